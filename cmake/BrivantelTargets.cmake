@@ -1,0 +1,103 @@
+# brv_library(<name>
+#   [DEPS <targets...>]          libraries the folder's library links publicly
+#   [PRIVATE_DEPS <targets...>]  libraries it links privately
+#   [INCLUDE_ROOT <dir>]         public include root (default: the repository root)
+#   [TEST_DEPS <targets...>]     extra libraries for the folder's tests
+#   [AUTOMOC])                   run Qt's moc over the folder's sources
+#
+# One static library per source folder: every *.cc and *.h directly in the
+# folder. Each tests/*_test.cc becomes its own test program (tests/support/*.cc
+# is linked into all of them), each fuzz/*_fuzzer.cc a libFuzzer target run on
+# the seeds in fuzz/corpus/<stem>/ when BRV_FUZZ is on.
+
+set(BRV_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in the test suite")
+
+function(brv_library name)
+  cmake_parse_arguments(ARG "AUTOMOC" "INCLUDE_ROOT" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT ARG_INCLUDE_ROOT)
+    set(ARG_INCLUDE_ROOT "${PROJECT_SOURCE_DIR}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${ARG_INCLUDE_ROOT}")
+  target_compile_options(${name} PRIVATE ${BRV_WARNING_FLAGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(ARG_AUTOMOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+
+  if(BRV_TESTS AND NOT BRV_FUZZ)
+    file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cc")
+    file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cc"
+                                        "${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.h")
+    set(support_lib "")
+    if(support AND tests)
+      set(support_lib ${name}_testsupport)
+      add_library(${support_lib} STATIC ${support})
+      target_compile_options(${support_lib} PRIVATE ${BRV_WARNING_FLAGS})
+      target_link_libraries(${support_lib} PUBLIC ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock)
+      if(ARG_AUTOMOC)
+        set_target_properties(${support_lib} PROPERTIES AUTOMOC ON)
+      endif()
+    endif()
+    foreach(test_src ${tests})
+      get_filename_component(stem "${test_src}" NAME_WE)
+      set(exe ${name}_${stem})
+      add_executable(${exe} "${test_src}")
+      target_compile_options(${exe} PRIVATE ${BRV_WARNING_FLAGS})
+      target_link_libraries(${exe} PRIVATE ${name} ${support_lib} ${ARG_TEST_DEPS}
+                                           GTest::gmock GTest::gtest_main)
+      if(ARG_AUTOMOC)
+        set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+      endif()
+      gtest_discover_tests(${exe}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+        PROPERTIES TIMEOUT 300
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    endforeach()
+  endif()
+
+  if(BRV_FUZZ)
+    file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzzer.cc")
+    foreach(fuzz_src ${fuzzers})
+      get_filename_component(stem "${fuzz_src}" NAME_WE)
+      set(exe ${name}_${stem})
+      add_executable(${exe} "${fuzz_src}")
+      target_link_libraries(${exe} PRIVATE ${name})
+      target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+      add_dependencies(brv_fuzzers ${exe})
+      set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${stem}")
+      set(work "${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus/${stem}")
+      # New inputs go to the build folder; the seeds in the tree stay as they are.
+      add_test(NAME fuzz.${exe}
+               COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${exe}>' -max_total_time=${BRV_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${work}' '${seeds}'")
+      set_tests_properties(fuzz.${exe} PROPERTIES TIMEOUT 600)
+    endforeach()
+  endif()
+endfunction()
+
+# brv_benchmark(<name> <source> DEPS <targets...>)
+function(brv_benchmark name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} "${source}")
+  target_compile_options(${name} PRIVATE ${BRV_WARNING_FLAGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+if(BRV_FUZZ)
+  add_custom_target(brv_fuzzers)
+endif()
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
+macro(brv_add_subdirectories)
+  file(GLOB _brv_children LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(_brv_child ${_brv_children})
+    if(IS_DIRECTORY "${_brv_child}" AND EXISTS "${_brv_child}/CMakeLists.txt")
+      add_subdirectory("${_brv_child}")
+    endif()
+  endforeach()
+endmacro()
