@@ -19,8 +19,9 @@ function(brv_library name)
   if(NOT ARG_INCLUDE_ROOT)
     set(ARG_INCLUDE_ROOT "${PROJECT_SOURCE_DIR}")
   endif()
-  if(NOT sources)
-    # A folder that has no code yet still names its include root and deps.
+  file(GLOB compiled CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cc")
+  if(NOT compiled)
+    # A folder of headers only (or none yet) still names its include root and deps.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${ARG_INCLUDE_ROOT}")
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
