@@ -1,6 +1,11 @@
 # Compiler flags shared by every target of the project.
 
 set(BRV_WARNING_FLAGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O2/-O3 reports impossible overlaps inside std::string's own
+  # inlined copies (GCC bug 105329); the warning says nothing about our code.
+  list(APPEND BRV_WARNING_FLAGS -Wno-restrict)
+endif()
 if(BRV_WERROR)
   list(APPEND BRV_WARNING_FLAGS -Werror)
 endif()

@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev llvm clang-format
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libprotobuf-dev protobuf-compiler
-  libssl-dev zlib1g-dev libturbojpeg0-dev libjpeg-dev libpng-dev
+  libssl-dev zlib1g-dev libturbojpeg0-dev libjpeg-dev libpng-dev libcups2-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2

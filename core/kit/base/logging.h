@@ -88,6 +88,8 @@ class ErrnoLogMessage : public LogMessage {
 class LogMessageVoidify {
  public:
   void operator&(std::ostream&) {}
+  // Disabled statements stream into a temporary NullStream.
+  void operator&(std::ostream&&) {}
 };
 
 // A stream that swallows everything, for disabled logging statements.

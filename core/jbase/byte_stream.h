@@ -1,0 +1,295 @@
+// The program's record and wire encoding over one contiguous block of memory:
+// big-endian integers, floats by bit pattern, 1 to 5 byte length prefixes,
+// strings, packed booleans and (framed) stream objects.
+//
+// Every failure throws a ByteStream::Exception allocated with new; the catcher
+// owns it, logs ToString() and deletes it.
+#ifndef CORE_JBASE_BYTE_STREAM_H_
+#define CORE_JBASE_BYTE_STREAM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "core/jbase/byte_order.h"
+#include "core/jbase/stream_interface.h"
+#include "core/jbase/stream_object.h"
+
+namespace base {
+
+// The six typed forms of one encoded type, declared inside ByteStream.
+#define BYTE_STREAM_TYPED_OPERATIONS(Name, Type)                        \
+  ByteStream& operator>>(Type& value) {                                 \
+    value = Read##Name();                                               \
+    return *this;                                                       \
+  }                                                                     \
+  ByteStream& operator<<(Type value) {                                  \
+    Write##Name(value);                                                 \
+    return *this;                                                       \
+  }                                                                     \
+  Type Read##Name() {                                                   \
+    return ReadValue<Type>();                                           \
+  }                                                                     \
+  void Write##Name(Type value) {                                        \
+    WriteValue<Type>(value);                                            \
+  }                                                                     \
+  static Type Read##Name##At(const void* buf, size_t offset) {          \
+    return LoadValue<Type>(static_cast<const uint8_t*>(buf) + offset);  \
+  }                                                                     \
+  static size_t Write##Name##At(void* buf, size_t offset, Type value) { \
+    StoreValue<Type>(static_cast<uint8_t*>(buf) + offset, value);       \
+    return sizeof(Type);                                                \
+  }
+
+class ByteStream : public StreamInterface {
+ public:
+  class Exception;
+
+  // Tell() when the stream has no position.
+  static constexpr size_t kNoPosition = 0xFFFFFFFF;
+  // Capacity and size of the temporary streams of ReadObjectAt/WriteObjectAt.
+  static constexpr uint32_t kUnboundedSize = 0x7FFFFFFF;
+
+  // No buffer; writable.
+  ByteStream();
+  // Over a caller block that stays the caller's; all |n| bytes count as data.
+  ByteStream(void* data, size_t n, bool read_only);
+  // Read-only over a received record.
+  ByteStream(const void* data, size_t n);
+  ByteStream(const ByteStream&) = delete;
+  ByteStream& operator=(const ByteStream&) = delete;
+  ~ByteStream() override;
+
+  // StreamInterface:
+  StreamState GetState() const override;
+  StreamResult Read(void* dst, size_t n, size_t* read, int* error) override;
+  StreamResult Write(const void* data,
+                     size_t n,
+                     size_t* written,
+                     int* error) override;
+  void Close() override;
+  // Throws the "SetPosition" error beyond the data.
+  bool SetPosition(size_t pos) override;
+  bool GetPosition(size_t* pos) const override;
+  bool GetSize(size_t* n) const override;
+  bool GetAvailable(size_t* n) const override;
+  // Whether the capacity already holds |n| bytes; never grows.
+  bool ReserveSize(size_t n) override;
+
+  // Exact transfers; n = 0 does nothing. What was moved before a failure
+  // stays moved.
+  inline void ReadBytes(void* dst, size_t n);
+  inline void WriteBytes(const void* src, size_t n);
+
+  // Six forms per encoded type: stream operators, Read<T>()/Write<T>(v), and
+  // static ...At helpers over raw memory that do no bounds check (callers
+  // check the bounds first). Write...At answers the width written.
+  BYTE_STREAM_TYPED_OPERATIONS(Bool, bool)
+  BYTE_STREAM_TYPED_OPERATIONS(Char, char)
+  BYTE_STREAM_TYPED_OPERATIONS(Int8, int8_t)
+  BYTE_STREAM_TYPED_OPERATIONS(UInt8, uint8_t)
+  BYTE_STREAM_TYPED_OPERATIONS(Int16, int16_t)
+  BYTE_STREAM_TYPED_OPERATIONS(UInt16, uint16_t)
+  BYTE_STREAM_TYPED_OPERATIONS(Int32, int32_t)
+  BYTE_STREAM_TYPED_OPERATIONS(UInt32, uint32_t)
+  BYTE_STREAM_TYPED_OPERATIONS(Int64, int64_t)
+  BYTE_STREAM_TYPED_OPERATIONS(UInt64, uint64_t)
+  BYTE_STREAM_TYPED_OPERATIONS(Float, float)
+  BYTE_STREAM_TYPED_OPERATIONS(Double, double)
+
+  // Length prefix of 1 to 5 bytes; the writer picks the shortest form and
+  // answers its width, the reader takes every form.
+  uint32_t ReadLength();
+  size_t WriteLength(uint32_t value);
+
+  // A string as its length (prefix, or a 32-bit word with |fixed_length|)
+  // and its bytes. ReadString answers the length + 1 and never allocates more
+  // than the stream still holds; |out| changes only on success.
+  size_t ReadString(std::string& out, bool fixed_length = false);
+  void WriteString(const std::string& s, bool fixed_length = false);
+
+  // Up to eight booleans in one byte, the first in bit 0.
+  template <typename... Rest>
+  void ReadBools(bool& b0, bool& b1, Rest&... rest);
+  void WriteBools(bool b0,
+                  bool b1,
+                  bool b2 = false,
+                  bool b3 = false,
+                  bool b4 = false,
+                  bool b5 = false,
+                  bool b6 = false,
+                  bool b7 = false);
+
+  ByteStream& operator>>(StreamObject& object);
+  ByteStream& operator<<(const StreamObject& object);
+  // An object behind a big-endian 32-bit length that counts its own 4 bytes.
+  // Reading always ends at the declared end, whatever the object consumed.
+  ByteStream& ReadFramedObject(StreamObject& object);
+  ByteStream& WriteFramedObject(const StreamObject& object);
+
+  // Forward moves extend a writable stream; the new bytes read as zero.
+  void Skip(size_t n);
+  // Answers the previous position.
+  size_t Seek(size_t pos);
+  size_t Tell() const;
+  size_t GetRemainingCapacity() const;
+
+  // Raw-memory helpers; no bounds checks.
+  static uint32_t ReadLengthAt(const void* buf, size_t offset);
+  static size_t WriteLengthAt(void* buf, size_t offset, uint32_t value);
+  static void ReadObjectAt(const void* buf,
+                           size_t offset,
+                           StreamObject& object);
+  static size_t WriteObjectAt(void* buf,
+                              size_t offset,
+                              const StreamObject& object);
+  static size_t LengthPrefixSize(uint32_t value);
+  static size_t EncodedStringSize(const std::string& s, bool fixed_length);
+
+  // The byte-stream fields.
+  const uint8_t* buffer() const { return buffer_; }
+  uint32_t position() const { return position_; }
+  uint32_t capacity() const { return capacity_; }
+  // The data size. Direct writes leave |size_| behind the position, so the
+  // size is the larger of the two.
+  uint32_t size() const { return size_ > position_ ? size_ : position_; }
+  bool read_only() const { return read_only_; }
+
+ protected:
+  // A stream that overrides Read or Write must turn the matching direct path
+  // off: the inline fast paths copy straight to and from |buffer_|.
+  void DisableDirectRead() { direct_read_ = false; }
+  void DisableDirectWrite() {
+    direct_write_allowed_ = false;
+    direct_write_ = false;
+  }
+  // When set, writes that carry data are refused; a data-less write (a
+  // forward move) is still allowed.
+  void set_read_only(bool read_only) {
+    read_only_ = read_only;
+    direct_write_ = direct_write_allowed_ && !read_only;
+  }
+
+  // Copies |count| bytes (count <= capacity_ - position_) in at the position,
+  // or, without |data|, moves over them, zero-filling what lies beyond the
+  // data when |zero_fill| is set; advances and raises the size.
+  void PutBytes(const void* data, size_t count, bool zero_fill);
+
+  // The size of a new stream's data. Derived streams read the size through
+  // size() and move the position backwards only through SetPosition.
+  void set_size(uint32_t n) { size_ = n; }
+  // Brings the stored size up to the position after direct writes.
+  void CommitSize() { size_ = size(); }
+
+  uint8_t* buffer_ = nullptr;
+  uint32_t position_ = 0;
+  uint32_t capacity_ = 0;
+
+ private:
+  template <typename T>
+  static T LoadValue(const uint8_t* p) {
+    if constexpr (std::is_same_v<T, bool>)
+      return *p != 0;
+    else
+      return byte_order::LoadBigEndian<T>(p);
+  }
+  template <typename T>
+  static void StoreValue(uint8_t* p, T value) {
+    if constexpr (std::is_same_v<T, bool>)
+      *p = value ? 1 : 0;
+    else
+      byte_order::StoreBigEndian<T>(p, value);
+  }
+
+  // The bounds in 64 bits: |position_| may lie beyond |capacity_| while a
+  // framed object narrows it.
+  bool CanReadDirect(size_t n) const {
+    return direct_read_ && uint64_t{position_} + n <= size_;
+  }
+  bool CanWriteDirect(size_t n) const {
+    return direct_write_ && uint64_t{position_} + n <= capacity_;
+  }
+
+  // The position is updated before the bytes move, so that the store into
+  // the buffer (which may alias anything) does not force a reload; the size
+  // is left behind (see size()) to keep the hot path to one counter.
+  template <typename T>
+  T ReadValue() {
+    const uint32_t pos = position_;
+    if (CanReadDirect(sizeof(T))) {
+      position_ = pos + sizeof(T);
+      return LoadValue<T>(buffer_ + pos);
+    }
+    uint8_t bytes[sizeof(T)];
+    ReadBytesSlow(bytes, sizeof(T));
+    return LoadValue<T>(bytes);
+  }
+  template <typename T>
+  void WriteValue(T value) {
+    const uint32_t pos = position_;
+    if (CanWriteDirect(sizeof(T))) {
+      position_ = pos + sizeof(T);
+      StoreValue<T>(buffer_ + pos, value);
+      return;
+    }
+    uint8_t bytes[sizeof(T)];
+    StoreValue<T>(bytes, value);
+    WriteBytesSlow(bytes, sizeof(T));
+  }
+
+  // Through ReadAll/WriteAll; throw on anything short.
+  void ReadBytesSlow(void* dst, size_t n);
+  void WriteBytesSlow(const void* src, size_t n);
+
+  // At least the bytes of data before the position; see size().
+  uint32_t size_ = 0;
+  bool read_only_ = false;
+  bool direct_read_ = true;
+  // Direct writes: allowed by the stream's kind and not read-only.
+  bool direct_write_allowed_ = true;
+  bool direct_write_ = true;
+};
+
+#undef BYTE_STREAM_TYPED_OPERATIONS
+
+inline void ByteStream::ReadBytes(void* dst, size_t n) {
+  if (n == 0)
+    return;
+  const uint32_t pos = position_;
+  if (CanReadDirect(n)) {
+    position_ = pos + static_cast<uint32_t>(n);
+    std::memcpy(dst, buffer_ + pos, n);
+    return;
+  }
+  ReadBytesSlow(dst, n);
+}
+
+inline void ByteStream::WriteBytes(const void* src, size_t n) {
+  if (n == 0)
+    return;
+  const uint32_t pos = position_;
+  if (src && CanWriteDirect(n)) {
+    position_ = pos + static_cast<uint32_t>(n);
+    std::memcpy(buffer_ + pos, src, n);
+    return;
+  }
+  WriteBytesSlow(src, n);
+}
+
+template <typename... Rest>
+void ByteStream::ReadBools(bool& b0, bool& b1, Rest&... rest) {
+  static_assert(sizeof...(Rest) <= 6, "at most eight booleans share a byte");
+  static_assert((std::is_same_v<Rest, bool> && ...), "outputs are bools");
+  const uint8_t byte = ReadUInt8();
+  bool* outputs[] = {&b0, &b1, &rest...};
+  for (size_t i = 0; i < 2 + sizeof...(Rest); ++i)
+    *outputs[i] = (byte >> i) & 1;
+}
+
+}  // namespace base
+
+#include "core/jbase/byte_stream_exception.h"
+
+#endif  // CORE_JBASE_BYTE_STREAM_H_

@@ -1,0 +1,20 @@
+#include "core/jbase/external_memory_stream.h"
+
+#include <cstdint>
+
+namespace base {
+
+ExternalMemoryStream::ExternalMemoryStream() = default;
+
+ExternalMemoryStream::ExternalMemoryStream(void* data,
+                                           size_t n,
+                                           bool read_only) {
+  buffer_ = static_cast<uint8_t*>(data);
+  capacity_ = static_cast<uint32_t>(n);
+  set_size(static_cast<uint32_t>(n));
+  set_read_only(read_only);
+}
+
+ExternalMemoryStream::~ExternalMemoryStream() = default;
+
+}  // namespace base

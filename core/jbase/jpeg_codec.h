@@ -1,0 +1,62 @@
+// JPEG coding for the whole program: decode into 32-bit pixel rows, encode
+// 32-bit pixels, read a picture's size. Synchronous and stateless; safe on any
+// thread as long as each call has its own output vector.
+#ifndef CORE_JBASE_JPEG_CODEC_H_
+#define CORE_JBASE_JPEG_CODEC_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/size.h"
+
+namespace base {
+
+class JpegCodec {
+ public:
+  // Pixel layouts of decoded rows, 4 bytes per pixel. JPEG has no alpha: the
+  // fourth byte is always 255.
+  enum ColorFormat {
+    FORMAT_RGBA = 0,
+    FORMAT_BGRA = 1,
+    // The native 32-bit bitmap layout: B, G, R, A in memory.
+    FORMAT_NATIVE = 2,
+  };
+
+  // Pictures with more pixels than this (8192 x 8192, 256 MiB of rows) are
+  // refused before any pixel memory is allocated.
+  static constexpr int64_t kMaxPixels = int64_t{8192} * 8192;
+
+  JpegCodec() = delete;
+
+  // Decodes a whole JPEG into rows of width * 4 bytes. Grey-scale, RGB and
+  // YCbCr pictures decode; CMYK and YCCK pictures, unknown formats, corrupt or
+  // truncated data and oversized pictures fail. `output` is cleared first and
+  // is not to be used after a failure.
+  static bool Decode(const uint8_t* input,
+                     size_t input_size,
+                     int format,
+                     std::vector<uint8_t>* output,
+                     int* width,
+                     int* height);
+
+  // Encodes premultiplied B, G, R, A pixels (`row_bytes` apart) with the given
+  // quality (0 to 100). Alpha is ignored. `output` receives the JPEG file.
+  static bool Encode(const uint8_t* pixels,
+                     int width,
+                     int height,
+                     int row_bytes,
+                     int quality,
+                     std::vector<uint8_t>* output);
+
+  // Parses `data` as a whole JPEG picture (start-of-image, the headers up to
+  // the first scan, the scan data and the end-of-image marker) and gives the
+  // frame header's size; the empty size when it is not such a picture.
+  static gfx::Size GetImageSize(const uint8_t* data, size_t size);
+
+  static bool IsSupported() { return true; }
+};
+
+}  // namespace base
+
+#endif  // CORE_JBASE_JPEG_CODEC_H_

@@ -1,0 +1,57 @@
+#include "core/jbase/memory_stream_base.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace base {
+namespace {
+
+// The largest capacity a 32-bit stream can have that is a multiple of 8.
+constexpr uint64_t kMaxCapacity = 0xFFFFFFF8;
+
+}  // namespace
+
+MemoryStreamBase::MemoryStreamBase() = default;
+
+MemoryStreamBase::~MemoryStreamBase() = default;
+
+StreamResult MemoryStreamBase::Write(const void* data,
+                                     size_t n,
+                                     size_t* written,
+                                     int* error) {
+  if (data && read_only())
+    return SR_ERROR;
+  if (position_ >= capacity_) {
+    const uint64_t needed_end = uint64_t{position_} + n;
+    const uint64_t granule = (needed_end | 0x3FF) + 1;
+    const uint64_t doubled = (uint64_t{capacity_} * 2 + 7) & ~uint64_t{7};
+    const uint64_t wanted = std::min(std::max(granule, doubled), kMaxCapacity);
+    if (wanted <= capacity_) {
+      // The 32-bit stream cannot hold more.
+      if (error)
+        *error = kOutOfMemory;
+      return SR_ERROR;
+    }
+    StreamResult result = DoReserve(static_cast<size_t>(wanted), error);
+    if (result != SR_SUCCESS)
+      return result;
+    if (position_ >= capacity_)
+      return SR_EOS;
+  }
+  const size_t count = std::min<size_t>(n, capacity_ - position_);
+  // Everything beyond the data is the stream's own storage.
+  PutBytes(data, count, /*zero_fill=*/true);
+  if (written)
+    *written = count;
+  return SR_SUCCESS;
+}
+
+bool MemoryStreamBase::ReserveSize(size_t n) {
+  return DoReserve(n, nullptr) == SR_SUCCESS;
+}
+
+StreamResult MemoryStreamBase::DoReserve(size_t n, int*) {
+  return n > capacity_ ? SR_EOS : SR_SUCCESS;
+}
+
+}  // namespace base
