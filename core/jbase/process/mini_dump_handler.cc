@@ -1,6 +1,7 @@
 #include "core/jbase/process/mini_dump_handler.h"
 
 #include <errno.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -45,6 +46,10 @@ bool MiniDumpHandler::Init(const FilePath& folder, Observer* observer) {
   std::snprintf(folder_, sizeof(folder_), "%s", path.c_str());
   observer_ = observer;
   if (!installed_) {
+    // The first backtrace() loads the unwinder, which allocates: do it here,
+    // not inside the signal handler.
+    void* frames[2];
+    backtrace(frames, 2);
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));
     action.sa_sigaction = &MiniDumpHandler::OnSignal;

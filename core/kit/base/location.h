@@ -9,7 +9,8 @@ namespace base {
 class Location {
  public:
   constexpr Location() = default;
-  constexpr Location(const char* function_name, const char* file_name,
+  constexpr Location(const char* function_name,
+                     const char* file_name,
                      int line_number)
       : function_name_(function_name),
         file_name_(file_name),

@@ -1,11 +1,11 @@
 #include "base/logging.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <atomic>
 #include <mutex>
 
 #include <sys/syscall.h>
@@ -19,7 +19,7 @@ std::atomic<LogSeverity> g_min_log_level{LOG_INFO};
 std::atomic<LogMessageHandlerFunction> g_handler{nullptr};
 
 const char* const kSeverityNames[LOG_NUM_SEVERITIES] = {"INFO", "WARNING",
-                                                       "ERROR", "FATAL"};
+                                                        "ERROR", "FATAL"};
 
 std::mutex& StderrMutex() {
   static std::mutex mutex;

@@ -122,12 +122,12 @@ int GetLastSystemErrorCode();
 #define LOG_IF(severity, condition) \
   LAZY_STREAM(LOG_STREAM(severity), LOG_IS_ON(severity) && (condition))
 
-#define PLOG(severity)                                                  \
-  LAZY_STREAM(::logging::ErrnoLogMessage(__FILE__, __LINE__,            \
-                                         LOG_SEVERITY_##severity,       \
-                                         ::logging::GetLastSystemErrorCode()) \
-                  .stream(),                                            \
-              LOG_IS_ON(severity))
+#define PLOG(severity)                                                        \
+  LAZY_STREAM(                                                                \
+      ::logging::ErrnoLogMessage(__FILE__, __LINE__, LOG_SEVERITY_##severity, \
+                                 ::logging::GetLastSystemErrorCode())         \
+          .stream(),                                                          \
+      LOG_IS_ON(severity))
 
 #define VLOG(level) LAZY_STREAM(::logging::NullStream(), false)
 
@@ -142,17 +142,17 @@ int GetLastSystemErrorCode();
 #endif
 #define DVLOG(level) VLOG(level)
 
-#define CHECK(condition)                                                   \
+#define CHECK(condition)                                                      \
   LAZY_STREAM(::logging::LogMessage(__FILE__, __LINE__, #condition).stream(), \
               !(condition))
 
-#define PCHECK(condition)                                                 \
-  LAZY_STREAM(::logging::ErrnoLogMessage(__FILE__, __LINE__,              \
-                                         ::logging::LOG_FATAL,            \
-                                         ::logging::GetLastSystemErrorCode()) \
-                      .stream()                                           \
-                  << "Check failed: " #condition ". ",                    \
-              !(condition))
+#define PCHECK(condition)                                                  \
+  LAZY_STREAM(                                                             \
+      ::logging::ErrnoLogMessage(__FILE__, __LINE__, ::logging::LOG_FATAL, \
+                                 ::logging::GetLastSystemErrorCode())      \
+              .stream()                                                    \
+          << "Check failed: " #condition ". ",                             \
+      !(condition))
 
 #define CHECK_OP(name, op, a, b) CHECK((a)op(b))
 #define CHECK_EQ(a, b) CHECK_OP(EQ, ==, a, b)

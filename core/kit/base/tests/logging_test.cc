@@ -9,7 +9,10 @@ namespace {
 
 std::vector<std::string>* g_seen = nullptr;
 
-bool Capture(logging::LogSeverity, const char*, int, size_t start,
+bool Capture(logging::LogSeverity,
+             const char*,
+             int,
+             size_t start,
              const std::string& str) {
   if (g_seen)
     g_seen->push_back(str.substr(start));

@@ -1,0 +1,173 @@
+#include "core/aio/pdu_reassembler.h"
+
+#include <string_view>
+
+#include "base/logging.h"
+#include "compression/compression_utils.h"
+
+namespace aio {
+
+PduReassembler::PduReassembler() = default;
+PduReassembler::~PduReassembler() = default;
+
+void PduReassembler::Reset() {
+  split_.reset();
+}
+
+PduReassembler::Result PduReassembler::Fail(const char* error) {
+  if (error)
+    LOG(ERROR) << error;
+  // Nothing of a broken message is ever delivered later.
+  split_.reset();
+  Result result;
+  result.status = Status::kFailed;
+  result.error = error;
+  return result;
+}
+
+bool PduReassembler::StoreSplitPackage(const PduHeader& header,
+                                       const uint8_t* body) {
+  const bool first = header.mask & kPduFlagFirst;
+  if (!split_) {
+    if (!first)
+      return false;
+    split_ = std::make_unique<SplitPackage>();
+    split_->cmd = header.cmd;
+    split_->pack_size = header.pack_size;
+  } else if (first || header.cmd != split_->cmd ||
+             header.pack_size != split_->pack_size) {
+    // A piece of another message in the middle of this one.
+    return false;
+  }
+  if (split_->pieces >= split_->pack_size)
+    return false;
+  const bool last = header.mask & kPduFlagLast;
+  // The last piece must complete the announced count, and no other may.
+  if (last != (split_->pieces + 1 == split_->pack_size))
+    return false;
+  split_->data.append(reinterpret_cast<const char*>(body), header.cmdlen);
+  ++split_->pieces;
+  return true;
+}
+
+PduReassembler::Result PduReassembler::ProcessPdu(bool datagram,
+                                                  const uint8_t* data,
+                                                  uint32_t length) {
+  Result result;
+  if (length < kPduHeaderSize) {
+    if (datagram) {
+      result.status = Status::kDropped;
+      result.error = "datagram shorter than the header";
+      return result;
+    }
+    result.status = Status::kNeedMore;
+    return result;
+  }
+
+  PduHeader header;
+  const char* broken = ParsePduHeader(data, &header);
+  if (broken) {
+    const bool checksum = broken[0] == 'c';
+    if (datagram && !checksum) {
+      LOG(ERROR) << broken;
+      result.status = Status::kDropped;
+      result.error = broken;
+      return result;
+    }
+    return Fail(broken);
+  }
+
+  const uint32_t piece = kPduHeaderSize + header.cmdlen;
+  if (length < piece) {
+    if (datagram) {
+      result.status = Status::kDropped;
+      result.error = "truncated datagram";
+      return result;
+    }
+    result.status = Status::kNeedMore;
+    result.wanted = piece;
+    return result;
+  }
+  result.consumed = piece;
+  result.cmd = header.cmd;
+  const uint8_t* body = data + kPduHeaderSize;
+  uint32_t body_length = header.cmdlen;
+
+  if (header.mask & kPduFlagEcho) {
+    result.status = Status::kEchoRequest;
+    result.body = body;
+    result.body_length = body_length;
+    return result;
+  }
+
+  if (IsSplitPdu(header.mask)) {
+    if (!StoreSplitPackage(header, body))
+      return Fail("!StoreSplitPackage");
+    // The limit is checked as the pieces come, so memory never exceeds it.
+    if (split_->data.size() > kMaxReassembledPdu)
+      return Fail("IsLastPdu(mask) total_size > 15 * 1024 * 1024");
+    if (!(header.mask & kPduFlagLast)) {
+      result.status = Status::kNeedMore;
+      return result;
+    }
+    output_ = std::move(split_->data);
+    split_.reset();
+    body = reinterpret_cast<const uint8_t*>(output_.data());
+    body_length = static_cast<uint32_t>(output_.size());
+  } else if (split_) {
+    // A whole message inside a split one: the pieces got mixed up.
+    return Fail("!StoreSplitPackage");
+  }
+
+  if (header.mask & kPduFlagGzip) {
+    // Bounded by the message limit, whatever the gzip trailer claims.
+    std::string inflated;
+    if (!compression::GzipUncompress(
+            std::string_view(reinterpret_cast<const char*>(body), body_length),
+            &inflated, kMaxReassembledPdu)) {
+      return Fail(nullptr);
+    }
+    output_ = std::move(inflated);
+    body = reinterpret_cast<const uint8_t*>(output_.data());
+    body_length = static_cast<uint32_t>(output_.size());
+  }
+
+  result.status = Status::kDelivered;
+  result.body = body;
+  result.body_length = body_length;
+  return result;
+}
+
+PduStreamReader::PduStreamReader(Deliver deliver)
+    : deliver_(std::move(deliver)) {}
+
+PduStreamReader::~PduStreamReader() = default;
+
+bool PduStreamReader::Feed(const uint8_t* data, size_t n) {
+  if (failed_)
+    return false;
+  pending_.append(reinterpret_cast<const char*>(data), n);
+  size_t at = 0;
+  while (pending_.size() - at >= kPduHeaderSize) {
+    PduReassembler::Result result = reassembler_.ProcessPdu(
+        false, reinterpret_cast<const uint8_t*>(pending_.data()) + at,
+        static_cast<uint32_t>(pending_.size() - at));
+    at += result.consumed;
+    if (result.status == PduReassembler::Status::kFailed) {
+      failed_ = true;
+      error_ = result.error;
+      pending_.clear();
+      return false;
+    }
+    if (result.status == PduReassembler::Status::kDelivered ||
+        result.status == PduReassembler::Status::kEchoRequest) {
+      deliver_(result.status, result.cmd, result.body, result.body_length);
+    } else if (result.consumed == 0) {
+      break;  // The rest of this piece has not arrived yet.
+    }
+  }
+  pending_.erase(0, at);
+  return true;
+}
+
+}  // namespace aio

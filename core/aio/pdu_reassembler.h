@@ -1,0 +1,102 @@
+// The receive side of framing for one session: header checks, collecting the
+// pieces of a split message, the 15 MiB limit and gzip inflation. The service
+// calls ProcessPdu once per header step of a stream and once per datagram.
+#ifndef CORE_AIO_PDU_REASSEMBLER_H_
+#define CORE_AIO_PDU_REASSEMBLER_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/aio/pdu_header.h"
+
+namespace aio {
+
+// The pieces of one split message collected so far, in arrival order. The
+// storage grows with the pieces that arrive, never past the 15 MiB limit.
+struct SplitPackage {
+  uint16_t cmd = 0;
+  uint8_t pack_size = 0;
+  uint8_t pieces = 0;
+  std::string data;
+};
+
+class PduReassembler {
+ public:
+  enum class Status {
+    // A whole message: `cmd`, `body`, `body_length`.
+    kDelivered,
+    // A piece was stored or more bytes are needed: ask for `wanted` bytes.
+    kNeedMore,
+    // A datagram broke the header rules or was truncated; receive the next.
+    kDropped,
+    // An echo request (`body` is the request body) for the engine to answer.
+    kEchoRequest,
+    // Protocol failure; the session reports -320 and is closed.
+    kFailed,
+  };
+  struct Result {
+    Status status = Status::kFailed;
+    // Stream bytes consumed by this call.
+    uint32_t consumed = 0;
+    uint32_t wanted = kPduHeaderSize;
+    uint16_t cmd = 0;
+    // Valid until the next call.
+    const uint8_t* body = nullptr;
+    uint32_t body_length = 0;
+    // The broken rule of a failure or drop.
+    const char* error = nullptr;
+  };
+
+  PduReassembler();
+  PduReassembler(const PduReassembler&) = delete;
+  PduReassembler& operator=(const PduReassembler&) = delete;
+  ~PduReassembler();
+
+  // Works on `length` available bytes at `data` (at least one header's worth
+  // for a stream; a whole datagram otherwise).
+  Result ProcessPdu(bool datagram, const uint8_t* data, uint32_t length);
+
+  bool has_split_package() const { return split_ != nullptr; }
+  // Drops a half-collected message (the session closed).
+  void Reset();
+
+ private:
+  Result Fail(const char* error);
+  bool StoreSplitPackage(const PduHeader& header, const uint8_t* body);
+
+  std::unique_ptr<SplitPackage> split_;
+  // The reassembled or inflated body of the last delivery.
+  std::string output_;
+};
+
+// Drives a reassembler over a byte stream that arrives in arbitrary chunks.
+class PduStreamReader {
+ public:
+  using Deliver = std::function<
+      void(PduReassembler::Status, uint16_t, const uint8_t*, uint32_t)>;
+
+  // Called for every delivered message and echo request.
+  explicit PduStreamReader(Deliver deliver);
+  ~PduStreamReader();
+
+  // False once the stream failed; every later call is refused as well.
+  bool Feed(const uint8_t* data, size_t n);
+
+  bool failed() const { return failed_; }
+  const char* error() const { return error_; }
+  // Bytes held that do not yet form a whole piece.
+  size_t pending() const { return pending_.size(); }
+
+ private:
+  Deliver deliver_;
+  PduReassembler reassembler_;
+  std::string pending_;
+  bool failed_ = false;
+  const char* error_ = nullptr;
+};
+
+}  // namespace aio
+
+#endif  // CORE_AIO_PDU_REASSEMBLER_H_

@@ -1,0 +1,44 @@
+#include "meeting/conference/common/sync_layout.h"
+
+#include <algorithm>
+
+namespace conf {
+
+uint32_t BoundedCellCount(const ConfSyncState_MainframeLayout& frame) {
+  const uint32_t listed = static_cast<uint32_t>(frame.open_videos_size());
+  return std::min(std::max(frame.cell_count(), listed), kMaxSyncVideoCells);
+}
+
+PlacedRect ScaleSyncPosition(const ConfSyncState_Data& data,
+                             const ConfSyncState_Position& position,
+                             const ScreenRect& receiver_screen) {
+  float fx = 1.0f;
+  float fy = 1.0f;
+  const uint32_t index = position.screen_index();
+  if (index < static_cast<uint32_t>(data.screens_size())) {
+    const ConfSyncState_ScreenSize& host =
+        data.screens(static_cast<int>(index));
+    const int32_t host_width = static_cast<int32_t>(host.width());
+    const int32_t host_height = static_cast<int32_t>(host.height());
+    if (host_width > 0)
+      fx = static_cast<float>(receiver_screen.width) /
+           static_cast<float>(host_width);
+    if (host_height > 0)
+      fy = static_cast<float>(receiver_screen.height) /
+           static_cast<float>(host_height);
+  }
+  PlacedRect rect;
+  rect.left = static_cast<int32_t>(static_cast<float>(receiver_screen.left) +
+                                   static_cast<float>(position.x()) * fx);
+  rect.top = static_cast<int32_t>(static_cast<float>(receiver_screen.top) +
+                                  static_cast<float>(position.y()) * fy);
+  rect.right = rect.left +
+               static_cast<int32_t>(static_cast<float>(position.width()) * fx) -
+               1;
+  rect.bottom =
+      rect.top +
+      static_cast<int32_t>(static_cast<float>(position.height()) * fy) - 1;
+  return rect;
+}
+
+}  // namespace conf
