@@ -1,8 +1,29 @@
 #include "meeting/conference/common/sync_layout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace conf {
+namespace {
+
+// Positions come from the host's client; a scaled value outside the int32
+// range is clamped rather than converted, which would be undefined.
+int32_t SaturatedPixel(double value) {
+  constexpr double kMin = static_cast<double>(INT32_MIN);
+  constexpr double kMax = static_cast<double>(INT32_MAX);
+  if (!(value >= kMin))  // also catches NaN
+    return value > 0 ? INT32_MAX : INT32_MIN;
+  if (value > kMax)
+    return INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
+int32_t SaturatedEdge(int32_t origin, double extent) {
+  return SaturatedPixel(static_cast<double>(origin) + extent - 1.0);
+}
+
+}  // namespace
 
 uint32_t BoundedCellCount(const ConfSyncState_MainframeLayout& frame) {
   const uint32_t listed = static_cast<uint32_t>(frame.open_videos_size());
@@ -28,16 +49,14 @@ PlacedRect ScaleSyncPosition(const ConfSyncState_Data& data,
            static_cast<float>(host_height);
   }
   PlacedRect rect;
-  rect.left = static_cast<int32_t>(static_cast<float>(receiver_screen.left) +
-                                   static_cast<float>(position.x()) * fx);
-  rect.top = static_cast<int32_t>(static_cast<float>(receiver_screen.top) +
-                                  static_cast<float>(position.y()) * fy);
-  rect.right = rect.left +
-               static_cast<int32_t>(static_cast<float>(position.width()) * fx) -
-               1;
-  rect.bottom =
-      rect.top +
-      static_cast<int32_t>(static_cast<float>(position.height()) * fy) - 1;
+  rect.left = SaturatedPixel(static_cast<float>(receiver_screen.left) +
+                             static_cast<float>(position.x()) * fx);
+  rect.top = SaturatedPixel(static_cast<float>(receiver_screen.top) +
+                            static_cast<float>(position.y()) * fy);
+  rect.right = SaturatedEdge(
+      rect.left, std::trunc(static_cast<float>(position.width()) * fx));
+  rect.bottom = SaturatedEdge(
+      rect.top, std::trunc(static_cast<float>(position.height()) * fy));
   return rect;
 }
 

@@ -287,6 +287,30 @@ TEST(SyncLayout, ScalesOntoTheReceiverScreen) {
   EXPECT_EQ(rect.right, 1919);
 }
 
+TEST(SyncLayout, OutOfRangePeerPositionsAreClamped) {
+  ConfSyncState_Data data;
+  ConfSyncState_ScreenSize* host = data.add_screens();
+  host->set_width(1);
+  host->set_height(1);
+  ConfSyncState_Position position;
+  position.set_x(0x7FFFFFF0);
+  position.set_y(-0x7FFFFFF0);
+  position.set_width(0xFFFFFFF0u);
+  position.set_height(10);
+  PlacedRect rect = ScaleSyncPosition(data, position, {0, 0, 1280, 720});
+  EXPECT_EQ(rect.left, INT32_MAX);
+  EXPECT_EQ(rect.top, INT32_MIN);
+  EXPECT_EQ(rect.right, INT32_MAX);
+  EXPECT_EQ(rect.bottom, INT32_MIN + 720 * 10 - 1);
+
+  position.set_x(0);
+  position.set_y(0);
+  rect = ScaleSyncPosition(data, position, {-100, 0, 1280, 720});
+  EXPECT_EQ(rect.left, -100);
+  EXPECT_EQ(rect.right, INT32_MAX);
+  EXPECT_EQ(rect.bottom, 720 * 10 - 1);
+}
+
 TEST(SyncLayout, PeerCellCountIsBounded) {
   ConfSyncState_MainframeLayout frame;
   frame.set_cell_count(0xFFFFFFFFu);
