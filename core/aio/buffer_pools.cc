@@ -1,47 +1,82 @@
 #include "core/aio/buffer_pools.h"
 
-#include <atomic>
-
 #include "base/lock.h"
 #include "base/logging.h"
 
 namespace aio {
+
+struct ScopedBufferPools::Pools {
+  explicit Pools(const base::TickClock* clock)
+      : packet_pool(MemoryPool::CreatePacketPool(clock)),
+        block_pool(MemoryPool::CreateBlockPool(clock)) {}
+
+  const std::unique_ptr<MemoryPool> packet_pool;
+  const std::unique_ptr<MemoryPool> block_pool;
+};
+
 namespace {
 
-// Guards the installed pointers against a stop racing a buffer's creation on
-// another thread.
+// Guards the shared pointer and the share count against an engine stopping
+// while another thread makes a buffer.
 base::Lock& PoolsLock() {
   static base::Lock* lock = new base::Lock();
   return *lock;
 }
-ScopedBufferPools* g_pools = nullptr;
+ScopedBufferPools::Pools* g_pools = nullptr;
+int g_shares = 0;
 
 scoped_refptr<MemoryBlock> Allocate(bool packet, uint32_t size) {
   base::AutoLock hold(PoolsLock());
   if (!g_pools)
     return base::MakeRefCounted<MemoryBlock>(size);
-  return (packet ? g_pools->packet_pool() : g_pools->block_pool())
-      ->Allocate(size);
+  return (packet ? g_pools->packet_pool : g_pools->block_pool)->Allocate(size);
+}
+
+ScopedBufferPools::Pools* AcquirePools(const base::TickClock* clock) {
+  base::AutoLock hold(PoolsLock());
+  if (g_shares++ == 0) {
+    DCHECK(!g_pools);
+    g_pools = new ScopedBufferPools::Pools(clock);
+  }
+  return g_pools;
 }
 
 }  // namespace
 
 ScopedBufferPools::ScopedBufferPools(const base::TickClock* clock)
-    : packet_pool_(MemoryPool::CreatePacketPool(clock)),
-      block_pool_(MemoryPool::CreateBlockPool(clock)) {
-  base::AutoLock hold(PoolsLock());
-  CHECK(!g_pools) << "buffer pools installed twice";
-  g_pools = this;
-}
+    : pools_(AcquirePools(clock)) {}
 
 ScopedBufferPools::~ScopedBufferPools() {
-  base::AutoLock hold(PoolsLock());
-  g_pools = nullptr;
+  Pools* last = nullptr;
+  {
+    base::AutoLock hold(PoolsLock());
+    CHECK_GT(g_shares, 0);
+    if (--g_shares == 0) {
+      last = g_pools;
+      g_pools = nullptr;
+    }
+  }
+  // Closing the classes frees the idle blocks; blocks still in use are freed
+  // when they come back.
+  delete last;
+}
+
+MemoryPool* ScopedBufferPools::packet_pool() const {
+  return pools_->packet_pool.get();
+}
+
+MemoryPool* ScopedBufferPools::block_pool() const {
+  return pools_->block_pool.get();
 }
 
 void ScopedBufferPools::Purge() {
-  packet_pool_->Purge();
-  block_pool_->Purge();
+  pools_->block_pool->Purge();
+  pools_->packet_pool->Purge();
+}
+
+int ScopedBufferPools::ShareCountForTesting() {
+  base::AutoLock hold(PoolsLock());
+  return g_shares;
 }
 
 scoped_refptr<MemoryBlock> AllocatePacketBlock(uint32_t size) {

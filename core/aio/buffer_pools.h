@@ -1,7 +1,8 @@
 // The process-wide packet pool and block pool from which packet buffers and
-// pooled blocks take their memory. The engine's start-up installs them and
-// its stop removes them; without installed pools buffers are still made, over
-// unpooled memory.
+// pooled blocks take their memory. Several engines may run at once, so the
+// pools are shared: every engine holds a ScopedBufferPools share while it
+// runs; the first share creates the pools and the last one destroys them.
+// Without any share, buffers are still made, over unpooled memory.
 #ifndef CORE_AIO_BUFFER_POOLS_H_
 #define CORE_AIO_BUFFER_POOLS_H_
 
@@ -13,25 +14,33 @@
 
 namespace aio {
 
-// Owns the two pools while it lives and publishes them; one at a time.
+// One share of the process's pools.
 class ScopedBufferPools {
  public:
+  // `clock` stamps returned blocks; it is used only when this share creates
+  // the pools (it must then outlive them) and ignored otherwise.
   explicit ScopedBufferPools(const base::TickClock* clock = nullptr);
   ScopedBufferPools(const ScopedBufferPools&) = delete;
   ScopedBufferPools& operator=(const ScopedBufferPools&) = delete;
   ~ScopedBufferPools();
 
-  MemoryPool* packet_pool() const { return packet_pool_.get(); }
-  MemoryPool* block_pool() const { return block_pool_.get(); }
-  // Trims both pools (the engine worker's 10-second tick).
+  // The shared pools; valid while this share lives.
+  MemoryPool* packet_pool() const;
+  MemoryPool* block_pool() const;
+  // Trims both pools (an engine worker's 10-second tick).
   void Purge();
 
+  // Shares alive in the process.
+  static int ShareCountForTesting();
+
+  // The process's pools; opaque outside the implementation.
+  struct Pools;
+
  private:
-  std::unique_ptr<MemoryPool> packet_pool_;
-  std::unique_ptr<MemoryPool> block_pool_;
+  Pools* const pools_;
 };
 
-// Blocks from the installed packet pool (8 to 65536 bytes) or block pool (512
+// Blocks from the shared packet pool (8 to 65536 bytes) or block pool (512
 // to 8192 bytes), or unpooled blocks of exactly `size` bytes without one.
 scoped_refptr<MemoryBlock> AllocatePacketBlock(uint32_t size);
 scoped_refptr<MemoryBlock> AllocateReceiveBlock(uint32_t size);

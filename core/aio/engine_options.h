@@ -8,6 +8,16 @@
 
 namespace common {
 
+// Values of ProxyOptions::kind.
+enum ProxyType : int32_t {
+  kProxyNone = 0,
+  kProxySocks4 = 1,
+  kProxySocks5 = 2,
+  kProxyHttp = 3,
+  // The maker's own relay, listening on the target host itself.
+  kProxyRelay = 4,
+};
+
 // The proxy the native drives go through; kind 0 means none, whatever the
 // strings hold.
 struct ProxyOptions {

@@ -126,12 +126,15 @@ void MessagePumpForIO::ScheduleDelayedWork(const TimeTicks& delayed_work_time) {
 }
 
 void MessagePumpForIO::DrainWakeup() {
-  // Cleared first: a ScheduleWork racing with the read then writes again,
-  // costing one spurious wake-up but never losing one.
-  wakeup_pending_.store(false);
+  // Read first, then clear: a ScheduleWork that lands in between sees the
+  // flag still set and writes nothing, and its task is picked up by the work
+  // pass that follows every wake-up. Clearing first would let the read
+  // swallow that ScheduleWork's write while the flag stays set, after which
+  // no post would ever wake the loop again.
   uint64_t value;
   while (read(wakeup_fd_, &value, sizeof(value)) == -1 && errno == EINTR) {
   }
+  wakeup_pending_.store(false);
 }
 
 bool MessagePumpForIO::WatchFileDescriptor(int fd,

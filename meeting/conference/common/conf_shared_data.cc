@@ -7,6 +7,7 @@
 
 #include "base/string_util.h"
 #include "core/jnet/netcard_address.h"
+#include "meeting/common/server_address_list.h"
 
 namespace conf {
 
@@ -56,46 +57,6 @@ DataServerAddress ServerRecord(const ConfDataServerRunState& server,
 }
 
 }  // namespace
-
-std::vector<ServerHostPort> ParseDataServerAddressText(
-    const std::string& text) {
-  std::vector<ServerHostPort> list;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(';', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string group = text.substr(start, end - start);
-    uint32_t port = 0;
-    if (!group.empty() && group[0] == '[') {
-      const size_t close = group.find("]:");
-      if (close != std::string::npos) {
-        uint64_t number = 0;
-        for (size_t i = 1; i < close && group[i] >= '0' && group[i] <= '9' &&
-                           number <= 0xFFFFFFFFu;
-             ++i) {
-          number = number * 10 + static_cast<uint64_t>(group[i] - '0');
-        }
-        port = number <= 0xFFFFFFFFu ? static_cast<uint32_t>(number) : 0;
-        group = group.substr(close + 2);
-      }
-    }
-    size_t host_start = 0;
-    while (host_start <= group.size()) {
-      size_t host_end = group.find(',', host_start);
-      if (host_end == std::string::npos)
-        host_end = group.size();
-      std::string host(base::TrimWhitespaceASCII(
-          base::StringPiece(group).substr(host_start, host_end - host_start),
-          base::TRIM_ALL));
-      if (!host.empty())
-        list.push_back({host, port});
-      host_start = host_end + 1;
-    }
-    start = end + 1;
-  }
-  return list;
-}
 
 BasicConfSharedData::BasicConfSharedData() : attendees_(kInitialBuckets) {
   attendees_.max_load_factor(1.0f);
@@ -303,19 +264,22 @@ std::vector<DataServerAddress> BasicConfSharedData::GetDataServerAddresses() {
   const QAccessServerRunState state = GetAccessServerRunState();
   std::vector<DataServerAddress> list;
   for (const ConfDataServerRunState& server : state.Get().data_servers()) {
-    for (const ServerHostPort& entry :
-         ParseDataServerAddressText(server.server_state().address())) {
-      if (IsIpLiteral(entry.host)) {
-        DataServerAddress record = ServerRecord(server, entry.port);
-        CopyText(record.ip, entry.host);
-        list.push_back(record);
-        continue;
-      }
-      for (const std::string& ip : ResolveHost(entry.host)) {
-        DataServerAddress record = ServerRecord(server, entry.port);
-        CopyText(record.ip, ip);
-        CopyText(record.host, entry.host);
-        list.push_back(record);
+    for (const common::ServerAddressGroup& group :
+         common::ParseServerAddressList(server.server_state().address(), 0)) {
+      const uint32_t port = static_cast<uint32_t>(group.port);
+      for (const std::string& host : group.hosts) {
+        if (IsIpLiteral(host)) {
+          DataServerAddress record = ServerRecord(server, port);
+          CopyText(record.ip, host);
+          list.push_back(record);
+          continue;
+        }
+        for (const std::string& ip : ResolveHost(host)) {
+          DataServerAddress record = ServerRecord(server, port);
+          CopyText(record.ip, ip);
+          CopyText(record.host, host);
+          list.push_back(record);
+        }
       }
     }
   }
@@ -336,12 +300,14 @@ std::unique_ptr<DataServerAddress> BasicConfSharedData::FindDataServerAddress(
   auto record =
       std::make_unique<DataServerAddress>(ServerRecord(*server, address.port));
   CopyText(record->ip, wanted);
-  for (const ServerHostPort& entry :
-       ParseDataServerAddressText(server->server_state().address())) {
-    for (const std::string& ip : ResolveHost(entry.host)) {
-      if (ip == wanted) {
-        CopyText(record->host, entry.host);
-        return record;
+  for (const common::ServerAddressGroup& group :
+       common::ParseServerAddressList(server->server_state().address(), 0)) {
+    for (const std::string& host : group.hosts) {
+      for (const std::string& ip : ResolveHost(host)) {
+        if (ip == wanted) {
+          CopyText(record->host, host);
+          return record;
+        }
       }
     }
   }

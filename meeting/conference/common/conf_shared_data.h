@@ -131,14 +131,6 @@ class BasicConfSharedData : public ConfSharedDataInterface {
   AttendeeMap attendees_;
 };
 
-// The (host, port) pairs of a server address list text: groups separated by
-// ";", each optionally led by "[port...]:", hosts inside a group by ",".
-struct ServerHostPort {
-  std::string host;
-  uint32_t port = 0;
-};
-std::vector<ServerHostPort> ParseDataServerAddressText(const std::string& text);
-
 }  // namespace conf
 
 #endif  // MEETING_CONFERENCE_COMMON_CONF_SHARED_DATA_H_

@@ -129,22 +129,25 @@ TEST(HiResTimerTest, ObserverAddedTwiceTicksOncePerTick) {
   CountingObserver twice(thread.task_runner());
   CountingObserver once(thread.task_runner());
   auto timer = std::make_unique<HiResTimer>();
-  // Both are added in one task, so they see exactly the same ticks.
+  // The ticks come from the timer's own thread, so one may fall between
+  // the adds: `once` goes first and can only be ahead. Had the second add
+  // of `twice` counted, `twice` would tick two times per tick and pass it.
   RunOn(&thread,
         BindOnce(
             [](HiResTimer* timer, HiResTimer::Observer* twice,
                HiResTimer::Observer* once) {
-              timer->AddObserver(twice);
-              timer->AddObserver(twice);
               timer->AddObserver(once);
+              timer->AddObserver(twice);
+              timer->AddObserver(twice);
             },
             Unretained(timer.get()), Unretained(&twice), Unretained(&once)));
-  ASSERT_TRUE(WaitForTicks(once, 10));
+  ASSERT_TRUE(WaitForTicks(twice, 10));
   // Destroying the timer stops new ticks; those already posted still run
   // (the thread's Stop runs them), for both observers alike.
   timer.reset();
   thread.Stop();
-  EXPECT_EQ(once.ticks(), twice.ticks());
+  EXPECT_LE(twice.ticks(), once.ticks());
+  EXPECT_GE(twice.ticks(), 10);
   const int after_stop = once.ticks();
   PlatformThread::Sleep(TimeDelta::FromMilliseconds(10));
   EXPECT_EQ(after_stop, once.ticks());

@@ -174,7 +174,7 @@ TEST(SharedData, DataServerAddresses) {
   server.mutable_server_attribute()->set_name("video-1");
   server.mutable_server_state()->set_state(8);
   server.mutable_server_state()->set_address(
-      "[9000]:192.168.1.9,media.example;[9001]:unknown.example");
+      "[192.168.1.9,media.example]:9000;[unknown.example]:9001");
   ASSERT_TRUE(state.AddDataServer(server));
   EXPECT_FALSE(state.AddDataServer(server));
   store.SetAccessServerRunState(state);
@@ -208,7 +208,7 @@ TEST(SharedData, LongHostTextIsCut) {
   store.hosts[host] = {"10.0.0.1"};
   QAccessServerRunState state;
   ConfDataServerRunState server;
-  server.mutable_server_state()->set_address("[1]:" + host);
+  server.mutable_server_state()->set_address("[" + host + "]:1");
   state.AddDataServer(server);
   store.SetAccessServerRunState(state);
   std::vector<DataServerAddress> list = store.GetDataServerAddresses();

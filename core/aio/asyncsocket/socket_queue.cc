@@ -1,0 +1,123 @@
+#include "core/aio/asyncsocket/socket_queue.h"
+
+#include <algorithm>
+#include <utility>
+
+SendQueue::SendQueue() = default;
+SendQueue::~SendQueue() = default;
+
+void SendQueue::Push(scoped_refptr<aio::IoEContext> context) {
+  if (!queue_)
+    queue_ = std::make_unique<std::deque<scoped_refptr<aio::IoEContext>>>();
+  queue_->push_back(std::move(context));
+}
+
+bool SendQueue::IsEmpty() const {
+  return !queue_ || queue_->empty();
+}
+
+void SendQueue::PopFront(scoped_refptr<aio::IoEContext>* context) {
+  if (IsEmpty()) {
+    *context = nullptr;
+    return;
+  }
+  *context = std::move(queue_->front());
+  queue_->pop_front();
+}
+
+size_t SendQueue::Size() const {
+  return queue_ ? queue_->size() : 0;
+}
+
+void SendQueue::Clear() {
+  busy_ = 0;
+  if (queue_)
+    queue_->clear();
+}
+
+StreamQueue::StreamQueue() = default;
+StreamQueue::~StreamQueue() = default;
+
+aio::StreamBufferPool* StreamQueue::GetStreamBufferPool() {
+  return pool_;
+}
+
+scoped_refptr<aio::StreamBuffer> StreamQueue::NewBuffer(size_t size) {
+  aio::StreamBufferPool* pool = GetStreamBufferPool();
+  scoped_refptr<aio::StreamBuffer> buffer =
+      pool ? pool->GetStreamBuffer(size)
+           : aio::StreamBufferPool::NewUnpooledBuffer(size);
+  // A ring whose memory could not be had (or whose size is beyond what a
+  // ring can hold) takes nothing.
+  if (buffer->WriteAvailable() < size)
+    return nullptr;
+  return buffer;
+}
+
+size_t StreamQueue::BufferedSize() const {
+  return buffer_ ? buffer_->ReadAvailable() : 0;
+}
+
+const uint8_t* StreamQueue::Peek(size_t* length) const {
+  if (!buffer_) {
+    *length = 0;
+    return nullptr;
+  }
+  return buffer_->GetReadPointer(length);
+}
+
+void StreamQueue::Consume(size_t n) {
+  if (!buffer_)
+    return;
+  buffer_->CommitRead(n);
+  if (buffer_->ReadAvailable() == 0)
+    buffer_ = nullptr;
+}
+
+bool StreamQueue::Append(const uint8_t* bytes, size_t length) {
+  if (!bytes || length == 0)
+    return true;
+  if (!buffer_) {
+    scoped_refptr<aio::StreamBuffer> fresh =
+        NewBuffer(std::max<size_t>(length, needed_));
+    if (!fresh)
+      return false;
+    buffer_ = std::move(fresh);
+  }
+  if (buffer_->WriteAvailable() < length) {
+    const size_t readable = buffer_->ReadAvailable();
+    scoped_refptr<aio::StreamBuffer> larger =
+        NewBuffer(std::max<size_t>(readable + length, needed_));
+    if (!larger)
+      return false;
+    size_t block = 0;
+    const uint8_t* data = buffer_->GetReadPointer(&block);
+    while (data && block > 0) {
+      larger->Write(data, block);
+      buffer_->CommitRead(block);
+      data = buffer_->GetReadPointer(&block);
+    }
+    buffer_ = std::move(larger);
+  }
+  size_t written = 0;
+  while (written < length) {
+    const size_t n = buffer_->Write(bytes + written, length - written);
+    if (n == 0)
+      return false;
+    written += n;
+  }
+  return true;
+}
+
+void StreamQueue::Reset() {
+  if (buffer_) {
+    buffer_->CommitRead(buffer_->ReadAvailable());
+    buffer_ = nullptr;
+  }
+  needed_ = 0;
+  flag_ = 0;
+  SendQueue::Clear();
+}
+
+DatagramSendQueue::DatagramSendQueue() = default;
+DatagramSendQueue::~DatagramSendQueue() = default;

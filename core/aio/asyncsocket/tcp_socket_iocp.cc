@@ -1,0 +1,92 @@
+#include "core/aio/asyncsocket/tcp_socket_iocp.h"
+
+#include <errno.h>
+#include <sys/socket.h>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "core/aio/asyncsocket/completion_port_binding.h"
+#include "core/aio/drive/drive_base.h"
+#include "core/aio/drive/native/win_async_select_thread.h"
+#include "core/aio/packet_buffer.h"
+#include "net/net_errors.h"
+
+TcpSocketIocp::TcpSocketIocp(IoEDrive* drive) : TcpSocket(drive) {}
+
+TcpSocketIocp::~TcpSocketIocp() {
+  CloseBehindWatcher(true);
+}
+
+void TcpSocketIocp::Close(bool abort) {
+  if (!CloseBehindWatcher(abort))
+    TcpSocket::Close(abort);
+}
+
+bool TcpSocketIocp::CloseBehindWatcher(bool abort) {
+  if (!has_handle() || !connect_pending_ || !drive_)
+    return false;
+  aio::WinAsyncSelectThread* watcher = aio::WinAsyncSelectThread::Get();
+  if (!watcher)
+    return false;
+  const aio::SocketHandle held = handle();
+  watcher->CancelConnect(held);
+  // The watcher runs its tasks in order: the connect (if it has not run
+  // yet), the cancel, then this close.
+  watcher->task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&IoEDrive::PostControl,
+                                base::Unretained(drive_), held, abort));
+  SetHandle(aio::kInvalidSocket, GetFamily());
+  return true;
+}
+
+int TcpSocketIocp::ListenImpl(aio::SocketHandle handle,
+                              const struct sockaddr* address,
+                              socklen_t length,
+                              uint8_t service_id,
+                              int session_id,
+                              int serial,
+                              int backlog,
+                              int family) {
+  const int fd = static_cast<int>(handle);
+  // A port whose earlier connections still linger in TIME_WAIT can be
+  // listened on again, as on the system this engine was designed for.
+  const int reuse = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+  if (bind(fd, address, length) != 0)
+    return net::MapSystemError(errno);
+  if (listen(fd, backlog) != 0)
+    return net::MapSystemError(errno);
+  const int bound = aio::BindToCompletionPort(drive_, handle);
+  if (bound != net::OK)
+    return bound;
+  for (int i = 0; i < backlog; ++i) {
+    auto context = base::MakeRefCounted<aio::IoEContext>();
+    context->service_id = service_id;
+    context->session_id = session_id;
+    context->session_serial = serial;
+    context->result = family;
+    context->operation = aio::kOperAccept;
+    context->socket = handle;
+    context->buffer = base::MakeRefCounted<aio::PooledBlock>(kAcceptBlockSize);
+    const int result = drive_->RegEvent(context);
+    if (result != net::OK && result != net::ERR_IO_PENDING)
+      return result;
+  }
+  return net::OK;
+}
+
+int TcpSocketIocp::ConnectImpl(aio::SocketHandle handle,
+                               uint8_t service_id,
+                               int session_id,
+                               int serial,
+                               const net::IPEndPoint& endpoint) {
+  const intptr_t port = drive_->GetCompletionPort();
+  aio::WinAsyncSelectThread* watcher = aio::WinAsyncSelectThread::Get();
+  // Without a running drive nobody could report the outcome.
+  if (!port || !watcher)
+    return net::ERR_FAILED;
+  watcher->AsyncConnect(handle, service_id, session_id, serial, port, endpoint);
+  connect_pending_ = true;
+  return net::ERR_IO_PENDING;
+}

@@ -1,0 +1,164 @@
+// A completion port over epoll: operations are started on non-blocking
+// sockets with an overlapped record, and their outcome comes back from
+// GetQueuedCompletionStatus as (key, bytes, overlapped record, error), in the
+// order the port finished them. Sockets are readiness-based here, so the
+// port does the I/O itself: it tries an operation at once on the starting
+// thread, and when the socket would block it keeps the operation queued on
+// the socket and finishes it on the waiting thread once epoll reports the
+// socket ready. Even an operation that finished at once completes through
+// the queue, as an overlapped call does.
+//
+// One thread waits (the drive thread); any thread may start operations,
+// post completions or close sockets. Errors are errno values; 0 is success.
+#ifndef CORE_AIO_DRIVE_NATIVE_COMPLETION_PORT_H_
+#define CORE_AIO_DRIVE_NATIVE_COMPLETION_PORT_H_
+
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/aio/io_context.h"
+#include "core/aio/packet_buffer.h"
+
+namespace aio {
+
+class CompletionPort {
+ public:
+  // Posted with no overlapped record: tells the waiting thread to leave.
+  static constexpr uintptr_t kExitKey = 0xFFFFFFFF;
+  // StartSend/StartSendTo: everything was written at once.
+  static constexpr int kDoneNow = 0;
+  // Start*: accepted, the completion comes later.
+  static constexpr int kPending = -1;
+
+  struct Completion {
+    uintptr_t key = kExitKey;
+    uint32_t bytes = 0;
+    IoEOverlapped* overlapped = nullptr;
+    // 0, or the errno value the operation failed with (ECANCELED when its
+    // socket was closed while it waited).
+    int error = 0;
+  };
+
+  CompletionPort();
+  CompletionPort(const CompletionPort&) = delete;
+  CompletionPort& operator=(const CompletionPort&) = delete;
+  ~CompletionPort();
+
+  // Makes the epoll set and its wake-up eventfd; false (errno kept) when
+  // either cannot be made or the port is already open.
+  bool Open();
+  bool IsOpen() const;
+  // Forgets every socket (they stay open: their owners close them) and
+  // hands back, in order, the overlapped records of queued completions and
+  // of operations that never finished, so the caller can release them.
+  // Started operations fail with EBADF afterwards. On a closed port it hands
+  // back what closes racing the shutdown queued after it.
+  std::vector<Completion> Close();
+
+  // Binds `fd` to the port; `key` comes back with its completions. Binding
+  // an fd again keeps the first key; a stale binding (the number was closed
+  // behind the port's back and reused) is replaced, its waiting operations
+  // completing with ECANCELED. Returns 0 or errno.
+  int Associate(SocketHandle fd, uintptr_t key);
+  bool IsAssociated(SocketHandle fd) const;
+
+  // Queues a completion of the caller's own; false when closed.
+  bool Post(uintptr_t key,
+            uint32_t bytes,
+            IoEOverlapped* overlapped,
+            int error = 0);
+
+  // Waits up to `timeout_ms` (< 0: without limit) for the next completion.
+  // False on time-out or when the port is closed.
+  bool GetQueuedCompletionStatus(Completion* out, int timeout_ms);
+
+  // Operations. An fd not yet bound is bound with key = fd. Each returns
+  // kPending (or kDoneNow for sends) when a completion will follow, or the
+  // errno of an immediate failure, after which no completion follows. The
+  // memory handed in must stay valid until the completion is dequeued.
+  //
+  // A stream receive into buf[0..len). 0 bytes without error means the peer
+  // closed the stream.
+  int StartRecv(SocketHandle fd,
+                IoEOverlapped* overlapped,
+                uint8_t* buf,
+                uint32_t len);
+  // One datagram into buf[0..len), its sender into *from / *from_len. A
+  // datagram longer than `len` fails with EMSGSIZE and is dropped.
+  int StartRecvFrom(SocketHandle fd,
+                    IoEOverlapped* overlapped,
+                    uint8_t* buf,
+                    uint32_t len,
+                    sockaddr* from,
+                    socklen_t* from_len);
+  // Writes the whole gather list (continuing after partial writes) before
+  // it completes; fails on the first error.
+  int StartSend(SocketHandle fd,
+                IoEOverlapped* overlapped,
+                std::vector<GatherPiece> pieces);
+  int StartSendTo(SocketHandle fd,
+                  IoEOverlapped* overlapped,
+                  std::vector<GatherPiece> pieces,
+                  const sockaddr* to,
+                  socklen_t to_len);
+  // One connection from listening `fd`; the new non-blocking handle is
+  // stored in *accepted when it completes. `wait_for_ready` skips the
+  // attempt at once (a re-post after a failure waits for the next
+  // connection instead of spinning on a lasting error).
+  int StartAccept(SocketHandle fd,
+                  IoEOverlapped* overlapped,
+                  SocketHandle* accepted,
+                  bool wait_for_ready = false);
+
+  // One datagram sent at once, without an overlapped record and without
+  // waiting (the echo answers); 0 or errno.
+  int SendDatagramNow(SocketHandle fd,
+                      const uint8_t* data,
+                      uint32_t len,
+                      const sockaddr* to,
+                      socklen_t to_len);
+
+  // Shuts `fd` down for sending and closes it; its waiting operations
+  // complete with ECANCELED. Returns 0 or errno (works on a closed port too).
+  int CloseSocket(SocketHandle fd);
+
+ private:
+  struct Operation;
+  struct Socket;
+
+  // Marks `socket` closed and takes its waiting operations, reads first.
+  // The socket's lock is held.
+  static std::deque<std::unique_ptr<Operation>> TakeOperations(Socket* socket);
+  std::shared_ptr<Socket> FindOrBind(SocketHandle fd, int* error);
+  int Start(SocketHandle fd, std::unique_ptr<Operation> op, bool try_now);
+  // Runs the waiting operations of one direction of `socket` until one
+  // would block. The socket's lock is held.
+  void Drain(Socket* socket, bool reads);
+  // Does one attempt; true when the operation is finished (completed or
+  // failed), false when it would block.
+  static bool Attempt(SocketHandle fd, Operation* op);
+  void Complete(uintptr_t key, Operation* op);
+  void Wake();
+  void HandleReady(uint64_t id, uint32_t events);
+
+  mutable std::mutex mutex_;  // the queue, the socket tables, the fds
+  bool open_ = false;
+  // The waiting thread sleeps in epoll_wait and needs the eventfd nudge.
+  bool waiting_ = false;
+  int epoll_fd_ = -1;
+  int wake_fd_ = -1;
+  std::deque<Completion> queue_;
+  std::unordered_map<SocketHandle, std::shared_ptr<Socket>> sockets_;
+  std::unordered_map<uint64_t, std::weak_ptr<Socket>> by_id_;
+  uint64_t next_id_ = 1;
+};
+
+}  // namespace aio
+
+#endif  // CORE_AIO_DRIVE_NATIVE_COMPLETION_PORT_H_

@@ -1,0 +1,390 @@
+// One registered network service: it lives on its service thread, owns the
+// service's session table, turns the session requests into I/O contexts for
+// the drives, takes every drive event back on its thread, frames, splits,
+// reassembles and delivers messages, and calls the handler through its
+// callback table.
+#ifndef CORE_AIO_SERVICE_IMPL_H_
+#define CORE_AIO_SERVICE_IMPL_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/ref_counted.h"
+#include "base/single_thread_task_runner.h"
+#include "base/time.h"
+#include "base/weak_ptr.h"
+#include "core/aio/handler.h"
+#include "core/aio/io_context.h"
+#include "core/aio/packet_buffer.h"
+#include "core/aio/pdu_reassembler.h"
+#include "core/aio/service_session_table.h"
+#include "core/aio/shared_data.h"
+#include "core/jbase/timer/hi_res_timer.h"
+#include "net/ip_endpoint.h"
+#include "net/network_change_notifier.h"
+#include "net/sockaddr_storage.h"
+
+class IoEDrive;
+class IoESharedData;
+class IoESocket;
+
+namespace aio {
+
+class AioCallback;
+class ServiceFactory;
+class Session;
+class SessionTimer;
+
+// No session id: a full table.
+constexpr uint32_t kNoSessionId = 0xFFFFFFFF;
+// Receive blocks of one posted receive. A stream receive that still waits
+// for more than one block of a piece reads up to a whole piece at once, so a
+// large message costs one thread hop per piece rather than one per 4 KiB.
+constexpr uint32_t kStreamReceiveBlockSize = 4096;
+constexpr uint32_t kLargeStreamReceiveBlockSize = 65536;
+constexpr uint32_t kDatagramReceiveBlockSize = 2048;
+
+// A live session on its way from one service to another. The body and the
+// sender belong to the old service and are valid during the hand-over only.
+struct MigratedSession {
+  int32_t socket_type = 0;
+  // Owned by the old session; by the new one once the target accepted.
+  IoESocket* socket = nullptr;
+  bool framed = true;
+  // 0xFFFF: no command.
+  uint16_t command = 0xFFFF;
+  const uint8_t* body = nullptr;
+  uint32_t body_length = 0;
+  // Nonzero: `body` is one datagram to deliver as such.
+  int32_t datagram = 0;
+  const net::IPEndPoint* sender = nullptr;
+};
+
+class ServiceImpl : public IoEService,
+                    public ProxyOptionsObserver,
+                    public net::NetworkChangeNotifier::NetworkChangeObserver,
+                    public base::HiResTimer::Observer {
+ public:
+  // On the registering thread; no work with drives, managers or threads.
+  ServiceImpl(IoESharedData* shared_data,
+              Handler* handler,
+              uint8_t service_id,
+              uint32_t max_sessions);
+  ServiceImpl(const ServiceImpl&) = delete;
+  ServiceImpl& operator=(const ServiceImpl&) = delete;
+  // On the service thread: the handler's OnUninitialize, every session
+  // closed, the drives and observers left.
+  ~ServiceImpl() override;
+
+  // On the service thread: joins the drives and observers, then the
+  // handler's OnInitialize.
+  void Init();
+
+  uint8_t service_id() const;
+  IoESharedData* shared_data() const;
+  // The registry that made the service; sessions are handed over through
+  // it (else through the shared state's).
+  void set_registry(ServiceFactory* registry) { registry_ = registry; }
+  ServiceCallbacks* callbacks() { return &callbacks_; }
+  const ServiceSessionTable& session_table() const { return table_; }
+
+  // IoEService:
+  uint8_t GetServiceId() override;
+  scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
+  scoped_refptr<Session> FindSession(uint64_t key) override;
+  void CloseSessionById(uint64_t key) override;
+  int GetSessionCount() override;
+  bool SetTimer(int32_t id,
+                const base::TimeDelta& delay,
+                const uint64_t& user_value,
+                bool one_shot,
+                bool at_once) override;
+  bool KillTimer(int32_t id) override;
+  int32_t HostResolve(const std::vector<std::string>& hosts,
+                      uint64_t user_data) override;
+  void CancelHostResolve(int32_t request_id) override;
+  int32_t StartTestRequest(const std::vector<TestAddress>& addresses,
+                           int32_t rounds,
+                           int32_t size,
+                           int32_t protocol,
+                           uint64_t user_data) override;
+  void CancelTestRequest(int32_t task_id) override;
+  void SetSendBandwidthControl(bool enable, int32_t kbps) override;
+  void SetRecvBandwidthControl(bool enable, int32_t kbps) override;
+  void RegBandwidthClient() override;
+  void UnregBandwidthClient() override;
+  void EnableHiResTimer(bool enable) override;
+  ServiceImpl* GetServiceImpl() override;
+
+  // The operations the session object forwards to its service. All run on
+  // the service thread.
+
+  // Empty when offline, the drive is missing or the table is full.
+  scoped_refptr<Session> CreateSession(int drive_index,
+                                       bool framed,
+                                       int socket_type,
+                                       int flags);
+
+  // State 2 and a connect request to the drive; the result arrives through
+  // the connect callback. -10 without drive or socket.
+  int Connect(scoped_refptr<Session> session,
+              const net::IPEndPoint& endpoint,
+              base::TimeDelta timeout);
+  int Connect(scoped_refptr<Session> session,
+              const std::string& host,
+              uint16_t port,
+              base::TimeDelta timeout);
+  int Connect(scoped_refptr<Session> session,
+              const net::IPEndPoint& endpoint,
+              const net::IPEndPoint& local,
+              base::TimeDelta timeout);
+
+  int Listen(scoped_refptr<Session> session,
+             const net::IPEndPoint& endpoint,
+             int backlog);
+  int ListenOnPort(scoped_refptr<Session> session, uint16_t port, int backlog);
+  int ListenEx(scoped_refptr<Session> session, int a, int b, int c);
+
+  // -5 without socket, -2 without the channel, -142 for a body over the
+  // limit; 0 or -1 when accepted. Flags bit 0 gzip, bit 1 echo; command
+  // 0xFFFF sends the bytes raw.
+  int SendStream(scoped_refptr<Session> session,
+                 scoped_refptr<PacketBuffer> buffer,
+                 uint16_t command,
+                 int flags,
+                 base::TimeDelta delay);
+  int SendDatagram(scoped_refptr<Session> session,
+                   scoped_refptr<PacketBuffer> buffer,
+                   uint16_t command,
+                   int flags,
+                   const net::IPEndPoint* address,
+                   base::TimeDelta delay);
+
+  // Asks the drive for at least `n` more bytes on channel 0 (stream) or 1.
+  int NeedMoreData(scoped_refptr<Session> session, uint32_t n, int channel);
+
+  int SetSessionTimer(scoped_refptr<Session> session,
+                      scoped_refptr<SessionTimer> timer,
+                      bool at_once);
+
+  // Removes the session's timers and table entry and closes its socket.
+  void CloseSession(scoped_refptr<Session> session);
+
+  // Session table.
+  // The id the next session on this drive and socket type gets, or
+  // kNoSessionId when the table is full.
+  uint32_t CreateSessionId(int drive_index, int socket_type);
+  scoped_refptr<Session> CreateSessionObject(IoEDrive* drive,
+                                             bool framed,
+                                             int socket_type,
+                                             uint32_t id,
+                                             int flags);
+  // The session with this id's slot and this serial that still has its
+  // socket, or null.
+  scoped_refptr<Session> LookupSession(uint32_t id, uint32_t serial);
+  static bool IsSessionUsable(Session* session);
+
+  // Connection events (service thread).
+  void OnAccept(SocketHandle accepted,
+                int listener_id,
+                int listener_serial,
+                net::IPEndPoint local,
+                net::IPEndPoint remote);
+  void OnConnect(int result, int session_id, int serial);
+  void OnConnectTimeout(scoped_refptr<Session> session);
+  void OnError(int error, scoped_refptr<IoEContext> context);
+  void ReportSessionError(int error, scoped_refptr<Session> session);
+
+  // Migration: the old service's side (blocks until the target took the
+  // session or refused it) and the new service's side.
+  bool HandOverSession(scoped_refptr<Session> session,
+                       uint16_t command,
+                       const uint8_t* body,
+                       uint32_t body_length,
+                       const net::IPEndPoint* sender,
+                       int32_t datagram,
+                       uint8_t target_service_id);
+  void AcceptMigratedSession(std::unique_ptr<MigratedSession> record,
+                             bool* result);
+
+  // Sending.
+  int InternalSendStream(scoped_refptr<Session> session,
+                         scoped_refptr<BufferData> buffer,
+                         uint16_t command,
+                         int options);
+  // Frames (unless the session is raw) and hands every piece to SendData
+  // or SendToData. 0 when all were accepted; -9, -142 or the first refusal.
+  int PackAndSend(scoped_refptr<Session> session,
+                  bool datagram,
+                  scoped_refptr<BufferData> buffer,
+                  uint16_t command,
+                  int options,
+                  const net::IPEndPoint* endpoint,
+                  base::TimeDelta delay);
+  int SendData(scoped_refptr<Session> session,
+               scoped_refptr<BufferData> buffer);
+  int SendToData(scoped_refptr<Session> session,
+                 scoped_refptr<BufferData> buffer,
+                 const net::IPEndPoint* endpoint,
+                 base::TimeDelta delay);
+  void OnSendFromStreamChannel(scoped_refptr<IoEContext> context);
+  void OnSendFromDatagramChannel(scoped_refptr<IoEContext> context);
+
+  // Receiving.
+  int PostReceive(scoped_refptr<Session> session, int channel);
+  void OnRecvFromStreamChannel(scoped_refptr<IoEContext> context);
+  void OnRecvFromDatagramChannel(scoped_refptr<IoEContext> context);
+  void OnNeedMoreData(scoped_refptr<Session> session);
+  int ProcessStreamBuffer(scoped_refptr<Session> session);
+  // `length` in: bytes at `data`; out: the bytes left unprocessed.
+  int ProcessStreamData(scoped_refptr<Session> session,
+                        const uint8_t* data,
+                        uint32_t* length);
+  // One header step of a stream or one datagram. `length` in: bytes
+  // available; out (stream): bytes consumed. False on a protocol failure.
+  bool ProcessPdu(scoped_refptr<Session> session,
+                  bool datagram,
+                  const uint8_t* data,
+                  uint32_t* length,
+                  const net::SockaddrStorage* sender);
+
+  // An armed service timer; the firing task checks `active`.
+  struct ServiceTimer : public base::RefCounted<ServiceTimer> {
+    ServiceTimer(int32_t id,
+                 base::TimeDelta delay,
+                 uint64_t user_value,
+                 bool one_shot)
+        : id(id), delay(delay), user_value(user_value), one_shot(one_shot) {}
+
+    const int32_t id;
+    const base::TimeDelta delay;
+    const uint64_t user_value;
+    const bool one_shot;
+    bool active = true;
+
+   private:
+    friend class base::RefCounted<ServiceTimer>;
+    ~ServiceTimer() = default;
+  };
+
+  // Timers (posted tasks).
+  void OnClientTimer(scoped_refptr<ServiceTimer> timer);
+  void OnSessionTimer(scoped_refptr<Session> session,
+                      scoped_refptr<SessionTimer> timer);
+
+  // ProxyOptionsObserver:
+  void OnProxyOptionsChanged() override;
+  // NetworkChangeObserver:
+  void OnNetworkChanged(
+      net::NetworkChangeNotifier::ConnectionType type) override;
+  // base::HiResTimer::Observer: the tick itself does nothing; subscribing
+  // keeps the service thread woken every millisecond.
+  void OnHiResTimer() override;
+
+  // The session factories; each acquisition adds one factory reference,
+  // each Release drops one.
+  enum FactoryKind {
+    kNativeFactory,
+    kSelectFactory,
+    kIpcFactory,
+    kReliableUdpStreamFactory,
+    kReliableUdpFactory,
+    kExtraNativeFactory,
+    kFactoryKinds,
+  };
+  SessionFactory* AcquireFactory(FactoryKind kind);
+  void ReleaseFactory() { --factory_references_; }
+  int32_t factory_references() const { return factory_references_; }
+  bool IsProxyConfigured() const;
+
+  bool hi_res_timer_enabled() const { return hi_res_timer_; }
+  // Sessions with a half-collected split message.
+  size_t split_package_count() const;
+
+ private:
+  // Keeps sockets and reassembly state of sessions closed from inside a
+  // callback alive until the processing that called it has returned.
+  class ProcessingScope {
+   public:
+    explicit ProcessingScope(ServiceImpl* service);
+    ~ProcessingScope();
+
+   private:
+    ServiceImpl* const service_;
+  };
+
+  void ReportNetworkChange();
+  void OnSendCompleted(scoped_refptr<IoEContext> context, int channel);
+  // State and first receive after a listen operation answered `result`.
+  int FinishListen(const scoped_refptr<Session>& session, int result);
+  // A request context carrying the session's identity.
+  scoped_refptr<IoEContext> NewContext(Session* session);
+  // The error report of the stream path; a protocol failure also ends the
+  // connection.
+  void ReportStreamFailure(int error, scoped_refptr<Session> session);
+  void ReleaseSocket(Session* session);
+  PduReassembler* ReassemblerFor(uint32_t session_id);
+  void DropReassembler(uint32_t session_id);
+  bool AnswerEcho(const scoped_refptr<Session>& session,
+                  bool datagram,
+                  uint16_t command,
+                  const uint8_t* body,
+                  uint32_t body_length,
+                  const net::SockaddrStorage* sender);
+  void DeliverPdu(const scoped_refptr<Session>& session,
+                  bool datagram,
+                  uint16_t command,
+                  const uint8_t* body,
+                  uint32_t body_length,
+                  const net::SockaddrStorage* sender);
+  int ConnectNow(const scoped_refptr<Session>& session,
+                 const net::IPEndPoint& endpoint);
+  void ArmConnectTimeout(const scoped_refptr<Session>& session,
+                         base::TimeDelta timeout,
+                         const base::Location& from_here);
+  void OnHostResolveReply(int32_t request_id,
+                          uint64_t user_data,
+                          std::vector<ResolvedHost> results);
+  void OnHostResolveReplyWithConnect(uint32_t session_id,
+                                     uint32_t serial,
+                                     uint16_t port,
+                                     base::TimeDelta timeout,
+                                     std::vector<ResolvedHost> results);
+  void SendStreamLater(scoped_refptr<Session> session,
+                       scoped_refptr<BufferData> buffer,
+                       uint16_t command,
+                       int options);
+  void SendDatagramLater(scoped_refptr<Session> session,
+                         scoped_refptr<BufferData> buffer,
+                         uint16_t command,
+                         int options,
+                         std::unique_ptr<net::IPEndPoint> endpoint);
+  void MarkConnected(Session* session);
+
+  IoESharedData* const shared_data_;
+  ServiceFactory* registry_ = nullptr;
+  int32_t factory_references_ = 0;
+  const uint8_t service_id_;
+  Handler* const handler_;
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  scoped_refptr<AioCallback> drive_events_;
+  ServiceCallbacks callbacks_;
+  ServiceSessionTable table_;
+  std::unordered_map<uint32_t, std::unique_ptr<PduReassembler>> reassemblers_;
+  std::vector<int32_t> pending_resolutions_;
+  bool hi_res_timer_ = false;
+  bool observing_network_ = false;
+  std::vector<scoped_refptr<ServiceTimer>> timers_;
+  std::unique_ptr<SessionFactory> factories_[kFactoryKinds];
+  int processing_depth_ = 0;
+  std::vector<std::unique_ptr<IoESocket>> retired_sockets_;
+  std::vector<std::unique_ptr<PduReassembler>> retired_reassemblers_;
+  base::WeakPtrFactory<ServiceImpl> weak_factory_;
+};
+
+}  // namespace aio
+
+#endif  // CORE_AIO_SERVICE_IMPL_H_

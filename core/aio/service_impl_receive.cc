@@ -1,0 +1,367 @@
+// The receive side of a service: the pull model (nothing is read until the
+// handler asks), stream bytes cut into header steps, datagrams, per-session
+// reassembly, echo answers and delivery to the handler.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "base/thread_task_runner_handle.h"
+#include "core/aio/asyncsocket/async_socket.h"
+#include "core/aio/asyncsocket/socket_queue.h"
+#include "core/aio/pdu_header.h"
+#include "core/aio/service_impl.h"
+#include "core/aio/session.h"
+#include "core/aio/speed/test_speed_manager.h"
+#include "net/net_errors.h"
+
+namespace aio {
+namespace {
+
+bool Accepted(int result) {
+  return result == net::OK || result == net::ERR_IO_PENDING;
+}
+
+net::IPEndPoint EndpointOf(const net::SockaddrStorage* address) {
+  net::IPEndPoint endpoint;
+  if (address && address->addr_len > 0 &&
+      !endpoint.FromSockAddr(address->addr, address->addr_len)) {
+    return net::IPEndPoint();
+  }
+  return endpoint;
+}
+
+}  // namespace
+
+void ServiceImpl::ReportStreamFailure(int error,
+                                      scoped_refptr<Session> session) {
+  ReportSessionError(error, session);
+  // Nothing behind a broken piece can be framed again: the connection ends
+  // even when the handler keeps the session.
+  if (error == net::ERR_INVALID_RESPONSE && session->IsValid())
+    session->Close();
+}
+
+int ServiceImpl::PostReceive(scoped_refptr<Session> session, int channel) {
+  IoESocket* socket = session->socket();
+  if (!socket)
+    return net::ERR_INVALID_HANDLE;
+  scoped_refptr<IoEContext> context = NewContext(session.get());
+  if (channel == kDatagramChannel) {
+    context->buffer =
+        base::MakeRefCounted<PooledBlock>(kDatagramReceiveBlockSize);
+    return socket->RecvFrom(std::move(context));
+  }
+  uint32_t block = kStreamReceiveBlockSize;
+  if (StreamQueue* stream = socket->GetStreamChannel()) {
+    const size_t stored = stream->BufferedSize();
+    const size_t missing =
+        stream->needed() > stored ? stream->needed() - stored : 0;
+    if (missing > block)
+      block = static_cast<uint32_t>(
+          std::min<size_t>(missing, kLargeStreamReceiveBlockSize));
+  }
+  context->buffer = base::MakeRefCounted<PooledBlock>(block);
+  return socket->Recv(std::move(context));
+}
+
+int ServiceImpl::NeedMoreData(scoped_refptr<Session> session,
+                              uint32_t n,
+                              int channel) {
+  IoESocket* socket = session->socket();
+  if (!socket)
+    return net::ERR_INVALID_HANDLE;
+  if (n == 0) {
+    socket->ClearReceiveRequest(channel);
+    return net::OK;
+  }
+  if (!socket->IsReceiveIdle(channel))
+    return net::ERR_IO_PENDING;
+  if (channel == kDatagramChannel) {
+    if (!socket->GetDatagramChannel())
+      return net::ERR_FAILED;
+    const int result = PostReceive(session, kDatagramChannel);
+    if (!Accepted(result)) {
+      DLOG(ERROR) << "IoEServiceImpl::NeedMoreData error=" << result;
+      task_runner_->PostTask(
+          FROM_HERE,
+          base::BindOnce(&ServiceImpl::ReportSessionError,
+                         weak_factory_.GetWeakPtr(), result, session));
+    }
+    return result;
+  }
+  StreamQueue* stream = socket->GetStreamChannel();
+  if (!stream)
+    return net::ERR_FAILED;
+  stream->set_needed(n);
+  // Asked from inside the processing loop, which picks the count up.
+  if (stream->flag())
+    return net::OK;
+  task_runner_->PostTask(FROM_HERE,
+                         base::BindOnce(&ServiceImpl::OnNeedMoreData,
+                                        weak_factory_.GetWeakPtr(), session));
+  return net::OK;
+}
+
+void ServiceImpl::OnNeedMoreData(scoped_refptr<Session> session) {
+  if (!IsSessionUsable(session.get()))
+    return;
+  const int result = ProcessStreamBuffer(session);
+  if (!Accepted(result)) {
+    DLOG(ERROR) << "IoEServiceImpl::OnNeedMoreData error=" << result;
+    ReportStreamFailure(result, session);
+  }
+}
+
+int ServiceImpl::ProcessStreamBuffer(scoped_refptr<Session> session) {
+  StreamQueue* stream = session->socket()->GetStreamChannel();
+  if (!stream)
+    return net::ERR_FAILED;
+  const size_t stored = stream->BufferedSize();
+  const uint32_t wanted = stream->needed();
+  if (wanted == 0)
+    return net::OK;
+  if (stored < wanted)
+    return PostReceive(session, kStreamChannel);
+
+  size_t first = 0;
+  const uint8_t* front = stream->Peek(&first);
+  if (first == stored) {
+    uint32_t left = static_cast<uint32_t>(stored);
+    const int result = ProcessStreamData(session, front, &left);
+    if (session->IsValid() && session->socket()->GetStreamChannel() == stream)
+      stream->Consume(stored - left);
+    return result;
+  }
+  // The bytes wrap around the store: gather them once.
+  std::vector<uint8_t> gathered;
+  gathered.reserve(stored);
+  while (stream->BufferedSize() > 0) {
+    size_t n = 0;
+    const uint8_t* p = stream->Peek(&n);
+    gathered.insert(gathered.end(), p, p + n);
+    stream->Consume(n);
+  }
+  uint32_t left = static_cast<uint32_t>(gathered.size());
+  const int result = ProcessStreamData(session, gathered.data(), &left);
+  if (left > 0 && session->IsValid()) {
+    session->socket()->GetStreamChannel()->Append(
+        gathered.data() + gathered.size() - left, left);
+  }
+  return result;
+}
+
+int ServiceImpl::ProcessStreamData(scoped_refptr<Session> session,
+                                   const uint8_t* data,
+                                   uint32_t* length) {
+  ProcessingScope scope(this);
+  StreamQueue* stream = session->socket()->GetStreamChannel();
+  for (;;) {
+    const uint32_t wanted = stream->needed();
+    if (wanted == 0 || *length < wanted)
+      break;
+    stream->set_needed(0);
+    stream->set_flag(1);
+    uint32_t consumed = *length;
+    const bool ok = ProcessPdu(session, false, data, &consumed, nullptr);
+    if (!session->IsValid()) {
+      // A callback closed the session.
+      *length = 0;
+      return net::ERR_CONNECTION_CLOSED;
+    }
+    stream->set_flag(0);
+    if (!ok)
+      return net::ERR_INVALID_RESPONSE;
+    if (consumed > *length)
+      consumed = *length;
+    data += consumed;
+    *length -= consumed;
+    // A raw handler that takes nothing and asks for what is here already
+    // would spin; it gets the bytes again with the next arrival.
+    if (consumed == 0 && stream->needed() <= *length)
+      return net::OK;
+  }
+  if (stream->needed() != 0)
+    return PostReceive(session, kStreamChannel);
+  return net::OK;
+}
+
+void ServiceImpl::OnRecvFromStreamChannel(scoped_refptr<IoEContext> context) {
+  scoped_refptr<Session> session =
+      LookupSession(static_cast<uint32_t>(context->session_id),
+                    static_cast<uint32_t>(context->session_serial));
+  if (!IsSessionUsable(session.get()) || !context->buffer)
+    return;
+  session->set_last_receive(base::TimeTicks::Now());
+  IoESocket* socket = session->socket();
+  StreamQueue* stream = socket->GetStreamChannel();
+  if (!stream)
+    return;
+  const bool wanted = !socket->IsReceiveIdleOn(context->socket, kStreamChannel);
+  if (wanted)
+    socket->AccountStreamReceive(static_cast<int>(session->id()), context);
+
+  const uint8_t* data = context->buffer->data();
+  const uint32_t length = context->buffer->length();
+  if (length == 0) {
+    // The peer closed its side: never a success, never more data.
+    ReportSessionError(net::ERR_CONNECTION_CLOSED, session);
+    return;
+  }
+  if (wanted && stream->BufferedSize() == 0 && length >= stream->needed()) {
+    uint32_t left = length;
+    const int result = ProcessStreamData(session, data, &left);
+    if (!Accepted(result)) {
+      DLOG(ERROR) << "IoEServiceImpl::OnRecvFromStreamChannel_2 error="
+                  << result;
+      ReportStreamFailure(result, session);
+      return;
+    }
+    if (left > 0 && session->IsValid())
+      session->socket()->GetStreamChannel()->Append(data + length - left, left);
+    return;
+  }
+  stream->Append(data, length);
+  if (!wanted)
+    return;
+  const int result = ProcessStreamBuffer(session);
+  if (!Accepted(result)) {
+    DLOG(ERROR) << "IoEServiceImpl::OnRecvFromStreamChannel_1 error=" << result;
+    ReportStreamFailure(result, session);
+  }
+}
+
+void ServiceImpl::OnRecvFromDatagramChannel(scoped_refptr<IoEContext> context) {
+  scoped_refptr<Session> session =
+      LookupSession(static_cast<uint32_t>(context->session_id),
+                    static_cast<uint32_t>(context->session_serial));
+  if (!IsSessionUsable(session.get()) || !context->buffer)
+    return;
+  session->set_last_receive(base::TimeTicks::Now());
+  IoESocket* socket = session->socket();
+  if (socket->IsReceiveIdleOn(context->socket, kDatagramChannel))
+    return;
+  socket->AccountDatagramReceive(static_cast<int>(session->id()), context);
+  if (DatagramSendQueue* channel = socket->GetDatagramChannel())
+    channel->set_receive_posted(false);
+  const uint32_t length = context->buffer->length();
+  if (session->IsFramed() && length < kPduHeaderSize) {
+    PostReceive(session, kDatagramChannel);
+    return;
+  }
+  ProcessingScope scope(this);
+  uint32_t n = length;
+  if (!ProcessPdu(session, true, context->buffer->data(), &n,
+                  &context->address)) {
+    DLOG(ERROR) << "IoEServiceImpl::OnRecvFromDatagramChannel error="
+                << net::ERR_INVALID_RESPONSE;
+    ReportSessionError(net::ERR_INVALID_RESPONSE, session);
+  }
+}
+
+bool ServiceImpl::ProcessPdu(scoped_refptr<Session> session,
+                             bool datagram,
+                             const uint8_t* data,
+                             uint32_t* length,
+                             const net::SockaddrStorage* sender) {
+  const int channel = datagram ? kDatagramChannel : kStreamChannel;
+  if (!session->IsFramed()) {
+    if (datagram) {
+      if (callbacks_.on_datagram_pdu) {
+        callbacks_.on_datagram_pdu.Run(session, kRawPduCommand, data, *length,
+                                       EndpointOf(sender));
+      }
+    } else if (callbacks_.on_stream_pdu) {
+      callbacks_.on_stream_pdu.Run(session, kRawPduCommand, data, length);
+    }
+    return true;
+  }
+
+  PduReassembler::Result result =
+      ReassemblerFor(session->id())->ProcessPdu(datagram, data, *length);
+  switch (result.status) {
+    case PduReassembler::Status::kFailed:
+      return false;
+    case PduReassembler::Status::kDropped:
+      NeedMoreData(session, kPduHeaderSize, channel);
+      return true;
+    case PduReassembler::Status::kNeedMore:
+      *length = result.consumed;
+      NeedMoreData(session, result.wanted, channel);
+      return true;
+    case PduReassembler::Status::kEchoRequest:
+      *length = result.consumed;
+      if (!AnswerEcho(session, datagram, result.cmd, result.body,
+                      result.body_length, sender)) {
+        return false;
+      }
+      if (session->IsValid())
+        NeedMoreData(session, kPduHeaderSize, channel);
+      return true;
+    case PduReassembler::Status::kDelivered:
+      *length = result.consumed;
+      DeliverPdu(session, datagram, result.cmd, result.body, result.body_length,
+                 sender);
+      return true;
+  }
+  return false;
+}
+
+bool ServiceImpl::AnswerEcho(const scoped_refptr<Session>& session,
+                             bool datagram,
+                             uint16_t command,
+                             const uint8_t* body,
+                             uint32_t body_length,
+                             const net::SockaddrStorage* sender) {
+  if (!IsSpeedTestEchoRequest(body, body_length))
+    return false;
+  const net::IPEndPoint from = EndpointOf(sender);
+  if (datagram) {
+    // Answered only to the address the request came from, and on a session
+    // bound to a peer only when it is that peer: the engine never reflects
+    // a request towards a third party.
+    if (from.address().empty())
+      return true;
+    std::unique_ptr<net::IPEndPoint> peer =
+        session->socket()->GetRemoteAddress();
+    if (peer && !(*peer == from))
+      return true;
+  }
+  std::vector<uint8_t> reply(kPduHeaderSize + body_length);
+  WritePduHeader(reply.data(),
+                 {command, static_cast<uint16_t>(body_length), 1,
+                  static_cast<uint8_t>(kPduFlagFirst | kPduFlagLast)});
+  std::memcpy(reply.data() + kPduHeaderSize, body, body_length);
+  MakeSpeedTestEchoReplyInPlace(reply.data() + kPduHeaderSize, body_length);
+  auto buffer = base::MakeRefCounted<PacketBuffer>(
+      reply.data(), static_cast<uint32_t>(reply.size()));
+  if (datagram)
+    SendToData(session, std::move(buffer), &from, base::TimeDelta());
+  else
+    SendData(session, std::move(buffer));
+  return true;
+}
+
+void ServiceImpl::DeliverPdu(const scoped_refptr<Session>& session,
+                             bool datagram,
+                             uint16_t command,
+                             const uint8_t* body,
+                             uint32_t body_length,
+                             const net::SockaddrStorage* sender) {
+  if (datagram) {
+    if (callbacks_.on_datagram_pdu) {
+      callbacks_.on_datagram_pdu.Run(session, command, body, body_length,
+                                     EndpointOf(sender));
+    }
+    return;
+  }
+  if (callbacks_.on_stream_pdu) {
+    // What the handler writes back means nothing on a framed session.
+    uint32_t n = body_length;
+    callbacks_.on_stream_pdu.Run(session, command, body, &n);
+  }
+}
+
+}  // namespace aio

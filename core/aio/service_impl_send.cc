@@ -1,0 +1,231 @@
+// The send side of a service: delayed sends, framing into pieces, the two
+// send primitives that hand one buffer to the session's socket, and the
+// send completions.
+#include <utility>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "base/thread_task_runner_handle.h"
+#include "core/aio/asyncsocket/async_socket.h"
+#include "core/aio/pdu_framer.h"
+#include "core/aio/pdu_header.h"
+#include "core/aio/service_impl.h"
+#include "core/aio/session.h"
+#include "net/net_errors.h"
+
+namespace aio {
+namespace {
+
+bool Accepted(int result) {
+  return result == net::OK || result == net::ERR_IO_PENDING;
+}
+
+}  // namespace
+
+scoped_refptr<IoEContext> ServiceImpl::NewContext(Session* session) {
+  auto context = base::MakeRefCounted<IoEContext>();
+  context->service_id = service_id_;
+  context->session_id = static_cast<int32_t>(session->id());
+  context->session_serial = static_cast<int32_t>(session->serial());
+  return context;
+}
+
+int ServiceImpl::SendStream(scoped_refptr<Session> session,
+                            scoped_refptr<PacketBuffer> buffer,
+                            uint16_t command,
+                            int flags,
+                            base::TimeDelta delay) {
+  if (!session->socket())
+    return net::ERR_INVALID_HANDLE;
+  if (!session->socket()->GetStreamChannel())
+    return net::ERR_FAILED;
+  if (delay <= base::TimeDelta())
+    return InternalSendStream(session, std::move(buffer), command, flags);
+  base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+      FROM_HERE,
+      base::BindOnce(&ServiceImpl::SendStreamLater, weak_factory_.GetWeakPtr(),
+                     session, scoped_refptr<BufferData>(std::move(buffer)),
+                     command, flags),
+      delay);
+  return net::OK;
+}
+
+void ServiceImpl::SendStreamLater(scoped_refptr<Session> session,
+                                  scoped_refptr<BufferData> buffer,
+                                  uint16_t command,
+                                  int options) {
+  if (IsSessionUsable(session.get()))
+    InternalSendStream(session, std::move(buffer), command, options);
+}
+
+int ServiceImpl::SendDatagram(scoped_refptr<Session> session,
+                              scoped_refptr<PacketBuffer> buffer,
+                              uint16_t command,
+                              int flags,
+                              const net::IPEndPoint* address,
+                              base::TimeDelta delay) {
+  if (!session->socket())
+    return net::ERR_INVALID_HANDLE;
+  if (!session->socket()->GetDatagramChannel())
+    return net::ERR_FAILED;
+  // Reliable-UDP stream sockets apply the delay themselves.
+  if (delay <= base::TimeDelta() || session->GetSocketType() == 2) {
+    return PackAndSend(session, true, std::move(buffer), command, flags,
+                       address, delay);
+  }
+  std::unique_ptr<net::IPEndPoint> copy =
+      address ? std::make_unique<net::IPEndPoint>(*address) : nullptr;
+  base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+      FROM_HERE,
+      base::BindOnce(&ServiceImpl::SendDatagramLater,
+                     weak_factory_.GetWeakPtr(), session,
+                     scoped_refptr<BufferData>(std::move(buffer)), command,
+                     flags, std::move(copy)),
+      delay);
+  return net::OK;
+}
+
+void ServiceImpl::SendDatagramLater(scoped_refptr<Session> session,
+                                    scoped_refptr<BufferData> buffer,
+                                    uint16_t command,
+                                    int options,
+                                    std::unique_ptr<net::IPEndPoint> endpoint) {
+  if (IsSessionUsable(session.get())) {
+    PackAndSend(session, true, std::move(buffer), command, options,
+                endpoint.get(), base::TimeDelta());
+  }
+}
+
+int ServiceImpl::InternalSendStream(scoped_refptr<Session> session,
+                                    scoped_refptr<BufferData> buffer,
+                                    uint16_t command,
+                                    int options) {
+  return PackAndSend(session, false, std::move(buffer), command, options,
+                     nullptr, base::TimeDelta());
+}
+
+int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
+                             bool datagram,
+                             scoped_refptr<BufferData> buffer,
+                             uint16_t command,
+                             int options,
+                             const net::IPEndPoint* endpoint,
+                             base::TimeDelta delay) {
+  if (!session->IsFramed()) {
+    return datagram ? SendToData(session, std::move(buffer), endpoint, delay)
+                    : SendData(session, std::move(buffer));
+  }
+  if (command == kRawPduCommand) {
+    // Raw bytes on a framed session: what follows the header room goes out
+    // as it is, without a header.
+    if (buffer->length() < kPduHeaderSize)
+      return net::ERR_UNEXPECTED;
+    if (buffer->total_length() == kPduHeaderSize)
+      return net::OK;
+    scoped_refptr<PacketBuffer> raw = ToPacketBuffer(std::move(buffer));
+    raw->set_consumed(kPduHeaderSize);
+    return datagram ? SendToData(session, std::move(raw), endpoint, delay)
+                    : SendData(session, std::move(raw));
+  }
+  std::vector<scoped_refptr<BufferData>> pieces;
+  const int framed = FramePdu(std::move(buffer), command, options, &pieces);
+  if (framed != net::OK)
+    return framed;
+  // A header-only message answers its own send result, pending included.
+  if (pieces.size() == 1 && pieces[0]->total_length() == kPduHeaderSize) {
+    return datagram ? SendToData(session, std::move(pieces[0]), endpoint, delay)
+                    : SendData(session, std::move(pieces[0]));
+  }
+  for (scoped_refptr<BufferData>& piece : pieces) {
+    const int result =
+        datagram ? SendToData(session, std::move(piece), endpoint, delay)
+                 : SendData(session, std::move(piece));
+    // Pieces already handed over stay sent; the rest are dropped.
+    if (!Accepted(result))
+      return result;
+    if (!session->IsValid())
+      return net::ERR_CONNECTION_CLOSED;
+  }
+  return net::OK;
+}
+
+int ServiceImpl::SendData(scoped_refptr<Session> session,
+                          scoped_refptr<BufferData> buffer) {
+  IoESocket* socket = session->socket();
+  if (!socket)
+    return net::ERR_INVALID_HANDLE;
+  scoped_refptr<IoEContext> context = NewContext(session.get());
+  context->buffer = std::move(buffer);
+  session->set_last_send(base::TimeTicks::Now());
+  const int result =
+      socket->Send(static_cast<int>(session->id()), std::move(context));
+  if (!Accepted(result)) {
+    DLOG(ERROR) << "IoEServiceImpl::SendData error=" << result;
+    base::ThreadTaskRunnerHandle::Get()->PostTask(
+        FROM_HERE, base::BindOnce(&ServiceImpl::ReportSessionError,
+                                  weak_factory_.GetWeakPtr(), result, session));
+  }
+  return result;
+}
+
+int ServiceImpl::SendToData(scoped_refptr<Session> session,
+                            scoped_refptr<BufferData> buffer,
+                            const net::IPEndPoint* endpoint,
+                            base::TimeDelta delay) {
+  IoESocket* socket = session->socket();
+  if (!socket)
+    return net::ERR_INVALID_HANDLE;
+  scoped_refptr<IoEContext> context = NewContext(session.get());
+  context->buffer = std::move(buffer);
+  session->set_last_send(base::TimeTicks::Now());
+  const int result =
+      socket->SendTo(static_cast<int>(session->id()), std::move(context),
+                     endpoint, delay.InMicroseconds());
+  if (!Accepted(result)) {
+    DLOG(ERROR) << "IoEServiceImpl::SendToData error=" << result;
+    base::ThreadTaskRunnerHandle::Get()->PostTask(
+        FROM_HERE, base::BindOnce(&ServiceImpl::ReportSessionError,
+                                  weak_factory_.GetWeakPtr(), result, session));
+  }
+  return result;
+}
+
+void ServiceImpl::OnSendFromStreamChannel(scoped_refptr<IoEContext> context) {
+  OnSendCompleted(std::move(context), kStreamChannel);
+}
+
+void ServiceImpl::OnSendFromDatagramChannel(scoped_refptr<IoEContext> context) {
+  OnSendCompleted(std::move(context), kDatagramChannel);
+}
+
+void ServiceImpl::OnSendCompleted(scoped_refptr<IoEContext> context,
+                                  int channel) {
+  scoped_refptr<Session> session =
+      LookupSession(static_cast<uint32_t>(context->session_id),
+                    static_cast<uint32_t>(context->session_serial));
+  if (!IsSessionUsable(session.get()))
+    return;
+  IoESocket* socket = session->socket();
+  const int id = static_cast<int>(session->id());
+  // The socket finishes the request and starts the next queued ones.
+  const int result = channel == kStreamChannel
+                         ? socket->DrainStreamSendQueue(id, context)
+                         : socket->DrainDatagramSendQueue(id, context);
+  if (!Accepted(result)) {
+    DLOG(ERROR) << (channel == kStreamChannel
+                        ? "IoEServiceImpl::OnSendFromStreamChannel error="
+                        : "IoEServiceImpl::OnSendFromDatagramChannel error=")
+                << result;
+    ReportSessionError(result, session);
+    return;
+  }
+  if (callbacks_.on_send_done) {
+    int pending = socket->GetPendingSendCount(channel);
+    if (channel == kStreamChannel)
+      pending += session->queued_sends();
+    callbacks_.on_send_done.Run(session, pending, channel);
+  }
+}
+
+}  // namespace aio

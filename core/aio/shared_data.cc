@@ -1,0 +1,478 @@
+#include "core/aio/shared_data.h"
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <utility>
+
+#include "base/logging.h"
+#include "core/aio/asyncsocket/stream_buffer_pool.h"
+#include "core/aio/buffer_pools.h"
+#include "core/aio/drive/drive_base.h"
+#include "core/aio/drive_model.h"
+#include "core/aio/dump_hooks.h"
+#include "core/aio/longtime_worker.h"
+#include "core/aio/service_factory.h"
+#include "core/aio/service_impl.h"
+#include "core/aio/status/network_status_manager.h"
+#include "core/aio/traffic_statistics.h"
+#include "core/jbase/timer/hi_res_timer.h"
+#include "net/sockaddr_storage.h"
+#include "net/winsock_init.h"
+
+// Lets the worker's 10-second tick trim the engine's pools.
+class IoESharedData::PoolTrimmer final : public LongTimeWorker::Worker {
+ public:
+  explicit PoolTrimmer(aio::ScopedBufferPools* pools) : pools_(pools) {}
+  void OnWork(const base::TimeDelta& /*interval*/, int /*tick*/) override {
+    pools_->Purge();
+  }
+
+ private:
+  aio::ScopedBufferPools* const pools_;
+};
+
+namespace {
+
+constexpr int kFamilyIPv4 = 2;
+constexpr int kFamilyIPv6 = 23;
+
+// Every shared state alive, oldest first.
+base::Lock& InstancesLock() {
+  static base::Lock* lock = new base::Lock();
+  return *lock;
+}
+std::deque<IoESharedData*>& Instances() {
+  static auto* instances = new std::deque<IoESharedData*>();
+  return *instances;
+}
+
+// The process's 1-ms timer is one object; engines that want it share it.
+// One made by somebody else is used and left alone.
+base::Lock& HiResTimerLock() {
+  static base::Lock* lock = new base::Lock();
+  return *lock;
+}
+int g_hi_res_timer_shares = 0;
+base::HiResTimer* g_owned_hi_res_timer = nullptr;
+
+void AcquireHiResTimer() {
+  base::AutoLock hold(HiResTimerLock());
+  if (g_hi_res_timer_shares++ == 0 && !base::HiResTimer::GetInstance())
+    g_owned_hi_res_timer = new base::HiResTimer();
+}
+
+void ReleaseHiResTimer() {
+  base::HiResTimer* last = nullptr;
+  {
+    base::AutoLock hold(HiResTimerLock());
+    if (--g_hi_res_timer_shares == 0) {
+      last = g_owned_hi_res_timer;
+      g_owned_hi_res_timer = nullptr;
+    }
+  }
+  delete last;
+}
+
+std::atomic<uint32_t> g_serial{0};
+// Set before engines exist and only read afterwards; atomic so that a test
+// or a late writer is still no data race.
+std::atomic<uint8_t> g_loopback_flag{0};
+std::atomic<uint8_t> g_ipv6_enabled{0};
+IoESharedData::DriveFactory g_drive_factory = nullptr;
+const LongTimeWorkerTimings* g_worker_timings = nullptr;
+const base::TickClock* g_pool_clock = nullptr;
+
+IoEDrive* MakeDrive(int slot, IoESharedData* shared_data) {
+  return g_drive_factory ? g_drive_factory(slot, shared_data)
+                         : CreateAioDrive(slot, shared_data);
+}
+
+common::ProxyOptions Normalized(const common::ProxyOptions& options) {
+  if (options.kind != common::kProxyNone)
+    return options;
+  return common::ProxyOptions();
+}
+
+bool SameProxy(const common::ProxyOptions& a, const common::ProxyOptions& b) {
+  return a.kind == b.kind && a.port == b.port && a.host == b.host &&
+         a.password == b.password && a.user == b.user;
+}
+
+}  // namespace
+
+IoESharedData::IoESharedData()
+    : service_factory_(std::make_unique<aio::ServiceFactory>(this)),
+      proxy_observers_(
+          base::MakeRefCounted<
+              base::ObserverListThreadSafe<aio::ProxyOptionsObserver>>()) {
+  // The kit has no power monitor and raising the timer resolution means
+  // nothing here, so there is nothing to make for the 1-ms timer's sake.
+  base::AutoLock hold(InstancesLock());
+  Instances().push_back(this);
+}
+
+IoESharedData::~IoESharedData() {
+  {
+    base::AutoLock hold(InstancesLock());
+    auto& instances = Instances();
+    instances.erase(std::remove(instances.begin(), instances.end(), this),
+                    instances.end());
+  }
+  // Uninitialize must have run; a running engine left behind is stopped
+  // here rather than leaving threads that point at a dead object.
+  if (initialized_) {
+    LOG(ERROR) << "engine destroyed while running";
+    Uninitialize();
+  }
+  {
+    base::AutoLock hold(host_cache_lock_);
+    host_cache_.clear();
+  }
+  stream_buffer_pool_.reset();
+  buffer_pools_.reset();
+  service_factory_.reset();
+}
+
+void IoESharedData::SetDriveFactoryForTesting(DriveFactory factory) {
+  g_drive_factory = factory;
+}
+
+void IoESharedData::SetWorkerTimingsForTesting(
+    const LongTimeWorkerTimings* timings) {
+  g_worker_timings = timings;
+}
+
+void IoESharedData::SetPoolClockForTesting(const base::TickClock* clock) {
+  g_pool_clock = clock;
+}
+
+bool IoESharedData::Initialize(const aio::EngineOptions& options) {
+  if (initialized_)
+    return false;
+  LOG(INFO) << "Initializ begin";
+  net::EnsureWinsockInit();
+
+  buffer_pools_ = std::make_unique<aio::ScopedBufferPools>(g_pool_clock);
+  stream_buffer_pool_ = std::make_unique<aio::StreamBufferPool>(g_pool_clock);
+
+  {
+    base::AutoLock hold(proxy_lock_);
+    options_ = options;
+    if (options_.proxy.kind == common::kProxyNone)
+      options_.proxy = common::ProxyOptions();
+  }
+  if (options_.hi_res_timer) {
+    AcquireHiResTimer();
+    holds_hi_res_timer_ = true;
+  }
+  const int model = GetAioDriveModelInternal();
+  if (model == 1)
+    options_.select_drive = 1;
+  else if (model == 0)
+    options_.iocp_drive = 1;
+
+  worker_ = g_worker_timings ? std::make_unique<LongTimeWorker>(
+                                   *g_worker_timings, nullptr, nullptr)
+                             : std::make_unique<LongTimeWorker>();
+  pool_trimmer_ = std::make_unique<PoolTrimmer>(buffer_pools_.get());
+  worker_->AddWorker(pool_trimmer_.get());
+  worker_->Start();
+
+  network_status_ = std::make_unique<NetWorkStatusManager>(this);
+  statistics_ = std::make_unique<IoETrafficStatistics>();
+  dump_hooks_ = std::make_unique<DumpHooks>(this);
+
+  auto start_drive = [this](int slot, const char* error) {
+    std::unique_ptr<IoEDrive> drive(MakeDrive(slot, this));
+    if (drive && drive->Start()) {
+      drives_[slot] = std::move(drive);
+      return true;
+    }
+    // A drive this build does not have counts as one that failed to start.
+    LOG(ERROR) << error;
+    return false;
+  };
+  if (options_.iocp_drive) {
+    LOG(INFO) << "new iocp_model";
+    if (!start_drive(aio::kDriveNative, "Initializ Iocp Model error"))
+      options_.select_drive = 1;
+  }
+  if (options_.select_drive) {
+    LOG(INFO) << "new select_model";
+    start_drive(aio::kDriveSelect, "Initializ Select Model error");
+  }
+  if (options_.ipc_drive) {
+    LOG(INFO) << "new need_ipc_model";
+    start_drive(aio::kDriveIpc, "Initializ ipc Model error");
+  }
+  start_drive(aio::kDriveProxy, "Initializ Proxy error");
+  if (options_.rudp_drives) {
+    LOG(INFO) << "new rudp_model";
+    start_drive(aio::kDriveRudp, "Initializ rudp Model error");
+  }
+  // The speed-test service (251) joins with the speed-test manager.
+
+  initialized_ = true;
+  LOG(INFO) << "Initializ end";
+  return true;
+}
+
+int IoESharedData::Uninitialize() {
+  if (!initialized_)
+    return 0;
+  LOG(INFO) << "Uninitializ begin";
+  initialized_ = false;
+
+  // Services go first: they unregister from the drives and their sessions
+  // close while the drives still run.
+  service_factory_->DeRegisterAllModule();
+  for (int slot = aio::kDriveCount - 1; slot >= 0; --slot) {
+    if (drives_[slot]) {
+      drives_[slot]->Terminate();
+      drives_[slot].reset();
+    }
+  }
+  network_status_.reset();
+  statistics_.reset();
+  dump_hooks_.reset();
+  if (worker_) {
+    worker_->Stop();
+    worker_->RemoveWorker(pool_trimmer_.get());
+    worker_.reset();
+  }
+  pool_trimmer_.reset();
+  if (holds_hi_res_timer_) {
+    ReleaseHiResTimer();
+    holds_hi_res_timer_ = false;
+  }
+  buffer_pools_.reset();
+  stream_buffer_pool_.reset();
+  return 0;
+}
+
+void IoESharedData::SetProxyOptions(const common::ProxyOptions& options) {
+  base::AutoLock hold(proxy_lock_);
+  if (SameProxy(options_.proxy, Normalized(options)))
+    return;
+  options_.proxy = options;
+  if (initialized_) {
+    proxy_observers_->Notify(FROM_HERE,
+                             &aio::ProxyOptionsObserver::OnProxyOptionsChanged);
+  }
+}
+
+common::ProxyOptions IoESharedData::GetProxyOptions() {
+  base::AutoLock hold(proxy_lock_);
+  return options_.proxy;
+}
+
+bool IoESharedData::IsProxyConfigured() {
+  base::AutoLock hold(proxy_lock_);
+  return options_.proxy.kind != common::kProxyNone;
+}
+
+void IoESharedData::AddProxyObserver(aio::ProxyOptionsObserver* observer) {
+  proxy_observers_->AddObserver(observer);
+}
+
+void IoESharedData::RemoveProxyObserver(aio::ProxyOptionsObserver* observer) {
+  proxy_observers_->RemoveObserver(observer);
+}
+
+bool IoESharedData::RegisterHandler(aio::Handler* handler,
+                                    uint8_t service_id,
+                                    bool own_thread,
+                                    int max_sessions) {
+  if (!initialized_)
+    return false;
+  return service_factory_->RegisterHandler(
+      handler, service_id, own_thread,
+      max_sessions < 0 ? 0u : static_cast<uint32_t>(max_sessions));
+}
+
+bool IoESharedData::DeRegisterHandler(uint8_t service_id) {
+  if (!initialized_)
+    return false;
+  return service_factory_->DeRegisterHandler(service_id);
+}
+
+bool IoESharedData::MigrateSession(
+    uint8_t service_id,
+    std::unique_ptr<aio::MigratedSession> migrated) {
+  return service_factory_->MigrateSession(service_id, std::move(migrated));
+}
+
+scoped_refptr<base::SingleThreadTaskRunner> IoESharedData::GetTaskRunner() {
+  return worker_ ? worker_->task_runner() : nullptr;
+}
+
+void IoESharedData::UpdateHostCache(
+    std::unique_ptr<std::vector<aio::ResolvedHost>> list) {
+  if (!list)
+    return;
+  base::AutoLock hold(host_cache_lock_);
+  for (const aio::ResolvedHost& result : *list) {
+    if (result.error != 0)
+      continue;
+    host_cache_[result.host] = result;
+  }
+}
+
+std::unique_ptr<HostCacheEntry> IoESharedData::GetResolvedHost(
+    const std::string& host) {
+  base::AutoLock hold(host_cache_lock_);
+  auto it = host_cache_.find(host);
+  if (it == host_cache_.end())
+    return nullptr;
+  return std::make_unique<HostCacheEntry>(it->second);
+}
+
+void IoESharedData::ClearResolvedHosts() {
+  base::AutoLock hold(host_cache_lock_);
+  host_cache_.clear();
+}
+
+IoEDrive* IoESharedData::GetDrive(int slot) const {
+  if (slot < 0 || slot >= aio::kDriveCount)
+    return nullptr;
+  return drives_[slot].get();
+}
+
+NetWorkStatusManager* IoESharedData::GetNetworkStatusManager() const {
+  return network_status_.get();
+}
+
+IoETrafficStatistics* IoESharedData::GetTrafficStatistics() const {
+  return statistics_.get();
+}
+
+DumpHooks* IoESharedData::GetDumpHooks() const {
+  return dump_hooks_.get();
+}
+
+LongTimeWorker* IoESharedData::GetLongTimeWorker() const {
+  return worker_.get();
+}
+
+aio::StreamBufferPool* IoESharedData::GetStreamBufferPool() const {
+  return stream_buffer_pool_.get();
+}
+
+aio::ServiceFactory* IoESharedData::GetServiceFactory() const {
+  return service_factory_.get();
+}
+
+IoESharedData* GetIoESharedData() {
+  base::AutoLock hold(InstancesLock());
+  return Instances().empty() ? nullptr : Instances().front();
+}
+
+void AppendLocalAddressesFrom(const net::NetworkInterfaceList& interfaces,
+                              int family,
+                              std::vector<net::IPAddress>* out) {
+  std::deque<net::IPAddress> collected;
+  for (const net::NetworkInterface& iface : interfaces) {
+    if (iface.type == net::NetworkChangeNotifier::CONNECTION_NONE ||
+        iface.type == net::NetworkChangeNotifier::CONNECTION_BLUETOOTH) {
+      continue;
+    }
+    const bool v4 = iface.address.IsIPv4();
+    const bool v6 = iface.address.IsIPv6();
+    if ((family == kFamilyIPv4 && !v4) || (family == kFamilyIPv6 && !v6) ||
+        (!v4 && !v6)) {
+      continue;
+    }
+    if (v4)
+      collected.push_front(iface.address);
+    else
+      collected.push_back(iface.address);
+  }
+  for (const net::IPAddress& address : collected) {
+    LOG(INFO) << address.ToString();
+    out->push_back(address);
+  }
+}
+
+void GetLocalAddresses(std::vector<net::IPAddress>* out, int family) {
+  net::EnsureWinsockInit();
+  net::NetworkInterfaceList interfaces;
+  // A partial list is still used.
+  net::GetNetworkList(&interfaces, net::INCLUDE_HOST_SCOPE_VIRTUAL_INTERFACES);
+  AppendLocalAddressesFrom(interfaces, family, out);
+}
+
+std::unique_ptr<std::vector<net::IPAddress>> NewLocalAddressList(int family) {
+  auto list = std::make_unique<std::vector<net::IPAddress>>();
+  GetLocalAddresses(list.get(), family);
+  return list;
+}
+
+std::unique_ptr<net::AddressList> ResolveHostNow(const std::string& host) {
+  auto list = std::make_unique<net::AddressList>();
+  addrinfo hints = {};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_ADDRCONFIG;
+  const char* name = host.c_str();
+  const char* service = nullptr;
+  if (host.empty()) {
+    name = nullptr;
+    service = "http";
+    hints.ai_flags |= AI_PASSIVE;
+  }
+  addrinfo* head = nullptr;
+  if (getaddrinfo(name, service, &hints, &head) == 0 && head) {
+    *list = net::AddressList::CreateFromAddrinfo(head);
+    freeaddrinfo(head);
+  }
+  return list;
+}
+
+std::unique_ptr<net::IPEndPoint> GetSocketLocalEndpoint(intptr_t handle) {
+  if (handle != -1) {
+    net::SockaddrStorage storage;
+    if (getsockname(static_cast<int>(handle), storage.addr,
+                    &storage.addr_len) == 0) {
+      auto endpoint = std::make_unique<net::IPEndPoint>();
+      if (endpoint->FromSockAddr(storage.addr, storage.addr_len))
+        return endpoint;
+    }
+  }
+  std::unique_ptr<std::vector<net::IPAddress>> addresses =
+      NewLocalAddressList(kFamilyIPv4);
+  if (addresses->empty())
+    return nullptr;
+  return std::make_unique<net::IPEndPoint>(addresses->front(), 0);
+}
+
+uint32_t NextAioSerial() {
+  return g_serial.fetch_add(1);
+}
+
+int GetAioDriveModelInternal() {
+  return aio::GetAioDriveModel();
+}
+
+uint8_t GetAioLoopbackFlagInternal() {
+  return g_loopback_flag.load(std::memory_order_relaxed);
+}
+
+uint8_t GetAioIPv6EnabledInternal() {
+  return g_ipv6_enabled.load(std::memory_order_relaxed);
+}
+
+void SetAioDriveModelInternal(int model) {
+  aio::SetAioDriveModel(model);
+}
+
+void SetAioLoopbackFlagInternal(uint8_t flag) {
+  g_loopback_flag.store(flag, std::memory_order_relaxed);
+}
+
+void SetAioIPv6EnabledInternal(uint8_t flag) {
+  g_ipv6_enabled.store(flag, std::memory_order_relaxed);
+}
