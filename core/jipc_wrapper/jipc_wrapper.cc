@@ -8,7 +8,6 @@
 #include "base/logging.h"
 #include "base/message_loop.h"
 #include "base/thread_task_runner_handle.h"
-#include "core/jipc/ipc_io_keepalive.h"
 
 namespace jipc {
 
@@ -35,10 +34,6 @@ JipcWrapper::IOThread::IOThread() : base::Thread("IPCIOThread") {}
 
 JipcWrapper::IOThread::~IOThread() {
   Stop();
-}
-
-void JipcWrapper::IOThread::Init() {
-  StartIoLoopKeepAlive();
 }
 
 // static

@@ -32,7 +32,6 @@ class JipcWrapper : public ChannelListener {
     ~IOThread() override;
 
    protected:
-    void Init() override;
 
    private:
     friend struct IOThreadHolder;

@@ -16,7 +16,6 @@
 #include "base/waitable_event.h"
 #include "core/jipc/ipc_channel.h"
 #include "core/jipc/ipc_channel_proxy.h"
-#include "core/jipc/ipc_io_keepalive.h"
 #include "core/jipc/tests/peer/peer_protocol.h"
 #include "core/jipc/tests/support/recording_listener.h"
 #include "gtest/gtest.h"
@@ -37,8 +36,6 @@ class ChannelProcessTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", runtime_dir_.GetPath().value().c_str(), 1);
     ASSERT_TRUE(io_thread_.StartWithOptions(
         base::Thread::Options(base::MessageLoop::TYPE_IO, 0)));
-    io_thread_.task_runner()->PostTask(FROM_HERE,
-                                       base::BindOnce(&StartIoLoopKeepAlive));
   }
 
   void TearDown() override {

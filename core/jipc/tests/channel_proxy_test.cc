@@ -1,7 +1,6 @@
 // The proxy between a listener thread (this test's main thread) and an IO
 // thread, over a connected socket pair.
 #include "core/jipc/ipc_channel_proxy.h"
-#include "core/jipc/ipc_io_keepalive.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -146,8 +145,6 @@ class ChannelProxyTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(io_thread_.StartWithOptions(
         base::Thread::Options(base::MessageLoop::TYPE_IO, 0)));
-    io_thread_.task_runner()->PostTask(FROM_HERE,
-                                       base::BindOnce(&StartIoLoopKeepAlive));
     ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, fds_));
   }
   void TearDown() override {

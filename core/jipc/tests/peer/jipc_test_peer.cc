@@ -23,7 +23,6 @@
 #include "base/thread_task_runner_handle.h"
 #include "base/time.h"
 #include "core/jipc/ipc_channel_proxy.h"
-#include "core/jipc/ipc_io_keepalive.h"
 #include "core/jipc/ipc_listener.h"
 #include "core/jipc/ipc_message.h"
 #include "core/jipc/tests/peer/peer_protocol.h"
@@ -104,8 +103,6 @@ int main(int argc, char** argv) {
           base::Thread::Options(base::MessageLoop::TYPE_IO, 0))) {
     return 2;
   }
-  io_thread.task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(&jipc::StartIoLoopKeepAlive));
 
   base::RunLoop run_loop;
   PeerListener listener(&run_loop);
