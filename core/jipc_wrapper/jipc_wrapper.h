@@ -32,7 +32,6 @@ class JipcWrapper : public ChannelListener {
     ~IOThread() override;
 
    protected:
-
    private:
     friend struct IOThreadHolder;
     IOThread();
