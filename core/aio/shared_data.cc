@@ -1,6 +1,5 @@
 #include "core/aio/shared_data.h"
 
-#include <netdb.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/drive_model.h"
 #include "core/aio/dump_hooks.h"
+#include "core/aio/host_resolver.h"
 #include "core/aio/longtime_worker.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
@@ -413,22 +413,8 @@ std::unique_ptr<std::vector<net::IPAddress>> NewLocalAddressList(int family) {
 
 std::unique_ptr<net::AddressList> ResolveHostNow(const std::string& host) {
   auto list = std::make_unique<net::AddressList>();
-  addrinfo hints = {};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_ADDRCONFIG;
-  const char* name = host.c_str();
-  const char* service = nullptr;
-  if (host.empty()) {
-    name = nullptr;
-    service = "http";
-    hints.ai_flags |= AI_PASSIVE;
-  }
-  addrinfo* head = nullptr;
-  if (getaddrinfo(name, service, &hints, &head) == 0 && head) {
-    *list = net::AddressList::CreateFromAddrinfo(head);
-    freeaddrinfo(head);
-  }
+  // The error is dropped: a failed lookup is an empty list.
+  aio::ResolveHostName(host, list.get());
   return list;
 }
 
