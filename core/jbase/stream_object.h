@@ -16,9 +16,10 @@ class StreamObject {
   virtual void Write(ByteStream& stream) const = 0;
 
  protected:
-  // Records are values (members, locals, list elements); they are never
-  // deleted through this interface.
-  ~StreamObject() = default;
+  // Records are values (members, locals, list elements) and are never
+  // deleted through this interface; the destructor is virtual so that the
+  // records' own classes need not all be final.
+  virtual ~StreamObject() = default;
 };
 
 }  // namespace base
