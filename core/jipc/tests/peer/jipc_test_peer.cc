@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-#include "base/bind.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/thread.h"
