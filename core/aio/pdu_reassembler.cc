@@ -11,14 +11,25 @@ PduReassembler::PduReassembler() = default;
 PduReassembler::~PduReassembler() = default;
 
 void PduReassembler::Reset() {
+  if (split_)
+    KeepSpare(&split_->data);
   split_.reset();
+}
+
+void PduReassembler::KeepSpare(std::string* storage) {
+  if (storage->capacity() > kSpareCapacity ||
+      storage->capacity() <= spare_.capacity()) {
+    return;
+  }
+  storage->clear();
+  spare_.swap(*storage);
 }
 
 PduReassembler::Result PduReassembler::Fail(const char* error) {
   if (error)
     LOG(ERROR) << error;
   // Nothing of a broken message is ever delivered later.
-  split_.reset();
+  Reset();
   Result result;
   result.status = Status::kFailed;
   result.error = error;
@@ -32,6 +43,7 @@ bool PduReassembler::StoreSplitPackage(const PduHeader& header,
     if (!first)
       return false;
     split_ = std::make_unique<SplitPackage>();
+    split_->data.swap(spare_);
     split_->cmd = header.cmd;
     split_->pack_size = header.pack_size;
   } else if (first || header.cmd != split_->cmd ||
@@ -110,7 +122,8 @@ PduReassembler::Result PduReassembler::ProcessPdu(bool datagram,
       result.status = Status::kNeedMore;
       return result;
     }
-    output_ = std::move(split_->data);
+    output_.swap(split_->data);
+    KeepSpare(&split_->data);
     split_.reset();
     body = reinterpret_cast<const uint8_t*>(output_.data());
     body_length = static_cast<uint32_t>(output_.size());

@@ -24,6 +24,9 @@ struct SplitPackage {
 
 class PduReassembler {
  public:
+  // Largest storage kept between messages.
+  static constexpr size_t kSpareCapacity = 4 * 1024 * 1024;
+
   enum class Status {
     // A whole message: `cmd`, `body`, `body_length`.
     kDelivered,
@@ -66,9 +69,16 @@ class PduReassembler {
   Result Fail(const char* error);
   bool StoreSplitPackage(const PduHeader& header, const uint8_t* body);
 
+  // Takes back the storage of a finished or dropped message for the next
+  // one, unless it grew past kSpareCapacity.
+  void KeepSpare(std::string* storage);
+
   std::unique_ptr<SplitPackage> split_;
   // The reassembled or inflated body of the last delivery.
   std::string output_;
+  // Storage of an earlier message, reused so that a stream of large
+  // messages does not allocate (and fault in) fresh memory for each one.
+  std::string spare_;
 };
 
 // Drives a reassembler over a byte stream that arrives in arbitrary chunks.

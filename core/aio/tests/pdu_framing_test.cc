@@ -291,6 +291,43 @@ TEST_F(PduFramingTest, BrokenInputFailsAndDeliversNothing) {
   }
 }
 
+// One reassembler reuses the storage of earlier messages: a run of split
+// messages that grow and shrink, with a dropped half message between them,
+// must each come out exactly, with nothing left over from the one before.
+TEST_F(PduFramingTest, ReusedStorageNeverLeaksEarlierBytes) {
+  const size_t sizes[] = {3 * 65528 + 5, 65529, 5 * 65528, 70000, 65529};
+  PduReassembler reassembler;
+  uint32_t seed = 40;
+  for (size_t size : sizes) {
+    SCOPED_TRACE(size);
+    // Half of another message first, dropped when its session resets.
+    const auto half = Frame(Body(2 * 65528 + 9, seed), 9, 0);
+    auto r = reassembler.ProcessPdu(
+        true, reinterpret_cast<const uint8_t*>(half[0].data()),
+        static_cast<uint32_t>(half[0].size()));
+    ASSERT_EQ(Status::kNeedMore, r.status);
+    reassembler.Reset();
+
+    const std::string body = Body(size, ++seed);
+    int delivered = 0;
+    for (const auto& piece : Frame(body, 77, 0)) {
+      r = reassembler.ProcessPdu(true,
+                                 reinterpret_cast<const uint8_t*>(piece.data()),
+                                 static_cast<uint32_t>(piece.size()));
+      if (r.status != Status::kDelivered) {
+        ASSERT_EQ(Status::kNeedMore, r.status);
+        continue;
+      }
+      ++delivered;
+      EXPECT_EQ(77, r.cmd);
+      ASSERT_EQ(body.size(), r.body_length);
+      EXPECT_EQ(body, std::string(reinterpret_cast<const char*>(r.body),
+                                  r.body_length));
+    }
+    EXPECT_EQ(1, delivered);
+  }
+}
+
 TEST_F(PduFramingTest, OverLongMessageIsRefusedAsItArrives) {
   // 255 announced pieces of 65528 bytes: the limit stops it after 241 or so,
   // long before the last piece, and nothing is held afterwards.
