@@ -1,5 +1,6 @@
 #include "core/aio/aio_engine.h"
 
+#include "core/aio/bandwidth/bandwidth_controller_manager.h"
 #include "core/aio/status/network_status_manager.h"
 
 namespace aio {
@@ -74,33 +75,45 @@ void AioEngine::ClearResolvedHosts() {
   shared_data_->ClearResolvedHosts();
 }
 
-// The speed-test manager is not part of this engine yet: no test can run.
-TestTask* AioEngine::CreateTestTask(std::unique_ptr<TestTask>* /*task*/,
-                                    const TestResultCallback& /*callback*/,
-                                    const std::vector<net::IPEndPoint>&,
-                                    int,
-                                    int,
-                                    int,
-                                    uint64_t) {
-  return nullptr;
+std::unique_ptr<TestTask> AioEngine::CreateTestTask(
+    const TestCallback& callback,
+    const std::vector<TestAddress>& addresses,
+    int32_t rounds,
+    int32_t size,
+    int32_t protocol,
+    uint64_t user_data) {
+  TestSpeedManager* manager = shared_data_->GetTestSpeedManager();
+  if (!manager)
+    return nullptr;
+  return manager->CreateTestTask(callback, addresses, rounds, size, protocol,
+                                 user_data);
 }
 
-TestTask* AioEngine::CreatePingTask(std::unique_ptr<TestTask>* /*task*/,
-                                    const TestResultCallback& /*callback*/,
-                                    const std::vector<net::IPEndPoint>&,
-                                    base::TimeDelta,
-                                    int,
-                                    int64_t) {
-  return nullptr;
+std::unique_ptr<TestTask> AioEngine::CreatePingTask(
+    const TestCallback& callback,
+    const std::vector<TestAddress>& addresses,
+    base::TimeDelta interval,
+    int32_t protocol,
+    uint64_t user_data) {
+  TestSpeedManager* manager = shared_data_->GetTestSpeedManager();
+  if (!manager)
+    return nullptr;
+  return manager->CreatePingTask(callback, addresses, interval, protocol,
+                                 user_data);
 }
 
-// Without a bandwidth manager no limit can be applied, running or not.
-int AioEngine::SetSendBandwidthControl(bool /*enable*/, int /*rate*/) {
-  return -1;
+int AioEngine::SetSendBandwidthControl(bool enable, int rate) {
+  BandwidthControlManager* manager = shared_data_->GetBandwidthControlManager();
+  if (!shared_data_->IsInitialized() || !manager)
+    return -1;
+  return manager->SetSendBandwidthControl(enable, rate);
 }
 
-int AioEngine::SetRecvBandwidthControl(bool /*enable*/, int /*rate*/) {
-  return -1;
+int AioEngine::SetRecvBandwidthControl(bool enable, int rate) {
+  BandwidthControlManager* manager = shared_data_->GetBandwidthControlManager();
+  if (!shared_data_->IsInitialized() || !manager)
+    return -1;
+  return manager->SetRecvBandwidthControl(enable, rate);
 }
 
 void AioEngine::AddDNSObserver(

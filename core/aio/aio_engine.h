@@ -18,6 +18,7 @@
 #include "core/aio/drive_model.h"
 #include "core/aio/engine_options.h"
 #include "core/aio/shared_data.h"
+#include "core/aio/speed/test_speed_manager.h"
 #include "core/aio/traffic_statistics.h"
 #include "net/ip_endpoint.h"
 #include "net/network_change_notifier.h"
@@ -25,11 +26,9 @@
 namespace aio {
 
 class Handler;
-struct TestResult;
-// A running speed test or ping; destroying it cancels the test.
-class TestTask;
 
-// (task id, results, best index or -1, user data, result code).
+// What a service's handler gets for a speed request: (task id, results,
+// best index or -1, user data, result code).
 using TestResultCallback =
     base::RepeatingCallback<void(int32_t,
                                  const std::vector<TestResult>&,
@@ -64,20 +63,22 @@ class IoEBase {
 class IoETestSpeed {
  public:
   virtual int Release() = 0;
-  // The task, also handed out through `task`; null when no test can run.
-  virtual TestTask* CreateTestTask(std::unique_ptr<TestTask>* task,
-                                   const TestResultCallback& callback,
-                                   const std::vector<net::IPEndPoint>& targets,
-                                   int packet_size,
-                                   int packet_count,
-                                   int interval_ms,
-                                   uint64_t user_data) = 0;
-  virtual TestTask* CreatePingTask(std::unique_ptr<TestTask>* task,
-                                   const TestResultCallback& callback,
-                                   const std::vector<net::IPEndPoint>& targets,
-                                   base::TimeDelta timeout,
-                                   int count,
-                                   int64_t user_data) = 0;
+  // The speed-test manager's requests (test_speed_manager.h); null while
+  // the engine is not running, offline, or (tests) on a thread without a
+  // task runner. Destroying the task cancels the request.
+  virtual std::unique_ptr<TestTask> CreateTestTask(
+      const TestCallback& callback,
+      const std::vector<TestAddress>& addresses,
+      int32_t rounds,
+      int32_t size,
+      int32_t protocol,
+      uint64_t user_data) = 0;
+  virtual std::unique_ptr<TestTask> CreatePingTask(
+      const TestCallback& callback,
+      const std::vector<TestAddress>& addresses,
+      base::TimeDelta interval,
+      int32_t protocol,
+      uint64_t user_data) = 0;
 
  protected:
   virtual ~IoETestSpeed() = default;
@@ -204,19 +205,19 @@ class AioEngine : public IoEBase,
   void ClearResolvedHosts() override;
 
   // IoETestSpeed:
-  TestTask* CreateTestTask(std::unique_ptr<TestTask>* task,
-                           const TestResultCallback& callback,
-                           const std::vector<net::IPEndPoint>& targets,
-                           int packet_size,
-                           int packet_count,
-                           int interval_ms,
-                           uint64_t user_data) override;
-  TestTask* CreatePingTask(std::unique_ptr<TestTask>* task,
-                           const TestResultCallback& callback,
-                           const std::vector<net::IPEndPoint>& targets,
-                           base::TimeDelta timeout,
-                           int count,
-                           int64_t user_data) override;
+  std::unique_ptr<TestTask> CreateTestTask(
+      const TestCallback& callback,
+      const std::vector<TestAddress>& addresses,
+      int32_t rounds,
+      int32_t size,
+      int32_t protocol,
+      uint64_t user_data) override;
+  std::unique_ptr<TestTask> CreatePingTask(
+      const TestCallback& callback,
+      const std::vector<TestAddress>& addresses,
+      base::TimeDelta interval,
+      int32_t protocol,
+      uint64_t user_data) override;
 
   // IoEBandwidth:
   int SetSendBandwidthControl(bool enable, int rate) override;

@@ -3,6 +3,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
@@ -23,6 +24,8 @@ bool ParseAddressLiteral(const std::string& host, net::IPAddress* address) {
   return address->AssignFromIPLiteral(host) ||
          net::ParseURLHostnameToAddress(host, address);
 }
+
+std::atomic<HostResolver::LookupFunction> g_default_lookup{nullptr};
 
 }  // namespace
 
@@ -58,9 +61,20 @@ int ResolveHostName(const std::string& host, net::AddressList* out) {
   return out->empty() ? net::ERR_UNEXPECTED : net::OK;
 }
 
+// static
+HostResolver::LookupFunction HostResolver::DefaultLookup() {
+  LookupFunction lookup = g_default_lookup.load();
+  return lookup ? lookup : &ResolveHostName;
+}
+
+// static
+void HostResolver::SetDefaultLookupForTesting(LookupFunction lookup) {
+  g_default_lookup.store(lookup);
+}
+
 HostResolver::HostResolver(ReplyCallback reply, LookupFunction lookup)
     : reply_(std::move(reply)),
-      lookup_(lookup),
+      lookup_(lookup ? lookup : DefaultLookup()),
       origin_task_runner_(base::ThreadTaskRunnerHandle::Get()) {
   DCHECK(lookup_);
 }

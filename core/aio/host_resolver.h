@@ -59,9 +59,9 @@ class HostResolver : public base::RefCountedThreadSafe<HostResolver> {
                                  net::AddressList* out);
 
   // Must be created on a thread with a single-thread task runner; the reply
-  // runs there. `lookup` replaces the platform lookup (tests).
-  explicit HostResolver(ReplyCallback reply,
-                        LookupFunction lookup = &ResolveHostName);
+  // runs there. `lookup` replaces the platform lookup (tests); null takes
+  // the process's default lookup.
+  explicit HostResolver(ReplyCallback reply, LookupFunction lookup = nullptr);
   HostResolver(const HostResolver&) = delete;
   HostResolver& operator=(const HostResolver&) = delete;
 
@@ -81,6 +81,12 @@ class HostResolver : public base::RefCountedThreadSafe<HostResolver> {
   // order), IPv6 answers appended in order; all get the entry's port.
   static void ResolveEntries(HostResolveRequest* request,
                              LookupFunction lookup);
+
+  // The lookup of resolvers made without one: the platform's unless a test
+  // replaced it (for example with a lookup in a hosts file of its own).
+  // Null restores the platform's. Any thread.
+  static LookupFunction DefaultLookup();
+  static void SetDefaultLookupForTesting(LookupFunction lookup);
 
   // One reply record per entry, in request order.
   static std::unique_ptr<std::vector<ResolvedHost>> ToResolvedHosts(

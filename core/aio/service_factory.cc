@@ -9,6 +9,7 @@
 #include "base/thread.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/aio/service_impl.h"
+#include "core/aio/service_session_table.h"
 #include "core/jbase/waitable_task_runner_event.h"
 
 namespace aio {
@@ -68,6 +69,14 @@ bool ServiceFactory::RegisterHandler(Handler* handler,
                                      uint32_t max_sessions) {
   if (Find(id) != entries_.end())
     return false;
+  // A session id names its slot in 16 bits: a larger table could not be
+  // addressed.
+  if (max_sessions > ServiceSessionTable::kMaxCapacity) {
+    LOG(ERROR) << "IoEServiceImpl: session capacity " << max_sessions
+               << " above " << ServiceSessionTable::kMaxCapacity
+               << " refused for service " << int{id};
+    return false;
+  }
   ServiceEntry entry;
   if (own_thread) {
     entry.thread =

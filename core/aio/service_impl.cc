@@ -49,6 +49,8 @@ ServiceImpl::~ServiceImpl() {
   DCHECK_EQ(factory_references_, 0);
 
   pending_resolutions_.clear();
+  test_requests_.clear();
+  connect_tests_.clear();
 
   if (hi_res_timer_ && base::HiResTimer::GetInstance())
     base::HiResTimer::GetInstance()->RemoveObserver(this);
@@ -218,6 +220,7 @@ void ServiceImpl::CloseSession(scoped_refptr<Session> session) {
   const uint32_t index = session->id() & 0xFFFF;
   if (table_.Get(index) != session.get())
     return;
+  DropBandwidthRecords(session.get());
   DropReassembler(session->id());
   ReleaseSocket(session.get());
   table_.Remove(index);
@@ -307,25 +310,7 @@ void ServiceImpl::EnableHiResTimer(bool enable) {
     timer->RemoveObserver(this);
 }
 
-// Bandwidth control of the service's own queues and the engine-wide
-// manager are not part of this engine yet: every stream send goes straight
-// to framing and every receive straight to processing.
-void ServiceImpl::SetSendBandwidthControl(bool /*enable*/, int32_t /*kbps*/) {}
-void ServiceImpl::SetRecvBandwidthControl(bool /*enable*/, int32_t /*kbps*/) {}
-void ServiceImpl::RegBandwidthClient() {}
-void ServiceImpl::UnregBandwidthClient() {}
-
-// The speed-test manager does not run in this engine yet, so no test can
-// be started.
-int32_t ServiceImpl::StartTestRequest(
-    const std::vector<TestAddress>& /*addresses*/,
-    int32_t /*rounds*/,
-    int32_t /*size*/,
-    int32_t /*protocol*/,
-    uint64_t /*user_data*/) {
-  return -1;
-}
-
-void ServiceImpl::CancelTestRequest(int32_t /*task_id*/) {}
+// Bandwidth control is in service_impl_bandwidth.cc, the test requests
+// in service_impl_test_requests.cc.
 
 }  // namespace aio

@@ -20,8 +20,10 @@
 #include "core/aio/io_context.h"
 #include "core/aio/packet_buffer.h"
 #include "core/aio/pdu_reassembler.h"
+#include "core/aio/service_bandwidth.h"
 #include "core/aio/service_session_table.h"
 #include "core/aio/shared_data.h"
+#include "core/aio/speed/test_speed_manager.h"
 #include "core/jbase/timer/hi_res_timer.h"
 #include "net/ip_endpoint.h"
 #include "net/network_change_notifier.h"
@@ -194,7 +196,8 @@ class ServiceImpl : public IoEService,
                 net::IPEndPoint local,
                 net::IPEndPoint remote);
   void OnConnect(int result, int session_id, int serial);
-  void OnConnectTimeout(scoped_refptr<Session> session);
+  // `attempt`: the session's connect attempt the time-out was armed for.
+  void OnConnectTimeout(scoped_refptr<Session> session, uint32_t attempt);
   void OnError(int error, scoped_refptr<IoEContext> context);
   void ReportSessionError(int error, scoped_refptr<Session> session);
 
@@ -232,6 +235,24 @@ class ServiceImpl : public IoEService,
                  base::TimeDelta delay);
   void OnSendFromStreamChannel(scoped_refptr<IoEContext> context);
   void OnSendFromDatagramChannel(scoped_refptr<IoEContext> context);
+
+  // Bandwidth control (service_impl_bandwidth.cc). The engine-wide
+  // manager's entry points, posted to the service thread:
+  void OnSendBandwidthState(bool hold);
+  void OnRecvBandwidthState(bool hold);
+  void OnBandwidthSendRecord(uint32_t session_id,
+                             uint32_t serial,
+                             scoped_refptr<BufferData> buffer,
+                             uint16_t command,
+                             int32_t options);
+  void OnBandwidthRecvRecord(scoped_refptr<IoEContext> context);
+  // Drain the service's own queues as far as their limiters allow.
+  void SendDataForBandwidthController();
+  void RecvDataForBandwidthController();
+  // Forgets what the service's queues and the engine-wide manager keep for
+  // a session that closes.
+  void DropBandwidthRecords(Session* session);
+  const ServiceBandwidth& bandwidth() const { return bandwidth_; }
 
   // Receiving.
   int PostReceive(scoped_refptr<Session> session, int channel);
@@ -342,17 +363,45 @@ class ServiceImpl : public IoEService,
                   const net::SockaddrStorage* sender);
   int ConnectNow(const scoped_refptr<Session>& session,
                  const net::IPEndPoint& endpoint);
+  // -10 without socket or drive; otherwise state 2 and a new attempt.
+  int StartConnectAttempt(const scoped_refptr<Session>& session);
+  // Arms the time-out for an accepted connect start; a refusal makes the
+  // session idle again. Returns `result`.
+  int FinishConnectStart(const scoped_refptr<Session>& session,
+                         int result,
+                         base::TimeDelta timeout,
+                         const base::Location& from_here);
   void ArmConnectTimeout(const scoped_refptr<Session>& session,
                          base::TimeDelta timeout,
                          const base::Location& from_here);
   void OnHostResolveReply(int32_t request_id,
                           uint64_t user_data,
-                          std::vector<ResolvedHost> results);
-  void OnHostResolveReplyWithConnect(uint32_t session_id,
-                                     uint32_t serial,
-                                     uint16_t port,
-                                     base::TimeDelta timeout,
-                                     std::vector<ResolvedHost> results);
+                          std::unique_ptr<std::vector<ResolvedHost>> results);
+  void OnHostResolveReplyWithConnect(
+      uint32_t session_id,
+      uint32_t serial,
+      uint32_t attempt,
+      uint16_t port,
+      base::TimeDelta timeout,
+      std::unique_ptr<std::vector<ResolvedHost>> results);
+  // A connect by name that resolved to `addresses` (at least one) goes on
+  // here: the single place where the address is chosen.
+  void ConnectToBestAddress(const scoped_refptr<Session>& session,
+                            const std::vector<net::IPAddress>& addresses,
+                            uint16_t port,
+                            base::TimeDelta timeout);
+  // The speed test's report for a connect by name.
+  void OnPingReplyWithConnect(uint32_t session_id,
+                              uint32_t serial,
+                              uint32_t attempt,
+                              TestTask* task,
+                              const std::vector<TestResult>& results,
+                              int32_t best_index,
+                              int32_t code);
+  // The socket connect of a resolved address; a refusal ends the attempt
+  // through the connect callback.
+  void ConnectToResolvedAddress(const scoped_refptr<Session>& session,
+                                const net::IPEndPoint& endpoint);
   void SendStreamLater(scoped_refptr<Session> session,
                        scoped_refptr<BufferData> buffer,
                        uint16_t command,
@@ -363,6 +412,18 @@ class ServiceImpl : public IoEService,
                          int options,
                          std::unique_ptr<net::IPEndPoint> endpoint);
   void MarkConnected(Session* session);
+  // Bandwidth control and test requests (service_impl_bandwidth.cc,
+  // service_impl_test_requests.cc).
+  void RetrySendBandwidthDrain();
+  void RetryRecvBandwidthDrain();
+  void ScheduleBandwidthRetry(bool send);
+  // The stream receive path once bandwidth control let the context pass.
+  void ProcessStreamReceive(scoped_refptr<IoEContext> context);
+  void OnTestRequestReply(uint64_t user_data,
+                          TestTask* task,
+                          const std::vector<TestResult>& results,
+                          int32_t best_index,
+                          int32_t code);
 
   IoESharedData* const shared_data_;
   ServiceFactory* registry_ = nullptr;
@@ -382,6 +443,14 @@ class ServiceImpl : public IoEService,
   int processing_depth_ = 0;
   std::vector<std::unique_ptr<IoESocket>> retired_sockets_;
   std::vector<std::unique_ptr<PduReassembler>> retired_reassemblers_;
+  // Hold flags, own queues and the engine-wide registration; leaves the
+  // engine-wide manager when the service goes.
+  ServiceBandwidth bandwidth_{shared_data_, service_id_};
+  // Running speed requests of StartTestRequest, in request order;
+  // destroying one cancels it.
+  std::vector<std::unique_ptr<TestTask>> test_requests_;
+  // Speed tests that choose the address of a connect by name.
+  std::vector<std::unique_ptr<TestTask>> connect_tests_;
   base::WeakPtrFactory<ServiceImpl> weak_factory_;
 };
 

@@ -11,10 +11,12 @@
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/asyncsocket/socket_queue.h"
 #include "core/aio/drive/drive_base.h"
+#include "core/aio/host_resolver.h"
 #include "core/aio/pdu_header.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/session.h"
+#include "core/aio/speed/test_speed_manager.h"
 #include "net/net_errors.h"
 
 namespace aio {
@@ -31,44 +33,6 @@ int FamilyOf(const net::IPEndPoint& endpoint) {
   if (endpoint.address().IsIPv6())
     return 23;
   return 0;
-}
-
-struct PendingHost {
-  std::string host;
-  int32_t error = net::ERR_UNEXPECTED;
-  std::vector<net::IPAddress> addresses;
-};
-
-// On the engine's worker thread: resolves every entry that has no address
-// yet, in order.
-std::vector<ResolvedHost> ResolveOnWorker(std::vector<PendingHost> hosts) {
-  std::vector<ResolvedHost> results;
-  for (PendingHost& entry : hosts) {
-    if (entry.addresses.empty()) {
-      std::unique_ptr<net::AddressList> list = ResolveHostNow(entry.host);
-      if (list && !list->empty()) {
-        for (const net::IPEndPoint& endpoint : *list)
-          entry.addresses.push_back(endpoint.address());
-        entry.error = net::OK;
-      } else {
-        entry.error = net::ERR_NAME_NOT_RESOLVED;
-      }
-    }
-    ResolvedHost result;
-    result.error = entry.error;
-    result.host = entry.host;
-    result.addresses = std::move(entry.addresses);
-    results.push_back(std::move(result));
-  }
-  return results;
-}
-
-void ReplyOnRunner(scoped_refptr<base::SingleThreadTaskRunner> reply_runner,
-                   base::OnceCallback<void(std::vector<ResolvedHost>)> reply,
-                   std::vector<PendingHost> hosts) {
-  reply_runner->PostTask(
-      FROM_HERE,
-      base::BindOnce(std::move(reply), ResolveOnWorker(std::move(hosts))));
 }
 
 }  // namespace
@@ -91,53 +55,75 @@ int ServiceImpl::ConnectNow(const scoped_refptr<Session>& session,
 void ServiceImpl::ArmConnectTimeout(const scoped_refptr<Session>& session,
                                     base::TimeDelta timeout,
                                     const base::Location& from_here) {
-  // Never cancelled: it holds the session until it has run and finds the
-  // connect finished.
+  // Never cancelled: it holds the session until it has run. It carries the
+  // attempt it was armed for, so that it cannot end a later attempt.
   base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
       from_here,
       base::BindOnce(&ServiceImpl::OnConnectTimeout, weak_factory_.GetWeakPtr(),
-                     session),
+                     session, session->connect_attempt()),
       timeout);
+}
+
+int ServiceImpl::StartConnectAttempt(const scoped_refptr<Session>& session) {
+  if (!session->socket() || !session->socket()->GetDrive())
+    return net::ERR_ACCESS_DENIED;
+  session->set_state(kSessionConnecting);
+  session->BeginConnectAttempt();
+  return net::OK;
+}
+
+int ServiceImpl::FinishConnectStart(const scoped_refptr<Session>& session,
+                                    int result,
+                                    base::TimeDelta timeout,
+                                    const base::Location& from_here) {
+  if (Accepted(result)) {
+    ArmConnectTimeout(session, timeout, from_here);
+  } else {
+    // Refused at once: the caller has the answer, and the session is idle
+    // again rather than left connecting with no time-out to end it.
+    session->set_state(kSessionIdle);
+  }
+  return result;
 }
 
 int ServiceImpl::Connect(scoped_refptr<Session> session,
                          const net::IPEndPoint& endpoint,
                          base::TimeDelta timeout) {
-  if (!session->socket() || !session->socket()->GetDrive())
-    return net::ERR_ACCESS_DENIED;
-  session->set_state(kSessionConnecting);
-  const int result = ConnectNow(session, endpoint);
-  if (Accepted(result))
-    ArmConnectTimeout(session, timeout, FROM_HERE);
-  return result;
+  const int checked = StartConnectAttempt(session);
+  if (checked != net::OK)
+    return checked;
+  return FinishConnectStart(session, ConnectNow(session, endpoint), timeout,
+                            FROM_HERE);
 }
 
 int ServiceImpl::Connect(scoped_refptr<Session> session,
                          const std::string& host,
                          uint16_t port,
                          base::TimeDelta timeout) {
-  if (!session->socket() || !session->socket()->GetDrive())
-    return net::ERR_ACCESS_DENIED;
-  session->set_state(kSessionConnecting);
+  const int checked = StartConnectAttempt(session);
+  if (checked != net::OK)
+    return checked;
   net::IPAddress address;
-  if (address.AssignFromIPLiteral(host))
-    return Connect(session, net::IPEndPoint(address, port), timeout);
-
-  // A connect by name always resolves afresh, on the engine's worker.
-  std::vector<PendingHost> hosts(1);
-  hosts[0].host = host;
-  hosts[0].error = net::ERR_FAILED;
-  base::OnceCallback<void(std::vector<ResolvedHost>)> reply = base::BindOnce(
-      &ServiceImpl::OnHostResolveReplyWithConnect, weak_factory_.GetWeakPtr(),
-      session->id(), session->serial(), port, timeout);
-  scoped_refptr<base::SingleThreadTaskRunner> worker =
-      shared_data_->GetTaskRunner();
-  if (!worker ||
-      !worker->PostTask(FROM_HERE,
-                        base::BindOnce(&ReplyOnRunner, task_runner_,
-                                       std::move(reply), std::move(hosts)))) {
-    return net::ERR_NAME_NOT_RESOLVED;
+  if (address.AssignFromIPLiteral(host)) {
+    return FinishConnectStart(
+        session, ConnectNow(session, net::IPEndPoint(address, port)), timeout,
+        FROM_HERE);
   }
+
+  // A connect by name always resolves afresh, on a worker: the service
+  // thread never waits for a lookup.
+  auto request = std::make_unique<HostResolveRequest>();
+  HostResolveEntry entry;
+  entry.host = host;
+  entry.port = port;
+  entry.error = net::ERR_FAILED;
+  request->entries.push_back(std::move(entry));
+  auto resolver = base::MakeRefCounted<HostResolver>(base::BindRepeating(
+      &ServiceImpl::OnHostResolveReplyWithConnect, weak_factory_.GetWeakPtr(),
+      session->id(), session->serial(), session->connect_attempt(), port,
+      timeout));
+  resolver->Resolve(std::move(request));
+  // One deadline for resolution, choice of address and the socket connect.
   ArmConnectTimeout(session, timeout, FROM_HERE);
   return net::OK;
 }
@@ -146,43 +132,104 @@ int ServiceImpl::Connect(scoped_refptr<Session> session,
                          const net::IPEndPoint& endpoint,
                          const net::IPEndPoint& local,
                          base::TimeDelta timeout) {
+  if (!session->socket())
+    return net::ERR_ACCESS_DENIED;
   session->set_state(kSessionConnecting);
+  session->BeginConnectAttempt();
   const int result = session->socket()->ConnectFrom(
       service_id_, static_cast<int>(session->id()),
       static_cast<int>(session->serial()), local, endpoint);
-  if (Accepted(result))
-    ArmConnectTimeout(session, timeout, FROM_HERE);
-  return result;
+  return FinishConnectStart(session, result, timeout, FROM_HERE);
 }
 
 void ServiceImpl::OnHostResolveReplyWithConnect(
     uint32_t session_id,
     uint32_t serial,
+    uint32_t attempt,
     uint16_t port,
-    base::TimeDelta /*timeout*/,
-    std::vector<ResolvedHost> results) {
+    base::TimeDelta timeout,
+    std::unique_ptr<std::vector<ResolvedHost>> results) {
   scoped_refptr<Session> session = LookupSession(session_id, serial);
-  if (!session || session->GetState() != kSessionConnecting)
-    return;
-  if (results.empty() || results[0].addresses.empty()) {
-    session->set_state(kSessionIdle);
-    if (callbacks_.on_connected) {
-      callbacks_.on_connected.Run(
-          results.empty() ? net::ERR_NAME_NOT_RESOLVED : results[0].error,
-          session);
-    }
+  if (!session || session->GetState() != kSessionConnecting ||
+      session->connect_attempt() != attempt || !results) {
     return;
   }
-  // The connect's own time-out, armed by Connect, still ends the attempt.
-  const int result =
-      ConnectNow(session, net::IPEndPoint(results[0].addresses[0], port));
-  if (!Accepted(result)) {
+  if (results->empty() || (*results)[0].addresses.empty()) {
     session->set_state(kSessionIdle);
+    int error = net::ERR_NAME_NOT_RESOLVED;
+    if (!results->empty() && (*results)[0].error != net::OK)
+      error = (*results)[0].error;
     if (callbacks_.on_connected)
-      callbacks_.on_connected.Run(result, session);
+      callbacks_.on_connected.Run(error, session);
+    return;
   }
-  shared_data_->UpdateHostCache(
-      std::make_unique<std::vector<ResolvedHost>>(std::move(results)));
+  const std::vector<net::IPAddress> addresses = (*results)[0].addresses;
+  shared_data_->UpdateHostCache(std::move(results));
+  ConnectToBestAddress(session, addresses, port, timeout);
+}
+
+void ServiceImpl::ConnectToBestAddress(
+    const scoped_refptr<Session>& session,
+    const std::vector<net::IPAddress>& addresses,
+    uint16_t port,
+    base::TimeDelta /*timeout*/) {
+  // Several addresses: a short speed test picks the one with the best
+  // score, and the connect goes on when it reports. Without a running
+  // speed-test manager (or offline) the first address is taken.
+  TestSpeedManager* manager = shared_data_->GetTestSpeedManager();
+  if (addresses.size() > 1 && manager) {
+    std::unique_ptr<TestTask> task = manager->CreateTestTask(
+        base::BindRepeating(&ServiceImpl::OnPingReplyWithConnect,
+                            weak_factory_.GetWeakPtr(), session->id(),
+                            session->serial(), session->connect_attempt()),
+        MakeTestAddresses(addresses, port), kConnectTestRounds,
+        kConnectTestSize, kTestProtocolUdp, 0);
+    if (task) {
+      connect_tests_.push_back(std::move(task));
+      return;
+    }
+  }
+  ConnectToResolvedAddress(session, net::IPEndPoint(addresses[0], port));
+}
+
+void ServiceImpl::OnPingReplyWithConnect(uint32_t session_id,
+                                         uint32_t serial,
+                                         uint32_t attempt,
+                                         TestTask* task,
+                                         const std::vector<TestResult>& results,
+                                         int32_t best_index,
+                                         int32_t code) {
+  auto it = std::find_if(connect_tests_.begin(), connect_tests_.end(),
+                         [task](const std::unique_ptr<TestTask>& held) {
+                           return held.get() == task;
+                         });
+  if (it == connect_tests_.end())
+    return;
+  // The results belong to the report and outlive the task.
+  connect_tests_.erase(it);
+  if (code != 0)
+    return;  // The connect's time-out ends the attempt.
+  scoped_refptr<Session> session = LookupSession(session_id, serial);
+  if (!session || session->GetState() != kSessionConnecting ||
+      session->connect_attempt() != attempt) {
+    return;
+  }
+  net::IPEndPoint endpoint;
+  if (!BestTestEndpoint(results, best_index, &endpoint))
+    return;
+  ConnectToResolvedAddress(session, endpoint);
+}
+
+void ServiceImpl::ConnectToResolvedAddress(
+    const scoped_refptr<Session>& session,
+    const net::IPEndPoint& endpoint) {
+  // The time-out armed by Connect still bounds the whole attempt.
+  const int result = ConnectNow(session, endpoint);
+  if (Accepted(result))
+    return;
+  session->set_state(kSessionIdle);
+  if (callbacks_.on_connected)
+    callbacks_.on_connected.Run(result, session);
 }
 
 int32_t ServiceImpl::HostResolve(const std::vector<std::string>& hosts,
@@ -192,47 +239,40 @@ int32_t ServiceImpl::HostResolve(const std::vector<std::string>& hosts,
     request_id = static_cast<int32_t>(NextAioSerial());
   } while (request_id == -1);
 
-  std::vector<PendingHost> entries;
+  auto request = std::make_unique<HostResolveRequest>();
   bool unresolved = false;
   for (const std::string& host : hosts) {
-    PendingHost entry;
+    HostResolveEntry entry;
     entry.host = host;
+    entry.port = 80;
+    entry.error = net::ERR_UNEXPECTED;
     net::IPAddress address;
     if (address.AssignFromIPLiteral(host)) {
       entry.error = net::OK;
-      entry.addresses.push_back(address);
+      entry.endpoints.emplace_back(address, entry.port);
     } else if (std::unique_ptr<HostCacheEntry> cached =
                    shared_data_->GetResolvedHost(host)) {
       entry.error = net::OK;
-      entry.addresses = cached->addresses;
+      for (const net::IPAddress& known : cached->addresses)
+        entry.endpoints.emplace_back(known, entry.port);
     }
-    unresolved |= entry.addresses.empty();
-    entries.push_back(std::move(entry));
+    unresolved |= entry.endpoints.empty();
+    request->entries.push_back(std::move(entry));
   }
 
-  base::OnceCallback<void(std::vector<ResolvedHost>)> reply =
-      base::BindOnce(&ServiceImpl::OnHostResolveReply,
-                     weak_factory_.GetWeakPtr(), request_id, user_data);
-  scoped_refptr<base::SingleThreadTaskRunner> worker =
-      unresolved ? shared_data_->GetTaskRunner() : nullptr;
-  if (!worker) {
-    // Everything known already, or no worker to ask: answered as it
-    // stands, never inside this call.
-    for (PendingHost& entry : entries) {
-      if (entry.addresses.empty())
-        entry.error = net::ERR_NAME_NOT_RESOLVED;
-    }
-    std::vector<ResolvedHost> results;
-    for (PendingHost& entry : entries) {
-      results.push_back(ResolvedHost{entry.error, std::move(entry.host),
-                                     std::move(entry.addresses)});
-    }
+  if (!unresolved) {
+    // Everything known already: answered by a posted task, never inside
+    // this call.
     task_runner_->PostTask(
-        FROM_HERE, base::BindOnce(std::move(reply), std::move(results)));
+        FROM_HERE,
+        base::BindOnce(&ServiceImpl::OnHostResolveReply,
+                       weak_factory_.GetWeakPtr(), request_id, user_data,
+                       HostResolver::ToResolvedHosts(*request)));
   } else {
-    worker->PostTask(FROM_HERE,
-                     base::BindOnce(&ReplyOnRunner, task_runner_,
-                                    std::move(reply), std::move(entries)));
+    auto resolver = base::MakeRefCounted<HostResolver>(
+        base::BindRepeating(&ServiceImpl::OnHostResolveReply,
+                            weak_factory_.GetWeakPtr(), request_id, user_data));
+    resolver->Resolve(std::move(request));
   }
   pending_resolutions_.push_back(request_id);
   return request_id;
@@ -245,18 +285,18 @@ void ServiceImpl::CancelHostResolve(int32_t request_id) {
       pending_resolutions_.end());
 }
 
-void ServiceImpl::OnHostResolveReply(int32_t request_id,
-                                     uint64_t user_data,
-                                     std::vector<ResolvedHost> results) {
+void ServiceImpl::OnHostResolveReply(
+    int32_t request_id,
+    uint64_t user_data,
+    std::unique_ptr<std::vector<ResolvedHost>> results) {
   auto it = std::find(pending_resolutions_.begin(), pending_resolutions_.end(),
                       request_id);
-  if (it == pending_resolutions_.end())
+  if (it == pending_resolutions_.end() || !results)
     return;
   pending_resolutions_.erase(it);
   if (callbacks_.on_host_resolved)
-    callbacks_.on_host_resolved.Run(request_id, results, user_data);
-  shared_data_->UpdateHostCache(
-      std::make_unique<std::vector<ResolvedHost>>(std::move(results)));
+    callbacks_.on_host_resolved.Run(request_id, *results, user_data);
+  shared_data_->UpdateHostCache(std::move(results));
 }
 
 int ServiceImpl::FinishListen(const scoped_refptr<Session>& session,
@@ -380,9 +420,13 @@ void ServiceImpl::OnConnect(int result, int session_id, int serial) {
     callbacks_.on_connected.Run(result, session);
 }
 
-void ServiceImpl::OnConnectTimeout(scoped_refptr<Session> session) {
-  if (!session->IsValid() || session->GetState() != kSessionConnecting)
+void ServiceImpl::OnConnectTimeout(scoped_refptr<Session> session,
+                                   uint32_t attempt) {
+  // A time-out of an earlier attempt finds a newer attempt number.
+  if (!session->IsValid() || session->GetState() != kSessionConnecting ||
+      session->connect_attempt() != attempt) {
     return;
+  }
   session->set_state(kSessionIdle);
   if (callbacks_.on_connected)
     callbacks_.on_connected.Run(net::ERR_CONNECTION_TIMED_OUT, session);

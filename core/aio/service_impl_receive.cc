@@ -11,6 +11,7 @@
 #include "base/thread_task_runner_handle.h"
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/asyncsocket/socket_queue.h"
+#include "core/aio/bandwidth/bandwidth_controller_manager.h"
 #include "core/aio/pdu_header.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/session.h"
@@ -189,6 +190,28 @@ int ServiceImpl::ProcessStreamData(scoped_refptr<Session> session,
 }
 
 void ServiceImpl::OnRecvFromStreamChannel(scoped_refptr<IoEContext> context) {
+  if (!context)
+    return;
+  if (bandwidth_.receives_held) {
+    // Nothing more is read from this socket until the engine-wide manager
+    // hands the block back.
+    if (BandwidthControlManager* manager = bandwidth_.manager()) {
+      BandwidthRecvRecord record;
+      record.service_id = service_id_;
+      record.context = std::move(context);
+      manager->PushRecvRecord(std::move(record));
+      return;
+    }
+  }
+  if (bandwidth_.recv_queue) {
+    bandwidth_.recv_queue->items.push_back(std::move(context));
+    RecvDataForBandwidthController();
+    return;
+  }
+  ProcessStreamReceive(std::move(context));
+}
+
+void ServiceImpl::ProcessStreamReceive(scoped_refptr<IoEContext> context) {
   scoped_refptr<Session> session =
       LookupSession(static_cast<uint32_t>(context->session_id),
                     static_cast<uint32_t>(context->session_serial));

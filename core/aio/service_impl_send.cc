@@ -8,6 +8,7 @@
 #include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/aio/asyncsocket/async_socket.h"
+#include "core/aio/bandwidth/bandwidth_controller_manager.h"
 #include "core/aio/pdu_framer.h"
 #include "core/aio/pdu_header.h"
 #include "core/aio/service_impl.h"
@@ -101,6 +102,32 @@ int ServiceImpl::InternalSendStream(scoped_refptr<Session> session,
                                     scoped_refptr<BufferData> buffer,
                                     uint16_t command,
                                     int options) {
+  if (bandwidth_.sends_held) {
+    // The engine-wide manager admits it later, in arrival order.
+    if (BandwidthControlManager* manager = bandwidth_.manager()) {
+      BandwidthSendRecord record;
+      record.session_id = session->id();
+      record.session_serial = session->serial();
+      record.command = command;
+      record.options = options;
+      record.service_id = service_id_;
+      record.buffer = std::move(buffer);
+      session->AddQueuedSend();
+      manager->PushSendRecord(std::move(record));
+      return net::OK;
+    }
+  }
+  if (bandwidth_.send_queue) {
+    BandwidthSendItem item;
+    item.command = command;
+    item.options = options;
+    item.session = session;
+    item.buffer = std::move(buffer);
+    bandwidth_.send_queue->items.push_back(std::move(item));
+    session->AddQueuedSend();
+    SendDataForBandwidthController();
+    return net::OK;
+  }
   return PackAndSend(session, false, std::move(buffer), command, options,
                      nullptr, base::TimeDelta());
 }
@@ -116,9 +143,10 @@ int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
     return datagram ? SendToData(session, std::move(buffer), endpoint, delay)
                     : SendData(session, std::move(buffer));
   }
-  if (command == kRawPduCommand) {
+  if (command == kRawPduCommand && !(options & kPduOptionEcho)) {
     // Raw bytes on a framed session: what follows the header room goes out
-    // as it is, without a header.
+    // as it is, without a header. An echo request keeps its header even
+    // with the command 0xFFFF, which the speed test's records carry.
     if (buffer->length() < kPduHeaderSize)
       return net::ERR_UNEXPECTED;
     if (buffer->total_length() == kPduHeaderSize)
@@ -220,8 +248,13 @@ void ServiceImpl::OnSendCompleted(scoped_refptr<IoEContext> context,
     ReportSessionError(result, session);
     return;
   }
+  // A completed send may have made room under the service's own limit.
+  if (channel == kStreamChannel && bandwidth_.send_queue)
+    SendDataForBandwidthController();
+  if (!IsSessionUsable(session.get()))
+    return;
   if (callbacks_.on_send_done) {
-    int pending = socket->GetPendingSendCount(channel);
+    int pending = session->socket()->GetPendingSendCount(channel);
     if (channel == kStreamChannel)
       pending += session->queued_sends();
     callbacks_.on_send_done.Run(session, pending, channel);

@@ -200,6 +200,14 @@ class Session : public base::RefCounted<Session> {
   void SetCloseCallback(base::OnceClosure callback);
   void SetUserData(uint64_t value) { user_data_ = value; }
   uint64_t& GetUserData() { return user_data_; }
+  // The owner's context pair (an object and a value); the engine never
+  // reads it. Owners point it back at their per-session record.
+  void SetContext(void* object, int32_t value) {
+    context_object_ = object;
+    context_value_ = value;
+  }
+  void* GetContextObject() const { return context_object_; }
+  int32_t GetContextValue() const { return context_value_; }
   bool IsValid() const { return socket_ != nullptr; }
   // The socket's stored endpoints; nothing without socket.
   void SetLocalAddress(const net::IPEndPoint& endpoint);
@@ -219,6 +227,10 @@ class Session : public base::RefCounted<Session> {
   base::TimeTicks last_send() const { return last_send_; }
   void set_last_receive(base::TimeTicks t) { last_receive_ = t; }
   void set_last_send(base::TimeTicks t) { last_send_ = t; }
+  // Each connect attempt gets its own number, so that a time-out armed for
+  // an earlier attempt can tell it is stale.
+  uint32_t BeginConnectAttempt() { return ++connect_attempt_; }
+  uint32_t connect_attempt() const { return connect_attempt_; }
   int32_t queued_sends() const { return queued_sends_; }
   void AddQueuedSend() { ++queued_sends_; }
   void RemoveQueuedSend();
@@ -250,12 +262,15 @@ class Session : public base::RefCounted<Session> {
   int HeaderRoom() const { return framed_ ? 8 : 0; }
 
   uint64_t user_data_ = 0;
+  void* context_object_ = nullptr;
+  int32_t context_value_ = 0;
   base::OnceClosure close_callback_;
   const uint32_t serial_;
   bool framed_;
   uint32_t id_;
   int32_t state_ = kSessionIdle;
   int32_t queued_sends_ = 0;
+  uint32_t connect_attempt_ = 0;
   std::unique_ptr<IoESocket> socket_;
   base::TimeTicks last_receive_;
   base::TimeTicks last_send_;

@@ -9,6 +9,7 @@
 
 #include "base/logging.h"
 #include "core/aio/asyncsocket/stream_buffer_pool.h"
+#include "core/aio/bandwidth/bandwidth_controller_manager.h"
 #include "core/aio/buffer_pools.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/drive_model.h"
@@ -17,6 +18,7 @@
 #include "core/aio/longtime_worker.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
+#include "core/aio/speed/test_speed_manager.h"
 #include "core/aio/status/network_status_manager.h"
 #include "core/aio/traffic_statistics.h"
 #include "core/jbase/timer/hi_res_timer.h"
@@ -183,6 +185,8 @@ bool IoESharedData::Initialize(const aio::EngineOptions& options) {
   worker_->Start();
 
   network_status_ = std::make_unique<NetWorkStatusManager>(this);
+  test_speed_ = std::make_unique<aio::TestSpeedManager>(this);
+  bandwidth_ = std::make_unique<BandwidthControlManager>();
   statistics_ = std::make_unique<IoETrafficStatistics>();
   dump_hooks_ = std::make_unique<DumpHooks>(this);
 
@@ -214,7 +218,10 @@ bool IoESharedData::Initialize(const aio::EngineOptions& options) {
     LOG(INFO) << "new rudp_model";
     start_drive(aio::kDriveRudp, "Initializ rudp Model error");
   }
-  // The speed-test service (251) joins with the speed-test manager.
+  // The engine's own speed-test service; a refusal leaves the engine
+  // without speed tests.
+  service_factory_->RegisterHandler(test_speed_.get(), aio::kSpeedTestServiceId,
+                                    true, aio::kSpeedTestMaxSessions);
 
   initialized_ = true;
   LOG(INFO) << "Initializ end";
@@ -237,6 +244,8 @@ int IoESharedData::Uninitialize() {
     }
   }
   network_status_.reset();
+  test_speed_.reset();
+  bandwidth_.reset();
   statistics_.reset();
   dump_hooks_.reset();
   if (worker_) {
@@ -344,6 +353,14 @@ IoEDrive* IoESharedData::GetDrive(int slot) const {
 
 NetWorkStatusManager* IoESharedData::GetNetworkStatusManager() const {
   return network_status_.get();
+}
+
+aio::TestSpeedManager* IoESharedData::GetTestSpeedManager() const {
+  return test_speed_.get();
+}
+
+BandwidthControlManager* IoESharedData::GetBandwidthControlManager() const {
+  return bandwidth_.get();
 }
 
 IoETrafficStatistics* IoESharedData::GetTrafficStatistics() const {

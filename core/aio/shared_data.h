@@ -36,6 +36,7 @@ class LongTimeWorker;
 class NetWorkStatusManager;
 class IoETrafficStatistics;
 class DumpHooks;
+class BandwidthControlManager;
 struct LongTimeWorkerTimings;
 
 namespace base {
@@ -44,6 +45,7 @@ class TickClock;
 
 namespace aio {
 class Handler;
+class TestSpeedManager;
 class ServiceFactory;
 class ScopedBufferPools;
 class Session;
@@ -109,6 +111,8 @@ class IoESharedData {
   // Plain reads; null outside Initialize..Uninitialize.
   IoEDrive* GetDrive(int slot) const;
   NetWorkStatusManager* GetNetworkStatusManager() const;
+  aio::TestSpeedManager* GetTestSpeedManager() const;
+  BandwidthControlManager* GetBandwidthControlManager() const;
   IoETrafficStatistics* GetTrafficStatistics() const;
   DumpHooks* GetDumpHooks() const;
   LongTimeWorker* GetLongTimeWorker() const;
@@ -135,6 +139,9 @@ class IoESharedData {
   bool holds_hi_res_timer_ = false;
   std::unique_ptr<LongTimeWorker> worker_;
   std::unique_ptr<NetWorkStatusManager> network_status_;
+  // Also the handler of service 251.
+  std::unique_ptr<aio::TestSpeedManager> test_speed_;
+  std::unique_ptr<BandwidthControlManager> bandwidth_;
   std::unique_ptr<IoETrafficStatistics> statistics_;
   std::unique_ptr<DumpHooks> dump_hooks_;
   const scoped_refptr<base::ObserverListThreadSafe<aio::ProxyOptionsObserver>>

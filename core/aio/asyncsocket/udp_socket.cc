@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "core/aio/asyncsocket/qos_flow.h"
 #include "core/aio/asyncsocket/socket_accounting.h"
 #include "core/aio/asyncsocket/socket_address_helpers.h"
 #include "core/aio/drive/drive_base.h"
@@ -16,7 +17,10 @@ namespace {}  // namespace
 
 UdpSocket::UdpSocket(IoEDrive* drive) : NativeSocketBase(drive) {}
 
-UdpSocket::~UdpSocket() = default;
+UdpSocket::~UdpSocket() {
+  if (qos_handle_)
+    aio::CloseQosHandle(&qos_handle_, &flow_id_);
+}
 
 int UdpSocket::GetType() {
   return aio::kSocketUdp;
@@ -85,14 +89,7 @@ int UdpSocket::SetMulticastLoopbackMode(bool loopback) {
 }
 
 int UdpSocket::SetDiffServCodePoint(int dscp) {
-  if (!has_handle())
-    return net::ERR_SOCKET_NOT_CONNECTED;
-  if (dscp < 0 || dscp > 63)
-    return net::ERR_INVALID_ARGUMENT;
-  // The code point sits in the upper six bits of the traffic-class byte.
-  if (GetFamily() == AF_INET6)
-    return SetIntOption(IPPROTO_IPV6, IPV6_TCLASS, dscp << 2);
-  return SetIntOption(IPPROTO_IP, IP_TOS, dscp << 2);
+  return aio::SetDscp(dscp, handle(), GetFamily(), &qos_handle_, &flow_id_);
 }
 
 bool UdpSocket::IsReceiveIdle(int) {

@@ -80,6 +80,9 @@ class UdpSocket : public NativeSocketBase, public DatagramSendQueue {
   int option_bits_ = 4;
   uint32_t multicast_interface_ = 0;
   int multicast_ttl_ = 1;
+  // The socket's traffic-class flow (see qos_flow.h).
+  intptr_t qos_handle_ = 0;
+  uint32_t flow_id_ = 0;
 };
 
 #endif  // CORE_AIO_ASYNCSOCKET_UDP_SOCKET_H_

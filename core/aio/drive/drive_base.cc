@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "core/aio/drive/ipc/drive_ipc.h"
 #include "core/aio/drive/native/drive_iocp.h"
+#include "core/aio/drive/native/drive_select.h"
 #include "core/aio/shared_data.h"
 
 namespace {
@@ -153,8 +155,12 @@ IoEDrive* CreateAioDrive(int drive_index, IoESharedData* shared_data) {
         return nullptr;
       return new IoEIocpDrive(shared_data);
     }
+    case aio::kDriveSelect:
+      return new IoESelectDrive(shared_data);
+    case aio::kDriveIpc:
+      return new IoEIPCDrive(shared_data);
     default:
-      // Select, proxy, IPC and reliable-UDP drives are not part of this
+      // Proxy and reliable-UDP drives are not part of this
       // build; indexes outside 0..5 have no drive at all.
       return nullptr;
   }

@@ -148,10 +148,9 @@ TEST(AioEngineTest, ReservedTablesAnswerFalse) {
 TEST(AioEngineTest, SpeedTestsNeedTheirManager) {
   aio::IoEHandle* handle = aio::CreateAioEngine();
   aio::IoETestSpeed* speed = aio::GetIoETestSpeed(handle);
-  EXPECT_FALSE(speed->CreatePingTask(nullptr, aio::TestResultCallback(), {},
-                                     base::TimeDelta::FromSeconds(1), 3, 0));
-  EXPECT_FALSE(speed->CreateTestTask(nullptr, aio::TestResultCallback(), {}, 32,
-                                     4, 10, 0));
+  EXPECT_FALSE(speed->CreatePingTask(aio::TestCallback(), {},
+                                     base::TimeDelta::FromSeconds(1), 1, 0));
+  EXPECT_FALSE(speed->CreateTestTask(aio::TestCallback(), {}, 5, 100, 1, 0));
   speed->Release();
   EXPECT_TRUE(aio::ReleaseAioEngine(&handle));
 }

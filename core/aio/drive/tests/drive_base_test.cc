@@ -255,19 +255,19 @@ TEST_F(DriveBaseTest, RefusedWakeUpLeavesTheClientQueued) {
   EXPECT_TRUE(drive_.contexts.empty());  // rides on the lost wake-up
 }
 
-TEST(CreateAioDriveTest, OnlyTheCompletionPortDriveExistsInThisBuild) {
+TEST(CreateAioDriveTest, SlotsWithADriveInThisBuildMakeOne) {
   struct Case {
     int index;
     bool made;
-  } cases[] = {{-1, false}, {0, true},  {1, false}, {2, false},
-               {3, false},  {4, false}, {5, false}, {6, false}};
+  } cases[] = {{-1, false}, {0, true},  {1, true},  {2, false},
+               {3, true},   {4, false}, {5, false}, {6, false}};
   for (const Case& c : cases) {
     std::unique_ptr<IoEDrive> drive(CreateAioDrive(c.index, nullptr));
     EXPECT_EQ(drive != nullptr, c.made) << c.index;
     if (drive) {
-      EXPECT_EQ(drive->GetDriveIndex(), 0);
-      EXPECT_EQ(drive->GetCompletionPort(), 0);  // not started
-      drive->Terminate();                        // never started: nothing
+      EXPECT_EQ(drive->GetDriveIndex(), c.index);
+      EXPECT_EQ(drive->GetCompletionPort(), 0) << c.index;  // not started
+      drive->Terminate();  // never started: nothing
     }
   }
 }

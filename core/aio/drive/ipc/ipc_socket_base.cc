@@ -1,0 +1,192 @@
+#include "core/aio/drive/ipc/ipc_socket_base.h"
+
+#include <utility>
+
+#include "core/aio/asyncsocket/socket_accounting.h"
+#include "core/aio/drive/ipc/drive_ipc.h"
+#include "core/aio/drive/ipc/ipc_port_table.h"
+#include "net/net_errors.h"
+
+IpcSocketBase::IpcSocketBase(IoEIPCDrive* drive) : IoESocket(drive) {}
+
+IpcSocketBase::~IpcSocketBase() {
+  if (socket_ != -1 && drive_)
+    drive_->PostControl(socket_, true);
+  ReleasePort();
+}
+
+IoEIPCDrive* IpcSocketBase::ipc_drive() const {
+  return static_cast<IoEIPCDrive*>(drive_);
+}
+
+int IpcSocketBase::SetSendBufferSize(int) {
+  return net::OK;
+}
+int IpcSocketBase::GetSendBufferSize(int*) {
+  return net::OK;
+}
+int IpcSocketBase::SetReceiveBufferSize(int) {
+  return net::OK;
+}
+int IpcSocketBase::GetReceiveBufferSize(int*) {
+  return net::OK;
+}
+int IpcSocketBase::SetNoDelay(bool) {
+  return net::OK;
+}
+int IpcSocketBase::GetNoDelay(bool*) {
+  return net::OK;
+}
+int IpcSocketBase::SetTransportOption1(int) {
+  return net::OK;
+}
+int IpcSocketBase::GetTransportOption1(int*) {
+  return net::OK;
+}
+int IpcSocketBase::SetTransportOption2(bool) {
+  return net::OK;
+}
+int IpcSocketBase::GetTransportOption2(bool*) {
+  return net::OK;
+}
+int IpcSocketBase::SetTransportOption3(bool) {
+  return net::OK;
+}
+int IpcSocketBase::GetTransportOption3(bool*) {
+  return net::OK;
+}
+int IpcSocketBase::SetTransportOption4(bool) {
+  return net::OK;
+}
+int IpcSocketBase::GetTransportOption4(bool*) {
+  return net::OK;
+}
+int IpcSocketBase::AllowAddressReuse() {
+  return net::OK;
+}
+int IpcSocketBase::AllowBroadcast() {
+  return net::OK;
+}
+int IpcSocketBase::JoinGroup(const net::IPAddress&) {
+  return net::OK;
+}
+int IpcSocketBase::LeaveGroup(const net::IPAddress&) {
+  return net::OK;
+}
+int IpcSocketBase::SetMulticastInterface(uint32_t) {
+  return net::OK;
+}
+int IpcSocketBase::SetMulticastTimeToLive(int) {
+  return net::OK;
+}
+int IpcSocketBase::SetMulticastLoopbackMode(bool) {
+  return net::OK;
+}
+int IpcSocketBase::SetDiffServCodePoint(int) {
+  return net::OK;
+}
+int IpcSocketBase::SetTransportFlag(bool) {
+  return net::OK;
+}
+
+int IpcSocketBase::ListenEx(uint8_t, int, int, int, int, int) {
+  return net::ERR_FAILED;
+}
+
+int IpcSocketBase::Reserved31() {
+  return net::ERR_FAILED;
+}
+
+void IpcSocketBase::Close(bool abort) {
+  if (socket_ != -1) {
+    if (drive_)
+      drive_->PostControl(socket_, abort);
+    socket_ = -1;
+  }
+  ReleasePort();
+}
+
+int IpcSocketBase::GetFamily() {
+  return family_;
+}
+
+void IpcSocketBase::SetRelaySocket(int socket, int family) {
+  socket_ = socket;
+  family_ = family;
+}
+
+// static
+int IpcSocketBase::FamilyOf(const net::IPAddress& address) {
+  if (address.IsIPv4())
+    return 2;
+  if (address.IsIPv6())
+    return 23;
+  return 0;
+}
+
+int IpcSocketBase::OpenForListen(const net::IPEndPoint& endpoint,
+                                 int kind,
+                                 int* family,
+                                 int* socket) {
+  if (endpoint.port() == 0)
+    return net::ERR_FAILED;
+  if (has_socket())
+    return net::ERR_SOCKET_IS_CONNECTED;
+  *family = FamilyOf(endpoint.address());
+  *socket = NewRelaySocket(*family, kind);
+  return net::OK;
+}
+
+int IpcSocketBase::NewRelaySocket(int family, int kind) {
+  // The drive hands out ids and never fails.
+  int error = net::ERR_FAILED;
+  return static_cast<int>(
+      ipc_drive()->CreatePlatformSocket(family, kind, 0, &error));
+}
+
+void IpcSocketBase::HoldPort(int kind,
+                             const net::IPAddress& address,
+                             uint16_t port) {
+  ReleasePort();
+  port_kind_ = kind;
+  port_address_ = address;
+  port_ = port;
+}
+
+void IpcSocketBase::ReleasePort() {
+  if (port_ == 0)
+    return;
+  aio::ReleaseIpcPort(port_kind_, port_address_, port_);
+  port_ = 0;
+}
+
+void IpcSocketBase::DiscardSocket(int socket) {
+  if (drive_)
+    drive_->PostControl(socket, true);
+}
+
+// static
+scoped_refptr<aio::IoEContext> IpcSocketBase::NewContext(uint8_t service_id,
+                                                         int session_id,
+                                                         int serial,
+                                                         int operation,
+                                                         int socket) {
+  auto context = base::MakeRefCounted<aio::IoEContext>();
+  context->service_id = service_id;
+  context->session_id = session_id;
+  context->session_serial = serial;
+  context->operation = operation;
+  context->socket = socket;
+  return context;
+}
+
+void IpcSocketBase::CountSend(int session_id,
+                              const scoped_refptr<aio::IoEContext>& context) {
+  IoESharedData* shared = drive_ ? drive_->shared_data() : nullptr;
+  if (IsStatisticsRegistered() && context->buffer) {
+    aio::AddSentBytes(shared, static_cast<uint32_t>(session_id),
+                      context->buffer->total_length());
+  }
+  if (IsSendDumpRegistered())
+    aio::RecordSend(shared, session_id, context);
+}

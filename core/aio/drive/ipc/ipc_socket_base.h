@@ -1,0 +1,102 @@
+// The common base of the IPC drive's socket objects: the relay socket id
+// the drive handed out with its address family, the slots that mean nothing
+// for a relayed socket (buffer sizes, no-delay, transport and datagram
+// options answer 0), close through the drive, and the local port a
+// connecting socket took from the IPC port table, which goes back when the
+// socket closes.
+#ifndef CORE_AIO_DRIVE_IPC_IPC_SOCKET_BASE_H_
+#define CORE_AIO_DRIVE_IPC_IPC_SOCKET_BASE_H_
+
+#include <cstdint>
+
+#include "core/aio/asyncsocket/async_socket.h"
+#include "net/ip_address.h"
+
+class IoEIPCDrive;
+
+class IpcSocketBase : public IoESocket {
+ public:
+  // Closes a relay socket still held (abortive) and returns its port.
+  ~IpcSocketBase() override;
+
+  int SetSendBufferSize(int size) override;
+  int GetSendBufferSize(int* size) override;
+  int SetReceiveBufferSize(int size) override;
+  int GetReceiveBufferSize(int* size) override;
+  int SetNoDelay(bool no_delay) override;
+  int GetNoDelay(bool* no_delay) override;
+  int SetTransportOption1(int value) override;
+  int GetTransportOption1(int* value) override;
+  int SetTransportOption2(bool value) override;
+  int GetTransportOption2(bool* value) override;
+  int SetTransportOption3(bool value) override;
+  int GetTransportOption3(bool* value) override;
+  int SetTransportOption4(bool value) override;
+  int GetTransportOption4(bool* value) override;
+  int AllowAddressReuse() override;
+  int AllowBroadcast() override;
+  int JoinGroup(const net::IPAddress& group) override;
+  int LeaveGroup(const net::IPAddress& group) override;
+  int SetMulticastInterface(uint32_t interface_index) override;
+  int SetMulticastTimeToLive(int ttl) override;
+  int SetMulticastLoopbackMode(bool loopback) override;
+  int SetDiffServCodePoint(int dscp) override;
+  int SetTransportFlag(bool value) override;
+  int ListenEx(uint8_t service_id,
+               int session_id,
+               int serial,
+               int a,
+               int b,
+               int c) override;
+  int Reserved31() override;
+  // Hands the relay socket to the drive's close request, forgets it and
+  // returns its port.
+  void Close(bool abort) override;
+  int GetFamily() override;
+
+  // Stores the relay socket id and family together.
+  void SetRelaySocket(int socket, int family);
+  int relay_socket() const { return socket_; }
+  bool has_socket() const { return socket_ != -1; }
+
+ protected:
+  explicit IpcSocketBase(IoEIPCDrive* drive);
+
+  IoEIPCDrive* ipc_drive() const;
+  // OK or ERR_IO_PENDING.
+  static bool IsAcceptedResult(int result) {
+    return result == 0 || result == -1;
+  }
+  // 2 for a 4-byte address, 23 for a 16-byte one, 0 otherwise.
+  static int FamilyOf(const net::IPAddress& address);
+  // The checks of a listen (port 0 ERR_FAILED, a socket held
+  // ERR_SOCKET_IS_CONNECTED) and a new relay socket of the endpoint's family.
+  int OpenForListen(const net::IPEndPoint& endpoint,
+                    int kind,
+                    int* family,
+                    int* socket);
+  // A new relay socket id of the drive.
+  int NewRelaySocket(int family, int kind);
+  // Remembers a port taken from the port table; it goes back on close.
+  void HoldPort(int kind, const net::IPAddress& address, uint16_t port);
+  void ReleasePort();
+  // Closes a relay socket the socket never kept.
+  void DiscardSocket(int socket);
+  // A new context with the caller's ids, the operation and the socket.
+  static scoped_refptr<aio::IoEContext> NewContext(uint8_t service_id,
+                                                   int session_id,
+                                                   int serial,
+                                                   int operation,
+                                                   int socket);
+  // Statistics and send dump of a send about to start.
+  void CountSend(int session_id, const scoped_refptr<aio::IoEContext>& context);
+
+ private:
+  int family_ = 0;
+  int socket_ = -1;
+  int port_kind_ = 0;
+  net::IPAddress port_address_;
+  uint16_t port_ = 0;
+};
+
+#endif  // CORE_AIO_DRIVE_IPC_IPC_SOCKET_BASE_H_
