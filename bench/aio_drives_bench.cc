@@ -1,7 +1,8 @@
 // The loopback exchange of aio_exchange_bench on each socket drive in the
 // same run: two network engines in one process, connected over loopback TCP
-// on the completion-port drive and on the select drive (arguments: drive
-// slot, message size):
+// on the completion-port drive, the select drive and the event-select drive
+// (arguments: drive, message size; the drive is the engine's slot, or
+// kEventSelect for slot 0 with the event-select option):
 //   - throughput and message rate for 64-byte, 4-KiB and 1-MiB messages:
 //     the client sends a batch, the server acknowledges the last message;
 //   - ping-pong round trip of a 64-byte message.
@@ -25,6 +26,8 @@ constexpr uint16_t kLast = 601;
 constexpr uint16_t kAck = 602;
 constexpr uint16_t kPing = 603;
 constexpr int kHeader = 8;
+// Not a slot: slot 0 run by the event-select drive.
+constexpr int kEventSelect = aio::kDriveCount;
 
 int BatchFor(int64_t size) {
   if (size <= 64)
@@ -194,10 +197,13 @@ class BenchHandler : public aio::Handler {
 // Two engines connected over loopback, made once for the whole run.
 class EnginePair {
  public:
-  explicit EnginePair(int drive) : server_(true, drive), client_(false, drive) {
+  explicit EnginePair(int drive)
+      : server_(true, SlotOf(drive)), client_(false, SlotOf(drive)) {
     aio::EngineOptions options;
-    options.iocp_drive = drive == aio::kDriveNative ? 1 : 0;
+    options.iocp_drive =
+        drive == aio::kDriveNative || drive == kEventSelect ? 1 : 0;
     options.select_drive = drive == aio::kDriveSelect ? 1 : 0;
+    options.wsa_event_drive = drive == kEventSelect ? 1 : 0;
     server_engine_ = aio::CreateAioEngine();
     client_engine_ = aio::CreateAioEngine();
     server_base_ = aio::GetIoEBase(server_engine_);
@@ -238,9 +244,13 @@ class EnginePair {
   const char* error() const { return error_; }
   BenchHandler& client() { return client_; }
 
+  static int SlotOf(int drive) {
+    return drive == kEventSelect ? aio::kDriveNative : drive;
+  }
+
   // One pair per drive for the whole run.
   static EnginePair& Get(int drive) {
-    static EnginePair* pairs[aio::kDriveCount] = {};
+    static EnginePair* pairs[kEventSelect + 1] = {};
     if (!pairs[drive])
       pairs[drive] = new EnginePair(drive);
     return *pairs[drive];
@@ -284,12 +294,14 @@ void BM_DrivePingPong(benchmark::State& state) {
 
 BENCHMARK(BM_DriveThroughput)
     ->ArgNames({"drive", "size"})
-    ->ArgsProduct({{aio::kDriveNative, aio::kDriveSelect}, {64, 4096, 1 << 20}})
+    ->ArgsProduct({{aio::kDriveNative, aio::kDriveSelect, kEventSelect},
+                   {64, 4096, 1 << 20}})
     ->UseRealTime();
 BENCHMARK(BM_DrivePingPong)
     ->ArgNames({"drive"})
     ->Arg(aio::kDriveNative)
     ->Arg(aio::kDriveSelect)
+    ->Arg(kEventSelect)
     ->UseRealTime();
 
 }  // namespace

@@ -39,9 +39,10 @@ int AioManager::Init(const AioManagerConfig& config) {
   }
   // A refused registration (an id in use, say) is not reported here; the
   // service then never starts.
-  if (!engine_->main()->RegisterHandler(handler_.get(), config_.service_id,
-                                        config_.own_thread != 0,
-                                        config_.max_sessions)) {
+  registered_ = engine_->main()->RegisterHandler(
+      handler_.get(), config_.service_id, config_.own_thread != 0,
+      config_.max_sessions);
+  if (!registered_) {
     LOG(ERROR) << "AioManager: service " << static_cast<int>(config_.service_id)
                << " not registered";
   }
@@ -49,8 +50,9 @@ int AioManager::Init(const AioManagerConfig& config) {
 }
 
 void AioManager::Uninit() {
-  if (engine_)
+  if (engine_ && registered_)
     engine_->main()->DeRegisterHandler(config_.service_id);
+  registered_ = false;
   owned_engine_.reset();
   engine_ = nullptr;
 }

@@ -96,6 +96,10 @@ class AioManager : public ServiceHandlerSink, public ServiceHandlerDelegate {
   // The engine in use, null while not initialised.
   common::AioEngineHandle* engine() const { return engine_; }
   bool owns_engine() const { return owned_engine_ != nullptr; }
+  // True while the engine holds the service under the configured id; a
+  // refused registration leaves it false, and Uninit then leaves alone
+  // whichever service does hold that id.
+  bool registered() const { return registered_; }
   // Present while the service runs (service thread).
   ServiceFacets* facets() const { return facets_.get(); }
   ListenerKeeper* listeners() const { return listeners_.get(); }
@@ -105,6 +109,7 @@ class AioManager : public ServiceHandlerSink, public ServiceHandlerDelegate {
   AioManagerConfig config_;
   base::TimeTicks start_time_;
   common::AioEngineHandle* engine_ = nullptr;
+  bool registered_ = false;
   std::unique_ptr<ServiceHandler> handler_;
   std::unique_ptr<common::AioEngineHandle> owned_engine_;
   std::unique_ptr<ServiceFacets> facets_;

@@ -227,7 +227,10 @@ int Session::SendCopy(uint16_t command,
                       base::TimeDelta delay) {
   if (state_ != kSessionConnected)
     return net::ERR_SOCKET_NOT_CONNECTED;
-  if (address && length > kMaxDatagramBytesLength)
+  // A framed datagram carries its header in the same receive block, so
+  // its body gets the header's bytes less; a longer one would be dropped
+  // by every receiver after we reported it sent.
+  if (address && length + HeaderRoom() > kMaxDatagramBytesLength)
     return net::ERR_MSG_TOO_BIG;
   if (length < 0 || (!bytes && length + HeaderRoom() > 0))
     return net::ERR_INVALID_ARGUMENT;

@@ -640,8 +640,10 @@ scoped_refptr<Session> TestSpeedManager::CreateProbeSession(
   if (transport == kTransportReliableUdp) {
     if (ReliableUdpStreamFactory* factory =
             GetReliableUdpStreamFactory(service_)) {
+      // The stream factory's plain create makes a conversation (type 2),
+      // whatever kind it is given; the echo socket is made by kind.
       if (factory->IsAvailable())
-        session = factory->CreateSession(kTransportReliableUdp, false);
+        session = factory->CreateSessionOfKind(true, false);
       factory->Release();
     }
   } else if (NativeSessionFactory* factory = ChooseNativeSessionFactory()) {
@@ -820,10 +822,10 @@ void TestSpeedManager::SendRound(Job* job, base::TimeTicks now) {
     probe->socket->last_used = now;
     Session* session = probe->socket->session.get();
     const int type = session->GetSocketType();
-    if (type == kTransportUdp) {
+    if (type == kTransportUdp || type == kTransportReliableUdp) {
+      // An echo socket of reliable UDP is a datagram socket tied to its
+      // peer: it sends to that peer whatever address it is given.
       session->SendToBytes(probe->endpoint, record, static_cast<int>(length));
-    } else if (type == kTransportReliableUdp) {
-      session->SendBytes(record, static_cast<int>(length));
     } else {
       uint8_t framed[kPduHeaderSize + kMaxEchoRecordSize] = {};
       std::memcpy(framed + kPduHeaderSize, record, length);

@@ -198,9 +198,18 @@ TEST_F(EngineExchangeTest, UdpDatagramsArriveIdenticalAndInOrder) {
     EXPECT_EQ(got[i].cmd, sent[i].cmd);
     EXPECT_EQ(got[i].bytes, sent[i].body) << i;
   }
-  // A datagram over the session's limit is refused before any framing.
-  EXPECT_EQ(SendDatagram(key, {9, std::string(2049, 'x'), 0}),
-            net::ERR_MSG_TOO_BIG);
+  // The largest framed body fills a receive block with its header and
+  // arrives; one byte more is refused before any framing, never reported
+  // sent and then dropped.
+  const Message largest{9, test::Body(2040, 9), 0};
+  ASSERT_EQ(SendDatagram(key, largest), 0);
+  ASSERT_TRUE(server_.WaitForCount(Event::kDatagram, sent.size() + 1));
+  EXPECT_EQ(server_.Of(Event::kDatagram).back().bytes, largest.body);
+  for (size_t size : {size_t{2041}, size_t{2048}, size_t{2049}}) {
+    EXPECT_EQ(SendDatagram(key, {9, std::string(size, 'x'), 0}),
+              net::ERR_MSG_TOO_BIG)
+        << size;
+  }
 }
 
 TEST_F(EngineExchangeTest, ClientCloseReachesTheServer) {

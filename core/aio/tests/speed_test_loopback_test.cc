@@ -357,5 +357,60 @@ TEST_F(SpeedTestLoopbackTest, ServiceRequestAnswersThroughItsCallback) {
   EXPECT_EQ(reported_best, 0);
 }
 
+// With reliable UDP on, a datagram test goes out through the engine's
+// shared-UDP echo sockets and is answered by the other engine's
+// multiplexer on the port a reliable-UDP listener holds.
+TEST(SpeedTestReliableUdpTest, ProbesAreAnsweredByTheMultiplexer) {
+  EngineOptions options = test::NativeOnlyOptions();
+  options.rudp_drives = 1;
+  options.rudp_table_size = 256;
+  options.rudp_speed_test = 1;
+  IoESharedData server_engine;
+  IoESharedData client_engine;
+  ASSERT_TRUE(server_engine.Initialize(options));
+  ASSERT_TRUE(client_engine.Initialize(options));
+  test::RecordingHandler server;
+  ASSERT_TRUE(server_engine.RegisterHandler(&server, 21, true, 16));
+  ASSERT_TRUE(server_engine.GetDrive(kDriveRudp));
+  // A UDP port nobody holds, for the listener and for the silent address.
+  uint16_t free_port = 0;
+  close(BoundUdp(&free_port));
+  uint16_t silent_port = 0;
+  const int silent = BoundUdp(&silent_port);
+  const int listened = server.Call<int>([&]() -> int {
+    scoped_refptr<Session> s =
+        server.impl()->CreateSession(kDriveRudp, true, 2, 0);
+    if (!s)
+      return net::ERR_FAILED;
+    const int r = s->Listen(
+        net::IPEndPoint(net::IPAddress::IPv4Localhost(), free_port), 10);
+    if (r == 0)
+      server.Keep(s);
+    return r;
+  });
+  ASSERT_EQ(listened, 0);
+  {
+    Caller caller;
+    ASSERT_TRUE(
+        caller.StartTest(client_engine.GetTestSpeedManager(),
+                         {Loopback(silent_port, 11), Loopback(free_port, 22)},
+                         5, 100, kTestProtocolUdp));
+    ASSERT_TRUE(caller.WaitFor(1, 60));
+    const Report report = caller.reports()[0];
+    EXPECT_EQ(report.code, 0);
+    ASSERT_EQ(report.results.size(), 2u);
+    EXPECT_EQ(report.best, 1);
+    EXPECT_EQ(report.results[0].lost, 5);
+    EXPECT_EQ(report.results[1].lost, 0);
+    EXPECT_EQ(report.results[1].address.key[0], 22u);
+    // The echo never reached the listener's handler.
+    EXPECT_EQ(server.Count(Event::kMessage), 0u);
+  }
+  close(silent);
+  server_engine.DeRegisterHandler(21);
+  client_engine.Uninitialize();
+  server_engine.Uninitialize();
+}
+
 }  // namespace
 }  // namespace aio

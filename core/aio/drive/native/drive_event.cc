@@ -380,3 +380,11 @@ SocketHandle AcceptAsyncNativeSocket(SocketHandle listening,
   }
   return accepted;
 }
+
+void ShutdownAndCloseSocket(SocketHandle socket) {
+  if (socket == aio::kInvalidSocket)
+    return;
+  shutdown(static_cast<int>(socket), SHUT_WR);
+  if (close(static_cast<int>(socket)) != 0)
+    PLOG(ERROR) << "closesocket";
+}

@@ -48,6 +48,10 @@ class IoEEventDrive : public IoENativeDrive {
   explicit IoEEventDrive(IoESharedData* shared_data);
 };
 
+// Ends the sending side of `socket` and closes it; a failing close is
+// logged. Nothing for the invalid handle.
+void ShutdownAndCloseSocket(aio::SocketHandle socket);
+
 // Accepts one connection of `listening` and makes it non-blocking, with the
 // peer in `peer`; -1 when there was none or it could not be set up.
 aio::SocketHandle AcceptAsyncNativeSocket(aio::SocketHandle listening,

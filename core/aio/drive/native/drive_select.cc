@@ -19,13 +19,6 @@ namespace {
 
 constexpr int kOverflowTimeoutMs = 10;
 
-void ShutdownAndClose(SocketHandle socket) {
-  if (socket == aio::kInvalidSocket)
-    return;
-  shutdown(static_cast<int>(socket), SHUT_WR);
-  close(static_cast<int>(socket));
-}
-
 // The poll result of `socket` in one list's part of the pass.
 short ReventsOf(const std::vector<pollfd>& fds, SocketHandle socket) {
   for (const pollfd& entry : fds) {
@@ -80,7 +73,7 @@ void IoESelectDrive::Terminate() {
   // Closes nobody served still close their handles.
   for (const scoped_refptr<IoEContext>& context : left) {
     if (context->operation == aio::kOperClose)
-      ShutdownAndClose(context->socket);
+      ShutdownAndCloseSocket(context->socket);
   }
 }
 
@@ -141,7 +134,7 @@ int IoESelectDrive::RegEvent(scoped_refptr<IoEContext> context) {
   if (!serving_) {
     // Nobody polls any more: a close happens here, anything else fails.
     if (context->operation == aio::kOperClose) {
-      ShutdownAndClose(context->socket);
+      ShutdownAndCloseSocket(context->socket);
       return net::OK;
     }
     return net::ERR_FAILED;
@@ -232,7 +225,7 @@ void IoESelectDrive::Run() {
   }
   for (const scoped_refptr<IoEContext>& context : left) {
     if (context->operation == aio::kOperClose)
-      ShutdownAndClose(context->socket);
+      ShutdownAndCloseSocket(context->socket);
   }
   readfds_.Clear();
   writefds_.Clear();
@@ -423,5 +416,5 @@ void IoESelectDrive::CloseOnThread(SocketHandle socket) {
     while (SelectEventRecord* record = list->FindBySocket(socket))
       Recycle(record);
   }
-  ShutdownAndClose(socket);
+  ShutdownAndCloseSocket(socket);
 }

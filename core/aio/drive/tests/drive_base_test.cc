@@ -259,8 +259,8 @@ TEST(CreateAioDriveTest, SlotsWithADriveInThisBuildMakeOne) {
   struct Case {
     int index;
     bool made;
-  } cases[] = {{-1, false}, {0, true},  {1, true},  {2, false},
-               {3, true},   {4, false}, {5, false}, {6, false}};
+  } cases[] = {{-1, false}, {0, true}, {1, true}, {2, true},
+               {3, true},   {4, true}, {5, true}, {6, false}};
   for (const Case& c : cases) {
     std::unique_ptr<IoEDrive> drive(CreateAioDrive(c.index, nullptr));
     EXPECT_EQ(drive != nullptr, c.made) << c.index;

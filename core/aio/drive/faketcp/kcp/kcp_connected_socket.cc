@@ -88,6 +88,20 @@ void KcpConnectedSocket::ComputeWindows(const KcpSocketOptions& options,
   *receive_window = std::min(receive, kMaxWindow);
 }
 
+void KcpConnectedSocket::ApplyWindows() {
+  int send_window, receive_window;
+  ComputeWindows(options_, smoothed_rtt_, &send_window, &receive_window);
+  // Both ends cut sends into chunks of up to this many segments, and in
+  // message mode each chunk is one KCP message. A receive window smaller
+  // than that could never hold a whole message: the receive queue would
+  // fill with the first fragments and the connection would stall for good.
+  const int fragments =
+      std::max(1, kSendChunkTarget / std::max(1, static_cast<int>(kcp_->mss)));
+  if (receive_window > 0)
+    receive_window = std::max(receive_window, fragments);
+  ikcp_wndsize(kcp_, send_window, receive_window);
+}
+
 void KcpConnectedSocket::Arm(int64_t delay_ms) {
   manager_->UnlinkTimer(this);
   deadline = base::NowMilliseconds() + delay_ms;
@@ -316,9 +330,7 @@ bool KcpConnectedSocket::CreateKcp() {
   ikcp_setoutput(kcp_, &KcpConnectedSocket::Output);
   path_mtu_ = ClampMtu(path_mtu_);
   ikcp_setmtu(kcp_, path_mtu_ - kKcpPathOverhead);
-  int send_window, receive_window;
-  ComputeWindows(options_, smoothed_rtt_, &send_window, &receive_window);
-  ikcp_wndsize(kcp_, send_window, receive_window);
+  ApplyWindows();
   kcp_->stream = (options_.flags & KcpSocketOptions::kStreamMode) ? 1 : 0;
   kcp_->rx_minrto = 10;
   const int mss = static_cast<int>(kcp_->mss);
@@ -464,18 +476,14 @@ void KcpConnectedSocket::SetReceiveBufferSize(int32_t bytes) {
   if (state_ != kConnected || !kcp_ || bytes == options_.receive_buffer_size)
     return;
   options_.receive_buffer_size = bytes;
-  int send_window, receive_window;
-  ComputeWindows(options_, smoothed_rtt_, &send_window, &receive_window);
-  ikcp_wndsize(kcp_, send_window, receive_window);
+  ApplyWindows();
 }
 
 void KcpConnectedSocket::SetSendBufferSize(int32_t bytes) {
   if (state_ != kConnected || !kcp_ || bytes == options_.send_buffer_size)
     return;
   options_.send_buffer_size = bytes;
-  int send_window, receive_window;
-  ComputeWindows(options_, smoothed_rtt_, &send_window, &receive_window);
-  ikcp_wndsize(kcp_, send_window, receive_window);
+  ApplyWindows();
   if (FeedSends())
     FlushAfterFeed();
 }

@@ -108,6 +108,8 @@ class KcpConnectedSocket {
   int32_t smoothed_rtt() const { return smoothed_rtt_; }
   int32_t send_chunk() const { return kcp_ ? retry_or_chunk_ : 0; }
   const ikcpcb* kcp() const { return kcp_; }
+  // Send requests waiting for room in the send window.
+  size_t send_queue_size() const { return send_queue_.size(); }
 
   // Timer list membership, kept by the manager.
   int64_t deadline = 0;
@@ -130,6 +132,8 @@ class KcpConnectedSocket {
   void SendProbe();
   void SendHandShakeRequest();
   bool CreateKcp();
+  // Sets KCP's windows from the options and the round trip.
+  void ApplyWindows();
   void ReleaseKcp();
   void UpdateStep();
   bool FeedSends();

@@ -182,18 +182,15 @@ TEST_F(MultiplexerFactoryVariantTest, VariantFollowsFlagsAndProxy) {
   if (direct) {
     EXPECT_TRUE(dynamic_cast<MultiplexerBlock*>(direct.get()));
   }
-  // Without a direct socket a proxy means the engine's socket; without a
-  // proxy drive there is none and the creation fails cleanly.
+  // Without a direct socket a proxy means the engine's socket. A proxied
+  // datagram socket cannot listen on a given endpoint (only on a port,
+  // through the proxy's association), and without a proxy drive there is
+  // no socket at all: either way the creation fails cleanly.
   const size_t before = factory.GetMultiplexerCount();
   scoped_refptr<Multiplexer> proxied = factory.GetListenMultiplexer(
       net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0), 0);
-  if (shared_data_.GetDrive(kDriveProxy)) {
-    ASSERT_TRUE(proxied);
-    EXPECT_TRUE(dynamic_cast<MultiplexerAsync*>(proxied.get()));
-  } else {
-    EXPECT_FALSE(proxied);
-    EXPECT_EQ(before, factory.GetMultiplexerCount());
-  }
+  EXPECT_FALSE(proxied);
+  EXPECT_EQ(before, factory.GetMultiplexerCount());
   // The inter-process flag always asks for the engine's socket.
   scoped_refptr<Multiplexer> ipc = factory.GetKcpMultiplexer(AF_INET, 2);
   if (shared_data_.GetDrive(kDriveIpc))

@@ -17,6 +17,7 @@
 #include "core/aio/asyncsocket/native_socket_base.h"
 #include "core/aio/asyncsocket/qos_flow.h"
 #include "core/aio/drive/drive_base.h"
+#include "core/aio/drive/native/tests/support/drive_cases.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/speed/test_speed_manager.h"
 #include "core/aio/tests/service_test_handler.h"
@@ -28,19 +29,8 @@ namespace {
 
 using test::Event;
 
-struct DriveCase {
-  const char* name;
-  int slot;
-  bool wsa_event;
-};
-
-EngineOptions OptionsFor(const DriveCase& c) {
-  EngineOptions options;
-  options.iocp_drive = c.slot == kDriveNative ? 1 : 0;
-  options.select_drive = c.slot == kDriveSelect ? 1 : 0;
-  options.wsa_event_drive = c.wsa_event ? 1 : 0;
-  return options;
-}
+using testing::DriveCase;
+using testing::OptionsFor;
 
 class EventDrivesTest : public ::testing::TestWithParam<DriveCase> {
  protected:
@@ -231,6 +221,56 @@ TEST_P(EventDrivesTest, RawEchoRequestsAreAnsweredByTheDrive) {
   EXPECT_EQ(server_.Count(Event::kDatagram), 0u);
 }
 
+TEST_P(EventDrivesTest, FramedDatagramsArriveWholeBothWays) {
+  const uint16_t port = Listen(&server_, kSocketUdp, true);
+  ASSERT_NE(port, 0);
+  int result = -999;
+  const uint64_t key = Connect(&client_, port, kSocketUdp, &result);
+  ASSERT_NE(key, 0u);
+  ASSERT_EQ(result, 0);
+  // A connected datagram session receives on the datagram channel.
+  ASSERT_EQ(client_.Call<int>(
+                [&]() -> int { return client_.Get(key)->NeedMoreData(8, 1); }),
+            0);
+  struct Case {
+    size_t size;
+    int flags;
+  };
+  const std::vector<Case> cases = {{0, 0},    {1, 0},  {100, 0}, {954, 0},
+                                   {2040, 0}, {50, 1}, {1500, 1}};
+  auto send = [](test::RecordingHandler* h, uint64_t session,
+                 const net::IPEndPoint* to, uint16_t cmd,
+                 const std::string& body, int flags) {
+    return h->Call<int>([&]() -> int {
+      scoped_refptr<Session> s = h->Get(session);
+      if (!s)
+        return -999;
+      std::unique_ptr<net::IPEndPoint> peer;
+      s->GetRemoteAddress(&peer);
+      const std::string bytes = test::WithRoom(body);
+      return s->SendToBytes(to ? *to : *peer, cmd, bytes.data(),
+                            static_cast<int>(body.size()), flags);
+    });
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const uint16_t cmd = static_cast<uint16_t>(50 + i);
+    const std::string body = cases[i].flags ? std::string(cases[i].size, 'z')
+                                            : test::Body(cases[i].size, cmd);
+    ASSERT_EQ(send(&client_, key, nullptr, cmd, body, cases[i].flags), 0);
+    ASSERT_TRUE(server_.WaitForCount(Event::kDatagram, i + 1));
+    const Event got = server_.Of(Event::kDatagram)[i];
+    EXPECT_EQ(got.cmd, cmd);
+    EXPECT_TRUE(got.bytes == body);
+    // Answered on the listening session to the sender's address.
+    ASSERT_EQ(send(&server_, got.key, &got.from, cmd, body, cases[i].flags), 0);
+    ASSERT_TRUE(client_.WaitForCount(Event::kDatagram, i + 1));
+    EXPECT_TRUE(client_.Of(Event::kDatagram)[i].bytes == body);
+  }
+  EXPECT_EQ(client_.Count(Event::kError), 0u);
+  EXPECT_EQ(server_.Count(Event::kError), 0u);
+}
+
 TEST_P(EventDrivesTest, ManySocketsAreServedTogether) {
   const uint16_t port = Listen(&server_, kSocketTcp, true);
   ASSERT_NE(port, 0);
@@ -277,7 +317,10 @@ TEST_P(EventDrivesTest, DscpGoesIntoTheTrafficClassByte) {
           server_.impl()->CreateSession(slot(), true, kSocketUdp, 0);
       const net::IPAddress any = v6 ? net::IPAddress::IPv6Localhost()
                                     : net::IPAddress::IPv4Localhost();
-      if (!s || s->Listen(net::IPEndPoint(any, 0), 0) != 0)
+      const int listened = s ? s->Listen(net::IPEndPoint(any, 0), 0) : -999;
+      // The select drive takes the first receive at once; the event-select
+      // drive reports it pending.
+      if (listened != (GetParam().wsa_event ? net::ERR_IO_PENDING : net::OK))
         return 0;
       server_.Keep(s);
       return s->GetKey();
@@ -306,11 +349,8 @@ TEST_P(EventDrivesTest, DscpGoesIntoTheTrafficClassByte) {
 
 INSTANTIATE_TEST_SUITE_P(Drives,
                          EventDrivesTest,
-                         ::testing::Values(DriveCase{"Select", kDriveSelect,
-                                                     false}),
-                         [](const ::testing::TestParamInfo<DriveCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing::ReadinessDrives(),
+                         testing::DriveCaseName);
 
 TEST(QosFlowTest, TrafficTypesFollowTheCodePoint) {
   struct Case {

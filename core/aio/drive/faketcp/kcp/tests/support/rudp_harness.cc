@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <deque>
 #include <random>
 #include <utility>
 
@@ -316,9 +318,10 @@ std::optional<std::string> RawUdpPeer::Receive(base::TimeDelta timeout) {
 
 LossyRelay::LossyRelay(const net::IPEndPoint& target,
                        double loss,
-                       uint32_t seed)
+                       uint32_t seed,
+                       base::TimeDelta delay)
     : fd_(OpenLoopbackSocket(&endpoint_)), target_(target) {
-  thread_ = std::thread([this, loss, seed] { Run(loss, seed); });
+  thread_ = std::thread([this, loss, seed, delay] { Run(loss, seed, delay); });
 }
 
 LossyRelay::~LossyRelay() {
@@ -327,37 +330,50 @@ LossyRelay::~LossyRelay() {
   close(fd_);
 }
 
-void LossyRelay::Run(double loss, uint32_t seed) {
+void LossyRelay::Run(double loss, uint32_t seed, base::TimeDelta delay) {
+  struct Held {
+    base::TimeTicks due;
+    net::IPEndPoint to;
+    std::string bytes;
+  };
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> chance(0, 1);
+  std::deque<Held> held;
   net::IPEndPoint client;
   std::string bytes(65536, '\0');
   while (!stop_) {
-    if (!WaitReadable(fd_, base::TimeDelta::FromMilliseconds(20)))
-      continue;
-    net::SockaddrStorage from;
-    const ssize_t n =
-        recvfrom(fd_, bytes.data(), bytes.size(), 0, from.addr, &from.addr_len);
-    if (n < 0)
-      continue;
-    net::IPEndPoint sender;
-    if (!sender.FromSockAddr(from.addr, from.addr_len))
-      continue;
-    net::IPEndPoint to = target_;
-    if (sender == target_) {
-      to = client;
-    } else {
-      client = sender;
+    base::TimeDelta wait = base::TimeDelta::FromMilliseconds(20);
+    if (!held.empty())
+      wait = std::min(wait, held.front().due - base::TimeTicks::Now());
+    if (wait > base::TimeDelta() && WaitReadable(fd_, wait)) {
+      net::SockaddrStorage from;
+      const ssize_t n = recvfrom(fd_, bytes.data(), bytes.size(), 0, from.addr,
+                                 &from.addr_len);
+      net::IPEndPoint sender;
+      if (n >= 0 && sender.FromSockAddr(from.addr, from.addr_len)) {
+        net::IPEndPoint to = target_;
+        if (sender == target_)
+          to = client;
+        else
+          client = sender;
+        if (chance(rng) < loss) {
+          ++dropped_;
+        } else {
+          held.push_back({base::TimeTicks::Now() + delay, to,
+                          bytes.substr(0, static_cast<size_t>(n))});
+        }
+      }
     }
-    if (chance(rng) < loss) {
-      ++dropped_;
-      continue;
-    }
-    net::SockaddrStorage storage;
-    if (to.ToSockAddr(storage.addr, &storage.addr_len)) {
-      sendto(fd_, bytes.data(), static_cast<size_t>(n), MSG_NOSIGNAL,
-             storage.addr, storage.addr_len);
-      ++forwarded_;
+    const base::TimeTicks now = base::TimeTicks::Now();
+    while (!held.empty() && held.front().due <= now) {
+      const Held& next = held.front();
+      net::SockaddrStorage storage;
+      if (next.to.ToSockAddr(storage.addr, &storage.addr_len)) {
+        sendto(fd_, next.bytes.data(), next.bytes.size(), MSG_NOSIGNAL,
+               storage.addr, storage.addr_len);
+        ++forwarded_;
+      }
+      held.pop_front();
     }
   }
 }

@@ -170,17 +170,22 @@ class RawUdpPeer {
 };
 
 // Forwards datagrams between its clients and `target`, dropping each with
-// the chance `loss` (seeded). The last client heard from gets the answers.
+// the chance `loss` (seeded) and holding each one it keeps for `delay`
+// before passing it on (in arrival order). The last client heard from gets
+// the answers.
 class LossyRelay {
  public:
-  LossyRelay(const net::IPEndPoint& target, double loss, uint32_t seed);
+  LossyRelay(const net::IPEndPoint& target,
+             double loss,
+             uint32_t seed,
+             base::TimeDelta delay = base::TimeDelta());
   ~LossyRelay();
   const net::IPEndPoint& endpoint() const { return endpoint_; }
   int dropped() const { return dropped_.load(); }
   int forwarded() const { return forwarded_.load(); }
 
  private:
-  void Run(double loss, uint32_t seed);
+  void Run(double loss, uint32_t seed, base::TimeDelta delay);
 
   net::IPEndPoint endpoint_;  // before fd_: filled while fd_ is made
   int fd_ = -1;

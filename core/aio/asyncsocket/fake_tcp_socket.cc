@@ -1,0 +1,446 @@
+#include "core/aio/asyncsocket/fake_tcp_socket.h"
+
+#include <utility>
+
+#include "core/aio/asyncsocket/socket_accounting.h"
+#include "core/aio/drive/faketcp/drive/drive_fake_tcp.h"
+#include "core/aio/drive/faketcp/drive/fake_tcp_api.h"
+#include "core/aio/shared_data.h"
+#include "net/net_errors.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kIoPending = -1;
+constexpr int kFailed = -2;
+
+}  // namespace
+
+FakeTcpSocket::FakeTcpSocket(IoEFakeTcpDrive* drive,
+                             aio::SocketHandle handle,
+                             int kind)
+    : IoESocket(drive), fake_drive_(drive), handle_(handle), kind_(kind) {}
+
+FakeTcpSocket::~FakeTcpSocket() {
+  if (handle_ != aio::kInvalidSocket && drive_)
+    drive_->PostControl(handle_, true);
+}
+
+aio::FakeTcpApi* FakeTcpSocket::api() const {
+  return fake_drive_ ? fake_drive_->provider() : nullptr;
+}
+
+aio::StreamBufferPool* FakeTcpSocket::GetStreamBufferPool() {
+  if (aio::StreamBufferPool* own = StreamQueue::GetStreamBufferPool())
+    return own;
+  IoESharedData* shared = drive_ ? drive_->shared_data() : nullptr;
+  return shared ? shared->GetStreamBufferPool() : nullptr;
+}
+
+int FakeTcpSocket::GetType() {
+  return kind_;
+}
+
+// Buffer sizes and transport options go to the transport.
+
+int FakeTcpSocket::SetSendBufferSize(int size) {
+  return api() ? Forwarded(api()->SetSendBufferSize(handle_, size)) : kFailed;
+}
+
+int FakeTcpSocket::GetSendBufferSize(int* size) {
+  return api() ? Forwarded(api()->GetSendBufferSize(handle_, size)) : kFailed;
+}
+
+int FakeTcpSocket::SetReceiveBufferSize(int size) {
+  return api() ? Forwarded(api()->SetReceiveBufferSize(handle_, size))
+               : kFailed;
+}
+
+int FakeTcpSocket::GetReceiveBufferSize(int* size) {
+  return api() ? Forwarded(api()->GetReceiveBufferSize(handle_, size))
+               : kFailed;
+}
+
+int FakeTcpSocket::SetNoDelay(bool) {
+  return kOk;
+}
+
+int FakeTcpSocket::GetNoDelay(bool*) {
+  return kOk;
+}
+
+int FakeTcpSocket::SetTransportOption1(int value) {
+  return api() ? Forwarded(api()->SetTransportOption1(handle_, value))
+               : kFailed;
+}
+
+int FakeTcpSocket::GetTransportOption1(int* value) {
+  return api() ? Forwarded(api()->GetTransportOption1(handle_, value))
+               : kFailed;
+}
+
+int FakeTcpSocket::SetTransportOption2(bool value) {
+  return api() ? Forwarded(api()->SetTransportOption2(handle_, value))
+               : kFailed;
+}
+
+int FakeTcpSocket::GetTransportOption2(bool* value) {
+  return api() ? Forwarded(api()->GetTransportOption2(handle_, value))
+               : kFailed;
+}
+
+int FakeTcpSocket::SetTransportOption3(bool value) {
+  return api() ? Forwarded(api()->SetTransportOption3(handle_, value))
+               : kFailed;
+}
+
+int FakeTcpSocket::GetTransportOption3(bool* value) {
+  return api() ? Forwarded(api()->GetTransportOption3(handle_, value))
+               : kFailed;
+}
+
+int FakeTcpSocket::SetTransportOption4(bool value) {
+  return api() ? Forwarded(api()->SetTransportOption4(handle_, value))
+               : kFailed;
+}
+
+int FakeTcpSocket::GetTransportOption4(bool* value) {
+  return api() ? Forwarded(api()->GetTransportOption4(handle_, value))
+               : kFailed;
+}
+
+int FakeTcpSocket::SetTransportFlag(bool value) {
+  return api() ? Forwarded(api()->SetTransportFlag(handle_, value)) : kFailed;
+}
+
+// Datagram options mean nothing to the transport.
+
+int FakeTcpSocket::AllowAddressReuse() {
+  return kOk;
+}
+
+int FakeTcpSocket::AllowBroadcast() {
+  return kOk;
+}
+
+int FakeTcpSocket::JoinGroup(const net::IPAddress&) {
+  return kOk;
+}
+
+int FakeTcpSocket::LeaveGroup(const net::IPAddress&) {
+  return kOk;
+}
+
+int FakeTcpSocket::SetMulticastInterface(uint32_t) {
+  return kOk;
+}
+
+int FakeTcpSocket::SetMulticastTimeToLive(int) {
+  return kOk;
+}
+
+int FakeTcpSocket::SetMulticastLoopbackMode(bool) {
+  return kOk;
+}
+
+int FakeTcpSocket::SetDiffServCodePoint(int) {
+  return kOk;
+}
+
+// Receive requests.
+
+bool FakeTcpSocket::IsReceiveIdle(int channel) {
+  if (channel == kDatagramChannel)
+    return !receive_posted();
+  return needed() == 0;
+}
+
+void FakeTcpSocket::ClearReceiveRequest(int channel) {
+  if (channel == kDatagramChannel)
+    set_receive_posted(false);
+  else
+    set_needed(0);
+}
+
+bool FakeTcpSocket::IsReceiveIdleOn(aio::SocketHandle, int channel) {
+  return IsReceiveIdle(channel);
+}
+
+// Listening and connecting.
+
+scoped_refptr<aio::IoEContext> FakeTcpSocket::NewContext(
+    uint8_t service_id,
+    int session_id,
+    int serial,
+    int operation,
+    aio::SocketHandle handle) {
+  auto context = base::MakeRefCounted<aio::IoEContext>();
+  context->service_id = service_id;
+  context->session_id = session_id;
+  context->session_serial = serial;
+  context->socket = handle;
+  context->operation = operation;
+  return context;
+}
+
+int FakeTcpSocket::ListenEx(uint8_t, int, int, int, int, int) {
+  return kFailed;
+}
+
+int FakeTcpSocket::Listen(uint8_t service_id,
+                          int session_id,
+                          int serial,
+                          const net::IPEndPoint& endpoint,
+                          int) {
+  if (endpoint.port() == 0)
+    return net::ERR_ADDRESS_INVALID;
+  aio::FakeTcpApi* transport = api();
+  if (!transport || handle_ == aio::kInvalidSocket)
+    return kFailed;
+  // The transport keeps the listen request: its ids go into every accept.
+  if (transport->Listen(
+          handle_, endpoint,
+          NewContext(service_id, session_id, serial, aio::kOperListen, handle_),
+          static_cast<uint16_t>(flags())) == -1) {
+    return kFailed;
+  }
+  if (transport->CreateIoCompletionPort(handle_, drive_->GetCompletionPort(),
+                                        handle_,
+                                        0) == aio::FakeTcpApi::kNoPort) {
+    return kFailed;
+  }
+  return kOk;
+}
+
+int FakeTcpSocket::ListenOnPort(uint8_t service_id,
+                                int session_id,
+                                int serial,
+                                uint16_t port,
+                                int backlog) {
+  return Listen(service_id, session_id, serial,
+                net::IPEndPoint(net::IPAddress(), port), backlog);
+}
+
+int FakeTcpSocket::Reserved31() {
+  return kFailed;
+}
+
+int FakeTcpSocket::ConnectFrom(uint8_t,
+                               int,
+                               int,
+                               const net::IPEndPoint&,
+                               const net::IPEndPoint&) {
+  return kFailed;
+}
+
+int FakeTcpSocket::Connect(uint8_t service_id,
+                           int session_id,
+                           int serial,
+                           const net::IPEndPoint& endpoint) {
+  if (!(endpoint.address().IsIPv4() || endpoint.address().IsIPv6()) ||
+      endpoint.port() == 0) {
+    return net::ERR_ADDRESS_INVALID;
+  }
+  aio::FakeTcpApi* transport = api();
+  if (!transport || handle_ == aio::kInvalidSocket)
+    return kFailed;
+  if (transport->CreateIoCompletionPort(handle_, drive_->GetCompletionPort(),
+                                        handle_,
+                                        0) == aio::FakeTcpApi::kNoPort) {
+    return kFailed;
+  }
+  if (!transport->Connect(handle_, endpoint,
+                          NewContext(service_id, session_id, serial,
+                                     aio::kOperConnect, handle_),
+                          static_cast<uint16_t>(flags()))) {
+    return kFailed;
+  }
+  SetRemoteAddress(endpoint);
+  return kIoPending;
+}
+
+void FakeTcpSocket::Close(bool abort) {
+  if (handle_ == aio::kInvalidSocket)
+    return;
+  const aio::SocketHandle handle = handle_;
+  handle_ = aio::kInvalidSocket;
+  if (drive_)
+    drive_->PostControl(handle, abort);
+}
+
+// Receives and sends.
+
+int FakeTcpSocket::Recv(scoped_refptr<aio::IoEContext> context) {
+  aio::FakeTcpApi* transport = api();
+  if (!transport || !context)
+    return kFailed;
+  context->socket = handle_;
+  context->operation = aio::kOperRecv;
+  return transport->Recv(handle_, std::move(context)) == -1 ? kFailed
+                                                            : kIoPending;
+}
+
+int FakeTcpSocket::RecvFrom(scoped_refptr<aio::IoEContext> context) {
+  aio::FakeTcpApi* transport = api();
+  if (!transport || !context)
+    return kFailed;
+  context->socket = handle_;
+  context->operation = aio::kOperRecvFrom;
+  if (transport->RecvFrom(handle_, std::move(context)) == -1)
+    return kFailed;
+  set_receive_posted(true);
+  return kIoPending;
+}
+
+void FakeTcpSocket::CountSend(int session_id,
+                              const scoped_refptr<aio::IoEContext>& context) {
+  IoESharedData* shared = drive_ ? drive_->shared_data() : nullptr;
+  if (IsStatisticsRegistered() && context->buffer) {
+    aio::AddSentBytes(shared, static_cast<uint32_t>(session_id),
+                      context->buffer->total_length());
+  }
+  if (IsSendDumpRegistered())
+    aio::RecordSend(shared, session_id, context);
+}
+
+int FakeTcpSocket::Send(int session_id,
+                        scoped_refptr<aio::IoEContext> context) {
+  if (!context)
+    return kFailed;
+  if (StreamQueue::busy()) {
+    StreamQueue::Push(std::move(context));
+    return kIoPending;
+  }
+  aio::FakeTcpApi* transport = api();
+  if (!transport)
+    return kFailed;
+  CountSend(session_id, context);
+  context->socket = handle_;
+  context->operation = aio::kOperSend;
+  // Marked before the hand-over: once the transport has the context, other
+  // threads own it until its completion comes back here.
+  context->pending = 1;
+  scoped_refptr<aio::IoEContext> keep = context;
+  int result = 0;
+  const int call = transport->Send(handle_, std::move(context), &result);
+  if (call == -1 && result != kOk && result != kIoPending) {
+    keep->pending = 0;
+    return result;
+  }
+  if (result == kIoPending)
+    StreamQueue::set_busy(true);
+  else
+    keep->pending = 0;
+  return result;
+}
+
+int FakeTcpSocket::SendTo(int session_id,
+                          scoped_refptr<aio::IoEContext> context,
+                          const net::IPEndPoint*,
+                          int64_t delay_us) {
+  if (!context)
+    return kFailed;
+  if (DatagramSendQueue::busy()) {
+    DatagramSendQueue::Push(std::move(context));
+    return kIoPending;
+  }
+  aio::FakeTcpApi* transport = api();
+  if (!transport)
+    return kFailed;
+  CountSend(session_id, context);
+  context->socket = handle_;
+  context->operation = aio::kOperSendTo;
+  context->pending = 0;
+  return transport->SendTo(handle_, std::move(context), delay_us) == -1
+             ? kFailed
+             : kOk;
+}
+
+int FakeTcpSocket::AccountDatagramReceive(
+    int session_id,
+    scoped_refptr<aio::IoEContext> context) {
+  set_receive_posted(false);
+  return IoESocket::AccountDatagramReceive(session_id, std::move(context));
+}
+
+StreamQueue* FakeTcpSocket::GetStreamChannel() {
+  return this;
+}
+
+DatagramSendQueue* FakeTcpSocket::GetDatagramChannel() {
+  return this;
+}
+
+bool FakeTcpSocket::UnregisterAll(int session_id) {
+  const bool result = IoESocket::UnregisterAll(session_id);
+  set_receive_posted(false);
+  DatagramSendQueue::Clear();
+  StreamQueue::Reset();
+  return result;
+}
+
+int FakeTcpSocket::GetFamily() {
+  return 0;
+}
+
+std::unique_ptr<net::IPEndPoint> FakeTcpSocket::GetLocalAddress() {
+  if (local_endpoint_)
+    return std::make_unique<net::IPEndPoint>(*local_endpoint_);
+  aio::FakeTcpApi* transport = api();
+  if (!transport || handle_ == aio::kInvalidSocket)
+    return nullptr;
+  std::unique_ptr<net::IPEndPoint> answer = transport->GetLocalAddress(handle_);
+  return answer && !answer->address().empty() ? std::move(answer) : nullptr;
+}
+
+std::unique_ptr<net::IPEndPoint> FakeTcpSocket::GetRemoteAddress() {
+  if (remote_endpoint_)
+    return std::make_unique<net::IPEndPoint>(*remote_endpoint_);
+  aio::FakeTcpApi* transport = api();
+  if (!transport || handle_ == aio::kInvalidSocket)
+    return nullptr;
+  std::unique_ptr<net::IPEndPoint> answer =
+      transport->GetRemoteAddress(handle_);
+  return answer && !answer->address().empty() ? std::move(answer) : nullptr;
+}
+
+// The labelled form.
+
+FakeTcpLabelledSocket::FakeTcpLabelledSocket(IoEFakeTcpDrive* drive,
+                                             aio::SocketHandle handle,
+                                             int kind)
+    : FakeTcpSocket(drive, handle, kind) {}
+
+FakeTcpLabelledSocket::~FakeTcpLabelledSocket() = default;
+
+int FakeTcpLabelledSocket::Listen(uint8_t,
+                                  int,
+                                  int,
+                                  const net::IPEndPoint&,
+                                  int) {
+  return kFailed;
+}
+
+int FakeTcpLabelledSocket::ListenOnPort(uint8_t, int, int, uint16_t, int) {
+  return kFailed;
+}
+
+int FakeTcpLabelledSocket::Connect(uint8_t, int, int, const net::IPEndPoint&) {
+  return kFailed;
+}
+
+void FakeTcpLabelledSocket::SetUserText(const std::string& text) {
+  user_text_ = text;
+}
+
+void FakeTcpLabelledSocket::SetUserPort(int port) {
+  user_port_ = port;
+}
+
+std::string FakeTcpLabelledSocket::GetUserText() {
+  return user_text_;
+}
+
+int FakeTcpLabelledSocket::GetUserPort() {
+  return user_port_;
+}

@@ -1,0 +1,167 @@
+// The socket objects of the reliable-UDP drive. Their transport is a
+// conversation (or echo socket) of the reliable-UDP multiplexer, reached
+// through the drive's socket API with the transport handle; completions come
+// back through the drive's emulated completion port. A socket is also its
+// session's stream queue and datagram send queue. The labelled form, for
+// the kinds 6 and 7, also keeps a text and a port number and exists only for
+// accepted connections.
+//
+// Used on the owning service's thread only; no locks.
+#ifndef CORE_AIO_ASYNCSOCKET_FAKE_TCP_SOCKET_H_
+#define CORE_AIO_ASYNCSOCKET_FAKE_TCP_SOCKET_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/aio/asyncsocket/async_socket.h"
+#include "core/aio/asyncsocket/socket_queue.h"
+
+class IoEFakeTcpDrive;
+
+namespace aio {
+class FakeTcpApi;
+}
+
+class FakeTcpSocket : public IoESocket,
+                      public StreamQueue,
+                      public DatagramSendQueue {
+ public:
+  // Takes over `handle`; `kind` is the socket kind asked of the drive.
+  FakeTcpSocket(IoEFakeTcpDrive* drive, aio::SocketHandle handle, int kind);
+  // A handle still held is closed abortively.
+  ~FakeTcpSocket() override;
+
+  int GetType() override;
+  int SetSendBufferSize(int size) override;
+  int GetSendBufferSize(int* size) override;
+  int SetReceiveBufferSize(int size) override;
+  int GetReceiveBufferSize(int* size) override;
+  int SetNoDelay(bool no_delay) override;
+  int GetNoDelay(bool* no_delay) override;
+  int SetTransportOption1(int value) override;
+  int GetTransportOption1(int* value) override;
+  int SetTransportOption2(bool value) override;
+  int GetTransportOption2(bool* value) override;
+  int SetTransportOption3(bool value) override;
+  int GetTransportOption3(bool* value) override;
+  int SetTransportOption4(bool value) override;
+  int GetTransportOption4(bool* value) override;
+  int AllowAddressReuse() override;
+  int AllowBroadcast() override;
+  int JoinGroup(const net::IPAddress& group) override;
+  int LeaveGroup(const net::IPAddress& group) override;
+  int SetMulticastInterface(uint32_t interface_index) override;
+  int SetMulticastTimeToLive(int ttl) override;
+  int SetMulticastLoopbackMode(bool loopback) override;
+  int SetDiffServCodePoint(int dscp) override;
+  int SetTransportFlag(bool value) override;
+  // Channel 1: no datagram receive with the transport; other channels: no
+  // stream bytes asked for.
+  bool IsReceiveIdle(int channel) override;
+  void ClearReceiveRequest(int channel) override;
+  bool IsReceiveIdleOn(aio::SocketHandle socket, int channel) override;
+  int ListenEx(uint8_t service_id,
+               int session_id,
+               int serial,
+               int a,
+               int b,
+               int c) override;
+  // -108 for port 0; -2 when the transport refuses. The listening handle is
+  // tied to the drive's port once it listens.
+  int Listen(uint8_t service_id,
+             int session_id,
+             int serial,
+             const net::IPEndPoint& endpoint,
+             int backlog) override;
+  int ListenOnPort(uint8_t service_id,
+                   int session_id,
+                   int serial,
+                   uint16_t port,
+                   int backlog) override;
+  int Reserved31() override;
+  int ConnectFrom(uint8_t service_id,
+                  int session_id,
+                  int serial,
+                  const net::IPEndPoint& local,
+                  const net::IPEndPoint& remote) override;
+  // -108 without an IPv4 or IPv6 address or with port 0; -1 when the
+  // connect started (it completes as OnConnect); -2 when refused.
+  int Connect(uint8_t service_id,
+              int session_id,
+              int serial,
+              const net::IPEndPoint& endpoint) override;
+  void Close(bool abort) override;
+  // -1 when the transport took the receive, -2 when it refused.
+  int Recv(scoped_refptr<aio::IoEContext> context) override;
+  int RecvFrom(scoped_refptr<aio::IoEContext> context) override;
+  int Send(int session_id, scoped_refptr<aio::IoEContext> context) override;
+  // To the socket's peer whatever `endpoint` says; `delay_us` delays it.
+  int SendTo(int session_id,
+             scoped_refptr<aio::IoEContext> context,
+             const net::IPEndPoint* endpoint,
+             int64_t delay_us) override;
+  int AccountDatagramReceive(int session_id,
+                             scoped_refptr<aio::IoEContext> context) override;
+  StreamQueue* GetStreamChannel() override;
+  DatagramSendQueue* GetDatagramChannel() override;
+  bool UnregisterAll(int session_id) override;
+  int GetFamily() override;
+  std::unique_ptr<net::IPEndPoint> GetLocalAddress() override;
+  std::unique_ptr<net::IPEndPoint> GetRemoteAddress() override;
+
+  aio::SocketHandle handle() const { return handle_; }
+
+ protected:
+  aio::StreamBufferPool* GetStreamBufferPool() override;
+
+ private:
+  aio::FakeTcpApi* api() const;
+  // -2 for the API's -1, else 0.
+  static int Forwarded(int api_result) { return api_result == -1 ? -2 : 0; }
+  static scoped_refptr<aio::IoEContext> NewContext(uint8_t service_id,
+                                                   int session_id,
+                                                   int serial,
+                                                   int operation,
+                                                   aio::SocketHandle handle);
+  // Statistics and send dump of a send about to start.
+  void CountSend(int session_id, const scoped_refptr<aio::IoEContext>& context);
+
+  IoEFakeTcpDrive* const fake_drive_;
+  aio::SocketHandle handle_;
+  const int kind_;
+};
+
+class FakeTcpLabelledSocket : public FakeTcpSocket {
+ public:
+  FakeTcpLabelledSocket(IoEFakeTcpDrive* drive,
+                        aio::SocketHandle handle,
+                        int kind);
+  ~FakeTcpLabelledSocket() override;
+
+  // Only accepted connections have this kind: no listen, no connect.
+  int Listen(uint8_t service_id,
+             int session_id,
+             int serial,
+             const net::IPEndPoint& endpoint,
+             int backlog) override;
+  int ListenOnPort(uint8_t service_id,
+                   int session_id,
+                   int serial,
+                   uint16_t port,
+                   int backlog) override;
+  int Connect(uint8_t service_id,
+              int session_id,
+              int serial,
+              const net::IPEndPoint& endpoint) override;
+  void SetUserText(const std::string& text) override;
+  void SetUserPort(int port) override;
+  std::string GetUserText() override;
+  int GetUserPort() override;
+
+ private:
+  int user_port_ = -1;
+  std::string user_text_;
+};
+
+#endif  // CORE_AIO_ASYNCSOCKET_FAKE_TCP_SOCKET_H_
