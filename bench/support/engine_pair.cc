@@ -1,0 +1,282 @@
+#include "bench/support/engine_pair.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <utility>
+
+#include "base/bind.h"
+#include "core/aio/drive/drive_base.h"
+#include "core/aio/service_impl.h"
+#include "net/ip_endpoint.h"
+
+namespace bench {
+namespace {
+
+constexpr uint8_t kServerId = 13;
+constexpr uint8_t kClientId = 12;
+constexpr uint16_t kData = 600;
+constexpr uint16_t kLast = 601;
+constexpr uint16_t kAck = 602;
+constexpr uint16_t kPing = 603;
+// Ceilings for a failing setup or transport only; a healthy run is far
+// quicker.
+constexpr base::TimeDelta kConnectTimeout = base::TimeDelta::FromSeconds(20);
+constexpr base::TimeDelta kAnswerTimeout = base::TimeDelta::FromSeconds(60);
+
+// Runs `fn` on `runner` and waits for it.
+template <typename Fn>
+void RunOn(const scoped_refptr<base::SingleThreadTaskRunner>& runner, Fn fn) {
+  base::WaitableEvent done;
+  runner->PostTask(FROM_HERE, base::BindOnce(
+                                  [](Fn* f, base::WaitableEvent* d) {
+                                    (*f)();
+                                    d->Signal();
+                                  },
+                                  &fn, &done));
+  done.Wait();
+}
+
+}  // namespace
+
+int BatchFor(int64_t size) {
+  if (size <= 64)
+    return 4096;
+  if (size <= 4096)
+    return 2048;
+  return 32;
+}
+
+void ReportBatch(benchmark::State& state, int count, int size) {
+  state.SetBytesProcessed(state.iterations() * count *
+                          static_cast<int64_t>(size + kHeader));
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+uint16_t FreeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0)
+    return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  uint16_t port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+PairHandler::PairHandler(bool server, std::vector<Transport> transports)
+    : server_(server),
+      transports_(std::move(transports)),
+      listeners_(transports_.size()),
+      sessions_(transports_.size()) {}
+
+void PairHandler::OnInitialize(aio::IoEService* service,
+                               aio::ServiceCallbacks* callbacks) {
+  service_ = service;
+  runner_ = service->GetTaskRunner();
+  callbacks->on_accepted = base::BindRepeating(
+      [](PairHandler* h, const scoped_refptr<aio::Session>& s,
+         const net::IPEndPoint*, const net::IPEndPoint*) {
+        h->accepted_.push_back(s);
+        s->NeedMoreData(kHeader, 0);
+        h->ready_.Signal();
+      },
+      this);
+  callbacks->on_connected = base::BindRepeating(
+      [](PairHandler* h, int32_t result, const scoped_refptr<aio::Session>& s) {
+        if (result == 0)
+          s->NeedMoreData(kHeader, 0);
+        h->connect_result_ = result;
+        h->ready_.Signal();
+      },
+      this);
+  callbacks->on_stream_pdu = base::BindRepeating(
+      [](PairHandler* h, const scoped_refptr<aio::Session>& s, uint16_t cmd,
+         const uint8_t* body, uint32_t* n) { h->OnPdu(s, cmd, body, *n); },
+      this);
+}
+
+void PairHandler::OnUninitialize() {
+  for (auto& session : sessions_)
+    session = nullptr;
+  for (auto& listener : listeners_)
+    listener = nullptr;
+  accepted_.clear();
+}
+
+void PairHandler::OnPdu(const scoped_refptr<aio::Session>& s,
+                        uint16_t cmd,
+                        const uint8_t* body,
+                        uint32_t n) {
+  if (server_) {
+    if (cmd == kLast || cmd == kPing) {
+      scratch_.assign(kHeader, '\0');
+      if (cmd == kPing && n)
+        scratch_.append(reinterpret_cast<const char*>(body), n);
+      s->SendBytes(cmd == kLast ? kAck : kPing, scratch_.data(),
+                   static_cast<int>(scratch_.size()) - kHeader, 0);
+    }
+  } else if (cmd == kAck || cmd == kPing) {
+    answered_.Signal();
+  }
+  s->NeedMoreData(kHeader, 0);
+}
+
+uint16_t PairHandler::Listen(size_t index) {
+  uint16_t port = 0;
+  RunOn(runner_, [&] {
+    const Transport& transport = transports_[index];
+    scoped_refptr<aio::Session>& listener = listeners_[index];
+    listener = service_->GetServiceImpl()->CreateSession(
+        transport.drive, true, transport.socket_kind, 0);
+    if (!listener)
+      return;
+    if (transport.socket_kind == aio::kSocketTcp) {
+      if (listener->ListenOnPort(0, 10) != 0)
+        return;
+      std::unique_ptr<net::IPEndPoint> local;
+      listener->GetLocalAddress(&local);
+      port = local ? local->port() : 0;
+      return;
+    }
+    const uint16_t wanted = FreeUdpPort();
+    if (wanted && listener->Listen(
+                      net::IPEndPoint(net::IPAddress::IPv4Localhost(), wanted),
+                      10) == 0) {
+      port = wanted;
+    }
+  });
+  return port;
+}
+
+bool PairHandler::Connect(size_t index, uint16_t port) {
+  RunOn(runner_, [&] {
+    const Transport& transport = transports_[index];
+    sessions_[index] = service_->GetServiceImpl()->CreateSession(
+        transport.drive, true, transport.socket_kind, 0);
+    if (sessions_[index]) {
+      sessions_[index]->Connect(
+          net::IPEndPoint(net::IPAddress::IPv4Localhost(), port),
+          kConnectTimeout);
+    }
+  });
+  return sessions_[index] && ready_.TimedWait(kConnectTimeout) &&
+         connect_result_ == 0;
+}
+
+bool PairHandler::WaitAccepted() {
+  return ready_.TimedWait(kConnectTimeout);
+}
+
+bool PairHandler::SendBatch(size_t index, int count, int size) {
+  const std::string bytes(kHeader + size, 'x');
+  runner_->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](PairHandler* h, size_t index, std::string bytes, int count) {
+            const int size = static_cast<int>(bytes.size()) - kHeader;
+            for (int i = 0; i < count; ++i) {
+              h->sessions_[index]->SendBytes(i + 1 == count ? kLast : kData,
+                                             bytes.data(), size, 0);
+            }
+          },
+          this, index, bytes, count));
+  return answered_.TimedWait(kAnswerTimeout);
+}
+
+bool PairHandler::Ping(size_t index, int size) {
+  const std::string bytes(kHeader + size, 'p');
+  runner_->PostTask(FROM_HERE,
+                    base::BindOnce(
+                        [](PairHandler* h, size_t index, std::string bytes) {
+                          h->sessions_[index]->SendBytes(
+                              kPing, bytes.data(),
+                              static_cast<int>(bytes.size()) - kHeader, 0);
+                        },
+                        this, index, bytes));
+  return answered_.TimedWait(kAnswerTimeout);
+}
+
+EnginePair::EnginePair(const EnginePairConfig& config)
+    : server_(true, config.transports), client_(false, config.transports) {
+  // The bytes cross real loopback sockets, not the in-process shortcut.
+  SetAioLoopbackFlagInternal(0);
+  if (!server_engine_.Initialize(config.options) ||
+      !client_engine_.Initialize(config.options)) {
+    error_ = "engines did not start";
+    return;
+  }
+  for (const Transport& transport : config.transports) {
+    if (!server_engine_.GetDrive(transport.drive) ||
+        !client_engine_.GetDrive(transport.drive)) {
+      error_ = "engines did not start";
+      return;
+    }
+  }
+  if (!server_engine_.RegisterHandler(&server_, kServerId, true, 16) ||
+      !client_engine_.RegisterHandler(&client_, kClientId, true, 16)) {
+    error_ = "services did not register";
+    return;
+  }
+  for (size_t i = 0; i < config.transports.size(); ++i) {
+    const uint16_t port = server_.Listen(i);
+    if (!port) {
+      error_ = "server did not listen";
+      return;
+    }
+    if (!client_.Connect(i, port)) {
+      error_ = "client did not connect";
+      return;
+    }
+    if (!server_.WaitAccepted()) {
+      error_ = "server did not accept";
+      return;
+    }
+  }
+  error_ = nullptr;
+}
+
+bool RunBatches(benchmark::State& state,
+                EnginePair& pair,
+                size_t transport,
+                int count,
+                int size) {
+  if (pair.error()) {
+    state.SkipWithError(pair.error());
+    return false;
+  }
+  for (auto _ : state) {
+    if (!pair.client().SendBatch(transport, count, size)) {
+      state.SkipWithError("no acknowledgement");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RunPings(benchmark::State& state,
+              EnginePair& pair,
+              size_t transport,
+              int size) {
+  if (pair.error()) {
+    state.SkipWithError(pair.error());
+    return false;
+  }
+  for (auto _ : state) {
+    if (!pair.client().Ping(transport, size)) {
+      state.SkipWithError("no echo");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace bench

@@ -1,0 +1,131 @@
+// Two network engines in one process, connected to each other over
+// loopback, for the exchange benchmarks. The server answers the last message
+// of a batch with an acknowledgement and echoes pings on whichever session
+// they came; the client waits for each answer. Every message carries the
+// 8-byte header in front of its body.
+#ifndef BENCH_SUPPORT_ENGINE_PAIR_H_
+#define BENCH_SUPPORT_ENGINE_PAIR_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/ref_counted.h"
+#include "base/single_thread_task_runner.h"
+#include "base/waitable_event.h"
+#include "benchmark/benchmark.h"
+#include "core/aio/engine_options.h"
+#include "core/aio/handler.h"
+#include "core/aio/session.h"
+#include "core/aio/shared_data.h"
+
+namespace bench {
+
+constexpr int kHeader = 8;
+
+// Messages per batch for the throughput runs of a message size.
+int BatchFor(int64_t size);
+
+// Bytes (header included) and messages moved by `count` messages of `size`
+// bytes per iteration.
+void ReportBatch(benchmark::State& state, int count, int size);
+
+// A loopback UDP port that was free a moment ago, or 0.
+uint16_t FreeUdpPort();
+
+// One connection of the pair: the drive slot and socket kind of its
+// sessions. TCP sessions listen on a port the system picks; any other kind
+// listens on a free UDP port.
+struct Transport {
+  int drive = 0;
+  int socket_kind = 0;
+};
+
+struct EnginePairConfig {
+  aio::EngineOptions options;
+  // Opened in this order; benchmarks name them by index.
+  std::vector<Transport> transports;
+};
+
+// One end of the pair, registered as a service of its engine.
+class PairHandler : public aio::Handler {
+ public:
+  PairHandler(bool server, std::vector<Transport> transports);
+
+  void OnInitialize(aio::IoEService* service,
+                    aio::ServiceCallbacks* callbacks) override;
+  void OnUninitialize() override;
+
+  // The listening port of transport `index`, or 0.
+  uint16_t Listen(size_t index);
+  bool Connect(size_t index, uint16_t port);
+  bool WaitAccepted();
+
+  // Sends `count` messages of `size` bytes on transport `index`, the last
+  // one asking for the acknowledgement, and waits for it. False when the
+  // answer does not come, so a broken transport ends the run rather than
+  // hanging it.
+  bool SendBatch(size_t index, int count, int size);
+  bool Ping(size_t index, int size);
+
+ private:
+  // Service thread.
+  void OnPdu(const scoped_refptr<aio::Session>& s,
+             uint16_t cmd,
+             const uint8_t* body,
+             uint32_t n);
+
+  const bool server_;
+  const std::vector<Transport> transports_;
+  aio::IoEService* service_ = nullptr;
+  scoped_refptr<base::SingleThreadTaskRunner> runner_;
+  std::vector<scoped_refptr<aio::Session>> listeners_;
+  std::vector<scoped_refptr<aio::Session>> sessions_;
+  // Server side: the accepted sessions, kept alive for the run.
+  std::vector<scoped_refptr<aio::Session>> accepted_;
+  std::string scratch_;
+  int connect_result_ = -1;
+  base::WaitableEvent ready_{base::WaitableEvent::ResetPolicy::AUTOMATIC,
+                             base::WaitableEvent::InitialState::NOT_SIGNALED};
+  base::WaitableEvent answered_{
+      base::WaitableEvent::ResetPolicy::AUTOMATIC,
+      base::WaitableEvent::InitialState::NOT_SIGNALED};
+};
+
+// Starts both engines with the same options and opens every transport.
+class EnginePair {
+ public:
+  explicit EnginePair(const EnginePairConfig& config);
+  EnginePair(const EnginePair&) = delete;
+  EnginePair& operator=(const EnginePair&) = delete;
+
+  // Null once every transport is connected, else what failed.
+  const char* error() const { return error_; }
+  PairHandler& client() { return client_; }
+
+ private:
+  // Declared before the engines: they stop, and let go of the handlers,
+  // first.
+  PairHandler server_;
+  PairHandler client_;
+  IoESharedData server_engine_;
+  IoESharedData client_engine_;
+  const char* error_ = "not started";
+};
+
+// The timed loops. Each skips the benchmark with the reason when the pair did
+// not connect or an answer did not come, and answers whether it ran to the
+// end.
+bool RunBatches(benchmark::State& state,
+                EnginePair& pair,
+                size_t transport,
+                int count,
+                int size);
+bool RunPings(benchmark::State& state,
+              EnginePair& pair,
+              size_t transport,
+              int size);
+
+}  // namespace bench
+
+#endif  // BENCH_SUPPORT_ENGINE_PAIR_H_
