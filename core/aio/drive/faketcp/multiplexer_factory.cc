@@ -13,6 +13,7 @@
 #include "core/aio/drive/faketcp/multiplexer_async.h"
 #include "core/aio/drive/faketcp/multiplexer_block.h"
 #include "core/aio/shared_data.h"
+#include "core/jbase/waitable_task_runner_event.h"
 
 namespace aio {
 
@@ -69,7 +70,16 @@ MultiplexerFactory* MultiplexerFactory::GetInstance() {
 }
 
 bool MultiplexerFactory::Start() {
-  thread_.Start();
+  if (!thread_.Start())
+    return false;
+  // The thread registers with the drives in its start-up. Wait for it, so
+  // that no multiplexer's connect or first receive can reach a drive
+  // before this factory is its client there (the event would be dropped
+  // and the multiplexer never receive).
+  if (scoped_refptr<base::SingleThreadTaskRunner> runner =
+          thread_.task_runner()) {
+    base::WaitableTaskRunnerEvent(runner.get()).Wait();
+  }
   return true;
 }
 

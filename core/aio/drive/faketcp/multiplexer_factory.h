@@ -44,7 +44,9 @@ class MultiplexerFactory : public Multiplexer::Delegate {
   // The factory constructed last that still exists, or null.
   static MultiplexerFactory* GetInstance();
 
-  // Starts the thread and registers service 253 with the engine's drives.
+  // Starts the thread and registers service 253 with the engine's drives;
+  // returns once the registrations are queued at the drives. Not on the
+  // factory's own thread.
   bool Start();
   // Deregisters and stops the thread, then terminates every multiplexer and
   // empties the table. The receivers are not told.

@@ -7,7 +7,6 @@
 #include "core/aio/drive/faketcp/kcp/shared_udp_united.h"
 #include "core/aio/drive/faketcp/multiplexer_factory.h"
 #include "core/aio/shared_data.h"
-#include "core/jbase/waitable_task_runner_event.h"
 
 namespace aio {
 namespace {
@@ -82,13 +81,9 @@ MultiplexerFactory* FakeTcpFacade::RunningFactory() {
   std::call_once(factory_start_, [this] {
     if (!factory_ || stopped_.load())
       return;
+    // Returns once the factory's registration with the engine's drives is
+    // under way, before any multiplexer exists.
     factory_->Start();
-    // Its registration with the engine's drives is under way once the
-    // thread has run its start-up, before any multiplexer exists.
-    if (scoped_refptr<base::SingleThreadTaskRunner> runner =
-            factory_->task_runner()) {
-      base::WaitableTaskRunnerEvent(runner.get()).Wait();
-    }
   });
   return stopped_.load() ? nullptr : factory_.get();
 }
