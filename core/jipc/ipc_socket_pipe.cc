@@ -80,14 +80,27 @@ bool ServerPipe::Create(const std::string& path) {
   lock_path_ = lock_path;
   lock_fd_ = lock_fd;
 
-  // We own the name: whatever socket file is there was left behind.
+  // We own the name: whatever socket file is there was left behind. The
+  // socket is made ready beside the name and then renamed onto it, so a
+  // client never finds the name bound but not yet listening (or not yet
+  // private), which it would take for "no server".
   unlink(path.c_str());
+  std::string staging = path + "~";
+  sockaddr_un staging_address;
+  if (!MakeAddress(staging, &staging_address)) {
+    staging = path;  // No room for the extra character: bind in place.
+    staging_address = address;
+  }
+  unlink(staging.c_str());
   listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (listen_fd_ < 0 ||
-      bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address),
-           sizeof(address)) != 0 ||
-      chmod(path.c_str(), 0600) != 0 || listen(listen_fd_, 1) != 0) {
+      bind(listen_fd_, reinterpret_cast<const sockaddr*>(&staging_address),
+           sizeof(staging_address)) != 0 ||
+      chmod(staging.c_str(), 0600) != 0 || listen(listen_fd_, 1) != 0 ||
+      (staging != path && rename(staging.c_str(), path.c_str()) != 0)) {
     const int error = errno;
+    if (staging != path)
+      unlink(staging.c_str());
     Close();
     errno = error;
     return false;

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "base/waitable_event.h"
 #include "core/jipc/ipc_channel.h"
 #include "core/jipc/ipc_channel_proxy.h"
+#include "core/jipc/ipc_pipe_name.h"
 #include "core/jipc/tests/peer/peer_protocol.h"
 #include "core/jipc/tests/support/recording_listener.h"
 #include "gtest/gtest.h"
@@ -80,6 +82,17 @@ class ChannelProcessTest : public ::testing::Test {
         FROM_HERE,
         base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&done)));
     done.Wait();
+  }
+
+  // Whether the peer's server is ready for a client: the name is taken
+  // before the socket listens, and a client that comes in between finds
+  // no pipe.
+  static bool ServerListens(const std::string& channel_id) {
+    std::string path;
+    struct stat st;
+    return ServerPipeExists(channel_id) &&
+           GetPipePath(channel_id, false, &path, nullptr) &&
+           stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
   }
 
   void OpenProxy(const std::string& channel_id, int mode) {
@@ -172,7 +185,7 @@ TEST_F(ChannelProcessTest, ServerHereClientInPeer) {
 TEST_F(ChannelProcessTest, ServerInPeerClientHere) {
   const std::string id = MakeRandomChannelId();
   SpawnPeer("server", id);
-  ASSERT_TRUE(RunUntil([&] { return ServerPipeExists(id); }));
+  ASSERT_TRUE(RunUntil([&] { return ServerListens(id); }));
   OpenProxy(id, kModeClient);
   CheckGreeting();
   ExchangeEchoes();
