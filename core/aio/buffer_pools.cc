@@ -8,10 +8,12 @@ namespace aio {
 struct ScopedBufferPools::Pools {
   explicit Pools(const base::TickClock* clock)
       : packet_pool(MemoryPool::CreatePacketPool(clock)),
-        block_pool(MemoryPool::CreateBlockPool(clock)) {}
+        block_pool(MemoryPool::CreateBlockPool(clock)),
+        large_pool(MemoryPool::CreateLargePool(clock)) {}
 
   const std::unique_ptr<MemoryPool> packet_pool;
   const std::unique_ptr<MemoryPool> block_pool;
+  const std::unique_ptr<MemoryPool> large_pool;
 };
 
 namespace {
@@ -25,11 +27,23 @@ base::Lock& PoolsLock() {
 ScopedBufferPools::Pools* g_pools = nullptr;
 int g_shares = 0;
 
+// A size above its own pool's classes goes to the next larger pool: fresh
+// memory of that size is costly, since every page of it faults in when it
+// is first written, and large messages tend to come in runs.
 scoped_refptr<MemoryBlock> Allocate(bool packet, uint32_t size) {
   base::AutoLock hold(PoolsLock());
   if (!g_pools)
     return base::MakeRefCounted<MemoryBlock>(size);
-  return (packet ? g_pools->packet_pool : g_pools->block_pool)->Allocate(size);
+  MemoryPool* const pools[] = {
+      packet ? nullptr : g_pools->block_pool.get(),
+      g_pools->packet_pool.get(),
+      g_pools->large_pool.get(),
+  };
+  for (MemoryPool* pool : pools) {
+    if (pool && pool->ClassIndex(size) >= 0)
+      return pool->Allocate(size);
+  }
+  return base::MakeRefCounted<MemoryBlock>(size);
 }
 
 ScopedBufferPools::Pools* AcquirePools(const base::TickClock* clock) {
@@ -69,9 +83,14 @@ MemoryPool* ScopedBufferPools::block_pool() const {
   return pools_->block_pool.get();
 }
 
+MemoryPool* ScopedBufferPools::large_pool() const {
+  return pools_->large_pool.get();
+}
+
 void ScopedBufferPools::Purge() {
   pools_->block_pool->Purge();
   pools_->packet_pool->Purge();
+  pools_->large_pool->Purge();
 }
 
 int ScopedBufferPools::ShareCountForTesting() {

@@ -1,5 +1,5 @@
-// The process-wide packet pool and block pool from which packet buffers and
-// pooled blocks take their memory. Several engines may run at once, so the
+// The process-wide packet, block and large pools from which packet buffers
+// and pooled blocks take their memory. Several engines may run at once, so the
 // pools are shared: every engine holds a ScopedBufferPools share while it
 // runs; the first share creates the pools and the last one destroys them.
 // Without any share, buffers are still made, over unpooled memory.
@@ -27,7 +27,8 @@ class ScopedBufferPools {
   // The shared pools; valid while this share lives.
   MemoryPool* packet_pool() const;
   MemoryPool* block_pool() const;
-  // Trims both pools (an engine worker's 10-second tick).
+  MemoryPool* large_pool() const;
+  // Trims the pools (an engine worker's 10-second tick).
   void Purge();
 
   // Shares alive in the process.
@@ -42,6 +43,9 @@ class ScopedBufferPools {
 
 // Blocks from the shared packet pool (8 to 65536 bytes) or block pool (512
 // to 8192 bytes), or unpooled blocks of exactly `size` bytes without one.
+// A size above the block pool's classes is served by the packet pool, and
+// one above the packet pool's by the large pool (up to 8 MiB); only larger
+// sizes are unpooled.
 scoped_refptr<MemoryBlock> AllocatePacketBlock(uint32_t size);
 scoped_refptr<MemoryBlock> AllocateReceiveBlock(uint32_t size);
 

@@ -1,5 +1,6 @@
 #include "core/aio/memory_pool.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/bind.h"
@@ -39,8 +40,8 @@ MemoryBlock::~MemoryBlock() {
     std::move(release_).Run();
 }
 
-MemorySubPool::MemorySubPool(const base::TickClock* clock)
-    : clock_(OrDefault(clock)) {}
+MemorySubPool::MemorySubPool(const base::TickClock* clock, size_t max_free)
+    : clock_(OrDefault(clock)), max_free_(max_free) {}
 
 MemorySubPool::~MemorySubPool() = default;
 
@@ -78,7 +79,7 @@ void MemorySubPool::ReturnBlock(scoped_refptr<MemoryBlock> block) {
   base::circular_deque<FreeEntry> expired;
   {
     base::AutoLock hold(lock_);
-    if (closed_) {
+    if (closed_ || free_.size() >= max_free_) {
       dropped_outside_lock = std::move(block);
     } else {
       const base::TimeTicks now = clock_->NowTicks();
@@ -125,15 +126,26 @@ std::unique_ptr<MemoryPool> MemoryPool::CreateBlockPool(
   return std::make_unique<MemoryPool>(512, 8192, clock);
 }
 
+std::unique_ptr<MemoryPool> MemoryPool::CreateLargePool(
+    const base::TickClock* clock) {
+  return std::make_unique<MemoryPool>(131072, 8u << 20, clock,
+                                      kLargeFreeBytesPerClass);
+}
+
 MemoryPool::MemoryPool(uint32_t smallest,
                        uint32_t largest,
-                       const base::TickClock* clock)
+                       const base::TickClock* clock,
+                       size_t max_free_bytes)
     : smallest_(smallest), smallest_log2_(CeilLog2(smallest)) {
   CHECK(smallest && (smallest & (smallest - 1)) == 0);
   CHECK(largest >= smallest && (largest & (largest - 1)) == 0);
   const int count = CeilLog2(largest) - smallest_log2_ + 1;
-  for (int i = 0; i < count; ++i)
-    classes_.push_back(base::MakeRefCounted<MemorySubPool>(clock));
+  for (int i = 0; i < count; ++i) {
+    size_t max_free = static_cast<size_t>(-1);
+    if (max_free_bytes)
+      max_free = std::max<size_t>(1, max_free_bytes / ClassSize(i));
+    classes_.push_back(base::MakeRefCounted<MemorySubPool>(clock, max_free));
+  }
 }
 
 MemoryPool::~MemoryPool() {

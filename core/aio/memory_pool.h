@@ -53,7 +53,10 @@ class MemorySubPool : public base::RefCountedThreadSafe<MemorySubPool> {
   // A free block idle for longer than this is let go.
   static constexpr base::TimeDelta kMaxIdle = base::TimeDelta::FromSeconds(10);
 
-  explicit MemorySubPool(const base::TickClock* clock);
+  // At most `max_free` free blocks are kept; one returned beyond that is
+  // freed at once.
+  explicit MemorySubPool(const base::TickClock* clock,
+                         size_t max_free = static_cast<size_t>(-1));
 
   // A view onto a reused or new block of exactly `size` bytes; the bytes go
   // back to this class when the view's last reference drops.
@@ -78,6 +81,7 @@ class MemorySubPool : public base::RefCountedThreadSafe<MemorySubPool> {
   size_t CountIdleLocked(base::TimeTicks now, size_t limit) const;
 
   const base::TickClock* const clock_;
+  const size_t max_free_;
   base::Lock lock_;
   bool closed_ = false;
   base::circular_deque<FreeEntry> free_;
@@ -87,13 +91,23 @@ class MemorySubPool : public base::RefCountedThreadSafe<MemorySubPool> {
 // without a class (0, above the largest) are served unpooled.
 class MemoryPool {
  public:
-  // The packet pool: 8 to 65536 bytes; the block pool: 512 to 8192 bytes.
+  // The packet pool: 8 to 65536 bytes; the block pool: 512 to 8192 bytes;
+  // the large pool: 131072 bytes to 8 MiB, keeping at most
+  // kLargeFreeBytesPerClass of free blocks in each class.
   static std::unique_ptr<MemoryPool> CreatePacketPool(
       const base::TickClock* clock);
   static std::unique_ptr<MemoryPool> CreateBlockPool(
       const base::TickClock* clock);
+  static std::unique_ptr<MemoryPool> CreateLargePool(
+      const base::TickClock* clock);
+  static constexpr size_t kLargeFreeBytesPerClass = 64u << 20;
 
-  MemoryPool(uint32_t smallest, uint32_t largest, const base::TickClock* clock);
+  // `max_free_bytes` bounds the free blocks each class keeps (at least one
+  // block); 0 keeps any number.
+  MemoryPool(uint32_t smallest,
+             uint32_t largest,
+             const base::TickClock* clock,
+             size_t max_free_bytes = 0);
   MemoryPool(const MemoryPool&) = delete;
   MemoryPool& operator=(const MemoryPool&) = delete;
   // Closes every class; handed-out blocks stay valid.

@@ -43,10 +43,12 @@ class SessionTimer;
 // No session id: a full table.
 constexpr uint32_t kNoSessionId = 0xFFFFFFFF;
 // Receive blocks of one posted receive. A stream receive that still waits
-// for more than one block of a piece reads up to a whole piece at once, so a
-// large message costs one thread hop per piece rather than one per 4 KiB.
+// for more than one small block reads a large block, past the piece it
+// waits for: the pieces of a large message and the messages behind it then
+// come several to one read, each read costing two thread hops. Large blocks
+// come from the large pool, so they are not fresh memory every time.
 constexpr uint32_t kStreamReceiveBlockSize = 4096;
-constexpr uint32_t kLargeStreamReceiveBlockSize = 65536;
+constexpr uint32_t kLargeStreamReceiveBlockSize = 1048576;
 constexpr uint32_t kDatagramReceiveBlockSize = 2048;
 
 // A live session on its way from one service to another. The body and the

@@ -1,8 +1,8 @@
 // The receive side of a service: the pull model (nothing is read until the
 // handler asks), stream bytes cut into header steps, datagrams, per-session
 // reassembly, echo answers and delivery to the handler.
-#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,9 +60,11 @@ int ServiceImpl::PostReceive(scoped_refptr<Session> session, int channel) {
     const size_t stored = stream->BufferedSize();
     const size_t missing =
         stream->needed() > stored ? stream->needed() - stored : 0;
+    // A large message is read in large blocks, past its own end too: the
+    // next messages behind it then come with the same read instead of one
+    // more call each.
     if (missing > block)
-      block = static_cast<uint32_t>(
-          std::min<size_t>(missing, kLargeStreamReceiveBlockSize));
+      block = kLargeStreamReceiveBlockSize;
   }
   context->buffer = base::MakeRefCounted<PooledBlock>(block);
   return socket->Recv(std::move(context));

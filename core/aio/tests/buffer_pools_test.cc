@@ -1,5 +1,7 @@
 #include "core/aio/buffer_pools.h"
 
+#include <vector>
+
 #include "base/platform_thread.h"
 #include "base/simple_test_tick_clock.h"
 #include "core/aio/drive/drive_base.h"
@@ -35,6 +37,78 @@ TEST(BufferPoolsTest, FirstShareCreatesLastShareDestroys) {
   EXPECT_EQ(0, aio::ScopedBufferPools::ShareCountForTesting());
   held = nullptr;
   EXPECT_EQ(100u, aio::AllocatePacketBlock(100)->size());
+}
+
+TEST(BufferPoolsTest, SizesAboveAPoolGoToTheNextLargerOne) {
+  aio::ScopedBufferPools pools;
+  aio::MemoryPool* packets = pools.packet_pool();
+  aio::MemoryPool* large = pools.large_pool();
+  struct Case {
+    bool receive;
+    uint32_t size;
+    aio::MemoryPool* pool;  // Null: unpooled, exactly sized.
+    uint32_t block_size;
+  };
+  const Case cases[] = {
+      {true, 8192, pools.block_pool(), 8192},
+      {true, 8193, packets, 16384},
+      {true, 65536, packets, 65536},
+      {true, 65537, large, 131072},
+      {false, 65536, packets, 65536},
+      {false, (1u << 20) + 8, large, 2u << 20},
+      {false, 8u << 20, large, 8u << 20},
+      {false, (8u << 20) + 1, nullptr, (8u << 20) + 1},
+      {true, (8u << 20) + 1, nullptr, (8u << 20) + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << (c.receive ? " receive" : ""));
+    scoped_refptr<aio::MemoryBlock> block =
+        c.receive ? aio::AllocateReceiveBlock(c.size)
+                  : aio::AllocatePacketBlock(c.size);
+    EXPECT_EQ(c.block_size, block->size());
+    uint8_t* const data = block->data();
+    block = nullptr;
+    if (!c.pool)
+      continue;
+    aio::MemorySubPool* sub = c.pool->sub_pool(c.pool->ClassIndex(c.size));
+    EXPECT_EQ(1u, sub->free_count());
+    // The next block of the class is the same memory again.
+    block = c.receive ? aio::AllocateReceiveBlock(c.size)
+                      : aio::AllocatePacketBlock(c.size);
+    EXPECT_EQ(data, block->data());
+    EXPECT_EQ(0u, sub->free_count());
+  }
+}
+
+TEST(BufferPoolsTest, LargeClassesKeepABoundedNumberOfFreeBlocks) {
+  aio::ScopedBufferPools pools;
+  aio::MemoryPool* large = pools.large_pool();
+  struct Case {
+    uint32_t class_size;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {131072, aio::MemoryPool::kLargeFreeBytesPerClass / 131072},
+      {2u << 20, aio::MemoryPool::kLargeFreeBytesPerClass / (2u << 20)},
+      {8u << 20, aio::MemoryPool::kLargeFreeBytesPerClass / (8u << 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.class_size);
+    // The blocks are never written, so they cost address space only.
+    std::vector<scoped_refptr<aio::MemoryBlock>> held;
+    for (size_t i = 0; i < c.kept + 5; ++i)
+      held.push_back(aio::AllocatePacketBlock(c.class_size));
+    held.clear();
+    EXPECT_EQ(c.kept,
+              large->sub_pool(large->ClassIndex(c.class_size))->free_count());
+  }
+  // A pool with a budget smaller than its class still keeps one block.
+  aio::MemoryPool tight(4096, 8192, nullptr, 1000);
+  scoped_refptr<aio::MemoryBlock> a = tight.Allocate(8192);
+  scoped_refptr<aio::MemoryBlock> b = tight.Allocate(8192);
+  a = nullptr;
+  b = nullptr;
+  EXPECT_EQ(1u, tight.sub_pool(tight.ClassIndex(8192))->free_count());
 }
 
 TEST(BufferPoolsTest, EngineWorkerTrimsThePools) {

@@ -41,8 +41,16 @@ class PacketBufferTest : public ::testing::Test {
 TEST_F(PacketBufferTest, CapacitiesFollowSizeClasses) {
   struct {
     uint32_t asked, capacity;
-  } cases[] = {{5, 8},       {8, 8},         {9, 16},        {4096, 4096},
-               {4097, 8192}, {65536, 65536}, {65537, 65537}, {0, 0}};
+  } cases[] = {{5, 8},
+               {8, 8},
+               {9, 16},
+               {4096, 4096},
+               {4097, 8192},
+               {65536, 65536},
+               {65537, 131072},  // The large pool's first class.
+               {8u << 20, 8u << 20},
+               {(8u << 20) + 1, (8u << 20) + 1},  // Above every class.
+               {0, 0}};
   for (const auto& c : cases) {
     IoEPacketBuffer* b = CreatePacketBuffer(c.asked);
     EXPECT_EQ(c.capacity, b->capacity()) << c.asked;
