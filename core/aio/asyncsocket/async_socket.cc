@@ -69,6 +69,32 @@ int IoESocket::DrainDatagramSendQueue(int session_id,
       });
 }
 
+// static
+scoped_refptr<aio::IoEContext> IoESocket::NewContext(uint8_t service_id,
+                                                     int session_id,
+                                                     int serial,
+                                                     int operation,
+                                                     aio::SocketHandle handle) {
+  auto context = base::MakeRefCounted<aio::IoEContext>();
+  context->service_id = service_id;
+  context->session_id = session_id;
+  context->session_serial = serial;
+  context->operation = operation;
+  context->socket = handle;
+  return context;
+}
+
+void IoESocket::AccountSend(int session_id,
+                            const scoped_refptr<aio::IoEContext>& context) {
+  IoESharedData* shared = drive_ ? drive_->shared_data() : nullptr;
+  if (IsStatisticsRegistered() && context->buffer) {
+    aio::AddSentBytes(shared, static_cast<uint32_t>(session_id),
+                      context->buffer->total_length());
+  }
+  if (IsSendDumpRegistered())
+    aio::RecordSend(shared, session_id, context);
+}
+
 int IoESocket::AccountStreamReceive(int session_id,
                                     scoped_refptr<aio::IoEContext> context) {
   IoESharedData* shared = drive_ ? drive_->shared_data() : nullptr;

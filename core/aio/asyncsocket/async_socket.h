@@ -169,6 +169,17 @@ class IoESocket {
  protected:
   explicit IoESocket(IoEDrive* drive);
 
+  // A new context with the caller's ids, the operation and the handle.
+  static scoped_refptr<aio::IoEContext> NewContext(uint8_t service_id,
+                                                   int session_id,
+                                                   int serial,
+                                                   int operation,
+                                                   aio::SocketHandle handle);
+  // Sent bytes into the statistics and the send dump when on, for a send
+  // about to start.
+  void AccountSend(int session_id,
+                   const scoped_refptr<aio::IoEContext>& context);
+
   // Bit 0 statistics, bit 1 send dump, bit 2 receive dump.
   int16_t registration_flags_ = 0;
   int16_t create_flags_ = 0;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/aio/asyncsocket/socket_accounting.h"
 #include "core/aio/drive/faketcp/drive/drive_fake_tcp.h"
 #include "core/aio/drive/faketcp/drive/fake_tcp_api.h"
 #include "core/aio/shared_data.h"
@@ -30,6 +29,16 @@ aio::FakeTcpApi* FakeTcpSocket::api() const {
   return fake_drive_ ? fake_drive_->provider() : nullptr;
 }
 
+template <typename Value>
+int FakeTcpSocket::ForwardOption(
+    int (aio::FakeTcpApi::*method)(aio::SocketHandle, Value),
+    Value value) {
+  aio::FakeTcpApi* const provider = api();
+  if (!provider)
+    return kFailed;
+  return (provider->*method)(handle_, value) == -1 ? kFailed : kOk;
+}
+
 aio::StreamBufferPool* FakeTcpSocket::GetStreamBufferPool() {
   if (aio::StreamBufferPool* own = StreamQueue::GetStreamBufferPool())
     return own;
@@ -44,21 +53,19 @@ int FakeTcpSocket::GetType() {
 // Buffer sizes and transport options go to the transport.
 
 int FakeTcpSocket::SetSendBufferSize(int size) {
-  return api() ? Forwarded(api()->SetSendBufferSize(handle_, size)) : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::SetSendBufferSize, size);
 }
 
 int FakeTcpSocket::GetSendBufferSize(int* size) {
-  return api() ? Forwarded(api()->GetSendBufferSize(handle_, size)) : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::GetSendBufferSize, size);
 }
 
 int FakeTcpSocket::SetReceiveBufferSize(int size) {
-  return api() ? Forwarded(api()->SetReceiveBufferSize(handle_, size))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::SetReceiveBufferSize, size);
 }
 
 int FakeTcpSocket::GetReceiveBufferSize(int* size) {
-  return api() ? Forwarded(api()->GetReceiveBufferSize(handle_, size))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::GetReceiveBufferSize, size);
 }
 
 int FakeTcpSocket::SetNoDelay(bool) {
@@ -70,47 +77,39 @@ int FakeTcpSocket::GetNoDelay(bool*) {
 }
 
 int FakeTcpSocket::SetTransportOption1(int value) {
-  return api() ? Forwarded(api()->SetTransportOption1(handle_, value))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::SetTransportOption1, value);
 }
 
 int FakeTcpSocket::GetTransportOption1(int* value) {
-  return api() ? Forwarded(api()->GetTransportOption1(handle_, value))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::GetTransportOption1, value);
 }
 
 int FakeTcpSocket::SetTransportOption2(bool value) {
-  return api() ? Forwarded(api()->SetTransportOption2(handle_, value))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::SetTransportOption2, value);
 }
 
 int FakeTcpSocket::GetTransportOption2(bool* value) {
-  return api() ? Forwarded(api()->GetTransportOption2(handle_, value))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::GetTransportOption2, value);
 }
 
 int FakeTcpSocket::SetTransportOption3(bool value) {
-  return api() ? Forwarded(api()->SetTransportOption3(handle_, value))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::SetTransportOption3, value);
 }
 
 int FakeTcpSocket::GetTransportOption3(bool* value) {
-  return api() ? Forwarded(api()->GetTransportOption3(handle_, value))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::GetTransportOption3, value);
 }
 
 int FakeTcpSocket::SetTransportOption4(bool value) {
-  return api() ? Forwarded(api()->SetTransportOption4(handle_, value))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::SetTransportOption4, value);
 }
 
 int FakeTcpSocket::GetTransportOption4(bool* value) {
-  return api() ? Forwarded(api()->GetTransportOption4(handle_, value))
-               : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::GetTransportOption4, value);
 }
 
 int FakeTcpSocket::SetTransportFlag(bool value) {
-  return api() ? Forwarded(api()->SetTransportFlag(handle_, value)) : kFailed;
+  return ForwardOption(&aio::FakeTcpApi::SetTransportFlag, value);
 }
 
 // Datagram options mean nothing to the transport.
@@ -167,21 +166,6 @@ bool FakeTcpSocket::IsReceiveIdleOn(aio::SocketHandle, int channel) {
 }
 
 // Listening and connecting.
-
-scoped_refptr<aio::IoEContext> FakeTcpSocket::NewContext(
-    uint8_t service_id,
-    int session_id,
-    int serial,
-    int operation,
-    aio::SocketHandle handle) {
-  auto context = base::MakeRefCounted<aio::IoEContext>();
-  context->service_id = service_id;
-  context->session_id = session_id;
-  context->session_serial = serial;
-  context->socket = handle;
-  context->operation = operation;
-  return context;
-}
 
 int FakeTcpSocket::ListenEx(uint8_t, int, int, int, int, int) {
   return kFailed;
@@ -292,17 +276,6 @@ int FakeTcpSocket::RecvFrom(scoped_refptr<aio::IoEContext> context) {
   return kIoPending;
 }
 
-void FakeTcpSocket::CountSend(int session_id,
-                              const scoped_refptr<aio::IoEContext>& context) {
-  IoESharedData* shared = drive_ ? drive_->shared_data() : nullptr;
-  if (IsStatisticsRegistered() && context->buffer) {
-    aio::AddSentBytes(shared, static_cast<uint32_t>(session_id),
-                      context->buffer->total_length());
-  }
-  if (IsSendDumpRegistered())
-    aio::RecordSend(shared, session_id, context);
-}
-
 int FakeTcpSocket::Send(int session_id,
                         scoped_refptr<aio::IoEContext> context) {
   if (!context)
@@ -314,7 +287,7 @@ int FakeTcpSocket::Send(int session_id,
   aio::FakeTcpApi* transport = api();
   if (!transport)
     return kFailed;
-  CountSend(session_id, context);
+  AccountSend(session_id, context);
   context->socket = handle_;
   context->operation = aio::kOperSend;
   // Marked before the hand-over: once the transport has the context, other
@@ -347,7 +320,7 @@ int FakeTcpSocket::SendTo(int session_id,
   aio::FakeTcpApi* transport = api();
   if (!transport)
     return kFailed;
-  CountSend(session_id, context);
+  AccountSend(session_id, context);
   context->socket = handle_;
   context->operation = aio::kOperSendTo;
   context->pending = 0;

@@ -117,15 +117,11 @@ class FakeTcpSocket : public IoESocket,
 
  private:
   aio::FakeTcpApi* api() const;
-  // -2 for the API's -1, else 0.
-  static int Forwarded(int api_result) { return api_result == -1 ? -2 : 0; }
-  static scoped_refptr<aio::IoEContext> NewContext(uint8_t service_id,
-                                                   int session_id,
-                                                   int serial,
-                                                   int operation,
-                                                   aio::SocketHandle handle);
-  // Statistics and send dump of a send about to start.
-  void CountSend(int session_id, const scoped_refptr<aio::IoEContext>& context);
+  // An option call passed to the API for this handle: -2 without an API or
+  // for the API's -1, else 0.
+  template <typename Value>
+  int ForwardOption(int (aio::FakeTcpApi::*method)(aio::SocketHandle, Value),
+                    Value value);
 
   IoEFakeTcpDrive* const fake_drive_;
   aio::SocketHandle handle_;

@@ -159,7 +159,7 @@ int IpcTcpSocket::Send(int session_id, scoped_refptr<aio::IoEContext> context) {
     Push(std::move(context));
     return net::ERR_IO_PENDING;
   }
-  CountSend(session_id, context);
+  AccountSend(session_id, context);
   context->operation = aio::kOperSend;
   context->socket = relay_socket();
   const int result = drive_->RegEvent(std::move(context));

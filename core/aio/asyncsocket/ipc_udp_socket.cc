@@ -171,7 +171,7 @@ int IpcUdpSocket::SendTo(int session_id,
     Push(std::move(context));
     return net::ERR_IO_PENDING;
   }
-  CountSend(session_id, context);
+  AccountSend(session_id, context);
   context->operation = aio::kOperSendTo;
   context->socket = relay_socket();
   const int result = drive_->RegEvent(std::move(context));

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "core/aio/asyncsocket/socket_accounting.h"
 #include "core/aio/asyncsocket/socket_queue.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/shared_data.h"
@@ -142,13 +141,7 @@ int NativeSocketBase::StartSend(int session_id,
                                 scoped_refptr<aio::IoEContext> context,
                                 int operation,
                                 SendQueue* queue) {
-  IoESharedData* shared = drive_->shared_data();
-  if (IsStatisticsRegistered() && context->buffer) {
-    aio::AddSentBytes(shared, static_cast<uint32_t>(session_id),
-                      context->buffer->total_length());
-  }
-  if (IsSendDumpRegistered())
-    aio::RecordSend(shared, session_id, context);
+  AccountSend(session_id, context);
   context->operation = operation;
   context->socket = handle_;
   const int result = drive_->RegEvent(context);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/aio/asyncsocket/socket_accounting.h"
 #include "core/aio/drive/ipc/drive_ipc.h"
 #include "core/aio/drive/ipc/ipc_port_table.h"
 #include "net/net_errors.h"
@@ -163,30 +162,4 @@ void IpcSocketBase::ReleasePort() {
 void IpcSocketBase::DiscardSocket(int socket) {
   if (drive_)
     drive_->PostControl(socket, true);
-}
-
-// static
-scoped_refptr<aio::IoEContext> IpcSocketBase::NewContext(uint8_t service_id,
-                                                         int session_id,
-                                                         int serial,
-                                                         int operation,
-                                                         int socket) {
-  auto context = base::MakeRefCounted<aio::IoEContext>();
-  context->service_id = service_id;
-  context->session_id = session_id;
-  context->session_serial = serial;
-  context->operation = operation;
-  context->socket = socket;
-  return context;
-}
-
-void IpcSocketBase::CountSend(int session_id,
-                              const scoped_refptr<aio::IoEContext>& context) {
-  IoESharedData* shared = drive_ ? drive_->shared_data() : nullptr;
-  if (IsStatisticsRegistered() && context->buffer) {
-    aio::AddSentBytes(shared, static_cast<uint32_t>(session_id),
-                      context->buffer->total_length());
-  }
-  if (IsSendDumpRegistered())
-    aio::RecordSend(shared, session_id, context);
 }

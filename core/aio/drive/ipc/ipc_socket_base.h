@@ -82,14 +82,6 @@ class IpcSocketBase : public IoESocket {
   void ReleasePort();
   // Closes a relay socket the socket never kept.
   void DiscardSocket(int socket);
-  // A new context with the caller's ids, the operation and the socket.
-  static scoped_refptr<aio::IoEContext> NewContext(uint8_t service_id,
-                                                   int session_id,
-                                                   int serial,
-                                                   int operation,
-                                                   int socket);
-  // Statistics and send dump of a send about to start.
-  void CountSend(int session_id, const scoped_refptr<aio::IoEContext>& context);
 
  private:
   int family_ = 0;

@@ -8,6 +8,7 @@
 #include "base/string_piece.h"
 #include "base/string_split.h"
 #include "base/stringprintf.h"
+#include "core/aio/drive/proxy/ipv4_form.h"
 #include "core/aio/relay_address.h"
 #include "core/aio/shared_data.h"
 #include "net/net_errors.h"
@@ -35,16 +36,6 @@ constexpr uint8_t kAddressIPv6 = 4;
 constexpr size_t kSocks5FieldLimit = 255;
 
 constexpr char kHttpPrefix[] = "HTTP/";
-
-// The IPv4 form of an address: itself, the address inside an IPv4-mapped
-// IPv6 one, or an invalid address.
-net::IPAddress IPv4Form(const net::IPAddress& address) {
-  if (address.IsIPv4())
-    return address;
-  if (address.IsIPv4MappedIPv6())
-    return net::ConvertIPv4MappedIPv6ToIPv4(address);
-  return net::IPAddress();
-}
 
 // The address this host names as the sender of its datagrams when it asks
 // for a UDP association: its first IPv4 interface address, or 0.0.0.0 (the

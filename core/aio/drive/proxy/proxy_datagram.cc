@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/aio/drive/proxy/ipv4_form.h"
 #include "core/aio/engine_options.h"
 #include "core/aio/relay_address.h"
 #include "net/ip_address.h"
@@ -12,16 +13,6 @@ namespace {
 
 // Room a relay record may take in front of the payload.
 constexpr uint32_t kRelayHeaderRoom = 256;
-
-// The IPv4 form of an address: itself, the address inside an IPv4-mapped
-// IPv6 one, or an invalid address.
-net::IPAddress IPv4Form(const net::IPAddress& address) {
-  if (address.IsIPv4())
-    return address;
-  if (address.IsIPv4MappedIPv6())
-    return net::ConvertIPv4MappedIPv6ToIPv4(address);
-  return net::IPAddress();
-}
 
 // The payload's own bytes that are still to be sent.
 void OwnBytes(BufferData* payload, const uint8_t** data, uint32_t* length) {
