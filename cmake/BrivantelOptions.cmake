@@ -10,6 +10,10 @@ if(BRV_WERROR)
   list(APPEND BRV_WARNING_FLAGS -Werror)
 endif()
 
+if(BRV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "BRV_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+endif()
+
 set(BRV_SANITIZER_FLAGS "")
 if(BRV_SANITIZE STREQUAL "address")
   set(BRV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -19,26 +23,50 @@ elseif(BRV_SANITIZE STREQUAL "thread")
 elseif(NOT BRV_SANITIZE STREQUAL "")
   message(FATAL_ERROR "BRV_SANITIZE must be '', 'address' or 'thread'")
 endif()
-
-if(BRV_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "BRV_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
-  endif()
-  # Every library is instrumented for coverage; only the fuzz targets link
-  # libFuzzer's main.
-  set(BRV_SANITIZER_FLAGS -fsanitize=fuzzer-no-link,address,undefined
-                          -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+if(BRV_FUZZ AND NOT BRV_SANITIZE STREQUAL "address")
+  message(FATAL_ERROR "BRV_FUZZ needs BRV_SANITIZE=address")
 endif()
 
 if(BRV_SANITIZER_FLAGS)
   add_compile_options(${BRV_SANITIZER_FLAGS})
-  if(NOT BRV_FUZZ)
-    add_link_options(${BRV_SANITIZER_FLAGS})
-  else()
-    add_link_options(-fsanitize=address,undefined)
-  endif()
+  add_link_options(${BRV_SANITIZER_FLAGS})
   # Sanitized debug builds are slow at -O0; -O1 keeps stacks readable.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     add_compile_options(-O1)
   endif()
+endif()
+if(BRV_FUZZ)
+  # Everything is instrumented for coverage, so the one tree serves the tests
+  # and the fuzz targets; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# lld links the large sanitized test programs several times faster than bfd.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT DEFINED BRV_LLD)
+  find_program(BRV_LLD_PROGRAM ld.lld)
+  if(BRV_LLD_PROGRAM)
+    set(BRV_LLD ON)
+  endif()
+endif()
+if(BRV_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# A compiler cache, when there is one, unless the caller chose a launcher.
+option(BRV_CCACHE "Compile through ccache when it is installed" ON)
+if(BRV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(BRV_CCACHE_PROGRAM ccache)
+  if(BRV_CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER "${BRV_CCACHE_PROGRAM}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${BRV_CCACHE_PROGRAM}")
+  endif()
+endif()
+
+# Unity batches: each folder's files compile a batch at a time, so the shared
+# headers are parsed once a batch instead of once a file.
+option(BRV_UNITY "Compile each target's sources in unity batches" ON)
+set(BRV_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+if(BRV_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${BRV_UNITY_BATCH})
 endif()

@@ -6,9 +6,15 @@
 #   [AUTOMOC])                   run Qt's moc over the folder's sources
 #
 # One static library per source folder: every *.cc and *.h directly in the
-# folder. Each tests/*_test.cc becomes its own test program (tests/support/*.cc
-# is linked into all of them), each fuzz/*_fuzzer.cc a libFuzzer target run on
-# the seeds in fuzz/corpus/<stem>/ when BRV_FUZZ is on.
+# folder. All tests/*_test.cc of the folder make one test program,
+# <name>_tests (tests/support/*.cc is a library of its own, <name>_testsupport,
+# that other folders' tests may link too); CTest still has one entry per test
+# case. Each fuzz/*_fuzzer.cc is a libFuzzer target, run on the seeds in
+# fuzz/corpus/<stem>/ when BRV_FUZZ is on.
+#
+# The folder's files are compiled in unity batches (BRV_UNITY), so two files of
+# one folder must not both define a file-local name, and a file-local macro is
+# undefined at the end of its file.
 
 set(BRV_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in the test suite")
 
@@ -33,9 +39,10 @@ function(brv_library name)
     if(ARG_AUTOMOC)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
+    set_property(GLOBAL APPEND PROPERTY BRV_LIBRARIES ${name})
   endif()
 
-  if(BRV_TESTS AND NOT BRV_FUZZ)
+  if(BRV_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cc")
     file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cc"
                                         "${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.h")
@@ -49,10 +56,9 @@ function(brv_library name)
         set_target_properties(${support_lib} PROPERTIES AUTOMOC ON)
       endif()
     endif()
-    foreach(test_src ${tests})
-      get_filename_component(stem "${test_src}" NAME_WE)
-      set(exe ${name}_${stem})
-      add_executable(${exe} "${test_src}")
+    if(tests)
+      set(exe ${name}_tests)
+      add_executable(${exe} ${tests})
       target_compile_options(${exe} PRIVATE ${BRV_WARNING_FLAGS})
       target_link_libraries(${exe} PRIVATE ${name} ${support_lib} ${ARG_TEST_DEPS}
                                            GTest::gmock GTest::gtest_main)
@@ -64,8 +70,10 @@ function(brv_library name)
         DISCOVERY_TIMEOUT 60
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
         PROPERTIES TIMEOUT 300
+                   LABELS unit
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-    endforeach()
+      set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
+    endif()
   endif()
 
   if(BRV_FUZZ)
@@ -82,7 +90,7 @@ function(brv_library name)
       # New inputs go to the build folder; the seeds in the tree stay as they are.
       add_test(NAME fuzz.${exe}
                COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${exe}>' -max_total_time=${BRV_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${work}' '${seeds}'")
-      set_tests_properties(fuzz.${exe} PROPERTIES TIMEOUT 600)
+      set_tests_properties(fuzz.${exe} PROPERTIES TIMEOUT 600 LABELS fuzz)
     endforeach()
   endif()
 endfunction()
@@ -94,6 +102,7 @@ function(brv_benchmark name source)
   add_executable(${name} "${source}")
   target_compile_options(${name} PRIVATE ${BRV_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${name})
 endfunction()
 
 if(BRV_FUZZ)
@@ -109,3 +118,18 @@ macro(brv_add_subdirectories)
     endif()
   endforeach()
 endmacro()
+
+# The build's phases as targets: every library, then every test program and
+# benchmark (the fuzz targets are brv_fuzzers).
+function(brv_add_phase_targets)
+  get_property(libraries GLOBAL PROPERTY BRV_LIBRARIES)
+  get_property(programs GLOBAL PROPERTY BRV_TEST_PROGRAMS)
+  add_custom_target(brv_libraries)
+  if(libraries)
+    add_dependencies(brv_libraries ${libraries})
+  endif()
+  add_custom_target(brv_tests)
+  if(programs)
+    add_dependencies(brv_tests ${programs})
+  endif()
+endfunction()

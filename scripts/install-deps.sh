@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev llvm clang-format
+  build-essential cmake ninja-build pkg-config git ccache
+  clang lld libclang-rt-14-dev llvm clang-format
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libprotobuf-dev protobuf-compiler
   libssl-dev zlib1g-dev libturbojpeg0-dev libjpeg-dev libpng-dev libcups2-dev

@@ -1,34 +1,60 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer (warnings as errors, benchmarks included), builds
-# the fuzz targets with clang and runs each on its seed corpus for a bounded
-# time, then runs every test.
+# Installs what is missing, then builds everything in one clang tree with
+# AddressSanitizer and UndefinedBehaviorSanitizer, coverage-instrumented for
+# the fuzz targets (warnings as errors, benchmarks included), runs each fuzz
+# target on its seed corpus for a bounded time, and runs every test.
+#
+# BRV_JOBS sets the build and test parallelism (default: the number of
+# cores), BRV_BUILD_DIR the tree (default build/ci), BRV_FUZZ_SECONDS the
+# time each fuzz target runs (default 5), BRV_SKIP_FUZZ=1 skips the fuzz
+# runs. With BRV_TIMING=<file>, each phase appends "<phase> <wall> <user>
+# <sys>" to the file (scripts/ci-cost.sh reads it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+phase() {
+  local name=$1
+  shift
+  echo "== $name"
+  if [ -n "${BRV_TIMING:-}" ]; then
+    /usr/bin/time -f "$name %e %U %S" -a -o "$BRV_TIMING" "$@"
+  else
+    "$@"
+  fi
+}
 
-jobs=$(nproc)
-build=${BRV_BUILD_DIR:-build/asan}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DBRV_SANITIZE=address -DBRV_WERROR=ON -DBRV_TESTS=ON -DBRV_BENCH=ON
-cmake --build "$build" -j "$jobs"
+phase set-up bash scripts/install-deps.sh
+
+jobs=${BRV_JOBS:-$(nproc)}
+build=${BRV_BUILD_DIR:-build/ci}
+# A clone in another folder still finds what an earlier build compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=1
+
+# Line tables are all the sanitizers' reports need, at a fraction of the
+# compile and link time of full debug information.
+phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only \
+  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+  -DBRV_SANITIZE=address -DBRV_FUZZ=ON -DBRV_WERROR=ON \
+  -DBRV_TESTS=ON -DBRV_BENCH=ON \
+  -DBRV_FUZZ_SECONDS="${BRV_FUZZ_SECONDS:-5}"
+
+phase build-libraries cmake --build "$build" -j "$jobs" --target brv_libraries
+phase build-tests cmake --build "$build" -j "$jobs" --target brv_tests
+phase build-fuzz cmake --build "$build" -j "$jobs" --target brv_fuzzers
+# Whatever no phase named (nothing, normally) is built too.
+phase build-rest cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 if [ "${BRV_SKIP_FUZZ:-0}" != "1" ]; then
-  fuzz=${BRV_FUZZ_BUILD_DIR:-build/fuzz}
-  cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DBRV_FUZZ=ON -DBRV_TESTS=OFF -DBRV_BENCH=OFF \
-    -DBRV_FUZZ_SECONDS="${BRV_FUZZ_SECONDS:-20}"
-  cmake --build "$fuzz" -j "$jobs" --target brv_fuzzers
-  if ctest --test-dir "$fuzz" -N | grep -q "Total Tests: 0"; then
-    echo "no fuzz targets yet"
-  else
-    ctest --test-dir "$fuzz" -j "$jobs" --output-on-failure
-  fi
+  phase fuzz-runs ctest --test-dir "$build" -L fuzz -j "$jobs" --output-on-failure
 fi
 
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+# Many tests wait on sockets and timers rather than the processor, so more of
+# them run at once than there are cores.
+phase tests ctest --test-dir "$build" -LE fuzz -j "$((jobs * 2))" \
+  --output-on-failure --timeout 600

@@ -9,16 +9,13 @@
 #include "base/logging.h"
 #include "base/message_loop.h"
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
+#include "core/aio/operation_result.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/session.h"
 #include "net/net_errors.h"
 
 namespace aio {
 namespace {
-
-bool Accepted(int result) {
-  return result == net::OK || result == net::ERR_IO_PENDING;
-}
 
 bool OfSession(const Session* session, int32_t id, int32_t serial) {
   return static_cast<uint32_t>(id) == session->id() &&

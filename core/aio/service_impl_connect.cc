@@ -12,6 +12,7 @@
 #include "core/aio/asyncsocket/socket_queue.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/host_resolver.h"
+#include "core/aio/operation_result.h"
 #include "core/aio/pdu_header.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
@@ -21,10 +22,6 @@
 
 namespace aio {
 namespace {
-
-bool Accepted(int result) {
-  return result == net::OK || result == net::ERR_IO_PENDING;
-}
 
 // Address family codes of the sockets: 2 IPv4, 23 IPv6, 0 unknown.
 int FamilyOf(const net::IPEndPoint& endpoint) {

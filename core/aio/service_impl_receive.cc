@@ -12,6 +12,7 @@
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/asyncsocket/socket_queue.h"
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
+#include "core/aio/operation_result.h"
 #include "core/aio/pdu_header.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/session.h"
@@ -20,10 +21,6 @@
 
 namespace aio {
 namespace {
-
-bool Accepted(int result) {
-  return result == net::OK || result == net::ERR_IO_PENDING;
-}
 
 net::IPEndPoint EndpointOf(const net::SockaddrStorage* address) {
   net::IPEndPoint endpoint;

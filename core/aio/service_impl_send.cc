@@ -9,6 +9,7 @@
 #include "base/thread_task_runner_handle.h"
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
+#include "core/aio/operation_result.h"
 #include "core/aio/pdu_framer.h"
 #include "core/aio/pdu_header.h"
 #include "core/aio/service_impl.h"
@@ -16,13 +17,7 @@
 #include "net/net_errors.h"
 
 namespace aio {
-namespace {
-
-bool Accepted(int result) {
-  return result == net::OK || result == net::ERR_IO_PENDING;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 scoped_refptr<IoEContext> ServiceImpl::NewContext(Session* session) {
   auto context = base::MakeRefCounted<IoEContext>();

@@ -7,8 +7,6 @@
 namespace base {
 namespace {
 
-constexpr size_t kMaxCapacity = 0xFFFFFFF8;
-
 size_t RoundUpTo8(size_t n) {
   return (n + 7) & ~size_t{7};
 }
@@ -19,7 +17,7 @@ MemoryStream::MemoryStream() = default;
 
 MemoryStream::MemoryStream(size_t n) {
   if (n > 0)
-    Allocate(n <= kMaxCapacity ? RoundUpTo8(n) : 0);
+    Allocate(n <= kMaxMemoryStreamCapacity ? RoundUpTo8(n) : 0);
 }
 
 MemoryStream::MemoryStream(const char* text, bool read_only)
@@ -27,7 +25,7 @@ MemoryStream::MemoryStream(const char* text, bool read_only)
 
 MemoryStream::MemoryStream(const void* data, size_t n, bool read_only) {
   set_read_only(read_only);
-  if (n == 0 || n > kMaxCapacity || !Allocate(RoundUpTo8(n)))
+  if (n == 0 || n > kMaxMemoryStreamCapacity || !Allocate(RoundUpTo8(n)))
     return;
   std::memcpy(buffer_, data, n);
   set_size(static_cast<uint32_t>(n));

@@ -4,13 +4,6 @@
 #include <cstdint>
 
 namespace base {
-namespace {
-
-// The largest capacity a 32-bit stream can have that is a multiple of 8.
-constexpr uint64_t kMaxCapacity = 0xFFFFFFF8;
-
-}  // namespace
-
 MemoryStreamBase::MemoryStreamBase() = default;
 
 MemoryStreamBase::~MemoryStreamBase() = default;
@@ -25,7 +18,8 @@ StreamResult MemoryStreamBase::Write(const void* data,
     const uint64_t needed_end = uint64_t{position_} + n;
     const uint64_t granule = (needed_end | 0x3FF) + 1;
     const uint64_t doubled = (uint64_t{capacity_} * 2 + 7) & ~uint64_t{7};
-    const uint64_t wanted = std::min(std::max(granule, doubled), kMaxCapacity);
+    const uint64_t wanted = std::min<uint64_t>(std::max(granule, doubled),
+                                               kMaxMemoryStreamCapacity);
     if (wanted <= capacity_) {
       // The 32-bit stream cannot hold more.
       if (error)

@@ -4,10 +4,15 @@
 #define CORE_JBASE_MEMORY_STREAM_BASE_H_
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/jbase/byte_stream.h"
 
 namespace base {
+
+// The largest capacity a 32-bit memory stream can have that is a multiple
+// of 8.
+inline constexpr uint32_t kMaxMemoryStreamCapacity = 0xFFFFFFF8;
 
 class MemoryStreamBase : public ByteStream {
  public:

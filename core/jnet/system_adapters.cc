@@ -231,7 +231,7 @@ bool ReadUnicastFromNetlink(std::map<uint32_t, SystemAdapter*>& by_index) {
       ok = false;
       break;
     }
-    int length = static_cast<int>(received);
+    unsigned int length = static_cast<unsigned int>(received);
     for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data());
          NLMSG_OK(header, length); header = NLMSG_NEXT(header, length)) {
       if (header->nlmsg_type == NLMSG_DONE) {

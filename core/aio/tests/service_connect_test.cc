@@ -35,10 +35,10 @@ using test::Event;
 std::string* g_hosts_path = nullptr;
 // When set, every lookup waits for it first.
 base::WaitableEvent* g_lookup_gate = nullptr;
-std::atomic<int> g_lookups{0};
+std::atomic<int> g_connect_lookups{0};
 
 int HostsFileLookup(const std::string& host, net::AddressList* out) {
-  ++g_lookups;
+  ++g_connect_lookups;
   if (g_lookup_gate)
     g_lookup_gate->Wait();
   std::ifstream file(*g_hosts_path);
@@ -122,7 +122,7 @@ class ServiceConnectTest : public ::testing::Test {
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
     hosts_path_ = temp_.GetPath().Append("hosts").value();
     g_hosts_path = &hosts_path_;
-    g_lookups = 0;
+    g_connect_lookups = 0;
     HostResolver::SetDefaultLookupForTesting(&HostsFileLookup);
     ASSERT_TRUE(shared_.Initialize(test::NativeOnlyOptions()));
     ASSERT_TRUE(registry_.RegisterHandler(&handler_, 21, true, 16));
@@ -230,7 +230,7 @@ TEST_F(ServiceConnectTest, NameWithSeveralAddressesGoesToTheAnsweringOne) {
   EXPECT_EQ(ConnectResults(), std::vector<int32_t>{net::OK});
   std::unique_ptr<test::PeerSocket> peer = listener.Accept(5);
   EXPECT_TRUE(peer);
-  EXPECT_EQ(g_lookups, 1);
+  EXPECT_EQ(g_connect_lookups, 1);
   // The name is cached now: HostResolve answers without a lookup.
   handler_.Do([&] {
     handler_.service()->HostResolve({"multi.test", "10.1.2.3"}, 7);
@@ -239,7 +239,7 @@ TEST_F(ServiceConnectTest, NameWithSeveralAddressesGoesToTheAnsweringOne) {
   const Event e = handler_.Of(Event::kHostResolved)[0];
   EXPECT_EQ(e.bytes, "multi.test=0:3;10.1.2.3=0:1;");
   EXPECT_EQ(e.key, 7u);
-  EXPECT_EQ(g_lookups, 1);
+  EXPECT_EQ(g_connect_lookups, 1);
   // Session references belong to the service thread.
   handler_.Do([&] { s = nullptr; });
 }
@@ -350,7 +350,7 @@ TEST_F(ServiceConnectTest, HostResolveOfLiteralsAndEmptyListIsPosted) {
   const std::vector<Event> e = handler_.Of(Event::kHostResolved);
   EXPECT_EQ(e[0].bytes, "192.0.2.4=0:1;::1=0:1;");
   EXPECT_EQ(e[1].bytes, "");
-  EXPECT_EQ(g_lookups, 0);
+  EXPECT_EQ(g_connect_lookups, 0);
 }
 
 TEST_F(ServiceConnectTest, CancelledResolutionNeverAnswers) {

@@ -76,7 +76,7 @@ class ServiceExchangeTest : public ::testing::Test {
                    bool framed,
                    int type = kSocketTcp) {
     const size_t before = handler->Count(Event::kConnected);
-    const uint64_t key = handler->Call<uint64_t>([=, this]() -> uint64_t {
+    const uint64_t key = handler->Call<uint64_t>([=]() -> uint64_t {
       scoped_refptr<Session> s =
           handler->impl()->CreateSession(kDriveNative, framed, type, 0);
       if (!s)

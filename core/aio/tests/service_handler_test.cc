@@ -31,7 +31,7 @@ namespace {
 using test::PeerListener;
 using test::PeerSocket;
 
-std::string Whole(uint16_t cmd, const std::string& body) {
+std::string WholeMessage(uint16_t cmd, const std::string& body) {
   std::string out(kPduHeaderSize, '\0');
   WritePduHeader(reinterpret_cast<uint8_t*>(out.data()),
                  {cmd, static_cast<uint16_t>(body.size()), 1,
@@ -96,9 +96,9 @@ class Log {
 };
 
 // A key carried in the first 4 body bytes; command 99 closes it.
-class BodyKey : public SessionKey {
+class HandlerBodyKey : public SessionKey {
  public:
-  explicit BodyKey(const uint8_t* bytes) : SessionKey(2) {
+  explicit HandlerBodyKey(const uint8_t* bytes) : SessionKey(2) {
     value_ = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) |
              (uint32_t{bytes[2]} << 8) | bytes[3];
     set_length(4);
@@ -106,7 +106,7 @@ class BodyKey : public SessionKey {
   }
   bool Equals(const SessionKey& other) const override {
     return other.kind() == kind() &&
-           static_cast<const BodyKey&>(other).value_ == value_;
+           static_cast<const HandlerBodyKey&>(other).value_ == value_;
   }
   bool IsCloseCommand(uint16_t command) const override { return command == 99; }
   uint16_t GetCloseCommand() const override { return 99; }
@@ -179,7 +179,7 @@ class TestModule : public HandleModule {
       case KeyKind::kBody:
         if (length < 4)
           return nullptr;
-        return std::make_unique<BodyKey>(body);
+        return std::make_unique<HandlerBodyKey>(body);
     }
     return nullptr;
   }
@@ -354,9 +354,9 @@ class DispatchTest : public ::testing::Test {
 
 TEST_F(DispatchTest, ZeroKeyConversationOnAnAcceptedConnection) {
   auto peer = Connect();
-  ASSERT_TRUE(peer->Write(Whole(2, "first")));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "first")));
   ASSERT_TRUE(log_.WaitFor("A:pdu:2:first"));
-  ASSERT_TRUE(peer->Write(Whole(2, "second")));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "second")));
   ASSERT_TRUE(log_.WaitFor("A:pdu:2:second"));
   const std::vector<std::string> lines = log_.lines();
   auto at = [&](const std::string& l) {
@@ -373,21 +373,24 @@ TEST_F(DispatchTest, ZeroKeyConversationOnAnAcceptedConnection) {
 
 TEST_F(DispatchTest, BodyKeysAreStrippedAndClosedWithTheirCommand) {
   auto peer = Connect();
-  ASSERT_TRUE(peer->Write(Whole(3, std::string("\0\0\0\x01", 4) + "hello")));
+  ASSERT_TRUE(
+      peer->Write(WholeMessage(3, std::string("\0\0\0\x01", 4) + "hello")));
   ASSERT_TRUE(log_.WaitFor("B:pdu:3:hello"));
   // A second conversation of the same module on the same connection.
-  ASSERT_TRUE(peer->Write(Whole(3, std::string("\0\0\0\x02", 4) + "again")));
+  ASSERT_TRUE(
+      peer->Write(WholeMessage(3, std::string("\0\0\0\x02", 4) + "again")));
   ASSERT_TRUE(log_.WaitFor("B:pdu:3:again"));
   EXPECT_EQ(2, LogicalCount());
   EXPECT_EQ(2u, log_.Count("B:accepted:1"));
   // The peer closes conversation 1: acknowledged with the key, module told.
-  ASSERT_TRUE(peer->Write(Whole(99, std::string("\0\0\0\x01", 4))));
+  ASSERT_TRUE(peer->Write(WholeMessage(99, std::string("\0\0\0\x01", 4))));
   EXPECT_EQ("99:" + std::string("\0\0\0\x01", 4), ReadPdu(peer.get()));
   ASSERT_TRUE(log_.WaitFor("B:error:-100"));
   EXPECT_EQ(1, LogicalCount());
   // A second close for it finds nothing and is ignored.
-  ASSERT_TRUE(peer->Write(Whole(99, std::string("\0\0\0\x01", 4))));
-  ASSERT_TRUE(peer->Write(Whole(3, std::string("\0\0\0\x02", 4) + "still")));
+  ASSERT_TRUE(peer->Write(WholeMessage(99, std::string("\0\0\0\x01", 4))));
+  ASSERT_TRUE(
+      peer->Write(WholeMessage(3, std::string("\0\0\0\x02", 4) + "still")));
   ASSERT_TRUE(log_.WaitFor("B:pdu:3:still"));
   EXPECT_EQ(1u, log_.Count("B:error:-100"));
   // This side closes conversation 2: one close PDU, no longer counted, the
@@ -401,22 +404,22 @@ TEST_F(DispatchTest, BodyKeysAreStrippedAndClosedWithTheirCommand) {
         program_->physical);
   });
   EXPECT_EQ(1, closing);
-  ASSERT_TRUE(peer->Write(Whole(99, std::string("\0\0\0\x02", 4))));
+  ASSERT_TRUE(peer->Write(WholeMessage(99, std::string("\0\0\0\x02", 4))));
   EXPECT_TRUE(peer->WaitClosed());
   EXPECT_EQ(0u, log_.Count("B:error:-23"));
 }
 
 TEST_F(DispatchTest, ZeroKeyCloseIsImmediateAndTheLastClosesTheConnection) {
   auto peer = Connect();
-  ASSERT_TRUE(peer->Write(Whole(2, "a")));
-  ASSERT_TRUE(peer->Write(Whole(4, "c")));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "a")));
+  ASSERT_TRUE(peer->Write(WholeMessage(4, "c")));
   ASSERT_TRUE(log_.WaitFor("A:pdu:2:a"));
   ASSERT_TRUE(log_.WaitFor("C:pdu:4:c"));
   EXPECT_EQ(2, LogicalCount());
   program_->Do([&] { program_->a_.last->Close(); });
   EXPECT_EQ(1, LogicalCount());
   // Still open: C's conversation keeps it.
-  ASSERT_TRUE(peer->Write(Whole(4, "c2")));
+  ASSERT_TRUE(peer->Write(WholeMessage(4, "c2")));
   ASSERT_TRUE(log_.WaitFor("C:pdu:4:c2"));
   program_->Do([&] { program_->c_.last->Close(); });
   EXPECT_TRUE(peer->WaitClosed());
@@ -425,9 +428,9 @@ TEST_F(DispatchTest, ZeroKeyCloseIsImmediateAndTheLastClosesTheConnection) {
 
 TEST_F(DispatchTest, LostConnectionTellsEveryOpenConversationAndTheSink) {
   auto peer = Connect();
-  ASSERT_TRUE(peer->Write(Whole(2, "a")));
-  ASSERT_TRUE(peer->Write(Whole(3, std::string("\0\0\0\x05", 4) + "b")));
-  ASSERT_TRUE(peer->Write(Whole(4, "c")));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "a")));
+  ASSERT_TRUE(peer->Write(WholeMessage(3, std::string("\0\0\0\x05", 4) + "b")));
+  ASSERT_TRUE(peer->Write(WholeMessage(4, "c")));
   ASSERT_TRUE(log_.WaitFor("C:pdu:4:c"));
   ASSERT_TRUE(log_.WaitFor("B:pdu:3:b"));
   peer->Close();
@@ -440,11 +443,11 @@ TEST_F(DispatchTest, LostConnectionTellsEveryOpenConversationAndTheSink) {
 
 TEST_F(DispatchTest, PduWithoutKeyOrModuleIsDroppedAndReceivingGoesOn) {
   auto peer = Connect();
-  ASSERT_TRUE(peer->Write(Whole(50, "nobody")));  // no key
-  ASSERT_TRUE(peer->Write(Whole(7, "keyless")));  // key, no module
-  ASSERT_TRUE(peer->Write(Whole(3, "ab")));       // body shorter than key
-  ASSERT_TRUE(peer->Write(Whole(99, std::string("\0\0\0\x09", 4))));
-  ASSERT_TRUE(peer->Write(Whole(2, "after")));
+  ASSERT_TRUE(peer->Write(WholeMessage(50, "nobody")));  // no key
+  ASSERT_TRUE(peer->Write(WholeMessage(7, "keyless")));  // key, no module
+  ASSERT_TRUE(peer->Write(WholeMessage(3, "ab")));  // body shorter than key
+  ASSERT_TRUE(peer->Write(WholeMessage(99, std::string("\0\0\0\x09", 4))));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "after")));
   ASSERT_TRUE(log_.WaitFor("A:pdu:2:after"));
   // The keyless-module conversation exists; the rest made none.
   EXPECT_EQ(2, LogicalCount());
@@ -490,14 +493,14 @@ TEST_F(DispatchTest, ModulesAreInitialisedOnceListedAndUninitialised) {
 
 TEST_F(DispatchTest, ForkOpensAConversationTheModuleSendsOn) {
   auto peer = Connect();
-  ASSERT_TRUE(peer->Write(Whole(2, "hi")));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "hi")));
   ASSERT_TRUE(log_.WaitFor("A:pdu:2:hi"));
   program_->Do([&] {
     SessionForker* forker = program_->b_.forker_;
     ASSERT_NE(nullptr, forker);
     uint8_t key_bytes[4] = {0, 0, 0, 8};
     scoped_refptr<Session> forked = forker->Fork(
-        &program_->b_, nullptr, std::make_unique<BodyKey>(key_bytes));
+        &program_->b_, nullptr, std::make_unique<HandlerBodyKey>(key_bytes));
     ASSERT_TRUE(forked);
     EXPECT_EQ(program_->physical, forked->GetLinkedSession());
     EXPECT_EQ(forked,
@@ -505,9 +508,9 @@ TEST_F(DispatchTest, ForkOpensAConversationTheModuleSendsOn) {
     EXPECT_EQ(nullptr, program_->service_handler()->FindSession(
                            program_->physical->GetKey()));
     // An equal key on the same connection is refused.
-    EXPECT_EQ(nullptr,
-              program_->ForkSession(program_->physical, &program_->b_,
-                                    std::make_unique<BodyKey>(key_bytes)));
+    EXPECT_EQ(nullptr, program_->ForkSession(
+                           program_->physical, &program_->b_,
+                           std::make_unique<HandlerBodyKey>(key_bytes)));
     forked->SendBytes(30, "\0\0\0\0\0\0\0\0forked", 6, 0);
     // A session neither accepted nor connected here gets no fork.
     scoped_refptr<Session> stray =
@@ -523,7 +526,8 @@ TEST_F(DispatchTest, ForkOpensAConversationTheModuleSendsOn) {
   EXPECT_EQ(2, LogicalCount());
   // The peer's reply under the same key reaches the fork without an
   // accepted notice.
-  ASSERT_TRUE(peer->Write(Whole(3, std::string("\0\0\0\x08", 4) + "back")));
+  ASSERT_TRUE(
+      peer->Write(WholeMessage(3, std::string("\0\0\0\x08", 4) + "back")));
   ASSERT_TRUE(log_.WaitFor("B:pdu:3:back"));
   EXPECT_EQ(0u, log_.Count("B:accepted:1"));
 }
@@ -541,7 +545,7 @@ TEST_F(DispatchTest, ConnectedSessionsGetNoAcceptedNotice) {
   std::unique_ptr<PeerSocket> peer = listener.Accept();
   ASSERT_TRUE(peer);
   ASSERT_TRUE(log_.WaitFor("sink:connect:0"));
-  ASSERT_TRUE(peer->Write(Whole(2, "to-client")));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "to-client")));
   ASSERT_TRUE(log_.WaitFor("A:pdu:2:to-client"));
   EXPECT_EQ(0u, log_.Count("A:accepted:1"));
   // Closing the connected session tells its open conversations.
@@ -552,7 +556,7 @@ TEST_F(DispatchTest, ConnectedSessionsGetNoAcceptedNotice) {
 
 TEST_F(DispatchTest, UninitialiseClosesConnectionsWithoutTellingModules) {
   auto peer = Connect();
-  ASSERT_TRUE(peer->Write(Whole(2, "x")));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "x")));
   ASSERT_TRUE(log_.WaitFor("A:pdu:2:x"));
   program_.reset();
   EXPECT_TRUE(peer->WaitClosed());
@@ -588,7 +592,7 @@ TEST_F(DispatchTest, LostListenerIsReopenedAtTheNextTick) {
   ASSERT_NE(0u, second);
   EXPECT_NE(first, second);
   auto peer = Connect();
-  ASSERT_TRUE(peer->Write(Whole(2, "back")));
+  ASSERT_TRUE(peer->Write(WholeMessage(2, "back")));
   EXPECT_TRUE(log_.WaitFor("A:pdu:2:back"));
 }
 

@@ -24,6 +24,7 @@
 
 #include "base/bind.h"
 #include "base/platform_thread.h"
+#include "base/time.h"
 #include "base/waitable_event.h"
 #include "core/aio/engine_options.h"
 #include "core/aio/handler.h"
@@ -55,6 +56,8 @@ struct Event {
   std::string bytes;
   uint64_t key = 0;
   net::IPEndPoint from;
+  // When the handler recorded it, on the thread that reported it.
+  base::TimeTicks at;
 };
 
 inline Event Make(Event::Kind kind) {
@@ -65,6 +68,9 @@ inline Event Make(Event::Kind kind) {
 
 class RecordingHandler : public Handler {
  public:
+  // Tests own handlers through unique_ptr, and some derive from this one.
+  virtual ~RecordingHandler() = default;
+
   // Ask for the next header after every message and after accept/connect.
   bool auto_receive = true;
   // Close a session that reports an error.
@@ -254,6 +260,7 @@ class RecordingHandler : public Handler {
   size_t kept() const { return sessions_.size(); }
 
   void Record(Event e) {
+    e.at = base::TimeTicks::Now();
     std::lock_guard<std::mutex> hold(mutex_);
     events_.push_back(std::move(e));
     changed_.notify_all();

@@ -160,20 +160,35 @@ TEST_F(ServiceTimersTest, ReceiveTimeOutOnlyWhileNothingArrives) {
 TEST_F(ServiceTimersTest, SendIdleNoticeOnlyWhileNothingIsSent) {
   scoped_refptr<Session> s = Connected();
   ASSERT_TRUE(s);
-  handler_.Do([&] { EXPECT_EQ(s->SetKeepAliveTimer(Ms(400)), net::OK); });
+  const base::TimeDelta delay = Ms(200);
+  handler_.Do([&] { EXPECT_EQ(s->SetKeepAliveTimer(delay), net::OK); });
   const std::string message = test::WithRoom("ping");
-  for (int i = 0; i < 10; ++i) {
+  // The session's own send times, read on the service thread right after
+  // each send. A loaded machine may stretch a gap between two sends past the
+  // delay, and a notice is then right; so what is checked is that no notice
+  // ever comes sooner than one delay after the last send.
+  std::vector<base::TimeTicks> sent;
+  for (int i = 0; i < 8; ++i) {
     handler_.Do([&] {
       s->SendBytes(7, message.data(), static_cast<int>(message.size() - 8), 0);
+      sent.push_back(s->last_send());
     });
-    Sleep(100);
+    Sleep(40);
   }
-  EXPECT_EQ(handler_.Count(Event::kSendIdle), 0u);
+  // Silence: the notice comes.
   ASSERT_TRUE(handler_.WaitForCount(Event::kSendIdle, 1, 10));
   handler_.Do([&] {
     EXPECT_EQ(s->KillKeepAliveTimer(), net::OK);
     EXPECT_EQ(s->KillKeepAliveTimer(), net::ERR_SOCKET_NOT_CONNECTED);
   });
+  for (const Event& notice : handler_.Of(Event::kSendIdle)) {
+    base::TimeTicks last;
+    for (base::TimeTicks t : sent) {
+      if (t <= notice.at)
+        last = t;
+    }
+    EXPECT_GE(notice.at - last, delay);
+  }
   // Session references belong to the service thread.
   handler_.Do([&] { s = nullptr; });
 }

@@ -19,8 +19,6 @@ namespace {
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
                                  SIGABRT, SIGTRAP, SIGSYS};
 constexpr int kMaxFrames = 64;
-// Attempts at a free file name before a dump gives up.
-constexpr int kMaxNameAttempts = 64;
 constexpr size_t kAltStackSize = 64 * 1024;
 
 std::atomic<uint32_t> g_dump_type{0};
@@ -475,7 +473,8 @@ bool WriteDumpUnder(const char* root,
   const uint32_t seconds = static_cast<uint32_t>(time(nullptr));
   int fd = -1;
   char path[PATH_MAX];
-  for (int attempt = 0; attempt < kMaxNameAttempts && fd < 0; ++attempt) {
+  for (int attempt = 0; attempt < internal::kMaxDumpNameAttempts && fd < 0;
+       ++attempt) {
     const uint32_t suffix =
         (static_cast<uint32_t>(RandomBits()) ^ seconds) & 0x7FFF;
     FixedText name(path, sizeof(path));

@@ -78,6 +78,8 @@ struct DumpTime {
 DumpTime LocalDumpTime(bool in_signal_handler);
 // 64 random bits, from a system call (async-signal-safe).
 uint64_t DumpRandomBits();
+// Attempts at a free file name before a dump gives up.
+inline constexpr int kMaxDumpNameAttempts = 64;
 // Writes the dump text of `pointers` into the open file `fd`, headed by
 // `title` (the dump's kind). Async-signal-safe.
 bool WriteDumpRecord(int fd,

@@ -18,7 +18,6 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
                             SIGABRT, SIGTRAP, SIGSYS};
 static_assert(sizeof(kSignals) / sizeof(kSignals[0]) <= 8,
               "previous_ holds one entry per signal");
-constexpr int kMaxNameAttempts = 64;
 
 }  // namespace
 
@@ -88,7 +87,8 @@ int MiniDumpHandler::WriteDumpFile(const ExceptionPointers* pointers,
   const internal::DumpTime when = internal::LocalDumpTime(in_signal_handler);
   char path[PATH_MAX];
   int fd = -1;
-  for (int attempt = 0; attempt < kMaxNameAttempts && fd < 0; ++attempt) {
+  for (int attempt = 0; attempt < internal::kMaxDumpNameAttempts && fd < 0;
+       ++attempt) {
     // snprintf of integers and strings does not allocate.
     const int length = std::snprintf(
         path, sizeof(path), "%s/%04d-%02d-%02d %02d%02d%02d %04x.dmp", folder_,

@@ -565,22 +565,22 @@ TEST(ByteStreamExceptionTest, LengthPrefixErrorText) {
 // ---------------------------------------------------------------------------
 // Random typed values against the reference encoder.
 
-using Value = std::variant<bool,
-                           char,
-                           int8_t,
-                           uint8_t,
-                           int16_t,
-                           uint16_t,
-                           int32_t,
-                           uint32_t,
-                           int64_t,
-                           uint64_t,
-                           float,
-                           double,
-                           std::string>;
+using StreamValue = std::variant<bool,
+                                 char,
+                                 int8_t,
+                                 uint8_t,
+                                 int16_t,
+                                 uint16_t,
+                                 int32_t,
+                                 uint32_t,
+                                 int64_t,
+                                 uint64_t,
+                                 float,
+                                 double,
+                                 std::string>;
 
 struct Item {
-  Value value;
+  StreamValue value;
   int form;  // for strings: 0 prefix, 1 fixed; for uint32: 2 = length prefix
 };
 

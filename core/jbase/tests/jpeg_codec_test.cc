@@ -36,7 +36,7 @@ std::vector<uint8_t> ToJpeg(const QImage& image, int quality = 100) {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-QImage FromBytes(const std::vector<uint8_t>& bytes) {
+QImage JpegFromBytes(const std::vector<uint8_t>& bytes) {
   QImage image;
   image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
   return image;
@@ -79,7 +79,7 @@ TEST(JpegCodecTest, DecodesWhatQtWrote) {
   ASSERT_EQ(64u * 48u * 4u, rgba.size());
   EXPECT_LE(MaxDifference(rgba, source, true), 8);
   // Qt's own reading of the same file agrees closely.
-  EXPECT_LE(MaxDifference(rgba, FromBytes(jpeg)), 3);
+  EXPECT_LE(MaxDifference(rgba, JpegFromBytes(jpeg)), 3);
   for (size_t i = 3; i < rgba.size(); i += 4)
     ASSERT_EQ(255, rgba[i]) << "pixel " << i / 4;
 }
@@ -200,7 +200,7 @@ TEST(JpegCodecTest, EncodeIsReadBackByQt) {
   std::vector<uint8_t> jpeg;
   ASSERT_TRUE(
       JpegCodec::Encode(pixels.data(), width, height, row_bytes, 95, &jpeg));
-  const QImage decoded = FromBytes(jpeg);
+  const QImage decoded = JpegFromBytes(jpeg);
   ASSERT_FALSE(decoded.isNull());
   EXPECT_EQ(width, decoded.width());
   EXPECT_EQ(height, decoded.height());

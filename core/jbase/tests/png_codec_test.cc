@@ -26,7 +26,7 @@ std::vector<uint8_t> ToPng(const QImage& image) {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-QImage FromBytes(const std::vector<uint8_t>& bytes) {
+QImage PngFromBytes(const std::vector<uint8_t>& bytes) {
   QImage image;
   image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG");
   return image;
@@ -112,7 +112,7 @@ TEST(PngCodecTest, ExpandsOtherPixelKinds) {
     const std::vector<uint8_t> png = ToPng(image);
     // What an independent reader gets from the same file.
     const QImage expected =
-        FromBytes(png).convertToFormat(QImage::Format_ARGB32);
+        PngFromBytes(png).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(expected.isNull());
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
@@ -228,7 +228,7 @@ TEST(PngCodecTest, EncodeIsReadBackByQt) {
                                  gfx::Size(width, height), width * 4, false, {},
                                  &png));
     const QImage decoded =
-        FromBytes(png).convertToFormat(QImage::Format_ARGB32);
+        PngFromBytes(png).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(width, decoded.width());
     ASSERT_TRUE(decoded.hasAlphaChannel());
     // Premultiplying loses precision where alpha is small.
@@ -265,7 +265,7 @@ TEST(PngCodecTest, CommentsAndDiscardedTransparency) {
   ASSERT_TRUE(PngCodec::Encode(
       pixels.data(), 0, gfx::Size(width, height), width * 4, true,
       {{"Title", "page 1"}, {"Author", "brivantel"}}, &opaque));
-  const QImage decoded = FromBytes(opaque);
+  const QImage decoded = PngFromBytes(opaque);
   ASSERT_FALSE(decoded.isNull());
   EXPECT_FALSE(decoded.hasAlphaChannel());
   EXPECT_EQ("page 1", decoded.text("Title").toStdString());

@@ -157,7 +157,11 @@ TEST_F(JipcWrapperTest, LostPeerIsReportedAndTheServerReopens) {
       RunUntil([&] { return server.channel() != nullptr; }, Seconds(10)));
   TestWrapper second;
   ASSERT_TRUE(second.Init(ChannelAddress(id_), kModeClient, false));
-  ASSERT_TRUE(RunUntil([&] { return server.results.size() == 2; }));
+  // Both ends report the connection from the channel's thread, in either
+  // order.
+  ASSERT_TRUE(RunUntil([&] {
+    return server.results.size() == 2 && second.results.size() == 1;
+  }));
   EXPECT_EQ((std::vector<int>{0, 0}), server.results);
   EXPECT_EQ(std::vector<int>{0}, second.results);
   EXPECT_EQ(1, server.lost);

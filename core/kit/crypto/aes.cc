@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "crypto/cipher_context.h"
+
 namespace crypto {
 
 namespace {
@@ -21,10 +23,6 @@ const EVP_CIPHER* EcbCipherForKeySize(size_t size) {
   }
   return nullptr;
 }
-
-struct CipherCtxDeleter {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
 
 }  // namespace
 
@@ -86,7 +84,7 @@ bool Aes::Crypt(bool do_encrypt,
       length > static_cast<size_t>(std::numeric_limits<int>::max())) {
     return false;
   }
-  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
+  ScopedCipherContext ctx(EVP_CIPHER_CTX_new());
   if (!ctx ||
       !EVP_CipherInit_ex(ctx.get(), cipher, nullptr,
                          reinterpret_cast<const unsigned char*>(key_.data()),

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "crypto/cipher_context.h"
+
 #include "crypto/symmetric_key.h"
 
 namespace crypto {
@@ -23,10 +25,6 @@ const EVP_CIPHER* CbcCipherForKey(const SymmetricKey& key) {
   }
   return nullptr;
 }
-
-struct CipherCtxDeleter {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
 
 }  // namespace
 
@@ -71,7 +69,7 @@ bool Encryptor::Crypt(bool do_encrypt,
       static_cast<size_t>(std::numeric_limits<int>::max()) - kBlockSize) {
     return false;
   }
-  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
+  ScopedCipherContext ctx(EVP_CIPHER_CTX_new());
   if (!ctx || !EVP_CipherInit_ex(
                   ctx.get(), cipher, nullptr,
                   reinterpret_cast<const unsigned char*>(key_->key().data()),

@@ -191,7 +191,7 @@ bool NetworkChangeNotifierLinux::DrainNetlink() {
     // Only the kernel speaks for the network configuration.
     if (sender_len != sizeof(sender) || sender.nl_pid != 0)
       continue;
-    int remaining = static_cast<int>(n);
+    unsigned int remaining = static_cast<unsigned int>(n);
     for (const nlmsghdr* header = reinterpret_cast<const nlmsghdr*>(buffer);
          NLMSG_OK(header, remaining); header = NLMSG_NEXT(header, remaining)) {
       switch (header->nlmsg_type) {

@@ -14,7 +14,7 @@ class TestStreamQueue : public StreamQueue {
   }
 };
 
-std::vector<uint8_t> Pattern(size_t n, uint8_t start) {
+std::vector<uint8_t> QueuePattern(size_t n, uint8_t start) {
   std::vector<uint8_t> bytes(n);
   std::iota(bytes.begin(), bytes.end(), start);
   return bytes;
@@ -83,7 +83,7 @@ TEST(StreamQueueTest, AppendsKeepOrderAndGrowIntoFittingClass) {
     std::vector<uint8_t> expected;
     uint8_t start = 0;
     for (size_t piece : c.pieces) {
-      std::vector<uint8_t> bytes = Pattern(piece, start);
+      std::vector<uint8_t> bytes = QueuePattern(piece, start);
       start = static_cast<uint8_t>(start + 37);
       ASSERT_TRUE(queue.Append(bytes.data(), bytes.size()));
       expected.insert(expected.end(), bytes.begin(), bytes.end());
@@ -99,13 +99,14 @@ TEST(StreamQueueTest, AppendsKeepOrderAndGrowIntoFittingClass) {
 TEST(StreamQueueTest, AppendAcrossTheRingsWrapKeepsOrder) {
   aio::StreamBufferPool pool;
   TestStreamQueue queue(&pool);
-  std::vector<uint8_t> first = Pattern(800, 0);
+  std::vector<uint8_t> first = QueuePattern(800, 0);
   ASSERT_TRUE(queue.Append(first.data(), first.size()));
   queue.Consume(700);  // 100 left, read position at 700
-  std::vector<uint8_t> second = Pattern(500, 100);  // wraps in 1024
+  std::vector<uint8_t> second = QueuePattern(500, 100);  // wraps in 1024
   ASSERT_TRUE(queue.Append(second.data(), second.size()));
   EXPECT_EQ(1024u, queue.buffer_for_testing()->capacity());
-  std::vector<uint8_t> third = Pattern(900, 50);  // grows, moving 600 bytes
+  std::vector<uint8_t> third =
+      QueuePattern(900, 50);  // grows, moving 600 bytes
   ASSERT_TRUE(queue.Append(third.data(), third.size()));
   EXPECT_EQ(2048u, queue.buffer_for_testing()->capacity());
 
@@ -118,7 +119,7 @@ TEST(StreamQueueTest, AppendAcrossTheRingsWrapKeepsOrder) {
 TEST(StreamQueueTest, EmptiedBufferReturnsToPoolAndIsTakenAgain) {
   aio::StreamBufferPool pool;
   TestStreamQueue queue(&pool);
-  std::vector<uint8_t> bytes = Pattern(300, 1);
+  std::vector<uint8_t> bytes = QueuePattern(300, 1);
   queue.Append(bytes.data(), bytes.size());
   EXPECT_EQ(0u, pool.IdleCountForTesting(0));
   queue.Consume(299);
@@ -144,7 +145,7 @@ TEST(StreamQueueTest, NullOrEmptyAppendDoesNothing) {
 
 TEST(StreamQueueTest, WithoutPoolBuffersBelongToNone) {
   TestStreamQueue queue(nullptr);
-  std::vector<uint8_t> bytes = Pattern(100, 3);
+  std::vector<uint8_t> bytes = QueuePattern(100, 3);
   ASSERT_TRUE(queue.Append(bytes.data(), bytes.size()));
   EXPECT_FALSE(queue.buffer_for_testing()->pooled());
   EXPECT_EQ(bytes, Drain(&queue));
@@ -153,7 +154,7 @@ TEST(StreamQueueTest, WithoutPoolBuffersBelongToNone) {
 TEST(StreamQueueTest, ResetClearsEverything) {
   aio::StreamBufferPool pool;
   TestStreamQueue queue(&pool);
-  std::vector<uint8_t> bytes = Pattern(100, 3);
+  std::vector<uint8_t> bytes = QueuePattern(100, 3);
   queue.Append(bytes.data(), bytes.size());
   queue.set_needed(40);
   queue.set_flag(1);

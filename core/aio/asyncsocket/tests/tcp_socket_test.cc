@@ -16,24 +16,24 @@
 
 namespace {
 
-constexpr int kSession = 5;
-const net::IPEndPoint kLoopbackAnyPort(net::IPAddress::IPv4Localhost(), 0);
+constexpr int kTcpSession = 5;
+const net::IPEndPoint kTcpLoopbackAnyPort(net::IPAddress::IPv4Localhost(), 0);
 
 TEST(TcpSocketTest, SecondConnectIsRefusedAndKeepsTheFirst) {
   FakeDrive drive;
   PlainTcpSocket server(&drive);
-  ASSERT_EQ(net::OK, server.Listen(1, 1, 1, kLoopbackAnyPort, 4));
+  ASSERT_EQ(net::OK, server.Listen(1, 1, 1, kTcpLoopbackAnyPort, 4));
   const net::IPEndPoint target = *server.GetLocalAddress();
   PlainTcpSocket client(&drive);
-  ASSERT_EQ(net::ERR_IO_PENDING, client.Connect(2, kSession, 3, target));
+  ASSERT_EQ(net::ERR_IO_PENDING, client.Connect(2, kTcpSession, 3, target));
   const aio::SocketHandle first = client.handle();
   EXPECT_EQ(net::ERR_SOCKET_IS_CONNECTED,
-            client.Connect(2, kSession, 3, target));
+            client.Connect(2, kTcpSession, 3, target));
   EXPECT_EQ(first, client.handle());
   EXPECT_EQ(2, drive.created);
   auto connects = drive.Events(aio::kOperConnect);
   ASSERT_EQ(1u, connects.size());
-  EXPECT_EQ(kSession, connects[0]->session_id);
+  EXPECT_EQ(kTcpSession, connects[0]->session_id);
   EXPECT_EQ(3, connects[0]->session_serial);
   EXPECT_EQ(AF_INET, client.GetFamily());
 }
@@ -60,7 +60,7 @@ TEST(TcpSocketTest, FailedDriveStepClosesTheFreshHandle) {
   // The socket may be used again.
   tcp.connect_impl_result = 0;
   PlainTcpSocket server(&drive);
-  ASSERT_EQ(net::OK, server.Listen(1, 1, 1, kLoopbackAnyPort, 1));
+  ASSERT_EQ(net::OK, server.Listen(1, 1, 1, kTcpLoopbackAnyPort, 1));
   EXPECT_EQ(net::ERR_IO_PENDING,
             tcp.Connect(1, 1, 1, *server.GetLocalAddress()));
   // Listening on a port in use fails and closes that handle too.
@@ -76,7 +76,7 @@ TEST(TcpSocketTest, PlatformSocketErrorIsReturned) {
   drive.create_error = net::ERR_INSUFFICIENT_RESOURCES;
   PlainTcpSocket tcp(&drive);
   EXPECT_EQ(net::ERR_INSUFFICIENT_RESOURCES,
-            tcp.Listen(1, 1, 1, kLoopbackAnyPort, 1));
+            tcp.Listen(1, 1, 1, kTcpLoopbackAnyPort, 1));
 }
 
 TEST(TcpSocketTest, ListenOnPortFollowsTheIPv6Switch) {
@@ -105,14 +105,14 @@ TEST(TcpSocketTest, SendsInOrderOneAtATime) {
     context = base::MakeRefCounted<aio::IoEContext>();
     const uint8_t byte = 1;
     context->buffer = base::MakeRefCounted<aio::PacketBuffer>(&byte, 1);
-    EXPECT_EQ(net::ERR_IO_PENDING, tcp.Send(kSession, context));
+    EXPECT_EQ(net::ERR_IO_PENDING, tcp.Send(kTcpSession, context));
   }
   EXPECT_EQ(1u, drive.CountOf(aio::kOperSend));
   EXPECT_EQ(aio::kOperNone, contexts[1]->operation);
   EXPECT_EQ(net::ERR_IO_PENDING,
-            tcp.DrainStreamSendQueue(kSession, contexts[0]));
+            tcp.DrainStreamSendQueue(kTcpSession, contexts[0]));
   EXPECT_EQ(net::ERR_IO_PENDING,
-            tcp.DrainStreamSendQueue(kSession, contexts[1]));
+            tcp.DrainStreamSendQueue(kTcpSession, contexts[1]));
   auto sends = drive.Events(aio::kOperSend);
   ASSERT_EQ(3u, sends.size());
   for (int i = 0; i < 3; ++i)
@@ -133,7 +133,7 @@ TEST(TcpSocketTest, ReceiveIdleFollowsTheNeededCount) {
 TEST(TcpSocketTest, RecvSetsOperationAndHandle) {
   FakeDrive drive;
   PlainTcpSocket tcp(&drive);
-  ASSERT_EQ(net::OK, tcp.Listen(1, 1, 1, kLoopbackAnyPort, 1));
+  ASSERT_EQ(net::OK, tcp.Listen(1, 1, 1, kTcpLoopbackAnyPort, 1));
   drive.results[aio::kOperRecv] = net::ERR_IO_PENDING;
   auto context = base::MakeRefCounted<aio::IoEContext>();
   EXPECT_EQ(net::ERR_IO_PENDING, tcp.Recv(context));
@@ -147,9 +147,9 @@ TEST(TcpSocketTest, DatagramOperationsAreRefused) {
   auto context = base::MakeRefCounted<aio::IoEContext>();
   const net::IPEndPoint peer(net::IPAddress::IPv4Localhost(), 1);
   EXPECT_EQ(net::ERR_FAILED, tcp.RecvFrom(context));
-  EXPECT_EQ(net::ERR_FAILED, tcp.SendTo(kSession, context, &peer, 0));
-  EXPECT_EQ(net::ERR_FAILED, tcp.DrainDatagramSendQueue(kSession, context));
-  EXPECT_EQ(net::ERR_FAILED, tcp.AccountDatagramReceive(kSession, context));
+  EXPECT_EQ(net::ERR_FAILED, tcp.SendTo(kTcpSession, context, &peer, 0));
+  EXPECT_EQ(net::ERR_FAILED, tcp.DrainDatagramSendQueue(kTcpSession, context));
+  EXPECT_EQ(net::ERR_FAILED, tcp.AccountDatagramReceive(kTcpSession, context));
   EXPECT_EQ(nullptr, tcp.GetDatagramChannel());
   EXPECT_EQ(&tcp, static_cast<StreamQueue*>(tcp.GetStreamChannel()));
   EXPECT_EQ(0, tcp.GetType());
@@ -165,7 +165,7 @@ TEST(TcpSocketTest, UnregisterAllEmptiesTheStreamQueue) {
   tcp.set_needed(9);
   tcp.set_busy(true);
   tcp.Push(base::MakeRefCounted<aio::IoEContext>());
-  tcp.UnregisterAll(kSession);
+  tcp.UnregisterAll(kTcpSession);
   EXPECT_EQ(0u, tcp.BufferedSize());
   EXPECT_EQ(0u, tcp.needed());
   EXPECT_FALSE(tcp.busy());

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSession = 7;
+constexpr int kUdpSession = 7;
 
 scoped_refptr<aio::IoEContext> Datagram() {
   auto context = base::MakeRefCounted<aio::IoEContext>();
@@ -39,7 +39,7 @@ TEST(UdpSocketTest, OptionsBeforeOpeningReachTheHandle) {
   ASSERT_EQ(net::OK, udp.SetMulticastTimeToLive(9));
   ASSERT_EQ(net::OK, udp.SetMulticastLoopbackMode(false));
   ASSERT_EQ(net::OK,
-            udp.Listen(1, kSession, 1,
+            udp.Listen(1, kUdpSession, 1,
                        net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0), 0));
   const int fd = static_cast<int>(udp.handle());
   int value = 0;
@@ -62,10 +62,11 @@ TEST(UdpSocketTest, ListenTwiceIsRefused) {
   FakeDrive drive;
   PlainUdpSocket udp(&drive);
   const net::IPEndPoint any(net::IPAddress::IPv4Localhost(), 0);
-  ASSERT_EQ(net::OK, udp.Listen(1, kSession, 1, any, 0));
-  EXPECT_EQ(net::ERR_SOCKET_IS_CONNECTED, udp.Listen(1, kSession, 1, any, 0));
+  ASSERT_EQ(net::OK, udp.Listen(1, kUdpSession, 1, any, 0));
   EXPECT_EQ(net::ERR_SOCKET_IS_CONNECTED,
-            udp.Connect(1, kSession, 1,
+            udp.Listen(1, kUdpSession, 1, any, 0));
+  EXPECT_EQ(net::ERR_SOCKET_IS_CONNECTED,
+            udp.Connect(1, kUdpSession, 1,
                         net::IPEndPoint(net::IPAddress(10, 0, 0, 1), 9)));
   EXPECT_EQ(1, drive.created);
 }
@@ -75,7 +76,7 @@ TEST(UdpSocketTest, FailedOpenLeavesNoHandle) {
   PlainUdpSocket udp(&drive);
   drive.create_error = net::ERR_INSUFFICIENT_RESOURCES;
   EXPECT_EQ(net::ERR_INSUFFICIENT_RESOURCES,
-            udp.Listen(1, kSession, 1,
+            udp.Listen(1, kUdpSession, 1,
                        net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0), 0));
   EXPECT_FALSE(udp.has_handle());
   // A bind that fails closes the fresh handle again.
@@ -83,10 +84,10 @@ TEST(UdpSocketTest, FailedOpenLeavesNoHandle) {
   PlainUdpSocket holder(&drive);
   ASSERT_EQ(
       net::OK,
-      holder.Listen(1, kSession, 1,
+      holder.Listen(1, kUdpSession, 1,
                     net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0), 0));
   const net::IPEndPoint taken = *holder.GetLocalAddress();
-  EXPECT_EQ(net::ERR_ADDRESS_IN_USE, udp.Listen(1, kSession, 1, taken, 0));
+  EXPECT_EQ(net::ERR_ADDRESS_IN_USE, udp.Listen(1, kUdpSession, 1, taken, 0));
   EXPECT_FALSE(udp.has_handle());
   EXPECT_EQ(1u, drive.closed.size());
 }
@@ -108,15 +109,15 @@ TEST(UdpSocketTest, ConnectKeepsOnlyAFullPeer) {
     SCOPED_TRACE(c.name);
     FakeDrive drive;
     PlainUdpSocket udp(&drive);
-    ASSERT_EQ(net::OK, udp.Connect(3, kSession, 11, c.endpoint));
+    ASSERT_EQ(net::OK, udp.Connect(3, kUdpSession, 11, c.endpoint));
     auto connects = drive.Events(aio::kOperConnect);
     ASSERT_EQ(1u, connects.size());
     EXPECT_EQ(3, connects[0]->service_id);
-    EXPECT_EQ(kSession, connects[0]->session_id);
+    EXPECT_EQ(kUdpSession, connects[0]->session_id);
     EXPECT_EQ(11, connects[0]->session_serial);
     EXPECT_EQ(aio::kInvalidSocket, connects[0]->socket);
     EXPECT_EQ(0, connects[0]->result);
-    const int sent = udp.SendTo(kSession, Datagram(), nullptr, 0);
+    const int sent = udp.SendTo(kUdpSession, Datagram(), nullptr, 0);
     if (c.keeps_peer) {
       EXPECT_EQ(net::OK, sent);
       EXPECT_EQ(c.endpoint, SentTo(*drive.Events(aio::kOperSendTo)[0]));
@@ -132,7 +133,7 @@ TEST(UdpSocketTest, ConnectToAnEmptyEndpointIsInvalid) {
   FakeDrive drive;
   PlainUdpSocket udp(&drive);
   EXPECT_EQ(net::ERR_ADDRESS_INVALID,
-            udp.Connect(1, kSession, 1, net::IPEndPoint()));
+            udp.Connect(1, kUdpSession, 1, net::IPEndPoint()));
   EXPECT_EQ(0, drive.created);
 }
 
@@ -140,10 +141,10 @@ TEST(UdpSocketTest, DestinationFamilies) {
   FakeDrive drive;
   PlainUdpSocket v6(&drive);
   ASSERT_EQ(net::OK,
-            v6.Listen(1, kSession, 1,
+            v6.Listen(1, kUdpSession, 1,
                       net::IPEndPoint(net::IPAddress::IPv6AllZeros(), 0), 0));
   const net::IPEndPoint v4_peer(net::IPAddress(10, 9, 8, 7), 4000);
-  ASSERT_EQ(net::OK, v6.SendTo(kSession, Datagram(), &v4_peer, 0));
+  ASSERT_EQ(net::OK, v6.SendTo(kUdpSession, Datagram(), &v4_peer, 0));
   const net::IPEndPoint mapped = SentTo(*drive.Events(aio::kOperSendTo)[0]);
   EXPECT_TRUE(mapped.address().IsIPv4MappedIPv6());
   EXPECT_EQ(net::ConvertIPv4ToIPv4MappedIPv6(v4_peer.address()),
@@ -152,11 +153,11 @@ TEST(UdpSocketTest, DestinationFamilies) {
 
   PlainUdpSocket v4(&drive);
   ASSERT_EQ(net::OK,
-            v4.Listen(1, kSession, 1,
+            v4.Listen(1, kUdpSession, 1,
                       net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0), 0));
   const net::IPEndPoint v6_peer(net::IPAddress::IPv6Localhost(), 4000);
   EXPECT_EQ(net::ERR_ADDRESS_INVALID,
-            v4.SendTo(kSession, Datagram(), &v6_peer, 0));
+            v4.SendTo(kUdpSession, Datagram(), &v6_peer, 0));
 }
 
 TEST(UdpSocketTest, SendToOnClosedSocketIsConnectionClosed) {
@@ -164,7 +165,7 @@ TEST(UdpSocketTest, SendToOnClosedSocketIsConnectionClosed) {
   PlainUdpSocket udp(&drive);
   const net::IPEndPoint peer(net::IPAddress(10, 0, 0, 1), 1);
   EXPECT_EQ(net::ERR_CONNECTION_CLOSED,
-            udp.SendTo(kSession, Datagram(), &peer, 0));
+            udp.SendTo(kUdpSession, Datagram(), &peer, 0));
 }
 
 TEST(UdpSocketTest, OneReceiveAtATime) {
@@ -174,7 +175,7 @@ TEST(UdpSocketTest, OneReceiveAtATime) {
   EXPECT_EQ(net::OK, udp.RecvFrom(receive));  // no handle: nothing posted
   EXPECT_EQ(0u, drive.CountOf(aio::kOperRecvFrom));
   ASSERT_EQ(net::OK,
-            udp.Listen(1, kSession, 1,
+            udp.Listen(1, kUdpSession, 1,
                        net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0), 0));
   EXPECT_TRUE(udp.IsReceiveIdle(kDatagramChannel));
   drive.results[aio::kOperRecvFrom] = net::ERR_IO_PENDING;
@@ -187,7 +188,7 @@ TEST(UdpSocketTest, OneReceiveAtATime) {
   EXPECT_TRUE(udp.IsReceiveIdleOn(udp.handle() + 1000, kDatagramChannel));
   EXPECT_FALSE(udp.IsReceiveIdleOn(udp.handle(), kDatagramChannel));
   receive->buffer = base::MakeRefCounted<aio::PooledBlock>(16);
-  EXPECT_EQ(0, udp.AccountDatagramReceive(kSession, receive));
+  EXPECT_EQ(0, udp.AccountDatagramReceive(kUdpSession, receive));
   EXPECT_TRUE(udp.IsReceiveIdle(kDatagramChannel));
 }
 
@@ -195,17 +196,17 @@ TEST(UdpSocketTest, SendWhileBusyIsQueuedAndResetDropsIt) {
   FakeDrive drive;
   PlainUdpSocket udp(&drive);
   ASSERT_EQ(net::OK,
-            udp.Listen(1, kSession, 1,
+            udp.Listen(1, kUdpSession, 1,
                        net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0), 0));
   drive.results[aio::kOperSendTo] = net::ERR_IO_PENDING;
   const net::IPEndPoint peer(net::IPAddress::IPv4Localhost(), 9);
-  EXPECT_EQ(net::ERR_IO_PENDING, udp.SendTo(kSession, Datagram(), &peer, 0));
+  EXPECT_EQ(net::ERR_IO_PENDING, udp.SendTo(kUdpSession, Datagram(), &peer, 0));
   auto queued = Datagram();
-  EXPECT_EQ(net::ERR_IO_PENDING, udp.SendTo(kSession, queued, &peer, 0));
+  EXPECT_EQ(net::ERR_IO_PENDING, udp.SendTo(kUdpSession, queued, &peer, 0));
   EXPECT_EQ(1u, drive.CountOf(aio::kOperSendTo));
   EXPECT_EQ(1, udp.GetPendingSendCount(kDatagramChannel));
   EXPECT_EQ(aio::kOperNone, queued->operation);
-  udp.UnregisterAll(kSession);
+  udp.UnregisterAll(kUdpSession);
   EXPECT_EQ(0, udp.GetPendingSendCount(kDatagramChannel));
   EXPECT_FALSE(udp.busy());
   EXPECT_TRUE(queued->HasOneRef());
@@ -216,9 +217,9 @@ TEST(UdpSocketTest, StreamOperationsAreRefused) {
   PlainUdpSocket udp(&drive);
   auto context = base::MakeRefCounted<aio::IoEContext>();
   EXPECT_EQ(net::ERR_FAILED, udp.Recv(context));
-  EXPECT_EQ(net::ERR_FAILED, udp.Send(kSession, context));
-  EXPECT_EQ(net::ERR_FAILED, udp.DrainStreamSendQueue(kSession, context));
-  EXPECT_EQ(net::ERR_FAILED, udp.AccountStreamReceive(kSession, context));
+  EXPECT_EQ(net::ERR_FAILED, udp.Send(kUdpSession, context));
+  EXPECT_EQ(net::ERR_FAILED, udp.DrainStreamSendQueue(kUdpSession, context));
+  EXPECT_EQ(net::ERR_FAILED, udp.AccountStreamReceive(kUdpSession, context));
   EXPECT_EQ(nullptr, udp.GetStreamChannel());
   EXPECT_EQ(&udp, static_cast<DatagramSendQueue*>(udp.GetDatagramChannel()));
   EXPECT_EQ(1, udp.GetType());
@@ -231,7 +232,7 @@ TEST(UdpSocketTest, ListenOnPortFollowsTheIPv6Switch) {
     SetAioIPv6EnabledInternal(ipv6);
     FakeDrive drive;
     PlainUdpSocket udp(&drive);
-    ASSERT_EQ(net::OK, udp.ListenOnPort(1, kSession, 1, 0, 0));
+    ASSERT_EQ(net::OK, udp.ListenOnPort(1, kUdpSession, 1, 0, 0));
     EXPECT_EQ(ipv6 ? AF_INET6 : AF_INET, udp.GetFamily());
     EXPECT_TRUE(udp.GetLocalAddress()->address().IsZero());
   }

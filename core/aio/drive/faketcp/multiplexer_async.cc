@@ -10,16 +10,13 @@
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/drive/faketcp/kcp/multiplexer_packet.h"
+#include "core/aio/operation_result.h"
 #include "core/aio/shared_data.h"
 #include "net/net_errors.h"
 
 namespace aio {
 
 namespace {
-
-bool IsAccepted(int result) {
-  return result == net::OK || result == net::ERR_IO_PENDING;
-}
 
 constexpr int kListenBacklog = 10;
 
@@ -63,7 +60,7 @@ bool MultiplexerAsync::Initializ() {
                                     configured_endpoint(), kListenBacklog)
                    : socket->Connect(kMultiplexerServiceId, GetId(), GetId(),
                                      configured_endpoint());
-    if (!IsAccepted(result)) {
+    if (!Accepted(result)) {
       LOG(WARNING) << "MultiplexerAsync open error=" << result;
       socket.reset();
     } else {
@@ -110,7 +107,7 @@ void MultiplexerAsync::PostReceive() {
   scoped_refptr<IoEContext> context = NewContext(kOperRecvFrom);
   context->buffer = base::MakeRefCounted<PooledBlock>(kReceiveBlockSize);
   const int result = socket_->RecvFrom(std::move(context));
-  if (!IsAccepted(result))
+  if (!Accepted(result))
     LOG(WARNING) << "MultiplexerAsync UdpSocket RecvFrom Error=" << result;
 }
 
@@ -164,7 +161,7 @@ void MultiplexerAsync::OnSendFromDatagramChannel(
   if (!KeysMatch(*context) || !socket_)
     return;
   const int result = socket_->DrainDatagramSendQueue(GetId(), context);
-  if (!IsAccepted(result))
+  if (!Accepted(result))
     LOG(WARNING) << "MultiplexerAsync UdpSocket Send Data Error=" << result;
 }
 
@@ -245,7 +242,7 @@ void MultiplexerAsync::EngineSend(scoped_refptr<SocketAddressRef> address,
   scoped_refptr<IoEContext> context = NewContext(kOperSendTo);
   context->buffer = std::move(buffer);
   const int result = socket_->SendTo(GetId(), std::move(context), &endpoint, 0);
-  if (!IsAccepted(result))
+  if (!Accepted(result))
     LOG(WARNING) << "MultiplexerAsync UdpSocket Send Data Error=" << result;
 }
 

@@ -14,20 +14,17 @@
 #include "core/aio/asyncsocket/event_tcp_socket.h"
 #include "core/aio/asyncsocket/event_udp_socket.h"
 #include "core/aio/asyncsocket/tcp_socket.h"
+#include "core/aio/drive/native/native_socket_helpers.h"
 #include "core/aio/speed/test_speed_manager.h"
 #include "net/net_errors.h"
 #include "net/sockaddr_storage.h"
 
 using aio::IoEContext;
+using aio::NativeFamily;
+using aio::RewindReceiveBlock;
 using aio::SocketHandle;
 
 namespace {
-
-// The address family values callers may use: the system's, or the
-// Windows-numbered IPv6 one.
-int NativeFamily(int family) {
-  return family == 23 ? AF_INET6 : family;
-}
 
 // The event drives keep the bytes already written of a send in the
 // context's overlapped record, which only completion ports otherwise use.
@@ -86,12 +83,6 @@ std::vector<iovec> UnsentOf(const std::vector<aio::GatherPiece>& pieces,
 
 bool WouldBlock(int error) {
   return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
-}
-
-// Makes a receive block's whole capacity writable from its start.
-void RewindReceiveBlock(aio::BufferData* buffer) {
-  buffer->SetOffset(0);
-  buffer->SetLength(0);
 }
 
 net::IPEndPoint LocalEndpointOf(SocketHandle socket) {

@@ -11,6 +11,7 @@
 #include "base/logging.h"
 #include "core/aio/asyncsocket/tcp_socket_iocp.h"
 #include "core/aio/asyncsocket/udp_socket_iocp.h"
+#include "core/aio/drive/native/native_socket_helpers.h"
 #include "core/aio/drive/native/win_async_select_thread.h"
 #include "core/aio/speed/test_speed_manager.h"
 #include "net/net_errors.h"
@@ -18,6 +19,8 @@
 
 using aio::CompletionPort;
 using aio::IoEContext;
+using aio::NativeFamily;
+using aio::RewindReceiveBlock;
 using aio::SocketHandle;
 
 namespace {
@@ -27,12 +30,6 @@ constexpr int kIoPending = -1;
 constexpr int kFailed = -2;
 constexpr int kAborted = -3;
 constexpr int kConnectionClosed = -100;
-
-// The address family values callers may use: the system's, or the
-// Windows-numbered IPv6 one.
-int NativeFamily(int family) {
-  return family == 23 ? AF_INET6 : family;
-}
 
 // The byte pieces a send context's buffer yields, empty ones left out.
 std::vector<aio::GatherPiece> GatherListOf(aio::BufferData* buffer) {
@@ -50,12 +47,6 @@ std::vector<aio::GatherPiece> GatherListOf(aio::BufferData* buffer) {
     pieces.push_back({buffer->length(), buffer->data()});
   }
   return pieces;
-}
-
-// Makes a receive block's whole capacity writable from its start.
-void RewindReceiveBlock(aio::BufferData* buffer) {
-  buffer->SetOffset(0);
-  buffer->SetLength(0);
 }
 
 net::IPEndPoint EndpointOf(const sockaddr_storage& storage, socklen_t len) {

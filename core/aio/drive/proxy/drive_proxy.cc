@@ -9,21 +9,19 @@
 #include "core/aio/asyncsocket/socket_queue.h"
 #include "core/aio/drive/proxy/proxy_datagram.h"
 #include "core/aio/drive/proxy/proxy_socket.h"
+#include "core/aio/operation_result.h"
 #include "core/aio/packet_buffer.h"
 #include "core/aio/shared_data.h"
 #include "net/ip_address.h"
 #include "net/net_errors.h"
 
+using aio::Accepted;
 using aio::IoEContext;
 using aio::ProxyClient;
 using aio::ProxySocket;
 using aio::ProxySocketInfo;
 
 namespace {
-
-bool Accepted(int result) {
-  return result == net::OK || result == net::ERR_IO_PENDING;
-}
 
 bool IsProxyKind(int32_t kind) {
   return kind >= common::kProxySocks4 && kind <= common::kProxyRelay;

@@ -24,7 +24,8 @@
 #include <gtest/gtest.h>
 
 // Qt's offscreen platform plug-in leaks its screen objects with every
-// application object; that is not this code's memory.
+// application object; that is not this code's memory. The suppression serves
+// every test of this folder's program, which can define it only once.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libqoffscreen.so\n";
 }

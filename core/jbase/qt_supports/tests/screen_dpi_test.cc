@@ -7,12 +7,6 @@
 
 #include <gtest/gtest.h>
 
-// Qt's offscreen platform plug-in leaks its screen objects with every
-// application object; that is not this code's memory.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libqoffscreen.so\n";
-}
-
 namespace {
 
 TEST(ScreenDpiTest, ReadOnceFromTheScreenAndKept) {

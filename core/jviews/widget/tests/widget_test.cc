@@ -95,9 +95,10 @@ TEST(WidgetTest, AddingOwnChildIsNothingOrReorder) {
 }
 
 TEST(WidgetTest, MovingBetweenParentsKeepsTheChild) {
+  // Outlives both parents: the child reports its deletion when b goes.
+  bool deleted = false;
   Recorder a_recorder, b_recorder;
   Widget a, b;
-  bool deleted = false;
   auto* child = new TrackedWidget(&deleted);
   child->SetID(9);
   a.AddChildWidget(child);

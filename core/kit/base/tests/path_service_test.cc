@@ -17,7 +17,7 @@ TEST(PathServiceTest, StandardKeys) {
   ASSERT_TRUE(PathService::Get(FILE_EXE, &exe));
   EXPECT_TRUE(exe.IsAbsolute());
   EXPECT_TRUE(PathExists(exe));
-  EXPECT_EQ("kit_base_path_service_test", exe.BaseName().value());
+  EXPECT_EQ("kit_base_tests", exe.BaseName().value());
 
   FilePath dir_exe, dir_module;
   ASSERT_TRUE(PathService::Get(DIR_EXE, &dir_exe));

@@ -11,7 +11,7 @@
 namespace net {
 namespace {
 
-constexpr auto Parse = &test::ParseIP;
+constexpr auto ParseEndpoint = &test::ParseIP;
 
 TEST(IPEndPointTest, TextForms) {
   struct Case {
@@ -29,7 +29,7 @@ TEST(IPEndPointTest, TextForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    IPEndPoint endpoint(Parse(c.address), c.port);
+    IPEndPoint endpoint(ParseEndpoint(c.address), c.port);
     EXPECT_EQ(c.text, endpoint.ToString());
     EXPECT_EQ(c.without_port, endpoint.ToStringWithoutPort());
   }
@@ -37,10 +37,13 @@ TEST(IPEndPointTest, TextForms) {
 }
 
 TEST(IPEndPointTest, Families) {
-  EXPECT_EQ(ADDRESS_FAMILY_IPV4, IPEndPoint(Parse("1.2.3.4"), 1).GetFamily());
-  EXPECT_EQ(AF_INET, IPEndPoint(Parse("1.2.3.4"), 1).GetSockAddrFamily());
-  EXPECT_EQ(ADDRESS_FAMILY_IPV6, IPEndPoint(Parse("::2"), 1).GetFamily());
-  EXPECT_EQ(AF_INET6, IPEndPoint(Parse("::2"), 1).GetSockAddrFamily());
+  EXPECT_EQ(ADDRESS_FAMILY_IPV4,
+            IPEndPoint(ParseEndpoint("1.2.3.4"), 1).GetFamily());
+  EXPECT_EQ(AF_INET,
+            IPEndPoint(ParseEndpoint("1.2.3.4"), 1).GetSockAddrFamily());
+  EXPECT_EQ(ADDRESS_FAMILY_IPV6,
+            IPEndPoint(ParseEndpoint("::2"), 1).GetFamily());
+  EXPECT_EQ(AF_INET6, IPEndPoint(ParseEndpoint("::2"), 1).GetSockAddrFamily());
   EXPECT_EQ(ADDRESS_FAMILY_UNSPECIFIED, IPEndPoint().GetFamily());
   EXPECT_EQ(AF_UNSPEC, IPEndPoint().GetSockAddrFamily());
 }
@@ -50,7 +53,7 @@ TEST(IPEndPointTest, SockaddrRoundTrips) {
                              "::ffff:10.1.2.3"};
   for (const char* text : addresses) {
     SCOPED_TRACE(text);
-    const IPEndPoint original(Parse(text), 4321);
+    const IPEndPoint original(ParseEndpoint(text), 4321);
     SockaddrStorage storage;
     ASSERT_TRUE(original.ToSockAddr(storage.addr, &storage.addr_len));
     EXPECT_EQ(original.address().IsIPv4() ? sizeof(sockaddr_in)
@@ -64,14 +67,14 @@ TEST(IPEndPointTest, SockaddrRoundTrips) {
 }
 
 TEST(IPEndPointTest, ToSockAddrWritesNetworkOrder) {
-  const IPEndPoint endpoint(Parse("192.0.2.1"), 0x1234);
+  const IPEndPoint endpoint(ParseEndpoint("192.0.2.1"), 0x1234);
   sockaddr_in sin;
   socklen_t len = sizeof(sin);
   ASSERT_TRUE(endpoint.ToSockAddr(reinterpret_cast<sockaddr*>(&sin), &len));
   EXPECT_EQ(htons(0x1234), sin.sin_port);
   EXPECT_EQ(inet_addr("192.0.2.1"), sin.sin_addr.s_addr);
 
-  const IPEndPoint v6(Parse("2001:db8::1"), 443);
+  const IPEndPoint v6(ParseEndpoint("2001:db8::1"), 443);
   sockaddr_in6 sin6;
   len = sizeof(sin6);
   ASSERT_TRUE(v6.ToSockAddr(reinterpret_cast<sockaddr*>(&sin6), &len));
@@ -86,24 +89,27 @@ TEST(IPEndPointTest, ToSockAddrRefusesShortBuffersAndEmptyEndpoints) {
   SockaddrStorage storage;
   memset(&storage.addr_storage, 0xab, sizeof(storage.addr_storage));
   socklen_t len = sizeof(sockaddr_in) - 1;
-  EXPECT_FALSE(IPEndPoint(Parse("1.2.3.4"), 5).ToSockAddr(storage.addr, &len));
+  EXPECT_FALSE(
+      IPEndPoint(ParseEndpoint("1.2.3.4"), 5).ToSockAddr(storage.addr, &len));
   EXPECT_EQ(sizeof(sockaddr_in) - 1, len);
   len = sizeof(sockaddr_in6) - 1;
-  EXPECT_FALSE(IPEndPoint(Parse("::1"), 5).ToSockAddr(storage.addr, &len));
+  EXPECT_FALSE(
+      IPEndPoint(ParseEndpoint("::1"), 5).ToSockAddr(storage.addr, &len));
   // Nothing was written.
   EXPECT_EQ(0xab, reinterpret_cast<uint8_t*>(&storage.addr_storage)[0]);
   len = sizeof(storage.addr_storage);
   EXPECT_FALSE(IPEndPoint().ToSockAddr(storage.addr, &len));
-  EXPECT_FALSE(IPEndPoint(Parse("::1"), 5).ToSockAddr(storage.addr, nullptr));
+  EXPECT_FALSE(
+      IPEndPoint(ParseEndpoint("::1"), 5).ToSockAddr(storage.addr, nullptr));
 }
 
 TEST(IPEndPointTest, FromSockAddrRefusesShortLengthsAndOtherFamilies) {
-  const IPEndPoint before(Parse("9.9.9.9"), 9);
+  const IPEndPoint before(ParseEndpoint("9.9.9.9"), 9);
   for (const char* text : {"1.2.3.4", "::5"}) {
     SCOPED_TRACE(text);
     SockaddrStorage storage;
-    ASSERT_TRUE(
-        IPEndPoint(Parse(text), 7).ToSockAddr(storage.addr, &storage.addr_len));
+    ASSERT_TRUE(IPEndPoint(ParseEndpoint(text), 7)
+                    .ToSockAddr(storage.addr, &storage.addr_len));
     for (socklen_t len : {socklen_t{0}, socklen_t{1}, socklen_t{2},
                           static_cast<socklen_t>(storage.addr_len - 1)}) {
       IPEndPoint endpoint = before;
@@ -120,8 +126,9 @@ TEST(IPEndPointTest, FromSockAddrRefusesShortLengthsAndOtherFamilies) {
 }
 
 TEST(IPEndPointTest, Ordering) {
-  const IPEndPoint a(Parse("10.0.0.1"), 80), b(Parse("10.0.0.1"), 81),
-      c(Parse("10.0.0.2"), 1), d(Parse("::1"), 1);
+  const IPEndPoint a(ParseEndpoint("10.0.0.1"), 80),
+      b(ParseEndpoint("10.0.0.1"), 81), c(ParseEndpoint("10.0.0.2"), 1),
+      d(ParseEndpoint("::1"), 1);
   EXPECT_TRUE(a < b);
   EXPECT_TRUE(b < c);
   EXPECT_TRUE(c < d);
@@ -133,8 +140,8 @@ TEST(SockaddrStorageTest, CopiesPointAtTheirOwnStorage) {
   SockaddrStorage first;
   EXPECT_EQ(sizeof(sockaddr_storage), first.addr_len);
   EXPECT_EQ(128u, first.addr_len);
-  ASSERT_TRUE(
-      IPEndPoint(Parse("::7"), 77).ToSockAddr(first.addr, &first.addr_len));
+  ASSERT_TRUE(IPEndPoint(ParseEndpoint("::7"), 77)
+                  .ToSockAddr(first.addr, &first.addr_len));
   SockaddrStorage second(first);
   EXPECT_EQ(reinterpret_cast<sockaddr*>(&second.addr_storage), second.addr);
   EXPECT_EQ(first.addr_len, second.addr_len);

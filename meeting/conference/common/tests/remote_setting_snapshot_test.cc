@@ -10,7 +10,7 @@
 namespace conf {
 namespace {
 
-std::string Hex(const std::string& bytes) {
+std::string SnapshotHex(const std::string& bytes) {
   return HexOf(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -93,7 +93,7 @@ TEST(RemoteSettingSnapshot, Audio) {
   // Outside a conference the video section is there and empty.
   ASSERT_TRUE(setting.has_video());
   const std::string bytes = setting.SerializeAsString();
-  EXPECT_EQ(Hex(bytes.substr(bytes.size() - 2)), "1A 00");
+  EXPECT_EQ(SnapshotHex(bytes.substr(bytes.size() - 2)), "1A 00");
 
   for (const auto& [packet_time, delay_mode] :
        {std::pair<int32_t, uint32_t>{60, 1}, {120, 3}, {0, 0}}) {
@@ -167,7 +167,7 @@ TEST(RemoteSettingSnapshot, Video) {
 
   // point_size -1 travels as four 0xFF bytes after tag 0x15.
   const std::string font = text.font().SerializeAsString();
-  EXPECT_NE(Hex(font).find("15 FF FF FF FF"), std::string::npos);
+  EXPECT_NE(SnapshotHex(font).find("15 FF FF FF FF"), std::string::npos);
 }
 
 TEST(RemoteSettingSnapshot, Boundaries) {

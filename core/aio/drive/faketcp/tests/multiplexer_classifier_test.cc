@@ -15,7 +15,7 @@ using test::MakeHeader;
 using test::RecordingSink;
 using test::UdpPeer;
 
-class NullDelegate : public Multiplexer::Delegate {
+class ClassifierNullDelegate : public Multiplexer::Delegate {
  public:
   void OnMultiplexerError(int32_t) override {}
   void OnMultiplexerFactoryError() override {}
@@ -124,7 +124,7 @@ class MultiplexerClassifierTest : public testing::Test {
     }
   }
 
-  NullDelegate delegate_;
+  ClassifierNullDelegate delegate_;
   RecordingSink sink_;
   UdpPeer peer_;
   net::IPEndPoint target_;

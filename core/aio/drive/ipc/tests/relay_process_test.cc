@@ -28,11 +28,11 @@ namespace {
 
 using test::Event;
 
-constexpr uint8_t kClientId = 31;
+constexpr uint8_t kRelayClientId = 31;
 constexpr uint16_t kRelayTcpPort = 6000;
 constexpr uint16_t kRelayUdpPort = 6001;
 
-net::IPEndPoint Loopback(uint16_t port) {
+net::IPEndPoint RelayLoopback(uint16_t port) {
   return net::IPEndPoint(net::IPAddress::IPv4Localhost(), port);
 }
 
@@ -88,11 +88,11 @@ class RelayProcessTest : public ::testing::Test {
     options.wsa_event_drive = 0;
     ASSERT_TRUE(engine_.Initialize(options));
     ASSERT_NE(engine_.GetDrive(kDriveIpc), nullptr);
-    ASSERT_TRUE(engine_.RegisterHandler(&client_, kClientId, true, 16));
+    ASSERT_TRUE(engine_.RegisterHandler(&client_, kRelayClientId, true, 16));
   }
 
   void TearDown() override {
-    engine_.DeRegisterHandler(kClientId);
+    engine_.DeRegisterHandler(kRelayClientId);
     engine_.Uninitialize();
     StopPeer();
     unsetenv("XDG_RUNTIME_DIR");
@@ -168,7 +168,7 @@ class RelayProcessTest : public ::testing::Test {
       if (!s)
         return 0;
       const int r =
-          s->Connect(Loopback(port), base::TimeDelta::FromSeconds(20));
+          s->Connect(RelayLoopback(port), base::TimeDelta::FromSeconds(20));
       if (r != 0 && r != -1)
         return 0;
       client_.Keep(s);
@@ -260,7 +260,8 @@ TEST_F(RelayProcessTest, DatagramsArriveUnchangedBothWays) {
   for (size_t size : {size_t{1}, size_t{100}, size_t{900}}) {
     const std::string out = test::Body(size, static_cast<int>(size) + 3);
     ASSERT_EQ(0, client_.Call<int>([&]() -> int {
-      return client_.Get(key)->SendToBytes(Loopback(kRelayUdpPort), out.data(),
+      return client_.Get(key)->SendToBytes(RelayLoopback(kRelayUdpPort),
+                                           out.data(),
                                            static_cast<int>(out.size()));
     }));
     std::string arrived;

@@ -40,10 +40,10 @@ enum class Kind {
   kSendDatagram
 };
 
-struct Event {
-  explicit Event(Kind kind = Kind::kError,
-                 int code = 0,
-                 scoped_refptr<IoEContext> context = nullptr)
+struct CompletionEvent {
+  explicit CompletionEvent(Kind kind = Kind::kError,
+                           int code = 0,
+                           scoped_refptr<IoEContext> context = nullptr)
       : kind(kind), code(code), context(std::move(context)) {}
 
   Kind kind;
@@ -64,13 +64,13 @@ class Events {
     record.client_id = id;
     record.OnError = base::BindRepeating(
         [](Events* self, int error, scoped_refptr<IoEContext> context) {
-          self->Add(Event(Kind::kError, error, std::move(context)));
+          self->Add(CompletionEvent(Kind::kError, error, std::move(context)));
         },
         base::Unretained(this));
     record.OnAccept = base::BindRepeating(
         [](Events* self, SocketHandle socket, int session_id, int serial,
            net::IPEndPoint local, net::IPEndPoint remote) {
-          Event e(Kind::kAccept);
+          CompletionEvent e(Kind::kAccept);
           e.socket = socket;
           e.session_id = session_id;
           e.serial = serial;
@@ -81,7 +81,7 @@ class Events {
         base::Unretained(this));
     record.OnConnect = base::BindRepeating(
         [](Events* self, int result, int session_id, int serial) {
-          Event e(Kind::kConnect, result);
+          CompletionEvent e(Kind::kConnect, result);
           e.session_id = session_id;
           e.serial = serial;
           self->Add(std::move(e));
@@ -90,7 +90,7 @@ class Events {
     auto context_event = [this](Kind kind) {
       return base::BindRepeating(
           [](Events* self, Kind kind, scoped_refptr<IoEContext> context) {
-            self->Add(Event(kind, 0, std::move(context)));
+            self->Add(CompletionEvent(kind, 0, std::move(context)));
           },
           base::Unretained(this), kind);
     };
@@ -102,14 +102,14 @@ class Events {
   }
 
   // The next event; fails the test when none comes.
-  Event Next() {
+  CompletionEvent Next() {
     std::unique_lock<std::mutex> hold(lock_);
     const bool got =
         changed_.wait_for(hold, kWait, [this] { return !events_.empty(); });
     EXPECT_TRUE(got) << "no drive event";
     if (!got)
-      return Event(Kind::kError, 1);
-    Event e = std::move(events_.front());
+      return CompletionEvent(Kind::kError, 1);
+    CompletionEvent e = std::move(events_.front());
     events_.erase(events_.begin());
     return e;
   }
@@ -119,7 +119,7 @@ class Events {
   }
 
  private:
-  void Add(Event e) {
+  void Add(CompletionEvent e) {
     std::lock_guard<std::mutex> hold(lock_);
     events_.push_back(std::move(e));
     changed_.notify_all();
@@ -127,7 +127,7 @@ class Events {
 
   std::mutex lock_;
   std::condition_variable changed_;
-  std::vector<Event> events_;
+  std::vector<CompletionEvent> events_;
 };
 
 scoped_refptr<IoEContext> MakeContext(int operation,
@@ -282,7 +282,7 @@ TEST_F(IocpDriveTest, AcceptsConnectionsAndKeepsTheAcceptPosted) {
   for (int round = 0; round < 2; ++round) {
     const int client = testing::ConnectTo(port);
     plain_fds_.push_back(client);
-    Event e = events_.Next();
+    CompletionEvent e = events_.Next();
     ASSERT_EQ(e.kind, Kind::kAccept);
     EXPECT_EQ(e.session_id, 0x100005);
     EXPECT_EQ(e.serial, 77);
@@ -298,7 +298,7 @@ TEST_F(IocpDriveTest, AcceptsConnectionsAndKeepsTheAcceptPosted) {
     auto recv = MakeContext(kOperRecv, e.socket, Block(64));
     ASSERT_EQ(drive_->RegEvent(recv), -1);
     ASSERT_EQ(write(client, "hi", 2), 2);
-    Event r = events_.Next();
+    CompletionEvent r = events_.Next();
     ASSERT_EQ(r.kind, Kind::kRecvStream);
     EXPECT_EQ(BytesOf(r.context->buffer.get()), "hi");
     drive_->PostControl(e.socket, false);
@@ -337,7 +337,7 @@ TEST_F(IocpDriveTest, ConnectsThroughTheConnectThread) {
     WinAsyncSelectThread::Get()->AsyncConnect(
         fd, kService, 0x100009, 12, drive_->GetCompletionPort(),
         net::IPEndPoint(net::IPAddress(127, 0, 0, 1), c.port));
-    Event e = events_.Next();
+    CompletionEvent e = events_.Next();
     ASSERT_EQ(e.kind, Kind::kConnect);
     EXPECT_EQ(e.code, c.result);
     EXPECT_EQ(e.session_id, 0x100009);
@@ -393,7 +393,7 @@ TEST_F(IocpDriveTest, LargeStreamTransfersArriveWhole) {
   ASSERT_EQ(result, -1);
   EXPECT_EQ(send->pending, 1);
   std::string got = ReadExactly(peer, expected.size());
-  Event e = events_.Next();
+  CompletionEvent e = events_.Next();
   ASSERT_EQ(e.kind, Kind::kSendStream);
   EXPECT_EQ(e.context, send);
   EXPECT_TRUE(got == expected);
@@ -412,7 +412,7 @@ TEST_F(IocpDriveTest, LargeStreamTransfersArriveWhole) {
   auto recv = MakeContext(kOperRecv, mine, Block(65536));
   while (received.size() < incoming.size()) {
     ASSERT_EQ(drive_->RegEvent(recv), -1);
-    Event r = events_.Next();
+    CompletionEvent r = events_.Next();
     ASSERT_EQ(r.kind, Kind::kRecvStream);
     ASSERT_GT(r.context->buffer->length(), 0u);
     received += BytesOf(r.context->buffer.get());
@@ -453,7 +453,7 @@ TEST_F(IocpDriveTest, PeerCloseAndResetReachTheServiceAsErrors) {
     } else {
       shutdown(peer, SHUT_WR);
     }
-    Event e = events_.Next();
+    CompletionEvent e = events_.Next();
     EXPECT_EQ(e.kind, Kind::kError);
     EXPECT_EQ(e.code, c.error) << c.reset;
     EXPECT_EQ(e.context, recv);
@@ -468,10 +468,10 @@ TEST_F(IocpDriveTest, CloseWhileOperationsWaitAbortsThem) {
   auto recv = MakeContext(kOperRecv, mine, Block(64));
   ASSERT_EQ(drive_->RegEvent(recv), -1);
   drive_->PostControl(mine, true);
-  Event e = events_.Next();
+  CompletionEvent e = events_.Next();
   EXPECT_EQ(e.kind, Kind::kError);
   EXPECT_EQ(e.code, -3);
-  e = Event();
+  e = CompletionEvent();
   EXPECT_TRUE(ReleasedByDrive(recv));
   EXPECT_EQ(ReadExactly(peer, 1), "");
 }
@@ -487,11 +487,11 @@ TEST_F(IocpDriveTest, TerminateFailsEveryOutstandingOperation) {
   ASSERT_EQ(drive_->RegEvent(recv), -1);
   ASSERT_EQ(drive_->RegEvent(accept_context), -1);
   drive_->Terminate();
-  Event e = events_.Next();
+  CompletionEvent e = events_.Next();
   EXPECT_EQ(e.kind, Kind::kError);
   EXPECT_EQ(e.code, -3);
   EXPECT_EQ(e.context, recv);
-  e = Event();
+  e = CompletionEvent();
   EXPECT_EQ(events_.Count(), 0u);  // accepts end without an event
   EXPECT_TRUE(recv->HasOneRef());
   EXPECT_TRUE(accept_context->HasOneRef());
@@ -538,7 +538,7 @@ class IocpDatagramTest : public IocpDriveTest {
 TEST_F(IocpDatagramTest, DatagramsGoBothWays) {
   auto recv = PostReceive(2048);
   SendFromPeer("datagram one");
-  Event e = events_.Next();
+  CompletionEvent e = events_.Next();
   ASSERT_EQ(e.kind, Kind::kRecvDatagram);
   EXPECT_EQ(BytesOf(e.context->buffer.get()), "datagram one");
   net::IPEndPoint from;
@@ -582,7 +582,7 @@ TEST_F(IocpDatagramTest, EchoRequestsAreAnsweredWithoutReachingTheService) {
   // The receive went on: an ordinary datagram still arrives, and it is the
   // first event.
   SendFromPeer("plain");
-  Event e = events_.Next();
+  CompletionEvent e = events_.Next();
   ASSERT_EQ(e.kind, Kind::kRecvDatagram);
   EXPECT_EQ(BytesOf(e.context->buffer.get()), "plain");
 }
@@ -610,7 +610,7 @@ TEST_F(IocpDatagramTest, DatagramLongerThanTheBlockIsDroppedSilently) {
   auto recv = PostReceive(512);
   SendFromPeer(Pattern(1000, 5));
   SendFromPeer("short");
-  Event e = events_.Next();
+  CompletionEvent e = events_.Next();
   ASSERT_EQ(e.kind, Kind::kRecvDatagram);
   EXPECT_EQ(BytesOf(e.context->buffer.get()), "short");
 }
@@ -650,9 +650,9 @@ TEST_F(IocpDriveTest, StreamSocketsListenConnectAndExchange) {
   std::unique_ptr<IoESocket> client(drive_->CreateSocket(kSocketTcp));
   ASSERT_EQ(client->Connect(kService, 2, 20, *where), -1);
   // Accept and connect complete in either order.
-  Event accepted, connected;
+  CompletionEvent accepted, connected;
   for (int i = 0; i < 2; ++i) {
-    Event e = events_.Next();
+    CompletionEvent e = events_.Next();
     (e.kind == Kind::kAccept ? accepted : connected) = e;
   }
   ASSERT_EQ(accepted.kind, Kind::kAccept);
@@ -673,7 +673,7 @@ TEST_F(IocpDriveTest, StreamSocketsListenConnectAndExchange) {
   bool send_done = false;
   ASSERT_EQ(server->Recv(recv), -1);
   while (got.size() < message.size() || !send_done) {
-    Event e = events_.Next();
+    CompletionEvent e = events_.Next();
     if (e.kind == Kind::kSendStream) {
       send_done = true;
       continue;
@@ -688,7 +688,7 @@ TEST_F(IocpDriveTest, StreamSocketsListenConnectAndExchange) {
   // Closing one side reaches the other as a close.
   ASSERT_EQ(server->Recv(recv), -1);
   client->Close(false);
-  Event e = events_.Next();
+  CompletionEvent e = events_.Next();
   EXPECT_EQ(e.kind, Kind::kError);
   EXPECT_EQ(e.code, -100);
 }
@@ -708,7 +708,7 @@ TEST_F(IocpDriveTest, DatagramSocketsExchange) {
   EXPECT_TRUE(sent == 0 || sent == -1) << sent;
   bool received = false, send_done = false;
   while (!received || !send_done) {
-    Event e = events_.Next();
+    CompletionEvent e = events_.Next();
     if (e.kind == Kind::kSendDatagram) {
       send_done = true;
       continue;
@@ -738,7 +738,7 @@ TEST(IocpDriveEnginesTest, TwoDrivesShareOneConnectThread) {
   WinAsyncSelectThread::Get()->AsyncConnect(
       fd, 3, 1, 2, second.GetCompletionPort(),
       net::IPEndPoint(net::IPAddress(127, 0, 0, 1), port));
-  Event e = events.Next();
+  CompletionEvent e = events.Next();
   EXPECT_EQ(e.kind, Kind::kConnect);
   EXPECT_EQ(e.code, 0);
   second.PostControl(fd, true);

@@ -13,6 +13,7 @@
 #include "core/aio/drive/proxy/proxy_socket.h"
 #include "core/aio/drive/proxy/tests/support/loopback_server.h"
 #include "core/aio/drive/proxy/tests/support/loopback_socket.h"
+#include "core/aio/drive/proxy/tests/support/proxy_wire_bytes.h"
 #include "core/aio/drive/proxy/tests/support/test_proxy_server.h"
 #include "core/aio/drive/proxy/tests/support/udp_relay_server.h"
 #include "core/aio/packet_buffer.h"
@@ -26,37 +27,20 @@
 namespace aio {
 namespace {
 
+using proxy_test::Bytes;
+using proxy_test::Port;
 using proxy_test::ScopedFd;
 using proxy_test::TestProxyConfig;
 using proxy_test::TestProxyFault;
 using proxy_test::TestProxyKind;
 using proxy_test::TestProxyServer;
 using proxy_test::TestProxySession;
+using proxy_test::UdpSourceBytes;
 using test::Event;
 
-constexpr uint8_t kClientId = 21;
+constexpr uint8_t kSessionClientId = 21;
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values)
-    out.push_back(static_cast<char>(v));
-  return out;
-}
-
-std::string Port(uint16_t port) {
-  return Bytes({port >> 8, port & 0xFF});
-}
-
-const std::string kLoopback = Bytes({127, 0, 0, 1});
-
-// The sender address a UDP ASSOCIATE names: the host's first IPv4 address.
-std::string UdpSource() {
-  const std::unique_ptr<net::IPEndPoint> local = GetSocketLocalEndpoint(-1);
-  const net::IPAddress address =
-      local ? local->address() : net::IPAddress::IPv4AllZeros();
-  return std::string(reinterpret_cast<const char*>(address.bytes().data()),
-                     address.size());
-}
+const std::string kSessionLoopback = Bytes({127, 0, 0, 1});
 
 // One framed message as it stands on the wire.
 std::string Framed(uint16_t cmd, const std::string& body) {
@@ -113,7 +97,7 @@ class ProxyEngineTest : public testing::Test {
 
   void TearDown() override {
     if (registered_)
-      engine_.DeRegisterHandler(kClientId);
+      engine_.DeRegisterHandler(kSessionClientId);
     engine_.Uninitialize();
   }
 
@@ -130,13 +114,13 @@ class ProxyEngineTest : public testing::Test {
     proxy.user = user;
     proxy.password = password;
     engine_.SetProxyOptions(proxy);
-    ASSERT_TRUE(engine_.RegisterHandler(&client(), kClientId, true, 16));
+    ASSERT_TRUE(engine_.RegisterHandler(&client(), kSessionClientId, true, 16));
     registered_ = true;
   }
 
   // A fresh service with a fresh handler, for the next settings.
   void RestartService() {
-    engine_.DeRegisterHandler(kClientId);
+    engine_.DeRegisterHandler(kSessionClientId);
     registered_ = false;
     handler_ = std::make_unique<test::RecordingHandler>();
   }
@@ -277,7 +261,8 @@ std::vector<std::string> ExpectedRequests(const StreamCase& k,
   const std::string password = k.password;
   switch (k.kind) {
     case common::kProxySocks4:
-      return {Bytes({4, 1}) + port + kLoopback + user + std::string(1, '\0')};
+      return {Bytes({4, 1}) + port + kSessionLoopback + user +
+              std::string(1, '\0')};
     case common::kProxySocks5: {
       std::vector<std::string> out;
       if (user.empty()) {
@@ -287,7 +272,7 @@ std::vector<std::string> ExpectedRequests(const StreamCase& k,
         out.push_back(Bytes({1, static_cast<int>(user.size())}) + user +
                       Bytes({static_cast<int>(password.size())}) + password);
       }
-      out.push_back(Bytes({5, 1, 0, 1}) + kLoopback + port);
+      out.push_back(Bytes({5, 1, 0, 1}) + kSessionLoopback + port);
       return out;
     }
     case common::kProxyHttp:
@@ -295,7 +280,7 @@ std::vector<std::string> ExpectedRequests(const StreamCase& k,
               " HTTP/1.1\r\nProxy-authorization: Basic " +
               base::Base64Encode(user + ":" + password) + "\r\n\r\n"};
     case common::kProxyRelay:
-      return {Bytes({4, 1}) + port + Bytes({0, 4}) + kLoopback};
+      return {Bytes({4, 1}) + port + Bytes({0, 4}) + kSessionLoopback};
     default:
       return {};
   }
@@ -379,7 +364,7 @@ TEST_P(ProxyDriveTest, Socks5UdpAssociateCarriesDatagrams) {
     } else {
       expected = {Bytes({5, 1, 0})};
     }
-    expected.push_back(Bytes({5, 3, 0, 1}) + UdpSource() + Bytes({0, 0}));
+    expected.push_back(Bytes({5, 3, 0, 1}) + UdpSourceBytes() + Bytes({0, 0}));
     const TestProxySession session = proxy.WaitForSession(0);
     EXPECT_TRUE(session.granted);
     EXPECT_EQ(session.requests, expected);
@@ -524,7 +509,7 @@ TEST_P(ProxyDriveTest, BytesBehindTheHttpStatusLineReachTheSession) {
 }
 
 TEST_P(ProxyDriveTest, NothingIsProxiedWithoutSettings) {
-  ASSERT_TRUE(engine_.RegisterHandler(&client(), kClientId, true, 16));
+  ASSERT_TRUE(engine_.RegisterHandler(&client(), kSessionClientId, true, 16));
   registered_ = true;
   uint64_t key = 0;
   ASSERT_EQ(Connect(kSocketTcp, echo_.endpoint(), &key), net::OK);
@@ -569,10 +554,11 @@ TEST_P(ProxyDriveTest, SocketBeforeItsHandshakeRefusesData) {
   EXPECT_EQ(socket->GetRemoteAddress(), nullptr);
   // Not registered with the proxy drive: refused before anything is sent.
   EXPECT_EQ(socket->Connect(99, 1, 1, echo_.endpoint()), net::ERR_ABORTED);
-  const int connecting = socket->Connect(kClientId, 1, 1, echo_.endpoint());
+  const int connecting =
+      socket->Connect(kSessionClientId, 1, 1, echo_.endpoint());
   EXPECT_TRUE(connecting == net::OK || connecting == net::ERR_IO_PENDING)
       << connecting;
-  EXPECT_EQ(socket->Connect(kClientId, 1, 1, echo_.endpoint()),
+  EXPECT_EQ(socket->Connect(kSessionClientId, 1, 1, echo_.endpoint()),
             net::ERR_SOCKET_IS_CONNECTED);
   auto context = base::MakeRefCounted<IoEContext>();
   context->buffer = base::MakeRefCounted<PacketBuffer>("hello", 5);
@@ -604,7 +590,7 @@ TEST_P(ProxyDriveTest, ProxyHostMustBeAnIPv4Literal) {
   proxy.host = "proxy.example";
   proxy.port = 1080;
   engine_.SetProxyOptions(proxy);
-  ASSERT_TRUE(engine_.RegisterHandler(&client(), kClientId, true, 16));
+  ASSERT_TRUE(engine_.RegisterHandler(&client(), kSessionClientId, true, 16));
   registered_ = true;
   uint64_t key = 0;
   EXPECT_EQ(Connect(kSocketTcp, echo_.endpoint(), &key),

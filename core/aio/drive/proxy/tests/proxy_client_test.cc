@@ -1,6 +1,7 @@
 // The handshake state machine on its own: the exact request bytes of every
 // state and proxy type, replies in every split, and the failures.
 #include "core/aio/drive/proxy/proxy_client.h"
+#include "core/aio/drive/proxy/tests/support/proxy_wire_bytes.h"
 #include "core/aio/shared_data.h"
 
 #include <arpa/inet.h>
@@ -16,24 +17,13 @@
 namespace aio {
 namespace {
 
+using proxy_test::Bytes;
+using proxy_test::UdpSource;
 using State = ProxyClient::State;
 
-// The sender address a UDP ASSOCIATE names: the host's first IPv4 address.
-net::IPAddress UdpSource() {
-  const std::unique_ptr<net::IPEndPoint> local = GetSocketLocalEndpoint(-1);
-  return local ? local->address() : net::IPAddress::IPv4AllZeros();
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values)
-    out.push_back(static_cast<char>(v));
-  return out;
-}
-
-common::ProxyOptions Options(int32_t kind,
-                             std::string user = "",
-                             std::string password = "") {
+common::ProxyOptions ClientOptions(int32_t kind,
+                                   std::string user = "",
+                                   std::string password = "") {
   common::ProxyOptions options;
   options.kind = kind;
   options.port = 1080;
@@ -43,9 +33,9 @@ common::ProxyOptions Options(int32_t kind,
   return options;
 }
 
-const net::IPEndPoint kTarget(net::IPAddress(192, 168, 1, 20), 8080);
+const net::IPEndPoint kClientTarget(net::IPAddress(192, 168, 1, 20), 8080);
 
-net::IPEndPoint V6Target() {
+net::IPEndPoint ClientV6Target() {
   net::IPAddress address;
   EXPECT_TRUE(address.AssignFromIPLiteral("2001:db8::1"));
   return net::IPEndPoint(address, 443);
@@ -99,58 +89,60 @@ TEST(ProxyClientTest, BuildsTheRequestOfEachStateAndType) {
       reinterpret_cast<const char*>(local.bytes().data()), 4);
 
   const RequestCase cases[] = {
-      {"socks4 with user", Options(common::kProxySocks4, "bob"),
-       State::kFirstRequest, kTarget,
+      {"socks4 with user", ClientOptions(common::kProxySocks4, "bob"),
+       State::kFirstRequest, kClientTarget,
        Bytes({4, 1, 0x1F, 0x90, 192, 168, 1, 20, 'b', 'o', 'b', 0})},
-      {"socks4 without user", Options(common::kProxySocks4),
-       State::kFirstRequest, kTarget,
+      {"socks4 without user", ClientOptions(common::kProxySocks4),
+       State::kFirstRequest, kClientTarget,
        Bytes({4, 1, 0x1F, 0x90, 192, 168, 1, 20, 0})},
-      {"socks4 mapped target", Options(common::kProxySocks4),
+      {"socks4 mapped target", ClientOptions(common::kProxySocks4),
        State::kFirstRequest, net::IPEndPoint(mapped, 8080),
        Bytes({4, 1, 0x1F, 0x90, 192, 168, 1, 20, 0})},
-      {"socks5 greeting", Options(common::kProxySocks5), State::kFirstRequest,
-       kTarget, Bytes({5, 1, 0})},
-      {"socks5 greeting with user", Options(common::kProxySocks5, "u", "p"),
-       State::kFirstRequest, kTarget, Bytes({5, 1, 2})},
+      {"socks5 greeting", ClientOptions(common::kProxySocks5),
+       State::kFirstRequest, kClientTarget, Bytes({5, 1, 0})},
+      {"socks5 greeting with user",
+       ClientOptions(common::kProxySocks5, "u", "p"), State::kFirstRequest,
+       kClientTarget, Bytes({5, 1, 2})},
       {"socks5 greeting user without password",
-       Options(common::kProxySocks5, "u"), State::kFirstRequest, kTarget,
-       Bytes({5, 1, 2})},
-      {"http", Options(common::kProxyHttp), State::kFirstRequest, kTarget,
+       ClientOptions(common::kProxySocks5, "u"), State::kFirstRequest,
+       kClientTarget, Bytes({5, 1, 2})},
+      {"http", ClientOptions(common::kProxyHttp), State::kFirstRequest,
+       kClientTarget, "CONNECT 192.168.1.20:8080 HTTP/1.1\r\n\r\n"},
+      {"http user without password", ClientOptions(common::kProxyHttp, "user"),
+       State::kFirstRequest, kClientTarget,
        "CONNECT 192.168.1.20:8080 HTTP/1.1\r\n\r\n"},
-      {"http user without password", Options(common::kProxyHttp, "user"),
-       State::kFirstRequest, kTarget,
-       "CONNECT 192.168.1.20:8080 HTTP/1.1\r\n\r\n"},
-      {"http password without user", Options(common::kProxyHttp, "", "pass"),
-       State::kFirstRequest, kTarget,
-       "CONNECT 192.168.1.20:8080 HTTP/1.1\r\n\r\n"},
-      {"http basic", Options(common::kProxyHttp, "user", "pass"),
-       State::kFirstRequest, kTarget,
+      {"http password without user",
+       ClientOptions(common::kProxyHttp, "", "pass"), State::kFirstRequest,
+       kClientTarget, "CONNECT 192.168.1.20:8080 HTTP/1.1\r\n\r\n"},
+      {"http basic", ClientOptions(common::kProxyHttp, "user", "pass"),
+       State::kFirstRequest, kClientTarget,
        "CONNECT 192.168.1.20:8080 HTTP/1.1\r\n"
        "Proxy-authorization: Basic dXNlcjpwYXNz\r\n\r\n"},
-      {"http ipv6", Options(common::kProxyHttp), State::kFirstRequest,
-       V6Target(), "CONNECT [2001:db8::1]:443 HTTP/1.1\r\n\r\n"},
-      {"relay ipv4", Options(common::kProxyRelay), State::kFirstRequest,
-       kTarget, Bytes({4, 1, 0x1F, 0x90, 0, 4, 192, 168, 1, 20})},
-      {"relay ipv6", Options(common::kProxyRelay), State::kFirstRequest,
-       V6Target(), Bytes({4, 1, 0x01, 0xBB, 0, 16}) + v6},
-      {"auth", Options(common::kProxySocks5, "user", "secret"), State::kAuth,
-       kTarget,
+      {"http ipv6", ClientOptions(common::kProxyHttp), State::kFirstRequest,
+       ClientV6Target(), "CONNECT [2001:db8::1]:443 HTTP/1.1\r\n\r\n"},
+      {"relay ipv4", ClientOptions(common::kProxyRelay), State::kFirstRequest,
+       kClientTarget, Bytes({4, 1, 0x1F, 0x90, 0, 4, 192, 168, 1, 20})},
+      {"relay ipv6", ClientOptions(common::kProxyRelay), State::kFirstRequest,
+       ClientV6Target(), Bytes({4, 1, 0x01, 0xBB, 0, 16}) + v6},
+      {"auth", ClientOptions(common::kProxySocks5, "user", "secret"),
+       State::kAuth, kClientTarget,
        Bytes({1, 4, 'u', 's', 'e', 'r', 6, 's', 'e', 'c', 'r', 'e', 't'})},
-      {"auth without user", Options(common::kProxySocks5), State::kAuth,
-       kTarget, Bytes({1, 0, 0})},
-      {"connect", Options(common::kProxySocks5), State::kConnect, kTarget,
-       Bytes({5, 1, 0, 1, 192, 168, 1, 20, 0x1F, 0x90})},
-      {"connect mapped", Options(common::kProxySocks5), State::kConnect,
+      {"auth without user", ClientOptions(common::kProxySocks5), State::kAuth,
+       kClientTarget, Bytes({1, 0, 0})},
+      {"connect", ClientOptions(common::kProxySocks5), State::kConnect,
+       kClientTarget, Bytes({5, 1, 0, 1, 192, 168, 1, 20, 0x1F, 0x90})},
+      {"connect mapped", ClientOptions(common::kProxySocks5), State::kConnect,
        net::IPEndPoint(mapped, 8080),
        Bytes({5, 1, 0, 1, 192, 168, 1, 20, 0x1F, 0x90})},
-      {"connect ipv6", Options(common::kProxySocks5), State::kConnect,
-       V6Target(), Bytes({5, 1, 0, 4}) + v6 + Bytes({0x01, 0xBB})},
-      {"bind", Options(common::kProxySocks5), State::kBind, kTarget,
+      {"connect ipv6", ClientOptions(common::kProxySocks5), State::kConnect,
+       ClientV6Target(), Bytes({5, 1, 0, 4}) + v6 + Bytes({0x01, 0xBB})},
+      {"bind", ClientOptions(common::kProxySocks5), State::kBind, kClientTarget,
        Bytes({5, 2, 0, 1, 127, 0, 0, 1, 0x1F, 0x90})},
-      {"bind without target", Options(common::kProxySocks5), State::kBind,
+      {"bind without target", ClientOptions(common::kProxySocks5), State::kBind,
        net::IPEndPoint(), Bytes({5, 2, 0, 1, 127, 0, 0, 1, 0, 0})},
-      {"udp associate", Options(common::kProxySocks5), State::kUdpAssociate,
-       kTarget, Bytes({5, 3, 0, 1}) + local_bytes + Bytes({0, 0})},
+      {"udp associate", ClientOptions(common::kProxySocks5),
+       State::kUdpAssociate, kClientTarget,
+       Bytes({5, 3, 0, 1}) + local_bytes + Bytes({0, 0})},
   };
   for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,8 +159,8 @@ TEST(ProxyClientTest, BuildsTheRequestOfEachStateAndType) {
 TEST(ProxyClientTest, StatesWithoutARequestWriteNothing) {
   for (State state :
        {State::kIdle, State::kBindSecondReply, State::kEstablished}) {
-    ProxyClient client(Options(common::kProxySocks5));
-    client.SetTarget(kTarget);
+    ProxyClient client(ClientOptions(common::kProxySocks5));
+    client.SetTarget(kClientTarget);
     client.set_state(state);
     uint8_t buffer[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
     uint32_t length = 1024;
@@ -179,15 +171,15 @@ TEST(ProxyClientTest, StatesWithoutARequestWriteNothing) {
 }
 
 TEST(ProxyClientTest, StartsIdleWithACopyOfTheSettings) {
-  common::ProxyOptions options = Options(common::kProxyHttp, "u", "p");
+  common::ProxyOptions options = ClientOptions(common::kProxyHttp, "u", "p");
   ProxyClient client(options);
   options.host = "changed";
   EXPECT_EQ(State::kIdle, client.state());
   EXPECT_FALSE(client.listen());
   EXPECT_EQ("10.0.0.1", client.options().host);
   EXPECT_FALSE(client.target().address().IsValid());
-  client.SetTarget(kTarget);
-  EXPECT_EQ(kTarget, client.target());
+  client.SetTarget(kClientTarget);
+  EXPECT_EQ(kClientTarget, client.target());
 }
 
 struct BuildFailure {
@@ -202,46 +194,49 @@ TEST(ProxyClientTest, RefusesRequestsItCannotBuild) {
   const std::string long_name(256, 'n');
   const std::string longest(255, 'n');
   const BuildFailure cases[] = {
-      {"socks4 ipv6 target", Options(common::kProxySocks4),
-       State::kFirstRequest, V6Target(), 1024},
-      {"socks4 no target", Options(common::kProxySocks4), State::kFirstRequest,
-       net::IPEndPoint(), 1024},
-      {"socks4 user too long",
-       Options(common::kProxySocks4, std::string(1016, 'u')),
-       State::kFirstRequest, kTarget, 1024},
-      {"socks4 user with zero byte",
-       Options(common::kProxySocks4, std::string("a\0b", 3)),
-       State::kFirstRequest, kTarget, 1024},
-      {"no proxy type", Options(common::kProxyNone), State::kFirstRequest,
-       kTarget, 1024},
-      {"unknown proxy type", Options(9), State::kFirstRequest, kTarget, 1024},
-      {"socks5 user of 256 bytes",
-       Options(common::kProxySocks5, long_name, "p"), State::kFirstRequest,
-       kTarget, 1024},
-      {"socks5 password of 256 bytes",
-       Options(common::kProxySocks5, "u", long_name), State::kFirstRequest,
-       kTarget, 1024},
-      {"auth user of 256 bytes", Options(common::kProxySocks5, long_name, "p"),
-       State::kAuth, kTarget, 1024},
-      {"auth password of 256 bytes",
-       Options(common::kProxySocks5, "", long_name), State::kAuth, kTarget,
-       1024},
-      {"http credentials beyond the room",
-       Options(common::kProxyHttp, std::string(600, 'u'),
-               std::string(200, 'p')),
-       State::kFirstRequest, kTarget, 1024},
-      {"http without target", Options(common::kProxyHttp), State::kFirstRequest,
-       net::IPEndPoint(), 1024},
-      {"relay without target", Options(common::kProxyRelay),
+      {"socks4 ipv6 target", ClientOptions(common::kProxySocks4),
+       State::kFirstRequest, ClientV6Target(), 1024},
+      {"socks4 no target", ClientOptions(common::kProxySocks4),
        State::kFirstRequest, net::IPEndPoint(), 1024},
-      {"connect without target", Options(common::kProxySocks5), State::kConnect,
-       net::IPEndPoint(), 1024},
-      {"connect in a small room", Options(common::kProxySocks5),
-       State::kConnect, kTarget, 9},
-      {"auth in a small room", Options(common::kProxySocks5, longest, longest),
-       State::kAuth, kTarget, 512},
-      {"unknown state", Options(common::kProxySocks5), static_cast<State>(42),
-       kTarget, 1024},
+      {"socks4 user too long",
+       ClientOptions(common::kProxySocks4, std::string(1016, 'u')),
+       State::kFirstRequest, kClientTarget, 1024},
+      {"socks4 user with zero byte",
+       ClientOptions(common::kProxySocks4, std::string("a\0b", 3)),
+       State::kFirstRequest, kClientTarget, 1024},
+      {"no proxy type", ClientOptions(common::kProxyNone), State::kFirstRequest,
+       kClientTarget, 1024},
+      {"unknown proxy type", ClientOptions(9), State::kFirstRequest,
+       kClientTarget, 1024},
+      {"socks5 user of 256 bytes",
+       ClientOptions(common::kProxySocks5, long_name, "p"),
+       State::kFirstRequest, kClientTarget, 1024},
+      {"socks5 password of 256 bytes",
+       ClientOptions(common::kProxySocks5, "u", long_name),
+       State::kFirstRequest, kClientTarget, 1024},
+      {"auth user of 256 bytes",
+       ClientOptions(common::kProxySocks5, long_name, "p"), State::kAuth,
+       kClientTarget, 1024},
+      {"auth password of 256 bytes",
+       ClientOptions(common::kProxySocks5, "", long_name), State::kAuth,
+       kClientTarget, 1024},
+      {"http credentials beyond the room",
+       ClientOptions(common::kProxyHttp, std::string(600, 'u'),
+                     std::string(200, 'p')),
+       State::kFirstRequest, kClientTarget, 1024},
+      {"http without target", ClientOptions(common::kProxyHttp),
+       State::kFirstRequest, net::IPEndPoint(), 1024},
+      {"relay without target", ClientOptions(common::kProxyRelay),
+       State::kFirstRequest, net::IPEndPoint(), 1024},
+      {"connect without target", ClientOptions(common::kProxySocks5),
+       State::kConnect, net::IPEndPoint(), 1024},
+      {"connect in a small room", ClientOptions(common::kProxySocks5),
+       State::kConnect, kClientTarget, 9},
+      {"auth in a small room",
+       ClientOptions(common::kProxySocks5, longest, longest), State::kAuth,
+       kClientTarget, 512},
+      {"unknown state", ClientOptions(common::kProxySocks5),
+       static_cast<State>(42), kClientTarget, 1024},
   };
   for (const BuildFailure& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,12 +260,13 @@ TEST(ProxyClientTest, RefusesRequestsItCannotBuild) {
 
 TEST(ProxyClientTest, CredentialsAtTheFieldLimitsFit) {
   const std::string longest(255, 'x');
-  ProxyClient socks5(Options(common::kProxySocks5, longest, longest));
+  ProxyClient socks5(ClientOptions(common::kProxySocks5, longest, longest));
   socks5.set_state(State::kAuth);
   EXPECT_EQ(3u + 255 + 255, Build(&socks5).size());
 
-  ProxyClient socks4(Options(common::kProxySocks4, std::string(1015, 'u')));
-  socks4.SetTarget(kTarget);
+  ProxyClient socks4(
+      ClientOptions(common::kProxySocks4, std::string(1015, 'u')));
+  socks4.SetTarget(kClientTarget);
   socks4.set_state(State::kFirstRequest);
   EXPECT_EQ(1024u, Build(&socks4).size());
 }
@@ -296,61 +292,61 @@ std::vector<Conversation> GoodConversations() {
              0, 0, 0, 0, 0,    0,    0,    0,    9, 0x04, 0x38});
   return {
       {"socks4",
-       Options(common::kProxySocks4),
+       ClientOptions(common::kProxySocks4),
        false,
        false,
        {{Bytes({0, 90, 0x1F, 0x90, 192, 168, 1, 20}), State::kEstablished}}},
       {"relay",
-       Options(common::kProxyRelay),
+       ClientOptions(common::kProxyRelay),
        false,
        false,
        {{Bytes({0, 90}), State::kEstablished}}},
       {"socks5 connect",
-       Options(common::kProxySocks5),
+       ClientOptions(common::kProxySocks5),
        false,
        false,
        {{Bytes({5, 0}), State::kConnect},
         {Bytes({5, 0, 0, 1, 10, 0, 0, 1, 0x04, 0x38}), State::kEstablished}}},
       {"socks5 auth connect",
-       Options(common::kProxySocks5, "u", "p"),
+       ClientOptions(common::kProxySocks5, "u", "p"),
        false,
        false,
        {{Bytes({5, 2}), State::kAuth},
         {Bytes({1, 0}), State::kConnect},
         {Bytes({5, 0, 0, 1, 10, 0, 0, 1, 0x04, 0x38}), State::kEstablished}}},
       {"socks5 proxy skips offered auth",
-       Options(common::kProxySocks5, "u", "p"),
+       ClientOptions(common::kProxySocks5, "u", "p"),
        false,
        false,
        {{Bytes({5, 0}), State::kConnect},
         {Bytes({5, 0, 0, 1, 10, 0, 0, 1, 0x04, 0x38}), State::kEstablished}}},
       {"socks5 connect ipv6 bound",
-       Options(common::kProxySocks5),
+       ClientOptions(common::kProxySocks5),
        false,
        false,
        {{Bytes({5, 0}), State::kConnect}, {v6_bound, State::kEstablished}}},
       {"socks5 connect domain bound",
-       Options(common::kProxySocks5),
+       ClientOptions(common::kProxySocks5),
        false,
        false,
        {{Bytes({5, 0}), State::kConnect},
         {Bytes({5, 0, 0, 3, 4, 'h', 'o', 's', 't', 0x04, 0x38}),
          State::kEstablished}}},
       {"socks5 udp associate",
-       Options(common::kProxySocks5, "u", "p"),
+       ClientOptions(common::kProxySocks5, "u", "p"),
        false,
        true,
        {{Bytes({5, 2}), State::kAuth},
         {Bytes({1, 0}), State::kUdpAssociate},
         {Bytes({5, 0, 0, 1, 10, 1, 2, 3, 0x13, 0x88}), State::kEstablished}}},
       {"socks5 datagram wins over listen",
-       Options(common::kProxySocks5),
+       ClientOptions(common::kProxySocks5),
        true,
        true,
        {{Bytes({5, 0}), State::kUdpAssociate},
         {Bytes({5, 0, 0, 1, 10, 1, 2, 3, 0x13, 0x88}), State::kEstablished}}},
       {"socks5 bind",
-       Options(common::kProxySocks5),
+       ClientOptions(common::kProxySocks5),
        true,
        false,
        {{Bytes({5, 0}), State::kBind},
@@ -358,18 +354,18 @@ std::vector<Conversation> GoodConversations() {
          State::kBindSecondReply},
         {Bytes({5, 0, 0, 1, 10, 9, 8, 7, 0xAB, 0xCD}), State::kEstablished}}},
       {"http 1.1",
-       Options(common::kProxyHttp),
+       ClientOptions(common::kProxyHttp),
        false,
        false,
        {{"HTTP/1.1 200 Connection established\r\nProxy-agent: x\r\n\r\n",
          State::kEstablished}}},
       {"http 1.0 any reason",
-       Options(common::kProxyHttp),
+       ClientOptions(common::kProxyHttp),
        false,
        false,
        {{"HTTP/1.0 204 Whatever you like\r\n\r\n", State::kEstablished}}},
       {"http bare line feeds",
-       Options(common::kProxyHttp),
+       ClientOptions(common::kProxyHttp),
        false,
        false,
        {{"HTTP/1.1 200 OK\nVia: p\n\n", State::kEstablished}}},
@@ -380,7 +376,7 @@ std::vector<Conversation> GoodConversations() {
 // `split_at` bytes (no cut when `split_at` is 0).
 void RunGood(const Conversation& c, size_t split_step, size_t split_at) {
   ProxyClient client(c.options);
-  client.SetTarget(kTarget);
+  client.SetTarget(kClientTarget);
   client.set_listen(c.listen);
   client.set_state(State::kFirstRequest);
   for (size_t i = 0; i < c.steps.size(); ++i) {
@@ -430,7 +426,7 @@ TEST(ProxyClientTest, AcceptsGoodRepliesSplitAtEveryByte) {
 }
 
 TEST(ProxyClientTest, RelayAddressIsInNetworkByteOrder) {
-  ProxyClient client(Options(common::kProxySocks5));
+  ProxyClient client(ClientOptions(common::kProxySocks5));
   client.set_state(State::kUdpAssociate);
   uint32_t address = 0;
   uint16_t port = 0;
@@ -443,8 +439,8 @@ TEST(ProxyClientTest, RelayAddressIsInNetworkByteOrder) {
 }
 
 TEST(ProxyClientTest, ProxyChoosingAuthWithoutUserGetsEmptyCredentials) {
-  ProxyClient client(Options(common::kProxySocks5));
-  client.SetTarget(kTarget);
+  ProxyClient client(ClientOptions(common::kProxySocks5));
+  client.SetTarget(kClientTarget);
   client.set_state(State::kFirstRequest);
   EXPECT_EQ(Bytes({5, 1, 0}), Build(&client));
   ASSERT_EQ(net::OK, Feed(&client, Bytes({5, 2})));
@@ -465,49 +461,50 @@ TEST(ProxyClientTest, RejectsBadRepliesInEverySplit) {
       Bytes({5, 0, 0, 4, 0x20, 0x01, 0x0d, 0xb8, 0, 0,    0,
              0, 0, 0, 0, 0,    0,    0,    0,    9, 0x04, 0x38});
   const BadReply cases[] = {
-      {"socks4 refused", Options(common::kProxySocks4), State::kFirstRequest,
-       false, Bytes({0, 91, 0, 0, 0, 0, 0, 0})},
-      {"socks4 bad version", Options(common::kProxySocks4),
+      {"socks4 refused", ClientOptions(common::kProxySocks4),
+       State::kFirstRequest, false, Bytes({0, 91, 0, 0, 0, 0, 0, 0})},
+      {"socks4 bad version", ClientOptions(common::kProxySocks4),
        State::kFirstRequest, false, Bytes({4, 90, 0, 0, 0, 0, 0, 0})},
-      {"relay refused", Options(common::kProxyRelay), State::kFirstRequest,
-       false, Bytes({0, 91})},
-      {"relay bad version", Options(common::kProxyRelay), State::kFirstRequest,
-       false, Bytes({1, 90})},
-      {"greeting bad version", Options(common::kProxySocks5),
+      {"relay refused", ClientOptions(common::kProxyRelay),
+       State::kFirstRequest, false, Bytes({0, 91})},
+      {"relay bad version", ClientOptions(common::kProxyRelay),
+       State::kFirstRequest, false, Bytes({1, 90})},
+      {"greeting bad version", ClientOptions(common::kProxySocks5),
        State::kFirstRequest, false, Bytes({4, 0})},
-      {"greeting no acceptable method", Options(common::kProxySocks5),
+      {"greeting no acceptable method", ClientOptions(common::kProxySocks5),
        State::kFirstRequest, false, Bytes({5, 0xFF})},
-      {"greeting other method", Options(common::kProxySocks5),
+      {"greeting other method", ClientOptions(common::kProxySocks5),
        State::kFirstRequest, false, Bytes({5, 1})},
-      {"auth refused", Options(common::kProxySocks5, "u", "p"), State::kAuth,
-       false, Bytes({1, 1})},
-      {"connect refused", Options(common::kProxySocks5), State::kConnect, false,
-       Bytes({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})},
-      {"connect bad version", Options(common::kProxySocks5), State::kConnect,
-       false, Bytes({4, 0, 0, 1, 0, 0, 0, 0, 0, 0})},
-      {"connect unknown address type", Options(common::kProxySocks5),
+      {"auth refused", ClientOptions(common::kProxySocks5, "u", "p"),
+       State::kAuth, false, Bytes({1, 1})},
+      {"connect refused", ClientOptions(common::kProxySocks5), State::kConnect,
+       false, Bytes({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})},
+      {"connect bad version", ClientOptions(common::kProxySocks5),
+       State::kConnect, false, Bytes({4, 0, 0, 1, 0, 0, 0, 0, 0, 0})},
+      {"connect unknown address type", ClientOptions(common::kProxySocks5),
        State::kConnect, false, Bytes({5, 0, 0, 9, 0, 0, 0, 0, 0, 0})},
-      {"udp associate ipv6 bound", Options(common::kProxySocks5),
+      {"udp associate ipv6 bound", ClientOptions(common::kProxySocks5),
        State::kUdpAssociate, true, v6_bound},
-      {"udp associate domain bound", Options(common::kProxySocks5),
+      {"udp associate domain bound", ClientOptions(common::kProxySocks5),
        State::kUdpAssociate, true,
        Bytes({5, 0, 0, 3, 4, 'h', 'o', 's', 't', 0, 1})},
-      {"bind ipv6 bound", Options(common::kProxySocks5), State::kBind, false,
-       v6_bound},
-      {"second bind reply refused", Options(common::kProxySocks5),
+      {"bind ipv6 bound", ClientOptions(common::kProxySocks5), State::kBind,
+       false, v6_bound},
+      {"second bind reply refused", ClientOptions(common::kProxySocks5),
        State::kBindSecondReply, false, Bytes({5, 1, 0, 1, 0, 0, 0, 0, 0, 0})},
-      {"http 407", Options(common::kProxyHttp), State::kFirstRequest, false,
+      {"http 407", ClientOptions(common::kProxyHttp), State::kFirstRequest,
+       false,
        "HTTP/1.1 407 Proxy Authentication Required\r\n"
        "Proxy-Authenticate: Basic realm=\"x\"\r\n\r\n"},
-      {"http 500", Options(common::kProxyHttp), State::kFirstRequest, false,
-       "HTTP/1.0 500 Oops\r\n\r\n"},
-      {"http without space", Options(common::kProxyHttp), State::kFirstRequest,
-       false, "HTTP/1.1\r\n\r\n"},
-      {"http not http", Options(common::kProxyHttp), State::kFirstRequest,
+      {"http 500", ClientOptions(common::kProxyHttp), State::kFirstRequest,
+       false, "HTTP/1.0 500 Oops\r\n\r\n"},
+      {"http without space", ClientOptions(common::kProxyHttp),
+       State::kFirstRequest, false, "HTTP/1.1\r\n\r\n"},
+      {"http not http", ClientOptions(common::kProxyHttp), State::kFirstRequest,
        false, "SOCKS/1 200 OK\r\n\r\n"},
-      {"http binary", Options(common::kProxyHttp), State::kFirstRequest, false,
-       Bytes({5, 0})},
-      {"unknown proxy type", Options(7), State::kFirstRequest, false,
+      {"http binary", ClientOptions(common::kProxyHttp), State::kFirstRequest,
+       false, Bytes({5, 0})},
+      {"unknown proxy type", ClientOptions(7), State::kFirstRequest, false,
        Bytes({0, 90})},
   };
   for (const BadReply& c : cases) {
@@ -515,7 +512,7 @@ TEST(ProxyClientTest, RejectsBadRepliesInEverySplit) {
     for (size_t at = 0; at < c.reply.size(); ++at) {
       SCOPED_TRACE(testing::Message() << "split " << at);
       ProxyClient client(c.options);
-      client.SetTarget(kTarget);
+      client.SetTarget(kClientTarget);
       client.set_state(c.state);
       uint32_t address = 0x11111111;
       uint16_t port = 0x2222;
@@ -547,7 +544,7 @@ TEST(ProxyClientTest, ProxySpeakingBeforeTheNextRequestFails) {
       {State::kAuth, Bytes({1, 0, 5, 0})},
   };
   for (const Case& c : cases) {
-    ProxyClient client(Options(common::kProxySocks5, "u", "p"));
+    ProxyClient client(ClientOptions(common::kProxySocks5, "u", "p"));
     client.set_state(c.state);
     EXPECT_EQ(net::ERR_FAILED, Feed(&client, c.reply));
     EXPECT_EQ(c.state, client.state());
@@ -555,7 +552,7 @@ TEST(ProxyClientTest, ProxySpeakingBeforeTheNextRequestFails) {
 }
 
 TEST(ProxyClientTest, AFailureSticksUntilTheStateIsSetAgain) {
-  ProxyClient client(Options(common::kProxySocks4));
+  ProxyClient client(ClientOptions(common::kProxySocks4));
   client.set_state(State::kFirstRequest);
   ASSERT_EQ(net::ERR_FAILED, Feed(&client, Bytes({0, 91, 0, 0, 0, 0, 0, 0})));
   EXPECT_EQ(net::ERR_FAILED, Feed(&client, Bytes({0, 90, 0, 0, 0, 0, 0, 0})));
@@ -567,7 +564,7 @@ TEST(ProxyClientTest, AFailureSticksUntilTheStateIsSetAgain) {
 
 TEST(ProxyClientTest, IdleAndEstablishedIgnoreReplies) {
   for (State state : {State::kIdle, State::kEstablished}) {
-    ProxyClient client(Options(common::kProxySocks5));
+    ProxyClient client(ClientOptions(common::kProxySocks5));
     client.set_state(state);
     EXPECT_EQ(net::OK, Feed(&client, Bytes({1, 2, 3})));
     EXPECT_EQ(state, client.state());
@@ -584,13 +581,13 @@ TEST(ProxyClientTest, BytesBehindTheFinalReplyBelongToTheSession) {
   };
   const std::string tail = "hello\r\n\r\nworld";
   const Case cases[] = {
-      {"socks4", Options(common::kProxySocks4), State::kFirstRequest,
+      {"socks4", ClientOptions(common::kProxySocks4), State::kFirstRequest,
        Bytes({0, 90, 0, 0, 0, 0, 0, 0})},
-      {"relay", Options(common::kProxyRelay), State::kFirstRequest,
+      {"relay", ClientOptions(common::kProxyRelay), State::kFirstRequest,
        Bytes({0, 90})},
-      {"connect", Options(common::kProxySocks5), State::kConnect,
+      {"connect", ClientOptions(common::kProxySocks5), State::kConnect,
        Bytes({5, 0, 0, 1, 0, 0, 0, 0, 0, 0})},
-      {"http", Options(common::kProxyHttp), State::kFirstRequest,
+      {"http", ClientOptions(common::kProxyHttp), State::kFirstRequest,
        "HTTP/1.1 200 OK\r\nVia: p\r\n\r\n"},
   };
   for (const Case& c : cases) {
@@ -621,7 +618,7 @@ TEST(ProxyClientTest, BytesBehindTheFinalReplyBelongToTheSession) {
 }
 
 TEST(ProxyClientTest, BothBindRepliesInOneReceive) {
-  ProxyClient client(Options(common::kProxySocks5));
+  ProxyClient client(ClientOptions(common::kProxySocks5));
   client.set_listen(true);
   client.set_state(State::kBind);
   const std::string first = Bytes({5, 0, 0, 1, 127, 0, 0, 1, 0x30, 0x39});
@@ -642,7 +639,7 @@ TEST(ProxyClientTest, BothBindRepliesInOneReceive) {
 }
 
 TEST(ProxyClientTest, NothingBufferedMeansWaitForMore) {
-  ProxyClient client(Options(common::kProxySocks5));
+  ProxyClient client(ClientOptions(common::kProxySocks5));
   client.set_state(State::kBindSecondReply);
   EXPECT_EQ(net::ERR_IO_PENDING,
             client.OnReply(nullptr, 0, false, nullptr, nullptr));
@@ -651,7 +648,7 @@ TEST(ProxyClientTest, NothingBufferedMeansWaitForMore) {
 TEST(ProxyClientTest, HttpRepliesAreBounded) {
   {
     // A status line that never ends.
-    ProxyClient client(Options(common::kProxyHttp));
+    ProxyClient client(ClientOptions(common::kProxyHttp));
     client.set_state(State::kFirstRequest);
     int result = Feed(&client, "HTTP/1.1 200 ");
     const std::string filler(4096, 'x');
@@ -662,7 +659,7 @@ TEST(ProxyClientTest, HttpRepliesAreBounded) {
   }
   {
     // Headers that never end.
-    ProxyClient client(Options(common::kProxyHttp));
+    ProxyClient client(ClientOptions(common::kProxyHttp));
     client.set_state(State::kFirstRequest);
     int result = Feed(&client, "HTTP/1.1 200 OK\r\n");
     size_t fed = 0;
@@ -675,7 +672,7 @@ TEST(ProxyClientTest, HttpRepliesAreBounded) {
   }
   {
     // Long but within the limit.
-    ProxyClient client(Options(common::kProxyHttp));
+    ProxyClient client(ClientOptions(common::kProxyHttp));
     client.set_state(State::kFirstRequest);
     const std::string reply =
         "HTTP/1.1 200 OK\r\nX-Long: " + std::string(8000, 'y') + "\r\n\r\n";
@@ -684,7 +681,7 @@ TEST(ProxyClientTest, HttpRepliesAreBounded) {
 }
 
 TEST(ProxyClientTest, RepliesWithoutBytesPointerFail) {
-  ProxyClient client(Options(common::kProxySocks5));
+  ProxyClient client(ClientOptions(common::kProxySocks5));
   client.set_state(State::kFirstRequest);
   EXPECT_EQ(net::ERR_FAILED,
             client.OnReply(nullptr, 2, false, nullptr, nullptr));

@@ -5,6 +5,7 @@
 
 #include "base/ref_counted.h"
 #include "core/aio/drive/proxy/proxy_datagram.h"
+#include "core/aio/drive/proxy/tests/support/proxy_wire_bytes.h"
 #include "core/aio/engine_options.h"
 #include "core/aio/packet_buffer.h"
 #include "gtest/gtest.h"
@@ -14,12 +15,7 @@
 namespace aio {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values)
-    out.push_back(static_cast<char>(v));
-  return out;
-}
+using proxy_test::Bytes;
 
 std::string Contents(PacketBuffer* buffer) {
   std::string out;
@@ -28,7 +24,7 @@ std::string Contents(PacketBuffer* buffer) {
   return out;
 }
 
-const net::IPEndPoint kTarget(net::IPAddress(10, 1, 2, 3), 0x1234);
+const net::IPEndPoint kDatagramTarget(net::IPAddress(10, 1, 2, 3), 0x1234);
 
 TEST(ProxyDatagramTest, Socks5HeaderInFrontOfPayloadAndChunks) {
   auto payload = base::MakeRefCounted<PacketBuffer>("abc", 3);
@@ -36,8 +32,8 @@ TEST(ProxyDatagramTest, Socks5HeaderInFrontOfPayloadAndChunks) {
   ASSERT_TRUE(
       payload->AppendChunk(base::MakeRefCounted<PacketBufferMemory>(chunk, 1)));
   int error = -1;
-  scoped_refptr<PacketBuffer> wrapped =
-      WrapProxyDatagram(common::kProxySocks5, kTarget, payload.get(), &error);
+  scoped_refptr<PacketBuffer> wrapped = WrapProxyDatagram(
+      common::kProxySocks5, kDatagramTarget, payload.get(), &error);
   ASSERT_TRUE(wrapped);
   EXPECT_EQ(error, net::OK);
   EXPECT_EQ(Contents(wrapped.get()),
@@ -106,7 +102,7 @@ TEST(ProxyDatagramTest, ReceivedHeadersAreCheckedAndStripped) {
         static_cast<uint32_t>(k.bytes.size()), &sender);
     EXPECT_EQ(header, k.header);
     if (header) {
-      EXPECT_EQ(sender, kTarget);
+      EXPECT_EQ(sender, kDatagramTarget);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "core/aio/drive/proxy/tests/support/handshake_runner.h"
 #include "core/aio/drive/proxy/tests/support/loopback_server.h"
 #include "core/aio/drive/proxy/tests/support/loopback_socket.h"
+#include "core/aio/drive/proxy/tests/support/proxy_wire_bytes.h"
 #include "core/aio/drive/proxy/tests/support/test_proxy_server.h"
 #include "core/aio/shared_data.h"
 #include "gtest/gtest.h"
@@ -20,33 +21,19 @@
 namespace aio {
 namespace {
 
+using proxy_test::Bytes;
 using proxy_test::HandshakeOutcome;
 using proxy_test::HandshakeSteps;
+using proxy_test::Port;
 using proxy_test::ScopedFd;
 using proxy_test::TestProxyConfig;
 using proxy_test::TestProxyFault;
 using proxy_test::TestProxyKind;
 using proxy_test::TestProxyServer;
 using proxy_test::TestProxySession;
+using proxy_test::UdpSource;
 
-// The sender address a UDP ASSOCIATE names: the host's first IPv4 address.
-net::IPAddress UdpSource() {
-  const std::unique_ptr<net::IPEndPoint> local = GetSocketLocalEndpoint(-1);
-  return local ? local->address() : net::IPAddress::IPv4AllZeros();
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values)
-    out.push_back(static_cast<char>(v));
-  return out;
-}
-
-std::string Port(uint16_t port) {
-  return Bytes({port >> 8, port & 0xFF});
-}
-
-const std::string kLoopback = Bytes({127, 0, 0, 1});
+const std::string kHandshakeLoopback = Bytes({127, 0, 0, 1});
 
 common::ProxyOptions ClientOptions(int32_t kind,
                                    const std::string& user,
@@ -126,20 +113,22 @@ std::vector<Route> Routes() {
   return {
       {"socks4", TestProxyKind::kSocks4, common::kProxySocks4, "", "",
        [](uint16_t p) {
-         return std::vector<std::string>{Bytes({4, 1}) + Port(p) + kLoopback +
-                                         Bytes({0})};
+         return std::vector<std::string>{Bytes({4, 1}) + Port(p) +
+                                         kHandshakeLoopback + Bytes({0})};
        },
        8},
       {"socks4 user", TestProxyKind::kSocks4, common::kProxySocks4, "alice", "",
        [](uint16_t p) {
-         return std::vector<std::string>{Bytes({4, 1}) + Port(p) + kLoopback +
-                                         "alice" + Bytes({0})};
+         return std::vector<std::string>{Bytes({4, 1}) + Port(p) +
+                                         kHandshakeLoopback + "alice" +
+                                         Bytes({0})};
        },
        8},
       {"socks5", TestProxyKind::kSocks5, common::kProxySocks5, "", "",
        [](uint16_t p) {
          return std::vector<std::string>{
-             Bytes({5, 1, 0}), Bytes({5, 1, 0, 1}) + kLoopback + Port(p)};
+             Bytes({5, 1, 0}),
+             Bytes({5, 1, 0, 1}) + kHandshakeLoopback + Port(p)};
        },
        10},
       {"socks5 user", TestProxyKind::kSocks5, common::kProxySocks5, "alice",
@@ -147,7 +136,7 @@ std::vector<Route> Routes() {
        [](uint16_t p) {
          return std::vector<std::string>{
              Bytes({5, 1, 2}), Bytes({1, 5}) + "alice" + Bytes({6}) + "secret",
-             Bytes({5, 1, 0, 1}) + kLoopback + Port(p)};
+             Bytes({5, 1, 0, 1}) + kHandshakeLoopback + Port(p)};
        },
        10},
       {"http", TestProxyKind::kHttp, common::kProxyHttp, "", "",
@@ -168,7 +157,7 @@ std::vector<Route> Routes() {
       {"relay", TestProxyKind::kRelay, common::kProxyRelay, "", "",
        [](uint16_t p) {
          return std::vector<std::string>{Bytes({4, 1}) + Port(p) +
-                                         Bytes({0, 4}) + kLoopback};
+                                         Bytes({0, 4}) + kHandshakeLoopback};
        },
        2},
   };
@@ -390,8 +379,8 @@ TEST_F(ProxyHandshakeLoopbackTest, UdpAssociateRelaysDatagrams) {
     // A datagram to the echo target through the relay, and its answer back
     // with the target in the header.
     ScopedFd udp = proxy_test::BindUdpLoopback();
-    const std::string header =
-        Bytes({0, 0, 0, 1}) + kLoopback + Port(udp_echo_.endpoint().port());
+    const std::string header = Bytes({0, 0, 0, 1}) + kHandshakeLoopback +
+                               Port(udp_echo_.endpoint().port());
     const net::IPEndPoint relay(
         net::IPAddress(reinterpret_cast<const uint8_t*>(&outcome.relay_address),
                        4),

@@ -31,7 +31,7 @@ constexpr int kStreamKind = 2;
 // Generous: sanitizer builds on a loaded two-core machine.
 constexpr int kWaitSeconds = 120;
 
-EngineOptions RudpOptions() {
+EngineOptions EngineRudpOptions() {
   EngineOptions options;
   options.iocp_drive = 1;
   options.rudp_drives = 1;
@@ -72,8 +72,8 @@ class RudpEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetAioLoopbackFlagInternal(0);
-    ASSERT_TRUE(server_engine_.Initialize(RudpOptions()));
-    ASSERT_TRUE(client_engine_.Initialize(RudpOptions()));
+    ASSERT_TRUE(server_engine_.Initialize(EngineRudpOptions()));
+    ASSERT_TRUE(client_engine_.Initialize(EngineRudpOptions()));
     ASSERT_TRUE(server_engine_.GetDrive(kDriveRudp));
     ASSERT_TRUE(client_engine_.GetDrive(kDriveRudp));
     ASSERT_TRUE(server_engine_.RegisterHandler(&server_, kServerId, true, 16));

@@ -38,7 +38,7 @@ class OneMultiplexerSource : public aio::MultiplexerSource {
   scoped_refptr<aio::Multiplexer> multiplexer_;
 };
 
-net::IPEndPoint Loopback(uint16_t port) {
+net::IPEndPoint HandshakeLoopback(uint16_t port) {
   return net::IPEndPoint(net::IPAddress::IPv4Localhost(), port);
 }
 
@@ -53,7 +53,8 @@ class HandShakeTest : public ::testing::Test {
  protected:
   explicit HandShakeTest(uint32_t capacity = 256)
       : multiplexer_(
-            base::MakeRefCounted<RecordingMultiplexer>(Loopback(7000), true)),
+            base::MakeRefCounted<RecordingMultiplexer>(HandshakeLoopback(7000),
+                                                       true)),
         source_(multiplexer_),
         united_(capacity, nullptr, &source_) {}
 
@@ -62,7 +63,7 @@ class HandShakeTest : public ::testing::Test {
     united_.Init();
     listener_ = static_cast<uint32_t>(united_.CreateSocket(0));
     ASSERT_TRUE(united_.SetMessageCenter(listener_, waiter_.centre()));
-    ASSERT_EQ(0, united_.Listen(listener_, Loopback(7000),
+    ASSERT_EQ(0, united_.Listen(listener_, HandshakeLoopback(7000),
                                 base::MakeRefCounted<aio::IoEContext>(), 0));
   }
   void TearDown() override { united_.Uninit(); }
@@ -115,18 +116,18 @@ class HandShakeTest : public ::testing::Test {
 };
 
 TEST_F(HandShakeTest, FirstRequestIsAnsweredWithACookieForThatSender) {
-  const int32_t cookie = FirstStep(0x00100001, Loopback(5000));
+  const int32_t cookie = FirstStep(0x00100001, HandshakeLoopback(5000));
   // Stateless: the same sender and conversation get the same cookie again,
   // another port gets another one.
-  EXPECT_EQ(cookie, FirstStep(0x00100001, Loopback(5000)));
-  EXPECT_NE(cookie, FirstStep(0x00100001, Loopback(5001)));
+  EXPECT_EQ(cookie, FirstStep(0x00100001, HandshakeLoopback(5000)));
+  EXPECT_NE(cookie, FirstStep(0x00100001, HandshakeLoopback(5001)));
   EXPECT_EQ(1u, united_.manager_count());
   EXPECT_EQ(0u, united_.connection_count(0));
 }
 
 TEST_F(HandShakeTest, SecondRequestWithTheCookieAcceptsOnceAndReplaysRepeat) {
   const uint32_t client = 0x00200003;
-  const net::IPEndPoint from = Loopback(5000);
+  const net::IPEndPoint from = HandshakeLoopback(5000);
   const int32_t cookie = FirstStep(client, from);
   const std::string second = kcp_test::HandShakeDatagram(
       client, Request(KcpHandShake::kConnectSecondRequset, client, cookie));
@@ -167,17 +168,17 @@ TEST_F(HandShakeTest, SecondRequestWithTheCookieAcceptsOnceAndReplaysRepeat) {
 
 TEST_F(HandShakeTest, ForgedOrStolenCookiesMakeNothing) {
   const uint32_t client = 0x00000007;
-  const int32_t cookie = FirstStep(client, Loopback(5000));
+  const int32_t cookie = FirstStep(client, HandshakeLoopback(5000));
   struct Case {
     const char* name;
     net::IPEndPoint from;
     uint32_t client;
     int32_t cookie;
   } cases[] = {
-      {"wrong cookie", Loopback(5000), client, cookie ^ 1},
-      {"never issued", Loopback(5000), client, 0},
-      {"other sender", Loopback(6000), client, cookie},
-      {"other conversation", Loopback(5000), client + 1, cookie},
+      {"wrong cookie", HandshakeLoopback(5000), client, cookie ^ 1},
+      {"never issued", HandshakeLoopback(5000), client, 0},
+      {"other sender", HandshakeLoopback(6000), client, cookie},
+      {"other conversation", HandshakeLoopback(5000), client + 1, cookie},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,7 +195,7 @@ TEST_F(HandShakeTest, ForgedOrStolenCookiesMakeNothing) {
 TEST_F(HandShakeTest, VersionErrorAndDropsWithoutAnswer) {
   KcpHandShake hs = Request(KcpHandShake::kConnectFirstRequest, 9, 0);
   hs.w0 = 2;
-  auto sent = Feed(kcp_test::HandShakeDatagram(9, hs), Loopback(5000));
+  auto sent = Feed(kcp_test::HandShakeDatagram(9, hs), HandshakeLoopback(5000));
   ASSERT_EQ(1u, sent.size());
   KcpHandShake answer =
       ParseHandShake(kcp_test::ParseWire(sent[0].bytes)->payload);
@@ -206,16 +207,17 @@ TEST_F(HandShakeTest, VersionErrorAndDropsWithoutAnswer) {
   const std::string first = kcp_test::HandShakeDatagram(
       9, Request(KcpHandShake::kConnectFirstRequest, 9, 0));
   // A multiplexer without listener, a listener id naming something else.
-  EXPECT_TRUE(Feed(first, Loopback(5000), -1).empty());
-  EXPECT_TRUE(Feed(first, Loopback(5000), 0x3FFF).empty());
+  EXPECT_TRUE(Feed(first, HandshakeLoopback(5000), -1).empty());
+  EXPECT_TRUE(Feed(first, HandshakeLoopback(5000), 0x3FFF).empty());
   // A 39-byte record, a broken checksum, an answer type.
-  EXPECT_TRUE(Feed(first.substr(0, first.size() - 1), Loopback(5000)).empty());
+  EXPECT_TRUE(
+      Feed(first.substr(0, first.size() - 1), HandshakeLoopback(5000)).empty());
   std::string broken = first;
   broken[5] ^= 0x40;
-  EXPECT_TRUE(Feed(broken, Loopback(5000)).empty());
+  EXPECT_TRUE(Feed(broken, HandshakeLoopback(5000)).empty());
   EXPECT_TRUE(Feed(kcp_test::HandShakeDatagram(
                        9, Request(KcpHandShake::kConnectSecondResponse, 9, 0)),
-                   Loopback(5000))
+                   HandshakeLoopback(5000))
                   .empty());
 }
 
@@ -232,7 +234,7 @@ std::string Words(std::initializer_list<uint32_t> words) {
 TEST_F(HandShakeTest, ProbeAnswersNeverExceedTheRequest) {
   const std::string request = kcp_test::ControlDatagram(
       aio::kProbe, 0x55, Words({1, 1234, 0, 516}) + std::string(516, '\0'));
-  auto sent = Feed(request, Loopback(5000));
+  auto sent = Feed(request, HandshakeLoopback(5000));
   ASSERT_EQ(1u, sent.size());
   auto parsed = kcp_test::ParseWire(sent[0].bytes);
   ASSERT_TRUE(parsed);
@@ -245,14 +247,14 @@ TEST_F(HandShakeTest, ProbeAnswersNeverExceedTheRequest) {
   // Claims 60000 bytes of padding but carries none: not answered.
   EXPECT_TRUE(Feed(kcp_test::ControlDatagram(aio::kProbe, 0x55,
                                              Words({1, 1234, 0, 60000})),
-                   Loopback(5000))
+                   HandshakeLoopback(5000))
                   .empty());
 }
 
 TEST_F(HandShakeTest, CloseRequestsAreAnsweredEvenForUnknownIds) {
   auto sent = Feed(kcp_test::ControlDatagram(aio::kClose, 0x00100009,
                                              Words({1, 777, 0x00000123})),
-                   Loopback(5000));
+                   HandshakeLoopback(5000));
   ASSERT_EQ(1u, sent.size());
   auto parsed = kcp_test::ParseWire(sent[0].bytes);
   ASSERT_TRUE(parsed);
@@ -277,7 +279,7 @@ TEST_F(HandShakeTest, PeerPathValuesAreClampedBeforeUse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mtu);
     const uint32_t client = 0x00000100u + port;
-    const net::IPEndPoint from = Loopback(port++);
+    const net::IPEndPoint from = HandshakeLoopback(port++);
     const int32_t cookie = FirstStep(client, from);
     KcpHandShake hs =
         Request(KcpHandShake::kConnectSecondRequset, client, cookie);
@@ -315,17 +317,17 @@ class FullTableTest : public HandShakeTest {
 };
 
 TEST_F(FullTableTest, SecondRequestWithoutRoomGetsNoAnswer) {
-  const int32_t first = FirstStep(1, Loopback(5000));
+  const int32_t first = FirstStep(1, HandshakeLoopback(5000));
   EXPECT_EQ(1u,
             Feed(kcp_test::HandShakeDatagram(
                      1, Request(KcpHandShake::kConnectSecondRequset, 1, first)),
-                 Loopback(5000))
+                 HandshakeLoopback(5000))
                 .size());
-  const int32_t second = FirstStep(2, Loopback(5001));
+  const int32_t second = FirstStep(2, HandshakeLoopback(5001));
   EXPECT_TRUE(
       Feed(kcp_test::HandShakeDatagram(
                2, Request(KcpHandShake::kConnectSecondRequset, 2, second)),
-           Loopback(5001))
+           HandshakeLoopback(5001))
           .empty());
   EXPECT_EQ(1u, united_.connection_count(0));
 }

@@ -16,7 +16,7 @@ namespace proxy_test {
 namespace {
 
 constexpr size_t kMaxHeaderBytes = 8192;
-constexpr int kPollStepMs = 20;
+constexpr int kRelayPollStepMs = 20;
 
 uint16_t BigEndian16(const std::string& bytes, size_t at) {
   return static_cast<uint16_t>((static_cast<uint8_t>(bytes[at]) << 8) |
@@ -258,7 +258,7 @@ class TestProxyServer::Handshake {
     net::IPEndPoint client;
     while (!server_->stopping()) {
       pollfd entries[2] = {{fd_.get(), POLLIN, 0}, {relay, POLLIN, 0}};
-      const int rv = ::poll(entries, 2, kPollStepMs);
+      const int rv = ::poll(entries, 2, kRelayPollStepMs);
       if (rv < 0 && errno == EINTR)
         continue;
       if (rv < 0)

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Measures what a cold CI run costs: runs scripts/test.sh on a fresh clone
+# pinned to two cores with an empty compiler cache, then prints the wall and
+# CPU seconds of each phase, the 20 most expensive compilations and links,
+# the 20 slowest tests, and the cost per thousand lines of source with the
+# projection for a tree five times as large.
+#
+#   scripts/ci-cost.sh [--tree DIR] [--cores LIST]
+#
+# Without --tree it clones this checkout's HEAD into a temporary folder.
+# --cores is a taskset list of single cores (default 0,1); the build runs
+# with as many jobs as cores listed.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+tree=""
+cores="0,1"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --tree) tree=$2; shift 2 ;;
+    --cores) cores=$2; shift 2 ;;
+    *) echo "usage: $0 [--tree DIR] [--cores LIST]" >&2; exit 2 ;;
+  esac
+done
+if [ -z "$tree" ]; then
+  tree=$(mktemp -d /tmp/brv-ci-cost.XXXXXX)
+  git clone -q "$here" "$tree"
+fi
+tree=$(cd "$tree" && pwd)
+ncores=$(tr ',' '\n' <<<"$cores" | grep -c .)
+
+timing="$tree/ci-cost-phases.txt"
+log="$tree/ci-cost.log"
+: >"$timing"
+echo "cold run in $tree on cores $cores (log: $log)"
+status=0
+started=$(date +%s)
+(
+  cd "$tree"
+  CCACHE_DISABLE=1 BRV_TIMING="$timing" BRV_JOBS="$ncores" \
+    taskset -c "$cores" bash scripts/test.sh
+) >"$log" 2>&1 || status=$?
+finished=$(date +%s)
+
+echo
+echo "== phases (seconds)"
+awk '{ cpu = $3 + $4; tw += $2; tc += cpu;
+       printf "  %-18s wall %7.1f  cpu %7.1f\n", $1, $2, cpu }
+     END { printf "  %-18s wall %7.1f  cpu %7.1f\n", "total", tw, tc }' "$timing"
+echo "  whole run (with set-up): $((finished - started)) s, exit status $status"
+
+echo
+echo "== 20 most expensive compilations and links (seconds, one job each)"
+find "$tree/build" -name .ninja_log 2>/dev/null | while read -r nlog; do
+  # Later lines for the same output replace earlier ones.
+  awk -v dir="$(dirname "$nlog")" 'NR > 1 { t[$4] = ($2 - $1) / 1000.0 }
+      END { for (o in t) printf "%8.1f  %s/%s\n", t[o], dir, o }' "$nlog"
+done | sort -rn | head -20 | sed "s|$tree/||"
+
+echo
+echo "== 20 slowest tests (seconds)"
+find "$tree/build" -path '*Testing/Temporary/CTestCostData.txt' 2>/dev/null |
+  while read -r cost; do
+    awk '$1 == "---" { exit } NF == 3 { printf "%8.2f  %s\n", $3, $1 }' "$cost"
+  done | sort -rn | head -20
+
+echo
+lines=$(cd "$tree" && git ls-files -- '*.cc' '*.h' '*.proto' |
+  grep -v '/corpus/' | xargs cat | wc -l)
+awk -v lines="$lines" '
+  { cpu += $3 + $4; wall += $2 }
+  $1 == "configure" { fixed += $2 }
+  END {
+    k = lines / 1000.0
+    printf "== cost per thousand lines (%d lines of source)\n", lines
+    printf "  wall %.2f s, cpu %.2f s per thousand lines\n", wall / k, cpu / k
+    printf "  projection for five times the tree: %.1f min wall on %s cores\n",
+           (fixed + 5 * (wall - fixed)) / 60.0, "'"$ncores"'"
+  }' "$timing"
+exit "$status"
