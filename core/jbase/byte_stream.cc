@@ -181,7 +181,8 @@ size_t ByteStream::WriteLength(uint32_t value) {
 
 size_t ByteStream::ReadString(std::string& out, bool fixed_length) {
   const uint32_t length = fixed_length ? ReadUInt32() : ReadLength();
-  // The original contract answers length + 1, which 0xFFFFFFFF cannot give.
+  // The answer is length + 1 (the bytes and the length field as one count),
+  // which a length of 0xFFFFFFFF cannot give in 32 bits.
   if (length == 0xFFFFFFFF)
     throw new Exception("ReadBytes", "ReadBufferError");
   if (CanReadDirect(length)) {

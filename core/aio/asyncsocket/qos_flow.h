@@ -1,8 +1,8 @@
 // Marking a datagram socket's outgoing traffic with a DiffServ code point.
-// The design puts the socket into a quality-of-service flow whose traffic
-// type follows from the code point; here the flow is the socket's own
-// traffic-class byte (IP_TOS, and IPV6_TCLASS on IPv6 handles), and the
-// per-socket "QoS handle" and flow id only record that a flow was made.
+// Callers ask for a quality-of-service flow whose traffic type follows from
+// the code point; on Linux the flow is the socket's own traffic-class byte
+// (IP_TOS, and IPV6_TCLASS on IPv6 handles), and the per-socket "QoS handle"
+// and flow id only record that a flow was made.
 #ifndef CORE_AIO_ASYNCSOCKET_QOS_FLOW_H_
 #define CORE_AIO_ASYNCSOCKET_QOS_FLOW_H_
 

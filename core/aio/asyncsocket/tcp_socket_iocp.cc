@@ -50,7 +50,7 @@ int TcpSocketIocp::ListenImpl(aio::SocketHandle handle,
                               int family) {
   const int fd = static_cast<int>(handle);
   // A port whose earlier connections still linger in TIME_WAIT can be
-  // listened on again, as on the system this engine was designed for.
+  // listened on again at once, so a restarted listener gets its port back.
   const int reuse = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
   if (bind(fd, address, length) != 0)

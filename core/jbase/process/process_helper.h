@@ -73,7 +73,8 @@ bool KillProcessById(ProcessId id, int exit_code, bool wait);
 ProcessId FindProcessIdByName(const std::string& name);
 // Starting a process as the interactive desktop's user has no Linux
 // counterpart here (there is no desktop shell process to borrow the user
-// from): returns false, the designed failure answer.
+// from): returns false, as any failure to start it does, so callers take
+// their usual failure path.
 bool LaunchProcessAsDesktopUser(const std::string& program,
                                 const std::string& arguments);
 

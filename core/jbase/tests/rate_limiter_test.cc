@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/platform_thread.h"
 #include "base/simple_test_tick_clock.h"
 #include "base/time.h"
 
@@ -130,10 +131,25 @@ TEST_F(RateLimiterTest, WindowSizeChanges) {
   EXPECT_TRUE(limiter.TryUseRate(100));
 }
 
+// Without a clock of its own the limiter reads the monotonic clock: time
+// passing there is time it measures.
 TEST_F(RateLimiterTest, DefaultClockIsMonotonic) {
   RateLimiter limiter(nullptr, 1000);
   limiter.SetMaxRate(1);
-  EXPECT_TRUE(limiter.TryUseRate(10));
+  const auto wait_until = [](TimeTicks when) {
+    while (TimeTicks::Now() < when)
+      PlatformThread::Sleep(TimeDelta::FromMilliseconds(1));
+  };
+  const TimeTicks start = TimeTicks::Now();
+  EXPECT_TRUE(limiter.TryUseRate(100));
+  wait_until(start + TimeDelta::FromMilliseconds(2));
+  // One sample is no rate yet.
+  EXPECT_TRUE(limiter.TryUseRate(100));
+  wait_until(start + TimeDelta::FromMilliseconds(12));
+  // 200 bytes in well under the window are far above one bit a second. A
+  // limiter whose clock stood still would have no span to measure a rate
+  // over.
+  EXPECT_FALSE(limiter.TryUseRate(1));
 }
 
 TEST_F(RateLimiterTest, ConcurrentCallers) {

@@ -21,7 +21,8 @@
 
 namespace aio {
 
-// The per-pass limit of the design's select sets (FD_SETSIZE 64).
+// At most 64 sockets in one pass, like a select set of FD_SETSIZE 64; the
+// rest wait for the next pass.
 constexpr size_t kMaxSocketsPerPass = 64;
 
 struct SelectEventRecord {

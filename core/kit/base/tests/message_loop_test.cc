@@ -166,7 +166,15 @@ TEST_F(MessageLoopTest, QuitClosureFromAnotherThread) {
   }
   late.Run();
   std::thread([late] { late.Run(); }).join();
-  RunLoop().RunUntilIdle();
+  // Neither late quit reaches a loop that runs afterwards: this one runs the
+  // task posted before its own quit.
+  RunLoop next;
+  bool ran = false;
+  ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, BindOnce([](bool* flag) { *flag = true; }, &ran));
+  ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, next.QuitClosure());
+  next.Run();
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(MessageLoopTest, NestedRunLoopRunsTasksAndQuitsInnermost) {

@@ -1,8 +1,10 @@
 #include "base/waitable_event.h"
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,16 +87,23 @@ TEST(WaitableEventTest, AutoResetWakesOneWaiterPerSignal) {
     t.join();
 }
 
-// The waiter may free the event as soon as its wait returns.
+// The waiter may free the event as soon as its wait returns: the signaller
+// writes nothing into it after the wake-up. The event lives in storage that
+// the waiter fills with a pattern right after destroying it; any later write
+// by the signaller shows in the pattern.
 TEST(WaitableEventTest, EventMayDieRightAfterTheWait) {
+  constexpr unsigned char kPattern = 0xA5;
   for (int i = 0; i < 200; ++i) {
-    auto event =
-        std::make_unique<WaitableEvent>(Reset::AUTOMATIC, State::NOT_SIGNALED);
-    WaitableEvent* raw = event.get();
-    std::thread signaller([raw] { raw->Signal(); });
+    alignas(WaitableEvent) unsigned char storage[sizeof(WaitableEvent)];
+    auto* event =
+        new (storage) WaitableEvent(Reset::AUTOMATIC, State::NOT_SIGNALED);
+    std::thread signaller([event] { event->Signal(); });
     event->Wait();
-    event.reset();
+    event->~WaitableEvent();
+    std::memset(storage, kPattern, sizeof(storage));
     signaller.join();
+    for (unsigned char byte : storage)
+      ASSERT_EQ(kPattern, byte) << "round " << i;
   }
 }
 
