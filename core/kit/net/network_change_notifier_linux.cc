@@ -192,8 +192,13 @@ bool NetworkChangeNotifierLinux::DrainNetlink() {
     if (sender_len != sizeof(sender) || sender.nl_pid != 0)
       continue;
     int remaining = static_cast<int>(n);
+    // Newer kernel headers compare the unsigned message length with the
+    // signed remainder inside NLMSG_OK.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
     for (const nlmsghdr* header = reinterpret_cast<const nlmsghdr*>(buffer);
          NLMSG_OK(header, remaining); header = NLMSG_NEXT(header, remaining)) {
+#pragma GCC diagnostic pop
       switch (header->nlmsg_type) {
         case RTM_NEWADDR:
         case RTM_DELADDR:
