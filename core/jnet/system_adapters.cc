@@ -232,8 +232,13 @@ bool ReadUnicastFromNetlink(std::map<uint32_t, SystemAdapter*>& by_index) {
       break;
     }
     int length = static_cast<int>(received);
+    // Newer kernel headers compare the unsigned message length with the
+    // signed remainder inside NLMSG_OK.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
     for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data());
          NLMSG_OK(header, length); header = NLMSG_NEXT(header, length)) {
+#pragma GCC diagnostic pop
       if (header->nlmsg_type == NLMSG_DONE) {
         done = true;
         break;
