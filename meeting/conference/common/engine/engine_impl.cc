@@ -6,10 +6,34 @@
 
 namespace conf {
 
-void DataServerMonitorImpl::SetCallbacks(
+void DataServerMonitorImpl::SetDataServerObserverCallbacks(
     const DataServerMonitorCallbacks& callbacks) {
-  if (SharedData* hub = SharedData::Instance())
-    hub->data_server_observer()->SetCallbacks(callbacks);
+  SharedData::Instance()->data_server_observer()->SetCallbacks(callbacks);
+}
+
+void DataServerMonitorImpl::GetDataServerList(
+    std::vector<DataServerAddress>* list) {
+  *list = SharedData::Instance()->GetDataServerAddresses();
+}
+
+std::unique_ptr<DataServerAddress> DataServerMonitorImpl::GetDataServerState(
+    int32_t channel) {
+  return SharedData::Instance()->GetDataServerState(channel);
+}
+
+void DataServerMonitorImpl::SwitchDataServer(
+    int32_t channel,
+    std::unique_ptr<DataServerAddress> description) {
+  SharedData::Instance()->SwitchDataServer(channel, std::move(description));
+}
+
+std::unique_ptr<aio::TestTask> DataServerMonitorImpl::CreatePingTask(
+    const std::vector<aio::TestAddress>& addresses,
+    base::TimeDelta interval,
+    int32_t protocol,
+    uint64_t user_data) {
+  return SharedData::Instance()->CreatePingTask(addresses, interval, protocol,
+                                                user_data);
 }
 
 EngineImpl::EngineImpl() : BaseImpl(std::make_unique<SharedData>()) {}

@@ -38,8 +38,19 @@ class ExternalDeviceImpl : public ExternalDevice {};
 
 class DataServerMonitorImpl : public DataServerMonitor {
  public:
-  // The hub's data-server observer calls these from now on.
-  void SetCallbacks(const DataServerMonitorCallbacks& callbacks) override;
+  void SetDataServerObserverCallbacks(
+      const DataServerMonitorCallbacks& callbacks) override;
+  void GetDataServerList(std::vector<DataServerAddress>* list) override;
+  std::unique_ptr<DataServerAddress> GetDataServerState(
+      int32_t channel) override;
+  void SwitchDataServer(
+      int32_t channel,
+      std::unique_ptr<DataServerAddress> description) override;
+  std::unique_ptr<aio::TestTask> CreatePingTask(
+      const std::vector<aio::TestAddress>& addresses,
+      base::TimeDelta interval,
+      int32_t protocol,
+      uint64_t user_data) override;
 };
 
 class EngineImpl : public BaseImpl,

@@ -10,8 +10,13 @@
 #define MEETING_CONFERENCE_COMMON_ENGINE_ENGINE_INTERFACES_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "base/time.h"
+#include "core/aio/speed/test_speed_manager.h"
 
 #include "core/aio/traffic_statistics.h"
 #include "meeting/common/client_net_gateway_interface.h"
@@ -20,6 +25,7 @@
 #include "meeting/conference/common/engine/data_server_observer.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
 #include "meeting/conference/common/run_state_wrapper.h"
+#include "meeting/conference/common/shared_data_types.h"
 
 namespace conf {
 
@@ -169,11 +175,34 @@ class ExternalDevice {
   virtual ~ExternalDevice() = default;
 };
 
-// The data-server monitor: its observer setter comes first, Release second.
+// The data servers as the user interface watches them; the channel index
+// is 0 video, 1 voice, 2 whiteboard, 3 screen share, 4 file share. Its
+// observer setter comes first, Release second.
 class DataServerMonitor {
  public:
-  virtual void SetCallbacks(const DataServerMonitorCallbacks& callbacks) = 0;
+  // The hub's data-server observer keeps copies.
+  virtual void SetDataServerObserverCallbacks(
+      const DataServerMonitorCallbacks& callbacks) = 0;
   virtual int32_t Release() = 0;
+  // One entry per data-server address of the access server's run state; a
+  // host name gives one entry per address it resolves to.
+  virtual void GetDataServerList(std::vector<DataServerAddress>* list) = 0;
+  // The server the channel's data module selected, or null (also for a
+  // channel whose module is not there).
+  virtual std::unique_ptr<DataServerAddress> GetDataServerState(
+      int32_t channel) = 0;
+  // The channel's data module switches to the described server; without
+  // that module the description is dropped.
+  virtual void SwitchDataServer(
+      int32_t channel,
+      std::unique_ptr<DataServerAddress> description) = 0;
+  // A ping of `addresses` without a callback while the hub is started;
+  // null otherwise.
+  virtual std::unique_ptr<aio::TestTask> CreatePingTask(
+      const std::vector<aio::TestAddress>& addresses,
+      base::TimeDelta interval,
+      int32_t protocol,
+      uint64_t user_data) = 0;
   virtual ~DataServerMonitor() = default;
 };
 

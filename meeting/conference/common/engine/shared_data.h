@@ -23,7 +23,9 @@
 #include "base/ref_counted.h"
 #include "base/sequence_checker.h"
 #include "base/single_thread_task_runner.h"
+#include "base/time.h"
 #include "core/aio/aio_engine_handle.h"
+#include "core/aio/speed/test_speed_manager.h"
 #include "core/aio/traffic_statistics.h"
 #include "meeting/common/client_net_gateway_interface.h"
 #include "meeting/conference/common/conf_shared_data.h"
@@ -115,6 +117,20 @@ class SharedData : public BasicConfSharedData {
 
   void SetNetRenderIdentity(const std::string& identity);
   const std::string& net_render_identity() const;
+
+  // The data-server operations of the monitor. The channel index is 0
+  // video, 1 voice, 2 whiteboard, 3 screen share, 4 file share; a channel
+  // whose data module is not there has no selected server, and a
+  // description handed to it is dropped.
+  std::unique_ptr<DataServerAddress> GetDataServerState(int32_t channel);
+  void SwitchDataServer(int32_t channel,
+                        std::unique_ptr<DataServerAddress> description);
+  // While started: the engine's ping of `addresses`, without a callback.
+  std::unique_ptr<aio::TestTask> CreatePingTask(
+      const std::vector<aio::TestAddress>& addresses,
+      base::TimeDelta interval,
+      int32_t protocol,
+      uint64_t user_data);
 
   // The engine's total traffic while started; all zeros otherwise.
   aio::TrafficRates GetTrafficStatistics() const;

@@ -61,7 +61,7 @@ TEST_F(EngineTest, SeventeenReferencesAndTheirReleasePositions) {
   // The data-server monitor's first position sets callbacks; it does not
   // release.
   DataServerMonitor* monitor = engine;
-  monitor->SetCallbacks(DataServerMonitorCallbacks());
+  monitor->SetDataServerObserverCallbacks(DataServerMonitorCallbacks());
   EXPECT_EQ(16, monitor->Release());
   SSViewer* viewer = engine;
   EXPECT_EQ(15, viewer->Release());
@@ -143,6 +143,45 @@ TEST_F(EngineTest, ExplicitShutdownThenLastReleaseShutsDownOnce) {
   EXPECT_EQ(0, second->hub()->start_options().whiteboard_engine_mode);
   EXPECT_EQ(0, second_base->Release());
   EXPECT_EQ(nullptr, SharedData::Instance());
+}
+
+TEST_F(EngineTest, DataServerMonitorOverTheStoreAndTheEngine) {
+  EngineImpl* engine = MakeEngine();
+  engine->AddRef();
+  DataServerMonitor* monitor = engine;
+  const std::vector<aio::TestAddress> addresses(1, {"127.0.0.1", 9, 0, {}});
+  // Before the start there is no engine to ping with.
+  EXPECT_EQ(nullptr, monitor->CreatePingTask(
+                         addresses, base::TimeDelta::FromSeconds(1), 0, 7));
+
+  QAccessServerRunState state;
+  ConfDataServerRunState* server = state.Mutable()->add_data_servers();
+  server->mutable_server_attribute()->set_type(1);
+  server->mutable_server_attribute()->set_id(5);
+  server->mutable_server_state()->set_state(8);
+  server->mutable_server_state()->set_address("[10.0.0.1,10.0.0.2]:9000");
+  engine->hub()->SetAccessServerRunState(state);
+  std::vector<DataServerAddress> list;
+  monitor->GetDataServerList(&list);
+  ASSERT_EQ(2u, list.size());
+  EXPECT_STREQ("10.0.0.2", list[1].ip);
+  EXPECT_EQ(9000u, list[1].port);
+  EXPECT_EQ(5u, list[1].server_id);
+  EXPECT_EQ(1u, list[1].server_kind);
+
+  Base* base = engine;
+  ASSERT_TRUE(base->Init(&gateway_));
+  // No data module is built in: no channel has a selected server, and a
+  // switch drops its description.
+  for (int32_t channel = -1; channel <= 5; ++channel)
+    EXPECT_EQ(nullptr, monitor->GetDataServerState(channel)) << channel;
+  monitor->SwitchDataServer(0, std::make_unique<DataServerAddress>(list[0]));
+  std::unique_ptr<aio::TestTask> ping =
+      monitor->CreatePingTask(addresses, base::TimeDelta::FromSeconds(1), 0, 7);
+  // The engine refuses tests only while it reports the network offline.
+  EXPECT_EQ(!base->IsNetworkOffline(), ping != nullptr);
+  ping.reset();
+  EXPECT_EQ(0, monitor->Release());
 }
 
 TEST_F(EngineTest, BaseAnswersBeforeAndAfterTheStart) {
