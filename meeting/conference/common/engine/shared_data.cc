@@ -333,8 +333,9 @@ scoped_refptr<base::SingleThreadTaskRunner> SharedData::GetTaskRunner() {
 }
 
 bool SharedData::IsInConference() const {
-  // Entering is the business module's; without it the client is in none.
-  return module(HubModuleKind::kBusiness) != nullptr && IsEntered();
+  // Any thread: the store's entered flag, which the business logic sets when
+  // it entered a room and clears when it left.
+  return IsEntered();
 }
 
 std::vector<std::string> SharedData::ResolveHost(const std::string& host) {

@@ -16,7 +16,7 @@
 namespace conf {
 namespace {
 
-using Lines = std::vector<std::string>;
+using EngineLines = std::vector<std::string>;
 
 class EngineTest : public testing::Test {
  protected:
@@ -27,7 +27,7 @@ class EngineTest : public testing::Test {
                           RecordingHubMediaEngineFactory(&log_, true));
   }
 
-  static bool Contains(const Lines& lines, const std::string& line) {
+  static bool Contains(const EngineLines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
@@ -45,7 +45,7 @@ TEST_F(EngineTest, ReleasingANeverStartedEngineDestroysItAndItsHub) {
   EXPECT_EQ(nullptr, holder);
   EXPECT_EQ(nullptr, SharedData::Instance());
   // Nothing was created, registered or started.
-  EXPECT_EQ(Lines(), log_.Take());
+  EXPECT_EQ(EngineLines(), log_.Take());
   EXPECT_FALSE(ReleaseEngine(&holder));
 }
 
@@ -108,7 +108,7 @@ TEST_F(EngineTest, SeventeenReferencesAndTheirReleasePositions) {
   // The last release, through the primary interface, shuts the started
   // hub down and destroys it.
   EXPECT_TRUE(ReleaseEngine(&holder));
-  const Lines last = log_.Take();
+  const EngineLines last = log_.Take();
   EXPECT_TRUE(Contains(last, "stop business"));
   EXPECT_TRUE(Contains(last, "delete playback"));
   EXPECT_EQ("media stop", last[last.size() - 2]);
@@ -127,12 +127,12 @@ TEST_F(EngineTest, ExplicitShutdownThenLastReleaseShutsDownOnce) {
   EXPECT_EQ(7, engine->hub()->start_options().whiteboard_engine_mode);
   log_.Take();
   base->Shutdown();
-  const Lines shutdown = log_.Take();
+  const EngineLines shutdown = log_.Take();
   EXPECT_TRUE(Contains(shutdown, "stop business"));
   EXPECT_TRUE(Contains(shutdown, "media stop"));
   EXPECT_EQ(0, base->Release());
   // Only what the shutdown leaves: the playback module.
-  EXPECT_EQ(Lines({"delete playback"}), log_.Take());
+  EXPECT_EQ(EngineLines({"delete playback"}), log_.Take());
 
   // A new engine makes a new hub.
   EngineImpl* second = MakeEngine();
@@ -237,8 +237,9 @@ TEST_F(EngineTest, BaseAnswersBeforeAndAfterTheStart) {
   base->SetCaptureFrameRate(25);
   EXPECT_EQ(25, base->GetCaptureFrameRate());
   base->SetCaptureOption(false);
-  EXPECT_EQ(Lines({"screen source 2", "frame rate 25", "screen option off"}),
-            log_.Take());
+  EXPECT_EQ(
+      EngineLines({"screen source 2", "frame rate 25", "screen option off"}),
+      log_.Take());
   base->SetSendBandwidthControl(true, 100);
   base->SetRecvBandwidthControl(false, 0);
   EXPECT_EQ(gateway_.GetAioEngine()->network_status()->IsOffline(),

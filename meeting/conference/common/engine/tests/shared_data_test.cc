@@ -21,7 +21,7 @@
 namespace conf {
 namespace {
 
-using Lines = std::vector<std::string>;
+using HubLines = std::vector<std::string>;
 
 class HubTest : public testing::Test {
  protected:
@@ -38,7 +38,7 @@ class HubTest : public testing::Test {
   HubEventLog log_;
 };
 
-const Lines kHubStartLines = {
+const HubLines kHubStartLines = {
     "media start",          "create record",
     "create business",      "create external device",
     "create video",         "create voice",
@@ -54,7 +54,7 @@ const Lines kHubStartLines = {
     "observe whiteboard",
 };
 
-const Lines kHubShutdownLines = {
+const HubLines kHubShutdownLines = {
     "unobserve whiteboard", "unobserve screen share", "unobserve file share",
     "unobserve video",      "unobserve voice",        "stop whiteboard",
     "stop screen share",    "stop file share",        "stop voice",
@@ -69,7 +69,7 @@ TEST_F(HubTest, StartsAndStopsTheModulesInTheirOrders) {
   std::unique_ptr<SharedData> hub = MakeHub();
   EXPECT_EQ(hub.get(), SharedData::Instance());
   EXPECT_FALSE(hub->IsInitialized());
-  EXPECT_EQ(Lines(), log_.Take());
+  EXPECT_EQ(HubLines(), log_.Take());
 
   ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
   EXPECT_TRUE(hub->IsInitialized());
@@ -85,7 +85,7 @@ TEST_F(HubTest, StartsAndStopsTheModulesInTheirOrders) {
 
   // A second start changes nothing.
   EXPECT_FALSE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
-  EXPECT_EQ(Lines(), log_.Take());
+  EXPECT_EQ(HubLines(), log_.Take());
 
   hub->Shutdown();
   EXPECT_FALSE(hub->IsInitialized());
@@ -96,11 +96,11 @@ TEST_F(HubTest, StartsAndStopsTheModulesInTheirOrders) {
   EXPECT_NE(nullptr, hub->module(HubModuleKind::kPlayback));
   EXPECT_EQ(nullptr, hub->module(HubModuleKind::kRecord));
   hub->Shutdown();
-  EXPECT_EQ(Lines(), log_.Take());
+  EXPECT_EQ(HubLines(), log_.Take());
 
   // Started again, the old playback module is replaced by a new one.
   ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
-  Lines restart = log_.Take();
+  HubLines restart = log_.Take();
   ASSERT_EQ(kHubStartLines.size() + 1, restart.size());
   const auto playback =
       std::find(restart.begin(), restart.end(), "delete playback");
@@ -113,8 +113,8 @@ TEST_F(HubTest, StartsAndStopsTheModulesInTheirOrders) {
   // what remains in its own order.
   hub.reset();
   EXPECT_EQ(nullptr, SharedData::Instance());
-  const Lines destroyed = log_.Take();
-  const Lines kTail = {
+  const HubLines destroyed = log_.Take();
+  const HubLines kTail = {
       "delete external device", "delete playback",   "delete PTZ",
       "delete media play",      "delete IP stream",  "delete IP camera",
       "delete whiteboard",      "delete file share", "delete screen share",
@@ -122,7 +122,7 @@ TEST_F(HubTest, StartsAndStopsTheModulesInTheirOrders) {
       "delete business",        "media stop",
   };
   ASSERT_GE(destroyed.size(), kTail.size());
-  EXPECT_EQ(kTail, Lines(destroyed.end() - kTail.size(), destroyed.end()));
+  EXPECT_EQ(kTail, HubLines(destroyed.end() - kTail.size(), destroyed.end()));
   EXPECT_EQ("stop whiteboard", destroyed[5]);
   EXPECT_EQ("stop business", destroyed[10]);
 }
@@ -134,8 +134,8 @@ TEST_F(HubTest, MissingModulesLeaveTheirSlotsEmpty) {
           &log_, {HubModuleKind::kRecord, HubModuleKind::kWhiteboard}),
       HubMediaEngineFactory());
   ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
-  EXPECT_EQ(Lines({"create record", "create whiteboard",
-                   "start whiteboard as 14", "observe whiteboard"}),
+  EXPECT_EQ(HubLines({"create record", "create whiteboard",
+                      "start whiteboard as 14", "observe whiteboard"}),
             log_.Take());
   EXPECT_EQ(nullptr, hub.module(HubModuleKind::kVideo));
   EXPECT_EQ(nullptr, hub.media_engine());
@@ -145,8 +145,8 @@ TEST_F(HubTest, MissingModulesLeaveTheirSlotsEmpty) {
   hub.SetCaptureFrameRate(12);
   EXPECT_EQ(12, hub.GetCaptureFrameRate());
   hub.Shutdown();
-  EXPECT_EQ(Lines({"unobserve whiteboard", "stop whiteboard",
-                   "delete whiteboard", "delete record"}),
+  EXPECT_EQ(HubLines({"unobserve whiteboard", "stop whiteboard",
+                      "delete whiteboard", "delete record"}),
             log_.Take());
 }
 
@@ -155,7 +155,7 @@ TEST_F(HubTest, AMediaEngineThatDoesNotStartFailsTheStartCleanly) {
   EngineStartOptions options = MakeDefaultEngineStartOptions();
   options.capture_frame_rate = 15;
   EXPECT_FALSE(hub->Init(&gateway_, options));
-  EXPECT_EQ(Lines({"media failed"}), log_.Take());
+  EXPECT_EQ(HubLines({"media failed"}), log_.Take());
   EXPECT_FALSE(hub->IsInitialized());
   EXPECT_EQ(nullptr, hub->engine_handle());
   EXPECT_EQ(6, hub->GetCaptureFrameRate());
@@ -163,7 +163,7 @@ TEST_F(HubTest, AMediaEngineThatDoesNotStartFailsTheStartCleanly) {
     EXPECT_EQ(nullptr, hub->module(static_cast<HubModuleKind>(i))) << i;
   hub->Shutdown();
   hub.reset();
-  EXPECT_EQ(Lines(), log_.Take());
+  EXPECT_EQ(HubLines(), log_.Take());
 }
 
 TEST_F(HubTest, StartOptionsAndCapturerSettings) {
@@ -185,7 +185,7 @@ TEST_F(HubTest, StartOptionsAndCapturerSettings) {
 
   struct Case {
     int rate;
-    Lines expected;
+    HubLines expected;
   } kRates[] = {{6, {}}, {10, {"frame rate 10"}}, {10, {}}};
   for (const Case& c : kRates) {
     hub->SetCaptureFrameRate(c.rate);
@@ -195,11 +195,11 @@ TEST_F(HubTest, StartOptionsAndCapturerSettings) {
   hub->SetCaptureOption(true);
   hub->SetCaptureOption(false);
   hub->SetCaptureOption(false);
-  EXPECT_EQ(Lines({"screen option off"}), log_.Take());
+  EXPECT_EQ(HubLines({"screen option off"}), log_.Take());
   EXPECT_EQ(0, hub->start_options().capture_option);
   EXPECT_TRUE(hub->SelectScreenSource(3));
   EXPECT_FALSE(hub->SelectWindowSource(-1));
-  EXPECT_EQ(Lines({"screen source 3", "window source -1"}), log_.Take());
+  EXPECT_EQ(HubLines({"screen source 3", "window source -1"}), log_.Take());
 
   EngineStartOptions mode7 = MakeDefaultEngineStartOptions();
   mode7.whiteboard_engine_mode = 7;
@@ -234,6 +234,10 @@ TEST_F(HubTest, TrafficAndHostsGoThroughTheGatewaysEngine) {
   EXPECT_TRUE(hub->ResolveHost("no such host.invalid").empty());
   EXPECT_EQ(hub->GetTaskRunner(), loop_.task_runner());
   EXPECT_FALSE(hub->IsInConference());
+  hub->SetEntered(true);
+  EXPECT_TRUE(hub->IsInConference());
+  hub->SetEntered(false);
+  EXPECT_FALSE(hub->IsInConference());
 }
 
 TEST_F(HubTest, ObserverForwardsToTheMonitorsCallbacksOnceSet) {
@@ -243,18 +247,18 @@ TEST_F(HubTest, ObserverForwardsToTheMonitorsCallbacksOnceSet) {
   observer->OnDataServerStateChanged();
   observer->OnDataServerSelected(1, 2, "a", 3);
 
-  Lines seen;
+  HubLines seen;
   DataServerMonitorCallbacks callbacks;
-  callbacks.on_state_changed =
-      base::BindRepeating([](Lines* seen) { seen->push_back("state"); }, &seen);
+  callbacks.on_state_changed = base::BindRepeating(
+      [](HubLines* seen) { seen->push_back("state"); }, &seen);
   callbacks.on_attendee_changed = base::BindRepeating(
-      [](Lines* seen, int32_t id, int32_t kind, int32_t count) {
+      [](HubLines* seen, int32_t id, int32_t kind, int32_t count) {
         seen->push_back("attendees " + std::to_string(id) + " " +
                         std::to_string(kind) + " " + std::to_string(count));
       },
       &seen);
   callbacks.on_selected = base::BindRepeating(
-      [](Lines* seen, int32_t id, int32_t kind, const std::string& address,
+      [](HubLines* seen, int32_t id, int32_t kind, const std::string& address,
          int32_t port) {
         seen->push_back("selected " + std::to_string(id) + " " +
                         std::to_string(kind) + " " + address + ":" +
@@ -265,8 +269,9 @@ TEST_F(HubTest, ObserverForwardsToTheMonitorsCallbacksOnceSet) {
   observer->OnDataServerStateChanged();
   observer->OnDataServerAttendeeChanged(4, 1, 17);
   observer->OnDataServerSelected(4, 1, "10.0.0.1", 9000);
-  EXPECT_EQ(Lines({"state", "attendees 4 1 17", "selected 4 1 10.0.0.1:9000"}),
-            seen);
+  EXPECT_EQ(
+      HubLines({"state", "attendees 4 1 17", "selected 4 1 10.0.0.1:9000"}),
+      seen);
 }
 
 TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
