@@ -2,44 +2,51 @@
 
 namespace conf {
 
-using K = HubModuleKind;
+// Short name for the tables of this file.
+using HubSlot = HubModuleKind;
 
 const HubModuleKind kHubCreationOrder[kHubModuleCount] = {
-    K::kRecord,   K::kBusiness,  K::kExternalDevice, K::kVideo,
-    K::kVoice,    K::kFileShare, K::kScreenShare,    K::kWhiteboard,
-    K::kIPCamera, K::kIPStream,  K::kMediaPlay,      K::kPtz,
-    K::kPlayback,
+    HubSlot::kRecord,      HubSlot::kBusiness,   HubSlot::kExternalDevice,
+    HubSlot::kVideo,       HubSlot::kVoice,      HubSlot::kFileShare,
+    HubSlot::kScreenShare, HubSlot::kWhiteboard, HubSlot::kIPCamera,
+    HubSlot::kIPStream,    HubSlot::kMediaPlay,  HubSlot::kPtz,
+    HubSlot::kPlayback,
 };
 
 const HubServiceEntry kHubServices[6] = {
-    {K::kBusiness, 11, false, 64, false},
-    {K::kVideo, 13, true, 64, true},
-    {K::kVoice, 12, true, 64, true},
-    {K::kFileShare, 17, true, 64, true},
-    {K::kScreenShare, 15, true, 64, true},
-    {K::kWhiteboard, 14, false, 64, true},
+    {HubSlot::kBusiness, 11, false, 64, false},
+    {HubSlot::kVideo, 13, true, 64, true},
+    {HubSlot::kVoice, 12, true, 64, true},
+    {HubSlot::kFileShare, 17, true, 64, true},
+    {HubSlot::kScreenShare, 15, true, 64, true},
+    {HubSlot::kWhiteboard, 14, false, 64, true},
 };
 
 const HubModuleKind kHubObserverRemovalOrder[5] = {
-    K::kWhiteboard, K::kScreenShare, K::kFileShare, K::kVideo, K::kVoice,
+    HubSlot::kWhiteboard, HubSlot::kScreenShare, HubSlot::kFileShare,
+    HubSlot::kVideo,      HubSlot::kVoice,
 };
 
 const HubModuleKind kHubDeregistrationOrder[6] = {
-    K::kWhiteboard, K::kScreenShare, K::kFileShare,
-    K::kVoice,      K::kVideo,       K::kBusiness,
+    HubSlot::kWhiteboard, HubSlot::kScreenShare, HubSlot::kFileShare,
+    HubSlot::kVoice,      HubSlot::kVideo,       HubSlot::kBusiness,
 };
 
 const HubModuleKind kHubShutdownOrder[kHubModuleCount - 1] = {
-    K::kIPCamera,    K::kIPStream,       K::kMediaPlay, K::kFileShare,
-    K::kScreenShare, K::kWhiteboard,     K::kPtz,       K::kVoice,
-    K::kVideo,       K::kExternalDevice, K::kBusiness,  K::kRecord,
+    HubSlot::kIPCamera,    HubSlot::kIPStream,
+    HubSlot::kMediaPlay,   HubSlot::kFileShare,
+    HubSlot::kScreenShare, HubSlot::kWhiteboard,
+    HubSlot::kPtz,         HubSlot::kVoice,
+    HubSlot::kVideo,       HubSlot::kExternalDevice,
+    HubSlot::kBusiness,    HubSlot::kRecord,
 };
 
 const HubModuleKind kHubDestructionOrder[kHubModuleCount] = {
-    K::kExternalDevice, K::kPlayback, K::kPtz,        K::kMediaPlay,
-    K::kIPStream,       K::kIPCamera, K::kWhiteboard, K::kFileShare,
-    K::kScreenShare,    K::kVoice,    K::kVideo,      K::kRecord,
-    K::kBusiness,
+    HubSlot::kExternalDevice, HubSlot::kPlayback,  HubSlot::kPtz,
+    HubSlot::kMediaPlay,      HubSlot::kIPStream,  HubSlot::kIPCamera,
+    HubSlot::kWhiteboard,     HubSlot::kFileShare, HubSlot::kScreenShare,
+    HubSlot::kVoice,          HubSlot::kVideo,     HubSlot::kRecord,
+    HubSlot::kBusiness,
 };
 
 const HubServiceEntry* FindHubService(HubModuleKind module) {
