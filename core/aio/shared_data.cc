@@ -435,6 +435,20 @@ std::unique_ptr<net::AddressList> ResolveHostNow(const std::string& host) {
   return list;
 }
 
+void GetLocalAddressList(std::unique_ptr<std::vector<net::IPAddress>>* out,
+                         int family) {
+  *out = NewLocalAddressList(family);
+}
+
+std::unique_ptr<std::vector<net::IPAddress>> GetLocalAddressList(int family) {
+  return NewLocalAddressList(family);
+}
+
+void ResolveHostList(std::unique_ptr<net::AddressList>* out,
+                     const std::string& host) {
+  *out = ResolveHostNow(host);
+}
+
 std::unique_ptr<net::IPEndPoint> GetSocketLocalEndpoint(intptr_t handle) {
   if (handle != -1) {
     net::SockaddrStorage storage;

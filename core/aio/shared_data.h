@@ -170,6 +170,17 @@ void AppendLocalAddressesFrom(const net::NetworkInterfaceList& interfaces,
                               std::vector<net::IPAddress>* out);
 // Synchronous resolution for stream sockets; empty on failure.
 std::unique_ptr<net::AddressList> ResolveHostNow(const std::string& host);
+
+// The engine's entry functions under the names and forms its users call:
+// each fills the holder with a new list (never null), replacing what it held.
+// Family as for GetLocalAddresses (0 gives both families).
+void GetLocalAddressList(std::unique_ptr<std::vector<net::IPAddress>>* out,
+                         int family);
+std::unique_ptr<std::vector<net::IPAddress>> GetLocalAddressList(int family);
+// An empty name gives the passive wildcard addresses with port 80; a failed
+// lookup an empty list.
+void ResolveHostList(std::unique_ptr<net::AddressList>* out,
+                     const std::string& host);
 // The local endpoint of a handle, else the first local IPv4 address with
 // port 0, else null.
 std::unique_ptr<net::IPEndPoint> GetSocketLocalEndpoint(intptr_t handle);

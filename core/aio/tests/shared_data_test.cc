@@ -446,6 +446,44 @@ TEST(ResolveHostNowTest, LiteralAndFailure) {
   EXPECT_TRUE(bad->empty());
 }
 
+TEST(EntryFunctionsTest, AddressListsUnderTheirCallersNames) {
+  struct Case {
+    int family;
+    bool v4;
+    bool v6;
+  } kCases[] = {{2, true, false}, {23, false, true}, {0, true, true}};
+  for (const Case& c : kCases) {
+    std::unique_ptr<std::vector<net::IPAddress>> held =
+        std::make_unique<std::vector<net::IPAddress>>(
+            1, net::IPAddress(192, 0, 2, 1));
+    GetLocalAddressList(&held, c.family);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(*NewLocalAddressList(c.family), *held) << c.family;
+    EXPECT_EQ(*held, *GetLocalAddressList(c.family)) << c.family;
+    for (const net::IPAddress& address : *held) {
+      EXPECT_TRUE(address.IsIPv4() ? c.v4 : c.v6) << address.ToString();
+      EXPECT_NE(net::IPAddress(192, 0, 2, 1), address);
+    }
+  }
+
+  std::unique_ptr<net::AddressList> resolved;
+  ResolveHostList(&resolved, "127.0.0.1");
+  ASSERT_TRUE(resolved);
+  ASSERT_EQ(1u, resolved->size());
+  EXPECT_EQ(net::IPAddress(127, 0, 0, 1), resolved->front().address());
+  ResolveHostList(&resolved, "no such host.invalid");
+  ASSERT_TRUE(resolved);
+  EXPECT_TRUE(resolved->empty());
+  // No name: the wildcard addresses for listening, port 80.
+  ResolveHostList(&resolved, "");
+  ASSERT_TRUE(resolved);
+  ASSERT_FALSE(resolved->empty());
+  for (const net::IPEndPoint& endpoint : *resolved) {
+    EXPECT_EQ(80, endpoint.port());
+    EXPECT_TRUE(endpoint.address().IsZero()) << endpoint.ToString();
+  }
+}
+
 TEST_F(SharedDataTest, SeveralEnginesKeepTheirOwnState) {
   EXPECT_FALSE(GetIoESharedData());
   auto first = std::make_unique<IoESharedData>();

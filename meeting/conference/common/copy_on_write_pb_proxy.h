@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
+#include "base/logging.h"
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/stream_object.h"
 #include "meeting/conference/common/protobuf_stream.h"
@@ -87,6 +89,23 @@ class CopyOnWritePBProxy : public StreamObject {
   void Read(ByteStream& stream) override {
     const uint32_t size = ReadProtobufSize(stream);
     ReadProtobufBody(stream, size, Mutable());
+  }
+  // For records from a server: like Read, but the stored message changes
+  // only when the whole body parses; otherwise the previous message stays,
+  // the failure is logged and the answer is false. Either way the stream
+  // moves past the body. A size that does not fit the stream throws.
+  bool ReadChecked(ByteStream& stream) {
+    const uint32_t size = ReadProtobufSize(stream);
+    // Owned here until it parsed: a stream that throws loses nothing.
+    std::unique_ptr<Holder> fresh = std::make_unique<Holder>();
+    if (!ParseProtobufBody(stream, size, &fresh->message)) {
+      LOG(WARNING) << fresh->message.GetTypeName() << " of " << size
+                   << " bytes did not parse; the previous record stays";
+      return false;
+    }
+    Release(holder_);
+    holder_ = fresh.release();
+    return true;
   }
   // Appends the shared message as it is; never detaches.
   void Write(ByteStream& stream) const override {

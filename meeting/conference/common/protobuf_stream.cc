@@ -46,18 +46,25 @@ uint32_t ReadProtobufSize(ByteStream& stream) {
 void ReadProtobufBody(ByteStream& stream,
                       uint32_t size,
                       google::protobuf::MessageLite* message) {
+  // The result is deliberately not checked: a bad body must not stop the
+  // records after it.
+  (void)ParseProtobufBody(stream, size, message);
+}
+
+bool ParseProtobufBody(ByteStream& stream,
+                       uint32_t size,
+                       google::protobuf::MessageLite* message) {
   const size_t pos = stream.Tell();
   if (stream.buffer() && pos + size <= stream.size()) {
-    // The parse clears the message first; its result is deliberately not
-    // checked: a bad body must not stop the records after it.
-    (void)message->ParseFromArray(stream.buffer() + pos,
-                                  static_cast<int>(size));
+    // The parse clears the message first.
+    const bool parsed =
+        message->ParseFromArray(stream.buffer() + pos, static_cast<int>(size));
     stream.Seek(pos + size);
-    return;
+    return parsed;
   }
   std::string bytes(size, '\0');
   stream.ReadBytes(bytes.data(), size);
-  (void)message->ParseFromString(bytes);
+  return message->ParseFromString(bytes);
 }
 
 }  // namespace base

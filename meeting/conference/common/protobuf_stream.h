@@ -31,6 +31,11 @@ void ReadProtobufBody(ByteStream& stream,
                       uint32_t size,
                       google::protobuf::MessageLite* message);
 
+// The same, answering whether the bytes parsed.
+bool ParseProtobufBody(ByteStream& stream,
+                       uint32_t size,
+                       google::protobuf::MessageLite* message);
+
 // A write-only view of a message owned elsewhere, which must outlive it.
 template <typename T>
 class ProtobufReadIterator : public StreamObject {

@@ -18,10 +18,14 @@
 #include "meeting/conference/common/pb/conf_remote_monitor.pb.h"
 #include "meeting/conference/common/pb/conf_run_state.pb.h"
 #include "meeting/conference/common/pb/conf_screen_sharer.pb.h"
+#include "meeting/conference/common/pb/conf_server_attribute.pb.h"
+#include "meeting/conference/common/pb/conf_server_state.pb.h"
+#include "meeting/conference/common/pb/conf_startup_options.pb.h"
 #include "meeting/conference/common/pb/conf_subtitle.pb.h"
 #include "meeting/conference/common/pb/conf_sync_state.pb.h"
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
+#include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
 #include "meeting/conference/common/pb/conf_vote.pb.h"
 #include "meeting/conference/common/pb/conf_wait_entry_attendee.pb.h"
 #include "meeting/conference/common/pb/file_download_state.pb.h"
@@ -401,6 +405,108 @@ const WireCase kCases[] = {
      },
      "1A 0C 01 00 00 00 02 00 00 00 03 00 00 00",
      "value_list: 1\nvalue_list: 2\nvalue_list: 3\n"},
+    {"ServerState", "ConfServerState", "conf_server_state.proto",
+     [] {
+       auto m = std::make_unique<ConfServerState>();
+       m->set_state(8);
+       m->set_online_attendees(3);
+       m->set_max_attendees(30);
+       m->set_address("[9000]:a");
+       return m;
+     },
+     "0D 08 00 00 00 15 03 00 00 00 1D 1E 00 00 00 22 08 5B 39 30 30 30 5D "
+     "3A 61",
+     "state: 8\nonline_attendees: 3\nmax_attendees: 30\naddress: "
+     "\"[9000]:a\"\n"},
+    {"ServerAttribute", "ConfServerAttribute", "conf_server_attribute.proto",
+     [] {
+       auto m = std::make_unique<ConfServerAttribute>();
+       m->set_type(1);
+       m->set_id(7);
+       m->set_name("v");
+       m->set_expansion("e");
+       return m;
+     },
+     "0D 01 00 00 00 15 07 00 00 00 1A 01 76 22 01 65",
+     "type: 1\nid: 7\nname: \"v\"\nexpansion: \"e\"\n"},
+    {"StreamHead", "StreamState", "stream_state.proto",
+     [] {
+       auto m = std::make_unique<StreamState>();
+       m->set_conference_id(0x01020304u);
+       m->set_stream_id(5);
+       m->set_flags(1u << 25);
+       m->set_send_time(1000);
+       return m;
+     },
+     "0D 04 03 02 01 15 05 00 00 00 1D 00 00 00 02 25 E8 03 00 00",
+     "conference_id: 16909060\nstream_id: 5\nflags: 33554432\n"
+     "send_time: 1000\n"},
+    {"ScreenSharerEmpty", "ConfScreenSharer", "conf_screen_sharer.proto",
+     [] { return std::make_unique<ConfScreenSharer>(); }, "", ""},
+    {"ScreenSharerNoStream", "ConfScreenSharer", "conf_screen_sharer.proto",
+     [] {
+       auto m = std::make_unique<ConfScreenSharer>();
+       m->set_stream_id(0xFFFFFFFFu);
+       m->set_account("ab");
+       return m;
+     },
+     "0D FF FF FF FF 12 02 61 62", "stream_id: 4294967295\naccount: \"ab\"\n"},
+    {"VoiceSpeaker", "ConfVoiceSpeaker", "conf_voice_speaker.proto",
+     [] {
+       auto m = std::make_unique<ConfVoiceSpeaker>();
+       m->set_stream_id(2);
+       m->set_account("ab");
+       return m;
+     },
+     "0D 02 00 00 00 12 02 61 62", "stream_id: 2\naccount: \"ab\"\n"},
+    {"StartupOptionsEmpty", "ConfStartupOptions", "conf_startup_options.proto",
+     [] { return std::make_unique<ConfStartupOptions>(); }, "", ""},
+    // One- and two-byte tags, a fixed32, the one zig-zag field, the last.
+    {"StartupOptions", "ConfStartupOptions", "conf_startup_options.proto",
+     [] {
+       auto m = std::make_unique<ConfStartupOptions>();
+       m->set_disable_whiteboard(true);
+       m->set_disable_group_discussion(true);
+       m->set_disable_screen_live(true);
+       m->set_max_video_windows(64);
+       m->set_video_bitrate_adjust_percent(-20);
+       m->set_data_server_select_mode(2);
+       return m;
+     },
+     "08 01 90 01 01 9D 02 40 00 00 00 C8 03 27 D5 03 02 00 00 00 F0 04 01",
+     "disable_whiteboard: true\ndisable_screen_live: true\n"
+     "max_video_windows: 64\nvideo_bitrate_adjust_percent: -20\n"
+     "data_server_select_mode: 2\ndisable_group_discussion: true\n"},
+    {"StartupOptionsLimits", "ConfStartupOptions", "conf_startup_options.proto",
+     [] {
+       auto m = std::make_unique<ConfStartupOptions>();
+       m->set_disable_flow_statistics(true);
+       m->set_video_send_rate_limit(512);
+       m->set_video_recv_rate_limit(0xFFFFFFFFu);
+       m->set_video_bitrate_adjust_percent(25);
+       return m;
+     },
+     "C8 03 32 DD 03 00 02 00 00 E5 03 FF FF FF FF E8 04 01",
+     "video_bitrate_adjust_percent: 25\nvideo_send_rate_limit: 512\n"
+     "video_recv_rate_limit: 4294967295\ndisable_flow_statistics: true\n"},
+    {"AccessServerRunState", "ConfAccessServerRunState",
+     "conf_access_server_run_state.proto",
+     [] {
+       auto m = std::make_unique<ConfAccessServerRunState>();
+       m->mutable_server_state()->set_state(8);
+       m->mutable_server_attribute()->set_id(1);
+       ConfDataServerRunState* server = m->add_data_servers();
+       server->mutable_server_attribute()->set_type(1);
+       server->mutable_server_attribute()->set_id(2);
+       server->add_value_list(9);
+       m->add_data_servers();
+       return m;
+     },
+     "0A 05 0D 08 00 00 00 12 05 15 01 00 00 00 1A 12 12 0A 0D 01 00 00 00 "
+     "15 02 00 00 00 1A 04 09 00 00 00 1A 00",
+     "server_state {\n  state: 8\n}\nserver_attribute {\n  id: 1\n}\n"
+     "data_servers {\n  server_attribute {\n    type: 1\n    id: 2\n  }\n"
+     "  value_list: 9\n}\ndata_servers {\n}\n"},
 };
 
 class WireTest : public testing::TestWithParam<WireCase> {};
@@ -500,6 +606,82 @@ TEST(ConfMessageRules, UnpackedChoicesAreAcceptedAndWrittenPacked) {
 TEST(ConfMessageRules, PackedValuesOfBadLengthFail) {
   ConfDataServerRunState server;
   EXPECT_FALSE(server.ParseFromString(Bytes("1A 06 01 00 00 00 02 00")));
+}
+
+TEST(ConfMessageRules, ServerRecordsRejectBadUtf8) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<google::protobuf::MessageLite> message;
+    const char* hex;
+  };
+  Case cases[] = {
+      {"speaker", std::make_unique<ConfVoiceSpeaker>(), "12 01 FF"},
+      {"sharer", std::make_unique<ConfScreenSharer>(), "12 02 C3 28"},
+      {"state", std::make_unique<ConfServerState>(), "22 01 80"},
+      {"attribute", std::make_unique<ConfServerAttribute>(), "1A 01 FE"},
+      {"shower", std::make_unique<ConfVideoShower>(), "1A 01 FF"},
+  };
+  for (Case& c : cases)
+    EXPECT_FALSE(c.message->ParseFromString(Bytes(c.hex))) << c.name;
+}
+
+TEST(ConfMessageRules, ZeroTotalsAreNotWritten) {
+  ConfFlowStatistics statistics;
+  EXPECT_EQ(statistics.SerializeAsString(), "");
+  statistics.set_video_sent_bytes(-0.0);
+  statistics.set_voice_received_bytes(0.0);
+  EXPECT_EQ(Hex(statistics.SerializeAsString()), "");
+  EXPECT_EQ(statistics.ByteSizeLong(), 0u);
+  statistics.set_video_sent_bytes(2.0);
+  EXPECT_EQ(Hex(statistics.SerializeAsString()), "09 00 00 00 00 00 00 00 40");
+}
+
+TEST(ConfMessageRules, StartupOptionsKeepUnknownFieldsAndMergeNonZero) {
+  ConfStartupOptions options;
+  // Field 20 (unused) as a varint, then field 58.
+  ASSERT_TRUE(options.ParseFromString(Bytes("A0 01 05 D5 03 01 00 00 00")));
+  EXPECT_EQ(options.data_server_select_mode(), 1u);
+  EXPECT_EQ(Hex(options.SerializeAsString()), "D5 03 01 00 00 00 A0 01 05");
+
+  ConfStartupOptions stored;
+  stored.set_disable_vote(true);
+  stored.set_video_max_fps(15);
+  stored.MergeFrom(options);
+  EXPECT_TRUE(stored.disable_vote());
+  EXPECT_EQ(stored.video_max_fps(), 15u);
+  EXPECT_EQ(stored.data_server_select_mode(), 1u);
+  EXPECT_EQ(ConfStartupOptions::default_instance().ByteSizeLong(), 0u);
+}
+
+TEST(ConfMessageRules, RunStateSubRecordsMergeAndListsAppend) {
+  ConfAccessServerRunState first;
+  first.mutable_server_state()->set_state(8);
+  first.add_data_servers()->mutable_server_attribute()->set_id(1);
+  ConfAccessServerRunState second;
+  second.mutable_server_state()->set_online_attendees(4);
+  second.add_data_servers()->mutable_server_attribute()->set_id(2);
+  first.MergeFrom(second);
+  EXPECT_EQ(first.server_state().state(), 8u);
+  EXPECT_EQ(first.server_state().online_attendees(), 4u);
+  ASSERT_EQ(first.data_servers_size(), 2);
+  EXPECT_EQ(first.data_servers(1).server_attribute().id(), 2u);
+
+  // A sub-record given twice is merged into the first.
+  ConfAccessServerRunState twice;
+  ASSERT_TRUE(twice.ParseFromString(
+      Bytes("0A 05 0D 08 00 00 00 0A 05 15 03 00 00 00")));
+  EXPECT_EQ(twice.server_state().state(), 8u);
+  EXPECT_EQ(twice.server_state().online_attendees(), 3u);
+
+  // Single values of the packed list are appended; clear empties it all.
+  ConfDataServerRunState server;
+  ASSERT_TRUE(server.ParseFromString(
+      Bytes("1D 01 00 00 00 1A 04 02 00 00 00 1D 03 00 00 00")));
+  ASSERT_EQ(server.value_list_size(), 3);
+  EXPECT_EQ(server.value_list(2), 3u);
+  server.Clear();
+  EXPECT_EQ(server.value_list_size(), 0);
+  EXPECT_FALSE(server.has_server_state());
 }
 
 TEST(ConfMessageRules, BinarySubtitleDoesNotHideLaterRunStateFields) {

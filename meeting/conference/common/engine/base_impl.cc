@@ -1,0 +1,180 @@
+#include "meeting/conference/common/engine/base_impl.h"
+
+#include <utility>
+
+namespace conf {
+
+BaseImpl::BaseImpl(std::unique_ptr<SharedData> hub) : hub_(std::move(hub)) {}
+
+BaseImpl::~BaseImpl() = default;
+
+void BaseImpl::SetPreferredMainVideoDevice(const std::string& id) {
+  hub_->mutable_video_presets()->preferred_main_device = id;
+}
+
+void BaseImpl::AllowRemotePreview(const std::string& id) {
+  hub_->mutable_video_presets()->remote_preview_allowed.insert(id);
+}
+
+void BaseImpl::ExcludeVideoDevice(const std::string& id) {
+  hub_->mutable_video_presets()->removed_devices.insert(id);
+}
+
+void BaseImpl::PresetVideoDeviceShowText(const std::string& id,
+                                         const std::string& text) {
+  hub_->mutable_video_presets()->show_texts[id] = text;
+}
+
+void BaseImpl::PresetVideoDeviceName(const std::string& id,
+                                     const std::string& name) {
+  hub_->mutable_video_presets()->names[id] = name;
+}
+
+void BaseImpl::PresetVideoDeviceLevel(const std::string& id, int32_t level) {
+  hub_->mutable_video_presets()->levels[id] = level;
+}
+
+void BaseImpl::PresetVideoDeviceOrientation(const std::string& id,
+                                            int32_t rotation,
+                                            const uint8_t switches[2]) {
+  hub_->mutable_video_presets()->orientations[id] = {rotation, switches[0],
+                                                     switches[1]};
+}
+
+bool BaseImpl::Init(common::ClientNetGatewayIntreface* gateway) {
+  return InitWithOptions(gateway, MakeDefaultEngineStartOptions());
+}
+
+bool BaseImpl::InitWithOptions(common::ClientNetGatewayIntreface* gateway,
+                               const EngineStartOptions& options) {
+  return hub_->Init(gateway, options);
+}
+
+void BaseImpl::Shutdown() {
+  hub_->Shutdown();
+}
+
+void BaseImpl::SetLoopbackAudio(bool enable, const std::string& name) {
+  hub_->SetLoopbackAudio(enable, name);
+}
+
+bool BaseImpl::IsLoopbackAudioEnabled() {
+  return hub_->IsLoopbackAudioEnabled();
+}
+
+void BaseImpl::SetNetRenderIdentity(const std::string& identity) {
+  hub_->SetNetRenderIdentity(identity);
+}
+
+void BaseImpl::SetCaptureFrameRate(int32_t frames_per_second) {
+  hub_->SetCaptureFrameRate(frames_per_second);
+}
+
+int32_t BaseImpl::GetCaptureFrameRate() {
+  return hub_->GetCaptureFrameRate();
+}
+
+bool BaseImpl::SelectScreenSource(int32_t source_id) {
+  return hub_->SelectScreenSource(source_id);
+}
+
+bool BaseImpl::SelectWindowSource(int32_t source_id) {
+  return hub_->SelectWindowSource(source_id);
+}
+
+void BaseImpl::SetCaptureOption(bool enable) {
+  hub_->SetCaptureOption(enable);
+}
+
+void BaseImpl::SetVideoOrientationEnabled(bool enable) {
+  hub_->mutable_start_options()->video_orientation_enabled = enable ? 1 : 0;
+}
+
+bool BaseImpl::IsVideoOrientationEnabled() {
+  return hub_->start_options().video_orientation_enabled != 0;
+}
+
+void BaseImpl::SetAutoUseNewMicrophone(bool enable) {
+  hub_->mutable_start_options()->auto_use_new_microphone = enable ? 1 : 0;
+}
+
+bool BaseImpl::GetAutoUseNewMicrophone() {
+  return hub_->start_options().auto_use_new_microphone != 0;
+}
+
+void BaseImpl::SetAutoUseNewSpeaker(bool enable) {
+  hub_->mutable_start_options()->auto_use_new_speaker = enable ? 1 : 0;
+}
+
+bool BaseImpl::GetAutoUseNewSpeaker() {
+  return hub_->start_options().auto_use_new_speaker != 0;
+}
+
+aio::TrafficRates BaseImpl::GetTrafficStatistics() {
+  return hub_->GetTrafficStatistics();
+}
+
+aio::IoEBandwidth* BaseImpl::StartedBandwidth() const {
+  if (!hub_->IsInitialized() || !hub_->engine_handle())
+    return nullptr;
+  return hub_->engine_handle()->bandwidth();
+}
+
+void BaseImpl::SetSendBandwidthControl(bool enable, int32_t rate) {
+  if (aio::IoEBandwidth* bandwidth = StartedBandwidth())
+    bandwidth->SetSendBandwidthControl(enable, rate);
+}
+
+void BaseImpl::SetRecvBandwidthControl(bool enable, int32_t rate) {
+  if (aio::IoEBandwidth* bandwidth = StartedBandwidth())
+    bandwidth->SetRecvBandwidthControl(enable, rate);
+}
+
+bool BaseImpl::IsNetworkOffline() {
+  if (!hub_->IsInitialized() || !hub_->engine_handle() ||
+      !hub_->engine_handle()->network_status()) {
+    return false;
+  }
+  return hub_->engine_handle()->network_status()->IsOffline();
+}
+
+int32_t BaseImpl::GetLatency() {
+  // The business connection measures the latency; without it none is known.
+  return -1;
+}
+
+QConfStartupOptions BaseImpl::GetStartupOptions() {
+  return hub_->GetStartupOptions();
+}
+
+QConfAttribute BaseImpl::GetConfAttribute() {
+  return hub_->GetAttribute();
+}
+
+QConfRunState BaseImpl::GetConfRunState() {
+  return hub_->GetRunState();
+}
+
+QConfSyncState BaseImpl::GetConfSyncState() {
+  return hub_->GetSyncState();
+}
+
+std::optional<QConfAttendee> BaseImpl::FindAttendee(
+    const std::string& account) {
+  return hub_->FindAttendee(account);
+}
+
+QConfAttendee BaseImpl::GetOwnAttendee() {
+  return hub_->GetOwnAttendee();
+}
+
+int32_t BaseImpl::GetAttendeeCount() {
+  return hub_->GetAttendeeCount();
+}
+
+int32_t BaseImpl::GetBusinessState() {
+  // Idle until a business module exists to enter a room.
+  return 0;
+}
+
+}  // namespace conf

@@ -1,0 +1,93 @@
+// The client modules as the module hub holds them. The hub owns one holder
+// per module that exists; a module's holder deletes the module with itself
+// and tells the hub what the module is to the network engine. A module not
+// built into this program has no holder and its slot stays empty.
+#ifndef MEETING_CONFERENCE_COMMON_ENGINE_HUB_MODULE_H_
+#define MEETING_CONFERENCE_COMMON_ENGINE_HUB_MODULE_H_
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "base/callback.h"
+
+namespace aio {
+class Handler;
+}
+
+namespace conf {
+
+class DataServerObserver;
+class SharedData;
+
+// The hub's module slots.
+enum class HubModuleKind {
+  kRecord,
+  kBusiness,
+  kExternalDevice,
+  kVideo,
+  kVoice,
+  kFileShare,
+  kScreenShare,
+  kWhiteboard,
+  kIPCamera,
+  kIPStream,
+  kMediaPlay,
+  kPtz,
+  kPlayback,
+};
+inline constexpr int kHubModuleCount = 13;
+
+const char* HubModuleName(HubModuleKind kind);
+
+class HubModule {
+ public:
+  // Deletes the module.
+  virtual ~HubModule() = default;
+
+  // The network handler the hub registers for this module, or null for a
+  // module that is no network service.
+  virtual aio::Handler* GetHandler() { return nullptr; }
+  // Data modules keep the hub's data-server observer while they are
+  // registered; other modules ignore it.
+  virtual void AddDataServerObserver(DataServerObserver* /*observer*/) {}
+  virtual void RemoveDataServerObserver(DataServerObserver* /*observer*/) {}
+};
+
+// Makes a slot's module from the hub, which gives it the modules created
+// before it, the media engine and the start options. Called on the hub's
+// thread during Init; a null result leaves the slot empty.
+using HubModuleFactory =
+    base::RepeatingCallback<std::unique_ptr<HubModule>(SharedData* hub)>;
+
+// One factory per slot, indexed by HubModuleKind; an empty one means the
+// module is not part of this program.
+using HubModuleFactories = std::array<HubModuleFactory, kHubModuleCount>;
+
+// The modules this program has.
+HubModuleFactories DefaultHubModuleFactories();
+
+// The media engine with its two desktop capturers, as the hub holds it:
+// destroying it stops the engine.
+class HubMediaEngine {
+ public:
+  virtual ~HubMediaEngine() = default;
+
+  // The screen capturer's, then the window capturer's frame rate.
+  virtual void SetCaptureFrameRate(int32_t frames_per_second) = 0;
+  // The screen capturer's option switch (restarts a running capture).
+  virtual void SetScreenCaptureOption(bool enable) = 0;
+  virtual bool SelectScreenSource(int32_t source_id) = 0;
+  virtual bool SelectWindowSource(int32_t source_id) = 0;
+};
+
+// Starts the media engine for the hub's Init; null when it did not start.
+using HubMediaEngineFactory =
+    base::RepeatingCallback<std::unique_ptr<HubMediaEngine>(SharedData* hub)>;
+
+// Empty while the program has no media engine.
+HubMediaEngineFactory DefaultHubMediaEngineFactory();
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_COMMON_ENGINE_HUB_MODULE_H_

@@ -1,0 +1,173 @@
+// The module hub of the conference client: the conference store extended
+// with the client modules, their registration with the network engine and
+// the media engine they share. Exactly one hub exists in a process; the
+// engine object owns it and anything can reach it through Instance().
+//
+// The hub creates the modules that this program has in one fixed order at
+// Init, registers the network modules as services, and deletes them in the
+// fixed orders of Shutdown and the destructor (hub_module_tables.h). A
+// module this program does not have leaves its slot empty; what reaches it
+// answers as for a missing module.
+//
+// Lives on the thread that constructs it (the user-interface thread, whose
+// task runner it keeps); every operation is checked to come there. The
+// store's records may be read from any thread (conf_shared_data.h).
+#ifndef MEETING_CONFERENCE_COMMON_ENGINE_SHARED_DATA_H_
+#define MEETING_CONFERENCE_COMMON_ENGINE_SHARED_DATA_H_
+
+#include <bitset>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/ref_counted.h"
+#include "base/sequence_checker.h"
+#include "base/single_thread_task_runner.h"
+#include "base/time.h"
+#include "core/aio/aio_engine_handle.h"
+#include "core/aio/speed/test_speed_manager.h"
+#include "core/aio/traffic_statistics.h"
+#include "meeting/common/client_net_gateway_interface.h"
+#include "meeting/conference/common/conf_shared_data.h"
+#include "meeting/conference/common/engine/data_server_observer.h"
+#include "meeting/conference/common/engine/engine_start_options.h"
+#include "meeting/conference/common/engine/hub_module.h"
+#include "meeting/conference/common/engine/video_device_presets.h"
+
+namespace conf {
+
+class SharedData : public BasicConfSharedData {
+ public:
+  // Forwards the data modules' data-server events to the data-server
+  // monitor's callbacks, when set.
+  class DataServerObserverImpl : public DataServerObserver {
+   public:
+    DataServerObserverImpl();
+    DataServerObserverImpl(const DataServerObserverImpl&) = delete;
+    DataServerObserverImpl& operator=(const DataServerObserverImpl&) = delete;
+    ~DataServerObserverImpl() override;
+
+    void SetCallbacks(const DataServerMonitorCallbacks& callbacks);
+
+    // DataServerObserver:
+    void OnDataServerStateChanged() override;
+    void OnDataServerAttendeeChanged(int32_t server_id,
+                                     int32_t kind,
+                                     int32_t attendee_count) override;
+    void OnDataServerSelected(int32_t server_id,
+                              int32_t kind,
+                              const std::string& address,
+                              int32_t port) override;
+
+   private:
+    DataServerMonitorCallbacks callbacks_;
+  };
+
+  // The modules and the media engine this program has.
+  SharedData();
+  // Tests give their own module and media-engine factories.
+  SharedData(HubModuleFactories factories,
+             HubMediaEngineFactory media_engine_factory);
+  SharedData(const SharedData&) = delete;
+  SharedData& operator=(const SharedData&) = delete;
+  ~SharedData() override;
+
+  // The process-wide hub, or null.
+  static SharedData* Instance();
+
+  // Starts the hub: the media engine, the modules in their order, their
+  // registration with the gateway's engine. False, changing nothing, when
+  // started already or when the media engine does not start.
+  bool Init(common::ClientNetGatewayIntreface* gateway,
+            const EngineStartOptions& options);
+  // Detaches and deregisters the network modules, then deletes every module
+  // but playback and stops the media engine. Nothing when not started.
+  void Shutdown();
+  bool IsInitialized() const;
+
+  const EngineStartOptions& start_options() const;
+  EngineStartOptions* mutable_start_options();
+
+  // Null while not started or for a slot whose module this program lacks.
+  HubModule* module(HubModuleKind kind) const;
+  HubMediaEngine* media_engine() const;
+  common::ClientNetGatewayIntreface* gateway() const;
+  // The gateway's engine, kept while started.
+  common::AioEngineHandle* engine_handle() const;
+  DataServerObserverImpl* data_server_observer() const;
+
+  // Loopback audio: the wish is kept in every state; it reaches the voice
+  // module while started.
+  void SetLoopbackAudio(bool enable, const std::string& name);
+  bool IsLoopbackAudioEnabled() const;
+  const std::string& loopback_name() const;
+
+  // Nothing before Init or when unchanged; otherwise stored and applied to
+  // the desktop capturers of the media engine.
+  void SetCaptureFrameRate(int32_t frames_per_second);
+  int32_t GetCaptureFrameRate() const;
+  void SetCaptureOption(bool enable);
+  // False without a started media engine.
+  bool SelectScreenSource(int32_t source_id);
+  bool SelectWindowSource(int32_t source_id);
+
+  // The camera presets; kept and changed in every state.
+  const VideoDevicePresets& video_presets() const;
+  VideoDevicePresets* mutable_video_presets();
+
+  void SetNetRenderIdentity(const std::string& identity);
+  const std::string& net_render_identity() const;
+
+  // The data-server operations of the monitor. The channel index is 0
+  // video, 1 voice, 2 whiteboard, 3 screen share, 4 file share; a channel
+  // whose data module is not there has no selected server, and a
+  // description handed to it is dropped.
+  std::unique_ptr<DataServerAddress> GetDataServerState(int32_t channel);
+  void SwitchDataServer(int32_t channel,
+                        std::unique_ptr<DataServerAddress> description);
+  // While started: the engine's ping of `addresses`, without a callback.
+  std::unique_ptr<aio::TestTask> CreatePingTask(
+      const std::vector<aio::TestAddress>& addresses,
+      base::TimeDelta interval,
+      int32_t protocol,
+      uint64_t user_data);
+
+  // The engine's total traffic while started; all zeros otherwise.
+  aio::TrafficRates GetTrafficStatistics() const;
+
+  // ConfSharedDataInterface:
+  scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
+  bool IsInConference() const override;
+  // BasicConfSharedData: the addresses of a name, as texts; empty when it
+  // does not resolve.
+  std::vector<std::string> ResolveHost(const std::string& host) override;
+
+ private:
+  std::unique_ptr<HubModule>& slot(HubModuleKind kind);
+  void CreateModules();
+  void RegisterServices();
+  void DeregisterServices();
+
+  SEQUENCE_CHECKER(sequence_checker_);
+  const HubModuleFactories factories_;
+  const HubMediaEngineFactory media_engine_factory_;
+
+  EngineStartOptions start_options_;
+  bool initialized_ = false;
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  std::string net_render_identity_;
+  common::ClientNetGatewayIntreface* gateway_ = nullptr;
+  common::AioEngineHandle* engine_handle_ = nullptr;
+  std::unique_ptr<HubMediaEngine> media_engine_;
+  bool loopback_enabled_ = false;
+  std::string loopback_name_;
+  VideoDevicePresets video_presets_;
+  std::unique_ptr<HubModule> modules_[kHubModuleCount];
+  // The services this hub registered, by service id.
+  std::bitset<256> registered_services_;
+  std::unique_ptr<DataServerObserverImpl> data_server_observer_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_COMMON_ENGINE_SHARED_DATA_H_

@@ -1,0 +1,317 @@
+// The module hub over a real network engine with recording test modules:
+// its creation, registration, shutdown and destruction orders, the options
+// it keeps, and a media engine that does not start.
+#include "meeting/conference/common/engine/shared_data.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/bind.h"
+#include "base/message_loop.h"
+#include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/common/engine/hub_module_tables.h"
+#include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
+
+namespace conf {
+namespace {
+
+using HubLines = std::vector<std::string>;
+
+class HubTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(gateway_.Start()); }
+
+  std::unique_ptr<SharedData> MakeHub(bool media_starts = true) {
+    return std::make_unique<SharedData>(
+        RecordingHubModuleFactories(&log_),
+        RecordingHubMediaEngineFactory(&log_, media_starts));
+  }
+
+  base::MessageLoop loop_;
+  common::ClientNetGateway gateway_;
+  HubEventLog log_;
+};
+
+const HubLines kHubStartLines = {
+    "media start",          "create record",
+    "create business",      "create external device",
+    "create video",         "create voice",
+    "create file share",    "create screen share",
+    "create whiteboard",    "create IP camera",
+    "create IP stream",     "create media play",
+    "create PTZ",           "create playback",
+    "start business as 11", "start video as 13",
+    "observe video",        "start voice as 12",
+    "observe voice",        "start file share as 17",
+    "observe file share",   "start screen share as 15",
+    "observe screen share", "start whiteboard as 14",
+    "observe whiteboard",
+};
+
+const HubLines kHubShutdownLines = {
+    "unobserve whiteboard", "unobserve screen share", "unobserve file share",
+    "unobserve video",      "unobserve voice",        "stop whiteboard",
+    "stop screen share",    "stop file share",        "stop voice",
+    "stop video",           "stop business",          "delete IP camera",
+    "delete IP stream",     "delete media play",      "delete file share",
+    "delete screen share",  "delete whiteboard",      "delete PTZ",
+    "delete voice",         "delete video",           "delete external device",
+    "delete business",      "delete record",          "media stop",
+};
+
+TEST_F(HubTest, StartsAndStopsTheModulesInTheirOrders) {
+  std::unique_ptr<SharedData> hub = MakeHub();
+  EXPECT_EQ(hub.get(), SharedData::Instance());
+  EXPECT_FALSE(hub->IsInitialized());
+  EXPECT_EQ(HubLines(), log_.Take());
+
+  ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
+  EXPECT_TRUE(hub->IsInitialized());
+  EXPECT_EQ(kHubStartLines, log_.Take());
+  EXPECT_EQ(&gateway_, hub->gateway());
+  EXPECT_EQ(gateway_.GetAioEngine(), hub->engine_handle());
+  for (int i = 0; i < kHubModuleCount; ++i)
+    EXPECT_NE(nullptr, hub->module(static_cast<HubModuleKind>(i))) << i;
+  // The data modules hold the hub's observer.
+  auto* video =
+      static_cast<RecordingHubModule*>(hub->module(HubModuleKind::kVideo));
+  EXPECT_EQ(hub->data_server_observer(), video->observer());
+
+  // A second start changes nothing.
+  EXPECT_FALSE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
+  EXPECT_EQ(HubLines(), log_.Take());
+
+  hub->Shutdown();
+  EXPECT_FALSE(hub->IsInitialized());
+  EXPECT_EQ(kHubShutdownLines, log_.Take());
+  EXPECT_EQ(nullptr, hub->gateway());
+  EXPECT_EQ(nullptr, hub->engine_handle());
+  // Playback outlives the shutdown; a second one does nothing.
+  EXPECT_NE(nullptr, hub->module(HubModuleKind::kPlayback));
+  EXPECT_EQ(nullptr, hub->module(HubModuleKind::kRecord));
+  hub->Shutdown();
+  EXPECT_EQ(HubLines(), log_.Take());
+
+  // Started again, the old playback module is replaced by a new one.
+  ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
+  HubLines restart = log_.Take();
+  ASSERT_EQ(kHubStartLines.size() + 1, restart.size());
+  const auto playback =
+      std::find(restart.begin(), restart.end(), "delete playback");
+  ASSERT_NE(restart.end(), playback);
+  EXPECT_EQ("create playback", *(playback + 1));
+  restart.erase(playback);
+  EXPECT_EQ(kHubStartLines, restart);
+
+  // The destructor of a started hub leaves the engine first, then deletes
+  // what remains in its own order.
+  hub.reset();
+  EXPECT_EQ(nullptr, SharedData::Instance());
+  const HubLines destroyed = log_.Take();
+  const HubLines kTail = {
+      "delete external device", "delete playback",   "delete PTZ",
+      "delete media play",      "delete IP stream",  "delete IP camera",
+      "delete whiteboard",      "delete file share", "delete screen share",
+      "delete voice",           "delete video",      "delete record",
+      "delete business",        "media stop",
+  };
+  ASSERT_GE(destroyed.size(), kTail.size());
+  EXPECT_EQ(kTail, HubLines(destroyed.end() - kTail.size(), destroyed.end()));
+  EXPECT_EQ("stop whiteboard", destroyed[5]);
+  EXPECT_EQ("stop business", destroyed[10]);
+}
+
+TEST_F(HubTest, MissingModulesLeaveTheirSlotsEmpty) {
+  // Only the record and whiteboard modules exist; no media engine.
+  SharedData hub(
+      RecordingHubModuleFactories(
+          &log_, {HubModuleKind::kRecord, HubModuleKind::kWhiteboard}),
+      HubMediaEngineFactory());
+  ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
+  EXPECT_EQ(HubLines({"create record", "create whiteboard",
+                      "start whiteboard as 14", "observe whiteboard"}),
+            log_.Take());
+  EXPECT_EQ(nullptr, hub.module(HubModuleKind::kVideo));
+  EXPECT_EQ(nullptr, hub.media_engine());
+  // Without capturers nothing can be selected; the rate is still kept.
+  EXPECT_FALSE(hub.SelectScreenSource(1));
+  EXPECT_FALSE(hub.SelectWindowSource(1));
+  hub.SetCaptureFrameRate(12);
+  EXPECT_EQ(12, hub.GetCaptureFrameRate());
+  hub.Shutdown();
+  EXPECT_EQ(HubLines({"unobserve whiteboard", "stop whiteboard",
+                      "delete whiteboard", "delete record"}),
+            log_.Take());
+}
+
+TEST_F(HubTest, AMediaEngineThatDoesNotStartFailsTheStartCleanly) {
+  std::unique_ptr<SharedData> hub = MakeHub(/*media_starts=*/false);
+  EngineStartOptions options = MakeDefaultEngineStartOptions();
+  options.capture_frame_rate = 15;
+  EXPECT_FALSE(hub->Init(&gateway_, options));
+  EXPECT_EQ(HubLines({"media failed"}), log_.Take());
+  EXPECT_FALSE(hub->IsInitialized());
+  EXPECT_EQ(nullptr, hub->engine_handle());
+  EXPECT_EQ(6, hub->GetCaptureFrameRate());
+  for (int i = 0; i < kHubModuleCount; ++i)
+    EXPECT_EQ(nullptr, hub->module(static_cast<HubModuleKind>(i))) << i;
+  hub->Shutdown();
+  hub.reset();
+  EXPECT_EQ(HubLines(), log_.Take());
+}
+
+TEST_F(HubTest, StartOptionsAndCapturerSettings) {
+  std::unique_ptr<SharedData> hub = MakeHub();
+  // Before the start the capturer settings change nothing.
+  hub->SetCaptureFrameRate(20);
+  hub->SetCaptureOption(false);
+  EXPECT_EQ(6, hub->GetCaptureFrameRate());
+  EXPECT_EQ(1, hub->start_options().capture_option);
+  EXPECT_FALSE(hub->SelectScreenSource(0));
+
+  EngineStartOptions options = MakeDefaultEngineStartOptions();
+  options.reserved_option = 9;
+  ASSERT_TRUE(hub->Init(&gateway_, options));
+  log_.Take();
+  // -1 is stored as 0; the rest as given.
+  EXPECT_EQ(0, hub->start_options().whiteboard_engine_mode);
+  EXPECT_EQ(9, hub->start_options().reserved_option);
+
+  struct Case {
+    int rate;
+    HubLines expected;
+  } kRates[] = {{6, {}}, {10, {"frame rate 10"}}, {10, {}}};
+  for (const Case& c : kRates) {
+    hub->SetCaptureFrameRate(c.rate);
+    EXPECT_EQ(c.expected, log_.Take()) << c.rate;
+    EXPECT_EQ(c.rate, hub->GetCaptureFrameRate());
+  }
+  hub->SetCaptureOption(true);
+  hub->SetCaptureOption(false);
+  hub->SetCaptureOption(false);
+  EXPECT_EQ(HubLines({"screen option off"}), log_.Take());
+  EXPECT_EQ(0, hub->start_options().capture_option);
+  EXPECT_TRUE(hub->SelectScreenSource(3));
+  EXPECT_FALSE(hub->SelectWindowSource(-1));
+  EXPECT_EQ(HubLines({"screen source 3", "window source -1"}), log_.Take());
+
+  EngineStartOptions mode7 = MakeDefaultEngineStartOptions();
+  mode7.whiteboard_engine_mode = 7;
+  hub->Shutdown();
+  ASSERT_TRUE(hub->Init(&gateway_, mode7));
+  EXPECT_EQ(7, hub->start_options().whiteboard_engine_mode);
+}
+
+TEST_F(HubTest, LoopbackWishAndIdentityInEveryState) {
+  std::unique_ptr<SharedData> hub = MakeHub();
+  hub->SetLoopbackAudio(true, "What you hear");
+  // An unchanged flag keeps the old name.
+  hub->SetLoopbackAudio(true, "Other");
+  EXPECT_TRUE(hub->IsLoopbackAudioEnabled());
+  EXPECT_EQ("What you hear", hub->loopback_name());
+  hub->SetNetRenderIdentity("render-1");
+  ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
+  EXPECT_EQ("render-1", hub->net_render_identity());
+  hub->SetLoopbackAudio(false, "");
+  EXPECT_FALSE(hub->IsLoopbackAudioEnabled());
+  hub->Shutdown();
+  EXPECT_FALSE(hub->IsLoopbackAudioEnabled());
+}
+
+TEST_F(HubTest, TrafficAndHostsGoThroughTheGatewaysEngine) {
+  std::unique_ptr<SharedData> hub = MakeHub();
+  EXPECT_EQ(0, hub->GetTrafficStatistics().total_bytes_sent);
+  ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
+  EXPECT_GE(hub->GetTrafficStatistics().total_bytes_sent, 0);
+  EXPECT_EQ(std::vector<std::string>({"127.0.0.1"}),
+            hub->ResolveHost("127.0.0.1"));
+  EXPECT_TRUE(hub->ResolveHost("no such host.invalid").empty());
+  EXPECT_EQ(hub->GetTaskRunner(), loop_.task_runner());
+  EXPECT_FALSE(hub->IsInConference());
+  hub->SetEntered(true);
+  EXPECT_TRUE(hub->IsInConference());
+  hub->SetEntered(false);
+  EXPECT_FALSE(hub->IsInConference());
+}
+
+TEST_F(HubTest, ObserverForwardsToTheMonitorsCallbacksOnceSet) {
+  std::unique_ptr<SharedData> hub = MakeHub();
+  DataServerObserver* observer = hub->data_server_observer();
+  // Without callbacks nothing happens.
+  observer->OnDataServerStateChanged();
+  observer->OnDataServerSelected(1, 2, "a", 3);
+
+  HubLines seen;
+  DataServerMonitorCallbacks callbacks;
+  callbacks.on_state_changed = base::BindRepeating(
+      [](HubLines* seen) { seen->push_back("state"); }, &seen);
+  callbacks.on_attendee_changed = base::BindRepeating(
+      [](HubLines* seen, int32_t id, int32_t kind, int32_t count) {
+        seen->push_back("attendees " + std::to_string(id) + " " +
+                        std::to_string(kind) + " " + std::to_string(count));
+      },
+      &seen);
+  callbacks.on_selected = base::BindRepeating(
+      [](HubLines* seen, int32_t id, int32_t kind, const std::string& address,
+         int32_t port) {
+        seen->push_back("selected " + std::to_string(id) + " " +
+                        std::to_string(kind) + " " + address + ":" +
+                        std::to_string(port));
+      },
+      &seen);
+  hub->data_server_observer()->SetCallbacks(callbacks);
+  observer->OnDataServerStateChanged();
+  observer->OnDataServerAttendeeChanged(4, 1, 17);
+  observer->OnDataServerSelected(4, 1, "10.0.0.1", 9000);
+  EXPECT_EQ(
+      HubLines({"state", "attendees 4 1 17", "selected 4 1 10.0.0.1:9000"}),
+      seen);
+}
+
+TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
+  struct Case {
+    const char* name;
+    const HubModuleKind* order;
+    size_t size;
+    size_t expected;
+  } kCases[] = {
+      {"creation", kHubCreationOrder, std::size(kHubCreationOrder), 13},
+      {"shutdown", kHubShutdownOrder, std::size(kHubShutdownOrder), 12},
+      {"destruction", kHubDestructionOrder, std::size(kHubDestructionOrder),
+       13},
+      {"deregistration", kHubDeregistrationOrder,
+       std::size(kHubDeregistrationOrder), 6},
+      {"observer removal", kHubObserverRemovalOrder,
+       std::size(kHubObserverRemovalOrder), 5},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.expected, c.size) << c.name;
+    std::set<HubModuleKind> seen(c.order, c.order + c.size);
+    EXPECT_EQ(c.size, seen.size()) << c.name;
+  }
+  // Shutdown keeps only playback.
+  EXPECT_EQ(std::end(kHubShutdownOrder),
+            std::find(std::begin(kHubShutdownOrder),
+                      std::end(kHubShutdownOrder), HubModuleKind::kPlayback));
+  const uint8_t kDeregistered[] = {14, 15, 17, 12, 13, 11};
+  for (size_t i = 0; i < std::size(kDeregistered); ++i) {
+    ASSERT_NE(nullptr, FindHubService(kHubDeregistrationOrder[i]));
+    EXPECT_EQ(kDeregistered[i],
+              FindHubService(kHubDeregistrationOrder[i])->service_id);
+  }
+  EXPECT_EQ(nullptr, FindHubService(HubModuleKind::kPlayback));
+  // This program has no client module and no media engine yet.
+  const HubModuleFactories own = DefaultHubModuleFactories();
+  for (const HubModuleFactory& factory : own)
+    EXPECT_TRUE(factory.is_null());
+  EXPECT_TRUE(DefaultHubMediaEngineFactory().is_null());
+}
+
+}  // namespace
+}  // namespace conf

@@ -1,0 +1,67 @@
+// Test modules for the hub: each records its creation, its network service
+// start and stop, its data-server observer and its deletion in one shared
+// log, so that tests can compare the hub's orders with the expected ones.
+#ifndef MEETING_CONFERENCE_COMMON_ENGINE_TESTS_SUPPORT_RECORDING_HUB_MODULE_H_
+#define MEETING_CONFERENCE_COMMON_ENGINE_TESTS_SUPPORT_RECORDING_HUB_MODULE_H_
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/lock.h"
+#include "core/aio/handler.h"
+#include "meeting/conference/common/engine/data_server_observer.h"
+#include "meeting/conference/common/engine/hub_module.h"
+
+namespace conf {
+
+// Lines from any thread, in the order they came.
+class HubEventLog {
+ public:
+  void Add(const std::string& line);
+  // The lines so far; the log is empty afterwards.
+  std::vector<std::string> Take();
+
+ private:
+  base::Lock lock_;
+  std::vector<std::string> lines_;
+};
+
+class RecordingHubModule : public HubModule, public aio::Handler {
+ public:
+  RecordingHubModule(HubModuleKind kind, HubEventLog* log);
+  ~RecordingHubModule() override;
+
+  // HubModule: the modules of the hub's service table are handlers.
+  aio::Handler* GetHandler() override;
+  void AddDataServerObserver(DataServerObserver* observer) override;
+  void RemoveDataServerObserver(DataServerObserver* observer) override;
+
+  // aio::Handler:
+  void OnInitialize(aio::IoEService* service,
+                    aio::ServiceCallbacks* callbacks) override;
+  void OnUninitialize() override;
+
+  DataServerObserver* observer() const { return observer_; }
+
+ private:
+  const HubModuleKind kind_;
+  HubEventLog* const log_;
+  DataServerObserver* observer_ = nullptr;
+};
+
+// A factory per slot in `kinds` (every slot when empty), each logging
+// "create <name>" and making a RecordingHubModule.
+HubModuleFactories RecordingHubModuleFactories(
+    HubEventLog* log,
+    const std::set<HubModuleKind>& kinds = {});
+
+// A media engine that logs its start ("media start", or "media failed"
+// when `starts` is false and the factory answers null), its capturer calls
+// and its stop ("media stop").
+HubMediaEngineFactory RecordingHubMediaEngineFactory(HubEventLog* log,
+                                                     bool starts);
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_COMMON_ENGINE_TESTS_SUPPORT_RECORDING_HUB_MODULE_H_
