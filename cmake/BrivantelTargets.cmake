@@ -3,6 +3,12 @@
 #   [PRIVATE_DEPS <targets...>]  libraries it links privately
 #   [INCLUDE_ROOT <dir>]         public include root (default: the repository root)
 #   [TEST_DEPS <targets...>]     extra libraries for the folder's tests
+#   [OWN_TEST_PROGRAMS <stems...>] tests/<stem>.cc files that need a program
+#                                of their own, <name>_<stem> (one that
+#                                replaces the global allocator, say)
+#   [TEST_RESOURCE_LOCK <name>]  the folder's tests never run beside other
+#                                tests holding the same lock (one sound
+#                                server, say)
 #   [AUTOMOC])                   run Qt's moc over the folder's sources
 #
 # One static library per source folder: every *.cc and *.h directly in the
@@ -18,8 +24,37 @@
 
 set(BRV_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in the test suite")
 
+# One GoogleTest program of a folder's tests, with CTest entries per case.
+# Called from brv_library, whose name, support_lib, ARG_TEST_DEPS,
+# ARG_TEST_RESOURCE_LOCK and ARG_AUTOMOC it reads.
+macro(_brv_test_program exe sources)
+  add_executable(${exe} ${sources})
+  target_compile_options(${exe} PRIVATE ${BRV_WARNING_FLAGS})
+  target_link_libraries(${exe} PRIVATE ${name} ${support_lib} ${ARG_TEST_DEPS}
+                                       GTest::gmock GTest::gtest_main)
+  if(ARG_AUTOMOC)
+    set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+  endif()
+  set(_brv_lock "")
+  if(ARG_TEST_RESOURCE_LOCK)
+    set(_brv_lock RESOURCE_LOCK ${ARG_TEST_RESOURCE_LOCK})
+  endif()
+  # The environment is one property value: its separator is escaped so that
+  # the discovered tests get both variables.
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES TIMEOUT 300
+               LABELS unit
+               ${_brv_lock}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
+endmacro()
+
 function(brv_library name)
-  cmake_parse_arguments(ARG "AUTOMOC" "INCLUDE_ROOT" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC" "INCLUDE_ROOT;TEST_RESOURCE_LOCK"
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT ARG_INCLUDE_ROOT)
@@ -56,23 +91,17 @@ function(brv_library name)
         set_target_properties(${support_lib} PROPERTIES AUTOMOC ON)
       endif()
     endif()
-    if(tests)
-      set(exe ${name}_tests)
-      add_executable(${exe} ${tests})
-      target_compile_options(${exe} PRIVATE ${BRV_WARNING_FLAGS})
-      target_link_libraries(${exe} PRIVATE ${name} ${support_lib} ${ARG_TEST_DEPS}
-                                           GTest::gmock GTest::gtest_main)
-      if(ARG_AUTOMOC)
-        set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+    # Programs of their own first; the rest of the folder's tests share one.
+    foreach(stem ${ARG_OWN_TEST_PROGRAMS})
+      set(own "${CMAKE_CURRENT_SOURCE_DIR}/tests/${stem}.cc")
+      list(REMOVE_ITEM tests "${own}")
+      # ThreadSanitizer's runtime owns the allocator outright.
+      if(NOT BRV_SANITIZE STREQUAL "thread")
+        _brv_test_program(${name}_${stem} "${own}")
       endif()
-      gtest_discover_tests(${exe}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-        PROPERTIES TIMEOUT 300
-                   LABELS unit
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-      set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
+    endforeach()
+    if(tests)
+      _brv_test_program(${name}_tests "${tests}")
     endif()
   endif()
 

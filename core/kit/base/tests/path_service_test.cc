@@ -72,11 +72,10 @@ TEST(PathServiceTest, OverrideAndRemove) {
 TEST(PathServiceTest, TestDataFromEnvironment) {
   // The build gives every test its data folder in BRV_TEST_DATA.
   const char* data = getenv("BRV_TEST_DATA");
+  ASSERT_TRUE(data && *data);
   FilePath path;
   ASSERT_TRUE(PathService::Get(DIR_TEST_DATA, &path));
-  if (data && *data) {
-    EXPECT_EQ(data, path.value());
-  }
+  EXPECT_EQ(data, path.value());
 }
 
 TEST(PathServiceTest, UsableFromManyThreads) {
