@@ -1,0 +1,25 @@
+#include "core/vv/vv_engine.h"
+
+namespace vv {
+
+namespace {
+
+// The library's engine-wide option the root sets.
+constexpr int kRootEngineOption = 1;
+
+}  // namespace
+
+VVEngine::VVEngine(rtc::FactoryInterface* factory, rtc::Engine* engine)
+    : factory_(factory), engine_(engine) {
+  device_monitor_ = CreateDeviceMonitor();
+  if (rtc::VideoEngine* video_engine = engine_->GetVideoEngine())
+    video_engine->SetEngineOption(kRootEngineOption);
+}
+
+VVEngine::~VVEngine() {
+  engine_->Terminate();
+  factory_->DeleteEngine(engine_);
+  device_monitor_.reset();
+}
+
+}  // namespace vv
