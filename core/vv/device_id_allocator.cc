@@ -1,7 +1,5 @@
 #include "core/vv/device_id_allocator.h"
 
-#include <algorithm>
-
 namespace vv {
 
 namespace {
@@ -19,7 +17,7 @@ DeviceIdAllocator::Handle::~Handle() {
   allocator_->Release(entry_);
 }
 
-DeviceIdAllocator::DeviceIdAllocator() = default;
+DeviceIdAllocator::DeviceIdAllocator() : in_use_(0x10000, false) {}
 DeviceIdAllocator::~DeviceIdAllocator() = default;
 
 std::unique_ptr<DeviceIdAllocator::Handle> DeviceIdAllocator::Allocate() {
@@ -30,6 +28,7 @@ std::unique_ptr<DeviceIdAllocator::Handle> DeviceIdAllocator::Allocate() {
   while (cursor_ == kNoDeviceId || IsHeld(cursor_))
     ++cursor_;
   held_.push_back(cursor_);
+  in_use_[cursor_] = true;
   return std::unique_ptr<Handle>(new Handle(this, std::prev(held_.end())));
 }
 
@@ -40,11 +39,12 @@ size_t DeviceIdAllocator::HeldCount() {
 
 void DeviceIdAllocator::Release(std::list<uint16_t>::iterator entry) {
   base::AutoLock lock(lock_);
+  in_use_[*entry] = false;
   held_.erase(entry);
 }
 
 bool DeviceIdAllocator::IsHeld(uint16_t id) const {
-  return std::find(held_.begin(), held_.end(), id) != held_.end();
+  return in_use_[id];
 }
 
 DeviceIdAllocator* GetDeviceIdAllocator() {

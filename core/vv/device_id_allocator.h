@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "base/lock.h"
 
@@ -55,6 +56,8 @@ class DeviceIdAllocator {
   uint16_t cursor_ = 0xFFFF;
   // In the order handed out.
   std::list<uint16_t> held_;
+  // Which ids are held, so a candidate costs no walk of the list.
+  std::vector<bool> in_use_;
 };
 
 // The process's allocator, made on first use and never destroyed.

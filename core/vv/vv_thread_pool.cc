@@ -36,6 +36,10 @@ void DeleteThreadWrapper(std::unique_ptr<ThreadPool::ThreadWrapper> thread) {
   thread.reset();
 }
 
+void DeleteRawThreadWrapper(ThreadPool::ThreadWrapper* thread) {
+  delete thread;
+}
+
 // Stops an emptied thread on its owner's thread; a thread is never joined by
 // itself.
 void DestroyEmptiedThread(std::unique_ptr<ThreadPool::ThreadWrapper> thread) {
@@ -45,19 +49,29 @@ void DestroyEmptiedThread(std::unique_ptr<ThreadPool::ThreadWrapper> thread) {
     thread.reset();
     return;
   }
-  const bool on_itself =
-      thread->thread_id() == base::PlatformThread::CurrentId();
-  if (owner && !on_itself) {
+  if (!owner) {
+    // No owner to stop it: a worker of the kit's pool does.
+    base::PostTask(FROM_HERE,
+                   base::BindOnce(&DeleteThreadWrapper, std::move(thread)));
+    return;
+  }
+  if (thread->thread_id() != base::PlatformThread::CurrentId()) {
     // A refused post drops the task at once, which stops the thread right
     // here: also a thread other than itself.
     owner->PostTask(FROM_HERE,
                     base::BindOnce(&DeleteThreadWrapper, std::move(thread)));
     return;
   }
-  // No owner, or the module left from the pool thread itself: a worker of
-  // the kit's pool stops it.
-  base::PostTask(FROM_HERE,
-                 base::BindOnce(&DeleteThreadWrapper, std::move(thread)));
+  // The module left from the pool thread itself, where a refused post must
+  // not stop it: then a worker of the kit's pool does.
+  ThreadPool::ThreadWrapper* raw = thread.release();
+  if (!owner->PostTask(FROM_HERE,
+                       base::BindOnce(&DeleteRawThreadWrapper, raw))) {
+    base::PostTask(
+        FROM_HERE,
+        base::BindOnce(&DeleteThreadWrapper,
+                       std::unique_ptr<ThreadPool::ThreadWrapper>(raw)));
+  }
 }
 
 }  // namespace
