@@ -23,15 +23,18 @@ constexpr size_t kMaxFaceNameUnits = 31;
 
 std::string ReadDefaultFontFace() {
   std::string face;
-  if (!FcInit())
+  // A configuration of our own, freed again: the process-wide one would stay
+  // allocated until exit.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config)
     return face;
   FcPattern* pattern =
       FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
   if (pattern) {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcChar8* family = nullptr;
     if (match &&
         FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
@@ -42,6 +45,7 @@ std::string ReadDefaultFontFace() {
       FcPatternDestroy(match);
     FcPatternDestroy(pattern);
   }
+  FcConfigDestroy(config);
   base::string16 units = base::UTF8ToUTF16(face);
   if (units.size() > kMaxFaceNameUnits) {
     size_t keep = kMaxFaceNameUnits;
