@@ -34,6 +34,7 @@ DeviceMonitor::DeviceMonitor()
 }
 
 DeviceMonitor::~DeviceMonitor() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (base::SystemMonitor* system_monitor = base::SystemMonitor::Get())
     system_monitor->RemoveDevicesChangedObserver(this);
   DeviceMonitor* expected = this;
@@ -58,6 +59,7 @@ void DeviceMonitor::RemoveVideoListener(VideoListener* listener) {
 
 void DeviceMonitor::OnDevicesChanged(
     base::SystemMonitor::DeviceType device_type) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   switch (device_type) {
     case base::SystemMonitor::DEVTYPE_AUDIO:
       audio_listeners_->Notify(FROM_HERE,

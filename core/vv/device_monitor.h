@@ -17,6 +17,7 @@
 
 #include "base/observer_list_threadsafe.h"
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "base/single_thread_task_runner.h"
 #include "base/system_monitor.h"
 
@@ -55,6 +56,8 @@ class DeviceMonitor : public base::SystemMonitor::DevicesChangedObserver {
       audio_listeners_;
   const scoped_refptr<base::ObserverListThreadSafe<VideoListener>>
       video_listeners_;
+  // Of the creating thread, where system-monitor events arrive.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 // A new monitor, which becomes the process's (replacing an earlier pointer).

@@ -96,6 +96,7 @@ std::unique_ptr<MediaEngine> MediaEngine::Start(
 }
 
 MediaEngine::~MediaEngine() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (factory_initialised_)
     factory_->Uninit();
   DestroyThreadPools();
@@ -109,6 +110,7 @@ MediaEngine::~MediaEngine() {
 }
 
 std::unique_ptr<VVEngineInterface> MediaEngine::CreateVVEngine() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   rtc::Engine* engine = factory_->CreateEngine();
   if (!engine)
     return nullptr;

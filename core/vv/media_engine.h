@@ -14,6 +14,7 @@
 
 #include "base/callback.h"
 #include "base/feature_list.h"
+#include "base/sequence_checker.h"
 #include "core/vv/rtc/factory.h"
 #include "core/vv/rtc/media_library.h"
 #include "core/vv/vv_engine.h"
@@ -66,6 +67,7 @@ class MediaEngine {
   std::unique_ptr<rtc::VideoCaptureModuleInterface> camera_module_;
   bool player_backends_started_ = false;
   bool factory_initialised_ = false;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 // Forwards to the installed library; needs no running engine.

@@ -17,6 +17,7 @@ VVEngine::VVEngine(rtc::FactoryInterface* factory, rtc::Engine* engine)
 }
 
 VVEngine::~VVEngine() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   engine_->Terminate();
   factory_->DeleteEngine(engine_);
   device_monitor_.reset();

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "base/sequence_checker.h"
 #include "core/vv/device_monitor.h"
 #include "core/vv/rtc/factory.h"
 
@@ -37,6 +38,7 @@ class VVEngine : public VVEngineInterface {
   rtc::FactoryInterface* const factory_;
   rtc::Engine* engine_;
   std::unique_ptr<DeviceMonitor> device_monitor_;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace vv

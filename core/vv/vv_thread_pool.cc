@@ -123,6 +123,7 @@ ThreadPool::ThreadPool(int thread_count,
 }
 
 ThreadPool::~ThreadPool() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (auto& thread : threads_)
     thread.reset();
 }

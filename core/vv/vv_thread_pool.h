@@ -21,6 +21,7 @@
 #include "base/lock.h"
 #include "base/message_loop.h"
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "base/single_thread_task_runner.h"
 #include "base/thread.h"
 
@@ -90,6 +91,8 @@ class ThreadPool {
   const bool lazy_;
   base::Lock lock_;
   std::vector<std::unique_ptr<ThreadWrapper>> threads_;
+  // Of the thread that makes and destroys the pool.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 // The engine pools, made by the media engine's start and destroyed by its
