@@ -23,6 +23,23 @@ std::string ReadTerminated(const char (&from)[N]) {
   return std::string(from, strnlen(from, N));
 }
 
+// Both codec records name their numbers alike; only their order differs.
+template <typename From, typename To>
+void CopyCodecNumbers(const From& from, To* to) {
+  to->type = from.type;
+  to->tag = from.tag;
+  to->width = from.width;
+  to->height = from.height;
+  to->start_bitrate = from.start_bitrate;
+  to->min_bitrate = from.min_bitrate;
+  to->max_bitrate = from.max_bitrate;
+  to->max_framerate = from.max_framerate;
+  to->qp_max = from.qp_max;
+  to->option = from.option;
+  to->flag = from.flag;
+  std::memcpy(to->settings, from.settings, sizeof(to->settings));
+}
+
 void CopyColor(const Color& from, uint8_t (&to)[4]) {
   to[0] = from.red;
   to[1] = from.green;
@@ -80,37 +97,15 @@ DeviceName FromJRtcDeviceName(const rtc::DeviceName& name) {
 
 rtc::VideoCodec ToJRtcVideoCodec(const VideoCodec& codec) {
   rtc::VideoCodec out;
-  out.type = codec.type;
+  CopyCodecNumbers(codec, &out);
   CopyCut(codec.name, out.name);
-  out.tag = codec.tag;
-  out.width = codec.width;
-  out.height = codec.height;
-  out.min_bitrate = codec.min_bitrate;
-  out.max_bitrate = codec.max_bitrate;
-  out.start_bitrate = codec.start_bitrate;
-  out.max_framerate = codec.max_framerate;
-  out.qp_max = codec.qp_max;
-  out.option = codec.option;
-  out.flag = codec.flag;
-  std::memcpy(out.settings, codec.settings, sizeof(out.settings));
   return out;
 }
 
 VideoCodec FromJRtcVideoCodec(const rtc::VideoCodec& codec) {
   VideoCodec out;
-  out.type = codec.type;
+  CopyCodecNumbers(codec, &out);
   out.name = ReadTerminated(codec.name);
-  out.tag = codec.tag;
-  out.width = codec.width;
-  out.height = codec.height;
-  out.start_bitrate = codec.start_bitrate;
-  out.min_bitrate = codec.min_bitrate;
-  out.max_bitrate = codec.max_bitrate;
-  out.max_framerate = codec.max_framerate;
-  out.qp_max = codec.qp_max;
-  out.option = codec.option;
-  out.flag = codec.flag;
-  std::memcpy(out.settings, codec.settings, sizeof(out.settings));
   return out;
 }
 
