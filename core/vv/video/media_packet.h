@@ -19,6 +19,7 @@ struct PacketOptions {
   int32_t value = 0;
   int16_t short_value = 0;
 };
+static_assert(sizeof(PacketOptions) == 12);
 
 class MediaBuffer {
  public:
