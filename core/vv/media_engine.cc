@@ -111,7 +111,7 @@ MediaEngine::~MediaEngine() {
 
 std::unique_ptr<VVEngineInterface> MediaEngine::CreateVVEngine() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  rtc::Engine* engine = factory_->CreateEngine();
+  rtc::EngineInterface* engine = factory_->CreateEngine();
   if (!engine)
     return nullptr;
   if (engine->Init() == kJRtcFailure) {

@@ -9,11 +9,11 @@ constexpr int kRootEngineOption = 1;
 
 }  // namespace
 
-VVEngine::VVEngine(rtc::FactoryInterface* factory, rtc::Engine* engine)
+VVEngine::VVEngine(rtc::FactoryInterface* factory, rtc::EngineInterface* engine)
     : factory_(factory), engine_(engine) {
   device_monitor_ = CreateDeviceMonitor();
   if (rtc::VideoEngine* video_engine = engine_->GetVideoEngine())
-    video_engine->SetEngineOption(kRootEngineOption);
+    video_engine->SetUp(kRootEngineOption);
 }
 
 VVEngine::~VVEngine() {

@@ -21,22 +21,22 @@ class VVEngineInterface {
  public:
   virtual ~VVEngineInterface() = default;
   // The media-library engine object the video and voice engines run over.
-  virtual rtc::Engine* GetJRtcEngine() const = 0;
+  virtual rtc::EngineInterface* GetJRtcEngine() const = 0;
 };
 
 class VVEngine : public VVEngineInterface {
  public:
   // Takes `engine`, made by `factory` and already initialised.
-  VVEngine(rtc::FactoryInterface* factory, rtc::Engine* engine);
+  VVEngine(rtc::FactoryInterface* factory, rtc::EngineInterface* engine);
   VVEngine(const VVEngine&) = delete;
   VVEngine& operator=(const VVEngine&) = delete;
   ~VVEngine() override;
 
-  rtc::Engine* GetJRtcEngine() const override { return engine_; }
+  rtc::EngineInterface* GetJRtcEngine() const override { return engine_; }
 
  private:
   rtc::FactoryInterface* const factory_;
-  rtc::Engine* engine_;
+  rtc::EngineInterface* engine_;
   std::unique_ptr<DeviceMonitor> device_monitor_;
   SEQUENCE_CHECKER(sequence_checker_);
 };

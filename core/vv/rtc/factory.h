@@ -16,13 +16,13 @@ class VideoCaptureModuleInterface {
 class VideoEngine {
  public:
   // The engine-wide option the engine root sets once (value 1).
-  virtual int SetEngineOption(int value) = 0;
+  virtual int SetUp(int value) = 0;
 
  protected:
   virtual ~VideoEngine() = default;
 };
 
-class Engine {
+class EngineInterface {
  public:
   // -1 on failure; any other value is success.
   virtual int Init() = 0;
@@ -31,7 +31,7 @@ class Engine {
   virtual VideoEngine* GetVideoEngine() = 0;
 
  protected:
-  virtual ~Engine() = default;
+  virtual ~EngineInterface() = default;
 };
 
 class FactoryInterface {
@@ -43,9 +43,9 @@ class FactoryInterface {
                    int arg3) = 0;
   virtual void Uninit() = 0;
   // Null when no engine object could be made.
-  virtual Engine* CreateEngine() = 0;
+  virtual EngineInterface* CreateEngine() = 0;
   // Takes the engine object back and clears the caller's pointer.
-  virtual void DeleteEngine(Engine*& engine) = 0;
+  virtual void DeleteEngine(EngineInterface*& engine) = 0;
 
  protected:
   virtual ~FactoryInterface() = default;

@@ -59,12 +59,12 @@ class PlanarFrame : public VideoFrame {
 
   int width() const override { return buffer_->width(); }
   int height() const override { return buffer_->height(); }
-  uint32_t size() const override {
-    return static_cast<uint32_t>(width()) * static_cast<uint32_t>(height());
+  int64_t size() const override {
+    return static_cast<int64_t>(width()) * height();
   }
   int64_t timestamp_us() const override { return timestamp_us_; }
   VideoRotation rotation() const override { return rotation_; }
-  VideoFrameBuffer* video_frame_buffer() const override {
+  const VideoFrameBuffer* video_frame_buffer() const override {
     return buffer_.get();
   }
   I420BufferInterface* release_buffer() { return buffer_.release(); }

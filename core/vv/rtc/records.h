@@ -17,10 +17,10 @@ struct VideoSinkWants {
   int32_t max_pixel_count = 2147483647;
   int32_t target_pixel_count = -1;  // -1: none
   int32_t max_framerate_fps = 2147483647;
-  bool sink_flag_vertical = false;
-  bool sink_flag_horizontal = false;
+  bool mirror_vertical = false;
+  bool mirror_horizontal = false;
   uint8_t padding2[2] = {};
-  int32_t sink_mode = 0;
+  int32_t rotation = 0;  // a VideoRotation the sink wants applied
 };
 
 struct PacketOptions {
@@ -37,6 +37,12 @@ struct DeviceName {
   char id[512] = {};
 };
 
+// Codec-specific block of VideoCodec.
+struct VideoCodecSettings {
+  int32_t profile = 0;
+  int32_t key_frame_interval = 0;
+};
+
 struct VideoCodec {
   int32_t type = 0;
   char name[32] = {};
@@ -50,9 +56,9 @@ struct VideoCodec {
   int32_t max_framerate = 0;
   int32_t qp_max = 0;
   int32_t option = 0;
-  uint8_t flag = 0;
+  uint8_t flag = 1;
   uint8_t padding2[7] = {};
-  uint8_t settings[8] = {};
+  VideoCodecSettings settings;
 };
 
 struct VideoFormat {
@@ -63,9 +69,9 @@ struct VideoFormat {
 };
 
 struct TextStyle {
-  uint8_t text_color[4] = {};
-  uint8_t second_color[4] = {};
-  int32_t font_size = 0;
+  uint8_t color[4] = {255, 255, 255, 255};
+  uint8_t second_color[4] = {0, 0, 0, 255};
+  int32_t font_size = -1;
   uint8_t bold = 0;
   uint8_t underline = 0;
   uint8_t italic = 0;
@@ -89,19 +95,20 @@ struct RenderLayout {
 };
 
 struct OverlayPosition {
-  int32_t position = 0;
-  int32_t x_offset = 0;
-  int32_t y_offset = 0;
+  int32_t anchor = 0;
+  int32_t x = 0;
+  int32_t y = 0;
 };
 
 static_assert(sizeof(VideoSinkWants) == 24);
 static_assert(offsetof(VideoSinkWants, max_pixel_count) == 4);
-static_assert(offsetof(VideoSinkWants, sink_flag_vertical) == 16);
-static_assert(offsetof(VideoSinkWants, sink_mode) == 20);
+static_assert(offsetof(VideoSinkWants, mirror_vertical) == 16);
+static_assert(offsetof(VideoSinkWants, rotation) == 20);
 static_assert(sizeof(PacketOptions) == 12);
 static_assert(offsetof(PacketOptions, value) == 4);
 static_assert(offsetof(PacketOptions, short_value) == 8);
 static_assert(sizeof(DeviceName) == 1024);
+static_assert(sizeof(VideoCodecSettings) == 8);
 static_assert(sizeof(VideoCodec) == 88);
 static_assert(offsetof(VideoCodec, tag) == 36);
 static_assert(offsetof(VideoCodec, width) == 40);

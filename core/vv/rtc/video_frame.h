@@ -53,11 +53,11 @@ class VideoFrame {
   virtual int width() const = 0;
   virtual int height() const = 0;
   // Pixels in the picture: width times height.
-  virtual uint32_t size() const = 0;
+  virtual int64_t size() const = 0;
   virtual int64_t timestamp_us() const = 0;
   virtual VideoRotation rotation() const = 0;
   // Owned by the frame; valid while the frame lives.
-  virtual VideoFrameBuffer* video_frame_buffer() const = 0;
+  virtual const VideoFrameBuffer* video_frame_buffer() const = 0;
 };
 
 }  // namespace vv::rtc

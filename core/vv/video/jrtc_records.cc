@@ -37,7 +37,8 @@ void CopyCodecNumbers(const From& from, To* to) {
   to->qp_max = from.qp_max;
   to->option = from.option;
   to->flag = from.flag;
-  std::memcpy(to->settings, from.settings, sizeof(to->settings));
+  static_assert(sizeof(to->settings) == 8 && sizeof(from.settings) == 8);
+  std::memcpy(&to->settings, &from.settings, 8);
 }
 
 void CopyColor(const Color& from, uint8_t (&to)[4]) {
@@ -56,9 +57,9 @@ rtc::VideoSinkWants ToJRtcSinkWants(const VideoSinkWants& wants) {
   out.max_pixel_count = wants.max_pixel_count;
   out.target_pixel_count = wants.target_pixel_count.value_or(-1);
   out.max_framerate_fps = wants.max_framerate_fps;
-  out.sink_flag_vertical = wants.sink_flags[0];
-  out.sink_flag_horizontal = wants.sink_flags[1];
-  out.sink_mode = wants.sink_mode;
+  out.mirror_vertical = wants.sink_flags[0];
+  out.mirror_horizontal = wants.sink_flags[1];
+  out.rotation = wants.sink_mode;
   return out;
 }
 
@@ -69,9 +70,9 @@ VideoSinkWants FromJRtcSinkWants(const rtc::VideoSinkWants& wants) {
   out.max_pixel_count = wants.max_pixel_count;
   out.target_pixel_count = wants.target_pixel_count;
   out.max_framerate_fps = wants.max_framerate_fps;
-  out.sink_flags[0] = wants.sink_flag_vertical;
-  out.sink_flags[1] = wants.sink_flag_horizontal;
-  out.sink_mode = wants.sink_mode;
+  out.sink_flags[0] = wants.mirror_vertical;
+  out.sink_flags[1] = wants.mirror_horizontal;
+  out.sink_mode = wants.rotation;
   return out;
 }
 
@@ -127,7 +128,7 @@ VideoFormat FromJRtcVideoFormat(const rtc::VideoFormat& format) {
 
 rtc::TextStyle ToJRtcTextStyle(const TextStyle& style) {
   rtc::TextStyle out;
-  CopyColor(style.text_color, out.text_color);
+  CopyColor(style.text_color, out.color);
   CopyColor(style.second_color, out.second_color);
   out.font_size = style.font_size;
   out.bold = style.bold;

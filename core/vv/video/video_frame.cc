@@ -74,7 +74,7 @@ int VideoFrame::Height() const {
   return frame_ ? frame_->height() : 0;
 }
 
-uint32_t VideoFrame::Size() const {
+int64_t VideoFrame::Size() const {
   return frame_ ? frame_->size() : 0;
 }
 
@@ -90,7 +90,10 @@ VideoRotation VideoFrame::Rotation() const {
 scoped_refptr<VideoFrameBuffer> VideoFrame::Buffer() const {
   if (!frame_ || !frame_->video_frame_buffer())
     return nullptr;
-  return base::MakeRefCounted<VideoFrameBuffer>(frame_->video_frame_buffer());
+  // The view only reads the frame's pixels; the vv buffer types keep one
+  // pointer kind for views and owners.
+  return base::MakeRefCounted<VideoFrameBuffer>(
+      const_cast<rtc::VideoFrameBuffer*>(frame_->video_frame_buffer()));
 }
 
 }  // namespace vv

@@ -33,7 +33,7 @@ class VideoFrame {
   int Width() const;
   int Height() const;
   // Pixels in the picture; 0 for an empty frame.
-  uint32_t Size() const;
+  int64_t Size() const;
   int64_t TimestampUs() const;
   VideoRotation Rotation() const;
   // A view of the frame's buffer, valid while this frame lives; null for an

@@ -107,7 +107,7 @@ TEST(PlanarFrameLibraryTest, FramesKeepTheirOwnPixels) {
   const I420BufferInterface* pixels = frame->video_frame_buffer()->GetI420();
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(pixels->DataY()[0], PlanarTestLuma(0, 0));
-  EXPECT_EQ(frame->size(), 16u);
+  EXPECT_EQ(frame->size(), 16);
   EXPECT_EQ(frame->timestamp_us(), 1234);
   EXPECT_EQ(frame->rotation(), kVideoRotation_90);
   VideoFrame* copy = library.CopyFrame(*frame);

@@ -71,7 +71,7 @@ TEST_F(FrameBuffersTest, FramesCopyMoveAndKeepTheirPixels) {
   buffer->MutableDataY()[0] = 1;  // later writes do not show in the frame
   EXPECT_EQ(frame.Width(), 32);
   EXPECT_EQ(frame.Height(), 16);
-  EXPECT_EQ(frame.Size(), 512u);
+  EXPECT_EQ(frame.Size(), 512);
   EXPECT_EQ(frame.TimestampUs(), 123456);
   EXPECT_EQ(frame.Rotation(), kVideoRotation_180);
   scoped_refptr<I420Buffer> pixels = frame.Buffer()->ToI420();
@@ -82,7 +82,7 @@ TEST_F(FrameBuffersTest, FramesCopyMoveAndKeepTheirPixels) {
   EXPECT_EQ(library_.live_frames(), 2);
   VideoFrame moved(std::move(copy));
   EXPECT_TRUE(copy.IsNull());
-  EXPECT_EQ(copy.Size(), 0u);
+  EXPECT_EQ(copy.Size(), 0);
   EXPECT_EQ(library_.live_frames(), 2);
   moved = frame;
   EXPECT_EQ(library_.live_frames(), 2);

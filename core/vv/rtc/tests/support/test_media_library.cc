@@ -5,7 +5,7 @@
 
 namespace vv::rtc {
 
-int TestMediaLibrary::TestVideoEngine::SetEngineOption(int value) {
+int TestMediaLibrary::TestVideoEngine::SetUp(int value) {
   options.push_back(value);
   return 0;
 }
@@ -36,7 +36,7 @@ void TestMediaLibrary::TestFactory::Uninit() {
   library_->Record("Uninit");
 }
 
-Engine* TestMediaLibrary::TestFactory::CreateEngine() {
+EngineInterface* TestMediaLibrary::TestFactory::CreateEngine() {
   library_->Record("CreateEngine");
   auto* engine =
       new TestEngine(library_->engine_init_result, &library_->terminations);
@@ -45,7 +45,7 @@ Engine* TestMediaLibrary::TestFactory::CreateEngine() {
   return engine;
 }
 
-void TestMediaLibrary::TestFactory::DeleteEngine(Engine*& engine) {
+void TestMediaLibrary::TestFactory::DeleteEngine(EngineInterface*& engine) {
   library_->Record("DeleteEngine");
   auto it = std::find(library_->engines.begin(), library_->engines.end(),
                       static_cast<TestEngine*>(engine));

@@ -19,11 +19,11 @@ class TestMediaLibrary : public PlanarFrameLibrary {
 
   class TestVideoEngine : public VideoEngine {
    public:
-    int SetEngineOption(int value) override;
+    int SetUp(int value) override;
     std::vector<int> options;
   };
 
-  class TestEngine : public Engine {
+  class TestEngine : public EngineInterface {
    public:
     TestEngine(int init_result, int* terminations)
         : init_result_(init_result), terminations_(terminations) {}
@@ -50,8 +50,8 @@ class TestMediaLibrary : public PlanarFrameLibrary {
              int arg2,
              int arg3) override;
     void Uninit() override;
-    Engine* CreateEngine() override;
-    void DeleteEngine(Engine*& engine) override;
+    EngineInterface* CreateEngine() override;
+    void DeleteEngine(EngineInterface*& engine) override;
 
    private:
     TestMediaLibrary* const library_;
