@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/logging.h"
+#include "core/jrtc/api/library_log.h"
 #include "core/jrtc/codecs/encoder_common.h"
 
 extern "C" {
@@ -35,7 +35,7 @@ int H264Encoder::InitEncode(const VideoCodec& codec) {
     return kVideoCodecErrParameter;
   const AVCodec* encoder = avcodec_find_encoder_by_name("libx264");
   if (!encoder) {
-    LOG(ERROR) << "FFmpeg has no libx264 encoder";
+    JRTC_LOG(ERROR) << "FFmpeg has no libx264 encoder";
     return kVideoCodecError;
   }
   codec_ = codec;
@@ -74,7 +74,7 @@ int H264Encoder::InitEncode(const VideoCodec& codec) {
   av_opt_set(options, "forced-idr", "1", 0);
 
   if (avcodec_open2(context_, encoder, nullptr) < 0) {
-    LOG(ERROR) << "Could not open the H.264 encoder";
+    JRTC_LOG(ERROR) << "Could not open the H.264 encoder";
     Release();
     return kVideoCodecError;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/logging.h"
+#include "core/jrtc/api/library_log.h"
 #include "core/jrtc/codecs/encoder_common.h"
 #include "vpx/vp8cx.h"
 #include "vpx/vpx_encoder.h"
@@ -63,7 +63,7 @@ int Vp8Encoder::InitEncode(const VideoCodec& codec) {
           : codec.max_framerate * kDefaultKeyFrameSecondsVp8);
   if (vpx_codec_enc_init(&state->codec, vpx_codec_vp8_cx(), &config, 0) !=
       VPX_CODEC_OK) {
-    LOG(ERROR) << "Could not open the VP8 encoder";
+    JRTC_LOG(ERROR) << "Could not open the VP8 encoder";
     return kVideoCodecError;
   }
   vpx_codec_control(&state->codec, VP8E_SET_CPUUSED, -6);

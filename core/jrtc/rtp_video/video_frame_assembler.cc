@@ -25,11 +25,15 @@ VideoFrameAssembler::VideoFrameAssembler(const base::TickClock* clock,
     : clock_(clock),
       frame_callback_(std::move(frame)),
       request_key_frame_(std::move(request_key_frame)),
-      limits_(limits) {}
+      limits_(limits) {
+  // Made on the stream's creating thread, used on its decode thread.
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 VideoFrameAssembler::~VideoFrameAssembler() = default;
 
 void VideoFrameAssembler::Reset() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   unwrapper_.Reset();
   packets_.clear();
   bytes_ = 0;
@@ -45,6 +49,7 @@ void VideoFrameAssembler::Reset() {
 bool VideoFrameAssembler::InsertPacket(const uint8_t* data,
                                        size_t size,
                                        int codec_type) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   RtpHeader header;
   if (ParseRtpHeader(data, size, &header) != RtpParseResult::kOk ||
       header.header_size + header.padding_size >= size) {

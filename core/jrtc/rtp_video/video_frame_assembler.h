@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/sequence_checker.h"
 #include "base/time.h"
 #include "core/jrtc/api/encoded_image.h"
 #include "core/jrtc/rtp/sequence_number_util.h"
@@ -121,6 +122,7 @@ class VideoFrameAssembler {
   std::optional<base::TimeTicks> first_packet_time_;
   std::optional<base::TimeTicks> last_key_frame_request_;
   Stats stats_;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace jrtc
