@@ -184,6 +184,10 @@ void I420Buffer::CropAndScaleFrom(const I420BufferInterface& source,
       libyuv::kFilterBox);
 }
 
+bool I420Buffer::IsShared() const {
+  return !planes_->HasOneRef();
+}
+
 bool I420Buffer::SharesPixelsWith(const I420Buffer& other) const {
   return planes_ == other.planes_;
 }

@@ -40,6 +40,9 @@ class I420Buffer : public I420BufferInterface {
 
   // Whether two handles share their pixels (test aid).
   bool SharesPixelsWith(const I420Buffer& other) const;
+  // Whether another handle or frame still holds these pixels; a producer
+  // reuses a buffer for the next picture only when it does not.
+  bool IsShared() const;
 
  private:
   class Planes;

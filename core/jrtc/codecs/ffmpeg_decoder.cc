@@ -93,12 +93,11 @@ int FfmpegDecoder::DeliverFrames(const EncodedImage& image,
       return kVideoCodecError;
     const int width = av_frame_->width;
     const int height = av_frame_->height;
-    auto* created = I420BufferInterface::Create(width, height);
-    if (!created) {
+    I420Buffer* buffer = FreeBuffer(width, height);
+    if (!buffer) {
       av_frame_unref(av_frame_);
       return kVideoCodecError;
     }
-    std::unique_ptr<I420BufferInterface> buffer(created);
     const auto format = static_cast<AVPixelFormat>(av_frame_->format);
     if (format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P) {
       libyuv::I420Copy(
@@ -130,7 +129,30 @@ int FfmpegDecoder::DeliverFrames(const EncodedImage& image,
   }
 }
 
+I420Buffer* FfmpegDecoder::FreeBuffer(int width, int height) {
+  if (width <= 0 || height <= 0 || width > I420BufferInterface::kMaxDimension ||
+      height > I420BufferInterface::kMaxDimension)
+    return nullptr;
+  // Frames downstream hold at most a few pictures at a time.
+  constexpr size_t kMaxBuffers = 4;
+  std::erase_if(buffers_, [&](const std::unique_ptr<I420Buffer>& buffer) {
+    return buffer->width() != width || buffer->height() != height;
+  });
+  for (auto& buffer : buffers_) {
+    if (!buffer->IsShared())
+      return buffer.get();
+  }
+  auto fresh = std::make_unique<I420Buffer>(width, height);
+  I420Buffer* result = fresh.get();
+  if (buffers_.size() < kMaxBuffers)
+    buffers_.push_back(std::move(fresh));
+  else
+    buffers_.back() = std::move(fresh);  // the oldest stays with its frames
+  return result;
+}
+
 int FfmpegDecoder::Release() {
+  buffers_.clear();
   av_frame_free(&av_frame_);
   av_packet_free(&packet_);
   avcodec_free_context(&context_);

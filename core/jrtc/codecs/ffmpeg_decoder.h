@@ -5,6 +5,10 @@
 #ifndef CORE_JRTC_CODECS_FFMPEG_DECODER_H_
 #define CORE_JRTC_CODECS_FFMPEG_DECODER_H_
 
+#include <memory>
+#include <vector>
+
+#include "core/jrtc/api/i420_buffer.h"
 #include "core/jrtc/api/video_decoder.h"
 
 struct AVCodecContext;
@@ -31,6 +35,8 @@ class FfmpegDecoder : public VideoDecoder {
 
  private:
   int DeliverFrames(const EncodedImage& image, int64_t render_time_ms);
+  // A buffer of the size that no frame holds any more, or a new one.
+  I420Buffer* FreeBuffer(int width, int height);
 
   DecodedImageCallback* callback_ = nullptr;
   AVCodecContext* context_ = nullptr;
@@ -38,6 +44,8 @@ class FfmpegDecoder : public VideoDecoder {
   AVPacket* packet_ = nullptr;
   SwsContext* scaler_ = nullptr;
   int codec_type_ = 0;
+  // Output pictures, reused once the frames made from them are gone.
+  std::vector<std::unique_ptr<I420Buffer>> buffers_;
 };
 
 }  // namespace jrtc
