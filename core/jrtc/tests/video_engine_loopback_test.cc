@@ -195,8 +195,11 @@ TEST_F(VideoEngineLoopbackTest, PicturesTravelFromSourceToSink) {
       sink.done.TimedWait(base::TimeDelta::FromMilliseconds(5));
     }
     ASSERT_TRUE(sink.done.IsSignaled());
-    EXPECT_EQ(transport.last_stream_id, send_id);
-    EXPECT_GE(transport.key_frames, 1);
+    {
+      base::AutoLock lock(transport.lock_);
+      EXPECT_EQ(transport.last_stream_id, send_id);
+      EXPECT_GE(transport.key_frames, 1);
+    }
     int width = 0, height = 0;
     EXPECT_EQ(video_->GetReceiveVideoSize(receive_id, &width, &height), 0);
     EXPECT_EQ(width, 320);
