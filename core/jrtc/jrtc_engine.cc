@@ -1,11 +1,37 @@
 #include "core/jrtc/jrtc_engine.h"
 
+#include "core/jrtc/capture/video_device_manager_impl.h"
+#include "core/jrtc/render/video_render_module.h"
 #include "core/jrtc/video/video_engine_impl.h"
+#include "media/video/video_capture_device_factory.h"
 
 namespace jrtc {
 
-JrtcEngine::JrtcEngine(const base::TickClock* clock)
-    : video_engine_(std::make_unique<VideoEngineImpl>(clock)) {}
+// The video engine with the parts that sit above the engine's folder: the
+// camera list and the window renderers.
+class FullVideoEngine : public VideoEngineImpl {
+ public:
+  FullVideoEngine(const base::TickClock* clock,
+                  std::unique_ptr<media::VideoCaptureDeviceFactory> cameras)
+      : VideoEngineImpl(clock), device_manager_(std::move(cameras)) {}
+
+  VideoRenderModule* GetRenderModule() override { return &render_module_; }
+  VideoDeviceManager* GetVideoDeviceManager() override {
+    return &device_manager_;
+  }
+
+ private:
+  VideoRenderModuleImpl render_module_;
+  VideoDeviceManagerImpl device_manager_;
+};
+
+JrtcEngine::JrtcEngine(
+    const base::TickClock* clock,
+    std::unique_ptr<media::VideoCaptureDeviceFactory> camera_factory)
+    : video_engine_(std::make_unique<FullVideoEngine>(
+          clock,
+          camera_factory ? std::move(camera_factory)
+                         : media::VideoCaptureDeviceFactory::Create())) {}
 
 JrtcEngine::~JrtcEngine() = default;
 

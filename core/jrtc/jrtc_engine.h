@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/jrtc/api/engine_interface.h"
+#include "media/video/video_capture_device_factory.h"
 
 namespace base {
 class TickClock;
@@ -13,11 +14,14 @@ class TickClock;
 
 namespace jrtc {
 
-class VideoEngineImpl;
+class FullVideoEngine;
 
 class JrtcEngine : public EngineInterface {
  public:
-  explicit JrtcEngine(const base::TickClock* clock = nullptr);
+  // `camera_factory` lists and opens the cameras; null for this machine's.
+  explicit JrtcEngine(const base::TickClock* clock = nullptr,
+                      std::unique_ptr<media::VideoCaptureDeviceFactory>
+                          camera_factory = nullptr);
   ~JrtcEngine() override;
 
   int Init() override;
@@ -27,7 +31,7 @@ class JrtcEngine : public EngineInterface {
   bool initialized() const { return initialized_; }
 
  private:
-  std::unique_ptr<VideoEngineImpl> video_engine_;
+  std::unique_ptr<FullVideoEngine> video_engine_;
   bool initialized_ = false;
 };
 

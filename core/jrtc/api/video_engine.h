@@ -16,6 +16,53 @@
 
 namespace jrtc {
 
+class VideoCapturer;
+class VideoRenderer;
+
+// Makes window renderers (see core/jrtc/render). UI thread.
+class VideoRenderModule {
+ public:
+  // The engine's render option; the value is kept and read back by
+  // GetOption. 0.
+  virtual int SetOption(int value) = 0;
+  virtual int GetOption() const = 0;
+  // `window` is a QWidget*; `reserved` must be 0. Null for a null window.
+  virtual VideoRenderer* CreateRenderer(void* window,
+                                        int index,
+                                        int fill_mode,
+                                        const RenderLayout& region,
+                                        bool flag,
+                                        int reserved) = 0;
+  // Frees the renderer and sets the pointer to null.
+  virtual void DeleteRenderer(VideoRenderer*& renderer) = 0;
+
+ protected:
+  virtual ~VideoRenderModule() = default;
+};
+
+// The cameras of the machine and their capturers (see core/jrtc/capture).
+// Pixel types use the library's video type numbers: 1 I420, 3 RGB24, 5
+// ARGB, 9 YUY2, 10 YV12, 11 UYVY, 12 MJPEG, 13 NV21, 14 NV12.
+class VideoDeviceManager {
+ public:
+  // Lists the cameras again; returns how many there are.
+  virtual int Refresh() = 0;
+  virtual int GetDeviceCount() const = 0;
+  // -1 for an index out of range.
+  virtual int GetDevice(int index, DeviceName* device) const = 0;
+  virtual int GetCapabilityCount(const DeviceName& device) = 0;
+  virtual int GetCapability(const DeviceName& device,
+                            int index,
+                            VideoFormat* format) = 0;
+  // Null when the device is not a listed camera.
+  virtual VideoCapturer* CreateCapturer(const DeviceName& device) = 0;
+  // Frees the capturer and sets the pointer to null.
+  virtual void DeleteCapturer(VideoCapturer*& capturer) = 0;
+
+ protected:
+  virtual ~VideoDeviceManager() = default;
+};
+
 // A snapshot of the codecs the engine offers.
 class VideoCodecList {
  public:
@@ -47,6 +94,8 @@ class VideoEngine {
   virtual int SetUp(int value) = 0;
 
   virtual const VideoCodecList* GetCodecList() = 0;
+  virtual VideoRenderModule* GetRenderModule() = 0;
+  virtual VideoDeviceManager* GetVideoDeviceManager() = 0;
 
   // Send streams. Created stopped, in send mode `stream_mode` (see
   // video_send_stream_control.h), encoding with `codec`. The source's

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/simple_test_tick_clock.h"
+#include "core/jrtc/api/i420_buffer_interface.h"
 #include "core/jrtc/api/video_codec_type.h"
 #include "core/jrtc/api/video_decoder_factory.h"
 #include "core/jrtc/rtp_video/video_frame_assembler.h"
