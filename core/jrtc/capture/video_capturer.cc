@@ -32,12 +32,51 @@ class VideoCapturer::Client : public media::VideoCaptureDevice::Client {
   VideoCapturer* const capturer_;
 };
 
+class VideoCapturer::RunnerCallback : public VideoCaptureRunner::Callback {
+ public:
+  explicit RunnerCallback(VideoCapturer* capturer) : capturer_(capturer) {}
+  void OnCaptureStateChanged(int state) override {
+    capturer_->ReportState(state);
+  }
+  void OnFrame(const VideoFrame& frame) override {
+    capturer_->DeliverFrame(frame);
+  }
+
+ private:
+  VideoCapturer* const capturer_;
+};
+
 VideoCapturer::VideoCapturer(media::VideoCaptureDeviceFactory* factory,
                              const DeviceName& device)
     : factory_(factory), device_name_(device) {}
 
+VideoCapturer::VideoCapturer(VideoCaptureRunner* runner,
+                             std::vector<VideoFormat> formats)
+    : runner_(runner),
+      formats_(std::move(formats)),
+      runner_callback_(std::make_unique<RunnerCallback>(this)) {
+  runner_->SetCallback(runner_callback_.get());
+}
+
+VideoCapturer* CreateVideoCapturePrxoy(VideoCaptureRunner* runner,
+                                       const VideoFormat* formats,
+                                       int count) {
+  if (!runner)
+    return nullptr;
+  std::vector<VideoFormat> list;
+  if (formats && count > 0)
+    list.assign(formats, formats + count);
+  return new VideoCapturer(runner, std::move(list));
+}
+
+void DeleteVideoCapturePrxoy(VideoCapturer* capturer) {
+  delete capturer;
+}
+
 VideoCapturer::~VideoCapturer() {
   Stop();
+  if (runner_)
+    runner_->SetCallback(nullptr);
 }
 
 void VideoCapturer::AddObserver(Observer* observer) {
@@ -69,6 +108,16 @@ int VideoCapturer::Start(VideoCaptureFrameInput* input,
   DCHECK_CALLED_ON_VALID_SEQUENCE(owner_sequence_);
   Stop();
   format_ = format;
+  if (runner_) {
+    {
+      base::AutoLock lock(lock_);
+      input_ = input;
+    }
+    runner_started_ = true;
+    const int state = runner_->Start(&format_);
+    ReportState(state);
+    return state;
+  }
   media::VideoCaptureDeviceDescriptor descriptor;
   descriptor.display_name = device_name_.name;
   descriptor.device_id = device_name_.id;
@@ -92,6 +141,16 @@ int VideoCapturer::Start(VideoCaptureFrameInput* input,
 
 void VideoCapturer::Stop() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(owner_sequence_);
+  if (runner_) {
+    if (!runner_started_)
+      return;
+    runner_started_ = false;
+    runner_->Stop();
+    base::AutoLock lock(lock_);
+    input_ = nullptr;
+    state_ = kStopped;
+    return;
+  }
   if (!device_)
     return;
   // Returns once the capture thread has made its last call.
@@ -110,18 +169,25 @@ int VideoCapturer::state() const {
 int VideoCapturer::SetRotation(int rotation) {
   if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270)
     return -1;
+  // A runner turns its pictures itself.
+  if (runner_)
+    return runner_->SetRotation(rotation);
   base::AutoLock lock(lock_);
   rotation_ = rotation;
   return 0;
 }
 
 int VideoCapturer::GetRotation(int* rotation) const {
+  if (runner_)
+    return runner_->GetRotation(rotation);
   base::AutoLock lock(lock_);
   *rotation = rotation_;
   return 0;
 }
 
 int VideoCapturer::SetMirror(bool vertical, bool horizontal) {
+  if (runner_)
+    return runner_->SetMirror(vertical, horizontal);
   base::AutoLock lock(lock_);
   mirror_vertical_ = vertical;
   mirror_horizontal_ = horizontal;
@@ -129,6 +195,8 @@ int VideoCapturer::SetMirror(bool vertical, bool horizontal) {
 }
 
 int VideoCapturer::GetMirror(bool* vertical, bool* horizontal) const {
+  if (runner_)
+    return runner_->GetMirror(vertical, horizontal);
   base::AutoLock lock(lock_);
   *vertical = mirror_vertical_;
   *horizontal = mirror_horizontal_;
@@ -233,8 +301,23 @@ void VideoCapturer::OnSample(const uint8_t* data,
   if (rotation != 0)
     picture.reset(I420BufferInterface::Rotate(
         *picture, static_cast<VideoRotation>(rotation)));
-  const VideoFrame frame(*picture, kVideoRotation_0,
-                         aligner_.TranslateTimestamp(reference_time_us));
+  DeliverFrame(VideoFrame(*picture, kVideoRotation_0,
+                          aligner_.TranslateTimestamp(reference_time_us)));
+}
+
+void VideoCapturer::DeliverFrame(const VideoFrame& frame) {
+  std::vector<Observer*> observers;
+  {
+    base::AutoLock lock(lock_);
+    if (runner_ &&
+        (frame.width() != input_width_ || frame.height() != input_height_)) {
+      input_width_ = frame.width();
+      input_height_ = frame.height();
+      observers = observers_;
+    }
+  }
+  for (Observer* observer : observers)
+    observer->OnVideoInputSizeChanged(this, frame.width(), frame.height());
   base::AutoLock lock(lock_);
   if (input_)
     input_->OnCapturedFrame(frame);

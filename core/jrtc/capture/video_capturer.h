@@ -18,6 +18,7 @@
 #include "core/jrtc/api/video_frame.h"
 #include "core/jrtc/capture/timestamp_aligner.h"
 #include "core/jrtc/capture/video_adapter.h"
+#include "core/jrtc/capture/video_capture_runner.h"
 
 namespace media {
 class VideoCaptureDevice;
@@ -54,6 +55,8 @@ class VideoCapturer {
   // `factory` (not owned) opens the camera named by `device`'s id.
   VideoCapturer(media::VideoCaptureDeviceFactory* factory,
                 const DeviceName& device);
+  // Over a runner (not owned) that captures for the capturer.
+  VideoCapturer(VideoCaptureRunner* runner, std::vector<VideoFormat> formats);
   ~VideoCapturer();
 
   void AddObserver(Observer* observer);
@@ -76,10 +79,14 @@ class VideoCapturer {
   void SetResolutionRequest(int target_pixels, int max_pixels, int max_fps);
   // The capturer itself, for send streams that read the camera directly.
   void* GetNativeHandle() { return this; }
+  // The formats a runner-driven capturer was made with.
+  const std::vector<VideoFormat>& formats() const { return formats_; }
 
  private:
   class Client;
   friend class Client;
+  class RunnerCallback;
+  friend class RunnerCallback;
 
   // Capture thread.
   void OnSample(const uint8_t* data,
@@ -89,9 +96,14 @@ class VideoCapturer {
                 int pixel_format,
                 int64_t reference_time_us);
   void ReportState(int state);
+  void DeliverFrame(const VideoFrame& frame);
 
-  media::VideoCaptureDeviceFactory* const factory_;
+  media::VideoCaptureDeviceFactory* const factory_ = nullptr;
   const DeviceName device_name_;
+  VideoCaptureRunner* const runner_ = nullptr;
+  const std::vector<VideoFormat> formats_;
+  std::unique_ptr<RunnerCallback> runner_callback_;
+  bool runner_started_ = false;
   SEQUENCE_CHECKER(owner_sequence_);
   std::unique_ptr<media::VideoCaptureDevice> device_;
   VideoFormat format_;
