@@ -216,6 +216,11 @@ void VideoCapturer::SetResolutionRequest(int target_pixels,
   adapter_.OnResolutionFramerateRequest(target_pixels, max_pixels, max_fps);
 }
 
+void VideoCapturer::SetWatermark(VideoFrameDecorator* watermark) {
+  base::AutoLock lock(lock_);
+  watermark_ = watermark;
+}
+
 void VideoCapturer::ReportState(int state) {
   std::vector<Observer*> observers;
   {
@@ -301,6 +306,11 @@ void VideoCapturer::OnSample(const uint8_t* data,
   if (rotation != 0)
     picture.reset(I420BufferInterface::Rotate(
         *picture, static_cast<VideoRotation>(rotation)));
+  {
+    base::AutoLock lock(lock_);
+    if (watermark_)
+      watermark_->Decorate(picture.get());
+  }
   DeliverFrame(VideoFrame(*picture, kVideoRotation_0,
                           aligner_.TranslateTimestamp(reference_time_us)));
 }

@@ -19,6 +19,7 @@
 #include "core/jrtc/capture/timestamp_aligner.h"
 #include "core/jrtc/capture/video_adapter.h"
 #include "core/jrtc/capture/video_capture_runner.h"
+#include "core/jrtc/capture/video_frame_decorator.h"
 
 namespace media {
 class VideoCaptureDevice;
@@ -77,6 +78,9 @@ class VideoCapturer {
   // Size of the pictures the camera delivers (0 x 0 before the first one).
   int GetInputSize(int* width, int* height) const;
   void SetResolutionRequest(int target_pixels, int max_pixels, int max_fps);
+  // Drawn onto every camera picture (not owned; null removes it). Pictures
+  // from a runner come decorated by the runner.
+  void SetWatermark(VideoFrameDecorator* watermark);
   // The capturer itself, for send streams that read the camera directly.
   void* GetNativeHandle() { return this; }
   // The formats a runner-driven capturer was made with.
@@ -117,6 +121,7 @@ class VideoCapturer {
   bool mirror_horizontal_ = false;
   int input_width_ = 0;
   int input_height_ = 0;
+  VideoFrameDecorator* watermark_ = nullptr;
   VideoAdapter adapter_{2};
   TimestampAligner aligner_;
 };

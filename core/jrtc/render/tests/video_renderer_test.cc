@@ -7,14 +7,9 @@
 
 #include <memory>
 
+#include "core/jrtc/render/tests/support/lsan_suppressions.h"
 #include "core/jrtc/testing/synthetic_video.h"
 #include "gtest/gtest.h"
-
-// Fontconfig keeps its caches for the life of the process; that is not
-// this code's memory.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
 
 namespace jrtc {
 namespace {
@@ -24,6 +19,7 @@ QApplication* App() {
   static char name[] = "jrtc_render_test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
+  testing::KeepLeakSuppressions();
   return app;
 }
 
