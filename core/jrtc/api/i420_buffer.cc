@@ -94,6 +94,30 @@ I420BufferInterface* I420BufferInterface::Rotate(const VideoFrameBuffer& source,
   return out;
 }
 
+I420BufferInterface* I420BufferInterface::Flip(const VideoFrameBuffer& source,
+                                               bool vertical,
+                                               bool horizontal) {
+  const I420BufferInterface* src = source.GetI420();
+  if (!src)
+    return nullptr;
+  auto* out = new I420Buffer(src->width(), src->height());
+  // A negative height reads the rows bottom-up.
+  const int rows = vertical ? -src->height() : src->height();
+  if (horizontal) {
+    libyuv::I420Mirror(src->DataY(), src->StrideY(), src->DataU(),
+                       src->StrideU(), src->DataV(), src->StrideV(),
+                       out->MutableDataY(), out->StrideY(), out->MutableDataU(),
+                       out->StrideU(), out->MutableDataV(), out->StrideV(),
+                       src->width(), rows);
+  } else {
+    libyuv::I420Copy(src->DataY(), src->StrideY(), src->DataU(), src->StrideU(),
+                     src->DataV(), src->StrideV(), out->MutableDataY(),
+                     out->StrideY(), out->MutableDataU(), out->StrideU(),
+                     out->MutableDataV(), out->StrideV(), src->width(), rows);
+  }
+  return out;
+}
+
 void I420BufferInterface::SetBlack(I420BufferInterface* buffer) {
   libyuv::I420Rect(buffer->MutableDataY(), buffer->StrideY(),
                    buffer->MutableDataU(), buffer->StrideU(),

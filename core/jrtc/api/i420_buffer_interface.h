@@ -24,6 +24,11 @@ class I420BufferInterface : public VideoFrameBuffer {
   // A rotated copy.
   static I420BufferInterface* Rotate(const VideoFrameBuffer& source,
                                      VideoRotation rotation);
+  // A copy turned upside down (`vertical`) and/or mirrored left to right
+  // (`horizontal`).
+  static I420BufferInterface* Flip(const VideoFrameBuffer& source,
+                                   bool vertical,
+                                   bool horizontal);
   // Paints the whole picture black.
   static void SetBlack(I420BufferInterface* buffer);
 

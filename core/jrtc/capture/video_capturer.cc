@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/jrtc/api/i420_buffer.h"
-#include "libyuv/planar_functions.h"
 #include "media/video/capture_conversion.h"
 #include "media/video/video_capture_device_factory.h"
 
@@ -275,24 +274,7 @@ void VideoCapturer::OnSample(const uint8_t* data,
     return;
   std::unique_ptr<I420BufferInterface> picture;
   if (vertical || horizontal) {
-    auto flipped = std::make_unique<I420Buffer>(width, height);
-    // A negative height reads the rows bottom-up.
-    const int rows = vertical ? -height : height;
-    if (horizontal)
-      libyuv::I420Mirror(
-          converted.DataY(), converted.StrideY(), converted.DataU(),
-          converted.StrideU(), converted.DataV(), converted.StrideV(),
-          flipped->MutableDataY(), flipped->StrideY(), flipped->MutableDataU(),
-          flipped->StrideU(), flipped->MutableDataV(), flipped->StrideV(),
-          width, rows);
-    else
-      libyuv::I420Copy(
-          converted.DataY(), converted.StrideY(), converted.DataU(),
-          converted.StrideU(), converted.DataV(), converted.StrideV(),
-          flipped->MutableDataY(), flipped->StrideY(), flipped->MutableDataU(),
-          flipped->StrideU(), flipped->MutableDataV(), flipped->StrideV(),
-          width, rows);
-    picture = std::move(flipped);
+    picture.reset(I420BufferInterface::Flip(converted, vertical, horizontal));
   } else {
     picture.reset(static_cast<I420BufferInterface*>(converted.Share()));
   }

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/jrtc/api/i420_buffer.h"
-#include "libyuv/planar_functions.h"
 
 namespace jrtc {
 
@@ -106,29 +105,9 @@ bool VideoSourceBroadcaster::Adapt(const VideoFrame& frame,
                              current->height());
     current = std::move(scaled);
   }
-  if (mirror) {
-    auto flipped =
-        std::make_unique<I420Buffer>(current->width(), current->height());
-    // A negative height reads the rows bottom-up.
-    const int height =
-        wants.mirror_vertical ? -current->height() : current->height();
-    if (wants.mirror_horizontal) {
-      libyuv::I420Mirror(current->DataY(), current->StrideY(), current->DataU(),
-                         current->StrideU(), current->DataV(),
-                         current->StrideV(), flipped->MutableDataY(),
-                         flipped->StrideY(), flipped->MutableDataU(),
-                         flipped->StrideU(), flipped->MutableDataV(),
-                         flipped->StrideV(), current->width(), height);
-    } else {
-      libyuv::I420Copy(current->DataY(), current->StrideY(), current->DataU(),
-                       current->StrideU(), current->DataV(), current->StrideV(),
-                       flipped->MutableDataY(), flipped->StrideY(),
-                       flipped->MutableDataU(), flipped->StrideU(),
-                       flipped->MutableDataV(), flipped->StrideV(),
-                       current->width(), height);
-    }
-    current = std::move(flipped);
-  }
+  if (mirror)
+    current.reset(I420BufferInterface::Flip(*current, wants.mirror_vertical,
+                                            wants.mirror_horizontal));
   if (wants.black_frames)
     I420BufferInterface::SetBlack(current.get());
   *adapted = VideoFrame(*current, rotate ? kVideoRotation_0 : frame.rotation(),
