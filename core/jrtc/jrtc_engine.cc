@@ -1,5 +1,6 @@
 #include "core/jrtc/jrtc_engine.h"
 
+#include "core/jrtc/capture/video_capturer.h"
 #include "core/jrtc/capture/video_device_manager_impl.h"
 #include "core/jrtc/render/video_render_module.h"
 #include "core/jrtc/video/video_engine_impl.h"
@@ -16,6 +17,21 @@ class FullVideoEngine : public VideoEngineImpl {
       : VideoEngineImpl(clock), device_manager_(std::move(cameras)) {}
 
   VideoRenderModule* GetRenderModule() override { return &render_module_; }
+  VideoSendStreamControl* CreateCapturerSendStream(
+      int* stream_id,
+      Transport* transport,
+      void* capture_handle,
+      int stream_mode,
+      const VideoCodec& codec) override {
+    if (!capture_handle) {
+      if (stream_id)
+        *stream_id = 0;
+      return nullptr;
+    }
+    auto* capturer = static_cast<VideoCapturer*>(capture_handle);
+    return CreateSendStream(stream_id, transport, capturer->frame_taps(),
+                            stream_mode, codec);
+  }
   VideoDeviceManager* GetVideoDeviceManager() override {
     return &device_manager_;
   }

@@ -107,6 +107,15 @@ class VideoEngine {
                                                    VideoSourceInterface* source,
                                                    int stream_mode,
                                                    const VideoCodec& codec) = 0;
+  // A send stream that reads a camera capturer's pictures itself;
+  // `capture_handle` is the capturer's GetNativeHandle. The capturer
+  // outlives the stream. Null for a null handle.
+  virtual VideoSendStreamControl* CreateCapturerSendStream(
+      int* stream_id,
+      Transport* transport,
+      void* capture_handle,
+      int stream_mode,
+      const VideoCodec& codec) = 0;
   virtual int DeleteSendStream(int stream_id) = 0;
   // 0: real-time tuning (no look-ahead); 1: quality tuning for content
   // that tolerates latency. Takes effect from the next picture.

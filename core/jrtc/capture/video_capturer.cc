@@ -310,9 +310,12 @@ void VideoCapturer::DeliverFrame(const VideoFrame& frame) {
   }
   for (Observer* observer : observers)
     observer->OnVideoInputSizeChanged(this, frame.width(), frame.height());
-  base::AutoLock lock(lock_);
-  if (input_)
-    input_->OnCapturedFrame(frame);
+  {
+    base::AutoLock lock(lock_);
+    if (input_)
+      input_->OnCapturedFrame(frame);
+  }
+  taps_.OnFrame(frame);
 }
 
 }  // namespace jrtc

@@ -20,6 +20,7 @@
 #include "core/jrtc/capture/video_adapter.h"
 #include "core/jrtc/capture/video_capture_runner.h"
 #include "core/jrtc/capture/video_frame_decorator.h"
+#include "core/jrtc/video/video_source_broadcaster.h"
 
 namespace media {
 class VideoCaptureDevice;
@@ -83,6 +84,9 @@ class VideoCapturer {
   void SetWatermark(VideoFrameDecorator* watermark);
   // The capturer itself, for send streams that read the camera directly.
   void* GetNativeHandle() { return this; }
+  // Every picture the capturer delivers, for readers beside its frame input
+  // (send streams made for the capture handle).
+  VideoSourceInterface* frame_taps() { return &taps_; }
   // The formats a runner-driven capturer was made with.
   const std::vector<VideoFormat>& formats() const { return formats_; }
 
@@ -122,6 +126,7 @@ class VideoCapturer {
   int input_width_ = 0;
   int input_height_ = 0;
   VideoFrameDecorator* watermark_ = nullptr;
+  VideoSourceBroadcaster taps_;
   VideoAdapter adapter_{2};
   TimestampAligner aligner_;
 };

@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
+#include "base/waitable_event.h"
 #include "core/jrtc/api/video_engine.h"
 #include "core/jrtc/capture/video_capturer.h"
 #include "core/jrtc/jrtc_engine.h"
@@ -67,6 +69,50 @@ TEST_F(EngineModulesTest, CameraListCapabilitiesAndCapturers) {
   DeviceName other;
   std::strcpy(other.id, "/dev/video1");
   EXPECT_EQ(cameras->CreateCapturer(other), nullptr);
+}
+
+class CountingTransport : public Transport {
+ public:
+  int SendRtp(int stream_id,
+              const CopyOnWriteBuffer&,
+              const PacketOptions& options) override {
+    last_stream_id = stream_id;
+    if (options.last_packet && ++pictures == 3)
+      done.Signal();
+    return 0;
+  }
+  std::atomic<int> last_stream_id{0};
+  std::atomic<int> pictures{0};
+  base::WaitableEvent done;
+};
+
+TEST_F(EngineModulesTest, SendStreamReadsTheCameraThroughItsHandle) {
+  VideoEngine* video = engine_.GetVideoEngine();
+  VideoDeviceManager* cameras = video->GetVideoDeviceManager();
+  DeviceName camera;
+  ASSERT_EQ(cameras->GetDevice(0, &camera), 0);
+  VideoCapturer* capturer = cameras->CreateCapturer(camera);
+  ASSERT_TRUE(capturer);
+  CountingTransport transport;
+  VideoCodec codec;
+  ASSERT_EQ(video->GetCodecList()->GetCodec(0, &codec), 0);
+  codec.width = 320;
+  codec.height = 240;
+  codec.start_bitrate = 300;
+  int id = 0;
+  EXPECT_EQ(video->CreateCapturerSendStream(&id, &transport, nullptr,
+                                            kSendContinuous, codec),
+            nullptr);
+  ASSERT_TRUE(video->CreateCapturerSendStream(
+      &id, &transport, capturer->GetNativeHandle(), kSendContinuous, codec));
+  video->SetSending(id, true);
+  // The camera runs without any frame input of its own.
+  ASSERT_EQ(capturer->Start(nullptr, VideoFormat()), VideoCapturer::kStarting);
+  EXPECT_TRUE(transport.done.TimedWait(base::TimeDelta::FromSeconds(20)));
+  EXPECT_EQ(transport.last_stream_id.load(), id);
+  EXPECT_EQ(video->DeleteSendStream(id), 0);
+  capturer->Stop();
+  cameras->DeleteCapturer(capturer);
 }
 
 TEST_F(EngineModulesTest, RenderModuleMakesRenderersForWindows) {
