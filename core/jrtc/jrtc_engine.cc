@@ -13,8 +13,10 @@ namespace jrtc {
 class FullVideoEngine : public VideoEngineImpl {
  public:
   FullVideoEngine(const base::TickClock* clock,
-                  std::unique_ptr<media::VideoCaptureDeviceFactory> cameras)
-      : VideoEngineImpl(clock), device_manager_(std::move(cameras)) {}
+                  std::unique_ptr<media::VideoCaptureDeviceFactory> cameras,
+                  VideoCaptureModuleInterface* camera_module)
+      : VideoEngineImpl(clock),
+        device_manager_(std::move(cameras), camera_module) {}
 
   VideoRenderModule* GetRenderModule() override { return &render_module_; }
   VideoSendStreamControl* CreateCapturerSendStream(
@@ -43,11 +45,13 @@ class FullVideoEngine : public VideoEngineImpl {
 
 JrtcEngine::JrtcEngine(
     const base::TickClock* clock,
-    std::unique_ptr<media::VideoCaptureDeviceFactory> camera_factory)
+    std::unique_ptr<media::VideoCaptureDeviceFactory> camera_factory,
+    VideoCaptureModuleInterface* camera_module)
     : video_engine_(std::make_unique<FullVideoEngine>(
           clock,
           camera_factory ? std::move(camera_factory)
-                         : media::VideoCaptureDeviceFactory::Create())) {}
+                         : media::VideoCaptureDeviceFactory::Create(),
+          camera_module)) {}
 
 JrtcEngine::~JrtcEngine() = default;
 

@@ -15,13 +15,16 @@ class TickClock;
 namespace jrtc {
 
 class FullVideoEngine;
+class VideoCaptureModuleInterface;
 
 class JrtcEngine : public EngineInterface {
  public:
   // `camera_factory` lists and opens the cameras; null for this machine's.
+  // A `camera_module` (not owned) of the program takes its place.
   explicit JrtcEngine(const base::TickClock* clock = nullptr,
                       std::unique_ptr<media::VideoCaptureDeviceFactory>
-                          camera_factory = nullptr);
+                          camera_factory = nullptr,
+                      VideoCaptureModuleInterface* camera_module = nullptr);
   ~JrtcEngine() override;
 
   int Init() override;

@@ -1,6 +1,7 @@
 // The library's factory.
 #include "core/jrtc/api/factory_interface.h"
 #include "core/jrtc/api/library_log.h"
+#include "core/jrtc/api/video_capture_module_interface.h"
 #include "core/jrtc/jrtc_engine.h"
 
 namespace jrtc {
@@ -21,7 +22,9 @@ class JrtcFactory : public FactoryInterface {
 
   void Uninit() override { camera_module_ = nullptr; }
 
-  EngineInterface* CreateEngine() override { return new JrtcEngine(); }
+  EngineInterface* CreateEngine() override {
+    return new JrtcEngine(nullptr, nullptr, camera_module_);
+  }
 
   void DeleteEngine(EngineInterface*& engine) override {
     if (engine) {
@@ -30,8 +33,6 @@ class JrtcFactory : public FactoryInterface {
     }
     engine = nullptr;
   }
-
-  VideoCaptureModuleInterface* camera_module() const { return camera_module_; }
 
  private:
   VideoCaptureModuleInterface* camera_module_ = nullptr;

@@ -18,7 +18,12 @@ void CopyBounded(char* out, size_t capacity, const std::string& in) {
 
 VideoDeviceManagerImpl::VideoDeviceManagerImpl(
     std::unique_ptr<media::VideoCaptureDeviceFactory> factory)
-    : factory_(std::move(factory)) {
+    : VideoDeviceManagerImpl(std::move(factory), nullptr) {}
+
+VideoDeviceManagerImpl::VideoDeviceManagerImpl(
+    std::unique_ptr<media::VideoCaptureDeviceFactory> factory,
+    VideoCaptureModuleInterface* module)
+    : factory_(std::move(factory)), module_(module) {
   Refresh();
 }
 
@@ -52,6 +57,19 @@ int VideoDeviceManagerImpl::VideoTypeFromPixelFormat(int pixel_format) {
 
 int VideoDeviceManagerImpl::Refresh() {
   devices_.clear();
+  if (module_) {
+    module_->ResetCaptureDevices();
+    const int count = module_->NumOfDevices();
+    for (int i = 0; i < count; ++i) {
+      DeviceName name;
+      module_->GetDeviceName(i, &name);
+      // The module's strings are terminated within their arrays.
+      name.name[sizeof(name.name) - 1] = '\0';
+      name.id[sizeof(name.id) - 1] = '\0';
+      devices_.push_back(name);
+    }
+    return GetDeviceCount();
+  }
   if (!factory_)
     return 0;
   std::vector<media::VideoCaptureDeviceDescriptor> descriptors;
@@ -79,6 +97,15 @@ int VideoDeviceManagerImpl::GetDevice(int index, DeviceName* device) const {
 std::vector<VideoFormat> VideoDeviceManagerImpl::Capabilities(
     const DeviceName& device) {
   std::vector<VideoFormat> out;
+  if (module_) {
+    const int count = module_->NumOfSupportedFormats(&device);
+    for (int i = 0; i < count; ++i) {
+      VideoFormat format;
+      module_->GetSupportedFormat(&device, i, &format);
+      out.push_back(format);
+    }
+    return out;
+  }
   if (!factory_)
     return out;
   media::VideoCaptureDeviceDescriptor descriptor;
@@ -114,14 +141,20 @@ int VideoDeviceManagerImpl::GetCapability(const DeviceName& device,
 VideoCapturer* VideoDeviceManagerImpl::CreateCapturer(
     const DeviceName& device) {
   for (const DeviceName& known : devices_) {
-    if (std::strncmp(known.id, device.id, sizeof(known.id)) == 0)
-      return new VideoCapturer(factory_.get(), known);
+    if (std::strncmp(known.id, device.id, sizeof(known.id)) != 0)
+      continue;
+    if (module_)
+      return module_->Create(&known);
+    return new VideoCapturer(factory_.get(), known);
   }
   return nullptr;
 }
 
 void VideoDeviceManagerImpl::DeleteCapturer(VideoCapturer*& capturer) {
-  delete capturer;
+  if (module_ && capturer)
+    module_->Delete(capturer);
+  else
+    delete capturer;
   capturer = nullptr;
 }
 

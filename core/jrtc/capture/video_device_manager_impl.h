@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/jrtc/api/video_capture_module_interface.h"
 #include "core/jrtc/api/video_engine.h"
 
 namespace media {
@@ -18,6 +19,10 @@ class VideoDeviceManagerImpl : public VideoDeviceManager {
  public:
   explicit VideoDeviceManagerImpl(
       std::unique_ptr<media::VideoCaptureDeviceFactory> factory);
+  // Over the program's camera module (not owned) when it gave one.
+  VideoDeviceManagerImpl(
+      std::unique_ptr<media::VideoCaptureDeviceFactory> factory,
+      VideoCaptureModuleInterface* module);
   ~VideoDeviceManagerImpl() override;
 
   int Refresh() override;
@@ -37,6 +42,7 @@ class VideoDeviceManagerImpl : public VideoDeviceManager {
   std::vector<VideoFormat> Capabilities(const DeviceName& device);
 
   const std::unique_ptr<media::VideoCaptureDeviceFactory> factory_;
+  VideoCaptureModuleInterface* const module_ = nullptr;
   std::vector<DeviceName> devices_;
 };
 

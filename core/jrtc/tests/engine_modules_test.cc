@@ -7,7 +7,11 @@
 #include <memory>
 
 #include "base/waitable_event.h"
+#include "core/jrtc/api/engine_interface.h"
+#include "core/jrtc/api/factory_interface.h"
+#include "core/jrtc/api/video_capture_module_interface.h"
 #include "core/jrtc/api/video_engine.h"
+#include "core/jrtc/capture/video_capture_runner.h"
 #include "core/jrtc/capture/video_capturer.h"
 #include "core/jrtc/jrtc_engine.h"
 #include "core/jrtc/render/video_renderer.h"
@@ -113,6 +117,78 @@ TEST_F(EngineModulesTest, SendStreamReadsTheCameraThroughItsHandle) {
   EXPECT_EQ(video->DeleteSendStream(id), 0);
   capturer->Stop();
   cameras->DeleteCapturer(capturer);
+}
+
+// The program's camera back end: one camera with two formats.
+class FakeCameraModule : public VideoCaptureModuleInterface,
+                         public VideoCaptureRunner {
+ public:
+  int NumOfDevices() override { return 1; }
+  int GetDeviceName(int index, DeviceName* device) override {
+    if (index == 0) {
+      std::strcpy(device->name, "Module Camera");
+      std::strcpy(device->id, "module:0");
+    }
+    return 0;
+  }
+  int ResetCaptureDevices() override {
+    ++resets;
+    return 0;
+  }
+  int NumOfSupportedFormats(const DeviceName* device) override {
+    return std::strcmp(device->id, "module:0") == 0 ? 2 : 0;
+  }
+  int GetSupportedFormat(const DeviceName*,
+                         int index,
+                         VideoFormat* format) override {
+    format->width = index == 0 ? 640 : 1920;
+    format->pixel_type = 1;
+    return 0;
+  }
+  VideoCapturer* Create(const DeviceName*) override {
+    ++created;
+    return CreateVideoCapturePrxoy(this, nullptr, 0);
+  }
+  void Delete(VideoCapturer* capturer) override {
+    ++deleted;
+    DeleteVideoCapturePrxoy(capturer);
+  }
+  // VideoCaptureRunner:
+  int Start(const VideoFormat*) override { return 1; }
+  void Stop() override {}
+  int SetRotation(int) override { return 0; }
+  int GetRotation(int*) override { return 0; }
+  int SetMirror(bool, bool) override { return 0; }
+  int GetMirror(bool*, bool*) override { return 0; }
+  void SetCallback(Callback*) override {}
+
+  int resets = 0, created = 0, deleted = 0;
+};
+
+TEST(EngineCameraModuleTest, TheProgramsCameraModuleTakesThePlaceOfV4L2) {
+  FakeCameraModule module;
+  FactoryInterface* factory = FactoryInterface::Create();
+  ASSERT_EQ(factory->Init(&module, 0, 0, 0), 0);
+  EngineInterface* engine = factory->CreateEngine();
+  VideoDeviceManager* cameras =
+      engine->GetVideoEngine()->GetVideoDeviceManager();
+  ASSERT_EQ(cameras->GetDeviceCount(), 1);
+  EXPECT_GE(module.resets, 1);
+  DeviceName camera;
+  cameras->GetDevice(0, &camera);
+  EXPECT_STREQ(camera.name, "Module Camera");
+  ASSERT_EQ(cameras->GetCapabilityCount(camera), 2);
+  VideoFormat format;
+  cameras->GetCapability(camera, 1, &format);
+  EXPECT_EQ(format.width, 1920);
+  VideoCapturer* capturer = cameras->CreateCapturer(camera);
+  ASSERT_TRUE(capturer);
+  EXPECT_EQ(module.created, 1);
+  cameras->DeleteCapturer(capturer);
+  EXPECT_EQ(module.deleted, 1);
+  factory->DeleteEngine(engine);
+  factory->Uninit();
+  FactoryInterface::Delete(factory);
 }
 
 TEST_F(EngineModulesTest, RenderModuleMakesRenderersForWindows) {
