@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   if (size < 1)
     return 0;
-  const int codec = (data[0] & 1) ? jrtc::kVideoCodecVP8 : jrtc::kVideoCodecH264;
+  const int codec =
+      (data[0] & 1) ? jrtc::kVideoCodecVP8 : jrtc::kVideoCodecH264;
   jrtc::VideoDecoderFactoryInterface* factory =
       jrtc::VideoDecoderFactoryInterface::Get();
   jrtc::VideoCodec settings;
@@ -63,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   size_t offset = 1;
   while (offset + 2 <= size) {
-    const size_t length = (static_cast<size_t>(data[offset]) << 8) |
-                          data[offset + 1];
+    const size_t length =
+        (static_cast<size_t>(data[offset]) << 8) | data[offset + 1];
     offset += 2;
     if (length > size - offset)
       break;
