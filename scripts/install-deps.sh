@@ -13,6 +13,8 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2
+  libavcodec-dev libavutil-dev libswscale-dev libx264-dev libvpx-dev libyuv-dev
+  libv4l-dev libudev-dev libxcb-shm0-dev libxcb1-dev xvfb
 )
 
 missing=()
