@@ -12,6 +12,8 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2
+  libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
+  libpulse-dev pulseaudio libavcodec-dev libswresample-dev
 )
 
 missing=()
