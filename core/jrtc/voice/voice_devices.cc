@@ -215,20 +215,28 @@ int VoiceDevices::MicrophoneMute(bool* on) {
   return 0;
 }
 
-int VoiceDevices::SetStereoPlayout(bool on) {
+int VoiceDevices::SetStereo(bool input, bool on) {
   bool reopen = false;
   {
     base::AutoLock lock(lock_);
-    if (stereo_playout_ == on)
+    bool& stereo = input ? stereo_recording_ : stereo_playout_;
+    if (stereo == on)
       return 0;
-    stereo_playout_ = on;
-    reopen = playout_active_;
+    stereo = on;
+    reopen = input ? recording_active_ : playout_active_;
   }
-  if (reopen) {
-    ClosePlayout();
-    return OpenPlayout() ? 0 : -1;
+  if (!reopen)
+    return 0;
+  if (input) {
+    CloseRecording();
+    return OpenRecording() ? 0 : -1;
   }
-  return 0;
+  ClosePlayout();
+  return OpenPlayout() ? 0 : -1;
+}
+
+int VoiceDevices::SetStereoPlayout(bool on) {
+  return SetStereo(false, on);
 }
 
 int VoiceDevices::StereoPlayout(bool* on) {
@@ -247,19 +255,7 @@ int VoiceDevices::RecordingIsAvailable(bool* available) {
 }
 
 int VoiceDevices::SetStereoRecording(bool on) {
-  bool reopen = false;
-  {
-    base::AutoLock lock(lock_);
-    if (stereo_recording_ == on)
-      return 0;
-    stereo_recording_ = on;
-    reopen = recording_active_;
-  }
-  if (reopen) {
-    CloseRecording();
-    return OpenRecording() ? 0 : -1;
-  }
-  return 0;
+  return SetStereo(true, on);
 }
 
 int VoiceDevices::StereoRecording(bool* on) {
@@ -286,31 +282,39 @@ int VoiceDevices::SetPlayoutActive(bool active) {
   return OpenPlayout() ? 0 : -1;
 }
 
+std::string VoiceDevices::ChooseDevice(bool input, bool* stereo) {
+  base::AutoLock lock(lock_);
+  std::string id = input ? recording_id_ : playout_id_;
+  *stereo = input ? stereo_recording_ : stereo_playout_;
+  if (follow_default_ && id != media::kDefaultDeviceId) {
+    const auto devices = List(input);
+    if (std::none_of(devices.begin(), devices.end(),
+                     [&](const auto& d) { return d.unique_id == id; }))
+      id = media::kDefaultDeviceId;
+  }
+  return id;
+}
+
+media::AudioParameters VoiceDevices::DeviceParams(bool stereo) {
+  return media::AudioParameters(
+      media::AudioParameters::AUDIO_PCM_LOW_LATENCY,
+      stereo ? media::CHANNEL_LAYOUT_STEREO : media::CHANNEL_LAYOUT_MONO,
+      kVoiceDeviceRate, static_cast<int>(kVoiceDeviceFrames));
+}
+
 bool VoiceDevices::OpenRecording() {
   if (!manager_)
     return false;
-  std::string id;
-  bool stereo = false;
   {
     base::AutoLock lock(lock_);
     recording_active_ = true;
     if (input_)
       return true;
-    id = recording_id_;
-    stereo = stereo_recording_;
-    if (follow_default_ && id != media::kDefaultDeviceId) {
-      const auto devices = List(true);
-      if (std::none_of(devices.begin(), devices.end(),
-                       [&](const auto& d) { return d.unique_id == id; }))
-        id = media::kDefaultDeviceId;
-    }
   }
-  const media::AudioParameters params(
-      media::AudioParameters::AUDIO_PCM_LOW_LATENCY,
-      stereo ? media::CHANNEL_LAYOUT_STEREO : media::CHANNEL_LAYOUT_MONO,
-      kVoiceDeviceRate, static_cast<int>(kVoiceDeviceFrames));
+  bool stereo = false;
+  const std::string id = ChooseDevice(true, &stereo);
   std::unique_ptr<media::AudioInputStream> stream =
-      manager_->MakeAudioInputStream(params, id);
+      manager_->MakeAudioInputStream(DeviceParams(stereo), id);
   if (!stream || !stream->Open()) {
     LOG(WARNING) << "Voice: cannot open the recording device " << id;
     return false;
@@ -337,28 +341,16 @@ void VoiceDevices::CloseRecording() {
 bool VoiceDevices::OpenPlayout() {
   if (!manager_)
     return false;
-  std::string id;
-  bool stereo = true;
   {
     base::AutoLock lock(lock_);
     playout_active_ = true;
     if (output_)
       return true;
-    id = playout_id_;
-    stereo = stereo_playout_;
-    if (follow_default_ && id != media::kDefaultDeviceId) {
-      const auto devices = List(false);
-      if (std::none_of(devices.begin(), devices.end(),
-                       [&](const auto& d) { return d.unique_id == id; }))
-        id = media::kDefaultDeviceId;
-    }
   }
-  const media::AudioParameters params(
-      media::AudioParameters::AUDIO_PCM_LOW_LATENCY,
-      stereo ? media::CHANNEL_LAYOUT_STEREO : media::CHANNEL_LAYOUT_MONO,
-      kVoiceDeviceRate, static_cast<int>(kVoiceDeviceFrames));
+  bool stereo = true;
+  const std::string id = ChooseDevice(false, &stereo);
   std::unique_ptr<media::AudioOutputStream> stream =
-      manager_->MakeAudioOutputStream(params, id);
+      manager_->MakeAudioOutputStream(DeviceParams(stereo), id);
   if (!stream || !stream->Open()) {
     LOG(WARNING) << "Voice: cannot open the playout device " << id;
     return false;

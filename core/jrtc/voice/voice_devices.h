@@ -96,6 +96,10 @@ class VoiceDevices : public AudioDeviceInterface,
   std::vector<media::AudioDeviceName> List(bool input);
   int Name(bool input, uint16_t index, AudioDeviceNameRecord* record);
   int Select(bool input, const std::string& device_id);
+  int SetStereo(bool input, bool on);
+  // The id to open and whether in stereo.
+  std::string ChooseDevice(bool input, bool* stereo);
+  static media::AudioParameters DeviceParams(bool stereo);
   bool OpenRecording();
   void CloseRecording();
   bool OpenPlayout();

@@ -62,6 +62,28 @@ double ToneFrequency(const std::vector<int16_t>& pcm,
   return static_cast<double>(crossings - 1) * sample_rate_hz / (last - first);
 }
 
+double MedianToneFrequency(const std::vector<int16_t>& pcm,
+                           size_t channels,
+                           int sample_rate_hz,
+                           size_t window) {
+  std::vector<double> estimates;
+  const size_t step = window * channels;
+  for (size_t start = 0; step > 0 && start + step <= pcm.size();
+       start += step) {
+    const std::vector<int16_t> part(
+        pcm.begin() + static_cast<std::ptrdiff_t>(start),
+        pcm.begin() + static_cast<std::ptrdiff_t>(start + step));
+    estimates.push_back(ToneFrequency(part, channels, sample_rate_hz));
+  }
+  if (estimates.empty())
+    return 0;
+  std::nth_element(estimates.begin(),
+                   estimates.begin() +
+                       static_cast<std::ptrdiff_t>(estimates.size() / 2),
+                   estimates.end());
+  return estimates[estimates.size() / 2];
+}
+
 size_t LongestQuietRun(const std::vector<int16_t>& pcm,
                        size_t channels,
                        int threshold) {

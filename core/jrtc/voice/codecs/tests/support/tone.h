@@ -33,6 +33,13 @@ double ToneFrequency(const std::vector<int16_t>& pcm,
                      int sample_rate_hz,
                      size_t channel = 0);
 
+// The median of ToneFrequency() over windows of |window| frames: robust
+// against the odd stretch of concealment or a skipped piece.
+double MedianToneFrequency(const std::vector<int16_t>& pcm,
+                           size_t channels,
+                           int sample_rate_hz,
+                           size_t window);
+
 // The longest run of frames whose absolute value stays below |threshold|.
 size_t LongestQuietRun(const std::vector<int16_t>& pcm,
                        size_t channels,
