@@ -247,10 +247,10 @@ void AudioJitterBuffer::GetAudio(AudioFrame* frame) {
         SwitchDecoder(packets_.begin()->second.payload_type, decoder);
     }
   }
-  const size_t samples = static_cast<size_t>(format_.sample_rate_hz) / 100;
-  frame->sample_rate_hz = format_.sample_rate_hz;
-  frame->channels = format_.channels;
   if (!playing_) {
+    const size_t samples = static_cast<size_t>(format_.sample_rate_hz) / 100;
+    frame->sample_rate_hz = format_.sample_rate_hz;
+    frame->channels = format_.channels;
     frame->samples.assign(samples * format_.channels, 0);
     frame->concealed = false;
     frame->muted = true;
@@ -270,8 +270,23 @@ void AudioJitterBuffer::GetAudio(AudioFrame* frame) {
     }
   }
 
-  Fill(samples);
+  // A packet of another codec may change the format while filling; what
+  // was made in the old one is dropped then, and the frame is made again.
+  size_t samples = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Format before = format_;
+    samples = static_cast<size_t>(format_.sample_rate_hz) / 100;
+    Fill(samples);
+    if (before.sample_rate_hz == format_.sample_rate_hz &&
+        before.channels == format_.channels)
+      break;
+  }
+  samples = static_cast<size_t>(format_.sample_rate_hz) / 100;
+  frame->sample_rate_hz = format_.sample_rate_hz;
+  frame->channels = format_.channels;
   const size_t count = samples * format_.channels;
+  if (pcm_.size() < count)
+    pcm_.resize(count, 0);  // a third switch in one frame: silence
   frame->samples.assign(pcm_.begin(),
                         pcm_.begin() + static_cast<std::ptrdiff_t>(count));
   pcm_.erase(pcm_.begin(), pcm_.begin() + static_cast<std::ptrdiff_t>(count));

@@ -237,5 +237,34 @@ TEST(AudioJitterBufferTest, MutedUntilTheTargetDelayAndAfterLongLoss) {
   EXPECT_TRUE(frame.concealed);
 }
 
+// A stream that changes codec keeps giving whole 10 ms frames, each in the
+// format of the codec that made it.
+TEST(AudioJitterBufferTest, CodecChangeKeepsFramesWhole) {
+  AudioJitterBuffer buffer(0);
+  const auto opus = JitterTonePackets("opus", 20, 100);
+  for (const auto& packet : opus)
+    buffer.InsertPacket(packet.data(), packet.size());
+  // PCMU right after the Opus packets, at the same clock position.
+  RtpHeader last;
+  ASSERT_EQ(RtpParseResult::kOk,
+            ParseRtpHeader(opus.back().data(), opus.back().size(), &last));
+  for (uint32_t i = 0; i < 5; ++i) {
+    const auto packet = JitterRawPacket(
+        0, static_cast<uint16_t>(last.sequence_number + 1 + i),
+        last.timestamp + 960 + i * 160, std::vector<uint8_t>(160, 0x55));
+    buffer.InsertPacket(packet.data(), packet.size());
+  }
+  std::vector<int> rates;
+  AudioFrame frame;
+  for (int i = 0; i < 25; ++i) {
+    buffer.GetAudio(&frame);
+    ASSERT_EQ(static_cast<size_t>(frame.sample_rate_hz) / 100 * frame.channels,
+              frame.samples.size());
+    if (rates.empty() || rates.back() != frame.sample_rate_hz)
+      rates.push_back(frame.sample_rate_hz);
+  }
+  EXPECT_EQ((std::vector<int>{48000, 8000}), rates);
+}
+
 }  // namespace
 }  // namespace jrtc
