@@ -1,9 +1,11 @@
 // The voice engine on the sound server's devices: the private PulseAudio
-// server of scripts/pulse-test-server.sh, whose "brv_mic" sink is heard by
-// the "brv_mic_in" source (the default microphone).
+// server of scripts/pulse-test-server.sh. Tests that play and capture load
+// sinks of their own (a sink and a source that hears it).
 
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -43,7 +45,9 @@ class PulseTalker : public media::AudioOutputStream::AudioSourceCallback {
   size_t position_ = 0;
 };
 
-// Sends every packet straight to a receive channel, losing some.
+// Sends every packet straight to a receive channel, losing some, and
+// plays out as much as each packet lasts: playout keeps the microphone's
+// clock exactly, however loaded the machine is.
 class LossyLoopTransport : public VoiceTransport {
  public:
   LossyLoopTransport(VoiceEngine* engine, int channel, double loss)
@@ -56,8 +60,11 @@ class LossyLoopTransport : public VoiceTransport {
     ++sent_;
     if (!lose_(random_))
       engine_->DeliverPacket(channel_, packet, size);
+    for (int i = 0; i < kPacketMs / 10; ++i)
+      engine_->PullPlayout(playout_, 2);
     return 0;
   }
+  static constexpr int kPacketMs = 20;
   int sent() {
     base::AutoLock lock(lock_);
     return sent_;
@@ -70,6 +77,7 @@ class LossyLoopTransport : public VoiceTransport {
   std::mt19937 random_{11};
   std::bernoulli_distribution lose_;
   int sent_ = 0;
+  int16_t playout_[960];
 };
 
 class NullTransport : public VoiceTransport {
@@ -166,7 +174,20 @@ class VoiceEnginePulseTest : public testing::Test {
     return -1;
   }
 
+  // A sink of this test alone and a source that hears it, so that tests
+  // running at the same time do not hear each other.
+  std::string PrivateSink(const std::string& stem) {
+    const std::string sink = stem + "_" + std::to_string(getpid());
+    EXPECT_GE(loader_.Load("module-null-sink", "sink_name=" + sink), 0);
+    EXPECT_GE(
+        loader_.Load("module-remap-source",
+                     "source_name=" + sink + "_in master=" + sink + ".monitor"),
+        0);
+    return sink;
+  }
+
   base::MessageLoop loop_;
+  media::test::PulseModuleLoader loader_;
   std::unique_ptr<media::AudioManager> manager_;
   std::unique_ptr<VoiceEngine> engine_;
 };
@@ -189,15 +210,17 @@ TEST_F(VoiceEnginePulseTest, DeviceListsFollowPluggedDevices) {
       loader.Load("module-null-source", "source_name=brv_plug_in");
   ASSERT_GE(sink, 0);
   ASSERT_GE(source, 0);
-  EXPECT_EQ(playout + 1, devices->PlayoutDevices());
-  EXPECT_EQ(recording + 1, devices->RecordingDevices()) << "monitors are not";
+  // Other tests may plug devices of their own meanwhile: counts only grow
+  // by at least ours, and ours are listed by id.
+  EXPECT_GE(devices->PlayoutDevices(), playout + 1);
+  EXPECT_GE(devices->RecordingDevices(), recording + 1);
+  EXPECT_EQ(-1, FindDevice(false, "brv_plug.monitor")) << "monitors are not";
   EXPECT_GE(FindDevice(true, "brv_plug"), 0);
   EXPECT_GE(FindDevice(false, "brv_plug_in"), 0);
   ASSERT_TRUE(loader.Unload(sink));
   ASSERT_TRUE(loader.Unload(source));
-  EXPECT_EQ(playout, devices->PlayoutDevices());
-  EXPECT_EQ(recording, devices->RecordingDevices());
   EXPECT_EQ(-1, FindDevice(true, "brv_plug"));
+  EXPECT_EQ(-1, FindDevice(false, "brv_plug_in"));
 
   uint32_t volume = 0;
   ASSERT_EQ(0, devices->MaxSpeakerVolume(&volume));
@@ -206,7 +229,7 @@ TEST_F(VoiceEnginePulseTest, DeviceListsFollowPluggedDevices) {
   EXPECT_EQ(0, devices->SpeakerVolume(&volume));
   EXPECT_EQ(127u, volume);
   EXPECT_EQ(-1, devices->SetSpeakerVolume(256));
-  EXPECT_EQ(-1, devices->SetPlayoutDevice(static_cast<uint16_t>(playout)));
+  EXPECT_EQ(-1, devices->SetPlayoutDevice(0x7000));
   EXPECT_EQ(0, devices->SetPlayoutDeviceByKind(kDefaultDeviceKind));
   EXPECT_EQ(-1, devices->SetPlayoutDeviceByKind(3));
 }
@@ -215,10 +238,18 @@ TEST_F(VoiceEnginePulseTest, DeviceListsFollowPluggedDevices) {
 // packets with 5% lost, the jitter buffer and decoding with its frequency
 // and level.
 TEST_F(VoiceEnginePulseTest, MicrophoneToneThroughTheWholePath) {
+  const std::string mic = PrivateSink("brv_path_mic");
+  AudioDeviceInterface* devices = engine_->GetDeviceInterface();
+  ASSERT_EQ(0, devices->SetRecordingDevice(
+                   static_cast<uint16_t>(FindDevice(false, mic + "_in"))));
+  ASSERT_EQ(0, engine_->GetCodecInterface()->SetSendCodec(
+                   "opus", LossyLoopTransport::kPacketMs));
+  // Large buffers: the talker must not run dry on a loaded machine (the
+  // server would skip what comes late, and the tone would jump).
   auto talker_stream = manager_->MakeAudioOutputStream(
       media::AudioParameters(media::AudioParameters::AUDIO_PCM_LOW_LATENCY,
-                             media::CHANNEL_LAYOUT_MONO, 48000, 480),
-      media::test::kTestMicrophoneSink);
+                             media::CHANNEL_LAYOUT_MONO, 48000, 9600),
+      mic);
   ASSERT_TRUE(talker_stream && talker_stream->Open());
   PulseTalker talker;
   talker_stream->Start(&talker);
@@ -231,6 +262,7 @@ TEST_F(VoiceEnginePulseTest, MicrophoneToneThroughTheWholePath) {
   CollectingSink played(48000, 96000);  // skip 1 s, keep 2 s
   ASSERT_EQ(0, engine_->AddChannelSink(receive, &played));
   ASSERT_EQ(0, engine_->SetAudioDeviceActive(true));
+  ASSERT_EQ(0, engine_->SetPlayoutActive(false));  // the transport plays
   ASSERT_TRUE(played.done_.TimedWait(base::TimeDelta::FromSeconds(30)));
   EXPECT_EQ(0, engine_->SetAudioDeviceActive(false));
   talker_stream->Stop();
@@ -239,19 +271,25 @@ TEST_F(VoiceEnginePulseTest, MicrophoneToneThroughTheWholePath) {
   EXPECT_GT(transport.sent(), 100);
   const std::vector<int16_t> samples = played.samples();
   EXPECT_EQ(48000, played.rate());
-  EXPECT_NEAR(-20.0, test::LevelDbfs(samples, 1), 1.0);
+  // Medians over 100 ms: a loaded machine may glitch the odd stretch of the
+  // talker or the capture, which is not what this measures.
+  EXPECT_NEAR(-20.0, test::MedianLevelDbfs(samples, 1, 4800), 1.0);
   EXPECT_NEAR(1000.0, test::MedianToneFrequency(samples, 1, 48000, 4800), 10.0);
   EXPECT_EQ(0, engine_->DeleteSendChannel(send));
   EXPECT_EQ(0, engine_->DeleteReceiveChannel(receive));
 }
 
-// What the engine plays reaches its own microphone (the speakers play into
-// the microphone's sink); echo control takes most of it out again.
+// What the engine plays reaches its own microphone (a private sink whose
+// monitor is the microphone); echo control takes most of it out again.
 TEST_F(VoiceEnginePulseTest, EchoControlReducesPlaybackInTheCapture) {
-  const int speakers = FindDevice(true, media::test::kTestMicrophoneSink);
+  const std::string room = PrivateSink("brv_echo");
+  const int speakers = FindDevice(true, room);
+  const int microphone = FindDevice(false, room + "_in");
   ASSERT_GE(speakers, 0);
+  ASSERT_GE(microphone, 0);
   AudioDeviceInterface* devices = engine_->GetDeviceInterface();
   ASSERT_EQ(0, devices->SetPlayoutDevice(static_cast<uint16_t>(speakers)));
+  ASSERT_EQ(0, devices->SetRecordingDevice(static_cast<uint16_t>(microphone)));
   NoiseSource noise;
   int playing = 0, send = 0;
   ASSERT_EQ(0, engine_->CreateMixerSourceChannel(&playing, &noise));

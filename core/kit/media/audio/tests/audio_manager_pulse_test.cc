@@ -133,6 +133,72 @@ double PulseFrequency(const std::vector<float>& s, int rate) {
   return crossings < 2 ? 0 : (crossings - 1) * rate / (last - first);
 }
 
+// The kit's asynchronous questions and the input controller on the same
+// loopback. Run from the loopback test: both play into the one default
+// sink, so they must not run at the same time as separate tests.
+void CheckControllerAndAudioSystem(AudioManager* manager) {
+  auto system = AudioSystem::CreateInstance();
+  ASSERT_NE(nullptr, system);
+  std::optional<AudioParameters> params;
+  {
+    base::RunLoop run_loop;
+    system->GetInputStreamParameters(
+        kLoopbackInputDeviceId,
+        base::BindOnce(
+            [](std::optional<AudioParameters>* out, base::RepeatingClosure quit,
+               const std::optional<AudioParameters>& answer) {
+              *out = answer;
+              quit.Run();
+            },
+            &params, run_loop.QuitClosure()));
+    run_loop.Run();
+  }
+  ASSERT_TRUE(params.has_value());
+  std::optional<AudioParameters> missing = AudioParameters();
+  {
+    base::RunLoop run_loop;
+    system->GetInputStreamParameters(
+        "no_such_source",
+        base::BindOnce(
+            [](std::optional<AudioParameters>* out, base::RepeatingClosure quit,
+               const std::optional<AudioParameters>& answer) {
+              *out = answer;
+              quit.Run();
+            },
+            &missing, run_loop.QuitClosure()));
+    run_loop.Run();
+  }
+  EXPECT_FALSE(missing.has_value());
+
+  AudioParameters playing = *params;
+  playing.set_frames_per_buffer(params->sample_rate() / 5);
+  auto output = manager->MakeAudioOutputStream(playing, kDefaultDeviceId);
+  ASSERT_TRUE(output && output->Open());
+  PulseToneSource tone(500, 0.5, params->sample_rate());
+  output->Start(&tone);
+  PulseCaptureSink sink(params->sample_rate() / 2);
+  AudioParameters too_many = *params;
+  too_many.set_channel_layout(CHANNEL_LAYOUT_QUAD);
+  EXPECT_EQ(nullptr, AudioInputController::Create(
+                         manager, &sink, &sink, nullptr, too_many,
+                         kLoopbackInputDeviceId, true));
+  auto controller = AudioInputController::Create(
+      manager, &sink, &sink, nullptr, *params, kLoopbackInputDeviceId, true);
+  ASSERT_NE(nullptr, controller);
+  controller->SetVolume(1.0);
+  controller->Record();
+  ASSERT_TRUE(sink.done().TimedWait(base::TimeDelta::FromSeconds(20)));
+  base::RunLoop closed;
+  controller->Close(closed.QuitClosure());
+  closed.Run();
+  EXPECT_TRUE(sink.closed_);
+  EXPECT_TRUE(sink.created_);
+  const size_t seen = sink.samples().size();
+  output->Stop();
+  output->Close();
+  EXPECT_EQ(seen, sink.samples().size()) << "nothing written after close";
+}
+
 class AudioManagerPulseTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -200,11 +266,16 @@ TEST_F(AudioManagerPulseTest, HotPlugIsReportedAndListed) {
 }
 
 // What plays on the default sink is captured from its monitor (loopback)
-// in 10 ms buffers with the tone's frequency and level.
+// in 10 ms buffers with the tone's frequency and level; then through the
+// audio system and the input controller.
 TEST_F(AudioManagerPulseTest, LoopbackCapturesWhatIsPlayed) {
   const AudioParameters params(AudioParameters::AUDIO_PCM_LOW_LATENCY,
                                CHANNEL_LAYOUT_STEREO, 48000, 480);
-  auto output = manager_->MakeAudioOutputStream(params, kDefaultDeviceId);
+  // The player gets large buffers so that it never runs dry on a loaded
+  // machine (the server skips what comes late and the tone would jump).
+  AudioParameters playing = params;
+  playing.set_frames_per_buffer(9600);
+  auto output = manager_->MakeAudioOutputStream(playing, kDefaultDeviceId);
   ASSERT_NE(nullptr, output);
   ASSERT_TRUE(output->Open());
   PulseToneSource tone(1000, 0.1, 48000);  // -20 dBFS
@@ -228,68 +299,8 @@ TEST_F(AudioManagerPulseTest, LoopbackCapturesWhatIsPlayed) {
   std::vector<float> tail(samples.end() - 24000, samples.end());
   EXPECT_NEAR(-20.0, PulseLevelDbfs(tail), 0.5);
   EXPECT_NEAR(1000.0, PulseFrequency(tail, 48000), 5.0);
-}
 
-TEST_F(AudioManagerPulseTest, ControllerAndAudioSystemCaptureTheLoopback) {
-  auto system = AudioSystem::CreateInstance();
-  ASSERT_NE(nullptr, system);
-  std::optional<AudioParameters> params;
-  {
-    base::RunLoop run_loop;
-    system->GetInputStreamParameters(
-        kLoopbackInputDeviceId,
-        base::BindOnce(
-            [](std::optional<AudioParameters>* out, base::RepeatingClosure quit,
-               const std::optional<AudioParameters>& answer) {
-              *out = answer;
-              quit.Run();
-            },
-            &params, run_loop.QuitClosure()));
-    run_loop.Run();
-  }
-  ASSERT_TRUE(params.has_value());
-  std::optional<AudioParameters> missing = AudioParameters();
-  {
-    base::RunLoop run_loop;
-    system->GetInputStreamParameters(
-        "no_such_source",
-        base::BindOnce(
-            [](std::optional<AudioParameters>* out, base::RepeatingClosure quit,
-               const std::optional<AudioParameters>& answer) {
-              *out = answer;
-              quit.Run();
-            },
-            &missing, run_loop.QuitClosure()));
-    run_loop.Run();
-  }
-  EXPECT_FALSE(missing.has_value());
-
-  auto output = manager_->MakeAudioOutputStream(*params, kDefaultDeviceId);
-  ASSERT_TRUE(output && output->Open());
-  PulseToneSource tone(500, 0.5, params->sample_rate());
-  output->Start(&tone);
-  PulseCaptureSink sink(params->sample_rate() / 2);
-  AudioParameters too_many = *params;
-  too_many.set_channel_layout(CHANNEL_LAYOUT_QUAD);
-  EXPECT_EQ(nullptr, AudioInputController::Create(
-                         manager_.get(), &sink, &sink, nullptr, too_many,
-                         kLoopbackInputDeviceId, true));
-  auto controller =
-      AudioInputController::Create(manager_.get(), &sink, &sink, nullptr,
-                                   *params, kLoopbackInputDeviceId, true);
-  ASSERT_NE(nullptr, controller);
-  controller->SetVolume(1.0);
-  controller->Record();
-  ASSERT_TRUE(sink.done().TimedWait(base::TimeDelta::FromSeconds(20)));
-  base::RunLoop closed;
-  controller->Close(closed.QuitClosure());
-  closed.Run();
-  EXPECT_TRUE(sink.closed_);
-  EXPECT_TRUE(sink.created_);
-  const size_t seen = sink.samples().size();
-  output->Stop();
-  output->Close();
-  EXPECT_EQ(seen, sink.samples().size()) << "nothing written after close";
+  CheckControllerAndAudioSystem(manager_.get());
 }
 
 }  // namespace

@@ -62,10 +62,14 @@ double ToneFrequency(const std::vector<int16_t>& pcm,
   return static_cast<double>(crossings - 1) * sample_rate_hz / (last - first);
 }
 
-double MedianToneFrequency(const std::vector<int16_t>& pcm,
-                           size_t channels,
-                           int sample_rate_hz,
-                           size_t window) {
+namespace {
+
+// The median of |measure| over consecutive windows of |window| frames.
+template <typename Measure>
+double MedianOverWindows(const std::vector<int16_t>& pcm,
+                         size_t channels,
+                         size_t window,
+                         Measure measure) {
   std::vector<double> estimates;
   const size_t step = window * channels;
   for (size_t start = 0; step > 0 && start + step <= pcm.size();
@@ -73,15 +77,36 @@ double MedianToneFrequency(const std::vector<int16_t>& pcm,
     const std::vector<int16_t> part(
         pcm.begin() + static_cast<std::ptrdiff_t>(start),
         pcm.begin() + static_cast<std::ptrdiff_t>(start + step));
-    estimates.push_back(ToneFrequency(part, channels, sample_rate_hz));
+    estimates.push_back(measure(part));
   }
   if (estimates.empty())
     return 0;
-  std::nth_element(estimates.begin(),
-                   estimates.begin() +
-                       static_cast<std::ptrdiff_t>(estimates.size() / 2),
-                   estimates.end());
+  std::nth_element(
+      estimates.begin(),
+      estimates.begin() + static_cast<std::ptrdiff_t>(estimates.size() / 2),
+      estimates.end());
   return estimates[estimates.size() / 2];
+}
+
+}  // namespace
+
+double MedianToneFrequency(const std::vector<int16_t>& pcm,
+                           size_t channels,
+                           int sample_rate_hz,
+                           size_t window) {
+  return MedianOverWindows(
+      pcm, channels, window, [&](const std::vector<int16_t>& part) {
+        return ToneFrequency(part, channels, sample_rate_hz);
+      });
+}
+
+double MedianLevelDbfs(const std::vector<int16_t>& pcm,
+                       size_t channels,
+                       size_t window) {
+  return MedianOverWindows(pcm, channels, window,
+                           [&](const std::vector<int16_t>& part) {
+                             return LevelDbfs(part, channels);
+                           });
 }
 
 size_t LongestQuietRun(const std::vector<int16_t>& pcm,

@@ -40,6 +40,11 @@ double MedianToneFrequency(const std::vector<int16_t>& pcm,
                            int sample_rate_hz,
                            size_t window);
 
+// The median of LevelDbfs() over windows of |window| frames.
+double MedianLevelDbfs(const std::vector<int16_t>& pcm,
+                       size_t channels,
+                       size_t window);
+
 // The longest run of frames whose absolute value stays below |threshold|.
 size_t LongestQuietRun(const std::vector<int16_t>& pcm,
                        size_t channels,
