@@ -146,6 +146,9 @@ AudioManagerPulse::AudioManagerPulse(
       connection_(std::move(connection)) {}
 
 AudioManagerPulse::~AudioManagerPulse() {
+  // Tasks still queued on the audio thread call into this manager: they run
+  // (or go) before the connection does.
+  Shutdown();
   {
     AutoPulseLock lock(connection_->mainloop());
     pa_context_set_subscribe_callback(connection_->context(), nullptr, nullptr);
