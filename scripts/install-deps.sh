@@ -15,6 +15,8 @@ packages=(
   iproute2
   libavcodec-dev libavutil-dev libswscale-dev libx264-dev libvpx-dev libyuv-dev
   libv4l-dev libudev-dev libxcb-shm0-dev libxcb1-dev xvfb
+  libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
+  libpulse-dev pulseaudio libswresample-dev
 )
 
 missing=()
