@@ -232,8 +232,13 @@ bool ReadUnicastFromNetlink(std::map<uint32_t, SystemAdapter*>& by_index) {
       break;
     }
     int length = static_cast<int>(received);
+// The netlink macros compare the header's unsigned length with the
+// signed remainder they walk.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wsign-compare"
     for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data());
          NLMSG_OK(header, length); header = NLMSG_NEXT(header, length)) {
+#pragma clang diagnostic pop
       if (header->nlmsg_type == NLMSG_DONE) {
         done = true;
         break;

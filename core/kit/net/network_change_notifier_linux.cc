@@ -192,8 +192,13 @@ bool NetworkChangeNotifierLinux::DrainNetlink() {
     if (sender_len != sizeof(sender) || sender.nl_pid != 0)
       continue;
     int remaining = static_cast<int>(n);
+// The netlink macros compare the header's unsigned length with the
+// signed remainder they walk.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wsign-compare"
     for (const nlmsghdr* header = reinterpret_cast<const nlmsghdr*>(buffer);
          NLMSG_OK(header, remaining); header = NLMSG_NEXT(header, remaining)) {
+#pragma clang diagnostic pop
       switch (header->nlmsg_type) {
         case RTM_NEWADDR:
         case RTM_DELADDR:

@@ -1,0 +1,213 @@
+// The access server's business protocol: entry (576/577) with its checks,
+// the waiting room, relocation and refusals, keep-alive (582/583), leave
+// (579/580/581) and the request table. A request N is answered with N + 1
+// to its sender, whose first field is the result; the other attendees hear
+// of it through the push N + 2 where the clients have one.
+//
+// Where the clients' protocol leaves the server's side open, this server
+// does the following:
+// - The sender of a request is the attendee the connection entered as; the
+//   identity record at the head of a request body is read and not trusted.
+//   Identities in answers and pushes are the server's own records.
+// - Entry checks, in order: user name present (-2003), the room's refusal
+//   list (its code), relocation (-2048 with the list; one that a test asks
+//   for first), the identity's room id (-2013), the proof (-2004), the
+//   room's -2005 answers, the attendee limit (-2021), then a locked room or
+//   a waiting room holds the entry (-2043; the entered attendees get push
+//   815 with the account) until a test or an unlock admits or refuses it
+//   (-2044). The proof is AES-256 of the first 16 bytes of the room token
+//   under the first 32 characters of the password's MD5 text, shorter
+//   texts padded with zero bytes.
+// - An entered attendee gets a new identity sequence number on every
+//   entry, its role from the room description, and of its own flag word
+//   only the two muting bits. Another entry of an account that is in the
+//   room replaces the old connection (a reconnect): the old session is
+//   closed, nobody hears of a leave, and no push 578 is sent.
+// - The attendee list of answer 577 holds the other attendees, not the
+//   entering one; votes and a group are written as "none".
+// - 590 (apply for speech) has no push of its own: the others get the new
+//   flag word through push 594, the push of a speech grant. In a room with
+//   free speech, or for a privileged attendee, applying grants at once.
+// - 645 (text to all) goes to every attendee including the sender; 822
+//   (relay to all) to every attendee but the sender; 643 and 820 only to
+//   the receiver, and nothing when the receiver is not in the room.
+// - A request from a connection that has not entered is answered N + 1
+//   with -2008; a command outside the table is logged and dropped.
+// - Voice speakers get stream ids from one counter of the room, kept for
+//   the attendee while it stays.
+#ifndef TESTS_SERVER_ACCESS_SERVER_H_
+#define TESTS_SERVER_ACCESS_SERVER_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "meeting/conference/common/pb/conf_attendee.pb.h"
+#include "meeting/conference/common/pb/conf_attendee_base.pb.h"
+#include "tests/server/connection.h"
+#include "tests/server/room.h"
+#include "tests/server/wire.h"
+
+namespace testserver {
+
+// Business command ids the server speaks.
+enum BusinessCommand : uint16_t {
+  kEntryRequest = 576,
+  kEntryAnswer = 577,
+  kAttendeeEnteredPush = 578,
+  kLeaveRequest = 579,
+  kLeaveAnswer = 580,
+  kAttendeeLeftPush = 581,
+  kKeepAliveRequest = 582,
+  kKeepAliveAnswer = 583,
+  kConferenceDeletedPush = 586,
+  kApplySpeechRequest = 590,
+  kApplySpeechAnswer = 591,
+  kSpeechControlRequest = 592,
+  kSpeechControlAnswer = 593,
+  kSpeechControlPush = 594,
+  kSyncLayoutRequest = 626,
+  kSyncLayoutAnswer = 627,
+  kSyncLayoutPush = 628,
+  kPrivateTextRequest = 642,
+  kPrivateTextPush = 643,
+  kTextToAllRequest = 644,
+  kTextToAllPush = 645,
+  kLockRequestPush = 815,
+  kRelayToOneRequest = 819,
+  kRelayToOnePush = 820,
+  kRelayToAllRequest = 821,
+  kRelayToAllPush = 822,
+  kRemoteMonitorQuery = 823,
+  kRemoteMonitorReport = 824,
+  kVoiceActiveRequest = 826,
+  kVoiceActiveAnswer = 827,
+  kVoiceActivePush = 828,
+  kWaitingRoomListRequest = 829,
+  kWaitingRoomListAnswer = 830,
+  kWaitingRoomTextRequest = 831,
+  kWaitingRoomTextPush = 832,
+};
+
+class AccessServer {
+ public:
+  AccessServer(ConnectionHost* host, Room* room);
+  AccessServer(const AccessServer&) = delete;
+  AccessServer& operator=(const AccessServer&) = delete;
+  ~AccessServer();
+
+  // One received message. Throws the byte stream's exception for a body
+  // that ends early or holds a record that does not parse; the caller
+  // catches it.
+  void OnMessage(Connection* connection,
+                 uint16_t command,
+                 const uint8_t* body,
+                 size_t length);
+  // The connection is gone: an entered attendee leaves as by 579 without
+  // the answer, a waiting one leaves the waiting room.
+  void OnClosed(Connection* connection);
+
+  // Test triggers.
+  // Admits (code 0) or refuses a waiting account; false when none waits.
+  bool Decide(const std::string& account, int32_t code);
+  // Places an attendee without a connection in the room (push 578).
+  bool AddAttendee(const conf::ConfAttendee& attendee);
+  // Takes an attendee out of the room (push 581); its connection, if any,
+  // is closed.
+  bool RemoveAttendee(const std::string& account);
+  // Gives an attendee a new flag word, told to everybody by push 594.
+  bool SetAttendeeFlags(const std::string& account, uint32_t flags);
+  // Ends the room: push 586 to every attendee, then every connection of
+  // the access server closes.
+  void EndRoom();
+  // Sends a push to one attendee (or, with an empty account, to all).
+  bool Push(const std::string& account,
+            uint16_t command,
+            const BodyWriter& body);
+
+ private:
+  using RequestHandler = void (AccessServer::*)(Connection*,
+                                                RoomAttendee* sender,
+                                                BodyReader&);
+  struct Request {
+    uint16_t command;
+    RequestHandler handler;
+  };
+  static const Request kRequests[];
+
+  void HandleEntry(Connection* connection, BodyReader& reader);
+  void Enter(Connection* connection, conf::ConfAttendee record);
+  void SendEntryAnswer(Connection* connection, const std::string& account);
+  void AnswerResult(Connection* connection, uint16_t command, int32_t result);
+  void Leave(Connection* connection, bool answer);
+
+  void OnLeave(Connection* connection,
+               RoomAttendee* sender,
+               BodyReader& reader);
+  void OnKeepAlive(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnApplySpeech(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  void OnSpeechControl(Connection* connection,
+                       RoomAttendee* sender,
+                       BodyReader& reader);
+  void OnSyncLayout(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnPrivateText(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  void OnTextToAll(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnRelayToOne(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnRelayToAll(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnRemoteMonitorQuery(Connection* connection,
+                            RoomAttendee* sender,
+                            BodyReader& reader);
+  void OnRemoteMonitorReport(Connection* connection,
+                             RoomAttendee* sender,
+                             BodyReader& reader);
+  void OnVoiceActive(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  void OnWaitingRoomList(Connection* connection,
+                         RoomAttendee* sender,
+                         BodyReader& reader);
+  void OnWaitingRoomText(Connection* connection,
+                         RoomAttendee* sender,
+                         BodyReader& reader);
+
+  // The sender's attendee record (entered connections only).
+  RoomAttendee* Sender(Connection* connection);
+  // Reads an identity record (into `base` when given) and looks its
+  // account up.
+  RoomAttendee* ReadTarget(BodyReader& reader, conf::ConfAttendeeBase* base);
+  // Sends the sender's and the target's identity and `content` to the
+  // target; nothing when the target has no connection.
+  void Forward(RoomAttendee* sender,
+               RoomAttendee* target,
+               uint16_t command,
+               const BodyWriter& content);
+  // Sends to every entered attendee but `except` (null: to all).
+  void Broadcast(uint16_t command,
+                 const BodyWriter& body,
+                 const Connection* except);
+  void Answered(Connection* connection, uint16_t command, int32_t result);
+
+  ConnectionHost* const host_;
+  Room* const room_;
+  // What each waiting connection asked to enter with.
+  std::map<Connection*, conf::ConfAttendee> waiting_records_;
+};
+
+}  // namespace testserver
+
+#endif  // TESTS_SERVER_ACCESS_SERVER_H_
