@@ -167,7 +167,8 @@ bool ReadDataServers(ObjectReader* reader,
     DataServerDescription server;
     if (!member.Take("kind"))
       member.Fail("kind is required");
-    if (!member.Int32("kind", 0, kDataServerKindCount - 1, &server.kind) ||
+    if (!member.error().empty() ||
+        !member.Int32("kind", 0, kDataServerKindCount - 1, &server.kind) ||
         !member.Uint32("id", 1, &server.id) ||
         !member.String("name", &server.name) ||
         !member.Uint32("max_attendees", 0, &server.max_attendees) ||

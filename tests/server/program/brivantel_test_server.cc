@@ -9,7 +9,8 @@
 // errors, 1 also information (default), 2 everything. Once listening, one
 // line on standard output names the ports:
 //   listening access=PORT voice=PORT video=PORT ...
-// The program runs until SIGINT or SIGTERM. Exit status 0 after a signal,
+// example-room.json beside this file is a room to start from. The program
+// runs until SIGINT or SIGTERM. Exit status 0 after a signal,
 // 2 for bad options or a bad room file, 1 when the servers cannot start.
 #include <signal.h>
 
