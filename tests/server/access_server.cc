@@ -15,9 +15,21 @@ namespace testserver {
 const AccessServer::Request AccessServer::kRequests[] = {
     {kLeaveRequest, &AccessServer::OnLeave},
     {kKeepAliveRequest, &AccessServer::OnKeepAlive},
-    {kApplySpeechRequest, &AccessServer::OnApplySpeech},
-    {kSpeechControlRequest, &AccessServer::OnSpeechControl},
+    {kApplySpeechRequest, &AccessServer::OnApplyRight},
+    {kSpeechControlRequest, &AccessServer::OnGrantRight},
+    {kApplyDataOperationRequest, &AccessServer::OnApplyRight},
+    {kDataOperationControlRequest, &AccessServer::OnGrantRight},
+    {kApplySyncRightRequest, &AccessServer::OnApplyRight},
+    {kSyncRightControlRequest, &AccessServer::OnGrantRight},
+    {kApplyKeynoteRequest, &AccessServer::OnApplyRight},
+    {kKeynoteControlRequest, &AccessServer::OnGrantRight},
     {kSyncLayoutRequest, &AccessServer::OnSyncLayout},
+    {kScreenShareRequest, &AccessServer::OnScreenShare},
+    {kAuthorizeScreenShareRequest, &AccessServer::OnAuthorizeScreenShare},
+    {kSetRoomAttributeRequest, &AccessServer::OnSetRoomAttribute},
+    {kRoomOperationRequest, &AccessServer::OnRoomOperation},
+    {kMuteRequest, &AccessServer::OnMuteAccount},
+    {kNicknameRequest, &AccessServer::OnNickname},
     {kPrivateTextRequest, &AccessServer::OnPrivateText},
     {kTextToAllRequest, &AccessServer::OnTextToAll},
     {kRelayToOneRequest, &AccessServer::OnRelayToOne},
@@ -65,6 +77,7 @@ void AccessServer::OnMessage(Connection* connection,
       if (!sender)
         return;
     }
+    command_ = command;
     (this->*request.handler)(connection, sender, reader);
     return;
   }
@@ -196,8 +209,11 @@ void AccessServer::SendEntryAnswer(Connection* connection,
   answer.I32(static_cast<int32_t>(room_->voice_speakers.size()));
   for (const auto& item : room_->voice_speakers)
     answer.Record(item.second);
-  // No video showers and no screen sharers are kept by the access server.
-  answer.I32(0).I32(0);
+  // Video showers are the video server's; none are listed here.
+  answer.I32(0);
+  answer.I32(static_cast<int32_t>(room_->screen_sharers.size()));
+  for (const auto& item : room_->screen_sharers)
+    answer.Record(item.second);
   answer.Record(room_->access_state);
   // No votes, no group.
   answer.I32(0).Bool(false);
@@ -255,6 +271,8 @@ void AccessServer::Leave(Connection* connection, bool answer) {
     room_->sync_state.clear_syncer();
   }
   room_->voice_speakers.erase(record.base().account());
+  SetScreenShare(record.base().account(), false);
+  SetFlags(attendee, 0);
   room_->attendees.erase(record.base().account());
   room_->run_state.set_attendee_count(
       static_cast<uint32_t>(room_->attendees.size()));
@@ -297,69 +315,392 @@ void AccessServer::OnKeepAlive(Connection* connection,
   AnswerResult(connection, kKeepAliveAnswer, common::OK);
 }
 
-void AccessServer::OnApplySpeech(Connection* connection,
-                                 RoomAttendee* sender,
-                                 BodyReader& reader) {
-  const bool apply = reader.Bool();
-  conf::ConfAttendee& record = sender->record;
-  const uint32_t speech = kFlagApplyingSpeech | kFlagSpeaking;
-  const bool holds = (record.flags() & speech) != 0;
-  BodyWriter answer;
-  if (apply == holds) {
-    answer.I32(common::SPEAK_STATE).Bool(apply);
-    host_->Send(connection, kApplySpeechAnswer, answer);
-    Answered(connection, kApplySpeechAnswer, common::SPEAK_STATE);
-    return;
+const AccessServer::RightPair AccessServer::kRightPairs[] = {
+    {kApplySpeechRequest, kSpeechControlRequest, kFlagApplyingSpeech,
+     kFlagSpeaking, common::SPEAK_STATE},
+    {kApplyDataOperationRequest, kDataOperationControlRequest,
+     kFlagApplyingDataOperation, kFlagDataOperation, common::DATA_OP_STATE},
+    {kApplySyncRightRequest, kSyncRightControlRequest, kFlagApplyingSyncRight,
+     kFlagSyncRight, common::SYNC_OP_STATE},
+    {kApplyKeynoteRequest, kKeynoteControlRequest, kFlagApplyingKeynote,
+     kFlagKeynoteSpeaker, common::SPEAK_STATE},
+};
+
+const AccessServer::RightPair* AccessServer::RightOf(uint16_t command) {
+  for (const RightPair& pair : kRightPairs) {
+    if (pair.apply == command || pair.grant == command)
+      return &pair;
   }
-  uint32_t flags = record.flags() & ~speech;
-  if (apply) {
-    flags |= room_->description.free_speech || Room::IsPrivileged(record)
-                 ? kFlagSpeaking
-                 : kFlagApplyingSpeech;
-  }
-  record.set_flags(flags);
-  answer.I32(common::OK).Bool(apply).Record(record.base()).U32(flags);
-  host_->Send(connection, kApplySpeechAnswer, answer);
-  Answered(connection, kApplySpeechAnswer, common::OK);
-  BodyWriter push;
-  push.Record(record.base()).U32(flags).Bool(apply);
-  Broadcast(kSpeechControlPush, push, connection);
+  return nullptr;
 }
 
-void AccessServer::OnSpeechControl(Connection* connection,
-                                   RoomAttendee* sender,
-                                   BodyReader& reader) {
+int32_t AccessServer::ChangeRight(const RightPair& pair,
+                                  RoomAttendee* attendee,
+                                  bool on,
+                                  bool grant_now) {
+  conf::ConfAttendee& record = attendee->record;
+  const uint32_t both = pair.applying | pair.granted;
+  uint32_t flags = record.flags() & ~both;
+  if (on)
+    flags |= grant_now ? pair.granted : pair.applying;
+  if ((flags & kFlagSyncRight) != 0 && (record.flags() & kFlagSyncRight) == 0) {
+    for (const auto& item : room_->attendees) {
+      if (&item.second != attendee &&
+          (item.second.record.flags() & kFlagSyncRight) != 0) {
+        return common::SYNCER_HAS_EXIST;
+      }
+    }
+  }
+  SetFlags(attendee, flags);
+  return common::OK;
+}
+
+void AccessServer::SetFlags(RoomAttendee* attendee, uint32_t flags) {
+  conf::ConfAttendee& record = attendee->record;
+  const uint32_t old = record.flags();
+  const std::string& account = record.base().account();
+  record.set_flags(flags);
+  // The sync right makes its holder the room's syncer.
+  if ((flags & kFlagSyncRight) != 0) {
+    room_->sync_state.set_syncing(true);
+    room_->sync_state.set_syncer(account);
+  } else if ((old & kFlagSyncRight) != 0 &&
+             room_->sync_state.syncer() == account) {
+    room_->sync_state.set_syncing(false);
+    room_->sync_state.clear_syncer();
+  }
+  // The keynote speaker holds the room's keynote mode.
+  if ((flags & kFlagKeynoteSpeaker) != 0) {
+    room_->run_state.set_mode_flags(room_->run_state.mode_flags() |
+                                    kRoomKeynoteMode);
+    room_->run_state.set_keynote_speaker_model_oper(account);
+  } else if (room_->run_state.keynote_speaker_model_oper() == account) {
+    room_->run_state.set_mode_flags(room_->run_state.mode_flags() &
+                                    ~kRoomKeynoteMode);
+    room_->run_state.clear_keynote_speaker_model_oper();
+  }
+}
+
+void AccessServer::OnApplyRight(Connection* connection,
+                                RoomAttendee* sender,
+                                BodyReader& reader) {
+  const RightPair& pair = *RightOf(command_);
+  const uint16_t answer_command = static_cast<uint16_t>(command_ + 1);
+  const bool apply = reader.Bool();
+  const bool holds =
+      (sender->record.flags() & (pair.applying | pair.granted)) != 0;
+  int32_t result = apply == holds ? pair.state_error : common::OK;
+  if (result == common::OK) {
+    const bool free = pair.granted == kFlagSpeaking &&
+                      (room_->run_state.mode_flags() & kRoomFreeSpeech) != 0;
+    result = ChangeRight(pair, sender, apply,
+                         free || Room::IsPrivileged(sender->record));
+  }
+  BodyWriter answer;
+  answer.I32(result).Bool(apply);
+  if (result == common::OK)
+    answer.Record(sender->record.base()).U32(sender->record.flags());
+  host_->Send(connection, answer_command, answer);
+  Answered(connection, answer_command, result);
+  if (result != common::OK)
+    return;
+  // The clients hear of a changed right through the grant's push.
+  BodyWriter push;
+  push.Record(sender->record.base()).U32(sender->record.flags()).Bool(apply);
+  Broadcast(static_cast<uint16_t>(pair.grant + 2), push, connection);
+}
+
+void AccessServer::OnGrantRight(Connection* connection,
+                                RoomAttendee* sender,
+                                BodyReader& reader) {
+  const RightPair& pair = *RightOf(command_);
+  const uint16_t answer_command = static_cast<uint16_t>(command_ + 1);
   conf::ConfAttendeeBase target_identity;
   RoomAttendee* target = ReadTarget(reader, &target_identity);
   const bool grant = reader.Bool();
   int32_t result = common::OK;
-  const uint32_t speech = kFlagApplyingSpeech | kFlagSpeaking;
   if (!Room::IsPrivileged(sender->record)) {
     result = common::ADMIN_PRIVILEGE;
   } else if (!target) {
     result = common::USER_NO_EXIST;
-  } else if (grant ? (target->record.flags() & kFlagSpeaking) != 0
-                   : (target->record.flags() & speech) == 0) {
-    result = common::SPEAK_STATE;
+  } else if (grant ? (target->record.flags() & pair.granted) != 0
+                   : (target->record.flags() &
+                      (pair.applying | pair.granted)) == 0) {
+    result = pair.state_error;
+  } else {
+    result = ChangeRight(pair, target, grant, true);
   }
   BodyWriter answer;
   answer.I32(result).Bool(grant);
-  if (result != common::OK) {
-    answer.Record(target ? target->record.base() : target_identity);
-    host_->Send(connection, kSpeechControlAnswer, answer);
-    Answered(connection, kSpeechControlAnswer, result);
+  answer.Record(target ? target->record.base() : target_identity);
+  if (result == common::OK)
+    answer.U32(target->record.flags());
+  host_->Send(connection, answer_command, answer);
+  Answered(connection, answer_command, result);
+  if (result != common::OK)
+    return;
+  BodyWriter push;
+  push.Record(target->record.base()).U32(target->record.flags()).Bool(grant);
+  Broadcast(static_cast<uint16_t>(command_ + 2), push, connection);
+}
+
+void AccessServer::OnScreenShare(Connection* connection,
+                                 RoomAttendee* sender,
+                                 BodyReader& reader) {
+  const bool start = reader.Bool();
+  const std::string& account = sender->record.base().account();
+  const bool sharing = (sender->record.flags() & kFlagScreenSharing) != 0;
+  const bool other_shares =
+      (room_->run_state.mode_flags() & kRoomScreenShare) != 0 &&
+      room_->run_state.screen_share_oper() != account;
+  BodyWriter answer;
+  if (start ? sharing || other_shares : !sharing) {
+    answer.I32(common::DESKTOPSHARE_STATE).Bool(start);
+    host_->Send(connection, kScreenShareAnswer, answer);
+    Answered(connection, kScreenShareAnswer, common::DESKTOPSHARE_STATE);
     return;
   }
-  uint32_t flags = target->record.flags() & ~speech;
-  if (grant)
-    flags |= kFlagSpeaking;
-  target->record.set_flags(flags);
-  answer.Record(target->record.base()).U32(flags);
-  host_->Send(connection, kSpeechControlAnswer, answer);
-  Answered(connection, kSpeechControlAnswer, common::OK);
+  conf::ConfScreenSharer sharer;
+  if (start) {
+    sharer.set_stream_id(room_->next_stream_id++);
+    sharer.set_account(account);
+    room_->screen_sharers[account] = sharer;
+    sender->record.set_flags(sender->record.flags() | kFlagScreenSharing);
+  } else {
+    sharer = room_->screen_sharers[account];
+    sender->record.set_flags(sender->record.flags() & ~kFlagScreenSharing);
+  }
+  SetScreenShare(account, start);
+  answer.I32(common::OK).Bool(start);
+  answer.Record(sender->record.base())
+      .U32(sender->record.flags())
+      .Record(sharer)
+      .Record(room_->run_state);
+  host_->Send(connection, kScreenShareAnswer, answer);
+  Answered(connection, kScreenShareAnswer, common::OK);
   BodyWriter push;
-  push.Record(target->record.base()).U32(flags).Bool(grant);
-  Broadcast(kSpeechControlPush, push, connection);
+  push.Record(sender->record.base())
+      .U32(sender->record.flags())
+      .Bool(start)
+      .Record(sharer)
+      .Record(room_->run_state);
+  Broadcast(kScreenSharePush, push, connection);
+}
+
+void AccessServer::SetScreenShare(const std::string& account, bool on) {
+  if (on) {
+    room_->run_state.set_mode_flags(room_->run_state.mode_flags() |
+                                    kRoomScreenShare);
+    room_->run_state.set_screen_share_oper(account);
+    return;
+  }
+  room_->screen_sharers.erase(account);
+  if (room_->run_state.screen_share_oper() == account) {
+    room_->run_state.set_mode_flags(room_->run_state.mode_flags() &
+                                    ~kRoomScreenShare);
+    room_->run_state.clear_screen_share_oper();
+  }
+}
+
+void AccessServer::OnAuthorizeScreenShare(Connection* connection,
+                                          RoomAttendee* sender,
+                                          BodyReader& reader) {
+  const std::string account = reader.Str();
+  const bool grant = reader.Bool();
+  int32_t result = common::OK;
+  if (!Room::IsPrivileged(sender->record))
+    result = common::ADMIN_PRIVILEGE;
+  else if (!room_->Find(account))
+    result = common::USER_NO_EXIST;
+  BodyWriter answer;
+  answer.I32(result).Str(account).Bool(grant);
+  host_->Send(connection, kAuthorizeScreenShareAnswer, answer);
+  Answered(connection, kAuthorizeScreenShareAnswer, result);
+  if (result != common::OK)
+    return;
+  BodyWriter push;
+  push.Record(sender->record.base()).Str(account).Bool(grant);
+  Broadcast(kAuthorizeScreenSharePush, push, connection);
+}
+
+// Room attribute kinds: the bit of the room flag word each one sets (the
+// preview permission, kind 7, is a field of its own) and the field naming
+// who set it.
+struct AccessServer::RoomSwitch {
+  int32_t kind;
+  uint32_t bit;
+  std::string* (conf::ConfRunState::*oper)();
+};
+
+const AccessServer::RoomSwitch AccessServer::kRoomSwitches[] = {
+    {0, kRoomLocked, &conf::ConfRunState::mutable_lock_oper},
+    {1, kRoomFreeSpeech, &conf::ConfRunState::mutable_free_oper},
+    {2, 0x4, &conf::ConfRunState::mutable_disable_text_oper},
+    {3, 0x8, &conf::ConfRunState::mutable_disable_record_oper},
+    {4, 0x80, &conf::ConfRunState::mutable_lock_screen_oper},
+    {5, 0x20, &conf::ConfRunState::mutable_disable_microphone_oper},
+    {6, 0x40, &conf::ConfRunState::mutable_muted_oper},
+    {7, 0, &conf::ConfRunState::mutable_preview_video_permission_oper},
+    {8, 0x8000, &conf::ConfRunState::mutable_disable_live_oper},
+    {9, 0x20000, &conf::ConfRunState::mutable_forcesync_oper},
+};
+
+void AccessServer::OnSetRoomAttribute(Connection* connection,
+                                      RoomAttendee* sender,
+                                      BodyReader& reader) {
+  const int32_t kind = reader.I32();
+  const int32_t value = reader.I32();
+  if (kind == 0 && value != 0 && !reader.empty())
+    ReadStrList(reader);
+  const RoomSwitch* room_switch = nullptr;
+  for (const RoomSwitch& candidate : kRoomSwitches) {
+    if (candidate.kind == kind)
+      room_switch = &candidate;
+  }
+  int32_t result = common::OK;
+  if (!Room::IsPrivileged(sender->record))
+    result = common::ADMIN_PRIVILEGE;
+  else if (!room_switch)
+    result = common::ROOM_STATE;
+  BodyWriter answer;
+  answer.I32(result).I32(kind).I32(value);
+  if (result != common::OK) {
+    host_->Send(connection, kSetRoomAttributeAnswer, answer);
+    Answered(connection, kSetRoomAttributeAnswer, result);
+    return;
+  }
+  conf::ConfRunState& run_state = room_->run_state;
+  if (kind == 7)
+    run_state.set_preview_video_permission(static_cast<uint32_t>(value));
+  else if (value != 0)
+    run_state.set_mode_flags(run_state.mode_flags() | room_switch->bit);
+  else
+    run_state.set_mode_flags(run_state.mode_flags() & ~room_switch->bit);
+  *(run_state.*room_switch->oper)() =
+      value != 0 ? sender->record.base().account() : std::string();
+  answer.Record(run_state);
+  if (kind == 0 && value != 0) {
+    std::vector<std::string> waiting;
+    for (const Connection* held : room_->waiting)
+      waiting.push_back(held->account);
+    answer.StrList(waiting);
+  }
+  host_->Send(connection, kSetRoomAttributeAnswer, answer);
+  Answered(connection, kSetRoomAttributeAnswer, common::OK);
+  BodyWriter push;
+  push.Record(sender->record.base()).I32(kind).I32(value).Record(run_state);
+  Broadcast(kSetRoomAttributePush, push, connection);
+  // Unlocking lets in whoever the lock held back.
+  if (kind == 0 && value == 0 && !room_->description.waiting_room) {
+    while (!room_->waiting.empty())
+      Decide(room_->waiting.front()->account, common::OK);
+  }
+}
+
+void AccessServer::ReadStrList(BodyReader& reader) {
+  const int32_t count = reader.I32();
+  // Each string takes at least its one-byte length.
+  if (count < 0 || static_cast<size_t>(count) > reader.remaining())
+    throw new base::ByteStream::Exception("StrList", "count %d", count);
+  for (int32_t i = 0; i < count; ++i)
+    reader.Str();
+}
+
+void AccessServer::OnRoomOperation(Connection* connection,
+                                   RoomAttendee* sender,
+                                   BodyReader& reader) {
+  conf::ConfAttendeeBase target_identity;
+  RoomAttendee* target = ReadTarget(reader, &target_identity);
+  const int32_t operation = reader.I32();
+  int32_t result = common::OK;
+  if (!Room::IsPrivileged(sender->record))
+    result = common::ADMIN_PRIVILEGE;
+  else if (operation == kKickOut && !target)
+    result = common::USER_NO_EXIST;
+  else if (operation != kKickOut && operation != kEndConference &&
+           operation != kClearance)
+    result = common::FAILED;
+  BodyWriter answer;
+  answer.I32(result)
+      .Record(target ? target->record.base() : target_identity)
+      .I32(operation);
+  host_->Send(connection, kRoomOperationAnswer, answer);
+  Answered(connection, kRoomOperationAnswer, result);
+  if (result != common::OK)
+    return;
+  if (operation == kEndConference) {
+    EndRoom();
+    return;
+  }
+  std::vector<std::string> removed;
+  if (operation == kKickOut) {
+    removed.push_back(target->record.base().account());
+  } else {
+    for (const auto& item : room_->attendees) {
+      if (item.first != sender->record.base().account())
+        removed.push_back(item.first);
+    }
+  }
+  const conf::ConfAttendeeBase operator_identity = sender->record.base();
+  for (const std::string& account : removed) {
+    RoomAttendee* attendee = room_->Find(account);
+    if (attendee->connection) {
+      BodyWriter push;
+      push.Record(operator_identity)
+          .Record(attendee->record.base())
+          .I32(operation);
+      host_->Send(attendee->connection, kRoomOperationPush, push);
+    }
+    RemoveAttendee(account);
+  }
+}
+
+void AccessServer::OnMuteAccount(Connection* connection,
+                                 RoomAttendee* sender,
+                                 BodyReader& reader) {
+  const std::string account = reader.Str();
+  const bool microphone = reader.Bool();
+  const bool mute = reader.Bool();
+  RoomAttendee* target = room_->Find(account);
+  int32_t result = common::OK;
+  if (!target)
+    result = common::USER_NO_EXIST;
+  else if (target != sender && !Room::IsPrivileged(sender->record))
+    result = common::ADMIN_PRIVILEGE;
+  BodyWriter answer;
+  answer.I32(result).Str(account).Bool(microphone).Bool(mute);
+  if (result != common::OK) {
+    host_->Send(connection, kMuteAnswer, answer);
+    Answered(connection, kMuteAnswer, result);
+    return;
+  }
+  const uint32_t bit =
+      microphone ? kFlagMicrophoneMuted : kFlagLoudspeakerMuted;
+  target->record.set_flags(mute ? target->record.flags() | bit
+                                : target->record.flags() & ~bit);
+  answer.Record(target->record.base());
+  host_->Send(connection, kMuteAnswer, answer);
+  Answered(connection, kMuteAnswer, common::OK);
+  BodyWriter push;
+  push.Record(sender->record.base())
+      .Record(target->record.base())
+      .Bool(microphone)
+      .Bool(mute);
+  Broadcast(kMutePush, push, connection);
+}
+
+void AccessServer::OnNickname(Connection* connection,
+                              RoomAttendee* sender,
+                              BodyReader& reader) {
+  const std::string name = reader.Str();
+  sender->record.set_name(name);
+  BodyWriter answer;
+  answer.I32(common::OK).Record(sender->record.base());
+  host_->Send(connection, kNicknameAnswer, answer);
+  Answered(connection, kNicknameAnswer, common::OK);
+  BodyWriter push;
+  push.Record(sender->record.base()).Str(name);
+  Broadcast(kNicknamePush, push, connection);
 }
 
 void AccessServer::OnSyncLayout(Connection* connection,
@@ -569,7 +910,7 @@ bool AccessServer::SetAttendeeFlags(const std::string& account,
   RoomAttendee* attendee = room_->Find(account);
   if (!attendee)
     return false;
-  attendee->record.set_flags(flags);
+  SetFlags(attendee, flags);
   BodyWriter push;
   push.Record(attendee->record.base())
       .U32(flags)

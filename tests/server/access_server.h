@@ -67,13 +67,37 @@ enum BusinessCommand : uint16_t {
   kSpeechControlRequest = 592,
   kSpeechControlAnswer = 593,
   kSpeechControlPush = 594,
+  kApplyDataOperationRequest = 616,
+  kDataOperationControlRequest = 618,
+  kApplySyncRightRequest = 621,
+  kSyncRightControlRequest = 623,
   kSyncLayoutRequest = 626,
   kSyncLayoutAnswer = 627,
   kSyncLayoutPush = 628,
+  kRoomOperationRequest = 636,
+  kRoomOperationAnswer = 637,
+  kRoomOperationPush = 638,
+  kNicknameRequest = 639,
+  kNicknameAnswer = 640,
+  kNicknamePush = 641,
   kPrivateTextRequest = 642,
   kPrivateTextPush = 643,
   kTextToAllRequest = 644,
   kTextToAllPush = 645,
+  kSetRoomAttributeRequest = 646,
+  kSetRoomAttributeAnswer = 647,
+  kSetRoomAttributePush = 648,
+  kScreenShareRequest = 652,
+  kScreenShareAnswer = 653,
+  kScreenSharePush = 654,
+  kAuthorizeScreenShareRequest = 678,
+  kAuthorizeScreenShareAnswer = 679,
+  kAuthorizeScreenSharePush = 680,
+  kMuteRequest = 708,
+  kMuteAnswer = 709,
+  kMutePush = 710,
+  kApplyKeynoteRequest = 810,
+  kKeynoteControlRequest = 812,
   kLockRequestPush = 815,
   kRelayToOneRequest = 819,
   kRelayToOnePush = 820,
@@ -88,6 +112,13 @@ enum BusinessCommand : uint16_t {
   kWaitingRoomListAnswer = 830,
   kWaitingRoomTextRequest = 831,
   kWaitingRoomTextPush = 832,
+};
+
+// Operations of room operation 636.
+enum RoomOperation : int32_t {
+  kKickOut = 0,
+  kEndConference = 2,
+  kClearance = 3,
 };
 
 class AccessServer {
@@ -135,6 +166,29 @@ class AccessServer {
     RequestHandler handler;
   };
   static const Request kRequests[];
+  // A right that attendees apply for (request `apply`, answer + 1) and that
+  // the privileged grant and revoke (request `grant`, answer + 1, push
+  // + 2): its applying and granted bits and the code of a request for the
+  // state that already holds.
+  struct RightPair {
+    uint16_t apply;
+    uint16_t grant;
+    uint32_t applying;
+    uint32_t granted;
+    int32_t state_error;
+  };
+  static const RightPair kRightPairs[];
+  struct RoomSwitch;
+  static const RoomSwitch kRoomSwitches[];
+  static const RightPair* RightOf(uint16_t command);
+  // Sets (applying, or granted when `grant_now`) or clears the right.
+  int32_t ChangeRight(const RightPair& pair,
+                      RoomAttendee* attendee,
+                      bool on,
+                      bool grant_now);
+  // Stores a flag word with what it implies for the room: the syncer of
+  // the sync state and the keynote mode of the run state.
+  void SetFlags(RoomAttendee* attendee, uint32_t flags);
 
   void HandleEntry(Connection* connection, BodyReader& reader);
   void Enter(Connection* connection, conf::ConfAttendee record);
@@ -148,12 +202,35 @@ class AccessServer {
   void OnKeepAlive(Connection* connection,
                    RoomAttendee* sender,
                    BodyReader& reader);
-  void OnApplySpeech(Connection* connection,
+  void OnApplyRight(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnGrantRight(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnScreenShare(Connection* connection,
                      RoomAttendee* sender,
                      BodyReader& reader);
-  void OnSpeechControl(Connection* connection,
+  void OnAuthorizeScreenShare(Connection* connection,
+                              RoomAttendee* sender,
+                              BodyReader& reader);
+  void OnSetRoomAttribute(Connection* connection,
+                          RoomAttendee* sender,
+                          BodyReader& reader);
+  void OnRoomOperation(Connection* connection,
                        RoomAttendee* sender,
                        BodyReader& reader);
+  void OnMuteAccount(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  void OnNickname(Connection* connection,
+                  RoomAttendee* sender,
+                  BodyReader& reader);
+  // Marks the room's screen share as run by `account`, or ends the one it
+  // runs.
+  void SetScreenShare(const std::string& account, bool on);
+  // Reads a string list and drops it, refusing counts the body cannot hold.
+  static void ReadStrList(BodyReader& reader);
   void OnSyncLayout(Connection* connection,
                     RoomAttendee* sender,
                     BodyReader& reader);
@@ -204,6 +281,8 @@ class AccessServer {
 
   ConnectionHost* const host_;
   Room* const room_;
+  // The request being handled.
+  uint16_t command_ = 0;
   // What each waiting connection asked to enter with.
   std::map<Connection*, conf::ConfAttendee> waiting_records_;
 };

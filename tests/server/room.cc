@@ -11,8 +11,8 @@ Room::Room(const RoomDescription& description)
   attribute.set_conf_id(description.conference_id);
   attribute.set_token(description.token);
   attribute.set_name(description.name);
-  if (description.locked)
-    run_state.set_mode_flags(kRoomLocked);
+  run_state.set_mode_flags((description.locked ? kRoomLocked : 0) |
+                           (description.free_speech ? kRoomFreeSpeech : 0));
 }
 
 Room::~Room() = default;

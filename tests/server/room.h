@@ -14,6 +14,7 @@
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
 #include "meeting/conference/common/pb/conf_attribute.pb.h"
 #include "meeting/conference/common/pb/conf_run_state.pb.h"
+#include "meeting/conference/common/pb/conf_screen_sharer.pb.h"
 #include "meeting/conference/common/pb/conf_startup_options.pb.h"
 #include "meeting/conference/common/pb/conf_sync_state.pb.h"
 #include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
@@ -25,13 +26,22 @@ namespace testserver {
 // Attendee flag word bits and roles that the servers' rules use.
 constexpr uint32_t kFlagApplyingSpeech = 0x1;
 constexpr uint32_t kFlagSpeaking = 0x2;
+constexpr uint32_t kFlagApplyingDataOperation = 0x4;
+constexpr uint32_t kFlagDataOperation = 0x8;
+constexpr uint32_t kFlagApplyingSyncRight = 0x10;
 constexpr uint32_t kFlagSyncRight = 0x20;
+constexpr uint32_t kFlagScreenSharing = 0x800;
+constexpr uint32_t kFlagApplyingKeynote = 0x80000;
 constexpr uint32_t kFlagKeynoteSpeaker = 0x100000;
 // The server keeps these two bits of an entering attendee's own record.
 constexpr uint32_t kFlagMicrophoneMuted = 0x20000;
 constexpr uint32_t kFlagLoudspeakerMuted = 0x40000;
 // Room flag word: the room is locked.
+constexpr uint32_t kRoomFreeSpeech = 0x1;
 constexpr uint32_t kRoomLocked = 0x2;
+// Room flag word: the keynote speaker mode; a screen share runs.
+constexpr uint32_t kRoomKeynoteMode = 0x4000;
+constexpr uint32_t kRoomScreenShare = 0x10000;
 // Server state of a usable server.
 constexpr uint32_t kServerStateRunning = 8;
 
@@ -64,6 +74,7 @@ struct Room {
   // Connections held in the waiting room, in arrival order.
   std::vector<Connection*> waiting;
   std::map<std::string, conf::ConfVoiceSpeaker> voice_speakers;
+  std::map<std::string, conf::ConfScreenSharer> screen_sharers;
   // -2005 answers still to give.
   int32_t wait_answers = 0;
   // A relocation asked for by a test: the next entry request gets it.

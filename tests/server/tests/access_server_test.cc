@@ -574,3 +574,219 @@ TEST_F(AccessServerTest, BrokenFramesCloseOnlyTheirConnection) {
 
 }  // namespace
 }  // namespace testserver
+
+namespace testserver {
+namespace {
+
+struct RightCase {
+  const char* name;
+  uint16_t apply;
+  uint16_t grant;
+  uint32_t applying;
+  uint32_t granted;
+};
+
+TEST_F(AccessServerTest, RightsAreAppliedForGrantedAndRevoked) {
+  const RightCase kCases[] = {
+      {"data operation", 616, 618, 0x4, 0x8},
+      {"sync right", 621, 623, 0x10, 0x20},
+      {"keynote speaker", 810, 812, 0x80000, 0x100000},
+  };
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  for (const RightCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(guest->Send(c.apply, WithIdentity("guest").Bool(true)));
+    auto applied = guest->Expect(static_cast<uint16_t>(c.apply + 1));
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(ParseEntryAnswer(applied->body).result, 0);
+    EXPECT_EQ(FlagsOf(*applied, true), c.applying);
+    auto seen = host->Expect(static_cast<uint16_t>(c.grant + 2));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(FlagsOf(*seen, false), c.applying);
+
+    BodyWriter grant = WithIdentity("host");
+    grant.Record(MakeAttendee("guest", 1001).base()).Bool(true);
+    ASSERT_TRUE(host->Send(c.grant, grant));
+    auto granted = host->Expect(static_cast<uint16_t>(c.grant + 1));
+    ASSERT_TRUE(granted);
+    EXPECT_EQ(ParseEntryAnswer(granted->body).result, 0);
+    EXPECT_EQ(FlagsOf(*granted, true), c.granted);
+    auto told = guest->Expect(static_cast<uint16_t>(c.grant + 2));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(FlagsOf(*told, false), c.granted);
+
+    // What the right means for the room shows in a newcomer's entry answer.
+    EntryAnswer late;
+    auto third = Entered("third", &late);
+    if (c.granted == 0x20) {
+      EXPECT_TRUE(late.sync_state.syncing());
+      EXPECT_EQ(late.sync_state.syncer(), "guest");
+    }
+    if (c.granted == 0x100000) {
+      EXPECT_NE(late.run_state.mode_flags() & 0x4000, 0u);
+      EXPECT_EQ(late.run_state.keynote_speaker_model_oper(), "guest");
+    }
+    third.reset();
+    EXPECT_TRUE(host->Expect(581));
+    EXPECT_TRUE(guest->Expect(581));
+
+    BodyWriter revoke = WithIdentity("host");
+    revoke.Record(MakeAttendee("guest", 1001).base()).Bool(false);
+    ASSERT_TRUE(host->Send(c.grant, revoke));
+    auto revoked = host->Expect(static_cast<uint16_t>(c.grant + 1));
+    ASSERT_TRUE(revoked);
+    EXPECT_EQ(FlagsOf(*revoked, true), 0u);
+    EXPECT_TRUE(guest->Expect(static_cast<uint16_t>(c.grant + 2)));
+  }
+  // Nothing of the rights is left in the room.
+  EntryAnswer last;
+  auto fourth = Entered("fourth", &last);
+  EXPECT_FALSE(last.sync_state.syncing());
+  EXPECT_EQ(last.run_state.mode_flags() & 0x4000, 0u);
+}
+
+TEST_F(AccessServerTest, OneScreenShareAtATime) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  ASSERT_TRUE(guest->Send(652, WithIdentity("guest").Bool(true)));
+  auto started = guest->Expect(653);
+  ASSERT_TRUE(started);
+  BodyReader reader(reinterpret_cast<const uint8_t*>(started->body.data()),
+                    started->body.size());
+  EXPECT_EQ(reader.I32(), 0);
+  EXPECT_TRUE(reader.Bool());
+  conf::ConfAttendeeBase identity;
+  reader.Record(&identity);
+  EXPECT_EQ(reader.U32(), 0x800u);
+  conf::ConfScreenSharer sharer;
+  reader.Record(&sharer);
+  conf::ConfRunState run_state;
+  reader.Record(&run_state);
+  EXPECT_TRUE(reader.empty());
+  EXPECT_EQ(sharer.account(), "guest");
+  EXPECT_NE(sharer.stream_id(), 0u);
+  EXPECT_NE(run_state.mode_flags() & 0x10000, 0u);
+  EXPECT_EQ(run_state.screen_share_oper(), "guest");
+  EXPECT_TRUE(host->Expect(654));
+
+  ASSERT_TRUE(host->Send(652, WithIdentity("host").Bool(true)));
+  auto busy = host->Expect(653);
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(ParseEntryAnswer(busy->body).result, -2032);
+  EntryAnswer late;
+  auto third = Entered("third", &late);
+  ASSERT_EQ(late.sharers, 1);
+  EXPECT_EQ(late.screen_sharers[0].stream_id(), sharer.stream_id());
+
+  // The sharer leaves: the share ends with it.
+  guest->Disconnect();
+  EXPECT_TRUE(host->Expect(581));
+  ASSERT_TRUE(host->Send(652, WithIdentity("host").Bool(true)));
+  auto free = host->Expect(653);
+  ASSERT_TRUE(free);
+  EXPECT_EQ(ParseEntryAnswer(free->body).result, 0);
+}
+
+TEST_F(AccessServerTest, LockingTheRoomHoldsNewcomersUntilUnlocked) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  BodyWriter by_guest = WithIdentity("guest");
+  by_guest.I32(0).I32(1).StrList({});
+  ASSERT_TRUE(guest->Send(646, by_guest));
+  auto refused = guest->Expect(647);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(ParseEntryAnswer(refused->body).result, -2027);
+
+  BodyWriter lock = WithIdentity("host");
+  lock.I32(0).I32(1).StrList({});
+  ASSERT_TRUE(host->Send(646, lock));
+  auto locked = host->Expect(647);
+  ASSERT_TRUE(locked);
+  BodyReader reader(reinterpret_cast<const uint8_t*>(locked->body.data()),
+                    locked->body.size());
+  EXPECT_EQ(reader.I32(), 0);
+  EXPECT_EQ(reader.I32(), 0);
+  EXPECT_EQ(reader.I32(), 1);
+  conf::ConfRunState run_state;
+  reader.Record(&run_state);
+  EXPECT_NE(run_state.mode_flags() & 0x2, 0u);
+  EXPECT_EQ(run_state.lock_oper(), "host");
+  EXPECT_EQ(reader.I32(), 0);  // nobody waits yet
+  EXPECT_TRUE(guest->Expect(648));
+
+  WireClient late;
+  ASSERT_TRUE(late.Connect(server_->access_port()));
+  EXPECT_EQ(EnterRoom(&late, room_, "late").result, -2043);
+  EXPECT_TRUE(host->Expect(815));
+
+  BodyWriter unlock = WithIdentity("host");
+  unlock.I32(0).I32(0);
+  ASSERT_TRUE(host->Send(646, unlock));
+  auto unlocked = host->Expect(647);
+  ASSERT_TRUE(unlocked);
+  EXPECT_EQ(ParseEntryAnswer(unlocked->body).result, 0);
+  auto admitted = late.Expect(577);
+  ASSERT_TRUE(admitted);
+  EXPECT_EQ(ParseEntryAnswer(admitted->body).result, 0);
+  EXPECT_TRUE(host->Expect(578));
+}
+
+TEST_F(AccessServerTest, RoomOperationsMuteAndNicknames) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  auto third = Entered("third");
+
+  // Muting another attendee takes the privilege; muting oneself does not.
+  BodyWriter mute_host = WithIdentity("guest");
+  mute_host.Str("host").Bool(true).Bool(true);
+  ASSERT_TRUE(guest->Send(708, mute_host));
+  auto no_right = guest->Expect(709);
+  ASSERT_TRUE(no_right);
+  EXPECT_EQ(ParseEntryAnswer(no_right->body).result, -2027);
+  BodyWriter mute_guest = WithIdentity("host");
+  mute_guest.Str("guest").Bool(true).Bool(true);
+  ASSERT_TRUE(host->Send(708, mute_guest));
+  auto muted = host->Expect(709);
+  ASSERT_TRUE(muted);
+  EXPECT_EQ(ParseEntryAnswer(muted->body).result, 0);
+  EXPECT_TRUE(guest->Expect(710));
+  EXPECT_EQ(server_->FindAttendee("guest")->flags() & 0x20000, 0x20000u);
+
+  BodyWriter rename = WithIdentity("guest");
+  rename.Str("Guest Star");
+  ASSERT_TRUE(guest->Send(639, rename));
+  auto renamed = guest->Expect(640);
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(ParseEntryAnswer(renamed->body).result, 0);
+  auto heard = host->Expect(641);
+  ASSERT_TRUE(heard);
+  BodyReader name_reader(reinterpret_cast<const uint8_t*>(heard->body.data()),
+                         heard->body.size());
+  conf::ConfAttendeeBase who;
+  name_reader.Record(&who);
+  EXPECT_EQ(name_reader.Str(), "Guest Star");
+
+  // The host puts the guest out: the guest is told and hung up on, the
+  // others see it leave.
+  BodyWriter kick = WithIdentity("host");
+  kick.Record(MakeAttendee("guest", 1001).base()).I32(0);
+  ASSERT_TRUE(host->Send(636, kick));
+  auto done = host->Expect(637);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(ParseEntryAnswer(done->body).result, 0);
+  auto told = guest->Expect(638);
+  ASSERT_TRUE(told);
+  EXPECT_TRUE(guest->WaitClosed());
+  EXPECT_TRUE(third->Expect(581));
+  // Clearance empties the room but for the host.
+  BodyWriter clear = WithIdentity("host");
+  clear.U32(0).I32(3);
+  ASSERT_TRUE(host->Send(636, clear));
+  EXPECT_TRUE(third->Expect(638));
+  EXPECT_TRUE(third->WaitClosed());
+  EXPECT_EQ(server_->Accounts(), std::vector<std::string>{"host"});
+}
+
+}  // namespace
+}  // namespace testserver

@@ -1,6 +1,7 @@
 #include "tests/server/tests/support/entry_answer.h"
 
 #include "core/jbase/byte_stream_exception.h"
+#include "meeting/conference/common/pb/conf_video_shower.pb.h"
 
 namespace testserver {
 
@@ -32,7 +33,15 @@ EntryAnswer ParseEntryAnswer(const std::string& body) {
       reader.Record(&answer.speakers.back());
     }
     answer.showers = reader.I32();
+    for (int32_t n = 0; n < answer.showers; ++n) {
+      conf::ConfVideoShower shower;
+      reader.Record(&shower);
+    }
     answer.sharers = reader.I32();
+    for (int32_t n = 0; n < answer.sharers; ++n) {
+      answer.screen_sharers.emplace_back();
+      reader.Record(&answer.screen_sharers.back());
+    }
     reader.Record(&answer.access_state);
     answer.votes = reader.I32();
     answer.group = reader.Bool();

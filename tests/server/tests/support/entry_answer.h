@@ -11,6 +11,7 @@
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
 #include "meeting/conference/common/pb/conf_attribute.pb.h"
 #include "meeting/conference/common/pb/conf_run_state.pb.h"
+#include "meeting/conference/common/pb/conf_screen_sharer.pb.h"
 #include "meeting/conference/common/pb/conf_startup_options.pb.h"
 #include "meeting/conference/common/pb/conf_sync_state.pb.h"
 #include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
@@ -32,6 +33,7 @@ struct EntryAnswer {
   std::vector<conf::ConfVoiceSpeaker> speakers;
   int32_t showers = -1;
   int32_t sharers = -1;
+  std::vector<conf::ConfScreenSharer> screen_sharers;
   conf::ConfAccessServerRunState access_state;
   int32_t votes = -1;
   bool group = true;
