@@ -25,9 +25,31 @@
 //   closed, nobody hears of a leave, and no push 578 is sent.
 // - The attendee list of answer 577 holds the other attendees, not the
 //   entering one; votes and a group are written as "none".
-// - 590 (apply for speech) has no push of its own: the others get the new
-//   flag word through push 594, the push of a speech grant. In a room with
-//   free speech, or for a privileged attendee, applying grants at once.
+// - Rights that are applied for and granted (speech 590/592, data
+//   operation 616/618, sync right 621/623, keynote speaker 810/812): the
+//   own request N has no push of its own, so the others get the new flag
+//   word through the push of the grant request (594, 620, 625, 814). A
+//   privileged attendee (a role other than 0, 1 and 6, or the keynote bit)
+//   is granted at once when it applies, and so is anybody applying for
+//   speech while the room's flag word has bit 0 (free speech, also set by
+//   the room description). Granting and revoking take the privilege
+//   (-2027); the sync right has one holder at a time (-2026), who is the
+//   sync state's syncer; the keynote speaker holds the run state's keynote
+//   mode (bit 14 and its operator).
+// - Screen share (652): one sharer at a time (-2032 otherwise and for a
+//   stop without a share); the share gets a stream id, sets flag bit 11 and
+//   the run state's bit 16 with its operator, and ends when its sharer
+//   leaves. 678 takes the privilege and an attendee of the room.
+// - Room attributes (646) take the privilege; kinds 0 to 9 set or clear the
+//   run-state bit the clients restore them from (kind 7: the preview
+//   permission field) and name the operator (empty when cleared); another
+//   kind is -2031. Answer 647 of a lock lists the waiting accounts;
+//   unlocking admits everybody the lock held back.
+// - Room operations (636) take the privilege: 0 puts the target out (push
+//   638 to it, then it leaves as by 581 and its connection closes), 2 ends
+//   the room as EndRoom() does, 3 puts out everybody but the operator;
+//   other operations are -2000. Muting (708) another attendee takes the
+//   privilege; anybody may mute itself.
 // - 645 (text to all) goes to every attendee including the sender; 822
 //   (relay to all) to every attendee but the sender; 643 and 820 only to
 //   the receiver, and nothing when the receiver is not in the room.

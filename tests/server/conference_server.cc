@@ -7,6 +7,7 @@
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/service_impl.h"
 #include "core/jbase/byte_stream_exception.h"
+#include "meeting/common/keepalive_login_protocol.h"
 #include "meeting/common/server_address_list.h"
 #include "net/ip_endpoint.h"
 
@@ -168,7 +169,9 @@ void ConferenceServer::OnStreamPdu(const scoped_refptr<aio::Session>& session,
 
   ++handling_depth_;
   try {
-    if (connection->role == kAccessRole)
+    if (command < common::kKeepaliveCommandLimit)
+      OnKeepaliveLogin(connection, command, body, *length);
+    else if (connection->role == kAccessRole)
       access_.OnMessage(connection, command, body, *length);
     else
       data_[connection->server_index]->OnMessage(connection, command, body,
@@ -185,6 +188,27 @@ void ConferenceServer::OnStreamPdu(const scoped_refptr<aio::Session>& session,
   if (connection->session)
     session->NeedMoreData(8, 0);
   FlushClosed();
+}
+
+void ConferenceServer::OnKeepaliveLogin(Connection* connection,
+                                        uint16_t command,
+                                        const uint8_t* body,
+                                        size_t length) {
+  if (command != common::kLoginRequestCommand)
+    return;
+  const common::KeepaliveLoginRequest request =
+      common::ParseKeepaliveLoginRequest(body, length);
+  const std::vector<uint8_t> answer =
+      common::EncodeKeepaliveLoginAnswer(common::kLoginAccepted);
+  BodyWriter writer;
+  writer.Raw(answer.data(), answer.size());
+  Send(connection, common::kLoginAnswerCommand, writer);
+  ServerEvent event;
+  event.type = ServerEvent::kAnswered;
+  event.role = connection->role;
+  event.command = common::kLoginAnswerCommand;
+  event.account = "server " + std::to_string(request.local_id);
+  events_->Add(std::move(event));
 }
 
 void ConferenceServer::OnSessionError(

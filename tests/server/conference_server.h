@@ -102,6 +102,12 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
                    uint16_t command,
                    const uint8_t* body,
                    uint32_t* length);
+  // The keep-alive login of server connections (commands 0 to 63): every
+  // login is accepted, keep-alives and data are taken.
+  void OnKeepaliveLogin(Connection* connection,
+                        uint16_t command,
+                        const uint8_t* body,
+                        size_t length);
   void OnSessionError(int32_t error,
                       const scoped_refptr<aio::Session>& session);
   void OnReceiveTimeout(const scoped_refptr<aio::Session>& session);

@@ -7,7 +7,9 @@
 // and has finished when it returns. What the servers saw and answered is
 // recorded in events().
 //
-// The servers accept framed TCP sessions only; a client that tries
+// Server connections log in on any port with the keep-alive login
+// protocol (commands 0 to 63); every login is accepted. The servers accept
+// framed TCP sessions only; a client that tries
 // reliable UDP first (the business handler and the voice channels do)
 // falls back to TCP after its probes go unanswered. The behaviour the
 // clients' protocol leaves to the server is listed in access_server.h and

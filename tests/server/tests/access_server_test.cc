@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include "core/jbase/byte_stream_exception.h"
+#include "meeting/common/keepalive_login_protocol.h"
 #include "meeting/common/server_address_list.h"
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
 #include "meeting/conference/common/pb/conf_wait_entry_attendee.pb.h"
@@ -786,6 +787,77 @@ TEST_F(AccessServerTest, RoomOperationsMuteAndNicknames) {
   EXPECT_TRUE(third->Expect(638));
   EXPECT_TRUE(third->WaitClosed());
   EXPECT_EQ(server_->Accounts(), std::vector<std::string>{"host"});
+}
+
+}  // namespace
+}  // namespace testserver
+
+namespace testserver {
+namespace {
+
+TEST_F(AccessServerTest, ServerConnectionsLogInWithTheKeepaliveProtocol) {
+  WireClient client;
+  ASSERT_TRUE(client.Connect(server_->access_port()));
+  common::KeepaliveLoginRequest request;
+  request.peer_id = 23;
+  request.local_id = 21;
+  const std::vector<uint8_t> bytes =
+      common::EncodeKeepaliveLoginRequest(request);
+  BodyWriter login;
+  login.Raw(bytes.data(), bytes.size());
+  // A body one byte short (no login text) is dropped.
+  BodyWriter cut;
+  cut.Raw(bytes.data(), bytes.size() - 1);
+  ASSERT_TRUE(client.Send(1, cut));
+  EXPECT_TRUE(client.Silent(2));
+  ASSERT_TRUE(client.Send(1, login));
+  auto answer = client.Expect(2);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(common::ParseKeepaliveLoginAnswer(
+                reinterpret_cast<const uint8_t*>(answer->body.data()),
+                answer->body.size()),
+            0);
+  // Keep-alives are taken without an answer.
+  ASSERT_TRUE(client.Send(0, BodyWriter()));
+  EXPECT_TRUE(client.Silent(0));
+  EXPECT_EQ(server_->events().Count([](const ServerEvent& e) {
+    return e.type == ServerEvent::kMalformed && e.command == 1;
+  }),
+            1u);
+}
+
+}  // namespace
+}  // namespace testserver
+
+namespace testserver {
+namespace {
+
+TEST_F(AccessServerTest, CompressedEntryAndLargeRelaysInPieces) {
+  auto host = Entered("host");
+  // The client compresses its entry request.
+  WireClient guest;
+  ASSERT_TRUE(guest.Connect(server_->access_port()));
+  ASSERT_TRUE(guest.SendCompressed(
+      576, EntryRequest(MakeAttendee("guest", 1001), room_.token,
+                        PasswordDigest(room_.password))));
+  auto entered = guest.Expect(577);
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(ParseEntryAnswer(entered->body).result, 0);
+  // A block larger than one piece travels both ways in pieces.
+  std::string block(200000, '\0');
+  for (size_t i = 0; i < block.size(); ++i)
+    block[i] = static_cast<char>(i * 7);
+  BodyWriter relay;
+  relay.Record(MakeAttendee("guest", 1001).base()).Bytes(block);
+  ASSERT_TRUE(guest.Send(821, relay));
+  auto received = host->Expect(822);
+  ASSERT_TRUE(received);
+  BodyReader reader(reinterpret_cast<const uint8_t*>(received->body.data()),
+                    received->body.size());
+  conf::ConfAttendeeBase sender;
+  reader.Record(&sender);
+  EXPECT_EQ(sender.account(), "guest");
+  EXPECT_EQ(reader.Bytes(), block);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
+
+#include "compression/compression_utils.h"
 #include "core/aio/pdu_header.h"
 
 namespace testserver {
@@ -48,15 +51,44 @@ void WireClient::Disconnect() {
 }
 
 bool WireClient::Send(uint16_t command, const BodyWriter& body) {
-  std::string bytes = body.buffer();
-  aio::PduHeader header;
-  header.cmd = command;
-  header.cmdlen = static_cast<uint16_t>(body.body_size());
-  header.pack_size = 1;
-  header.mask = aio::kPduFlagFirst | aio::kPduFlagLast;
-  if (body.body_size() > aio::kMaxPduPieceBody)
+  return SendPieces(command, body.body(), 0);
+}
+
+bool WireClient::SendCompressed(uint16_t command, const BodyWriter& body) {
+  std::string compressed;
+  if (!compression::GzipCompress(body.body(), &compressed))
     return false;
-  aio::WritePduHeader(reinterpret_cast<uint8_t*>(bytes.data()), header);
+  return SendPieces(command, compressed, aio::kPduFlagGzip);
+}
+
+bool WireClient::SendPieces(uint16_t command,
+                            const std::string& body,
+                            uint8_t flags) {
+  const size_t count =
+      body.empty()
+          ? 1
+          : (body.size() + aio::kMaxPduPieceBody - 1) / aio::kMaxPduPieceBody;
+  if (count > aio::kMaxPduPieces)
+    return false;
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t start = i * aio::kMaxPduPieceBody;
+    const size_t n = std::min<size_t>(
+        aio::kMaxPduPieceBody, body.size() - std::min(start, body.size()));
+    aio::PduHeader header;
+    header.cmd = command;
+    header.cmdlen = static_cast<uint16_t>(n);
+    header.pack_size = static_cast<uint8_t>(count);
+    header.mask = flags;
+    if (i == 0)
+      header.mask |= aio::kPduFlagFirst;
+    if (i == count - 1)
+      header.mask |= aio::kPduFlagLast;
+    uint8_t raw[aio::kPduHeaderSize];
+    aio::WritePduHeader(raw, header);
+    bytes.append(reinterpret_cast<const char*>(raw), sizeof(raw));
+    bytes.append(body, std::min(start, body.size()), n);
+  }
   return SendRaw(bytes);
 }
 
@@ -103,6 +135,7 @@ bool WireClient::ReadOne(base::TimeTicks deadline) {
     return false;
   WireMessage message;
   bool last = false;
+  bool compressed = false;
   while (!last) {
     uint8_t raw[aio::kPduHeaderSize];
     if (!ReadExact(raw, sizeof(raw), deadline))
@@ -117,7 +150,17 @@ bool WireClient::ReadOne(base::TimeTicks deadline) {
       return false;
     message.command = header.cmd;
     message.body += piece;
+    compressed = compressed || (header.mask & aio::kPduFlagGzip) != 0;
     last = (header.mask & aio::kPduFlagLast) != 0;
+  }
+  if (compressed) {
+    std::string plain;
+    if (!compression::GzipUncompress(message.body, &plain,
+                                     aio::kMaxReassembledPdu)) {
+      closed_ = true;
+      return false;
+    }
+    message.body = std::move(plain);
   }
   kept_.push_back(std::move(message));
   return true;

@@ -32,8 +32,10 @@ class WireClient {
   bool Connect(uint16_t port);
   void Disconnect();
 
-  // One message as a single piece.
+  // One message, in as many pieces as its body needs.
   bool Send(uint16_t command, const BodyWriter& body);
+  // The same with the body compressed, as clients send the entry request.
+  bool SendCompressed(uint16_t command, const BodyWriter& body);
   // Bytes exactly as given.
   bool SendRaw(const std::string& bytes);
 
@@ -49,6 +51,7 @@ class WireClient {
   bool WaitClosed(base::TimeDelta timeout = base::TimeDelta::FromSeconds(10));
 
  private:
+  bool SendPieces(uint16_t command, const std::string& body, uint8_t flags);
   // Reads one message into the kept list; false on time-out or close.
   bool ReadOne(base::TimeTicks deadline);
   bool ReadExact(void* out, size_t n, base::TimeTicks deadline);
