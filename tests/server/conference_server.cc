@@ -132,6 +132,7 @@ void ConferenceServer::OnUninitialize() {
 void ConferenceServer::OnAccepted(const scoped_refptr<aio::Session>& session,
                                   const net::IPEndPoint* local,
                                   const net::IPEndPoint*) {
+  DCHECK(OnServerThread());
   std::unique_ptr<net::IPEndPoint> own;
   if (!local) {
     session->GetLocalAddress(&own);
@@ -157,6 +158,7 @@ void ConferenceServer::OnStreamPdu(const scoped_refptr<aio::Session>& session,
                                    uint16_t command,
                                    const uint8_t* body,
                                    uint32_t* length) {
+  DCHECK(OnServerThread());
   auto it = connections_.find(session->GetKey());
   if (it == connections_.end())
     return;
@@ -226,6 +228,7 @@ void ConferenceServer::OnReceiveTimeout(
 }
 
 void ConferenceServer::Drop(uint64_t key) {
+  DCHECK(OnServerThread());
   auto it = connections_.find(key);
   if (it == connections_.end())
     return;
@@ -241,6 +244,7 @@ void ConferenceServer::Drop(uint64_t key) {
 void ConferenceServer::Send(Connection* connection,
                             uint16_t command,
                             const BodyWriter& body) {
+  DCHECK(OnServerThread());
   if (!connection->session)
     return;
   const std::string& buffer = body.buffer();
@@ -249,6 +253,7 @@ void ConferenceServer::Send(Connection* connection,
 }
 
 void ConferenceServer::Close(Connection* connection) {
+  DCHECK(OnServerThread());
   if (!connection->session)
     return;
   ServerEvent event;
@@ -265,6 +270,7 @@ void ConferenceServer::Close(Connection* connection) {
 }
 
 void ConferenceServer::FlushClosed() {
+  DCHECK(OnServerThread());
   if (handling_depth_ > 0)
     return;
   for (uint64_t key : closing_) {
@@ -286,6 +292,10 @@ void ConferenceServer::FlushClosed() {
     connections_.erase(it);
   }
   closing_.clear();
+}
+
+bool ConferenceServer::OnServerThread() const {
+  return !task_runner_ || task_runner_->BelongsToCurrentThread();
 }
 
 std::vector<Connection*> ConferenceServer::ConnectionsOf(

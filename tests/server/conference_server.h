@@ -92,6 +92,8 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
     size_t server_index = 0;
   };
 
+  // True on the service thread (and before the service started).
+  bool OnServerThread() const;
   uint16_t Listen(uint16_t port, int32_t role, size_t server_index);
   void BuildAccessState();
 
