@@ -102,18 +102,67 @@ void ConferenceServer::BuildAccessState() {
   state.mutable_server_attribute()->set_id(1);
   state.mutable_server_attribute()->set_name("access");
   for (size_t i = 0; i < data_.size(); ++i) {
-    const DataServerDescription& description = data_[i]->description();
-    conf::ConfDataServerRunState* server = state.add_data_servers();
-    server->mutable_server_state()->set_state(kServerStateRunning);
-    server->mutable_server_state()->set_max_attendees(
-        description.max_attendees);
-    server->mutable_server_state()->set_address(
-        common::FormatAddressList({address_}, data_ports_[i]));
-    server->mutable_server_attribute()->set_type(
-        static_cast<uint32_t>(description.kind));
-    server->mutable_server_attribute()->set_id(description.id);
-    server->mutable_server_attribute()->set_name(description.name);
+    if (data_[i]->online())
+      *state.add_data_servers() = RunStateOf(i);
   }
+}
+
+conf::ConfDataServerRunState ConferenceServer::RunStateOf(size_t index) const {
+  const DataServerDescription& description = data_[index]->description();
+  conf::ConfDataServerRunState server;
+  server.mutable_server_state()->set_state(kServerStateRunning);
+  server.mutable_server_state()->set_online_attendees(
+      data_[index]->reported_attendees());
+  server.mutable_server_state()->set_max_attendees(description.max_attendees);
+  server.mutable_server_state()->set_address(
+      common::FormatAddressList({address_}, data_ports_[index]));
+  server.mutable_server_attribute()->set_type(
+      static_cast<uint32_t>(description.kind));
+  server.mutable_server_attribute()->set_id(description.id);
+  server.mutable_server_attribute()->set_name(description.name);
+  return server;
+}
+
+bool ConferenceServer::SetDataServerOnline(size_t index, bool online) {
+  DCHECK(OnServerThread());
+  if (index >= data_.size() || data_[index]->online() == online)
+    return false;
+  data_[index]->set_online(online);
+  if (!online) {
+    for (Connection* connection : ConnectionsOf(
+             data_[index]->description().kind, Connection::kEntered)) {
+      if (connection->server_index == index)
+        Close(connection);
+    }
+  }
+  BuildAccessState();
+  BodyWriter push;
+  push.Record(RunStateOf(index));
+  access_.Push(std::string(),
+               online ? kDataServerOnlinePush : kDataServerOfflinePush, push);
+  return true;
+}
+
+bool ConferenceServer::SetDataServerAttendeeCount(size_t index,
+                                                  uint32_t count) {
+  DCHECK(OnServerThread());
+  if (index >= data_.size())
+    return false;
+  data_[index]->set_reported_attendees(count);
+  BuildAccessState();
+  BodyWriter push;
+  push.U32(data_[index]->description().id)
+      .I32(data_[index]->description().kind)
+      .I32(static_cast<int32_t>(count));
+  access_.Push(std::string(), kDataServerAttendeePush, push);
+  return true;
+}
+
+void ConferenceServer::PushAccessServerState() {
+  DCHECK(OnServerThread());
+  BodyWriter push;
+  push.Record(room_.access_state);
+  access_.Push(std::string(), kAccessServerStatePush, push);
 }
 
 void ConferenceServer::OnUninitialize() {

@@ -69,6 +69,15 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   // Ports of the data servers, in the room description's order.
   const std::vector<uint16_t>& data_ports() const { return data_ports_; }
 
+  // Takes a data server out of the room's run state (push 588 to every
+  // attendee; its channels close and its logins are refused) or puts it
+  // back (push 587). False for an unknown index or no change.
+  bool SetDataServerOnline(size_t index, bool online);
+  // The attendee count a data server reports (push 589).
+  bool SetDataServerAttendeeCount(size_t index, uint32_t count);
+  // Sends the whole access-server run state (push 584).
+  void PushAccessServerState();
+
   // Forgets the connections closed since the last call; the triggers call
   // it when they are done, the message handling after every message.
   void FlushClosed();
@@ -96,6 +105,7 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   bool OnServerThread() const;
   uint16_t Listen(uint16_t port, int32_t role, size_t server_index);
   void BuildAccessState();
+  conf::ConfDataServerRunState RunStateOf(size_t index) const;
 
   void OnAccepted(const scoped_refptr<aio::Session>& session,
                   const net::IPEndPoint* local,

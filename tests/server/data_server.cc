@@ -148,6 +148,8 @@ void DataServer::OnLogin(Connection* connection, BodyReader& reader) {
   int32_t result = common::OK;
   if (connection->state == Connection::kEntered) {
     result = common::OK;
+  } else if (!online_) {
+    result = common::FAILED;
   } else if (server_id != description_.id) {
     result = common::CLUSTER_DATA_SERVER_ID;
   } else if (identity.conf_id() != room_->description.conference_id) {

@@ -71,6 +71,12 @@ class DataServer {
   void OnClosed(Connection* connection);
 
   const DataServerDescription& description() const { return description_; }
+  // An offline server refuses logins (-2000).
+  bool online() const { return online_; }
+  void set_online(bool online) { online_ = online; }
+  // The attendee count the run state names.
+  uint32_t reported_attendees() const { return reported_attendees_; }
+  void set_reported_attendees(uint32_t n) { reported_attendees_ = n; }
   size_t logged_in_count() const;
 
  private:
@@ -126,6 +132,8 @@ class DataServer {
   Room* const room_;
   const size_t index_;
   const DataServerDescription description_;
+  bool online_ = true;
+  uint32_t reported_attendees_ = 0;
   // Streams by stream id.
   std::map<uint32_t, Stream> streams_;
   // The body of the message being handled, for relays.

@@ -163,6 +163,25 @@ bool TestServer::EndRoom() {
   return RunOnServer([](ConferenceServer* s) { s->access()->EndRoom(); });
 }
 
+bool TestServer::SetDataServerOnline(size_t index, bool online) {
+  bool ok = false;
+  RunOnServer(
+      [&](ConferenceServer* s) { ok = s->SetDataServerOnline(index, online); });
+  return ok;
+}
+
+bool TestServer::SetDataServerAttendeeCount(size_t index, uint32_t count) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->SetDataServerAttendeeCount(index, count);
+  });
+  return ok;
+}
+
+bool TestServer::PushAccessServerState() {
+  return RunOnServer([](ConferenceServer* s) { s->PushAccessServerState(); });
+}
+
 bool TestServer::Push(const std::string& account,
                       uint16_t command,
                       const BodyWriter& body) {

@@ -71,6 +71,13 @@ class TestServer {
   // The next entry request is answered -2048 with `address_list`.
   bool RelocateNextEntry(const std::string& address_list);
   bool EndRoom();
+  // Data servers, by their index in the room description: offline (push
+  // 588, channels closed, logins refused) or online again (push 587); the
+  // attendee count they report (push 589); and the whole access-server run
+  // state (push 584).
+  bool SetDataServerOnline(size_t index, bool online);
+  bool SetDataServerAttendeeCount(size_t index, uint32_t count);
+  bool PushAccessServerState();
   // A push with any command and body, to one attendee or (empty account)
   // to every entered attendee.
   bool Push(const std::string& account,

@@ -316,3 +316,66 @@ TEST_F(DataServerTest, MalformedMessagesAreDropped) {
 
 }  // namespace
 }  // namespace testserver
+
+namespace testserver {
+namespace {
+
+TEST_F(DataServerTest, DataServersGoOfflineAndComeBack) {
+  auto voice = LoggedIn(kVoiceServer, "ann");
+  WireClient* ann = business_[0].get();
+  ASSERT_TRUE(server_->SetDataServerOnline(0, false));
+  EXPECT_FALSE(server_->SetDataServerOnline(0, false));
+  auto offline = ann->Expect(588);
+  ASSERT_TRUE(offline);
+  BodyReader reader(reinterpret_cast<const uint8_t*>(offline->body.data()),
+                    offline->body.size());
+  conf::ConfDataServerRunState record;
+  reader.Record(&record);
+  EXPECT_EQ(record.server_attribute().type(), 0u);
+  EXPECT_EQ(record.server_attribute().id(), 1u);
+  // Its channels are hung up on and it takes no logins.
+  EXPECT_TRUE(voice->WaitClosed());
+  WireClient again;
+  ASSERT_TRUE(again.Connect(server_->data_port(kVoiceServer)));
+  ASSERT_TRUE(again.Send(896, DataLogin(identities_["ann"], 1, 0, Proof())));
+  auto refused = again.Expect(897);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(Result(*refused), -2000);
+  // A newcomer does not find it in the run state.
+  WireClient late;
+  ASSERT_TRUE(late.Connect(server_->access_port()));
+  const EntryAnswer answer = EnterRoom(&late, room_, "dan");
+  ASSERT_EQ(answer.result, 0);
+  EXPECT_EQ(answer.access_state.data_servers_size(), kDataServerKindCount - 1);
+
+  ASSERT_TRUE(server_->SetDataServerOnline(0, true));
+  EXPECT_TRUE(ann->Expect(587));
+  ASSERT_TRUE(server_->SetDataServerAttendeeCount(1, 12));
+  auto count = ann->Expect(589);
+  ASSERT_TRUE(count);
+  BodyReader count_reader(reinterpret_cast<const uint8_t*>(count->body.data()),
+                          count->body.size());
+  EXPECT_EQ(count_reader.U32(), 2u);
+  EXPECT_EQ(count_reader.I32(), kVideoServer);
+  EXPECT_EQ(count_reader.I32(), 12);
+  ASSERT_TRUE(server_->PushAccessServerState());
+  auto state = ann->Expect(584);
+  ASSERT_TRUE(state);
+  BodyReader state_reader(reinterpret_cast<const uint8_t*>(state->body.data()),
+                          state->body.size());
+  conf::ConfAccessServerRunState run_state;
+  state_reader.Record(&run_state);
+  ASSERT_EQ(run_state.data_servers_size(), kDataServerKindCount);
+  bool found = false;
+  for (const auto& server : run_state.data_servers()) {
+    if (server.server_attribute().type() == kVideoServer) {
+      EXPECT_EQ(server.server_state().online_attendees(), 12u);
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(server_->SetDataServerOnline(9, false));
+}
+
+}  // namespace
+}  // namespace testserver
