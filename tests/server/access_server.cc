@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "meeting/common/error_codes.h"
+#include "meeting/conference/common/pb/conf_flow_statistics.pb.h"
 #include "meeting/conference/common/pb/conf_remote_monitor.pb.h"
 #include "meeting/conference/common/pb/conf_screen_sharer.pb.h"
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
@@ -30,6 +31,12 @@ const AccessServer::Request AccessServer::kRequests[] = {
     {kRoomOperationRequest, &AccessServer::OnRoomOperation},
     {kMuteRequest, &AccessServer::OnMuteAccount},
     {kNicknameRequest, &AccessServer::OnNickname},
+    {kSwitchMainVideoRequest, &AccessServer::OnDeviceChange},
+    {kShareVideoRequest, &AccessServer::OnDeviceChange},
+    {kPreviewPermissionRequest, &AccessServer::OnDeviceChange},
+    {kVideoDeviceListRequest, &AccessServer::OnDeviceChange},
+    {kShowNameRequest, &AccessServer::OnDeviceChange},
+    {kFlowStatisticsReport, &AccessServer::OnFlowStatistics},
     {kPrivateTextRequest, &AccessServer::OnPrivateText},
     {kTextToAllRequest, &AccessServer::OnTextToAll},
     {kRelayToOneRequest, &AccessServer::OnRelayToOne},
@@ -78,7 +85,9 @@ void AccessServer::OnMessage(Connection* connection,
         return;
     }
     command_ = command;
+    body_ = body;
     (this->*request.handler)(connection, sender, reader);
+    body_ = nullptr;
     return;
   }
   LOG(INFO) << "access server: command " << command << " from \""
@@ -701,6 +710,78 @@ void AccessServer::OnNickname(Connection* connection,
   BodyWriter push;
   push.Record(sender->record.base()).Str(name);
   Broadcast(kNicknamePush, push, connection);
+}
+
+void AccessServer::OnDeviceChange(Connection* connection,
+                                  RoomAttendee* sender,
+                                  BodyReader& reader) {
+  const size_t start = reader.position();
+  conf::ConfAttendee& record = sender->record;
+  switch (command_) {
+    case kSwitchMainVideoRequest:
+      record.set_main_video_device(reader.U32());
+      break;
+    case kShareVideoRequest:
+      record.set_video_closed(!reader.Bool());
+      break;
+    case kPreviewPermissionRequest: {
+      const uint32_t device = reader.U32();
+      const bool prohibited = reader.Bool();
+      if (conf::VideoDeviceState* state = DeviceOf(&record, device)) {
+        state->set_flags(prohibited ? state->flags() | 1u
+                                    : state->flags() & ~1u);
+      }
+      break;
+    }
+    case kVideoDeviceListRequest: {
+      const int32_t count = reader.I32();
+      // Every record takes at least its four-byte length.
+      if (count < 0 || static_cast<size_t>(count) > reader.remaining() / 4)
+        throw new base::ByteStream::Exception("Devices", "count %d", count);
+      google::protobuf::RepeatedPtrField<conf::VideoDeviceState> devices;
+      for (int32_t i = 0; i < count; ++i)
+        reader.Record(devices.Add());
+      const uint32_t main_device = reader.U32();
+      *record.mutable_video_devices() = std::move(devices);
+      record.set_main_video_device(main_device);
+      break;
+    }
+    default: {  // the show name
+      const uint32_t device = reader.U32();
+      const std::string text = reader.Str();
+      if (conf::VideoDeviceState* state = DeviceOf(&record, device))
+        state->set_showtext(text);
+      break;
+    }
+  }
+  // The push repeats what the request changed, behind the identity.
+  const std::string change(reinterpret_cast<const char*>(body_) + start,
+                           reader.position() - start);
+  const uint16_t answer_command = static_cast<uint16_t>(command_ + 1);
+  BodyWriter answer;
+  answer.I32(common::OK).Record(record.base());
+  host_->Send(connection, answer_command, answer);
+  Answered(connection, answer_command, common::OK);
+  BodyWriter push;
+  push.Record(record.base()).Raw(change);
+  Broadcast(static_cast<uint16_t>(command_ + 2), push, connection);
+}
+
+conf::VideoDeviceState* AccessServer::DeviceOf(conf::ConfAttendee* attendee,
+                                               uint32_t device) {
+  for (conf::VideoDeviceState& state : *attendee->mutable_video_devices()) {
+    if (state.device_id() == device)
+      return &state;
+  }
+  return nullptr;
+}
+
+void AccessServer::OnFlowStatistics(Connection*,
+                                    RoomAttendee*,
+                                    BodyReader& reader) {
+  // Taken without an answer, as the clients expect.
+  conf::ConfFlowStatistics statistics;
+  reader.Record(&statistics);
 }
 
 void AccessServer::OnSyncLayout(Connection* connection,

@@ -55,6 +55,10 @@
 //   the receiver, and nothing when the receiver is not in the room.
 // - A request from a connection that has not entered is answered N + 1
 //   with -2008; a command outside the table is logged and dropped.
+// - The own video devices (601, 604, 607, 610, 613) change the sender's
+//   record; the answer is the result and the identity, the push (N + 2)
+//   the identity followed by the request's fields. The flow statistics
+//   (825) are taken without an answer.
 // - Voice speakers get stream ids from one counter of the room, kept for
 //   the attendee while it stays.
 #ifndef TESTS_SERVER_ACCESS_SERVER_H_
@@ -93,6 +97,11 @@ enum BusinessCommand : uint16_t {
   kSpeechControlRequest = 592,
   kSpeechControlAnswer = 593,
   kSpeechControlPush = 594,
+  kSwitchMainVideoRequest = 601,
+  kShareVideoRequest = 604,
+  kPreviewPermissionRequest = 607,
+  kVideoDeviceListRequest = 610,
+  kShowNameRequest = 613,
   kApplyDataOperationRequest = 616,
   kDataOperationControlRequest = 618,
   kApplySyncRightRequest = 621,
@@ -131,6 +140,7 @@ enum BusinessCommand : uint16_t {
   kRelayToAllPush = 822,
   kRemoteMonitorQuery = 823,
   kRemoteMonitorReport = 824,
+  kFlowStatisticsReport = 825,
   kVoiceActiveRequest = 826,
   kVoiceActiveAnswer = 827,
   kVoiceActivePush = 828,
@@ -249,6 +259,16 @@ class AccessServer {
   void OnMuteAccount(Connection* connection,
                      RoomAttendee* sender,
                      BodyReader& reader);
+  // The own video devices (601, 604, 607, 610, 613): the record is
+  // changed, the answer carries the identity, the push the change.
+  void OnDeviceChange(Connection* connection,
+                      RoomAttendee* sender,
+                      BodyReader& reader);
+  static conf::VideoDeviceState* DeviceOf(conf::ConfAttendee* attendee,
+                                          uint32_t device);
+  void OnFlowStatistics(Connection* connection,
+                        RoomAttendee* sender,
+                        BodyReader& reader);
   void OnNickname(Connection* connection,
                   RoomAttendee* sender,
                   BodyReader& reader);
@@ -307,8 +327,9 @@ class AccessServer {
 
   ConnectionHost* const host_;
   Room* const room_;
-  // The request being handled.
+  // The request being handled and its body.
   uint16_t command_ = 0;
+  const uint8_t* body_ = nullptr;
   // What each waiting connection asked to enter with.
   std::map<Connection*, conf::ConfAttendee> waiting_records_;
 };

@@ -11,6 +11,7 @@
 #include "core/jbase/byte_stream_exception.h"
 #include "meeting/common/keepalive_login_protocol.h"
 #include "meeting/common/server_address_list.h"
+#include "meeting/conference/common/pb/conf_flow_statistics.pb.h"
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
 #include "meeting/conference/common/pb/conf_wait_entry_attendee.pb.h"
 #include "tests/server/test_server.h"
@@ -858,6 +859,66 @@ TEST_F(AccessServerTest, CompressedEntryAndLargeRelaysInPieces) {
   reader.Record(&sender);
   EXPECT_EQ(sender.account(), "guest");
   EXPECT_EQ(reader.Bytes(), block);
+}
+
+}  // namespace
+}  // namespace testserver
+
+namespace testserver {
+namespace {
+
+TEST_F(AccessServerTest, OwnVideoDevicesAreKeptAndPushed) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  conf::VideoDeviceState camera;
+  camera.set_device_id(1);
+  camera.set_name("camera");
+  conf::VideoDeviceState capture;
+  capture.set_device_id(2);
+  capture.set_name("capture");
+  BodyWriter list = WithIdentity("guest");
+  list.I32(2).Record(camera).Record(capture).U32(2);
+  ASSERT_TRUE(guest->Send(610, list));
+  auto answer = guest->Expect(611);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(ParseEntryAnswer(answer->body).result, 0);
+  auto push = host->Expect(612);
+  ASSERT_TRUE(push);
+  BodyReader reader(reinterpret_cast<const uint8_t*>(push->body.data()),
+                    push->body.size());
+  conf::ConfAttendeeBase who;
+  reader.Record(&who);
+  EXPECT_EQ(who.account(), "guest");
+  EXPECT_EQ(reader.I32(), 2);
+
+  BodyWriter name = WithIdentity("guest");
+  name.U32(2).Str("slides");
+  ASSERT_TRUE(guest->Send(613, name));
+  EXPECT_TRUE(host->Expect(615));
+  BodyWriter share = WithIdentity("guest");
+  share.Bool(false);
+  ASSERT_TRUE(guest->Send(604, share));
+  EXPECT_TRUE(host->Expect(606));
+  // Flow statistics are taken without an answer.
+  conf::ConfFlowStatistics statistics;
+  BodyWriter report = WithIdentity("guest");
+  report.Record(statistics);
+  ASSERT_TRUE(guest->Send(825, report));
+  EXPECT_TRUE(guest->Silent(826));
+
+  const auto stored = server_->FindAttendee("guest");
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->video_devices_size(), 2);
+  EXPECT_EQ(stored->video_devices(1).showtext(), "slides");
+  EXPECT_EQ(stored->main_video_device(), 2u);
+  EXPECT_TRUE(stored->video_closed());
+
+  // A list whose count the body cannot hold is dropped.
+  BodyWriter bad = WithIdentity("guest");
+  bad.I32(1 << 20);
+  ASSERT_TRUE(guest->Send(610, bad));
+  EXPECT_TRUE(guest->Silent(611));
+  EXPECT_EQ(server_->FindAttendee("guest")->video_devices_size(), 2);
 }
 
 }  // namespace
