@@ -61,6 +61,16 @@
 //   (825) are taken without an answer.
 // - Voice speakers get stream ids from one counter of the room, kept for
 //   the attendee while it stays.
+// - Keep-alive 582 is answered 583 with result 0; the run state (584) is
+//   sent only when a test asks for it. An entry request on a connection
+//   that has entered is answered -2008, on one that waits -2043 again.
+// - 823 goes to the attendee asked with the requester's identity; its 824
+//   goes back to the requester as the reporter's identity and the report.
+//   829 lists the waiting accounts with the names they entered with; 831
+//   goes as 832 to the waiting connection named, or to all of them.
+// - Not served yet (logged and dropped): the temporary administrator
+//   (629 to 635), remote desktop control (684 to 695, 712), votes, groups,
+//   files, recording, media play, sign-in and the other requests.
 #ifndef TESTS_SERVER_ACCESS_SERVER_H_
 #define TESTS_SERVER_ACCESS_SERVER_H_
 
