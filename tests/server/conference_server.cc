@@ -53,14 +53,23 @@ void ConferenceServer::OnInitialize(aio::IoEService* service,
     listen_error_ = "not an IP address: " + options_.address;
     return;
   }
+  // Clients cannot connect to the any-address; the run state names the
+  // loopback address of its family instead.
+  advertised_ = address_;
+  if (address_.IsZero()) {
+    advertised_ = address_.IsIPv4() ? net::IPAddress::IPv4Localhost()
+                                    : net::IPAddress::IPv6Localhost();
+  }
   access_port_ = Listen(options_.access_port, kAccessRole, 0);
   for (size_t i = 0; i < data_.size() && listen_error_.empty(); ++i) {
     const uint16_t wanted =
         i < options_.data_ports.size() ? options_.data_ports[i] : 0;
     data_ports_.push_back(Listen(wanted, data_[i]->description().kind, i));
   }
-  if (listen_error_.empty())
-    BuildAccessState();
+  if (!listen_error_.empty())
+    return;
+  access_address_list_ = common::FormatAddressList({advertised_}, access_port_);
+  BuildAccessState();
 }
 
 uint16_t ConferenceServer::Listen(uint16_t port,
@@ -97,8 +106,7 @@ void ConferenceServer::BuildAccessState() {
   conf::ConfAccessServerRunState& state = room_.access_state;
   state.Clear();
   state.mutable_server_state()->set_state(kServerStateRunning);
-  state.mutable_server_state()->set_address(
-      common::FormatAddressList({address_}, access_port_));
+  state.mutable_server_state()->set_address(access_address_list_);
   state.mutable_server_attribute()->set_id(1);
   state.mutable_server_attribute()->set_name("access");
   for (size_t i = 0; i < data_.size(); ++i) {
@@ -115,7 +123,7 @@ conf::ConfDataServerRunState ConferenceServer::RunStateOf(size_t index) const {
       data_[index]->reported_attendees());
   server.mutable_server_state()->set_max_attendees(description.max_attendees);
   server.mutable_server_state()->set_address(
-      common::FormatAddressList({address_}, data_ports_[index]));
+      common::FormatAddressList({advertised_}, data_ports_[index]));
   server.mutable_server_attribute()->set_type(
       static_cast<uint32_t>(description.kind));
   server.mutable_server_attribute()->set_id(description.id);

@@ -29,7 +29,8 @@ struct ServerOptions {
   ServerOptions& operator=(const ServerOptions&);
   ~ServerOptions();
 
-  // The address every server listens on and names in the run state.
+  // The address every server listens on and names in the run state (the
+  // loopback address for 0.0.0.0 and ::).
   std::string address = "127.0.0.1";
   // 0: a free port.
   uint16_t access_port = 0;
@@ -66,6 +67,10 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   // Empty when every server listens; else why one does not.
   const std::string& listen_error() const { return listen_error_; }
   uint16_t access_port() const { return access_port_; }
+  // "[address]:port" of the access server, as the run state names it.
+  const std::string& access_address_list() const {
+    return access_address_list_;
+  }
   // Ports of the data servers, in the room description's order.
   const std::vector<uint16_t>& data_ports() const { return data_ports_; }
 
@@ -128,6 +133,8 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   const ServerOptions options_;
   ServerEvents* const events_;
   net::IPAddress address_;
+  // The address the run state names.
+  net::IPAddress advertised_;
   Room room_;
   AccessServer access_;
   std::vector<std::unique_ptr<DataServer>> data_;
@@ -140,6 +147,7 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   int handling_depth_ = 0;
   std::string listen_error_;
   uint16_t access_port_ = 0;
+  std::string access_address_list_;
   std::vector<uint16_t> data_ports_;
 };
 

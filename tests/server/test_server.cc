@@ -7,8 +7,6 @@
 #include "core/aio/engine_options.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/shared_data.h"
-#include "meeting/common/server_address_list.h"
-#include "net/ip_address.h"
 
 namespace testserver {
 
@@ -71,10 +69,7 @@ uint16_t TestServer::access_port() const {
 }
 
 std::string TestServer::access_address_list() const {
-  net::IPAddress address;
-  if (!server_ || !address.AssignFromIPLiteral(options_.address))
-    return std::string();
-  return common::FormatAddressList({address}, server_->access_port());
+  return server_ ? server_->access_address_list() : std::string();
 }
 
 uint16_t TestServer::data_port(int32_t kind) const {

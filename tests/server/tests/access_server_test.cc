@@ -923,3 +923,27 @@ TEST_F(AccessServerTest, OwnVideoDevicesAreKeptAndPushed) {
 
 }  // namespace
 }  // namespace testserver
+
+namespace testserver {
+namespace {
+
+TEST(AccessServerAddressTest, AnyAddressIsNamedAsLoopback) {
+  TestServer server{SecretRoom()};
+  ServerOptions options;
+  options.address = "0.0.0.0";
+  std::string error;
+  ASSERT_TRUE(server.Start(options, &error)) << error;
+  EXPECT_EQ(server.access_address_list(),
+            "[127.0.0.1]:" + std::to_string(server.access_port()));
+  WireClient client;
+  ASSERT_TRUE(client.Connect(server.access_port()));
+  const EntryAnswer answer = EnterRoom(&client, SecretRoom(), "guest");
+  ASSERT_EQ(answer.result, 0);
+  EXPECT_EQ(answer.access_state.server_state().address(),
+            server.access_address_list());
+  EXPECT_EQ(answer.access_state.data_servers(0).server_state().address(),
+            "[127.0.0.1]:" + std::to_string(server.data_port(0)));
+}
+
+}  // namespace
+}  // namespace testserver
