@@ -5,20 +5,23 @@
 
 namespace testserver {
 
-ServerEvents::ServerEvents() = default;
+ServerEvents::ServerEvents(size_t capacity)
+    : capacity_(capacity == 0 ? 1 : capacity) {}
 ServerEvents::~ServerEvents() = default;
 
 void ServerEvents::Add(ServerEvent event) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     events_.push_back(std::move(event));
+    if (events_.size() > capacity_)
+      events_.pop_front();
   }
   changed_.notify_all();
 }
 
 std::vector<ServerEvent> ServerEvents::Snapshot() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return events_;
+  return std::vector<ServerEvent>(events_.begin(), events_.end());
 }
 
 size_t ServerEvents::Count(

@@ -1,11 +1,14 @@
 // A thread-safe record of what the servers did, for tests to wait on: every
 // message received (with its sender's account once known), every answer
-// result and every refusal of a malformed message.
+// result and every refusal of a malformed message. It keeps the newest
+// `capacity` events, so a server that runs for long (media flowing) does
+// not grow without bound; counts are over the events kept.
 #ifndef TESTS_SERVER_SERVER_EVENTS_H_
 #define TESTS_SERVER_SERVER_EVENTS_H_
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,7 +33,9 @@ struct ServerEvent {
 
 class ServerEvents {
  public:
-  ServerEvents();
+  static constexpr size_t kDefaultCapacity = 100000;
+
+  explicit ServerEvents(size_t capacity = kDefaultCapacity);
   ServerEvents(const ServerEvents&) = delete;
   ServerEvents& operator=(const ServerEvents&) = delete;
   ~ServerEvents();
@@ -48,9 +53,10 @@ class ServerEvents {
   size_t CountLocked(
       const std::function<bool(const ServerEvent&)>& match) const;
 
+  const size_t capacity_;
   mutable std::mutex lock_;
   mutable std::condition_variable changed_;
-  std::vector<ServerEvent> events_;
+  std::deque<ServerEvent> events_;
 };
 
 }  // namespace testserver
