@@ -18,6 +18,8 @@ namespace {
 constexpr uint16_t kLoginCommands[kDataServerKindCount] = {896, 960, 1024, 1088,
                                                            1152};
 constexpr int32_t kChannelCounts[kDataServerKindCount] = {1, 4, 1, 1, 1};
+// Streams one data server keeps at most.
+constexpr size_t kMaxStreams = 4096;
 
 // Media command ids.
 enum MediaCommand : uint16_t {
@@ -203,6 +205,9 @@ int32_t DataServer::Register(Connection* connection,
   // A client registers and unregisters only its own streams.
   if ((publish || unpublish) && account != connection->account)
     return common::USER_NO_EXIST;
+  // A client may name any stream id; the table stays bounded.
+  if (!streams_.count(stream_id) && streams_.size() >= kMaxStreams)
+    return common::FAILED;
   Stream& stream = streams_[stream_id];
   if (publish)
     stream.publisher = connection;
@@ -212,6 +217,8 @@ int32_t DataServer::Register(Connection* connection,
     stream.subscribers.insert(connection);
   else if (!publish && !unpublish)
     stream.subscribers.erase(connection);
+  if (!stream.publisher && stream.subscribers.empty())
+    streams_.erase(stream_id);
   return common::OK;
 }
 
@@ -336,10 +343,14 @@ void DataServer::Relay(Connection* to,
 }
 
 void DataServer::OnClosed(Connection* connection) {
-  for (auto& item : streams_) {
-    if (item.second.publisher == connection)
-      item.second.publisher = nullptr;
-    item.second.subscribers.erase(connection);
+  for (auto it = streams_.begin(); it != streams_.end();) {
+    if (it->second.publisher == connection)
+      it->second.publisher = nullptr;
+    it->second.subscribers.erase(connection);
+    if (!it->second.publisher && it->second.subscribers.empty())
+      it = streams_.erase(it);
+    else
+      ++it;
   }
   connection->state = Connection::kLeft;
 }

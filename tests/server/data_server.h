@@ -28,6 +28,8 @@
 //   1102 is taken without an answer.
 // - Whiteboard: 1030 goes unchanged to every other logged-in whiteboard
 //   channel of the room; 1028 is taken without an answer.
+// - A server keeps at most 4096 streams; registering another one is
+//   -2000. A stream nobody sends or receives any more is forgotten.
 // - File share messages and every other id of a kind are logged and
 //   dropped; a stream that its sender did not register is dropped.
 #ifndef TESTS_SERVER_DATA_SERVER_H_

@@ -379,3 +379,41 @@ TEST_F(DataServerTest, DataServersGoOfflineAndComeBack) {
 
 }  // namespace
 }  // namespace testserver
+
+namespace testserver {
+namespace {
+
+TEST_F(DataServerTest, StreamTableStaysBounded) {
+  auto ann = LoggedIn(kVideoServer, "ann");
+  conf::ConfVideoShower shower;
+  shower.set_account("ann");
+  // Subscriptions to ids nobody sends fill the table up to its bound.
+  int32_t refused = 0;
+  for (uint32_t id = 1; id <= 4097; ++id) {
+    shower.set_stream_id(id);
+    BodyWriter preview;
+    preview.U32(1001).I32(0).Record(shower).I32(0).I32(0);
+    ASSERT_TRUE(ann->Send(968, preview));
+    auto answer = ann->Expect(969);
+    ASSERT_TRUE(answer);
+    if (Result(*answer) != 0)
+      ++refused;
+  }
+  EXPECT_EQ(refused, 1);
+  // Dropping one makes room again.
+  shower.set_stream_id(1);
+  BodyWriter drop;
+  drop.U32(1001).I32(0).Record(shower);
+  ASSERT_TRUE(ann->Send(970, drop));
+  EXPECT_TRUE(ann->Expect(971));
+  shower.set_stream_id(5000);
+  BodyWriter again;
+  again.U32(1001).I32(0).Record(shower).I32(0).I32(0);
+  ASSERT_TRUE(ann->Send(968, again));
+  auto answer = ann->Expect(969);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(Result(*answer), 0);
+}
+
+}  // namespace
+}  // namespace testserver
