@@ -31,6 +31,9 @@ const AccessServer::Request AccessServer::kRequests[] = {
     {kRoomOperationRequest, &AccessServer::OnRoomOperation},
     {kMuteRequest, &AccessServer::OnMuteAccount},
     {kNicknameRequest, &AccessServer::OnNickname},
+    {kAdministratorStatusRequest, &AccessServer::OnAdministratorStatus},
+    {kTempAdministratorRequest, &AccessServer::OnTempAdministrator},
+    {kApplyTempAdministratorRequest, &AccessServer::OnApplyTempAdministrator},
     {kSwitchMainVideoRequest, &AccessServer::OnDeviceChange},
     {kShareVideoRequest, &AccessServer::OnDeviceChange},
     {kPreviewPermissionRequest, &AccessServer::OnDeviceChange},
@@ -782,6 +785,89 @@ void AccessServer::OnFlowStatistics(Connection*,
   // Taken without an answer, as the clients expect.
   conf::ConfFlowStatistics statistics;
   reader.Record(&statistics);
+}
+
+void AccessServer::OnAdministratorStatus(Connection* connection,
+                                         RoomAttendee* sender,
+                                         BodyReader& reader) {
+  const bool take = reader.Bool();
+  conf::ConfAttendee& record = sender->record;
+  const bool ordinary = !Room::IsPrivileged(record);
+  const bool holds = (record.flags() & kFlagAdministrator) != 0;
+  const bool allowed = take ? ordinary && !holds : holds || !ordinary;
+  const int32_t result = allowed ? common::OK : common::ADMIN_OP_STATE;
+  if (allowed) {
+    record.set_flags(take ? record.flags() | kFlagAdministrator
+                          : record.flags() & ~kFlagAdministrator);
+  }
+  BodyWriter answer;
+  answer.I32(result).Bool(take);
+  if (allowed)
+    answer.Record(record.base()).U32(record.flags());
+  host_->Send(connection, kAdministratorStatusAnswer, answer);
+  Answered(connection, kAdministratorStatusAnswer, result);
+}
+
+void AccessServer::OnTempAdministrator(Connection* connection,
+                                       RoomAttendee* sender,
+                                       BodyReader& reader) {
+  conf::ConfAttendeeBase target_identity;
+  RoomAttendee* target = ReadTarget(reader, &target_identity);
+  const bool grant = reader.Bool();
+  int32_t result = common::OK;
+  if (!Room::IsPrivileged(sender->record)) {
+    result = common::ADMIN_PRIVILEGE;
+  } else if (!target) {
+    result = common::USER_NO_EXIST;
+  } else {
+    const bool ordinary = !Room::IsPrivileged(target->record);
+    const bool holds = (target->record.flags() & kFlagAdministrator) != 0;
+    if (grant ? !ordinary : !holds && ordinary)
+      result = common::ADMIN_OP_STATE;
+  }
+  BodyWriter answer;
+  answer.I32(result).Bool(grant).Record(target ? target->record.base()
+                                               : target_identity);
+  if (result == common::OK) {
+    target->record.set_role(grant ? kRoleTempAdministrator : 0);
+    answer.U32(target->record.flags());
+  }
+  host_->Send(connection, kTempAdministratorAnswer, answer);
+  Answered(connection, kTempAdministratorAnswer, result);
+  if (result == common::OK)
+    PushRole(target, connection);
+}
+
+void AccessServer::OnApplyTempAdministrator(Connection* connection,
+                                            RoomAttendee* sender,
+                                            BodyReader& reader) {
+  const std::string digest = reader.Str();
+  int32_t result = common::OK;
+  if (Room::IsPrivileged(sender->record) ||
+      (sender->record.flags() & kFlagAdministrator) != 0) {
+    result = common::ADMIN_OP_STATE;
+  } else if (room_->description.admin_code.empty() ||
+             digest != PasswordDigest(room_->description.admin_code)) {
+    result = common::PASSWORD;
+  }
+  BodyWriter answer;
+  answer.I32(result);
+  if (result == common::OK) {
+    sender->record.set_role(kRoleTempAdministrator);
+    answer.Record(sender->record.base());
+  }
+  host_->Send(connection, kApplyTempAdministratorAnswer, answer);
+  Answered(connection, kApplyTempAdministratorAnswer, result);
+  if (result == common::OK)
+    PushRole(sender, connection);
+}
+
+void AccessServer::PushRole(RoomAttendee* attendee, const Connection* except) {
+  BodyWriter push;
+  push.Record(attendee->record.base())
+      .U32(attendee->record.flags())
+      .Byte(static_cast<uint8_t>(attendee->record.role()));
+  Broadcast(kTempAdministratorPush, push, except);
 }
 
 void AccessServer::OnSyncLayout(Connection* connection,

@@ -68,8 +68,15 @@
 //   goes back to the requester as the reporter's identity and the report.
 //   829 lists the waiting accounts with the names they entered with; 831
 //   goes as 832 to the waiting connection named, or to all of them.
-// - Not served yet (logged and dropped): the temporary administrator
-//   (629 to 635), remote desktop control (684 to 695, 712), votes, groups,
+// - Administrator status (629) follows the clients' own test (an ordinary
+//   attendee takes it, its holder or a privileged one gives it up; else
+//   -2025) and has no push. Making somebody temporary administrator (631)
+//   takes the privilege and gives role 2 (revoking: role 0); applying with
+//   a code (633) compares the MD5 text with the room's administrator code
+//   (-2004; a room without a code refuses all). Both tell the others with
+//   push 635 (identity, flag word, role byte).
+// - Not served yet (logged and dropped): remote desktop control (684 to 695,
+// 712), votes, groups,
 //   files, recording, media play, sign-in and the other requests.
 #ifndef TESTS_SERVER_ACCESS_SERVER_H_
 #define TESTS_SERVER_ACCESS_SERVER_H_
@@ -119,6 +126,13 @@ enum BusinessCommand : uint16_t {
   kSyncLayoutRequest = 626,
   kSyncLayoutAnswer = 627,
   kSyncLayoutPush = 628,
+  kAdministratorStatusRequest = 629,
+  kAdministratorStatusAnswer = 630,
+  kTempAdministratorRequest = 631,
+  kTempAdministratorAnswer = 632,
+  kApplyTempAdministratorRequest = 633,
+  kApplyTempAdministratorAnswer = 634,
+  kTempAdministratorPush = 635,
   kRoomOperationRequest = 636,
   kRoomOperationAnswer = 637,
   kRoomOperationPush = 638,
@@ -279,6 +293,17 @@ class AccessServer {
   void OnFlowStatistics(Connection* connection,
                         RoomAttendee* sender,
                         BodyReader& reader);
+  void OnAdministratorStatus(Connection* connection,
+                             RoomAttendee* sender,
+                             BodyReader& reader);
+  void OnTempAdministrator(Connection* connection,
+                           RoomAttendee* sender,
+                           BodyReader& reader);
+  void OnApplyTempAdministrator(Connection* connection,
+                                RoomAttendee* sender,
+                                BodyReader& reader);
+  // Push 635: the attendee's flag word and role, to all but `except`.
+  void PushRole(RoomAttendee* attendee, const Connection* except);
   void OnNickname(Connection* connection,
                   RoomAttendee* sender,
                   BodyReader& reader);

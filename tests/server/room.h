@@ -30,12 +30,15 @@ constexpr uint32_t kFlagApplyingDataOperation = 0x4;
 constexpr uint32_t kFlagDataOperation = 0x8;
 constexpr uint32_t kFlagApplyingSyncRight = 0x10;
 constexpr uint32_t kFlagSyncRight = 0x20;
+constexpr uint32_t kFlagAdministrator = 0x40;
 constexpr uint32_t kFlagScreenSharing = 0x800;
 constexpr uint32_t kFlagApplyingKeynote = 0x80000;
 constexpr uint32_t kFlagKeynoteSpeaker = 0x100000;
 // The server keeps these two bits of an entering attendee's own record.
 constexpr uint32_t kFlagMicrophoneMuted = 0x20000;
 constexpr uint32_t kFlagLoudspeakerMuted = 0x40000;
+// The temporary administrator's role.
+constexpr uint32_t kRoleTempAdministrator = 2;
 // Room flag word: the room is locked.
 constexpr uint32_t kRoomFreeSpeech = 0x1;
 constexpr uint32_t kRoomLocked = 0x2;

@@ -216,6 +216,7 @@ bool ParseRoomDescription(const std::string& json,
       reader.String("name", &parsed.name) &&
       reader.String("token", &parsed.token) &&
       reader.String("password", &parsed.password) &&
+      reader.String("admin_code", &parsed.admin_code) &&
       reader.Uint32("max_attendees", 0, &parsed.max_attendees) &&
       reader.Bool("locked", &parsed.locked) &&
       reader.Bool("waiting_room", &parsed.waiting_room) &&

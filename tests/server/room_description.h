@@ -6,6 +6,8 @@
 //     "name": "Weekly",                 room name
 //     "token": "0123456789abcdef",      the room's token (the proofs' block)
 //     "password": "secret",             plain password ("" for none)
+//     "admin_code": "",                 code of the temporary administrator
+//                                       ("" refuses every application)
 //     "max_attendees": 0,               0: no limit
 //     "locked": false,                  entering waits for admission
 //     "waiting_room": false,            the same, without the lock bit
@@ -55,6 +57,7 @@ struct RoomDescription {
   std::string name = "Test room";
   std::string token = "0123456789abcdef";
   std::string password;
+  std::string admin_code;
   uint32_t max_attendees = 0;
   bool locked = false;
   bool waiting_room = false;

@@ -947,3 +947,80 @@ TEST(AccessServerAddressTest, AnyAddressIsNamedAsLoopback) {
 
 }  // namespace
 }  // namespace testserver
+
+namespace testserver {
+namespace {
+
+uint8_t RoleOf635(const WireMessage& message) {
+  BodyReader reader(reinterpret_cast<const uint8_t*>(message.body.data()),
+                    message.body.size());
+  conf::ConfAttendeeBase who;
+  reader.Record(&who);
+  reader.U32();
+  return reader.Byte();
+}
+
+TEST_F(AccessServerTest, TemporaryAdministrators) {
+  RoomDescription room = SecretRoom();
+  room.admin_code = "let me in";
+  server_.reset();
+  StartWith(room);
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  auto third = Entered("third");
+
+  BodyWriter wrong = WithIdentity("guest");
+  wrong.Str(PasswordDigest("guess"));
+  ASSERT_TRUE(guest->Send(633, wrong));
+  auto refused = guest->Expect(634);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(ParseEntryAnswer(refused->body).result, -2004);
+  BodyWriter right = WithIdentity("guest");
+  right.Str(PasswordDigest("let me in"));
+  ASSERT_TRUE(guest->Send(633, right));
+  auto applied = guest->Expect(634);
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(ParseEntryAnswer(applied->body).result, 0);
+  auto told = host->Expect(635);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(RoleOf635(*told), 2);
+  EXPECT_EQ(server_->FindAttendee("guest")->role(), 2u);
+
+  // The new administrator may grant speech.
+  BodyWriter grant = WithIdentity("guest");
+  grant.Record(MakeAttendee("third", 1001).base()).Bool(true);
+  ASSERT_TRUE(guest->Send(592, grant));
+  auto granted = guest->Expect(593);
+  ASSERT_TRUE(granted);
+  EXPECT_EQ(ParseEntryAnswer(granted->body).result, 0);
+
+  // The host takes the role back.
+  BodyWriter revoke = WithIdentity("host");
+  revoke.Record(MakeAttendee("guest", 1001).base()).Bool(false);
+  ASSERT_TRUE(host->Send(631, revoke));
+  auto revoked = host->Expect(632);
+  ASSERT_TRUE(revoked);
+  EXPECT_EQ(ParseEntryAnswer(revoked->body).result, 0);
+  auto back = third->Expect(635);
+  ASSERT_TRUE(back);
+  // The third attendee first heard of the guest's promotion.
+  EXPECT_EQ(RoleOf635(*back), 2);
+  auto demoted = third->Expect(635);
+  ASSERT_TRUE(demoted);
+  EXPECT_EQ(RoleOf635(*demoted), 0);
+  EXPECT_EQ(server_->FindAttendee("guest")->role(), 0u);
+
+  // The administrator status: taken once, then refused.
+  ASSERT_TRUE(third->Send(629, WithIdentity("third").Bool(true)));
+  auto status = third->Expect(630);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(ParseEntryAnswer(status->body).result, 0);
+  EXPECT_EQ(FlagsOf(*status, true) & 0x40, 0x40u);
+  ASSERT_TRUE(third->Send(629, WithIdentity("third").Bool(true)));
+  auto twice = third->Expect(630);
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(ParseEntryAnswer(twice->body).result, -2025);
+}
+
+}  // namespace
+}  // namespace testserver

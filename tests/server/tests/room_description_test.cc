@@ -11,6 +11,7 @@ namespace {
 TEST(RoomDescriptionParseTest, ReadsEveryKey) {
   const std::string json = R"({
     "conference_id": 4000000000, "name": "R", "token": "t", "password": "p",
+    "admin_code": "c",
     "max_attendees": 3, "locked": true, "waiting_room": true,
     "free_speech": true, "wait_answers": 2, "relocate_to": "[h]:1",
     "refuse": {"x": -2019}, "roles": {"chair": 2},
@@ -24,6 +25,7 @@ TEST(RoomDescriptionParseTest, ReadsEveryKey) {
   EXPECT_EQ(room.name, "R");
   EXPECT_EQ(room.token, "t");
   EXPECT_EQ(room.password, "p");
+  EXPECT_EQ(room.admin_code, "c");
   EXPECT_EQ(room.max_attendees, 3u);
   EXPECT_TRUE(room.locked);
   EXPECT_TRUE(room.waiting_room);
