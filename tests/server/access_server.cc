@@ -430,17 +430,12 @@ void AccessServer::OnGrantRight(Connection* connection,
   conf::ConfAttendeeBase target_identity;
   RoomAttendee* target = ReadTarget(reader, &target_identity);
   const bool grant = reader.Bool();
-  int32_t result = common::OK;
-  if (!Room::IsPrivileged(sender->record)) {
-    result = common::ADMIN_PRIVILEGE;
-  } else if (!target) {
-    result = common::USER_NO_EXIST;
-  } else if (grant ? (target->record.flags() & pair.granted) != 0
-                   : (target->record.flags() &
-                      (pair.applying | pair.granted)) == 0) {
-    result = pair.state_error;
-  } else {
-    result = ChangeRight(pair, target, grant, true);
+  int32_t result = CheckGrant(sender, target);
+  if (result == common::OK) {
+    const uint32_t flags = target->record.flags();
+    const bool holds = grant ? (flags & pair.granted) != 0
+                             : (flags & (pair.applying | pair.granted)) == 0;
+    result = holds ? pair.state_error : ChangeRight(pair, target, grant, true);
   }
   BodyWriter answer;
   answer.I32(result).Bool(grant);
@@ -787,6 +782,13 @@ void AccessServer::OnFlowStatistics(Connection*,
   reader.Record(&statistics);
 }
 
+int32_t AccessServer::CheckGrant(const RoomAttendee* sender,
+                                 const RoomAttendee* target) {
+  if (!Room::IsPrivileged(sender->record))
+    return common::ADMIN_PRIVILEGE;
+  return target ? common::OK : common::USER_NO_EXIST;
+}
+
 void AccessServer::OnAdministratorStatus(Connection* connection,
                                          RoomAttendee* sender,
                                          BodyReader& reader) {
@@ -814,12 +816,8 @@ void AccessServer::OnTempAdministrator(Connection* connection,
   conf::ConfAttendeeBase target_identity;
   RoomAttendee* target = ReadTarget(reader, &target_identity);
   const bool grant = reader.Bool();
-  int32_t result = common::OK;
-  if (!Room::IsPrivileged(sender->record)) {
-    result = common::ADMIN_PRIVILEGE;
-  } else if (!target) {
-    result = common::USER_NO_EXIST;
-  } else {
+  int32_t result = CheckGrant(sender, target);
+  if (result == common::OK) {
     const bool ordinary = !Room::IsPrivileged(target->record);
     const bool holds = (target->record.flags() & kFlagAdministrator) != 0;
     if (grant ? !ordinary : !holds && ordinary)

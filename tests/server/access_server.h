@@ -302,6 +302,10 @@ class AccessServer {
   void OnApplyTempAdministrator(Connection* connection,
                                 RoomAttendee* sender,
                                 BodyReader& reader);
+  // Granting to `target` takes the privilege (-2027) and an attendee of
+  // the room (-2020).
+  static int32_t CheckGrant(const RoomAttendee* sender,
+                            const RoomAttendee* target);
   // Push 635: the attendee's flag word and role, to all but `except`.
   void PushRole(RoomAttendee* attendee, const Connection* except);
   void OnNickname(Connection* connection,
