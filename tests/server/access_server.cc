@@ -433,9 +433,10 @@ void AccessServer::OnGrantRight(Connection* connection,
   int32_t result = CheckGrant(sender, target);
   if (result == common::OK) {
     const uint32_t flags = target->record.flags();
-    const bool holds = grant ? (flags & pair.granted) != 0
-                             : (flags & (pair.applying | pair.granted)) == 0;
-    result = holds ? pair.state_error : ChangeRight(pair, target, grant, true);
+    const bool already = grant ? (flags & pair.granted) != 0
+                               : (flags & (pair.applying | pair.granted)) == 0;
+    result =
+        already ? pair.state_error : ChangeRight(pair, target, grant, true);
   }
   BodyWriter answer;
   answer.I32(result).Bool(grant);
