@@ -9,9 +9,14 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libprotobuf-dev protobuf-compiler
   libssl-dev zlib1g-dev libturbojpeg0-dev libjpeg-dev libpng-dev libcups2-dev
+  libyuv-dev libavformat-dev libavutil-dev libswscale-dev libfontconfig-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2
+  libavcodec-dev libavutil-dev libswscale-dev libx264-dev libvpx-dev libyuv-dev
+  libv4l-dev libudev-dev libxcb-shm0-dev libxcb1-dev xvfb
+  libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
+  libpulse-dev pulseaudio libswresample-dev
 )
 
 missing=()

@@ -1,0 +1,39 @@
+// The shared storage behind CopyOnWriteBuffer, and the pool of size classes
+// its blocks come from. Internal to the library's api folder.
+#ifndef CORE_JRTC_API_BUFFER_STORAGE_H_
+#define CORE_JRTC_API_BUFFER_STORAGE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "base/ref_counted.h"
+
+namespace jrtc {
+namespace internal {
+
+class BufferStorage : public base::RefCountedThreadSafe<BufferStorage> {
+ public:
+  // A block of at least `capacity` bytes, from the pool when it fits one of
+  // its classes.
+  explicit BufferStorage(size_t capacity);
+
+  uint8_t* data() { return data_.get(); }
+  const uint8_t* data() const { return data_.get(); }
+  size_t capacity() const { return capacity_; }
+
+  // Blocks currently idle in the pool (for tests).
+  static size_t PooledBlockCountForTesting();
+
+ private:
+  friend class base::RefCountedThreadSafe<BufferStorage>;
+  ~BufferStorage();
+
+  std::unique_ptr<uint8_t[]> data_;
+  size_t capacity_;
+};
+
+}  // namespace internal
+}  // namespace jrtc
+
+#endif  // CORE_JRTC_API_BUFFER_STORAGE_H_

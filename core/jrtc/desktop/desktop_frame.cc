@@ -1,0 +1,110 @@
+#include "core/jrtc/desktop/desktop_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace jrtc {
+
+namespace {
+constexpr int kMaxDesktopSide = 16384;
+}
+
+DesktopFrame::DesktopFrame(int width, int height)
+    : width_(width),
+      height_(height),
+      stride_(width * kBytesPerPixel),
+      data_(static_cast<size_t>(stride_) * height) {}
+
+DesktopFrame* DesktopFrame::Create(int width, int height) {
+  if (width < 1 || height < 1 || width > kMaxDesktopSide ||
+      height > kMaxDesktopSide)
+    return nullptr;
+  return new DesktopFrame(width, height);
+}
+
+DesktopFrame* DesktopFrame::CopyOf(const DesktopFrame& frame) {
+  auto* copy = new DesktopFrame(frame.width_, frame.height_);
+  copy->CopyPixelsFrom(frame.data(), frame.stride_,
+                       {0, 0, frame.width_, frame.height_});
+  copy->updated_ = frame.updated_;
+  return copy;
+}
+
+void DesktopFrame::Delete(DesktopFrame* frame) {
+  delete frame;
+}
+
+uint8_t* DesktopFrame::GetDataAt(int x, int y) {
+  return data_.data() + static_cast<size_t>(y) * stride_ +
+         static_cast<size_t>(x) * kBytesPerPixel;
+}
+
+void DesktopFrame::CopyPixelsFrom(const uint8_t* source,
+                                  int source_stride,
+                                  const DesktopRect& rect) {
+  const int left = std::max(rect.left, 0);
+  const int top = std::max(rect.top, 0);
+  const int right = std::min(rect.right, width_);
+  const int bottom = std::min(rect.bottom, height_);
+  if (right <= left || bottom <= top)
+    return;
+  // Skip the part of the source that the clipping cut off.
+  source += static_cast<size_t>(top - rect.top) * source_stride +
+            static_cast<size_t>(left - rect.left) * kBytesPerPixel;
+  const size_t row = static_cast<size_t>(right - left) * kBytesPerPixel;
+  for (int y = top; y < bottom; ++y, source += source_stride)
+    std::memcpy(GetDataAt(left, y), source, row);
+}
+
+void DesktopFrame::AddUpdatedRect(const DesktopRect& rect) {
+  const DesktopRect clipped = {std::max(rect.left, 0), std::max(rect.top, 0),
+                               std::min(rect.right, width_),
+                               std::min(rect.bottom, height_)};
+  if (!clipped.is_empty())
+    updated_.push_back(clipped);
+}
+
+void DesktopFrame::ComputeUpdatedRegion(const DesktopFrame& previous) {
+  updated_.clear();
+  if (previous.width_ != width_ || previous.height_ != height_) {
+    updated_.push_back({0, 0, width_, height_});
+    return;
+  }
+  for (int top = 0; top < height_; top += kBlockSize) {
+    const int bottom = std::min(top + kBlockSize, height_);
+    // Runs of changed blocks in one block row become one rectangle.
+    int run_start = -1;
+    for (int left = 0; left < width_; left += kBlockSize) {
+      const int right = std::min(left + kBlockSize, width_);
+      const size_t bytes = static_cast<size_t>(right - left) * kBytesPerPixel;
+      bool changed = false;
+      for (int y = top; y < bottom && !changed; ++y) {
+        const size_t offset = static_cast<size_t>(left) * kBytesPerPixel;
+        changed = std::memcmp(
+                      data_.data() + static_cast<size_t>(y) * stride_ + offset,
+                      previous.data_.data() +
+                          static_cast<size_t>(y) * previous.stride_ + offset,
+                      bytes) != 0;
+      }
+      if (changed && run_start < 0)
+        run_start = left;
+      if (!changed && run_start >= 0) {
+        updated_.push_back({run_start, top, left, bottom});
+        run_start = -1;
+      }
+    }
+    if (run_start >= 0)
+      updated_.push_back({run_start, top, width_, bottom});
+  }
+}
+
+int DesktopFrame::GetUpdatedRects(DesktopRect* rects,
+                                  int capacity,
+                                  const DesktopRect& /*unused*/) const {
+  const int count = std::min(capacity, GetUpdatedRectCount());
+  for (int i = 0; i < count; ++i)
+    rects[i] = updated_[static_cast<size_t>(i)];
+  return std::max(count, 0);
+}
+
+}  // namespace jrtc

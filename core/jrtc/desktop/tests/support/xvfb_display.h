@@ -1,0 +1,30 @@
+// Test helper: a private Xvfb server for the life of the object, with
+// DISPLAY pointing at it.
+#ifndef CORE_JRTC_DESKTOP_TESTS_SUPPORT_XVFB_DISPLAY_H_
+#define CORE_JRTC_DESKTOP_TESTS_SUPPORT_XVFB_DISPLAY_H_
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace jrtc {
+namespace testing {
+
+class XvfbDisplay {
+ public:
+  // A black screen of the given size at 24 bits.
+  XvfbDisplay(int width, int height);
+  ~XvfbDisplay();
+
+  bool ok() const { return pid_ > 0 && !display_.empty(); }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace testing
+}  // namespace jrtc
+
+#endif  // CORE_JRTC_DESKTOP_TESTS_SUPPORT_XVFB_DISPLAY_H_

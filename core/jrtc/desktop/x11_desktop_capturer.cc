@@ -1,0 +1,284 @@
+// Screen and window capture over xcb: XShm images into a shared segment
+// sized for the source, a plain GetImage where XShm is missing.
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/jrtc/desktop/desktop_capturer.h"
+
+namespace jrtc {
+
+namespace {
+
+struct ReplyFree {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, ReplyFree>;
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)),
+                      name),
+      nullptr));
+  return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+std::string WindowTitle(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_atom_t net_wm_name = InternAtom(connection, "_NET_WM_NAME");
+  for (xcb_atom_t property : {net_wm_name, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
+    if (property == XCB_ATOM_NONE)
+      continue;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, property,
+                         XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr));
+    if (reply && xcb_get_property_value_length(reply.get()) > 0) {
+      return std::string(
+          static_cast<const char*>(xcb_get_property_value(reply.get())),
+          static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+    }
+  }
+  return std::string();
+}
+
+class X11DesktopCapturer : public DesktopCapturer {
+ public:
+  X11DesktopCapturer(xcb_connection_t* connection,
+                     bool windows,
+                     const DesktopCaptureOptions& options)
+      : connection_(connection), windows_(windows) {
+    screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    source_ = windows_ ? XCB_WINDOW_NONE : screen_->root;
+    if (options.flags[1]) {
+      Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(
+          connection_, xcb_shm_query_version(connection_), nullptr));
+      use_shm_ = version != nullptr;
+    }
+  }
+
+  ~X11DesktopCapturer() override {
+    EndCapture();
+    xcb_disconnect(connection_);
+  }
+
+  void Start(Callback* callback) override { callback_ = callback; }
+
+  bool SelectSource(int32_t id) override {
+    if (!windows_) {
+      if (id != 0)
+        return false;
+      source_ = screen_->root;
+      return true;
+    }
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(
+            connection_,
+            xcb_get_window_attributes(connection_,
+                                      static_cast<xcb_window_t>(id)),
+            nullptr));
+    if (!attributes)
+      return false;
+    source_ = static_cast<xcb_window_t>(id);
+    return true;
+  }
+
+  void SetExcludedWindow(int32_t window) override { excluded_ = window; }
+
+  int GetSourceList(DesktopSourceEntry* entries, int capacity) override {
+    if (!entries || capacity < 0)
+      return -1;
+    std::vector<std::pair<int32_t, std::string>> sources;
+    if (!windows_) {
+      sources.push_back({0, "Screen 0"});
+    } else {
+      Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
+          connection_, xcb_query_tree(connection_, screen_->root), nullptr));
+      if (!tree)
+        return -1;
+      const xcb_window_t* children = xcb_query_tree_children(tree.get());
+      const int count = xcb_query_tree_children_length(tree.get());
+      for (int i = 0; i < count; ++i) {
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(
+                connection_,
+                xcb_get_window_attributes(connection_, children[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->override_redirect)
+          continue;
+        std::string title = WindowTitle(connection_, children[i]);
+        if (!title.empty())
+          sources.push_back({static_cast<int32_t>(children[i]), title});
+      }
+    }
+    const int filled = std::min(capacity, static_cast<int>(sources.size()));
+    for (int i = 0; i < filled; ++i) {
+      entries[i].id = sources[static_cast<size_t>(i)].first;
+      std::memset(entries[i].title, 0, sizeof(entries[i].title));
+      std::strncpy(entries[i].title,
+                   sources[static_cast<size_t>(i)].second.c_str(),
+                   sizeof(entries[i].title) - 1);
+    }
+    return filled;
+  }
+
+  void BeginCapture() override {}
+
+  void EndCapture() override { ReleaseSegment(); }
+
+  void CaptureFrame() override {
+    if (!callback_)
+      return;
+    if (source_ == XCB_WINDOW_NONE)
+      return callback_->OnCaptureDesktopFrameResult(kResultPermanentError,
+                                                    nullptr);
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+        connection_, xcb_get_geometry(connection_, source_), nullptr));
+    if (!geometry || geometry->width == 0 || geometry->height == 0)
+      return callback_->OnCaptureDesktopFrameResult(kResultTemporaryError,
+                                                    nullptr);
+    const int width = geometry->width;
+    const int height = geometry->height;
+    std::unique_ptr<DesktopFrame> frame(DesktopFrame::Create(width, height));
+    if (!frame || !Grab(width, height, frame.get()))
+      return callback_->OnCaptureDesktopFrameResult(kResultTemporaryError,
+                                                    nullptr);
+    frame->AddUpdatedRect({0, 0, width, height});
+    callback_->OnCaptureDesktopFrameResult(kResultSuccess, frame.get());
+  }
+
+ private:
+  bool Grab(int width, int height, DesktopFrame* frame) {
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (use_shm_ && EnsureSegment(bytes)) {
+      Reply<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(
+          connection_,
+          xcb_shm_get_image(connection_, source_, 0, 0,
+                            static_cast<uint16_t>(width),
+                            static_cast<uint16_t>(height), ~0u,
+                            XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
+          nullptr));
+      if (image && image->size >= bytes) {
+        frame->CopyPixelsFrom(shm_address_, width * 4, {0, 0, width, height});
+        return true;
+      }
+    }
+    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, source_, 0, 0,
+                      static_cast<uint16_t>(width),
+                      static_cast<uint16_t>(height), ~0u),
+        nullptr));
+    if (!image ||
+        static_cast<size_t>(xcb_get_image_data_length(image.get())) < bytes)
+      return false;
+    frame->CopyPixelsFrom(xcb_get_image_data(image.get()), width * 4,
+                          {0, 0, width, height});
+    return true;
+  }
+
+  bool EnsureSegment(size_t bytes) {
+    if (shm_address_ && shm_size_ >= bytes)
+      return true;
+    ReleaseSegment();
+    shm_id_ = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shm_id_ < 0)
+      return false;
+    void* address = shmat(shm_id_, nullptr, 0);
+    // Marked for removal at once: it goes when both sides detach.
+    shmctl(shm_id_, IPC_RMID, nullptr);
+    if (address == reinterpret_cast<void*>(-1)) {
+      shm_id_ = -1;
+      return false;
+    }
+    shm_address_ = static_cast<uint8_t*>(address);
+    shm_size_ = bytes;
+    segment_ = xcb_generate_id(connection_);
+    xcb_generic_error_t* error = xcb_request_check(
+        connection_, xcb_shm_attach_checked(connection_, segment_,
+                                            static_cast<uint32_t>(shm_id_), 0));
+    if (error) {
+      std::free(error);
+      use_shm_ = false;
+      shmdt(shm_address_);
+      shm_address_ = nullptr;
+      return false;
+    }
+    return true;
+  }
+
+  void ReleaseSegment() {
+    if (!shm_address_)
+      return;
+    xcb_shm_detach(connection_, segment_);
+    xcb_flush(connection_);
+    shmdt(shm_address_);
+    shm_address_ = nullptr;
+    shm_size_ = 0;
+  }
+
+  xcb_connection_t* const connection_;
+  const bool windows_;
+  xcb_screen_t* screen_ = nullptr;
+  xcb_window_t source_;
+  int32_t excluded_ = 0;
+  bool use_shm_ = false;
+  Callback* callback_ = nullptr;
+  int shm_id_ = -1;
+  uint8_t* shm_address_ = nullptr;
+  size_t shm_size_ = 0;
+  xcb_shm_seg_t segment_ = 0;
+};
+
+xcb_connection_t* Connect() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return nullptr;
+  }
+  return connection;
+}
+
+}  // namespace
+
+DesktopCapturer* DesktopCapturer::CreateScreenCapturer(
+    const DesktopCaptureOptions& options) {
+  xcb_connection_t* connection = Connect();
+  return connection ? new X11DesktopCapturer(connection, false, options)
+                    : nullptr;
+}
+
+DesktopCapturer* DesktopCapturer::CreateWindowCapturer(
+    const DesktopCaptureOptions& options) {
+  xcb_connection_t* connection = Connect();
+  return connection ? new X11DesktopCapturer(connection, true, options)
+                    : nullptr;
+}
+
+void DesktopCapturer::Delete(DesktopCapturer* capturer) {
+  delete capturer;
+}
+
+DesktopRect DesktopCapturer::GetFullscreenRect() {
+  xcb_connection_t* connection = Connect();
+  if (!connection)
+    return {};
+  const xcb_screen_t* screen =
+      xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const DesktopRect rect = {0, 0, screen->width_in_pixels,
+                            screen->height_in_pixels};
+  xcb_disconnect(connection);
+  return rect;
+}
+
+}  // namespace jrtc

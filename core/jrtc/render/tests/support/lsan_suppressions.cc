@@ -1,0 +1,14 @@
+// Qt's offscreen platform and fontconfig keep objects for the life of the
+// process; that is not this code's memory. Linked into every test program of
+// the folder, once.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libqoffscreen.so\nleak:libfontconfig.so\n";
+}
+
+#include "core/jrtc/render/tests/support/lsan_suppressions.h"
+
+namespace jrtc {
+namespace testing {
+void KeepLeakSuppressions() {}
+}  // namespace testing
+}  // namespace jrtc

@@ -1,0 +1,69 @@
+// The widget a VideoRenderer paints into. It lives on the UI thread; the
+// renderer hands it frames from any thread through SetFrame.
+#ifndef CORE_JRTC_RENDER_VIDEO_RENDER_WIDGET_H_
+#define CORE_JRTC_RENDER_VIDEO_RENDER_WIDGET_H_
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "base/lock.h"
+#include "core/jrtc/api/records.h"
+#include "core/jrtc/api/video_frame.h"
+
+namespace jrtc {
+
+class VideoRenderer;
+
+class VideoRenderWidget : public QWidget {
+ public:
+  VideoRenderWidget(QWidget* parent, VideoRenderer* renderer);
+  ~VideoRenderWidget() override;
+
+  // Any thread.
+  void SetFrame(const VideoFrame& frame);
+  std::optional<VideoFrame> latest_frame() const;
+
+  // UI thread.
+  void SetFillMode(int fill_mode, const RenderLayout& region);
+  void SetText(const std::string& text,
+               const TextStyle& style,
+               const OverlayPosition& position);
+  void SetImage(std::optional<VideoFrame> image);
+  void SetTimeoutImages(std::optional<VideoFrame> first,
+                        int first_delay_ms,
+                        std::optional<VideoFrame> second,
+                        int second_delay_ms);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void DrawPicture(class QPainter* painter, const VideoFrame& frame);
+  void DrawText(class QPainter* painter);
+  void RestartTimeouts();
+
+  VideoRenderer* const renderer_;
+  mutable base::Lock lock_;
+  std::optional<VideoFrame> latest_;
+  bool fresh_ = false;
+
+  int fill_mode_ = 2;
+  RenderLayout region_;
+  std::string text_;
+  TextStyle text_style_;
+  OverlayPosition text_position_;
+  std::optional<VideoFrame> image_;
+  std::optional<VideoFrame> timeout_images_[2];
+  int timeout_delays_ms_[2] = {0, 0};
+  int timeouts_passed_ = 0;
+  QTimer timeout_timer_;
+  QImage scratch_;
+};
+
+}  // namespace jrtc
+
+#endif  // CORE_JRTC_RENDER_VIDEO_RENDER_WIDGET_H_

@@ -1,0 +1,299 @@
+#include "core/jrtc/voice/rtp_audio/audio_jitter_buffer.h"
+
+#include <algorithm>
+
+#include "core/jrtc/rtp/rtp_header.h"
+#include "core/jrtc/voice/codecs/audio_codec_list.h"
+#include "core/jrtc/voice/codecs/audio_codec_names.h"
+#include "core/jrtc/voice/codecs/codec_inst.h"
+#include "core/jrtc/voice/rtp_audio/audio_rtp_packetizer.h"
+
+namespace jrtc {
+namespace {
+
+// Held audio beyond the target delay by more than this is dropped, oldest
+// first, so a sender whose clock runs fast cannot grow the delay for ever.
+constexpr int kJitterMaxExcessMs = 500;
+
+bool IsPayloadNamed(const CodecInst& inst, const char* name) {
+  return CodecInstName(inst) == name;
+}
+
+}  // namespace
+
+AudioJitterBuffer::AudioJitterBuffer(int target_delay_ms)
+    : target_delay_ms_(std::clamp(target_delay_ms, 0, 1000)) {}
+
+AudioJitterBuffer::~AudioJitterBuffer() = default;
+
+void AudioJitterBuffer::SetEventCallback(EventCallback callback) {
+  event_callback_ = std::move(callback);
+}
+
+void AudioJitterBuffer::Restart() {
+  packets_.clear();
+  pcm_.clear();
+  timestamp_unwrapper_.Reset();
+  playing_ = false;
+  waited_ms_ = 0;
+  comfort_noise_ = false;
+  concealed_run_ = 0;
+  ++stats_.restarts;
+}
+
+AudioDecoder* AudioJitterBuffer::DecoderFor(uint8_t payload_type) {
+  auto it = decoders_.find(payload_type);
+  if (it != decoders_.end())
+    return it->second.get();
+  const std::optional<CodecInst> inst =
+      FindAudioCodecByPayloadType(payload_type);
+  if (!inst)
+    return nullptr;
+  std::unique_ptr<AudioDecoder> decoder = CreateAudioDecoder(*inst);
+  AudioDecoder* raw = decoder.get();
+  if (raw)
+    decoders_[payload_type] = std::move(decoder);
+  return raw;
+}
+
+int64_t AudioJitterBuffer::SamplesToTimestamps(size_t samples) const {
+  return static_cast<int64_t>(samples) * format_.rtp_rate_hz /
+         format_.sample_rate_hz;
+}
+
+size_t AudioJitterBuffer::TimestampsToSamples(int64_t timestamps) const {
+  if (timestamps <= 0)
+    return 0;
+  return static_cast<size_t>(timestamps * format_.sample_rate_hz /
+                             format_.rtp_rate_hz);
+}
+
+JitterInsertResult AudioJitterBuffer::InsertPacket(const uint8_t* data,
+                                                   size_t size) {
+  RtpHeader header;
+  if (ParseRtpHeader(data, size, &header) != RtpParseResult::kOk) {
+    ++stats_.packets_discarded;
+    return JitterInsertResult::kBadRtp;
+  }
+  const size_t payload_size = size - header.header_size - header.padding_size;
+  if (payload_size > kMaxAudioRtpPayloadSize) {
+    ++stats_.packets_discarded;
+    return JitterInsertResult::kTooLarge;
+  }
+  const uint8_t* payload = data + header.header_size;
+  const std::optional<CodecInst> inst =
+      FindAudioCodecByPayloadType(header.payload_type);
+  if (!inst) {
+    ++stats_.packets_discarded;
+    return JitterInsertResult::kUnknownPayload;
+  }
+  if (IsPayloadNamed(*inst, DtmfCodecName())) {
+    DtmfEvent event;
+    if (!ParseDtmfEvent(payload, payload_size, &event)) {
+      ++stats_.packets_discarded;
+      return JitterInsertResult::kBadRtp;
+    }
+    if (event_callback_)
+      event_callback_(event, header.timestamp);
+    return JitterInsertResult::kEvent;
+  }
+  if (!IsPayloadNamed(*inst, CnCodecName()) &&
+      !DecoderFor(header.payload_type)) {
+    ++stats_.packets_discarded;
+    return JitterInsertResult::kUnknownPayload;
+  }
+  ++stats_.packets_received;
+  if (!decoder_payload_type_ && !IsPayloadNamed(*inst, CnCodecName()))
+    SwitchDecoder(header.payload_type, DecoderFor(header.payload_type));
+
+  const int64_t max_jump =
+      static_cast<int64_t>(kMaxJumpMs) * format_.rtp_rate_hz / 1000;
+  int64_t timestamp = timestamp_unwrapper_.PeekUnwrap(header.timestamp);
+  const int64_t reference =
+      playing_ ? next_timestamp_
+               : (packets_.empty() ? timestamp : packets_.begin()->first);
+  if (timestamp - reference > max_jump || reference - timestamp > max_jump) {
+    // The sender restarted or jumped: start over from this packet.
+    Restart();
+    timestamp = timestamp_unwrapper_.PeekUnwrap(header.timestamp);
+  }
+  timestamp_unwrapper_.Unwrap(header.timestamp);
+
+  if (playing_ && timestamp < next_timestamp_) {
+    ++stats_.packets_late;
+    return JitterInsertResult::kLate;
+  }
+  if (packets_.count(timestamp)) {
+    ++stats_.packets_discarded;
+    return JitterInsertResult::kDuplicate;
+  }
+  JitterInsertResult result = JitterInsertResult::kOk;
+  if (packets_.size() >= kMaxPackets) {
+    packets_.erase(packets_.begin());
+    ++stats_.packets_discarded;
+    result = JitterInsertResult::kDropped;
+  }
+  packets_.emplace(
+      timestamp, Packet{header.payload_type, header.sequence_number,
+                        std::vector<uint8_t>(payload, payload + payload_size)});
+  return result;
+}
+
+void AudioJitterBuffer::SwitchDecoder(uint8_t payload_type,
+                                      AudioDecoder* decoder) {
+  if (decoder_payload_type_ == payload_type)
+    return;
+  decoder_ = decoder;
+  decoder_payload_type_ = payload_type;
+  Format format;
+  format.sample_rate_hz = decoder->SampleRateHz();
+  format.rtp_rate_hz = decoder->RtpTimestampRateHz();
+  format.channels = decoder->NumChannels();
+  if (format.sample_rate_hz != format_.sample_rate_hz ||
+      format.channels != format_.channels) {
+    pcm_.clear();  // what is left in the old format cannot be mixed in
+  }
+  format_ = format;
+}
+
+void AudioJitterBuffer::AppendPcm(const std::vector<int16_t>& pcm) {
+  pcm_.insert(pcm_.end(), pcm.begin(), pcm.end());
+}
+
+void AudioJitterBuffer::AppendConcealment(size_t samples) {
+  std::vector<int16_t> pcm;
+  const size_t max_run =
+      static_cast<size_t>(format_.sample_rate_hz) * kMaxConcealMs / 1000;
+  if (comfort_noise_) {
+    comfort_noise_generator_.Generate(samples, format_.channels, &pcm);
+    stats_.comfort_noise_samples += samples;
+  } else if (decoder_ && concealed_run_ < max_run) {
+    decoder_->Conceal(samples, &pcm);
+    pcm.resize(samples * format_.channels, 0);
+    stats_.concealed_samples += samples;
+    frame_concealed_ = true;
+  } else {
+    pcm.assign(samples * format_.channels, 0);
+    stats_.concealed_samples += samples;
+    frame_concealed_ = true;
+  }
+  concealed_run_ += samples;
+  AppendPcm(pcm);
+}
+
+void AudioJitterBuffer::Fill(size_t needed) {
+  std::vector<int16_t> decoded;
+  while (pcm_.size() / format_.channels < needed) {
+    const size_t have = pcm_.size() / format_.channels;
+    if (!packets_.empty() && packets_.begin()->first <= next_timestamp_) {
+      auto it = packets_.begin();
+      if (it->first < next_timestamp_) {
+        // Its time was concealed already.
+        ++stats_.packets_late;
+        packets_.erase(it);
+        continue;
+      }
+      Packet packet = std::move(it->second);
+      packets_.erase(it);
+      const std::optional<CodecInst> inst =
+          FindAudioCodecByPayloadType(packet.payload_type);
+      if (inst && IsPayloadNamed(*inst, CnCodecName())) {
+        ComfortNoiseParameters parameters;
+        if (ParseComfortNoisePayload(packet.payload.data(),
+                                     packet.payload.size(), &parameters)) {
+          comfort_noise_generator_.Update(parameters);
+          comfort_noise_ = true;
+        }
+        continue;
+      }
+      AudioDecoder* decoder = DecoderFor(packet.payload_type);
+      if (!decoder)
+        continue;
+      SwitchDecoder(packet.payload_type, decoder);
+      if (!decoder->Decode(packet.payload.data(), packet.payload.size(),
+                           &decoded) ||
+          decoded.size() % format_.channels != 0) {
+        ++stats_.decode_errors;
+        continue;  // the gap it leaves is concealed
+      }
+      const size_t samples = decoded.size() / format_.channels;
+      AppendPcm(decoded);
+      next_timestamp_ += SamplesToTimestamps(samples);
+      stats_.decoded_samples += samples;
+      comfort_noise_ = false;
+      concealed_run_ = 0;
+      continue;
+    }
+    size_t gap = needed - have;
+    if (!packets_.empty()) {
+      gap = std::min(
+          gap, TimestampsToSamples(packets_.begin()->first - next_timestamp_));
+    }
+    gap = std::max<size_t>(gap, 1);
+    AppendConcealment(gap);
+    next_timestamp_ += std::max<int64_t>(SamplesToTimestamps(gap), 1);
+  }
+}
+
+void AudioJitterBuffer::GetAudio(AudioFrame* frame) {
+  frame_concealed_ = false;
+  if (!playing_ && !packets_.empty()) {
+    waited_ms_ += 10;
+    if (waited_ms_ >= target_delay_ms_) {
+      playing_ = true;
+      next_timestamp_ = packets_.begin()->first;
+      AudioDecoder* decoder = DecoderFor(packets_.begin()->second.payload_type);
+      if (decoder)
+        SwitchDecoder(packets_.begin()->second.payload_type, decoder);
+    }
+  }
+  if (!playing_) {
+    const size_t samples = static_cast<size_t>(format_.sample_rate_hz) / 100;
+    frame->sample_rate_hz = format_.sample_rate_hz;
+    frame->channels = format_.channels;
+    frame->samples.assign(samples * format_.channels, 0);
+    frame->concealed = false;
+    frame->muted = true;
+    return;
+  }
+
+  if (!packets_.empty()) {
+    const int64_t excess =
+        static_cast<int64_t>(target_delay_ms_ + kJitterMaxExcessMs) *
+        format_.rtp_rate_hz / 1000;
+    while (packets_.size() > 1 &&
+           packets_.rbegin()->first - next_timestamp_ > excess) {
+      packets_.erase(packets_.begin());
+      ++stats_.packets_discarded;
+      next_timestamp_ = packets_.begin()->first;
+      pcm_.clear();
+    }
+  }
+
+  // A packet of another codec may change the format while filling; what
+  // was made in the old one is dropped then, and the frame is made again.
+  size_t samples = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Format before = format_;
+    samples = static_cast<size_t>(format_.sample_rate_hz) / 100;
+    Fill(samples);
+    if (before.sample_rate_hz == format_.sample_rate_hz &&
+        before.channels == format_.channels)
+      break;
+  }
+  samples = static_cast<size_t>(format_.sample_rate_hz) / 100;
+  frame->sample_rate_hz = format_.sample_rate_hz;
+  frame->channels = format_.channels;
+  const size_t count = samples * format_.channels;
+  if (pcm_.size() < count)
+    pcm_.resize(count, 0);  // a third switch in one frame: silence
+  frame->samples.assign(pcm_.begin(),
+                        pcm_.begin() + static_cast<std::ptrdiff_t>(count));
+  pcm_.erase(pcm_.begin(), pcm_.begin() + static_cast<std::ptrdiff_t>(count));
+  frame->concealed = frame_concealed_;
+  const size_t max_run =
+      static_cast<size_t>(format_.sample_rate_hz) * kMaxConcealMs / 1000;
+  frame->muted = !comfort_noise_ && concealed_run_ >= max_run;
+}
+
+}  // namespace jrtc

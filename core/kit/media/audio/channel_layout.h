@@ -1,0 +1,56 @@
+// Channel layouts, numbered as the kit numbers them everywhere (records
+// carry the number), and their channel counts.
+
+#ifndef MEDIA_AUDIO_CHANNEL_LAYOUT_H_
+#define MEDIA_AUDIO_CHANNEL_LAYOUT_H_
+
+namespace media {
+
+enum ChannelLayout {
+  CHANNEL_LAYOUT_NONE = 0,
+  CHANNEL_LAYOUT_UNSUPPORTED = 1,
+  CHANNEL_LAYOUT_MONO = 2,
+  CHANNEL_LAYOUT_STEREO = 3,
+  CHANNEL_LAYOUT_2_1 = 4,
+  CHANNEL_LAYOUT_SURROUND = 5,
+  CHANNEL_LAYOUT_4_0 = 6,
+  CHANNEL_LAYOUT_2_2 = 7,
+  CHANNEL_LAYOUT_QUAD = 8,
+  CHANNEL_LAYOUT_5_0 = 9,
+  CHANNEL_LAYOUT_5_1 = 10,
+  CHANNEL_LAYOUT_5_0_BACK = 11,
+  CHANNEL_LAYOUT_5_1_BACK = 12,
+  CHANNEL_LAYOUT_7_0 = 13,
+  CHANNEL_LAYOUT_7_1 = 14,
+  CHANNEL_LAYOUT_7_1_WIDE = 15,
+  CHANNEL_LAYOUT_STEREO_DOWNMIX = 16,
+  CHANNEL_LAYOUT_2POINT1 = 17,
+  CHANNEL_LAYOUT_3_1 = 18,
+  CHANNEL_LAYOUT_4_1 = 19,
+  CHANNEL_LAYOUT_6_0 = 20,
+  CHANNEL_LAYOUT_6_0_FRONT = 21,
+  CHANNEL_LAYOUT_HEXAGONAL = 22,
+  CHANNEL_LAYOUT_6_1 = 23,
+  CHANNEL_LAYOUT_6_1_BACK = 24,
+  CHANNEL_LAYOUT_6_1_FRONT = 25,
+  CHANNEL_LAYOUT_7_0_FRONT = 26,
+  CHANNEL_LAYOUT_7_1_WIDE_BACK = 27,
+  CHANNEL_LAYOUT_OCTAGONAL = 28,
+  // Any number of channels without positions; the count is given apart.
+  CHANNEL_LAYOUT_DISCRETE = 29,
+  CHANNEL_LAYOUT_STEREO_AND_KEYBOARD_MIC = 30,
+  CHANNEL_LAYOUT_4_1_QUAD_SIDE = 31,
+  CHANNEL_LAYOUT_BITSTREAM = 32,
+  CHANNEL_LAYOUT_MAX = CHANNEL_LAYOUT_BITSTREAM
+};
+
+// Channels of |layout|; 0 for NONE, UNSUPPORTED, DISCRETE, BITSTREAM and
+// values outside the list.
+int ChannelLayoutToChannelCount(ChannelLayout layout);
+
+// MONO for 1, STEREO for 2, the usual layouts up to 8; UNSUPPORTED else.
+ChannelLayout GuessChannelLayout(int channels);
+
+}  // namespace media
+
+#endif  // MEDIA_AUDIO_CHANNEL_LAYOUT_H_

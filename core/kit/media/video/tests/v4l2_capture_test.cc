@@ -1,0 +1,162 @@
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "base/waitable_event.h"
+#include "gtest/gtest.h"
+#include "media/video/tests/support/fake_v4l2_device.h"
+#include "media/video/video_capture_device_factory.h"
+
+namespace media {
+namespace {
+
+struct Record {
+  std::mutex mutex;
+  std::vector<uint8_t> first_luma;
+  std::vector<size_t> lengths;
+  VideoCaptureFormat format;
+  std::string error;
+  bool started = false;
+  size_t wanted = 5;
+  base::WaitableEvent enough;
+  base::WaitableEvent failed;
+};
+
+class RecordingClient : public VideoCaptureDevice::Client {
+ public:
+  explicit RecordingClient(Record* record) : record_(record) {}
+  void OnIncomingCapturedData(const uint8_t* data,
+                              size_t length,
+                              const VideoCaptureFormat& format,
+                              int,
+                              base::TimeTicks,
+                              base::TimeDelta) override {
+    std::lock_guard<std::mutex> lock(record_->mutex);
+    record_->first_luma.push_back(data[0]);
+    record_->lengths.push_back(length);
+    record_->format = format;
+    if (record_->lengths.size() == record_->wanted)
+      record_->enough.Signal();
+  }
+  void OnError(const std::string& reason) override {
+    std::lock_guard<std::mutex> lock(record_->mutex);
+    record_->error = reason;
+    record_->failed.Signal();
+  }
+  void OnStarted() override { record_->started = true; }
+
+ private:
+  Record* const record_;
+};
+
+TEST(V4L2CaptureTest, ListsOnlyCaptureDevicesWithTheirFormats) {
+  auto device = std::make_shared<FakeV4L2Device>();
+  auto factory = VideoCaptureDeviceFactory::CreateWithDevice(device);
+  std::vector<VideoCaptureDeviceDescriptor> descriptors;
+  factory->GetDeviceDescriptors(&descriptors);
+  ASSERT_EQ(descriptors.size(), 1u);
+  EXPECT_EQ(descriptors[0].display_name, "Fake Camera");
+  EXPECT_EQ(descriptors[0].device_id, "/dev/video0");
+  EXPECT_EQ(device->open_count(), 0);  // every node closed again
+
+  std::vector<VideoCaptureFormat> formats;
+  factory->GetSupportedFormats(descriptors[0], &formats);
+  const VideoCaptureFormat kExpected[] = {
+      {gfx::Size(640, 480), 30.0f, PIXEL_FORMAT_YUY2},
+      {gfx::Size(640, 480), 15.0f, PIXEL_FORMAT_YUY2},
+      {gfx::Size(1280, 720), 30.0f, PIXEL_FORMAT_MJPEG},
+  };
+  ASSERT_EQ(formats.size(), std::size(kExpected));
+  for (size_t i = 0; i < formats.size(); ++i)
+    EXPECT_TRUE(formats[i] == kExpected[i]) << i;
+
+  EXPECT_EQ(factory->CreateDevice({"x", "/dev/video1"}), nullptr);
+  EXPECT_EQ(factory->CreateDevice({"x", "/dev/video9"}), nullptr);
+  formats.clear();
+  factory->GetSupportedFormats({"x", "/dev/video2"}, &formats);
+  EXPECT_TRUE(formats.empty());
+}
+
+TEST(V4L2CaptureTest, CapturesPicturesAndStopsCleanly) {
+  auto device = std::make_shared<FakeV4L2Device>();
+  auto factory = VideoCaptureDeviceFactory::CreateWithDevice(device);
+  auto camera = factory->CreateDevice({"Fake Camera", "/dev/video0"});
+  ASSERT_TRUE(camera);
+  Record record;
+  VideoCaptureParams params;
+  params.requested_format = {gfx::Size(1280, 720), 30.0f, PIXEL_FORMAT_MJPEG};
+  camera->AllocateAndStart(params, std::make_unique<RecordingClient>(&record));
+  ASSERT_TRUE(record.enough.TimedWait(base::TimeDelta::FromSeconds(10)));
+  camera->StopAndDeAllocate();
+  EXPECT_TRUE(record.started);
+  EXPECT_FALSE(device->streaming());
+  EXPECT_EQ(device->mapped_count(), 0);
+  EXPECT_EQ(device->open_count(), 0);
+  std::lock_guard<std::mutex> lock(record.mutex);
+  // The driver chose YUYV at 640x480; capture reports what it really got.
+  EXPECT_EQ(record.format.pixel_format, PIXEL_FORMAT_YUY2);
+  EXPECT_EQ(record.format.frame_size, gfx::Size(640, 480));
+  for (size_t i = 0; i < record.wanted; ++i) {
+    EXPECT_EQ(record.first_luma[i], 16 + i);
+    EXPECT_EQ(record.lengths[i], 640u * 480u * 2u);
+  }
+  EXPECT_TRUE(record.error.empty());
+}
+
+TEST(V4L2CaptureTest, DriverErrorsReachTheClient) {
+  struct Case {
+    const char* name;
+    int fail_poll_after;
+    bool overstate;
+    size_t pictures;  // delivered before the error, at least
+  } kCases[] = {
+      {"poll fails at once", 0, false, 0},
+      {"poll fails after three", 3, false, 3},
+      {"byte count beyond the buffer", 2, true, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto device = std::make_shared<FakeV4L2Device>();
+    device->fail_poll_after = c.fail_poll_after;
+    device->overstate_bytes_used = c.overstate;
+    auto camera =
+        VideoCaptureDeviceFactory::CreateWithDevice(device)->CreateDevice(
+            {"Fake Camera", "/dev/video0"});
+    Record record;
+    camera->AllocateAndStart(VideoCaptureParams(),
+                             std::make_unique<RecordingClient>(&record));
+    ASSERT_TRUE(record.failed.TimedWait(base::TimeDelta::FromSeconds(10)));
+    camera->StopAndDeAllocate();
+    EXPECT_EQ(device->mapped_count(), 0);
+    EXPECT_EQ(device->open_count(), 0);
+    std::lock_guard<std::mutex> lock(record.mutex);
+    EXPECT_EQ(record.lengths.size(), c.pictures);
+    // Never more bytes than the mapping holds.
+    for (size_t length : record.lengths)
+      EXPECT_EQ(length, 640u * 480u * 2u);
+    EXPECT_FALSE(record.error.empty());
+  }
+}
+
+TEST(V4L2CaptureTest, RealCamerasWhereThereAreAny) {
+  auto factory = VideoCaptureDeviceFactory::Create();
+  std::vector<VideoCaptureDeviceDescriptor> descriptors;
+  factory->GetDeviceDescriptors(&descriptors);
+  if (descriptors.empty())
+    GTEST_SKIP() << "no camera on this machine";
+  std::vector<VideoCaptureFormat> formats;
+  factory->GetSupportedFormats(descriptors[0], &formats);
+  EXPECT_FALSE(formats.empty());
+  auto camera = factory->CreateDevice(descriptors[0]);
+  ASSERT_TRUE(camera);
+  Record record;
+  record.wanted = 2;
+  VideoCaptureParams params;
+  params.requested_format = formats[0];
+  camera->AllocateAndStart(params, std::make_unique<RecordingClient>(&record));
+  EXPECT_TRUE(record.enough.TimedWait(base::TimeDelta::FromSeconds(10)));
+  camera->StopAndDeAllocate();
+}
+
+}  // namespace
+}  // namespace media

@@ -1,0 +1,83 @@
+#include "media/video/video_device_monitor.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "gtest/gtest.h"
+
+namespace media {
+namespace {
+
+// Events written into a pipe: one byte per event, 'a' add, 'r' remove.
+class PipeEventSource : public DeviceEventSource {
+ public:
+  PipeEventSource() {
+    if (pipe(fds_) != 0)
+      fds_[0] = fds_[1] = -1;
+  }
+  ~PipeEventSource() override {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  int fd() const override { return fds_[0]; }
+  std::optional<DeviceEvent> Receive() override {
+    char c = 0;
+    if (read(fds_[0], &c, 1) != 1 || c == 'x')
+      return std::nullopt;
+    DeviceEvent event;
+    event.action =
+        c == 'a' ? DeviceEvent::Action::kAdded : DeviceEvent::Action::kRemoved;
+    event.device_node = "/dev/video3";
+    return event;
+  }
+  int write_fd() const { return fds_[1]; }
+
+ private:
+  int fds_[2];
+};
+
+class EventRecorder : public VideoDeviceMonitor::Observer {
+ public:
+  void OnVideoDeviceChanged(const DeviceEvent& event) override {
+    events.push_back(event);
+    if (events.size() == wanted && quit)
+      quit.Run();
+  }
+  std::vector<DeviceEvent> events;
+  size_t wanted = 2;
+  base::RepeatingClosure quit;
+};
+
+TEST(VideoDeviceMonitorTest, NoticesReachObserversOnTheirThread) {
+  base::MessageLoop loop;
+  auto source = std::make_unique<PipeEventSource>();
+  const int write_fd = source->write_fd();
+  VideoDeviceMonitor monitor(std::move(source));
+  ASSERT_TRUE(monitor.is_watching());
+  EventRecorder recorder;
+  ASSERT_TRUE(monitor.AddObserver(&recorder));
+  EXPECT_FALSE(monitor.AddObserver(&recorder));
+  base::RunLoop run_loop;
+  recorder.quit = run_loop.QuitClosure();
+  // An event of no interest in between is skipped.
+  ASSERT_EQ(write(write_fd, "axr", 3), 3);
+  run_loop.Run();
+  ASSERT_EQ(recorder.events.size(), 2u);
+  EXPECT_EQ(recorder.events[0].action, DeviceEvent::Action::kAdded);
+  EXPECT_EQ(recorder.events[1].action, DeviceEvent::Action::kRemoved);
+  EXPECT_EQ(recorder.events[1].device_node, "/dev/video3");
+  monitor.RemoveObserver(&recorder);
+}
+
+TEST(VideoDeviceMonitorTest, WithoutASourceNothingIsWatched) {
+  VideoDeviceMonitor monitor(nullptr);
+  EXPECT_FALSE(monitor.is_watching());
+  // The machine's own udev monitor, where there is one, starts and stops.
+  VideoDeviceMonitor system;
+}
+
+}  // namespace
+}  // namespace media

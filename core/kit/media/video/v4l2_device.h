@@ -1,0 +1,40 @@
+// The system calls camera capture makes on a V4L2 device node, behind an
+// interface so that tests can stand in a device of their own. The real form
+// goes through libv4l2, which also converts formats some cameras only speak
+// in vendor encodings.
+#ifndef MEDIA_VIDEO_V4L2_DEVICE_H_
+#define MEDIA_VIDEO_V4L2_DEVICE_H_
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace media {
+
+class V4L2Device {
+ public:
+  virtual ~V4L2Device() = default;
+
+  // The device nodes that may be cameras ("/dev/video0", ...), sorted.
+  virtual std::vector<std::string> ListDeviceNodes() = 0;
+  // As open(2), ioctl(2), mmap(2), munmap(2); -1 (MAP_FAILED) with errno set
+  // on failure.
+  virtual int Open(const std::string& path) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int Ioctl(int fd, unsigned long request, void* argument) = 0;
+  virtual void* Mmap(size_t length, int fd, off_t offset) = 0;
+  virtual int Munmap(void* address, size_t length) = 0;
+  // Waits up to `timeout_ms` for a filled buffer: 1 ready, 0 timed out, -1
+  // error.
+  virtual int Poll(int fd, int timeout_ms) = 0;
+
+  // The device layer of this machine.
+  static std::unique_ptr<V4L2Device> CreateSystem();
+};
+
+}  // namespace media
+
+#endif  // MEDIA_VIDEO_V4L2_DEVICE_H_

@@ -1,0 +1,78 @@
+// vv::MediaEngine: the running media engine. Start() brings up, in order, the
+// media library's factory, the kit's system monitor (kept for the process),
+// the "onvif" camera-search plug-in, FFmpeg's network layer, the player back
+// ends, the device id allocator, the engine thread pools and, when the
+// feature "MediaFoundationVideoCapture" is on, the camera module handed to
+// the factory. Destroying the engine stops it in reverse.
+//
+// One engine runs at a time: its start and stop act on process-wide state.
+// Start and stop run on one thread (the UI thread in the module hub).
+#ifndef CORE_VV_MEDIA_ENGINE_H_
+#define CORE_VV_MEDIA_ENGINE_H_
+
+#include <memory>
+
+#include "base/callback.h"
+#include "base/feature_list.h"
+#include "base/sequence_checker.h"
+#include "core/vv/rtc/factory.h"
+#include "core/vv/rtc/media_library.h"
+#include "core/vv/vv_engine.h"
+
+namespace vv {
+
+// Camera capture through the kit's capture stack instead of the library's.
+extern const base::Feature kMediaFoundationVideoCapture;
+
+class MediaEngine {
+ public:
+  struct Dependencies {
+    Dependencies();
+    Dependencies(const Dependencies&);
+    ~Dependencies();
+
+    // Null: the library installed with rtc::SetMediaLibrary().
+    rtc::MediaLibrary* library = nullptr;
+    // Makes the camera module when the feature is on; unset means none.
+    base::RepeatingCallback<std::unique_ptr<rtc::VideoCaptureModuleInterface>()>
+        make_camera_module;
+  };
+
+  // Null, with nothing left running, when there is no media library, its
+  // factory cannot be made or initialised, the thread pools do not start,
+  // or an engine already runs. A missing "onvif" or "vlc" plug-in or a
+  // failed FFmpeg network start only leaves that service out (logged).
+  static std::unique_ptr<MediaEngine> Start();
+  static std::unique_ptr<MediaEngine> Start(const Dependencies& dependencies);
+
+  MediaEngine(const MediaEngine&) = delete;
+  MediaEngine& operator=(const MediaEngine&) = delete;
+  // The stop.
+  ~MediaEngine();
+
+  // A new engine root over a new library engine object; null when that
+  // object does not initialise (it is then already handed back).
+  std::unique_ptr<VVEngineInterface> CreateVVEngine();
+
+  rtc::FactoryInterface* factory() const { return factory_; }
+  rtc::VideoCaptureModuleInterface* camera_module() const {
+    return camera_module_.get();
+  }
+
+ private:
+  MediaEngine(rtc::MediaLibrary* library, rtc::FactoryInterface* factory);
+
+  rtc::MediaLibrary* const library_;
+  rtc::FactoryInterface* factory_;
+  std::unique_ptr<rtc::VideoCaptureModuleInterface> camera_module_;
+  bool player_backends_started_ = false;
+  bool factory_initialised_ = false;
+  SEQUENCE_CHECKER(sequence_checker_);
+};
+
+// Forwards to the installed library; needs no running engine.
+void SetJRtcLogLevel(int level);
+
+}  // namespace vv
+
+#endif  // CORE_VV_MEDIA_ENGINE_H_

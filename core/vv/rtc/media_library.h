@@ -1,0 +1,86 @@
+// vv::rtc::MediaLibrary: every free-standing call the media engine makes into
+// the real-time media library (factory making, buffers and frames, codec
+// values), behind one interface. The library's adapter installs itself once
+// at program start with SetMediaLibrary(); tests install their own. Engine
+// code reaches the library only through this seam and the objects it hands
+// out (factory.h, video_frame.h, video_sink.h, records.h).
+//
+// Every operation may be called from any thread.
+#ifndef CORE_VV_RTC_MEDIA_LIBRARY_H_
+#define CORE_VV_RTC_MEDIA_LIBRARY_H_
+
+#include <cstdint>
+#include <string>
+
+#include "core/vv/rtc/factory.h"
+#include "core/vv/rtc/video_frame.h"
+
+namespace vv::rtc {
+
+// The voice codecs whose names the library defines.
+enum class VoiceCodec {
+  kOpus,
+  kIsac,
+  kIlbc,
+  kSpeex,
+  kL16,
+  kPcma,
+  kG722,
+  kCn,
+  kDtmf,
+};
+
+class MediaLibrary {
+ public:
+  virtual ~MediaLibrary() = default;
+
+  // Factory: null when none could be made. DeleteFactory clears the pointer.
+  virtual FactoryInterface* CreateFactory() = 0;
+  virtual void DeleteFactory(FactoryInterface*& factory) = 0;
+  virtual void SetMinLogLevel(int level) = 0;
+
+  // Buffers; each made buffer is the caller's until DeleteBuffer. Null when
+  // the library cannot make one.
+  virtual I420BufferInterface* CreateI420Buffer(int width, int height) = 0;
+  // An I420 copy of the pixels of any buffer.
+  virtual I420BufferInterface* CopyToI420(const VideoFrameBuffer& buffer) = 0;
+  virtual I420BufferInterface* RotateI420(const VideoFrameBuffer& buffer,
+                                          VideoRotation rotation) = 0;
+  virtual void SetBlack(I420BufferInterface* buffer) = 0;
+  // Fills `destination` with the rectangle of `source` scaled to its size.
+  virtual void CropAndScaleFrom(I420BufferInterface* destination,
+                                const I420BufferInterface& source,
+                                int offset_x,
+                                int offset_y,
+                                int crop_width,
+                                int crop_height) = 0;
+  virtual void DeleteBuffer(VideoFrameBuffer* buffer) = 0;
+
+  // Frames; each made frame is the caller's until DeleteFrame. A frame keeps
+  // what it needs of `buffer`: later writes into the buffer do not show.
+  virtual VideoFrame* CreateFrame(const VideoFrameBuffer& buffer,
+                                  VideoRotation rotation,
+                                  int64_t timestamp_us) = 0;
+  virtual VideoFrame* CopyFrame(const VideoFrame& frame) = 0;
+  virtual void DeleteFrame(VideoFrame* frame) = 0;
+
+  // Codec values.
+  virtual const char* VoiceCodecName(VoiceCodec codec) = 0;
+  virtual std::string CodecTypeToPayloadString(int codec_type) = 0;
+  virtual int PayloadStringToCodecType(const char* name) = 0;
+  // Recommended bit rates in kbit/s.
+  virtual int MinBitrate(int width, int height, int frame_rate) = 0;
+  virtual int MaxBitrate(int width, int height, int frame_rate) = 0;
+  virtual int GetRequiredResolutionAlignment() = 0;
+  virtual void SetRequiredResolutionAlignment(int alignment) = 0;
+};
+
+// Installs `library` for the process (null uninstalls); the caller keeps it
+// alive while installed. Returns the one installed before.
+MediaLibrary* SetMediaLibrary(MediaLibrary* library);
+// The installed library, or null.
+MediaLibrary* GetMediaLibrary();
+
+}  // namespace vv::rtc
+
+#endif  // CORE_VV_RTC_MEDIA_LIBRARY_H_

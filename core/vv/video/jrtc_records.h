@@ -1,0 +1,50 @@
+// Conversions between the engine's records and the media library's fixed
+// layouts (core/vv/rtc/records.h). All by value and infallible: strings
+// longer than a library array are cut so that the terminator always fits,
+// and strings read back stop at the first NUL.
+#ifndef CORE_VV_VIDEO_JRTC_RECORDS_H_
+#define CORE_VV_VIDEO_JRTC_RECORDS_H_
+
+#include "core/vv/rtc/records.h"
+#include "core/vv/video/audio_codec_info.h"
+#include "core/vv/video/device_identity.h"
+#include "core/vv/video/media_packet.h"
+#include "core/vv/video/text_style.h"
+#include "core/vv/video/video_codec.h"
+#include "core/vv/video/video_format.h"
+#include "core/vv/video/video_sink_wants.h"
+
+namespace vv {
+
+// An unset target pixel count travels as -1; it comes back as a set -1.
+rtc::VideoSinkWants ToJRtcSinkWants(const VideoSinkWants& wants);
+VideoSinkWants FromJRtcSinkWants(const rtc::VideoSinkWants& wants);
+
+PacketOptions FromJRtcPacketOptions(const rtc::PacketOptions& options);
+
+// Each string keeps at most 511 bytes.
+rtc::DeviceName ToJRtcDeviceName(const DeviceName& name);
+DeviceName FromJRtcDeviceName(const rtc::DeviceName& name);
+
+// The name keeps at most 31 bytes; the library orders the bit rates
+// minimum, maximum, start.
+rtc::VideoCodec ToJRtcVideoCodec(const VideoCodec& codec);
+VideoCodec FromJRtcVideoCodec(const rtc::VideoCodec& codec);
+
+// The frame rate reaches the library as a whole number (29.97 gives 29.0).
+rtc::VideoFormat ToJRtcVideoFormat(const VideoFormat& format);
+VideoFormat FromJRtcVideoFormat(const rtc::VideoFormat& format);
+
+// The font name keeps at most 63 bytes.
+rtc::TextStyle ToJRtcTextStyle(const TextStyle& style);
+
+// The name keeps at most 31 bytes, the packet-time list its first five.
+rtc::AudioCodec ToJRtcAudioCodec(const AudioCodecInfo& codec);
+AudioCodecInfo FromJRtcAudioCodec(const rtc::AudioCodec& codec);
+
+rtc::RenderLayout ToJRtcRenderLayout(const RectF& layout);
+rtc::OverlayPosition ToJRtcOverlayPosition(const OverlayPosition& position);
+
+}  // namespace vv
+
+#endif  // CORE_VV_VIDEO_JRTC_RECORDS_H_

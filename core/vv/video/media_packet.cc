@@ -1,0 +1,24 @@
+#include "core/vv/video/media_packet.h"
+
+#include <utility>
+
+namespace vv {
+
+MediaBuffer::MediaBuffer(const rtc::CopyOnWriteBuffer& buffer)
+    : buffer_(buffer) {}
+
+MediaBuffer::MediaBuffer(const MediaBuffer& other) : buffer_(other.buffer_) {}
+
+MediaBuffer::~MediaBuffer() = default;
+
+MediaPacket::MediaPacket() = default;
+
+MediaPacket::MediaPacket(std::unique_ptr<MediaBuffer> buffer,
+                         const PacketOptions& options)
+    : buffer(std::move(buffer)), options(options) {}
+
+MediaPacket::MediaPacket(MediaPacket&&) noexcept = default;
+MediaPacket& MediaPacket::operator=(MediaPacket&&) noexcept = default;
+MediaPacket::~MediaPacket() = default;
+
+}  // namespace vv

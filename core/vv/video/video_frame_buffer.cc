@@ -1,0 +1,138 @@
+#include "core/vv/video/video_frame_buffer.h"
+
+#include <utility>
+
+#include "base/logging.h"
+#include "core/vv/rtc/media_library.h"
+
+namespace vv {
+
+VideoFrameBuffer::VideoFrameBuffer(rtc::VideoFrameBuffer* buffer)
+    : buffer_(buffer) {}
+
+VideoFrameBuffer::~VideoFrameBuffer() = default;
+
+int VideoFrameBuffer::Width() const {
+  return buffer_ ? buffer_->width() : 0;
+}
+
+int VideoFrameBuffer::Height() const {
+  return buffer_ ? buffer_->height() : 0;
+}
+
+scoped_refptr<I420Buffer> VideoFrameBuffer::ToI420() const {
+  rtc::MediaLibrary* library = rtc::GetMediaLibrary();
+  if (!library || !buffer_)
+    return nullptr;
+  return I420Buffer::Wrap(library->CopyToI420(*buffer_));
+}
+
+I420Buffer::I420Buffer(rtc::I420BufferInterface* buffer, bool owns_buffer)
+    : VideoFrameBuffer(buffer), i420_(buffer), owns_buffer_(owns_buffer) {}
+
+I420Buffer::~I420Buffer() {
+  if (owns_buffer_) {
+    if (rtc::MediaLibrary* library = rtc::GetMediaLibrary())
+      library->DeleteBuffer(i420_);
+  }
+  std::vector<base::OnceClosure> callbacks = std::move(destruction_callbacks_);
+  for (base::OnceClosure& callback : callbacks)
+    std::move(callback).Run();
+}
+
+// static
+scoped_refptr<I420Buffer> I420Buffer::Create(int width, int height) {
+  // A picture without pixels is nothing the library should be asked for.
+  if (width <= 0 || height <= 0)
+    return nullptr;
+  rtc::MediaLibrary* library = rtc::GetMediaLibrary();
+  if (!library)
+    return nullptr;
+  return Wrap(library->CreateI420Buffer(width, height));
+}
+
+// static
+scoped_refptr<I420Buffer> I420Buffer::Wrap(rtc::I420BufferInterface* buffer) {
+  if (!buffer)
+    return nullptr;
+  return scoped_refptr<I420Buffer>(new I420Buffer(buffer, true));
+}
+
+// static
+scoped_refptr<I420Buffer> I420Buffer::Rotate(const I420Buffer& source,
+                                             VideoRotation rotation) {
+  return Rotate(static_cast<const VideoFrameBuffer&>(source), rotation);
+}
+
+// static
+scoped_refptr<I420Buffer> I420Buffer::Rotate(const VideoFrameBuffer& source,
+                                             VideoRotation rotation) {
+  rtc::MediaLibrary* library = rtc::GetMediaLibrary();
+  if (!library || !source.GetNativeBuffer())
+    return nullptr;
+  return Wrap(library->RotateI420(*source.GetNativeBuffer(),
+                                  static_cast<rtc::VideoRotation>(rotation)));
+}
+
+// static
+void I420Buffer::SetBlack(I420Buffer* buffer) {
+  rtc::MediaLibrary* library = rtc::GetMediaLibrary();
+  if (library && buffer)
+    library->SetBlack(buffer->i420_);
+}
+
+scoped_refptr<I420Buffer> I420Buffer::MakeView() const {
+  return scoped_refptr<I420Buffer>(new I420Buffer(i420_, false));
+}
+
+void I420Buffer::AddDestructionCallback(base::OnceClosure callback) {
+  destruction_callbacks_.push_back(std::move(callback));
+}
+
+void I420Buffer::CropAndScaleFrom(const I420Buffer& source,
+                                  int offset_x,
+                                  int offset_y,
+                                  int crop_width,
+                                  int crop_height) {
+  rtc::MediaLibrary* library = rtc::GetMediaLibrary();
+  if (!library)
+    return;
+  library->CropAndScaleFrom(i420_, *source.i420_, offset_x, offset_y,
+                            crop_width, crop_height);
+}
+
+const uint8_t* I420Buffer::DataY() const {
+  return i420_->DataY();
+}
+const uint8_t* I420Buffer::DataU() const {
+  return i420_->DataU();
+}
+const uint8_t* I420Buffer::DataV() const {
+  return i420_->DataV();
+}
+uint8_t* I420Buffer::MutableDataY() {
+  return i420_->MutableDataY();
+}
+uint8_t* I420Buffer::MutableDataU() {
+  return i420_->MutableDataU();
+}
+uint8_t* I420Buffer::MutableDataV() {
+  return i420_->MutableDataV();
+}
+int I420Buffer::StrideY() const {
+  return i420_->StrideY();
+}
+int I420Buffer::StrideU() const {
+  return i420_->StrideU();
+}
+int I420Buffer::StrideV() const {
+  return i420_->StrideV();
+}
+int I420Buffer::ChromaWidth() const {
+  return i420_->ChromaWidth();
+}
+int I420Buffer::ChromaHeight() const {
+  return i420_->ChromaHeight();
+}
+
+}  // namespace vv

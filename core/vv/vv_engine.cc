@@ -1,0 +1,26 @@
+#include "core/vv/vv_engine.h"
+
+namespace vv {
+
+namespace {
+
+// The library's engine-wide option the root sets.
+constexpr int kRootEngineOption = 1;
+
+}  // namespace
+
+VVEngine::VVEngine(rtc::FactoryInterface* factory, rtc::EngineInterface* engine)
+    : factory_(factory), engine_(engine) {
+  device_monitor_ = CreateDeviceMonitor();
+  if (rtc::VideoEngine* video_engine = engine_->GetVideoEngine())
+    video_engine->SetUp(kRootEngineOption);
+}
+
+VVEngine::~VVEngine() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  engine_->Terminate();
+  factory_->DeleteEngine(engine_);
+  device_monitor_.reset();
+}
+
+}  // namespace vv
