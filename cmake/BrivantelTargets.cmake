@@ -39,8 +39,8 @@ macro(_brv_test_program exe sources)
   if(ARG_TEST_RESOURCE_LOCK)
     set(_brv_lock RESOURCE_LOCK ${ARG_TEST_RESOURCE_LOCK})
   endif()
-  # The environment is one property value: its separator is escaped so that
-  # the discovered tests get both variables.
+  # Discovered tests take each property as one list, so the two variables
+  # go through two properties.
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -48,7 +48,8 @@ macro(_brv_test_program exe sources)
     PROPERTIES TIMEOUT 300
                LABELS unit
                ${_brv_lock}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
+               ENVIRONMENT "BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
 endmacro()
 

@@ -50,6 +50,12 @@ phase build-rest cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# The sound tests play and record through a private PulseAudio server with
+# null sinks; the tests that share it hold one resource lock.
+pulse_dir="$PWD/$build/pulse"
+eval "$(bash scripts/pulse-test-server.sh start "$pulse_dir")"
+trap 'bash scripts/pulse-test-server.sh stop "$pulse_dir"' EXIT
+
 if [ "${BRV_SKIP_FUZZ:-0}" != "1" ]; then
   phase fuzz-runs ctest --test-dir "$build" -L fuzz -j "$jobs" --output-on-failure
 fi

@@ -106,7 +106,7 @@ TEST(H264PayloadTest, MalformedPayloadsAreRefused) {
   };
   for (const Case& c : kCases)
     EXPECT_FALSE(DepacketizeH264(c.payload.data(), c.payload.size()))
-        << testing::PrintToString(c.payload);
+        << ::testing::PrintToString(c.payload);
 }
 
 TEST(Vp8PayloadTest, RoundTripAndKeyFrameFlag) {
@@ -150,7 +150,7 @@ TEST(Vp8PayloadTest, DescriptorsRunningPastThePayloadAreRefused) {
   for (const Case& c : kCases)
     EXPECT_EQ(DepacketizeVp8(c.payload.data(), c.payload.size()).has_value(),
               c.ok)
-        << testing::PrintToString(c.payload);
+        << ::testing::PrintToString(c.payload);
 }
 
 }  // namespace

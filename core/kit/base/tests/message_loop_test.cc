@@ -297,7 +297,7 @@ TEST_F(MessageLoopTest, TaskOfDeadWeakPointerIsDropped) {
   EXPECT_EQ(1, receiver.hits());
 }
 
-class Recorder : public MessageLoop::DestructionObserver,
+class LoopObserverRecorder : public MessageLoop::DestructionObserver,
                  public MessageLoop::TaskObserver {
  public:
   void WillDestroyCurrentMessageLoop() override {
@@ -316,7 +316,7 @@ class Recorder : public MessageLoop::DestructionObserver,
 };
 
 TEST(MessageLoopLifetimeTest, ObserversAndPostsAfterDestruction) {
-  Recorder recorder;
+  LoopObserverRecorder recorder;
   scoped_refptr<SingleThreadTaskRunner> runner;
   bool destroyed_unrun = false;
   {

@@ -262,12 +262,17 @@ class ReadWatcher : public MessagePumpForIO::FdWatcher {
     if (quit_at && reads >= quit_at)
       RunLoop::QuitCurrentDeprecated();
   }
-  void OnFileCanWriteWithoutBlocking(int) override { ++writes; }
+  void OnFileCanWriteWithoutBlocking(int) override {
+    ++writes;
+    if (quit_at_write && writes >= quit_at_write)
+      RunLoop::QuitCurrentDeprecated();
+  }
 
   std::string data;
   int reads = 0;
   int writes = 0;
   int quit_at = 0;
+  int quit_at_write = 0;
 
  private:
   int fd_;
@@ -295,6 +300,10 @@ TEST_F(MessagePumpIOTest, WatchesReadinessPersistentAndOnce) {
   MessageLoopForIO::FileDescriptorWatcher once_controller;
   ASSERT_TRUE(loop_.WatchFileDescriptor(
       pair.a(), false, MessageLoopForIO::WATCH_WRITE, &once_controller, &once));
+  once.quit_at_write = 1;
+  RunLoop().Run();
+  // The socket stays writable: a watch that did not end would fire again in
+  // the passes that follow.
   RunLoop run_loop;
   loop_.task_runner()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
                                        TimeDelta::FromMilliseconds(20));
