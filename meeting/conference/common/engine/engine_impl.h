@@ -20,22 +20,581 @@
 namespace conf {
 
 // The implementation classes keep no state; each finds its module through
-// the hub.
-class BusinessImpl : public Business {};
-class RecordImpl : public Record {};
-class VideoImpl : public Video {};
-class VoiceImpl : public Voice {};
-class SSProviderImpl : public SSProvider {};
-class SSViewerImpl : public SSViewer {};
-class WhiteboardImpl : public Whiteboard {};
-class IPCameraImpl : public IPCamera {};
-class IPStreamImpl : public IPStream {};
-class MediaPlayerImpl : public MediaPlayer {};
-class FileShareImpl : public FileShare {};
-class PtzImpl : public Ptz {};
-class PlaybackImpl : public Playback {};
-class ExternalDeviceImpl : public ExternalDevice {};
+// the hub. The modules they serve are not in this program yet, so each
+// operation gives the answer for a module that is not there.
 
+// Without the business module nothing is entered: requests answer -2008,
+// the own-device operations -2000 (no video module finds the device).
+class BusinessImpl : public Business {
+ public:
+  int32_t SetCallbacks(const BusinessCallbacks& callbacks) override;
+  int32_t EntryConference(const EntryConferenceParams& params) override;
+  int32_t ExitConference(int32_t flag) override;
+  int32_t SetConferenceLauncher(bool launcher) override;
+  int32_t AdmitWaitingAttendee(const std::string& account, bool admit) override;
+  int32_t ApplyKeynoteSpeaker(bool apply) override;
+  int32_t AuthorizeKeynoteSpeaker(const std::string& account,
+                                  bool grant) override;
+  int32_t ApplySpeak(bool apply) override;
+  int32_t AuthorizeSpeak(const std::string& account, bool grant) override;
+  int32_t ApplyDataOperation(bool apply) override;
+  int32_t AuthorizeDataOperation(const std::string& account,
+                                 bool grant) override;
+  int32_t ApplySyncRight(bool apply) override;
+  int32_t AuthorizeSyncRight(const std::string& account, bool grant) override;
+  int32_t SendSyncState(const QConfSyncState& state) override;
+  int32_t RequestFlag6(bool set) override;
+  int32_t SetTempAdministrator(const std::string& account, bool grant) override;
+  int32_t ApplyTempAdministrator(const std::string& code) override;
+  int32_t OpenRemoteVideo(const std::string& account,
+                          uint32_t device,
+                          uint64_t value) override;
+  int32_t CloseRemoteVideo(const std::string& account,
+                           uint32_t device,
+                           uint64_t value) override;
+  int32_t QueryVideoDevice776(const std::string& account,
+                              uint32_t device) override;
+  int32_t QueryVideoShowers(const std::string& account) override;
+  int32_t SwitchMainVideo(uint32_t device) override;
+  int32_t ShareVideo(bool share) override;
+  int32_t EnableVideoDevice(uint32_t device) override;
+  int32_t DisableVideoDevice(uint32_t device) override;
+  int32_t SetRemotePreviewProhibited(uint32_t device, bool prohibit) override;
+  int32_t SetVideoDeviceShowText(uint32_t device,
+                                 const std::string& text) override;
+  int32_t SetVideoDeviceName(uint32_t device, const std::string& name) override;
+  int32_t SetVideoDeviceLevel(uint32_t device, int32_t level) override;
+  int32_t SetVideoDeviceOrientation(uint32_t device,
+                                    int32_t rotation,
+                                    bool mirror_horizontal,
+                                    bool mirror_vertical) override;
+  int32_t RoomOperation(const std::string& account, int32_t operation) override;
+  int32_t ModifyNickname(const std::string& nickname) override;
+  int32_t SendPrivateTextMessage(const std::string& receiver,
+                                 const QConfTextMessage& message) override;
+  int32_t SendTextMessage(const QConfTextMessage& message) override;
+  int32_t SendRelayData(const std::string& account,
+                        const std::vector<uint8_t>& data) override;
+  int32_t BroadcastRelayData(const std::vector<uint8_t>& data) override;
+  int32_t QueryRemoteMonitor(const std::string& account) override;
+  int32_t SetRoomAttribute(int32_t kind, int32_t value) override;
+  int32_t SendRunStateRequest816() override;
+  int32_t SetManagerPassword(const std::string& password) override;
+  int32_t RequestScreenShare() override;
+  int32_t ClearLocalScreenShare() override;
+  int32_t ApplyRemoteControl(const std::string& account) override;
+  int32_t StopRemoteControl(const std::string& account) override;
+  int32_t ReplyRemoteControl(const std::string& account, bool allow) override;
+  int32_t TakeBackRemoteControl(const std::string& account) override;
+  int32_t AuthorizeRemoteControl(const std::string& account) override;
+  int32_t SetSignIn(int32_t state) override;
+  int32_t SignIn() override;
+  int32_t QuerySignInRecords() override;
+  int32_t AuthorizeScreenShare(const std::string& account, bool grant) override;
+  int32_t StartServerRecord(bool flag, const std::string& name) override;
+  int32_t StopServerRecord(bool flag) override;
+  int32_t SetServerRecording705(bool first, bool second) override;
+  int32_t StartConferencePlayback(const std::string& record) override;
+  int32_t StopConferencePlayback() override;
+  int32_t SetPlaybackFlag699(bool flag) override;
+  int32_t ApplyMediaPlay(const std::string& media_path, int32_t value) override;
+  int32_t ReleaseMediaPlay() override;
+  int32_t SetMediaPlayPaused(bool paused) override;
+  int32_t SetSubtitles(const std::string& text) override;
+  int32_t MuteAccount(const std::string& account,
+                      bool microphone,
+                      bool mute) override;
+  int32_t CreateVote(const QConfVote& vote) override;
+  int32_t ModifyVote(const QConfVote& vote) override;
+  int32_t DeleteVote(uint64_t vote_id) override;
+  int32_t StartVote(uint64_t vote_id) override;
+  int32_t StopVote(uint64_t vote_id) override;
+  int32_t PublishVoteResult(uint64_t vote_id) override;
+  int32_t SubmitVote(uint64_t vote_id,
+                     const std::vector<int32_t>& choices) override;
+  int32_t SendVoteCommand739(uint64_t vote_id) override;
+  int32_t AddFileShare(const QFileStore& file,
+                       const std::vector<std::string>& receivers) override;
+  int32_t RemoveFileShare(const QFileStore& file) override;
+  int32_t UpdateFileShare(const QFileStore& file) override;
+  int32_t QueryFileShareList() override;
+  int32_t ModifyFileShareReceivers(
+      const QFileStore& file,
+      const std::vector<std::string>& receivers) override;
+  int32_t ApplyFileShareDownload(const QFileStore& file,
+                                 const std::string& first,
+                                 const std::string& second) override;
+  int32_t CompleteFileShareDownload(const QFileStore& file) override;
+  int32_t QueryFileShareInfo(const QFileStore& file, bool flag) override;
+  int32_t SendCommand808(uint32_t value,
+                         const std::vector<uint8_t>& data) override;
+  int32_t QueryWaitingRoom() override;
+  int32_t SendWaitingRoomText(const std::string& receiver,
+                              const std::string& text) override;
+  int32_t StartGroupDiscussion(const QConfGroup& group) override;
+  int32_t StopGroupDiscussion() override;
+  int32_t QueryGroupDiscussion() override;
+  int32_t MoveAttendeesToGroups(
+      const std::vector<std::pair<std::string, uint32_t>>& moves) override;
+};
+
+// Without the record module nothing records: starts fail with -1, stops
+// find nothing to stop (-1), and every holder reads empty.
+class RecordImpl : public Record {
+ public:
+  int32_t AddObserver(RecordObserver* observer) override;
+  int32_t RemoveObserver(RecordObserver* observer) override;
+  int32_t StartConfRecord(const std::string& path,
+                          int32_t first,
+                          int32_t second,
+                          int32_t third) override;
+  int32_t StopConfRecord() override;
+  int32_t StartScreenRecord(const std::string& file,
+                            const RecordParameters& parameters) override;
+  int32_t StopScreenRecord() override;
+  int32_t StartScreenStream(const std::string& target,
+                            const RecordParameters& parameters) override;
+  int32_t StopScreenStream() override;
+  int32_t StartMixRecord(const std::string& file,
+                         const RecordParameters& parameters) override;
+  int32_t StopMixRecord() override;
+  int32_t StartMixStream(const std::string& target,
+                         const RecordParameters& parameters) override;
+  int32_t StopMixStream() override;
+  int32_t RecorderCommand6(uint32_t value) override;
+  int32_t RecorderCommand7(uint32_t value) override;
+  int32_t StartSinglePointRecord(const std::string& file,
+                                 const RecordParameters& parameters) override;
+  int32_t StopSinglePointRecord() override;
+  int32_t GetRecordState() override;
+  bool IsRecordBusy() override;
+  bool IsRecordActive() override;
+  bool IsRecording() override;
+};
+
+// Without the video module there is no device and no remote video: device
+// operations answer -2000, lists are empty, getters read their neutral
+// values, setters fail with -1.
+class VideoImpl : public Video {
+ public:
+  int32_t SetCallbacks(const VideoCallbacks& callbacks) override;
+  int32_t CreateRenderer(vv::VideoRenderer** renderer,
+                         void* native_window,
+                         int32_t left,
+                         int32_t top,
+                         int32_t width,
+                         int32_t height) override;
+  int32_t GetLocalVideoState(int32_t* state, uint32_t device) override;
+  int32_t GetLocalVideoDeviceCount() override;
+  void GetLocalVideoDevices(std::vector<LocalVideoDevice>* list) override;
+  void GetLocalVideoDevice(LocalVideoDevice* record, uint32_t device) override;
+  int32_t FindLocalVideoDevice(const std::string& id_string) override;
+  void GetDeviceResolutions(std::vector<VideoResolution>* list,
+                            uint32_t device,
+                            VideoResolution limit) override;
+  void GetDeviceTypeResolutions(std::vector<VideoResolution>* list,
+                                int32_t device_type,
+                                VideoResolution limit) override;
+  int32_t GetDefaultFrameRate() override;
+  void GetVideoDeviceConfig(VideoDeviceConfig* config,
+                            uint32_t device) override;
+  void GetVideoDeviceConfigById(VideoDeviceConfig* config,
+                                const std::string& id_string) override;
+  int32_t SetVideoDeviceConfig(uint32_t device,
+                               const VideoDeviceConfig& config) override;
+  int32_t SetVideoDeviceConfigById(const std::string& id_string,
+                                   const VideoDeviceConfig& config) override;
+  int32_t SetPreviewMode(bool preview) override;
+  bool GetPreviewMode() override;
+  int32_t RestartLocalVideoCapture(uint32_t device,
+                                   const std::string& setting,
+                                   int32_t value) override;
+  void GetLocalVideoShowName(std::string* name, uint32_t device) override;
+  void GetDeviceModuleList1(std::vector<std::string>* list) override;
+  void GetDeviceModuleList0(std::vector<std::string>* list) override;
+  bool GetDeviceModuleFlagA() override;
+  bool GetDeviceModuleFlagB() override;
+  void AddRemoteVideoViewer(RemoteVideoViewer** viewer,
+                            const std::string& account,
+                            uint32_t device,
+                            int32_t width,
+                            int32_t height) override;
+  int32_t SetRemoteVideoViewSize(const std::string& account,
+                                 uint32_t device,
+                                 RemoteVideoViewer* viewer,
+                                 int32_t width,
+                                 int32_t height) override;
+  int32_t SetRemoteVideoRecording(const std::string& account,
+                                  uint32_t device,
+                                  bool recording) override;
+  bool IsRemoteVideoRecording(const std::string& account,
+                              uint32_t device) override;
+  int32_t SetRemoteVideoText(const std::string& account,
+                             uint32_t device,
+                             const std::string& text,
+                             int32_t value) override;
+  void GetRemoteVideoShowName(std::string* name,
+                              const std::string& account,
+                              uint32_t device) override;
+  int32_t SetVideoTextStyle(const VideoTextStyle& style,
+                            const VideoTextPlacement& placement) override;
+  int32_t SetVideoTextType(int32_t type, const std::string& text) override;
+  int32_t GetVideoTextType() override;
+  std::string GetVideoText() override;
+  int32_t ShowVideoDebugInfo(bool show) override;
+  bool IsVideoDebugInfoShown() override;
+  int32_t EnableSVCSend(bool enable) override;
+  bool IsSVCSendEnabled() override;
+  int32_t SetSVCRecvType(int32_t type) override;
+  int32_t GetSVCRecvType() override;
+  int32_t EnableVideoJitter(bool enable) override;
+  bool IsVideoJitterEnabled() override;
+  int32_t EnablePreviewActivityDetection(bool enable) override;
+  bool IsPreviewActivityDetectionEnabled() override;
+  int32_t SetEncodeRCMode(int32_t mode) override;
+  int32_t GetEncodeRCMode() override;
+  int32_t SetDegradationPreference(int32_t preference) override;
+  int32_t GetDegradationPreference() override;
+  int32_t SetQualityScale(double scale) override;
+  double GetQualityScale() override;
+  int32_t EnableHardwareAccelerated(bool enable) override;
+  bool IsHardwareAccelerated() override;
+};
+
+// Without the voice module: setters and starts fail with -1, stops find
+// an empty slot (-2000), accounts have no remote voice (-2020), getters
+// read their neutral values.
+class VoiceImpl : public Voice {
+ public:
+  int32_t SetCallbacks(const VoiceCallbacks& callbacks) override;
+  int32_t SetAudioCodecType(int32_t codec_mode, int32_t delay_mode) override;
+  int32_t GetAudioCodecType(AudioCodecType* type) override;
+  bool IsAudioCodecTypeSupported(int32_t codec_mode,
+                                 int32_t delay_mode) override;
+  int32_t GetAudioInputDevice() override;
+  int32_t GetAudioOutputDevice() override;
+  std::vector<AudioDeviceInfo> GetAudioInputDevices() override;
+  std::vector<AudioDeviceInfo> GetAudioOutputDevices() override;
+  int32_t SetAudioInputDevice(int32_t device) override;
+  int32_t SetAudioOutputDevice(int32_t device) override;
+  int32_t SetAudioInputVolume(double volume) override;
+  double GetAudioInputVolume() override;
+  int32_t SetAudioOutputVolume(double volume) override;
+  double GetAudioOutputVolume() override;
+  int32_t SetAudioDeviceSwitch(bool enable) override;
+  int32_t EnableEchoControl(bool enable) override;
+  int32_t EnableNoiseSuppression(bool enable) override;
+  int32_t EnableAutomaticGainControl(bool enable) override;
+  int32_t EnableVoiceActivityDetection(bool enable) override;
+  int32_t EnableComfortNoise(bool enable) override;
+  bool IsEchoControlEnabled() override;
+  bool IsNoiseSuppressionEnabled() override;
+  bool IsAutomaticGainControlEnabled() override;
+  bool IsVoiceActivityDetectionEnabled() override;
+  bool IsComfortNoiseEnabled() override;
+  int32_t SetToneAdjustment(int32_t first, int32_t second) override;
+  int32_t EnableHighPassFilter(bool enable) override;
+  bool IsHighPassFilterEnabled() override;
+  int32_t SetMicrophoneMute(bool mute) override;
+  int32_t SetSpeakerMute(bool mute) override;
+  bool IsMicrophoneMuted() override;
+  bool IsSpeakerMuted() override;
+  int32_t SetVoiceOption2(bool enable) override;
+  int32_t SetVoiceOption3(bool enable) override;
+  int32_t SetVoiceOption4(bool enable) override;
+  int32_t SetVoiceOption5(bool enable) override;
+  int32_t SetVoiceOption6(bool enable) override;
+  int32_t SetVoiceOption7(bool enable) override;
+  int32_t SetVoiceOption16(bool enable) override;
+  int32_t SetVoiceOption17(bool enable) override;
+  int32_t SetVoiceOption18(bool enable) override;
+  int32_t SetVoiceOption19(bool enable) override;
+  int32_t SetVoiceOption20(bool enable) override;
+  int32_t SetVoiceOption21(bool enable) override;
+  bool GetVoiceOption2() override;
+  bool GetVoiceOption3() override;
+  bool GetVoiceOption4() override;
+  bool GetVoiceOption5() override;
+  bool GetVoiceOption6() override;
+  bool GetVoiceOption7() override;
+  bool GetVoiceOption16() override;
+  bool GetVoiceOption17() override;
+  bool GetVoiceOption18() override;
+  bool GetVoiceOption19() override;
+  bool GetVoiceOption20() override;
+  bool GetVoiceOption21() override;
+  int32_t StartLocalVoicePlayback() override;
+  int32_t StopLocalVoicePlayback() override;
+  int32_t OpenAudioFileSource(const std::string& file,
+                              int32_t first,
+                              int32_t second) override;
+  int32_t CloseAudioFileSource() override;
+  int32_t UseAudioFileAsMicrophone(const std::string& file,
+                                   int32_t value,
+                                   float volume) override;
+  int32_t StopAudioFileMicrophone() override;
+  int32_t StartLocalVoiceFileRecord(const std::string& file,
+                                    int32_t first,
+                                    int32_t second) override;
+  int32_t StartRemoteVoiceFileRecord(const std::string& account,
+                                     const std::string& file,
+                                     int32_t first,
+                                     int32_t second) override;
+  int32_t StopLocalVoiceFileRecord() override;
+  int32_t StopRemoteVoiceFileRecord(const std::string& account) override;
+  int32_t StartMixedVoiceFileRecord(const std::string& file,
+                                    int32_t first,
+                                    int32_t second) override;
+  int32_t StopMixedVoiceFileRecord() override;
+  int32_t SetAudioIoMode(int32_t mode) override;
+  int32_t GetAudioIoMode() override;
+};
+
+// Without the screen-share module there is no capturer: setters fail with
+// -1 and getters read their neutral values.
+class SSProviderImpl : public SSProvider {
+ public:
+  int32_t SetCallback(const ScreenCaptureErrorCallback& callback) override;
+  int32_t SelectCapturer(int32_t kind) override;
+  int32_t GetCapturerKind() override;
+  int32_t SetEncoderMode(int32_t mode) override;
+  int32_t GetEncoderMode() override;
+  int32_t SetCaptureTarget(int64_t target) override;
+  int64_t GetCaptureTarget() override;
+  int32_t ShareCaptureAudio(bool share) override;
+  bool IsCaptureAudioShared() override;
+  int32_t SetCaptureAudioVolume(double volume) override;
+  double GetCaptureAudioVolume() override;
+};
+
+// Without the screen-share module no sharer can be watched.
+class SSViewerImpl : public SSViewer {
+ public:
+  int32_t SendControlCommand(const std::string& sharer_account,
+                             const std::string& command) override;
+  bool AddSharerSink(const std::string& sharer_account,
+                     ss::DesktopFrameSink* sink) override;
+  int32_t RemoveSharerSink(const std::string& sharer_account,
+                           ss::DesktopFrameSink* sink) override;
+  int32_t SetSharerDeadline(const std::string& sharer_account,
+                            base::TimeDelta span) override;
+};
+
+// Without the whiteboard module there is no whiteboard engine.
+class WhiteboardImpl : public Whiteboard {
+ public:
+  wb::WBEngine* GetEngine() override;
+};
+
+// Without the IP camera module nothing searches and no camera is open.
+class IPCameraImpl : public IPCamera {
+ public:
+  int32_t SearchCameras(const IPCameraSearchCallback& callback) override;
+  int32_t GetCameraInfo(const std::string& address,
+                        int32_t port,
+                        const IPCameraSearchCallback& callback) override;
+  bool IsSearching() override;
+  int32_t StopSearch() override;
+  int32_t AddObserver(IPCameraObserver* observer) override;
+  int32_t RemoveObserver(IPCameraObserver* observer) override;
+  int32_t OpenCamera(const IPCameraSettings& settings) override;
+  int32_t CloseCamera(uint16_t device_id) override;
+  int32_t SetCameraAudioDisabled(uint16_t device_id, bool disabled) override;
+  int32_t SetCameraAudioOption(uint16_t device_id, bool option) override;
+  bool IsCameraAudioDisabled(uint16_t device_id) override;
+  bool GetCameraAudioOption(uint16_t device_id) override;
+  int32_t SetCameraVolume(uint16_t device_id, double volume) override;
+};
+
+// Without the IP stream module no stream is open.
+class IPStreamImpl : public IPStream {
+ public:
+  int32_t AddObserver(IPStreamObserver* observer) override;
+  int32_t RemoveObserver(IPStreamObserver* observer) override;
+  int32_t OpenStream(const IPStreamSettings& settings) override;
+  int32_t CloseStream(uint16_t device_id) override;
+  int32_t SetStreamAudioDisabled(uint16_t device_id, bool disabled) override;
+  int32_t SetStreamAudioOption(uint16_t device_id, bool option) override;
+  bool IsStreamAudioDisabled(uint16_t device_id) override;
+  bool GetStreamAudioOption(uint16_t device_id) override;
+  int32_t SetStreamVolume(uint16_t device_id, double volume) override;
+};
+
+// Without the media-play module there is no player.
+class MediaPlayerImpl : public MediaPlayer {
+ public:
+  int32_t OpenUri(const std::string& uri,
+                  const std::string& user,
+                  const std::string& password,
+                  uint16_t device_id,
+                  int32_t first,
+                  int32_t second,
+                  int32_t third) override;
+  int32_t OpenFile(const std::string& path,
+                   uint16_t device_id,
+                   int32_t value) override;
+  int32_t Close() override;
+  int32_t Pause(bool pause) override;
+  int32_t SetVolume(double volume) override;
+  int32_t GetState() override;
+  double GetVolume() override;
+  int64_t GetPosition() override;
+  int32_t Seek(int64_t position) override;
+  int64_t GetDuration() override;
+};
+
+// Without the file-share module there is no task: every task id is
+// unknown.
+class FileShareImpl : public FileShare {
+ public:
+  int32_t SetCallbacks(const FileShareCallbacks& callbacks) override;
+  int32_t AddUploadTask(const QFileStore& task) override;
+  int32_t RemoveUploadTask(int32_t task_id) override;
+  int32_t StartUploadTask(int32_t task_id) override;
+  int32_t PauseUploadTask(int32_t task_id) override;
+  int32_t ContinueUploadTask(int32_t task_id) override;
+  int32_t ResetUploadTask(int32_t task_id) override;
+  int32_t AddDownloadTask(const QFileStore& task, int32_t value) override;
+  int32_t PauseDownloadTask(int32_t task_id) override;
+  int32_t ContinueDownloadTask(int32_t task_id) override;
+  int32_t RemoveDownloadTask(int32_t task_id) override;
+  std::unique_ptr<QFileStore> GetUploadTask(int32_t task_id) override;
+  int32_t GetUploadTaskState(int32_t task_id) override;
+  std::unique_ptr<QFileStore> GetDownloadTask(int32_t task_id) override;
+  int32_t GetDownloadTaskState(int32_t task_id) override;
+};
+
+// Without the PTZ module no key has a controller.
+class PtzImpl : public Ptz {
+ public:
+  int32_t SetCallbacks(const PtzCallbacks& callbacks) override;
+  int32_t OpenCameraPtz(const std::string& key,
+                        const PtzCameraParameters& parameters) override;
+  int32_t OpenSerialPtz(const std::string& key,
+                        const PtzSerialSettings& settings) override;
+  int32_t ClosePtz(const std::string& key) override;
+  int32_t StartMove(const std::string& key,
+                    int32_t direction,
+                    int32_t speed) override;
+  int32_t StartZoomOut(const std::string& key, int32_t speed) override;
+  int32_t StartZoomIn(const std::string& key, int32_t speed) override;
+  int32_t Stop(const std::string& key) override;
+  int32_t SetPreset(const std::string& key,
+                    int32_t preset,
+                    int32_t value) override;
+  int32_t GotoPreset(const std::string& key,
+                     int32_t preset,
+                     int32_t value) override;
+  int32_t Power(const std::string& key, bool on) override;
+  int32_t BrightIncrease(const std::string& key) override;
+  int32_t BrightDecrease(const std::string& key) override;
+  int32_t AWB(const std::string& key) override;
+  int32_t AutoScan(const std::string& key) override;
+};
+
+// Without the playback module nothing is open or being repaired.
+class PlaybackImpl : public Playback {
+ public:
+  int32_t SetCallbacks(const PlaybackCallbacks& callbacks) override;
+  int32_t Open(const std::string& path) override;
+  int32_t Play(int32_t value) override;
+  int32_t Pause() override;
+  int32_t Continue() override;
+  int32_t Seek(int64_t position) override;
+  int32_t Close() override;
+  int32_t GetPosition(int64_t* position) override;
+  int32_t GetDuration(int64_t* duration) override;
+  bool IsOpened() override;
+  int32_t StartRepair(const std::string& path) override;
+  int32_t StopRepair() override;
+  bool IsRepairing() override;
+  void GetTrackList(std::vector<PlaybackTrack>* list, int32_t value) override;
+};
+
+// Without the external-device module no identity names a device.
+class ExternalDeviceImpl : public ExternalDevice {
+ public:
+  int32_t SetCallbacks(const ExternalDeviceCallbacks& callbacks) override;
+  int32_t SetIdentity(const std::string& first,
+                      const std::string& second,
+                      int32_t value) override;
+  int32_t AddStreamInputDevice(const ExternalDeviceDescription& description,
+                               int32_t first,
+                               int32_t second,
+                               int32_t third) override;
+  int32_t AddFrameInputDevice(const ExternalDeviceDescription& description,
+                              int32_t value) override;
+  int32_t PushEncodedVideo(uint16_t identity,
+                           const uint8_t* data,
+                           int32_t length) override;
+  int32_t PushEncodedVoice(uint16_t identity,
+                           const uint8_t* data,
+                           int32_t length,
+                           int32_t value) override;
+  int32_t PushVideoFrame(uint16_t identity,
+                         const ExternalVideoFrame& frame) override;
+  int32_t PushVoiceSamples(uint16_t identity,
+                           const int16_t* samples,
+                           int32_t count,
+                           int32_t sample_rate) override;
+  int32_t RemoveDevice(uint16_t identity) override;
+  int32_t AddLocalVideoEncodedFrameToNetRender(uint16_t identity,
+                                               uint32_t device) override;
+  int32_t RemoveLocalVideoEncodedFrameToNetRender(uint16_t identity,
+                                                  uint32_t device) override;
+  int32_t AddRemoteVideoToNetRender(uint16_t identity,
+                                    const std::string& account,
+                                    uint32_t device) override;
+  int32_t RemoveRemoteVideoToNetRender(uint16_t identity,
+                                       const std::string& account,
+                                       uint32_t device) override;
+  int32_t AllowPreviewVideosToNetRender(uint16_t identity) override;
+  int32_t DisableVideosToNetRender(uint16_t identity) override;
+  int32_t AllowRemoteVideosToNetRender(uint16_t identity) override;
+  int32_t DisableRemoteVideosToNetRender(uint16_t identity) override;
+  int32_t AddLocalVoiceDataToNetRender(uint16_t identity) override;
+  int32_t RemoveLocalVoiceToNetRender(uint16_t identity) override;
+  int32_t AddRemoteVoiceDataToNetRender(uint16_t identity,
+                                        const std::string& account) override;
+  int32_t RemoveRemoteVoiceToNetRender(uint16_t identity,
+                                       const std::string& account) override;
+  int32_t AllowVoiceDataToNetRender(uint16_t identity) override;
+  int32_t DisableVoicesToNetRender(uint16_t identity) override;
+  int32_t AllowRemoteVoicesToNetRender(uint16_t identity) override;
+  int32_t DisableVoiceDataToNetRender(uint16_t identity) override;
+  int32_t AddLocalVideoTap(uint32_t device,
+                           int32_t first,
+                           int32_t second) override;
+  int32_t RemoveLocalVideoTap(uint32_t device) override;
+  int32_t AddRemoteVideoTap(const std::string& account,
+                            uint32_t device,
+                            int32_t first,
+                            int32_t second) override;
+  int32_t RemoveRemoteVideoTap(const std::string& account,
+                               uint32_t device) override;
+  int32_t AddLocalVideoTapEx(uint32_t device,
+                             int32_t first,
+                             int32_t second) override;
+  int32_t RemoveLocalVideoTapEx(uint32_t device) override;
+  int32_t AddRemoteVideoTapEx(const std::string& account,
+                              uint32_t device,
+                              int32_t first,
+                              int32_t second) override;
+  int32_t RemoveRemoteVideoTapEx(const std::string& account,
+                                 uint32_t device) override;
+  int32_t AddLocalVoiceTap(int32_t first, int32_t second) override;
+  int32_t RemoveLocalVoiceTap() override;
+  int32_t AddRemoteVoiceTap(const std::string& account,
+                            int32_t first,
+                            int32_t second) override;
+  int32_t RemoveRemoteVoiceTap(const std::string& account) override;
+  int32_t AddLocalVoiceTapEx(int32_t first, int32_t second) override;
+  int32_t RemoveLocalVoiceTapEx() override;
+  int32_t AddRemoteVoiceTapEx(const std::string& account,
+                              int32_t first,
+                              int32_t second) override;
+  int32_t RemoveRemoteVoiceTapEx(const std::string& account) override;
+};
 class DataServerMonitorImpl : public DataServerMonitor {
  public:
   void SetDataServerObserverCallbacks(

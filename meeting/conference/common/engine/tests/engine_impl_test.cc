@@ -64,6 +64,8 @@ TEST_F(EngineTest, SeventeenReferencesAndTheirReleasePositions) {
   monitor->SetDataServerObserverCallbacks(DataServerMonitorCallbacks());
   EXPECT_EQ(16, monitor->Release());
   SSViewer* viewer = engine;
+  // The command sender's operation ahead of Release does not release.
+  EXPECT_EQ(-1, viewer->SendControlCommand("bob", "command"));
   EXPECT_EQ(15, viewer->Release());
   struct Case {
     const char* name;

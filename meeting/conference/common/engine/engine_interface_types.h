@@ -1,0 +1,135 @@
+// Records and callback types that the engine interfaces take or give.
+// Those that belong to modules not in this program yet (renderers, frame
+// sinks, recorders, observers and the user-interface wrappers' callback
+// tables) are only named here; the module that owns each one defines it.
+#ifndef MEETING_CONFERENCE_COMMON_ENGINE_ENGINE_INTERFACE_TYPES_H_
+#define MEETING_CONFERENCE_COMMON_ENGINE_ENGINE_INTERFACE_TYPES_H_
+
+#include <cstdint>
+#include <string>
+
+#include "base/callback.h"
+
+namespace vv {
+class VideoRenderer;
+}  // namespace vv
+
+namespace wb {
+class WBEngine;
+}  // namespace wb
+
+namespace ss {
+class DesktopFrameSink;
+
+// The screen-share command sender that the viewer interface extends: its
+// one operation stands ahead of the viewer's Release.
+class ISSControlCommandSender {
+ public:
+  // Sends a control command to the sharer over the screen-share channel.
+  virtual int32_t SendControlCommand(const std::string& sharer_account,
+                                     const std::string& command) = 0;
+
+ protected:
+  // Not deleted through this base.
+  ~ISSControlCommandSender() = default;
+};
+}  // namespace ss
+
+namespace conf {
+
+// The user-interface wrappers' callback tables; each module keeps copies.
+struct BusinessCallbacks;        // 153 entries
+struct VideoCallbacks;           // 3 entries
+struct VoiceCallbacks;           // 2 entries
+struct FileShareCallbacks;       // 7 entries
+struct PlaybackCallbacks;        // 10 entries
+struct PtzCallbacks;             // 3 entries
+struct ExternalDeviceCallbacks;  // 10 entries
+using ScreenCaptureErrorCallback = base::RepeatingCallback<void(int32_t)>;
+
+// Observers and settings of the record and device modules.
+class RecordObserver;
+class IPCameraObserver;
+class IPStreamObserver;
+class RemoteVideoViewer;
+struct RecordParameters;
+struct IPCameraSettings;
+struct IPStreamSettings;
+struct IPCameraSearchResult;
+struct PtzCameraParameters;
+struct PtzSerialSettings;
+struct ExternalVideoFrame;
+using IPCameraSearchCallback =
+    base::RepeatingCallback<void(const IPCameraSearchResult&)>;
+
+// A local camera's capture and encode settings.
+struct VideoDeviceConfig {
+  int32_t capture_width = 0;
+  int32_t capture_height = 0;
+  int32_t encode_width = 0;
+  int32_t encode_height = 0;
+  int32_t frame_rate = 0;
+  int32_t quality = 0;
+};
+
+// One local camera. A device that is not there reads as the empty record
+// with kNoVideoDeviceFlags.
+inline constexpr uint32_t kNoVideoDeviceFlags = 0xf00000;
+struct LocalVideoDevice {
+  uint32_t id = 0;
+  std::string name;
+  std::string id_string;
+  VideoDeviceConfig config;
+  uint32_t flags = kNoVideoDeviceFlags;
+};
+
+struct VideoResolution {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The text drawn over videos: font sizes and offsets, colour and face.
+struct VideoTextStyle {
+  int32_t values[4] = {};
+  uint8_t bytes[3] = {};
+  std::string face;
+};
+struct VideoTextPlacement {
+  int32_t first = 0;
+  int32_t second = 0;
+};
+
+// Codec mode and delay mode (frame length in ms / 30 - 1).
+struct AudioCodecType {
+  int32_t codec_mode = 0;
+  int32_t delay_mode = 0;
+};
+
+struct AudioDeviceInfo {
+  int32_t id = -1;
+  std::string name;
+};
+
+struct PlaybackTrack {
+  int32_t id = 0;
+  std::string name;
+};
+
+// A device fed by the application or announced by a net-render endpoint.
+// Two descriptions name the same device when kind, port, address and name
+// are equal (address and name without regard to ASCII case).
+struct ExternalDeviceDescription {
+  int32_t kind = 0;  // 0 to 3: bits 12-13 of the device's identity.
+  int32_t mode = 0;  // 4 sets bit 14 of the identity.
+  int32_t third = 0;
+  int32_t frame_value = 0;     // handed with every pushed frame
+  int32_t stream_value_a = 0;  // handed, with b, with every encoded block
+  int32_t stream_value_b = 0;
+  int32_t port = 0;
+  std::string address;  // at most 255 bytes
+  std::string name;     // at most 255 bytes
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_COMMON_ENGINE_ENGINE_INTERFACE_TYPES_H_

@@ -1,0 +1,1682 @@
+// The engine interfaces whose modules this program does not have yet. Each
+// operation gives the answer of a module that is not there: -1 for what
+// would need the module, the "no such thing" code where the caller asks
+// about a device, task, account or open file (none can exist), and the
+// neutral value for getters. None of them reports success. Each module's
+// issue replaces its interface's answers with the forwarding to the module.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "meeting/common/error_codes.h"
+#include "meeting/conference/common/engine/engine_impl.h"
+
+namespace conf {
+namespace {
+
+// What an operation answers when its module is not in the hub.
+constexpr int32_t kModuleAbsent = -1;
+// The remote-video requests refuse the all-ones value before anything else.
+constexpr uint64_t kAllOnesValue = ~uint64_t{0};
+constexpr int32_t kRefusedArgument = -1;
+// The frame rate the video module starts cameras with.
+constexpr int32_t kDefaultVideoFrameRate = 30;
+// The media player's state while no player exists.
+constexpr int32_t kMediaPlayerClosed = -1;
+
+}  // namespace
+
+// BusinessImpl.
+
+int32_t BusinessImpl::SetCallbacks(const BusinessCallbacks& /*callbacks*/) {
+  return kModuleAbsent;
+}
+
+int32_t BusinessImpl::EntryConference(const EntryConferenceParams& /*params*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ExitConference(int32_t /*flag*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SetConferenceLauncher(bool /*launcher*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::AdmitWaitingAttendee(const std::string& /*account*/,
+                                           bool /*admit*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ApplyKeynoteSpeaker(bool /*apply*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::AuthorizeKeynoteSpeaker(const std::string& /*account*/,
+                                              bool /*grant*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ApplySpeak(bool /*apply*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::AuthorizeSpeak(const std::string& /*account*/,
+                                     bool /*grant*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ApplyDataOperation(bool /*apply*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::AuthorizeDataOperation(const std::string& /*account*/,
+                                             bool /*grant*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ApplySyncRight(bool /*apply*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::AuthorizeSyncRight(const std::string& /*account*/,
+                                         bool /*grant*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SendSyncState(const QConfSyncState& /*state*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::RequestFlag6(bool /*set*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SetTempAdministrator(const std::string& /*account*/,
+                                           bool /*grant*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ApplyTempAdministrator(const std::string& /*code*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::OpenRemoteVideo(const std::string& /*account*/,
+                                      uint32_t /*device*/,
+                                      uint64_t value) {
+  return value == kAllOnesValue ? kRefusedArgument
+                                : common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::CloseRemoteVideo(const std::string& /*account*/,
+                                       uint32_t /*device*/,
+                                       uint64_t value) {
+  return value == kAllOnesValue ? kRefusedArgument
+                                : common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::QueryVideoDevice776(const std::string& /*account*/,
+                                          uint32_t /*device*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::QueryVideoShowers(const std::string& /*account*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SwitchMainVideo(uint32_t /*device*/) {
+  return common::FAILED;
+}
+
+int32_t BusinessImpl::ShareVideo(bool /*share*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::EnableVideoDevice(uint32_t /*device*/) {
+  return common::FAILED;
+}
+
+int32_t BusinessImpl::DisableVideoDevice(uint32_t /*device*/) {
+  return common::FAILED;
+}
+
+int32_t BusinessImpl::SetRemotePreviewProhibited(uint32_t /*device*/,
+                                                 bool /*prohibit*/) {
+  return common::FAILED;
+}
+
+int32_t BusinessImpl::SetVideoDeviceShowText(uint32_t /*device*/,
+                                             const std::string& /*text*/) {
+  return common::FAILED;
+}
+
+int32_t BusinessImpl::SetVideoDeviceName(uint32_t /*device*/,
+                                         const std::string& /*name*/) {
+  return common::FAILED;
+}
+
+int32_t BusinessImpl::SetVideoDeviceLevel(uint32_t /*device*/,
+                                          int32_t /*level*/) {
+  return common::FAILED;
+}
+
+int32_t BusinessImpl::SetVideoDeviceOrientation(uint32_t /*device*/,
+                                                int32_t /*rotation*/,
+                                                bool /*mirror_horizontal*/,
+                                                bool /*mirror_vertical*/) {
+  return common::FAILED;
+}
+
+int32_t BusinessImpl::RoomOperation(const std::string& /*account*/,
+                                    int32_t /*operation*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ModifyNickname(const std::string& /*nickname*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SendPrivateTextMessage(
+    const std::string& /*receiver*/,
+    const QConfTextMessage& /*message*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SendTextMessage(const QConfTextMessage& /*message*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SendRelayData(const std::string& /*account*/,
+                                    const std::vector<uint8_t>& /*data*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::BroadcastRelayData(const std::vector<uint8_t>& /*data*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::QueryRemoteMonitor(const std::string& /*account*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SetRoomAttribute(int32_t /*kind*/, int32_t /*value*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SendRunStateRequest816() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SetManagerPassword(const std::string& /*password*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::RequestScreenShare() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ClearLocalScreenShare() {
+  return kModuleAbsent;
+}
+
+int32_t BusinessImpl::ApplyRemoteControl(const std::string& /*account*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StopRemoteControl(const std::string& /*account*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ReplyRemoteControl(const std::string& /*account*/,
+                                         bool /*allow*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::TakeBackRemoteControl(const std::string& /*account*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::AuthorizeRemoteControl(const std::string& /*account*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SetSignIn(int32_t /*state*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SignIn() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::QuerySignInRecords() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::AuthorizeScreenShare(const std::string& /*account*/,
+                                           bool /*grant*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StartServerRecord(bool /*flag*/,
+                                        const std::string& /*name*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StopServerRecord(bool /*flag*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SetServerRecording705(bool /*first*/, bool /*second*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StartConferencePlayback(const std::string& /*record*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StopConferencePlayback() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SetPlaybackFlag699(bool /*flag*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ApplyMediaPlay(const std::string& /*media_path*/,
+                                     int32_t /*value*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ReleaseMediaPlay() {
+  return kModuleAbsent;
+}
+
+int32_t BusinessImpl::SetMediaPlayPaused(bool /*paused*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SetSubtitles(const std::string& /*text*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::MuteAccount(const std::string& /*account*/,
+                                  bool /*microphone*/,
+                                  bool /*mute*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::CreateVote(const QConfVote& /*vote*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ModifyVote(const QConfVote& /*vote*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::DeleteVote(uint64_t /*vote_id*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StartVote(uint64_t /*vote_id*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StopVote(uint64_t /*vote_id*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::PublishVoteResult(uint64_t /*vote_id*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SubmitVote(uint64_t /*vote_id*/,
+                                 const std::vector<int32_t>& /*choices*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SendVoteCommand739(uint64_t /*vote_id*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::AddFileShare(
+    const QFileStore& /*file*/,
+    const std::vector<std::string>& /*receivers*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::RemoveFileShare(const QFileStore& /*file*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::UpdateFileShare(const QFileStore& /*file*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::QueryFileShareList() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ModifyFileShareReceivers(
+    const QFileStore& /*file*/,
+    const std::vector<std::string>& /*receivers*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::ApplyFileShareDownload(const QFileStore& /*file*/,
+                                             const std::string& /*first*/,
+                                             const std::string& /*second*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::CompleteFileShareDownload(const QFileStore& /*file*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::QueryFileShareInfo(const QFileStore& /*file*/,
+                                         bool /*flag*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SendCommand808(uint32_t /*value*/,
+                                     const std::vector<uint8_t>& /*data*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::QueryWaitingRoom() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::SendWaitingRoomText(const std::string& /*receiver*/,
+                                          const std::string& /*text*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StartGroupDiscussion(const QConfGroup& /*group*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::StopGroupDiscussion() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::QueryGroupDiscussion() {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t BusinessImpl::MoveAttendeesToGroups(
+    const std::vector<std::pair<std::string, uint32_t>>& /*moves*/) {
+  return common::ENTRY_CONFERENCE_STATE;
+}
+
+// RecordImpl.
+
+int32_t RecordImpl::AddObserver(RecordObserver* /*observer*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::RemoveObserver(RecordObserver* /*observer*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StartConfRecord(const std::string& /*path*/,
+                                    int32_t /*first*/,
+                                    int32_t /*second*/,
+                                    int32_t /*third*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StopConfRecord() {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StartScreenRecord(const std::string& /*file*/,
+                                      const RecordParameters& /*parameters*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StopScreenRecord() {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StartScreenStream(const std::string& /*target*/,
+                                      const RecordParameters& /*parameters*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StopScreenStream() {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StartMixRecord(const std::string& /*file*/,
+                                   const RecordParameters& /*parameters*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StopMixRecord() {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StartMixStream(const std::string& /*target*/,
+                                   const RecordParameters& /*parameters*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StopMixStream() {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::RecorderCommand6(uint32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::RecorderCommand7(uint32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StartSinglePointRecord(
+    const std::string& /*file*/,
+    const RecordParameters& /*parameters*/) {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::StopSinglePointRecord() {
+  return kModuleAbsent;
+}
+
+int32_t RecordImpl::GetRecordState() {
+  return 0;
+}
+
+bool RecordImpl::IsRecordBusy() {
+  return false;
+}
+
+bool RecordImpl::IsRecordActive() {
+  return false;
+}
+
+bool RecordImpl::IsRecording() {
+  return false;
+}
+
+// VideoImpl.
+
+int32_t VideoImpl::SetCallbacks(const VideoCallbacks& /*callbacks*/) {
+  return kModuleAbsent;
+}
+
+int32_t VideoImpl::CreateRenderer(vv::VideoRenderer** renderer,
+                                  void* /*native_window*/,
+                                  int32_t /*left*/,
+                                  int32_t /*top*/,
+                                  int32_t /*width*/,
+                                  int32_t /*height*/) {
+  *renderer = nullptr;
+  return kModuleAbsent;
+}
+
+int32_t VideoImpl::GetLocalVideoState(int32_t* /*state*/, uint32_t /*device*/) {
+  return common::FAILED;
+}
+
+int32_t VideoImpl::GetLocalVideoDeviceCount() {
+  return 0;
+}
+
+void VideoImpl::GetLocalVideoDevices(std::vector<LocalVideoDevice>* list) {
+  list->clear();
+}
+
+void VideoImpl::GetLocalVideoDevice(LocalVideoDevice* record,
+                                    uint32_t /*device*/) {
+  *record = LocalVideoDevice();
+}
+
+int32_t VideoImpl::FindLocalVideoDevice(const std::string& /*id_string*/) {
+  return -1;
+}
+
+void VideoImpl::GetDeviceResolutions(std::vector<VideoResolution>* list,
+                                     uint32_t /*device*/,
+                                     VideoResolution /*limit*/) {
+  list->clear();
+}
+
+void VideoImpl::GetDeviceTypeResolutions(std::vector<VideoResolution>* list,
+                                         int32_t /*device_type*/,
+                                         VideoResolution /*limit*/) {
+  list->clear();
+}
+
+int32_t VideoImpl::GetDefaultFrameRate() {
+  return kDefaultVideoFrameRate;
+}
+
+void VideoImpl::GetVideoDeviceConfig(VideoDeviceConfig* config,
+                                     uint32_t /*device*/) {
+  *config = VideoDeviceConfig();
+}
+
+void VideoImpl::GetVideoDeviceConfigById(VideoDeviceConfig* config,
+                                         const std::string& /*id_string*/) {
+  *config = VideoDeviceConfig();
+}
+
+int32_t VideoImpl::SetVideoDeviceConfig(uint32_t /*device*/,
+                                        const VideoDeviceConfig& /*config*/) {
+  return common::FAILED;
+}
+
+int32_t VideoImpl::SetVideoDeviceConfigById(
+    const std::string& /*id_string*/,
+    const VideoDeviceConfig& /*config*/) {
+  return common::FAILED;
+}
+
+int32_t VideoImpl::SetPreviewMode(bool /*preview*/) {
+  return kModuleAbsent;
+}
+
+bool VideoImpl::GetPreviewMode() {
+  return false;
+}
+
+int32_t VideoImpl::RestartLocalVideoCapture(uint32_t /*device*/,
+                                            const std::string& /*setting*/,
+                                            int32_t /*value*/) {
+  return common::FAILED;
+}
+
+void VideoImpl::GetLocalVideoShowName(std::string* name, uint32_t /*device*/) {
+  name->clear();
+}
+
+void VideoImpl::GetDeviceModuleList1(std::vector<std::string>* list) {
+  list->clear();
+}
+
+void VideoImpl::GetDeviceModuleList0(std::vector<std::string>* list) {
+  list->clear();
+}
+
+bool VideoImpl::GetDeviceModuleFlagA() {
+  return false;
+}
+
+bool VideoImpl::GetDeviceModuleFlagB() {
+  return false;
+}
+
+void VideoImpl::AddRemoteVideoViewer(RemoteVideoViewer** viewer,
+                                     const std::string& /*account*/,
+                                     uint32_t /*device*/,
+                                     int32_t /*width*/,
+                                     int32_t /*height*/) {
+  *viewer = nullptr;
+}
+
+int32_t VideoImpl::SetRemoteVideoViewSize(const std::string& /*account*/,
+                                          uint32_t /*device*/,
+                                          RemoteVideoViewer* /*viewer*/,
+                                          int32_t /*width*/,
+                                          int32_t /*height*/) {
+  return common::FAILED;
+}
+
+int32_t VideoImpl::SetRemoteVideoRecording(const std::string& /*account*/,
+                                           uint32_t /*device*/,
+                                           bool /*recording*/) {
+  return common::FAILED;
+}
+
+bool VideoImpl::IsRemoteVideoRecording(const std::string& /*account*/,
+                                       uint32_t /*device*/) {
+  return false;
+}
+
+int32_t VideoImpl::SetRemoteVideoText(const std::string& /*account*/,
+                                      uint32_t /*device*/,
+                                      const std::string& /*text*/,
+                                      int32_t /*value*/) {
+  return common::FAILED;
+}
+
+void VideoImpl::GetRemoteVideoShowName(std::string* name,
+                                       const std::string& /*account*/,
+                                       uint32_t /*device*/) {
+  name->clear();
+}
+
+int32_t VideoImpl::SetVideoTextStyle(const VideoTextStyle& /*style*/,
+                                     const VideoTextPlacement& /*placement*/) {
+  return kModuleAbsent;
+}
+
+int32_t VideoImpl::SetVideoTextType(int32_t /*type*/,
+                                    const std::string& /*text*/) {
+  return kModuleAbsent;
+}
+
+int32_t VideoImpl::GetVideoTextType() {
+  return 0;
+}
+
+std::string VideoImpl::GetVideoText() {
+  return std::string();
+}
+
+int32_t VideoImpl::ShowVideoDebugInfo(bool /*show*/) {
+  return kModuleAbsent;
+}
+
+bool VideoImpl::IsVideoDebugInfoShown() {
+  return false;
+}
+
+int32_t VideoImpl::EnableSVCSend(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+bool VideoImpl::IsSVCSendEnabled() {
+  return false;
+}
+
+int32_t VideoImpl::SetSVCRecvType(int32_t /*type*/) {
+  return kModuleAbsent;
+}
+
+int32_t VideoImpl::GetSVCRecvType() {
+  return 0;
+}
+
+int32_t VideoImpl::EnableVideoJitter(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+bool VideoImpl::IsVideoJitterEnabled() {
+  return false;
+}
+
+int32_t VideoImpl::EnablePreviewActivityDetection(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+bool VideoImpl::IsPreviewActivityDetectionEnabled() {
+  return false;
+}
+
+int32_t VideoImpl::SetEncodeRCMode(int32_t /*mode*/) {
+  return kModuleAbsent;
+}
+
+int32_t VideoImpl::GetEncodeRCMode() {
+  return 0;
+}
+
+int32_t VideoImpl::SetDegradationPreference(int32_t /*preference*/) {
+  return kModuleAbsent;
+}
+
+int32_t VideoImpl::GetDegradationPreference() {
+  return 0;
+}
+
+int32_t VideoImpl::SetQualityScale(double /*scale*/) {
+  return kModuleAbsent;
+}
+
+double VideoImpl::GetQualityScale() {
+  return 0.0;
+}
+
+int32_t VideoImpl::EnableHardwareAccelerated(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+bool VideoImpl::IsHardwareAccelerated() {
+  return false;
+}
+
+// VoiceImpl.
+
+int32_t VoiceImpl::SetCallbacks(const VoiceCallbacks& /*callbacks*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetAudioCodecType(int32_t /*codec_mode*/,
+                                     int32_t /*delay_mode*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::GetAudioCodecType(AudioCodecType* type) {
+  *type = AudioCodecType();
+  return kModuleAbsent;
+}
+
+bool VoiceImpl::IsAudioCodecTypeSupported(int32_t /*codec_mode*/,
+                                          int32_t /*delay_mode*/) {
+  return false;
+}
+
+int32_t VoiceImpl::GetAudioInputDevice() {
+  return -1;
+}
+
+int32_t VoiceImpl::GetAudioOutputDevice() {
+  return -1;
+}
+
+std::vector<AudioDeviceInfo> VoiceImpl::GetAudioInputDevices() {
+  return {};
+}
+
+std::vector<AudioDeviceInfo> VoiceImpl::GetAudioOutputDevices() {
+  return {};
+}
+
+int32_t VoiceImpl::SetAudioInputDevice(int32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetAudioOutputDevice(int32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetAudioInputVolume(double /*volume*/) {
+  return kModuleAbsent;
+}
+
+double VoiceImpl::GetAudioInputVolume() {
+  return 0.0;
+}
+
+int32_t VoiceImpl::SetAudioOutputVolume(double /*volume*/) {
+  return kModuleAbsent;
+}
+
+double VoiceImpl::GetAudioOutputVolume() {
+  return 0.0;
+}
+
+int32_t VoiceImpl::SetAudioDeviceSwitch(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::EnableEchoControl(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::EnableNoiseSuppression(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::EnableAutomaticGainControl(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::EnableVoiceActivityDetection(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::EnableComfortNoise(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+bool VoiceImpl::IsEchoControlEnabled() {
+  return false;
+}
+
+bool VoiceImpl::IsNoiseSuppressionEnabled() {
+  return false;
+}
+
+bool VoiceImpl::IsAutomaticGainControlEnabled() {
+  return false;
+}
+
+bool VoiceImpl::IsVoiceActivityDetectionEnabled() {
+  return false;
+}
+
+bool VoiceImpl::IsComfortNoiseEnabled() {
+  return false;
+}
+
+int32_t VoiceImpl::SetToneAdjustment(int32_t /*first*/, int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::EnableHighPassFilter(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+bool VoiceImpl::IsHighPassFilterEnabled() {
+  return false;
+}
+
+int32_t VoiceImpl::SetMicrophoneMute(bool /*mute*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetSpeakerMute(bool /*mute*/) {
+  return kModuleAbsent;
+}
+
+bool VoiceImpl::IsMicrophoneMuted() {
+  return false;
+}
+
+bool VoiceImpl::IsSpeakerMuted() {
+  return false;
+}
+
+int32_t VoiceImpl::SetVoiceOption2(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption3(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption4(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption5(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption6(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption7(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption16(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption17(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption18(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption19(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption20(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::SetVoiceOption21(bool /*enable*/) {
+  return kModuleAbsent;
+}
+
+bool VoiceImpl::GetVoiceOption2() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption3() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption4() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption5() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption6() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption7() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption16() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption17() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption18() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption19() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption20() {
+  return false;
+}
+
+bool VoiceImpl::GetVoiceOption21() {
+  return false;
+}
+
+int32_t VoiceImpl::StartLocalVoicePlayback() {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::StopLocalVoicePlayback() {
+  return common::FAILED;
+}
+
+int32_t VoiceImpl::OpenAudioFileSource(const std::string& /*file*/,
+                                       int32_t /*first*/,
+                                       int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::CloseAudioFileSource() {
+  return common::FAILED;
+}
+
+int32_t VoiceImpl::UseAudioFileAsMicrophone(const std::string& /*file*/,
+                                            int32_t /*value*/,
+                                            float /*volume*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::StopAudioFileMicrophone() {
+  return common::FAILED;
+}
+
+int32_t VoiceImpl::StartLocalVoiceFileRecord(const std::string& /*file*/,
+                                             int32_t /*first*/,
+                                             int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::StartRemoteVoiceFileRecord(const std::string& /*account*/,
+                                              const std::string& /*file*/,
+                                              int32_t /*first*/,
+                                              int32_t /*second*/) {
+  return common::USER_NO_EXIST;
+}
+
+int32_t VoiceImpl::StopLocalVoiceFileRecord() {
+  return common::FAILED;
+}
+
+int32_t VoiceImpl::StopRemoteVoiceFileRecord(const std::string& /*account*/) {
+  return common::USER_NO_EXIST;
+}
+
+int32_t VoiceImpl::StartMixedVoiceFileRecord(const std::string& /*file*/,
+                                             int32_t /*first*/,
+                                             int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::StopMixedVoiceFileRecord() {
+  return common::FAILED;
+}
+
+int32_t VoiceImpl::SetAudioIoMode(int32_t /*mode*/) {
+  return kModuleAbsent;
+}
+
+int32_t VoiceImpl::GetAudioIoMode() {
+  return 0;
+}
+
+// SSProviderImpl.
+
+int32_t SSProviderImpl::SetCallback(
+    const ScreenCaptureErrorCallback& /*callback*/) {
+  return kModuleAbsent;
+}
+
+int32_t SSProviderImpl::SelectCapturer(int32_t /*kind*/) {
+  return kModuleAbsent;
+}
+
+int32_t SSProviderImpl::GetCapturerKind() {
+  return 0;
+}
+
+int32_t SSProviderImpl::SetEncoderMode(int32_t /*mode*/) {
+  return kModuleAbsent;
+}
+
+int32_t SSProviderImpl::GetEncoderMode() {
+  return 0;
+}
+
+int32_t SSProviderImpl::SetCaptureTarget(int64_t /*target*/) {
+  return kModuleAbsent;
+}
+
+int64_t SSProviderImpl::GetCaptureTarget() {
+  return -1;
+}
+
+int32_t SSProviderImpl::ShareCaptureAudio(bool /*share*/) {
+  return kModuleAbsent;
+}
+
+bool SSProviderImpl::IsCaptureAudioShared() {
+  return false;
+}
+
+int32_t SSProviderImpl::SetCaptureAudioVolume(double /*volume*/) {
+  return kModuleAbsent;
+}
+
+double SSProviderImpl::GetCaptureAudioVolume() {
+  return 0.0;
+}
+
+// SSViewerImpl.
+
+int32_t SSViewerImpl::SendControlCommand(const std::string& /*sharer_account*/,
+                                         const std::string& /*command*/) {
+  return kModuleAbsent;
+}
+
+bool SSViewerImpl::AddSharerSink(const std::string& /*sharer_account*/,
+                                 ss::DesktopFrameSink* /*sink*/) {
+  return false;
+}
+
+int32_t SSViewerImpl::RemoveSharerSink(const std::string& /*sharer_account*/,
+                                       ss::DesktopFrameSink* /*sink*/) {
+  return kModuleAbsent;
+}
+
+int32_t SSViewerImpl::SetSharerDeadline(const std::string& /*sharer_account*/,
+                                        base::TimeDelta /*span*/) {
+  return kModuleAbsent;
+}
+
+// WhiteboardImpl.
+
+wb::WBEngine* WhiteboardImpl::GetEngine() {
+  return nullptr;
+}
+
+// IPCameraImpl.
+
+int32_t IPCameraImpl::SearchCameras(
+    const IPCameraSearchCallback& /*callback*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPCameraImpl::GetCameraInfo(
+    const std::string& /*address*/,
+    int32_t /*port*/,
+    const IPCameraSearchCallback& /*callback*/) {
+  return kModuleAbsent;
+}
+
+bool IPCameraImpl::IsSearching() {
+  return false;
+}
+
+int32_t IPCameraImpl::StopSearch() {
+  return kModuleAbsent;
+}
+
+int32_t IPCameraImpl::AddObserver(IPCameraObserver* /*observer*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPCameraImpl::RemoveObserver(IPCameraObserver* /*observer*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPCameraImpl::OpenCamera(const IPCameraSettings& /*settings*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPCameraImpl::CloseCamera(uint16_t /*device_id*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPCameraImpl::SetCameraAudioDisabled(uint16_t /*device_id*/,
+                                             bool /*disabled*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPCameraImpl::SetCameraAudioOption(uint16_t /*device_id*/,
+                                           bool /*option*/) {
+  return kModuleAbsent;
+}
+
+bool IPCameraImpl::IsCameraAudioDisabled(uint16_t /*device_id*/) {
+  return false;
+}
+
+bool IPCameraImpl::GetCameraAudioOption(uint16_t /*device_id*/) {
+  return false;
+}
+
+int32_t IPCameraImpl::SetCameraVolume(uint16_t /*device_id*/,
+                                      double /*volume*/) {
+  return kModuleAbsent;
+}
+
+// IPStreamImpl.
+
+int32_t IPStreamImpl::AddObserver(IPStreamObserver* /*observer*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPStreamImpl::RemoveObserver(IPStreamObserver* /*observer*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPStreamImpl::OpenStream(const IPStreamSettings& /*settings*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPStreamImpl::CloseStream(uint16_t /*device_id*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPStreamImpl::SetStreamAudioDisabled(uint16_t /*device_id*/,
+                                             bool /*disabled*/) {
+  return kModuleAbsent;
+}
+
+int32_t IPStreamImpl::SetStreamAudioOption(uint16_t /*device_id*/,
+                                           bool /*option*/) {
+  return kModuleAbsent;
+}
+
+bool IPStreamImpl::IsStreamAudioDisabled(uint16_t /*device_id*/) {
+  return false;
+}
+
+bool IPStreamImpl::GetStreamAudioOption(uint16_t /*device_id*/) {
+  return false;
+}
+
+int32_t IPStreamImpl::SetStreamVolume(uint16_t /*device_id*/,
+                                      double /*volume*/) {
+  return kModuleAbsent;
+}
+
+// MediaPlayerImpl.
+
+int32_t MediaPlayerImpl::OpenUri(const std::string& /*uri*/,
+                                 const std::string& /*user*/,
+                                 const std::string& /*password*/,
+                                 uint16_t /*device_id*/,
+                                 int32_t /*first*/,
+                                 int32_t /*second*/,
+                                 int32_t /*third*/) {
+  return kModuleAbsent;
+}
+
+int32_t MediaPlayerImpl::OpenFile(const std::string& /*path*/,
+                                  uint16_t /*device_id*/,
+                                  int32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t MediaPlayerImpl::Close() {
+  return kModuleAbsent;
+}
+
+int32_t MediaPlayerImpl::Pause(bool /*pause*/) {
+  return kModuleAbsent;
+}
+
+int32_t MediaPlayerImpl::SetVolume(double /*volume*/) {
+  return kModuleAbsent;
+}
+
+int32_t MediaPlayerImpl::GetState() {
+  return kMediaPlayerClosed;
+}
+
+double MediaPlayerImpl::GetVolume() {
+  return 0.0;
+}
+
+int64_t MediaPlayerImpl::GetPosition() {
+  return 0;
+}
+
+int32_t MediaPlayerImpl::Seek(int64_t /*position*/) {
+  return kModuleAbsent;
+}
+
+int64_t MediaPlayerImpl::GetDuration() {
+  return 0;
+}
+
+// FileShareImpl.
+
+int32_t FileShareImpl::SetCallbacks(const FileShareCallbacks& /*callbacks*/) {
+  return kModuleAbsent;
+}
+
+int32_t FileShareImpl::AddUploadTask(const QFileStore& /*task*/) {
+  return kModuleAbsent;
+}
+
+int32_t FileShareImpl::RemoveUploadTask(int32_t /*task_id*/) {
+  return common::FAILED;
+}
+
+int32_t FileShareImpl::StartUploadTask(int32_t /*task_id*/) {
+  return common::NO_EXIST_UPLOAD_TASK;
+}
+
+int32_t FileShareImpl::PauseUploadTask(int32_t /*task_id*/) {
+  return common::NO_EXIST_UPLOAD_TASK;
+}
+
+int32_t FileShareImpl::ContinueUploadTask(int32_t /*task_id*/) {
+  return common::NO_EXIST_UPLOAD_TASK;
+}
+
+int32_t FileShareImpl::ResetUploadTask(int32_t /*task_id*/) {
+  return common::FAILED;
+}
+
+int32_t FileShareImpl::AddDownloadTask(const QFileStore& /*task*/,
+                                       int32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t FileShareImpl::PauseDownloadTask(int32_t /*task_id*/) {
+  return common::NO_EXIST_DOWNLOAD_TASK;
+}
+
+int32_t FileShareImpl::ContinueDownloadTask(int32_t /*task_id*/) {
+  return common::NO_EXIST_DOWNLOAD_TASK;
+}
+
+int32_t FileShareImpl::RemoveDownloadTask(int32_t /*task_id*/) {
+  return common::NO_EXIST_DOWNLOAD_TASK;
+}
+
+std::unique_ptr<QFileStore> FileShareImpl::GetUploadTask(int32_t /*task_id*/) {
+  return nullptr;
+}
+
+int32_t FileShareImpl::GetUploadTaskState(int32_t /*task_id*/) {
+  return -1;
+}
+
+std::unique_ptr<QFileStore> FileShareImpl::GetDownloadTask(
+    int32_t /*task_id*/) {
+  return nullptr;
+}
+
+int32_t FileShareImpl::GetDownloadTaskState(int32_t /*task_id*/) {
+  return -1;
+}
+
+// PtzImpl.
+
+int32_t PtzImpl::SetCallbacks(const PtzCallbacks& /*callbacks*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::OpenCameraPtz(const std::string& /*key*/,
+                               const PtzCameraParameters& /*parameters*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::OpenSerialPtz(const std::string& /*key*/,
+                               const PtzSerialSettings& /*settings*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::ClosePtz(const std::string& /*key*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::StartMove(const std::string& /*key*/,
+                           int32_t /*direction*/,
+                           int32_t /*speed*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::StartZoomOut(const std::string& /*key*/, int32_t /*speed*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::StartZoomIn(const std::string& /*key*/, int32_t /*speed*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::Stop(const std::string& /*key*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::SetPreset(const std::string& /*key*/,
+                           int32_t /*preset*/,
+                           int32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::GotoPreset(const std::string& /*key*/,
+                            int32_t /*preset*/,
+                            int32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::Power(const std::string& /*key*/, bool /*on*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::BrightIncrease(const std::string& /*key*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::BrightDecrease(const std::string& /*key*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::AWB(const std::string& /*key*/) {
+  return kModuleAbsent;
+}
+
+int32_t PtzImpl::AutoScan(const std::string& /*key*/) {
+  return kModuleAbsent;
+}
+
+// PlaybackImpl.
+
+int32_t PlaybackImpl::SetCallbacks(const PlaybackCallbacks& /*callbacks*/) {
+  return kModuleAbsent;
+}
+
+int32_t PlaybackImpl::Open(const std::string& /*path*/) {
+  return kModuleAbsent;
+}
+
+int32_t PlaybackImpl::Play(int32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t PlaybackImpl::Pause() {
+  return kModuleAbsent;
+}
+
+int32_t PlaybackImpl::Continue() {
+  return kModuleAbsent;
+}
+
+int32_t PlaybackImpl::Seek(int64_t /*position*/) {
+  return common::PLAYBACK_STATE;
+}
+
+int32_t PlaybackImpl::Close() {
+  return common::PLAYBACK_STATE;
+}
+
+int32_t PlaybackImpl::GetPosition(int64_t* /*position*/) {
+  return common::PLAYBACK_STATE;
+}
+
+int32_t PlaybackImpl::GetDuration(int64_t* /*duration*/) {
+  return common::PLAYBACK_STATE;
+}
+
+bool PlaybackImpl::IsOpened() {
+  return false;
+}
+
+int32_t PlaybackImpl::StartRepair(const std::string& /*path*/) {
+  return kModuleAbsent;
+}
+
+int32_t PlaybackImpl::StopRepair() {
+  return common::PLAYBACK_STATE;
+}
+
+bool PlaybackImpl::IsRepairing() {
+  return false;
+}
+
+void PlaybackImpl::GetTrackList(std::vector<PlaybackTrack>* list,
+                                int32_t /*value*/) {
+  list->clear();
+}
+
+// ExternalDeviceImpl.
+
+int32_t ExternalDeviceImpl::SetCallbacks(
+    const ExternalDeviceCallbacks& /*callbacks*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::SetIdentity(const std::string& /*first*/,
+                                        const std::string& /*second*/,
+                                        int32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddStreamInputDevice(
+    const ExternalDeviceDescription& /*description*/,
+    int32_t /*first*/,
+    int32_t /*second*/,
+    int32_t /*third*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddFrameInputDevice(
+    const ExternalDeviceDescription& /*description*/,
+    int32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::PushEncodedVideo(uint16_t /*identity*/,
+                                             const uint8_t* /*data*/,
+                                             int32_t /*length*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::PushEncodedVoice(uint16_t /*identity*/,
+                                             const uint8_t* /*data*/,
+                                             int32_t /*length*/,
+                                             int32_t /*value*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::PushVideoFrame(
+    uint16_t /*identity*/,
+    const ExternalVideoFrame& /*frame*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::PushVoiceSamples(uint16_t /*identity*/,
+                                             const int16_t* /*samples*/,
+                                             int32_t /*count*/,
+                                             int32_t /*sample_rate*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveDevice(uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddLocalVideoEncodedFrameToNetRender(
+    uint16_t /*identity*/,
+    uint32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveLocalVideoEncodedFrameToNetRender(
+    uint16_t /*identity*/,
+    uint32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddRemoteVideoToNetRender(
+    uint16_t /*identity*/,
+    const std::string& /*account*/,
+    uint32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveRemoteVideoToNetRender(
+    uint16_t /*identity*/,
+    const std::string& /*account*/,
+    uint32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AllowPreviewVideosToNetRender(
+    uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::DisableVideosToNetRender(uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AllowRemoteVideosToNetRender(
+    uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::DisableRemoteVideosToNetRender(
+    uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddLocalVoiceDataToNetRender(
+    uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveLocalVoiceToNetRender(uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddRemoteVoiceDataToNetRender(
+    uint16_t /*identity*/,
+    const std::string& /*account*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveRemoteVoiceToNetRender(
+    uint16_t /*identity*/,
+    const std::string& /*account*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AllowVoiceDataToNetRender(uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::DisableVoicesToNetRender(uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AllowRemoteVoicesToNetRender(
+    uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::DisableVoiceDataToNetRender(uint16_t /*identity*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddLocalVideoTap(uint32_t /*device*/,
+                                             int32_t /*first*/,
+                                             int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveLocalVideoTap(uint32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddRemoteVideoTap(const std::string& /*account*/,
+                                              uint32_t /*device*/,
+                                              int32_t /*first*/,
+                                              int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveRemoteVideoTap(const std::string& /*account*/,
+                                                 uint32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddLocalVideoTapEx(uint32_t /*device*/,
+                                               int32_t /*first*/,
+                                               int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveLocalVideoTapEx(uint32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddRemoteVideoTapEx(const std::string& /*account*/,
+                                                uint32_t /*device*/,
+                                                int32_t /*first*/,
+                                                int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveRemoteVideoTapEx(
+    const std::string& /*account*/,
+    uint32_t /*device*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddLocalVoiceTap(int32_t /*first*/,
+                                             int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveLocalVoiceTap() {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddRemoteVoiceTap(const std::string& /*account*/,
+                                              int32_t /*first*/,
+                                              int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveRemoteVoiceTap(
+    const std::string& /*account*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddLocalVoiceTapEx(int32_t /*first*/,
+                                               int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveLocalVoiceTapEx() {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::AddRemoteVoiceTapEx(const std::string& /*account*/,
+                                                int32_t /*first*/,
+                                                int32_t /*second*/) {
+  return kModuleAbsent;
+}
+
+int32_t ExternalDeviceImpl::RemoveRemoteVoiceTapEx(
+    const std::string& /*account*/) {
+  return kModuleAbsent;
+}
+}  // namespace conf
