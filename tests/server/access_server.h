@@ -1,0 +1,378 @@
+// The access server's business protocol: entry (576/577) with its checks,
+// the waiting room, relocation and refusals, keep-alive (582/583), leave
+// (579/580/581) and the request table. A request N is answered with N + 1
+// to its sender, whose first field is the result; the other attendees hear
+// of it through the push N + 2 where the clients have one.
+//
+// Where the clients' protocol leaves the server's side open, this server
+// does the following:
+// - The sender of a request is the attendee the connection entered as; the
+//   identity record at the head of a request body is read and not trusted.
+//   Identities in answers and pushes are the server's own records.
+// - Entry checks, in order: user name present (-2003), the room's refusal
+//   list (its code), relocation (-2048 with the list; one that a test asks
+//   for first), the identity's room id (-2013), the proof (-2004), the
+//   room's -2005 answers, the attendee limit (-2021), then a locked room or
+//   a waiting room holds the entry (-2043; the entered attendees get push
+//   815 with the account) until a test or an unlock admits or refuses it
+//   (-2044). The proof is AES-256 of the first 16 bytes of the room token
+//   under the first 32 characters of the password's MD5 text, shorter
+//   texts padded with zero bytes.
+// - An entered attendee gets a new identity sequence number on every
+//   entry, its role from the room description, and of its own flag word
+//   only the two muting bits. Another entry of an account that is in the
+//   room replaces the old connection (a reconnect): the old session is
+//   closed, nobody hears of a leave, and no push 578 is sent.
+// - The attendee list of answer 577 holds the other attendees, not the
+//   entering one; votes and a group are written as "none".
+// - Rights that are applied for and granted (speech 590/592, data
+//   operation 616/618, sync right 621/623, keynote speaker 810/812): the
+//   own request N has no push of its own, so the others get the new flag
+//   word through the push of the grant request (594, 620, 625, 814). A
+//   privileged attendee (a role other than 0, 1 and 6, or the keynote bit)
+//   is granted at once when it applies, and so is anybody applying for
+//   speech while the room's flag word has bit 0 (free speech, also set by
+//   the room description). Granting and revoking take the privilege
+//   (-2027); the sync right has one holder at a time (-2026), who is the
+//   sync state's syncer; the keynote speaker holds the run state's keynote
+//   mode (bit 14 and its operator).
+// - Screen share (652): one sharer at a time (-2032 otherwise and for a
+//   stop without a share); the share gets a stream id, sets flag bit 11 and
+//   the run state's bit 16 with its operator, and ends when its sharer
+//   leaves. 678 takes the privilege and an attendee of the room.
+// - Room attributes (646) take the privilege; kinds 0 to 9 set or clear the
+//   run-state bit the clients restore them from (kind 7: the preview
+//   permission field) and name the operator (empty when cleared); another
+//   kind is -2031. Answer 647 of a lock lists the waiting accounts;
+//   unlocking admits everybody the lock held back.
+// - Room operations (636) take the privilege: 0 puts the target out (push
+//   638 to it, then it leaves as by 581 and its connection closes), 2 ends
+//   the room as EndRoom() does, 3 puts out everybody but the operator;
+//   other operations are -2000. Muting (708) another attendee takes the
+//   privilege; anybody may mute itself.
+// - 645 (text to all) goes to every attendee including the sender; 822
+//   (relay to all) to every attendee but the sender; 643 and 820 only to
+//   the receiver, and nothing when the receiver is not in the room.
+// - A request from a connection that has not entered is answered N + 1
+//   with -2008; a command outside the table is logged and dropped.
+// - The own video devices (601, 604, 607, 610, 613) change the sender's
+//   record; the answer is the result and the identity, the push (N + 2)
+//   the identity followed by the request's fields. The flow statistics
+//   (825) are taken without an answer.
+// - Voice speakers get stream ids from one counter of the room, kept for
+//   the attendee while it stays.
+// - Keep-alive 582 is answered 583 with result 0; the run state (584) is
+//   sent only when a test asks for it. An entry request on a connection
+//   that has entered is answered -2008, on one that waits -2043 again.
+// - 823 goes to the attendee asked with the requester's identity; its 824
+//   goes back to the requester as the reporter's identity and the report.
+//   829 lists the waiting accounts with the names they entered with; 831
+//   goes as 832 to the waiting connection named, or to all of them.
+// - Administrator status (629) follows the clients' own test (an ordinary
+//   attendee takes it, its holder or a privileged one gives it up; else
+//   -2025) and has no push. Making somebody temporary administrator (631)
+//   takes the privilege and gives role 2 (revoking: role 0); applying with
+//   a code (633) compares the MD5 text with the room's administrator code
+//   (-2004; a room without a code refuses all). Both tell the others with
+//   push 635 (identity, flag word, role byte).
+// - Not served yet (logged and dropped): remote desktop control (684 to 695,
+// 712), votes, groups,
+//   files, recording, media play, sign-in and the other requests.
+#ifndef TESTS_SERVER_ACCESS_SERVER_H_
+#define TESTS_SERVER_ACCESS_SERVER_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "meeting/conference/common/pb/conf_attendee.pb.h"
+#include "meeting/conference/common/pb/conf_attendee_base.pb.h"
+#include "tests/server/connection.h"
+#include "tests/server/room.h"
+#include "tests/server/wire.h"
+
+namespace testserver {
+
+// Business command ids the server speaks.
+enum BusinessCommand : uint16_t {
+  kEntryRequest = 576,
+  kEntryAnswer = 577,
+  kAttendeeEnteredPush = 578,
+  kLeaveRequest = 579,
+  kLeaveAnswer = 580,
+  kAttendeeLeftPush = 581,
+  kKeepAliveRequest = 582,
+  kKeepAliveAnswer = 583,
+  kAccessServerStatePush = 584,
+  kConferenceDeletedPush = 586,
+  kDataServerOnlinePush = 587,
+  kDataServerOfflinePush = 588,
+  kDataServerAttendeePush = 589,
+  kApplySpeechRequest = 590,
+  kApplySpeechAnswer = 591,
+  kSpeechControlRequest = 592,
+  kSpeechControlAnswer = 593,
+  kSpeechControlPush = 594,
+  kSwitchMainVideoRequest = 601,
+  kShareVideoRequest = 604,
+  kPreviewPermissionRequest = 607,
+  kVideoDeviceListRequest = 610,
+  kShowNameRequest = 613,
+  kApplyDataOperationRequest = 616,
+  kDataOperationControlRequest = 618,
+  kApplySyncRightRequest = 621,
+  kSyncRightControlRequest = 623,
+  kSyncLayoutRequest = 626,
+  kSyncLayoutAnswer = 627,
+  kSyncLayoutPush = 628,
+  kAdministratorStatusRequest = 629,
+  kAdministratorStatusAnswer = 630,
+  kTempAdministratorRequest = 631,
+  kTempAdministratorAnswer = 632,
+  kApplyTempAdministratorRequest = 633,
+  kApplyTempAdministratorAnswer = 634,
+  kTempAdministratorPush = 635,
+  kRoomOperationRequest = 636,
+  kRoomOperationAnswer = 637,
+  kRoomOperationPush = 638,
+  kNicknameRequest = 639,
+  kNicknameAnswer = 640,
+  kNicknamePush = 641,
+  kPrivateTextRequest = 642,
+  kPrivateTextPush = 643,
+  kTextToAllRequest = 644,
+  kTextToAllPush = 645,
+  kSetRoomAttributeRequest = 646,
+  kSetRoomAttributeAnswer = 647,
+  kSetRoomAttributePush = 648,
+  kScreenShareRequest = 652,
+  kScreenShareAnswer = 653,
+  kScreenSharePush = 654,
+  kAuthorizeScreenShareRequest = 678,
+  kAuthorizeScreenShareAnswer = 679,
+  kAuthorizeScreenSharePush = 680,
+  kMuteRequest = 708,
+  kMuteAnswer = 709,
+  kMutePush = 710,
+  kApplyKeynoteRequest = 810,
+  kKeynoteControlRequest = 812,
+  kLockRequestPush = 815,
+  kRelayToOneRequest = 819,
+  kRelayToOnePush = 820,
+  kRelayToAllRequest = 821,
+  kRelayToAllPush = 822,
+  kRemoteMonitorQuery = 823,
+  kRemoteMonitorReport = 824,
+  kFlowStatisticsReport = 825,
+  kVoiceActiveRequest = 826,
+  kVoiceActiveAnswer = 827,
+  kVoiceActivePush = 828,
+  kWaitingRoomListRequest = 829,
+  kWaitingRoomListAnswer = 830,
+  kWaitingRoomTextRequest = 831,
+  kWaitingRoomTextPush = 832,
+};
+
+// Operations of room operation 636.
+enum RoomOperation : int32_t {
+  kKickOut = 0,
+  kEndConference = 2,
+  kClearance = 3,
+};
+
+class AccessServer {
+ public:
+  AccessServer(ConnectionHost* host, Room* room);
+  AccessServer(const AccessServer&) = delete;
+  AccessServer& operator=(const AccessServer&) = delete;
+  ~AccessServer();
+
+  // One received message. Throws the byte stream's exception for a body
+  // that ends early or holds a record that does not parse; the caller
+  // catches it.
+  void OnMessage(Connection* connection,
+                 uint16_t command,
+                 const uint8_t* body,
+                 size_t length);
+  // The connection is gone: an entered attendee leaves as by 579 without
+  // the answer, a waiting one leaves the waiting room.
+  void OnClosed(Connection* connection);
+
+  // Test triggers.
+  // Admits (code 0) or refuses a waiting account; false when none waits.
+  bool Decide(const std::string& account, int32_t code);
+  // Places an attendee without a connection in the room (push 578).
+  bool AddAttendee(const conf::ConfAttendee& attendee);
+  // Takes an attendee out of the room (push 581); its connection, if any,
+  // is closed.
+  bool RemoveAttendee(const std::string& account);
+  // Gives an attendee a new flag word, told to everybody by push 594.
+  bool SetAttendeeFlags(const std::string& account, uint32_t flags);
+  // Ends the room: push 586 to every attendee, then every connection of
+  // the access server closes.
+  void EndRoom();
+  // Sends a push to one attendee (or, with an empty account, to all).
+  bool Push(const std::string& account,
+            uint16_t command,
+            const BodyWriter& body);
+
+ private:
+  using RequestHandler = void (AccessServer::*)(Connection*,
+                                                RoomAttendee* sender,
+                                                BodyReader&);
+  struct Request {
+    uint16_t command;
+    RequestHandler handler;
+  };
+  static const Request kRequests[];
+  // A right that attendees apply for (request `apply`, answer + 1) and that
+  // the privileged grant and revoke (request `grant`, answer + 1, push
+  // + 2): its applying and granted bits and the code of a request for the
+  // state that already holds.
+  struct RightPair {
+    uint16_t apply;
+    uint16_t grant;
+    uint32_t applying;
+    uint32_t granted;
+    int32_t state_error;
+  };
+  static const RightPair kRightPairs[];
+  struct RoomSwitch;
+  static const RoomSwitch kRoomSwitches[];
+  static const RightPair* RightOf(uint16_t command);
+  // Sets (applying, or granted when `grant_now`) or clears the right.
+  int32_t ChangeRight(const RightPair& pair,
+                      RoomAttendee* attendee,
+                      bool on,
+                      bool grant_now);
+  // Stores a flag word with what it implies for the room: the syncer of
+  // the sync state and the keynote mode of the run state.
+  void SetFlags(RoomAttendee* attendee, uint32_t flags);
+
+  void HandleEntry(Connection* connection, BodyReader& reader);
+  void Enter(Connection* connection, conf::ConfAttendee record);
+  void SendEntryAnswer(Connection* connection, const std::string& account);
+  void AnswerResult(Connection* connection, uint16_t command, int32_t result);
+  void Leave(Connection* connection, bool answer);
+
+  void OnLeave(Connection* connection,
+               RoomAttendee* sender,
+               BodyReader& reader);
+  void OnKeepAlive(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnApplyRight(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnGrantRight(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnScreenShare(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  void OnAuthorizeScreenShare(Connection* connection,
+                              RoomAttendee* sender,
+                              BodyReader& reader);
+  void OnSetRoomAttribute(Connection* connection,
+                          RoomAttendee* sender,
+                          BodyReader& reader);
+  void OnRoomOperation(Connection* connection,
+                       RoomAttendee* sender,
+                       BodyReader& reader);
+  void OnMuteAccount(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  // The own video devices (601, 604, 607, 610, 613): the record is
+  // changed, the answer carries the identity, the push the change.
+  void OnDeviceChange(Connection* connection,
+                      RoomAttendee* sender,
+                      BodyReader& reader);
+  static conf::VideoDeviceState* DeviceOf(conf::ConfAttendee* attendee,
+                                          uint32_t device);
+  void OnFlowStatistics(Connection* connection,
+                        RoomAttendee* sender,
+                        BodyReader& reader);
+  void OnAdministratorStatus(Connection* connection,
+                             RoomAttendee* sender,
+                             BodyReader& reader);
+  void OnTempAdministrator(Connection* connection,
+                           RoomAttendee* sender,
+                           BodyReader& reader);
+  void OnApplyTempAdministrator(Connection* connection,
+                                RoomAttendee* sender,
+                                BodyReader& reader);
+  // Granting to `target` takes the privilege (-2027) and an attendee of
+  // the room (-2020).
+  static int32_t CheckGrant(const RoomAttendee* sender,
+                            const RoomAttendee* target);
+  // Push 635: the attendee's flag word and role, to all but `except`.
+  void PushRole(RoomAttendee* attendee, const Connection* except);
+  void OnNickname(Connection* connection,
+                  RoomAttendee* sender,
+                  BodyReader& reader);
+  // Marks the room's screen share as run by `account`, or ends the one it
+  // runs.
+  void SetScreenShare(const std::string& account, bool on);
+  // Reads a string list and drops it, refusing counts the body cannot hold.
+  static void ReadStrList(BodyReader& reader);
+  void OnSyncLayout(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnPrivateText(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  void OnTextToAll(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnRelayToOne(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnRelayToAll(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnRemoteMonitorQuery(Connection* connection,
+                            RoomAttendee* sender,
+                            BodyReader& reader);
+  void OnRemoteMonitorReport(Connection* connection,
+                             RoomAttendee* sender,
+                             BodyReader& reader);
+  void OnVoiceActive(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  void OnWaitingRoomList(Connection* connection,
+                         RoomAttendee* sender,
+                         BodyReader& reader);
+  void OnWaitingRoomText(Connection* connection,
+                         RoomAttendee* sender,
+                         BodyReader& reader);
+
+  // The sender's attendee record (entered connections only).
+  RoomAttendee* Sender(Connection* connection);
+  // Reads an identity record (into `base` when given) and looks its
+  // account up.
+  RoomAttendee* ReadTarget(BodyReader& reader, conf::ConfAttendeeBase* base);
+  // Sends the sender's and the target's identity and `content` to the
+  // target; nothing when the target has no connection.
+  void Forward(RoomAttendee* sender,
+               RoomAttendee* target,
+               uint16_t command,
+               const BodyWriter& content);
+  // Sends to every entered attendee but `except` (null: to all).
+  void Broadcast(uint16_t command,
+                 const BodyWriter& body,
+                 const Connection* except);
+  void Answered(Connection* connection, uint16_t command, int32_t result);
+
+  ConnectionHost* const host_;
+  Room* const room_;
+  // The request being handled and its body.
+  uint16_t command_ = 0;
+  const uint8_t* body_ = nullptr;
+  // What each waiting connection asked to enter with.
+  std::map<Connection*, conf::ConfAttendee> waiting_records_;
+};
+
+}  // namespace testserver
+
+#endif  // TESTS_SERVER_ACCESS_SERVER_H_

@@ -1,0 +1,370 @@
+#include "tests/server/data_server.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/logging.h"
+#include "meeting/common/error_codes.h"
+#include "meeting/conference/common/pb/conf_attendee_base.pb.h"
+#include "meeting/conference/common/pb/conf_screen_sharer.pb.h"
+#include "meeting/conference/common/pb/conf_video_shower.pb.h"
+#include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
+#include "meeting/conference/common/pb/stream_state.pb.h"
+
+namespace testserver {
+
+namespace {
+
+constexpr uint16_t kLoginCommands[kDataServerKindCount] = {896, 960, 1024, 1088,
+                                                           1152};
+constexpr int32_t kChannelCounts[kDataServerKindCount] = {1, 4, 1, 1, 1};
+// Streams one data server keeps at most.
+constexpr size_t kMaxStreams = 4096;
+
+// Media command ids.
+enum MediaCommand : uint16_t {
+  kRegisterSpeaker = 900,
+  kUnregisterSpeaker = 902,
+  kVoiceMedia = 904,
+  kRegisterShower = 964,
+  kUnregisterShower = 966,
+  kRegisterPreviewer = 968,
+  kUnregisterPreviewer = 970,
+  kVideoStream = 972,
+  kScreenStream = 1092,
+  kRemoteInput = 1093,
+  kRegisterSharer = 1094,
+  kUnregisterSharer = 1096,
+  kAddViewer = 1098,
+  kRemoveViewer = 1100,
+  kWhiteboardData = 1030,
+};
+
+}  // namespace
+
+uint16_t LoginCommandOf(int32_t kind) {
+  return kind >= 0 && kind < kDataServerKindCount ? kLoginCommands[kind] : 0;
+}
+
+int32_t ChannelCountOf(int32_t kind) {
+  return kind >= 0 && kind < kDataServerKindCount ? kChannelCounts[kind] : 0;
+}
+
+const DataServer::Message DataServer::kMessages[] = {
+    {kVoiceServer, kRegisterSpeaker, &DataServer::OnRegisterSpeaker},
+    {kVoiceServer, kUnregisterSpeaker, &DataServer::OnRegisterSpeaker},
+    {kVoiceServer, kVoiceMedia, &DataServer::OnVoiceMedia},
+    {kVoiceServer, 905, &DataServer::OnTaken},
+    {kVoiceServer, 906, &DataServer::OnTaken},
+    {kVoiceServer, 907, &DataServer::OnTaken},
+    {kVideoServer, kRegisterShower, &DataServer::OnShower},
+    {kVideoServer, kUnregisterShower, &DataServer::OnShower},
+    {kVideoServer, kRegisterPreviewer, &DataServer::OnShower},
+    {kVideoServer, kUnregisterPreviewer, &DataServer::OnShower},
+    {kVideoServer, kVideoStream, &DataServer::OnVideoStream},
+    {kVideoServer, 973, &DataServer::OnTaken},
+    {kVideoServer, 974, &DataServer::OnTaken},
+    {kVideoServer, 975, &DataServer::OnTaken},
+    {kWhiteboardServer, 1028, &DataServer::OnTaken},
+    {kWhiteboardServer, kWhiteboardData, &DataServer::OnWhiteboardData},
+    {kScreenShareServer, kScreenStream, &DataServer::OnScreenStream},
+    {kScreenShareServer, kRemoteInput, &DataServer::OnRemoteInput},
+    {kScreenShareServer, kRegisterSharer, &DataServer::OnSharer},
+    {kScreenShareServer, kUnregisterSharer, &DataServer::OnSharer},
+    {kScreenShareServer, kAddViewer, &DataServer::OnSharer},
+    {kScreenShareServer, kRemoveViewer, &DataServer::OnSharer},
+    {kScreenShareServer, 1102, &DataServer::OnTaken},
+};
+
+DataServer::DataServer(ConnectionHost* host,
+                       Room* room,
+                       size_t index,
+                       const DataServerDescription& description)
+    : host_(host), room_(room), index_(index), description_(description) {}
+
+std::vector<Connection*> DataServer::LoggedIn() const {
+  std::vector<Connection*> own;
+  for (Connection* connection :
+       host_->ConnectionsOf(description_.kind, Connection::kEntered)) {
+    if (connection->server_index == index_)
+      own.push_back(connection);
+  }
+  return own;
+}
+
+DataServer::~DataServer() = default;
+
+size_t DataServer::logged_in_count() const {
+  return LoggedIn().size();
+}
+
+void DataServer::OnMessage(Connection* connection,
+                           uint16_t command,
+                           const uint8_t* body,
+                           size_t length) {
+  BodyReader reader(body, length);
+  const uint16_t login = LoginCommandOf(description_.kind);
+  if (command == login) {
+    OnLogin(connection, reader);
+    return;
+  }
+  if (command == login + 2) {
+    host_->Send(connection, command, BodyWriter());
+    return;
+  }
+  if (connection->state != Connection::kEntered) {
+    LOG(INFO) << "data server " << description_.name << ": command " << command
+              << " before the login is dropped";
+    return;
+  }
+  for (const Message& message : kMessages) {
+    if (message.kind != description_.kind || message.command != command)
+      continue;
+    current_body_ = body;
+    current_length_ = length;
+    (this->*message.handler)(connection, command, reader);
+    current_body_ = nullptr;
+    current_length_ = 0;
+    return;
+  }
+  LOG(INFO) << "data server " << description_.name << ": command " << command
+            << " is not served";
+}
+
+void DataServer::OnLogin(Connection* connection, BodyReader& reader) {
+  reader.I32();  // login value
+  conf::ConfAttendeeBase identity;
+  reader.Record(&identity);
+  const uint32_t server_id = reader.U32();
+  const int32_t channel = reader.I32();
+  reader.U32();  // attendee number
+  const int32_t proof_length = reader.I32();
+  if (proof_length < 0 ||
+      static_cast<size_t>(proof_length) > reader.remaining())
+    throw new base::ByteStream::Exception("Proof", "length %d", proof_length);
+  const std::string proof = reader.Raw(static_cast<size_t>(proof_length));
+
+  const uint16_t answer_command =
+      static_cast<uint16_t>(LoginCommandOf(description_.kind) + 1);
+  const RoomAttendee* attendee = room_->Find(identity.account());
+  int32_t result = common::OK;
+  if (connection->state == Connection::kEntered) {
+    result = common::OK;
+  } else if (!online_) {
+    result = common::FAILED;
+  } else if (server_id != description_.id) {
+    result = common::CLUSTER_DATA_SERVER_ID;
+  } else if (identity.conf_id() != room_->description.conference_id) {
+    result = common::ROOM_NO_EXIST;
+  } else if (!attendee || !attendee->connection) {
+    result = common::USER_NO_EXIST;
+  } else if (channel < 0 || channel >= ChannelCountOf(description_.kind)) {
+    result = common::FAILED;
+  } else if (proof_length != 16 ||
+             proof != ComputeProof(room_->description.token,
+                                   room_->password_digest)) {
+    result = common::PASSWORD;
+  }
+  if (result == common::OK && connection->state != Connection::kEntered) {
+    connection->state = Connection::kEntered;
+    connection->account = identity.account();
+    connection->channel_index = channel;
+  }
+  BodyWriter answer;
+  answer.I32(result).I32(0);
+  host_->Send(connection, answer_command, answer);
+  if (connection->account.empty())
+    connection->account = identity.account();
+  Answered(connection, answer_command, result);
+}
+
+void DataServer::OnRegisterSpeaker(Connection* connection,
+                                   uint16_t command,
+                                   BodyReader& reader) {
+  const uint32_t conference_id = reader.U32();
+  conf::ConfVoiceSpeaker speaker;
+  reader.Record(&speaker);
+  BodyWriter answer;
+  answer.I32(Register(connection, command, conference_id, speaker.account(),
+                      speaker.stream_id()));
+  Answer(connection, command, answer);
+}
+
+int32_t DataServer::Register(Connection* connection,
+                             uint16_t command,
+                             uint32_t conference_id,
+                             const std::string& account,
+                             uint32_t stream_id) {
+  const bool publish = command == kRegisterSpeaker ||
+                       command == kRegisterShower || command == kRegisterSharer;
+  const bool unpublish = command == kUnregisterSpeaker ||
+                         command == kUnregisterShower ||
+                         command == kUnregisterSharer;
+  if (conference_id != room_->description.conference_id)
+    return common::FAILED;
+  // A client registers and unregisters only its own streams.
+  if ((publish || unpublish) && account != connection->account)
+    return common::USER_NO_EXIST;
+  // A client may name any stream id; the table stays bounded.
+  if (!streams_.count(stream_id) && streams_.size() >= kMaxStreams)
+    return common::FAILED;
+  Stream& stream = streams_[stream_id];
+  if (publish)
+    stream.publisher = connection;
+  else if (unpublish && stream.publisher == connection)
+    stream.publisher = nullptr;
+  else if (command == kRegisterPreviewer || command == kAddViewer)
+    stream.subscribers.insert(connection);
+  else if (!publish && !unpublish)
+    stream.subscribers.erase(connection);
+  if (!stream.publisher && stream.subscribers.empty())
+    streams_.erase(stream_id);
+  return common::OK;
+}
+
+void DataServer::Answer(Connection* connection,
+                        uint16_t request,
+                        const BodyWriter& answer) {
+  const uint16_t command = static_cast<uint16_t>(request + 1);
+  host_->Send(connection, command, answer);
+  BodyReader result(
+      reinterpret_cast<const uint8_t*>(answer.buffer().data()) + kHeaderRoom,
+      answer.body_size());
+  Answered(connection, command, result.I32());
+}
+
+void DataServer::OnVoiceMedia(Connection* connection,
+                              uint16_t command,
+                              BodyReader& reader) {
+  const uint32_t conference_id = reader.U32();
+  const uint32_t stream_id = reader.U32();
+  auto stream = streams_.find(stream_id);
+  if (conference_id != room_->description.conference_id ||
+      stream == streams_.end() || stream->second.publisher != connection) {
+    return;
+  }
+  RelayToAll(command, current_body_, current_length_, connection);
+}
+
+void DataServer::OnTaken(Connection*, uint16_t, BodyReader&) {}
+
+void DataServer::OnShower(Connection* connection,
+                          uint16_t command,
+                          BodyReader& reader) {
+  const uint32_t conference_id = reader.U32();
+  reader.I32();  // channel
+  conf::ConfVideoShower shower;
+  reader.Record(&shower);
+  const int32_t result = Register(connection, command, conference_id,
+                                  shower.account(), shower.stream_id());
+  BodyWriter answer;
+  answer.I32(result).I32(0);
+  if (result == common::OK)
+    answer.Record(shower);
+  Answer(connection, command, answer);
+}
+
+void DataServer::OnVideoStream(Connection* connection,
+                               uint16_t command,
+                               BodyReader& reader) {
+  conf::StreamState state;
+  reader.Record(&state);
+  auto stream = streams_.find(state.stream_id());
+  if (state.conference_id() != room_->description.conference_id ||
+      stream == streams_.end() || stream->second.publisher != connection) {
+    return;
+  }
+  const std::set<Connection*> to = stream->second.subscribers;
+  for (Connection* subscriber : to)
+    Relay(subscriber, command, current_body_, current_length_);
+}
+
+void DataServer::OnSharer(Connection* connection,
+                          uint16_t command,
+                          BodyReader& reader) {
+  const uint32_t conference_id = reader.U32();
+  conf::ConfScreenSharer sharer;
+  reader.Record(&sharer);
+  BodyWriter answer;
+  answer
+      .I32(Register(connection, command, conference_id, sharer.account(),
+                    sharer.stream_id()))
+      .Record(sharer);
+  Answer(connection, command, answer);
+}
+
+void DataServer::OnScreenStream(Connection* connection,
+                                uint16_t command,
+                                BodyReader& reader) {
+  OnVideoStream(connection, command, reader);
+}
+
+void DataServer::OnRemoteInput(Connection* connection,
+                               uint16_t command,
+                               BodyReader& reader) {
+  const uint32_t conference_id = reader.U32();
+  const uint32_t stream_id = reader.U32();
+  reader.Str();  // the sender's account as it claims it
+  const std::string input = reader.Rest();
+  auto stream = streams_.find(stream_id);
+  if (conference_id != room_->description.conference_id ||
+      stream == streams_.end() || !stream->second.publisher ||
+      !stream->second.subscribers.count(connection)) {
+    return;
+  }
+  BodyWriter forward;
+  forward.U32(stream_id).Str(connection->account).Raw(input);
+  host_->Send(stream->second.publisher, command, forward);
+}
+
+void DataServer::OnWhiteboardData(Connection* connection,
+                                  uint16_t command,
+                                  BodyReader&) {
+  RelayToAll(command, current_body_, current_length_, connection);
+}
+
+void DataServer::RelayToAll(uint16_t command,
+                            const uint8_t* body,
+                            size_t length,
+                            const Connection* except) {
+  for (Connection* to : LoggedIn()) {
+    if (to != except)
+      Relay(to, command, body, length);
+  }
+}
+
+void DataServer::Relay(Connection* to,
+                       uint16_t command,
+                       const uint8_t* body,
+                       size_t n) {
+  BodyWriter copy;
+  copy.Raw(body, n);
+  host_->Send(to, command, copy);
+}
+
+void DataServer::OnClosed(Connection* connection) {
+  for (auto it = streams_.begin(); it != streams_.end();) {
+    if (it->second.publisher == connection)
+      it->second.publisher = nullptr;
+    it->second.subscribers.erase(connection);
+    if (!it->second.publisher && it->second.subscribers.empty())
+      it = streams_.erase(it);
+    else
+      ++it;
+  }
+  connection->state = Connection::kLeft;
+}
+
+void DataServer::Answered(Connection* connection,
+                          uint16_t command,
+                          int32_t result) {
+  ServerEvent event;
+  event.type = ServerEvent::kAnswered;
+  event.role = description_.kind;
+  event.command = command;
+  event.account = connection->account;
+  event.result = result;
+  host_->events()->Add(std::move(event));
+}
+
+}  // namespace testserver

@@ -1,0 +1,148 @@
+// One data server of a kind: the login family of the data channels (login
+// request, answer and keep-alive at 896/960/1024/1088/1152 and the two ids
+// after), the registrations of the media modules and the relay of their
+// media messages to the clients that subscribed to them.
+//
+// Where the clients' protocol leaves the server's side open, this server
+// does the following:
+// - Login checks, in order: the server id (-2007), the identity's room id
+//   (-2013), the account must have entered the room on the access server
+//   (-2020), the channel index must be one of the kind's channels (voice,
+//   whiteboard, screen share and file share 1, video 4; -2000), the proof
+//   as the access server checks it (-2004). The answer's second value is 0.
+//   A login on a logged-in channel is answered again and changes nothing.
+// - Every keep-alive is answered with a keep-alive.
+// - Voice: 900 registers the speaker's stream for the sender's account
+//   (901 0; -2020 for another account's stream, -2000 for another room);
+//   904 of a registered stream goes unchanged to every other logged-in
+//   voice channel of the room; 902 unregisters (903); 905 to 907 are taken
+//   and not answered.
+// - Video: 964 registers a shower of the sender's account (965), 968
+//   subscribes the channel to a shower (969), 966 and 970 undo them (967,
+//   971); each answer carries the result, 0 and the shower record. 972 of
+//   a registered shower goes unchanged to its subscribers; 973 to 975 are
+//   taken without an answer.
+// - Screen share: 1094 registers a sharer (1095), 1098 subscribes (1099),
+//   1096 and 1100 undo them (1097, 1101); 1092 goes to the subscribers of
+//   its stream; 1093 from a viewer goes to the sharer without the room id;
+//   1102 is taken without an answer.
+// - Whiteboard: 1030 goes unchanged to every other logged-in whiteboard
+//   channel of the room; 1028 is taken without an answer.
+// - A server keeps at most 4096 streams; registering another one is
+//   -2000. A stream nobody sends or receives any more is forgotten.
+// - File share messages and every other id of a kind are logged and
+//   dropped; a stream that its sender did not register is dropped.
+#ifndef TESTS_SERVER_DATA_SERVER_H_
+#define TESTS_SERVER_DATA_SERVER_H_
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/server/connection.h"
+#include "tests/server/room.h"
+
+namespace testserver {
+
+// The first id of a kind's login family (request; answer and keep-alive
+// follow), or 0 for an unknown kind.
+uint16_t LoginCommandOf(int32_t kind);
+// Channels a client of the kind opens.
+int32_t ChannelCountOf(int32_t kind);
+
+class DataServer {
+ public:
+  // `index` is the server's place in the room description; its
+  // connections carry it.
+  DataServer(ConnectionHost* host,
+             Room* room,
+             size_t index,
+             const DataServerDescription& description);
+  DataServer(const DataServer&) = delete;
+  DataServer& operator=(const DataServer&) = delete;
+  ~DataServer();
+
+  // One received message; throws the byte stream's exception on a short
+  // or malformed body.
+  void OnMessage(Connection* connection,
+                 uint16_t command,
+                 const uint8_t* body,
+                 size_t length);
+  void OnClosed(Connection* connection);
+
+  const DataServerDescription& description() const { return description_; }
+  // An offline server refuses logins (-2000).
+  bool online() const { return online_; }
+  void set_online(bool online) { online_ = online; }
+  // The attendee count the run state names.
+  uint32_t reported_attendees() const { return reported_attendees_; }
+  void set_reported_attendees(uint32_t n) { reported_attendees_ = n; }
+  size_t logged_in_count() const;
+
+ private:
+  // Who sends a stream and who receives it.
+  struct Stream {
+    Connection* publisher = nullptr;
+    std::set<Connection*> subscribers;
+  };
+  using MessageHandler = void (DataServer::*)(Connection*,
+                                              uint16_t,
+                                              BodyReader&);
+  struct Message {
+    int32_t kind;
+    uint16_t command;
+    MessageHandler handler;
+  };
+  static const Message kMessages[];
+
+  void OnLogin(Connection* connection, BodyReader& reader);
+  void OnRegisterSpeaker(Connection* connection, uint16_t, BodyReader& reader);
+  void OnVoiceMedia(Connection* connection, uint16_t, BodyReader& reader);
+  void OnTaken(Connection* connection, uint16_t, BodyReader& reader);
+  void OnShower(Connection* connection, uint16_t command, BodyReader& reader);
+  void OnVideoStream(Connection* connection, uint16_t, BodyReader& reader);
+  void OnSharer(Connection* connection, uint16_t command, BodyReader& reader);
+  void OnScreenStream(Connection* connection, uint16_t, BodyReader& reader);
+  void OnRemoteInput(Connection* connection, uint16_t, BodyReader& reader);
+  void OnWhiteboardData(Connection* connection, uint16_t, BodyReader& reader);
+
+  // Applies a registration message (publish, unpublish, subscribe or
+  // unsubscribe, by its command) to the stream; the answer's result.
+  int32_t Register(Connection* connection,
+                   uint16_t command,
+                   uint32_t conference_id,
+                   const std::string& account,
+                   uint32_t stream_id);
+  // Sends the answer to `request` (its id + 1), whose first field is the
+  // result.
+  void Answer(Connection* connection,
+              uint16_t request,
+              const BodyWriter& answer);
+  // Sends the message as received to every logged-in channel of this
+  // server but `except`.
+  void RelayToAll(uint16_t command,
+                  const uint8_t* body,
+                  size_t length,
+                  const Connection* except);
+  void Relay(Connection* to, uint16_t command, const uint8_t* body, size_t n);
+  void Answered(Connection* connection, uint16_t command, int32_t result);
+  std::vector<Connection*> LoggedIn() const;
+
+  ConnectionHost* const host_;
+  Room* const room_;
+  const size_t index_;
+  const DataServerDescription description_;
+  bool online_ = true;
+  uint32_t reported_attendees_ = 0;
+  // Streams by stream id.
+  std::map<uint32_t, Stream> streams_;
+  // The body of the message being handled, for relays.
+  const uint8_t* current_body_ = nullptr;
+  size_t current_length_ = 0;
+};
+
+}  // namespace testserver
+
+#endif  // TESTS_SERVER_DATA_SERVER_H_

@@ -1,0 +1,31 @@
+#include "tests/server/room.h"
+
+#include "tests/server/wire.h"
+
+namespace testserver {
+
+Room::Room(const RoomDescription& description)
+    : description(description),
+      password_digest(PasswordDigest(description.password)),
+      wait_answers(description.wait_answers) {
+  attribute.set_conf_id(description.conference_id);
+  attribute.set_token(description.token);
+  attribute.set_name(description.name);
+  run_state.set_mode_flags((description.locked ? kRoomLocked : 0) |
+                           (description.free_speech ? kRoomFreeSpeech : 0));
+}
+
+Room::~Room() = default;
+
+RoomAttendee* Room::Find(const std::string& account) {
+  auto it = attendees.find(account);
+  return it == attendees.end() ? nullptr : &it->second;
+}
+
+bool Room::IsPrivileged(const conf::ConfAttendee& attendee) {
+  const uint32_t role = attendee.role();
+  return (role != 0 && role != 1 && role != 6) ||
+         (attendee.flags() & kFlagKeynoteSpeaker) != 0;
+}
+
+}  // namespace testserver

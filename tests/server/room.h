@@ -1,0 +1,91 @@
+// The live state of the test room that the access server and the data
+// servers share: the room's records as the clients hold them, the entered
+// attendees with their connections, the waiting room and the voice
+// speakers. One service thread reads and writes it; nothing is locked.
+#ifndef TESTS_SERVER_ROOM_H_
+#define TESTS_SERVER_ROOM_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "meeting/conference/common/pb/conf_access_server_run_state.pb.h"
+#include "meeting/conference/common/pb/conf_attendee.pb.h"
+#include "meeting/conference/common/pb/conf_attribute.pb.h"
+#include "meeting/conference/common/pb/conf_run_state.pb.h"
+#include "meeting/conference/common/pb/conf_screen_sharer.pb.h"
+#include "meeting/conference/common/pb/conf_startup_options.pb.h"
+#include "meeting/conference/common/pb/conf_sync_state.pb.h"
+#include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
+#include "tests/server/connection.h"
+#include "tests/server/room_description.h"
+
+namespace testserver {
+
+// Attendee flag word bits and roles that the servers' rules use.
+constexpr uint32_t kFlagApplyingSpeech = 0x1;
+constexpr uint32_t kFlagSpeaking = 0x2;
+constexpr uint32_t kFlagApplyingDataOperation = 0x4;
+constexpr uint32_t kFlagDataOperation = 0x8;
+constexpr uint32_t kFlagApplyingSyncRight = 0x10;
+constexpr uint32_t kFlagSyncRight = 0x20;
+constexpr uint32_t kFlagAdministrator = 0x40;
+constexpr uint32_t kFlagScreenSharing = 0x800;
+constexpr uint32_t kFlagApplyingKeynote = 0x80000;
+constexpr uint32_t kFlagKeynoteSpeaker = 0x100000;
+// The server keeps these two bits of an entering attendee's own record.
+constexpr uint32_t kFlagMicrophoneMuted = 0x20000;
+constexpr uint32_t kFlagLoudspeakerMuted = 0x40000;
+// The temporary administrator's role.
+constexpr uint32_t kRoleTempAdministrator = 2;
+// Room flag word: the room is locked.
+constexpr uint32_t kRoomFreeSpeech = 0x1;
+constexpr uint32_t kRoomLocked = 0x2;
+// Room flag word: the keynote speaker mode; a screen share runs.
+constexpr uint32_t kRoomKeynoteMode = 0x4000;
+constexpr uint32_t kRoomScreenShare = 0x10000;
+// Server state of a usable server.
+constexpr uint32_t kServerStateRunning = 8;
+
+struct RoomAttendee {
+  conf::ConfAttendee record;
+  // Null for an attendee that a test placed in the room.
+  Connection* connection = nullptr;
+};
+
+struct Room {
+  explicit Room(const RoomDescription& description);
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+  ~Room();
+
+  RoomAttendee* Find(const std::string& account);
+  // Ordinary roles (0, 1 and 6) without the keynote bit lack the privilege
+  // of granting and revoking rights.
+  static bool IsPrivileged(const conf::ConfAttendee& attendee);
+
+  RoomDescription description;
+  // What the clients key their proofs with.
+  std::string password_digest;
+  conf::ConfAttribute attribute;
+  conf::ConfRunState run_state;
+  conf::ConfSyncState sync_state;
+  conf::ConfStartupOptions startup_options;
+  conf::ConfAccessServerRunState access_state;
+  std::map<std::string, RoomAttendee> attendees;
+  // Connections held in the waiting room, in arrival order.
+  std::vector<Connection*> waiting;
+  std::map<std::string, conf::ConfVoiceSpeaker> voice_speakers;
+  std::map<std::string, conf::ConfScreenSharer> screen_sharers;
+  // -2005 answers still to give.
+  int32_t wait_answers = 0;
+  // A relocation asked for by a test: the next entry request gets it.
+  std::string relocate_once;
+  uint32_t next_sequence = 1;
+  uint32_t next_stream_id = 1;
+};
+
+}  // namespace testserver
+
+#endif  // TESTS_SERVER_ROOM_H_

@@ -1,0 +1,227 @@
+#include "tests/server/test_server.h"
+
+#include <utility>
+
+#include "base/bind.h"
+#include "base/waitable_event.h"
+#include "core/aio/engine_options.h"
+#include "core/aio/service_factory.h"
+#include "core/aio/shared_data.h"
+
+namespace testserver {
+
+namespace {
+
+// The engine service id of the servers.
+constexpr uint8_t kServerServiceId = 40;
+constexpr uint32_t kMaxSessions = 1024;
+
+}  // namespace
+
+TestServer::TestServer(const RoomDescription& room) : room_(room) {}
+
+TestServer::~TestServer() {
+  Stop();
+}
+
+bool TestServer::Start(const ServerOptions& options, std::string* error) {
+  if (server_) {
+    *error = "already running";
+    return false;
+  }
+  options_ = options;
+  engine_ = std::make_unique<IoESharedData>();
+  aio::EngineOptions engine_options;
+  engine_options.iocp_drive = 1;
+  if (!engine_->Initialize(engine_options)) {
+    *error = "the network engine does not start";
+    engine_.reset();
+    return false;
+  }
+  services_ = std::make_unique<aio::ServiceFactory>(engine_.get());
+  server_ = std::make_unique<ConferenceServer>(room_, options, &events_);
+  if (!services_->RegisterHandler(server_.get(), kServerServiceId, true,
+                                  kMaxSessions)) {
+    *error = "the server service does not start";
+    Stop();
+    return false;
+  }
+  if (!server_->listen_error().empty()) {
+    *error = server_->listen_error();
+    Stop();
+    return false;
+  }
+  return true;
+}
+
+void TestServer::Stop() {
+  if (services_)
+    services_->DeRegisterAllModule();
+  services_.reset();
+  server_.reset();
+  if (engine_)
+    engine_->Uninitialize();
+  engine_.reset();
+}
+
+uint16_t TestServer::access_port() const {
+  return server_ ? server_->access_port() : 0;
+}
+
+std::string TestServer::access_address_list() const {
+  return server_ ? server_->access_address_list() : std::string();
+}
+
+uint16_t TestServer::data_port(int32_t kind) const {
+  if (!server_)
+    return 0;
+  for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+    if (room_.data_servers[i].kind == kind && i < server_->data_ports().size())
+      return server_->data_ports()[i];
+  }
+  return 0;
+}
+
+uint16_t TestServer::data_port_at(size_t index) const {
+  return server_ && index < server_->data_ports().size()
+             ? server_->data_ports()[index]
+             : 0;
+}
+
+bool TestServer::RunOnServer(std::function<void(ConferenceServer*)> task) {
+  if (!server_ || !server_->task_runner())
+    return false;
+  base::WaitableEvent done(base::WaitableEvent::ResetPolicy::MANUAL,
+                           base::WaitableEvent::InitialState::NOT_SIGNALED);
+  ConferenceServer* server = server_.get();
+  const bool posted = server_->task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](std::function<void(ConferenceServer*)>* task,
+                        ConferenceServer* server, base::WaitableEvent* done) {
+                       (*task)(server);
+                       server->FlushClosed();
+                       done->Signal();
+                     },
+                     &task, server, &done));
+  if (!posted)
+    return false;
+  done.Wait();
+  return true;
+}
+
+bool TestServer::Admit(const std::string& account) {
+  bool ok = false;
+  RunOnServer(
+      [&](ConferenceServer* s) { ok = s->access()->Decide(account, 0); });
+  return ok;
+}
+
+bool TestServer::Refuse(const std::string& account, int32_t code) {
+  bool ok = false;
+  if (code == 0)
+    return false;
+  RunOnServer(
+      [&](ConferenceServer* s) { ok = s->access()->Decide(account, code); });
+  return ok;
+}
+
+bool TestServer::AddAttendee(const conf::ConfAttendee& attendee) {
+  bool ok = false;
+  RunOnServer(
+      [&](ConferenceServer* s) { ok = s->access()->AddAttendee(attendee); });
+  return ok;
+}
+
+bool TestServer::RemoveAttendee(const std::string& account) {
+  bool ok = false;
+  RunOnServer(
+      [&](ConferenceServer* s) { ok = s->access()->RemoveAttendee(account); });
+  return ok;
+}
+
+bool TestServer::SetAttendeeFlags(const std::string& account, uint32_t flags) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->SetAttendeeFlags(account, flags);
+  });
+  return ok;
+}
+
+bool TestServer::RelocateNextEntry(const std::string& address_list) {
+  if (address_list.empty())
+    return false;
+  return RunOnServer(
+      [&](ConferenceServer* s) { s->room()->relocate_once = address_list; });
+}
+
+bool TestServer::EndRoom() {
+  return RunOnServer([](ConferenceServer* s) { s->access()->EndRoom(); });
+}
+
+bool TestServer::SetDataServerOnline(size_t index, bool online) {
+  bool ok = false;
+  RunOnServer(
+      [&](ConferenceServer* s) { ok = s->SetDataServerOnline(index, online); });
+  return ok;
+}
+
+bool TestServer::SetDataServerAttendeeCount(size_t index, uint32_t count) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->SetDataServerAttendeeCount(index, count);
+  });
+  return ok;
+}
+
+bool TestServer::PushAccessServerState() {
+  return RunOnServer([](ConferenceServer* s) { s->PushAccessServerState(); });
+}
+
+bool TestServer::Push(const std::string& account,
+                      uint16_t command,
+                      const BodyWriter& body) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->Push(account, command, body);
+  });
+  return ok;
+}
+
+std::vector<std::string> TestServer::Accounts() {
+  std::vector<std::string> accounts;
+  RunOnServer([&](ConferenceServer* s) {
+    for (const auto& item : s->room()->attendees)
+      accounts.push_back(item.first);
+  });
+  return accounts;
+}
+
+std::optional<conf::ConfAttendee> TestServer::FindAttendee(
+    const std::string& account) {
+  std::optional<conf::ConfAttendee> found;
+  RunOnServer([&](ConferenceServer* s) {
+    if (RoomAttendee* attendee = s->room()->Find(account))
+      found = attendee->record;
+  });
+  return found;
+}
+
+std::vector<std::string> TestServer::WaitingAccounts() {
+  std::vector<std::string> accounts;
+  RunOnServer([&](ConferenceServer* s) {
+    for (const Connection* connection : s->room()->waiting)
+      accounts.push_back(connection->account);
+  });
+  return accounts;
+}
+
+size_t TestServer::DataChannelCount(size_t index) {
+  size_t n = 0;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count())
+      n = s->data_server(index)->logged_in_count();
+  });
+  return n;
+}
+
+}  // namespace testserver

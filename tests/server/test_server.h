@@ -1,0 +1,109 @@
+// The loopback conference servers of the tests: an access server and the
+// room's data servers, each on a port of its own, run by one engine service
+// on a thread of its own. Tests start it with a room description, point
+// their clients at access_address_list(), and trigger what a room does on
+// its own (an attendee arriving, a right changing, the room ending)
+// through the operations below, each of which runs on the servers' thread
+// and has finished when it returns. What the servers saw and answered is
+// recorded in events().
+//
+// Server connections log in on any port with the keep-alive login
+// protocol (commands 0 to 63); every login is accepted. The servers accept
+// framed TCP sessions only; a client that tries
+// reliable UDP first (the business handler and the voice channels do)
+// falls back to TCP after its probes go unanswered. The behaviour the
+// clients' protocol leaves to the server is listed in access_server.h and
+// data_server.h.
+#ifndef TESTS_SERVER_TEST_SERVER_H_
+#define TESTS_SERVER_TEST_SERVER_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "meeting/conference/common/pb/conf_attendee.pb.h"
+#include "tests/server/conference_server.h"
+#include "tests/server/room_description.h"
+#include "tests/server/server_events.h"
+#include "tests/server/wire.h"
+
+class IoESharedData;
+
+namespace aio {
+class ServiceFactory;
+}
+
+namespace testserver {
+
+class TestServer {
+ public:
+  explicit TestServer(const RoomDescription& room);
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+  // Stops the servers.
+  ~TestServer();
+
+  // Starts the engine and listens; false with the reason in `error`.
+  bool Start(const ServerOptions& options, std::string* error);
+  void Stop();
+  bool running() const { return server_ != nullptr; }
+
+  uint16_t access_port() const;
+  // "[address]:port" of the access server, as clients take server lists.
+  std::string access_address_list() const;
+  // The port of the first data server of `kind`, 0 when there is none.
+  uint16_t data_port(int32_t kind) const;
+  // The port of the data server at `index` of the description.
+  uint16_t data_port_at(size_t index) const;
+
+  ServerEvents& events() { return events_; }
+
+  // Triggers. Each returns false when the server is not running or the
+  // account is not where the operation needs it.
+  bool Admit(const std::string& account);
+  bool Refuse(const std::string& account, int32_t code);
+  bool AddAttendee(const conf::ConfAttendee& attendee);
+  bool RemoveAttendee(const std::string& account);
+  bool SetAttendeeFlags(const std::string& account, uint32_t flags);
+  // The next entry request is answered -2048 with `address_list`.
+  bool RelocateNextEntry(const std::string& address_list);
+  bool EndRoom();
+  // Data servers, by their index in the room description: offline (push
+  // 588, channels closed, logins refused) or online again (push 587); the
+  // attendee count they report (push 589); and the whole access-server run
+  // state (push 584).
+  bool SetDataServerOnline(size_t index, bool online);
+  bool SetDataServerAttendeeCount(size_t index, uint32_t count);
+  bool PushAccessServerState();
+  // A push with any command and body, to one attendee or (empty account)
+  // to every entered attendee.
+  bool Push(const std::string& account,
+            uint16_t command,
+            const BodyWriter& body);
+
+  // Queries.
+  std::vector<std::string> Accounts();
+  std::optional<conf::ConfAttendee> FindAttendee(const std::string& account);
+  std::vector<std::string> WaitingAccounts();
+  // Logged-in channels of the data server at `index` of the description.
+  size_t DataChannelCount(size_t index);
+
+ private:
+  // Runs `task` on the servers' thread and waits for it; false when not
+  // running.
+  bool RunOnServer(std::function<void(ConferenceServer*)> task);
+
+  const RoomDescription room_;
+  ServerEvents events_;
+  std::unique_ptr<IoESharedData> engine_;
+  std::unique_ptr<aio::ServiceFactory> services_;
+  std::unique_ptr<ConferenceServer> server_;
+  ServerOptions options_;
+};
+
+}  // namespace testserver
+
+#endif  // TESTS_SERVER_TEST_SERVER_H_
