@@ -435,11 +435,16 @@ void BusinessHandler::HandleEntryRespond(const uint8_t* body, size_t length) {
 
 void BusinessHandler::LoadRoom(EntryAnswerBody* answer) {
   const bool reentry = entered_once_;
-  // The server's record of the own attendee; the entry's own settings
-  // (name, lan address) stay where the server left them empty.
-  own_.MergeFrom(answer->own);
-  own_.set_flags(answer->own.flags());
-  own_.set_role(answer->own.role());
+  // The server's record of the own attendee; the name and addresses the
+  // entry gave stay where the server left them empty.
+  ConfAttendee own = std::move(answer->own);
+  if (own.name().empty())
+    own.set_name(own_.name());
+  if (own.lan_address().empty())
+    own.set_lan_address(own_.lan_address());
+  if (own.base().account().empty())
+    own.mutable_base()->set_account(own_.base().account());
+  own_ = std::move(own);
   attendees_.clear();
   for (ConfAttendee& attendee : answer->attendees) {
     const std::string account = attendee.base().account();

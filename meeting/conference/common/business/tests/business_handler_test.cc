@@ -64,6 +64,17 @@ struct BusinessClient {
   std::vector<int32_t> control_results;
 };
 
+// What the business observers heard, in order.
+class RecordingObserver : public BusinessObserver {
+ public:
+  void OnStartwork(bool reentry) override {
+    events.push_back(reentry ? "reentry" : "startwork");
+  }
+  void OnStopwork() override { events.push_back("stopwork"); }
+  void OnConnectionLost() override { events.push_back("lost"); }
+  std::vector<std::string> events;
+};
+
 class BusinessHandlerTest : public ::testing::Test {
  protected:
   void Start(const testserver::RoomDescription& room) {
@@ -343,6 +354,8 @@ TEST_F(BusinessHandlerTest, NotEnteredRequestsAreRefused) {
 TEST_F(BusinessHandlerTest, LostConnectionWithAndWithoutAutoReconnect) {
   for (const bool auto_reconnect : {false, true}) {
     BusinessClient client(auto_reconnect);
+    RecordingObserver observer;
+    client.handler.AddObserver(&observer);
     Enter(&client, "ivan");
     ASSERT_TRUE(server_->EndRoom());
     ASSERT_TRUE(client.connector.DeliverServerClose()) << auto_reconnect;
@@ -359,6 +372,11 @@ TEST_F(BusinessHandlerTest, LostConnectionWithAndWithoutAutoReconnect) {
     ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
     EXPECT_TRUE(client.handler.IsEntered());
     EXPECT_EQ(client.connector.connected_ports().size(), 2u);
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{"startwork", "lost", "reentry"}));
+    EXPECT_EQ(client.handler.ExitConference(false), common::FAILED);
+    EXPECT_EQ(observer.events.back(), "stopwork");
+    client.handler.RemoveObserver(&observer);
   }
 }
 
