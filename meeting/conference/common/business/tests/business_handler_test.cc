@@ -341,6 +341,11 @@ TEST_F(BusinessHandlerTest, AFailedSendIsReported) {
   Enter(&client, "hank");
   client.connector.set_fail_sends(true);
   EXPECT_EQ(client.handler.ApplySpeak(true), common::FAILED);
+  // A leave that could not be sent is not waited for.
+  EXPECT_EQ(client.handler.ExitConference(true), common::FAILED);
+  EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
+  client.connector.AdvanceSeconds(6);
+  EXPECT_TRUE(client.exit_results.empty());
 }
 
 TEST_F(BusinessHandlerTest, NotEnteredRequestsAreRefused) {
