@@ -1,0 +1,58 @@
+// Reads the fields of a business body in order (big-endian integers, one
+// byte booleans, strings behind the 1-5 byte length prefix, records behind
+// a u32 length). Every short or malformed field throws the byte stream's
+// exception (by pointer); every length and count is checked against what
+// remains before anything is allocated.
+#ifndef MEETING_CONFERENCE_COMMON_BUSINESS_BODY_READER_H_
+#define MEETING_CONFERENCE_COMMON_BUSINESS_BODY_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <google/protobuf/message_lite.h>
+
+#include "core/jbase/byte_stream.h"
+
+namespace conf {
+
+class BusinessBodyReader {
+ public:
+  BusinessBodyReader(const uint8_t* body, size_t length);
+  BusinessBodyReader(const BusinessBodyReader&) = delete;
+  BusinessBodyReader& operator=(const BusinessBodyReader&) = delete;
+
+  int32_t I32();
+  uint32_t U32();
+  bool Bool();
+  std::string Str();
+  void Record(google::protobuf::MessageLite* message);
+  // A count of items each at least `min_item_size` bytes long; throws when
+  // negative or when the rest of the body cannot hold that many.
+  int32_t Count(size_t min_item_size);
+  size_t remaining() const;
+
+ private:
+  base::ByteStream stream_;
+};
+
+// Writes a body behind the 8 bytes of header room.
+class BusinessBodyWriter {
+ public:
+  BusinessBodyWriter();
+
+  BusinessBodyWriter& I32(int32_t value);
+  BusinessBodyWriter& U32(uint32_t value);
+  BusinessBodyWriter& Bool(bool value);
+  BusinessBodyWriter& Record(const google::protobuf::MessageLite& message);
+  BusinessBodyWriter& Raw(const std::string& bytes);
+
+  const std::string& packet() const { return packet_; }
+
+ private:
+  std::string packet_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_COMMON_BUSINESS_BODY_READER_H_
