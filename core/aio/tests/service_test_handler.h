@@ -334,8 +334,14 @@ class PeerSocket {
   PeerSocket() = default;
   explicit PeerSocket(int fd) : fd_(fd) {}
   ~PeerSocket() { Close(); }
-  bool Connect(uint16_t port) {
+  // `receive_buffer` above 0 sets SO_RCVBUF first (a peer that reads
+  // slowly, or never).
+  bool Connect(uint16_t port, int receive_buffer = 0) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (receive_buffer > 0) {
+      setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer,
+                 sizeof(receive_buffer));
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
