@@ -37,8 +37,10 @@ void PduReassembler::KeepSpare(std::string* storage) {
 }
 
 PduReassembler::Result PduReassembler::Fail(const char* error) {
-  // Nothing of a broken message is ever delivered later.
+  // Nothing of a broken message is ever delivered later, and nothing of it
+  // (a joined body whose inflation failed) is kept.
   Reset();
+  ReleaseDelivery();
   Result result;
   result.status = Status::kFailed;
   result.error = error;

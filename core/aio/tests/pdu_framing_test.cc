@@ -401,6 +401,23 @@ TEST_F(PduFramingTest, ReleasedDeliveryKeepsAtMostTheSpare) {
   }
   // The spare is used again: the small joined message kept its storage.
   EXPECT_GE(reassembler.retained_bytes(), size_t{2} << 20);
+
+  // A joined body whose gzip does not inflate is let go as well.
+  std::vector<std::string> pieces = Frame(Body(6 << 20, 10), 4, 0);
+  std::string& last = pieces.back();
+  last.replace(0, 8,
+               RefHeader(4, uint16_t(last.size() - 8), uint8_t(pieces.size()),
+                         0x08 | kPduFlagGzip));
+  Status status = Status::kNeedMore;
+  for (const auto& piece : pieces) {
+    status =
+        reassembler
+            .ProcessPdu(true, reinterpret_cast<const uint8_t*>(piece.data()),
+                        static_cast<uint32_t>(piece.size()))
+            .status;
+  }
+  EXPECT_EQ(Status::kFailed, status);
+  EXPECT_LE(reassembler.retained_bytes(), PduReassembler::kSpareCapacity);
 }
 
 // The gzip trailer's stated size is checked before inflating, and

@@ -61,6 +61,14 @@ class SendQueueBoundTest : public ::testing::Test {
       s->NeedMoreData(8, 0);
       return true;
     };
+    // Told of the full queue: still connected, the queue within its bound.
+    server_.error_hook = [this](int32_t error,
+                                const scoped_refptr<Session>& s) {
+      if (error != net::ERR_NO_BUFFER_SPACE)
+        return;
+      told_connected_ = s->GetState() == kSessionConnected;
+      told_queued_ = s->socket()->GetStreamChannel()->queued_bytes();
+    };
     ASSERT_TRUE(registry_.RegisterHandler(&server_, 22, true, 16));
   }
   void TearDown() override {
@@ -85,6 +93,8 @@ class SendQueueBoundTest : public ::testing::Test {
   test::RecordingHandler server_;
   ServiceFactory registry_{&shared_};
   std::atomic<int> refused_{0};
+  std::atomic<bool> told_connected_{false};
+  std::atomic<size_t> told_queued_{0};
 };
 
 TEST_F(SendQueueBoundTest, APeerThatNeverReadsIsBoundedThenDisconnected) {
@@ -105,6 +115,7 @@ TEST_F(SendQueueBoundTest, APeerThatNeverReadsIsBoundedThenDisconnected) {
   size_t errors = 0;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    told_connected_ = false;
     const size_t before = PooledBytesInUse(pools);
     test::PeerSocket peer;
     ASSERT_TRUE(peer.Connect(port, 4096));
@@ -120,12 +131,9 @@ TEST_F(SendQueueBoundTest, APeerThatNeverReadsIsBoundedThenDisconnected) {
     ASSERT_TRUE(server_.WaitForCount(Event::kError, errors + 1));
     Event told = server_.Of(Event::kError)[errors];
     EXPECT_EQ(told.code, net::ERR_NO_BUFFER_SPACE);
-    server_.Do([&] {
-      scoped_refptr<Session> s = server_.service()->FindSession(told.key);
-      ASSERT_TRUE(s);
-      EXPECT_EQ(s->GetState(), kSessionConnected);
-      EXPECT_LE(s->socket()->GetStreamChannel()->queued_bytes(), kQueueLimit);
-    });
+    EXPECT_TRUE(told_connected_);
+    EXPECT_GT(told_queued_, 0u);
+    EXPECT_LE(told_queued_, kQueueLimit);
     // What waits is about what was queued, not a 4 KiB block per answer.
     EXPECT_LE(PooledBytesInUse(pools), before + 4 * kQueueLimit);
     if (c.answered_by_handler) {

@@ -75,6 +75,8 @@ class RecordingHandler : public Handler {
   std::function<
       bool(const scoped_refptr<Session>&, uint16_t, const uint8_t*, uint32_t)>
       message_hook;
+  // Service thread: sees every session error before it is recorded.
+  std::function<void(int32_t, const scoped_refptr<Session>&)> error_hook;
 
   void OnInitialize(IoEService* service, ServiceCallbacks* callbacks) override {
     service_ = service;
@@ -153,6 +155,8 @@ class RecordingHandler : public Handler {
     callbacks->on_session_error = base::BindRepeating(
         [](RecordingHandler* h, int32_t error,
            const scoped_refptr<Session>& s) {
+          if (h->error_hook)
+            h->error_hook(error, s);
           Event e = Make(Event::kError);
           e.code = error;
           e.key = s->GetKey();

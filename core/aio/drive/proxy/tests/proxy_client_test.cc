@@ -18,10 +18,10 @@ namespace {
 
 using State = ProxyClient::State;
 
-// The sender address a UDP ASSOCIATE names: the host's first IPv4 address.
+// The sender address a UDP ASSOCIATE names: all zeros, since the address
+// the datagram socket will send from is not known when it asks.
 net::IPAddress UdpSource() {
-  const std::unique_ptr<net::IPEndPoint> local = GetSocketLocalEndpoint(-1);
-  return local ? local->address() : net::IPAddress::IPv4AllZeros();
+  return net::IPAddress::IPv4AllZeros();
 }
 
 std::string Bytes(std::initializer_list<int> values) {
