@@ -49,6 +49,15 @@ struct EngineOptions {
   uint32_t rudp_table_size = 0;
   uint32_t reserved12 = 0;
   common::ProxyOptions proxy;
+  // Bytes one session may have waiting in a send queue (per channel); a
+  // send past it fails with -176 (NO_BUFFER_SPACE) and the session's
+  // handler is told. 0: unbounded.
+  uint32_t send_queue_limit = kDefaultSendQueueLimit;
+  // A session whose queue stays at its bound this long is disconnected.
+  uint32_t send_queue_stall_ms = kDefaultSendQueueStallMs;
+
+  static constexpr uint32_t kDefaultSendQueueLimit = 16u << 20;
+  static constexpr uint32_t kDefaultSendQueueStallMs = 30000;
 };
 
 // Profile 1 is the inter-process profile (IPC drive, no status monitor, large

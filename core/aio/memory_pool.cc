@@ -60,6 +60,7 @@ scoped_refptr<MemoryBlock> MemorySubPool::Take(uint32_t size) {
   }
   if (!owning)
     owning = base::MakeRefCounted<MemoryBlock>(size);
+  in_use_.fetch_add(1, std::memory_order_relaxed);
   auto view = base::MakeRefCounted<MemoryBlock>(*owning);
   view->set_release(base::BindOnce(&MemorySubPool::ReturnBlock,
                                    scoped_refptr<MemorySubPool>(this),
@@ -75,6 +76,7 @@ size_t MemorySubPool::CountIdleLocked(base::TimeTicks now, size_t limit) const {
 }
 
 void MemorySubPool::ReturnBlock(scoped_refptr<MemoryBlock> block) {
+  in_use_.fetch_sub(1, std::memory_order_relaxed);
   scoped_refptr<MemoryBlock> dropped_outside_lock;
   base::circular_deque<FreeEntry> expired;
   {
@@ -174,6 +176,13 @@ scoped_refptr<MemoryBlock> MemoryPool::AllocateCopy(const void* data,
     std::memcpy(block->data(), data, n);
   block->set_length(n);
   return block;
+}
+
+size_t MemoryPool::in_use_bytes() const {
+  size_t bytes = 0;
+  for (size_t i = 0; i < classes_.size(); ++i)
+    bytes += classes_[i]->in_use_count() * ClassSize(static_cast<int>(i));
+  return bytes;
 }
 
 void MemoryPool::Purge() {

@@ -3,6 +3,7 @@
 #ifndef CORE_AIO_MEMORY_POOL_H_
 #define CORE_AIO_MEMORY_POOL_H_
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -67,6 +68,10 @@ class MemorySubPool : public base::RefCountedThreadSafe<MemorySubPool> {
   void Close();
 
   size_t free_count();
+  // Blocks handed out and not yet returned.
+  size_t in_use_count() const {
+    return in_use_.load(std::memory_order_relaxed);
+  }
 
  private:
   friend class base::RefCountedThreadSafe<MemorySubPool>;
@@ -85,6 +90,7 @@ class MemorySubPool : public base::RefCountedThreadSafe<MemorySubPool> {
   base::Lock lock_;
   bool closed_ = false;
   base::circular_deque<FreeEntry> free_;
+  std::atomic<size_t> in_use_{0};
 };
 
 // Size classes from `smallest` to `largest` (both powers of two). Sizes
@@ -119,6 +125,8 @@ class MemoryPool {
   scoped_refptr<MemoryBlock> AllocateCopy(const void* data, uint32_t n);
   // The periodic trim, run by the engine's long-running worker.
   void Purge();
+  // Bytes of the class blocks handed out and not yet returned.
+  size_t in_use_bytes() const;
 
   // -1 when `size` has no class.
   int ClassIndex(uint32_t size) const;

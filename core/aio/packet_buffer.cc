@@ -262,6 +262,22 @@ scoped_refptr<PacketBuffer> ToPacketBuffer(scoped_refptr<BufferData> buffer) {
   return base::MakeRefCounted<PacketBuffer>(buffer->data(), buffer->length());
 }
 
+scoped_refptr<BufferData> TrimForQueue(scoped_refptr<BufferData> buffer) {
+  // Below this much waste a copy costs more than it saves.
+  constexpr uint32_t kSlack = 256;
+  if (!buffer || !buffer->HasStream())
+    return buffer;
+  auto* packet = static_cast<PacketBuffer*>(buffer.get());
+  const uint32_t used = packet->length();
+  if (!packet->chunks().empty() ||
+      packet->capacity() < 2 * static_cast<uint64_t>(used) + kSlack) {
+    return buffer;
+  }
+  auto trimmed = base::MakeRefCounted<PacketBuffer>(packet->data(), used);
+  trimmed->set_consumed(packet->consumed());
+  return trimmed;
+}
+
 scoped_refptr<BufferData> ToPooledBlock(scoped_refptr<BufferData> buffer) {
   if (!buffer->HasStream())
     return buffer;

@@ -185,6 +185,11 @@ scoped_refptr<PacketBuffer> AdoptPacketBuffer(IoEPacketBuffer* buffer);
 
 // The same object when it already is of the asked kind, else a copy.
 scoped_refptr<PacketBuffer> ToPacketBuffer(scoped_refptr<BufferData> buffer);
+// For a buffer about to wait in a send queue: a packet buffer whose block is
+// far larger than its bytes comes back as a copy in a block of its own size,
+// so a queue of small messages does not hold a large block for each. Other
+// buffers come back as they are.
+scoped_refptr<BufferData> TrimForQueue(scoped_refptr<BufferData> buffer);
 scoped_refptr<BufferData> ToPooledBlock(scoped_refptr<BufferData> buffer);
 
 }  // namespace aio

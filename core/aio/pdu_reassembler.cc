@@ -16,6 +16,17 @@ void PduReassembler::Reset() {
   split_.reset();
 }
 
+void PduReassembler::ReleaseDelivery() {
+  KeepSpare(&output_);
+  // Whatever KeepSpare did not take is freed, not just cleared.
+  std::string().swap(output_);
+}
+
+size_t PduReassembler::retained_bytes() const {
+  return output_.capacity() + spare_.capacity() +
+         (split_ ? split_->data.capacity() : 0);
+}
+
 void PduReassembler::KeepSpare(std::string* storage) {
   if (storage->capacity() > kSpareCapacity ||
       storage->capacity() <= spare_.capacity()) {
@@ -26,10 +37,10 @@ void PduReassembler::KeepSpare(std::string* storage) {
 }
 
 PduReassembler::Result PduReassembler::Fail(const char* error) {
-  if (error)
-    LOG(ERROR) << error;
-  // Nothing of a broken message is ever delivered later.
+  // Nothing of a broken message is ever delivered later, and nothing of it
+  // (a joined body whose inflation failed) is kept.
   Reset();
+  ReleaseDelivery();
   Result result;
   result.status = Status::kFailed;
   result.error = error;
@@ -81,7 +92,6 @@ PduReassembler::Result PduReassembler::ProcessPdu(bool datagram,
   if (broken) {
     const bool checksum = broken[0] == 'c';
     if (datagram && !checksum) {
-      LOG(ERROR) << broken;
       result.status = Status::kDropped;
       result.error = broken;
       return result;
@@ -133,13 +143,22 @@ PduReassembler::Result PduReassembler::ProcessPdu(bool datagram,
   }
 
   if (header.mask & kPduFlagGzip) {
-    // Bounded by the message limit, whatever the gzip trailer claims.
+    // The trailer states the inflated size: a body that states more than
+    // the message limit is refused before any work, and inflation stops as
+    // soon as it passes the stated size, so a lying trailer costs no more
+    // than what it claimed. Memory still grows only with what inflates.
+    const std::string_view compressed(reinterpret_cast<const char*>(body),
+                                      body_length);
+    const uint32_t stated = compression::GetUncompressedSize(compressed);
+    if (stated > kMaxReassembledPdu)
+      return Fail("gzip body states a size over 15 MiB");
     std::string inflated;
-    if (!compression::GzipUncompress(
-            std::string_view(reinterpret_cast<const char*>(body), body_length),
-            &inflated, kMaxReassembledPdu)) {
+    size_t produced = 0;
+    const bool inflated_ok =
+        compression::GzipUncompress(compressed, &inflated, stated, &produced);
+    inflated_bytes_ += produced;
+    if (!inflated_ok)
       return Fail(nullptr);
-    }
     output_ = std::move(inflated);
     body = reinterpret_cast<const uint8_t*>(output_.data());
     body_length = static_cast<uint32_t>(output_.size());

@@ -24,7 +24,7 @@ struct SplitPackage {
 
 class PduReassembler {
  public:
-  // Largest storage kept between messages.
+  // Largest storage kept between messages (after ReleaseDelivery).
   static constexpr size_t kSpareCapacity = 4 * 1024 * 1024;
 
   enum class Status {
@@ -36,7 +36,8 @@ class PduReassembler {
     kDropped,
     // An echo request (`body` is the request body) for the engine to answer.
     kEchoRequest,
-    // Protocol failure; the session reports -320 and is closed.
+    // Protocol failure: a stream reports -320 and is closed; a datagram is
+    // dropped with any half message it broke into.
     kFailed,
   };
   struct Result {
@@ -48,7 +49,7 @@ class PduReassembler {
     // Valid until the next call.
     const uint8_t* body = nullptr;
     uint32_t body_length = 0;
-    // The broken rule of a failure or drop.
+    // The broken rule of a failure or drop, for the caller's log.
     const char* error = nullptr;
   };
 
@@ -62,6 +63,14 @@ class PduReassembler {
   Result ProcessPdu(bool datagram, const uint8_t* data, uint32_t length);
 
   bool has_split_package() const { return split_ != nullptr; }
+  // Called once the body of a delivery has been handed on: an inflated or
+  // joined body is let go, keeping at most kSpareCapacity for the next one.
+  void ReleaseDelivery();
+  // Bytes of storage the reassembler holds: the last delivery, the spare
+  // and a half-collected message.
+  size_t retained_bytes() const;
+  // Bytes inflation has produced over the reassembler's life, kept or not.
+  uint64_t inflated_bytes() const { return inflated_bytes_; }
   // Drops a half-collected message (the session closed).
   void Reset();
 
@@ -79,6 +88,7 @@ class PduReassembler {
   // Storage of an earlier message, reused so that a stream of large
   // messages does not allocate (and fault in) fresh memory for each one.
   std::string spare_;
+  uint64_t inflated_bytes_ = 0;
 };
 
 // Drives a reassembler over a byte stream that arrives in arbitrary chunks.

@@ -261,6 +261,13 @@ void ServiceImpl::DropReassembler(uint32_t session_id) {
   reassemblers_.erase(it);
 }
 
+size_t ServiceImpl::reassembly_retained_bytes() const {
+  size_t bytes = 0;
+  for (const auto& entry : reassemblers_)
+    bytes += entry.second->retained_bytes();
+  return bytes;
+}
+
 size_t ServiceImpl::split_package_count() const {
   size_t count = 0;
   for (const auto& entry : reassemblers_) {

@@ -229,6 +229,11 @@ class ServiceImpl : public IoEService,
                   int options,
                   const net::IPEndPoint* endpoint,
                   base::TimeDelta delay);
+  // OK when `bytes` more fit the session's send queue of that channel (or
+  // go out at once); otherwise -176, and the handler is told.
+  int CheckSendQueueRoom(const scoped_refptr<Session>& session,
+                         bool datagram,
+                         uint64_t bytes);
   int SendData(scoped_refptr<Session> session,
                scoped_refptr<BufferData> buffer);
   int SendToData(scoped_refptr<Session> session,
@@ -326,6 +331,8 @@ class ServiceImpl : public IoEService,
   bool hi_res_timer_enabled() const { return hi_res_timer_; }
   // Sessions with a half-collected split message.
   size_t split_package_count() const;
+  // Storage all sessions' reassemblers hold.
+  size_t reassembly_retained_bytes() const;
 
  private:
   // Keeps sockets and reassembly state of sessions closed from inside a
@@ -340,6 +347,12 @@ class ServiceImpl : public IoEService,
   };
 
   void ReportNetworkChange();
+  // A send queue reached its bound: the handler hears of it once, and the
+  // session is disconnected if the queue is still full after the stall time.
+  void OnSendQueueFull(const scoped_refptr<Session>& session);
+  void TellSendQueueFull(scoped_refptr<Session> session);
+  void CheckSendQueueStall(scoped_refptr<Session> session,
+                           base::TimeTicks since);
   void OnSendCompleted(scoped_refptr<IoEContext> context, int channel);
   // State and first receive after a listen operation answered `result`.
   int FinishListen(const scoped_refptr<Session>& session, int result);
@@ -349,6 +362,8 @@ class ServiceImpl : public IoEService,
   // connection.
   void ReportStreamFailure(int error, scoped_refptr<Session> session);
   void ReleaseSocket(Session* session);
+  // Logs a warning about the peer's input at the session's bounded rate.
+  void WarnAboutInput(Session* session, const char* kind);
   PduReassembler* ReassemblerFor(uint32_t session_id);
   void DropReassembler(uint32_t session_id);
   bool AnswerEcho(const scoped_refptr<Session>& session,

@@ -277,10 +277,20 @@ void ServiceImpl::OnRecvFromDatagramChannel(scoped_refptr<IoEContext> context) {
   uint32_t n = length;
   if (!ProcessPdu(session, true, context->buffer->data(), &n,
                   &context->address)) {
-    DLOG(ERROR) << "IoEServiceImpl::OnRecvFromDatagramChannel error="
-                << net::ERR_INVALID_RESPONSE;
-    ReportSessionError(net::ERR_INVALID_RESPONSE, session);
+    // A datagram stands alone: a broken one costs only itself (and any half
+    // message it broke into), and the session goes on receiving.
+    session->CountDroppedDatagram();
+    if (session->IsValid())
+      NeedMoreData(session, kPduHeaderSize, kDatagramChannel);
   }
+}
+
+void ServiceImpl::WarnAboutInput(Session* session, const char* kind) {
+  uint64_t held_back = 0;
+  if (!kind || !session->input_warnings()->Allow(kind, &held_back))
+    return;
+  LOG(ERROR) << "session " << session->GetKey() << ": " << kind
+             << InputWarnings::HeldBackNote(held_back);
 }
 
 bool ServiceImpl::ProcessPdu(scoped_refptr<Session> session,
@@ -301,12 +311,18 @@ bool ServiceImpl::ProcessPdu(scoped_refptr<Session> session,
     return true;
   }
 
+  // Stays alive while this processing runs, even when a callback closes the
+  // session.
+  PduReassembler* reassembler = ReassemblerFor(session->id());
   PduReassembler::Result result =
-      ReassemblerFor(session->id())->ProcessPdu(datagram, data, *length);
+      reassembler->ProcessPdu(datagram, data, *length);
   switch (result.status) {
     case PduReassembler::Status::kFailed:
+      WarnAboutInput(session.get(), result.error);
       return false;
     case PduReassembler::Status::kDropped:
+      session->CountDroppedDatagram();
+      WarnAboutInput(session.get(), result.error);
       NeedMoreData(session, kPduHeaderSize, channel);
       return true;
     case PduReassembler::Status::kNeedMore:
@@ -326,6 +342,7 @@ bool ServiceImpl::ProcessPdu(scoped_refptr<Session> session,
       *length = result.consumed;
       DeliverPdu(session, datagram, result.cmd, result.body, result.body_length,
                  sender);
+      reassembler->ReleaseDelivery();
       return true;
   }
   return false;
@@ -350,6 +367,12 @@ bool ServiceImpl::AnswerEcho(const scoped_refptr<Session>& session,
         session->socket()->GetRemoteAddress();
     if (peer && !(*peer == from))
       return true;
+  }
+  // A peer that never reads its answers gets no more once its queue is
+  // full; the request still counts as answered.
+  if (CheckSendQueueRoom(session, datagram, kPduHeaderSize + body_length) !=
+      net::OK) {
+    return true;
   }
   std::vector<uint8_t> reply(kPduHeaderSize + body_length);
   WritePduHeader(reply.data(),

@@ -8,6 +8,7 @@
 #include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/aio/asyncsocket/async_socket.h"
+#include "core/aio/asyncsocket/socket_queue.h"
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
 #include "core/aio/operation_result.h"
 #include "core/aio/pdu_framer.h"
@@ -135,6 +136,10 @@ int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
                              const net::IPEndPoint* endpoint,
                              base::TimeDelta delay) {
   if (!session->IsFramed()) {
+    const int room =
+        CheckSendQueueRoom(session, datagram, buffer->total_length());
+    if (room != net::OK)
+      return room;
     return datagram ? SendToData(session, std::move(buffer), endpoint, delay)
                     : SendData(session, std::move(buffer));
   }
@@ -146,6 +151,10 @@ int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
       return net::ERR_UNEXPECTED;
     if (buffer->total_length() == kPduHeaderSize)
       return net::OK;
+    const int room = CheckSendQueueRoom(
+        session, datagram, buffer->total_length() - kPduHeaderSize);
+    if (room != net::OK)
+      return room;
     scoped_refptr<PacketBuffer> raw = ToPacketBuffer(std::move(buffer));
     raw->set_consumed(kPduHeaderSize);
     return datagram ? SendToData(session, std::move(raw), endpoint, delay)
@@ -155,6 +164,14 @@ int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
   const int framed = FramePdu(std::move(buffer), command, options, &pieces);
   if (framed != net::OK)
     return framed;
+  // A message goes into the queue whole or not at all: a part of it would
+  // break the framing of everything behind it.
+  uint64_t bytes = 0;
+  for (const scoped_refptr<BufferData>& piece : pieces)
+    bytes += piece->total_length();
+  const int room = CheckSendQueueRoom(session, datagram, bytes);
+  if (room != net::OK)
+    return room;
   // A header-only message answers its own send result, pending included.
   if (pieces.size() == 1 && pieces[0]->total_length() == kPduHeaderSize) {
     return datagram ? SendToData(session, std::move(pieces[0]), endpoint, delay)
@@ -173,11 +190,71 @@ int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
   return net::OK;
 }
 
+int ServiceImpl::CheckSendQueueRoom(const scoped_refptr<Session>& session,
+                                    bool datagram,
+                                    uint64_t bytes) {
+  IoESocket* socket = session->socket();
+  SendQueue* queue = !socket ? nullptr
+                     : datagram
+                         ? static_cast<SendQueue*>(socket->GetDatagramChannel())
+                         : socket->GetStreamChannel();
+  const uint32_t limit = shared_data_->GetOptions().send_queue_limit;
+  // Nothing waits while no send is in flight: it goes out at once.
+  if (!queue || !queue->busy() || limit == 0 ||
+      queue->queued_bytes() + bytes <= limit) {
+    return net::OK;
+  }
+  OnSendQueueFull(session);
+  return net::ERR_NO_BUFFER_SPACE;
+}
+
+void ServiceImpl::OnSendQueueFull(const scoped_refptr<Session>& session) {
+  // Told once for each time the queue fills, not for every refused send.
+  if (!session->send_queue_full_since().is_null())
+    return;
+  const base::TimeTicks now = base::TimeTicks::Now();
+  session->set_send_queue_full_since(now);
+  WarnAboutInput(session.get(), "send queue full: the peer does not read");
+  task_runner_->PostTask(FROM_HERE,
+                         base::BindOnce(&ServiceImpl::TellSendQueueFull,
+                                        weak_factory_.GetWeakPtr(), session));
+  task_runner_->PostDelayedTask(
+      FROM_HERE,
+      base::BindOnce(&ServiceImpl::CheckSendQueueStall,
+                     weak_factory_.GetWeakPtr(), session, now),
+      base::TimeDelta::FromMilliseconds(
+          shared_data_->GetOptions().send_queue_stall_ms));
+}
+
+void ServiceImpl::TellSendQueueFull(scoped_refptr<Session> session) {
+  // The session stays connected: sends succeed again once the peer reads.
+  if (IsSessionUsable(session.get()) && callbacks_.on_session_error)
+    callbacks_.on_session_error.Run(net::ERR_NO_BUFFER_SPACE, session);
+}
+
+void ServiceImpl::CheckSendQueueStall(scoped_refptr<Session> session,
+                                      base::TimeTicks since) {
+  if (!IsSessionUsable(session.get()) ||
+      session->send_queue_full_since() != since) {
+    return;
+  }
+  LOG(ERROR) << "session " << session->GetKey()
+             << ": the peer read nothing for "
+             << shared_data_->GetOptions().send_queue_stall_ms
+             << " ms with its send queue full; disconnected";
+  ReportSessionError(net::ERR_TIMED_OUT, session);
+  if (session->IsValid())
+    session->Close();
+}
+
 int ServiceImpl::SendData(scoped_refptr<Session> session,
                           scoped_refptr<BufferData> buffer) {
   IoESocket* socket = session->socket();
   if (!socket)
     return net::ERR_INVALID_HANDLE;
+  StreamQueue* queue = socket->GetStreamChannel();
+  if (queue && queue->busy())
+    buffer = TrimForQueue(std::move(buffer));
   scoped_refptr<IoEContext> context = NewContext(session.get());
   context->buffer = std::move(buffer);
   session->set_last_send(base::TimeTicks::Now());
@@ -199,6 +276,9 @@ int ServiceImpl::SendToData(scoped_refptr<Session> session,
   IoESocket* socket = session->socket();
   if (!socket)
     return net::ERR_INVALID_HANDLE;
+  DatagramSendQueue* queue = socket->GetDatagramChannel();
+  if (queue && queue->busy())
+    buffer = TrimForQueue(std::move(buffer));
   scoped_refptr<IoEContext> context = NewContext(session.get());
   context->buffer = std::move(buffer);
   session->set_last_send(base::TimeTicks::Now());
@@ -242,6 +322,15 @@ void ServiceImpl::OnSendCompleted(scoped_refptr<IoEContext> context,
                 << result;
     ReportSessionError(result, session);
     return;
+  }
+  // The peer reads again: the queue is back well under its bound.
+  if (!session->send_queue_full_since().is_null()) {
+    SendQueue* queue = channel == kStreamChannel
+                           ? static_cast<SendQueue*>(socket->GetStreamChannel())
+                           : socket->GetDatagramChannel();
+    if (!queue || queue->queued_bytes() <=
+                      shared_data_->GetOptions().send_queue_limit / 2)
+      session->set_send_queue_full_since(base::TimeTicks());
   }
   // A completed send may have made room under the service's own limit.
   if (channel == kStreamChannel && bandwidth_.send_queue)

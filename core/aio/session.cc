@@ -561,6 +561,12 @@ std::unique_ptr<IoESocket> Session::TakeSocket() {
   return std::move(socket_);
 }
 
+InputWarnings* Session::input_warnings() {
+  if (!input_warnings_)
+    input_warnings_ = std::make_unique<InputWarnings>();
+  return input_warnings_.get();
+}
+
 void Session::RemoveQueuedSend() {
   if (queued_sends_ > 0)
     --queued_sends_;

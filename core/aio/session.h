@@ -13,6 +13,7 @@
 #include "base/callback.h"
 #include "base/ref_counted.h"
 #include "base/time.h"
+#include "core/aio/input_warnings.h"
 #include "core/aio/packet_buffer.h"
 #include "net/host_port_pair.h"
 #include "net/ip_address.h"
@@ -234,6 +235,19 @@ class Session : public base::RefCounted<Session> {
   int32_t queued_sends() const { return queued_sends_; }
   void AddQueuedSend() { ++queued_sends_; }
   void RemoveQueuedSend();
+  // The rate limit of this session's warnings about its peer's input.
+  InputWarnings* input_warnings();
+  // Datagrams dropped as malformed since the session was made.
+  uint64_t dropped_datagrams() const { return dropped_datagrams_; }
+  void CountDroppedDatagram() { ++dropped_datagrams_; }
+  // When the session's send queue last went over its bound; null while
+  // under it.
+  base::TimeTicks send_queue_full_since() const {
+    return send_queue_full_since_;
+  }
+  void set_send_queue_full_since(base::TimeTicks t) {
+    send_queue_full_since_ = t;
+  }
   // Marks every armed timer inactive and forgets them.
   void ClearTimers();
   const std::vector<scoped_refptr<SessionTimer>>& timers() const {
@@ -276,6 +290,9 @@ class Session : public base::RefCounted<Session> {
   base::TimeTicks last_send_;
   ServiceImpl* service_;
   std::vector<scoped_refptr<SessionTimer>> timers_;
+  std::unique_ptr<InputWarnings> input_warnings_;
+  uint64_t dropped_datagrams_ = 0;
+  base::TimeTicks send_queue_full_since_;
 };
 
 // Bits of a session id.

@@ -21,8 +21,9 @@ int SendMessage(const scoped_refptr<aio::Session>& session,
                 const std::vector<uint8_t>& body) {
   if (!session)
     return -1;
+  // Sized to the message: an answer may wait in the send queue for a while.
   aio::IoEPacketBuffer* buffer =
-      aio::CreatePacketBuffer(kKeepaliveBufferCapacity);
+      aio::CreatePacketBuffer(static_cast<uint32_t>(8 + body.size()));
   int result = -1;
   try {
     base::ByteStream* stream = buffer->GetStream();
@@ -240,16 +241,27 @@ void KeepaliveServerConnectionHandleModule::OnStreamMessage(
       peers_[session->GetKey()] = std::move(taken);
     }
   }
+  // A peer can repeat a malformed message as fast as it likes: its
+  // warnings are written at the session's bounded rate.
+  uint64_t held_back = 0;
   try {
     HandleCommand(session, command, bytes, size);
   } catch (base::ByteStream::Exception* e) {
-    LOGGING_TIME(logging::LOG_WARNING, loggingtime::ROTATION_DAILY, "tryCatch")
-        << "Command=" << command << " Info:" << e->ToString();
+    if (session->input_warnings()->Allow("tryCatch", &held_back)) {
+      LOGGING_TIME(logging::LOG_WARNING, loggingtime::ROTATION_DAILY,
+                   "tryCatch")
+          << "Command=" << command << " Info:" << e->ToString()
+          << aio::InputWarnings::HeldBackNote(held_back);
+    }
     delete e;
     session->NeedMoreData(8, 0);
   } catch (...) {
-    LOGGING_TIME(logging::LOG_WARNING, loggingtime::ROTATION_DAILY, "tryCatch")
-        << "Command=" << command;
+    if (session->input_warnings()->Allow("tryCatch", &held_back)) {
+      LOGGING_TIME(logging::LOG_WARNING, loggingtime::ROTATION_DAILY,
+                   "tryCatch")
+          << "Command=" << command
+          << aio::InputWarnings::HeldBackNote(held_back);
+    }
     session->NeedMoreData(8, 0);
   }
 }
@@ -282,7 +294,10 @@ int32_t KeepaliveServerConnectionHandleModule::HandleLoginRequest(
     const SessionRef& session,
     const uint8_t* bytes,
     uint32_t length) {
-  LOG(INFO) << "HandleLoginRequest.";
+  uint64_t held_back = 0;
+  if (session->input_warnings()->Allow("HandleLoginRequest", &held_back))
+    LOG(INFO) << "HandleLoginRequest."
+              << aio::InputWarnings::HeldBackNote(held_back);
   AioSessionWrapper* wrapper = AioSessionWrapper::WrapperOf(session);
   if (wrapper && wrapper->state == kWrapperLoggedIn)
     return 0;
@@ -296,7 +311,11 @@ int32_t KeepaliveServerConnectionHandleModule::HandleLoginRequest(
   if (answer != kLoginAccepted) {
     SendMessage(session, kLoginAnswerCommand,
                 EncodeKeepaliveLoginAnswer(answer));
-    LOG(INFO) << "HandleLoginRequest " << GetErrorName(answer);
+    if (session->input_warnings()->Allow("HandleLoginRequest answer",
+                                         &held_back)) {
+      LOG(INFO) << "HandleLoginRequest " << GetErrorName(answer)
+                << aio::InputWarnings::HeldBackNote(held_back);
+    }
     return 0;
   }
   if (wrapper) {

@@ -6,7 +6,16 @@
 SendQueue::SendQueue() = default;
 SendQueue::~SendQueue() = default;
 
+namespace {
+
+size_t BytesOf(const scoped_refptr<aio::IoEContext>& context) {
+  return context && context->buffer ? context->buffer->total_length() : 0;
+}
+
+}  // namespace
+
 void SendQueue::Push(scoped_refptr<aio::IoEContext> context) {
+  queued_bytes_ += BytesOf(context);
   if (!queue_)
     queue_ = std::make_unique<std::deque<scoped_refptr<aio::IoEContext>>>();
   queue_->push_back(std::move(context));
@@ -23,6 +32,8 @@ void SendQueue::PopFront(scoped_refptr<aio::IoEContext>* context) {
   }
   *context = std::move(queue_->front());
   queue_->pop_front();
+  const size_t bytes = BytesOf(*context);
+  queued_bytes_ = queued_bytes_ > bytes ? queued_bytes_ - bytes : 0;
 }
 
 size_t SendQueue::Size() const {
@@ -31,6 +42,7 @@ size_t SendQueue::Size() const {
 
 void SendQueue::Clear() {
   busy_ = 0;
+  queued_bytes_ = 0;
   if (queue_)
     queue_->clear();
 }

@@ -31,11 +31,14 @@ class SendQueue {
   // The front context leaves the queue into `context`; cleared when empty.
   void PopFront(scoped_refptr<aio::IoEContext>* context);
   size_t Size() const;
+  // Bytes of the queued contexts' buffers.
+  size_t queued_bytes() const { return queued_bytes_; }
   // Not busy any more, and every queued context dropped.
   void Clear();
 
  private:
   uint8_t busy_ = 0;
+  size_t queued_bytes_ = 0;
   std::unique_ptr<std::deque<scoped_refptr<aio::IoEContext>>> queue_;
 };
 

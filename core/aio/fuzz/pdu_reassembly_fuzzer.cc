@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the PDU reassembler, both as a stream in chunks
-// whose sizes the input chooses and as a sequence of datagrams.
+// whose sizes the input chooses and as a sequence of datagrams; between
+// messages the datagram reassembler holds no more than its spare.
 #include <cstddef>
 #include <cstdint>
 
@@ -31,8 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t n = data[at++];
     if (n > size - at)
       n = size - at;
-    datagrams.ProcessPdu(true, data + at, static_cast<uint32_t>(n));
+    const aio::PduReassembler::Result result =
+        datagrams.ProcessPdu(true, data + at, static_cast<uint32_t>(n));
     at += n;
+    if (result.status == aio::PduReassembler::Status::kDelivered)
+      datagrams.ReleaseDelivery();
+    // Between messages nothing beyond the spare is held.
+    if (!datagrams.has_split_package() &&
+        datagrams.retained_bytes() > aio::PduReassembler::kSpareCapacity) {
+      __builtin_trap();
+    }
   }
+  // No gzip body inflated past the 15 MiB a message may have.
+  if (datagrams.inflated_bytes() > uint64_t{aio::kMaxReassembledPdu} * size)
+    __builtin_trap();
   return 0;
 }

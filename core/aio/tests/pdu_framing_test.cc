@@ -369,6 +369,102 @@ TEST_F(PduFramingTest, InflationIsBoundedByTheMessageLimit) {
   }
 }
 
+TEST_F(PduFramingTest, ReleasedDeliveryKeepsAtMostTheSpare) {
+  std::string compressed;
+  ASSERT_TRUE(
+      compression::GzipCompress(std::string(10 << 20, 'q'), &compressed));
+  const std::string inflated =
+      RefHeader(3, uint16_t(compressed.size()), 1, 0x0D) + compressed;
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+  };
+  const Case kCases[] = {
+      {"inflated", {inflated}},
+      {"joined", Frame(Body(5 << 20, 8), 4, 0)},
+      {"joined within the spare", Frame(Body(2 << 20, 9), 4, 0)},
+  };
+  PduReassembler reassembler;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Status last = Status::kNeedMore;
+    for (const auto& piece : c.pieces) {
+      last =
+          reassembler
+              .ProcessPdu(true, reinterpret_cast<const uint8_t*>(piece.data()),
+                          static_cast<uint32_t>(piece.size()))
+              .status;
+    }
+    ASSERT_EQ(Status::kDelivered, last);
+    reassembler.ReleaseDelivery();
+    EXPECT_LE(reassembler.retained_bytes(), PduReassembler::kSpareCapacity);
+  }
+  // The spare is used again: the small joined message kept its storage.
+  EXPECT_GE(reassembler.retained_bytes(), size_t{2} << 20);
+
+  // A joined body whose gzip does not inflate is let go as well.
+  std::vector<std::string> pieces = Frame(Body(6 << 20, 10), 4, 0);
+  std::string& last = pieces.back();
+  last.replace(0, 8,
+               RefHeader(4, uint16_t(last.size() - 8), uint8_t(pieces.size()),
+                         0x08 | kPduFlagGzip));
+  Status status = Status::kNeedMore;
+  for (const auto& piece : pieces) {
+    status =
+        reassembler
+            .ProcessPdu(true, reinterpret_cast<const uint8_t*>(piece.data()),
+                        static_cast<uint32_t>(piece.size()))
+            .status;
+  }
+  EXPECT_EQ(Status::kFailed, status);
+  EXPECT_LE(reassembler.retained_bytes(), PduReassembler::kSpareCapacity);
+}
+
+// The gzip trailer's stated size is checked before inflating, and
+// inflation stops once it passes that size.
+TEST_F(PduFramingTest, DecompressionBombsCostNoMoreThanTheyClaim) {
+  const auto gzip_piece = [](const std::string& compressed) {
+    return RefHeader(3, uint16_t(compressed.size()), 1, 0x0D) + compressed;
+  };
+  const auto with_stated_size = [](std::string compressed, uint32_t size) {
+    for (int i = 0; i < 4; ++i)
+      compressed[compressed.size() - 4 + i] =
+          static_cast<char>(size >> (8 * i));
+    return compressed;
+  };
+  std::string over, lying, honest;
+  ASSERT_TRUE(compression::GzipCompress(std::string(16 << 20, '\0'), &over));
+  ASSERT_TRUE(compression::GzipCompress(std::string(4 << 20, '\0'), &lying));
+  ASSERT_TRUE(compression::GzipCompress(std::string(1 << 20, '\0'), &honest));
+  struct Case {
+    const char* name;
+    std::string piece;
+    Status status;
+    uint64_t max_inflated;
+  };
+  const Case kCases[] = {
+      {"states over the limit", gzip_piece(over), Status::kFailed, 0},
+      {"states 1000 bytes, holds 4 MiB",
+       gzip_piece(with_stated_size(lying, 1000)), Status::kFailed, 1001},
+      {"states 15 MiB, holds 4 MiB",
+       gzip_piece(with_stated_size(lying, kMaxReassembledPdu)), Status::kFailed,
+       4 << 20},
+      {"honest", gzip_piece(honest), Status::kDelivered, 1 << 20},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PduReassembler reassembler;
+    const auto r = reassembler.ProcessPdu(
+        true, reinterpret_cast<const uint8_t*>(c.piece.data()),
+        static_cast<uint32_t>(c.piece.size()));
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_LE(reassembler.inflated_bytes(), c.max_inflated);
+    if (c.status == Status::kDelivered) {
+      EXPECT_EQ(c.max_inflated, r.body_length);
+    }
+  }
+}
+
 TEST_F(PduFramingTest, StreamWaitsAndDatagramDropsTruncated) {
   const std::string piece = Raw(1, 100, 1, 0x0C, 50);
   PduReassembler reassembler;

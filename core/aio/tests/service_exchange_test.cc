@@ -7,13 +7,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "base/logging.h"
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/drive/drive_base.h"
+#include "core/aio/pdu_framer.h"
 #include "core/aio/pdu_header.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
@@ -511,6 +514,121 @@ TEST_F(ServiceExchangeTest, DatagramEchoGoesBackOnlyToItsSender) {
   EXPECT_TRUE(stranger.Receive(300).empty());
   EXPECT_EQ(client_.Count(Event::kDatagram), 0u);
   EXPECT_EQ(server_.Count(Event::kDatagram), 0u);
+}
+
+// A body inflated from gzip or joined from pieces is let go once the
+// handler has it: between messages a session holds at most the spare.
+TEST_F(ServiceExchangeTest, InflatedAndJoinedBodiesAreLetGoAfterDelivery) {
+  const uint16_t port = Listen(&server_, kSocketTcp, true);
+  const uint64_t key = Connect(&client_, port, true);
+  ASSERT_NE(key, 0u);
+  struct Case {
+    const char* name;
+    std::string body;
+    int flags;
+  };
+  const Case kCases[] = {
+      {"inflated", std::string(12 << 20, 'z'), kPduOptionGzip},
+      {"joined", test::Body(6 << 20, 5), 0},
+      {"small", "after", 0},
+  };
+  size_t delivered = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Send(&client_, key, 9, c.body, c.flags), 0);
+    ASSERT_TRUE(server_.WaitForCount(Event::kMessage, ++delivered));
+    EXPECT_TRUE(server_.Of(Event::kMessage).back().bytes == c.body);
+    server_.Do([&] {
+      EXPECT_LE(server_.impl()->reassembly_retained_bytes(),
+                PduReassembler::kSpareCapacity);
+    });
+  }
+}
+
+// A datagram stands alone: one that is broken is dropped and counted, and
+// the next one is received as if nothing had happened.
+TEST_F(ServiceExchangeTest, BadDatagramsAreDroppedAndTheSessionGoesOn) {
+  const uint16_t port = Listen(&server_, kSocketUdp, true);
+  ASSERT_NE(port, 0);
+  std::string bad_checksum = Whole(1, "abc");
+  bad_checksum[6] ^= 0x01;
+  struct Case {
+    const char* name;
+    std::vector<std::string> datagrams;
+    uint64_t drops;
+  };
+  const Case kCases[] = {
+      {"checksum", {bad_checksum}, 1},
+      {"two first pieces",
+       {Piece(1, "abc", 2, kPduFlagFirst), Piece(1, "def", 2, kPduFlagFirst)},
+       1},
+      {"last piece without a first", {Piece(1, "abc", 2, kPduFlagLast)}, 1},
+      {"bad gzip data", {Piece(1, "not gzip at all", 1, 0x0D)}, 1},
+      {"echo without a request", {Piece(1, std::string(32, 'q'), 1, 0x0E)}, 1},
+      {"header rule", {Piece(1, "abc", 2, 0x0C)}, 1},
+  };
+  PeerUdp peer;
+  uint64_t drops = 0;
+  size_t i = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& datagram : c.datagrams)
+      peer.SendTo(port, datagram);
+    drops += c.drops;
+    peer.SendTo(port, Whole(static_cast<uint16_t>(100 + i), "good"));
+    ASSERT_TRUE(server_.WaitForCount(Event::kDatagram, ++i));
+    EXPECT_EQ(server_.Of(Event::kDatagram).back().cmd, 100 + i - 1);
+    EXPECT_EQ(server_.Of(Event::kDatagram).back().bytes, "good");
+    server_.Do([&] {
+      scoped_refptr<Session> s = server_.Get(listener_key_);
+      ASSERT_TRUE(s);
+      EXPECT_EQ(s->GetState(), kSessionConnected);
+      EXPECT_EQ(s->dropped_datagrams(), drops);
+    });
+  }
+  EXPECT_EQ(server_.Count(Event::kError), 0u);
+  server_.Do([&] { EXPECT_EQ(server_.impl()->split_package_count(), 0u); });
+}
+
+// Counts the log lines that name a broken checksum.
+std::atomic<int> g_exchange_checksum_lines{0};
+bool CountChecksumLines(logging::LogSeverity,
+                        const char*,
+                        int,
+                        size_t,
+                        const std::string& line) {
+  if (line.find("check_sum") != std::string::npos)
+    ++g_exchange_checksum_lines;
+  return true;
+}
+
+// A peer repeating a bad datagram gets one log line for it, then a count.
+TEST_F(ServiceExchangeTest, RepeatedBadInputIsLoggedAtABoundedRate) {
+  const uint16_t port = Listen(&server_, kSocketUdp, true);
+  ASSERT_NE(port, 0);
+  std::string bad_checksum = Whole(1, "abc");
+  bad_checksum[6] ^= 0x01;
+  g_exchange_checksum_lines = 0;
+  logging::LogMessageHandlerFunction previous = logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&CountChecksumLines);
+  PeerUdp peer;
+  constexpr int kBad = 300;
+  for (int i = 0; i < kBad; ++i) {
+    peer.SendTo(port, bad_checksum);
+    // Now and then a good one, so that the kernel's buffer never drops any.
+    if (i % 50 == 49) {
+      peer.SendTo(port, Whole(7, "good"));
+      ASSERT_TRUE(server_.WaitForCount(Event::kDatagram, (i + 1) / 50));
+    }
+  }
+  server_.Do([&] {
+    scoped_refptr<Session> s = server_.Get(listener_key_);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->dropped_datagrams(), uint64_t{kBad});
+    EXPECT_EQ(s->input_warnings()->held_back(), uint64_t{kBad - 1});
+  });
+  logging::SetLogMessageHandler(previous);
+  EXPECT_EQ(g_exchange_checksum_lines, 1);
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ class RecordingHandler : public Handler {
   std::function<
       bool(const scoped_refptr<Session>&, uint16_t, const uint8_t*, uint32_t)>
       message_hook;
+  // Service thread: sees every session error before it is recorded.
+  std::function<void(int32_t, const scoped_refptr<Session>&)> error_hook;
 
   void OnInitialize(IoEService* service, ServiceCallbacks* callbacks) override {
     service_ = service;
@@ -159,6 +161,8 @@ class RecordingHandler : public Handler {
     callbacks->on_session_error = base::BindRepeating(
         [](RecordingHandler* h, int32_t error,
            const scoped_refptr<Session>& s) {
+          if (h->error_hook)
+            h->error_hook(error, s);
           Event e = Make(Event::kError);
           e.code = error;
           e.key = s->GetKey();
@@ -341,8 +345,14 @@ class PeerSocket {
   PeerSocket() = default;
   explicit PeerSocket(int fd) : fd_(fd) {}
   ~PeerSocket() { Close(); }
-  bool Connect(uint16_t port) {
+  // `receive_buffer` above 0 sets SO_RCVBUF first (a peer that reads
+  // slowly, or never).
+  bool Connect(uint16_t port, int receive_buffer = 0) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (receive_buffer > 0) {
+      setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer,
+                 sizeof(receive_buffer));
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the JPEG decoder (every pixel layout) and to the
-// JPEG size reader.
+// JPEG size reader; a decoded image is exactly its announced size.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,13 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   base::JpegCodec::GetImageSize(data, size);
   if (size == 0)
     return 0;
-  // The first byte picks the layout, including invalid ones.
-  const int format = data[0] % 4;
+  // The input's length picks the layout (including invalid ones), so the
+  // decoder gets the whole input: the seeds are real JPEGs.
+  const int format = static_cast<int>(size % 4);
   std::vector<uint8_t> pixels;
   int width = 0;
   int height = 0;
-  if (base::JpegCodec::Decode(data + 1, size - 1, format, &pixels, &width,
-                              &height)) {
+  if (base::JpegCodec::Decode(data, size, format, &pixels, &width, &height)) {
     if (pixels.size() != static_cast<size_t>(width) * 4 * height)
       __builtin_trap();
   }

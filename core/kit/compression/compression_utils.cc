@@ -75,7 +75,10 @@ bool GzipCompress(std::string_view input, std::string* output) {
 
 bool GzipUncompress(std::string_view input,
                     std::string* output,
-                    size_t max_output_size) {
+                    size_t max_output_size,
+                    size_t* inflated_size) {
+  if (inflated_size)
+    *inflated_size = 0;
   if (!output || input.empty())
     return false;
   z_stream stream;
@@ -129,6 +132,8 @@ bool GzipUncompress(std::string_view input,
     }
   }
   inflateEnd(&stream);
+  if (inflated_size)
+    *inflated_size = produced;
   if (!ok || produced > max_output_size)
     return false;
   result.resize(produced);

@@ -19,10 +19,12 @@ bool GzipCompress(std::string_view input, std::string* output);
 // fail) and whose CRC and length check out. Fails, leaving `output` alone,
 // for truncated or corrupt data and when more than `max_output_size` bytes
 // would come out. Memory use follows what is actually produced, never the
-// size the trailer claims.
+// size the trailer claims. `inflated_size`, when given, gets the number of
+// bytes inflation produced, also when it failed.
 bool GzipUncompress(std::string_view input,
                     std::string* output,
-                    size_t max_output_size);
+                    size_t max_output_size,
+                    size_t* inflated_size = nullptr);
 
 // The uncompressed size a gzip member's trailer claims (ISIZE, the size
 // modulo 2^32, little-endian in the last four bytes); 0 when `input` is

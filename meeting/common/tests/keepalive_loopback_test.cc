@@ -11,15 +11,18 @@
 
 #include <gtest/gtest.h>
 #include "base/bind.h"
+#include "base/logging.h"
 #include "base/platform_thread.h"
 #include "base/waitable_event.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/engine_options.h"
 #include "core/aio/handler.h"
+#include "core/aio/pdu_header.h"
 #include "core/aio/service_facets.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/shared_data.h"
+#include "core/aio/tests/service_test_handler.h"
 #include "meeting/common/aio_master_slave_connection.h"
 #include "meeting/common/keepalive_login_protocol.h"
 #include "meeting/common/keepalive_server_connection_handle_module.h"
@@ -369,6 +372,47 @@ TEST_F(KeepaliveLoopbackTest, ClusterAnswerRetriesLater) {
 }
 
 // A sink that records what a connection tells it.
+// Counts the log lines the login server writes about its peers' input.
+std::atomic<int> g_keepalive_login_lines{0};
+bool CountLoginLines(logging::LogSeverity,
+                     const char*,
+                     int,
+                     size_t,
+                     const std::string& line) {
+  if (line.find("HandleLoginRequest") != std::string::npos ||
+      line.find("Command=") != std::string::npos) {
+    ++g_keepalive_login_lines;
+  }
+  return true;
+}
+
+// A peer sending empty logins as fast as it can gets a few log lines, not
+// one or more per login.
+TEST_F(KeepaliveLoopbackTest, EmptyLoginsAreLoggedAtABoundedRate) {
+  const uint16_t port = server_a_.Listen();
+  ASSERT_NE(port, 0);
+  aio::test::PeerSocket peer;
+  ASSERT_TRUE(peer.Connect(port));
+  constexpr int kLogins = 500;
+  std::string logins;
+  for (int i = 0; i < kLogins; ++i) {
+    uint8_t header[aio::kPduHeaderSize];
+    aio::WritePduHeader(header, {kLoginRequestCommand, 0, 1,
+                                 aio::kPduFlagFirst | aio::kPduFlagLast});
+    logins.append(reinterpret_cast<const char*>(header), sizeof(header));
+  }
+  g_keepalive_login_lines = 0;
+  logging::LogMessageHandlerFunction previous = logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&CountLoginLines);
+  ASSERT_TRUE(peer.Write(logins));
+  const bool all = WaitFor([&] { return server_a_.logins == kLogins; });
+  logging::SetLogMessageHandler(previous);
+  ASSERT_TRUE(all) << server_a_.logins;
+  // The request line and the parse failure, once each.
+  EXPECT_LE(g_keepalive_login_lines, 2);
+  EXPECT_GE(g_keepalive_login_lines, 1);
+}
+
 class RecordingSink : public AioMasterSlaveConnectionSink {
  public:
   void SetStateMachine(AioMasterSlaveConnection*,

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <google/protobuf/stubs/logging.h>
+
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "meeting/cp_upgrade/client_to_uc_client_handler.h"
@@ -33,11 +35,23 @@ class CountingObserver : public cp_upgrade::ClientToUC_ClientHandler::Observer {
 
 }  // namespace
 
+// Refused messages are the point: protobuf need not report them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  google::protobuf::SetLogHandler(nullptr);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0)
+    return 0;
   cp_upgrade::ClientToUC_ClientHandler handler;
   CountingObserver observer;
   handler.AddObserver(&observer);
-  const uint16_t command = size > 0 && (data[0] & 1) ? 4034 : 4672;
+  // The first byte picks the command and is not part of the body, so both
+  // the request and the answer path see every body.
+  const uint16_t command = (data[0] & 1) ? 4034 : 4672;
+  ++data;
+  --size;
   try {
     handler.HandlePdu(nullptr, command, data, static_cast<uint32_t>(size));
   } catch (base::ByteStream::Exception* e) {

@@ -430,6 +430,13 @@ int IoEProxyDrive::Recv(ProxySocket* socket,
 
 int IoEProxyDrive::RecvFrom(ProxySocket* socket,
                             scoped_refptr<IoEContext> context) {
+  // The proxy's header comes in front of the datagram: the carrier's block
+  // has room for it beyond what the session asked for, so a datagram that
+  // fills the session's block is not cut off.
+  if (context && context->buffer) {
+    context->buffer = base::MakeRefCounted<aio::PooledBlock>(
+        context->buffer->capacity() + kDatagramHeaderRoom);
+  }
   IoEContext* raw = context.get();
   return OnOpenCarrier(socket, raw, [&](IoESocket* carrier) {
     return carrier->RecvFrom(std::move(context));
@@ -593,14 +600,42 @@ void IoEProxyDrive::OnCarrierConnect(int result, int session_id, int serial) {
   if (sockinfo->state == aio::kSocketConnecting) {
     sockinfo->state = aio::kSocketOpen;
     ReportConnect(sockinfo, net::OK);
+    WatchControl(sockinfo);
     return;
   }
   // A datagram socket listening through the proxy has its association.
   sockinfo->state = aio::kSocketOpen;
   scoped_refptr<IoEContext> context = CarrierContext(sockinfo, serial);
-  context->buffer =
-      base::MakeRefCounted<aio::PooledBlock>(kSecondReplyBlockSize);
+  context->buffer = base::MakeRefCounted<aio::PooledBlock>(
+      kSecondReplyBlockSize + kDatagramHeaderRoom);
   sockinfo->carrier->RecvFrom(std::move(context));
+  WatchControl(sockinfo);
+}
+
+void IoEProxyDrive::WatchControl(ProxySocketInfo* sockinfo) {
+  if (!sockinfo->control)
+    return;
+  scoped_refptr<IoEContext> context =
+      CarrierContext(sockinfo, sockinfo->control_serial);
+  context->buffer = base::MakeRefCounted<aio::PooledBlock>(kControlBlockSize);
+  const int received = sockinfo->control->Recv(std::move(context));
+  if (!Accepted(received))
+    ReportControlLoss(sockinfo, received);
+}
+
+void IoEProxyDrive::ReportControlLoss(ProxySocketInfo* sockinfo, int error) {
+  // The association ends with its control connection: the session's
+  // datagrams have nowhere to go any more.
+  LOG(WARNING) << "IoEProxyDrive: the proxy closed the control connection "
+                  "of a UDP association ("
+               << error << ")";
+  const IoEDriveClient* owner = OwnerOf(sockinfo);
+  if (!owner || !owner->OnError)
+    return;
+  scoped_refptr<IoEContext> context =
+      CarrierContext(sockinfo, sockinfo->carrier_serial);
+  ToSessionKeys(sockinfo, context.get());
+  owner->OnError.Run(error, std::move(context));
 }
 
 void IoEProxyDrive::OnHandshakeData(scoped_refptr<IoEContext> context) {
@@ -612,6 +647,15 @@ void IoEProxyDrive::OnHandshakeData(scoped_refptr<IoEContext> context) {
   if (!owner)
     return;
   const int serial = context->session_serial;
+  if (sockinfo->is_open() && sockinfo->IsControlSerial(serial)) {
+    // Nothing is expected on an association's control connection; its end
+    // ends the association.
+    if (!context->buffer || context->buffer->length() == 0)
+      ReportControlLoss(sockinfo, net::ERR_CONNECTION_CLOSED);
+    else
+      WatchControl(sockinfo);
+    return;
+  }
   if (sockinfo->is_open()) {
     if (sockinfo->IsCarrierSerial(serial) && owner->OnRecvFromStreamChannel) {
       ToSessionKeys(sockinfo, context.get());
@@ -715,7 +759,7 @@ void IoEProxyDrive::OnDatagram(scoped_refptr<IoEContext> context) {
 void IoEProxyDrive::OnCarrierError(int error,
                                    scoped_refptr<IoEContext> context) {
   ProxySocketInfo* sockinfo =
-      EntryOfEvent(context->session_id, context->session_serial, true);
+      EntryOfEvent(context->session_id, context->session_serial, false);
   if (!sockinfo)
     return;
   const IoEDriveClient* owner = OwnerOf(sockinfo);
@@ -723,6 +767,10 @@ void IoEProxyDrive::OnCarrierError(int error,
     return;
   if (sockinfo->state == aio::kSocketConnecting) {
     ReportConnect(sockinfo, error);
+    return;
+  }
+  if (sockinfo->IsControlSerial(context->session_serial)) {
+    ReportControlLoss(sockinfo, error);
     return;
   }
   if (owner->OnError) {

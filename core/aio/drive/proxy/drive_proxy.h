@@ -36,6 +36,11 @@ class IoEProxyDrive : public IoEDrive {
   // Room for one handshake request and the receive blocks of replies.
   static constexpr uint32_t kReplyBlockSize = 4096;
   static constexpr uint32_t kSecondReplyBlockSize = 2048;
+  // The widest header a proxy puts in front of a datagram (SOCKS5 with a
+  // domain name: 4 + 1 + 255 + 2 bytes).
+  static constexpr uint32_t kDatagramHeaderRoom = 262;
+  // The receive kept posted on a UDP association's control connection.
+  static constexpr uint32_t kControlBlockSize = 256;
 
   explicit IoEProxyDrive(IoESharedData* shared_data);
   ~IoEProxyDrive() override;
@@ -147,6 +152,10 @@ class IoEProxyDrive : public IoEDrive {
   // The handshake is over on a stream socket: the bytes behind the last
   // reply go to the session's receive store and OnConnect(0) is reported.
   void Open(aio::ProxySocketInfo* sockinfo);
+  // Keeps a receive posted on a UDP association's control connection; its
+  // close or failure is the session's error.
+  void WatchControl(aio::ProxySocketInfo* sockinfo);
+  void ReportControlLoss(aio::ProxySocketInfo* sockinfo, int error);
   // After UDP ASSOCIATE: the datagram carrier goes to the proxy's relay.
   void ConnectToRelay(aio::ProxySocketInfo* sockinfo,
                       uint32_t relay_address,

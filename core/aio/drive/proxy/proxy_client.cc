@@ -37,16 +37,6 @@ constexpr size_t kSocks5FieldLimit = 255;
 
 constexpr char kHttpPrefix[] = "HTTP/";
 
-// The address this host names as the sender of its datagrams when it asks
-// for a UDP association: its first IPv4 interface address, or 0.0.0.0 (the
-// sender not known yet) when it has none.
-net::IPAddress UdpSourceAddress() {
-  const std::unique_ptr<net::IPEndPoint> local = GetSocketLocalEndpoint(-1);
-  if (local && local->address().IsIPv4())
-    return local->address();
-  return net::IPAddress::IPv4AllZeros();
-}
-
 void PutPort(uint8_t* out, uint16_t port) {
   out[0] = static_cast<uint8_t>(port >> 8);
   out[1] = static_cast<uint8_t>(port);
@@ -265,7 +255,11 @@ int ProxyClient::BuildSocks5Command(uint8_t command,
       port = target_.port();
       break;
     case kCommandUdpAssociate:
-      address = UdpSourceAddress();
+      // The datagrams' source is not known here: the datagram socket sends
+      // from whatever address its route to the proxy takes (another one on
+      // a multi-homed host, behind a VPN or NAT). All zeros say so, and a
+      // proxy that enforces the named source then takes the first sender.
+      address = net::IPAddress::IPv4AllZeros();
       break;
     default:  // kCommandBind
       address = net::IPAddress::IPv4Localhost();

@@ -2,8 +2,10 @@
 // arbitrary bytes: no crash, no hang, no allocation beyond the input.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include <google/protobuf/stubs/logging.h>
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/memory_stream.h"
 #include "meeting/conference/common/access_server_run_state_wrapper.h"
@@ -46,6 +48,12 @@ void ReadList(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+// Refused messages are the point: protobuf need not report them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  google::protobuf::SetLogHandler(nullptr);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include <google/protobuf/stubs/logging.h>
 #include "meeting/conference/common/conf_relay_message.h"
 
 namespace {
@@ -60,6 +61,12 @@ class Answering : public conf::ConfRelayMessage::Observer {
 };
 
 }  // namespace
+
+// Refused messages are the point: protobuf need not report them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  google::protobuf::SetLogHandler(nullptr);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -379,8 +379,12 @@ int ikcp_input(ikcpcb* kcp, const char* data, long size, int ack_nodelay) {
     ShrinkBuf(kcp);
 
     if (hdr.cmd == IKCP_CMD_ACK) {
-      if (TimeDiff(kcp->current, hdr.ts) >= 0)
-        UpdateAck(kcp, TimeDiff(kcp->current, hdr.ts));
+      // A sample from the future or older than the longest time-out is an
+      // echo of a timestamp we never sent (or one long forgotten): taken in,
+      // it would pin the retransmission time-out at its maximum.
+      const IINT32 rtt = TimeDiff(kcp->current, hdr.ts);
+      if (rtt >= 0 && rtt <= static_cast<IINT32>(IKCP_RTO_MAX))
+        UpdateAck(kcp, rtt);
       ParseAck(kcp, hdr.sn);
       ShrinkBuf(kcp);
       if (!have_ack) {
@@ -390,7 +394,11 @@ int ikcp_input(ikcpcb* kcp, const char* data, long size, int ack_nodelay) {
         maxack = hdr.sn;
       }
     } else if (hdr.cmd == IKCP_CMD_PUSH) {
-      if (TimeDiff(hdr.sn, kcp->rcv_nxt + kcp->rcv_wnd) < 0) {
+      // A message of at least as many fragments as the receive window could
+      // never be completed: its fragments would fill the receive queue and
+      // wedge the conversation. Such a segment is dropped unacknowledged.
+      if (hdr.frg < kcp->rcv_wnd &&
+          TimeDiff(hdr.sn, kcp->rcv_nxt + kcp->rcv_wnd) < 0) {
         kcp->acklist.push_back(hdr.sn);
         kcp->acklist.push_back(hdr.ts);
         ++kcp->ackcount;
@@ -632,8 +640,10 @@ int ikcp_interval(ikcpcb* kcp, int interval) {
 int ikcp_wndsize(ikcpcb* kcp, int sndwnd, int rcvwnd) {
   if (sndwnd > 0)
     kcp->snd_wnd = static_cast<IUINT32>(sndwnd);
+  // Never below the fragment limit: a peer may send messages of up to 127
+  // fragments, and the whole of one must fit the receive queue.
   if (rcvwnd > 0)
-    kcp->rcv_wnd = static_cast<IUINT32>(rcvwnd);
+    kcp->rcv_wnd = std::max(static_cast<IUINT32>(rcvwnd), IKCP_WND_RCV);
   return 0;
 }
 

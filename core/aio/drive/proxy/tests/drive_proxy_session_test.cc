@@ -35,7 +35,6 @@ using proxy_test::TestProxyFault;
 using proxy_test::TestProxyKind;
 using proxy_test::TestProxyServer;
 using proxy_test::TestProxySession;
-using proxy_test::UdpSourceBytes;
 using test::Event;
 
 constexpr uint8_t kSessionClientId = 21;
@@ -206,7 +205,9 @@ class ProxyEngineTest : public testing::Test {
   // Framed datagrams go to the echo target and come back from it.
   void ExpectDatagramEcho(uint64_t key) {
     client().Do([&] { client().Get(key)->NeedMoreData(kPduHeaderSize, 1); });
-    const std::vector<size_t> sizes = {0, 1, 300, 1200};
+    // Up to datagrams that fill the session's 2048-byte receive block,
+    // which the proxy's header must not push over it on the way back.
+    const std::vector<size_t> sizes = {0, 1, 300, 1200, 2023, 2032, 2040};
     for (size_t i = 0; i < sizes.size(); ++i) {
       const std::string body = test::Body(sizes[i], 40 + static_cast<int>(i));
       const int sent = client().Call<int>([&]() -> int {
@@ -364,13 +365,39 @@ TEST_P(ProxyDriveTest, Socks5UdpAssociateCarriesDatagrams) {
     } else {
       expected = {Bytes({5, 1, 0})};
     }
-    expected.push_back(Bytes({5, 3, 0, 1}) + UdpSourceBytes() + Bytes({0, 0}));
+    // The datagrams' source is not known when the association is asked
+    // for: all zeros, which the proxy (strict about a named source) takes.
+    expected.push_back(Bytes({5, 3, 0, 1, 0, 0, 0, 0, 0, 0}));
     const TestProxySession session = proxy.WaitForSession(0);
     EXPECT_TRUE(session.granted);
     EXPECT_EQ(session.requests, expected);
     Close(key);
     EXPECT_EQ(proxy_drive()->SocketCountForTesting(), 0u);
   }
+}
+
+// RFC 1928 ends an association with its TCP connection: when the proxy
+// goes, the session hears of it and its sends stop reporting success.
+TEST_P(ProxyDriveTest, Socks5AssociationEndsWithItsControlConnection) {
+  TestProxyConfig config;
+  config.kind = TestProxyKind::kSocks5;
+  auto proxy = std::make_unique<TestProxyServer>(config);
+  ASSERT_TRUE(proxy->Start());
+  UseProxy(common::kProxySocks5, proxy->port());
+  uint64_t key = 0;
+  ASSERT_EQ(Connect(kSocketUdp, udp_echo_.endpoint(), &key), net::OK);
+  EXPECT_TRUE(proxy->WaitForSession(0).granted);
+  proxy.reset();
+  ASSERT_TRUE(client().WaitForCount(Event::kError, 1));
+  EXPECT_EQ(client().Of(Event::kError)[0].code, net::ERR_CONNECTION_CLOSED);
+  const int sent = client().Call<int>([&]() -> int {
+    scoped_refptr<Session> s = client().Get(key);
+    if (!s)
+      return net::ERR_SOCKET_NOT_CONNECTED;  // closed by the handler
+    const std::string bytes = test::WithRoom("late");
+    return s->SendToBytes(udp_echo_.endpoint(), 5, bytes.data(), 4, 0);
+  });
+  EXPECT_NE(sent, net::OK);
 }
 
 TEST_P(ProxyDriveTest, RelayRecordCarriesDatagrams) {
@@ -387,7 +414,7 @@ TEST_P(ProxyDriveTest, RelayRecordCarriesDatagrams) {
   const std::string prefix(reinterpret_cast<char*>(record),
                            static_cast<size_t>(size));
   const std::vector<std::string> sent = relay.received();
-  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(sent.size(), 7u);
   EXPECT_EQ(sent[1], prefix + Framed(501, test::Body(1, 41)));
   for (const std::string& datagram : sent)
     EXPECT_EQ(datagram.substr(0, prefix.size()), prefix);

@@ -239,8 +239,8 @@ TEST_P(ConversationTest, LossyPathStillDeliversEveryByte) {
   server_.united.CloseSocket(accepted_id, 1);
 }
 
-// On a path slower than 5 ms the windows stay at 32 segments each way: a
-// peer that does not read holds the sends back once both windows are full,
+// On a path slower than 5 ms the windows stay small (32 segments to send,
+// the 128 of the fragment limit to receive): a peer that does not read holds the sends back once both windows are full,
 // and every held send completes once it reads again.
 TEST_P(ConversationTest, SendsWaitForAReaderOnASlowPath) {
   kcp_test::LossyRelay relay(Listen(), 0, 1,
@@ -250,10 +250,12 @@ TEST_P(ConversationTest, SendsWaitForAReaderOnASlowPath) {
   if (HasFatalFailure())
     return;
   std::string windows = Describe(&client_, client_id);
-  EXPECT_NE(std::string::npos, windows.find("windows 32/32")) << windows;
+  // The receive window never goes below the 128 fragments a KCP message
+  // may have.
+  EXPECT_NE(std::string::npos, windows.find("windows 32/128")) << windows;
 
-  // 200 one-segment messages: far more than both windows hold.
-  constexpr size_t kPieces = 200;
+  // 400 one-segment messages: far more than both windows hold.
+  constexpr size_t kPieces = 400;
   const std::string bytes = kcp_test::PatternBytes(kPieces * 1000, 5);
   for (size_t i = 0; i < kPieces; ++i) {
     int out = 0;

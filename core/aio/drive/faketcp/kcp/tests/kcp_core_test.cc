@@ -187,9 +187,11 @@ TEST(KcpCoreTest, SettingsAndTheirBounds) {
   ikcp_wndsize(a.get(), 0, 0);
   EXPECT_EQ(a->snd_wnd, 32u);
   EXPECT_EQ(a->rcv_wnd, 128u);
-  ikcp_wndsize(a.get(), 512, 16);  // small receive windows are kept
+  ikcp_wndsize(a.get(), 512, 16);  // never below the fragment limit
   EXPECT_EQ(a->snd_wnd, 512u);
-  EXPECT_EQ(a->rcv_wnd, 16u);
+  EXPECT_EQ(a->rcv_wnd, 128u);
+  ikcp_wndsize(a.get(), 0, 300);
+  EXPECT_EQ(a->rcv_wnd, 300u);
 
   EXPECT_EQ(ikcp_setmtu(a.get(), 49), -1);
   EXPECT_EQ(a->mtu, 1400u);
@@ -225,11 +227,12 @@ TEST(KcpCoreTest, RoundTripEstimate) {
     uint32_t rtt;
     IINT32 srtt, rttval, rto;
   } const cases[] = {
-      {0, 100, 100, 100, 50, 300},      // srtt + max(interval, 4 * rttval)
-      {1, 10, 1, 1, 0, 30},             // raised to the no-delay minimum
-      {0, 100, 0, 0, 0, 100},           // an instant ack: the minimum
-      {0, 100, 0x7FFFFFFF, 0x7FFFFFFF,  // a hostile echo: capped, no overflow
-       0x3FFFFFFF, 60000},
+      {0, 100, 100, 100, 50, 300},           // srtt + max(interval, 4 * rttval)
+      {1, 10, 1, 1, 0, 30},                  // raised to the no-delay minimum
+      {0, 100, 0, 0, 0, 100},                // an instant ack: the minimum
+      {0, 100, 60000, 60000, 30000, 60000},  // the longest sample taken
+      {0, 100, 60001, 0, 0, 200},            // longer: ignored
+      {0, 100, 0x7FFFFFFF, 0, 0, 200},       // a hostile echo: ignored
   };
   for (const auto& c : cases) {
     Captured a(0x11223344);
@@ -314,6 +317,67 @@ TEST(KcpCoreTest, HostileInputsAreRefused) {
   EXPECT_EQ(Input(b.get(), Segment(conv, 82, 0, 128, 1, 77, 0, "", 0)), 0);
   EXPECT_EQ(b->snd_una, 0u);
   EXPECT_EQ(b->rx_srtt, 0);
+}
+
+// Three ways a peer could wedge a conversation for good, each refused: a
+// message of more fragments than a small receive window, a segment whose
+// fragment count no window can hold, and an acknowledgement that would pin
+// the retransmission time-out at its maximum.
+TEST(KcpCoreTest, ConversationsCannotBeWedged) {
+  {
+    // A 40-fragment message into a window asked to be 32.
+    KcpLink link(5, LinkOptions());
+    ikcpcb* a = link.kcp(0);
+    ikcpcb* b = link.kcp(1);
+    ikcp_wndsize(a, 128, 0);
+    ikcp_wndsize(b, 32, 32);
+    const std::string message(40 * a->mss, 'm');
+    ASSERT_EQ(ikcp_send(a, message.data(), static_cast<int>(message.size())),
+              0);
+    std::string got(message.size() + 1, '\0');
+    int n = -1;
+    ASSERT_TRUE(link.RunUntil(
+        [&] {
+          if (n < 0)
+            n = ikcp_recv(b, got.data(), static_cast<int>(got.size()));
+          return n >= 0;
+        },
+        20000));
+    EXPECT_EQ(static_cast<size_t>(n), message.size());
+    EXPECT_EQ(got.substr(0, message.size()), message);
+  }
+  {
+    // Fragment counts at or above the receive window are dropped unheard.
+    for (uint8_t frg : {uint8_t{128}, uint8_t{200}, uint8_t{255}}) {
+      SCOPED_TRACE(frg);
+      Captured b(0x11223344);
+      EXPECT_EQ(Input(b.get(), Push(0, "x", frg)), 0);
+      EXPECT_EQ(b->nrcv_buf + b->nrcv_que, 0u);
+      EXPECT_EQ(b->ackcount, 0u);
+      EXPECT_EQ(b->rcv_nxt, 0u);
+    }
+    Captured b(0x11223344);
+    EXPECT_EQ(Input(b.get(), Push(0, "x", 127)), 0);
+    EXPECT_EQ(b->nrcv_buf + b->nrcv_que, 1u);
+    EXPECT_EQ(b->ackcount, 1u);
+  }
+  {
+    // One acknowledgement echoing a timestamp from long ago leaves the
+    // time-out where the honest samples put it.
+    Captured a(0x11223344);
+    ikcp_nodelay(a.get(), 0, 100, 0, 1);
+    a->current = 100000;
+    ASSERT_EQ(ikcp_send(a.get(), "m", 1), 0);
+    ASSERT_EQ(ikcp_send(a.get(), "n", 1), 0);
+    ikcp_flush(a.get());
+    a->current = 100050;
+    Input(a.get(), Segment(0x11223344, 82, 0, 128, 100000, 0, 0, "", 0));
+    const IINT32 honest = a->rx_rto;
+    Input(a.get(), Segment(0x11223344, 82, 0, 128, 1, 1, 0, "", 0));
+    EXPECT_EQ(a->rx_rto, honest);
+    EXPECT_LT(a->rx_rto, 1000);
+    EXPECT_EQ(ikcp_waitsnd(a.get()), 0);
+  }
 }
 
 // Counts the core's allocations.
@@ -562,6 +626,7 @@ TEST(KcpCoreTest, WindowProbing) {
   ikcpcb* a = link.kcp(0);
   ikcpcb* b = link.kcp(1);
   ikcp_wndsize(b, 32, 4);
+  ASSERT_EQ(b->rcv_wnd, IKCP_WND_RCV);
   uint32_t closed_at = 0;
   std::vector<uint32_t> probes;  // when a sent window asks
   size_t tells = 0;
@@ -577,12 +642,13 @@ TEST(KcpCoreTest, WindowProbing) {
     }
     return false;
   });
-  const int kMessages = 10;
+  const int kMessages = IKCP_WND_RCV + 10;
+  ikcp_wndsize(a, IKCP_WND_RCV, 0);
   for (int i = 0; i < kMessages; ++i)
     ASSERT_EQ(ikcp_send(a, "0123456789", 10), 0);
-  ASSERT_TRUE(link.RunUntil([&] { return a->rmt_wnd == 0; }, 5000));
+  ASSERT_TRUE(link.RunUntil([&] { return a->rmt_wnd == 0; }, 20000));
   closed_at = link.now();
-  EXPECT_EQ(b->nrcv_que, 4u);
+  EXPECT_EQ(b->nrcv_que, IKCP_WND_RCV);
 
   link.RunUntil([] { return false; }, 12000);
   ASSERT_FALSE(probes.empty());

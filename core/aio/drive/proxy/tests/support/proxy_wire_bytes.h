@@ -4,12 +4,9 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <string>
 
-#include "core/aio/shared_data.h"
 #include "net/ip_address.h"
-#include "net/ip_endpoint.h"
 
 namespace aio {
 namespace proxy_test {
@@ -27,17 +24,10 @@ inline std::string Port(uint16_t port) {
   return Bytes({port >> 8, port & 0xFF});
 }
 
-// The sender address a UDP ASSOCIATE names: the host's first IPv4 address.
+// The sender address a UDP ASSOCIATE names: all zeros, since the address the
+// datagram socket will send from is not known when it asks.
 inline net::IPAddress UdpSource() {
-  const std::unique_ptr<net::IPEndPoint> local = GetSocketLocalEndpoint(-1);
-  return local ? local->address() : net::IPAddress::IPv4AllZeros();
-}
-
-// The same address as the bytes a request carries.
-inline std::string UdpSourceBytes() {
-  const net::IPAddress address = UdpSource();
-  return std::string(reinterpret_cast<const char*>(address.bytes().data()),
-                     address.size());
+  return net::IPAddress::IPv4AllZeros();
 }
 
 }  // namespace proxy_test

@@ -187,7 +187,7 @@ class TestProxyServer::Handshake {
         Socks5Bind();
         return;
       case 3:
-        Socks5UdpAssociate();
+        Socks5UdpAssociate(target);
         return;
       default:
         Reply(Socks5Reply(7, net::IPEndPoint()), false);
@@ -238,7 +238,9 @@ class TestProxyServer::Handshake {
                   incoming.get());
   }
 
-  void Socks5UdpAssociate() {
+  // `source`: where the client said its datagrams would come from; zero
+  // fields are not known yet.
+  void Socks5UdpAssociate(const net::IPEndPoint& source) {
     ScopedFd relay = BindUdpLoopback();
     if (!relay.is_valid()) {
       Reply(Socks5Reply(1, net::IPEndPoint()), false);
@@ -248,13 +250,16 @@ class TestProxyServer::Handshake {
     if (!Reply(Socks5Reply(0, session_.bound), true))
       return;
     Finish(true);
-    RelayDatagrams(relay.get());
+    RelayDatagrams(relay.get(), source);
   }
 
   // Datagrams from the client carry {0, 0, fragment, type 1, address, port}
   // and go on without it; the answers come back with the sender's header.
-  // The association ends with the control connection.
-  void RelayDatagrams(int relay) {
+  // As strict servers do, only the source the request named counts as the
+  // client (the first sender that matches its non-zero fields); anything
+  // else that does not come from the client's targets is dropped. The
+  // association ends with the control connection.
+  void RelayDatagrams(int relay, const net::IPEndPoint& named) {
     net::IPEndPoint client;
     while (!server_->stopping()) {
       pollfd entries[2] = {{fd_.get(), POLLIN, 0}, {relay, POLLIN, 0}};
@@ -274,14 +279,19 @@ class TestProxyServer::Handshake {
       net::IPEndPoint from;
       if (!ReceiveDatagram(relay, &bytes, &from))
         continue;
-      const bool from_client = client.port() == 0 || from == client;
+      const bool named_source =
+          (named.address().IsZero() || from.address() == named.address()) &&
+          (named.port() == 0 || from.port() == named.port());
+      const bool from_client =
+          client.port() == 0 ? named_source : from == client;
       if (from_client && bytes.size() >= 10 && bytes[0] == 0 && bytes[1] == 0 &&
           bytes[2] == 0 && bytes[3] == 1) {
         client = from;
         SendDatagram(
             relay, bytes.substr(10),
             net::IPEndPoint(AddressAt(bytes, 4, 4), BigEndian16(bytes, 8)));
-      } else if (!from_client && from.address().IsIPv4()) {
+      } else if (!from_client && client.port() != 0 &&
+                 from.address().IsIPv4()) {
         SendDatagram(relay,
                      std::string{0, 0, 0, 1} + AddressAndPort(from) + bytes,
                      client);
