@@ -55,14 +55,14 @@ find "$tree/build" -name .ninja_log 2>/dev/null | while read -r nlog; do
   # Later lines for the same output replace earlier ones.
   awk -v dir="$(dirname "$nlog")" 'NR > 1 { t[$4] = ($2 - $1) / 1000.0 }
       END { for (o in t) printf "%8.1f  %s/%s\n", t[o], dir, o }' "$nlog"
-done | sort -rn | head -20 | sed "s|$tree/||"
+done | sort -rn | sed "s|$tree/||" | head -20 || true
 
 echo
 echo "== 20 slowest tests (seconds)"
 find "$tree/build" -path '*Testing/Temporary/CTestCostData.txt' 2>/dev/null |
   while read -r cost; do
     awk '$1 == "---" { exit } NF == 3 { printf "%8.2f  %s\n", $3, $1 }' "$cost"
-  done | sort -rn | head -20
+  done | sort -rn | head -20 || true
 
 echo
 lines=$(cd "$tree" && git ls-files -- '*.cc' '*.h' '*.proto' |
@@ -76,5 +76,9 @@ awk -v lines="$lines" '
     printf "  wall %.2f s, cpu %.2f s per thousand lines\n", wall / k, cpu / k
     printf "  projection for five times the tree: %.1f min wall on %s cores\n",
            (fixed + 5 * (wall - fixed)) / 60.0, "'"$ncores"'"
+    # On a machine that others share, wall time overstates; the processor
+    # time divided among the cores is what the run costs when it has them.
+    printf "  processor-bound: %.1f min now, %.1f min for five times the tree\n",
+           cpu / '"$ncores"' / 60.0, 5 * cpu / '"$ncores"' / 60.0
   }' "$timing"
 exit "$status"
