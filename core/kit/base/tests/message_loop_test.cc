@@ -298,7 +298,7 @@ TEST_F(MessageLoopTest, TaskOfDeadWeakPointerIsDropped) {
 }
 
 class LoopObserverRecorder : public MessageLoop::DestructionObserver,
-                 public MessageLoop::TaskObserver {
+                             public MessageLoop::TaskObserver {
  public:
   void WillDestroyCurrentMessageLoop() override {
     events.push_back("destroy");

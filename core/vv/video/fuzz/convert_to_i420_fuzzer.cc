@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t sample_size = size - 7;
 
   // The destination holds the crop, turned or not.
-  const int dst_width = (rotation == 90 || rotation == 270) ? crop_height
-                                                            : crop_width;
-  const int dst_height = (rotation == 90 || rotation == 270) ? crop_width
-                                                             : crop_height;
+  const int dst_width =
+      (rotation == 90 || rotation == 270) ? crop_height : crop_width;
+  const int dst_height =
+      (rotation == 90 || rotation == 270) ? crop_width : crop_height;
   const int chroma_width = (dst_width + 1) / 2;
   const int chroma_height = (dst_height + 1) / 2;
   std::vector<uint8_t> y(static_cast<size_t>(dst_width) * dst_height + 1);

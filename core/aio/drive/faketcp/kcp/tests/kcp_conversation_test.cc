@@ -240,8 +240,9 @@ TEST_P(ConversationTest, LossyPathStillDeliversEveryByte) {
 }
 
 // On a path slower than 5 ms the windows stay small (32 segments to send,
-// the 128 of the fragment limit to receive): a peer that does not read holds the sends back once both windows are full,
-// and every held send completes once it reads again.
+// the 128 of the fragment limit to receive): a peer that does not read holds
+// the sends back once both windows are full, and every held send completes once
+// it reads again.
 TEST_P(ConversationTest, SendsWaitForAReaderOnASlowPath) {
   kcp_test::LossyRelay relay(Listen(), 0, 1,
                              base::TimeDelta::FromMilliseconds(4));
