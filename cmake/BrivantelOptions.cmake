@@ -63,10 +63,7 @@ if(BRV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
 endif()
 
 # Unity batches: each folder's files compile a batch at a time, so the shared
-# headers are parsed once a batch instead of once a file.
+# headers are parsed once a batch instead of once a file (brv_unity in
+# BrivantelTargets.cmake).
 option(BRV_UNITY "Compile each target's sources in unity batches" ON)
 set(BRV_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
-if(BRV_UNITY)
-  set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${BRV_UNITY_BATCH})
-endif()
