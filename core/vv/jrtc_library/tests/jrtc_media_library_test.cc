@@ -1,10 +1,11 @@
 #include "core/vv/jrtc_library/jrtc_media_library.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
+#include "base/feature_list.h"
 #include "base/message_loop.h"
 #include "core/jrtc/api/codec_values.h"
 #include "core/jrtc/voice/codecs/audio_codec_names.h"
@@ -163,6 +164,23 @@ TEST_F(JrtcMediaLibraryTest, MediaEngineStartsAndStopsTheRealEngine) {
   engine = MediaEngine::Start();
   ASSERT_NE(engine, nullptr);
   engine.reset();
+}
+
+TEST_F(JrtcMediaLibraryTest, MediaEngineWithACameraModuleDoesNotStart) {
+  base::MessageLoop loop;
+  MediaEngine::Dependencies dependencies;
+  dependencies.make_camera_module = base::BindRepeating(
+      []() -> std::unique_ptr<rtc::VideoCaptureModuleInterface> {
+        return std::make_unique<OneCameraModule>();
+      });
+  base::FeatureList::InitializeInstance("MediaFoundationVideoCapture", "");
+  // The camera cannot reach jrtc, so the start fails and undoes itself ...
+  EXPECT_EQ(MediaEngine::Start(dependencies), nullptr);
+  base::FeatureList::ClearInstanceForTesting();
+  // ... leaving room for the next one.
+  std::unique_ptr<MediaEngine> engine = MediaEngine::Start(dependencies);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->camera_module(), nullptr);
 }
 
 TEST_F(JrtcMediaLibraryTest, FactoryAndEngineForwardToJrtc) {
