@@ -1,0 +1,62 @@
+// vv::JrtcMediaLibrary: the media engine's MediaLibrary seam over the real
+// jrtc library. Every operation forwards to the jrtc call of the same
+// meaning; factories, engines, buffers and frames come back wrapped in the
+// engine's interfaces (jrtc_engine_objects.h, jrtc_frames.h).
+//
+// Stateless: every operation may be called from any thread.
+#ifndef CORE_VV_JRTC_LIBRARY_JRTC_MEDIA_LIBRARY_H_
+#define CORE_VV_JRTC_LIBRARY_JRTC_MEDIA_LIBRARY_H_
+
+#include <cstdint>
+#include <string>
+
+#include "core/vv/rtc/media_library.h"
+
+namespace vv {
+
+class JrtcMediaLibrary : public rtc::MediaLibrary {
+ public:
+  rtc::FactoryInterface* CreateFactory() override;
+  void DeleteFactory(rtc::FactoryInterface*& factory) override;
+  void SetMinLogLevel(int level) override;
+
+  // Buffers that are not the library's own are copied into jrtc buffers
+  // first; buffers without I420 planes give null.
+  rtc::I420BufferInterface* CreateI420Buffer(int width, int height) override;
+  rtc::I420BufferInterface* CopyToI420(
+      const rtc::VideoFrameBuffer& buffer) override;
+  rtc::I420BufferInterface* RotateI420(const rtc::VideoFrameBuffer& buffer,
+                                       rtc::VideoRotation rotation) override;
+  // Only for buffers this library made.
+  void SetBlack(rtc::I420BufferInterface* buffer) override;
+  // `destination` must be a buffer this library made.
+  void CropAndScaleFrom(rtc::I420BufferInterface* destination,
+                        const rtc::I420BufferInterface& source,
+                        int offset_x,
+                        int offset_y,
+                        int crop_width,
+                        int crop_height) override;
+  void DeleteBuffer(rtc::VideoFrameBuffer* buffer) override;
+
+  rtc::VideoFrame* CreateFrame(const rtc::VideoFrameBuffer& buffer,
+                               rtc::VideoRotation rotation,
+                               int64_t timestamp_us) override;
+  rtc::VideoFrame* CopyFrame(const rtc::VideoFrame& frame) override;
+  void DeleteFrame(rtc::VideoFrame* frame) override;
+
+  const char* VoiceCodecName(rtc::VoiceCodec codec) override;
+  std::string CodecTypeToPayloadString(int codec_type) override;
+  int PayloadStringToCodecType(const char* name) override;
+  int MinBitrate(int width, int height, int frame_rate) override;
+  int MaxBitrate(int width, int height, int frame_rate) override;
+  int GetRequiredResolutionAlignment() override;
+  void SetRequiredResolutionAlignment(int alignment) override;
+};
+
+// Installs one process-wide JrtcMediaLibrary with rtc::SetMediaLibrary() and
+// returns it; later calls install the same one again.
+rtc::MediaLibrary* InstallJrtcMediaLibrary();
+
+}  // namespace vv
+
+#endif  // CORE_VV_JRTC_LIBRARY_JRTC_MEDIA_LIBRARY_H_
