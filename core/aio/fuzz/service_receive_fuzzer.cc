@@ -1,0 +1,184 @@
+// Drives a service's own receive code with arbitrary bytes from a real peer on
+// loopback: a framed stream session (gathering, bytes-needed bookkeeping, echo
+// answers, protocol failures) or, when the first byte is odd, a framed
+// datagram session fed one datagram per length-led record. Checks that echo
+// answers are never larger than what was sent, and that once a stream
+// session has ended the pools hold no more than before it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/aio/buffer_pools.h"
+#include "core/aio/drive/drive_base.h"
+#include "core/aio/pdu_header.h"
+#include "core/aio/service_factory.h"
+#include "core/aio/service_impl.h"
+#include "core/aio/session.h"
+#include "core/aio/shared_data.h"
+#include "core/aio/tests/service_test_handler.h"
+
+namespace {
+
+// One engine for the whole run: a listening stream session and a bound
+// datagram session of a handler that takes every message and asks for the
+// next header.
+struct ReceiveRig {
+  ReceiveRig() {
+    if (!shared.Initialize(aio::test::NativeOnlyOptions()))
+      __builtin_trap();
+    handler.message_hook = [](const scoped_refptr<aio::Session>& s, uint16_t,
+                              const uint8_t*, uint32_t) {
+      s->NeedMoreData(aio::kPduHeaderSize, 0);
+      return true;
+    };
+    if (!registry.RegisterHandler(&handler, 30, true, 64))
+      __builtin_trap();
+    stream_port = Listen(aio::kSocketTcp);
+    datagram_port = Listen(aio::kSocketUdp);
+    if (stream_port == 0 || datagram_port == 0)
+      __builtin_trap();
+  }
+
+  uint16_t Listen(int type) {
+    return static_cast<uint16_t>(handler.Call<int>([this, type]() -> int {
+      scoped_refptr<aio::Session> s =
+          handler.impl()->CreateSession(aio::kDriveNative, true, type, 0);
+      const int listened = s ? s->ListenOnPort(0, 16) : -2;
+      if (listened != 0 && listened != -1)
+        return 0;
+      handler.Keep(s);
+      if (type == aio::kSocketUdp)
+        s->NeedMoreData(aio::kPduHeaderSize, 1);
+      std::unique_ptr<net::IPEndPoint> local;
+      s->GetLocalAddress(&local);
+      return local ? local->port() : 0;
+    }));
+  }
+
+  size_t PoolBytesInUse() {
+    return pools.packet_pool()->in_use_bytes() +
+           pools.block_pool()->in_use_bytes() +
+           pools.large_pool()->in_use_bytes();
+  }
+
+  IoESharedData shared;
+  aio::test::RecordingHandler handler;
+  aio::ServiceFactory registry{&shared};
+  aio::ScopedBufferPools pools;
+  uint16_t stream_port = 0;
+  uint16_t datagram_port = 0;
+};
+
+ReceiveRig* Rig() {
+  static ReceiveRig* rig = new ReceiveRig();
+  return rig;
+}
+
+sockaddr_in Loopback(uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return a;
+}
+
+void FuzzStream(ReceiveRig* rig, const uint8_t* data, size_t size) {
+  const size_t before = rig->PoolBytesInUse();
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const sockaddr_in to = Loopback(rig->stream_port);
+  if (fd < 0 ||
+      connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) != 0) {
+    __builtin_trap();
+  }
+  // The peer's end of input ends the session; everything it was answered
+  // comes before the close.
+  for (size_t at = 0; at < size;) {
+    const ssize_t n = send(fd, data + at, size - at, MSG_NOSIGNAL);
+    if (n <= 0)
+      break;
+    at += static_cast<size_t>(n);
+  }
+  shutdown(fd, SHUT_WR);
+  size_t replies = 0;
+  char buf[65536];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    // The service closes the session on the end of input; no close within
+    // this time is a hang.
+    if (poll(&p, 1, 10000) <= 0)
+      __builtin_trap();
+    const ssize_t got = recv(fd, buf, sizeof(buf), 0);
+    if (got <= 0)
+      break;
+    replies += static_cast<size_t>(got);
+  }
+  close(fd);
+  // An echo answer is the request turned round: never more than was sent.
+  if (replies > size)
+    __builtin_trap();
+  // Once the session is gone its socket, queue and reassembly state are
+  // too. The service thread lets go of them in order, so a few round trips
+  // through it settle what the close left.
+  for (int round = 0; round < 100; ++round) {
+    if (rig->PoolBytesInUse() <= before)
+      return;
+    rig->handler.Do([] {});
+  }
+  __builtin_trap();
+}
+
+void FuzzDatagrams(ReceiveRig* rig, const uint8_t* data, size_t size) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0)
+    return;
+  const sockaddr_in to = Loopback(rig->datagram_port);
+  size_t largest = 0;
+  size_t at = 0;
+  while (at < size) {
+    // Each datagram is led by two bytes of length.
+    size_t n = data[at++];
+    if (at < size)
+      n = n << 8 | data[at++];
+    n = std::min(n, size - at);
+    largest = std::max(largest, n);
+    sendto(fd, data + at, n, 0, reinterpret_cast<const sockaddr*>(&to),
+           sizeof(to));
+    at += n;
+  }
+  // Whatever comes back before the service went quiet for a moment: no
+  // answer is larger than the largest request.
+  rig->handler.Do([] {});
+  char buf[65536];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20) <= 0)
+      break;
+    const ssize_t got = recv(fd, buf, sizeof(buf), 0);
+    if (got < 0)
+      break;
+    if (static_cast<size_t>(got) > largest)
+      __builtin_trap();
+  }
+  close(fd);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1)
+    return 0;
+  ReceiveRig* rig = Rig();
+  if (data[0] & 1)
+    FuzzDatagrams(rig, data + 1, size - 1);
+  else
+    FuzzStream(rig, data + 1, size - 1);
+  return 0;
+}
