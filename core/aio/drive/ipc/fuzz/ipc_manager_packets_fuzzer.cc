@@ -20,6 +20,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/logging.h"
 #include "base/message_loop.h"
@@ -95,6 +97,48 @@ struct Environment {
   base::MessageLoop loop;
 };
 
+// What a packet may change of a socket, and the channel (index in the
+// fuzzer's table) whose packets may change it.
+struct SocketState {
+  size_t channel = 0;
+  bool exists = false;
+  int state = 0;
+  int peer_id = 0;
+  size_t held_bytes = 0;
+  size_t held_packets = 0;
+  bool operator==(const SocketState& other) const {
+    return exists == other.exists && state == other.state &&
+           peer_id == other.peer_id && held_bytes == other.held_bytes &&
+           held_packets == other.held_packets;
+  }
+};
+
+std::vector<SocketState> Snapshot(const aio::IpcManager& manager) {
+  // The listening socket and the accepted ones talk on the server stream
+  // channel, the client socket on the client channel, the datagram socket
+  // on its own.
+  const std::pair<int, size_t> sockets[] = {{kListenId, 0},
+                                            {kAcceptIds[0], 0},
+                                            {kAcceptIds[1], 0},
+                                            {kClientId, 1},
+                                            {kDatagramId, 2}};
+  std::vector<SocketState> states;
+  for (const auto& [id, channel] : sockets) {
+    SocketState state;
+    state.channel = channel;
+    if (const aio::IpcManager::SocketEntry* entry =
+            manager.FindSocketForTesting(id)) {
+      state.exists = true;
+      state.state = entry->state;
+      state.peer_id = entry->peer_id;
+      state.held_bytes = entry->held_bytes;
+      state.held_packets = entry->received.size();
+    }
+    states.push_back(state);
+  }
+  return states;
+}
+
 uint16_t g_next_port = 20000;
 
 }  // namespace
@@ -153,7 +197,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         message.WriteBytes(body, static_cast<int>(length));
       if (what == 0 && length >= 2 && body[0] == 0 && body[1] == 0)
         ++delegate.connects_on_server;
+      const std::vector<SocketState> before = Snapshot(*manager);
       manager->OnMessageReceived(channels[what], message);
+      const std::vector<SocketState> after = Snapshot(*manager);
+      for (size_t i = 0; i < after.size(); ++i) {
+        Require(after[i].channel == what || after[i] == before[i],
+                "a packet leaves the sockets of other channels alone");
+      }
     } else if (what < 5) {
       const int id = kAcceptIds[what - 3];
       auto receive = Context(aio::kOperRecv, id);
