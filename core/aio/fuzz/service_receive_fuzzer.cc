@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/aio/buffer_pools.h"
 #include "core/aio/drive/drive_base.h"
@@ -125,14 +127,16 @@ void FuzzStream(ReceiveRig* rig, const uint8_t* data, size_t size) {
   if (replies > size)
     __builtin_trap();
   // Once the session is gone its socket, queue and reassembly state are
-  // too. The service thread lets go of them in order, so a few round trips
-  // through it settle what the close left.
-  for (int round = 0; round < 100; ++round) {
-    if (rig->PoolBytesInUse() <= before)
-      return;
+  // too. The service and drive threads let go of them after the close, so
+  // the check waits for them; memory still held after five seconds is kept.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (rig->PoolBytesInUse() > before) {
+    if (std::chrono::steady_clock::now() > deadline)
+      __builtin_trap();
     rig->handler.Do([] {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  __builtin_trap();
 }
 
 void FuzzDatagrams(ReceiveRig* rig, const uint8_t* data, size_t size) {
