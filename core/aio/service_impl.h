@@ -234,6 +234,10 @@ class ServiceImpl : public IoEService,
   int CheckSendQueueRoom(const scoped_refptr<Session>& session,
                          bool datagram,
                          uint64_t bytes);
+  // OK unless bandwidth control would hold a stream send of `bytes` and
+  // what the session already holds and queues leaves no room for it;
+  // then -176, and the handler is told.
+  int CheckHeldSendRoom(const scoped_refptr<Session>& session, uint64_t bytes);
   int SendData(scoped_refptr<Session> session,
                scoped_refptr<BufferData> buffer);
   int SendToData(scoped_refptr<Session> session,

@@ -71,7 +71,7 @@ void ServiceImpl::SetSendBandwidthControl(bool enable, int32_t kbps) {
     draining->items.pop_front();
     if (!IsSessionUsable(item.session.get()))
       continue;
-    item.session->RemoveQueuedSend();
+    item.session->RemoveQueuedSend(item.buffer->total_length());
     PackAndSend(item.session, false, std::move(item.buffer), item.command,
                 item.options, nullptr, base::TimeDelta());
   }
@@ -136,7 +136,7 @@ void ServiceImpl::OnSendBandwidthState(bool hold) {
         LookupSession(record.session_id, record.session_serial);
     if (!IsSessionUsable(session.get()))
       continue;
-    session->RemoveQueuedSend();
+    session->RemoveQueuedSend(record.buffer->total_length());
     InternalSendStream(session, std::move(record.buffer),
                        static_cast<uint16_t>(record.command), record.options);
   }
@@ -163,7 +163,7 @@ void ServiceImpl::OnBandwidthSendRecord(uint32_t session_id,
   scoped_refptr<Session> session = LookupSession(session_id, serial);
   if (!IsSessionUsable(session.get()))
     return;
-  session->RemoveQueuedSend();
+  session->RemoveQueuedSend(buffer->total_length());
   ScopedFlag not_held(&bandwidth_.sends_held, false);
   InternalSendStream(session, std::move(buffer), command, options);
 }
@@ -195,14 +195,13 @@ void ServiceImpl::SendDataForBandwidthController() {
     }
     BandwidthSendItem item = std::move(front);
     queue->items.pop_front();
-    int result;
+    // It leaves the held queue whether the socket takes it or refuses it.
+    item.session->RemoveQueuedSend(item.buffer->total_length());
     {
       ScopedHiddenQueue<SendBandwidthQueue> hidden(&bandwidth_.send_queue);
-      result = InternalSendStream(item.session, std::move(item.buffer),
-                                  item.command, item.options);
+      InternalSendStream(item.session, std::move(item.buffer), item.command,
+                         item.options);
     }
-    if (Accepted(result))
-      item.session->RemoveQueuedSend();
   }
 }
 

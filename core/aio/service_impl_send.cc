@@ -37,6 +37,9 @@ int ServiceImpl::SendStream(scoped_refptr<Session> session,
     return net::ERR_INVALID_HANDLE;
   if (!session->socket()->GetStreamChannel())
     return net::ERR_FAILED;
+  const int room = CheckHeldSendRoom(session, buffer->total_length());
+  if (room != net::OK)
+    return room;
   if (delay <= base::TimeDelta())
     return InternalSendStream(session, std::move(buffer), command, flags);
   base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
@@ -107,8 +110,8 @@ int ServiceImpl::InternalSendStream(scoped_refptr<Session> session,
       record.command = command;
       record.options = options;
       record.service_id = service_id_;
+      session->AddQueuedSend(buffer->total_length());
       record.buffer = std::move(buffer);
-      session->AddQueuedSend();
       manager->PushSendRecord(std::move(record));
       return net::OK;
     }
@@ -118,9 +121,9 @@ int ServiceImpl::InternalSendStream(scoped_refptr<Session> session,
     item.command = command;
     item.options = options;
     item.session = session;
+    session->AddQueuedSend(buffer->total_length());
     item.buffer = std::move(buffer);
     bandwidth_.send_queue->items.push_back(std::move(item));
-    session->AddQueuedSend();
     SendDataForBandwidthController();
     return net::OK;
   }
@@ -188,6 +191,25 @@ int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
       return net::ERR_CONNECTION_CLOSED;
   }
   return net::OK;
+}
+
+int ServiceImpl::CheckHeldSendRoom(const scoped_refptr<Session>& session,
+                                   uint64_t bytes) {
+  const bool held =
+      (bandwidth_.sends_held && bandwidth_.manager()) || bandwidth_.send_queue;
+  const uint32_t limit = shared_data_->GetOptions().send_queue_limit;
+  if (!held || limit == 0)
+    return net::OK;
+  // Held sends count against the same bound as the socket's queue: what
+  // waits for the rate is memory all the same.
+  IoESocket* socket = session->socket();
+  const StreamQueue* queue = socket ? socket->GetStreamChannel() : nullptr;
+  const uint64_t queued =
+      session->queued_send_bytes() + (queue ? queue->queued_bytes() : 0);
+  if (queued + bytes <= limit)
+    return net::OK;
+  OnSendQueueFull(session);
+  return net::ERR_NO_BUFFER_SPACE;
 }
 
 int ServiceImpl::CheckSendQueueRoom(const scoped_refptr<Session>& session,

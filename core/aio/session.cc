@@ -1,5 +1,6 @@
 #include "core/aio/session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/logging.h"
@@ -567,9 +568,10 @@ InputWarnings* Session::input_warnings() {
   return input_warnings_.get();
 }
 
-void Session::RemoveQueuedSend() {
+void Session::RemoveQueuedSend(uint64_t bytes) {
   if (queued_sends_ > 0)
     --queued_sends_;
+  queued_send_bytes_ -= std::min(bytes, queued_send_bytes_);
 }
 
 void Session::ClearTimers() {

@@ -232,9 +232,14 @@ class Session : public base::RefCounted<Session> {
   // an earlier attempt can tell it is stale.
   uint32_t BeginConnectAttempt() { return ++connect_attempt_; }
   uint32_t connect_attempt() const { return connect_attempt_; }
+  // Sends held back by bandwidth control, before the socket's queue.
   int32_t queued_sends() const { return queued_sends_; }
-  void AddQueuedSend() { ++queued_sends_; }
-  void RemoveQueuedSend();
+  uint64_t queued_send_bytes() const { return queued_send_bytes_; }
+  void AddQueuedSend(uint64_t bytes) {
+    ++queued_sends_;
+    queued_send_bytes_ += bytes;
+  }
+  void RemoveQueuedSend(uint64_t bytes);
   // The rate limit of this session's warnings about its peer's input.
   InputWarnings* input_warnings();
   // Datagrams dropped as malformed since the session was made.
@@ -284,6 +289,7 @@ class Session : public base::RefCounted<Session> {
   uint32_t id_;
   int32_t state_ = kSessionIdle;
   int32_t queued_sends_ = 0;
+  uint64_t queued_send_bytes_ = 0;
   uint32_t connect_attempt_ = 0;
   std::unique_ptr<IoESocket> socket_;
   base::TimeTicks last_receive_;

@@ -28,7 +28,10 @@ enum class Mode { kServiceQueue, kEngineHold };
 class BandwidthLoopbackTest : public ::testing::TestWithParam<Mode> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(shared_.Initialize(test::NativeOnlyOptions()));
+    EngineOptions options = test::NativeOnlyOptions();
+    if (send_queue_limit_)
+      options.send_queue_limit = send_queue_limit_;
+    ASSERT_TRUE(shared_.Initialize(options));
     ASSERT_TRUE(shared_.RegisterHandler(&server_, 20, true, 16));
     port_ = static_cast<uint16_t>(server_.Call<int>([this]() -> int {
       scoped_refptr<Session> s =
@@ -82,6 +85,7 @@ class BandwidthLoopbackTest : public ::testing::TestWithParam<Mode> {
         .count();
   }
 
+  uint32_t send_queue_limit_ = 0;  // the engine's default when 0
   IoESharedData shared_;
   test::RecordingHandler server_;
   test::PeerSocket peer_;
@@ -168,6 +172,79 @@ TEST_P(BandwidthLoopbackTest, ReceivesAreLimited) {
 
 INSTANTIATE_TEST_SUITE_P(Both,
                          BandwidthLoopbackTest,
+                         ::testing::Values(Mode::kServiceQueue,
+                                           Mode::kEngineHold));
+
+// Sends held for the rate count against the session's send-queue bound.
+class BandwidthHeldBoundTest : public BandwidthLoopbackTest {
+ protected:
+  static constexpr uint32_t kLimit = 16 * 1024;
+  BandwidthHeldBoundTest() {
+    send_queue_limit_ = kLimit;
+    // A full queue is reported, and the session is meant to live on.
+    server_.close_on_error = false;
+  }
+};
+
+TEST_P(BandwidthHeldBoundTest, HeldSendsAreBoundedAndTheAcceptedOnesArrive) {
+  Limit(true);
+  constexpr int kOffered = 60;  // 60000 bytes against a 16 KiB bound
+  int accepted = 0;
+  int refused = 0;
+  bool refused_then_accepted = false;
+  server_.Do([&] {
+    scoped_refptr<Session> s = server_.Get(accepted_);
+    for (int i = 0; i < kOffered; ++i) {
+      const std::string bytes = test::WithRoom(test::Body(kBody, accepted));
+      const int result = s->SendBytes(static_cast<uint16_t>(100 + accepted),
+                                      bytes.data(), static_cast<int>(kBody), 0);
+      if (result == 0) {
+        refused_then_accepted |= refused > 0;
+        ++accepted;
+      } else {
+        EXPECT_EQ(result, net::ERR_NO_BUFFER_SPACE);
+        ++refused;
+      }
+    }
+  });
+  EXPECT_FALSE(refused_then_accepted);
+  EXPECT_GT(refused, 0);
+  // About the bound's worth waits, not everything that was offered.
+  EXPECT_LE(accepted * (8 + kBody), kLimit + 2 * (8 + kBody));
+  EXPECT_GE(accepted * (8 + kBody), kLimit / 2);
+  // The handler heard of it, and the session stays connected.
+  ASSERT_TRUE(server_.WaitForCount(Event::kError, 1));
+  EXPECT_EQ(server_.Of(Event::kError)[0].code, net::ERR_NO_BUFFER_SPACE);
+
+  // Lifting the limit lets every accepted send go, in order.
+  if (GetParam() == Mode::kServiceQueue) {
+    server_.Do(
+        [&] { server_.service()->SetSendBandwidthControl(false, kRate); });
+  } else {
+    shared_.GetBandwidthControlManager()->SetSendBandwidthControl(false, kRate);
+  }
+  for (int i = 0; i < accepted; ++i) {
+    const std::string piece = peer_.Read(8 + kBody, 30);
+    ASSERT_EQ(piece.size(), 8 + kBody) << i;
+    EXPECT_EQ(
+        (static_cast<uint8_t>(piece[0]) << 8) | static_cast<uint8_t>(piece[1]),
+        100 + i);
+  }
+  // Nothing held any more: a send is taken again.
+  server_.Do([&] {
+    scoped_refptr<Session> s = server_.Get(accepted_);
+    EXPECT_EQ(s->queued_send_bytes(), 0u);
+    const std::string bytes = test::WithRoom(test::Body(kBody, accepted));
+    EXPECT_EQ(0, s->SendBytes(static_cast<uint16_t>(100 + accepted),
+                              bytes.data(), static_cast<int>(kBody), 0));
+  });
+  const std::string last = peer_.Read(8 + kBody, 30);
+  ASSERT_EQ(last.size(), 8 + kBody);
+  EXPECT_EQ(last.substr(8), test::Body(kBody, accepted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both,
+                         BandwidthHeldBoundTest,
                          ::testing::Values(Mode::kServiceQueue,
                                            Mode::kEngineHold));
 

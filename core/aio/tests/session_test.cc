@@ -225,12 +225,16 @@ TEST(SessionTest, EndpointsAreStoredOnTheSocket) {
 
 TEST(SessionTest, QueuedSendsNeverGoBelowZero) {
   auto session = base::MakeRefCounted<Session>(nullptr, kId, nullptr, true);
-  session->RemoveQueuedSend();
+  session->RemoveQueuedSend(100);
   EXPECT_EQ(session->queued_sends(), 0);
-  session->AddQueuedSend();
-  session->AddQueuedSend();
-  session->RemoveQueuedSend();
+  EXPECT_EQ(session->queued_send_bytes(), 0u);
+  session->AddQueuedSend(1000);
+  session->AddQueuedSend(24);
+  session->RemoveQueuedSend(1000);
   EXPECT_EQ(session->queued_sends(), 1);
+  EXPECT_EQ(session->queued_send_bytes(), 24u);
+  session->RemoveQueuedSend(1000);
+  EXPECT_EQ(session->queued_send_bytes(), 0u);
 }
 
 TEST(SessionTest, CloseRunsTheCloseCallbackOnce) {

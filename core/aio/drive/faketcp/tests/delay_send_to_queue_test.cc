@@ -9,6 +9,7 @@
 
 #include "base/platform_thread.h"
 #include "base/time.h"
+#include "base/waitable_event.h"
 #include "core/jbase/timer/hi_res_timer.h"
 #include "gtest/gtest.h"
 
@@ -80,21 +81,29 @@ TEST(DelaySendToQueueTest, DelayedTasksRunInOrderAfterTheirDelay) {
   };
   const base::TimeTicks start = base::TimeTicks::Now();
   base::TimeTicks delayed_ran;
+  base::WaitableEvent delayed_done(
+      base::WaitableEvent::ResetPolicy::MANUAL,
+      base::WaitableEvent::InitialState::NOT_SIGNALED);
   queue.task_runner()->PostDelayedTask(
       FROM_HERE,
       base::BindOnce(
-          [](base::TimeTicks* when, std::vector<int>* out, base::Lock* lock) {
+          [](base::TimeTicks* when, std::vector<int>* out, base::Lock* lock,
+             base::WaitableEvent* done) {
             *when = base::TimeTicks::Now();
-            base::AutoLock hold(*lock);
-            out->push_back(3);
+            {
+              base::AutoLock hold(*lock);
+              out->push_back(3);
+            }
+            done->Signal();
           },
-          &delayed_ran, &order, &lock),
+          &delayed_ran, &order, &lock, &delayed_done),
       base::TimeDelta::FromMilliseconds(5));
   queue.task_runner()->PostTask(FROM_HERE,
                                 base::BindOnce(record, &order, &lock, 1));
   queue.task_runner()->PostTask(FROM_HERE,
                                 base::BindOnce(record, &order, &lock, 2));
-  base::PlatformThread::Sleep(base::TimeDelta::FromMilliseconds(200));
+  // The delayed task is the last to run; wait for it, not for a guess.
+  ASSERT_TRUE(delayed_done.TimedWait(base::TimeDelta::FromSeconds(10)));
   queue.Stop();
   ASSERT_EQ((std::vector<int>{1, 2, 3}), order);
   EXPECT_GE(delayed_ran - start, base::TimeDelta::FromMilliseconds(5));

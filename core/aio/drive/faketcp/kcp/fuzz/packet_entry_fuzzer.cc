@@ -11,7 +11,7 @@
 
 #include "core/aio/drive/faketcp/kcp/kcp_united.h"
 #include "core/aio/drive/faketcp/kcp/multiplexer_packet.h"
-#include "core/aio/drive/faketcp/kcp/multiplexer_source.h"
+#include "core/aio/drive/faketcp/kcp/tests/support/rudp_harness.h"
 #include "core/aio/drive/faketcp/multiplexer.h"
 #include "core/aio/shared_data.h"
 
@@ -86,25 +86,6 @@ class NullMultiplexer : public aio::Multiplexer {
   }
 };
 
-class Source : public aio::MultiplexerSource {
- public:
-  explicit Source(scoped_refptr<aio::Multiplexer> m) : m_(std::move(m)) {}
-  scoped_refptr<aio::Multiplexer> GetKcpMultiplexer(int, uint32_t) override {
-    return m_;
-  }
-  scoped_refptr<aio::Multiplexer> GetListenMultiplexer(const net::IPEndPoint&,
-                                                       uint32_t) override {
-    return m_;
-  }
-  scoped_refptr<aio::Multiplexer> GetSharedUdpMultiplexer(int,
-                                                          uint32_t) override {
-    return m_;
-  }
-
- private:
-  scoped_refptr<aio::Multiplexer> m_;
-};
-
 struct World {
   World()
       : multiplexer(base::MakeRefCounted<NullMultiplexer>()),
@@ -127,7 +108,7 @@ struct World {
   }
 
   scoped_refptr<NullMultiplexer> multiplexer;
-  Source source;
+  kcp_test::OneMultiplexerSource source;
   aio::KcpUnited united;
   scoped_refptr<aio::IoEMessageCenter> centre;
   uint32_t listener = 0;

@@ -16,27 +16,9 @@ namespace {
 
 using aio::KcpHandShake;
 using base::byte_order::LoadBigEndian;
+using kcp_test::BigEndianWords;
+using kcp_test::OneMultiplexerSource;
 using kcp_test::RecordingMultiplexer;
-
-class OneMultiplexerSource : public aio::MultiplexerSource {
- public:
-  explicit OneMultiplexerSource(scoped_refptr<aio::Multiplexer> multiplexer)
-      : multiplexer_(std::move(multiplexer)) {}
-  scoped_refptr<aio::Multiplexer> GetKcpMultiplexer(int, uint32_t) override {
-    return multiplexer_;
-  }
-  scoped_refptr<aio::Multiplexer> GetListenMultiplexer(const net::IPEndPoint&,
-                                                       uint32_t) override {
-    return multiplexer_;
-  }
-  scoped_refptr<aio::Multiplexer> GetSharedUdpMultiplexer(int,
-                                                          uint32_t) override {
-    return multiplexer_;
-  }
-
- private:
-  scoped_refptr<aio::Multiplexer> multiplexer_;
-};
 
 net::IPEndPoint HandshakeLoopback(uint16_t port) {
   return net::IPEndPoint(net::IPAddress::IPv4Localhost(), port);
@@ -221,19 +203,10 @@ TEST_F(HandShakeTest, VersionErrorAndDropsWithoutAnswer) {
                   .empty());
 }
 
-std::string Words(std::initializer_list<uint32_t> words) {
-  std::string bytes;
-  for (uint32_t w : words) {
-    char b[4];
-    base::byte_order::StoreBigEndian<uint32_t>(b, w);
-    bytes.append(b, 4);
-  }
-  return bytes;
-}
-
 TEST_F(HandShakeTest, ProbeAnswersNeverExceedTheRequest) {
   const std::string request = kcp_test::ControlDatagram(
-      aio::kProbe, 0x55, Words({1, 1234, 0, 516}) + std::string(516, '\0'));
+      aio::kProbe, 0x55,
+      BigEndianWords({1, 1234, 0, 516}) + std::string(516, '\0'));
   auto sent = Feed(request, HandshakeLoopback(5000));
   ASSERT_EQ(1u, sent.size());
   auto parsed = kcp_test::ParseWire(sent[0].bytes);
@@ -242,25 +215,26 @@ TEST_F(HandShakeTest, ProbeAnswersNeverExceedTheRequest) {
   EXPECT_EQ(10u, parsed->type);
   EXPECT_EQ(0x55u, parsed->value);
   ASSERT_EQ(532u, parsed->payload.size());
-  EXPECT_EQ(Words({0, 1234, 0, 516}), parsed->payload.substr(0, 16));
+  EXPECT_EQ(BigEndianWords({0, 1234, 0, 516}), parsed->payload.substr(0, 16));
 
   // Claims 60000 bytes of padding but carries none: not answered.
-  EXPECT_TRUE(Feed(kcp_test::ControlDatagram(aio::kProbe, 0x55,
-                                             Words({1, 1234, 0, 60000})),
+  EXPECT_TRUE(Feed(kcp_test::ControlDatagram(
+                       aio::kProbe, 0x55, BigEndianWords({1, 1234, 0, 60000})),
                    HandshakeLoopback(5000))
                   .empty());
 }
 
 TEST_F(HandShakeTest, CloseRequestsAreAnsweredEvenForUnknownIds) {
-  auto sent = Feed(kcp_test::ControlDatagram(aio::kClose, 0x00100009,
-                                             Words({1, 777, 0x00000123})),
-                   HandshakeLoopback(5000));
+  auto sent =
+      Feed(kcp_test::ControlDatagram(aio::kClose, 0x00100009,
+                                     BigEndianWords({1, 777, 0x00000123})),
+           HandshakeLoopback(5000));
   ASSERT_EQ(1u, sent.size());
   auto parsed = kcp_test::ParseWire(sent[0].bytes);
   ASSERT_TRUE(parsed);
   EXPECT_EQ(16u, parsed->type);
   EXPECT_EQ(0x00000123u, parsed->value);
-  EXPECT_EQ(Words({0, 777, 0x00100009}), parsed->payload);
+  EXPECT_EQ(BigEndianWords({0, 777, 0x00100009}), parsed->payload);
 }
 
 TEST_F(HandShakeTest, PeerPathValuesAreClampedBeforeUse) {

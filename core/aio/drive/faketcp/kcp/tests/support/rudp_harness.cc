@@ -255,6 +255,16 @@ scoped_refptr<aio::IoEContext> DatagramFrom(const std::string& bytes,
   return context;
 }
 
+std::string BigEndianWords(std::initializer_list<uint32_t> words) {
+  std::string bytes;
+  for (uint32_t w : words) {
+    char b[4];
+    base::byte_order::StoreBigEndian<uint32_t>(b, w);
+    bytes.append(b, 4);
+  }
+  return bytes;
+}
+
 std::string ControlDatagram(uint32_t type,
                             uint32_t value,
                             const std::string& payload) {

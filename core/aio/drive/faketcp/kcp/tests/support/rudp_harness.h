@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/lock.h"
@@ -133,6 +135,30 @@ class RecordingMultiplexer : public aio::Multiplexer {
   base::Lock lock_;
   std::vector<Sent> sent_;
 };
+
+// Hands out one multiplexer for every kind of request.
+class OneMultiplexerSource : public aio::MultiplexerSource {
+ public:
+  explicit OneMultiplexerSource(scoped_refptr<aio::Multiplexer> multiplexer)
+      : multiplexer_(std::move(multiplexer)) {}
+  scoped_refptr<aio::Multiplexer> GetKcpMultiplexer(int, uint32_t) override {
+    return multiplexer_;
+  }
+  scoped_refptr<aio::Multiplexer> GetListenMultiplexer(const net::IPEndPoint&,
+                                                       uint32_t) override {
+    return multiplexer_;
+  }
+  scoped_refptr<aio::Multiplexer> GetSharedUdpMultiplexer(int,
+                                                          uint32_t) override {
+    return multiplexer_;
+  }
+
+ private:
+  scoped_refptr<aio::Multiplexer> multiplexer_;
+};
+
+// 32-bit words, big-endian, as the records carry them.
+std::string BigEndianWords(std::initializer_list<uint32_t> words);
 
 // The datagram a packet makes on the wire (header finished, then payload),
 // and a received-datagram context for it from `from`.
