@@ -61,6 +61,9 @@ class AudioSoundTouch : public AudioSoundTouchInterface {
 
   // Returns once the worker has run every task posted before the call.
   void WaitForWorkerForTesting();
+  scoped_refptr<base::SingleThreadTaskRunner> worker_task_runner_for_testing() {
+    return worker_.task_runner();
+  }
 
  private:
   void ProcessBlock(std::vector<int16_t> block,

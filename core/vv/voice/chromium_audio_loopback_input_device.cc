@@ -7,6 +7,7 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
+#include "core/vv/owner_thread_sinks.h"
 #include "core/vv/voice/audio_sink_interface.h"
 #include "media/audio/audio_device_description.h"
 #include "media/audio/audio_manager.h"
@@ -106,41 +107,28 @@ void ChromiumAudioLoopbackInputDevice::AddAudioSink(AudioSinkInterface* sink) {
     return;
   {
     base::AutoLock hold(lock_);
-    const bool was_empty = sinks_.empty();
-    if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())
-      sinks_.push_back(sink);
-    if (!was_empty)
+    if (!AddFirstSink(&sinks_, sink))
       return;
   }
-  if (owner_task_runner_->BelongsToCurrentThread()) {
-    SetCaptureWanted(true);
-  } else {
-    owner_task_runner_->PostTask(
-        base::Location("AddAudioSink", __FILE__, __LINE__),
-        base::BindOnce(&ChromiumAudioLoopbackInputDevice::SetCaptureWanted,
-                       weak_factory_.GetWeakPtr(), true));
-  }
+  RunOnOwnerThread(
+      owner_task_runner_.get(),
+      base::Location("AddAudioSink", __FILE__, __LINE__),
+      base::BindOnce(&ChromiumAudioLoopbackInputDevice::SetCaptureWanted,
+                     weak_factory_.GetWeakPtr(), true));
 }
 
 void ChromiumAudioLoopbackInputDevice::RemoveAudioSink(
     AudioSinkInterface* sink) {
   {
     base::AutoLock hold(lock_);
-    auto it = std::find(sinks_.begin(), sinks_.end(), sink);
-    if (it == sinks_.end())
-      return;
-    sinks_.erase(it);
-    if (!sinks_.empty())
+    if (!RemoveLastSink(&sinks_, sink))
       return;
   }
-  if (owner_task_runner_->BelongsToCurrentThread()) {
-    SetCaptureWanted(false);
-  } else {
-    owner_task_runner_->PostTask(
-        base::Location("RemoveAudioSink", __FILE__, __LINE__),
-        base::BindOnce(&ChromiumAudioLoopbackInputDevice::SetCaptureWanted,
-                       weak_factory_.GetWeakPtr(), false));
-  }
+  RunOnOwnerThread(
+      owner_task_runner_.get(),
+      base::Location("RemoveAudioSink", __FILE__, __LINE__),
+      base::BindOnce(&ChromiumAudioLoopbackInputDevice::SetCaptureWanted,
+                     weak_factory_.GetWeakPtr(), false));
 }
 
 void ChromiumAudioLoopbackInputDevice::SetCaptureWanted(bool wanted) {

@@ -306,8 +306,8 @@ TEST_F(AudioMixerTest, LoudSourcesSaturateInSixteenBits) {
   ASSERT_TRUE(mixer->Start(MixerTestOutput(), &collector));
   std::vector<int16_t> high(960, 30000), low(960, -30000);
   for (int i = 0; i < 30; ++i) {
-    a.Push((i % 2 ? low : high).data(), 480, 48000, 2);
-    b.Push((i % 2 ? low : high).data(), 480, 48000, 2);
+    a.Push((i < 15 ? high : low).data(), 480, 48000, 2);
+    b.Push((i < 15 ? high : low).data(), 480, 48000, 2);
   }
   collector.Wait();
   mixer->Stop();

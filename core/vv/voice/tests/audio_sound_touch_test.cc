@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/bind.h"
 #include "base/simple_test_tick_clock.h"
+#include "base/waitable_event.h"
 #include "gtest/gtest.h"
 
 namespace vv {
@@ -38,7 +40,16 @@ SoundTouchTestRun SoundTouchTestFeed(AudioSoundTouch* filter,
         block[f * channels + c] = v;
     }
     clock->Advance(base::TimeDelta::FromMilliseconds(10));
+    // The first block is handed in while the worker is held, so that it
+    // cannot have configured for the block before the pull.
+    base::WaitableEvent release;
+    if (b == 0) {
+      filter->worker_task_runner_for_testing()->PostTask(
+          FROM_HERE, base::BindOnce(&base::WaitableEvent::Wait,
+                                    base::Unretained(&release)));
+    }
     const int result = filter->OnData(block.data(), frames, rate, channels);
+    release.Signal();
     run.results.push_back(result);
     if (result == 0) {
       for (int f = 0; f < frames; ++f)
