@@ -404,6 +404,8 @@ void VideoMixer::OnWidgetLayout(views::Widget* widget) {
 }
 
 void VideoMixer::OnFirstFrameVideoDataArrived() {
+  if (!owner_task_runner_)
+    return;
   owner_task_runner_->PostTask(
       base::Location("OnFirstFrameVideoDataArrived", __FILE__, __LINE__),
       base::BindOnce(&VideoMixer::NotifyFirstFrame,

@@ -213,6 +213,8 @@ void AudioMixer::OnData(const media::AudioBus* source,
 }
 
 void AudioMixer::OnFirstFrameAudioDataArrived() {
+  if (!owner_task_runner_)
+    return;
   owner_task_runner_->PostTask(
       base::Location("OnFirstFrameAudioDataArrived", __FILE__, __LINE__),
       base::BindOnce(&AudioMixer::NotifyFirstData, weak_factory_.GetWeakPtr()));
