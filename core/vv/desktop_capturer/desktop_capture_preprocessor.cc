@@ -117,6 +117,7 @@ DesktopCapturePreprocessor::DesktopCapturePreprocessor(int kind,
 }
 
 DesktopCapturePreprocessor::~DesktopCapturePreprocessor() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(owner_sequence_checker_);
   if (thread_->IsRunning()) {
     thread_->task_runner()->PostTask(
         base::Location("~DesktopCapturePreprocessor", __FILE__, __LINE__),

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "base/single_thread_task_runner.h"
 #include "base/thread.h"
 #include "base/timer.h"
@@ -120,6 +121,7 @@ class DesktopCapturePreprocessor : public DesktopCapturePreprocessorInterface {
   std::unique_ptr<base::RepeatingTimer> timer_;
   std::list<std::unique_ptr<Source>> sources_;
   base::WeakPtr<DesktopCapturePreprocessor> weak_this_;
+  SEQUENCE_CHECKER(owner_sequence_checker_);
   base::WeakPtrFactory<DesktopCapturePreprocessor> weak_factory_{this};
 };
 

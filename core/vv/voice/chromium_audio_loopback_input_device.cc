@@ -180,6 +180,11 @@ void ChromiumAudioLoopbackInputDevice::OnCaptureError() {
   StopCapturing();
 }
 
+void ChromiumAudioLoopbackInputDevice::SimulateCaptureErrorForTesting() {
+  if (client_)
+    client_->OnError(media::AudioInputController::STREAM_ERROR);
+}
+
 void ChromiumAudioLoopbackInputDevice::OnAudioDevicesChanged() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   StopCapturing();

@@ -56,6 +56,9 @@ class ChromiumAudioLoopbackInputDevice : public AudioSourceInterface,
   // Failures of the running capture the kit reported (each ends it).
   int capture_failures() const { return capture_failures_; }
 
+  // Reports a failure of the running capture the way the kit does.
+  void SimulateCaptureErrorForTesting();
+
   void OnGetAudioInputStreamParams(
       const std::optional<media::AudioParameters>& answer);
 

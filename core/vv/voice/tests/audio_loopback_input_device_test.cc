@@ -218,7 +218,18 @@ TEST_F(AudioLoopbackInputDeviceTest, CapturesWhatIsPlayedWhileSinksListen) {
   // Re-adding a sink starts the capture again.
   device->AddAudioSink(&second);
   EXPECT_TRUE(capture->capturing());
+  // A failure after the start reaches the capture on its owner thread and
+  // ends it; the sink stays, and the next device change starts again.
+  capture->SimulateCaptureErrorForTesting();
+  EXPECT_TRUE(capture->capturing());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(capture->capturing());
+  EXPECT_EQ(capture->capture_failures(), 1);
+  capture->OnAudioDevicesChanged();
+  while (!capture->capturing())
+    base::RunLoop().RunUntilIdle();
   device->RemoveAudioSink(&second);
+  EXPECT_FALSE(capture->capturing());
   base::RunLoop().RunUntilIdle();
 }
 
