@@ -2,11 +2,10 @@
 // pixel format to I420, and taking a buffer from the pool in steady state.
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
+#include "bench/support/bench_frame_library.h"
 #include "core/vv/rtc/media_library.h"
-#include "core/vv/rtc/planar_frame_library.h"
 #include "core/vv/video/i420_buffer_pool.h"
 #include "core/vv/video/pixel_formats.h"
 #include "core/vv/video/video_frame.h"
@@ -16,23 +15,7 @@ namespace {
 constexpr int kBenchWidth = 1280;
 constexpr int kBenchHeight = 720;
 
-// Plain-memory buffers and frames; the factory and codec values are not
-// needed here.
-class BenchFrameLibrary : public vv::rtc::PlanarFrameLibrary {
- public:
-  vv::rtc::FactoryInterface* CreateFactory() override { return nullptr; }
-  void DeleteFactory(vv::rtc::FactoryInterface*& factory) override {
-    factory = nullptr;
-  }
-  void SetMinLogLevel(int) override {}
-  const char* VoiceCodecName(vv::rtc::VoiceCodec) override { return ""; }
-  std::string CodecTypeToPayloadString(int) override { return ""; }
-  int PayloadStringToCodecType(const char*) override { return -1; }
-  int MinBitrate(int, int, int) override { return 0; }
-  int MaxBitrate(int, int, int) override { return 0; }
-  int GetRequiredResolutionAlignment() override { return 1; }
-  void SetRequiredResolutionAlignment(int) override {}
-};
+using bench::BenchFrameLibrary;
 
 void BM_ConvertToI420(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
