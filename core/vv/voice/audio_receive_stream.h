@@ -89,6 +89,8 @@ class AudioReceiveStream : public AudioReceiveStreamInterface,
   // Idle times are measured on `clock` (the default clock when null).
   void SetTickClockForTesting(const base::TickClock* clock);
   bool HasSubStreamForTesting(int sub_stream_id);
+  // Runs the idle check now (it posts the next one as usual).
+  void RunIdleCheckForTesting() { CheckIdleSubStreams(); }
 
  private:
   struct SubStream {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/vv/rtc/factory.h"
+#include "core/vv/video/media_packet.h"
 
 namespace jrtc {
 class VoiceEngine;
@@ -25,6 +26,12 @@ namespace vv {
 class JrtcVoice;
 
 namespace test {
+
+// A packet record over a copy of `bytes`.
+MediaPacket MakeMediaPacket(const std::vector<uint8_t>& bytes);
+
+// The level of channel 0 of 48 kHz stereo `pcm` in dBFS.
+double StereoLevelDbfs(const std::vector<int16_t>& pcm);
 
 class VoiceTestEngine : public rtc::EngineInterface {
  public:
@@ -43,6 +50,11 @@ class VoiceTestEngine : public rtc::EngineInterface {
   void PushMicrophoneTone(double hz, double dbfs);
   // Without devices: the next 10 ms of playout, 48 kHz stereo.
   std::vector<int16_t> PullPlayout();
+
+  // Without devices: `count` encoded packets of a tone at `hz` and -20 dBFS
+  // spoken into a send channel of the engine's send codec (made and deleted
+  // here).
+  std::vector<std::vector<uint8_t>> EncodeTone(double hz, size_t count);
 
  private:
   std::unique_ptr<JrtcVoice> voice_;
