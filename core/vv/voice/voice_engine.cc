@@ -42,7 +42,16 @@ VoiceEngine::~VoiceEngine() {
   device_module_.reset();
 }
 
-// VOICE_ENGINE_CREATE_IMPL
+std::unique_ptr<AudioSenderInterface> VoiceEngine::CreateAudioSender(
+    Transport* transport,
+    AudioSubStreamIdAllocator* allocator) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto sender = std::make_unique<AudioSender>(
+      engine_, this, device_module_.get(), transport, allocator);
+  if (!sender->has_channel())
+    return nullptr;
+  return sender;
+}
 
 std::unique_ptr<AudioReceiveStreamInterface>
 VoiceEngine::CreateAudioReceiveStream() {

@@ -25,7 +25,7 @@
 #include "core/vv/voice/audio_monitor.h"
 #include "core/vv/voice/audio_processing.h"
 #include "core/vv/voice/audio_receive_stream.h"
-// VOICE_ENGINE_FACTORIES
+#include "core/vv/voice/audio_sender.h"
 
 namespace vv {
 
@@ -35,7 +35,11 @@ inline constexpr int kVoiceReceiveStreamIds = 256;
 class VoiceEngineInterface {
  public:
   virtual ~VoiceEngineInterface() = default;
-  // VOICE_ENGINE_CREATE
+  // Null when the sender got no send channel (the library gave none, or
+  // all 16 send stream ids are in use); its channel is deleted again.
+  virtual std::unique_ptr<AudioSenderInterface> CreateAudioSender(
+      Transport* transport,
+      AudioSubStreamIdAllocator* allocator) = 0;
   // Never null; a stream that got no library channel reports stream id -1.
   virtual std::unique_ptr<AudioReceiveStreamInterface>
   CreateAudioReceiveStream() = 0;
@@ -54,7 +58,9 @@ class VoiceEngine : public VoiceEngineInterface {
   VoiceEngine& operator=(const VoiceEngine&) = delete;
   ~VoiceEngine() override;
 
-  // VOICE_ENGINE_OVERRIDES
+  std::unique_ptr<AudioSenderInterface> CreateAudioSender(
+      Transport* transport,
+      AudioSubStreamIdAllocator* allocator) override;
   std::unique_ptr<AudioReceiveStreamInterface> CreateAudioReceiveStream()
       override;
   AudioDeviceModuleInterface* GetAudioDeviceModule() override;
