@@ -53,6 +53,11 @@ std::unique_ptr<AudioSenderInterface> VoiceEngine::CreateAudioSender(
   return sender;
 }
 
+std::unique_ptr<AudioReceiverInterface> VoiceEngine::CreateAudioReceiver() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return std::make_unique<AudioReceiver>(engine_, this);
+}
+
 std::unique_ptr<AudioReceiveStreamInterface>
 VoiceEngine::CreateAudioReceiveStream() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

@@ -25,6 +25,7 @@
 #include "core/vv/voice/audio_monitor.h"
 #include "core/vv/voice/audio_processing.h"
 #include "core/vv/voice/audio_receive_stream.h"
+#include "core/vv/voice/audio_receiver.h"
 #include "core/vv/voice/audio_sender.h"
 
 namespace vv {
@@ -40,6 +41,8 @@ class VoiceEngineInterface {
   virtual std::unique_ptr<AudioSenderInterface> CreateAudioSender(
       Transport* transport,
       AudioSubStreamIdAllocator* allocator) = 0;
+  // Never null.
+  virtual std::unique_ptr<AudioReceiverInterface> CreateAudioReceiver() = 0;
   // Never null; a stream that got no library channel reports stream id -1.
   virtual std::unique_ptr<AudioReceiveStreamInterface>
   CreateAudioReceiveStream() = 0;
@@ -61,6 +64,7 @@ class VoiceEngine : public VoiceEngineInterface {
   std::unique_ptr<AudioSenderInterface> CreateAudioSender(
       Transport* transport,
       AudioSubStreamIdAllocator* allocator) override;
+  std::unique_ptr<AudioReceiverInterface> CreateAudioReceiver() override;
   std::unique_ptr<AudioReceiveStreamInterface> CreateAudioReceiveStream()
       override;
   AudioDeviceModuleInterface* GetAudioDeviceModule() override;
