@@ -16,6 +16,7 @@
 #include "base/timer.h"
 #include "base/waitable_event.h"
 #include "core/vv/rtc/voice_engine.h"
+#include "core/vv/voice/tests/support/test_audio_device.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
 #include "core/vv/voice/voice_engine.h"
@@ -230,37 +231,6 @@ class PacketStream : public MediaStreamInterface {
   std::vector<Sink*> sinks_;
 };
 
-class ReceiverUsageLog : public DeviceUsageObserver {
- public:
-  void OnDeviceUsageStarted(uint16_t id) override {
-    events.push_back("start " + std::to_string(id));
-  }
-  void OnDeviceUsageStopped(uint16_t id) override {
-    events.push_back("stop " + std::to_string(id));
-  }
-  std::vector<std::string> events;
-};
-
-class ReceiverDevice : public ExternalAudioDeviceInterface {
- public:
-  ReceiverDevice(AudioSourceInterface* source,
-                 MediaStreamInterface* stream,
-                 DeviceUsageObserver* usage)
-      : source_(source), stream_(stream), usage_(usage) {}
-  uint16_t GetDeviceId() const override { return 12; }
-  DeviceName GetDeviceName() const override { return {"Device", "device"}; }
-  int32_t GetValue(int) const override { return 0; }
-  bool IsRecordingDevice() const override { return false; }
-  AudioSourceInterface* GetAudioSource() override { return source_; }
-  MediaStreamInterface* GetMediaStream() override { return stream_; }
-  DeviceUsageObserver* GetUsageObserver() const override { return usage_; }
-
- private:
-  AudioSourceInterface* source_;
-  MediaStreamInterface* stream_;
-  DeviceUsageObserver* usage_;
-};
-
 class MixListener : public AudioSinkInterface {
  public:
   void OnData(const int16_t* data,
@@ -374,8 +344,8 @@ TEST_F(AudioReceiverTest, StreamsAreDecodedAndPlayed) {
   const int packet_ms =
       engine_->GetAudioCodecModule()->GetSendCodec().base_packet_time;
   PacketStream stream;
-  ReceiverUsageLog usage;
-  ReceiverDevice device(nullptr, &stream, &usage);
+  test::DeviceUsageLog usage;
+  test::TestAudioDevice device(12, nullptr, &stream, &usage, false);
   auto input = receiver_->StartExternalDevice(&device);
   ASSERT_NE(nullptr, input);
   EXPECT_EQ(std::vector<std::string>{"start 12"}, usage.events);
@@ -397,12 +367,12 @@ TEST_F(AudioReceiverTest, StreamsAreDecodedAndPlayed) {
   EXPECT_EQ(0u, stream.sinks());
 
   // A device with PCM is played without telling its observer.
-  ReceiverDevice pcm_device(file_.get(), nullptr, &usage);
+  test::TestAudioDevice pcm_device(12, file_.get(), nullptr, &usage, false);
   auto pcm_input = receiver_->StartExternalDevice(&pcm_device);
   ASSERT_NE(nullptr, pcm_input);
   pcm_input.reset();
   EXPECT_EQ(2u, usage.events.size());
-  ReceiverDevice empty(nullptr, nullptr, &usage);
+  test::TestAudioDevice empty(12, nullptr, nullptr, &usage, false);
   EXPECT_EQ(nullptr, receiver_->StartExternalDevice(&empty));
 }
 

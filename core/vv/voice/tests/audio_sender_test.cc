@@ -17,6 +17,7 @@
 #include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
 #include "base/timer.h"
+#include "core/vv/voice/tests/support/test_audio_device.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
 #include "core/vv/voice/voice_engine.h"
@@ -84,37 +85,6 @@ class CountingSenderFilter : public AudioFilterInterface {
  private:
   base::Lock lock_;
   int calls_ = 0;
-};
-
-class UsageLog : public DeviceUsageObserver {
- public:
-  void OnDeviceUsageStarted(uint16_t id) override {
-    events.push_back("start " + std::to_string(id));
-  }
-  void OnDeviceUsageStopped(uint16_t id) override {
-    events.push_back("stop " + std::to_string(id));
-  }
-  std::vector<std::string> events;
-};
-
-class SourceDevice : public ExternalAudioDeviceInterface {
- public:
-  SourceDevice(uint16_t id, AudioSourceInterface* source, UsageLog* usage)
-      : id_(id), source_(source), usage_(usage) {}
-  uint16_t GetDeviceId() const override { return id_; }
-  DeviceName GetDeviceName() const override {
-    return {"Wave " + std::to_string(id_), "wave-" + std::to_string(id_)};
-  }
-  int32_t GetValue(int) const override { return 0; }
-  bool IsRecordingDevice() const override { return true; }
-  AudioSourceInterface* GetAudioSource() override { return source_; }
-  MediaStreamInterface* GetMediaStream() override { return nullptr; }
-  DeviceUsageObserver* GetUsageObserver() const override { return usage_; }
-
- private:
-  uint16_t id_;
-  AudioSourceInterface* source_;
-  UsageLog* usage_;
 };
 
 class AudioSenderTest : public testing::Test {
@@ -279,9 +249,9 @@ TEST_F(AudioSenderTest, DuplicatesAndRepeatsChangeNothing) {
   EXPECT_EQ(nullptr, sender->StartMicrophone(nullptr));
   auto file = sender->StartSource(file_.get(), nullptr, 0, nullptr);
   EXPECT_EQ(nullptr, sender->StartSource(file_.get(), nullptr, 0, nullptr));
-  SourceDevice same(9, file_.get(), nullptr);
+  test::TestAudioDevice same(9, file_.get(), nullptr, nullptr);
   EXPECT_EQ(nullptr, sender->StartExternalDevice(&same, nullptr));
-  SourceDevice empty(10, nullptr, nullptr);
+  test::TestAudioDevice empty(10, nullptr, nullptr, nullptr);
   EXPECT_EQ(nullptr, sender->StartExternalDevice(&empty, nullptr));
   EXPECT_EQ(0, sender->Start());
   EXPECT_EQ(0, sender->Start());
@@ -336,8 +306,8 @@ TEST_F(AudioSenderTest, SubscriptionsHearTheirInputAndFiltersApply) {
 }
 
 TEST_F(AudioSenderTest, ExternalDeviceUsageAndFilterReplacement) {
-  UsageLog usage;
-  SourceDevice device(0x31, file_.get(), &usage);
+  test::DeviceUsageLog usage;
+  test::TestAudioDevice device(0x31, file_.get(), nullptr, &usage);
   CountingSenderFilter first, second;
   auto sender = MakeSender();
   auto input = sender->StartExternalDevice(&device, &first);
@@ -355,8 +325,8 @@ TEST_F(AudioSenderTest, ExternalDeviceUsageAndFilterReplacement) {
 }
 
 TEST_F(AudioSenderTest, RecordingDeviceChangesRebuildTheInput) {
-  UsageLog usage;
-  SourceDevice device(0x40, file_.get(), &usage);
+  test::DeviceUsageLog usage;
+  test::TestAudioDevice device(0x40, file_.get(), nullptr, &usage);
   auto sender = MakeSender();
   CountingSenderFilter filter;
   auto microphone = sender->StartMicrophone(&filter);
