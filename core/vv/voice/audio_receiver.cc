@@ -304,13 +304,11 @@ AudioReceiver::AudioReceiver(rtc::EngineInterface* engine,
 
 AudioReceiver::~AudioReceiver() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  std::unique_ptr<ListenerMix> mix;
+  mix_.reset();
   {
     base::AutoLock lock(listener_lock_);
-    mix = std::move(mix_);
     listeners_.clear();
   }
-  mix.reset();
   // Inputs whose subscriptions are still out give back what they hold.
   while (!source_inputs_.empty())
     RemoveInput(source_inputs_.front()->source());
@@ -325,34 +323,41 @@ void AudioReceiver::AddAudioSink(vv::AudioSinkInterface* sink) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!sink)
     return;
-  base::AutoLock lock(listener_lock_);
-  if (std::find(listeners_.begin(), listeners_.end(), sink) != listeners_.end())
-    return;
-  if (listeners_.empty() && !mix_) {
-    mix_ = std::make_unique<ListenerMix>(this);
-    for (const auto& input : source_inputs_)
-      mix_->AddSource(input->source());
-    for (const auto& input : stream_inputs_)
-      mix_->AddSource(input->receive_stream());
+  {
+    base::AutoLock lock(listener_lock_);
+    if (std::find(listeners_.begin(), listeners_.end(), sink) !=
+        listeners_.end()) {
+      return;
+    }
   }
+  // The mix is made and fed outside the listener lock: its pump delivers
+  // under the stream's own lock and then takes the listener lock.
+  if (!mix_) {
+    auto mix = std::make_unique<ListenerMix>(this);
+    for (const auto& input : source_inputs_)
+      mix->AddSource(input->source());
+    for (const auto& input : stream_inputs_)
+      mix->AddSource(input->receive_stream());
+    mix_ = std::move(mix);
+  }
+  base::AutoLock lock(listener_lock_);
   listeners_.push_back(sink);
 }
 
 void AudioReceiver::RemoveAudioSink(vv::AudioSinkInterface* sink) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  std::unique_ptr<ListenerMix> mix;
   {
     base::AutoLock lock(listener_lock_);
     auto it = std::find(listeners_.begin(), listeners_.end(), sink);
     if (it == listeners_.end())
       return;
     listeners_.erase(it);
-    if (listeners_.empty())
-      mix = std::move(mix_);
+    if (!listeners_.empty())
+      return;
   }
   // Stopped outside the lock: the mix waits for its last delivery, which
   // takes the lock.
-  mix.reset();
+  mix_.reset();
 }
 
 std::unique_ptr<AudioReceiverInterface::Subscription>

@@ -102,7 +102,8 @@ class AudioReceiver : public AudioReceiverInterface {
   std::list<std::unique_ptr<StreamProcessing>> stream_inputs_;
   base::Lock listener_lock_;
   std::vector<vv::AudioSinkInterface*> listeners_;  // listener lock
-  std::unique_ptr<ListenerMix> mix_;                // set under the lock
+  // Exists while there are listeners; the receiver's thread only.
+  std::unique_ptr<ListenerMix> mix_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
