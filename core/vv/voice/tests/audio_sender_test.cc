@@ -18,6 +18,7 @@
 #include "base/scoped_temp_dir.h"
 #include "base/timer.h"
 #include "core/vv/voice/tests/support/test_audio_device.h"
+#include "core/vv/voice/tests/support/voice_decoding.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
 #include "core/vv/voice/voice_engine.h"
@@ -138,37 +139,16 @@ class AudioSenderTest : public testing::Test {
     timer.Stop();
   }
 
-  // What a receiver plays of the packets sent so far, at 48 kHz (channel 0).
-  std::vector<int16_t> Decode() {
-    const std::vector<std::vector<uint8_t>> packets = transport_.TakePackets();
-    auto stream = engine_->CreateAudioReceiveStream();
-    const int packet_ms =
-        engine_->GetAudioCodecModule()->GetSendCodec().base_packet_time;
-    std::vector<int16_t> mono;
-    for (const auto& packet : packets) {
-      stream->ReceivedStreamData(0, test::MakeMediaPacket(packet));
-      for (int i = 0; i < packet_ms / 10; ++i) {
-        const std::vector<int16_t> pcm = library_.PullPlayout();
-        for (size_t f = 0; f < pcm.size() / 2; ++f)
-          mono.push_back(pcm[2 * f]);
-      }
-    }
-    // The first half second holds the start-up of mix and jitter buffer.
-    if (mono.size() > 24000)
-      mono.erase(mono.begin(), mono.begin() + 24000);
-    return mono;
-  }
-
   struct Heard {
     bool microphone;
     bool file;
   };
-  Heard Analyse(const std::vector<int16_t>& decoded) {
-    const double quiet = test::TonePowerDb(decoded, 48000, kQuietHz);
-    const double microphone = test::TonePowerDb(decoded, 48000, kMicrophoneHz);
-    const double file = test::TonePowerDb(decoded, 48000, kFileHz);
-    return {microphone > quiet + 20 && microphone > -45,
-            file > quiet + 20 && file > -45};
+  // What a receiver hears of the packets sent so far.
+  Heard Analyse() {
+    const std::vector<int16_t> decoded =
+        test::DecodeVoice(engine_.get(), &library_, transport_.TakePackets());
+    return {test::ToneStandsOut(decoded, kMicrophoneHz, kQuietHz),
+            test::ToneStandsOut(decoded, kFileHz, kQuietHz)};
   }
 
   base::MessageLoop loop_;
@@ -188,7 +168,7 @@ TEST_F(AudioSenderTest, MicrophoneAndFileAreMixedIntoOneStream) {
   ASSERT_NE(nullptr, file);
   EXPECT_EQ(0, sender->Start());
   Talk(2500, true, true);
-  const Heard heard = Analyse(Decode());
+  const Heard heard = Analyse();
   EXPECT_TRUE(heard.microphone);
   EXPECT_TRUE(heard.file);
   // Every packet carries the sender's sub-stream id.
@@ -207,7 +187,7 @@ TEST_F(AudioSenderTest, TheLastSourceGoneTheMicrophoneIsDirectAgain) {
   transport_.TakePackets();
   file.reset();
   Talk(2000, true, true);
-  const Heard heard = Analyse(Decode());
+  const Heard heard = Analyse();
   EXPECT_TRUE(heard.microphone);
   EXPECT_FALSE(heard.file);
 }
@@ -217,7 +197,7 @@ TEST_F(AudioSenderTest, OnlyASourceIsPushedAndTheMicrophoneIgnored) {
   auto file = sender->StartSource(file_.get(), nullptr, 0, nullptr);
   sender->Start();
   Talk(2500, true, true);
-  const Heard heard = Analyse(Decode());
+  const Heard heard = Analyse();
   EXPECT_FALSE(heard.microphone);
   EXPECT_TRUE(heard.file);
 
@@ -237,7 +217,7 @@ TEST_F(AudioSenderTest, RemovingTheMicrophoneKeepsTheSources) {
   microphone.reset();
   transport_.TakePackets();
   Talk(2500, true, true);
-  const Heard heard = Analyse(Decode());
+  const Heard heard = Analyse();
   EXPECT_FALSE(heard.microphone);
   EXPECT_TRUE(heard.file);
 }
@@ -342,7 +322,7 @@ TEST_F(AudioSenderTest, RecordingDeviceChangesRebuildTheInput) {
   ASSERT_EQ(0, module->SetRecordingDevice(wave));
   EXPECT_EQ(std::vector<std::string>{"start 64"}, usage.events);
   Talk(2500, true, true);
-  Heard heard = Analyse(Decode());
+  Heard heard = Analyse();
   EXPECT_FALSE(heard.microphone);
   EXPECT_TRUE(heard.file);
   const int filtered = filter.calls();
@@ -352,7 +332,7 @@ TEST_F(AudioSenderTest, RecordingDeviceChangesRebuildTheInput) {
   ASSERT_EQ(0, module->RemoveExternalRecordingDevice(&device));
   EXPECT_EQ("stop 64", usage.events.back());
   Talk(2500, true, true);
-  heard = Analyse(Decode());
+  heard = Analyse();
   EXPECT_TRUE(heard.microphone);
   EXPECT_FALSE(heard.file);
   EXPECT_GT(filter.calls(), filtered);
