@@ -501,14 +501,11 @@ rtc::AudioFilterInterface* AudioSender::MicrophoneFilter() const {
 }
 
 void AudioSender::AddAudioSink(vv::AudioSinkInterface* sink) {
-  base::AutoLock lock(sink_lock_);
-  if (sink && std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())
-    sinks_.push_back(sink);
+  channel_listeners_.AddAudioSink(sink);
 }
 
 void AudioSender::RemoveAudioSink(vv::AudioSinkInterface* sink) {
-  base::AutoLock lock(sink_lock_);
-  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+  channel_listeners_.RemoveAudioSink(sink);
 }
 
 int AudioSender::GetStreamId() {
@@ -957,9 +954,7 @@ void AudioSender::OnData(const int16_t* data,
                          int sample_rate,
                          size_t channels,
                          uint32_t timestamp_ms) {
-  base::AutoLock lock(sink_lock_);
-  for (vv::AudioSinkInterface* sink : sinks_)
-    sink->OnData(data, frames, sample_rate, channels, timestamp_ms);
+  channel_listeners_.OnData(data, frames, sample_rate, channels, timestamp_ms);
 }
 
 void AudioSender::OnData(const media::AudioBus* source,

@@ -19,8 +19,8 @@
 // calls and the posted format-change tasks run on the thread that made the
 // sender (checked); the library calls the microphone filter, the transport
 // and the channel sink on its threads, the mixing stream calls OnData on the
-// pool thread, and sources call their inputs on theirs. Locks: the sink lock
-// guards the channel listeners; the filter lock every input's filter; each
+// pool thread, and sources call their inputs on theirs. Locks: a relay's
+// lock guards the channel listeners; the filter lock every input's filter; each
 // input's lock its feed into the mix; the microphone input's shifter lock
 // its shifter; the mix lock what the mixing thread reads of the sender.
 #ifndef CORE_VV_VOICE_AUDIO_SENDER_H_
@@ -232,8 +232,8 @@ class AudioSender : public AudioSenderInterface,
   std::unique_ptr<JRtcSourcePusher> pusher_;
   std::unique_ptr<Sender> recording_input_;
   std::list<std::unique_ptr<Sender>> added_inputs_;
-  base::Lock sink_lock_;
-  std::vector<vv::AudioSinkInterface*> sinks_;
+  // Listeners of what the channel sends, under the relay's own lock.
+  AudioSinkSource channel_listeners_;
   base::Lock filter_lock_;
   std::vector<int16_t> mix_buffer_;  // the mixing thread's
   base::WeakPtr<AudioSender> weak_self_;
