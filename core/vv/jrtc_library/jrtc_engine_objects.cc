@@ -1,9 +1,15 @@
 #include "core/vv/jrtc_library/jrtc_engine_objects.h"
 
+#include <memory>
+
+#include "base/lock.h"
 #include "base/logging.h"
 #include "core/jrtc/api/engine_interface.h"
 #include "core/jrtc/api/factory_interface.h"
 #include "core/jrtc/api/video_engine.h"
+#include "core/jrtc/voice/voice_engine.h"
+#include "core/vv/jrtc_library/jrtc_voice.h"
+#include "media/audio/audio_manager.h"
 
 namespace vv {
 
@@ -32,11 +38,26 @@ class JrtcEngine : public rtc::EngineInterface {
   void Terminate() override { engine_->Terminate(); }
   rtc::VideoEngine* GetVideoEngine() override { return &video_engine_; }
 
+  // jrtc keeps its voice engine apart from the engine object: the first ask
+  // makes one over the process's audio manager (none: an engine without
+  // devices).
+  rtc::VoiceInterface* GetVoiceInterface() override {
+    base::AutoLock lock(voice_lock_);
+    if (!voice_) {
+      jrtc::VoiceEngine::Options options;
+      options.audio_manager = media::AudioManager::Get();
+      voice_ = std::make_unique<JrtcVoice>(jrtc::VoiceEngine::Create(options));
+    }
+    return voice_.get();
+  }
+
   jrtc::EngineInterface*& jrtc_engine() { return engine_; }
 
  private:
   jrtc::EngineInterface* engine_;
   JrtcVideoEngine video_engine_;
+  base::Lock voice_lock_;
+  std::unique_ptr<JrtcVoice> voice_;
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 namespace vv::rtc {
 
+class VoiceInterface;
+
 // A camera back end that the engine lends the library at start-up.
 class VideoCaptureModuleInterface {
  public:
@@ -29,6 +31,9 @@ class EngineInterface {
   virtual void Terminate() = 0;
   // Owned by the engine object; asked for at every use.
   virtual VideoEngine* GetVideoEngine() = 0;
+  // The voice side, owned by the engine object and asked for at every use;
+  // null when the library has none.
+  virtual VoiceInterface* GetVoiceInterface() { return nullptr; }
 
  protected:
   virtual ~EngineInterface() = default;

@@ -27,7 +27,7 @@ class AudioLoopbackInputDeviceInterface : public AudioSourceInterface,
 
   int GetKind() override { return kLoopbackKind; }
   AudioSourceInterface* GetAudioSource() override { return this; }
-  void* GetMediaStream() override { return nullptr; }
+  MediaStreamInterface* GetMediaStream() override { return nullptr; }
 };
 
 class AudioLoopbackInputDevice : public AudioLoopbackInputDeviceInterface {

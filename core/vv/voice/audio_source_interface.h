@@ -2,9 +2,9 @@
 #ifndef CORE_VV_VOICE_AUDIO_SOURCE_INTERFACE_H_
 #define CORE_VV_VOICE_AUDIO_SOURCE_INTERFACE_H_
 
-namespace vv {
+#include "core/vv/voice/audio_sink_interface.h"
 
-class AudioSinkInterface;
+namespace vv {
 
 class AudioSourceInterface {
  public:
