@@ -73,6 +73,14 @@ BusinessBodyWriter& BusinessBodyWriter::Bool(bool value) {
   return *this;
 }
 
+BusinessBodyWriter& BusinessBodyWriter::Str(const std::string& value) {
+  uint8_t prefix[5];
+  const size_t n = base::ByteStream::WriteLengthAt(
+      prefix, 0, static_cast<uint32_t>(value.size()));
+  packet_.append(reinterpret_cast<const char*>(prefix), n);
+  return Raw(value);
+}
+
 BusinessBodyWriter& BusinessBodyWriter::Record(
     const google::protobuf::MessageLite& message) {
   const std::string bytes = message.SerializeAsString();
