@@ -240,7 +240,9 @@ void ClientBusinessModule::OnServicePdu(const SessionRef& session,
   // Held here: the handler may close the session while it handles this.
   const SessionRef keep = session;
   handler_.OnPdu(command, body, *length);
-  keep->NeedMoreData(8, 0);
+  // A session the handler closed meanwhile reads nothing more.
+  if (IsBusinessSession(keep))
+    keep->NeedMoreData(8, 0);
 }
 
 void ClientBusinessModule::OnServiceReceiveTimeout(const SessionRef& session) {

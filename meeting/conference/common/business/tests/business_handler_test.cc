@@ -277,6 +277,30 @@ TEST_F(BusinessHandlerTest, KeepAliveAfterFiveIdleSeconds) {
   EXPECT_TRUE(client.handler.IsEntered());
 }
 
+TEST_F(BusinessHandlerTest, LatencyIsProbedEveryFifthTickWhileOn) {
+  BusinessTestClient client;
+  EXPECT_EQ(client.handler.GetLatency(), -1);
+  Enter(&client, "lena");
+  const size_t tests = client.connector.speed_tests().size();
+  client.handler.EnableLatencyProbe(true);
+  ASSERT_EQ(client.connector.speed_tests().size(), tests + 1);
+  const auto& probe = client.connector.speed_tests().back();
+  EXPECT_EQ(probe.rounds, 1);
+  ASSERT_EQ(probe.servers.size(), 1u);
+  EXPECT_EQ(probe.servers[0].port, server_->access_port());
+  client.connector.Pump();
+  // The loopback connector's first server answers in 1 ms.
+  EXPECT_EQ(client.handler.GetLatency(), 1);
+  // One more probe within five ticks, none after it is switched off.
+  client.connector.AdvanceSeconds(5);
+  EXPECT_EQ(client.connector.speed_tests().size(), tests + 2);
+  client.handler.EnableLatencyProbe(false);
+  EXPECT_EQ(client.handler.GetLatency(), -1);
+  client.connector.AdvanceSeconds(10);
+  EXPECT_EQ(client.connector.speed_tests().size(), tests + 2);
+  EXPECT_TRUE(client.handler.IsEntered());
+}
+
 TEST_F(BusinessHandlerTest, AFailedSendIsReported) {
   BusinessTestClient client;
   Enter(&client, "hank");
