@@ -176,5 +176,53 @@ TEST_F(BusinessHubTest, EntersTheRoomFollowsArrivalsAndLeaves) {
   hub.Shutdown();
 }
 
+TEST_F(BusinessHubTest, RelocatedThenReenteredAfterTheRoomDropsTheSession) {
+  testserver::TestServer other(room_);
+  std::string error;
+  ASSERT_TRUE(other.Start(testserver::ServerOptions(), &error)) << error;
+  ASSERT_TRUE(server_->RelocateNextEntry(other.access_address_list()));
+  SharedData hub;
+  EngineStartOptions options = MakeDefaultEngineStartOptions();
+  options.auto_reconnect = 1;
+  ASSERT_TRUE(hub.Init(&gateway_, options));
+  BusinessHandler* handler =
+      static_cast<BusinessHubModule*>(hub.module(HubModuleKind::kBusiness))
+          ->business()
+          ->handler();
+  int lost = 0;
+  BusinessCallbacks callbacks = Callbacks();
+  callbacks.on_connection_lost = [&](int32_t) {
+    ++lost;
+    Quit();
+  };
+  handler->SetCallbacks(callbacks);
+
+  EntryConfInfo info;
+  info.conference_id = static_cast<int32_t>(room_.conference_id);
+  info.server_addresses = server_->access_address_list();
+  info.token = room_.token;
+  info.password = "secret";
+  info.account = "carol";
+  ASSERT_EQ(0, handler->EntryConference(info));
+  ASSERT_TRUE(WaitFor([&] { return !entry_results_.empty(); }));
+  EXPECT_EQ(std::vector<int32_t>{0}, entry_results_);
+  // The first server sent the client on; the second one holds it.
+  EXPECT_EQ(other.access_port(), handler->current_server().port);
+  EXPECT_EQ(std::vector<std::string>{"carol"}, other.Accounts());
+  EXPECT_TRUE(server_->Accounts().empty());
+
+  // The room drops every connection; the client enters again by itself.
+  ASSERT_TRUE(other.EndRoom());
+  ASSERT_TRUE(WaitFor([&] { return lost == 1; }));
+  EXPECT_EQ(kEntryEntering, handler->entry_state());
+  EXPECT_TRUE(hub.IsEntered());
+  ASSERT_TRUE(WaitFor([&] { return entry_results_.size() == 2; }));
+  EXPECT_EQ((std::vector<int32_t>{0, 0}), entry_results_);
+  EXPECT_TRUE(handler->IsEntered());
+  EXPECT_EQ(1, lost);
+  ASSERT_EQ(-2000, handler->ExitConference(false));
+  hub.Shutdown();
+}
+
 }  // namespace
 }  // namespace conf
