@@ -28,6 +28,7 @@ enum BusinessCommandId : uint16_t {
   kCmdSwitchMainVideoAnswer = 602,
   kCmdShareVideoAnswer = 605,
   kCmdRemotePreviewPermissionAnswer = 608,
+  kCmdVideoDeviceList = 610,
   kCmdVideoDeviceListAnswer = 611,
   kCmdVideoShowNameAnswer = 614,
   kCmdApplyDataOperation = 616,

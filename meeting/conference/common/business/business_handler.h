@@ -200,6 +200,9 @@ class BusinessHandler {
   // 810 / 812: the keynote-speaker role.
   int32_t ApplyKeynoteSpeaker(bool apply);
   int32_t SetSpeakerAuthority(const std::string& account, bool grant);
+  // 610: the own video devices and the main device, as the own record
+  // holds them; only the entered test.
+  int32_t SendVideoDeviceList();
   // 652 / 678: own screen sharing, and another attendee's.
   int32_t RequestScreenShare(bool request);
   int32_t AuthorizeScreenShare(const std::string& account, bool grant);

@@ -118,8 +118,9 @@ void BusinessHandler::LoadRoom(EntryAnswerBody* answer) {
     callbacks_.on_group(answer->group);
 
   // The settings the own attendee made before the connection was lost.
+  const QConfRunState current_run_state = shared_->GetRunState();
   const ConfRunState& before = old_run_state.Get();
-  const ConfRunState& now = shared_->GetRunState().Get();
+  const ConfRunState& now = current_run_state.Get();
   const std::string& account = own.Get().base().account();
   if (before.value4() != 0 && now.value4() == 0 &&
       SetByOwn(before, now, &ConfRunState::server_record_oper, account)) {
@@ -153,15 +154,33 @@ void BusinessHandler::LoadRoom(EntryAnswerBody* answer) {
       body.I32(0);
     SendBody(kCmdSetRoomAttribute, body);
   }
-  // A server list of the own devices that is not the client's is noted;
-  // publishing the client's list again is the device requests' work.
-  if (server_devices.size() != own_devices.size())
-    Log("HandleEntryRespond own video devices differ from the server's");
+  // The server lost some of the own devices: publish the client's list.
+  bool devices_differ = server_devices.size() != own_devices.size();
+  for (const VideoDeviceState& device : own_devices) {
+    bool listed = false;
+    for (const VideoDeviceState& returned : server_devices)
+      listed = listed || returned.device_id() == device.device_id();
+    devices_differ = devices_differ || !listed;
+  }
+  if (devices_differ)
+    SendVideoDeviceList();
 
   Log("HandleEntryRespond entered attendees=" +
       std::to_string(shared_->GetAttendeeCount()));
   if (callbacks_.on_entry_result)
     callbacks_.on_entry_result(common::OK);
+}
+
+int32_t BusinessHandler::SendVideoDeviceList() {
+  if (int32_t error = CheckEntered())
+    return error;
+  const QConfAttendee own = shared_->GetOwnAttendee();
+  BusinessBodyWriter body = RequestBody();
+  body.I32(own.Get().video_devices_size());
+  for (const VideoDeviceState& device : own.Get().video_devices())
+    body.Record(device);
+  body.U32(own.Get().main_video_device());
+  return SendBody(kCmdVideoDeviceList, body);
 }
 
 void BusinessHandler::ReconcileAttendees(std::vector<ConfAttendee>* received) {

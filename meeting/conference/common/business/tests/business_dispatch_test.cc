@@ -293,5 +293,50 @@ TEST_F(BusinessDispatchTest, ARoomLockLostByTheReEntryIsSetAgain) {
   EXPECT_EQ(other.entry_results, std::vector<int32_t>{-2043});
 }
 
+TEST_F(BusinessDispatchTest, OwnVideoDevicesSurviveTheAnswerAndArePublished) {
+  struct Case {
+    const char* name;
+    // Devices in the answer's own record.
+    std::vector<uint32_t> returned;
+    bool published;
+  } kCases[] = {
+      {"server lost them", {}, true},
+      {"another device", {9}, true},
+      {"the same", {5}, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    BusinessTestClient client;
+    ASSERT_EQ(client.handler.EntryConference(Info("vic")), 0);
+    client.connector.PumpUntilConnected();
+    ASSERT_EQ(client.handler.session_state(), kBusinessSessionConnected);
+    QConfAttendee own = client.store.GetOwnAttendee();
+    own.Mutable()->add_video_devices()->set_device_id(5);
+    own.Mutable()->set_main_video_device(5);
+    client.store.SetOwnAttendee(own);
+
+    ConfAttendee answer_own;
+    answer_own.mutable_base()->set_account("vic");
+    answer_own.mutable_base()->set_sequence(42);
+    for (const uint32_t id : c.returned)
+      answer_own.add_video_devices()->set_device_id(id);
+    BusinessBodyWriter answer;
+    answer.I32(0).Record(answer_own).I32(0);
+    answer.Record(ConfStartupOptions())
+        .Record(ConfAttribute())
+        .Record(ConfRunState())
+        .Record(ConfSyncState());
+    answer.I32(0).I32(0).I32(0).Record(ConfAccessServerRunState());
+    Hand(&client, kCmdEntryAnswer, answer);
+    ASSERT_TRUE(client.handler.IsEntered());
+    // The client's devices stay; the server's identity is taken.
+    ASSERT_EQ(client.own().video_devices_size(), 1);
+    EXPECT_EQ(client.own().video_devices(0).device_id(), 5u);
+    EXPECT_EQ(client.own().base().sequence(), 42u);
+    EXPECT_EQ(client.connector.sent().back() == kCmdVideoDeviceList,
+              c.published);
+  }
+}
+
 }  // namespace
 }  // namespace conf
