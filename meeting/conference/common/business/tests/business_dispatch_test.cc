@@ -320,14 +320,7 @@ TEST_F(BusinessDispatchTest, OwnVideoDevicesSurviveTheAnswerAndArePublished) {
     answer_own.mutable_base()->set_sequence(42);
     for (const uint32_t id : c.returned)
       answer_own.add_video_devices()->set_device_id(id);
-    BusinessBodyWriter answer;
-    answer.I32(0).Record(answer_own).I32(0);
-    answer.Record(ConfStartupOptions())
-        .Record(ConfAttribute())
-        .Record(ConfRunState())
-        .Record(ConfSyncState());
-    answer.I32(0).I32(0).I32(0).Record(ConfAccessServerRunState());
-    Hand(&client, kCmdEntryAnswer, answer);
+    Hand(&client, kCmdEntryAnswer, AcceptedEntryAnswer(answer_own));
     ASSERT_TRUE(client.handler.IsEntered());
     // The client's devices stay; the server's identity is taken.
     ASSERT_EQ(client.own().video_devices_size(), 1);

@@ -6,23 +6,15 @@
 
 #include <gtest/gtest.h>
 #include "meeting/conference/common/business/body_reader.h"
+#include "meeting/conference/common/business/tests/support/business_test_client.h"
 
 namespace conf {
 namespace {
 
-// An accepted entry up to the access-server run state, with `own` as the
-// own attendee and no other attendees.
 BusinessBodyWriter AcceptedEntry(const std::string& own_account) {
   ConfAttendee own;
   own.mutable_base()->set_account(own_account);
-  BusinessBodyWriter body;
-  body.I32(0).Record(own).I32(0);
-  body.Record(ConfStartupOptions())
-      .Record(ConfAttribute())
-      .Record(ConfRunState())
-      .Record(ConfSyncState());
-  body.I32(0).I32(0).I32(0).Record(ConfAccessServerRunState());
-  return body;
+  return AcceptedEntryAnswer(own);
 }
 
 bool Parse(const BusinessBodyWriter& body, EntryAnswerBody* answer) {

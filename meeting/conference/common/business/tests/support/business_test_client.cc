@@ -12,6 +12,17 @@ BusinessSettings TestSettings(bool auto_reconnect) {
 
 }  // namespace
 
+BusinessBodyWriter AcceptedEntryAnswer(const ConfAttendee& own) {
+  BusinessBodyWriter body;
+  body.I32(0).Record(own).I32(0);
+  body.Record(ConfStartupOptions())
+      .Record(ConfAttribute())
+      .Record(ConfRunState())
+      .Record(ConfSyncState());
+  body.I32(0).I32(0).I32(0).Record(ConfAccessServerRunState());
+  return body;
+}
+
 void RecordingBusinessObserver::OnStartwork(const StartworkInfo& info) {
   events.push_back("startwork");
   startwork.push_back(info);

@@ -10,12 +10,17 @@
 
 #include <gtest/gtest.h>
 #include "base/simple_test_tick_clock.h"
+#include "meeting/conference/common/business/body_reader.h"
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/business/tests/support/loopback_business_connector.h"
 #include "meeting/conference/common/business/tests/support/test_conf_shared_data.h"
 #include "tests/server/test_server.h"
 
 namespace conf {
+
+// An accepted entry answer (result 0) with `own`, no other attendees and
+// empty room records, up to and with the access-server run state.
+BusinessBodyWriter AcceptedEntryAnswer(const ConfAttendee& own);
 
 // What the business observers heard, in order.
 class RecordingBusinessObserver : public BusinessObserver {
