@@ -108,6 +108,11 @@ TEST_F(BusinessDispatchTest, SpeechAppliedGrantedAndRevoked) {
   ASSERT_TRUE(guest.connector.Deliver(kCmdSpeakChanged));
   EXPECT_EQ(guest.own().flags() & 3u, 0u);
   EXPECT_EQ(guest.observer.events.back(), "speak guest 0");
+  // Changes of the own record go to the store's local operation only.
+  EXPECT_EQ(guest.store.local_speak_changes, 3);
+  EXPECT_TRUE(guest.store.remote_speak_changes.empty());
+  EXPECT_EQ(host.store.local_speak_changes, 0);
+  EXPECT_EQ(host.store.remote_speak_changes, std::vector<std::string>{"guest"});
 }
 
 TEST_F(BusinessDispatchTest, ArrivalOfAKnownAccountKeepsItsRecord) {

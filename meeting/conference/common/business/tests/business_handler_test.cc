@@ -237,6 +237,35 @@ TEST_F(BusinessHandlerTest, AnUnreachableRelocationStartsOverAfterTenSeconds) {
   EXPECT_EQ(server_->Accounts(), std::vector<std::string>{"fay"});
 }
 
+TEST_F(BusinessHandlerTest, ANonMainServerIsSkippedByTheNextSelection) {
+  testserver::TestServer other(room_);
+  std::string error;
+  ASSERT_TRUE(other.Start(testserver::ServerOptions(), &error)) << error;
+  BusinessTestClient client;
+  EntryConfInfo info = Info("gwen");
+  info.server_addresses =
+      "[127.0.0.2]:" + std::to_string(server_->access_port()) +
+      ";[127.0.0.1]:" + std::to_string(other.access_port());
+  ASSERT_EQ(client.handler.EntryConference(info), 0);
+  client.connector.PumpUntilConnected();
+  ASSERT_EQ(client.handler.current_server().address, "127.0.0.2");
+  // The first server says it is not the main one.
+  const std::string no_main("\xff\xff\xf8\x07", 4);
+  client.handler.OnPdu(kCmdEntryAnswer,
+                       reinterpret_cast<const uint8_t*>(no_main.data()),
+                       no_main.size());
+  EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
+  EXPECT_FALSE(client.connector.connected());
+  EXPECT_TRUE(client.entry_results.empty());
+  // The next tick tests only the other group and enters there.
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_TRUE(client.handler.IsEntered());
+  EXPECT_EQ(client.handler.current_server().port, other.access_port());
+  ASSERT_EQ(client.connector.speed_tests().size(), 2u);
+  EXPECT_EQ(client.connector.speed_tests()[1].servers.size(), 1u);
+  EXPECT_EQ(other.Accounts(), std::vector<std::string>{"gwen"});
+}
+
 TEST_F(BusinessHandlerTest, WaitAnswersRetryOnScheduleThenTimeOut) {
   testserver::RoomDescription room;
   room.wait_answers = 100;

@@ -60,7 +60,9 @@ bool LoopbackBusinessConnector::Connect(const BusinessServer& server,
     return false;
   pending_connect_ = true;
   pending_result_ = net::ERR_CONNECTION_REFUSED;
-  if (!udp && server.address == "127.0.0.1") {
+  // Every 127.x address stands for the loopback servers' 127.0.0.1.
+  if (!udp && IsLoopbackLiteral(server.address) &&
+      server.address.rfind("127.", 0) == 0) {
     client_ = std::make_unique<testserver::WireClient>();
     if (client_->Connect(static_cast<uint16_t>(server.port))) {
       pending_result_ = 0;

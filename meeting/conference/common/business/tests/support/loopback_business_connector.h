@@ -3,8 +3,9 @@
 // it wants them (no thread of its own). It stands in for the engine
 // service: host names resolve at once ("localhost" and IP literals), a
 // speed test over UDP loses every probe (the test servers speak TCP only)
-// and one over TCP gets every probe back, and it keeps the session's 5 s
-// send-idle timer on the test's clock.
+// and one over TCP gets every probe back, every 127.x address reaches the
+// servers' 127.0.0.1 (so that a list can name two servers by address), and
+// it keeps the session's 5 s send-idle timer on the test's clock.
 #ifndef MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_LOOPBACK_BUSINESS_CONNECTOR_H_
 #define MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_LOOPBACK_BUSINESS_CONNECTOR_H_
 
