@@ -48,6 +48,8 @@ enum BusinessCommandId : uint16_t {
   kCmdVideoDevicePreviewAnswer = 779,
   kCmdApplyKeynoteSpeaker = 810,
   kCmdControlKeynoteSpeaker = 812,
+  kCmdFlowStatistics = 825,
+  kCmdVoiceActive = 826,
 };
 
 }  // namespace conf

@@ -17,6 +17,7 @@ constexpr base::TimeDelta kEntryAttemptLimit = base::TimeDelta::FromSeconds(10);
 // A leave without answer ends after this long.
 constexpr base::TimeDelta kLeaveLimit = base::TimeDelta::FromSeconds(5);
 constexpr int32_t kLatencyProbeTicks = 5;
+constexpr int32_t kFlowStatisticsTicks = 20;
 
 }  // namespace
 
@@ -116,6 +117,10 @@ void BusinessHandler::OnTimer() {
   ++tick_count_;
   if (tick_count_ % kLatencyProbeTicks == 0)
     RunLatencyProbe();
+  if (tick_count_ % kFlowStatisticsTicks == 0 &&
+      !shared_->GetStartupOptions().Get().disable_flow_statistics()) {
+    SendFlowStatistics();
+  }
   const int32_t tick = tick_count_;
   observers_.Notify([tick](BusinessObserver* o) { o->OnTimer(tick); });
 }

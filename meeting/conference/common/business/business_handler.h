@@ -203,6 +203,11 @@ class BusinessHandler {
   // 610: the own video devices and the main device, as the own record
   // holds them; only the entered test.
   int32_t SendVideoDeviceList();
+  // 825: the traffic statistics of the data channels, as the store fills
+  // them; sent by the tick every 20 s unless the room turns it off.
+  int32_t SendFlowStatistics();
+  // 826: the own voice is (not) being sent.
+  int32_t SetVoiceActive(bool active);
   // 652 / 678: own screen sharing, and another attendee's.
   int32_t RequestScreenShare(bool request);
   int32_t AuthorizeScreenShare(const std::string& account, bool grant);

@@ -216,6 +216,22 @@ int32_t BusinessHandler::SetSpeakerAuthority(const std::string& account,
                   RequestBody().Record(target->Get().base()).Bool(grant));
 }
 
+int32_t BusinessHandler::SendFlowStatistics() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (int32_t error = CheckEntered())
+    return error;
+  QConfFlowStatistics statistics;
+  shared_->FillFlowStatistics(&statistics);
+  return SendBody(kCmdFlowStatistics, RequestBody().Record(statistics.Get()));
+}
+
+int32_t BusinessHandler::SetVoiceActive(bool active) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (int32_t error = CheckEntered())
+    return error;
+  return SendBody(kCmdVoiceActive, RequestBody().Bool(active));
+}
+
 int32_t BusinessHandler::RequestScreenShare(bool request) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (int32_t error = CheckEntered())

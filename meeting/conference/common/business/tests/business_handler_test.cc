@@ -4,6 +4,7 @@
 // keep-alive, reconnecting and leaving.
 #include "meeting/conference/common/business/business_handler.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -297,7 +298,12 @@ TEST_F(BusinessHandlerTest, WaitAnswersRetryOnScheduleThenTimeOut) {
 TEST_F(BusinessHandlerTest, KeepAliveAfterFiveIdleSeconds) {
   BusinessTestClient client;
   Enter(&client, "gina");
+  // The first tick reports the flow statistics; 5 s after that send the
+  // idle session sends a keep-alive.
+  client.connector.AdvanceSeconds(1);
+  ASSERT_EQ(client.connector.sent().back(), kCmdFlowStatistics);
   client.connector.AdvanceSeconds(4);
+  EXPECT_EQ(client.connector.sent().back(), kCmdFlowStatistics);
   EXPECT_TRUE(client.connector.Silent(kCmdKeepAliveAnswer));
   client.connector.AdvanceSeconds(1);
   ASSERT_FALSE(client.connector.sent().empty());
@@ -328,6 +334,41 @@ TEST_F(BusinessHandlerTest, LatencyIsProbedEveryFifthTickWhileOn) {
   client.connector.AdvanceSeconds(10);
   EXPECT_EQ(client.connector.speed_tests().size(), tests + 2);
   EXPECT_TRUE(client.handler.IsEntered());
+}
+
+TEST_F(BusinessHandlerTest, FlowStatisticsEveryTwentiethTickUnlessTurnedOff) {
+  for (const bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled);
+    BusinessTestClient client;
+    // Not entered: nothing to report.
+    EXPECT_EQ(client.handler.SendFlowStatistics(),
+              common::ENTRY_CONFERENCE_STATE);
+    Enter(&client, "otto");
+    if (disabled) {
+      QConfStartupOptions options = client.store.GetStartupOptions();
+      options.Mutable()->set_disable_flow_statistics(true);
+      client.store.SetStartupOptions(options);
+    }
+    auto reports = [&client] {
+      const std::vector<uint16_t>& sent = client.connector.sent();
+      return std::count(sent.begin(), sent.end(), kCmdFlowStatistics);
+    };
+    // The first tick (count 0) reports at once, the 21st again.
+    client.connector.AdvanceSeconds(1);
+    EXPECT_EQ(reports(), disabled ? 0 : 1);
+    client.connector.AdvanceSeconds(19);
+    EXPECT_EQ(reports(), disabled ? 0 : 1);
+    client.connector.AdvanceSeconds(1);
+    EXPECT_EQ(reports(), disabled ? 0 : 2);
+    if (!disabled) {
+      EXPECT_TRUE(server_->events().WaitFor(
+          [](const testserver::ServerEvent& e) {
+            return e.type == testserver::ServerEvent::kReceived &&
+                   e.command == kCmdFlowStatistics && e.account == "otto";
+          },
+          2, base::TimeDelta::FromSeconds(10)));
+    }
+  }
 }
 
 TEST_F(BusinessHandlerTest, AFailedSendIsReported) {
