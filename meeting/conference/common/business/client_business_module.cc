@@ -72,6 +72,8 @@ void ClientBusinessModule::OnInitialize(aio::IoEService* service,
 void ClientBusinessModule::OnUninitialize() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   handler_.Stop();
+  // No session outlives the service that made it.
+  Close();
   if (service_)
     service_->KillTimer(kTickTimerId);
   facets_.reset();
