@@ -203,6 +203,10 @@ class BusinessHandler {
   // 610: the own video devices and the main device, as the own record
   // holds them; only the entered test.
   int32_t SendVideoDeviceList();
+  // Ends the own screen share locally (the own flag, the room's sharer
+  // when it is the own attendee), tells the observers, then asks the
+  // server to stop it (652 with false).
+  int32_t ClearLocalScreenShare();
   // 825: the traffic statistics of the data channels, as the store fills
   // them; sent by the tick every 20 s unless the room turns it off.
   int32_t SendFlowStatistics();

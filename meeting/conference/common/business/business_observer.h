@@ -56,6 +56,7 @@ class BusinessObserver {
                                    int32_t /*state*/) {}
   // Whether the own attendee may speak now.
   virtual void OnRightsChanged(bool /*speech_allowed*/) {}
+  virtual void OnScreenShareStopped(const std::string& /*account*/) {}
 
  protected:
   virtual ~BusinessObserver() = default;

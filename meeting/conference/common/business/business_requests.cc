@@ -239,6 +239,29 @@ int32_t BusinessHandler::RequestScreenShare(bool request) {
   return SendBody(kCmdScreenShare, RequestBody().Bool(request));
 }
 
+int32_t BusinessHandler::ClearLocalScreenShare() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  QConfAttendee own = shared_->GetOwnAttendee();
+  const std::string account = own.Get().base().account();
+  if (HasFlag(own, kAttendeeScreenSharing)) {
+    ConfAttendee* record = own.Mutable();
+    record->set_flags(record->flags() & ~kAttendeeScreenSharing);
+    ConfAttendeeBase* identity = record->mutable_base();
+    identity->set_sequence(identity->sequence() + 1);
+    shared_->SetOwnAttendee(own);
+  }
+  QConfRunState run_state = shared_->GetRunState();
+  if (run_state.IsScreenSharing() &&
+      run_state.Get().screen_share_oper() == account) {
+    run_state.SetMode(kRunStateScreenSharing, false);
+    run_state.SetScreenShareOper(std::string());
+    shared_->SetRunState(run_state);
+  }
+  observers_.Notify(
+      [&account](BusinessObserver* o) { o->OnScreenShareStopped(account); });
+  return RequestScreenShare(false);
+}
+
 int32_t BusinessHandler::AuthorizeScreenShare(const std::string& account,
                                               bool grant) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

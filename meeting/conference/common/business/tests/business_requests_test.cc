@@ -193,6 +193,44 @@ TEST_F(BusinessRequestsTest, PassingRequestsReachTheServer) {
   EXPECT_NE(record->flags() & kAttendeeKeynoteSpeaker, 0u);
 }
 
+TEST_F(BusinessRequestsTest, ALocalScreenShareIsClearedThenStopped) {
+  BusinessTestClient guest;
+  Enter(&guest, "guest");
+  ASSERT_EQ(guest.handler.RequestScreenShare(true), 0);
+  ASSERT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kAnswered &&
+               e.command == 653 && e.result == 0;
+      },
+      1, base::TimeDelta::FromSeconds(10)));
+  // What the answer tells the client (its handling is not this test's).
+  QConfAttendee own = guest.store.GetOwnAttendee();
+  own.Mutable()->set_flags(own.Get().flags() | kAttendeeScreenSharing);
+  guest.store.SetOwnAttendee(own);
+  QConfRunState run_state = guest.store.GetRunState();
+  run_state.SetMode(kRunStateScreenSharing, true);
+  run_state.SetScreenShareOper("guest");
+  guest.store.SetRunState(run_state);
+  const uint32_t sequence = guest.own().base().sequence();
+
+  EXPECT_EQ(guest.handler.ClearLocalScreenShare(), 0);
+  EXPECT_EQ(guest.own().flags() & kAttendeeScreenSharing, 0u);
+  EXPECT_EQ(guest.own().base().sequence(), sequence + 1);
+  EXPECT_FALSE(guest.store.GetRunState().IsScreenSharing());
+  EXPECT_TRUE(guest.store.GetRunState().Get().screen_share_oper().empty());
+  EXPECT_EQ(guest.connector.sent().back(), kCmdScreenShare);
+  EXPECT_EQ(guest.observer.events.back(), "share stopped guest");
+  // The server ended the share: its answer to the stop is a success.
+  EXPECT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kAnswered &&
+               e.command == 653 && e.result == 0;
+      },
+      2, base::TimeDelta::FromSeconds(10)));
+  EXPECT_EQ(server_->FindAttendee("guest")->flags() & kAttendeeScreenSharing,
+            0u);
+}
+
 TEST_F(BusinessRequestsTest, TheAdministratorCodeGoesAsItsMd5Text) {
   BusinessTestClient guest;
   Enter(&guest, "guest");

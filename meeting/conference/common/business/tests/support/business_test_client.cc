@@ -52,6 +52,11 @@ void RecordingBusinessObserver::OnSpeakStateChanged(const std::string& account,
   events.push_back("speak " + account + " " + std::to_string(state));
 }
 
+void RecordingBusinessObserver::OnScreenShareStopped(
+    const std::string& account) {
+  events.push_back("share stopped " + account);
+}
+
 BusinessTestClient::BusinessTestClient(bool auto_reconnect)
     : connector(&clock),
       handler(&store, &connector, &clock, TestSettings(auto_reconnect)) {

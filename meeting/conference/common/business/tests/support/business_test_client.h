@@ -33,6 +33,7 @@ class RecordingBusinessObserver : public BusinessObserver {
   void OnAttendeeEntered(const std::string& account) override;
   void OnAttendeeLeft(const std::string& account) override;
   void OnSpeakStateChanged(const std::string& account, int32_t state) override;
+  void OnScreenShareStopped(const std::string& account) override;
 
   std::vector<std::string> events;
   std::vector<StartworkInfo> startwork;
