@@ -68,6 +68,11 @@ BusinessBodyWriter& BusinessBodyWriter::U32(uint32_t value) {
   return *this;
 }
 
+BusinessBodyWriter& BusinessBodyWriter::U64(uint64_t value) {
+  U32(static_cast<uint32_t>(value >> 32));
+  return U32(static_cast<uint32_t>(value));
+}
+
 BusinessBodyWriter& BusinessBodyWriter::Bool(bool value) {
   packet_.push_back(value ? 1 : 0);
   return *this;

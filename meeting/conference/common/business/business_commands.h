@@ -25,6 +25,8 @@ enum BusinessCommandId : uint16_t {
   kCmdControlSpeak = 592,
   kCmdControlSpeakAnswer = 593,
   kCmdSpeakChanged = 594,
+  kCmdOpenAttendeeVideo = 595,
+  kCmdCloseAttendeeVideo = 598,
   kCmdSwitchMainVideoAnswer = 602,
   kCmdShareVideoAnswer = 605,
   kCmdRemotePreviewPermissionAnswer = 608,

@@ -203,6 +203,14 @@ class BusinessHandler {
   // 610: the own video devices and the main device, as the own record
   // holds them; only the entered test.
   int32_t SendVideoDeviceList();
+  // 595 / 598: open (watch) and close a video device of another attendee.
+  int32_t SendAttendeeValue595(const std::string& account,
+                               uint32_t device_id,
+                               uint64_t value);
+  // Tells the observers first (the account must be known), then sends.
+  int32_t CloseAttendeeVideo(const std::string& account,
+                             uint32_t device_id,
+                             uint64_t value);
   // Ends the own screen share locally (the own flag, the room's sharer
   // when it is the own attendee), tells the observers, then asks the
   // server to stop it (652 with false).

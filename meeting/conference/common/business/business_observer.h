@@ -57,6 +57,9 @@ class BusinessObserver {
   // Whether the own attendee may speak now.
   virtual void OnRightsChanged(bool /*speech_allowed*/) {}
   virtual void OnScreenShareStopped(const std::string& /*account*/) {}
+  // A video device of an attendee is no longer watched.
+  virtual void OnAttendeeValueChanged(const std::string& /*account*/,
+                                      uint32_t /*device_id*/) {}
 
  protected:
   virtual ~BusinessObserver() = default;

@@ -239,6 +239,35 @@ int32_t BusinessHandler::RequestScreenShare(bool request) {
   return SendBody(kCmdScreenShare, RequestBody().Bool(request));
 }
 
+int32_t BusinessHandler::SendAttendeeValue595(const std::string& account,
+                                              uint32_t device_id,
+                                              uint64_t value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::optional<QConfAttendee> target = shared_->FindAttendee(account);
+  if (!target)
+    return common::USER_NO_EXIST;
+  if (int32_t error = CheckEntered())
+    return error;
+  return SendBody(
+      kCmdOpenAttendeeVideo,
+      RequestBody().Record(target->Get().base()).U32(device_id).U64(value));
+}
+
+int32_t BusinessHandler::CloseAttendeeVideo(const std::string& account,
+                                            uint32_t device_id,
+                                            uint64_t value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!shared_->FindAttendee(account))
+    return common::USER_NO_EXIST;
+  observers_.Notify([&account, device_id](BusinessObserver* o) {
+    o->OnAttendeeValueChanged(account, device_id);
+  });
+  if (int32_t error = CheckEntered())
+    return error;
+  return SendBody(kCmdCloseAttendeeVideo,
+                  RequestBody().Str(account).U32(device_id).U64(value));
+}
+
 int32_t BusinessHandler::ClearLocalScreenShare() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   QConfAttendee own = shared_->GetOwnAttendee();

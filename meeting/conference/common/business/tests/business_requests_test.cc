@@ -193,6 +193,60 @@ TEST_F(BusinessRequestsTest, PassingRequestsReachTheServer) {
   EXPECT_NE(record->flags() & kAttendeeKeynoteSpeaker, 0u);
 }
 
+TEST_F(BusinessRequestsTest, VideosOfOtherAttendeesOpenAndClose) {
+  BusinessTestClient host;
+  BusinessTestClient guest;
+  Enter(&host, "host");
+  Enter(&guest, "guest");
+  ASSERT_TRUE(host.connector.Deliver(kCmdAttendeeEntered));
+  struct Case {
+    const char* name;
+    Request request;
+    int32_t code;
+    uint16_t command;
+    const char* event;
+  } kCases[] = {
+      {"open for nobody",
+       [](BusinessHandler* h) {
+         return h->SendAttendeeValue595("nobody", 1, 0);
+       },
+       common::USER_NO_EXIST, 0, nullptr},
+      {"close for nobody",
+       [](BusinessHandler* h) { return h->CloseAttendeeVideo("nobody", 1, 0); },
+       common::USER_NO_EXIST, 0, nullptr},
+      {"open",
+       [](BusinessHandler* h) {
+         return h->SendAttendeeValue595("guest", 1, 0);
+       },
+       0, kCmdOpenAttendeeVideo, nullptr},
+      {"close",
+       [](BusinessHandler* h) { return h->CloseAttendeeVideo("guest", 1, 0); },
+       0, kCmdCloseAttendeeVideo, "video closed guest 1"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const size_t sent = host.connector.sent().size();
+    const size_t events = host.observer.events.size();
+    EXPECT_EQ(c.request(&host.handler), c.code);
+    if (!c.command) {
+      EXPECT_EQ(host.connector.sent().size(), sent);
+      EXPECT_EQ(host.observer.events.size(), events);
+      continue;
+    }
+    EXPECT_EQ(host.connector.sent().back(), c.command);
+    EXPECT_TRUE(ServerReceived(server_.get(), "host", c.command));
+    if (c.event)
+      EXPECT_EQ(host.observer.events.back(), c.event);
+  }
+  // Not entered, the observers still hear of the closed video first.
+  BusinessTestClient idle;
+  idle.store.AddAttendee(host.store.GetOwnAttendee());
+  EXPECT_EQ(idle.handler.CloseAttendeeVideo("host", 2, 0),
+            common::ENTRY_CONFERENCE_STATE);
+  EXPECT_EQ(idle.observer.events.back(), "video closed host 2");
+  EXPECT_TRUE(idle.connector.sent().empty());
+}
+
 TEST_F(BusinessRequestsTest, ALocalScreenShareIsClearedThenStopped) {
   BusinessTestClient guest;
   Enter(&guest, "guest");

@@ -57,6 +57,12 @@ void RecordingBusinessObserver::OnScreenShareStopped(
   events.push_back("share stopped " + account);
 }
 
+void RecordingBusinessObserver::OnAttendeeValueChanged(
+    const std::string& account,
+    uint32_t device_id) {
+  events.push_back("video closed " + account + " " + std::to_string(device_id));
+}
+
 BusinessTestClient::BusinessTestClient(bool auto_reconnect)
     : connector(&clock),
       handler(&store, &connector, &clock, TestSettings(auto_reconnect)) {

@@ -34,6 +34,8 @@ class RecordingBusinessObserver : public BusinessObserver {
   void OnAttendeeLeft(const std::string& account) override;
   void OnSpeakStateChanged(const std::string& account, int32_t state) override;
   void OnScreenShareStopped(const std::string& account) override;
+  void OnAttendeeValueChanged(const std::string& account,
+                              uint32_t device_id) override;
 
   std::vector<std::string> events;
   std::vector<StartworkInfo> startwork;
