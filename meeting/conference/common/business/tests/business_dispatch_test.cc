@@ -285,12 +285,7 @@ TEST_F(BusinessDispatchTest, ARoomLockLostByTheReEntryIsSetAgain) {
   ASSERT_TRUE(client.handler.IsEntered());
   // 646 (lock, on) went out, and the server locked the room for it.
   EXPECT_EQ(client.connector.sent().back(), 646);
-  ASSERT_TRUE(server_->events().WaitFor(
-      [](const testserver::ServerEvent& e) {
-        return e.type == testserver::ServerEvent::kAnswered &&
-               e.command == 647 && e.result == 0;
-      },
-      1, base::TimeDelta::FromSeconds(10)));
+  ASSERT_TRUE(ServerAnswered(server_.get(), 647, 0, 1));
   // Whoever comes now waits for admission.
   BusinessTestClient other;
   ASSERT_EQ(other.handler.EntryConference(Info("other")), 0);

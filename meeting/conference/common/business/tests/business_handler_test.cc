@@ -361,12 +361,7 @@ TEST_F(BusinessHandlerTest, FlowStatisticsEveryTwentiethTickUnlessTurnedOff) {
     client.connector.AdvanceSeconds(1);
     EXPECT_EQ(reports(), disabled ? 0 : 2);
     if (!disabled) {
-      EXPECT_TRUE(server_->events().WaitFor(
-          [](const testserver::ServerEvent& e) {
-            return e.type == testserver::ServerEvent::kReceived &&
-                   e.command == kCmdFlowStatistics && e.account == "otto";
-          },
-          2, base::TimeDelta::FromSeconds(10)));
+      EXPECT_TRUE(ServerReceived(server_.get(), "otto", kCmdFlowStatistics, 2));
     }
   }
 }

@@ -17,17 +17,6 @@ using BusinessRequestsTest = BusinessServerTest;
 
 using Request = std::function<int32_t(BusinessHandler*)>;
 
-bool ServerReceived(testserver::TestServer* server,
-                    const std::string& account,
-                    uint16_t command) {
-  return server->events().WaitFor(
-      [&](const testserver::ServerEvent& e) {
-        return e.type == testserver::ServerEvent::kReceived &&
-               e.command == command && e.account == account;
-      },
-      1, base::TimeDelta::FromSeconds(10));
-}
-
 TEST_F(BusinessRequestsTest, GuardsRefuseBeforeAnythingIsSent) {
   BusinessTestClient host;
   BusinessTestClient guest;
@@ -251,12 +240,7 @@ TEST_F(BusinessRequestsTest, ALocalScreenShareIsClearedThenStopped) {
   BusinessTestClient guest;
   Enter(&guest, "guest");
   ASSERT_EQ(guest.handler.RequestScreenShare(true), 0);
-  ASSERT_TRUE(server_->events().WaitFor(
-      [](const testserver::ServerEvent& e) {
-        return e.type == testserver::ServerEvent::kAnswered &&
-               e.command == 653 && e.result == 0;
-      },
-      1, base::TimeDelta::FromSeconds(10)));
+  ASSERT_TRUE(ServerAnswered(server_.get(), 653, 0, 1));
   // What the answer tells the client (its handling is not this test's).
   QConfAttendee own = guest.store.GetOwnAttendee();
   own.Mutable()->set_flags(own.Get().flags() | kAttendeeScreenSharing);
@@ -275,12 +259,7 @@ TEST_F(BusinessRequestsTest, ALocalScreenShareIsClearedThenStopped) {
   EXPECT_EQ(guest.connector.sent().back(), kCmdScreenShare);
   EXPECT_EQ(guest.observer.events.back(), "share stopped guest");
   // The server ended the share: its answer to the stop is a success.
-  EXPECT_TRUE(server_->events().WaitFor(
-      [](const testserver::ServerEvent& e) {
-        return e.type == testserver::ServerEvent::kAnswered &&
-               e.command == 653 && e.result == 0;
-      },
-      2, base::TimeDelta::FromSeconds(10)));
+  EXPECT_TRUE(ServerAnswered(server_.get(), 653, 0, 2));
   EXPECT_EQ(server_->FindAttendee("guest")->flags() & kAttendeeScreenSharing,
             0u);
 }
@@ -299,12 +278,7 @@ TEST_F(BusinessRequestsTest, TheAdministratorCodeGoesAsItsMd5Text) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(guest.handler.ApplyTempAdministrator(c.code), 0);
-    EXPECT_TRUE(server_->events().WaitFor(
-        [&](const testserver::ServerEvent& e) {
-          return e.type == testserver::ServerEvent::kAnswered &&
-                 e.command == 634 && e.result == c.result;
-        },
-        1, base::TimeDelta::FromSeconds(10)));
+    EXPECT_TRUE(ServerAnswered(server_.get(), 634, c.result, 1));
     EXPECT_EQ(server_->FindAttendee("guest")->role(), c.role);
   }
 }

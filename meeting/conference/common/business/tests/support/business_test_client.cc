@@ -23,6 +23,30 @@ BusinessBodyWriter AcceptedEntryAnswer(const ConfAttendee& own) {
   return body;
 }
 
+bool ServerReceived(testserver::TestServer* server,
+                    const std::string& account,
+                    uint16_t command,
+                    size_t count) {
+  return server->events().WaitFor(
+      [&](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kReceived &&
+               e.command == command && e.account == account;
+      },
+      count, base::TimeDelta::FromSeconds(10));
+}
+
+bool ServerAnswered(testserver::TestServer* server,
+                    uint16_t command,
+                    int32_t result,
+                    size_t count) {
+  return server->events().WaitFor(
+      [&](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kAnswered &&
+               e.command == command && e.result == result;
+      },
+      count, base::TimeDelta::FromSeconds(10));
+}
+
 void RecordingBusinessObserver::OnStartwork(const StartworkInfo& info) {
   events.push_back("startwork");
   startwork.push_back(info);

@@ -22,6 +22,17 @@ namespace conf {
 // empty room records, up to and with the access-server run state.
 BusinessBodyWriter AcceptedEntryAnswer(const ConfAttendee& own);
 
+// Whether `server` received `count` messages `command` from `account`, or
+// answered `count` times `command` with `result`, within 10 s.
+bool ServerReceived(testserver::TestServer* server,
+                    const std::string& account,
+                    uint16_t command,
+                    size_t count = 1);
+bool ServerAnswered(testserver::TestServer* server,
+                    uint16_t command,
+                    int32_t result,
+                    size_t count = 1);
+
 // What the business observers heard, in order.
 class RecordingBusinessObserver : public BusinessObserver {
  public:
