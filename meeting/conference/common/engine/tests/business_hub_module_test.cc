@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,21 @@ class NullHandler : public aio::Handler {
  public:
   void OnInitialize(aio::IoEService*, aio::ServiceCallbacks*) override {}
   void OnUninitialize() override {}
+};
+
+// Ends the test's current run on every tick of the handler.
+class TickObserver : public BusinessObserver {
+ public:
+  explicit TickObserver(std::function<void()> on_tick)
+      : on_tick_(std::move(on_tick)) {}
+  void OnTimer(int32_t) override {
+    ++ticks;
+    on_tick_();
+  }
+  int ticks = 0;
+
+ private:
+  std::function<void()> on_tick_;
 };
 
 class BusinessHubTest : public testing::Test {
@@ -220,6 +236,41 @@ TEST_F(BusinessHubTest, RelocatedThenReenteredAfterTheRoomDropsTheSession) {
   EXPECT_EQ((std::vector<int32_t>{0, 0}), entry_results_);
   EXPECT_TRUE(handler->IsEntered());
   EXPECT_EQ(1, lost);
+  ASSERT_EQ(-2000, handler->ExitConference(false));
+  hub.Shutdown();
+}
+
+TEST_F(BusinessHubTest, TicksEverySecondAndKeepsTheIdleSessionAlive) {
+  SharedData hub;
+  ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
+  BusinessHandler* handler =
+      static_cast<BusinessHubModule*>(hub.module(HubModuleKind::kBusiness))
+          ->business()
+          ->handler();
+  handler->SetCallbacks(Callbacks());
+  TickObserver ticks([this] { Quit(); });
+  handler->AddObserver(&ticks);
+  EntryConfInfo info;
+  info.conference_id = static_cast<int32_t>(room_.conference_id);
+  info.server_addresses = server_->access_address_list();
+  info.token = room_.token;
+  info.password = "secret";
+  info.account = "dan";
+  ASSERT_EQ(0, handler->EntryConference(info));
+  ASSERT_TRUE(WaitFor([&] { return !entry_results_.empty(); }));
+  ASSERT_TRUE(handler->IsEntered());
+  // Nothing else is sent: 5 s after the last message the session's idle
+  // event sends a keep-alive, which the server answers.
+  auto keepalives = [this] {
+    return server_->events().Count([](const testserver::ServerEvent& e) {
+      return e.type == testserver::ServerEvent::kAnswered && e.command == 583 &&
+             e.account == "dan";
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return keepalives() >= 1; }));
+  EXPECT_GE(ticks.ticks, 5);
+  EXPECT_TRUE(handler->IsEntered());
+  handler->RemoveObserver(&ticks);
   ASSERT_EQ(-2000, handler->ExitConference(false));
   hub.Shutdown();
 }
