@@ -185,8 +185,15 @@ bool BusinessHandler::SelectServer() {
       candidates.push_back(std::move(server));
     }
   }
-  if (candidates.empty())
+  if (candidates.empty()) {
+    // Every server is avoided: try them all again next time rather than
+    // wait for ever.
+    if (!no_main_server_address_.empty()) {
+      Log("SelectServer no server besides " + no_main_server_address_);
+      no_main_server_address_.clear();
+    }
     return false;
+  }
   if (candidates.size() == 1 && groups == 1 && !first_selection_) {
     current_server_ = candidates.front();
     connect_phase_ = 2;

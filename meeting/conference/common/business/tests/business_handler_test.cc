@@ -267,6 +267,24 @@ TEST_F(BusinessHandlerTest, ANonMainServerIsSkippedByTheNextSelection) {
   EXPECT_EQ(other.Accounts(), std::vector<std::string>{"gwen"});
 }
 
+TEST_F(BusinessHandlerTest, ANonMainServerThatIsTheOnlyOneIsTriedAgain) {
+  BusinessTestClient client;
+  ASSERT_EQ(client.handler.EntryConference(Info("hugo")), 0);
+  client.connector.PumpUntilConnected();
+  const std::string no_main("\xff\xff\xf8\x07", 4);
+  client.handler.OnPdu(kCmdEntryAnswer,
+                       reinterpret_cast<const uint8_t*>(no_main.data()),
+                       no_main.size());
+  EXPECT_FALSE(client.connector.connected());
+  // One tick finds nothing but the avoided server and forgets it; the
+  // next one selects it again.
+  client.connector.AdvanceSeconds(1);
+  EXPECT_FALSE(client.connector.connected());
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_TRUE(client.handler.IsEntered());
+  EXPECT_EQ(client.connector.connected_ports().size(), 2u);
+}
+
 TEST_F(BusinessHandlerTest, WaitAnswersRetryOnScheduleThenTimeOut) {
   testserver::RoomDescription room;
   room.wait_answers = 100;
