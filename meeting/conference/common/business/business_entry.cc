@@ -85,8 +85,14 @@ int32_t BusinessHandler::EntryConference(const EntryConfInfo& info) {
   EntryConferenceParams params;
   params.org_id = info.org_id;
   params.conf_id = static_cast<uint32_t>(info.conference_id);
+  params.entry_type = info.entry_type;
+  params.role = info.role;
   CopyEntryText(params.account, info.account);
   CopyEntryText(params.name, info.nickname);
+  CopyEntryText(params.client_version, info.client_version);
+  CopyEntryText(params.client_language, info.client_language);
+  CopyEntryText(params.guid, info.guid);
+  CopyEntryText(params.extensions, info.extensions);
   shared_->ApplyEntryParams(params);
   QConfAttendee own = shared_->GetOwnAttendee();
   own.Mutable()->set_video_closed(info.video_closed != 0);

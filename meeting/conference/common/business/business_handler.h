@@ -73,6 +73,13 @@ struct EntryConfInfo {
   std::string password;
   std::string account;
   std::string nickname;
+  // Kept in the own attendee by the room store.
+  uint32_t entry_type = 0;
+  uint32_t role = 0;
+  std::string client_version;
+  std::string client_language;
+  std::string guid;
+  std::string extensions;
 };
 
 // The engine wrapper's callbacks the handler calls, by their entry in the

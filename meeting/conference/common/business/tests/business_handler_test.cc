@@ -59,9 +59,20 @@ TEST_F(BusinessHandlerTest, EntersARoomWithoutPassword) {
   testserver::RoomDescription room;
   Start(room);
   BusinessTestClient client;
-  ASSERT_EQ(client.handler.EntryConference(Info("bob", "")), 0);
+  EntryConfInfo info = Info("bob", "");
+  info.client_version = "3.1.4";
+  info.client_language = "de";
+  info.video_closed = 1;
+  ASSERT_EQ(client.handler.EntryConference(info), 0);
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
   EXPECT_TRUE(client.handler.IsEntered());
+  // The entry record went through the store into the request.
+  const std::optional<ConfAttendee> record = server_->FindAttendee("bob");
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->client_version(), "3.1.4");
+  EXPECT_EQ(record->client_language(), "de");
+  EXPECT_TRUE(record->video_closed());
+  EXPECT_EQ(record->lan_address(), "[127.0.0.1]:0");
 }
 
 TEST_F(BusinessHandlerTest, TheSpeedTestChoosesTheServerAndUdpFallsBackToTcp) {
