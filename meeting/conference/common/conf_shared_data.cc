@@ -127,6 +127,15 @@ int32_t BasicConfSharedData::GetAttendeeCount() const {
   return static_cast<int32_t>(attendees_.size());
 }
 
+std::vector<QConfAttendee> BasicConfSharedData::ListAttendees() const {
+  base::AutoLock hold(lock_);
+  std::vector<QConfAttendee> list;
+  list.reserve(attendees_.size());
+  for (const auto& entry : attendees_)
+    list.push_back(entry.second);
+  return list;
+}
+
 const SharedDataOptions* BasicConfSharedData::GetOptions() const {
   return &options_;
 }

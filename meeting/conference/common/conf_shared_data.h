@@ -90,6 +90,8 @@ class BasicConfSharedData : public ConfSharedDataInterface {
   QConfStartupOptions GetStartupOptions() const override;
   int32_t GetAttendeeCount() const override;
   const SharedDataOptions* GetOptions() const override;
+  // Every other attendee, in no particular order.
+  std::vector<QConfAttendee> ListAttendees() const;
 
   // Writers (the business logic's thread).
   void SetOptions(const SharedDataOptions& options);

@@ -68,9 +68,22 @@ BusinessBodyWriter& BusinessBodyWriter::U32(uint32_t value) {
   return *this;
 }
 
+BusinessBodyWriter& BusinessBodyWriter::U64(uint64_t value) {
+  U32(static_cast<uint32_t>(value >> 32));
+  return U32(static_cast<uint32_t>(value));
+}
+
 BusinessBodyWriter& BusinessBodyWriter::Bool(bool value) {
   packet_.push_back(value ? 1 : 0);
   return *this;
+}
+
+BusinessBodyWriter& BusinessBodyWriter::Str(const std::string& value) {
+  uint8_t prefix[5];
+  const size_t n = base::ByteStream::WriteLengthAt(
+      prefix, 0, static_cast<uint32_t>(value.size()));
+  packet_.append(reinterpret_cast<const char*>(prefix), n);
+  return Raw(value);
 }
 
 BusinessBodyWriter& BusinessBodyWriter::Record(

@@ -43,7 +43,10 @@ class BusinessBodyWriter {
 
   BusinessBodyWriter& I32(int32_t value);
   BusinessBodyWriter& U32(uint32_t value);
+  BusinessBodyWriter& U64(uint64_t value);
   BusinessBodyWriter& Bool(bool value);
+  // The byte stream's 1-5 byte length prefix, then the bytes.
+  BusinessBodyWriter& Str(const std::string& value);
   BusinessBodyWriter& Record(const google::protobuf::MessageLite& message);
   BusinessBodyWriter& Raw(const std::string& bytes);
 

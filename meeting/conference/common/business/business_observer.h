@@ -9,18 +9,57 @@
 #include <string>
 #include <vector>
 
+#include "meeting/conference/common/access_server_run_state_wrapper.h"
+#include "meeting/conference/common/attendee_wrapper.h"
+#include "meeting/conference/common/conf_records.h"
+
 namespace conf {
+
+// What the data modules need to start their work in a room, built fresh
+// for each call and lent for its duration; the records share the store's
+// messages until one side changes them.
+struct StartworkInfo {
+  StartworkInfo();
+  StartworkInfo(const StartworkInfo&);
+  ~StartworkInfo();
+
+  // The data-server selection mode: the start-up options' mode when it is
+  // 1 or 2 at the start of work, else (and after a re-entry) 0.
+  int32_t data_server_select_type = 0;
+  std::string password_digest;
+  QConfAttendee own;
+  QConfAttribute attribute;
+  QAccessServerRunState access_server_state;
+};
 
 class BusinessObserver {
  public:
-  // The room was entered (`reentry`: again after a lost connection).
-  virtual void OnStartwork(bool /*reentry*/) {}
+  virtual void OnTimer(int32_t /*tick_count*/) {}
+  // The first entry of the room was accepted.
+  virtual void OnStartwork(const StartworkInfo& /*info*/) {}
   // The room is left.
   virtual void OnStopwork() {}
+  // Every accepted entry, after the attendee lists were reconciled.
+  virtual void OnConferenceEntered() {}
   virtual void OnConnectionLost() {}
+  // An entry accepted again after a lost connection.
+  virtual void OnStartOptionsChanged(const StartworkInfo& /*info*/) {}
   virtual void OnAttendeeEntered(const std::string& /*account*/) {}
   virtual void OnAttendeeLeft(const std::string& /*account*/) {}
-  virtual void OnTimer(int32_t /*tick_count*/) {}
+  virtual void OnVoiceSpeakers(
+      const std::vector<QConfVoiceSpeaker>& /*speakers*/) {}
+  virtual void OnVideoShowers(
+      const std::vector<QConfVideoShower>& /*showers*/) {}
+  virtual void OnScreenSharer(const QConfScreenSharer& /*sharer*/) {}
+  // `state` is the attendee's new flag word.
+  virtual void OnSpeakStateChanged(const std::string& /*account*/,
+                                   int32_t /*state*/) {}
+  // Whether the own attendee may speak now.
+  virtual void OnRightsChanged(bool /*speech_allowed*/) {}
+  virtual void OnScreenShareStopped(const std::string& /*account*/) {}
+  // A video device of an attendee is no longer watched.
+  virtual void OnAttendeeValueChanged(const std::string& /*account*/,
+                                      uint32_t /*device_id*/) {}
 
  protected:
   virtual ~BusinessObserver() = default;

@@ -44,7 +44,12 @@ bool ParseEntryAnswer(const uint8_t* body,
       ReadRecords(&reader, &parsed.showers);
       ReadRecords(&reader, &parsed.screen_sharers);
       reader.Record(&parsed.access_state);
-      // The vote count and the group flag follow; nothing of them is kept.
+      if (reader.remaining() > 0)
+        ReadRecords(&reader, &parsed.votes);
+      if (reader.remaining() > 0)
+        parsed.has_group = reader.Bool();
+      if (parsed.has_group)
+        reader.Record(&parsed.group);
     }
   } catch (base::ByteStream::Exception* e) {
     if (error)

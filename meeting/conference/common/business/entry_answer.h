@@ -13,12 +13,14 @@
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
 #include "meeting/conference/common/pb/conf_attendee_base.pb.h"
 #include "meeting/conference/common/pb/conf_attribute.pb.h"
+#include "meeting/conference/common/pb/conf_group.pb.h"
 #include "meeting/conference/common/pb/conf_run_state.pb.h"
 #include "meeting/conference/common/pb/conf_screen_sharer.pb.h"
 #include "meeting/conference/common/pb/conf_startup_options.pb.h"
 #include "meeting/conference/common/pb/conf_sync_state.pb.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
+#include "meeting/conference/common/pb/conf_vote.pb.h"
 
 namespace conf {
 
@@ -40,6 +42,10 @@ struct EntryAnswerBody {
   std::vector<ConfVideoShower> showers;
   std::vector<ConfScreenSharer> screen_sharers;
   ConfAccessServerRunState access_state;
+  // Only when bytes remain after the access-server run state.
+  std::vector<ConfVote> votes;
+  bool has_group = false;
+  ConfGroup group;
 };
 
 // False for a body that ends early, holds a count or length beyond what

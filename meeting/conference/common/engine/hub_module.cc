@@ -1,5 +1,8 @@
 #include "meeting/conference/common/engine/hub_module.h"
 
+#include "base/bind.h"
+#include "meeting/conference/common/engine/business_hub_module.h"
+
 namespace conf {
 
 const char* HubModuleName(HubModuleKind kind) {
@@ -36,7 +39,10 @@ const char* HubModuleName(HubModuleKind kind) {
 
 HubModuleFactories DefaultHubModuleFactories() {
   // Each module's library puts its factory into its slot here.
-  return HubModuleFactories();
+  HubModuleFactories factories;
+  factories[static_cast<int>(HubModuleKind::kBusiness)] =
+      base::BindRepeating(&CreateBusinessHubModule);
+  return factories;
 }
 
 HubMediaEngineFactory DefaultHubMediaEngineFactory() {

@@ -1,127 +1,32 @@
-// The business handler against the loopback access server: entering with
-// and without a password, refusals, the waiting room, relocation, the
-// "wait" retry schedule on the test clock, keep-alive, two clients seeing
-// each other arrive and leave, speech, reconnecting and leaving.
+// The business handler against the loopback access server: choosing the
+// server, entering with and without a password, refusals, the waiting
+// room, relocation, the "wait" retry schedule on the test clock,
+// keep-alive, reconnecting and leaving.
 #include "meeting/conference/common/business/business_handler.h"
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include "base/simple_test_tick_clock.h"
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/common/business/entry_proof.h"
-#include "meeting/conference/common/business/tests/support/loopback_business_connector.h"
-#include "tests/server/test_server.h"
+#include "meeting/conference/common/business/tests/support/business_test_client.h"
 
 namespace conf {
 namespace {
 
-// One client: a handler, its loopback connection and what its callbacks
-// reported.
-struct BusinessClient {
-  explicit BusinessClient(bool auto_reconnect = false)
-      : connector(&clock),
-        handler(&connector, &clock, Settings(auto_reconnect)) {
-    clock.Advance(base::TimeDelta::FromSeconds(100));
-    connector.set_handler(&handler);
-    BusinessCallbacks callbacks;
-    callbacks.on_entry_result = [this](int32_t r) {
-      entry_results.push_back(r);
-    };
-    callbacks.on_exit_result = [this](int32_t r) { exit_results.push_back(r); };
-    callbacks.on_connection_lost = [this](int32_t r) { lost.push_back(r); };
-    callbacks.on_attendee_entered = [this](const ConfAttendee& a) {
-      arrived.push_back(a.base().account());
-    };
-    callbacks.on_attendee_left = [this](const std::string& a) {
-      left.push_back(a);
-    };
-    callbacks.on_apply_speak = [this](int32_t r, bool) {
-      apply_results.push_back(r);
-    };
-    callbacks.on_control_speak = [this](int32_t r) {
-      control_results.push_back(r);
-    };
-    handler.SetCallbacks(callbacks);
-  }
-  static BusinessSettings Settings(bool auto_reconnect) {
-    BusinessSettings settings;
-    settings.auto_reconnect = auto_reconnect;
-    return settings;
-  }
-
-  base::SimpleTestTickClock clock;
-  LoopbackBusinessConnector connector;
-  BusinessHandler handler;
-  std::vector<int32_t> entry_results;
-  std::vector<int32_t> exit_results;
-  std::vector<int32_t> lost;
-  std::vector<std::string> arrived;
-  std::vector<std::string> left;
-  std::vector<int32_t> apply_results;
-  std::vector<int32_t> control_results;
-};
-
-// What the business observers heard, in order.
-class RecordingObserver : public BusinessObserver {
- public:
-  void OnStartwork(bool reentry) override {
-    events.push_back(reentry ? "reentry" : "startwork");
-  }
-  void OnStopwork() override { events.push_back("stopwork"); }
-  void OnConnectionLost() override { events.push_back("lost"); }
-  std::vector<std::string> events;
-};
-
-class BusinessHandlerTest : public ::testing::Test {
- protected:
-  void Start(const testserver::RoomDescription& room) {
-    room_ = room;
-    server_ = std::make_unique<testserver::TestServer>(room_);
-    std::string error;
-    ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
-  }
-  void SetUp() override {
-    testserver::RoomDescription room;
-    room.password = "secret";
-    room.roles["host"] = 2;
-    Start(room);
-  }
-
-  EntryConfInfo Info(const std::string& account,
-                     const std::string& password = "secret") {
-    EntryConfInfo info;
-    info.conference_id = static_cast<int32_t>(room_.conference_id);
-    info.server_addresses = server_->access_address_list();
-    info.token = room_.token;
-    info.password = password;
-    info.account = account;
-    info.nickname = account + " name";
-    return info;
-  }
-
-  // Enters `client` as `account`; the entry answer has been handled.
-  void Enter(BusinessClient* client, const std::string& account) {
-    ASSERT_EQ(client->handler.EntryConference(Info(account)), 0);
-    ASSERT_TRUE(client->connector.Deliver(kCmdEntryAnswer));
-    ASSERT_TRUE(client->handler.IsEntered()) << account;
-  }
-
-  testserver::RoomDescription room_;
-  std::unique_ptr<testserver::TestServer> server_;
-};
+using BusinessHandlerTest = BusinessServerTest;
 
 TEST_F(BusinessHandlerTest, EntersWithThePasswordAndLeaves) {
-  BusinessClient client;
+  BusinessTestClient client;
   EXPECT_EQ(client.handler.EntryConference(Info("alice")), 0);
   EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
   EXPECT_TRUE(client.handler.IsEntered());
   EXPECT_EQ(client.entry_results, std::vector<int32_t>{0});
-  EXPECT_EQ(client.handler.own().base().account(), "alice");
-  EXPECT_NE(client.handler.own().base().sequence(), 0u);
+  EXPECT_EQ(client.own().base().account(), "alice");
+  EXPECT_NE(client.own().base().sequence(), 0u);
   EXPECT_EQ(server_->Accounts(), std::vector<std::string>{"alice"});
 
   // The proof on the wire is the one computed by openssl for this room.
@@ -144,15 +49,92 @@ TEST_F(BusinessHandlerTest, EntersWithThePasswordAndLeaves) {
   EXPECT_EQ(client.exit_results, std::vector<int32_t>{0});
   EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
   EXPECT_FALSE(client.connector.connected());
+  // The room is gone from the store.
+  EXPECT_FALSE(client.store.IsEntered());
+  EXPECT_TRUE(client.own().base().account().empty());
+  EXPECT_EQ(client.observer.events.back(), "stopwork");
 }
 
 TEST_F(BusinessHandlerTest, EntersARoomWithoutPassword) {
   testserver::RoomDescription room;
   Start(room);
-  BusinessClient client;
-  ASSERT_EQ(client.handler.EntryConference(Info("bob", "")), 0);
+  BusinessTestClient client;
+  EntryConfInfo info = Info("bob", "");
+  info.client_version = "3.1.4";
+  info.client_language = "de";
+  info.video_closed = 1;
+  ASSERT_EQ(client.handler.EntryConference(info), 0);
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
   EXPECT_TRUE(client.handler.IsEntered());
+  // The entry record went through the store into the request.
+  const std::optional<ConfAttendee> record = server_->FindAttendee("bob");
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->client_version(), "3.1.4");
+  EXPECT_EQ(record->client_language(), "de");
+  EXPECT_TRUE(record->video_closed());
+  EXPECT_EQ(record->lan_address(), "[127.0.0.1]:0");
+}
+
+TEST_F(BusinessHandlerTest, TheSpeedTestChoosesTheServerAndUdpFallsBackToTcp) {
+  struct Case {
+    int32_t use_tcp;
+    // Each test asked for: probes and transport.
+    std::vector<std::pair<int32_t, bool>> tests;
+  } kCases[] = {
+      // Reliable UDP first: nothing comes back, so the next tick connects
+      // to the one server directly over TCP.
+      {0, {{8, true}}},
+      {1, {{8, false}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.use_tcp);
+    BusinessTestClient client;
+    EntryConfInfo info = Info("carl");
+    info.use_tcp = c.use_tcp;
+    ASSERT_EQ(client.handler.EntryConference(info), 0);
+    ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+    EXPECT_TRUE(client.handler.IsEntered());
+    std::vector<std::pair<int32_t, bool>> tests;
+    for (const auto& test : client.connector.speed_tests())
+      tests.emplace_back(test.rounds, test.udp);
+    EXPECT_EQ(tests, c.tests);
+    EXPECT_FALSE(client.handler.use_udp());
+    EXPECT_EQ(client.handler.current_server().port, server_->access_port());
+    ASSERT_EQ(client.handler.ExitConference(false), common::FAILED);
+  }
+}
+
+TEST_F(BusinessHandlerTest, TheBestOfSeveralServersIsTaken) {
+  BusinessTestClient client;
+  // The first group names a host that does not resolve, the second a port
+  // that loses every probe; the third server answers.
+  const std::string list =
+      "[no.such.host]:1;[127.0.0.1]:9;" + server_->access_address_list();
+  client.connector.set_unreachable_port(9);
+  EntryConfInfo info = Info("dora");
+  info.server_addresses = list;
+  ASSERT_EQ(client.handler.EntryConference(info), 0);
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_TRUE(client.handler.IsEntered());
+  ASSERT_EQ(client.connector.resolutions().size(), 1u);
+  EXPECT_EQ(
+      client.connector.resolutions()[0],
+      (std::vector<std::string>{"no.such.host", "127.0.0.1", "127.0.0.1"}));
+  ASSERT_EQ(client.connector.speed_tests().size(), 1u);
+  EXPECT_EQ(client.connector.speed_tests()[0].servers.size(), 2u);
+  EXPECT_EQ(client.connector.connected_ports(),
+            std::vector<int32_t>{server_->access_port()});
+}
+
+TEST_F(BusinessHandlerTest, AListThatResolvesToNothingEndsTheEntry) {
+  BusinessTestClient client;
+  EntryConfInfo info = Info("ed");
+  info.server_addresses = "[no.such.host]:1";
+  ASSERT_EQ(client.handler.EntryConference(info), 0);
+  EXPECT_TRUE(client.connector.Pump());
+  EXPECT_EQ(client.entry_results, std::vector<int32_t>{-803});
+  EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
+  EXPECT_TRUE(client.connector.speed_tests().empty());
 }
 
 TEST_F(BusinessHandlerTest, RefusalsEndTheEntry) {
@@ -169,7 +151,7 @@ TEST_F(BusinessHandlerTest, RefusalsEndTheEntry) {
       {"banned", "secret", -2019},
   };
   for (const Case& c : kCases) {
-    BusinessClient client;
+    BusinessTestClient client;
     ASSERT_EQ(client.handler.EntryConference(Info(c.account, c.password)), 0);
     ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
     EXPECT_EQ(client.entry_results, std::vector<int32_t>{c.code}) << c.account;
@@ -179,7 +161,7 @@ TEST_F(BusinessHandlerTest, RefusalsEndTheEntry) {
 }
 
 TEST_F(BusinessHandlerTest, BadEntryRecordsAreRefusedAtOnce) {
-  BusinessClient client;
+  BusinessTestClient client;
   EntryConfInfo bad_type = Info("a");
   bad_type.user_type = -1;
   EntryConfInfo no_servers = Info("a");
@@ -201,6 +183,7 @@ TEST_F(BusinessHandlerTest, BadEntryRecordsAreRefusedAtOnce) {
   for (const Case& c : kCases) {
     EXPECT_EQ(client.handler.EntryConference(*c.info), c.code);
     EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
+    EXPECT_TRUE(client.connector.resolutions().empty());
     EXPECT_TRUE(client.connector.sent().empty());
   }
 }
@@ -209,15 +192,18 @@ TEST_F(BusinessHandlerTest, WaitingRoomThenAdmitted) {
   testserver::RoomDescription room;
   room.waiting_room = true;
   Start(room);
-  BusinessClient client;
+  BusinessTestClient client;
   ASSERT_EQ(client.handler.EntryConference(Info("dave", "")), 0);
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
   EXPECT_EQ(client.entry_results, std::vector<int32_t>{-2043});
   EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
   EXPECT_FALSE(client.handler.IsEntered());
+  EXPECT_FALSE(client.store.IsEntered());
+  EXPECT_EQ(server_->WaitingAccounts(), std::vector<std::string>{"dave"});
   ASSERT_TRUE(server_->Admit("dave"));
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
   EXPECT_TRUE(client.handler.IsEntered());
+  EXPECT_TRUE(client.store.IsEntered());
   EXPECT_EQ(client.entry_results, (std::vector<int32_t>{-2043, 0}));
 }
 
@@ -228,29 +214,98 @@ TEST_F(BusinessHandlerTest, RelocationGoesToTheOtherServer) {
   std::string error;
   ASSERT_TRUE(other.Start(testserver::ServerOptions(), &error)) << error;
   ASSERT_TRUE(server_->RelocateNextEntry(other.access_address_list()));
-  BusinessClient client;
+  BusinessTestClient client;
   ASSERT_EQ(client.handler.EntryConference(Info("erin", "")), 0);
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
-  // The first server sent the list; the handler went to the second one.
+  // The first server sent the list; the handler resolved and tested it
+  // anew and went to the second one.
   EXPECT_TRUE(client.entry_results.empty());
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
   EXPECT_TRUE(client.handler.IsEntered());
   EXPECT_EQ(
       client.connector.connected_ports(),
       (std::vector<int32_t>{server_->access_port(), other.access_port()}));
+  EXPECT_EQ(client.connector.resolutions().size(), 2u);
   EXPECT_EQ(other.Accounts(), std::vector<std::string>{"erin"});
   EXPECT_TRUE(server_->Accounts().empty());
+}
+
+TEST_F(BusinessHandlerTest, AnUnreachableRelocationStartsOverAfterTenSeconds) {
+  // A re-entry keeps trying (the room is still held); the server sends it
+  // to a list where nothing listens.
+  BusinessTestClient client(/*auto_reconnect=*/true);
+  Enter(&client, "fay");
+  ASSERT_TRUE(server_->RelocateNextEntry("[127.0.0.1]:9"));
+  ASSERT_TRUE(server_->RemoveAttendee("fay"));
+  ASSERT_TRUE(client.connector.DeliverServerClose());
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
+  // Port 9 refuses every second; ten seconds after the first refusal the
+  // entry starts over from the entry's own list.
+  client.connector.AdvanceSeconds(12);
+  EXPECT_EQ(client.connector.resolutions().size(), 3u);
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_TRUE(client.handler.IsEntered());
+  EXPECT_EQ(server_->Accounts(), std::vector<std::string>{"fay"});
+}
+
+TEST_F(BusinessHandlerTest, ANonMainServerIsSkippedByTheNextSelection) {
+  testserver::TestServer other(room_);
+  std::string error;
+  ASSERT_TRUE(other.Start(testserver::ServerOptions(), &error)) << error;
+  BusinessTestClient client;
+  EntryConfInfo info = Info("gwen");
+  info.server_addresses =
+      "[127.0.0.2]:" + std::to_string(server_->access_port()) +
+      ";[127.0.0.1]:" + std::to_string(other.access_port());
+  ASSERT_EQ(client.handler.EntryConference(info), 0);
+  client.connector.PumpUntilConnected();
+  ASSERT_EQ(client.handler.current_server().address, "127.0.0.2");
+  // The first server says it is not the main one.
+  const std::string no_main("\xff\xff\xf8\x07", 4);
+  client.handler.OnPdu(kCmdEntryAnswer,
+                       reinterpret_cast<const uint8_t*>(no_main.data()),
+                       no_main.size());
+  EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
+  EXPECT_FALSE(client.connector.connected());
+  EXPECT_TRUE(client.entry_results.empty());
+  // The next tick tests only the other group and enters there.
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_TRUE(client.handler.IsEntered());
+  EXPECT_EQ(client.handler.current_server().port, other.access_port());
+  ASSERT_EQ(client.connector.speed_tests().size(), 2u);
+  EXPECT_EQ(client.connector.speed_tests()[1].servers.size(), 1u);
+  EXPECT_EQ(other.Accounts(), std::vector<std::string>{"gwen"});
+}
+
+TEST_F(BusinessHandlerTest, ANonMainServerThatIsTheOnlyOneIsTriedAgain) {
+  BusinessTestClient client;
+  ASSERT_EQ(client.handler.EntryConference(Info("hugo")), 0);
+  client.connector.PumpUntilConnected();
+  const std::string no_main("\xff\xff\xf8\x07", 4);
+  client.handler.OnPdu(kCmdEntryAnswer,
+                       reinterpret_cast<const uint8_t*>(no_main.data()),
+                       no_main.size());
+  EXPECT_FALSE(client.connector.connected());
+  // One tick finds nothing but the avoided server and forgets it; the
+  // next one selects it again.
+  client.connector.AdvanceSeconds(1);
+  EXPECT_FALSE(client.connector.connected());
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_TRUE(client.handler.IsEntered());
+  EXPECT_EQ(client.connector.connected_ports().size(), 2u);
 }
 
 TEST_F(BusinessHandlerTest, WaitAnswersRetryOnScheduleThenTimeOut) {
   testserver::RoomDescription room;
   room.wait_answers = 100;
   Start(room);
-  BusinessClient client;
+  BusinessTestClient client;
   ASSERT_EQ(client.handler.EntryConference(Info("frank", "")), 0);
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
   EXPECT_EQ(client.entry_results, std::vector<int32_t>{common::WAIT});
-  // After request n the next one is due 2n + 2 seconds later.
+  // After request n the next one is due 2n + 2 seconds later, on the same
+  // connection.
   for (int n = 1; n <= 9; ++n) {
     const int delay = 2 * n + 2;
     const size_t sent = client.connector.sent().size();
@@ -266,12 +321,18 @@ TEST_F(BusinessHandlerTest, WaitAnswersRetryOnScheduleThenTimeOut) {
             (std::vector<int32_t>{common::WAIT, common::OPER_TIMEOUT}));
   EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
   EXPECT_FALSE(client.connector.connected());
+  EXPECT_EQ(client.connector.connected_ports().size(), 1u);
 }
 
 TEST_F(BusinessHandlerTest, KeepAliveAfterFiveIdleSeconds) {
-  BusinessClient client;
+  BusinessTestClient client;
   Enter(&client, "gina");
+  // The first tick reports the flow statistics; 5 s after that send the
+  // idle session sends a keep-alive.
+  client.connector.AdvanceSeconds(1);
+  ASSERT_EQ(client.connector.sent().back(), kCmdFlowStatistics);
   client.connector.AdvanceSeconds(4);
+  EXPECT_EQ(client.connector.sent().back(), kCmdFlowStatistics);
   EXPECT_TRUE(client.connector.Silent(kCmdKeepAliveAnswer));
   client.connector.AdvanceSeconds(1);
   ASSERT_FALSE(client.connector.sent().empty());
@@ -280,64 +341,62 @@ TEST_F(BusinessHandlerTest, KeepAliveAfterFiveIdleSeconds) {
   EXPECT_TRUE(client.handler.IsEntered());
 }
 
-TEST_F(BusinessHandlerTest, TwoClientsSeeEachOtherArriveAndLeave) {
-  BusinessClient host;
-  BusinessClient guest;
-  Enter(&host, "host");
-  Enter(&guest, "guest");
-  EXPECT_NE(guest.handler.FindAttendee("host"), nullptr);
-  ASSERT_TRUE(host.connector.Deliver(kCmdAttendeeEntered));
-  EXPECT_EQ(host.arrived, std::vector<std::string>{"guest"});
-  EXPECT_NE(host.handler.FindAttendee("guest"), nullptr);
-
-  EXPECT_EQ(guest.handler.ExitConference(false), common::FAILED);
-  EXPECT_TRUE(guest.exit_results.empty());
-  ASSERT_TRUE(host.connector.Deliver(kCmdAttendeeLeft));
-  EXPECT_EQ(host.left, std::vector<std::string>{"guest"});
-  EXPECT_EQ(host.handler.FindAttendee("guest"), nullptr);
+TEST_F(BusinessHandlerTest, LatencyIsProbedEveryFifthTickWhileOn) {
+  BusinessTestClient client;
+  EXPECT_EQ(client.handler.GetLatency(), -1);
+  Enter(&client, "lena");
+  const size_t tests = client.connector.speed_tests().size();
+  client.handler.EnableLatencyProbe(true);
+  ASSERT_EQ(client.connector.speed_tests().size(), tests + 1);
+  const auto& probe = client.connector.speed_tests().back();
+  EXPECT_EQ(probe.rounds, 1);
+  ASSERT_EQ(probe.servers.size(), 1u);
+  EXPECT_EQ(probe.servers[0].port, server_->access_port());
+  client.connector.Pump();
+  // The loopback connector's first server answers in 1 ms.
+  EXPECT_EQ(client.handler.GetLatency(), 1);
+  // One more probe within five ticks, none after it is switched off.
+  client.connector.AdvanceSeconds(5);
+  EXPECT_EQ(client.connector.speed_tests().size(), tests + 2);
+  client.handler.EnableLatencyProbe(false);
+  EXPECT_EQ(client.handler.GetLatency(), -1);
+  client.connector.AdvanceSeconds(10);
+  EXPECT_EQ(client.connector.speed_tests().size(), tests + 2);
+  EXPECT_TRUE(client.handler.IsEntered());
 }
 
-TEST_F(BusinessHandlerTest, SpeechAppliedGrantedAndRevoked) {
-  BusinessClient host;
-  BusinessClient guest;
-  Enter(&host, "host");
-  Enter(&guest, "guest");
-  ASSERT_TRUE(host.connector.Deliver(kCmdAttendeeEntered));
-
-  // Guards before anything is sent.
-  const size_t sent = guest.connector.sent().size();
-  EXPECT_EQ(guest.handler.ApplySpeak(false), common::SPEAK_STATE);
-  EXPECT_EQ(guest.handler.ControlAttendeeSpeak("nobody", true),
-            common::ADMIN_PRIVILEGE);
-  EXPECT_EQ(host.handler.ControlAttendeeSpeak("nobody", true),
-            common::USER_NO_EXIST);
-  EXPECT_EQ(host.handler.ControlAttendeeSpeak("guest", false),
-            common::SPEAK_STATE);
-  EXPECT_EQ(guest.connector.sent().size(), sent);
-
-  EXPECT_EQ(guest.handler.ApplySpeak(true), 0);
-  ASSERT_TRUE(guest.connector.Deliver(kCmdApplySpeakAnswer));
-  EXPECT_EQ(guest.apply_results, std::vector<int32_t>{0});
-  EXPECT_EQ(guest.handler.own().flags() & 3u, kFlagApplyingSpeech);
-  EXPECT_EQ(guest.handler.ApplySpeak(true), common::SPEAK_STATE);
-  ASSERT_TRUE(host.connector.Deliver(kCmdSpeakChanged));
-  EXPECT_EQ(host.handler.FindAttendee("guest")->flags() & 3u,
-            kFlagApplyingSpeech);
-
-  EXPECT_EQ(host.handler.ControlAttendeeSpeak("guest", true), 0);
-  ASSERT_TRUE(host.connector.Deliver(kCmdControlSpeakAnswer));
-  EXPECT_EQ(host.control_results, std::vector<int32_t>{0});
-  ASSERT_TRUE(guest.connector.Deliver(kCmdSpeakChanged));
-  EXPECT_EQ(guest.handler.own().flags() & 3u, kFlagSpeaking);
-
-  EXPECT_EQ(host.handler.ControlAttendeeSpeak("guest", false), 0);
-  ASSERT_TRUE(host.connector.Deliver(kCmdControlSpeakAnswer));
-  ASSERT_TRUE(guest.connector.Deliver(kCmdSpeakChanged));
-  EXPECT_EQ(guest.handler.own().flags() & 3u, 0u);
+TEST_F(BusinessHandlerTest, FlowStatisticsEveryTwentiethTickUnlessTurnedOff) {
+  for (const bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled);
+    BusinessTestClient client;
+    // Not entered: nothing to report.
+    EXPECT_EQ(client.handler.SendFlowStatistics(),
+              common::ENTRY_CONFERENCE_STATE);
+    Enter(&client, "otto");
+    if (disabled) {
+      QConfStartupOptions options = client.store.GetStartupOptions();
+      options.Mutable()->set_disable_flow_statistics(true);
+      client.store.SetStartupOptions(options);
+    }
+    auto reports = [&client] {
+      const std::vector<uint16_t>& sent = client.connector.sent();
+      return std::count(sent.begin(), sent.end(), kCmdFlowStatistics);
+    };
+    // The first tick (count 0) reports at once, the 21st again.
+    client.connector.AdvanceSeconds(1);
+    EXPECT_EQ(reports(), disabled ? 0 : 1);
+    client.connector.AdvanceSeconds(19);
+    EXPECT_EQ(reports(), disabled ? 0 : 1);
+    client.connector.AdvanceSeconds(1);
+    EXPECT_EQ(reports(), disabled ? 0 : 2);
+    if (!disabled) {
+      EXPECT_TRUE(ServerReceived(server_.get(), "otto", kCmdFlowStatistics, 2));
+    }
+  }
 }
 
 TEST_F(BusinessHandlerTest, AFailedSendIsReported) {
-  BusinessClient client;
+  BusinessTestClient client;
   Enter(&client, "hank");
   client.connector.set_fail_sends(true);
   EXPECT_EQ(client.handler.ApplySpeak(true), common::FAILED);
@@ -348,47 +407,40 @@ TEST_F(BusinessHandlerTest, AFailedSendIsReported) {
   EXPECT_TRUE(client.exit_results.empty());
 }
 
-TEST_F(BusinessHandlerTest, NotEnteredRequestsAreRefused) {
-  BusinessClient client;
-  EXPECT_EQ(client.handler.ApplySpeak(true), common::ENTRY_CONFERENCE_STATE);
-  EXPECT_EQ(client.handler.ExitConference(true),
-            common::ENTRY_CONFERENCE_STATE);
-  EXPECT_TRUE(client.connector.sent().empty());
-}
-
 TEST_F(BusinessHandlerTest, LostConnectionWithAndWithoutAutoReconnect) {
   for (const bool auto_reconnect : {false, true}) {
-    BusinessClient client(auto_reconnect);
-    RecordingObserver observer;
-    client.handler.AddObserver(&observer);
+    SCOPED_TRACE(auto_reconnect);
+    BusinessTestClient client(auto_reconnect);
     Enter(&client, "ivan");
     ASSERT_TRUE(server_->EndRoom());
-    ASSERT_TRUE(client.connector.DeliverServerClose()) << auto_reconnect;
+    ASSERT_TRUE(client.connector.DeliverServerClose());
     EXPECT_EQ(client.lost.size(), 1u);
     if (!auto_reconnect) {
       EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
       client.connector.AdvanceSeconds(2);
       EXPECT_FALSE(client.connector.connected());
+      EXPECT_EQ(client.connector.connected_ports().size(), 1u);
       continue;
     }
     EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
-    // The next tick connects again and enters anew.
-    client.connector.AdvanceSeconds(1);
+    // The next tick tests the server again, connects and enters anew.
     ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
     EXPECT_TRUE(client.handler.IsEntered());
     EXPECT_EQ(client.connector.connected_ports().size(), 2u);
-    EXPECT_EQ(observer.events,
-              (std::vector<std::string>{"startwork", "lost", "reentry"}));
+    EXPECT_EQ(client.observer.events,
+              (std::vector<std::string>{"startwork", "entered", "lost",
+                                        "reentry", "entered"}));
+    // After a re-entry the data modules select their servers by mode 0.
+    ASSERT_EQ(client.observer.startwork.size(), 2u);
+    EXPECT_EQ(client.observer.startwork[1].data_server_select_type, 0);
     EXPECT_EQ(client.handler.ExitConference(false), common::FAILED);
-    EXPECT_EQ(observer.events.back(), "stopwork");
-    client.handler.RemoveObserver(&observer);
+    EXPECT_EQ(client.observer.events.back(), "stopwork");
   }
 }
 
 TEST_F(BusinessHandlerTest, LeaveWithoutAnswerTimesOut) {
-  BusinessClient client;
+  BusinessTestClient client;
   Enter(&client, "judy");
-  client.connector.set_fail_sends(false);
   ASSERT_EQ(client.handler.ExitConference(true), 0);
   // The answer is never handed over: after 5 s the leave ends with -2012.
   client.connector.AdvanceSeconds(4);
@@ -398,10 +450,24 @@ TEST_F(BusinessHandlerTest, LeaveWithoutAnswerTimesOut) {
   EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
 }
 
+TEST_F(BusinessHandlerTest, LeavingWhileStillSelectingCancelsTheTest) {
+  BusinessTestClient client;
+  ASSERT_EQ(client.handler.EntryConference(Info("kurt")), 0);
+  // Resolved; the speed test is running when the user leaves.
+  ASSERT_TRUE(client.connector.PumpOne());
+  ASSERT_EQ(client.handler.connect_phase(), 1);
+  EXPECT_EQ(client.handler.ExitConference(true), common::FAILED);
+  EXPECT_EQ(client.handler.connect_phase(), 0);
+  client.connector.AdvanceSeconds(3);
+  EXPECT_TRUE(client.connector.connected_ports().empty());
+  EXPECT_TRUE(client.entry_results.empty());
+}
+
 TEST_F(BusinessHandlerTest, ShortOrMalformedAnswersChangeNothing) {
-  BusinessClient client;
+  BusinessTestClient client;
   ASSERT_EQ(client.handler.EntryConference(Info("kim")), 0);
-  client.connector.DeliverConnect();
+  client.connector.PumpUntilConnected();
+  ASSERT_EQ(client.handler.session_state(), kBusinessSessionConnected);
   struct Case {
     uint16_t command;
     std::string body;
@@ -420,7 +486,8 @@ TEST_F(BusinessHandlerTest, ShortOrMalformedAnswersChangeNothing) {
                          c.body.size());
     EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
     EXPECT_FALSE(client.handler.IsEntered());
-    EXPECT_TRUE(client.handler.attendees().empty());
+    EXPECT_FALSE(client.store.IsEntered());
+    EXPECT_EQ(client.store.GetAttendeeCount(), 0);
     EXPECT_TRUE(client.entry_results.empty());
   }
   // The real answer still enters.

@@ -306,10 +306,14 @@ TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
               FindHubService(kHubDeregistrationOrder[i])->service_id);
   }
   EXPECT_EQ(nullptr, FindHubService(HubModuleKind::kPlayback));
-  // This program has no client module and no media engine yet.
+  // Of the client modules this program has the business module only, and
+  // no media engine yet.
   const HubModuleFactories own = DefaultHubModuleFactories();
-  for (const HubModuleFactory& factory : own)
-    EXPECT_TRUE(factory.is_null());
+  for (int i = 0; i < kHubModuleCount; ++i) {
+    EXPECT_EQ(own[i].is_null(),
+              static_cast<HubModuleKind>(i) != HubModuleKind::kBusiness)
+        << HubModuleName(static_cast<HubModuleKind>(i));
+  }
   EXPECT_TRUE(DefaultHubMediaEngineFactory().is_null());
 }
 

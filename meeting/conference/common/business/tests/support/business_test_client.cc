@@ -1,0 +1,181 @@
+#include "meeting/conference/common/business/tests/support/business_test_client.h"
+
+namespace conf {
+
+namespace {
+
+BusinessSettings TestSettings(bool auto_reconnect) {
+  BusinessSettings settings;
+  settings.auto_reconnect = auto_reconnect;
+  return settings;
+}
+
+}  // namespace
+
+BusinessBodyWriter AcceptedEntryAnswer(const ConfAttendee& own) {
+  BusinessBodyWriter body;
+  body.I32(0).Record(own).I32(0);
+  body.Record(ConfStartupOptions())
+      .Record(ConfAttribute())
+      .Record(ConfRunState())
+      .Record(ConfSyncState());
+  body.I32(0).I32(0).I32(0).Record(ConfAccessServerRunState());
+  return body;
+}
+
+bool ServerReceived(testserver::TestServer* server,
+                    const std::string& account,
+                    uint16_t command,
+                    size_t count) {
+  return server->events().WaitFor(
+      [&](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kReceived &&
+               e.command == command && e.account == account;
+      },
+      count, base::TimeDelta::FromSeconds(10));
+}
+
+bool ServerAnswered(testserver::TestServer* server,
+                    uint16_t command,
+                    int32_t result,
+                    size_t count) {
+  return server->events().WaitFor(
+      [&](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kAnswered &&
+               e.command == command && e.result == result;
+      },
+      count, base::TimeDelta::FromSeconds(10));
+}
+
+void RecordingBusinessObserver::OnStartwork(const StartworkInfo& info) {
+  events.push_back("startwork");
+  startwork.push_back(info);
+}
+void RecordingBusinessObserver::OnStopwork() {
+  events.push_back("stopwork");
+}
+void RecordingBusinessObserver::OnConferenceEntered() {
+  events.push_back("entered");
+}
+void RecordingBusinessObserver::OnConnectionLost() {
+  events.push_back("lost");
+}
+void RecordingBusinessObserver::OnStartOptionsChanged(
+    const StartworkInfo& info) {
+  events.push_back("reentry");
+  startwork.push_back(info);
+}
+void RecordingBusinessObserver::OnAttendeeEntered(const std::string& account) {
+  events.push_back("arrived " + account);
+}
+void RecordingBusinessObserver::OnAttendeeLeft(const std::string& account) {
+  events.push_back("left " + account);
+}
+void RecordingBusinessObserver::OnSpeakStateChanged(const std::string& account,
+                                                    int32_t state) {
+  events.push_back("speak " + account + " " + std::to_string(state));
+}
+
+void RecordingBusinessObserver::OnScreenShareStopped(
+    const std::string& account) {
+  events.push_back("share stopped " + account);
+}
+
+void RecordingBusinessObserver::OnAttendeeValueChanged(
+    const std::string& account,
+    uint32_t device_id) {
+  events.push_back("video closed " + account + " " + std::to_string(device_id));
+}
+
+BusinessTestClient::BusinessTestClient(bool auto_reconnect)
+    : connector(&clock),
+      handler(&store, &connector, &clock, TestSettings(auto_reconnect)) {
+  clock.Advance(base::TimeDelta::FromSeconds(100));
+  connector.set_handler(&handler);
+  handler.AddObserver(&observer);
+  BusinessCallbacks callbacks;
+  callbacks.on_entry_result = [this](int32_t r) { entry_results.push_back(r); };
+  callbacks.on_exit_result = [this](int32_t r) { exit_results.push_back(r); };
+  callbacks.on_connection_lost = [this](int32_t r) { lost.push_back(r); };
+  callbacks.on_attendees_added = [this](const std::vector<QConfAttendee>& a) {
+    for (const QConfAttendee& attendee : a)
+      arrived.push_back(attendee.Get().base().account());
+  };
+  callbacks.on_attendees_removed = [this](const std::vector<std::string>& a) {
+    left.insert(left.end(), a.begin(), a.end());
+  };
+  callbacks.on_attendees_changed = [this](const std::vector<QConfAttendee>&,
+                                          const std::vector<QConfAttendee>& n) {
+    std::vector<std::string> accounts;
+    for (const QConfAttendee& attendee : n)
+      accounts.push_back(attendee.Get().base().account());
+    changed.push_back(accounts);
+  };
+  callbacks.on_run_state_changed = [this](const QConfRunState&,
+                                          const QConfRunState&) {
+    ++run_state_changes;
+  };
+  callbacks.on_own_attendee = [this](const QConfAttendee&) {
+    ++own_attendee_calls;
+  };
+  callbacks.on_apply_speak = [this](int32_t r, bool) {
+    apply_results.push_back(r);
+  };
+  callbacks.on_control_speak = [this](int32_t r) {
+    control_results.push_back(r);
+  };
+  handler.SetCallbacks(callbacks);
+}
+
+BusinessTestClient::~BusinessTestClient() {
+  handler.RemoveObserver(&observer);
+}
+
+ConfAttendee BusinessTestClient::own() const {
+  return store.GetOwnAttendee().Get();
+}
+
+const ConfAttendee* BusinessTestClient::Find(const std::string& account) {
+  std::optional<QConfAttendee> found = store.FindAttendee(account);
+  if (!found)
+    return nullptr;
+  found_ = found->Get();
+  return &found_;
+}
+
+void BusinessServerTest::SetUp() {
+  testserver::RoomDescription room;
+  room.password = "secret";
+  room.admin_code = "letmein";
+  room.roles["host"] = 2;
+  Start(room);
+}
+
+void BusinessServerTest::Start(const testserver::RoomDescription& room) {
+  room_ = room;
+  server_.reset();
+  server_ = std::make_unique<testserver::TestServer>(room_);
+  std::string error;
+  ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+}
+
+EntryConfInfo BusinessServerTest::Info(const std::string& account,
+                                       const std::string& password) {
+  EntryConfInfo info;
+  info.conference_id = static_cast<int32_t>(room_.conference_id);
+  info.server_addresses = server_->access_address_list();
+  info.token = room_.token;
+  info.password = password;
+  info.account = account;
+  info.nickname = account + " name";
+  return info;
+}
+
+void BusinessServerTest::Enter(BusinessTestClient* client,
+                               const std::string& account) {
+  ASSERT_EQ(client->handler.EntryConference(Info(account)), 0);
+  ASSERT_TRUE(client->connector.Deliver(kCmdEntryAnswer));
+  ASSERT_TRUE(client->handler.IsEntered()) << account;
+}
+
+}  // namespace conf

@@ -1,0 +1,100 @@
+// One business client of the tests (a room store, a handler, its loopback
+// connection and what its callbacks and observers reported) and the
+// fixture that runs a loopback access server for it.
+#ifndef MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_BUSINESS_TEST_CLIENT_H_
+#define MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_BUSINESS_TEST_CLIENT_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include "base/simple_test_tick_clock.h"
+#include "meeting/conference/common/business/body_reader.h"
+#include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/business/tests/support/loopback_business_connector.h"
+#include "meeting/conference/common/business/tests/support/test_conf_shared_data.h"
+#include "tests/server/test_server.h"
+
+namespace conf {
+
+// An accepted entry answer (result 0) with `own`, no other attendees and
+// empty room records, up to and with the access-server run state.
+BusinessBodyWriter AcceptedEntryAnswer(const ConfAttendee& own);
+
+// Whether `server` received `count` messages `command` from `account`, or
+// answered `count` times `command` with `result`, within 10 s.
+bool ServerReceived(testserver::TestServer* server,
+                    const std::string& account,
+                    uint16_t command,
+                    size_t count = 1);
+bool ServerAnswered(testserver::TestServer* server,
+                    uint16_t command,
+                    int32_t result,
+                    size_t count = 1);
+
+// What the business observers heard, in order.
+class RecordingBusinessObserver : public BusinessObserver {
+ public:
+  void OnStartwork(const StartworkInfo& info) override;
+  void OnStopwork() override;
+  void OnConferenceEntered() override;
+  void OnConnectionLost() override;
+  void OnStartOptionsChanged(const StartworkInfo& info) override;
+  void OnAttendeeEntered(const std::string& account) override;
+  void OnAttendeeLeft(const std::string& account) override;
+  void OnSpeakStateChanged(const std::string& account, int32_t state) override;
+  void OnScreenShareStopped(const std::string& account) override;
+  void OnAttendeeValueChanged(const std::string& account,
+                              uint32_t device_id) override;
+
+  std::vector<std::string> events;
+  std::vector<StartworkInfo> startwork;
+};
+
+struct BusinessTestClient {
+  explicit BusinessTestClient(bool auto_reconnect = false);
+  ~BusinessTestClient();
+
+  // The own attendee and another one of the store.
+  ConfAttendee own() const;
+  const ConfAttendee* Find(const std::string& account);
+
+  base::SimpleTestTickClock clock;
+  TestConfSharedData store;
+  LoopbackBusinessConnector connector;
+  BusinessHandler handler;
+  RecordingBusinessObserver observer;
+  std::vector<int32_t> entry_results;
+  std::vector<int32_t> exit_results;
+  std::vector<int32_t> lost;
+  std::vector<std::string> arrived;
+  std::vector<std::string> left;
+  std::vector<std::vector<std::string>> changed;
+  int run_state_changes = 0;
+  int own_attendee_calls = 0;
+  std::vector<int32_t> apply_results;
+  std::vector<int32_t> control_results;
+
+ private:
+  ConfAttendee found_;
+};
+
+class BusinessServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  // Replaces the server with one for `room`.
+  void Start(const testserver::RoomDescription& room);
+
+  EntryConfInfo Info(const std::string& account,
+                     const std::string& password = "secret");
+  // Enters `client` as `account`; the entry answer has been handled.
+  void Enter(BusinessTestClient* client, const std::string& account);
+
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_BUSINESS_TEST_CLIENT_H_
