@@ -630,13 +630,9 @@ void DataModuleAioHandler::OnStopwork() {
   CloseAll();
 }
 
-void DataModuleAioHandler::OnStartOptionsChanged(
-    std::unique_ptr<StartworkInfo> info) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!started_ || !info)
-    return;
-  start_ = std::move(info);
+void DataModuleAioHandler::OnRunStateReplaced() {
   ResolveServers();
+  // A selected server that the new run state no longer lists is left.
   if (selection_state_ == kSelectionSelected &&
       !start_->access_state.LookupDataServer(selected_.id(),
                                              selected_.type())) {
@@ -645,19 +641,22 @@ void DataModuleAioHandler::OnStartOptionsChanged(
   }
 }
 
+void DataModuleAioHandler::OnStartOptionsChanged(
+    std::unique_ptr<StartworkInfo> info) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!started_ || !info)
+    return;
+  start_ = std::move(info);
+  OnRunStateReplaced();
+}
+
 void DataModuleAioHandler::OnClusterGroupChanged(
     std::unique_ptr<QAccessServerRunState> state) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!started_ || !state || !start_)
     return;
   start_->access_state = *state;
-  ResolveServers();
-  if (selection_state_ == kSelectionSelected &&
-      !start_->access_state.LookupDataServer(selected_.id(),
-                                             selected_.type())) {
-    CloseAll();
-    selection_state_ = kSelectionNone;
-  }
+  OnRunStateReplaced();
 }
 
 void DataModuleAioHandler::OnDataServerOnline(

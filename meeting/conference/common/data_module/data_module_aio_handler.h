@@ -134,6 +134,12 @@ class DataModuleAioHandler {
   bool connect_enabled() const { return connect_enabled_; }
   uint32_t tick_count() const { return tick_count_; }
   const DataChannel* channel(int32_t index) const;
+  // The handler's own copy of the start record; null before the start.
+  const StartworkInfo* start_record() const { return start_.get(); }
+  // Null before Initialize and after Shutdown.
+  aio::IoEService* service() const {
+    return facets_ ? facets_->service() : nullptr;
+  }
 
  private:
   using SessionRef = scoped_refptr<aio::Session>;
@@ -167,6 +173,8 @@ class DataModuleAioHandler {
 
   void OnceASecond();
   void ResolveServers();
+  // After the start record's run state was replaced.
+  void OnRunStateReplaced();
   bool TryConnect();
   void ConnectAll();
   bool ConnectChannel(int32_t index);
