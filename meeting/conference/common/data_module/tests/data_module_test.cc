@@ -23,7 +23,7 @@
 #include "core/aio/shared_data.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
-#include "meeting/conference/common/data_module/tests/support/recording_data_module.h"
+#include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
 #include "meeting/conference/common/protobuf_stream.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/entry_answer.h"
@@ -33,120 +33,7 @@
 namespace conf {
 namespace {
 
-// Service ids of the test's client modules.
-constexpr uint8_t kFirstServiceId = 40;
-
-scoped_refptr<aio::PacketBuffer> Packet(
-    const std::function<void(base::ByteStream&)>& write) {
-  scoped_refptr<aio::PacketBuffer> packet =
-      aio::AdoptPacketBuffer(aio::CreatePacketBuffer(kDataPacketSize));
-  base::ByteStream* stream = packet->GetStream();
-  stream->Skip(kDataPacketHeaderSize);
-  write(*stream);
-  return packet;
-}
-
-class DataModuleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    room_.password = "pass";
-    room_.data_servers = testserver::DefaultDataServers();
-    // A second voice server to move to.
-    testserver::DataServerDescription voice2;
-    voice2.kind = testserver::kVoiceServer;
-    voice2.id = 11;
-    voice2.name = "voice-2";
-    room_.data_servers.push_back(voice2);
-    testserver::DataServerDescription whiteboard2;
-    whiteboard2.kind = testserver::kWhiteboardServer;
-    whiteboard2.id = 12;
-    whiteboard2.name = "whiteboard-2";
-    room_.data_servers.push_back(whiteboard2);
-    server_ = std::make_unique<testserver::TestServer>(room_);
-    std::string error;
-    ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
-    for (const char* account : {"ann", "bob"}) {
-      auto client = std::make_unique<testserver::WireClient>();
-      ASSERT_TRUE(client->Connect(server_->access_port()));
-      answers_[account] = testserver::EnterRoom(client.get(), room_, account);
-      ASSERT_EQ(0, answers_[account].result);
-      business_.push_back(std::move(client));
-    }
-    engine_ = std::make_unique<IoESharedData>();
-    aio::EngineOptions options;
-    options.iocp_drive = 1;
-    ASSERT_TRUE(engine_->Initialize(options));
-    services_ = std::make_unique<aio::ServiceFactory>(engine_.get());
-  }
-
-  void TearDown() override {
-    if (services_)
-      services_->DeRegisterAllModule();
-    services_.reset();
-    modules_.clear();
-    if (engine_)
-      engine_->Uninitialize();
-    engine_.reset();
-    business_.clear();
-    server_.reset();
-  }
-
-  StartworkInfo Info(const std::string& account, int32_t selection_type = 0) {
-    const testserver::EntryAnswer& answer = answers_[account];
-    StartworkInfo info;
-    info.selection_type = selection_type;
-    info.password = testserver::PasswordDigest(room_.password);
-    *info.own_attendee.Mutable() = answer.own;
-    *info.attribute.Mutable() = answer.attribute;
-    *info.access_state.Mutable() = answer.access_state;
-    return info;
-  }
-
-  // A registered module of `kind`, its handler made on its service thread.
-  RecordingDataModule* AddModule(int32_t kind) {
-    auto module = std::make_unique<RecordingDataModule>(kind);
-    EXPECT_TRUE(services_->RegisterHandler(
-        module.get(), static_cast<uint8_t>(kFirstServiceId + modules_.size()),
-        true, 64));
-    modules_.push_back(std::move(module));
-    return modules_.back().get();
-  }
-
-  // Reads the handler's state on its thread.
-  template <typename T>
-  static T OnAio(RecordingDataModule* module,
-                 const std::function<T(DataModuleAioHandler*)>& read) {
-    T value{};
-    base::WaitableEvent done;
-    EXPECT_TRUE(module->PostTaskToAioThread(base::BindOnce(
-        [](RecordingDataModule* m,
-           const std::function<T(DataModuleAioHandler*)>* fn, T* out,
-           base::WaitableEvent* event) {
-          *out = (*fn)(m->GetAioHandlerForTesting());
-          event->Signal();
-        },
-        module, &read, &value, &done)));
-    done.Wait();
-    return value;
-  }
-
-  size_t IndexOf(int32_t kind, uint32_t id) const {
-    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
-      if (room_.data_servers[i].kind == kind && room_.data_servers[i].id == id)
-        return i;
-    }
-    return room_.data_servers.size();
-  }
-
-  testserver::RoomDescription room_;
-  std::unique_ptr<testserver::TestServer> server_;
-  std::vector<std::unique_ptr<testserver::WireClient>> business_;
-  std::map<std::string, testserver::EntryAnswer> answers_;
-  std::unique_ptr<IoESharedData> engine_;
-  std::unique_ptr<aio::ServiceFactory> services_;
-  std::vector<std::unique_ptr<RecordingDataModule>> modules_;
-  base::MessageLoop loop_;
-};
+using DataModuleTest = DataModuleRoomTest;
 
 TEST_F(DataModuleTest, EveryKindLogsInAndExchangesMessages) {
   struct Case {
@@ -177,7 +64,7 @@ TEST_F(DataModuleTest, EveryKindLogsInAndExchangesMessages) {
     EXPECT_EQ(c.kind, static_cast<int32_t>(module->selected_server().type()));
     if (!c.request)
       continue;
-    auto packet = Packet([&](base::ByteStream& stream) {
+    auto packet = MakeDataPacket([&](base::ByteStream& stream) {
       if (c.kind == kDataServerVoice) {
         ConfVoiceSpeaker speaker;
         speaker.set_account("ann");
@@ -235,7 +122,8 @@ TEST_F(DataModuleTest, WithoutHandlerEventsReachOnlyObservers) {
   module.OnStartOptionsChanged(info);
   module.OnDataServerOnline(QDataServerRunState());
   EXPECT_EQ(2, module.state_changes());
-  EXPECT_FALSE(module.SendData(0, 900, Packet([](base::ByteStream&) {})));
+  EXPECT_FALSE(
+      module.SendData(0, 900, MakeDataPacket([](base::ByteStream&) {})));
   bool ran = false;
   EXPECT_FALSE(module.PostTaskToAioThread(
       base::BindOnce([](bool* flag) { *flag = true; }, &ran)));
@@ -254,7 +142,7 @@ TEST_F(DataModuleTest, HandlerFollowsBusinessEvents) {
         EXPECT_TRUE(m->PostTaskToAioThread(
             base::BindOnce([](bool* flag) { *flag = true; }, &ran)));
         EXPECT_TRUE(ran);
-        *sent = m->SendData(0, 900, Packet([](base::ByteStream&) {}));
+        *sent = m->SendData(0, 900, MakeDataPacket([](base::ByteStream&) {}));
         event->Signal();
       },
       module, &sent, &done)));
@@ -308,7 +196,8 @@ TEST_F(DataModuleTest, HandlerFollowsBusinessEvents) {
   module->OnStopwork();
   EXPECT_EQ(1, module->module_stops());
   ASSERT_TRUE(module->WaitFor([&] { return module->closed() == 1; }));
-  EXPECT_TRUE(module->SendData(0, 900, Packet([](base::ByteStream&) {})));
+  EXPECT_TRUE(
+      module->SendData(0, 900, MakeDataPacket([](base::ByteStream&) {})));
   ASSERT_TRUE(module->WaitFor([&] { return module->dropped() == 1; }));
 
   // Work starts again.
@@ -395,18 +284,18 @@ TEST_F(DataModuleTest, ForeignThreadSendsArriveInOrder) {
   base::Thread media("media");
   ASSERT_TRUE(media.Start());
   media.task_runner()->PostTask(
-      FROM_HERE,
-      base::BindOnce(
-          [](RecordingDataModule* module) {
-            for (int i = 0; i < kCount; ++i) {
-              EXPECT_TRUE(module->SendData(
-                  0, kWhiteboardData, Packet([i](base::ByteStream& stream) {
-                    stream.WriteInt32(i);
-                  })));
-              module->AddSentBytes(4);
-            }
-          },
-          sender));
+      FROM_HERE, base::BindOnce(
+                     [](RecordingDataModule* module) {
+                       for (int i = 0; i < kCount; ++i) {
+                         EXPECT_TRUE(module->SendData(
+                             0, kWhiteboardData,
+                             MakeDataPacket([i](base::ByteStream& stream) {
+                               stream.WriteInt32(i);
+                             })));
+                         module->AddSentBytes(4);
+                       }
+                     },
+                     sender));
   ASSERT_TRUE(receiver->WaitFor([&] {
     int count = 0;
     for (const ReceivedDataMessage& message : receiver->received())

@@ -1,6 +1,7 @@
 #include "meeting/conference/common/data_module/tests/support/recording_data_module.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/run_loop.h"
 #include "meeting/conference/common/data_module/data_module_aio_handlers.h"
@@ -8,27 +9,23 @@
 
 namespace conf {
 
-RecordingDataModule::RecordingDataModule(int32_t kind)
-    : DataModule(nullptr), kind_(kind), changed_(&lock_) {
-  AddDataServerObserver(this);
-}
+DataModuleRecord::DataModuleRecord() : changed_(&lock_) {}
+DataModuleRecord::~DataModuleRecord() = default;
 
-RecordingDataModule::~RecordingDataModule() {
-  RemoveDataServerObserver(this);
-}
-
-std::unique_ptr<DataModuleAioHandler> RecordingDataModule::CreateAioHandler() {
-  switch (kind_) {
+std::unique_ptr<DataModuleAioHandler> DataModuleRecord::MakeHandler(
+    int32_t kind,
+    DataModuleAioHandler::Observer* observer) {
+  switch (kind) {
     case kDataServerVoice:
-      return std::make_unique<DefaultVoiceDataModuleAioHandler>(this);
+      return std::make_unique<DefaultVoiceDataModuleAioHandler>(observer);
     case kDataServerVideo:
-      return std::make_unique<DefaultVideoDataModuleAioHandler>(this);
+      return std::make_unique<DefaultVideoDataModuleAioHandler>(observer);
     case kDataServerWhiteboard:
-      return std::make_unique<DefaultWhiteboardDataModuleAioHandler>(this);
+      return std::make_unique<DefaultWhiteboardDataModuleAioHandler>(observer);
     case kDataServerScreenDesktop:
-      return std::make_unique<DefaultScreenShareDataModuleAioHandler>(this);
+      return std::make_unique<DefaultScreenShareDataModuleAioHandler>(observer);
     case kDataServerFileStore:
-      return std::make_unique<DefaultFileShareDataModuleAioHandler>(this);
+      return std::make_unique<DefaultFileShareDataModuleAioHandler>(observer);
   }
   return nullptr;
 }
@@ -40,63 +37,38 @@ std::unique_ptr<DataModuleAioHandler> RecordingDataModule::CreateAioHandler() {
     changed_.Broadcast();       \
   } while (0)
 
-void RecordingDataModule::OnSendDropped(int32_t, uint16_t) {
+void DataModuleRecord::RecordDropped() {
   RECORD(++dropped_);
 }
-
-void RecordingDataModule::OnModuleStartwork() {
+void DataModuleRecord::RecordModuleStart() {
   RECORD(++module_starts_);
 }
-
-void RecordingDataModule::OnModuleStopwork() {
+void DataModuleRecord::RecordModuleStop() {
   RECORD(++module_stops_);
 }
-
-void RecordingDataModule::OnChannelClosed(int32_t) {
+void DataModuleRecord::RecordClosed() {
   RECORD(++closed_);
 }
-
-void RecordingDataModule::OnChannelAuthCompleted(int32_t, bool) {
+void DataModuleRecord::RecordLoggedIn() {
   RECORD(++logged_in_);
 }
-
-void RecordingDataModule::OnChannelSendCompleted(int32_t, int32_t) {}
-
-void RecordingDataModule::OnReceiveMessage(int32_t index,
-                                           uint16_t id,
-                                           const uint8_t* body,
-                                           uint32_t length) {
-  AddReceivedBytes(length);
-  ReceivedDataMessage message;
-  message.index = index;
-  message.id = id;
-  message.body.assign(reinterpret_cast<const char*>(body), length);
+void DataModuleRecord::RecordMessage(ReceivedDataMessage message) {
   RECORD(received_.push_back(std::move(message)));
 }
-
-void RecordingDataModule::OnChannelLoginFailed(int32_t, int32_t result) {
+void DataModuleRecord::RecordLoginFailure(int32_t result) {
   RECORD(login_failures_.push_back(result));
 }
-
-void RecordingDataModule::OnDataServerStateChanged() {
+void DataModuleRecord::RecordStateChange() {
   RECORD(++state_changes_);
 }
-
-void RecordingDataModule::OnDataServerAttendeeChanged(int32_t,
-                                                      int32_t,
-                                                      int32_t) {}
-
-void RecordingDataModule::OnDataServerSelected(int32_t id,
-                                               int32_t,
-                                               const std::string&,
-                                               int32_t) {
+void DataModuleRecord::RecordSelected(int32_t id) {
   RECORD(selected_ids_.push_back(id));
 }
 
 #undef RECORD
 
-bool RecordingDataModule::WaitFor(const std::function<bool()>& done,
-                                  base::TimeDelta timeout) {
+bool DataModuleRecord::WaitFor(const std::function<bool()>& done,
+                               base::TimeDelta timeout) {
   const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
   while (true) {
     // Hops back to this thread (the selected server) run here.
@@ -112,47 +84,54 @@ bool RecordingDataModule::WaitFor(const std::function<bool()>& done,
   }
 }
 
-int RecordingDataModule::logged_in() const {
+int DataModuleRecord::logged_in() const {
   base::AutoLock lock(lock_);
   return logged_in_;
 }
 
-int RecordingDataModule::closed() const {
+int DataModuleRecord::closed() const {
   base::AutoLock lock(lock_);
   return closed_;
 }
 
-int RecordingDataModule::dropped() const {
+int DataModuleRecord::dropped() const {
   base::AutoLock lock(lock_);
   return dropped_;
 }
 
-std::vector<ReceivedDataMessage> RecordingDataModule::received() const {
+std::vector<ReceivedDataMessage> DataModuleRecord::received() const {
   base::AutoLock lock(lock_);
   return received_;
 }
 
-std::vector<int32_t> RecordingDataModule::login_failures() const {
+bool DataModuleRecord::HasReceived(uint16_t id) const {
+  base::AutoLock lock(lock_);
+  return std::any_of(
+      received_.begin(), received_.end(),
+      [id](const ReceivedDataMessage& message) { return message.id == id; });
+}
+
+std::vector<int32_t> DataModuleRecord::login_failures() const {
   base::AutoLock lock(lock_);
   return login_failures_;
 }
 
-std::vector<int32_t> RecordingDataModule::selected_ids() const {
+std::vector<int32_t> DataModuleRecord::selected_ids() const {
   base::AutoLock lock(lock_);
   return selected_ids_;
 }
 
-int RecordingDataModule::state_changes() const {
+int DataModuleRecord::state_changes() const {
   base::AutoLock lock(lock_);
   return state_changes_;
 }
 
-int RecordingDataModule::module_starts() const {
+int DataModuleRecord::module_starts() const {
   base::AutoLock lock(lock_);
   return module_starts_;
 }
 
-int RecordingDataModule::module_stops() const {
+int DataModuleRecord::module_stops() const {
   base::AutoLock lock(lock_);
   return module_stops_;
 }
