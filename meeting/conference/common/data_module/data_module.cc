@@ -4,7 +4,11 @@
 
 #include "base/bind.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
+#include "core/jbase/byte_stream_exception.h"
+#include "meeting/conference/common/conf_shared_data.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
 
 namespace conf {
 
@@ -346,6 +350,63 @@ bool DataModule::PostTaskToAioThread(base::OnceClosure task) {
             },
             weak, std::move(task));
       });
+}
+
+// ---- Commands ----
+
+bool DataModule::SendCommand(
+    int32_t index,
+    uint16_t id,
+    const std::function<void(base::ByteStream&)>& write) {
+  scoped_refptr<aio::PacketBuffer> packet =
+      aio::AdoptPacketBuffer(aio::CreatePacketBuffer(kDataPacketSize));
+  try {
+    base::ByteStream* stream = packet->GetStream();
+    stream->Skip(kDataPacketHeaderSize);
+    write(*stream);
+  } catch (base::ByteStream::Exception* e) {
+    LOG(WARNING) << "data command " << id << " does not fit: " << e->ToString();
+    delete e;
+    return false;
+  }
+  return SendData(index, id, std::move(packet));
+}
+
+uint32_t DataModule::ConferenceIdForCommands() const {
+  return shared_data_ ? shared_data_->GetAttribute().Get().conf_id() : 0;
+}
+
+std::unique_ptr<ConfAttendeeBase> DataModule::OwnIdentityForCommands() const {
+  if (!shared_data_)
+    return nullptr;
+  const QConfAttendee own = shared_data_->GetOwnAttendee();
+  if (!own.Get().has_base())
+    return nullptr;
+  return std::make_unique<ConfAttendeeBase>(own.Get().base());
+}
+
+bool DataModule::SendScreenShareCommand1094(const QConfScreenSharer& sharer) {
+  return SendCommand(0, kRegisterLocalSharer, [&](base::ByteStream& stream) {
+    WriteSharerCommand(stream, ConferenceIdForCommands(), sharer.Get());
+  });
+}
+
+bool DataModule::SendScreenShareCommand1096(const QConfScreenSharer& sharer) {
+  return SendCommand(0, kUnregisterLocalSharer, [&](base::ByteStream& stream) {
+    WriteSharerCommand(stream, ConferenceIdForCommands(), sharer.Get());
+  });
+}
+
+bool DataModule::SendScreenShareCommand1098(const QConfScreenSharer& sharer) {
+  return SendCommand(0, kAddViewedSharer, [&](base::ByteStream& stream) {
+    WriteSharerCommand(stream, ConferenceIdForCommands(), sharer.Get());
+  });
+}
+
+bool DataModule::SendScreenShareCommand1100(const QConfScreenSharer& sharer) {
+  return SendCommand(0, kRemoveViewedSharer, [&](base::ByteStream& stream) {
+    WriteSharerCommand(stream, ConferenceIdForCommands(), sharer.Get());
+  });
 }
 
 // ---- Selected server ----

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@
 #include "base/weak_ptr.h"
 #include "core/aio/handler.h"
 #include "core/aio/packet_buffer.h"
+#include "core/jbase/byte_stream.h"
 #include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/data_module/data_module_aio_handler.h"
 #include "meeting/conference/common/data_module/data_module_types.h"
@@ -111,6 +113,14 @@ class DataModule : public aio::Handler, public DataModuleAioHandler::Observer {
   // handler exists; false when there is none or the post failed.
   bool PostTaskToAioThread(base::OnceClosure task);
 
+  // The screen-share registrations on channel 0 (conference id, sharer):
+  // 1094 the own share starts, 1096 it stops, 1098 viewing another
+  // attendee's share starts, 1100 it stops. Any thread; false as SendData.
+  bool SendScreenShareCommand1094(const QConfScreenSharer& sharer);
+  bool SendScreenShareCommand1096(const QConfScreenSharer& sharer);
+  bool SendScreenShareCommand1098(const QConfScreenSharer& sharer);
+  bool SendScreenShareCommand1100(const QConfScreenSharer& sharer);
+
   // Called by the handler on the service thread when channel 0 connected.
   void OnSelectServer(int32_t kind, const SelectedDataServer& server);
 
@@ -126,6 +136,18 @@ class DataModule : public aio::Handler, public DataModuleAioHandler::Observer {
   bool HasAioHandler();
   // The handler, for tests that read it on the service thread.
   DataModuleAioHandler* GetAioHandlerForTesting();
+
+ protected:
+  // Builds a command in a packet buffer of the data-channel size (8 header
+  // bytes left free) and sends it by SendData. False, with nothing sent,
+  // when the body does not fit.
+  bool SendCommand(int32_t index,
+                   uint16_t id,
+                   const std::function<void(base::ByteStream&)>& write);
+  // The conference id and the own identity from the shared data (0 and
+  // none without shared data).
+  uint32_t ConferenceIdForCommands() const;
+  std::unique_ptr<ConfAttendeeBase> OwnIdentityForCommands() const;
 
  private:
   // The run-or-post rule. `direct` runs on the service thread with the

@@ -275,8 +275,13 @@ TEST_F(DataModuleTest, SelectionModeMostFreeTakesTheEmptierServer) {
 TEST_F(DataModuleTest, ForeignThreadSendsArriveInOrder) {
   RecordingDataModule* sender = AddModule(kDataServerWhiteboard);
   RecordingDataModule* receiver = AddModule(kDataServerWhiteboard);
-  sender->OnStartwork(Info("ann"));
-  receiver->OnStartwork(Info("bob"));
+  // Both on the same whiteboard server, which relays between them.
+  StartworkInfo ann = Info("ann");
+  StartworkInfo bob = Info("bob");
+  ann.access_state.RemoveDataServer(12, kDataServerWhiteboard);
+  bob.access_state.RemoveDataServer(12, kDataServerWhiteboard);
+  sender->OnStartwork(ann);
+  receiver->OnStartwork(bob);
   ASSERT_TRUE(sender->WaitFor([&] { return sender->logged_in() == 1; }));
   ASSERT_TRUE(receiver->WaitFor([&] { return receiver->logged_in() == 1; }));
   constexpr uint16_t kWhiteboardData = 1030;
@@ -351,6 +356,41 @@ TEST_F(DataModuleTest, SwitchServerAndConnectEnable) {
   module->EnableConnectServer(true);
   ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 3; }));
   EXPECT_EQ(closed + 1, module->closed());
+}
+
+}  // namespace
+}  // namespace conf
+
+namespace conf {
+namespace {
+
+TEST_F(DataModuleTest, ScreenShareCommandsAreAnswered) {
+  RecordingDataModule* module = Register(std::make_unique<RecordingDataModule>(
+      kDataServerScreenDesktop, SharedDataFor("ann")));
+  QConfScreenSharer sharer;
+  // Not started: posted, then reported as dropped.
+  EXPECT_TRUE(module->SendScreenShareCommand1094(sharer));
+  ASSERT_TRUE(module->WaitFor([&] { return module->dropped() == 1; }));
+  module->OnStartwork(Info("ann"));
+  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+  sharer.Mutable()->set_account("ann");
+  sharer.Mutable()->set_stream_id(31);
+  struct Case {
+    bool (DataModule::*send)(const QConfScreenSharer&);
+    uint16_t answer;
+  } kCases[] = {{&DataModule::SendScreenShareCommand1094, 1095},
+                {&DataModule::SendScreenShareCommand1098, 1099},
+                {&DataModule::SendScreenShareCommand1100, 1101},
+                {&DataModule::SendScreenShareCommand1096, 1097}};
+  for (const Case& c : kCases) {
+    EXPECT_TRUE((module->*c.send)(sharer));
+    ASSERT_TRUE(module->WaitFor([&] { return module->HasReceived(c.answer); }))
+        << c.answer;
+    for (const ReceivedDataMessage& message : module->received()) {
+      if (message.id == c.answer)
+        EXPECT_EQ(0, base::ByteStream::ReadInt32At(message.body.data(), 0));
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
 
+#include "base/thread_task_runner_handle.h"
 #include "core/aio/engine_options.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "tests/server/wire.h"
@@ -14,6 +15,27 @@ scoped_refptr<aio::PacketBuffer> MakeDataPacket(
   stream->Skip(kDataPacketHeaderSize);
   write(*stream);
   return packet;
+}
+
+RoomSharedData::RoomSharedData(const testserver::EntryAnswer& answer)
+    : task_runner_(base::ThreadTaskRunnerHandle::Get()) {
+  QConfAttendee own;
+  *own.Mutable() = answer.own;
+  SetOwnAttendee(own);
+  QConfAttribute attribute;
+  *attribute.Mutable() = answer.attribute;
+  SetAttribute(attribute);
+  SetEntered(true);
+}
+
+RoomSharedData::~RoomSharedData() = default;
+
+scoped_refptr<base::SingleThreadTaskRunner> RoomSharedData::GetTaskRunner() {
+  return task_runner_;
+}
+
+std::vector<std::string> RoomSharedData::ResolveHost(const std::string& host) {
+  return {host};
 }
 
 DataModuleRoomTest::DataModuleRoomTest() = default;
@@ -55,6 +77,7 @@ void DataModuleRoomTest::TearDown() {
     services_->DeRegisterAllModule();
   services_.reset();
   modules_.clear();
+  shared_data_.clear();
   if (engine_)
     engine_->Uninitialize();
   engine_.reset();
@@ -76,6 +99,11 @@ StartworkInfo DataModuleRoomTest::Info(const std::string& account,
 
 RecordingDataModule* DataModuleRoomTest::AddModule(int32_t kind) {
   return Register(std::make_unique<RecordingDataModule>(kind));
+}
+
+RoomSharedData* DataModuleRoomTest::SharedDataFor(const std::string& account) {
+  shared_data_.push_back(std::make_unique<RoomSharedData>(answers_[account]));
+  return shared_data_.back().get();
 }
 
 size_t DataModuleRoomTest::IndexOf(int32_t kind, uint32_t id) const {

@@ -22,6 +22,7 @@
 #include "core/aio/packet_buffer.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/shared_data.h"
+#include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/data_module/data_module.h"
 #include "meeting/conference/common/data_module/tests/support/recording_data_module.h"
 #include "tests/server/test_server.h"
@@ -29,6 +30,21 @@
 #include "tests/server/tests/support/wire_client.h"
 
 namespace conf {
+
+// The shared data of one attendee of the test room: own attendee and room
+// attribute as the entry answer gave them.
+class RoomSharedData : public BasicConfSharedData {
+ public:
+  explicit RoomSharedData(const testserver::EntryAnswer& answer);
+  ~RoomSharedData() override;
+
+  scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
+  bool IsInConference() const override { return true; }
+  std::vector<std::string> ResolveHost(const std::string& host) override;
+
+ private:
+  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+};
 
 // A command packet: the 8 header bytes left free, then what `write` writes.
 scoped_refptr<aio::PacketBuffer> MakeDataPacket(
@@ -56,6 +72,8 @@ class DataModuleRoomTest : public ::testing::Test {
     return raw;
   }
   RecordingDataModule* AddModule(int32_t kind);
+  // Shared data for `account`, kept until the test ends.
+  RoomSharedData* SharedDataFor(const std::string& account);
 
   // Reads the handler's state on its thread.
   template <typename T>
@@ -86,6 +104,7 @@ class DataModuleRoomTest : public ::testing::Test {
   std::unique_ptr<IoESharedData> engine_;
   std::unique_ptr<aio::ServiceFactory> services_;
   std::vector<std::unique_ptr<DataModule>> modules_;
+  std::vector<std::unique_ptr<RoomSharedData>> shared_data_;
   base::MessageLoop loop_;
 };
 
