@@ -395,3 +395,39 @@ TEST_F(DataModuleTest, ScreenShareCommandsAreAnswered) {
 
 }  // namespace
 }  // namespace conf
+
+namespace conf {
+namespace {
+
+// Nothing sent for 5 s: the channel sends its keep-alive, and the server's
+// keep-alive answer is not handed to the module.
+TEST_F(DataModuleTest, IdleChannelKeepsAlive) {
+  RecordingDataModule* module = Register(std::make_unique<RecordingDataModule>(
+      kDataServerVoice, SharedDataFor("ann")));
+  module->OnStartwork(Info("ann"));
+  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+  EXPECT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& event) {
+        return event.type == testserver::ServerEvent::kReceived &&
+               event.role == testserver::kVoiceServer && event.command == 898;
+      },
+      1, base::TimeDelta::FromSeconds(20)));
+  // The server answers in order: once the answer to a later request is
+  // here, so is its keep-alive.
+  ConfVoiceSpeaker speaker;
+  speaker.set_account("ann");
+  speaker.set_stream_id(8);
+  EXPECT_TRUE(module->SendData(0, kRegSpeakerRequest,
+                               MakeDataPacket([&](base::ByteStream& stream) {
+                                 WriteSpeakerCommand(stream, 0, speaker);
+                               })));
+  ASSERT_TRUE(module->WaitFor([&] { return module->HasReceived(901); }));
+  EXPECT_FALSE(module->HasReceived(898));
+  EXPECT_EQ(kChannelLoggedIn,
+            OnAio<int32_t>(module, [](DataModuleAioHandler* h) {
+              return h->channel_state(0);
+            }));
+}
+
+}  // namespace
+}  // namespace conf

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -219,12 +221,23 @@ TEST_F(StreamKeyTest, ThousandPayloadsAgreeWithIndependentImplementation) {
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   std::vector<KnownAnswerLine> lines = MakeLines();
 
+  // One cipher per stream, as a sender and a receiver keep them.
+  std::map<std::string, std::unique_ptr<StreamCipher>> ciphers;
+  auto cipher_for = [&](const KnownAnswerLine& line) {
+    std::unique_ptr<StreamCipher>& cipher =
+        ciphers[line.account + "\n" + std::to_string(line.stream_id) + "\n" +
+                line.salt];
+    if (!cipher) {
+      cipher = std::make_unique<StreamCipher>();
+      EXPECT_TRUE(cipher->Init(line.account, line.stream_id, line.salt));
+    }
+    return cipher.get();
+  };
+
   // Ours enciphers, the independent one deciphers.
   std::string input;
   for (KnownAnswerLine& line : lines) {
-    StreamCipher cipher;
-    ASSERT_TRUE(cipher.Init(line.account, line.stream_id, line.salt));
-    ASSERT_TRUE(cipher.Encrypt(line.payload, &line.ciphertext));
+    ASSERT_TRUE(cipher_for(line)->Encrypt(line.payload, &line.ciphertext));
     input += Describe(line, true);
   }
   std::vector<std::string> verdicts =
@@ -242,11 +255,9 @@ TEST_F(StreamKeyTest, ThousandPayloadsAgreeWithIndependentImplementation) {
   ASSERT_EQ(lines.size(), ciphertexts.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(Hex(lines[i].ciphertext), ciphertexts[i]) << i;
-    StreamCipher cipher;
-    ASSERT_TRUE(
-        cipher.Init(lines[i].account, lines[i].stream_id, lines[i].salt));
     std::string plain;
-    ASSERT_TRUE(cipher.Decrypt(Unhex(ciphertexts[i]), &plain)) << i;
+    ASSERT_TRUE(cipher_for(lines[i])->Decrypt(Unhex(ciphertexts[i]), &plain))
+        << i;
     EXPECT_EQ(lines[i].payload, plain) << i;
   }
 }
