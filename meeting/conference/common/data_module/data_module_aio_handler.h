@@ -51,6 +51,10 @@ inline constexpr int32_t kDataKeepAliveMs = 5000;
 
 class DataModuleAioHandler {
  public:
+  // Called on the service thread. A business event handed over directly
+  // (on the service thread) runs with the data module's lock held, so an
+  // observer call made from it must not call the module's operations that
+  // take the lock (SendData and the like); post them instead.
   class Observer {
    public:
     virtual void OnChannelClosed(int32_t index) = 0;
