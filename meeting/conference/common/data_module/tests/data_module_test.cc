@@ -223,25 +223,29 @@ TEST_F(DataModuleTest, RefusedLoginClosesTheChannelAndSaysWhy) {
 }
 
 TEST_F(DataModuleTest, LeavesAServerThatGoesAway) {
-  RecordingDataModule* module = AddModule(kDataServerVoice);
-  StartworkInfo info = Info("ann");
-  module->OnStartwork(info);
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
-  const uint32_t first = module->selected_server().id();
-  ASSERT_TRUE(
-      server_->SetDataServerOnline(IndexOf(kDataServerVoice, first), false));
-  // What the business module hands on when the access server says so.
-  QDataServerRunState gone;
-  gone.Mutable()->mutable_server_attribute()->set_id(first);
-  gone.Mutable()->mutable_server_attribute()->set_type(kDataServerVoice);
-  gone.Mutable()->mutable_server_state()->set_state(8);
-  module->OnDataServerOffline(gone);
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 2; }));
-  EXPECT_GE(module->closed(), 1);
-  ASSERT_TRUE(
-      module->WaitFor([&] { return module->selected_ids().size() == 2; }));
-  EXPECT_NE(first, static_cast<uint32_t>(module->selected_ids()[1]));
-  EXPECT_NE(first, module->selected_server().id());
+  for (int32_t kind : {kDataServerVoice, kDataServerWhiteboard}) {
+    SCOPED_TRACE(DataModuleAioHandler::KindName(kind));
+    RecordingDataModule* module = AddModule(kind);
+    module->OnStartwork(Info("ann"));
+    ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+    const uint32_t first = module->selected_server().id();
+    ASSERT_TRUE(server_->SetDataServerOnline(IndexOf(kind, first), false));
+    // What the business module hands on when the access server says so.
+    QDataServerRunState gone;
+    gone.Mutable()->mutable_server_attribute()->set_id(first);
+    gone.Mutable()->mutable_server_attribute()->set_type(
+        static_cast<uint32_t>(kind));
+    gone.Mutable()->mutable_server_state()->set_state(8);
+    module->OnDataServerOffline(gone);
+    ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 2; }));
+    EXPECT_GE(module->closed(), 1);
+    ASSERT_TRUE(
+        module->WaitFor([&] { return module->selected_ids().size() == 2; }));
+    EXPECT_NE(first, static_cast<uint32_t>(module->selected_ids()[1]));
+    EXPECT_NE(first, module->selected_server().id());
+    // The next module of the kind finds the server back.
+    ASSERT_TRUE(server_->SetDataServerOnline(IndexOf(kind, first), true));
+  }
 }
 
 TEST_F(DataModuleTest, SelectionModeMostFreeTakesTheEmptierServer) {
