@@ -435,3 +435,30 @@ TEST_F(DataModuleTest, IdleChannelKeepsAlive) {
 
 }  // namespace
 }  // namespace conf
+
+namespace conf {
+namespace {
+
+// A "wait" answer leaves the channel connected and repeats the login two
+// seconds later; the channel then logs in.
+TEST_F(DataModuleTest, WaitAnswerRepeatsTheLogin) {
+  RecordingDataModule* module = AddModule(kDataServerFileStore);
+  ASSERT_TRUE(
+      server_->SetDataServerLoginWaits(IndexOf(kDataServerFileStore, 5), 2));
+  module->OnStartwork(Info("ann"));
+  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+  EXPECT_EQ(3u, server_->events().Count([](const testserver::ServerEvent& e) {
+    return e.type == testserver::ServerEvent::kReceived &&
+           e.role == testserver::kFileShareServer && e.command == 1152;
+  }));
+  EXPECT_EQ(2u, server_->events().Count([](const testserver::ServerEvent& e) {
+    return e.type == testserver::ServerEvent::kAnswered &&
+           e.role == testserver::kFileShareServer && e.command == 1153 &&
+           e.result == -2005;
+  }));
+  EXPECT_EQ(0, module->closed());
+  EXPECT_TRUE(module->login_failures().empty());
+}
+
+}  // namespace
+}  // namespace conf
