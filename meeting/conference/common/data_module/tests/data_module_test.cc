@@ -288,6 +288,14 @@ TEST_F(DataModuleTest, ForeignThreadSendsArriveInOrder) {
   receiver->OnStartwork(bob);
   ASSERT_TRUE(sender->WaitFor([&] { return sender->logged_in() == 1; }));
   ASSERT_TRUE(receiver->WaitFor([&] { return receiver->logged_in() == 1; }));
+  // The sends pass the service's own limiter of 64 kilobits per second,
+  // which keeps their order.
+  sender->LimitingSendRate(true, 64);
+  ASSERT_EQ(64, OnAio<int32_t>(sender, [](DataModuleAioHandler* h) {
+              const auto& queue =
+                  h->service()->GetServiceImpl()->bandwidth().send_queue;
+              return queue ? queue->rate : -1;
+            }));
   constexpr uint16_t kWhiteboardData = 1030;
   constexpr int kCount = 300;
   base::Thread media("media");
