@@ -38,6 +38,7 @@ DataModule::~DataModule() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
   base::AutoLock lock(lock_);
   weak_handler_.reset();
+  service_runner_ = nullptr;
   // A handler still present was never uninitialised; it is destroyed here
   // on the module's thread, its service being gone.
   handler_.reset();
@@ -49,16 +50,11 @@ bool DataModule::RunOrPost(const char* name,
                            Direct direct,
                            Post post) {
   lock_.Acquire();
-  if (!handler_) {
+  if (!handler_ || !service_runner_) {
     lock_.Release();
     return false;
   }
-  scoped_refptr<base::SingleThreadTaskRunner> runner =
-      handler_->GetTaskRunner();
-  if (!runner) {
-    lock_.Release();
-    return false;
-  }
+  const scoped_refptr<base::SingleThreadTaskRunner> runner = service_runner_;
   if (runner->BelongsToCurrentThread()) {
     DataModuleAioHandler* handler = handler_.get();
     if (unlock_first) {
@@ -96,9 +92,11 @@ void DataModule::OnInitialize(aio::IoEService* service,
       service, callbacks,
       base::BindRepeating(&DataModule::OnSelectServer, base::Unretained(this)),
       base::BindRepeating(&DataModule::OnHandlerTimer, base::Unretained(this)));
+  scoped_refptr<base::SingleThreadTaskRunner> runner = handler->GetTaskRunner();
   base::AutoLock lock(lock_);
   handler_ = std::move(handler);
   weak_handler_ = handler_->GetWeakPtr();
+  service_runner_ = std::move(runner);
 }
 
 void DataModule::OnUninitialize() {
@@ -106,6 +104,8 @@ void DataModule::OnUninitialize() {
   {
     base::AutoLock lock(lock_);
     handler = handler_.get();
+    // From here on hand-overs find no service.
+    service_runner_ = nullptr;
   }
   if (!handler)
     return;

@@ -10,7 +10,7 @@
 // the run-or-post rule: called on the service thread it calls the handler
 // directly, elsewhere it posts a task bound to the handler's weak pointer.
 // Media threads send through the same rule. A lock guards only the handler
-// pointer. The server that the handler selected comes back to the thread
+// pointer and its service's task runner. The server that the handler selected comes back to the thread
 // that made the module.
 //
 // Threads: construct, destroy, business events, data-server observers and
@@ -167,6 +167,10 @@ class DataModule : public aio::Handler, public DataModuleAioHandler::Observer {
   base::Lock lock_;
   std::unique_ptr<DataModuleAioHandler> handler_;     // guarded by lock_
   base::WeakPtr<DataModuleAioHandler> weak_handler_;  // guarded by lock_
+  // The handler's service thread, kept beside the handler so that other
+  // threads never read the handler's own state; dropped before the
+  // handler shuts down, after which hand-overs count as absent.
+  scoped_refptr<base::SingleThreadTaskRunner> service_runner_;  // lock_
   base::ObserverList<DataServerObserver> observers_;
   SEQUENCE_CHECKER(creation_sequence_);
   base::WeakPtrFactory<DataModule> weak_factory_{this};
