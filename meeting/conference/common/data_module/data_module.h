@@ -10,8 +10,8 @@
 // the run-or-post rule: called on the service thread it calls the handler
 // directly, elsewhere it posts a task bound to the handler's weak pointer.
 // Media threads send through the same rule. A lock guards only the handler
-// pointer and its service's task runner. The server that the handler selected comes back to the thread
-// that made the module.
+// pointer and its service's task runner. The server that the handler selected
+// comes back to the thread that made the module.
 //
 // Threads: construct, destroy, business events, data-server observers and
 // the selected server on the creating (user-interface) thread; OnInitialize,
