@@ -18,6 +18,7 @@ packages=(
   libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
   libpulse-dev pulseaudio libswresample-dev
   libsoundtouch-dev
+  python3 python3-cryptography
 )
 
 missing=()

@@ -165,6 +165,11 @@ void DataServer::OnLogin(Connection* connection, BodyReader& reader) {
                                    room_->password_digest)) {
     result = common::PASSWORD;
   }
+  if (result == common::OK && connection->state != Connection::kEntered &&
+      login_waits_ > 0) {
+    --login_waits_;
+    result = common::WAIT;
+  }
   if (result == common::OK && connection->state != Connection::kEntered) {
     connection->state = Connection::kEntered;
     connection->account = identity.account();

@@ -11,6 +11,8 @@
 //   whiteboard, screen share and file share 1, video 4; -2000), the proof
 //   as the access server checks it (-2004). The answer's second value is 0.
 //   A login on a logged-in channel is answered again and changes nothing.
+//   While set_login_waits(n) has logins to wait, a login that passes the
+//   checks is answered -2005 instead (the client repeats it later).
 // - Every keep-alive is answered with a keep-alive.
 // - Voice: 900 registers the speaker's stream for the sender's account
 //   (901 0; -2020 for another account's stream, -2000 for another room);
@@ -76,6 +78,8 @@ class DataServer {
   // An offline server refuses logins (-2000).
   bool online() const { return online_; }
   void set_online(bool online) { online_ = online; }
+  // The next `count` logins that pass the checks are answered -2005.
+  void set_login_waits(int32_t count) { login_waits_ = count; }
   // The attendee count the run state names.
   uint32_t reported_attendees() const { return reported_attendees_; }
   void set_reported_attendees(uint32_t n) { reported_attendees_ = n; }
@@ -136,6 +140,7 @@ class DataServer {
   const DataServerDescription description_;
   bool online_ = true;
   uint32_t reported_attendees_ = 0;
+  int32_t login_waits_ = 0;
   // Streams by stream id.
   std::map<uint32_t, Stream> streams_;
   // The body of the message being handled, for relays.

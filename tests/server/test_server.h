@@ -77,6 +77,9 @@ class TestServer {
   // state (push 584).
   bool SetDataServerOnline(size_t index, bool online);
   bool SetDataServerAttendeeCount(size_t index, uint32_t count);
+  // The next `count` good logins at the data server at `index` are
+  // answered -2005.
+  bool SetDataServerLoginWaits(size_t index, int32_t count);
   bool PushAccessServerState();
   // A push with any command and body, to one attendee or (empty account)
   // to every entered attendee.

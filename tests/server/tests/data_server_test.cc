@@ -415,5 +415,21 @@ TEST_F(DataServerTest, StreamTableStaysBounded) {
   EXPECT_EQ(Result(*answer), 0);
 }
 
+TEST_F(DataServerTest, LoginWaitsAnswerWaitFirst) {
+  ASSERT_TRUE(server_->SetDataServerLoginWaits(0, 1));  // voice, id 1
+  WireClient client;
+  ASSERT_TRUE(client.Connect(server_->data_port(kVoiceServer)));
+  const uint16_t login = LoginCommandOf(kVoiceServer);
+  for (int32_t expected : {-2005, 0}) {
+    ASSERT_TRUE(client.Send(
+        login,
+        DataLogin(identities_["ann"], ServerId(kVoiceServer), 0, Proof())));
+    auto answer = client.Expect(static_cast<uint16_t>(login + 1));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(expected, Result(*answer));
+  }
+  EXPECT_FALSE(server_->SetDataServerLoginWaits(99, 1));
+}
+
 }  // namespace
 }  // namespace testserver

@@ -1,0 +1,117 @@
+#include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
+
+#include "base/thread_task_runner_handle.h"
+#include "core/aio/engine_options.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
+#include "tests/server/wire.h"
+
+namespace conf {
+
+scoped_refptr<aio::PacketBuffer> MakeDataPacket(
+    const std::function<void(base::ByteStream&)>& write) {
+  scoped_refptr<aio::PacketBuffer> packet =
+      aio::AdoptPacketBuffer(aio::CreatePacketBuffer(kDataPacketSize));
+  base::ByteStream* stream = packet->GetStream();
+  stream->Skip(kDataPacketHeaderSize);
+  write(*stream);
+  return packet;
+}
+
+RoomSharedData::RoomSharedData(const testserver::EntryAnswer& answer)
+    : task_runner_(base::ThreadTaskRunnerHandle::Get()) {
+  QConfAttendee own;
+  *own.Mutable() = answer.own;
+  SetOwnAttendee(own);
+  QConfAttribute attribute;
+  *attribute.Mutable() = answer.attribute;
+  SetAttribute(attribute);
+  SetEntered(true);
+}
+
+RoomSharedData::~RoomSharedData() = default;
+
+scoped_refptr<base::SingleThreadTaskRunner> RoomSharedData::GetTaskRunner() {
+  return task_runner_;
+}
+
+std::vector<std::string> RoomSharedData::ResolveHost(const std::string& host) {
+  return {host};
+}
+
+DataModuleRoomTest::DataModuleRoomTest() = default;
+DataModuleRoomTest::~DataModuleRoomTest() = default;
+
+void DataModuleRoomTest::SetUp() {
+  room_.password = "pass";
+  room_.data_servers = testserver::DefaultDataServers();
+  // Second servers to move to.
+  testserver::DataServerDescription voice2;
+  voice2.kind = testserver::kVoiceServer;
+  voice2.id = 11;
+  voice2.name = "voice-2";
+  room_.data_servers.push_back(voice2);
+  testserver::DataServerDescription whiteboard2;
+  whiteboard2.kind = testserver::kWhiteboardServer;
+  whiteboard2.id = 12;
+  whiteboard2.name = "whiteboard-2";
+  room_.data_servers.push_back(whiteboard2);
+  server_ = std::make_unique<testserver::TestServer>(room_);
+  std::string error;
+  ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+  for (const char* account : {"ann", "bob"}) {
+    auto client = std::make_unique<testserver::WireClient>();
+    ASSERT_TRUE(client->Connect(server_->access_port()));
+    answers_[account] = testserver::EnterRoom(client.get(), room_, account);
+    ASSERT_EQ(0, answers_[account].result);
+    business_.push_back(std::move(client));
+  }
+  engine_ = std::make_unique<IoESharedData>();
+  aio::EngineOptions options;
+  options.iocp_drive = 1;
+  ASSERT_TRUE(engine_->Initialize(options));
+  services_ = std::make_unique<aio::ServiceFactory>(engine_.get());
+}
+
+void DataModuleRoomTest::TearDown() {
+  if (services_)
+    services_->DeRegisterAllModule();
+  services_.reset();
+  modules_.clear();
+  shared_data_.clear();
+  if (engine_)
+    engine_->Uninitialize();
+  engine_.reset();
+  business_.clear();
+  server_.reset();
+}
+
+StartworkInfo DataModuleRoomTest::Info(const std::string& account,
+                                       int32_t selection_type) {
+  const testserver::EntryAnswer& answer = answers_[account];
+  StartworkInfo info;
+  info.selection_type = selection_type;
+  info.password = testserver::PasswordDigest(room_.password);
+  *info.own_attendee.Mutable() = answer.own;
+  *info.attribute.Mutable() = answer.attribute;
+  *info.access_state.Mutable() = answer.access_state;
+  return info;
+}
+
+RecordingDataModule* DataModuleRoomTest::AddModule(int32_t kind) {
+  return Register(std::make_unique<RecordingDataModule>(kind));
+}
+
+RoomSharedData* DataModuleRoomTest::SharedDataFor(const std::string& account) {
+  shared_data_.push_back(std::make_unique<RoomSharedData>(answers_[account]));
+  return shared_data_.back().get();
+}
+
+size_t DataModuleRoomTest::IndexOf(int32_t kind, uint32_t id) const {
+  for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+    if (room_.data_servers[i].kind == kind && room_.data_servers[i].id == id)
+      return i;
+  }
+  return room_.data_servers.size();
+}
+
+}  // namespace conf

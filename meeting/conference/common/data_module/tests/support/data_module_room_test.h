@@ -1,0 +1,113 @@
+// The fixture of the data-module tests: the loopback conference servers
+// with two voice and two whiteboard servers beside one of every other kind,
+// two attendees ("ann", "bob") entered through the access server, and a
+// client network engine on which the test registers its modules, each as a
+// service on a thread of its own. The test thread has a message loop: it
+// is the modules' creating thread.
+#ifndef MEETING_CONFERENCE_COMMON_DATA_MODULE_TESTS_SUPPORT_DATA_MODULE_ROOM_TEST_H_
+#define MEETING_CONFERENCE_COMMON_DATA_MODULE_TESTS_SUPPORT_DATA_MODULE_ROOM_TEST_H_
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/message_loop.h"
+#include "base/waitable_event.h"
+#include "core/aio/packet_buffer.h"
+#include "core/aio/service_factory.h"
+#include "core/aio/shared_data.h"
+#include "meeting/conference/common/conf_shared_data.h"
+#include "meeting/conference/common/data_module/data_module.h"
+#include "meeting/conference/common/data_module/tests/support/recording_data_module.h"
+#include "tests/server/test_server.h"
+#include "tests/server/tests/support/entry_answer.h"
+#include "tests/server/tests/support/wire_client.h"
+
+namespace conf {
+
+// The shared data of one attendee of the test room: own attendee and room
+// attribute as the entry answer gave them.
+class RoomSharedData : public BasicConfSharedData {
+ public:
+  explicit RoomSharedData(const testserver::EntryAnswer& answer);
+  ~RoomSharedData() override;
+
+  scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
+  bool IsInConference() const override { return true; }
+  std::vector<std::string> ResolveHost(const std::string& host) override;
+
+ private:
+  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+};
+
+// A command packet: the 8 header bytes left free, then what `write` writes.
+scoped_refptr<aio::PacketBuffer> MakeDataPacket(
+    const std::function<void(base::ByteStream&)>& write);
+
+class DataModuleRoomTest : public ::testing::Test {
+ protected:
+  DataModuleRoomTest();
+  ~DataModuleRoomTest() override;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // The start record the business module would hand over for `account`.
+  StartworkInfo Info(const std::string& account, int32_t selection_type = 0);
+
+  // Registers `module` as a service; its handler exists when this returns.
+  template <typename Module>
+  Module* Register(std::unique_ptr<Module> module) {
+    Module* raw = module.get();
+    EXPECT_TRUE(services_->RegisterHandler(
+        raw, static_cast<uint8_t>(kFirstServiceId + modules_.size()), true,
+        64));
+    modules_.push_back(std::move(module));
+    return raw;
+  }
+  RecordingDataModule* AddModule(int32_t kind);
+  // Shared data for `account`, kept until the test ends.
+  RoomSharedData* SharedDataFor(const std::string& account);
+
+  // Reads the handler's state on its thread.
+  template <typename T>
+  static T OnAio(DataModule* module,
+                 const std::function<T(DataModuleAioHandler*)>& read) {
+    T value{};
+    base::WaitableEvent done;
+    EXPECT_TRUE(module->PostTaskToAioThread(base::BindOnce(
+        [](DataModule* m, const std::function<T(DataModuleAioHandler*)>* fn,
+           T* out, base::WaitableEvent* event) {
+          *out = (*fn)(m->GetAioHandlerForTesting());
+          event->Signal();
+        },
+        module, &read, &value, &done)));
+    done.Wait();
+    return value;
+  }
+
+  // The room description's index of the data server (kind, id).
+  size_t IndexOf(int32_t kind, uint32_t id) const;
+
+  static constexpr uint8_t kFirstServiceId = 40;
+
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  std::vector<std::unique_ptr<testserver::WireClient>> business_;
+  std::map<std::string, testserver::EntryAnswer> answers_;
+  std::unique_ptr<IoESharedData> engine_;
+  std::unique_ptr<aio::ServiceFactory> services_;
+  std::vector<std::unique_ptr<DataModule>> modules_;
+  std::vector<std::unique_ptr<RoomSharedData>> shared_data_;
+  base::MessageLoop loop_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_COMMON_DATA_MODULE_TESTS_SUPPORT_DATA_MODULE_ROOM_TEST_H_
