@@ -3,43 +3,25 @@
 #include "base/logging.h"
 #include "core/jrtc/api/engine_interface.h"
 #include "core/jrtc/api/factory_interface.h"
-#include "core/jrtc/api/video_engine.h"
 
 namespace vv {
 
-namespace {
+JrtcEngine::JrtcEngine(jrtc::EngineInterface* engine)
+    : engine_(engine), video_engine_(engine) {}
 
-class JrtcVideoEngine : public rtc::VideoEngine {
- public:
-  explicit JrtcVideoEngine(jrtc::EngineInterface* engine) : engine_(engine) {}
+JrtcEngine::~JrtcEngine() = default;
 
-  // The jrtc engine object hands out its video engine at every use.
-  int SetUp(int value) override {
-    return engine_->GetVideoEngine()->SetUp(value);
-  }
+int JrtcEngine::Init() {
+  return engine_->Init();
+}
 
- private:
-  jrtc::EngineInterface* const engine_;
-};
+void JrtcEngine::Terminate() {
+  engine_->Terminate();
+}
 
-class JrtcEngine : public rtc::EngineInterface {
- public:
-  explicit JrtcEngine(jrtc::EngineInterface* engine)
-      : engine_(engine), video_engine_(engine) {}
-  ~JrtcEngine() override = default;
-
-  int Init() override { return engine_->Init(); }
-  void Terminate() override { engine_->Terminate(); }
-  rtc::VideoEngine* GetVideoEngine() override { return &video_engine_; }
-
-  jrtc::EngineInterface*& jrtc_engine() { return engine_; }
-
- private:
-  jrtc::EngineInterface* engine_;
-  JrtcVideoEngine video_engine_;
-};
-
-}  // namespace
+rtc::VideoEngine* JrtcEngine::GetVideoEngine() {
+  return &video_engine_;
+}
 
 JrtcFactory::JrtcFactory(jrtc::FactoryInterface* factory) : factory_(factory) {}
 

@@ -7,6 +7,7 @@
 #ifndef CORE_VV_JRTC_LIBRARY_JRTC_ENGINE_OBJECTS_H_
 #define CORE_VV_JRTC_LIBRARY_JRTC_ENGINE_OBJECTS_H_
 
+#include "core/vv/jrtc_library/jrtc_video_engine.h"
 #include "core/vv/rtc/factory.h"
 
 namespace jrtc {
@@ -15,6 +16,26 @@ class FactoryInterface;
 }  // namespace jrtc
 
 namespace vv {
+
+// A jrtc engine object (not owned) seen as the engine's; its video engine
+// comes wrapped too.
+class JrtcEngine : public rtc::EngineInterface {
+ public:
+  explicit JrtcEngine(jrtc::EngineInterface* engine);
+  ~JrtcEngine() override;
+  JrtcEngine(const JrtcEngine&) = delete;
+  JrtcEngine& operator=(const JrtcEngine&) = delete;
+
+  int Init() override;
+  void Terminate() override;
+  rtc::VideoEngine* GetVideoEngine() override;
+
+  jrtc::EngineInterface*& jrtc_engine() { return engine_; }
+
+ private:
+  jrtc::EngineInterface* engine_;
+  JrtcVideoEngine video_engine_;
+};
 
 class JrtcFactory : public rtc::FactoryInterface {
  public:
