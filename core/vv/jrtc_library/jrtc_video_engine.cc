@@ -17,6 +17,7 @@
 #include "core/jrtc/capture/video_capturer.h"
 #include "core/jrtc/render/video_capture_watermark.h"
 #include "core/jrtc/render/video_renderer.h"
+#include "core/jrtc/video/video_source_broadcaster.h"
 #include "core/vv/jrtc_library/jrtc_frames.h"
 
 namespace vv {
@@ -147,10 +148,56 @@ class Watermark : public rtc::VideoCaptureWatermark {
   int Update(int value, const rtc::OverlayPosition& /*position*/) override {
     return watermark_->SetEnabled(value != 0);
   }
+  rtc::VideoFrame* Apply(const rtc::VideoFrame& frame) override {
+    if (!watermark_->HasText())
+      return nullptr;
+    std::optional<jrtc::VideoFrame> storage;
+    const jrtc::VideoFrame* source = JrtcFrameOf(frame, &storage);
+    if (!source || !source->video_frame_buffer())
+      return nullptr;
+    std::unique_ptr<jrtc::I420BufferInterface> picture(
+        jrtc::I420BufferInterface::Create(*source->video_frame_buffer()));
+    if (!picture)
+      return nullptr;
+    watermark_->Decorate(picture.get());
+    return new JrtcVideoFrame(jrtc::VideoFrame::Create(
+        *picture, source->rotation(), source->timestamp_us()));
+  }
   jrtc::VideoCaptureWatermark* jrtc_watermark() const { return watermark_; }
 
  private:
   jrtc::VideoCaptureWatermark* const watermark_;
+};
+
+class Broadcaster : public rtc::VideoBroadcaster {
+ public:
+  Broadcaster()
+      : broadcaster_(jrtc::VideoSourceBroadcaster::Create()),
+        sinks_(broadcaster_) {}
+  ~Broadcaster() override {
+    sinks_.Clear();
+    jrtc::VideoSourceBroadcaster::Delete(broadcaster_);
+  }
+  void AddOrUpdateSink(rtc::VideoSinkInterface* sink,
+                       const rtc::VideoSinkWants& wants) override {
+    sinks_.AddOrUpdate(sink, wants);
+  }
+  void RemoveSink(rtc::VideoSinkInterface* sink) override {
+    sinks_.Remove(sink);
+  }
+  void OnFrame(const rtc::VideoFrame& frame) override {
+    std::optional<jrtc::VideoFrame> storage;
+    if (const jrtc::VideoFrame* jrtc_frame = JrtcFrameOf(frame, &storage))
+      broadcaster_->OnFrame(*jrtc_frame);
+  }
+  void OnDiscardedFrame() override { broadcaster_->OnDiscardedFrame(); }
+  int sink_count() const override {
+    return static_cast<int>(broadcaster_->sink_count());
+  }
+
+ private:
+  jrtc::VideoSourceBroadcaster* const broadcaster_;
+  JrtcSinkTable sinks_;
 };
 
 class CaptureSource : public rtc::VideoCaptureSource {
@@ -619,6 +666,14 @@ rtc::VideoCaptureWatermark* JrtcVideoEngine::CreateCaptureWatermark() {
 void JrtcVideoEngine::DeleteCaptureWatermark(
     rtc::VideoCaptureWatermark* watermark) {
   delete static_cast<Watermark*>(watermark);
+}
+
+rtc::VideoBroadcaster* JrtcVideoEngine::CreateBroadcaster() {
+  return new Broadcaster();
+}
+
+void JrtcVideoEngine::DeleteBroadcaster(rtc::VideoBroadcaster* broadcaster) {
+  delete static_cast<Broadcaster*>(broadcaster);
 }
 
 rtc::VideoSendStreamControl* JrtcVideoEngine::KeepSendStream(

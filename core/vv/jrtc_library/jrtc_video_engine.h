@@ -40,6 +40,8 @@ class JrtcVideoEngine : public rtc::VideoEngine {
   void DeleteCaptureSource(rtc::VideoCaptureSource* source) override;
   rtc::VideoCaptureWatermark* CreateCaptureWatermark() override;
   void DeleteCaptureWatermark(rtc::VideoCaptureWatermark* watermark) override;
+  rtc::VideoBroadcaster* CreateBroadcaster() override;
+  void DeleteBroadcaster(rtc::VideoBroadcaster* broadcaster) override;
 
   rtc::VideoSendStreamControl* CreateSendStream(
       int* stream_id,

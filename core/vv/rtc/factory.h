@@ -33,6 +33,8 @@ class VideoEngine {
   }
   virtual void DeleteCaptureSource(VideoCaptureSource* /*source*/) {}
   virtual VideoCaptureWatermark* CreateCaptureWatermark() { return nullptr; }
+  virtual VideoBroadcaster* CreateBroadcaster() { return nullptr; }
+  virtual void DeleteBroadcaster(VideoBroadcaster* /*broadcaster*/) {}
   virtual void DeleteCaptureWatermark(VideoCaptureWatermark* /*watermark*/) {}
 
   // Send streams, created stopped; null (and `*stream_id` 0) when none was

@@ -59,9 +59,20 @@ class VideoCaptureWatermark {
                       const OverlayPosition& position) = 0;
   // `value` 0 hides the text without forgetting it, any other shows it.
   virtual int Update(int value, const OverlayPosition& position) = 0;
+  // A copy of `frame` with the text drawn in, or null when there is nothing
+  // to draw (the caller then uses `frame`). The caller deletes the copy
+  // through the library's DeleteFrame.
+  virtual VideoFrame* Apply(const VideoFrame& frame) = 0;
 
  protected:
   virtual ~VideoCaptureWatermark() = default;
+};
+
+// Hands every frame it gets to its sinks as their wants say.
+class VideoBroadcaster : public VideoSourceInterface,
+                         public VideoSinkInterface {
+ public:
+  virtual int sink_count() const = 0;
 };
 
 class VideoCaptureSource;

@@ -7,7 +7,10 @@
 #include "core/vv/video/codec_values.h"
 #include "core/vv/video/jrtc_records.h"
 #include "core/vv/video/video_capturer.h"
+#include "core/vv/video/video_external_frame_device_capturer.h"
+#include "core/vv/video/video_external_stream_device_capturer.h"
 #include "core/vv/video/video_send_stream_with_frame_source.h"
+#include "core/vv/video/video_send_stream_with_stream_source.h"
 
 namespace vv {
 
@@ -45,11 +48,59 @@ void VideoEngine::ReleaseRecvStreamId(int id) {
   recv_stream_ids_[id] = 0;
 }
 
+std::unique_ptr<VideoCaptureInterface> VideoEngine::CreateCapturerForDevice(
+    ExternalVideoDeviceInterface* device) {
+  if (!device)
+    return nullptr;
+  if (VideoSourceInterface* source = device->GetVideoSource()) {
+    return CreateExternalFrameCapturer(source, device->GetCaptureRunner(),
+                                       device->GetId());
+  }
+  if (MediaStreamInterface* stream = device->GetMediaStream()) {
+    return CreateExternalStreamCapturer(stream, device->GetCaptureRunner(),
+                                        device->GetId());
+  }
+  return nullptr;
+}
+
 std::unique_ptr<VideoCaptureInterface> VideoEngine::CreateCapturer(
     const DeviceName& device) {
   if (!device_module_->HasDevice(device))
     return nullptr;
+  if (ExternalVideoDeviceInterface* external =
+          device_module_->GetExternalDevice(device))
+    return CreateCapturerForDevice(external);
   return std::make_unique<VideoCapturer>(engine_, device);
+}
+
+std::unique_ptr<VideoCaptureInterface> VideoEngine::CreateExternalFrameCapturer(
+    VideoSourceInterface* source,
+    VideoCaptureRunner* runner,
+    uint16_t device_id) {
+  return std::make_unique<VideoExternalFrameDeviceCapturer>(
+      engine_, device_module_.get(), source, runner, device_id);
+}
+
+std::unique_ptr<VideoCaptureInterface>
+VideoEngine::CreateExternalStreamCapturer(MediaStreamInterface* stream,
+                                          VideoCaptureRunner* runner,
+                                          uint16_t device_id) {
+  return std::make_unique<VideoeExternalStreamDeviceCapturer>(
+      engine_, device_module_.get(), stream, runner, device_id);
+}
+
+std::unique_ptr<VideoSendStreamInterface>
+VideoEngine::CreateSendStreamForDevice(ExternalVideoDeviceInterface* device,
+                                       Transport* transport,
+                                       int stream_mode,
+                                       const VideoCodec& codec) {
+  if (!device)
+    return nullptr;
+  if (VideoSourceInterface* source = device->GetVideoSource())
+    return CreateFrameSendStream(source, transport, stream_mode, codec);
+  if (MediaStreamInterface* stream = device->GetMediaStream())
+    return CreateStreamSendStream(stream, transport);
+  return nullptr;
 }
 
 std::unique_ptr<VideoSendStreamInterface>
@@ -57,10 +108,25 @@ VideoEngine::CreateSendStreamForCapturer(VideoCaptureInterface* capturer,
                                          Transport* transport,
                                          int stream_mode,
                                          const VideoCodec& codec) {
-  VideoSourceInterface* source = capturer ? capturer->AsVideoSource() : nullptr;
-  if (!source)
+  if (!capturer)
     return nullptr;
-  return CreateFrameSendStream(source, transport, stream_mode, codec);
+  if (VideoSourceInterface* source = capturer->AsVideoSource())
+    return CreateFrameSendStream(source, transport, stream_mode, codec);
+  if (MediaStreamInterface* stream = capturer->AsMediaStream())
+    return CreateStreamSendStream(stream, transport);
+  return nullptr;
+}
+
+std::unique_ptr<VideoSendStreamInterface> VideoEngine::CreateStreamSendStream(
+    MediaStreamInterface* stream,
+    Transport* transport) {
+  if (!stream)
+    return nullptr;
+  const int id = TakeStreamId(send_stream_ids_);
+  if (id < 0)
+    return nullptr;
+  return std::make_unique<VideoSendStreamWithStreamSource>(
+      engine_, this, stream, transport, id);
 }
 
 std::unique_ptr<VideoSendStreamInterface> VideoEngine::CreateFrameSendStream(

@@ -18,6 +18,7 @@
 
 #include "core/vv/rtc/factory.h"
 #include "core/vv/video/device_identity.h"
+#include "core/vv/video/external_video_device.h"
 #include "core/vv/video/text_style.h"
 #include "core/vv/video/transport.h"
 #include "core/vv/video/video_capture_interface.h"
@@ -43,11 +44,29 @@ class VideoEngineInterface {
  public:
   virtual ~VideoEngineInterface() = default;
 
+  // A frame capturer for a device with a frame source, a stream capturer
+  // for one with an encoded stream; null for neither.
+  virtual std::unique_ptr<VideoCaptureInterface> CreateCapturerForDevice(
+      ExternalVideoDeviceInterface* device) = 0;
   // Null for a name the device module does not list.
   virtual std::unique_ptr<VideoCaptureInterface> CreateCapturer(
       const DeviceName& device) = 0;
-  // A frame send stream over the capturer's frames; null when the capturer
-  // offers none or no id is free.
+  virtual std::unique_ptr<VideoCaptureInterface> CreateExternalFrameCapturer(
+      VideoSourceInterface* source,
+      VideoCaptureRunner* runner,
+      uint16_t device_id) = 0;
+  virtual std::unique_ptr<VideoCaptureInterface> CreateExternalStreamCapturer(
+      MediaStreamInterface* stream,
+      VideoCaptureRunner* runner,
+      uint16_t device_id) = 0;
+  virtual std::unique_ptr<VideoSendStreamInterface> CreateSendStreamForDevice(
+      ExternalVideoDeviceInterface* device,
+      Transport* transport,
+      int stream_mode,
+      const VideoCodec& codec) = 0;
+  // A frame send stream over the capturer's frames, else a stream send
+  // stream over its encoded stream; null when it offers neither or no id is
+  // free.
   virtual std::unique_ptr<VideoSendStreamInterface> CreateSendStreamForCapturer(
       VideoCaptureInterface* capturer,
       Transport* transport,
@@ -58,6 +77,10 @@ class VideoEngineInterface {
       Transport* transport,
       int stream_mode,
       const VideoCodec& codec) = 0;
+  // Forwards the stream's packets without encoding.
+  virtual std::unique_ptr<VideoSendStreamInterface> CreateStreamSendStream(
+      MediaStreamInterface* stream,
+      Transport* transport) = 0;
   virtual std::unique_ptr<VideoRecvStreamInterface> CreateRecvStream() = 0;
   // Null when the library makes no renderer for the window.
   virtual std::unique_ptr<VideoRenderInterface> CreateRenderer(
@@ -84,8 +107,23 @@ class VideoEngine : public VideoEngineInterface,
   VideoEngine(const VideoEngine&) = delete;
   VideoEngine& operator=(const VideoEngine&) = delete;
 
+  std::unique_ptr<VideoCaptureInterface> CreateCapturerForDevice(
+      ExternalVideoDeviceInterface* device) override;
   std::unique_ptr<VideoCaptureInterface> CreateCapturer(
       const DeviceName& device) override;
+  std::unique_ptr<VideoCaptureInterface> CreateExternalFrameCapturer(
+      VideoSourceInterface* source,
+      VideoCaptureRunner* runner,
+      uint16_t device_id) override;
+  std::unique_ptr<VideoCaptureInterface> CreateExternalStreamCapturer(
+      MediaStreamInterface* stream,
+      VideoCaptureRunner* runner,
+      uint16_t device_id) override;
+  std::unique_ptr<VideoSendStreamInterface> CreateSendStreamForDevice(
+      ExternalVideoDeviceInterface* device,
+      Transport* transport,
+      int stream_mode,
+      const VideoCodec& codec) override;
   std::unique_ptr<VideoSendStreamInterface> CreateSendStreamForCapturer(
       VideoCaptureInterface* capturer,
       Transport* transport,
@@ -96,6 +134,9 @@ class VideoEngine : public VideoEngineInterface,
       Transport* transport,
       int stream_mode,
       const VideoCodec& codec) override;
+  std::unique_ptr<VideoSendStreamInterface> CreateStreamSendStream(
+      MediaStreamInterface* stream,
+      Transport* transport) override;
   std::unique_ptr<VideoRecvStreamInterface> CreateRecvStream() override;
   std::unique_ptr<VideoRenderInterface> CreateRenderer(void* window,
                                                        int index,

@@ -33,7 +33,7 @@ class VideoCapturerPipelineTest : public ::testing::Test {
     return env_.video_engine()->CreateCapturer(env_.CameraName());
   }
 
-  testing::VideoPipelineEnvironment env_;
+  pipeline_testing::VideoPipelineEnvironment env_;
 };
 
 TEST_F(VideoCapturerPipelineTest, FramesComeWithTheAskedFormatTurnAndMark) {
@@ -101,7 +101,7 @@ TEST_F(VideoCapturerPipelineTest, FramesComeWithTheAskedFormatTurnAndMark) {
       EXPECT_EQ(capturer->SetWatermark(c.watermark, style, OverlayPosition()),
                 0);
     }
-    testing::RecordingVideoSink sink(env_.wake());
+    pipeline_testing::RecordingVideoSink sink(env_.wake());
     capturer->AddOrUpdateVideoSink(&sink, VideoSinkWants());
     EXPECT_EQ(capturer->Start(c.format, 1, 5000), kVideoCaptureStarting);
     ASSERT_TRUE(env_.RunUntil([&] {
@@ -115,8 +115,8 @@ TEST_F(VideoCapturerPipelineTest, FramesComeWithTheAskedFormatTurnAndMark) {
     else
       EXPECT_EQ(sink.last_luma_levels(), 1);
     // The library reports the opening, then the first picture.
-    EXPECT_EQ(observer.states, (std::vector<int>{kVideoCaptureStarting,
-                                                 kVideoCaptureStarted}));
+    EXPECT_EQ(observer.states,
+              (std::vector<int>{kVideoCaptureStarting, kVideoCaptureStarted}));
     EXPECT_EQ(observer.sizes.front(), (VideoSize{640, 480}));
     EXPECT_EQ(capturer->GetInputSize(), (VideoSize{640, 480}));
     capturer->Stop();
@@ -137,7 +137,7 @@ TEST_F(VideoCapturerPipelineTest, AFailedCameraIsReopenedAndReportedOnce) {
       env_.camera()->fail_poll_after = -1;
   };
   capturer->AddObserver(&observer);
-  testing::RecordingVideoSink sink(env_.wake());
+  pipeline_testing::RecordingVideoSink sink(env_.wake());
   capturer->AddOrUpdateVideoSink(&sink, VideoSinkWants());
   env_.camera()->fail_poll_after = 5;
   EXPECT_EQ(capturer->Start(VideoFormat{640, 480, 30.0f, 9}, 1, 5000),
@@ -169,7 +169,7 @@ TEST_F(VideoCapturerPipelineTest, StartWhileRunningReportsTheStateOnly) {
   capturer->Stop();
   // A stop is not reported; a start after it is, as the library reports it.
   EXPECT_EQ(capturer->Start(format, 1, 5000), kVideoCaptureStarting);
-  testing::RecordingVideoSink sink(env_.wake());
+  pipeline_testing::RecordingVideoSink sink(env_.wake());
   capturer->AddOrUpdateVideoSink(&sink, VideoSinkWants());
   ASSERT_TRUE(env_.RunUntil(
       [&] { return sink.frames() >= 2 && observer.states.size() >= 4; }));

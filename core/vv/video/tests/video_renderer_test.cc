@@ -57,7 +57,7 @@ class VideoRendererPipelineTest : public ::testing::Test {
                                base::Unretained(results));
   }
 
-  testing::VideoPipelineEnvironment env_;
+  pipeline_testing::VideoPipelineEnvironment env_;
   base::ScopedTempDir dir_;
   std::unique_ptr<QWidget> window_;
 };
@@ -177,7 +177,7 @@ TEST_F(VideoRendererPipelineTest, AReceiveStreamPhotographsDecodedFrames) {
       env_.video_engine()->CreateRecvStream();
   ASSERT_NE(capturer, nullptr);
   ASSERT_NE(receiver, nullptr);
-  testing::LoopbackVideoTransport transport(env_.wake());
+  pipeline_testing::LoopbackVideoTransport transport(env_.wake());
   transport.set_receiver(receiver.get());
   std::unique_ptr<VideoSendStreamInterface> sender =
       env_.video_engine()->CreateSendStreamForCapturer(

@@ -23,7 +23,7 @@ class VideoStreamsPipelineTest : public ::testing::Test {
  protected:
   VideoEngine* engine() { return env_.video_engine(); }
 
-  testing::VideoPipelineEnvironment env_;
+  pipeline_testing::VideoPipelineEnvironment env_;
 };
 
 TEST_F(VideoStreamsPipelineTest, PacketsDecodeAtTwoSinksWithTheirRotations) {
@@ -37,11 +37,11 @@ TEST_F(VideoStreamsPipelineTest, PacketsDecodeAtTwoSinksWithTheirRotations) {
     ASSERT_NE(receiver, nullptr);
     ReceiveSizeRecorder sizes;
     receiver->AddObserver(&sizes);
-    testing::LoopbackVideoTransport transport(env_.wake());
+    pipeline_testing::LoopbackVideoTransport transport(env_.wake());
     transport.set_receiver(receiver.get());
 
-    testing::RecordingVideoSink upright(env_.wake());
-    testing::RecordingVideoSink turned(env_.wake());
+    pipeline_testing::RecordingVideoSink upright(env_.wake());
+    pipeline_testing::RecordingVideoSink turned(env_.wake());
     EXPECT_EQ(receiver->SetSinkRotation(&turned, kVideoRotation_90), -1);
     receiver->AddOrUpdateVideoSink(&upright, VideoSinkWants());
     receiver->AddOrUpdateVideoSink(&turned, VideoSinkWants());
@@ -82,6 +82,7 @@ TEST_F(VideoStreamsPipelineTest, PacketsDecodeAtTwoSinksWithTheirRotations) {
     sender->Stop();
     capturer->Stop();
     transport.set_receiver(nullptr);
+    receiver->RemoveVideoSink(&upright);
     receiver->RemoveObserver(&sizes);
   }
 }
@@ -100,11 +101,11 @@ TEST_F(VideoStreamsPipelineTest, ADecodedStreamFeedsAFrameSendStream) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(middle->GetStreamId(), 0);
   EXPECT_EQ(last->GetStreamId(), 1);
-  testing::LoopbackVideoTransport first_hop(env_.wake());
-  testing::LoopbackVideoTransport second_hop(env_.wake());
+  pipeline_testing::LoopbackVideoTransport first_hop(env_.wake());
+  pipeline_testing::LoopbackVideoTransport second_hop(env_.wake());
   first_hop.set_receiver(middle.get());
   second_hop.set_receiver(last.get());
-  testing::RecordingVideoSink sink(env_.wake());
+  pipeline_testing::RecordingVideoSink sink(env_.wake());
   last->AddOrUpdateVideoSink(&sink, VideoSinkWants());
 
   std::unique_ptr<VideoSendStreamInterface> camera_sender =
@@ -130,18 +131,19 @@ TEST_F(VideoStreamsPipelineTest, ADecodedStreamFeedsAFrameSendStream) {
   capturer->Stop();
   first_hop.set_receiver(nullptr);
   second_hop.set_receiver(nullptr);
+  last->RemoveVideoSink(&sink);
 }
 
 TEST_F(VideoStreamsPipelineTest, StoppedStreamsSendNothing) {
   std::unique_ptr<VideoCaptureInterface> capturer =
       engine()->CreateCapturer(env_.CameraName());
   ASSERT_NE(capturer, nullptr);
-  testing::LoopbackVideoTransport transport(env_.wake());
+  pipeline_testing::LoopbackVideoTransport transport(env_.wake());
   std::unique_ptr<VideoSendStreamInterface> sender =
       engine()->CreateSendStreamForCapturer(capturer.get(), &transport, 1,
                                             env_.Codec("VP8", 640, 480));
   ASSERT_NE(sender, nullptr);
-  testing::RecordingVideoSink sink(env_.wake());
+  pipeline_testing::RecordingVideoSink sink(env_.wake());
   capturer->AddOrUpdateVideoSink(&sink, VideoSinkWants());
   capturer->Start(VideoFormat{640, 480, 30.0f, 9}, 1, 5000);
   ASSERT_TRUE(env_.RunUntil([&] { return sink.frames() >= 10; }));

@@ -14,7 +14,7 @@
 #include "media/video/video_capture_device_factory.h"
 
 namespace vv {
-namespace testing {
+namespace pipeline_testing {
 
 namespace {
 
@@ -88,8 +88,10 @@ VideoCodec VideoPipelineEnvironment::Codec(const char* payload_name,
 
 void RecordingVideoSink::OnFrame(const VideoFrame& frame) {
   std::set<uint8_t> levels;
+  int top_left = -1;
   if (scoped_refptr<VideoFrameBuffer> buffer = frame.Buffer()) {
     if (scoped_refptr<I420Buffer> i420 = buffer->ToI420()) {
+      top_left = i420->DataY()[0];
       const int rows = std::min(i420->Height(), 64);
       for (int y = 0; y < rows; ++y) {
         const uint8_t* row = i420->DataY() + y * i420->StrideY();
@@ -103,6 +105,7 @@ void RecordingVideoSink::OnFrame(const VideoFrame& frame) {
     ++frames_;
     last_size_ = VideoSize{frame.Width(), frame.Height()};
     last_luma_levels_ = static_cast<int>(levels.size());
+    last_top_left_luma_ = top_left;
   }
   wake_->Signal();
 }
@@ -122,6 +125,11 @@ int RecordingVideoSink::last_luma_levels() const {
   return last_luma_levels_;
 }
 
+int RecordingVideoSink::last_top_left_luma() const {
+  base::AutoLock hold(lock_);
+  return last_top_left_luma_;
+}
+
 int32_t LoopbackVideoTransport::SendPacket(int32_t stream_id,
                                            int32_t sub_stream_id,
                                            MediaPacket packet) {
@@ -134,6 +142,10 @@ int32_t LoopbackVideoTransport::SendPacket(int32_t stream_id,
         stream_ids_.end())
       stream_ids_.push_back(stream_id);
     last_sub_stream_id_ = sub_stream_id;
+    if (packet.buffer) {
+      const auto& data = packet.buffer->Get();
+      bytes_.emplace_back(data.cdata(), data.cdata() + data.size());
+    }
     if (receiver_)
       receiver_->DeliverPacket(std::move(packet));
   }
@@ -161,5 +173,10 @@ int LoopbackVideoTransport::last_sub_stream_id() const {
   return last_sub_stream_id_;
 }
 
-}  // namespace testing
+std::vector<std::vector<uint8_t>> LoopbackVideoTransport::bytes() const {
+  base::AutoLock hold(lock_);
+  return bytes_;
+}
+
+}  // namespace pipeline_testing
 }  // namespace vv

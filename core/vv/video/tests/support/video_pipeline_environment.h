@@ -31,7 +31,7 @@ namespace vv {
 
 class JrtcEngine;
 
-namespace testing {
+namespace pipeline_testing {
 
 class VideoPipelineEnvironment {
  public:
@@ -77,6 +77,8 @@ class RecordingVideoSink : public VideoSinkInterface {
   VideoSize last_size() const;
   // Distinct luma values of the last frame's first rows.
   int last_luma_levels() const;
+  // The last frame's luma at its top-left corner.
+  int last_top_left_luma() const;
 
  private:
   base::WaitableEvent* const wake_;
@@ -84,6 +86,7 @@ class RecordingVideoSink : public VideoSinkInterface {
   int frames_ = 0;
   VideoSize last_size_;
   int last_luma_levels_ = 0;
+  int last_top_left_luma_ = -1;
 };
 
 // Hands every packet to a receive stream (when set) and counts them.
@@ -98,6 +101,8 @@ class LoopbackVideoTransport : public Transport {
   int packets() const;
   std::vector<int> stream_ids() const;
   int last_sub_stream_id() const;
+  // The bytes of every packet so far.
+  std::vector<std::vector<uint8_t>> bytes() const;
 
  private:
   base::WaitableEvent* const wake_;
@@ -106,9 +111,10 @@ class LoopbackVideoTransport : public Transport {
   int packets_ = 0;
   std::vector<int> stream_ids_;
   int last_sub_stream_id_ = 0;
+  std::vector<std::vector<uint8_t>> bytes_;
 };
 
-}  // namespace testing
+}  // namespace pipeline_testing
 }  // namespace vv
 
 #endif  // CORE_VV_VIDEO_TESTS_SUPPORT_VIDEO_PIPELINE_ENVIRONMENT_H_
