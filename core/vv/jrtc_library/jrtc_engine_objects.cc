@@ -1,8 +1,13 @@
 #include "core/vv/jrtc_library/jrtc_engine_objects.h"
 
+#include <cstring>
+#include <map>
+
+#include "base/lock.h"
 #include "base/logging.h"
 #include "core/jrtc/api/engine_interface.h"
 #include "core/jrtc/api/factory_interface.h"
+#include "core/jrtc/api/video_capture_module_interface.h"
 
 namespace vv {
 
@@ -23,6 +28,88 @@ rtc::VideoEngine* JrtcEngine::GetVideoEngine() {
   return &video_engine_;
 }
 
+// The engine's camera module seen by jrtc. The capturers it makes are the
+// engine's wrappers; jrtc gets the jrtc capturer inside and gives it back.
+class JrtcFactory::CameraModule : public jrtc::VideoCaptureModuleInterface {
+ public:
+  explicit CameraModule(rtc::VideoCaptureModuleInterface* module)
+      : module_(module) {}
+  ~CameraModule() override = default;
+
+  int NumOfDevices() override { return module_->NumOfDevices(); }
+  int GetDeviceName(int index, jrtc::DeviceName* device) override {
+    rtc::DeviceName name;
+    const int result = module_->GetDeviceName(index, &name);
+    if (device) {
+      static_assert(sizeof(name) == sizeof(*device));
+      std::memcpy(device, &name, sizeof(name));
+    }
+    return result;
+  }
+  int ResetCaptureDevices() override { return module_->ResetCaptureDevices(); }
+  int NumOfSupportedFormats(const jrtc::DeviceName* device) override {
+    if (!device)
+      return 0;
+    const rtc::DeviceName name = EngineName(*device);
+    return module_->NumOfSupportedFormats(&name);
+  }
+  int GetSupportedFormat(const jrtc::DeviceName* device,
+                         int index,
+                         jrtc::VideoFormat* format) override {
+    if (!device)
+      return 0;
+    const rtc::DeviceName name = EngineName(*device);
+    rtc::VideoFormat engine_format;
+    const int result =
+        module_->GetSupportedFormat(&name, index, &engine_format);
+    if (format) {
+      static_assert(sizeof(engine_format) == sizeof(*format));
+      std::memcpy(static_cast<void*>(format), &engine_format,
+                  sizeof(engine_format));
+    }
+    return result;
+  }
+  jrtc::VideoCapturer* Create(const jrtc::DeviceName* device) override {
+    if (!device)
+      return nullptr;
+    const rtc::DeviceName name = EngineName(*device);
+    rtc::VideoCapturer* capturer = module_->Create(&name);
+    jrtc::VideoCapturer* jrtc_capturer = JrtcCapturerOf(capturer);
+    if (!jrtc_capturer)
+      return nullptr;
+    base::AutoLock hold(lock_);
+    capturers_[jrtc_capturer] = capturer;
+    return jrtc_capturer;
+  }
+  void Delete(jrtc::VideoCapturer* capturer) override {
+    rtc::VideoCapturer* engine_capturer = nullptr;
+    {
+      base::AutoLock hold(lock_);
+      auto found = capturers_.find(capturer);
+      if (found == capturers_.end())
+        return;
+      engine_capturer = found->second;
+      capturers_.erase(found);
+    }
+    module_->Delete(engine_capturer);
+  }
+
+ private:
+  static rtc::DeviceName EngineName(const jrtc::DeviceName& device) {
+    rtc::DeviceName name;
+    static_assert(sizeof(name) == sizeof(device));
+    std::memcpy(&name, &device, sizeof(name));
+    // Both strings end inside their fields, whatever jrtc handed over.
+    name.name[sizeof(name.name) - 1] = '\0';
+    name.id[sizeof(name.id) - 1] = '\0';
+    return name;
+  }
+
+  rtc::VideoCaptureModuleInterface* const module_;
+  base::Lock lock_;
+  std::map<jrtc::VideoCapturer*, rtc::VideoCapturer*> capturers_;
+};
+
 JrtcFactory::JrtcFactory(jrtc::FactoryInterface* factory) : factory_(factory) {}
 
 JrtcFactory::~JrtcFactory() {
@@ -33,11 +120,9 @@ int JrtcFactory::Init(rtc::VideoCaptureModuleInterface* camera_module,
                       int arg1,
                       int arg2,
                       int arg3) {
-  if (camera_module) {
-    LOG(ERROR) << "jrtc takes no camera module from the media engine";
-    return -1;
-  }
-  return factory_->Init(nullptr, arg1, arg2, arg3);
+  camera_module_ =
+      camera_module ? std::make_unique<CameraModule>(camera_module) : nullptr;
+  return factory_->Init(camera_module_.get(), arg1, arg2, arg3);
 }
 
 void JrtcFactory::Uninit() {

@@ -7,6 +7,8 @@
 #ifndef CORE_VV_JRTC_LIBRARY_JRTC_ENGINE_OBJECTS_H_
 #define CORE_VV_JRTC_LIBRARY_JRTC_ENGINE_OBJECTS_H_
 
+#include <memory>
+
 #include "core/vv/jrtc_library/jrtc_video_engine.h"
 #include "core/vv/rtc/factory.h"
 
@@ -45,8 +47,8 @@ class JrtcFactory : public rtc::FactoryInterface {
   JrtcFactory(const JrtcFactory&) = delete;
   JrtcFactory& operator=(const JrtcFactory&) = delete;
 
-  // The engine's camera module has no jrtc counterpart yet: a non-null one is
-  // refused (-1) rather than silently dropped.
+  // A camera module reaches jrtc through a counterpart the factory keeps
+  // until it is deleted.
   int Init(rtc::VideoCaptureModuleInterface* camera_module,
            int arg1,
            int arg2,
@@ -56,6 +58,10 @@ class JrtcFactory : public rtc::FactoryInterface {
   void DeleteEngine(rtc::EngineInterface*& engine) override;
 
  private:
+  class CameraModule;
+
+  // Declared first: jrtc's factory, deleted before it, uses it to the end.
+  std::unique_ptr<CameraModule> camera_module_;
   jrtc::FactoryInterface* factory_;
 };
 

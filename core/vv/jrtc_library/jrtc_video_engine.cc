@@ -13,6 +13,7 @@
 #include "core/jrtc/api/video_frame.h"
 #include "core/jrtc/api/video_sink_interface.h"
 #include "core/jrtc/api/video_source_interface.h"
+#include "core/jrtc/capture/video_capture_runner.h"
 #include "core/jrtc/capture/video_capture_source.h"
 #include "core/jrtc/capture/video_capturer.h"
 #include "core/jrtc/render/video_capture_watermark.h"
@@ -480,7 +481,104 @@ class SendStreamControl : public rtc::VideoSendStreamControl {
   jrtc::VideoSendStreamControl* const control_;
 };
 
+// The engine's camera runner seen by jrtc: states and frames come back
+// through jrtc's callback.
+class JrtcRunnerForward : public jrtc::VideoCaptureRunner,
+                          public rtc::VideoCaptureRunner::Callback {
+ public:
+  explicit JrtcRunnerForward(rtc::VideoCaptureRunner* runner)
+      : runner_(runner) {}
+  ~JrtcRunnerForward() override { runner_->SetCallback(nullptr); }
+
+  int Start(const jrtc::VideoFormat* format) override {
+    if (!format)
+      return runner_->Start(nullptr);
+    const auto engine_format = SameLayoutRecord<rtc::VideoFormat>(*format);
+    return runner_->Start(&engine_format);
+  }
+  void Stop() override { runner_->Stop(); }
+  int SetRotation(int rotation) override {
+    return runner_->SetRotation(rotation);
+  }
+  int GetRotation(int* rotation) override {
+    return runner_->GetRotation(rotation);
+  }
+  int SetMirror(bool vertical, bool horizontal) override {
+    return runner_->SetMirror(vertical, horizontal);
+  }
+  int GetMirror(bool* vertical, bool* horizontal) override {
+    return runner_->GetMirror(vertical, horizontal);
+  }
+  void SetCallback(jrtc::VideoCaptureRunner::Callback* callback) override {
+    {
+      base::AutoLock hold(lock_);
+      callback_ = callback;
+    }
+    runner_->SetCallback(callback ? this : nullptr);
+  }
+
+  // rtc::VideoCaptureRunner::Callback (the runner's thread):
+  void OnCaptureStateChanged(int state) override {
+    base::AutoLock hold(lock_);
+    if (callback_)
+      callback_->OnCaptureStateChanged(state);
+  }
+  void OnFrame(const rtc::VideoFrame& frame) override {
+    std::optional<jrtc::VideoFrame> storage;
+    const jrtc::VideoFrame* jrtc_frame = JrtcFrameOf(frame, &storage);
+    base::AutoLock hold(lock_);
+    if (callback_ && jrtc_frame)
+      callback_->OnFrame(*jrtc_frame);
+  }
+
+ private:
+  rtc::VideoCaptureRunner* const runner_;
+  base::Lock lock_;
+  jrtc::VideoCaptureRunner::Callback* callback_ = nullptr;
+};
+
+class ProxyCapturer : public Capturer {
+ public:
+  ProxyCapturer(jrtc::VideoCapturer* capturer,
+                std::unique_ptr<JrtcRunnerForward> runner)
+      : Capturer(capturer), runner_(std::move(runner)) {}
+  std::unique_ptr<JrtcRunnerForward> TakeRunner() { return std::move(runner_); }
+
+ private:
+  std::unique_ptr<JrtcRunnerForward> runner_;
+};
+
 }  // namespace
+
+rtc::VideoCapturer* CreateJrtcCaptureProxy(rtc::VideoCaptureRunner* runner,
+                                           const rtc::VideoFormat* formats,
+                                           int count) {
+  if (!runner || count < 0 || (count > 0 && !formats))
+    return nullptr;
+  std::vector<jrtc::VideoFormat> jrtc_formats;
+  for (int i = 0; i < count; ++i)
+    jrtc_formats.push_back(SameLayoutRecord<jrtc::VideoFormat>(formats[i]));
+  auto forward = std::make_unique<JrtcRunnerForward>(runner);
+  jrtc::VideoCapturer* capturer =
+      jrtc::CreateVideoCapturePrxoy(forward.get(), jrtc_formats.data(), count);
+  if (!capturer)
+    return nullptr;
+  return new ProxyCapturer(capturer, std::move(forward));
+}
+
+void DeleteJrtcCaptureProxy(rtc::VideoCapturer* capturer) {
+  if (!capturer)
+    return;
+  auto* wrapper = static_cast<ProxyCapturer*>(capturer);
+  jrtc::VideoCapturer* jrtc_capturer = wrapper->jrtc_capturer();
+  std::unique_ptr<JrtcRunnerForward> runner = wrapper->TakeRunner();
+  delete wrapper;
+  jrtc::DeleteVideoCapturePrxoy(jrtc_capturer);
+}
+
+jrtc::VideoCapturer* JrtcCapturerOf(rtc::VideoCapturer* capturer) {
+  return capturer ? static_cast<Capturer*>(capturer)->jrtc_capturer() : nullptr;
+}
 
 class JrtcVideoEngine::CodecList : public rtc::VideoCodecList {
  public:

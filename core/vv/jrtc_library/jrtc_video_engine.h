@@ -17,6 +17,7 @@
 
 namespace jrtc {
 class EngineInterface;
+class VideoCapturer;
 class VideoSendStreamControl;
 }  // namespace jrtc
 
@@ -94,6 +95,15 @@ class JrtcVideoEngine : public rtc::VideoEngine {
   std::map<int, std::unique_ptr<SendStream>> send_streams_;
   std::map<int, std::unique_ptr<ReceiveStream>> receive_streams_;
 };
+
+// A capturer over the engine's `runner` (jrtc's CreateVideoCapturePrxoy),
+// wrapped; null when jrtc makes none. Deleted with DeleteJrtcCaptureProxy.
+rtc::VideoCapturer* CreateJrtcCaptureProxy(rtc::VideoCaptureRunner* runner,
+                                           const rtc::VideoFormat* formats,
+                                           int count);
+void DeleteJrtcCaptureProxy(rtc::VideoCapturer* capturer);
+// The jrtc capturer behind a wrapped capturer.
+jrtc::VideoCapturer* JrtcCapturerOf(rtc::VideoCapturer* capturer);
 
 }  // namespace vv
 

@@ -9,10 +9,31 @@
 
 namespace vv::rtc {
 
-// A camera back end that the engine lends the library at start-up.
+// A camera back end that the engine lends the library at start-up: the
+// library's camera list and capturers then come from it. The library calls
+// it from its own threads. Records are passed by pointer.
 class VideoCaptureModuleInterface {
  public:
   virtual ~VideoCaptureModuleInterface() = default;
+
+  virtual int NumOfDevices() { return 0; }
+  // Fills `device` for a valid index; 0.
+  virtual int GetDeviceName(int /*index*/, DeviceName* /*device*/) { return 0; }
+  // Lists the cameras again; 0.
+  virtual int ResetCaptureDevices() { return 0; }
+  // 0 for a camera it does not know (matched by id).
+  virtual int NumOfSupportedFormats(const DeviceName* /*device*/) { return 0; }
+  // Fills `format` for a valid index; 0.
+  virtual int GetSupportedFormat(const DeviceName* /*device*/,
+                                 int /*index*/,
+                                 VideoFormat* /*format*/) {
+    return 0;
+  }
+  // A capturer made with MediaLibrary::CreateVideoCaptureProxy, or null.
+  virtual VideoCapturer* Create(const DeviceName* /*device*/) {
+    return nullptr;
+  }
+  virtual void Delete(VideoCapturer* /*capturer*/) {}
 };
 
 // The library's video engine. Every operation may be called from any

@@ -113,6 +113,34 @@ class VideoCapturer {
   virtual ~VideoCapturer() = default;
 };
 
+// A camera driven from outside the library: a capturer made over it
+// (MediaLibrary::CreateVideoCaptureProxy) starts, stops, turns and mirrors
+// the camera through it and takes its frames and states from its callback,
+// on whatever thread the runner calls it.
+class VideoCaptureRunner {
+ public:
+  class Callback {
+   public:
+    virtual void OnCaptureStateChanged(int state) = 0;
+    virtual void OnFrame(const VideoFrame& frame) = 0;
+
+   protected:
+    virtual ~Callback() = default;
+  };
+
+  // Returns a capture state.
+  virtual int Start(const VideoFormat* format) = 0;
+  virtual void Stop() = 0;
+  virtual int SetRotation(int rotation) = 0;
+  virtual int GetRotation(int* rotation) = 0;
+  virtual int SetMirror(bool vertical, bool horizontal) = 0;
+  virtual int GetMirror(bool* vertical, bool* horizontal) = 0;
+  virtual void SetCallback(Callback* callback) = 0;
+
+ protected:
+  virtual ~VideoCaptureRunner() = default;
+};
+
 // The frame source over a capturer: it takes the capturer's pictures and
 // hands them to its sinks.
 class VideoCaptureSource : public VideoSourceInterface {
