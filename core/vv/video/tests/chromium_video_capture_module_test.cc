@@ -25,19 +25,6 @@ rtc::DeviceName CameraRecord(const char* name, const char* id) {
   return record;
 }
 
-class CameraModuleStates : public VideoCaptureInterface::Observer {
- public:
-  void OnVideoCaptureStateChanged(VideoCaptureInterface*, int state) override {
-    states.push_back(state);
-    if (on_state)
-      on_state(state);
-  }
-  void OnVideoInputSizeChanged(VideoCaptureInterface*,
-                               const VideoSize&) override {}
-  std::vector<int> states;
-  std::function<void(int)> on_state;
-};
-
 class ChromiumVideoCaptureModuleTest : public ::testing::Test {
  protected:
   ChromiumVideoCaptureModuleTest()
@@ -110,7 +97,7 @@ TEST_F(ChromiumVideoCaptureModuleTest,
   std::unique_ptr<VideoCaptureInterface> capturer =
       video_engine_->CreateCapturer(devices[0].name);
   ASSERT_NE(capturer, nullptr);
-  CameraModuleStates observer;
+  pipeline_testing::CaptureStateRecorder observer;
   capturer->AddObserver(&observer);
   EXPECT_EQ(capturer->SetRotation(kVideoRotation_90), 0);
   EXPECT_EQ(capturer->GetRotation(), kVideoRotation_90);
@@ -140,7 +127,7 @@ TEST_F(ChromiumVideoCaptureModuleTest, ADeviceErrorIsReportedAndReopened) {
   ASSERT_NE(capturer, nullptr);
   static_cast<VideoCapturer*>(capturer.get())
       ->set_restart_delay_for_testing(base::TimeDelta::FromMilliseconds(20));
-  CameraModuleStates observer;
+  pipeline_testing::CaptureStateRecorder observer;
   observer.on_state = [this](int state) {
     if (state == kVideoCaptureFailed)
       camera_->fail_poll_after = -1;

@@ -11,19 +11,6 @@
 namespace vv {
 namespace {
 
-class ExternalStateRecorder : public VideoCaptureInterface::Observer {
- public:
-  void OnVideoCaptureStateChanged(VideoCaptureInterface*, int state) override {
-    states.push_back(state);
-  }
-  void OnVideoInputSizeChanged(VideoCaptureInterface*,
-                               const VideoSize& size) override {
-    sizes.push_back(size);
-  }
-  std::vector<int> states;
-  std::vector<VideoSize> sizes;
-};
-
 class ExternalCapturersTest : public ::testing::Test {
  protected:
   VideoEngine* engine() { return env_.video_engine(); }
@@ -64,7 +51,7 @@ TEST_F(ExternalCapturersTest, FrameDeviceFramesAreTurnedAndMirrored) {
     EXPECT_EQ(capturer->AsVideoSource(), capturer.get());
     EXPECT_EQ(capturer->AsMediaStream(), nullptr);
     EXPECT_EQ(capturer->SetCaptureFormat(VideoFormat{}), 1);
-    ExternalStateRecorder observer;
+    pipeline_testing::CaptureStateRecorder observer;
     capturer->AddObserver(&observer);
     EXPECT_EQ(capturer->SetRotation(c.rotation), 0);
     EXPECT_EQ(capturer->SetMirror(c.mirror), 0);
@@ -106,7 +93,7 @@ TEST_F(ExternalCapturersTest, RefusedStartsAndLostDevicesLetGo) {
   std::unique_ptr<VideoCaptureInterface> capturer =
       engine()->CreateCapturerForDevice(&device);
   ASSERT_NE(capturer, nullptr);
-  ExternalStateRecorder observer;
+  pipeline_testing::CaptureStateRecorder observer;
   capturer->AddObserver(&observer);
 
   runner.accept = false;
@@ -153,7 +140,7 @@ TEST_F(ExternalCapturersTest, StreamDevicePacketsAreForwardedNotReencoded) {
   ASSERT_NE(capturer, nullptr);
   EXPECT_EQ(capturer->AsVideoSource(), nullptr);
   EXPECT_EQ(capturer->AsMediaStream(), &device);
-  ExternalStateRecorder observer;
+  pipeline_testing::CaptureStateRecorder observer;
   capturer->AddObserver(&observer);
   capturer->SetRotation(kVideoRotation_90);
 

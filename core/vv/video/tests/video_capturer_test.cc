@@ -11,22 +11,6 @@
 namespace vv {
 namespace {
 
-class CapturerStateRecorder : public VideoCaptureInterface::Observer {
- public:
-  void OnVideoCaptureStateChanged(VideoCaptureInterface*, int state) override {
-    states.push_back(state);
-    if (on_state)
-      on_state(state);
-  }
-  void OnVideoInputSizeChanged(VideoCaptureInterface*,
-                               const VideoSize& size) override {
-    sizes.push_back(size);
-  }
-  std::vector<int> states;
-  std::vector<VideoSize> sizes;
-  std::function<void(int)> on_state;
-};
-
 class VideoCapturerPipelineTest : public ::testing::Test {
  protected:
   std::unique_ptr<VideoCaptureInterface> Camera() {
@@ -88,7 +72,7 @@ TEST_F(VideoCapturerPipelineTest, FramesComeWithTheAskedFormatTurnAndMark) {
     ASSERT_NE(capturer, nullptr);
     EXPECT_EQ(capturer->AsVideoSource(), capturer.get());
     EXPECT_EQ(capturer->AsMediaStream(), nullptr);
-    CapturerStateRecorder observer;
+    pipeline_testing::CaptureStateRecorder observer;
     capturer->AddObserver(&observer);
     capturer->AddObserver(&observer);  // stays in the list once
     EXPECT_EQ(capturer->SetRotation(c.rotation), 0);
@@ -130,7 +114,7 @@ TEST_F(VideoCapturerPipelineTest, AFailedCameraIsReopenedAndReportedOnce) {
   ASSERT_NE(capturer, nullptr);
   static_cast<VideoCapturer*>(capturer.get())
       ->set_restart_delay_for_testing(base::TimeDelta::FromMilliseconds(20));
-  CapturerStateRecorder observer;
+  pipeline_testing::CaptureStateRecorder observer;
   // The camera recovers once its failure has been reported.
   observer.on_state = [this](int state) {
     if (state == kVideoCaptureFailed)
@@ -158,7 +142,7 @@ TEST_F(VideoCapturerPipelineTest, AFailedCameraIsReopenedAndReportedOnce) {
 TEST_F(VideoCapturerPipelineTest, StartWhileRunningReportsTheStateOnly) {
   std::unique_ptr<VideoCaptureInterface> capturer = Camera();
   ASSERT_NE(capturer, nullptr);
-  CapturerStateRecorder observer;
+  pipeline_testing::CaptureStateRecorder observer;
   capturer->AddObserver(&observer);
   const VideoFormat format{640, 480, 30.0f, 9};
   EXPECT_EQ(capturer->Start(format, 1, 5000), kVideoCaptureStarting);

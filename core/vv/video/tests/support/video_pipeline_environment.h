@@ -66,6 +66,24 @@ class VideoPipelineEnvironment {
                             base::WaitableEvent::InitialState::NOT_SIGNALED};
 };
 
+// Records a capturer's state and input-size reports, in order.
+class CaptureStateRecorder : public VideoCaptureInterface::Observer {
+ public:
+  void OnVideoCaptureStateChanged(VideoCaptureInterface*, int state) override {
+    states.push_back(state);
+    if (on_state)
+      on_state(state);
+  }
+  void OnVideoInputSizeChanged(VideoCaptureInterface*,
+                               const VideoSize& size) override {
+    sizes.push_back(size);
+  }
+  std::vector<int> states;
+  std::vector<VideoSize> sizes;
+  // Called after each state report is recorded.
+  std::function<void(int)> on_state;
+};
+
 // Counts the frames it gets and keeps the size and rotation of the last.
 class RecordingVideoSink : public VideoSinkInterface {
  public:
