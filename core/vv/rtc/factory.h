@@ -17,13 +17,13 @@ class VideoCaptureModuleInterface {
   virtual ~VideoCaptureModuleInterface() = default;
 
   virtual int NumOfDevices() { return 0; }
-  // Fills `device` for a valid index; 0.
+  // Fills `device` for a valid index: 0; -1 when nothing was filled.
   virtual int GetDeviceName(int /*index*/, DeviceName* /*device*/) { return 0; }
-  // Lists the cameras again; 0.
+  // Lists the cameras again: 0; -1 when that did not run.
   virtual int ResetCaptureDevices() { return 0; }
   // 0 for a camera it does not know (matched by id).
   virtual int NumOfSupportedFormats(const DeviceName* /*device*/) { return 0; }
-  // Fills `format` for a valid index; 0.
+  // Fills `format` for a valid index: 0; -1 when nothing was filled.
   virtual int GetSupportedFormat(const DeviceName* /*device*/,
                                  int /*index*/,
                                  VideoFormat* /*format*/) {

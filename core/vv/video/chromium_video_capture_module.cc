@@ -93,9 +93,11 @@ int ChromiumVideoCaptureModule::NumOfDevices() {
 
 int ChromiumVideoCaptureModule::GetDeviceName(int index,
                                               rtc::DeviceName* device) {
+  // -1 unless the work ran and filled the record.
+  int result = -1;
   RunOnCaptureThread(base::BindOnce(
-      [](ChromiumVideoCaptureModule* module, int index,
-         rtc::DeviceName* device) {
+      [](ChromiumVideoCaptureModule* module, int index, rtc::DeviceName* device,
+         int* result) {
         module->FillDevices();
         if (!device || index < 0 ||
             index >= static_cast<int>(module->devices_.size()))
@@ -104,19 +106,22 @@ int ChromiumVideoCaptureModule::GetDeviceName(int index,
             module->devices_[static_cast<size_t>(index)].descriptor;
         CopyCameraField(descriptor.display_name, device->name);
         CopyCameraField(descriptor.device_id, device->id);
+        *result = 0;
       },
-      base::Unretained(this), index, device));
-  return 0;
+      base::Unretained(this), index, device, &result));
+  return result;
 }
 
 int ChromiumVideoCaptureModule::ResetCaptureDevices() {
+  int result = -1;
   RunOnCaptureThread(base::BindOnce(
-      [](ChromiumVideoCaptureModule* module) {
+      [](ChromiumVideoCaptureModule* module, int* result) {
         module->devices_.clear();
         module->FillDevices();
+        *result = 0;
       },
-      base::Unretained(this)));
-  return 0;
+      base::Unretained(this), &result));
+  return result;
 }
 
 int ChromiumVideoCaptureModule::NumOfSupportedFormats(
@@ -139,20 +144,24 @@ int ChromiumVideoCaptureModule::GetSupportedFormat(
     const rtc::DeviceName* device,
     int index,
     rtc::VideoFormat* format) {
+  // -1 unless the work ran and filled the format, so that a capability
+  // that could not be read is not offered.
+  int result = -1;
   if (!device)
-    return 0;
+    return result;
   RunOnCaptureThread(base::BindOnce(
       [](ChromiumVideoCaptureModule* module, const rtc::DeviceName* device,
-         int index, rtc::VideoFormat* format) {
+         int index, rtc::VideoFormat* format, int* result) {
         module->FillDevices();
         const DeviceEntry* entry = module->FindById(*device);
         if (!entry || !format || index < 0 ||
             index >= static_cast<int>(entry->formats.size()))
           return;
         *format = entry->formats[static_cast<size_t>(index)];
+        *result = 0;
       },
-      base::Unretained(this), device, index, format));
-  return 0;
+      base::Unretained(this), device, index, format, &result));
+  return result;
 }
 
 void ChromiumVideoCaptureModule::OpenDevice(

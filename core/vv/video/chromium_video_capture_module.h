@@ -37,6 +37,9 @@ class ChromiumVideoCaptureModule : public rtc::VideoCaptureModuleInterface {
   ChromiumVideoCaptureModule& operator=(const ChromiumVideoCaptureModule&) =
       delete;
 
+  // Each operation reports the work it ran: GetDeviceName,
+  // ResetCaptureDevices and GetSupportedFormat give -1 when nothing was
+  // filled (an index out of range, an unknown camera, a stopped thread).
   int NumOfDevices() override;
   int GetDeviceName(int index, rtc::DeviceName* device) override;
   int ResetCaptureDevices() override;

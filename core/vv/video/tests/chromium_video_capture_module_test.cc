@@ -66,7 +66,7 @@ TEST_F(ChromiumVideoCaptureModuleTest, ListsTheCamerasAndTheirFormats) {
   rtc::DeviceName camera = CameraRecord("Fake Camera", "/dev/video0");
   EXPECT_EQ(module_.Create(&camera), nullptr);
   EXPECT_EQ(module_.NumOfDevices(), 1);
-  EXPECT_EQ(module_.GetDeviceName(5, &untouched), 0);
+  EXPECT_EQ(module_.GetDeviceName(5, &untouched), -1);
   EXPECT_STREQ(untouched.name, "x");
   rtc::DeviceName listed;
   EXPECT_EQ(module_.GetDeviceName(0, &listed), 0);
@@ -79,8 +79,10 @@ TEST_F(ChromiumVideoCaptureModuleTest, ListsTheCamerasAndTheirFormats) {
   EXPECT_EQ(module_.GetSupportedFormat(&by_id, 2, &format), 0);
   EXPECT_EQ(format.width, 1280);
   EXPECT_EQ(format.pixel_type, 12);  // MJPEG
+  EXPECT_EQ(module_.GetSupportedFormat(&by_id, 3, &format), -1);
   rtc::DeviceName unknown = CameraRecord("Fake Camera", "/dev/video7");
   EXPECT_EQ(module_.NumOfSupportedFormats(&unknown), 0);
+  EXPECT_EQ(module_.GetSupportedFormat(&unknown, 0, &format), -1);
   // Opening needs name and id.
   EXPECT_EQ(module_.Create(&by_id), nullptr);
   EXPECT_EQ(module_.ResetCaptureDevices(), 0);
