@@ -20,13 +20,15 @@ class VideoCaptureModuleInterface {
   virtual void Reserved0() {}
   virtual void Reserved1() {}
   virtual int NumOfDevices() = 0;
-  // Fills `device` for a valid index; returns 0.
+  // Fills `device` for a valid index and returns 0; non-zero when nothing
+  // was filled (the camera is then not listed).
   virtual int GetDeviceName(int index, DeviceName* device) = 0;
   // Lists the cameras again.
   virtual int ResetCaptureDevices() = 0;
   // 0 for a camera it does not know (matched by id).
   virtual int NumOfSupportedFormats(const DeviceName* device) = 0;
-  // Fills `format` for a valid index; returns 0.
+  // Fills `format` for a valid index and returns 0; non-zero when nothing
+  // was filled (the capability is then not offered).
   virtual int GetSupportedFormat(const DeviceName* device,
                                  int index,
                                  VideoFormat* format) = 0;

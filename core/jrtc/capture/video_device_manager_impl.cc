@@ -62,7 +62,9 @@ int VideoDeviceManagerImpl::Refresh() {
     const int count = module_->NumOfDevices();
     for (int i = 0; i < count; ++i) {
       DeviceName name;
-      module_->GetDeviceName(i, &name);
+      // A camera whose name the module could not read is not listed.
+      if (module_->GetDeviceName(i, &name) != 0)
+        continue;
       // The module's strings are terminated within their arrays.
       name.name[sizeof(name.name) - 1] = '\0';
       name.id[sizeof(name.id) - 1] = '\0';
@@ -101,7 +103,9 @@ std::vector<VideoFormat> VideoDeviceManagerImpl::Capabilities(
     const int count = module_->NumOfSupportedFormats(&device);
     for (int i = 0; i < count; ++i) {
       VideoFormat format;
-      module_->GetSupportedFormat(&device, i, &format);
+      // A capability the module could not read is not offered.
+      if (module_->GetSupportedFormat(&device, i, &format) != 0)
+        continue;
       out.push_back(format);
     }
     return out;

@@ -33,6 +33,11 @@ int VideoCaptureWatermark::SetText(const char* text,
   return 0;
 }
 
+bool VideoCaptureWatermark::HasText() {
+  base::AutoLock lock(lock_);
+  return enabled_ && !text_.empty();
+}
+
 int VideoCaptureWatermark::SetEnabled(bool enabled) {
   base::AutoLock lock(lock_);
   enabled_ = enabled;

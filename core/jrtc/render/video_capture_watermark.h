@@ -25,6 +25,8 @@ class VideoCaptureWatermark : public VideoFrameDecorator {
               const OverlayPosition& position);
   // Shows or hides the text without forgetting it.
   int SetEnabled(bool enabled);
+  // Whether Decorate would draw anything.
+  bool HasText();
 
   void Decorate(I420BufferInterface* picture) override;
 

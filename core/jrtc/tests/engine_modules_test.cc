@@ -141,6 +141,8 @@ class FakeCameraModule : public VideoCaptureModuleInterface,
   int GetSupportedFormat(const DeviceName*,
                          int index,
                          VideoFormat* format) override {
+    if (index == failing_format)
+      return -1;
     format->width = index == 0 ? 640 : 1920;
     format->pixel_type = 1;
     return 0;
@@ -163,6 +165,7 @@ class FakeCameraModule : public VideoCaptureModuleInterface,
   void SetCallback(Callback*) override {}
 
   int resets = 0, created = 0, deleted = 0;
+  int failing_format = -1;  // a capability the module cannot read
 };
 
 TEST(EngineCameraModuleTest, TheProgramsCameraModuleTakesThePlaceOfV4L2) {
@@ -181,6 +184,12 @@ TEST(EngineCameraModuleTest, TheProgramsCameraModuleTakesThePlaceOfV4L2) {
   VideoFormat format;
   cameras->GetCapability(camera, 1, &format);
   EXPECT_EQ(format.width, 1920);
+  // A capability the module fails to read is not offered.
+  module.failing_format = 0;
+  ASSERT_EQ(cameras->GetCapabilityCount(camera), 1);
+  ASSERT_EQ(cameras->GetCapability(camera, 0, &format), 0);
+  EXPECT_EQ(format.width, 1920);
+  module.failing_format = -1;
   VideoCapturer* capturer = cameras->CreateCapturer(camera);
   ASSERT_TRUE(capturer);
   EXPECT_EQ(module.created, 1);

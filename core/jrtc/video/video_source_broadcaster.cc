@@ -80,16 +80,24 @@ bool VideoSourceBroadcaster::Adapt(const VideoFrame& frame,
   const VideoFrameBuffer* buffer = frame.video_frame_buffer();
   if (!buffer)
     return false;
-  const bool rotate =
-      wants.rotation_applied && frame.rotation() != kVideoRotation_0;
+  // The sink's own turn comes on top of the frame's (when the sink wants
+  // that applied); the total is reduced modulo 360 before the picture is
+  // turned, so its size and its pixels always agree.
+  const int frame_turn = wants.rotation_applied ? frame.rotation() : 0;
+  const int sink_turn = wants.rotation % 90 == 0 ? wants.rotation % 360 : 0;
+  const int total_turn = ((frame_turn + sink_turn) % 360 + 360) % 360;
+  const bool rotate = total_turn != 0;
   const bool too_big =
       wants.max_pixel_count > 0 && frame.size() > wants.max_pixel_count;
   const bool mirror = wants.mirror_horizontal || wants.mirror_vertical;
-  if (!rotate && !too_big && !mirror && !wants.black_frames)
+  const bool clears_rotation =
+      wants.rotation_applied && frame.rotation() != kVideoRotation_0;
+  if (!rotate && !clears_rotation && !too_big && !mirror && !wants.black_frames)
     return false;
 
   std::unique_ptr<I420BufferInterface> current(
-      rotate ? I420BufferInterface::Rotate(*buffer, frame.rotation())
+      rotate ? I420BufferInterface::Rotate(
+                   *buffer, static_cast<VideoRotation>(total_turn))
              : I420BufferInterface::Create(*buffer));
   if (!current)
     return false;
@@ -110,8 +118,9 @@ bool VideoSourceBroadcaster::Adapt(const VideoFrame& frame,
                                             wants.mirror_horizontal));
   if (wants.black_frames)
     I420BufferInterface::SetBlack(current.get());
-  *adapted = VideoFrame(*current, rotate ? kVideoRotation_0 : frame.rotation(),
-                        frame.timestamp_us());
+  *adapted = VideoFrame(
+      *current, wants.rotation_applied ? kVideoRotation_0 : frame.rotation(),
+      frame.timestamp_us());
   adapted->set_rtp_timestamp(frame.rtp_timestamp());
   return true;
 }

@@ -1,66 +1,127 @@
 #include "core/vv/jrtc_library/jrtc_engine_objects.h"
 
+#include <cstring>
+#include <map>
 #include <memory>
 
 #include "base/lock.h"
 #include "base/logging.h"
 #include "core/jrtc/api/engine_interface.h"
 #include "core/jrtc/api/factory_interface.h"
-#include "core/jrtc/api/video_engine.h"
+#include "core/jrtc/api/video_capture_module_interface.h"
 #include "core/jrtc/voice/voice_engine.h"
-#include "core/vv/jrtc_library/jrtc_voice.h"
 #include "media/audio/audio_manager.h"
 
 namespace vv {
 
-namespace {
+JrtcEngine::JrtcEngine(jrtc::EngineInterface* engine)
+    : engine_(engine), video_engine_(engine) {}
 
-class JrtcVideoEngine : public rtc::VideoEngine {
- public:
-  explicit JrtcVideoEngine(jrtc::EngineInterface* engine) : engine_(engine) {}
+JrtcEngine::~JrtcEngine() = default;
 
-  // The jrtc engine object hands out its video engine at every use.
-  int SetUp(int value) override {
-    return engine_->GetVideoEngine()->SetUp(value);
+int JrtcEngine::Init() {
+  return engine_->Init();
+}
+
+void JrtcEngine::Terminate() {
+  engine_->Terminate();
+}
+
+rtc::VideoEngine* JrtcEngine::GetVideoEngine() {
+  return &video_engine_;
+}
+
+rtc::VoiceInterface* JrtcEngine::GetVoiceInterface() {
+  base::AutoLock lock(voice_lock_);
+  if (!voice_) {
+    jrtc::VoiceEngine::Options options;
+    options.audio_manager = media::AudioManager::Get();
+    voice_ = std::make_unique<JrtcVoice>(jrtc::VoiceEngine::Create(options));
   }
+  return voice_.get();
+}
 
- private:
-  jrtc::EngineInterface* const engine_;
-};
-
-class JrtcEngine : public rtc::EngineInterface {
+// The engine's camera module seen by jrtc. The capturers it makes are the
+// engine's wrappers; jrtc gets the jrtc capturer inside and gives it back.
+class JrtcFactory::CameraModule : public jrtc::VideoCaptureModuleInterface {
  public:
-  explicit JrtcEngine(jrtc::EngineInterface* engine)
-      : engine_(engine), video_engine_(engine) {}
-  ~JrtcEngine() override = default;
+  explicit CameraModule(rtc::VideoCaptureModuleInterface* module)
+      : module_(module) {}
+  ~CameraModule() override = default;
 
-  int Init() override { return engine_->Init(); }
-  void Terminate() override { engine_->Terminate(); }
-  rtc::VideoEngine* GetVideoEngine() override { return &video_engine_; }
-
-  // jrtc keeps its voice engine apart from the engine object: the first ask
-  // makes one over the process's audio manager (none: an engine without
-  // devices).
-  rtc::VoiceInterface* GetVoiceInterface() override {
-    base::AutoLock lock(voice_lock_);
-    if (!voice_) {
-      jrtc::VoiceEngine::Options options;
-      options.audio_manager = media::AudioManager::Get();
-      voice_ = std::make_unique<JrtcVoice>(jrtc::VoiceEngine::Create(options));
+  int NumOfDevices() override { return module_->NumOfDevices(); }
+  int GetDeviceName(int index, jrtc::DeviceName* device) override {
+    rtc::DeviceName name;
+    const int result = module_->GetDeviceName(index, &name);
+    if (device) {
+      static_assert(sizeof(name) == sizeof(*device));
+      std::memcpy(device, &name, sizeof(name));
     }
-    return voice_.get();
+    return result;
+  }
+  int ResetCaptureDevices() override { return module_->ResetCaptureDevices(); }
+  int NumOfSupportedFormats(const jrtc::DeviceName* device) override {
+    if (!device)
+      return 0;
+    const rtc::DeviceName name = EngineName(*device);
+    return module_->NumOfSupportedFormats(&name);
+  }
+  int GetSupportedFormat(const jrtc::DeviceName* device,
+                         int index,
+                         jrtc::VideoFormat* format) override {
+    if (!device)
+      return 0;
+    const rtc::DeviceName name = EngineName(*device);
+    rtc::VideoFormat engine_format;
+    const int result =
+        module_->GetSupportedFormat(&name, index, &engine_format);
+    if (format) {
+      static_assert(sizeof(engine_format) == sizeof(*format));
+      std::memcpy(static_cast<void*>(format), &engine_format,
+                  sizeof(engine_format));
+    }
+    return result;
+  }
+  jrtc::VideoCapturer* Create(const jrtc::DeviceName* device) override {
+    if (!device)
+      return nullptr;
+    const rtc::DeviceName name = EngineName(*device);
+    rtc::VideoCapturer* capturer = module_->Create(&name);
+    jrtc::VideoCapturer* jrtc_capturer = JrtcCapturerOf(capturer);
+    if (!jrtc_capturer)
+      return nullptr;
+    base::AutoLock hold(lock_);
+    capturers_[jrtc_capturer] = capturer;
+    return jrtc_capturer;
+  }
+  void Delete(jrtc::VideoCapturer* capturer) override {
+    rtc::VideoCapturer* engine_capturer = nullptr;
+    {
+      base::AutoLock hold(lock_);
+      auto found = capturers_.find(capturer);
+      if (found == capturers_.end())
+        return;
+      engine_capturer = found->second;
+      capturers_.erase(found);
+    }
+    module_->Delete(engine_capturer);
   }
 
-  jrtc::EngineInterface*& jrtc_engine() { return engine_; }
-
  private:
-  jrtc::EngineInterface* engine_;
-  JrtcVideoEngine video_engine_;
-  base::Lock voice_lock_;
-  std::unique_ptr<JrtcVoice> voice_;
-};
+  static rtc::DeviceName EngineName(const jrtc::DeviceName& device) {
+    rtc::DeviceName name;
+    static_assert(sizeof(name) == sizeof(device));
+    std::memcpy(&name, &device, sizeof(name));
+    // Both strings end inside their fields, whatever jrtc handed over.
+    name.name[sizeof(name.name) - 1] = '\0';
+    name.id[sizeof(name.id) - 1] = '\0';
+    return name;
+  }
 
-}  // namespace
+  rtc::VideoCaptureModuleInterface* const module_;
+  base::Lock lock_;
+  std::map<jrtc::VideoCapturer*, rtc::VideoCapturer*> capturers_;
+};
 
 JrtcFactory::JrtcFactory(jrtc::FactoryInterface* factory) : factory_(factory) {}
 
@@ -72,11 +133,9 @@ int JrtcFactory::Init(rtc::VideoCaptureModuleInterface* camera_module,
                       int arg1,
                       int arg2,
                       int arg3) {
-  if (camera_module) {
-    LOG(ERROR) << "jrtc takes no camera module from the media engine";
-    return -1;
-  }
-  return factory_->Init(nullptr, arg1, arg2, arg3);
+  camera_module_ =
+      camera_module ? std::make_unique<CameraModule>(camera_module) : nullptr;
+  return factory_->Init(camera_module_.get(), arg1, arg2, arg3);
 }
 
 void JrtcFactory::Uninit() {

@@ -7,6 +7,11 @@
 #ifndef CORE_VV_JRTC_LIBRARY_JRTC_ENGINE_OBJECTS_H_
 #define CORE_VV_JRTC_LIBRARY_JRTC_ENGINE_OBJECTS_H_
 
+#include <memory>
+
+#include "base/lock.h"
+#include "core/vv/jrtc_library/jrtc_video_engine.h"
+#include "core/vv/jrtc_library/jrtc_voice.h"
 #include "core/vv/rtc/factory.h"
 
 namespace jrtc {
@@ -16,6 +21,32 @@ class FactoryInterface;
 
 namespace vv {
 
+// A jrtc engine object (not owned) seen as the engine's; its video engine
+// comes wrapped too.
+class JrtcEngine : public rtc::EngineInterface {
+ public:
+  explicit JrtcEngine(jrtc::EngineInterface* engine);
+  ~JrtcEngine() override;
+  JrtcEngine(const JrtcEngine&) = delete;
+  JrtcEngine& operator=(const JrtcEngine&) = delete;
+
+  int Init() override;
+  void Terminate() override;
+  rtc::VideoEngine* GetVideoEngine() override;
+  // jrtc keeps its voice engine apart from the engine object: the first ask
+  // makes one over the process's audio manager (none: an engine without
+  // devices).
+  rtc::VoiceInterface* GetVoiceInterface() override;
+
+  jrtc::EngineInterface*& jrtc_engine() { return engine_; }
+
+ private:
+  jrtc::EngineInterface* engine_;
+  JrtcVideoEngine video_engine_;
+  base::Lock voice_lock_;
+  std::unique_ptr<JrtcVoice> voice_;
+};
+
 class JrtcFactory : public rtc::FactoryInterface {
  public:
   // Takes `factory` over; it goes back to jrtc in the destructor.
@@ -24,8 +55,8 @@ class JrtcFactory : public rtc::FactoryInterface {
   JrtcFactory(const JrtcFactory&) = delete;
   JrtcFactory& operator=(const JrtcFactory&) = delete;
 
-  // The engine's camera module has no jrtc counterpart yet: a non-null one is
-  // refused (-1) rather than silently dropped.
+  // A camera module reaches jrtc through a counterpart the factory keeps
+  // until it is deleted.
   int Init(rtc::VideoCaptureModuleInterface* camera_module,
            int arg1,
            int arg2,
@@ -35,6 +66,10 @@ class JrtcFactory : public rtc::FactoryInterface {
   void DeleteEngine(rtc::EngineInterface*& engine) override;
 
  private:
+  class CameraModule;
+
+  // Declared first: jrtc's factory, deleted before it, uses it to the end.
+  std::unique_ptr<CameraModule> camera_module_;
   jrtc::FactoryInterface* factory_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/jrtc/voice/codecs/audio_codec_names.h"
 #include "core/vv/jrtc_library/jrtc_engine_objects.h"
 #include "core/vv/jrtc_library/jrtc_frames.h"
+#include "core/vv/jrtc_library/jrtc_video_engine.h"
 
 namespace vv {
 
@@ -180,6 +181,17 @@ rtc::MediaLibrary* InstallJrtcMediaLibrary() {
   static JrtcMediaLibrary* const library = new JrtcMediaLibrary();
   rtc::SetMediaLibrary(library);
   return library;
+}
+
+rtc::VideoCapturer* JrtcMediaLibrary::CreateVideoCaptureProxy(
+    rtc::VideoCaptureRunner* runner,
+    const rtc::VideoFormat* formats,
+    int count) {
+  return CreateJrtcCaptureProxy(runner, formats, count);
+}
+
+void JrtcMediaLibrary::DeleteVideoCaptureProxy(rtc::VideoCapturer* capturer) {
+  DeleteJrtcCaptureProxy(capturer);
 }
 
 }  // namespace vv

@@ -51,6 +51,10 @@ class JrtcMediaLibrary : public rtc::MediaLibrary {
   int MaxBitrate(int width, int height, int frame_rate) override;
   int GetRequiredResolutionAlignment() override;
   void SetRequiredResolutionAlignment(int alignment) override;
+  rtc::VideoCapturer* CreateVideoCaptureProxy(rtc::VideoCaptureRunner* runner,
+                                              const rtc::VideoFormat* formats,
+                                              int count) override;
+  void DeleteVideoCaptureProxy(rtc::VideoCapturer* capturer) override;
 };
 
 // Installs one process-wide JrtcMediaLibrary with rtc::SetMediaLibrary() and

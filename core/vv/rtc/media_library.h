@@ -13,7 +13,9 @@
 #include <string>
 
 #include "core/vv/rtc/factory.h"
+#include "core/vv/rtc/records.h"
 #include "core/vv/rtc/video_frame.h"
+#include "core/vv/rtc/video_objects.h"
 
 namespace vv::rtc {
 
@@ -73,6 +75,15 @@ class MediaLibrary {
   virtual int MaxBitrate(int width, int height, int frame_rate) = 0;
   virtual int GetRequiredResolutionAlignment() = 0;
   virtual void SetRequiredResolutionAlignment(int alignment) = 0;
+
+  // A capturer over `runner` (not owned; it outlives the capturer) offering
+  // the `count` formats (copied); null when the library makes none.
+  virtual VideoCapturer* CreateVideoCaptureProxy(VideoCaptureRunner* /*runner*/,
+                                                 const VideoFormat* /*formats*/,
+                                                 int /*count*/) {
+    return nullptr;
+  }
+  virtual void DeleteVideoCaptureProxy(VideoCapturer* /*capturer*/) {}
 };
 
 // Installs `library` for the process (null uninstalls); the caller keeps it

@@ -11,6 +11,7 @@
 #include "base/lazy_instance.h"
 #include "base/lock.h"
 #include "base/memory_mapped_file.h"
+#include "base/string_util.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/png_codec.h"
 #include "gfx/size.h"
@@ -91,7 +92,8 @@ int SaveI420AsImage(const scoped_refptr<I420Buffer>& buffer,
 
   std::vector<uint8_t> encoded;
   bool encoded_ok;
-  if (path.FinalExtension() == ".jpg") {
+  // A photo named ".JPG" is a JPEG too, whatever the case of its extension.
+  if (base::EqualsCaseInsensitiveASCII(path.FinalExtension(), ".jpg")) {
     encoded_ok = base::JpegCodec::Encode(pixels.data(), width, height,
                                          width * 4, 100, &encoded);
   } else {

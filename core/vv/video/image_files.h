@@ -17,7 +17,8 @@ namespace vv {
 // does not decode; nothing is cached then.
 scoped_refptr<I420Buffer> LoadImageAsI420(const base::FilePath& path);
 
-// A path ending in ".jpg" gets a JPEG of quality 100, any other a PNG.
+// A path ending in ".jpg" (in any case) gets a JPEG of quality 100, any
+// other a PNG.
 // Replaces an existing file. 0 on success, -1 on any failure (a partly
 // written file may remain).
 int SaveI420AsImage(const scoped_refptr<I420Buffer>& buffer,

@@ -49,6 +49,16 @@ TEST(VideoSourceBroadcasterTest, EachSinkGetsThePictureItAskedFor) {
   flipped.mirror_vertical = true;
   VideoSinkWants black;
   black.black_frames = true;
+  VideoSinkWants sink_turned;
+  sink_turned.rotation = kVideoRotation_90;
+  VideoSinkWants full_turn;
+  full_turn.rotation_applied = true;
+  full_turn.rotation = kVideoRotation_270;
+  VideoSinkWants three_quarters;
+  three_quarters.rotation_applied = true;
+  three_quarters.rotation = kVideoRotation_180;
+  VideoSinkWants odd_turn;
+  odd_turn.rotation = 45;
   const Case kCases[] = {
       {"as it is", plain, 4, 2, 10, kVideoRotation_90},
       // Clockwise: the bottom-left pixel (value 50) comes to the top left.
@@ -56,6 +66,13 @@ TEST(VideoSourceBroadcasterTest, EachSinkGetsThePictureItAskedFor) {
       {"mirrored", mirrored, 4, 2, 40, kVideoRotation_90},
       {"upside down", flipped, 4, 2, 50, kVideoRotation_90},
       {"black", black, 4, 2, 0, kVideoRotation_90},
+      // The sink's own turn; the frame keeps its rotation to apply.
+      {"sink turn", sink_turned, 2, 4, 50, kVideoRotation_90},
+      // 90 + 270 is a whole turn: the picture as it was, rotation cleared.
+      {"whole turn", full_turn, 4, 2, 10, kVideoRotation_0},
+      // 90 + 180: the top-right pixel (value 40) comes to the top left.
+      {"three quarters", three_quarters, 2, 4, 40, kVideoRotation_0},
+      {"not a quarter turn", odd_turn, 4, 2, 10, kVideoRotation_90},
   };
   VideoSourceBroadcaster broadcaster;
   std::vector<KeepingSink> sinks(std::size(kCases));

@@ -166,7 +166,7 @@ TEST_F(JrtcMediaLibraryTest, MediaEngineStartsAndStopsTheRealEngine) {
   engine.reset();
 }
 
-TEST_F(JrtcMediaLibraryTest, MediaEngineWithACameraModuleDoesNotStart) {
+TEST_F(JrtcMediaLibraryTest, MediaEngineWithACameraModuleStarts) {
   base::MessageLoop loop;
   MediaEngine::Dependencies dependencies;
   dependencies.make_camera_module = base::BindRepeating(
@@ -174,13 +174,20 @@ TEST_F(JrtcMediaLibraryTest, MediaEngineWithACameraModuleDoesNotStart) {
         return std::make_unique<OneCameraModule>();
       });
   base::FeatureList::InitializeInstance("MediaFoundationVideoCapture", "");
-  // The camera cannot reach jrtc, so the start fails and undoes itself ...
-  EXPECT_EQ(MediaEngine::Start(dependencies), nullptr);
-  base::FeatureList::ClearInstanceForTesting();
-  // ... leaving room for the next one.
+  // The camera module reaches jrtc through the factory.
   std::unique_ptr<MediaEngine> engine = MediaEngine::Start(dependencies);
+  base::FeatureList::ClearInstanceForTesting();
   ASSERT_NE(engine, nullptr);
-  EXPECT_EQ(engine->camera_module(), nullptr);
+  EXPECT_NE(engine->camera_module(), nullptr);
+  std::unique_ptr<VVEngineInterface> root = engine->CreateVVEngine();
+  ASSERT_NE(root, nullptr);
+  // jrtc's camera list is the module's: it has none.
+  rtc::VideoDeviceManager* cameras =
+      root->GetJRtcEngine()->GetVideoEngine()->GetVideoDeviceManager();
+  ASSERT_NE(cameras, nullptr);
+  EXPECT_EQ(cameras->GetDeviceCount(), 0);
+  root.reset();
+  engine.reset();
 }
 
 TEST_F(JrtcMediaLibraryTest, FactoryAndEngineForwardToJrtc) {
@@ -189,9 +196,6 @@ TEST_F(JrtcMediaLibraryTest, FactoryAndEngineForwardToJrtc) {
   // jrtc itself refuses reserved values other than 0.
   EXPECT_EQ(factory->Init(nullptr, 1, 0, 0), -1);
   EXPECT_EQ(factory->Init(nullptr, 0, 0, 3), -1);
-  // A camera module of the engine's cannot be handed on yet.
-  OneCameraModule camera;
-  EXPECT_EQ(factory->Init(&camera, 0, 0, 0), -1);
   ASSERT_EQ(factory->Init(nullptr, 0, 0, 0), 0);
 
   rtc::EngineInterface* engine = factory->CreateEngine();

@@ -68,6 +68,8 @@ TEST_F(ImageFilesTest, PicturesRoundTripThroughJpegAndPng) {
   } kCases[] = {
       // Quality 100: nearly lossless on the luma.
       {"photo.jpg", "\xFF\xD8\xFF", 45.0},
+      {"upper.JPG", "\xFF\xD8\xFF", 45.0},
+      {"mixed.Jpg", "\xFF\xD8\xFF", 45.0},
       {"photo.png", "\x89PNG", 45.0},
       // Anything but ".jpg" is written as PNG.
       {"photo.bmp", "\x89PNG", 45.0},
@@ -77,7 +79,9 @@ TEST_F(ImageFilesTest, PicturesRoundTripThroughJpegAndPng) {
     const base::FilePath path = PathOf(c.name);
     ASSERT_EQ(SaveI420AsImage(picture, path), 0) << c.name;
     EXPECT_EQ(FileStart(path, std::strlen(c.magic)), c.magic) << c.name;
-    if (std::string(c.name) == "photo.bmp")
+    if (std::string(c.name) == "photo.bmp" ||
+        std::string(c.name) == "upper.JPG" ||
+        std::string(c.name) == "mixed.Jpg")
       continue;  // loads only as .png or .jpg
     scoped_refptr<I420Buffer> loaded = LoadImageAsI420(path);
     ASSERT_NE(loaded, nullptr) << c.name;

@@ -1,0 +1,80 @@
+// vv::ChromiumVideoCaptureDeviceProxy: one opened camera of the kit. It
+// starts and stops the device on its home thread (the thread that made it),
+// turns every captured sample into an upright I420 frame (rotation reduced
+// modulo 360, an optional upside-down flip, an optional left-right mirror)
+// and hands it to its one receiver, together with the capture states.
+//
+// Start, stop and the settings from any thread; samples and states arrive
+// on the device's thread; one lock guards everything, and the conversion
+// and the receiver's calls run while it is held.
+#ifndef CORE_VV_VIDEO_CHROMIUM_VIDEO_CAPTURE_DEVICE_PROXY_H_
+#define CORE_VV_VIDEO_CHROMIUM_VIDEO_CAPTURE_DEVICE_PROXY_H_
+
+#include <memory>
+
+#include "base/lock.h"
+#include "base/single_thread_task_runner.h"
+#include "base/weak_ptr.h"
+#include "core/vv/video/i420_buffer_pool.h"
+#include "core/vv/video/video_format.h"
+#include "core/vv/video/video_frame.h"
+#include "media/video/video_capture_device.h"
+
+namespace vv {
+
+class ChromiumVideoCaptureDeviceProxy {
+ public:
+  class Client {
+   public:
+    virtual void OnFrame(const VideoFrame& frame) = 0;
+    virtual void OnCaptureStateChanged(int state) = 0;
+    virtual ~Client() = default;
+  };
+
+  // On the home thread.
+  explicit ChromiumVideoCaptureDeviceProxy(
+      std::unique_ptr<media::VideoCaptureDevice> device);
+  ~ChromiumVideoCaptureDeviceProxy();
+  ChromiumVideoCaptureDeviceProxy(const ChromiumVideoCaptureDeviceProxy&) =
+      delete;
+  ChromiumVideoCaptureDeviceProxy& operator=(
+      const ChromiumVideoCaptureDeviceProxy&) = delete;
+
+  // 1 when accepted, 3 when refused (already running or failed, a receiver
+  // already set, or none given).
+  int AllocateAndStart(const VideoFormat& format,
+                       std::unique_ptr<Client> client);
+  void StopAndDeAllocate();
+  int SetRotation(int degrees);
+  int GetRotation(int* degrees);
+  int SetMirror(bool vertical, bool horizontal);
+  int GetMirror(bool* vertical, bool* horizontal);
+
+ private:
+  class VideoFrameController;
+
+  void StartDevice(const VideoFormat& format);
+  void StopDevice();
+  void ChangeState(int state);
+  void OnCapturedData(const uint8_t* data,
+                      size_t length,
+                      const media::VideoCaptureFormat& format,
+                      int clockwise_rotation,
+                      base::TimeTicks reference_time);
+
+  base::Lock lock_;
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  int state_ = 0;
+  int rotation_ = 0;
+  bool flip_vertical_ = false;
+  bool mirror_horizontal_ = false;
+  I420BufferPool buffer_pool_;
+  std::unique_ptr<Client> client_;
+  std::unique_ptr<media::VideoCaptureDevice> device_;
+  base::WeakPtr<ChromiumVideoCaptureDeviceProxy> weak_this_;
+  base::WeakPtrFactory<ChromiumVideoCaptureDeviceProxy> weak_factory_{this};
+};
+
+}  // namespace vv
+
+#endif  // CORE_VV_VIDEO_CHROMIUM_VIDEO_CAPTURE_DEVICE_PROXY_H_

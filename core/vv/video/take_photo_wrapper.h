@@ -1,0 +1,56 @@
+// vv::TakePhotoWrapper: a one-shot photo grabber over a library frame
+// source. It attaches itself as a sink, writes the first frame that arrives
+// into the picture file (on the source's thread), then reports the result
+// and runs its completion closure on the thread that made it. Later frames
+// are ignored until it is destroyed, which detaches it.
+//
+// Made and destroyed on a thread with a task loop; OnFrame on any thread.
+#ifndef CORE_VV_VIDEO_TAKE_PHOTO_WRAPPER_H_
+#define CORE_VV_VIDEO_TAKE_PHOTO_WRAPPER_H_
+
+#include "base/callback.h"
+#include "base/file_path.h"
+#include "base/lock.h"
+#include "base/ref_counted.h"
+#include "base/single_thread_task_runner.h"
+#include "base/weak_ptr.h"
+#include "core/vv/rtc/video_objects.h"
+#include "core/vv/video/video_capture_interface.h"
+
+namespace vv {
+
+class TakePhotoWrapper : public rtc::VideoSinkInterface {
+ public:
+  // `source` (not owned) outlives the wrapper. `done` runs after
+  // `callback`, both on this thread, unless the wrapper is gone by then.
+  TakePhotoWrapper(rtc::VideoSourceInterface* source,
+                   const base::FilePath& file_path,
+                   PhotoTakenCallback callback,
+                   base::OnceClosure done);
+  ~TakePhotoWrapper() override;
+  TakePhotoWrapper(const TakePhotoWrapper&) = delete;
+  TakePhotoWrapper& operator=(const TakePhotoWrapper&) = delete;
+
+  void OnFrame(const rtc::VideoFrame& frame) override;
+  void OnDiscardedFrame() override {}
+
+ private:
+  void Report(int result, PhotoTakenCallback callback, base::OnceClosure done);
+
+  rtc::VideoSourceInterface* const source_;
+  const base::FilePath file_path_;
+  PhotoTakenCallback callback_;
+  base::Lock lock_;
+  base::OnceClosure done_;  // emptied once a frame was taken
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  base::WeakPtr<TakePhotoWrapper> weak_this_;
+  base::WeakPtrFactory<TakePhotoWrapper> weak_factory_{this};
+};
+
+// Writes `frame` into `path` (JPEG for ".jpg" in any case, else PNG):
+// 0 on success, -1 on any failure.
+int SaveFrameAsPhoto(const rtc::VideoFrame& frame, const base::FilePath& path);
+
+}  // namespace vv
+
+#endif  // CORE_VV_VIDEO_TAKE_PHOTO_WRAPPER_H_

@@ -1,0 +1,207 @@
+// Capturers over external devices: raw frames turned and mirrored, capture
+// runners, devices that leave, and encoded streams forwarded as they are.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/vv/video/tests/support/fake_external_devices.h"
+#include "core/vv/video/tests/support/video_pipeline_environment.h"
+#include "gtest/gtest.h"
+
+namespace vv {
+namespace {
+
+class ExternalCapturersTest : public ::testing::Test {
+ protected:
+  VideoEngine* engine() { return env_.video_engine(); }
+  VideoDeviceModuleInterface* devices() {
+    return engine()->GetVideoDeviceModule();
+  }
+
+  pipeline_testing::VideoPipelineEnvironment env_;
+};
+
+TEST_F(ExternalCapturersTest, FrameDeviceFramesAreTurnedAndMirrored) {
+  const struct Case {
+    const char* label;
+    VideoRotation rotation;
+    VideoMirror mirror;
+    VideoSize size;
+    int top_left;  // the left half is dark (40), the right half bright
+  } kCases[] = {
+      {"as it is", kVideoRotation_0, {}, {640, 480}, 40},
+      {"left-right", kVideoRotation_0, {false, true}, {640, 480}, 200},
+      {"upside down", kVideoRotation_0, {true, false}, {640, 480}, 40},
+      {"both: half a turn", kVideoRotation_0, {true, true}, {640, 480}, 200},
+      // Clockwise: the bottom-left corner comes to the top left.
+      {"quarter turn", kVideoRotation_90, {}, {480, 640}, 40},
+      {"three quarters", kVideoRotation_270, {}, {480, 640}, 200},
+  };
+  pipeline_testing::RecordingCaptureRunner runner;
+  pipeline_testing::FakeFrameDevice device(7, &runner);
+  ASSERT_EQ(devices()->AddExternalDevice(&device), 0);
+  EXPECT_EQ(devices()->AddExternalDevice(&device), -1);
+  EXPECT_EQ(devices()->GetExternalDevice(device.GetDeviceName()), &device);
+  EXPECT_EQ(devices()->GetExternalDevice(env_.CameraName()), nullptr);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::unique_ptr<VideoCaptureInterface> capturer =
+        engine()->CreateCapturer(device.GetDeviceName());
+    ASSERT_NE(capturer, nullptr);
+    EXPECT_EQ(capturer->AsVideoSource(), capturer.get());
+    EXPECT_EQ(capturer->AsMediaStream(), nullptr);
+    EXPECT_EQ(capturer->SetCaptureFormat(VideoFormat{}), 1);
+    pipeline_testing::CaptureStateRecorder observer;
+    capturer->AddObserver(&observer);
+    EXPECT_EQ(capturer->SetRotation(c.rotation), 0);
+    EXPECT_EQ(capturer->SetMirror(c.mirror), 0);
+    pipeline_testing::RecordingVideoSink sink(env_.wake());
+    capturer->AddOrUpdateVideoSink(&sink, VideoSinkWants());
+    EXPECT_EQ(capturer->Start(VideoFormat{640, 480, 30.0f, 1}, 1, 5000),
+              kVideoCaptureStarted);
+    EXPECT_EQ(capturer->Start(VideoFormat{}, 1, 5000), kVideoCaptureFailed);
+    EXPECT_EQ(device.sink_count(), 1);
+    for (int i = 0; i < 3; ++i)
+      device.Push(640, 480);
+    ASSERT_TRUE(env_.RunUntil([&] {
+      return sink.frames() == 3 && !observer.states.empty() &&
+             !observer.sizes.empty();
+    }));
+    EXPECT_EQ(sink.last_size(), c.size);
+    EXPECT_EQ(sink.last_top_left_luma(), c.top_left);
+    EXPECT_EQ(observer.sizes, std::vector<VideoSize>{c.size});  // once
+    EXPECT_EQ(capturer->GetInputSize(), c.size);
+    capturer->Stop();
+    EXPECT_EQ(device.sink_count(), 0);
+    ASSERT_TRUE(env_.RunUntil([&] { return observer.states.size() >= 2; }));
+    EXPECT_EQ(observer.states,
+              (std::vector<int>{kVideoCaptureStarted, kVideoCaptureStopped}));
+    capturer->RemoveVideoSink(&sink);
+    capturer->RemoveObserver(&observer);
+  }
+  EXPECT_EQ(runner.calls.size(), 2 * std::size(kCases));
+  EXPECT_EQ(devices()->RemoveExternalDevice(&device), 0);
+  EXPECT_EQ(devices()->RemoveExternalDevice(&device), -1);
+}
+
+TEST_F(ExternalCapturersTest, RefusedStartsAndLostDevicesLetGo) {
+  pipeline_testing::RecordingCaptureRunner runner;
+  pipeline_testing::FakeFrameDevice device(9, &runner);
+  pipeline_testing::FakeFrameDevice other(10, nullptr);
+  ASSERT_EQ(devices()->AddExternalDevice(&device), 0);
+  ASSERT_EQ(devices()->AddExternalDevice(&other), 0);
+  std::unique_ptr<VideoCaptureInterface> capturer =
+      engine()->CreateCapturerForDevice(&device);
+  ASSERT_NE(capturer, nullptr);
+  pipeline_testing::CaptureStateRecorder observer;
+  capturer->AddObserver(&observer);
+
+  runner.accept = false;
+  EXPECT_EQ(capturer->Start(VideoFormat{}, 1, 5000), kVideoCaptureFailed);
+  capturer->Stop();
+  EXPECT_EQ(runner.calls, (std::vector<std::string>{"start 9", "stop 9"}));
+  EXPECT_EQ(device.sink_count(), 0);
+
+  runner.accept = true;
+  EXPECT_EQ(capturer->Start(VideoFormat{}, 1, 5000), kVideoCaptureStarted);
+  EXPECT_EQ(device.sink_count(), 1);
+  // The capturer lets go of the leaving device at once, and only once.
+  ASSERT_EQ(devices()->RemoveExternalDevice(&device), 0);
+  EXPECT_EQ(device.sink_count(), 0);
+  EXPECT_EQ(devices()->RemoveExternalDevice(&other), 0);
+  capturer->Stop();
+  EXPECT_EQ(runner.calls, (std::vector<std::string>{"start 9", "stop 9",
+                                                    "start 9", "stop 9"}));
+  EXPECT_EQ(capturer->Start(VideoFormat{}, 1, 5000), kVideoCaptureFailed);
+  ASSERT_TRUE(env_.RunUntil([&] { return observer.states.size() >= 4; }));
+  EXPECT_EQ(observer.states,
+            (std::vector<int>{kVideoCaptureFailed, kVideoCaptureStopped,
+                              kVideoCaptureStarted, kVideoCaptureStopped}));
+  EXPECT_FALSE(devices()->HasDevice(device.GetDeviceName()));
+  capturer->RemoveObserver(&observer);
+}
+
+TEST_F(ExternalCapturersTest, StreamDevicePacketsAreForwardedNotReencoded) {
+  // The camera's encoded packets feed the stream device; a send stream for
+  // the stream capturer forwards them to a receive stream.
+  pipeline_testing::RecordingCaptureRunner runner;
+  pipeline_testing::FakeStreamDevice device(11, &runner);
+  ASSERT_EQ(devices()->AddExternalDevice(&device), 0);
+  std::unique_ptr<VideoCaptureInterface> camera =
+      engine()->CreateCapturer(env_.CameraName());
+  ASSERT_NE(camera, nullptr);
+  std::unique_ptr<VideoSendStreamInterface> encoder =
+      engine()->CreateSendStreamForCapturer(camera.get(), &device, 1,
+                                            env_.Codec("VP8", 640, 480));
+  ASSERT_NE(encoder, nullptr);
+
+  std::unique_ptr<VideoCaptureInterface> capturer =
+      engine()->CreateCapturer(device.GetDeviceName());
+  ASSERT_NE(capturer, nullptr);
+  EXPECT_EQ(capturer->AsVideoSource(), nullptr);
+  EXPECT_EQ(capturer->AsMediaStream(), &device);
+  pipeline_testing::CaptureStateRecorder observer;
+  capturer->AddObserver(&observer);
+  capturer->SetRotation(kVideoRotation_90);
+
+  std::unique_ptr<VideoRecvStreamInterface> receiver =
+      engine()->CreateRecvStream();
+  pipeline_testing::LoopbackVideoTransport wire(env_.wake());
+  wire.set_receiver(receiver.get());
+  pipeline_testing::RecordingVideoSink remote(env_.wake());
+  receiver->AddOrUpdateVideoSink(&remote, VideoSinkWants());
+  std::unique_ptr<VideoSendStreamInterface> forwarder =
+      engine()->CreateSendStreamForCapturer(capturer.get(), &wire, 1,
+                                            VideoCodec());
+  ASSERT_NE(forwarder, nullptr);
+  EXPECT_EQ(forwarder->SetSendMode(1), 0);
+  EXPECT_EQ(forwarder->Start(), 0);
+  EXPECT_EQ(forwarder->Start(), -1);
+
+  // Local viewing decodes only while started with a sink.
+  pipeline_testing::RecordingVideoSink local(env_.wake());
+  capturer->AddOrUpdateVideoSink(&local, VideoSinkWants());
+  EXPECT_EQ(device.sink_count(), 1);  // the forwarder only
+  EXPECT_EQ(capturer->Start(VideoFormat{}, 1, 5000), kVideoCaptureStarting);
+  EXPECT_EQ(device.sink_count(), 2);
+
+  EXPECT_EQ(encoder->Start(), 0);
+  camera->Start(VideoFormat{640, 480, 30.0f, 9}, 1, 5000);
+  ASSERT_TRUE(env_.RunUntil([&] {
+    return remote.frames() >= 5 && local.frames() >= 5 &&
+           !observer.sizes.empty() && !observer.states.empty();
+  }));
+  EXPECT_EQ(remote.last_size(), (VideoSize{640, 480}));
+  EXPECT_EQ(local.last_size(), (VideoSize{480, 640}));
+  EXPECT_EQ(observer.sizes.front(), (VideoSize{640, 480}));
+  EXPECT_EQ(observer.states.front(), kVideoCaptureStarted);
+  EXPECT_EQ(runner.calls, std::vector<std::string>{"start 11"});
+
+  camera->Stop();
+  encoder->Stop();
+  encoder.reset();
+  // Every forwarded packet is one the device was fed, byte for byte.
+  const auto fed = device.fed_bytes();
+  const auto sent = wire.bytes();
+  ASSERT_FALSE(sent.empty());
+  ASSERT_LE(sent.size(), fed.size());
+  EXPECT_TRUE(std::equal(sent.begin(), sent.end(), fed.begin()));
+
+  capturer->RemoveVideoSink(&local);
+  EXPECT_EQ(device.sink_count(), 1);
+  capturer->AddOrUpdateVideoSink(&local, VideoSinkWants());
+  EXPECT_EQ(device.sink_count(), 2);
+  capturer->Stop();
+  EXPECT_EQ(device.sink_count(), 1);
+  forwarder->Stop();
+  EXPECT_EQ(device.sink_count(), 0);
+  capturer->RemoveVideoSink(&local);
+  wire.set_receiver(nullptr);
+  receiver->RemoveVideoSink(&remote);
+  capturer->RemoveObserver(&observer);
+  EXPECT_EQ(devices()->RemoveExternalDevice(&device), 0);
+  EXPECT_EQ(capturer->AsMediaStream(), nullptr);
+}
+
+}  // namespace
+}  // namespace vv

@@ -1,0 +1,102 @@
+// vv::VideoCapturer: the engine's capturer of one local camera. It drives a
+// library capturer made for the camera by the library's device manager, a
+// capture source that hands the camera's pictures to the attached sinks, and
+// a watermark burnt into them. It adds observers told of state and input
+// size changes, the state as the application sees it (a failed camera is
+// reopened with its format after five seconds), and one-shot photos.
+//
+// Lives on the thread that made it, which must run a task loop; the
+// library's reports arrive on its capture thread and are posted here.
+#ifndef CORE_VV_VIDEO_VIDEO_CAPTURER_H_
+#define CORE_VV_VIDEO_VIDEO_CAPTURER_H_
+
+#include <memory>
+
+#include "base/observer_list.h"
+#include "base/sequence_checker.h"
+#include "base/single_thread_task_runner.h"
+#include "base/time.h"
+#include "base/weak_ptr.h"
+#include "core/vv/rtc/factory.h"
+#include "core/vv/video/device_identity.h"
+#include "core/vv/video/take_photo_wrapper.h"
+#include "core/vv/video/video_capture_interface.h"
+
+namespace vv {
+
+class VideoCapturer : public VideoCaptureInterface,
+                      public rtc::VideoCapturer::Observer {
+ public:
+  // `engine` (not owned) outlives the capturer.
+  VideoCapturer(rtc::EngineInterface* engine, const DeviceName& device);
+  ~VideoCapturer() override;
+  VideoCapturer(const VideoCapturer&) = delete;
+  VideoCapturer& operator=(const VideoCapturer&) = delete;
+
+  // VideoSourceInterface:
+  void AddOrUpdateVideoSink(VideoSinkInterface* sink,
+                            const VideoSinkWants& wants) override;
+  void RemoveVideoSink(VideoSinkInterface* sink) override;
+  void* GetNativeCaptureHandle() override;
+
+  // VideoCaptureInterface:
+  VideoSourceInterface* AsVideoSource() override { return this; }
+  MediaStreamInterface* AsMediaStream() override { return nullptr; }
+  void AddObserver(VideoCaptureInterface::Observer* observer) override;
+  void RemoveObserver(VideoCaptureInterface::Observer* observer) override;
+  VideoSize GetInputSize() override;
+  int SetCaptureFormat(const VideoFormat& format) override;
+  int SetRotation(VideoRotation rotation) override;
+  VideoRotation GetRotation() override;
+  int SetMirror(const VideoMirror& mirror) override;
+  VideoMirror GetMirror() override;
+  int SetWatermark(const std::string& text,
+                   const TextStyle& style,
+                   const OverlayPosition& position) override;
+  int UpdateWatermark(int value, const OverlayPosition& position) override;
+  void TakePhoto(const base::FilePath& file_path,
+                 PhotoTakenCallback callback) override;
+  int Start(const VideoFormat& format, int arg1, int arg2) override;
+  void Stop() override;
+
+  // rtc::VideoCapturer::Observer (capture thread):
+  void OnVideoCaptureStateChanged(rtc::VideoCapturer* capturer,
+                                  int state) override;
+  void OnVideoInputSizeChanged(rtc::VideoCapturer* capturer,
+                               int width,
+                               int height) override;
+
+  // For tests: the delay before a failed camera is reopened.
+  void set_restart_delay_for_testing(base::TimeDelta delay) {
+    restart_delay_ = delay;
+  }
+
+ private:
+  rtc::VideoDeviceManager* device_manager() const;
+  void MakeCapturer();
+  void ReleaseCapturer();
+  void VideoCaptureStateChanged(int state);
+  void VideoInputSizeChanged(int width, int height);
+  void Restart();
+  void PhotoDone();
+
+  int state_ = kVideoCaptureStopped;
+  int reported_state_ = kVideoCaptureStopped;
+  const bool auto_restart_ = true;
+  base::TimeDelta restart_delay_ = base::TimeDelta::FromSeconds(5);
+  rtc::EngineInterface* const engine_;
+  const DeviceName device_;
+  rtc::VideoCaptureWatermark* watermark_ = nullptr;
+  rtc::VideoCapturer* capturer_ = nullptr;
+  rtc::VideoCaptureSource* source_ = nullptr;
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  base::ObserverList<VideoCaptureInterface::Observer> observers_;
+  std::unique_ptr<TakePhotoWrapper> take_photo_;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtr<VideoCapturer> weak_this_;
+  base::WeakPtrFactory<VideoCapturer> weak_factory_{this};
+};
+
+}  // namespace vv
+
+#endif  // CORE_VV_VIDEO_VIDEO_CAPTURER_H_

@@ -1,0 +1,111 @@
+// vv::VideoRecvStream: the receiving end of one remote video. Packets go to
+// the library's receive stream, which decodes them and feeds the attached
+// sinks on its own thread; observers hear of decoded size changes on the
+// threads they were added on; single frames are grabbed into picture files.
+//
+// The sink list, photos and the setters belong to the owner's thread;
+// DeliverPacket may come from any thread.
+#ifndef CORE_VV_VIDEO_VIDEO_RECEIVE_STREAM_H_
+#define CORE_VV_VIDEO_VIDEO_RECEIVE_STREAM_H_
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/observer_list_threadsafe.h"
+#include "base/sequence_checker.h"
+#include "base/weak_ptr.h"
+#include "core/vv/rtc/factory.h"
+#include "core/vv/video/media_packet.h"
+#include "core/vv/video/take_photo_wrapper.h"
+#include "core/vv/video/video_capture_interface.h"
+#include "core/vv/video/video_source_interface.h"
+
+namespace vv {
+
+class VideoEngine;
+
+class VideoRecvStreamInterface : public VideoSourceInterface {
+ public:
+  class Observer {
+   public:
+    virtual void OnReceiveStreamVideoSizeChanged(
+        VideoRecvStreamInterface* stream,
+        const VideoSize& size) = 0;
+    virtual ~Observer() = default;
+  };
+
+  virtual ~VideoRecvStreamInterface() = default;
+
+  virtual void AddObserver(Observer* observer) = 0;
+  virtual void RemoveObserver(Observer* observer) = 0;
+  virtual int GetStreamId() = 0;
+  // 0, or -1 for a sink that is not attached.
+  virtual int SetSinkMirror(VideoSinkInterface* sink,
+                            const VideoMirror& mirror) = 0;
+  virtual VideoMirror GetSinkMirror(VideoSinkInterface* sink) = 0;
+  virtual int SetSinkRotation(VideoSinkInterface* sink,
+                              VideoRotation rotation) = 0;
+  virtual VideoRotation GetSinkRotation(VideoSinkInterface* sink) = 0;
+  virtual VideoSize GetVideoSize() = 0;
+  virtual int DeliverPacket(MediaPacket packet) = 0;
+  virtual void TakePhoto(const base::FilePath& file_path,
+                         PhotoTakenCallback callback) = 0;
+  virtual int Reset() = 0;
+};
+
+class VideoRecvStream : public VideoRecvStreamInterface,
+                        public rtc::VideoReceiveListener {
+ public:
+  // `engine` and `video_engine` (not owned) outlive the stream.
+  VideoRecvStream(rtc::EngineInterface* engine,
+                  VideoEngine* video_engine,
+                  int stream_id);
+  ~VideoRecvStream() override;
+  VideoRecvStream(const VideoRecvStream&) = delete;
+  VideoRecvStream& operator=(const VideoRecvStream&) = delete;
+
+  void AddOrUpdateVideoSink(VideoSinkInterface* sink,
+                            const VideoSinkWants& wants) override;
+  void RemoveVideoSink(VideoSinkInterface* sink) override;
+
+  void AddObserver(VideoRecvStreamInterface::Observer* observer) override;
+  void RemoveObserver(VideoRecvStreamInterface::Observer* observer) override;
+  int GetStreamId() override { return stream_id_; }
+  int SetSinkMirror(VideoSinkInterface* sink,
+                    const VideoMirror& mirror) override;
+  VideoMirror GetSinkMirror(VideoSinkInterface* sink) override;
+  int SetSinkRotation(VideoSinkInterface* sink,
+                      VideoRotation rotation) override;
+  VideoRotation GetSinkRotation(VideoSinkInterface* sink) override;
+  VideoSize GetVideoSize() override;
+  int DeliverPacket(MediaPacket packet) override;
+  void TakePhoto(const base::FilePath& file_path,
+                 PhotoTakenCallback callback) override;
+  int Reset() override;
+
+  // rtc::VideoReceiveListener (library thread):
+  void OnVideoSizeChanged(int stream_id, int width, int height) override;
+
+ private:
+  using SinkEntry = std::pair<VideoSinkInterface*, VideoSinkWants>;
+  SinkEntry* FindSink(VideoSinkInterface* sink);
+  void PhotoDone();
+
+  rtc::EngineInterface* const engine_;
+  VideoEngine* const video_engine_;
+  const int stream_id_;
+  int jrtc_stream_id_ = 0;
+  rtc::VideoSourceInterface* jrtc_stream_ = nullptr;
+  scoped_refptr<
+      base::ObserverListThreadSafe<VideoRecvStreamInterface::Observer>>
+      observers_;
+  std::unique_ptr<TakePhotoWrapper> photo_;
+  std::vector<SinkEntry> sinks_;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<VideoRecvStream> weak_factory_{this};
+};
+
+}  // namespace vv
+
+#endif  // CORE_VV_VIDEO_VIDEO_RECEIVE_STREAM_H_

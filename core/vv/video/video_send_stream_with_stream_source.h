@@ -1,0 +1,70 @@
+// vv::VideoSendStreamWithStreamSource: a send stream over a device's
+// encoded stream. Nothing is encoded: the packets are kept in the stream's
+// packet storage and forwarded to the transport, all of them (send mode not
+// 0) or one frame per RequestKeyFrame (send mode 0). The bytes are shared,
+// never copied.
+//
+// Packets arrive on the device's thread under its lock; the stream's own
+// lock keeps requests and sends apart (device lock, then stream lock).
+#ifndef CORE_VV_VIDEO_VIDEO_SEND_STREAM_WITH_STREAM_SOURCE_H_
+#define CORE_VV_VIDEO_VIDEO_SEND_STREAM_WITH_STREAM_SOURCE_H_
+
+#include "base/lock.h"
+#include "core/vv/rtc/factory.h"
+#include "core/vv/video/external_video_device.h"
+#include "core/vv/video/transport.h"
+#include "core/vv/video/video_packet_storage.h"
+#include "core/vv/video/video_send_stream_interface.h"
+
+namespace vv {
+
+class VideoEngine;
+
+class VideoSendStreamWithStreamSource : public VideoSendStreamInterface,
+                                        public MediaStreamInterface::Sink {
+ public:
+  // `video_engine`, `stream` and `transport` (not owned) outlive the stream.
+  VideoSendStreamWithStreamSource(rtc::EngineInterface* engine,
+                                  VideoEngine* video_engine,
+                                  MediaStreamInterface* stream,
+                                  Transport* transport,
+                                  int stream_id);
+  ~VideoSendStreamWithStreamSource() override;
+  VideoSendStreamWithStreamSource(const VideoSendStreamWithStreamSource&) =
+      delete;
+  VideoSendStreamWithStreamSource& operator=(
+      const VideoSendStreamWithStreamSource&) = delete;
+
+  int GetStreamId() override { return stream_id_; }
+  int SetEncoderMode(int) override { return 0; }
+  int SetSendMode(int mode) override;
+  int SetEncoderConfig(const VideoCodec&) override { return 0; }
+  int SetEncoderRates(int, int) override { return 0; }
+  // -1 when already started.
+  int Start() override;
+  void Stop() override;
+  int RequestKeyFrame(bool from_key_frame) override;
+
+  void OnStreamPacket(int channel, MediaPacket packet) override;
+
+ private:
+  // Sends stored packets until none is left or, with `one_frame`, a frame
+  // has ended. Under `lock_`.
+  void SendStoredPackets(bool one_frame);
+
+  bool started_ = false;
+  VideoEngine* const video_engine_;
+  Transport* const transport_;
+  const int stream_id_;
+  int send_mode_ = 0;
+  MediaStreamInterface* const stream_;
+  bool frame_requested_ = false;
+  bool from_key_frame_ = false;
+  VideoPacketStorage storage_;
+  VideoPacketStorage::Consumer consumer_;
+  base::Lock lock_;
+};
+
+}  // namespace vv
+
+#endif  // CORE_VV_VIDEO_VIDEO_SEND_STREAM_WITH_STREAM_SOURCE_H_
