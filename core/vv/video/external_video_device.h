@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/vv/video/device_identity.h"
+#include "core/vv/video/external_device.h"
 #include "core/vv/video/media_packet.h"
+#include "core/vv/video/media_stream_interface.h"
 #include "core/vv/video/video_format.h"
 #include "core/vv/video/video_source_interface.h"
 
@@ -21,28 +23,6 @@ struct VideoDeviceInfo {
   DeviceIdentity identity;
   DeviceName name;
   std::vector<VideoFormat> formats;
-};
-
-// The encoded stream of a device.
-class MediaStreamInterface {
- public:
-  class Sink {
-   public:
-    // One packet, owned by the sink from here. Called on the thread that
-    // feeds the device, under the device's lock.
-    virtual void OnStreamPacket(int channel, MediaPacket packet) = 0;
-
-   protected:
-    virtual ~Sink() = default;
-  };
-
-  // From then on every packet fed to the device reaches `sink`.
-  virtual void AddSink(Sink* sink) = 0;
-  // A sink that is not subscribed is ignored.
-  virtual void RemoveSink(Sink* sink) = 0;
-
- protected:
-  virtual ~MediaStreamInterface() = default;
 };
 
 // Implemented by the owner of external devices.
@@ -55,11 +35,6 @@ class VideoCaptureRunner {
 
  protected:
   virtual ~VideoCaptureRunner() = default;
-};
-
-class ExternalDevice {
- public:
-  virtual uint16_t GetId() = 0;
 };
 
 class ExternalVideoDeviceInterface : public ExternalDevice {

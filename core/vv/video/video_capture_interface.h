@@ -12,17 +12,12 @@
 #include "core/vv/video/text_style.h"
 #include "core/vv/video/video_format.h"
 #include "core/vv/video/video_rotation.h"
+#include "core/vv/video/video_size.h"
 #include "core/vv/video/video_source_interface.h"
 
 namespace vv {
 
 class MediaStreamInterface;
-
-struct VideoSize {
-  int32_t width = 0;
-  int32_t height = 0;
-  bool operator==(const VideoSize&) const = default;
-};
 
 struct VideoMirror {
   bool vertical = false;    // upside down

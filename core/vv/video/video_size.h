@@ -2,11 +2,14 @@
 #ifndef CORE_VV_VIDEO_VIDEO_SIZE_H_
 #define CORE_VV_VIDEO_VIDEO_SIZE_H_
 
+#include <cstdint>
+
 namespace vv {
 
 struct VideoSize {
-  int width = 0;
-  int height = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool operator==(const VideoSize&) const = default;
 };
 
 }  // namespace vv

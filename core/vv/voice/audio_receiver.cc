@@ -153,7 +153,7 @@ class AudioReceiver::StreamProcessing : public MediaStreamInterface::Sink {
   MediaStreamInterface* stream() const { return stream_; }
   AudioReceiveStream* receive_stream() const { return receive_stream_.get(); }
 
-  void OnMediaPacket(int sub_stream_id, const MediaPacket& packet) override {
+  void OnStreamPacket(int sub_stream_id, MediaPacket packet) override {
     receive_stream_->ReceivedStreamData(sub_stream_id, packet);
   }
 

@@ -25,10 +25,10 @@
 #include "base/sequence_checker.h"
 #include "core/vv/rtc/factory.h"
 #include "core/vv/rtc/voice_interfaces.h"
+#include "core/vv/video/media_stream_interface.h"
 #include "core/vv/voice/audio_receive_stream.h"
 #include "core/vv/voice/audio_source_interface.h"
 #include "core/vv/voice/external_audio_device_interface.h"
-#include "core/vv/voice/media_stream_interface.h"
 
 namespace vv {
 

@@ -376,7 +376,7 @@ class AudioSender::StreamSender : public AudioSender::Sender,
               int timestamp_ms) override {
     ReceivePcm(data, frames, sample_rate, channels, timestamp_ms);
   }
-  void OnMediaPacket(int sub_stream_id, const MediaPacket& packet) override {
+  void OnStreamPacket(int sub_stream_id, MediaPacket packet) override {
     receive_stream_->ReceivedStreamData(sub_stream_id, packet);
   }
 

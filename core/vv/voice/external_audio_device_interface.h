@@ -12,6 +12,7 @@
 
 #include "core/vv/video/audio_device_info.h"
 #include "core/vv/video/device_identity.h"
+#include "core/vv/video/external_device.h"
 
 namespace vv {
 
@@ -30,14 +31,6 @@ class DeviceUsageObserver {
 
 // A device that reports no kind counts as this one.
 inline constexpr int kDefaultExternalAudioDeviceKind = 7;
-
-class ExternalDevice {
- public:
-  virtual uint16_t GetId() = 0;
-
- protected:
-  ~ExternalDevice() = default;
-};
 
 class ExternalAudioDeviceInterface : public ExternalDevice {
  public:

@@ -221,9 +221,9 @@ class PacketStream : public MediaStreamInterface {
     sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
   }
   void Deliver(const std::vector<uint8_t>& bytes) {
-    const MediaPacket packet = test::MakeMediaPacket(bytes);
+    // Each sink owns the packet it gets.
     for (Sink* sink : sinks_)
-      sink->OnMediaPacket(0, packet);
+      sink->OnStreamPacket(0, test::MakeMediaPacket(bytes));
   }
   size_t sinks() const { return sinks_.size(); }
 

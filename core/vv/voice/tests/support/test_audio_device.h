@@ -10,7 +10,7 @@
 
 #include "core/vv/voice/audio_source_interface.h"
 #include "core/vv/voice/external_audio_device_interface.h"
-#include "core/vv/voice/media_stream_interface.h"
+#include "core/vv/video/media_stream_interface.h"
 
 namespace vv::test {
 
