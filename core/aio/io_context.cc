@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "core/aio/aio_callback.h"
+
 namespace aio {
 
 IoEContext::IoEContext() : owner(this) {}

@@ -14,6 +14,8 @@
 
 namespace aio {
 
+class AioCallback;
+
 // Native socket handles are file descriptors here; -1 is no handle.
 using SocketHandle = intptr_t;
 constexpr SocketHandle kInvalidSocket = -1;
@@ -70,6 +72,12 @@ class IoEContext : public base::RefCountedThreadSafe<IoEContext> {
   // in-flight place.
   int32_t pending = 0;
   scoped_refptr<BufferData> buffer;
+  // On a service's own contexts: the service's drive-event proxy. A drive
+  // that finishes a send or a stream receive at once on the starting thread
+  // reports the completion through it from there (the proxy posts it to the
+  // service thread), so it does not travel through the drive thread. Null on
+  // other clients' contexts.
+  scoped_refptr<AioCallback> service_events;
 
  private:
   friend class base::RefCountedThreadSafe<IoEContext>;

@@ -468,7 +468,9 @@ std::shared_ptr<CompletionPort::Socket> CompletionPort::FindOrBind(
 
 int CompletionPort::Start(SocketHandle fd,
                           std::unique_ptr<Operation> op,
-                          bool try_now) {
+                          bool try_now,
+                          bool queue_done_now,
+                          uint32_t* done_now_bytes) {
   int error = 0;
   std::shared_ptr<Socket> socket = FindOrBind(fd, &error);
   if (!socket)
@@ -487,17 +489,21 @@ int CompletionPort::Start(SocketHandle fd,
     return kPending;
   }
   // Finished at once: a failure is reported to the caller only, a success
-  // still completes through the queue.
+  // still completes through the queue unless the caller reports it.
   if (op->error)
     return op->error;
-  Complete(socket->key, op.get());
+  if (queue_done_now)
+    Complete(socket->key, op.get());
+  else if (done_now_bytes)
+    *done_now_bytes = op->bytes;
   return kDoneNow;
 }
 
 int CompletionPort::StartRecv(SocketHandle fd,
                               IoEOverlapped* overlapped,
                               uint8_t* buf,
-                              uint32_t len) {
+                              uint32_t len,
+                              uint32_t* done_now_bytes) {
   if (!buf || len == 0)
     return EINVAL;
   auto op = std::make_unique<Operation>();
@@ -505,7 +511,10 @@ int CompletionPort::StartRecv(SocketHandle fd,
   op->overlapped = overlapped;
   op->buf = buf;
   op->len = len;
-  const int result = Start(fd, std::move(op), true);
+  const int result =
+      Start(fd, std::move(op), true, !done_now_bytes, done_now_bytes);
+  if (done_now_bytes)
+    return result;
   return result == kDoneNow ? kPending : result;
 }
 
@@ -530,7 +539,8 @@ int CompletionPort::StartRecvFrom(SocketHandle fd,
 
 int CompletionPort::StartSend(SocketHandle fd,
                               IoEOverlapped* overlapped,
-                              std::vector<GatherPiece> pieces) {
+                              std::vector<GatherPiece> pieces,
+                              bool queue_done_now) {
   auto op = std::make_unique<Operation>();
   op->kind = Operation::kSend;
   op->overlapped = overlapped;
@@ -539,14 +549,15 @@ int CompletionPort::StartSend(SocketHandle fd,
          op->pieces[op->piece_index].len == 0) {
     ++op->piece_index;
   }
-  return Start(fd, std::move(op), true);
+  return Start(fd, std::move(op), true, queue_done_now);
 }
 
 int CompletionPort::StartSendTo(SocketHandle fd,
                                 IoEOverlapped* overlapped,
                                 std::vector<GatherPiece> pieces,
                                 const sockaddr* to,
-                                socklen_t to_len) {
+                                socklen_t to_len,
+                                bool queue_done_now) {
   if (!to || to_len > sizeof(sockaddr_storage))
     return EINVAL;
   auto op = std::make_unique<Operation>();
@@ -555,7 +566,7 @@ int CompletionPort::StartSendTo(SocketHandle fd,
   op->pieces = std::move(pieces);
   std::memcpy(&op->to, to, to_len);
   op->to_len = to_len;
-  return Start(fd, std::move(op), true);
+  return Start(fd, std::move(op), true, queue_done_now);
 }
 
 int CompletionPort::StartAccept(SocketHandle fd,
