@@ -6,6 +6,7 @@
 #ifndef CORE_AIO_IO_CONTEXT_H_
 #define CORE_AIO_IO_CONTEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/ref_counted.h"
@@ -55,6 +56,13 @@ class IoEContext : public base::RefCountedThreadSafe<IoEContext> {
 
   // Recovers the context from the address of its overlapped record.
   static IoEContext* FromOverlapped(IoEOverlapped* overlapped);
+
+  // A context is made for every message: the memory comes from, and goes
+  // back to, a pool of free contexts.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+  // Free contexts the pool keeps now.
+  static size_t PooledForTesting();
 
   IoEOverlapped overlapped;
   IoEContext* owner;

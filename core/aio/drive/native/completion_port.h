@@ -148,7 +148,7 @@ class CompletionPort {
   // answers kDoneNow, its byte count in *done_now_bytes when given, and
   // queues no completion.
   int Start(SocketHandle fd,
-            std::unique_ptr<Operation> op,
+            Operation&& op,
             bool try_now,
             bool queue_done_now = true,
             uint32_t* done_now_bytes = nullptr);

@@ -257,6 +257,9 @@ int IoEIocpDrive::PostSend(IoEContext* context, bool datagram) {
       scoped_refptr<IoEContext> completed(context);
       // The reference taken for a completion that the port will not send.
       context->Release();
+      // The bytes are the kernel's now: the buffer goes back to its pool at
+      // once instead of waiting in the posted completion.
+      context->buffer = nullptr;
       if (datagram)
         direct->OnSendFromDatagramChannel(std::move(completed));
       else
@@ -286,12 +289,20 @@ int IoEIocpDrive::PostAccept(SocketHandle listening,
 
 void IoEIocpDrive::Run() {
   CompletionPort::Completion completion;
-  while (port_->GetQueuedCompletionStatus(&completion, -1)) {
-    if (completion.key == CompletionPort::kExitKey && !completion.overlapped)
-      break;
-    if (!completion.overlapped)
-      continue;
-    Dispatch(completion);
+  bool running = true;
+  while (running && port_->GetQueuedCompletionStatus(&completion, -1)) {
+    // The completions of one wake-up reach each service as one task, posted
+    // before the thread waits again.
+    aio::AioCallback::ScopedBatch batch;
+    do {
+      if (completion.key == CompletionPort::kExitKey &&
+          !completion.overlapped) {
+        running = false;
+        break;
+      }
+      if (completion.overlapped)
+        Dispatch(completion);
+    } while (port_->GetQueuedCompletionStatus(&completion, 0));
   }
   // Outstanding operations fail while their clients can still hear of it;
   // then the client records die on this thread.
