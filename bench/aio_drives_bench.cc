@@ -3,7 +3,7 @@
 // on the completion-port drive, the select drive and the event-select drive
 // (arguments: drive, message size; the drive is the engine's slot, or
 // kEventSelect for slot 0 with the event-select option):
-//   - throughput and message rate for 64-byte, 4-KiB and 1-MiB messages:
+//   - throughput and message rate for 64 B, 4 KiB, 64 KiB and 1 MiB messages:
 //     the client sends a batch, the server acknowledges the last message;
 //   - ping-pong round trip of a 64-byte message.
 #include "bench/support/engine_pair.h"
@@ -48,16 +48,21 @@ void BM_DrivePingPong(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Each arm warms up, then runs for many iterations.
 BENCHMARK(BM_DriveThroughput)
     ->ArgNames({"drive", "size"})
     ->ArgsProduct({{aio::kDriveNative, aio::kDriveSelect, kEventSelect},
-                   {64, 4096, 1 << 20}})
+                   {64, 4096, 64 << 10, 1 << 20}})
+    ->MinWarmUpTime(0.2)
+    ->MinTime(0.5)
     ->UseRealTime();
 BENCHMARK(BM_DrivePingPong)
     ->ArgNames({"drive"})
     ->Arg(aio::kDriveNative)
     ->Arg(aio::kDriveSelect)
     ->Arg(kEventSelect)
+    ->MinWarmUpTime(0.2)
+    ->MinTime(0.5)
     ->UseRealTime();
 
 }  // namespace

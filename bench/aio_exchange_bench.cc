@@ -1,8 +1,10 @@
 // Loopback TCP between two network engines in one process, each beside a
-// plain blocking-socket client and server moving the same bytes (8 header
-// bytes plus the body per message) in the same run:
-//   - throughput and message rate for 64-byte, 4-KiB and 1-MiB messages:
-//     the client sends a batch, the server acknowledges the last message;
+// plain blocking-socket client and server moving the same frames (pieces of
+// at most 65528 body bytes, each behind a checksummed 8-byte header that the
+// receiver checks) in the same run:
+//   - throughput and message rate for 64 B, 4, 16, 64 and 256 KiB and 1 MiB
+//     messages: the client sends a batch, the server acknowledges the last
+//     message;
 //   - ping-pong round trip of a 64-byte message.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "bench/support/engine_pair.h"
 #include "benchmark/benchmark.h"
 #include "core/aio/drive/drive_base.h"
+#include "core/aio/pdu_header.h"
 
 namespace {
 
@@ -37,17 +41,6 @@ bench::EnginePair& Pair() {
   return *pair;
 }
 
-bool ReadAll(int fd, char* buffer, size_t n) {
-  while (n) {
-    const ssize_t got = recv(fd, buffer, n, 0);
-    if (got <= 0)
-      return false;
-    buffer += got;
-    n -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 bool WriteAll(int fd, const char* buffer, size_t n) {
   while (n) {
     const ssize_t put = send(fd, buffer, n, MSG_NOSIGNAL);
@@ -59,8 +52,86 @@ bool WriteAll(int fd, const char* buffer, size_t n) {
   return true;
 }
 
-// A plain blocking client and server on loopback. The server reads what
-// the client announces (a batch length, or a ping) and answers.
+// Appends the frames of one `size`-byte message `command` to `out`: pieces
+// of at most 65528 body bytes, each behind its checksummed 8-byte header,
+// as the engine frames it.
+void AppendFrames(uint16_t command, int size, std::string* out) {
+  const int pieces = bench::PiecesOf(size);
+  int left = size;
+  for (int i = 0; i < pieces; ++i) {
+    const int body = left < bench::kMaxPieceBody ? left : bench::kMaxPieceBody;
+    aio::PduHeader header;
+    header.cmd = command;
+    header.cmdlen = static_cast<uint16_t>(body);
+    header.pack_size = static_cast<uint8_t>(pieces);
+    header.mask =
+        static_cast<uint8_t>((i == 0 ? aio::kPduFlagFirst : 0) |
+                             (i + 1 == pieces ? aio::kPduFlagLast : 0));
+    uint8_t bytes[kHeader];
+    aio::WritePduHeader(bytes, header);
+    out->append(reinterpret_cast<const char*>(bytes), kHeader);
+    out->append(static_cast<size_t>(body), 'x');
+    left -= body;
+  }
+}
+
+// Reads framed messages from a blocking socket the way the engine does:
+// whatever the socket has, up to a block, then header after header out of
+// the buffered bytes, the body of each piece copied into the message.
+class FrameReader {
+ public:
+  explicit FrameReader(int fd) : fd_(fd), buffer_(kBlock) {}
+
+  // The next message's body (pieces joined) into `message`, checking every
+  // header; its command, or 0 when the stream ended or a header is broken.
+  uint16_t ReadMessage(std::vector<char>* message) {
+    message->clear();
+    for (;;) {
+      uint8_t bytes[kHeader];
+      aio::PduHeader header;
+      if (!Take(reinterpret_cast<char*>(bytes), kHeader) ||
+          aio::ParsePduHeader(bytes, &header)) {
+        return 0;
+      }
+      const size_t at = message->size();
+      message->resize(at + header.cmdlen);
+      if (!Take(message->data() + at, header.cmdlen))
+        return 0;
+      if (header.mask & aio::kPduFlagLast)
+        return header.cmd;
+    }
+  }
+
+ private:
+  static constexpr size_t kBlock = 64 << 10;
+
+  bool Take(char* out, size_t n) {
+    while (n) {
+      if (begin_ == end_) {
+        const ssize_t got = recv(fd_, buffer_.data(), buffer_.size(), 0);
+        if (got <= 0)
+          return false;
+        begin_ = 0;
+        end_ = static_cast<size_t>(got);
+      }
+      const size_t take = n < end_ - begin_ ? n : end_ - begin_;
+      std::memcpy(out, buffer_.data() + begin_, take);
+      begin_ += take;
+      out += take;
+      n -= take;
+    }
+    return true;
+  }
+
+  const int fd_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+};
+
+// A plain blocking client and server on loopback speaking the engine's
+// frames. The server reads message after message, acknowledges the last
+// of a batch and echoes pings.
 class PlainPair {
  public:
   PlainPair() {
@@ -83,6 +154,7 @@ class PlainPair {
     const int one = 1;
     setsockopt(client_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
     setsockopt(server_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    client_reader_ = std::make_unique<FrameReader>(client_);
     thread_ = std::thread([this] { Serve(); });
   }
 
@@ -96,24 +168,29 @@ class PlainPair {
 
   bool ok() const { return server_ >= 0; }
 
-  // The same bytes as the engine moves: count messages of 8 + size bytes.
-  void SendBatch(int count, int size) {
-    const uint64_t total = static_cast<uint64_t>(count) * (kHeader + size);
-    char announce[9] = {'B'};
-    std::memcpy(announce + 1, &total, sizeof(total));
-    WriteAll(client_, announce, sizeof(announce));
-    const std::string message(kHeader + size, 'x');
-    for (int i = 0; i < count; ++i)
-      WriteAll(client_, message.data(), message.size());
-    char ack[kHeader];
-    ReadAll(client_, ack, sizeof(ack));
+  // `count` messages of `size` bytes, each piece sent with its own call as
+  // the engine sends them, then waits for the acknowledgement.
+  // The frames are made once per size, outside the timed loop.
+  bool SendBatch(int count, int size) {
+    if (size != frames_size_) {
+      data_.clear();
+      last_.clear();
+      AppendFrames(bench::kDataCommand, size, &data_);
+      AppendFrames(bench::kLastCommand, size, &last_);
+      frames_size_ = size;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (!WritePieces(i + 1 < count ? data_ : last_))
+        return false;
+    }
+    return client_reader_->ReadMessage(&answer_) == bench::kAckCommand;
   }
 
-  void Ping(int size) {
-    std::string message(1 + kHeader + size, 'p');
-    message[0] = 'P';
-    WriteAll(client_, message.data(), message.size());
-    ReadAll(client_, &message[0], kHeader + size);
+  bool Ping(int size) {
+    std::string ping;
+    AppendFrames(bench::kPingCommand, size, &ping);
+    return WriteAll(client_, ping.data(), ping.size()) &&
+           client_reader_->ReadMessage(&answer_) == bench::kPingCommand;
   }
 
   static PlainPair& Get() {
@@ -122,32 +199,46 @@ class PlainPair {
   }
 
  private:
+  bool WritePieces(const std::string& frames) {
+    constexpr size_t kPiece = kHeader + bench::kMaxPieceBody;
+    for (size_t at = 0; at < frames.size(); at += kPiece) {
+      const size_t n =
+          frames.size() - at < kPiece ? frames.size() - at : kPiece;
+      if (!WriteAll(client_, frames.data() + at, n))
+        return false;
+    }
+    return true;
+  }
+
   void Serve() {
-    std::vector<char> buffer(1 << 20);
-    char kind;
-    while (ReadAll(server_, &kind, 1)) {
-      if (kind == 'B') {
-        uint64_t total;
-        if (!ReadAll(server_, reinterpret_cast<char*>(&total), sizeof(total)))
-          return;
-        while (total) {
-          const size_t take = total < buffer.size() ? total : buffer.size();
-          if (!ReadAll(server_, buffer.data(), take))
-            return;
-          total -= take;
+    FrameReader reader(server_);
+    std::vector<char> message;
+    std::string answer;
+    for (;;) {
+      const uint16_t command = reader.ReadMessage(&message);
+      if (command == bench::kLastCommand || command == bench::kPingCommand) {
+        answer.clear();
+        if (command == bench::kLastCommand) {
+          AppendFrames(bench::kAckCommand, 0, &answer);
+        } else {
+          AppendFrames(bench::kPingCommand, static_cast<int>(message.size()),
+                       &answer);
         }
-        WriteAll(server_, buffer.data(), kHeader);
-      } else {
-        if (!ReadAll(server_, buffer.data(), kHeader + 64) ||
-            !WriteAll(server_, buffer.data(), kHeader + 64)) {
+        if (!WriteAll(server_, answer.data(), answer.size()))
           return;
-        }
+      } else if (command != bench::kDataCommand) {
+        return;
       }
     }
   }
 
   int client_ = -1;
   int server_ = -1;
+  std::unique_ptr<FrameReader> client_reader_;
+  int frames_size_ = -1;
+  std::string data_;
+  std::string last_;
+  std::vector<char> answer_;
   std::thread thread_;
 };
 
@@ -166,8 +257,12 @@ void BM_PlainSocketThroughput(benchmark::State& state) {
   }
   const int size = static_cast<int>(state.range(0));
   const int count = BatchFor(size);
-  for (auto _ : state)
-    pair.SendBatch(count, size);
+  for (auto _ : state) {
+    if (!pair.SendBatch(count, size)) {
+      state.SkipWithError("no acknowledgement");
+      return;
+    }
+  }
   ReportBatch(state, count, size);
 }
 
@@ -182,18 +277,30 @@ void BM_PlainSocketPingPong(benchmark::State& state) {
     state.SkipWithError("plain sockets did not connect");
     return;
   }
-  for (auto _ : state)
-    pair.Ping(64);
+  for (auto _ : state) {
+    if (!pair.Ping(64)) {
+      state.SkipWithError("no echo");
+      return;
+    }
+  }
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_EngineThroughput)->Arg(64)->Arg(4096)->Arg(1 << 20)->UseRealTime();
-BENCHMARK(BM_PlainSocketThroughput)
-    ->Arg(64)
-    ->Arg(4096)
-    ->Arg(1 << 20)
-    ->UseRealTime();
-BENCHMARK(BM_EnginePingPong)->UseRealTime();
-BENCHMARK(BM_PlainSocketPingPong)->UseRealTime();
+// Each arm warms up, then runs long enough for many iterations, so that no
+// figure is one cold batch.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t size : {64, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20})
+    b->Arg(size);
+  b->MinWarmUpTime(0.2)->MinTime(0.5)->UseRealTime();
+}
+
+void Timing(benchmark::internal::Benchmark* b) {
+  b->MinWarmUpTime(0.2)->MinTime(0.5)->UseRealTime();
+}
+
+BENCHMARK(BM_EngineThroughput)->Apply(Sizes);
+BENCHMARK(BM_PlainSocketThroughput)->Apply(Sizes);
+BENCHMARK(BM_EnginePingPong)->Apply(Timing);
+BENCHMARK(BM_PlainSocketPingPong)->Apply(Timing);
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Typed byte-stream writes and reads into a MemoryStream, beside a plain
-// memcpy of the same bytes and a hand-written big-endian store loop.
+// memcpy of the same bytes and, for each width, hand-written big-endian
+// write and read loops over a raw buffer.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "benchmark/benchmark.h"
@@ -29,6 +32,22 @@ std::vector<T> Values() {
   return values;
 }
 
+// A stream holding the encoded values, and a copy of its bytes.
+template <typename T>
+std::unique_ptr<base::MemoryStream> EncodedStream() {
+  auto stream = std::make_unique<base::MemoryStream>(kCount * sizeof(T));
+  for (T v : Values<T>())
+    *stream << v;
+  return stream;
+}
+
+template <typename T>
+std::vector<uint8_t> EncodedBytes() {
+  const std::unique_ptr<base::MemoryStream> stream = EncodedStream<T>();
+  return std::vector<uint8_t>(stream->buffer(),
+                              stream->buffer() + kCount * sizeof(T));
+}
+
 template <typename T, void (base::ByteStream::*Write)(T)>
 void BM_Write(benchmark::State& state) {
   const std::vector<T> values = Values<T>();
@@ -45,16 +64,75 @@ void BM_Write(benchmark::State& state) {
 
 template <typename T, T (base::ByteStream::*Read)()>
 void BM_Read(benchmark::State& state) {
-  const std::vector<T> values = Values<T>();
-  base::MemoryStream stream(kCount * sizeof(T));
-  for (T v : values)
-    stream << v;
+  const std::unique_ptr<base::MemoryStream> encoded = EncodedStream<T>();
+  base::MemoryStream& stream = *encoded;
   for (auto _ : state) {
     stream.Seek(0);
     for (int i = 0; i < kCount; ++i) {
       T v = (stream.*Read)();
       benchmark::DoNotOptimize(v);
     }
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+// The same values through a run, which keeps the position in a local.
+template <typename T>
+void BM_WriteRun(benchmark::State& state) {
+  const std::vector<T> values = Values<T>();
+  base::MemoryStream stream(kCount * sizeof(T));
+  for (auto _ : state) {
+    stream.Seek(0);
+    {
+      base::ByteStream::WriteRun run(stream);
+      for (T v : values)
+        run.Write<T>(v);
+    }
+    benchmark::DoNotOptimize(stream.buffer());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+template <typename T>
+void BM_ReadRun(benchmark::State& state) {
+  const std::unique_ptr<base::MemoryStream> encoded = EncodedStream<T>();
+  base::MemoryStream& stream = *encoded;
+  for (auto _ : state) {
+    stream.Seek(0);
+    base::ByteStream::ReadRun run(stream);
+    for (int i = 0; i < kCount; ++i) {
+      T v = run.Read<T>();
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+// The same values as one array, one bounds check for all.
+template <typename T>
+void BM_WriteArray(benchmark::State& state) {
+  const std::vector<T> values = Values<T>();
+  base::MemoryStream stream(kCount * sizeof(T));
+  for (auto _ : state) {
+    stream.Seek(0);
+    stream.WriteArray(values.data(), values.size());
+    benchmark::DoNotOptimize(stream.buffer());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+template <typename T>
+void BM_ReadArray(benchmark::State& state) {
+  const std::unique_ptr<base::MemoryStream> encoded = EncodedStream<T>();
+  base::MemoryStream& stream = *encoded;
+  std::vector<T> out(kCount);
+  for (auto _ : state) {
+    stream.Seek(0);
+    stream.ReadArray(out.data(), out.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
 }
@@ -143,7 +221,9 @@ void BM_ReadShortString(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * EncodedStringBytes(strings));
 }
 
-// Baselines over the same byte counts as the Int32 runs.
+// Baselines over the same bytes: a plain memcpy of the Int32 values, and for
+// each width a hand-written big-endian loop over a raw buffer (byte swap and
+// an unaligned copy per value), writing and reading.
 void BM_Memcpy(benchmark::State& state) {
   const std::vector<int32_t> values = Values<int32_t>();
   std::vector<uint8_t> out(kCount * 4);
@@ -155,34 +235,111 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kCount * 4);
 }
 
-void BM_HandWrittenBigEndianInt32(benchmark::State& state) {
-  const std::vector<int32_t> values = Values<int32_t>();
-  std::vector<uint8_t> out(kCount * 4);
+template <typename T>
+using BitsOf = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+
+template <typename T>
+BitsOf<T> SwapBits(BitsOf<T> bits) {
+  if constexpr (sizeof(T) == 4)
+    return __builtin_bswap32(bits);
+  else
+    return __builtin_bswap64(bits);
+}
+
+template <typename T>
+void BM_HandWrite(benchmark::State& state) {
+  const std::vector<T> values = Values<T>();
+  std::vector<uint8_t> out(kCount * sizeof(T));
   for (auto _ : state) {
     uint8_t* p = out.data();
-    const int32_t* v = values.data();
     for (int i = 0; i < kCount; ++i) {
-      const uint32_t be = __builtin_bswap32(static_cast<uint32_t>(v[i]));
-      std::memcpy(p + 4 * i, &be, 4);
+      BitsOf<T> bits;
+      std::memcpy(&bits, &values[i], sizeof(T));
+      bits = SwapBits<T>(bits);
+      std::memcpy(p + sizeof(T) * i, &bits, sizeof(T));
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * kCount * 4);
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+template <typename T>
+void BM_HandRead(benchmark::State& state) {
+  const std::vector<uint8_t> in = EncodedBytes<T>();
+  for (auto _ : state) {
+    const uint8_t* p = in.data();
+    for (int i = 0; i < kCount; ++i) {
+      BitsOf<T> bits;
+      std::memcpy(&bits, p + sizeof(T) * i, sizeof(T));
+      bits = SwapBits<T>(bits);
+      T v;
+      std::memcpy(&v, &bits, sizeof(T));
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+// The hand-written read into an array, beside ReadArray.
+template <typename T>
+void BM_HandReadArray(benchmark::State& state) {
+  const std::vector<uint8_t> in = EncodedBytes<T>();
+  std::vector<T> out(kCount);
+  for (auto _ : state) {
+    const uint8_t* p = in.data();
+    for (int i = 0; i < kCount; ++i) {
+      BitsOf<T> bits;
+      std::memcpy(&bits, p + sizeof(T) * i, sizeof(T));
+      bits = SwapBits<T>(bits);
+      std::memcpy(&out[i], &bits, sizeof(T));
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+// Every arm warms up first and runs for many iterations.
+void Timing(benchmark::internal::Benchmark* b) {
+  b->MinWarmUpTime(0.1)->MinTime(0.3);
+}
+
+// The arms of one width, hand-written loops beside each stream form, in the
+// order they print.
+template <typename T,
+          void (base::ByteStream::*Write)(T),
+          T (base::ByteStream::*Read)()>
+void RegisterWidth(const std::string& name) {
+  struct Arm {
+    const char* prefix;
+    void (*run)(benchmark::State&);
+  } arms[] = {
+      {"BM_HandWrite", &BM_HandWrite<T>},
+      {"BM_Write", &BM_Write<T, Write>},
+      {"BM_WriteRun", &BM_WriteRun<T>},
+      {"BM_WriteArray", &BM_WriteArray<T>},
+      {"BM_HandRead", &BM_HandRead<T>},
+      {"BM_Read", &BM_Read<T, Read>},
+      {"BM_ReadRun", &BM_ReadRun<T>},
+      {"BM_HandReadArray", &BM_HandReadArray<T>},
+      {"BM_ReadArray", &BM_ReadArray<T>},
+  };
+  for (const Arm& arm : arms)
+    Timing(benchmark::RegisterBenchmark((arm.prefix + name).c_str(), arm.run));
 }
 
 using BS = base::ByteStream;
-BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_HandWrittenBigEndianInt32);
-BENCHMARK(BM_Write<int32_t, &BS::WriteInt32>)->Name("BM_WriteInt32");
-BENCHMARK(BM_Read<int32_t, &BS::ReadInt32>)->Name("BM_ReadInt32");
-BENCHMARK(BM_Write<uint64_t, &BS::WriteUInt64>)->Name("BM_WriteUInt64");
-BENCHMARK(BM_Read<uint64_t, &BS::ReadUInt64>)->Name("BM_ReadUInt64");
-BENCHMARK(BM_Write<double, &BS::WriteDouble>)->Name("BM_WriteDouble");
-BENCHMARK(BM_Read<double, &BS::ReadDouble>)->Name("BM_ReadDouble");
-BENCHMARK(BM_WriteLength);
-BENCHMARK(BM_ReadLength);
-BENCHMARK(BM_WriteShortString);
-BENCHMARK(BM_ReadShortString);
+BENCHMARK(BM_Memcpy)->Apply(Timing);
+const bool kWidthsRegistered = [] {
+  RegisterWidth<int32_t, &BS::WriteInt32, &BS::ReadInt32>("Int32");
+  RegisterWidth<uint64_t, &BS::WriteUInt64, &BS::ReadUInt64>("UInt64");
+  RegisterWidth<double, &BS::WriteDouble, &BS::ReadDouble>("Double");
+  return true;
+}();
+BENCHMARK(BM_WriteLength)->Apply(Timing);
+BENCHMARK(BM_ReadLength)->Apply(Timing);
+BENCHMARK(BM_WriteShortString)->Apply(Timing);
+BENCHMARK(BM_ReadShortString)->Apply(Timing);
 
 }  // namespace

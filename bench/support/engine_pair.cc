@@ -17,10 +17,10 @@ namespace {
 
 constexpr uint8_t kServerId = 13;
 constexpr uint8_t kClientId = 12;
-constexpr uint16_t kData = 600;
-constexpr uint16_t kLast = 601;
-constexpr uint16_t kAck = 602;
-constexpr uint16_t kPing = 603;
+constexpr uint16_t kData = kDataCommand;
+constexpr uint16_t kLast = kLastCommand;
+constexpr uint16_t kAck = kAckCommand;
+constexpr uint16_t kPing = kPingCommand;
 // Ceilings for a failing setup or transport only; a healthy run is far
 // quicker.
 constexpr base::TimeDelta kConnectTimeout = base::TimeDelta::FromSeconds(20);
@@ -42,16 +42,25 @@ void RunOn(const scoped_refptr<base::SingleThreadTaskRunner>& runner, Fn fn) {
 }  // namespace
 
 int BatchFor(int64_t size) {
+  // About 8 MiB per batch from 4 KiB up, so each arm's iterations are alike
+  // in length; small messages are bounded by the per-message cost instead.
   if (size <= 64)
     return 4096;
-  if (size <= 4096)
-    return 2048;
-  return 32;
+  const int64_t count = (int64_t{8} << 20) / size;
+  return count < 8 ? 8 : static_cast<int>(count);
+}
+
+int PiecesOf(int64_t size) {
+  const int64_t pieces = (size + kMaxPieceBody - 1) / kMaxPieceBody;
+  return pieces < 1 ? 1 : static_cast<int>(pieces);
+}
+
+int64_t WireBytes(int64_t size) {
+  return size + int64_t{kHeader} * PiecesOf(size);
 }
 
 void ReportBatch(benchmark::State& state, int count, int size) {
-  state.SetBytesProcessed(state.iterations() * count *
-                          static_cast<int64_t>(size + kHeader));
+  state.SetBytesProcessed(state.iterations() * count * WireBytes(size));
   state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -176,16 +185,24 @@ bool PairHandler::WaitAccepted() {
   return ready_.TimedWait(kConnectTimeout);
 }
 
+const std::string& PairHandler::Payload(int size) {
+  // Made once per size, outside the timed loop; the engine copies it.
+  if (payload_.size() != static_cast<size_t>(kHeader + size))
+    payload_.assign(static_cast<size_t>(kHeader + size), 'x');
+  return payload_;
+}
+
 bool PairHandler::SendBatch(size_t index, int count, int size) {
-  const std::string bytes(kHeader + size, 'x');
+  const std::string* bytes = &Payload(size);
   runner_->PostTask(
       FROM_HERE,
       base::BindOnce(
-          [](PairHandler* h, size_t index, std::string bytes, int count) {
-            const int size = static_cast<int>(bytes.size()) - kHeader;
+          [](PairHandler* h, size_t index, const std::string* bytes,
+             int count) {
+            const int size = static_cast<int>(bytes->size()) - kHeader;
             for (int i = 0; i < count; ++i) {
               h->sessions_[index]->SendBytes(i + 1 == count ? kLast : kData,
-                                             bytes.data(), size, 0);
+                                             bytes->data(), size, 0);
             }
           },
           this, index, bytes, count));
@@ -193,15 +210,16 @@ bool PairHandler::SendBatch(size_t index, int count, int size) {
 }
 
 bool PairHandler::Ping(size_t index, int size) {
-  const std::string bytes(kHeader + size, 'p');
-  runner_->PostTask(FROM_HERE,
-                    base::BindOnce(
-                        [](PairHandler* h, size_t index, std::string bytes) {
-                          h->sessions_[index]->SendBytes(
-                              kPing, bytes.data(),
-                              static_cast<int>(bytes.size()) - kHeader, 0);
-                        },
-                        this, index, bytes));
+  const std::string* bytes = &Payload(size);
+  runner_->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](PairHandler* h, size_t index, const std::string* bytes) {
+            h->sessions_[index]->SendBytes(
+                kPing, bytes->data(), static_cast<int>(bytes->size()) - kHeader,
+                0);
+          },
+          this, index, bytes));
   return answered_.TimedWait(kAnswerTimeout);
 }
 

@@ -22,11 +22,25 @@
 namespace bench {
 
 constexpr int kHeader = 8;
+// The largest body of one framed piece; longer messages are split.
+constexpr int kMaxPieceBody = 65528;
+
+// Commands of the exchange, for the plain-socket arms that speak the same
+// frames as the engine pair.
+constexpr uint16_t kDataCommand = 600;
+constexpr uint16_t kLastCommand = 601;
+constexpr uint16_t kAckCommand = 602;
+constexpr uint16_t kPingCommand = 603;
 
 // Messages per batch for the throughput runs of a message size.
 int BatchFor(int64_t size);
 
-// Bytes (header included) and messages moved by `count` messages of `size`
+// Pieces, and bytes on the wire (a header per piece), of a `size`-byte
+// message.
+int PiecesOf(int64_t size);
+int64_t WireBytes(int64_t size);
+
+// Bytes (headers included) and messages moved by `count` messages of `size`
 // bytes per iteration.
 void ReportBatch(benchmark::State& state, int count, int size);
 
@@ -69,6 +83,9 @@ class PairHandler : public aio::Handler {
   bool Ping(size_t index, int size);
 
  private:
+  // The bytes of a `size`-byte message, header room included; caller's
+  // thread, read by the service thread while a batch runs.
+  const std::string& Payload(int size);
   // Service thread.
   void OnPdu(const scoped_refptr<aio::Session>& s,
              uint16_t cmd,
@@ -84,6 +101,7 @@ class PairHandler : public aio::Handler {
   // Server side: the accepted sessions, kept alive for the run.
   std::vector<scoped_refptr<aio::Session>> accepted_;
   std::string scratch_;
+  std::string payload_;
   int connect_result_ = -1;
   base::WaitableEvent ready_{base::WaitableEvent::ResetPolicy::AUTOMATIC,
                              base::WaitableEvent::InitialState::NOT_SIGNALED};

@@ -7,6 +7,76 @@
 
 namespace aio {
 
+// One proxy's events in a batch.
+struct AioCallback::ScopedBatch::Gathered {
+  scoped_refptr<AioCallback> proxy;
+  std::vector<AioCallback::Event> events;
+};
+
+namespace {
+
+thread_local std::vector<AioCallback::ScopedBatch::Gathered>* t_batch = nullptr;
+
+}  // namespace
+
+AioCallback::ScopedBatch::ScopedBatch() {
+  if (!t_batch) {
+    gathered_ = new std::vector<Gathered>();
+    t_batch = gathered_;
+  }
+}
+
+AioCallback::ScopedBatch::~ScopedBatch() {
+  if (!gathered_)
+    return;
+  t_batch = nullptr;
+  for (Gathered& each : *gathered_) {
+    AioCallback* proxy = each.proxy.get();
+    proxy->task_runner_->PostTask(
+        FROM_HERE,
+        base::BindOnce(&AioCallback::RunEvents, std::move(each.proxy),
+                       std::move(each.events)));
+  }
+  delete gathered_;
+}
+
+bool AioCallback::Gather(Event&& event) {
+  if (!t_batch)
+    return false;
+  for (ScopedBatch::Gathered& each : *t_batch) {
+    if (each.proxy.get() == this) {
+      each.events.push_back(std::move(event));
+      return true;
+    }
+  }
+  t_batch->push_back({scoped_refptr<AioCallback>(this), {}});
+  t_batch->back().events.push_back(std::move(event));
+  return true;
+}
+
+void AioCallback::RunEvents(std::vector<Event> events) {
+  for (Event& event : events)
+    RunEvent(event);
+}
+
+void AioCallback::RunEvent(Event& event) {
+  switch (event.kind) {
+    case Event::kError:
+      RunError(event.value, std::move(event.context));
+      break;
+    case Event::kAccept:
+      RunAccept(event.socket, event.session_id, event.session_serial,
+                std::move(event.local), std::move(event.remote));
+      break;
+    case Event::kConnect:
+      RunConnect(event.value, event.session_id, event.session_serial);
+      break;
+    case Event::kContext:
+      RunContext(event.which, std::move(event.context));
+      break;
+  }
+}
+
 AioCallback::AioCallback(
     const IoEDriveClient& callbacks,
     scoped_refptr<base::SingleThreadTaskRunner> task_runner)
@@ -33,6 +103,12 @@ IoEDriveClient AioCallback::MakeClient() {
 }
 
 void AioCallback::OnError(int error, scoped_refptr<IoEContext> context) {
+  Event event;
+  event.kind = Event::kError;
+  event.value = error;
+  event.context = context;
+  if (Gather(std::move(event)))
+    return;
   task_runner_->PostTask(
       FROM_HERE,
       base::BindOnce(&AioCallback::RunError, scoped_refptr<AioCallback>(this),
@@ -44,6 +120,15 @@ void AioCallback::OnAccept(SocketHandle socket,
                            int session_serial,
                            net::IPEndPoint local,
                            net::IPEndPoint remote) {
+  Event event;
+  event.kind = Event::kAccept;
+  event.socket = socket;
+  event.session_id = session_id;
+  event.session_serial = session_serial;
+  event.local = local;
+  event.remote = remote;
+  if (Gather(std::move(event)))
+    return;
   task_runner_->PostTask(
       FROM_HERE,
       base::BindOnce(&AioCallback::RunAccept, scoped_refptr<AioCallback>(this),
@@ -52,6 +137,13 @@ void AioCallback::OnAccept(SocketHandle socket,
 }
 
 void AioCallback::OnConnect(int result, int session_id, int session_serial) {
+  Event event;
+  event.kind = Event::kConnect;
+  event.value = result;
+  event.session_id = session_id;
+  event.session_serial = session_serial;
+  if (Gather(std::move(event)))
+    return;
   task_runner_->PostTask(
       FROM_HERE,
       base::BindOnce(&AioCallback::RunConnect, scoped_refptr<AioCallback>(this),
@@ -82,6 +174,11 @@ void AioCallback::PostContext(
     const base::Location& from_here,
     IoEDriveClient::ContextCallback IoEDriveClient::*which,
     scoped_refptr<IoEContext> context) {
+  Event event;
+  event.which = which;
+  event.context = context;
+  if (Gather(std::move(event)))
+    return;
   task_runner_->PostTask(
       from_here,
       base::BindOnce(&AioCallback::RunContext, scoped_refptr<AioCallback>(this),

@@ -4,9 +4,14 @@
 // record whose callbacks are the proxy's event operations; called on a drive
 // thread, each posts a task to the client's thread that runs the client's
 // own callback with the same arguments. Nothing is decided on the drive
-// thread; an unset client callback makes the posted task do nothing.
+// thread; an unset client callback makes the posted task do nothing. While a
+// ScopedBatch lives on the raising thread, the events are gathered instead
+// and each proxy's go to its client as one task when the batch ends, in the
+// order they were raised.
 #ifndef CORE_AIO_AIO_CALLBACK_H_
 #define CORE_AIO_AIO_CALLBACK_H_
+
+#include <vector>
 
 #include "base/location.h"
 #include "base/ref_counted.h"
@@ -18,6 +23,24 @@ namespace aio {
 
 class AioCallback : public base::RefCountedThreadSafe<AioCallback> {
  public:
+  // Gathers the events raised on this thread (a drive thread, around the
+  // completions of one wake-up) through any proxy. Only the outermost of
+  // nested batches gathers.
+  class ScopedBatch {
+   public:
+    ScopedBatch();
+    ScopedBatch(const ScopedBatch&) = delete;
+    ScopedBatch& operator=(const ScopedBatch&) = delete;
+    ~ScopedBatch();
+
+    // One proxy's events.
+    struct Gathered;
+
+   private:
+    friend class AioCallback;
+    std::vector<Gathered>* gathered_ = nullptr;
+  };
+
   AioCallback(const IoEDriveClient& callbacks,
               scoped_refptr<base::SingleThreadTaskRunner> task_runner);
   AioCallback(const AioCallback&) = delete;
@@ -44,7 +67,26 @@ class AioCallback : public base::RefCountedThreadSafe<AioCallback> {
 
  private:
   friend class base::RefCountedThreadSafe<AioCallback>;
+  // One event, with the arguments of its kind.
+  struct Event {
+    enum Kind { kError, kAccept, kConnect, kContext };
+    Kind kind = kContext;
+    int value = 0;                         // the error or the connect result
+    SocketHandle socket = kInvalidSocket;  // accepted
+    int session_id = 0;
+    int session_serial = 0;
+    IoEDriveClient::ContextCallback IoEDriveClient::*which = nullptr;
+    scoped_refptr<IoEContext> context;
+    net::IPEndPoint local;
+    net::IPEndPoint remote;
+  };
   ~AioCallback();
+
+  // Into the batch of this thread, if one is open; false otherwise.
+  bool Gather(Event&& event);
+  // On the client's thread.
+  void RunEvents(std::vector<Event> events);
+  void RunEvent(Event& event);
 
   // Posts one of the four context events; the location names the event.
   void PostContext(const base::Location& from_here,

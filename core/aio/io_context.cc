@@ -2,9 +2,38 @@
 
 #include <cstddef>
 
+#include "core/aio/aio_callback.h"
+#include "core/aio/record_pool.h"
+
 namespace aio {
 
+namespace {
+
+// Enough for the contexts of a large burst of sends in flight; never
+// destroyed, so contexts released during exit still find it.
+RecordPool& ContextPool() {
+  static RecordPool* pool = new RecordPool(sizeof(IoEContext), 4096);
+  return *pool;
+}
+
+}  // namespace
+
 IoEContext::IoEContext() : owner(this) {}
+
+// static
+void* IoEContext::operator new(size_t size) {
+  return ContextPool().Take(size);
+}
+
+// static
+void IoEContext::operator delete(void* p, size_t size) {
+  ContextPool().Give(p, size);
+}
+
+// static
+size_t IoEContext::PooledForTesting() {
+  return ContextPool().free_count();
+}
 
 IoEContext::~IoEContext() = default;
 

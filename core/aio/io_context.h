@@ -6,6 +6,7 @@
 #ifndef CORE_AIO_IO_CONTEXT_H_
 #define CORE_AIO_IO_CONTEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/ref_counted.h"
@@ -13,6 +14,8 @@
 #include "net/sockaddr_storage.h"
 
 namespace aio {
+
+class AioCallback;
 
 // Native socket handles are file descriptors here; -1 is no handle.
 using SocketHandle = intptr_t;
@@ -54,6 +57,13 @@ class IoEContext : public base::RefCountedThreadSafe<IoEContext> {
   // Recovers the context from the address of its overlapped record.
   static IoEContext* FromOverlapped(IoEOverlapped* overlapped);
 
+  // A context is made for every message: the memory comes from, and goes
+  // back to, a pool of free contexts.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+  // Free contexts the pool keeps now.
+  static size_t PooledForTesting();
+
   IoEOverlapped overlapped;
   IoEContext* owner;
   int32_t operation = kOperNone;
@@ -70,6 +80,12 @@ class IoEContext : public base::RefCountedThreadSafe<IoEContext> {
   // in-flight place.
   int32_t pending = 0;
   scoped_refptr<BufferData> buffer;
+  // On a service's own contexts: the service's drive-event proxy. A drive
+  // that finishes a send or a stream receive at once on the starting thread
+  // reports the completion through it from there (the proxy posts it to the
+  // service thread), so it does not travel through the drive thread. Null on
+  // other clients' contexts.
+  scoped_refptr<AioCallback> service_events;
 
  private:
   friend class base::RefCountedThreadSafe<IoEContext>;

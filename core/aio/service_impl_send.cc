@@ -7,6 +7,7 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
+#include "core/aio/aio_callback.h"
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/asyncsocket/socket_queue.h"
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
@@ -25,6 +26,7 @@ scoped_refptr<IoEContext> ServiceImpl::NewContext(Session* session) {
   context->service_id = service_id_;
   context->session_id = static_cast<int32_t>(session->id());
   context->session_serial = static_cast<int32_t>(session->serial());
+  context->service_events = drive_events_;
   return context;
 }
 

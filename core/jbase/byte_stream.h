@@ -46,6 +46,8 @@ namespace base {
 class ByteStream : public StreamInterface {
  public:
   class Exception;
+  class WriteRun;
+  class ReadRun;
 
   // Tell() when the stream has no position.
   static constexpr size_t kNoPosition = 0xFFFFFFFF;
@@ -98,6 +100,14 @@ class ByteStream : public StreamInterface {
   BYTE_STREAM_TYPED_OPERATIONS(UInt64, uint64_t)
   BYTE_STREAM_TYPED_OPERATIONS(Float, float)
   BYTE_STREAM_TYPED_OPERATIONS(Double, double)
+
+  // |count| values of one type in a row, big-endian, with one bounds check
+  // for the whole run when it fits (else value by value, as the typed forms
+  // do, throwing where one does not fit).
+  template <typename T>
+  void WriteArray(const T* values, size_t count);
+  template <typename T>
+  void ReadArray(T* values, size_t count);
 
   // Length prefix of 1 to 5 bytes; the writer picks the shortest form and
   // answers its width, the reader takes every form.
@@ -253,6 +263,152 @@ class ByteStream : public StreamInterface {
 };
 
 #undef BYTE_STREAM_TYPED_OPERATIONS
+
+// The typed forms of a run of values.
+#define BYTE_STREAM_RUN_WRITE(Name, Type) \
+  void Write##Name(Type value) {          \
+    Write<Type>(value);                   \
+  }
+#define BYTE_STREAM_RUN_READ(Name, Type) \
+  Type Read##Name() {                    \
+    return Read<Type>();                 \
+  }
+#define BYTE_STREAM_RUN_TYPES(Op)                                      \
+  Op(Bool, bool) Op(Char, char) Op(Int8, int8_t) Op(UInt8, uint8_t)    \
+      Op(Int16, int16_t) Op(UInt16, uint16_t) Op(Int32, int32_t)       \
+          Op(UInt32, uint32_t) Op(Int64, int64_t) Op(UInt64, uint64_t) \
+              Op(Float, float) Op(Double, double)
+
+// A run of typed writes that keeps the position and the bound in locals, so
+// that a loop of values compiles to compares and stores in registers: the
+// byte stores may alias anything, the stream's fields included, so the
+// stream's own typed forms reload them for every value. The stream's
+// position is written back once, when the run ends, also when a write
+// throws; a value that does not fit takes the stream's own path (growing
+// or throwing as the typed forms do). Nothing else may use the stream while
+// the run lives.
+class ByteStream::WriteRun {
+ public:
+  explicit WriteRun(ByteStream& stream) : stream_(stream) { Load(); }
+  WriteRun(const WriteRun&) = delete;
+  WriteRun& operator=(const WriteRun&) = delete;
+  ~WriteRun() {
+    if (active_)
+      stream_.position_ = static_cast<uint32_t>(position_);
+  }
+
+  template <typename T>
+  void Write(T value) {
+    if (position_ + sizeof(T) <= limit_) {
+      StoreValue<T>(buffer_ + position_, value);
+      position_ += sizeof(T);
+      return;
+    }
+    uint8_t bytes[sizeof(T)];
+    StoreValue<T>(bytes, value);
+    WriteSlow(bytes, sizeof(T));
+  }
+  BYTE_STREAM_RUN_TYPES(BYTE_STREAM_RUN_WRITE)
+
+ private:
+  void Load() {
+    buffer_ = stream_.buffer_;
+    position_ = stream_.position_;
+    limit_ = stream_.direct_write_ ? stream_.capacity_ : 0;
+    active_ = true;
+  }
+  // The stream's own path, with its position brought up to date first.
+  void WriteSlow(const uint8_t* bytes, size_t n) {
+    stream_.position_ = static_cast<uint32_t>(position_);
+    active_ = false;
+    stream_.WriteBytesSlow(bytes, n);
+    Load();
+  }
+
+  ByteStream& stream_;
+  uint8_t* buffer_;
+  size_t position_;
+  size_t limit_;
+  bool active_;
+};
+
+// The reading side of WriteRun: reads inside the stream's data go straight
+// from locals; the rest take the stream's own path.
+class ByteStream::ReadRun {
+ public:
+  explicit ReadRun(ByteStream& stream) : stream_(stream) { Load(); }
+  ReadRun(const ReadRun&) = delete;
+  ReadRun& operator=(const ReadRun&) = delete;
+  ~ReadRun() {
+    if (active_)
+      stream_.position_ = static_cast<uint32_t>(position_);
+  }
+
+  template <typename T>
+  T Read() {
+    if (position_ + sizeof(T) <= limit_) {
+      const T value = LoadValue<T>(buffer_ + position_);
+      position_ += sizeof(T);
+      return value;
+    }
+    uint8_t bytes[sizeof(T)];
+    ReadSlow(bytes, sizeof(T));
+    return LoadValue<T>(bytes);
+  }
+  BYTE_STREAM_RUN_TYPES(BYTE_STREAM_RUN_READ)
+
+ private:
+  void Load() {
+    buffer_ = stream_.buffer_;
+    position_ = stream_.position_;
+    limit_ = stream_.direct_read_ ? stream_.size_ : 0;
+    active_ = true;
+  }
+  void ReadSlow(uint8_t* bytes, size_t n) {
+    stream_.position_ = static_cast<uint32_t>(position_);
+    active_ = false;
+    stream_.ReadBytesSlow(bytes, n);
+    Load();
+  }
+
+  ByteStream& stream_;
+  const uint8_t* buffer_;
+  size_t position_;
+  size_t limit_;
+  bool active_;
+};
+
+#undef BYTE_STREAM_RUN_TYPES
+#undef BYTE_STREAM_RUN_READ
+#undef BYTE_STREAM_RUN_WRITE
+
+template <typename T>
+void ByteStream::WriteArray(const T* values, size_t count) {
+  if (count && CanWriteDirect(count * sizeof(T))) {
+    uint8_t* out = buffer_ + position_;
+    position_ += static_cast<uint32_t>(count * sizeof(T));
+    for (size_t i = 0; i < count; ++i)
+      StoreValue<T>(out + i * sizeof(T), values[i]);
+    return;
+  }
+  WriteRun run(*this);
+  for (size_t i = 0; i < count; ++i)
+    run.Write<T>(values[i]);
+}
+
+template <typename T>
+void ByteStream::ReadArray(T* values, size_t count) {
+  if (count && CanReadDirect(count * sizeof(T))) {
+    const uint8_t* in = buffer_ + position_;
+    position_ += static_cast<uint32_t>(count * sizeof(T));
+    for (size_t i = 0; i < count; ++i)
+      values[i] = LoadValue<T>(in + i * sizeof(T));
+    return;
+  }
+  ReadRun run(*this);
+  for (size_t i = 0; i < count; ++i)
+    values[i] = run.Read<T>();
+}
 
 inline void ByteStream::ReadBytes(void* dst, size_t n) {
   if (n == 0)

@@ -151,6 +151,31 @@ TEST_F(AioCallbackTest, EveryEventRunsOnTheClientThreadInOrder) {
   EXPECT_NE(client_id, base::PlatformThread::CurrentId());
 }
 
+TEST_F(AioCallbackTest, EventsOfABatchReachTheClientTogetherAfterItInOrder) {
+  MakeProxy(true);
+  IoEDriveClient record = proxy_->MakeClient();
+  {
+    AioCallback::ScopedBatch batch;
+    record.OnRecvFromStreamChannel.Run(Context(1));
+    record.OnConnect.Run(0, 2, 3);
+    {
+      // A nested batch leaves the gathering to the outer one.
+      AioCallback::ScopedBatch inner;
+      record.OnError.Run(-100, Context(4));
+    }
+    record.OnAccept.Run(9, 5, 6, Endpoint(1, 80), Endpoint(2, 81));
+    record.OnSendFromStreamChannel.Run(Context(7));
+    // Nothing reached the client while the batch is open.
+    EXPECT_TRUE(Events().empty());
+  }
+  // Once the batch is over, events are posted one by one again.
+  record.OnSendFromDatagramChannel.Run(Context(8));
+  EXPECT_EQ(Events(), (std::vector<std::string>{
+                          "recv-stream 1", "connect 0 2 3", "error -100 4",
+                          "accept 9 5 6 127.0.0.1:80 127.0.0.2:81",
+                          "send-stream 7", "send-datagram 8"}));
+}
+
 TEST_F(AioCallbackTest, UnsetClientCallbackIsStillBoundAndDoesNothing) {
   MakeProxy(false);
   IoEDriveClient record = proxy_->MakeClient();

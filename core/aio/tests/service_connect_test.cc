@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,7 +39,33 @@ std::string* g_hosts_path = nullptr;
 base::WaitableEvent* g_lookup_gate = nullptr;
 std::atomic<int> g_connect_lookups{0};
 
+// Lookups still running on the resolver's worker: a lookup whose session
+// is gone runs on, so a test waits for them before its globals go.
+std::mutex g_connect_lookups_mutex;
+std::condition_variable g_connect_lookups_done;
+int g_connect_lookups_running = 0;
+
+class RunningConnectLookup {
+ public:
+  RunningConnectLookup() {
+    std::lock_guard<std::mutex> hold(g_connect_lookups_mutex);
+    ++g_connect_lookups_running;
+  }
+  ~RunningConnectLookup() {
+    std::lock_guard<std::mutex> hold(g_connect_lookups_mutex);
+    if (--g_connect_lookups_running == 0)
+      g_connect_lookups_done.notify_all();
+  }
+};
+
+void WaitForConnectLookups() {
+  std::unique_lock<std::mutex> hold(g_connect_lookups_mutex);
+  g_connect_lookups_done.wait(hold,
+                              [] { return g_connect_lookups_running == 0; });
+}
+
 int HostsFileLookup(const std::string& host, net::AddressList* out) {
+  RunningConnectLookup running;
   ++g_connect_lookups;
   if (g_lookup_gate)
     g_lookup_gate->Wait();
@@ -133,6 +161,7 @@ class ServiceConnectTest : public ::testing::Test {
     registry_.DeRegisterAllModule();
     shared_.Uninitialize();
     HostResolver::SetDefaultLookupForTesting(nullptr);
+    WaitForConnectLookups();
     g_lookup_gate = nullptr;
     g_hosts_path = nullptr;
   }

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/aio/record_pool.h"
+
 namespace aio {
 
 namespace {
@@ -45,6 +47,14 @@ bool IsTransientAcceptError(int error) {
 
 struct CompletionPort::Operation {
   enum Kind { kRecv, kRecvFrom, kSend, kSendTo, kAccept };
+
+  // The records of waiting operations are reused (see RecordPool).
+  static void* operator new(size_t size) { return Pool().Take(size); }
+  static void operator delete(void* p, size_t size) { Pool().Give(p, size); }
+  static RecordPool& Pool() {
+    static RecordPool* pool = new RecordPool(sizeof(Operation), 1024);
+    return *pool;
+  }
 
   Kind kind = kRecv;
   IoEOverlapped* overlapped = nullptr;
@@ -467,8 +477,10 @@ std::shared_ptr<CompletionPort::Socket> CompletionPort::FindOrBind(
 }
 
 int CompletionPort::Start(SocketHandle fd,
-                          std::unique_ptr<Operation> op,
-                          bool try_now) {
+                          Operation&& op,
+                          bool try_now,
+                          bool queue_done_now,
+                          uint32_t* done_now_bytes) {
   int error = 0;
   std::shared_ptr<Socket> socket = FindOrBind(fd, &error);
   if (!socket)
@@ -476,36 +488,41 @@ int CompletionPort::Start(SocketHandle fd,
   std::lock_guard<std::mutex> hold(socket->mutex);
   if (socket->closed)
     return EBADF;
-  auto& queue = op->is_read() ? socket->reads : socket->writes;
+  auto& queue = op.is_read() ? socket->reads : socket->writes;
   const bool head = queue.empty();
-  if (!(try_now && head)) {
-    queue.push_back(std::move(op));
-    return kPending;
-  }
-  if (!Attempt(fd, op.get())) {
-    queue.push_back(std::move(op));
+  // The record is made only for an operation that has to wait; one that
+  // finishes at once is tried from the caller's stack.
+  if (!(try_now && head) || !Attempt(fd, &op)) {
+    queue.push_back(std::make_unique<Operation>(std::move(op)));
     return kPending;
   }
   // Finished at once: a failure is reported to the caller only, a success
-  // still completes through the queue.
-  if (op->error)
-    return op->error;
-  Complete(socket->key, op.get());
+  // still completes through the queue unless the caller reports it.
+  if (op.error)
+    return op.error;
+  if (queue_done_now)
+    Complete(socket->key, &op);
+  else if (done_now_bytes)
+    *done_now_bytes = op.bytes;
   return kDoneNow;
 }
 
 int CompletionPort::StartRecv(SocketHandle fd,
                               IoEOverlapped* overlapped,
                               uint8_t* buf,
-                              uint32_t len) {
+                              uint32_t len,
+                              uint32_t* done_now_bytes) {
   if (!buf || len == 0)
     return EINVAL;
-  auto op = std::make_unique<Operation>();
-  op->kind = Operation::kRecv;
-  op->overlapped = overlapped;
-  op->buf = buf;
-  op->len = len;
-  const int result = Start(fd, std::move(op), true);
+  Operation op;
+  op.kind = Operation::kRecv;
+  op.overlapped = overlapped;
+  op.buf = buf;
+  op.len = len;
+  const int result =
+      Start(fd, std::move(op), true, !done_now_bytes, done_now_bytes);
+  if (done_now_bytes)
+    return result;
   return result == kDoneNow ? kPending : result;
 }
 
@@ -517,45 +534,47 @@ int CompletionPort::StartRecvFrom(SocketHandle fd,
                                   socklen_t* from_len) {
   if (!buf || !from || !from_len)
     return EINVAL;
-  auto op = std::make_unique<Operation>();
-  op->kind = Operation::kRecvFrom;
-  op->overlapped = overlapped;
-  op->buf = buf;
-  op->len = len;
-  op->from = from;
-  op->from_len = from_len;
+  Operation op;
+  op.kind = Operation::kRecvFrom;
+  op.overlapped = overlapped;
+  op.buf = buf;
+  op.len = len;
+  op.from = from;
+  op.from_len = from_len;
   const int result = Start(fd, std::move(op), true);
   return result == kDoneNow ? kPending : result;
 }
 
 int CompletionPort::StartSend(SocketHandle fd,
                               IoEOverlapped* overlapped,
-                              std::vector<GatherPiece> pieces) {
-  auto op = std::make_unique<Operation>();
-  op->kind = Operation::kSend;
-  op->overlapped = overlapped;
-  op->pieces = std::move(pieces);
-  while (op->piece_index < op->pieces.size() &&
-         op->pieces[op->piece_index].len == 0) {
-    ++op->piece_index;
+                              std::vector<GatherPiece> pieces,
+                              bool queue_done_now) {
+  Operation op;
+  op.kind = Operation::kSend;
+  op.overlapped = overlapped;
+  op.pieces = std::move(pieces);
+  while (op.piece_index < op.pieces.size() &&
+         op.pieces[op.piece_index].len == 0) {
+    ++op.piece_index;
   }
-  return Start(fd, std::move(op), true);
+  return Start(fd, std::move(op), true, queue_done_now);
 }
 
 int CompletionPort::StartSendTo(SocketHandle fd,
                                 IoEOverlapped* overlapped,
                                 std::vector<GatherPiece> pieces,
                                 const sockaddr* to,
-                                socklen_t to_len) {
+                                socklen_t to_len,
+                                bool queue_done_now) {
   if (!to || to_len > sizeof(sockaddr_storage))
     return EINVAL;
-  auto op = std::make_unique<Operation>();
-  op->kind = Operation::kSendTo;
-  op->overlapped = overlapped;
-  op->pieces = std::move(pieces);
-  std::memcpy(&op->to, to, to_len);
-  op->to_len = to_len;
-  return Start(fd, std::move(op), true);
+  Operation op;
+  op.kind = Operation::kSendTo;
+  op.overlapped = overlapped;
+  op.pieces = std::move(pieces);
+  std::memcpy(&op.to, to, to_len);
+  op.to_len = to_len;
+  return Start(fd, std::move(op), true, queue_done_now);
 }
 
 int CompletionPort::StartAccept(SocketHandle fd,
@@ -564,10 +583,10 @@ int CompletionPort::StartAccept(SocketHandle fd,
                                 bool wait_for_ready) {
   if (!accepted)
     return EINVAL;
-  auto op = std::make_unique<Operation>();
-  op->kind = Operation::kAccept;
-  op->overlapped = overlapped;
-  op->accepted = accepted;
+  Operation op;
+  op.kind = Operation::kAccept;
+  op.overlapped = overlapped;
+  op.accepted = accepted;
   const int result = Start(fd, std::move(op), !wait_for_ready);
   return result == kDoneNow ? kPending : result;
 }

@@ -6,7 +6,8 @@
 // thread, and when the socket would block it keeps the operation queued on
 // the socket and finishes it on the waiting thread once epoll reports the
 // socket ready. Even an operation that finished at once completes through
-// the queue, as an overlapped call does.
+// the queue, as an overlapped call does, unless the caller of a send asks to
+// report an at-once send itself.
 //
 // One thread waits (the drive thread); any thread may start operations,
 // post completions or close sockets. Errors are errno values; 0 is success.
@@ -84,11 +85,14 @@ class CompletionPort {
   // memory handed in must stay valid until the completion is dequeued.
   //
   // A stream receive into buf[0..len). 0 bytes without error means the peer
-  // closed the stream.
+  // closed the stream. With `done_now_bytes`, a receive that finishes at
+  // once answers kDoneNow with its byte count there and queues no
+  // completion: the caller reports it.
   int StartRecv(SocketHandle fd,
                 IoEOverlapped* overlapped,
                 uint8_t* buf,
-                uint32_t len);
+                uint32_t len,
+                uint32_t* done_now_bytes = nullptr);
   // One datagram into buf[0..len), its sender into *from / *from_len. A
   // datagram longer than `len` fails with EMSGSIZE and is dropped.
   int StartRecvFrom(SocketHandle fd,
@@ -98,15 +102,19 @@ class CompletionPort {
                     sockaddr* from,
                     socklen_t* from_len);
   // Writes the whole gather list (continuing after partial writes) before
-  // it completes; fails on the first error.
+  // it completes; fails on the first error. With `queue_done_now` false, a
+  // send written whole at once answers kDoneNow and queues no completion:
+  // the caller reports it.
   int StartSend(SocketHandle fd,
                 IoEOverlapped* overlapped,
-                std::vector<GatherPiece> pieces);
+                std::vector<GatherPiece> pieces,
+                bool queue_done_now = true);
   int StartSendTo(SocketHandle fd,
                   IoEOverlapped* overlapped,
                   std::vector<GatherPiece> pieces,
                   const sockaddr* to,
-                  socklen_t to_len);
+                  socklen_t to_len,
+                  bool queue_done_now = true);
   // One connection from listening `fd`; the new non-blocking handle is
   // stored in *accepted when it completes. `wait_for_ready` skips the
   // attempt at once (a re-post after a failure waits for the next
@@ -136,7 +144,14 @@ class CompletionPort {
   // The socket's lock is held.
   static std::deque<std::unique_ptr<Operation>> TakeOperations(Socket* socket);
   std::shared_ptr<Socket> FindOrBind(SocketHandle fd, int* error);
-  int Start(SocketHandle fd, std::unique_ptr<Operation> op, bool try_now);
+  // With `queue_done_now` false, an operation that succeeds at once
+  // answers kDoneNow, its byte count in *done_now_bytes when given, and
+  // queues no completion.
+  int Start(SocketHandle fd,
+            Operation&& op,
+            bool try_now,
+            bool queue_done_now = true,
+            uint32_t* done_now_bytes = nullptr);
   // Runs the waiting operations of one direction of `socket` until one
   // would block. The socket's lock is held.
   void Drain(Socket* socket, bool reads);

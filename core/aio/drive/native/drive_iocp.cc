@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "core/aio/aio_callback.h"
 #include "core/aio/asyncsocket/tcp_socket_iocp.h"
 #include "core/aio/asyncsocket/udp_socket_iocp.h"
 #include "core/aio/drive/native/native_socket_helpers.h"
@@ -47,6 +48,16 @@ std::vector<aio::GatherPiece> GatherListOf(aio::BufferData* buffer) {
     pieces.push_back({buffer->length(), buffer->data()});
   }
   return pieces;
+}
+
+// The proxy through which an at-once completion of `context` goes straight
+// to its service: only a service's own context, still addressed to that
+// service (a drive that carries another socket's operations, as the proxy
+// drive does, puts its own client id in and hears of them itself).
+aio::AioCallback* DirectEvents(IoEContext* context) {
+  aio::AioCallback* events = context->service_events.get();
+  return events && events->client_id() == context->service_id ? events
+                                                              : nullptr;
 }
 
 net::IPEndPoint EndpointOf(const sockaddr_storage& storage, socklen_t len) {
@@ -177,10 +188,27 @@ int IoEIocpDrive::PostRecv(IoEContext* context) {
     return kFailed;
   RewindReceiveBlock(block);
   context->AddRef();
+  // A service's receive that finds bytes at once is reported from here, as
+  // an at-once send is.
+  aio::AioCallback* direct = DirectEvents(context);
+  uint32_t bytes = 0;
   const int error = port_->StartRecv(context->socket, &context->overlapped,
-                                     block->mutable_data(), block->capacity());
+                                     block->mutable_data(), block->capacity(),
+                                     direct ? &bytes : nullptr);
   if (error == CompletionPort::kPending)
     return kIoPending;
+  if (error == CompletionPort::kDoneNow) {
+    scoped_refptr<IoEContext> completed(context);
+    context->Release();
+    if (bytes == 0) {
+      // The peer closed the stream in order.
+      direct->OnError(kConnectionClosed, std::move(completed));
+    } else {
+      block->SetLength(bytes);
+      direct->OnRecvFromStreamChannel(std::move(completed));
+    }
+    return kIoPending;
+  }
   context->Release();
   return net::MapSystemError(error);
 }
@@ -213,14 +241,30 @@ int IoEIocpDrive::PostSend(IoEContext* context, bool datagram) {
   }
   context->pending = 1;
   context->AddRef();
+  // A service's send that the socket takes whole at once is reported to the
+  // service from here (its proxy posts to the service thread as the drive
+  // thread would), without a round through the port and the drive thread.
+  aio::AioCallback* direct = DirectEvents(context);
   const int error =
       datagram ? port_->StartSendTo(context->socket, &context->overlapped,
                                     std::move(pieces), context->address.addr,
-                                    context->address.addr_len)
+                                    context->address.addr_len, !direct)
                : port_->StartSend(context->socket, &context->overlapped,
-                                  std::move(pieces));
+                                  std::move(pieces), !direct);
   if (error == CompletionPort::kDoneNow) {
     context->pending = 0;
+    if (direct) {
+      scoped_refptr<IoEContext> completed(context);
+      // The reference taken for a completion that the port will not send.
+      context->Release();
+      // The bytes are the kernel's now: the buffer goes back to its pool at
+      // once instead of waiting in the posted completion.
+      context->buffer = nullptr;
+      if (datagram)
+        direct->OnSendFromDatagramChannel(std::move(completed));
+      else
+        direct->OnSendFromStreamChannel(std::move(completed));
+    }
     return kOk;
   }
   if (error == CompletionPort::kPending)
@@ -245,12 +289,20 @@ int IoEIocpDrive::PostAccept(SocketHandle listening,
 
 void IoEIocpDrive::Run() {
   CompletionPort::Completion completion;
-  while (port_->GetQueuedCompletionStatus(&completion, -1)) {
-    if (completion.key == CompletionPort::kExitKey && !completion.overlapped)
-      break;
-    if (!completion.overlapped)
-      continue;
-    Dispatch(completion);
+  bool running = true;
+  while (running && port_->GetQueuedCompletionStatus(&completion, -1)) {
+    // The completions of one wake-up reach each service as one task, posted
+    // before the thread waits again.
+    aio::AioCallback::ScopedBatch batch;
+    do {
+      if (completion.key == CompletionPort::kExitKey &&
+          !completion.overlapped) {
+        running = false;
+        break;
+      }
+      if (completion.overlapped)
+        Dispatch(completion);
+    } while (port_->GetQueuedCompletionStatus(&completion, 0));
   }
   // Outstanding operations fail while their clients can still hear of it;
   // then the client records die on this thread.

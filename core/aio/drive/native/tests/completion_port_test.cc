@@ -182,6 +182,44 @@ TEST_F(CompletionPortTest, SmallSendFinishesAtOnce) {
   EXPECT_EQ(ReadExactly(b_, 4), "ping");
 }
 
+// A caller that reports at-once operations itself gets kDoneNow (with the
+// byte count of a receive) and no completion in the queue; what has to wait
+// still completes through the queue.
+TEST_F(CompletionPortTest, AtOnceOperationsReportedByTheCallerQueueNothing) {
+  const std::string text = "ping";
+  std::vector<GatherPiece> pieces = {
+      {4, reinterpret_cast<const uint8_t*>(text.data())}};
+  EXPECT_EQ(port_.StartSend(a_, &ov_[0], pieces, false),
+            CompletionPort::kDoneNow);
+  EXPECT_TRUE(NothingWithin(20));
+
+  uint32_t bytes = 0;
+  EXPECT_EQ(port_.StartRecv(b_, &ov_[1], buf_, sizeof(buf_), &bytes),
+            CompletionPort::kDoneNow);
+  EXPECT_EQ(bytes, 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf_), 4), "ping");
+  EXPECT_TRUE(NothingWithin(20));
+
+  // Nothing to read: the receive waits and completes through the queue.
+  bytes = 99;
+  EXPECT_EQ(port_.StartRecv(b_, &ov_[2], buf_, sizeof(buf_), &bytes),
+            CompletionPort::kPending);
+  EXPECT_EQ(bytes, 99u);
+  ASSERT_EQ(send(a_, "pong", 4, 0), 4);
+  CompletionPort::Completion c = Next();
+  EXPECT_EQ(c.overlapped, &ov_[2]);
+  EXPECT_EQ(c.bytes, 4u);
+
+  // A peer that closed: at once with 0 bytes.
+  close(a_);
+  a_ = -1;
+  bytes = 99;
+  EXPECT_EQ(port_.StartRecv(b_, &ov_[3], buf_, sizeof(buf_), &bytes),
+            CompletionPort::kDoneNow);
+  EXPECT_EQ(bytes, 0u);
+  EXPECT_TRUE(NothingWithin(20));
+}
+
 TEST_F(CompletionPortTest, SendToAPeerThatHasGoneFailsWithoutSignal) {
   close(b_);
   b_ = -1;
