@@ -35,6 +35,15 @@ if(BRV_SANITIZER_FLAGS)
     add_compile_options(-O1)
   endif()
 endif()
+if(BRV_SANITIZE STREQUAL "address")
+  # Coverage tables and sanitizer metadata make a position-independent test
+  # program carry hundreds of thousands of relative relocations, which the
+  # loader applies at every start (and a test program starts once per test
+  # case). Linked at a fixed address, the linker resolves them once. The
+  # code stays position-independent (Qt asks for that), only the programs'
+  # load address is fixed, which tests never depend on.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+endif()
 if(BRV_FUZZ)
   # Everything is instrumented for coverage, so the one tree serves the tests
   # and the fuzz targets; only the fuzz targets link libFuzzer's main.
