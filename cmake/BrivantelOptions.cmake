@@ -44,10 +44,14 @@ if(BRV_SANITIZE STREQUAL "address")
   # load address is fixed, which tests never depend on.
   add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
 endif()
+# Coverage instrumentation feeds only the fuzzer. The folders' libraries carry
+# it, so the one tree serves the tests and the fuzz targets (only the fuzz
+# targets link libFuzzer's main); the tests' own code, the benchmarks and the
+# helper programs compile without it, which makes them cheaper to build,
+# smaller to load and faster to run, with every sanitizer check unchanged.
+set(BRV_COVERAGE_FLAGS "")
 if(BRV_FUZZ)
-  # Everything is instrumented for coverage, so the one tree serves the tests
-  # and the fuzz targets; only the fuzz targets link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(BRV_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
 # lld links the large sanitized test programs several times faster than bfd.
