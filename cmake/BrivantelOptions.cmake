@@ -35,10 +35,23 @@ if(BRV_SANITIZER_FLAGS)
     add_compile_options(-O1)
   endif()
 endif()
+if(BRV_SANITIZE STREQUAL "address")
+  # Coverage tables and sanitizer metadata make a position-independent test
+  # program carry hundreds of thousands of relative relocations, which the
+  # loader applies at every start (and a test program starts once per test
+  # case). Linked at a fixed address, the linker resolves them once. The
+  # code stays position-independent (Qt asks for that), only the programs'
+  # load address is fixed, which tests never depend on.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+endif()
+# Coverage instrumentation feeds only the fuzzer. The folders' libraries carry
+# it, so the one tree serves the tests and the fuzz targets (only the fuzz
+# targets link libFuzzer's main); the tests' own code, the benchmarks and the
+# helper programs compile without it, which makes them cheaper to build,
+# smaller to load and faster to run, with every sanitizer check unchanged.
+set(BRV_COVERAGE_FLAGS "")
 if(BRV_FUZZ)
-  # Everything is instrumented for coverage, so the one tree serves the tests
-  # and the fuzz targets; only the fuzz targets link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(BRV_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
 # lld links the large sanitized test programs several times faster than bfd.

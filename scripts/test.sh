@@ -6,7 +6,8 @@
 #
 # BRV_JOBS sets the build and test parallelism (default: the number of
 # cores), BRV_BUILD_DIR the tree (default build/ci), BRV_FUZZ_SECONDS the
-# time each fuzz target runs (default 5), BRV_SKIP_FUZZ=1 skips the fuzz
+# time each fuzz target runs (default 3: a smoke run on the seeds, which
+# every target reads first), BRV_SKIP_FUZZ=1 skips the fuzz
 # runs. With BRV_TIMING=<file>, each phase appends "<phase> <wall> <user>
 # <sys>" to the file (scripts/ci-cost.sh reads it).
 set -euo pipefail
@@ -39,7 +40,7 @@ phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DBRV_SANITIZE=address -DBRV_FUZZ=ON -DBRV_WERROR=ON \
   -DBRV_TESTS=ON -DBRV_BENCH=ON \
-  -DBRV_FUZZ_SECONDS="${BRV_FUZZ_SECONDS:-5}"
+  -DBRV_FUZZ_SECONDS="${BRV_FUZZ_SECONDS:-3}"
 
 phase build-libraries cmake --build "$build" -j "$jobs" --target brv_libraries
 phase build-tests cmake --build "$build" -j "$jobs" --target brv_tests

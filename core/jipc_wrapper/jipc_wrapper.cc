@@ -82,7 +82,7 @@ void JipcWrapper::OnChannelError() {
     base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
         FROM_HERE,
         base::BindOnce(&JipcWrapper::Reconnect, weak_factory_.GetWeakPtr()),
-        base::TimeDelta::FromSeconds(kReconnectDelaySeconds));
+        reconnect_delay_);
   }
   if (peer_pid > 0)
     OnConnectionLost();

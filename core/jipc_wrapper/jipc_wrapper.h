@@ -2,7 +2,8 @@
 // process open. The channel's I/O runs on the process-wide "IPCIOThread";
 // its events come back to the thread that opened it, where the wrapper
 // turns them into two hooks (connect result, connection lost) and, when
-// asked to, reopens a failed channel every 4 seconds until it connects.
+// asked to, reopens a failed channel every 4 seconds (reconnect_delay())
+// until it connects.
 // The subclass handles messages and sends through channel().
 #ifndef CORE_JIPC_WRAPPER_JIPC_WRAPPER_H_
 #define CORE_JIPC_WRAPPER_JIPC_WRAPPER_H_
@@ -51,6 +52,14 @@ class JipcWrapper : public ChannelListener {
   ChannelProxy* channel() const { return channel_.get(); }
   bool connected() const { return connected_; }
 
+  // How long a failed channel waits before it is reopened.
+  base::TimeDelta reconnect_delay() const { return reconnect_delay_; }
+  // Tests shorten the wait so that a reconnect happens in a fraction of a
+  // second; the behaviour around it stays the same.
+  void set_reconnect_delay_for_testing(base::TimeDelta delay) {
+    reconnect_delay_ = delay;
+  }
+
   // ChannelListener:
   void OnChannelConnected(int32_t peer_pid) override;
   void OnChannelError() override;
@@ -68,6 +77,8 @@ class JipcWrapper : public ChannelListener {
   bool connected_ = false;
   bool reconnect_ = true;
   int mode_ = kModeClient;
+  base::TimeDelta reconnect_delay_ =
+      base::TimeDelta::FromSeconds(kReconnectDelaySeconds);
   ChannelAddress address_;
   std::unique_ptr<ChannelProxy> channel_;
   base::WeakPtrFactory<JipcWrapper> weak_factory_{this};

@@ -71,7 +71,9 @@ TEST_F(ServiceTimersTest, OneShotFiresOnceAndRepeatingUntilKilled) {
     EXPECT_FALSE(service->SetTimer(2, Ms(5000), 0, true, false));
     EXPECT_FALSE(service->KillTimer(9));
   });
-  Sleep(400);
+  // Both are due after 20 ms, the one-shot first: four firings are the
+  // one-shot and three repeats, however slowly the machine runs.
+  ASSERT_TRUE(handler_.WaitForCount(Event::kTimer, 4, 10));
   EXPECT_EQ(Count(Event::kTimer, 1), 1u);
   ASSERT_GE(Count(Event::kTimer, 2), 3u);
   for (const Event& e : handler_.Of(Event::kTimer))
@@ -85,6 +87,7 @@ TEST_F(ServiceTimersTest, OneShotFiresOnceAndRepeatingUntilKilled) {
   const size_t after_kill = Count(Event::kTimer, 2);
   Sleep(200);
   EXPECT_EQ(Count(Event::kTimer, 2), after_kill);
+  EXPECT_EQ(Count(Event::kTimer, 1), 1u);
 }
 
 TEST_F(ServiceTimersTest, AtOnceFiresOnTheNextTurn) {
@@ -117,7 +120,9 @@ TEST_F(ServiceTimersTest, SessionTimerRepeatsUntilKilledAndEndsWithTheSession) {
     // Ids beyond the handler's and the service's own are armed and silent.
     EXPECT_EQ(s->SetTimer(40, Ms(20), false, true), net::OK);
   });
-  Sleep(400);
+  // All three are due after 20 ms: four reports are the one-shot and three
+  // repeats (the silent timer, due as early, never reports).
+  ASSERT_TRUE(handler_.WaitForCount(Event::kSessionTimer, 4, 10));
   EXPECT_GE(Count(Event::kSessionTimer, 5), 3u);
   EXPECT_EQ(Count(Event::kSessionTimer, 6), 1u);
   EXPECT_EQ(Count(Event::kSessionTimer, 40), 0u);

@@ -401,7 +401,9 @@ TEST(SpeedTestReliableUdpTest, ProbesAreAnsweredByTheMultiplexer) {
     ASSERT_EQ(report.results.size(), 2u);
     EXPECT_EQ(report.best, 1);
     EXPECT_EQ(report.results[0].lost, 5);
-    EXPECT_EQ(report.results[1].lost, 0);
+    // Answered: on a loaded machine an echo may come after its probe's
+    // wait and count as lost, but never all of them.
+    EXPECT_LT(report.results[1].lost, 5);
     EXPECT_EQ(report.results[1].address.key[0], 22u);
     // The echo never reached the listener's handler.
     EXPECT_EQ(server.Count(Event::kMessage), 0u);

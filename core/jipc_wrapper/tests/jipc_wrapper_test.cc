@@ -50,6 +50,15 @@ class JipcWrapperTest : public ::testing::Test {
   static base::TimeDelta Seconds(int n) {
     return base::TimeDelta::FromSeconds(n);
   }
+  static base::TimeDelta Milliseconds(int n) {
+    return base::TimeDelta::FromMilliseconds(n);
+  }
+
+  // The tests' reconnect wait instead of the four seconds of a real one.
+  static constexpr int kDelayMs = 250;
+  static void ShortenReconnect(JipcWrapper* wrapper) {
+    wrapper->set_reconnect_delay_for_testing(Milliseconds(kDelayMs));
+  }
 
   base::ScopedTempDir runtime_dir_;
   base::MessageLoop loop_;
@@ -103,6 +112,15 @@ TEST_F(JipcWrapperTest, InitNeedsATaskRunner) {
   EXPECT_FALSE(result);
 }
 
+TEST_F(JipcWrapperTest, ReconnectWaitsFourSecondsUnlessShortened) {
+  TestWrapper wrapper;
+  EXPECT_EQ(Seconds(4), wrapper.reconnect_delay());
+  EXPECT_EQ(Seconds(JipcWrapper::kReconnectDelaySeconds),
+            wrapper.reconnect_delay());
+  ShortenReconnect(&wrapper);
+  EXPECT_EQ(Milliseconds(kDelayMs), wrapper.reconnect_delay());
+}
+
 TEST_F(JipcWrapperTest, RepeatedConnectionReportCountsOnce) {
   TestWrapper wrapper;
   wrapper.OnChannelConnected(5);
@@ -112,23 +130,26 @@ TEST_F(JipcWrapperTest, RepeatedConnectionReportCountsOnce) {
 
 TEST_F(JipcWrapperTest, ClientWithoutReconnectReportsFailureOnce) {
   TestWrapper client;
+  ShortenReconnect(&client);
   ASSERT_TRUE(client.Init(ChannelAddress(id_), kModeClient, false));
   ASSERT_TRUE(RunUntil([&] { return !client.results.empty(); }));
   EXPECT_EQ(std::vector<int>{-1}, client.results);
   EXPECT_EQ(nullptr, client.channel());
-  // No retry: a server made now is never reached.
+  // No retry: a server made now is never reached, not even after several
+  // reconnect waits.
   TestWrapper server;
   ASSERT_TRUE(server.Init(ChannelAddress(id_), kModeServer, true));
-  RunFor(Seconds(JipcWrapper::kReconnectDelaySeconds) +
-         base::TimeDelta::FromMilliseconds(700));
+  RunFor(Milliseconds(3 * kDelayMs));
   EXPECT_EQ(std::vector<int>{-1}, client.results);
   EXPECT_TRUE(server.results.empty());
 }
 
 TEST_F(JipcWrapperTest, ClientWithReconnectRetriesUntilTheServerExists) {
   TestWrapper client;
+  ShortenReconnect(&client);
   ASSERT_TRUE(client.Init(ChannelAddress(id_), kModeClient, true));
-  RunFor(base::TimeDelta::FromMilliseconds(500));
+  // Long enough for the first attempt and a retry to fail.
+  RunFor(Milliseconds(2 * kDelayMs + 100));
   EXPECT_TRUE(client.results.empty());  // Failed, will retry: silent.
   EXPECT_EQ(nullptr, client.channel());
 
@@ -142,19 +163,24 @@ TEST_F(JipcWrapperTest, ClientWithReconnectRetriesUntilTheServerExists) {
 
 TEST_F(JipcWrapperTest, LostPeerIsReportedAndTheServerReopens) {
   TestWrapper server;
+  ShortenReconnect(&server);
   ASSERT_TRUE(server.Init(ChannelAddress(id_), kModeServer, true));
   auto client = std::make_unique<TestWrapper>();
   ASSERT_TRUE(client->Init(ChannelAddress(id_), kModeClient, false));
   ASSERT_TRUE(RunUntil([&] { return server.results.size() == 1; }));
 
+  // The wait starts when the server sees the loss, after this.
+  const base::TimeTicks lost_at = base::TimeTicks::Now();
   client.reset();
   ASSERT_TRUE(RunUntil([&] { return server.lost == 1; }));
   EXPECT_FALSE(server.connected());
   EXPECT_EQ(nullptr, server.channel());
 
-  // Four seconds later the server listens again and a new client connects.
+  // A reconnect wait later the server listens again, not before, and a new
+  // client connects.
   ASSERT_TRUE(
       RunUntil([&] { return server.channel() != nullptr; }, Seconds(10)));
+  EXPECT_GE(base::TimeTicks::Now() - lost_at, Milliseconds(kDelayMs));
   TestWrapper second;
   ASSERT_TRUE(second.Init(ChannelAddress(id_), kModeClient, false));
   // Both ends report the connection from the channel's thread, in either
@@ -169,13 +195,15 @@ TEST_F(JipcWrapperTest, LostPeerIsReportedAndTheServerReopens) {
 
 TEST_F(JipcWrapperTest, DestroyedDuringTheWaitNeverReconnects) {
   auto client = std::make_unique<TestWrapper>();
+  ShortenReconnect(client.get());
   ASSERT_TRUE(client->Init(ChannelAddress(id_), kModeClient, true));
-  RunFor(base::TimeDelta::FromMilliseconds(300));
+  // The first attempt fails (the channel goes); its retry is pending when
+  // the owner goes.
+  ASSERT_TRUE(RunUntil([&] { return client->channel() == nullptr; }));
   client.reset();
   TestWrapper server;
   ASSERT_TRUE(server.Init(ChannelAddress(id_), kModeServer, true));
-  RunFor(Seconds(JipcWrapper::kReconnectDelaySeconds) +
-         base::TimeDelta::FromMilliseconds(700));
+  RunFor(Milliseconds(3 * kDelayMs));
   EXPECT_TRUE(server.results.empty());
 }
 
