@@ -13,7 +13,7 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2
-  libavcodec-dev libavutil-dev libswscale-dev libx264-dev libvpx-dev libyuv-dev
+  libavcodec-dev libx264-dev libvpx-dev
   libv4l-dev libudev-dev libxcb-shm0-dev libxcb1-dev xvfb
   libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
   libpulse-dev pulseaudio libswresample-dev

@@ -17,10 +17,6 @@ namespace {
 
 constexpr uint8_t kServerId = 13;
 constexpr uint8_t kClientId = 12;
-constexpr uint16_t kData = kDataCommand;
-constexpr uint16_t kLast = kLastCommand;
-constexpr uint16_t kAck = kAckCommand;
-constexpr uint16_t kPing = kPingCommand;
 // Ceilings for a failing setup or transport only; a healthy run is far
 // quicker.
 constexpr base::TimeDelta kConnectTimeout = base::TimeDelta::FromSeconds(20);
@@ -126,14 +122,15 @@ void PairHandler::OnPdu(const scoped_refptr<aio::Session>& s,
                         const uint8_t* body,
                         uint32_t n) {
   if (server_) {
-    if (cmd == kLast || cmd == kPing) {
+    if (cmd == kLastCommand || cmd == kPingCommand) {
       scratch_.assign(kHeader, '\0');
-      if (cmd == kPing && n)
+      if (cmd == kPingCommand && n)
         scratch_.append(reinterpret_cast<const char*>(body), n);
-      s->SendBytes(cmd == kLast ? kAck : kPing, scratch_.data(),
-                   static_cast<int>(scratch_.size()) - kHeader, 0);
+      s->SendBytes(cmd == kLastCommand ? kAckCommand : kPingCommand,
+                   scratch_.data(), static_cast<int>(scratch_.size()) - kHeader,
+                   0);
     }
-  } else if (cmd == kAck || cmd == kPing) {
+  } else if (cmd == kAckCommand || cmd == kPingCommand) {
     answered_.Signal();
   }
   s->NeedMoreData(kHeader, 0);
@@ -195,17 +192,18 @@ const std::string& PairHandler::Payload(int size) {
 bool PairHandler::SendBatch(size_t index, int count, int size) {
   const std::string* bytes = &Payload(size);
   runner_->PostTask(
-      FROM_HERE,
-      base::BindOnce(
-          [](PairHandler* h, size_t index, const std::string* bytes,
-             int count) {
-            const int size = static_cast<int>(bytes->size()) - kHeader;
-            for (int i = 0; i < count; ++i) {
-              h->sessions_[index]->SendBytes(i + 1 == count ? kLast : kData,
-                                             bytes->data(), size, 0);
-            }
-          },
-          this, index, bytes, count));
+      FROM_HERE, base::BindOnce(
+                     [](PairHandler* h, size_t index, const std::string* bytes,
+                        int count) {
+                       const int size =
+                           static_cast<int>(bytes->size()) - kHeader;
+                       for (int i = 0; i < count; ++i) {
+                         h->sessions_[index]->SendBytes(
+                             i + 1 == count ? kLastCommand : kDataCommand,
+                             bytes->data(), size, 0);
+                       }
+                     },
+                     this, index, bytes, count));
   return answered_.TimedWait(kAnswerTimeout);
 }
 
@@ -216,8 +214,8 @@ bool PairHandler::Ping(size_t index, int size) {
       base::BindOnce(
           [](PairHandler* h, size_t index, const std::string* bytes) {
             h->sessions_[index]->SendBytes(
-                kPing, bytes->data(), static_cast<int>(bytes->size()) - kHeader,
-                0);
+                kPingCommand, bytes->data(),
+                static_cast<int>(bytes->size()) - kHeader, 0);
           },
           this, index, bytes));
   return answered_.TimedWait(kAnswerTimeout);

@@ -16,14 +16,15 @@
 #include "benchmark/benchmark.h"
 #include "core/aio/engine_options.h"
 #include "core/aio/handler.h"
+#include "core/aio/pdu_header.h"
 #include "core/aio/session.h"
 #include "core/aio/shared_data.h"
 
 namespace bench {
 
-constexpr int kHeader = 8;
+constexpr int kHeader = static_cast<int>(aio::kPduHeaderSize);
 // The largest body of one framed piece; longer messages are split.
-constexpr int kMaxPieceBody = 65528;
+constexpr int kMaxPieceBody = static_cast<int>(aio::kMaxPduPieceBody);
 
 // Commands of the exchange, for the plain-socket arms that speak the same
 // frames as the engine pair.

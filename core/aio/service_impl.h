@@ -238,6 +238,10 @@ class ServiceImpl : public IoEService,
   // what the session already holds and queues leaves no room for it;
   // then -176, and the handler is told.
   int CheckHeldSendRoom(const scoped_refptr<Session>& session, uint64_t bytes);
+  // Whether a stream send now goes to the engine-wide bandwidth manager.
+  bool HoldsSendsForTheEngine() const {
+    return bandwidth_.sends_held && bandwidth_.manager();
+  }
   int SendData(scoped_refptr<Session> session,
                scoped_refptr<BufferData> buffer);
   int SendToData(scoped_refptr<Session> session,

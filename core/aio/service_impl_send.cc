@@ -19,7 +19,6 @@
 #include "net/net_errors.h"
 
 namespace aio {
-namespace {}  // namespace
 
 scoped_refptr<IoEContext> ServiceImpl::NewContext(Session* session) {
   auto context = base::MakeRefCounted<IoEContext>();
@@ -103,7 +102,7 @@ int ServiceImpl::InternalSendStream(scoped_refptr<Session> session,
                                     scoped_refptr<BufferData> buffer,
                                     uint16_t command,
                                     int options) {
-  if (bandwidth_.sends_held) {
+  if (HoldsSendsForTheEngine()) {
     // The engine-wide manager admits it later, in arrival order.
     if (BandwidthControlManager* manager = bandwidth_.manager()) {
       BandwidthSendRecord record;
@@ -197,8 +196,7 @@ int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
 
 int ServiceImpl::CheckHeldSendRoom(const scoped_refptr<Session>& session,
                                    uint64_t bytes) {
-  const bool held =
-      (bandwidth_.sends_held && bandwidth_.manager()) || bandwidth_.send_queue;
+  const bool held = HoldsSendsForTheEngine() || bandwidth_.send_queue;
   const uint32_t limit = shared_data_->GetOptions().send_queue_limit;
   if (!held || limit == 0)
     return net::OK;

@@ -184,10 +184,10 @@ void VideoDeviceModule::UpdateDeviceList() {
       continue;
     const DeviceName name = FromJRtcDeviceName(device);
     // A camera listed before keeps its entry, id and formats.
-    auto known = std::find_if(
-        devices_.begin(), devices_.end(), [&name](const DeviceEntry& e) {
-          return e.info.identity.GetKind() == 0 && e.info.name == name;
-        });
+    auto known = std::find_if(devices_.begin(), devices_.end(),
+                              [&name](const DeviceEntry& e) {
+                                return !e.device && e.info.name == name;
+                              });
     if (known != devices_.end()) {
       updated.push_back(std::move(*known));
       devices_.erase(known);
@@ -219,9 +219,10 @@ void VideoDeviceModule::UpdateDeviceList() {
     entry.info.formats = std::move(formats);
     updated.push_back(std::move(entry));
   }
-  // External devices follow the cameras; cameras no longer reported go.
+  // External devices follow the cameras (whatever kind they report);
+  // cameras no longer reported go.
   for (DeviceEntry& entry : devices_) {
-    if (entry.info.identity.GetKind() != 0)
+    if (entry.device)
       updated.push_back(std::move(entry));
   }
   devices_ = std::move(updated);

@@ -7,6 +7,7 @@
 #include "base/default_tick_clock.h"
 #include "base/location.h"
 #include "base/thread_task_runner_handle.h"
+#include "core/vv/owner_thread_sinks.h"
 #include "core/vv/rtc/voice_engine.h"
 #include "core/vv/voice/voice_engine.h"
 
@@ -106,10 +107,7 @@ void AudioReceiveStream::AddAudioSink(vv::AudioSinkInterface* sink) {
   bool first;
   {
     base::AutoLock lock(sink_lock_);
-    if (std::find(sinks_.begin(), sinks_.end(), sink) != sinks_.end())
-      return;
-    sinks_.push_back(sink);
-    first = sinks_.size() == 1;
+    first = AddFirstSink(&sinks_, sink);
   }
   if (first && main_) {
     if (rtc::VoiceInterface* voice = Voice())
@@ -121,11 +119,7 @@ void AudioReceiveStream::RemoveAudioSink(vv::AudioSinkInterface* sink) {
   bool last;
   {
     base::AutoLock lock(sink_lock_);
-    auto it = std::find(sinks_.begin(), sinks_.end(), sink);
-    if (it == sinks_.end())
-      return;
-    sinks_.erase(it);
-    last = sinks_.empty();
+    last = RemoveLastSink(&sinks_, sink);
   }
   if (last && main_) {
     if (rtc::VoiceInterface* voice = Voice())

@@ -107,7 +107,6 @@ class AudioSender::Sender {
     base::AutoLock lock(input_lock_);
     return stream && stream_ == stream;
   }
-  const media::AudioParameters& format_for_filter() const { return format_; }
 
   // False when attached already.
   bool StartInput(media::VirtualAudioInputStream* stream,

@@ -6,6 +6,7 @@
 
 #include "core/vv/video/tests/support/fake_external_devices.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
+#include "core/vv/video/video_device_module.h"
 #include "gtest/gtest.h"
 
 namespace vv {
@@ -82,6 +83,24 @@ TEST_F(ExternalCapturersTest, FrameDeviceFramesAreTurnedAndMirrored) {
   EXPECT_EQ(runner.calls.size(), 2 * std::size(kCases));
   EXPECT_EQ(devices()->RemoveExternalDevice(&device), 0);
   EXPECT_EQ(devices()->RemoveExternalDevice(&device), -1);
+}
+
+// Cameras and external devices are told apart by what registered them,
+// not by the kind a device reports: kind 16 has the camera's low bits.
+TEST_F(ExternalCapturersTest, ExternalDevicesOfAnyKindSurviveACameraRescan) {
+  class KindSixteenDevice : public pipeline_testing::FakeFrameDevice {
+   public:
+    using FakeFrameDevice::FakeFrameDevice;
+    int GetKind() override { return 16; }
+  };
+  pipeline_testing::RecordingCaptureRunner runner;
+  KindSixteenDevice device(9, &runner);
+  ASSERT_EQ(devices()->AddExternalDevice(&device), 0);
+  auto* module = static_cast<VideoDeviceModule*>(devices());
+  module->OnVideoDevicesChanged();
+  EXPECT_EQ(devices()->GetExternalDevice(device.GetDeviceName()), &device);
+  EXPECT_TRUE(devices()->HasDevice(env_.CameraName()));
+  EXPECT_EQ(devices()->RemoveExternalDevice(&device), 0);
 }
 
 TEST_F(ExternalCapturersTest, RefusedStartsAndLostDevicesLetGo) {

@@ -73,7 +73,6 @@ int32_t BusinessHandler::EntryConference(const EntryConfInfo& info) {
   candidate_groups_ = std::move(groups);
   no_main_server_address_.clear();
   use_tcp_ = info.use_tcp != 0;
-  org_id_ = info.org_id;
   entry_value_ = info.entry_value;
   conference_id_ = info.conference_id;
   conference_token_ = info.token;

@@ -50,11 +50,6 @@ enum BusinessSessionState : int32_t {
   kBusinessSessionEntered = 8,
 };
 
-// Attendee flag bits the floor requests test.
-constexpr uint32_t kFlagApplyingSpeech = 0x1;
-constexpr uint32_t kFlagSpeaking = 0x2;
-constexpr uint32_t kFlagKeynoteSpeaker = 0x100000;
-
 // What the user interface fills in to enter a room.
 struct EntryConfInfo {
   int64_t org_id = 0;
@@ -344,7 +339,6 @@ class BusinessHandler {
   int32_t client_kind_ = -1;
   int32_t entry_value_ = 0;
   int32_t conference_id_ = -1;
-  int64_t org_id_ = 0;
   std::string conference_token_;
   std::string password_digest_;
 

@@ -126,7 +126,7 @@ void DataModule::NotifyStateChanged() {
     observer.OnDataServerStateChanged();
 }
 
-void DataModule::OnStartwork(const StartworkInfo& info) {
+void DataModule::OnStartwork(const DataModuleStartInfo& info) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
   sent_total_ = 0;
   received_total_ = 0;
@@ -134,11 +134,11 @@ void DataModule::OnStartwork(const StartworkInfo& info) {
   RunOrPost(
       "OnStartwork", false,
       [&](DataModuleAioHandler* handler) {
-        handler->OnStartwork(std::make_unique<StartworkInfo>(info));
+        handler->OnStartwork(std::make_unique<DataModuleStartInfo>(info));
       },
       [&](base::WeakPtr<DataModuleAioHandler> weak) {
         return base::BindOnce(&DataModuleAioHandler::OnStartwork, weak,
-                              std::make_unique<StartworkInfo>(info));
+                              std::make_unique<DataModuleStartInfo>(info));
       });
 }
 
@@ -154,17 +154,19 @@ void DataModule::OnStopwork() {
     OnModuleStopwork();
 }
 
-void DataModule::OnStartOptionsChanged(const StartworkInfo& info) {
+void DataModule::OnStartOptionsChanged(const DataModuleStartInfo& info) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
   NotifyStateChanged();
   RunOrPost(
       "OnStartOptionsChanged", false,
       [&](DataModuleAioHandler* handler) {
-        handler->OnStartOptionsChanged(std::make_unique<StartworkInfo>(info));
+        handler->OnStartOptionsChanged(
+            std::make_unique<DataModuleStartInfo>(info));
       },
       [&](base::WeakPtr<DataModuleAioHandler> weak) {
         return base::BindOnce(&DataModuleAioHandler::OnStartOptionsChanged,
-                              weak, std::make_unique<StartworkInfo>(info));
+                              weak,
+                              std::make_unique<DataModuleStartInfo>(info));
       });
 }
 
@@ -305,20 +307,20 @@ bool DataModule::SendData(int32_t index,
 }
 
 bool DataModule::SendDataTo(scoped_refptr<aio::PacketBuffer> packet) {
-  constexpr uint16_t kVoiceMedia = 904;
   bool sent = false;
   const bool present = RunOrPost(
       "SendDataTo", true,
       [&](DataModuleAioHandler* handler) {
-        sent = handler->SendDataTo(0, kVoiceMedia, std::move(packet));
+        sent = handler->SendDataTo(0, kVoiceMediaCommand, std::move(packet));
       },
       [&](base::WeakPtr<DataModuleAioHandler> weak) {
         sent = true;
         return base::BindOnce(
             [](DataModule* module, base::WeakPtr<DataModuleAioHandler> handler,
                scoped_refptr<aio::PacketBuffer> packet) {
-              if (handler && !handler->SendDataTo(0, 904, std::move(packet)))
-                module->OnSendDropped(0, 904);
+              if (handler && !handler->SendDataTo(0, kVoiceMediaCommand,
+                                                  std::move(packet)))
+                module->OnSendDropped(0, kVoiceMediaCommand);
             },
             base::Unretained(this), weak, std::move(packet));
       });

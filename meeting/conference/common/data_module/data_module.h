@@ -85,9 +85,9 @@ class DataModule : public aio::Handler, public DataModuleAioHandler::Observer {
   virtual void OnSendDropped(int32_t /*index*/, uint16_t /*id*/) {}
 
   // Business events, on the creating thread.
-  void OnStartwork(const StartworkInfo& info);
+  void OnStartwork(const DataModuleStartInfo& info);
   void OnStopwork();
-  void OnStartOptionsChanged(const StartworkInfo& info);
+  void OnStartOptionsChanged(const DataModuleStartInfo& info);
   void OnClusterGroupChanged(const QAccessServerRunState& state);
   void OnDataServerOnline(const QDataServerRunState& server);
   void OnDataServerOffline(const QDataServerRunState& server);

@@ -612,7 +612,8 @@ void DataModuleAioHandler::CloseAll() {
 
 // ---- Business events ----
 
-void DataModuleAioHandler::OnStartwork(std::unique_ptr<StartworkInfo> info) {
+void DataModuleAioHandler::OnStartwork(
+    std::unique_ptr<DataModuleStartInfo> info) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (started_ || !info)
     return;
@@ -642,7 +643,7 @@ void DataModuleAioHandler::OnRunStateReplaced() {
 }
 
 void DataModuleAioHandler::OnStartOptionsChanged(
-    std::unique_ptr<StartworkInfo> info) {
+    std::unique_ptr<DataModuleStartInfo> info) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!started_ || !info)
     return;

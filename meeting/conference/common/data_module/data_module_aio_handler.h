@@ -95,9 +95,9 @@ class DataModuleAioHandler {
   scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner();
 
   // Business events (the handler owns the records passed).
-  void OnStartwork(std::unique_ptr<StartworkInfo> info);
+  void OnStartwork(std::unique_ptr<DataModuleStartInfo> info);
   void OnStopwork();
-  void OnStartOptionsChanged(std::unique_ptr<StartworkInfo> info);
+  void OnStartOptionsChanged(std::unique_ptr<DataModuleStartInfo> info);
   void OnClusterGroupChanged(std::unique_ptr<QAccessServerRunState> state);
   void OnDataServerOnline(std::unique_ptr<QDataServerRunState> server);
   void OnDataServerOffline(std::unique_ptr<QDataServerRunState> server);
@@ -139,7 +139,7 @@ class DataModuleAioHandler {
   uint32_t tick_count() const { return tick_count_; }
   const DataChannel* channel(int32_t index) const;
   // The handler's own copy of the start record; null before the start.
-  const StartworkInfo* start_record() const { return start_.get(); }
+  const DataModuleStartInfo* start_record() const { return start_.get(); }
   // Null before Initialize and after Shutdown.
   aio::IoEService* service() const {
     return facets_ ? facets_->service() : nullptr;
@@ -212,7 +212,7 @@ class DataModuleAioHandler {
   SelectServerCallback select_server_;
   TickCallback tick_;
   std::unique_ptr<aio::ServiceFacets> facets_;
-  std::unique_ptr<StartworkInfo> start_;
+  std::unique_ptr<DataModuleStartInfo> start_;
   int32_t failed_probes_ = 0;
   int32_t selection_state_ = kSelectionNone;
   int32_t probe_id_ = -1;

@@ -34,7 +34,7 @@ struct SelectedDataServer {
 // What the business module hands to the data modules when work starts and
 // when the start-up options change. The three records share their messages
 // with the business module's copies until one side writes.
-struct StartworkInfo {
+struct DataModuleStartInfo {
   // The room's data-server selection mode: 0, 1 or 2.
   int32_t selection_type = 0;
   // The conference password's digest text that keys the login proof.

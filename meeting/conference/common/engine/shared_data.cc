@@ -66,11 +66,7 @@ SharedData::~SharedData() {
   // A started hub that was never shut down still leaves the engine's
   // services before its modules go.
   if (initialized_) {
-    for (HubModuleKind kind : kHubObserverRemovalOrder) {
-      if (HubModule* m = module(kind))
-        m->RemoveDataServerObserver(data_server_observer_.get());
-    }
-    DeregisterServices();
+    LeaveServices();
   }
   for (HubModuleKind kind : kHubDestructionOrder)
     slot(kind).reset();
@@ -168,16 +164,20 @@ void SharedData::DeregisterServices() {
   }
 }
 
-void SharedData::Shutdown() {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!initialized_)
-    return;
-  initialized_ = false;
+void SharedData::LeaveServices() {
   for (HubModuleKind kind : kHubObserverRemovalOrder) {
     if (HubModule* m = module(kind))
       m->RemoveDataServerObserver(data_server_observer_.get());
   }
   DeregisterServices();
+}
+
+void SharedData::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!initialized_)
+    return;
+  initialized_ = false;
+  LeaveServices();
   gateway_ = nullptr;
   engine_handle_ = nullptr;
   for (HubModuleKind kind : kHubShutdownOrder)

@@ -147,6 +147,9 @@ class SharedData : public BasicConfSharedData {
   void CreateModules();
   void RegisterServices();
   void DeregisterServices();
+  // Takes the modules' data-server observer back and leaves the engine's
+  // services.
+  void LeaveServices();
 
   SEQUENCE_CHECKER(sequence_checker_);
   const HubModuleFactories factories_;

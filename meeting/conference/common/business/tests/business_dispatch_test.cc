@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include "meeting/common/error_codes.h"
+#include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/common/business/body_reader.h"
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/business/tests/support/business_test_client.h"
@@ -91,17 +92,17 @@ TEST_F(BusinessDispatchTest, SpeechAppliedGrantedAndRevoked) {
   EXPECT_EQ(guest.handler.ApplySpeak(true), 0);
   ASSERT_TRUE(guest.connector.Deliver(kCmdApplySpeakAnswer));
   EXPECT_EQ(guest.apply_results, std::vector<int32_t>{0});
-  EXPECT_EQ(guest.own().flags() & 3u, kFlagApplyingSpeech);
+  EXPECT_EQ(guest.own().flags() & 3u, kAttendeeApplyingSpeak);
   EXPECT_EQ(guest.observer.events.back(), "speak guest 1");
   EXPECT_EQ(guest.handler.ApplySpeak(true), common::SPEAK_STATE);
   ASSERT_TRUE(host.connector.Deliver(kCmdSpeakChanged));
-  EXPECT_EQ(host.Find("guest")->flags() & 3u, kFlagApplyingSpeech);
+  EXPECT_EQ(host.Find("guest")->flags() & 3u, kAttendeeApplyingSpeak);
 
   EXPECT_EQ(host.handler.ControlAttendeeSpeak("guest", true), 0);
   ASSERT_TRUE(host.connector.Deliver(kCmdControlSpeakAnswer));
   EXPECT_EQ(host.control_results, std::vector<int32_t>{0});
   ASSERT_TRUE(guest.connector.Deliver(kCmdSpeakChanged));
-  EXPECT_EQ(guest.own().flags() & 3u, kFlagSpeaking);
+  EXPECT_EQ(guest.own().flags() & 3u, kAttendeeSpeaking);
 
   EXPECT_EQ(host.handler.ControlAttendeeSpeak("guest", false), 0);
   ASSERT_TRUE(host.connector.Deliver(kCmdControlSpeakAnswer));

@@ -48,7 +48,7 @@ TEST_F(DataModuleTest, EveryKindLogsInAndExchangesMessages) {
       {kDataServerScreenDesktop, 1, kRegisterLocalSharer, 1095},
       {kDataServerFileStore, 1, 0, 0},
   };
-  const StartworkInfo info = Info("ann");
+  const DataModuleStartInfo info = Info("ann");
   const ConfAttribute& attribute = info.attribute.Get();
   for (const Case& c : kCases) {
     SCOPED_TRACE(DataModuleAioHandler::KindName(c.kind));
@@ -113,7 +113,7 @@ TEST_F(DataModuleTest, WithoutHandlerEventsReachOnlyObservers) {
   RecordingDataModule module(kDataServerVoice);
   module.AddSentBytes(10);
   module.AddDataServerObserver(&module);  // already there: once only
-  const StartworkInfo info = Info("ann");
+  const DataModuleStartInfo info = Info("ann");
   module.OnStartwork(info);
   EXPECT_EQ(0, module.sent_total());
   EXPECT_EQ(1, module.module_starts());
@@ -149,7 +149,7 @@ TEST_F(DataModuleTest, HandlerFollowsBusinessEvents) {
   done.Wait();
   EXPECT_FALSE(sent);
 
-  StartworkInfo info = Info("ann");
+  DataModuleStartInfo info = Info("ann");
   module->OnStartwork(info);
   ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
   const uint32_t id = module->selected_server().id();
@@ -207,7 +207,7 @@ TEST_F(DataModuleTest, HandlerFollowsBusinessEvents) {
 
 TEST_F(DataModuleTest, RefusedLoginClosesTheChannelAndSaysWhy) {
   RecordingDataModule* module = AddModule(kDataServerWhiteboard);
-  StartworkInfo info = Info("ann");
+  DataModuleStartInfo info = Info("ann");
   info.password = testserver::PasswordDigest("wrong");
   module->OnStartwork(info);
   ASSERT_TRUE(
@@ -256,7 +256,7 @@ TEST_F(DataModuleTest, SelectionModeMostFreeTakesTheEmptierServer) {
   } kCases[] = {{29, 0, 11}, {0, 29, 1}};
   for (const Case& c : kCases) {
     RecordingDataModule* module = AddModule(kDataServerVoice);
-    StartworkInfo info = Info("ann", kSelectMostFree);
+    DataModuleStartInfo info = Info("ann", kSelectMostFree);
     info.access_state.FindDataServer(1, 0)
         ->mutable_server_state()
         ->set_online_attendees(c.load_first);
@@ -280,8 +280,8 @@ TEST_F(DataModuleTest, ForeignThreadSendsArriveInOrder) {
   RecordingDataModule* sender = AddModule(kDataServerWhiteboard);
   RecordingDataModule* receiver = AddModule(kDataServerWhiteboard);
   // Both on the same whiteboard server, which relays between them.
-  StartworkInfo ann = Info("ann");
-  StartworkInfo bob = Info("bob");
+  DataModuleStartInfo ann = Info("ann");
+  DataModuleStartInfo bob = Info("bob");
   ann.access_state.RemoveDataServer(12, kDataServerWhiteboard);
   bob.access_state.RemoveDataServer(12, kDataServerWhiteboard);
   sender->OnStartwork(ann);

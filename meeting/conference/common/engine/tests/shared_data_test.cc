@@ -228,7 +228,11 @@ TEST_F(HubTest, TrafficAndHostsGoThroughTheGatewaysEngine) {
   std::unique_ptr<SharedData> hub = MakeHub();
   EXPECT_EQ(0, hub->GetTrafficStatistics().total_bytes_sent);
   ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
-  EXPECT_GE(hub->GetTrafficStatistics().total_bytes_sent, 0);
+  // The hub reads the gateway's own engine counters, not a copy.
+  ASSERT_TRUE(gateway_.GetAioEngine()->statistics());
+  EXPECT_EQ(
+      gateway_.GetAioEngine()->statistics()->GetTotalRates().total_bytes_sent,
+      hub->GetTrafficStatistics().total_bytes_sent);
   EXPECT_EQ(std::vector<std::string>({"127.0.0.1"}),
             hub->ResolveHost("127.0.0.1"));
   EXPECT_TRUE(hub->ResolveHost("no such host.invalid").empty());

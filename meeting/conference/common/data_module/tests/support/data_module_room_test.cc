@@ -85,10 +85,10 @@ void DataModuleRoomTest::TearDown() {
   server_.reset();
 }
 
-StartworkInfo DataModuleRoomTest::Info(const std::string& account,
-                                       int32_t selection_type) {
+DataModuleStartInfo DataModuleRoomTest::Info(const std::string& account,
+                                             int32_t selection_type) {
   const testserver::EntryAnswer& answer = answers_[account];
-  StartworkInfo info;
+  DataModuleStartInfo info;
   info.selection_type = selection_type;
   info.password = testserver::PasswordDigest(room_.password);
   *info.own_attendee.Mutable() = answer.own;

@@ -59,7 +59,8 @@ class DataModuleRoomTest : public ::testing::Test {
   void TearDown() override;
 
   // The start record the business module would hand over for `account`.
-  StartworkInfo Info(const std::string& account, int32_t selection_type = 0);
+  DataModuleStartInfo Info(const std::string& account,
+                           int32_t selection_type = 0);
 
   // Registers `module` as a service; its handler exists when this returns.
   template <typename Module>
