@@ -5,13 +5,11 @@
 
 #include "base/logging.h"
 #include "core/vv/rtc/voice_engine.h"
+#include "core/vv/voice/audio_mixer.h"
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
 #include "media/audio/audio_bus.h"
-#include "media/audio/audio_input_stream.h"
 #include "media/audio/audio_parameters.h"
-#include "media/audio/virtual_audio_input_stream.h"
-#include "media/audio/virtual_audio_sink.h"
 
 namespace vv {
 
@@ -164,121 +162,46 @@ class AudioReceiver::StreamProcessing : public MediaStreamInterface::Sink {
   std::unique_ptr<AudioReceiveStream> receive_stream_;
 };
 
-// The listeners' mix: every input's PCM fed into one timer-driven stream in
-// 48 kHz stereo on a pool-P0 thread.
-class AudioReceiver::ListenerMix
-    : public media::AudioInputStream::AudioInputCallback {
+// The listeners' mix: every input's PCM added up by the voice engine's
+// audio mixer into 48 kHz stereo on an audio pool thread.
+class AudioReceiver::ListenerMix final
+    : public AudioMixerInterface::MixedCallback {
  public:
-  explicit ListenerMix(AudioReceiver* owner) : owner_(owner) {
-    ThreadPool* pool = GetAudioThreadPool();
-    scoped_refptr<base::SingleThreadTaskRunner> worker =
-        pool ? pool->RegisterModule(this) : nullptr;
-    if (!worker) {
+  explicit ListenerMix(AudioReceiver* owner)
+      : owner_(owner), mixer_(CreateAudioMixer()) {
+    if (!mixer_->Start(
+            media::AudioParameters(media::AudioParameters::AUDIO_FAKE,
+                                   media::CHANNEL_LAYOUT_STEREO, 48000, 480),
+            this)) {
       LOG(ERROR) << "Audio receiver: no audio pool thread to mix on";
-      return;
+      mixer_.reset();
     }
-    stream_ = std::make_unique<media::VirtualAudioInputStream>(
-        media::AudioParameters(media::AudioParameters::AUDIO_FAKE,
-                               media::CHANNEL_LAYOUT_STEREO, 48000, 480),
-        worker, media::VirtualAudioInputStream::AfterCloseCallback());
-    if (!stream_->Open()) {
-      stream_.reset();
-      return;
-    }
-    stream_->Start(this);
   }
-  ~ListenerMix() override {
-    if (stream_)
-      stream_->Stop();  // returns once OnData is called no more
-    feeds_.clear();
-    if (stream_)
-      stream_->Close();
-    stream_.reset();
-    if (ThreadPool* pool = GetAudioThreadPool())
-      pool->DeRegisterModule(this);
-  }
+  // The mixer's Stop returns once it calls OnMixedAudio no more.
+  ~ListenerMix() { mixer_.reset(); }
 
   void AddSource(AudioSourceInterface* source) {
-    if (!stream_ || !source)
-      return;
-    for (const auto& feed : feeds_) {
-      if (feed->source() == source)
-        return;
-    }
-    feeds_.push_back(std::make_unique<Feed>(source, stream_.get()));
+    if (mixer_)
+      mixer_->AddSource(source);
   }
   void RemoveSource(AudioSourceInterface* source) {
-    feeds_.erase(std::remove_if(feeds_.begin(), feeds_.end(),
-                                [source](const std::unique_ptr<Feed>& feed) {
-                                  return feed->source() == source;
-                                }),
-                 feeds_.end());
+    if (mixer_)
+      mixer_->RemoveSource(source);
   }
 
-  void OnData(const media::AudioBus* bus,
-              base::TimeTicks reference_time,
-              double) override {
+  // On the pool thread.
+  void OnMixedAudio(const media::AudioBus* bus,
+                    const base::TimeTicks& time) override {
     mixed_.resize(static_cast<size_t>(bus->frames() * bus->channels()));
     bus->ToInterleaved(bus->frames(), mixed_.data());
     owner_->OnMixed(mixed_.data(), static_cast<size_t>(bus->frames()),
                     static_cast<size_t>(bus->channels()),
-                    ReceiverTimestampMs(reference_time));
+                    ReceiverTimestampMs(time));
   }
-  void OnError() override { LOG(ERROR) << "Audio receiver: the mix failed"; }
 
  private:
-  // One input's way into the mix, in the format its buffers come in.
-  class Feed : public vv::AudioSinkInterface {
-   public:
-    Feed(AudioSourceInterface* source, media::VirtualAudioInputStream* stream)
-        : source_(source), stream_(stream) {
-      source_->AddAudioSink(this);
-    }
-    ~Feed() override {
-      source_->RemoveAudioSink(this);
-      base::AutoLock lock(lock_);
-      if (sink_)
-        sink_->Close();
-    }
-    AudioSourceInterface* source() const { return source_; }
-
-    void OnData(const int16_t* data,
-                int frames,
-                int sample_rate,
-                int channels,
-                int) override {
-      if (!data || frames == 0 || channels == 0 || sample_rate <= 0)
-        return;
-      base::AutoLock lock(lock_);
-      if (!sink_ || sink_->params().sample_rate() != sample_rate ||
-          sink_->params().channels() != static_cast<int>(channels)) {
-        if (sink_)
-          sink_->Close();
-        media::AudioParameters params(
-            media::AudioParameters::AUDIO_FAKE,
-            media::GuessChannelLayout(static_cast<int>(channels)), sample_rate,
-            static_cast<int>(frames));
-        if (params.channels() != static_cast<int>(channels))
-          params.set_channels_for_discrete(static_cast<int>(channels));
-        sink_ = std::make_unique<media::VirtualAudioSink>(
-            params, stream_, media::VirtualAudioSink::AfterCloseCallback());
-      }
-      auto bus = media::AudioBus::Create(static_cast<int>(channels),
-                                         static_cast<int>(frames));
-      bus->FromInterleaved(data, static_cast<int>(frames));
-      sink_->OnData(std::move(bus), base::TimeTicks::Now());
-    }
-
-   private:
-    AudioSourceInterface* const source_;
-    media::VirtualAudioInputStream* const stream_;
-    base::Lock lock_;
-    std::unique_ptr<media::VirtualAudioSink> sink_;
-  };
-
   AudioReceiver* const owner_;
-  std::unique_ptr<media::VirtualAudioInputStream> stream_;
-  std::vector<std::unique_ptr<Feed>> feeds_;
+  std::unique_ptr<AudioMixerInterface> mixer_;
   std::vector<int16_t> mixed_;  // the pool thread's
 };
 
