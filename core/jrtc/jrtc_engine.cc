@@ -56,13 +56,11 @@ JrtcEngine::JrtcEngine(
 JrtcEngine::~JrtcEngine() = default;
 
 int JrtcEngine::Init() {
-  initialized_ = true;
   return 0;
 }
 
 void JrtcEngine::Terminate() {
   video_engine_->DeleteAllStreams();
-  initialized_ = false;
 }
 
 VideoEngine* JrtcEngine::GetVideoEngine() {

@@ -31,11 +31,8 @@ class JrtcEngine : public EngineInterface {
   void Terminate() override;
   VideoEngine* GetVideoEngine() override;
 
-  bool initialized() const { return initialized_; }
-
  private:
   std::unique_ptr<FullVideoEngine> video_engine_;
-  bool initialized_ = false;
 };
 
 }  // namespace jrtc

@@ -73,7 +73,6 @@ std::unique_ptr<MediaEngine> MediaEngine::Start(
     LOG(WARNING) << "camera search plug-in \"onvif\" not loaded";
   if (avformat_network_init() < 0)
     LOG(WARNING) << "FFmpeg network layer did not start";
-  engine->player_backends_started_ = true;
   if (!StartPlayerBackends())
     LOG(WARNING) << "player plug-in \"vlc\" not loaded";
   GetDeviceIdAllocator();
@@ -100,10 +99,9 @@ MediaEngine::~MediaEngine() {
   if (factory_initialised_)
     factory_->Uninit();
   DestroyThreadPools();
-  if (player_backends_started_) {
-    StopPlayerBackends();
-    avformat_network_deinit();
-  }
+  // Every constructed engine has started them.
+  StopPlayerBackends();
+  avformat_network_deinit();
   library_->DeleteFactory(factory_);
   camera_module_.reset();
   g_engine_running.store(false);

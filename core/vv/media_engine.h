@@ -65,7 +65,6 @@ class MediaEngine {
   rtc::MediaLibrary* const library_;
   rtc::FactoryInterface* factory_;
   std::unique_ptr<rtc::VideoCaptureModuleInterface> camera_module_;
-  bool player_backends_started_ = false;
   bool factory_initialised_ = false;
   SEQUENCE_CHECKER(sequence_checker_);
 };

@@ -115,16 +115,6 @@ std::shared_ptr<VideoReceiveStream> VideoEngineImpl::FindReceive(
   return FindStream(lock_, receive_streams_, stream_id);
 }
 
-std::shared_ptr<VideoSendStream> VideoEngineImpl::GetSendStreamForTesting(
-    int stream_id) {
-  return FindSend(stream_id);
-}
-
-std::shared_ptr<VideoReceiveStream> VideoEngineImpl::GetReceiveStreamForTesting(
-    int stream_id) {
-  return FindReceive(stream_id);
-}
-
 int VideoEngineImpl::SetEncoderMode(int stream_id, int mode) {
   auto stream = FindSend(stream_id);
   if (!stream)

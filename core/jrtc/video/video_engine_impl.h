@@ -32,10 +32,6 @@ class VideoEngineImpl : public VideoEngine {
   void DeleteAllStreams();
   int set_up_value() const { return set_up_value_; }
 
-  // Test access to a live stream; null when there is none with the id.
-  std::shared_ptr<VideoSendStream> GetSendStreamForTesting(int stream_id);
-  std::shared_ptr<VideoReceiveStream> GetReceiveStreamForTesting(int stream_id);
-
   // VideoEngine:
   int SetUp(int value) override;
   const VideoCodecList* GetCodecList() override;

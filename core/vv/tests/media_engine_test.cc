@@ -21,11 +21,24 @@ using Calls = std::vector<std::string>;
 
 class FakeCameraModule : public rtc::VideoCaptureModuleInterface {
  public:
-  explicit FakeCameraModule(int* alive) : alive_(alive) { ++*alive_; }
-  ~FakeCameraModule() override { --*alive_; }
+  // `last_call` (may be null) gets the library's last call when the module
+  // goes, which tells whether the factory went first.
+  FakeCameraModule(int* alive,
+                   rtc::TestMediaLibrary* library = nullptr,
+                   std::string* last_call = nullptr)
+      : alive_(alive), library_(library), last_call_(last_call) {
+    ++*alive_;
+  }
+  ~FakeCameraModule() override {
+    --*alive_;
+    if (library_ && last_call_ && !library_->calls().empty())
+      *last_call_ = library_->calls().back();
+  }
 
  private:
   int* const alive_;
+  rtc::TestMediaLibrary* const library_;
+  std::string* const last_call_;
 };
 
 class MediaEngineTest : public testing::Test {
@@ -101,12 +114,14 @@ TEST_F(MediaEngineTest, FailedStartsLeaveNothingRunning) {
 
 TEST_F(MediaEngineTest, CameraModuleOnlyWithTheFeature) {
   int cameras = 0;
+  std::string last_call_at_camera_death;
   MediaEngine::Dependencies dependencies;
   dependencies.make_camera_module = base::BindRepeating(
-      [](int* alive) -> std::unique_ptr<rtc::VideoCaptureModuleInterface> {
-        return std::make_unique<FakeCameraModule>(alive);
+      [](int* alive, rtc::TestMediaLibrary* library, std::string* last_call)
+          -> std::unique_ptr<rtc::VideoCaptureModuleInterface> {
+        return std::make_unique<FakeCameraModule>(alive, library, last_call);
       },
-      &cameras);
+      &cameras, &library_, &last_call_at_camera_death);
   {
     std::unique_ptr<MediaEngine> engine = MediaEngine::Start(dependencies);
     ASSERT_NE(engine, nullptr);
@@ -123,6 +138,7 @@ TEST_F(MediaEngineTest, CameraModuleOnlyWithTheFeature) {
   }
   // Destroyed last, after the factory.
   EXPECT_EQ(cameras, 0);
+  EXPECT_EQ(last_call_at_camera_death, "DeleteFactory");
   EXPECT_EQ(library_.calls().back(), "DeleteFactory");
 }
 

@@ -336,15 +336,8 @@ void BusinessHandler::HandleEntryRespond(const uint8_t* body, size_t length) {
     return;
   }
   if (result == common::RELOCATE_ROUTER_SERVER) {
-    CloseSession();
-    candidate_groups_ = ParseEntryServers(answer.relocation);
-    no_main_server_address_.clear();
-    connect_phase_ = 0;
     entry_clock_armed_ = true;
-    hosts_resolved_ = false;
-    first_selection_ = true;
-    use_udp_ = !use_tcp_;
-    ResolveServerHosts();
+    RestartSelection(ParseEntryServers(answer.relocation));
     return;
   }
   if (result == common::WAIT_ENTRY_LOCK_STATE) {
@@ -483,6 +476,18 @@ void BusinessHandler::HandleLeaveAnswer(const uint8_t*, size_t) {
   entry_state_ = kEntryIdle;
   if (callbacks_.on_exit_result)
     callbacks_.on_exit_result(common::OK);
+}
+
+void BusinessHandler::RestartSelection(
+    std::vector<common::ServerAddressGroup> groups) {
+  CloseSession();
+  candidate_groups_ = std::move(groups);
+  no_main_server_address_.clear();
+  connect_phase_ = 0;
+  hosts_resolved_ = false;
+  first_selection_ = true;
+  use_udp_ = !use_tcp_;
+  ResolveServerHosts();
 }
 
 }  // namespace conf

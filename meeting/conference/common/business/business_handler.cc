@@ -90,14 +90,7 @@ void BusinessHandler::OnTimer() {
     // the entry. Nothing else happens in this second.
     entry_clock_armed_ = false;
     entry_attempt_start_ = base::TimeTicks();
-    CloseSession();
-    candidate_groups_ = server_groups_;
-    no_main_server_address_.clear();
-    connect_phase_ = 0;
-    hosts_resolved_ = false;
-    first_selection_ = true;
-    use_udp_ = !use_tcp_;
-    ResolveServerHosts();
+    RestartSelection(server_groups_);
     return;
   }
   if (connect_phase_ == 2)

@@ -260,6 +260,8 @@ class BusinessHandler {
 
   // Entering and leaving.
   bool ResolveServerHosts();
+  // Closes the session and starts choosing a server again from `groups`.
+  void RestartSelection(std::vector<common::ServerAddressGroup> groups);
   bool SelectServer();
   bool ConnectAccessServer();
   int32_t SendEntryRequest();
