@@ -2,6 +2,8 @@
 // and maxima: a pass always gives a result; cells stay inside the widget and
 // never overlap (picture in picture lays its thumbnails over the first cell
 // on purpose); with no spacing, the tiling types cover the widget exactly.
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <set>
 #include <vector>
@@ -145,12 +147,29 @@ TEST_P(WidgetLayoutPropertyTest, CellsStayInsideAndApart) {
       const gfx::Rect& r = collector.rects[i];
       ASSERT_TRUE(area.Contains(r)) << "cell " << i << " " << r.ToString();
       covered += r.size().GetArea();
-      for (size_t j = 0; j < i; ++j) {
-        if (type == 4 && j == 0)
+    }
+    // Grids reach thousands of cells: compare each cell only with the cells
+    // that start left of its right edge, in order of their left edges.
+    std::vector<size_t> by_left(collector.rects.size());
+    std::iota(by_left.begin(), by_left.end(), size_t{0});
+    std::sort(by_left.begin(), by_left.end(), [&](size_t a, size_t b) {
+      return collector.rects[a].x() < collector.rects[b].x();
+    });
+    for (size_t k = 0; k < by_left.size(); ++k) {
+      const size_t i = by_left[k];
+      const gfx::Rect& r = collector.rects[i];
+      for (size_t m = k + 1; m < by_left.size(); ++m) {
+        const size_t j = by_left[m];
+        const gfx::Rect& other = collector.rects[j];
+        if (other.x() >= r.right())
+          break;
+        if (type == 4 && (i == 0 || j == 0))
           continue;
-        ASSERT_FALSE(r.Intersects(collector.rects[j]))
-            << "cells " << j << " and " << i << ": "
-            << collector.rects[j].ToString() << " / " << r.ToString();
+        // A plain test keeps the inner loop free of assertion objects.
+        if (r.Intersects(other)) {
+          FAIL() << "cells " << i << " and " << j << ": " << r.ToString()
+                 << " / " << other.ToString();
+        }
       }
     }
     if (spacing <= 0 && Tiles(type, visible) && !collector.rects.empty()) {
