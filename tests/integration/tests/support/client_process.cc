@@ -34,6 +34,8 @@ ClientProcess::~ClientProcess() {
 
 bool ClientProcess::Start(const std::vector<std::string>& args,
                           base::TimeDelta timeout) {
+  // A child that ended must fail a write, not kill the test.
+  signal(SIGPIPE, SIG_IGN);
   int in[2];
   int out[2];
   if (pipe2(in, O_CLOEXEC) != 0)
