@@ -56,12 +56,20 @@ class StepReader : public base::MessageLoopForIO::FdWatcher {
            (end = pending_.find('\n')) != std::string::npos) {
       const std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
+      if (discarding_) {
+        // The rest of a line that was refused as too long.
+        discarding_ = false;
+        continue;
+      }
       if (!line.empty() && !runner_->Run(line))
         Finish();
     }
-    // A line that never ends is not kept beyond the step limit.
+    // A line that never ends is not kept beyond the step limit: it is
+    // refused once and the rest of it dropped.
     if (pending_.size() > integration::kMaxStepLine) {
-      runner_->Run(pending_);
+      if (!discarding_)
+        runner_->Run(pending_);
+      discarding_ = true;
       pending_.clear();
     }
   }
@@ -76,6 +84,7 @@ class StepReader : public base::MessageLoopForIO::FdWatcher {
   integration::StepRunner* const runner_;
   base::OnceClosure done_;
   std::string pending_;
+  bool discarding_ = false;
 };
 
 }  // namespace

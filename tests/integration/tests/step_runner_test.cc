@@ -160,6 +160,14 @@ TEST(ClientProcessTest, AWaitThatIsNeverAnsweredEndsAtItsDeadline) {
                    .has_value());
   EXPECT_GE(base::TimeTicks::Now() - start,
             base::TimeDelta::FromMilliseconds(300));
+  // A step line beyond the limit is refused once, and the client goes on
+  // with the next line.
+  ASSERT_TRUE(client.Send(
+      {{"op", "state"}, {"padding", std::string(kMaxStepLine + 10, 'x')}}));
+  const std::optional<json> refused = client.WaitFor(Event("error"));
+  ASSERT_TRUE(refused.has_value()) << client.Transcript();
+  EXPECT_NE(std::string::npos,
+            refused->value("message", std::string()).find("longer than"));
   // The client still answers, and quits with status 0.
   const std::optional<json> state = client.Step({{"op", "state"}});
   ASSERT_TRUE(state.has_value());
