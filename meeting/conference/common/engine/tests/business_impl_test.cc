@@ -80,6 +80,7 @@ class BusinessImplTest : public testing::Test {
     info.account = "alice";
     info.nickname = "Alice";
     ASSERT_EQ(0, business()->EntryConference(info));
+    state_while_entering_ = base()->GetBusinessState();
     ASSERT_TRUE(WaitFor([&] { return !entry_results_.empty(); }));
     ASSERT_EQ(std::vector<int32_t>{0}, entry_results_);
   }
@@ -101,6 +102,7 @@ class BusinessImplTest : public testing::Test {
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
   LoopWaiter waiter_;
+  int32_t state_while_entering_ = -1;
   std::vector<int32_t> entry_results_;
   std::vector<int32_t> exit_results_;
   std::vector<int32_t> control_results_;
@@ -398,6 +400,37 @@ TEST_F(BusinessImplTest, InARoomTheRequestsReachTheServer) {
   EXPECT_EQ(std::vector<int32_t>{0}, exit_results_);
   EXPECT_EQ(0, base()->GetBusinessState());
   EXPECT_EQ(-2008, business()->SignIn());
+}
+
+// Base reads the business handler's state, transport and latency, and the
+// store's view of the own attendee, while the hub runs.
+TEST_F(BusinessImplTest, BaseFollowsTheBusinessHandler) {
+  EXPECT_FALSE(base()->IsSpeechAllowed());
+  ASSERT_NO_FATAL_FAILURE(EnterRoom());
+  EXPECT_EQ(1, state_while_entering_);
+  EXPECT_EQ(2, base()->GetBusinessState());
+  EXPECT_TRUE(base()->IsBusinessOverTcp());
+  // The host's role allows speech.
+  EXPECT_TRUE(base()->IsSpeechAllowed());
+  EXPECT_EQ("alice", base()->GetOwnAttendee().Get().base().account());
+  EXPECT_EQ(2u, base()->GetOwnAttendee().Get().role());
+  // What needs the video module has none to reach.
+  EXPECT_FALSE(base()->AddFileVideoSource("/tmp/clip.mp4", "clip"));
+  EXPECT_EQ(nullptr, base()->CreateVideoRenderer(nullptr, 0, 0, 320, 240));
+  // The hub has no report of its own to fill yet.
+  QConfFlowStatistics statistics;
+  EXPECT_EQ(engine_->hub()->FillFlowStatistics(&statistics),
+            base()->FillFlowStatistics(&statistics));
+
+  ASSERT_EQ(0, business()->ExitConference(1));
+  ASSERT_TRUE(WaitFor([&] { return !exit_results_.empty(); }));
+  EXPECT_EQ(0, base()->GetBusinessState());
+  base()->Shutdown();
+  // The module went with the hub's shutdown.
+  EXPECT_EQ(0, base()->GetBusinessState());
+  EXPECT_FALSE(base()->IsBusinessOverTcp());
+  EXPECT_EQ(-1, base()->GetLatency());
+  EXPECT_EQ(-2008, business()->ApplySpeak(true));
 }
 
 }  // namespace
