@@ -1,7 +1,9 @@
 #include "tests/integration/step_runner.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,8 +27,14 @@ struct StepAnswer {
   json fields = json::object();
 };
 
+// An argument of the right kind but outside the range of what it feeds.
+class StepError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Reading an argument that is missing or of the wrong type throws the
-// library's exception, which the runner answers as an error.
+// library's exception or StepError, which the runner answers as an error.
 std::string Text(const json& args, const char* name) {
   return args.at(name).get<std::string>();
 }
@@ -35,8 +43,30 @@ bool Flag(const json& args, const char* name) {
   return args.at(name).get<bool>();
 }
 
+// A whole number within [low, high]; fractions and numbers out of range are
+// refused rather than converted.
+template <typename T>
+T WholeNumber(const json& value, const char* name) {
+  constexpr uint64_t kHigh = std::numeric_limits<T>::max();
+  constexpr int64_t kLow = static_cast<int64_t>(std::numeric_limits<T>::min());
+  if (value.is_number_unsigned()) {
+    const uint64_t n = value.get<uint64_t>();
+    if (n <= kHigh)
+      return static_cast<T>(n);
+  } else if (value.is_number_integer()) {
+    const int64_t n = value.get<int64_t>();
+    if (n >= kLow && (n < 0 || static_cast<uint64_t>(n) <= kHigh))
+      return static_cast<T>(n);
+  }
+  throw StepError(std::string(name) + " is not a whole number in range");
+}
+
 int32_t Number(const json& args, const char* name) {
-  return args.at(name).get<int32_t>();
+  return WholeNumber<int32_t>(args.at(name), name);
+}
+
+uint64_t Id(const json& args, const char* name) {
+  return WholeNumber<uint64_t>(args.at(name), name);
 }
 
 std::vector<uint8_t> Bytes(const json& args, const char* name) {
@@ -64,7 +94,7 @@ StepAnswer Enter(const StepContext& c, const json& args) {
   info.nickname = args.value("nickname", info.account);
   info.token = args.value("token", std::string());
   info.password = args.value("password", std::string());
-  info.use_tcp = args.value("use_tcp", 0);
+  info.use_tcp = args.contains("use_tcp") ? Number(args, "use_tcp") : 0;
   return Result(c.business->EntryConference(info));
 }
 
@@ -98,7 +128,7 @@ conf::QConfTextMessage TextMessage(const std::string& receiver,
 
 conf::QConfVote Vote(const json& args) {
   conf::QConfVote vote;
-  vote.Mutable()->set_vote_id(args.at("id").get<uint64_t>());
+  vote.Mutable()->set_vote_id(Id(args, "id"));
   vote.Mutable()->set_topic(args.value("topic", std::string()));
   for (const json& option : args.value("options", json::array()))
     vote.Mutable()->add_option_list(option.get<std::string>());
@@ -109,7 +139,7 @@ conf::QConfGroup Groups(const json& args) {
   conf::QConfGroup group;
   for (const json& entry : args.at("groups")) {
     conf::ConfGroup::Grouping* grouping = group.Mutable()->add_grouping_list();
-    grouping->set_group_id(entry.at("id").get<uint32_t>());
+    grouping->set_group_id(WholeNumber<uint32_t>(entry.at("id"), "id"));
     grouping->set_name(entry.value("name", std::string()));
     for (const json& account : entry.value("accounts", json::array()))
       grouping->add_attendee_list()->set_account(account.get<std::string>());
@@ -202,22 +232,22 @@ const StepOp kStepOps[] = {
      }},
     {"start_vote",
      [](const StepContext& c, const json& args) {
-       return Result(c.business->StartVote(args.at("id").get<uint64_t>()));
+       return Result(c.business->StartVote(Id(args, "id")));
      }},
     {"submit_vote",
      [](const StepContext& c, const json& args) {
-       return Result(c.business->SubmitVote(
-           args.at("id").get<uint64_t>(),
-           args.at("choices").get<std::vector<int32_t>>()));
+       std::vector<int32_t> choices;
+       for (const json& choice : args.at("choices"))
+         choices.push_back(WholeNumber<int32_t>(choice, "choices"));
+       return Result(c.business->SubmitVote(Id(args, "id"), choices));
      }},
     {"stop_vote",
      [](const StepContext& c, const json& args) {
-       return Result(c.business->StopVote(args.at("id").get<uint64_t>()));
+       return Result(c.business->StopVote(Id(args, "id")));
      }},
     {"publish_vote_result",
      [](const StepContext& c, const json& args) {
-       return Result(
-           c.business->PublishVoteResult(args.at("id").get<uint64_t>()));
+       return Result(c.business->PublishVoteResult(Id(args, "id")));
      }},
     {"start_group",
      [](const StepContext& c, const json& args) {
@@ -301,6 +331,9 @@ bool StepRunner::Run(const std::string& line) {
     answer = op->run(StepContext{base_, business_}, step);
   } catch (const json::exception& e) {
     sink_(ErrorLine(name + ": bad or missing argument: " + e.what()));
+    return true;
+  } catch (const StepError& e) {
+    sink_(ErrorLine(name + ": bad argument: " + e.what()));
     return true;
   }
   json reply = std::move(answer.fields);
