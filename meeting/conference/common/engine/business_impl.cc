@@ -57,40 +57,40 @@ constexpr uint16_t kMoveAttendeesToGroups = 749;
 
 // What the operations answer without a business module, and while the
 // handler lacks the request they would forward to.
-constexpr int32_t kNotEntered = common::ENTRY_CONFERENCE_STATE;
-constexpr int32_t kNoLocalState = -1;
-constexpr int32_t kNoOwnDevice = common::FAILED;
+constexpr int32_t kBusinessNotEntered = common::ENTRY_CONFERENCE_STATE;
+constexpr int32_t kNoBusinessModule = -1;
+constexpr int32_t kOwnDeviceMissing = common::FAILED;
 // The remote-video requests refuse the all-ones value before anything else.
-constexpr uint64_t kAllOnes = ~uint64_t{0};
-constexpr int32_t kBadArgument = -1;
+constexpr uint64_t kAllOnesVideoValue = ~uint64_t{0};
+constexpr int32_t kRefusedVideoValue = -1;
 
-std::string BytesOf(const std::vector<uint8_t>& data) {
+std::string BlockBytes(const std::vector<uint8_t>& data) {
   return std::string(data.begin(), data.end());
 }
 
 // A count followed by each account, as the file-share requests send the
 // receivers.
-void WriteAccounts(BusinessBodyWriter& body,
-                   const std::vector<std::string>& accounts) {
+void WriteAccountList(BusinessBodyWriter& body,
+                      const std::vector<std::string>& accounts) {
   body.I32(static_cast<int32_t>(accounts.size()));
   for (const std::string& account : accounts)
     body.Str(account);
 }
 
 // The store of the process's hub; null before the engine exists.
-BasicConfSharedData* Store() {
+BasicConfSharedData* RoomStore() {
   return SharedData::Instance();
 }
 
-bool IsKnownAccount(const std::string& account) {
-  BasicConfSharedData* store = Store();
+bool RoomHasAccount(const std::string& account) {
+  BasicConfSharedData* store = RoomStore();
   return store && store->FindAttendee(account).has_value();
 }
 
 // An ordinary attendee (roles 0, 1 and 6) passes only with the speaker
 // authority; every other role passes.
-bool HasPrivilege() {
-  BasicConfSharedData* store = Store();
+bool OwnHasPrivilege() {
+  BasicConfSharedData* store = RoomStore();
   if (!store)
     return false;
   const QConfAttendee own = store->GetOwnAttendee();
@@ -119,7 +119,7 @@ template <typename Request>
 int32_t BusinessImpl::Forward(Request request) {
   ClientBusinessModule* module = Module();
   if (!module)
-    return kNotEntered;
+    return kBusinessNotEntered;
   return request(module->handler());
 }
 
@@ -128,7 +128,7 @@ template <typename Fill>
 int32_t BusinessImpl::SendRequest(uint16_t command, Fill fill) {
   ClientBusinessModule* module = Module();
   if (!module || !module->handler()->IsEntered())
-    return kNotEntered;
+    return kBusinessNotEntered;
   BusinessBodyWriter body;
   body.Record(module->handler()->shared_data()->GetOwnAttendee().Get().base());
   fill(body);
@@ -143,7 +143,7 @@ int32_t BusinessImpl::SendRequest(uint16_t command, Fill fill) {
 int32_t BusinessImpl::SetCallbacks(const BusinessCallbacks& callbacks) {
   ClientBusinessModule* module = Module();
   if (!module)
-    return kNoLocalState;
+    return kNoBusinessModule;
   module->handler()->SetCallbacks(callbacks);
   return common::OK;
 }
@@ -158,7 +158,7 @@ int32_t BusinessImpl::ExitConference(int32_t flag) {
 }
 
 int32_t BusinessImpl::SetConferenceLauncher(bool /*launcher*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::AdmitWaitingAttendee(const std::string& account,
@@ -237,8 +237,8 @@ int32_t BusinessImpl::ApplyTempAdministrator(const std::string& code) {
 int32_t BusinessImpl::OpenRemoteVideo(const std::string& account,
                                       uint32_t device,
                                       uint64_t value) {
-  if (value == kAllOnes)
-    return kBadArgument;
+  if (value == kAllOnesVideoValue)
+    return kRefusedVideoValue;
   return Forward([&](BusinessHandler* h) {
     return h->SendAttendeeValue595(account, device, value);
   });
@@ -247,8 +247,8 @@ int32_t BusinessImpl::OpenRemoteVideo(const std::string& account,
 int32_t BusinessImpl::CloseRemoteVideo(const std::string& account,
                                        uint32_t device,
                                        uint64_t value) {
-  if (value == kAllOnes)
-    return kBadArgument;
+  if (value == kAllOnesVideoValue)
+    return kRefusedVideoValue;
   return Forward([&](BusinessHandler* h) {
     return h->CloseAttendeeVideo(account, device, value);
   });
@@ -270,46 +270,46 @@ int32_t BusinessImpl::QueryVideoShowers(const std::string& account) {
 // and the own record, are not in the hub yet; no device is found.
 
 int32_t BusinessImpl::SwitchMainVideo(uint32_t /*device*/) {
-  return kNoOwnDevice;
+  return kOwnDeviceMissing;
 }
 
 int32_t BusinessImpl::ShareVideo(bool /*share*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::EnableVideoDevice(uint32_t /*device*/) {
-  return kNoOwnDevice;
+  return kOwnDeviceMissing;
 }
 
 int32_t BusinessImpl::DisableVideoDevice(uint32_t /*device*/) {
-  return kNoOwnDevice;
+  return kOwnDeviceMissing;
 }
 
 int32_t BusinessImpl::SetRemotePreviewProhibited(uint32_t /*device*/,
                                                  bool /*prohibit*/) {
-  return kNoOwnDevice;
+  return kOwnDeviceMissing;
 }
 
 int32_t BusinessImpl::SetVideoDeviceShowText(uint32_t /*device*/,
                                              const std::string& /*text*/) {
-  return kNoOwnDevice;
+  return kOwnDeviceMissing;
 }
 
 int32_t BusinessImpl::SetVideoDeviceName(uint32_t /*device*/,
                                          const std::string& /*name*/) {
-  return kNoOwnDevice;
+  return kOwnDeviceMissing;
 }
 
 int32_t BusinessImpl::SetVideoDeviceLevel(uint32_t /*device*/,
                                           int32_t /*level*/) {
-  return kNoOwnDevice;
+  return kOwnDeviceMissing;
 }
 
 int32_t BusinessImpl::SetVideoDeviceOrientation(uint32_t /*device*/,
                                                 int32_t /*rotation*/,
                                                 bool /*mirror_horizontal*/,
                                                 bool /*mirror_vertical*/) {
-  return kNoOwnDevice;
+  return kOwnDeviceMissing;
 }
 
 // Attendees, messages and relays. The handler has no nickname, room
@@ -317,26 +317,26 @@ int32_t BusinessImpl::SetVideoDeviceOrientation(uint32_t /*device*/,
 
 int32_t BusinessImpl::RoomOperation(const std::string& /*account*/,
                                     int32_t /*operation*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::ModifyNickname(const std::string& /*nickname*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::SendPrivateTextMessage(
     const std::string& /*receiver*/,
     const QConfTextMessage& /*message*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::SendTextMessage(const QConfTextMessage& /*message*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::SendRelayData(const std::string& account,
                                     const std::vector<uint8_t>& data) {
-  BasicConfSharedData* store = Store();
+  BasicConfSharedData* store = RoomStore();
   const std::optional<QConfAttendee> target =
       store ? store->FindAttendee(account) : std::nullopt;
   if (!target)
@@ -344,18 +344,18 @@ int32_t BusinessImpl::SendRelayData(const std::string& account,
   return SendRequest(own_request::kRelayToOne, [&](BusinessBodyWriter& b) {
     b.Record(target->Get().base())
         .U32(static_cast<uint32_t>(data.size()))
-        .Raw(BytesOf(data));
+        .Raw(BlockBytes(data));
   });
 }
 
 int32_t BusinessImpl::BroadcastRelayData(const std::vector<uint8_t>& data) {
   return SendRequest(own_request::kRelayToAll, [&](BusinessBodyWriter& b) {
-    b.U32(static_cast<uint32_t>(data.size())).Raw(BytesOf(data));
+    b.U32(static_cast<uint32_t>(data.size())).Raw(BlockBytes(data));
   });
 }
 
 int32_t BusinessImpl::QueryRemoteMonitor(const std::string& account) {
-  BasicConfSharedData* store = Store();
+  BasicConfSharedData* store = RoomStore();
   const std::optional<QConfAttendee> target =
       store ? store->FindAttendee(account) : std::nullopt;
   if (!target)
@@ -368,7 +368,7 @@ int32_t BusinessImpl::QueryRemoteMonitor(const std::string& account) {
 // Room, screen share, remote control, sign-in, recording and media play.
 
 int32_t BusinessImpl::SetRoomAttribute(int32_t /*kind*/, int32_t /*value*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::SendRunStateRequest816() {
@@ -377,7 +377,7 @@ int32_t BusinessImpl::SendRunStateRequest816() {
 }
 
 int32_t BusinessImpl::SetManagerPassword(const std::string& /*password*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::RequestScreenShare() {
@@ -388,12 +388,12 @@ int32_t BusinessImpl::RequestScreenShare() {
 int32_t BusinessImpl::ClearLocalScreenShare() {
   ClientBusinessModule* module = Module();
   if (!module)
-    return kNoLocalState;
+    return kNoBusinessModule;
   return module->handler()->ClearLocalScreenShare();
 }
 
 int32_t BusinessImpl::ApplyRemoteControl(const std::string& account) {
-  if (!IsKnownAccount(account))
+  if (!RoomHasAccount(account))
     return common::USER_NO_EXIST;
   return SendRequest(own_request::kApplyRemoteControl,
                      [&](BusinessBodyWriter& b) { b.Str(account); });
@@ -402,12 +402,12 @@ int32_t BusinessImpl::ApplyRemoteControl(const std::string& account) {
 // Stopping and taking back remote control tell the business observers
 // first, which have no such notification yet.
 int32_t BusinessImpl::StopRemoteControl(const std::string& /*account*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::ReplyRemoteControl(const std::string& account,
                                          bool allow) {
-  if (!IsKnownAccount(account))
+  if (!RoomHasAccount(account))
     return common::USER_NO_EXIST;
   return SendRequest(
       own_request::kReplyRemoteControl,
@@ -415,18 +415,18 @@ int32_t BusinessImpl::ReplyRemoteControl(const std::string& account,
 }
 
 int32_t BusinessImpl::TakeBackRemoteControl(const std::string& /*account*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::AuthorizeRemoteControl(const std::string& account) {
-  if (!IsKnownAccount(account))
+  if (!RoomHasAccount(account))
     return common::USER_NO_EXIST;
   return SendRequest(own_request::kAuthorizeRemoteControl,
                      [&](BusinessBodyWriter& b) { b.Str(account); });
 }
 
 int32_t BusinessImpl::SetSignIn(int32_t state) {
-  if (!HasPrivilege())
+  if (!OwnHasPrivilege())
     return common::ADMIN_PRIVILEGE;
   return SendRequest(own_request::kSetSignIn,
                      [&](BusinessBodyWriter& b) { b.I32(state); });
@@ -439,7 +439,7 @@ int32_t BusinessImpl::SignIn() {
 // The store does not record the start of a sign-in yet, which this request
 // waits for.
 int32_t BusinessImpl::QuerySignInRecords() {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::AuthorizeScreenShare(const std::string& account,
@@ -454,23 +454,23 @@ int32_t BusinessImpl::AuthorizeScreenShare(const std::string& account,
 
 int32_t BusinessImpl::StartServerRecord(bool /*flag*/,
                                         const std::string& /*name*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::StopServerRecord(bool /*flag*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::SetServerRecording705(bool /*first*/, bool /*second*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::StartConferencePlayback(const std::string& /*record*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::StopConferencePlayback() {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::SetPlaybackFlag699(bool flag) {
@@ -480,11 +480,11 @@ int32_t BusinessImpl::SetPlaybackFlag699(bool flag) {
 
 int32_t BusinessImpl::ApplyMediaPlay(const std::string& /*media_path*/,
                                      int32_t /*value*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::ReleaseMediaPlay() {
-  return kNoLocalState;
+  return kNoBusinessModule;
 }
 
 int32_t BusinessImpl::SetMediaPlayPaused(bool paused) {
@@ -493,13 +493,13 @@ int32_t BusinessImpl::SetMediaPlayPaused(bool paused) {
 }
 
 int32_t BusinessImpl::SetSubtitles(const std::string& /*text*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 int32_t BusinessImpl::MuteAccount(const std::string& /*account*/,
                                   bool /*microphone*/,
                                   bool /*mute*/) {
-  return kNotEntered;
+  return kBusinessNotEntered;
 }
 
 // Votes, file sharing, waiting room and discussion groups.
@@ -552,7 +552,7 @@ int32_t BusinessImpl::AddFileShare(const QFileStore& file,
                                    const std::vector<std::string>& receivers) {
   return SendRequest(own_request::kAddFileShare, [&](BusinessBodyWriter& b) {
     b.Record(file.Get());
-    WriteAccounts(b, receivers);
+    WriteAccountList(b, receivers);
   });
 }
 
@@ -577,7 +577,7 @@ int32_t BusinessImpl::ModifyFileShareReceivers(
   return SendRequest(own_request::kModifyFileShareReceivers,
                      [&](BusinessBodyWriter& b) {
                        b.Record(file.Get());
-                       WriteAccounts(b, receivers);
+                       WriteAccountList(b, receivers);
                      });
 }
 
@@ -604,7 +604,7 @@ int32_t BusinessImpl::QueryFileShareInfo(const QFileStore& file, bool flag) {
 int32_t BusinessImpl::SendCommand808(uint32_t value,
                                      const std::vector<uint8_t>& data) {
   return SendRequest(own_request::kCommand808, [&](BusinessBodyWriter& b) {
-    b.U32(value).I32(static_cast<int32_t>(data.size())).Raw(BytesOf(data));
+    b.U32(value).I32(static_cast<int32_t>(data.size())).Raw(BlockBytes(data));
   });
 }
 
