@@ -81,8 +81,9 @@ class Base {
   // The hub fills the remote monitoring report and the flow statistics.
   virtual bool FillRemoteMonitor(QConfRemoteMonitor* report) = 0;
   virtual bool FillFlowStatistics(QConfFlowStatistics* statistics) = 0;
-  // Channel 0 (video) only, and only while the room's start-up options set
-  // no limit of their own; other channels are not limited here.
+  // The video module's send and receive limits (channel 0, while the
+  // room's start-up options set no limit of their own); nothing while the
+  // hub has no video module, and nothing for other channels.
   virtual void LimitSendRate(int32_t channel, bool enable, int32_t rate) = 0;
   virtual void LimitRecvRate(int32_t channel, bool enable, int32_t rate) = 0;
   // While started; otherwise nothing.
