@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "meeting/conference/common/business/client_business_module.h"
+#include "meeting/conference/common/engine/business_impl.h"
+
 namespace conf {
 
 BaseImpl::BaseImpl(std::unique_ptr<SharedData> hub) : hub_(std::move(hub)) {}
@@ -54,6 +57,14 @@ void BaseImpl::Shutdown() {
   hub_->Shutdown();
 }
 
+bool BaseImpl::AddFileVideoSource(const std::string& /*path*/,
+                                  const std::string& /*name*/) {
+  // File cameras are played by the video module, which the hub lacks.
+  return false;
+}
+
+void BaseImpl::RemoveFileVideoSource(const std::string& /*path*/) {}
+
 void BaseImpl::SetLoopbackAudio(bool enable, const std::string& name) {
   hub_->SetLoopbackAudio(enable, name);
 }
@@ -64,6 +75,11 @@ bool BaseImpl::IsLoopbackAudioEnabled() {
 
 void BaseImpl::SetNetRenderIdentity(const std::string& identity) {
   hub_->SetNetRenderIdentity(identity);
+}
+
+bool BaseImpl::IsBusinessOverTcp() {
+  ClientBusinessModule* module = FindBusinessModule(hub_.get());
+  return module && !module->handler()->use_udp();
 }
 
 void BaseImpl::SetCaptureFrameRate(int32_t frames_per_second) {
@@ -114,6 +130,31 @@ aio::TrafficRates BaseImpl::GetTrafficStatistics() {
   return hub_->GetTrafficStatistics();
 }
 
+bool BaseImpl::FillRemoteMonitor(QConfRemoteMonitor* report) {
+  return hub_->FillRemoteMonitor(report);
+}
+
+bool BaseImpl::FillFlowStatistics(QConfFlowStatistics* statistics) {
+  return hub_->FillFlowStatistics(statistics);
+}
+
+// The rate limits reach the video module only; the hub has none yet, so
+// there is nothing to limit.
+void BaseImpl::LimitSendRate(int32_t /*channel*/,
+                             bool /*enable*/,
+                             int32_t /*rate*/) {}
+
+void BaseImpl::LimitRecvRate(int32_t /*channel*/,
+                             bool /*enable*/,
+                             int32_t /*rate*/) {}
+
+BusinessHandler* BaseImpl::StartedBusiness() const {
+  if (!hub_->IsInitialized())
+    return nullptr;
+  ClientBusinessModule* module = FindBusinessModule(hub_.get());
+  return module ? module->handler() : nullptr;
+}
+
 aio::IoEBandwidth* BaseImpl::StartedBandwidth() const {
   if (!hub_->IsInitialized() || !hub_->engine_handle())
     return nullptr;
@@ -138,9 +179,24 @@ bool BaseImpl::IsNetworkOffline() {
   return hub_->engine_handle()->network_status()->IsOffline();
 }
 
+void BaseImpl::EnableLatencyProbe(bool enable) {
+  if (BusinessHandler* business = StartedBusiness())
+    business->EnableLatencyProbe(enable);
+}
+
 int32_t BaseImpl::GetLatency() {
   // The business connection measures the latency; without it none is known.
-  return -1;
+  BusinessHandler* business = StartedBusiness();
+  return business ? business->GetLatency() : -1;
+}
+
+vv::VideoRenderer* BaseImpl::CreateVideoRenderer(void* /*native_window*/,
+                                                 int32_t /*left*/,
+                                                 int32_t /*top*/,
+                                                 int32_t /*width*/,
+                                                 int32_t /*height*/) {
+  // Renderers come from the video module, which the hub lacks.
+  return nullptr;
 }
 
 QConfStartupOptions BaseImpl::GetStartupOptions() {
@@ -168,13 +224,18 @@ QConfAttendee BaseImpl::GetOwnAttendee() {
   return hub_->GetOwnAttendee();
 }
 
+bool BaseImpl::IsSpeechAllowed() {
+  return hub_->HasDataOperationPermission();
+}
+
 int32_t BaseImpl::GetAttendeeCount() {
   return hub_->GetAttendeeCount();
 }
 
 int32_t BaseImpl::GetBusinessState() {
-  // Idle until a business module exists to enter a room.
-  return 0;
+  // Idle while no business module exists to enter a room.
+  ClientBusinessModule* module = FindBusinessModule(hub_.get());
+  return module ? module->handler()->entry_state() : kEntryIdle;
 }
 
 }  // namespace conf

@@ -1,5 +1,7 @@
-// conf::Base over the module hub that the engine object owns.
-// User-interface thread only (the hub checks it).
+// conf::Base over the module hub that the engine object owns; it keeps no
+// state but the hub. What needs the business handler (latency, the
+// transport, the handler state) asks the hub's business module while the
+// hub is started. User-interface thread only (the hub checks it).
 #ifndef MEETING_CONFERENCE_COMMON_ENGINE_BASE_IMPL_H_
 #define MEETING_CONFERENCE_COMMON_ENGINE_BASE_IMPL_H_
 
@@ -9,6 +11,8 @@
 #include "meeting/conference/common/engine/shared_data.h"
 
 namespace conf {
+
+class BusinessHandler;
 
 class BaseImpl : public Base {
  public:
@@ -27,9 +31,13 @@ class BaseImpl : public Base {
   bool InitWithOptions(common::ClientNetGatewayIntreface* gateway,
                        const EngineStartOptions& options) override;
   void Shutdown() override;
+  bool AddFileVideoSource(const std::string& path,
+                          const std::string& name) override;
+  void RemoveFileVideoSource(const std::string& path) override;
   void SetLoopbackAudio(bool enable, const std::string& name) override;
   bool IsLoopbackAudioEnabled() override;
   void SetNetRenderIdentity(const std::string& identity) override;
+  bool IsBusinessOverTcp() override;
   void SetCaptureFrameRate(int32_t frames_per_second) override;
   int32_t GetCaptureFrameRate() override;
   bool SelectScreenSource(int32_t source_id) override;
@@ -42,10 +50,20 @@ class BaseImpl : public Base {
   void SetAutoUseNewSpeaker(bool enable) override;
   bool GetAutoUseNewSpeaker() override;
   aio::TrafficRates GetTrafficStatistics() override;
+  bool FillRemoteMonitor(QConfRemoteMonitor* report) override;
+  bool FillFlowStatistics(QConfFlowStatistics* statistics) override;
+  void LimitSendRate(int32_t channel, bool enable, int32_t rate) override;
+  void LimitRecvRate(int32_t channel, bool enable, int32_t rate) override;
   void SetSendBandwidthControl(bool enable, int32_t rate) override;
   void SetRecvBandwidthControl(bool enable, int32_t rate) override;
   bool IsNetworkOffline() override;
+  void EnableLatencyProbe(bool enable) override;
   int32_t GetLatency() override;
+  vv::VideoRenderer* CreateVideoRenderer(void* native_window,
+                                         int32_t left,
+                                         int32_t top,
+                                         int32_t width,
+                                         int32_t height) override;
   QConfStartupOptions GetStartupOptions() override;
   QConfAttribute GetConfAttribute() override;
   QConfRunState GetConfRunState() override;
@@ -53,6 +71,7 @@ class BaseImpl : public Base {
   std::optional<QConfAttendee> FindAttendee(
       const std::string& account) override;
   QConfAttendee GetOwnAttendee() override;
+  bool IsSpeechAllowed() override;
   int32_t GetAttendeeCount() override;
   int32_t GetBusinessState() override;
 
@@ -65,6 +84,8 @@ class BaseImpl : public Base {
  private:
   // The engine's bandwidth interface while started.
   aio::IoEBandwidth* StartedBandwidth() const;
+  // The business handler while started, else null.
+  BusinessHandler* StartedBusiness() const;
 
   std::unique_ptr<SharedData> hub_;
 };

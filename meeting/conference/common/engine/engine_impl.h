@@ -15,128 +15,15 @@
 
 #include "base/sequence_checker.h"
 #include "meeting/conference/common/engine/base_impl.h"
+#include "meeting/conference/common/engine/business_impl.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 
 namespace conf {
 
 // The implementation classes keep no state; each finds its module through
-// the hub. The modules they serve are not in this program yet, so each
-// operation gives the answer for a module that is not there.
-
-// Without the business module nothing is entered: requests answer -2008,
-// the own-device operations -2000 (no video module finds the device).
-class BusinessImpl : public Business {
- public:
-  int32_t SetCallbacks(const BusinessCallbacks& callbacks) override;
-  int32_t EntryConference(const EntryConferenceParams& params) override;
-  int32_t ExitConference(int32_t flag) override;
-  int32_t SetConferenceLauncher(bool launcher) override;
-  int32_t AdmitWaitingAttendee(const std::string& account, bool admit) override;
-  int32_t ApplyKeynoteSpeaker(bool apply) override;
-  int32_t AuthorizeKeynoteSpeaker(const std::string& account,
-                                  bool grant) override;
-  int32_t ApplySpeak(bool apply) override;
-  int32_t AuthorizeSpeak(const std::string& account, bool grant) override;
-  int32_t ApplyDataOperation(bool apply) override;
-  int32_t AuthorizeDataOperation(const std::string& account,
-                                 bool grant) override;
-  int32_t ApplySyncRight(bool apply) override;
-  int32_t AuthorizeSyncRight(const std::string& account, bool grant) override;
-  int32_t SendSyncState(const QConfSyncState& state) override;
-  int32_t RequestFlag6(bool set) override;
-  int32_t SetTempAdministrator(const std::string& account, bool grant) override;
-  int32_t ApplyTempAdministrator(const std::string& code) override;
-  int32_t OpenRemoteVideo(const std::string& account,
-                          uint32_t device,
-                          uint64_t value) override;
-  int32_t CloseRemoteVideo(const std::string& account,
-                           uint32_t device,
-                           uint64_t value) override;
-  int32_t QueryVideoDevice776(const std::string& account,
-                              uint32_t device) override;
-  int32_t QueryVideoShowers(const std::string& account) override;
-  int32_t SwitchMainVideo(uint32_t device) override;
-  int32_t ShareVideo(bool share) override;
-  int32_t EnableVideoDevice(uint32_t device) override;
-  int32_t DisableVideoDevice(uint32_t device) override;
-  int32_t SetRemotePreviewProhibited(uint32_t device, bool prohibit) override;
-  int32_t SetVideoDeviceShowText(uint32_t device,
-                                 const std::string& text) override;
-  int32_t SetVideoDeviceName(uint32_t device, const std::string& name) override;
-  int32_t SetVideoDeviceLevel(uint32_t device, int32_t level) override;
-  int32_t SetVideoDeviceOrientation(uint32_t device,
-                                    int32_t rotation,
-                                    bool mirror_horizontal,
-                                    bool mirror_vertical) override;
-  int32_t RoomOperation(const std::string& account, int32_t operation) override;
-  int32_t ModifyNickname(const std::string& nickname) override;
-  int32_t SendPrivateTextMessage(const std::string& receiver,
-                                 const QConfTextMessage& message) override;
-  int32_t SendTextMessage(const QConfTextMessage& message) override;
-  int32_t SendRelayData(const std::string& account,
-                        const std::vector<uint8_t>& data) override;
-  int32_t BroadcastRelayData(const std::vector<uint8_t>& data) override;
-  int32_t QueryRemoteMonitor(const std::string& account) override;
-  int32_t SetRoomAttribute(int32_t kind, int32_t value) override;
-  int32_t SendRunStateRequest816() override;
-  int32_t SetManagerPassword(const std::string& password) override;
-  int32_t RequestScreenShare() override;
-  int32_t ClearLocalScreenShare() override;
-  int32_t ApplyRemoteControl(const std::string& account) override;
-  int32_t StopRemoteControl(const std::string& account) override;
-  int32_t ReplyRemoteControl(const std::string& account, bool allow) override;
-  int32_t TakeBackRemoteControl(const std::string& account) override;
-  int32_t AuthorizeRemoteControl(const std::string& account) override;
-  int32_t SetSignIn(int32_t state) override;
-  int32_t SignIn() override;
-  int32_t QuerySignInRecords() override;
-  int32_t AuthorizeScreenShare(const std::string& account, bool grant) override;
-  int32_t StartServerRecord(bool flag, const std::string& name) override;
-  int32_t StopServerRecord(bool flag) override;
-  int32_t SetServerRecording705(bool first, bool second) override;
-  int32_t StartConferencePlayback(const std::string& record) override;
-  int32_t StopConferencePlayback() override;
-  int32_t SetPlaybackFlag699(bool flag) override;
-  int32_t ApplyMediaPlay(const std::string& media_path, int32_t value) override;
-  int32_t ReleaseMediaPlay() override;
-  int32_t SetMediaPlayPaused(bool paused) override;
-  int32_t SetSubtitles(const std::string& text) override;
-  int32_t MuteAccount(const std::string& account,
-                      bool microphone,
-                      bool mute) override;
-  int32_t CreateVote(const QConfVote& vote) override;
-  int32_t ModifyVote(const QConfVote& vote) override;
-  int32_t DeleteVote(uint64_t vote_id) override;
-  int32_t StartVote(uint64_t vote_id) override;
-  int32_t StopVote(uint64_t vote_id) override;
-  int32_t PublishVoteResult(uint64_t vote_id) override;
-  int32_t SubmitVote(uint64_t vote_id,
-                     const std::vector<int32_t>& choices) override;
-  int32_t SendVoteCommand739(uint64_t vote_id) override;
-  int32_t AddFileShare(const QFileStore& file,
-                       const std::vector<std::string>& receivers) override;
-  int32_t RemoveFileShare(const QFileStore& file) override;
-  int32_t UpdateFileShare(const QFileStore& file) override;
-  int32_t QueryFileShareList() override;
-  int32_t ModifyFileShareReceivers(
-      const QFileStore& file,
-      const std::vector<std::string>& receivers) override;
-  int32_t ApplyFileShareDownload(const QFileStore& file,
-                                 const std::string& first,
-                                 const std::string& second) override;
-  int32_t CompleteFileShareDownload(const QFileStore& file) override;
-  int32_t QueryFileShareInfo(const QFileStore& file, bool flag) override;
-  int32_t SendCommand808(uint32_t value,
-                         const std::vector<uint8_t>& data) override;
-  int32_t QueryWaitingRoom() override;
-  int32_t SendWaitingRoomText(const std::string& receiver,
-                              const std::string& text) override;
-  int32_t StartGroupDiscussion(const QConfGroup& group) override;
-  int32_t StopGroupDiscussion() override;
-  int32_t QueryGroupDiscussion() override;
-  int32_t MoveAttendeesToGroups(
-      const std::vector<std::pair<std::string, uint32_t>>& moves) override;
-};
+// the hub. Base and Business have files of their own; the modules that the
+// classes below serve are not in this program yet, so each of their
+// operations gives the answer for a module that is not there.
 
 // Without the record module nothing records: starts fail with -1, stops
 // find nothing to stop (-1), and every holder reads empty.

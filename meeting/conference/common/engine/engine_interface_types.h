@@ -38,7 +38,9 @@ class ISSControlCommandSender {
 namespace conf {
 
 // The user-interface wrappers' callback tables; each module keeps copies.
-struct BusinessCallbacks;        // 153 entries
+struct BusinessCallbacks;  // 153 entries
+// The entry record of the business handler.
+struct EntryConfInfo;
 struct VideoCallbacks;           // 3 entries
 struct VoiceCallbacks;           // 2 entries
 struct FileShareCallbacks;       // 7 entries

@@ -55,9 +55,15 @@ class Base {
   virtual bool InitWithOptions(common::ClientNetGatewayIntreface* gateway,
                                const EngineStartOptions& options) = 0;
   virtual void Shutdown() = 0;
+  // A video file played as a camera; false while no video module takes it.
+  virtual bool AddFileVideoSource(const std::string& path,
+                                  const std::string& name) = 0;
+  virtual void RemoveFileVideoSource(const std::string& path) = 0;
   virtual void SetLoopbackAudio(bool enable, const std::string& name) = 0;
   virtual bool IsLoopbackAudioEnabled() = 0;
   virtual void SetNetRenderIdentity(const std::string& identity) = 0;
+  // True when the business connection and its speed tests use TCP.
+  virtual bool IsBusinessOverTcp() = 0;
   virtual void SetCaptureFrameRate(int32_t frames_per_second) = 0;
   virtual int32_t GetCaptureFrameRate() = 0;
   // False when not started.
@@ -72,13 +78,32 @@ class Base {
   virtual bool GetAutoUseNewSpeaker() = 0;
   // All zeros while the hub holds no engine.
   virtual aio::TrafficRates GetTrafficStatistics() = 0;
+  // The hub fills the remote monitoring report and the flow statistics.
+  virtual bool FillRemoteMonitor(QConfRemoteMonitor* report) = 0;
+  virtual bool FillFlowStatistics(QConfFlowStatistics* statistics) = 0;
+  // The video module's send and receive limits (channel 0, while the
+  // room's start-up options set no limit of their own); nothing while the
+  // hub has no video module, and nothing for other channels.
+  virtual void LimitSendRate(int32_t channel, bool enable, int32_t rate) = 0;
+  virtual void LimitRecvRate(int32_t channel, bool enable, int32_t rate) = 0;
   // While started; otherwise nothing.
   virtual void SetSendBandwidthControl(bool enable, int32_t rate) = 0;
   virtual void SetRecvBandwidthControl(bool enable, int32_t rate) = 0;
   // False when not started.
   virtual bool IsNetworkOffline() = 0;
-  // -1 while no business connection measures one.
+  // While started: turning the probe off forgets the last latency, turning
+  // it on measures at once.
+  virtual void EnableLatencyProbe(bool enable) = 0;
+  // The last round trip to the access server in milliseconds while the
+  // business session is connected; -1 otherwise and before the start.
   virtual int32_t GetLatency() = 0;
+  // A renderer of the video module for the native window; null while not
+  // started or without a video module.
+  virtual vv::VideoRenderer* CreateVideoRenderer(void* native_window,
+                                                 int32_t left,
+                                                 int32_t top,
+                                                 int32_t width,
+                                                 int32_t height) = 0;
   virtual QConfStartupOptions GetStartupOptions() = 0;
   virtual QConfAttribute GetConfAttribute() = 0;
   virtual QConfRunState GetConfRunState() = 0;
@@ -86,6 +111,8 @@ class Base {
   virtual std::optional<QConfAttendee> FindAttendee(
       const std::string& account) = 0;
   virtual QConfAttendee GetOwnAttendee() = 0;
+  // Whether the own attendee may speak now.
+  virtual bool IsSpeechAllowed() = 0;
   virtual int32_t GetAttendeeCount() = 0;
   // The business handler's state; 0 (idle) without a business module.
   virtual int32_t GetBusinessState() = 0;
@@ -104,7 +131,8 @@ class Business {
   // Conference, speaking and roles.
   // Copies the 153 entries into the business module's callback table.
   virtual int32_t SetCallbacks(const BusinessCallbacks& callbacks) = 0;
-  virtual int32_t EntryConference(const EntryConferenceParams& params) = 0;
+  // The outcome of a started entry comes through the callbacks.
+  virtual int32_t EntryConference(const EntryConfInfo& info) = 0;
   virtual int32_t ExitConference(int32_t flag) = 0;
   virtual int32_t SetConferenceLauncher(bool launcher) = 0;
   virtual int32_t AdmitWaitingAttendee(const std::string& account,

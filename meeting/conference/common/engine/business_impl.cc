@@ -1,0 +1,647 @@
+#include "meeting/conference/common/engine/business_impl.h"
+
+#include <optional>
+
+#include "meeting/common/error_codes.h"
+#include "meeting/conference/common/attendee_wrapper.h"
+#include "meeting/conference/common/business/body_reader.h"
+#include "meeting/conference/common/business/client_business_module.h"
+#include "meeting/conference/common/engine/business_hub_module.h"
+#include "meeting/conference/common/engine/shared_data.h"
+
+namespace conf {
+
+namespace {
+
+// The requests this interface builds itself; the server answers each with
+// its command + 1 and tells the others with + 2.
+namespace own_request {
+constexpr uint16_t kAdmitWaitingAttendee = 774;
+constexpr uint16_t kQueryVideoDevice = 776;
+constexpr uint16_t kQueryVideoShowers = 781;
+constexpr uint16_t kRelayToOne = 819;
+constexpr uint16_t kRelayToAll = 821;
+constexpr uint16_t kQueryRemoteMonitor = 823;
+constexpr uint16_t kRunState = 816;
+constexpr uint16_t kApplyRemoteControl = 684;
+constexpr uint16_t kReplyRemoteControl = 690;
+constexpr uint16_t kAuthorizeRemoteControl = 712;
+constexpr uint16_t kSetSignIn = 664;
+constexpr uint16_t kSignIn = 667;
+constexpr uint16_t kPlaybackFlag = 699;
+constexpr uint16_t kMediaPlayPaused = 661;
+constexpr uint16_t kCreateVote = 718;
+constexpr uint16_t kModifyVote = 721;
+constexpr uint16_t kDeleteVote = 724;
+constexpr uint16_t kStartVote = 727;
+constexpr uint16_t kStopVote = 730;
+constexpr uint16_t kPublishVoteResult = 733;
+constexpr uint16_t kSubmitVote = 736;
+constexpr uint16_t kVoteCommand = 739;
+constexpr uint16_t kAddFileShare = 784;
+constexpr uint16_t kRemoveFileShare = 787;
+constexpr uint16_t kUpdateFileShare = 790;
+constexpr uint16_t kQueryFileShareList = 793;
+constexpr uint16_t kApplyFileShareDownload = 795;
+constexpr uint16_t kModifyFileShareReceivers = 798;
+constexpr uint16_t kCompleteFileShareDownload = 801;
+constexpr uint16_t kQueryFileShareInfo = 803;
+constexpr uint16_t kCommand808 = 808;
+constexpr uint16_t kQueryWaitingRoom = 829;
+constexpr uint16_t kWaitingRoomText = 831;
+constexpr uint16_t kStartGroupDiscussion = 741;
+constexpr uint16_t kStopGroupDiscussion = 744;
+constexpr uint16_t kQueryGroupDiscussion = 747;
+constexpr uint16_t kMoveAttendeesToGroups = 749;
+}  // namespace own_request
+
+// What the operations answer without a business module, and while the
+// handler lacks the request they would forward to.
+constexpr int32_t kBusinessNotEntered = common::ENTRY_CONFERENCE_STATE;
+constexpr int32_t kNoBusinessModule = -1;
+constexpr int32_t kOwnDeviceMissing = common::FAILED;
+// The remote-video requests refuse the all-ones value before anything else.
+constexpr uint64_t kAllOnesVideoValue = ~uint64_t{0};
+constexpr int32_t kRefusedVideoValue = -1;
+
+std::string BlockBytes(const std::vector<uint8_t>& data) {
+  return std::string(data.begin(), data.end());
+}
+
+// A count followed by each account, as the file-share requests send the
+// receivers.
+void WriteAccountList(BusinessBodyWriter& body,
+                      const std::vector<std::string>& accounts) {
+  body.I32(static_cast<int32_t>(accounts.size()));
+  for (const std::string& account : accounts)
+    body.Str(account);
+}
+
+// The store of the process's hub; null before the engine exists.
+BasicConfSharedData* RoomStore() {
+  return SharedData::Instance();
+}
+
+bool RoomHasAccount(const std::string& account) {
+  BasicConfSharedData* store = RoomStore();
+  return store && store->FindAttendee(account).has_value();
+}
+
+// An ordinary attendee (roles 0, 1 and 6) passes only with the speaker
+// authority; every other role passes.
+bool OwnHasPrivilege() {
+  BasicConfSharedData* store = RoomStore();
+  if (!store)
+    return false;
+  const QConfAttendee own = store->GetOwnAttendee();
+  return !IsRestrictedRole(own.Get().role()) ||
+         (own.Get().flags() & kAttendeeKeynoteSpeaker) != 0;
+}
+
+}  // namespace
+
+ClientBusinessModule* FindBusinessModule(const SharedData* hub) {
+  if (!hub)
+    return nullptr;
+  // Tests may put other modules in the slot; those have no business.
+  auto* holder =
+      dynamic_cast<BusinessHubModule*>(hub->module(HubModuleKind::kBusiness));
+  return holder ? holder->business() : nullptr;
+}
+
+// static
+ClientBusinessModule* BusinessImpl::Module() {
+  return FindBusinessModule(SharedData::Instance());
+}
+
+// static
+template <typename Request>
+int32_t BusinessImpl::Forward(Request request) {
+  ClientBusinessModule* module = Module();
+  if (!module)
+    return kBusinessNotEntered;
+  return request(module->handler());
+}
+
+// static
+template <typename Fill>
+int32_t BusinessImpl::SendRequest(uint16_t command, Fill fill) {
+  ClientBusinessModule* module = Module();
+  if (!module || !module->handler()->IsEntered())
+    return kBusinessNotEntered;
+  BusinessBodyWriter body;
+  body.Record(module->handler()->shared_data()->GetOwnAttendee().Get().base());
+  fill(body);
+  // Handing the message to the session is all this reports; the answer
+  // brings the outcome.
+  module->Send(command, body.packet(), 0);
+  return common::OK;
+}
+
+// Conference, speaking and roles.
+
+int32_t BusinessImpl::SetCallbacks(const BusinessCallbacks& callbacks) {
+  ClientBusinessModule* module = Module();
+  if (!module)
+    return kNoBusinessModule;
+  module->handler()->SetCallbacks(callbacks);
+  return common::OK;
+}
+
+int32_t BusinessImpl::EntryConference(const EntryConfInfo& info) {
+  return Forward([&](BusinessHandler* h) { return h->EntryConference(info); });
+}
+
+int32_t BusinessImpl::ExitConference(int32_t flag) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->ExitConference(flag != 0); });
+}
+
+int32_t BusinessImpl::SetConferenceLauncher(bool /*launcher*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::AdmitWaitingAttendee(const std::string& account,
+                                           bool admit) {
+  return SendRequest(
+      own_request::kAdmitWaitingAttendee,
+      [&](BusinessBodyWriter& b) { b.Str(account).Bool(admit); });
+}
+
+int32_t BusinessImpl::ApplyKeynoteSpeaker(bool apply) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->ApplyKeynoteSpeaker(apply); });
+}
+
+int32_t BusinessImpl::AuthorizeKeynoteSpeaker(const std::string& account,
+                                              bool grant) {
+  return Forward([&](BusinessHandler* h) {
+    return h->SetSpeakerAuthority(account, grant);
+  });
+}
+
+int32_t BusinessImpl::ApplySpeak(bool apply) {
+  return Forward([&](BusinessHandler* h) { return h->ApplySpeak(apply); });
+}
+
+int32_t BusinessImpl::AuthorizeSpeak(const std::string& account, bool grant) {
+  return Forward([&](BusinessHandler* h) {
+    return h->ControlAttendeeSpeak(account, grant);
+  });
+}
+
+int32_t BusinessImpl::ApplyDataOperation(bool apply) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->ApplyDataOperation(apply); });
+}
+
+int32_t BusinessImpl::AuthorizeDataOperation(const std::string& account,
+                                             bool grant) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->SetAttendeeFlag3(account, grant); });
+}
+
+int32_t BusinessImpl::ApplySyncRight(bool apply) {
+  return Forward([&](BusinessHandler* h) { return h->ApplySyncRight(apply); });
+}
+
+int32_t BusinessImpl::AuthorizeSyncRight(const std::string& account,
+                                         bool grant) {
+  return Forward([&](BusinessHandler* h) {
+    return h->AuthorizeSyncRight(account, grant);
+  });
+}
+
+int32_t BusinessImpl::SendSyncState(const QConfSyncState& state) {
+  return Forward([&](BusinessHandler* h) {
+    return h->SendRoomCommand626(state.Get().data());
+  });
+}
+
+int32_t BusinessImpl::RequestFlag6(bool set) {
+  return Forward([&](BusinessHandler* h) { return h->RequestFlag6(set); });
+}
+
+int32_t BusinessImpl::SetTempAdministrator(const std::string& account,
+                                           bool grant) {
+  return Forward([&](BusinessHandler* h) {
+    return h->SendAttendeeSwitch631(account, grant);
+  });
+}
+
+int32_t BusinessImpl::ApplyTempAdministrator(const std::string& code) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->ApplyTempAdministrator(code); });
+}
+
+int32_t BusinessImpl::OpenRemoteVideo(const std::string& account,
+                                      uint32_t device,
+                                      uint64_t value) {
+  if (value == kAllOnesVideoValue)
+    return kRefusedVideoValue;
+  return Forward([&](BusinessHandler* h) {
+    return h->SendAttendeeValue595(account, device, value);
+  });
+}
+
+int32_t BusinessImpl::CloseRemoteVideo(const std::string& account,
+                                       uint32_t device,
+                                       uint64_t value) {
+  if (value == kAllOnesVideoValue)
+    return kRefusedVideoValue;
+  return Forward([&](BusinessHandler* h) {
+    return h->CloseAttendeeVideo(account, device, value);
+  });
+}
+
+int32_t BusinessImpl::QueryVideoDevice776(const std::string& account,
+                                          uint32_t device) {
+  return SendRequest(
+      own_request::kQueryVideoDevice,
+      [&](BusinessBodyWriter& b) { b.Str(account).U32(device); });
+}
+
+int32_t BusinessImpl::QueryVideoShowers(const std::string& account) {
+  return SendRequest(own_request::kQueryVideoShowers,
+                     [&](BusinessBodyWriter& b) { b.Str(account); });
+}
+
+// Own video devices: the hub's device operations, which keep the presets
+// and the own record, are not in the hub yet; no device is found.
+
+int32_t BusinessImpl::SwitchMainVideo(uint32_t /*device*/) {
+  return kOwnDeviceMissing;
+}
+
+int32_t BusinessImpl::ShareVideo(bool /*share*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::EnableVideoDevice(uint32_t /*device*/) {
+  return kOwnDeviceMissing;
+}
+
+int32_t BusinessImpl::DisableVideoDevice(uint32_t /*device*/) {
+  return kOwnDeviceMissing;
+}
+
+int32_t BusinessImpl::SetRemotePreviewProhibited(uint32_t /*device*/,
+                                                 bool /*prohibit*/) {
+  return kOwnDeviceMissing;
+}
+
+int32_t BusinessImpl::SetVideoDeviceShowText(uint32_t /*device*/,
+                                             const std::string& /*text*/) {
+  return kOwnDeviceMissing;
+}
+
+int32_t BusinessImpl::SetVideoDeviceName(uint32_t /*device*/,
+                                         const std::string& /*name*/) {
+  return kOwnDeviceMissing;
+}
+
+int32_t BusinessImpl::SetVideoDeviceLevel(uint32_t /*device*/,
+                                          int32_t /*level*/) {
+  return kOwnDeviceMissing;
+}
+
+int32_t BusinessImpl::SetVideoDeviceOrientation(uint32_t /*device*/,
+                                                int32_t /*rotation*/,
+                                                bool /*mirror_horizontal*/,
+                                                bool /*mirror_vertical*/) {
+  return kOwnDeviceMissing;
+}
+
+// Attendees, messages and relays. The handler has no nickname, room
+// operation or text requests yet.
+
+int32_t BusinessImpl::RoomOperation(const std::string& /*account*/,
+                                    int32_t /*operation*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::ModifyNickname(const std::string& /*nickname*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::SendPrivateTextMessage(
+    const std::string& /*receiver*/,
+    const QConfTextMessage& /*message*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::SendTextMessage(const QConfTextMessage& /*message*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::SendRelayData(const std::string& account,
+                                    const std::vector<uint8_t>& data) {
+  BasicConfSharedData* store = RoomStore();
+  const std::optional<QConfAttendee> target =
+      store ? store->FindAttendee(account) : std::nullopt;
+  if (!target)
+    return common::USER_NO_EXIST;
+  return SendRequest(own_request::kRelayToOne, [&](BusinessBodyWriter& b) {
+    b.Record(target->Get().base())
+        .U32(static_cast<uint32_t>(data.size()))
+        .Raw(BlockBytes(data));
+  });
+}
+
+int32_t BusinessImpl::BroadcastRelayData(const std::vector<uint8_t>& data) {
+  return SendRequest(own_request::kRelayToAll, [&](BusinessBodyWriter& b) {
+    b.U32(static_cast<uint32_t>(data.size())).Raw(BlockBytes(data));
+  });
+}
+
+int32_t BusinessImpl::QueryRemoteMonitor(const std::string& account) {
+  BasicConfSharedData* store = RoomStore();
+  const std::optional<QConfAttendee> target =
+      store ? store->FindAttendee(account) : std::nullopt;
+  if (!target)
+    return common::USER_NO_EXIST;
+  return SendRequest(
+      own_request::kQueryRemoteMonitor,
+      [&](BusinessBodyWriter& b) { b.Record(target->Get().base()); });
+}
+
+// Room, screen share, remote control, sign-in, recording and media play.
+
+int32_t BusinessImpl::SetRoomAttribute(int32_t /*kind*/, int32_t /*value*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::SendRunStateRequest816() {
+  return SendRequest(own_request::kRunState,
+                     [](BusinessBodyWriter& b) { b.I32(0); });
+}
+
+int32_t BusinessImpl::SetManagerPassword(const std::string& /*password*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::RequestScreenShare() {
+  return Forward(
+      [](BusinessHandler* h) { return h->RequestScreenShare(true); });
+}
+
+int32_t BusinessImpl::ClearLocalScreenShare() {
+  ClientBusinessModule* module = Module();
+  if (!module)
+    return kNoBusinessModule;
+  return module->handler()->ClearLocalScreenShare();
+}
+
+int32_t BusinessImpl::ApplyRemoteControl(const std::string& account) {
+  if (!RoomHasAccount(account))
+    return common::USER_NO_EXIST;
+  return SendRequest(own_request::kApplyRemoteControl,
+                     [&](BusinessBodyWriter& b) { b.Str(account); });
+}
+
+// Stopping and taking back remote control tell the business observers
+// first, which have no such notification yet.
+int32_t BusinessImpl::StopRemoteControl(const std::string& /*account*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::ReplyRemoteControl(const std::string& account,
+                                         bool allow) {
+  if (!RoomHasAccount(account))
+    return common::USER_NO_EXIST;
+  return SendRequest(
+      own_request::kReplyRemoteControl,
+      [&](BusinessBodyWriter& b) { b.Str(account).Bool(allow); });
+}
+
+int32_t BusinessImpl::TakeBackRemoteControl(const std::string& /*account*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::AuthorizeRemoteControl(const std::string& account) {
+  if (!RoomHasAccount(account))
+    return common::USER_NO_EXIST;
+  return SendRequest(own_request::kAuthorizeRemoteControl,
+                     [&](BusinessBodyWriter& b) { b.Str(account); });
+}
+
+int32_t BusinessImpl::SetSignIn(int32_t state) {
+  if (!OwnHasPrivilege())
+    return common::ADMIN_PRIVILEGE;
+  return SendRequest(own_request::kSetSignIn,
+                     [&](BusinessBodyWriter& b) { b.I32(state); });
+}
+
+int32_t BusinessImpl::SignIn() {
+  return SendRequest(own_request::kSignIn, [](BusinessBodyWriter&) {});
+}
+
+// The store does not record the start of a sign-in yet, which this request
+// waits for.
+int32_t BusinessImpl::QuerySignInRecords() {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::AuthorizeScreenShare(const std::string& account,
+                                           bool grant) {
+  return Forward([&](BusinessHandler* h) {
+    return h->AuthorizeScreenShare(account, grant);
+  });
+}
+
+// The handler has no server-recording, playback, media-play, subtitle or
+// muting requests yet.
+
+int32_t BusinessImpl::StartServerRecord(bool /*flag*/,
+                                        const std::string& /*name*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::StopServerRecord(bool /*flag*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::SetServerRecording705(bool /*first*/, bool /*second*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::StartConferencePlayback(const std::string& /*record*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::StopConferencePlayback() {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::SetPlaybackFlag699(bool flag) {
+  return SendRequest(own_request::kPlaybackFlag,
+                     [&](BusinessBodyWriter& b) { b.Bool(flag).I32(0); });
+}
+
+int32_t BusinessImpl::ApplyMediaPlay(const std::string& /*media_path*/,
+                                     int32_t /*value*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::ReleaseMediaPlay() {
+  return kNoBusinessModule;
+}
+
+int32_t BusinessImpl::SetMediaPlayPaused(bool paused) {
+  return SendRequest(own_request::kMediaPlayPaused,
+                     [&](BusinessBodyWriter& b) { b.Bool(paused).I32(0); });
+}
+
+int32_t BusinessImpl::SetSubtitles(const std::string& /*text*/) {
+  return kBusinessNotEntered;
+}
+
+int32_t BusinessImpl::MuteAccount(const std::string& /*account*/,
+                                  bool /*microphone*/,
+                                  bool /*mute*/) {
+  return kBusinessNotEntered;
+}
+
+// Votes, file sharing, waiting room and discussion groups.
+
+int32_t BusinessImpl::CreateVote(const QConfVote& vote) {
+  return SendRequest(own_request::kCreateVote,
+                     [&](BusinessBodyWriter& b) { b.Record(vote.Get()); });
+}
+
+int32_t BusinessImpl::ModifyVote(const QConfVote& vote) {
+  return SendRequest(own_request::kModifyVote,
+                     [&](BusinessBodyWriter& b) { b.Record(vote.Get()); });
+}
+
+int32_t BusinessImpl::DeleteVote(uint64_t vote_id) {
+  return SendRequest(own_request::kDeleteVote,
+                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+}
+
+int32_t BusinessImpl::StartVote(uint64_t vote_id) {
+  return SendRequest(own_request::kStartVote,
+                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+}
+
+int32_t BusinessImpl::StopVote(uint64_t vote_id) {
+  return SendRequest(own_request::kStopVote,
+                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+}
+
+int32_t BusinessImpl::PublishVoteResult(uint64_t vote_id) {
+  return SendRequest(own_request::kPublishVoteResult,
+                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+}
+
+int32_t BusinessImpl::SubmitVote(uint64_t vote_id,
+                                 const std::vector<int32_t>& choices) {
+  return SendRequest(own_request::kSubmitVote, [&](BusinessBodyWriter& b) {
+    b.U64(vote_id).I32(static_cast<int32_t>(choices.size()));
+    for (int32_t choice : choices)
+      b.I32(choice);
+  });
+}
+
+int32_t BusinessImpl::SendVoteCommand739(uint64_t vote_id) {
+  return SendRequest(own_request::kVoteCommand,
+                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+}
+
+int32_t BusinessImpl::AddFileShare(const QFileStore& file,
+                                   const std::vector<std::string>& receivers) {
+  return SendRequest(own_request::kAddFileShare, [&](BusinessBodyWriter& b) {
+    b.Record(file.Get());
+    WriteAccountList(b, receivers);
+  });
+}
+
+int32_t BusinessImpl::RemoveFileShare(const QFileStore& file) {
+  return SendRequest(own_request::kRemoveFileShare,
+                     [&](BusinessBodyWriter& b) { b.Record(file.Get()); });
+}
+
+int32_t BusinessImpl::UpdateFileShare(const QFileStore& file) {
+  return SendRequest(own_request::kUpdateFileShare,
+                     [&](BusinessBodyWriter& b) { b.Record(file.Get()); });
+}
+
+int32_t BusinessImpl::QueryFileShareList() {
+  return SendRequest(own_request::kQueryFileShareList,
+                     [](BusinessBodyWriter&) {});
+}
+
+int32_t BusinessImpl::ModifyFileShareReceivers(
+    const QFileStore& file,
+    const std::vector<std::string>& receivers) {
+  return SendRequest(own_request::kModifyFileShareReceivers,
+                     [&](BusinessBodyWriter& b) {
+                       b.Record(file.Get());
+                       WriteAccountList(b, receivers);
+                     });
+}
+
+int32_t BusinessImpl::ApplyFileShareDownload(const QFileStore& file,
+                                             const std::string& first,
+                                             const std::string& second) {
+  return SendRequest(own_request::kApplyFileShareDownload,
+                     [&](BusinessBodyWriter& b) {
+                       b.Record(file.Get()).Str(first).Str(second);
+                     });
+}
+
+int32_t BusinessImpl::CompleteFileShareDownload(const QFileStore& file) {
+  return SendRequest(own_request::kCompleteFileShareDownload,
+                     [&](BusinessBodyWriter& b) { b.Record(file.Get()); });
+}
+
+int32_t BusinessImpl::QueryFileShareInfo(const QFileStore& file, bool flag) {
+  return SendRequest(
+      own_request::kQueryFileShareInfo,
+      [&](BusinessBodyWriter& b) { b.Record(file.Get()).Bool(flag); });
+}
+
+int32_t BusinessImpl::SendCommand808(uint32_t value,
+                                     const std::vector<uint8_t>& data) {
+  return SendRequest(own_request::kCommand808, [&](BusinessBodyWriter& b) {
+    b.U32(value).I32(static_cast<int32_t>(data.size())).Raw(BlockBytes(data));
+  });
+}
+
+int32_t BusinessImpl::QueryWaitingRoom() {
+  return SendRequest(own_request::kQueryWaitingRoom,
+                     [](BusinessBodyWriter&) {});
+}
+
+int32_t BusinessImpl::SendWaitingRoomText(const std::string& receiver,
+                                          const std::string& text) {
+  return SendRequest(own_request::kWaitingRoomText,
+                     [&](BusinessBodyWriter& b) { b.Str(receiver).Str(text); });
+}
+
+int32_t BusinessImpl::StartGroupDiscussion(const QConfGroup& group) {
+  return SendRequest(own_request::kStartGroupDiscussion,
+                     [&](BusinessBodyWriter& b) { b.Record(group.Get()); });
+}
+
+int32_t BusinessImpl::StopGroupDiscussion() {
+  return SendRequest(own_request::kStopGroupDiscussion,
+                     [](BusinessBodyWriter&) {});
+}
+
+int32_t BusinessImpl::QueryGroupDiscussion() {
+  return SendRequest(own_request::kQueryGroupDiscussion,
+                     [](BusinessBodyWriter&) {});
+}
+
+int32_t BusinessImpl::MoveAttendeesToGroups(
+    const std::vector<std::pair<std::string, uint32_t>>& moves) {
+  return SendRequest(own_request::kMoveAttendeesToGroups,
+                     [&](BusinessBodyWriter& b) {
+                       b.I32(static_cast<int32_t>(moves.size()));
+                       for (const auto& [account, group] : moves)
+                         b.Str(account).U32(group);
+                     });
+}
+
+}  // namespace conf

@@ -1,0 +1,42 @@
+#include "meeting/conference/common/engine/tests/support/loop_waiter.h"
+
+#include "base/bind.h"
+#include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
+
+namespace conf {
+
+LoopWaiter::LoopWaiter() = default;
+LoopWaiter::~LoopWaiter() = default;
+
+bool LoopWaiter::WaitFor(const std::function<bool()>& done,
+                         base::TimeDelta timeout) {
+  const int wait = ++wait_count_;
+  timed_out_ = false;
+  base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+      FROM_HERE,
+      base::BindOnce(&LoopWaiter::OnDeadline, weak_factory_.GetWeakPtr(), wait),
+      timeout);
+  while (!done() && !timed_out_) {
+    base::RunLoop loop;
+    quit_ = loop.QuitClosure();
+    loop.Run();
+  }
+  quit_.Reset();
+  return done();
+}
+
+void LoopWaiter::Quit() {
+  if (quit_)
+    quit_.Run();
+}
+
+void LoopWaiter::OnDeadline(int wait) {
+  // A deadline of an earlier wait does not end this one.
+  if (wait != wait_count_)
+    return;
+  timed_out_ = true;
+  Quit();
+}
+
+}  // namespace conf

@@ -1,0 +1,147 @@
+// brivantel-test-client: one headless conference client. It starts an
+// engine, prints {"event":"ready"}, then runs the steps it reads from
+// standard input (one JSON object a line, tests/integration/step_runner.h)
+// and prints the answer to each step and every business callback as lines
+// of JSON on standard output. Standard input must be a pipe or a terminal.
+// It ends with status 0 after the step "quit" or the end of its input,
+// shutting the engine down; with status 2 for an argument it does not take.
+//
+//   brivantel-test-client [--no-reconnect]
+//
+// --no-reconnect: a lost connection ends the room instead of entering it
+// again.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "base/at_exit.h"
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/common/engine/engine_impl.h"
+#include "tests/integration/callback_lines.h"
+#include "tests/integration/step_runner.h"
+
+namespace {
+
+void PrintLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  // The reader on the other end waits for each line.
+  std::fflush(stdout);
+}
+
+// Reads standard input as it comes and runs each complete line; the end of
+// the input or "quit" ends the run.
+class StepReader : public base::MessageLoopForIO::FdWatcher {
+ public:
+  StepReader(integration::StepRunner* runner, base::OnceClosure done)
+      : runner_(runner), done_(std::move(done)) {}
+
+  void OnFileCanReadWithoutBlocking(int fd) override {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+      return;
+    if (n <= 0) {
+      Finish();
+      return;
+    }
+    pending_.append(buffer, static_cast<size_t>(n));
+    size_t end;
+    while (!done_.is_null() &&
+           (end = pending_.find('\n')) != std::string::npos) {
+      const std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      if (discarding_) {
+        // The rest of a line that was refused as too long.
+        discarding_ = false;
+        continue;
+      }
+      if (!line.empty() && !runner_->Run(line))
+        Finish();
+    }
+    // A line that never ends is not kept beyond the step limit: it is
+    // refused once and the rest of it dropped.
+    if (pending_.size() > integration::kMaxStepLine) {
+      if (!discarding_)
+        runner_->Run(pending_);
+      discarding_ = true;
+      pending_.clear();
+    }
+  }
+  void OnFileCanWriteWithoutBlocking(int) override {}
+
+ private:
+  void Finish() {
+    if (!done_.is_null())
+      std::move(done_).Run();
+  }
+
+  integration::StepRunner* const runner_;
+  base::OnceClosure done_;
+  std::string pending_;
+  bool discarding_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool reconnect = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--no-reconnect") {
+      reconnect = false;
+    } else {
+      std::fprintf(stderr, "brivantel-test-client: unknown argument %s\n",
+                   arg.c_str());
+      return 2;
+    }
+  }
+  // A reader that went away must not kill the client mid-shutdown.
+  signal(SIGPIPE, SIG_IGN);
+
+  base::AtExitManager at_exit;
+  base::MessageLoopForIO loop;
+  common::ClientNetGateway gateway;
+  if (!gateway.Start()) {
+    std::fprintf(stderr, "brivantel-test-client: no network engine\n");
+    return 1;
+  }
+  auto* engine = new conf::EngineImpl();
+  engine->AddRef();
+  conf::Base* base = engine;
+  conf::Business* business = engine;
+  conf::EngineStartOptions options = conf::MakeDefaultEngineStartOptions();
+  options.auto_reconnect = reconnect ? 1 : 0;
+  int status = 0;
+  if (!base->InitWithOptions(&gateway, options)) {
+    std::fprintf(stderr, "brivantel-test-client: the engine did not start\n");
+    status = 1;
+  } else {
+    business->SetCallbacks(integration::PrintingCallbacks(&PrintLine));
+    integration::StepRunner runner(base, business, &PrintLine);
+    base::RunLoop run_loop;
+    StepReader reader(&runner, run_loop.QuitClosure());
+    base::MessageLoopForIO::FileDescriptorWatcher watch(FROM_HERE);
+    if (!loop.WatchFileDescriptor(STDIN_FILENO, true,
+                                  base::MessageLoopForIO::WATCH_READ, &watch,
+                                  &reader)) {
+      std::fprintf(stderr,
+                   "brivantel-test-client: standard input is neither a pipe "
+                   "nor a terminal\n");
+      status = 2;
+    } else {
+      PrintLine("{\"event\":\"ready\"}");
+      run_loop.Run();
+    }
+    base->Shutdown();
+  }
+  conf::Engine* holder = engine;
+  conf::ReleaseEngine(&holder);
+  gateway.Stop();
+  return status;
+}

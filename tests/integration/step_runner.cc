@@ -1,0 +1,347 @@
+#include "tests/integration/step_runner.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace integration {
+
+namespace {
+
+using nlohmann::json;
+
+struct StepContext {
+  conf::Base* base;
+  conf::Business* business;
+};
+
+// A step's result and, for "state", the fields it adds to its answer.
+struct StepAnswer {
+  int32_t result = 0;
+  json fields = json::object();
+};
+
+// An argument of the right kind but outside the range of what it feeds.
+class StepError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reading an argument that is missing or of the wrong type throws the
+// library's exception or StepError, which the runner answers as an error.
+std::string Text(const json& args, const char* name) {
+  return args.at(name).get<std::string>();
+}
+
+bool Flag(const json& args, const char* name) {
+  return args.at(name).get<bool>();
+}
+
+// A whole number within [low, high]; fractions and numbers out of range are
+// refused rather than converted.
+template <typename T>
+T WholeNumber(const json& value, const char* name) {
+  constexpr uint64_t kHigh = std::numeric_limits<T>::max();
+  constexpr int64_t kLow = static_cast<int64_t>(std::numeric_limits<T>::min());
+  if (value.is_number_unsigned()) {
+    const uint64_t n = value.get<uint64_t>();
+    if (n <= kHigh)
+      return static_cast<T>(n);
+  } else if (value.is_number_integer()) {
+    const int64_t n = value.get<int64_t>();
+    if (n >= kLow && (n < 0 || static_cast<uint64_t>(n) <= kHigh))
+      return static_cast<T>(n);
+  }
+  throw StepError(std::string(name) + " is not a whole number in range");
+}
+
+int32_t Number(const json& args, const char* name) {
+  return WholeNumber<int32_t>(args.at(name), name);
+}
+
+uint64_t Id(const json& args, const char* name) {
+  return WholeNumber<uint64_t>(args.at(name), name);
+}
+
+std::vector<uint8_t> Bytes(const json& args, const char* name) {
+  const std::string text = Text(args, name);
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+StepAnswer Result(int32_t result) {
+  StepAnswer answer;
+  answer.result = result;
+  return answer;
+}
+
+json AttendeeOf(const conf::QConfAttendee& attendee) {
+  return {{"account", attendee.Get().base().account()},
+          {"flags", attendee.Get().flags()},
+          {"role", attendee.Get().role()}};
+}
+
+StepAnswer Enter(const StepContext& c, const json& args) {
+  conf::EntryConfInfo info;
+  info.server_addresses = Text(args, "servers");
+  info.conference_id = Number(args, "conference_id");
+  info.account = Text(args, "account");
+  info.nickname = args.value("nickname", info.account);
+  info.token = args.value("token", std::string());
+  info.password = args.value("password", std::string());
+  info.use_tcp = args.contains("use_tcp") ? Number(args, "use_tcp") : 0;
+  return Result(c.business->EntryConference(info));
+}
+
+// Base lists no attendees, so the step names the accounts it asks about;
+// those the store does not hold are left out of "attendees".
+StepAnswer State(const StepContext& c, const json& args) {
+  StepAnswer answer;
+  answer.fields["business_state"] = c.base->GetBusinessState();
+  answer.fields["own"] = AttendeeOf(c.base->GetOwnAttendee());
+  answer.fields["attendee_count"] = c.base->GetAttendeeCount();
+  answer.fields["speech_allowed"] = c.base->IsSpeechAllowed();
+  json attendees = json::array();
+  for (const json& account : args.value("accounts", json::array())) {
+    const std::optional<conf::QConfAttendee> attendee =
+        c.base->FindAttendee(account.get<std::string>());
+    if (attendee)
+      attendees.push_back(AttendeeOf(*attendee));
+  }
+  answer.fields["attendees"] = std::move(attendees);
+  return answer;
+}
+
+conf::QConfTextMessage TextMessage(const std::string& receiver,
+                                   const std::string& text) {
+  conf::QConfTextMessage message;
+  message.Mutable()->set_receiver(receiver);
+  message.Mutable()->set_private_chat(!receiver.empty());
+  message.Mutable()->add_message_list()->set_content(text);
+  return message;
+}
+
+conf::QConfVote Vote(const json& args) {
+  conf::QConfVote vote;
+  vote.Mutable()->set_vote_id(Id(args, "id"));
+  vote.Mutable()->set_topic(args.value("topic", std::string()));
+  for (const json& option : args.value("options", json::array()))
+    vote.Mutable()->add_option_list(option.get<std::string>());
+  return vote;
+}
+
+conf::QConfGroup Groups(const json& args) {
+  conf::QConfGroup group;
+  for (const json& entry : args.at("groups")) {
+    conf::ConfGroup::Grouping* grouping = group.Mutable()->add_grouping_list();
+    grouping->set_group_id(WholeNumber<uint32_t>(entry.at("id"), "id"));
+    grouping->set_name(entry.value("name", std::string()));
+    for (const json& account : entry.value("accounts", json::array()))
+      grouping->add_attendee_list()->set_account(account.get<std::string>());
+  }
+  return group;
+}
+
+struct StepOp {
+  const char* name;
+  StepAnswer (*run)(const StepContext& c, const json& args);
+};
+
+// The operations by name; a step that later issues add is one entry here.
+const StepOp kStepOps[] = {
+    {"enter", &Enter},
+    {"exit",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ExitConference(args.value("wait", true)));
+     }},
+    {"state", &State},
+    {"apply_speak",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ApplySpeak(Flag(args, "apply")));
+     }},
+    {"authorize_speak",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->AuthorizeSpeak(Text(args, "account"),
+                                                Flag(args, "grant")));
+     }},
+    {"apply_data_operation",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ApplyDataOperation(Flag(args, "apply")));
+     }},
+    {"authorize_data_operation",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->AuthorizeDataOperation(Text(args, "account"),
+                                                        Flag(args, "grant")));
+     }},
+    {"apply_sync_right",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ApplySyncRight(Flag(args, "apply")));
+     }},
+    {"authorize_sync_right",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->AuthorizeSyncRight(Text(args, "account"),
+                                                    Flag(args, "grant")));
+     }},
+    {"apply_keynote_speaker",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ApplyKeynoteSpeaker(Flag(args, "apply")));
+     }},
+    {"authorize_keynote_speaker",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->AuthorizeKeynoteSpeaker(Text(args, "account"),
+                                                         Flag(args, "grant")));
+     }},
+    {"text_all",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->SendTextMessage(
+           TextMessage(std::string(), Text(args, "text"))));
+     }},
+    {"text_private",
+     [](const StepContext& c, const json& args) {
+       const std::string receiver = Text(args, "receiver");
+       return Result(c.business->SendPrivateTextMessage(
+           receiver, TextMessage(receiver, Text(args, "text"))));
+     }},
+    {"set_room_attribute",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->SetRoomAttribute(Number(args, "kind"),
+                                                  Number(args, "value")));
+     }},
+    {"room_operation",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->RoomOperation(
+           args.value("account", std::string()), Number(args, "operation")));
+     }},
+    {"admit_waiting",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->AdmitWaitingAttendee(Text(args, "account"),
+                                                      Flag(args, "admit")));
+     }},
+    {"query_waiting_room",
+     [](const StepContext& c, const json&) {
+       return Result(c.business->QueryWaitingRoom());
+     }},
+    {"create_vote",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->CreateVote(Vote(args)));
+     }},
+    {"start_vote",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->StartVote(Id(args, "id")));
+     }},
+    {"submit_vote",
+     [](const StepContext& c, const json& args) {
+       std::vector<int32_t> choices;
+       for (const json& choice : args.at("choices"))
+         choices.push_back(WholeNumber<int32_t>(choice, "choices"));
+       return Result(c.business->SubmitVote(Id(args, "id"), choices));
+     }},
+    {"stop_vote",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->StopVote(Id(args, "id")));
+     }},
+    {"publish_vote_result",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->PublishVoteResult(Id(args, "id")));
+     }},
+    {"start_group",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->StartGroupDiscussion(Groups(args)));
+     }},
+    {"stop_group",
+     [](const StepContext& c, const json&) {
+       return Result(c.business->StopGroupDiscussion());
+     }},
+    {"broadcast_relay",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->BroadcastRelayData(Bytes(args, "data")));
+     }},
+    {"send_relay",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->SendRelayData(Text(args, "account"),
+                                               Bytes(args, "data")));
+     }},
+    {"latency_probe",
+     [](const StepContext& c, const json& args) {
+       c.base->EnableLatencyProbe(Flag(args, "enable"));
+       return Result(c.base->GetLatency());
+     }},
+};
+
+const StepOp* FindOp(std::string_view name) {
+  for (const StepOp& op : kStepOps) {
+    if (name == op.name)
+      return &op;
+  }
+  return nullptr;
+}
+
+std::string Line(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string ErrorLine(const std::string& message) {
+  return Line({{"event", "error"}, {"message", message}});
+}
+
+}  // namespace
+
+StepRunner::StepRunner(conf::Base* base,
+                       conf::Business* business,
+                       LineSink sink)
+    : base_(base), business_(business), sink_(std::move(sink)) {}
+
+StepRunner::~StepRunner() = default;
+
+bool StepRunner::Run(const std::string& line) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (line.size() > kMaxStepLine) {
+    sink_(ErrorLine("step longer than " + std::to_string(kMaxStepLine) +
+                    " bytes"));
+    return true;
+  }
+  // Parsing never throws; a bad line gives a discarded value.
+  const json step = json::parse(line, nullptr, false);
+  if (step.is_discarded() || !step.is_object()) {
+    sink_(ErrorLine("a step is one JSON object"));
+    return true;
+  }
+  const auto op_field = step.find("op");
+  if (op_field == step.end() || !op_field->is_string()) {
+    sink_(ErrorLine("a step names its operation in \"op\""));
+    return true;
+  }
+  const std::string name = op_field->get<std::string>();
+  if (name == "quit") {
+    sink_(Line({{"event", "step"}, {"op", name}, {"result", 0}}));
+    return false;
+  }
+  const StepOp* op = FindOp(name);
+  if (!op) {
+    sink_(ErrorLine("unknown operation " + name));
+    return true;
+  }
+  StepAnswer answer;
+  try {
+    answer = op->run(StepContext{base_, business_}, step);
+  } catch (const json::exception& e) {
+    sink_(ErrorLine(name + ": bad or missing argument: " + e.what()));
+    return true;
+  } catch (const StepError& e) {
+    sink_(ErrorLine(name + ": bad argument: " + e.what()));
+    return true;
+  }
+  json reply = std::move(answer.fields);
+  reply["event"] = "step";
+  reply["op"] = name;
+  reply["result"] = answer.result;
+  sink_(Line(reply));
+  return true;
+}
+
+}  // namespace integration

@@ -1,0 +1,68 @@
+// The steps of a headless client: each a line of JSON naming its operation
+// in "op" and its arguments by name, run on the engine through conf::Base
+// and conf::Business only. Every step is answered with one line,
+//
+//   {"event":"step","op":"apply_speak","result":0}
+//
+// carrying what the operation returned; "state" adds the client's view of
+// the room (business state, own attendee, the other attendees with their
+// flag words). A line that is not JSON, names no known operation or lacks
+// an argument is answered {"event":"error","message":...} and changes
+// nothing. The operations and their arguments:
+//
+//   enter        servers, conference_id, account, [nickname, token,
+//                password, use_tcp (0)]
+//   exit         [wait (true)]
+//   state        [accounts]: the attendees asked about, as the store has
+//                them
+//   quit         ends the client (the program shuts the engine down)
+//   apply_speak, apply_data_operation, apply_sync_right,
+//   apply_keynote_speaker                       apply
+//   authorize_speak, authorize_data_operation, authorize_sync_right,
+//   authorize_keynote_speaker                   account, grant
+//   text_all     text;  text_private  receiver, text
+//   set_room_attribute  kind, value;  room_operation  account, operation
+//   admit_waiting       account, admit;  query_waiting_room
+//   create_vote  id, topic, options;  start_vote, stop_vote,
+//   publish_vote_result  id;  submit_vote  id, choices
+//   start_group  groups ([{id, name, accounts}]);  stop_group
+//   broadcast_relay  data;  send_relay  account, data
+//   latency_probe    enable
+//
+// Lives on the engine's thread (the user-interface thread).
+#ifndef TESTS_INTEGRATION_STEP_RUNNER_H_
+#define TESTS_INTEGRATION_STEP_RUNNER_H_
+
+#include <cstddef>
+#include <string>
+
+#include "base/sequence_checker.h"
+#include "meeting/conference/common/engine/engine_interfaces.h"
+#include "tests/integration/callback_lines.h"
+
+namespace integration {
+
+// Longer step lines are refused.
+constexpr size_t kMaxStepLine = 64 * 1024;
+
+class StepRunner {
+ public:
+  // The engine's interfaces outlive the runner.
+  StepRunner(conf::Base* base, conf::Business* business, LineSink sink);
+  StepRunner(const StepRunner&) = delete;
+  StepRunner& operator=(const StepRunner&) = delete;
+  ~StepRunner();
+
+  // Runs one step and prints its answer; false once the step was "quit".
+  bool Run(const std::string& line);
+
+ private:
+  conf::Base* const base_;
+  conf::Business* const business_;
+  const LineSink sink_;
+  SEQUENCE_CHECKER(sequence_checker_);
+};
+
+}  // namespace integration
+
+#endif  // TESTS_INTEGRATION_STEP_RUNNER_H_

@@ -1,0 +1,240 @@
+// Three headless clients, each an engine in a process of its own, meet in
+// one room of the loopback servers through conf::Base and conf::Business
+// only: they see each other, the host grants speech and the data-operation
+// right, one client's connection is cut by the server and it enters again
+// with the room as it was, and everybody leaves until the room is empty.
+// Each step asserts on the callbacks the user interface would receive.
+//
+// The steps are a table run in order; a step that needs requests or answers
+// the business handler does not have yet (text to all and privately, votes,
+// discussion groups, the locked room and its waiting room) joins the table
+// as one more entry.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "meeting/conference/common/attendee_wrapper.h"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/server/test_server.h"
+
+namespace integration {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kHost[] = "alice";
+constexpr char kSpeaker[] = "bob";
+constexpr char kCut[] = "carol";
+
+class MilestoneTest : public testing::Test {
+ protected:
+  struct Step {
+    const char* name;
+    void (MilestoneTest::*run)();
+  };
+  static const Step kSteps[];
+
+  void SetUp() override {
+    room_.name = "Milestone room";
+    room_.password = "secret";
+    room_.roles[kHost] = 2;
+    server_ = std::make_unique<testserver::TestServer>(room_);
+    std::string error;
+    ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+  }
+
+  ClientProcess& Client(const std::string& account) {
+    auto& slot = clients_[account];
+    if (!slot)
+      slot = std::make_unique<ClientProcess>(account);
+    return *slot;
+  }
+
+  // Waits for a line of `account`'s client and fails with its transcript
+  // when none comes.
+  json Expect(const std::string& account,
+              const ClientProcess::Match& match,
+              const std::string& what) {
+    std::optional<json> line = Client(account).WaitFor(match);
+    EXPECT_TRUE(line.has_value()) << account << " never saw " << what << "\n"
+                                  << Client(account).Transcript();
+    return line.value_or(json());
+  }
+
+  // Runs a step on `account`'s client and expects `result`.
+  json Run(const std::string& account, json step, int result = 0) {
+    const std::string op = step["op"];
+    std::optional<json> answer = Client(account).Step(step);
+    EXPECT_TRUE(answer.has_value())
+        << account << " did not answer " << op << "\n"
+        << Client(account).Transcript();
+    if (!answer)
+      return json();
+    EXPECT_EQ("step", answer->value("event", std::string())) << *answer;
+    EXPECT_EQ(result, answer->value("result", -99999))
+        << account << " " << op << ": " << *answer;
+    return *answer;
+  }
+
+  json State(const std::string& account,
+             const std::vector<std::string>& asked) {
+    return Run(account, {{"op", "state"}, {"accounts", asked}});
+  }
+
+  static json FindIn(const json& state, const std::string& account) {
+    for (const json& attendee : state.value("attendees", json::array())) {
+      if (attendee.value("account", std::string()) == account)
+        return attendee;
+    }
+    return json();
+  }
+
+  static json Accounts(const std::string& account) {
+    return {{"accounts", json::array({account})}};
+  }
+
+  void Enter(const std::string& account) {
+    ASSERT_TRUE(Client(account).Start({})) << Client(account).Transcript();
+    Run(account, {{"op", "enter"},
+                  {"servers", server_->access_address_list()},
+                  {"conference_id", room_.conference_id},
+                  {"account", account},
+                  {"token", room_.token},
+                  {"password", room_.password}});
+    Expect(account, Event("entry_result", {{"result", 0}}), "its entry");
+  }
+
+  // The steps.
+
+  void EveryoneEntersAndSeesTheOthers() {
+    for (const char* account : {kHost, kSpeaker, kCut})
+      ASSERT_NO_FATAL_FAILURE(Enter(account));
+    Expect(kHost, Event("attendees_added", Accounts(kSpeaker)), "bob arrive");
+    Expect(kHost, Event("attendees_added", Accounts(kCut)), "carol arrive");
+    Expect(kSpeaker, Event("attendees_added", Accounts(kCut)), "carol arrive");
+    const std::vector<std::string> everybody = {kHost, kSpeaker, kCut};
+    for (const std::string& account : everybody) {
+      SCOPED_TRACE(account);
+      const json state = State(account, everybody);
+      EXPECT_EQ(2, state.value("business_state", -1));
+      EXPECT_EQ(account, state["own"].value("account", std::string()));
+      EXPECT_EQ(2, state.value("attendee_count", -1));
+      for (const std::string& other : everybody) {
+        if (other != account)
+          EXPECT_FALSE(FindIn(state, other).is_null()) << other;
+      }
+    }
+    // The host's role came with the entry.
+    EXPECT_EQ(2, State(kHost, {})["own"].value("role", -1));
+  }
+
+  void TheHostGrantsSpeech() {
+    Run(kSpeaker, {{"op", "apply_speak"}, {"apply", true}});
+    Expect(kSpeaker, Event("apply_speak", {{"result", 0}, {"apply", true}}),
+           "the answer to its application");
+    Run(kHost,
+        {{"op", "authorize_speak"}, {"account", kSpeaker}, {"grant", true}});
+    Expect(kHost, Event("control_speak", {{"result", 0}}), "the grant answer");
+    // The application already showed as bob's applying bit; the grant
+    // sets the speaking bit.
+    const ClientProcess::Match granted = [](const json& line) {
+      return Event("speak_changed", {{"account", kSpeaker}})(line) &&
+             (line.value("flags", 0u) & conf::kAttendeeSpeaking) != 0;
+    };
+    for (const char* account : {kSpeaker, kCut})
+      Expect(account, granted, "bob's speech granted");
+    EXPECT_NE(0u, State(kSpeaker, {})["own"].value("flags", 0u) &
+                      conf::kAttendeeSpeaking);
+    EXPECT_NE(0u, FindIn(State(kCut, {kSpeaker}), kSpeaker).value("flags", 0u) &
+                      conf::kAttendeeSpeaking);
+  }
+
+  void TheHostGrantsTheDataOperationRight() {
+    Run(kHost, {{"op", "authorize_data_operation"},
+                {"account", kSpeaker},
+                {"grant", true}});
+    // The answers of the right are not handled by the clients yet; the
+    // server's record shows the grant.
+    ASSERT_TRUE(server_->events().WaitFor(
+        [](const testserver::ServerEvent& e) {
+          return e.type == testserver::ServerEvent::kAnswered &&
+                 e.command == 619 && e.account == kHost && e.result == 0;
+        },
+        1, base::TimeDelta::FromSeconds(30)));
+    EXPECT_NE(0u, server_->FindAttendee(kSpeaker)->flags() &
+                      conf::kAttendeeDataOperation);
+  }
+
+  void ACutConnectionEntersAgainWithTheRoomAsItWas() {
+    ASSERT_TRUE(server_->RemoveAttendee(kCut));
+    Expect(kCut, Event("connection_lost"), "its connection lost");
+    Expect(kCut, Event("entry_result", {{"result", 0}}), "its second entry");
+    for (const char* account : {kHost, kSpeaker}) {
+      Expect(account, Event("attendees_removed", Accounts(kCut)), "carol go");
+      Expect(account, Event("attendees_added", Accounts(kCut)),
+             "carol come back");
+    }
+    const json state = State(kCut, {kHost, kSpeaker});
+    EXPECT_EQ(2, state.value("business_state", -1));
+    EXPECT_EQ(kCut, state["own"].value("account", std::string()));
+    EXPECT_EQ(2, state.value("attendee_count", -1));
+    EXPECT_FALSE(FindIn(state, kHost).is_null());
+    // Bob still speaks.
+    EXPECT_NE(0u, FindIn(state, kSpeaker).value("flags", 0u) &
+                      conf::kAttendeeSpeaking)
+        << state;
+  }
+
+  void EveryoneLeavesAndTheRoomIsEmpty() {
+    Run(kSpeaker, {{"op", "exit"}});
+    Expect(kSpeaker, Event("exit_result", {{"result", 0}}), "its leave");
+    for (const char* account : {kHost, kCut})
+      Expect(account, Event("attendees_removed", Accounts(kSpeaker)), "bob go");
+    Run(kCut, {{"op", "exit"}});
+    Expect(kCut, Event("exit_result", {{"result", 0}}), "its leave");
+    Expect(kHost, Event("attendees_removed", Accounts(kCut)), "carol go");
+    Run(kHost, {{"op", "exit"}});
+    Expect(kHost, Event("exit_result", {{"result", 0}}), "its leave");
+    EXPECT_TRUE(server_->Accounts().empty());
+    for (const char* account : {kHost, kSpeaker, kCut}) {
+      SCOPED_TRACE(account);
+      EXPECT_EQ(0, State(account, {}).value("business_state", -1));
+      EXPECT_EQ(0, Client(account).Quit()) << Client(account).Transcript();
+    }
+  }
+
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  std::map<std::string, std::unique_ptr<ClientProcess>> clients_;
+};
+
+const MilestoneTest::Step MilestoneTest::kSteps[] = {
+    {"everyone enters and sees the others",
+     &MilestoneTest::EveryoneEntersAndSeesTheOthers},
+    {"the host grants speech", &MilestoneTest::TheHostGrantsSpeech},
+    {"the host grants the data-operation right",
+     &MilestoneTest::TheHostGrantsTheDataOperationRight},
+    {"a cut connection enters again with the room as it was",
+     &MilestoneTest::ACutConnectionEntersAgainWithTheRoomAsItWas},
+    {"everyone leaves and the room is empty",
+     &MilestoneTest::EveryoneLeavesAndTheRoomIsEmpty},
+};
+
+TEST_F(MilestoneTest, ThreeClientsMeetInOneRoom) {
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    (this->*step.run)();
+    // A failed step leaves the room in a state the next ones cannot use.
+    if (HasFailure())
+      return;
+  }
+}
+
+}  // namespace
+}  // namespace integration

@@ -1,0 +1,201 @@
+// The client's steps and printed callbacks in this process: every step is
+// answered with exactly one line, bad lines with an error that changes
+// nothing, and each callback with its line. And the child process as the
+// milestone test drives it: a client that never prints what is waited for
+// fails the wait at its deadline instead of hanging.
+#include "tests/integration/step_runner.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "base/message_loop.h"
+#include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/common/engine/engine_impl.h"
+#include "tests/integration/callback_lines.h"
+#include "tests/integration/tests/support/client_process.h"
+
+namespace integration {
+namespace {
+
+using nlohmann::json;
+
+class StepRunnerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gateway_.Start());
+    engine_ = new conf::EngineImpl();
+    engine_->AddRef();
+    ASSERT_TRUE(static_cast<conf::Base*>(engine_)->Init(&gateway_));
+  }
+  void TearDown() override {
+    conf::Engine* holder = engine_;
+    EXPECT_TRUE(conf::ReleaseEngine(&holder));
+  }
+
+  // Runs one line and returns the one line it printed, parsed.
+  json RunOne(StepRunner* runner, const std::string& line, bool* more) {
+    lines_.clear();
+    *more = runner->Run(line);
+    EXPECT_EQ(1u, lines_.size()) << line;
+    return lines_.empty() ? json() : json::parse(lines_.back());
+  }
+
+  base::MessageLoop loop_;
+  common::ClientNetGateway gateway_;
+  conf::EngineImpl* engine_ = nullptr;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
+  StepRunner runner(engine_, engine_, [this](const std::string& line) {
+    lines_.push_back(line);
+  });
+  struct Case {
+    std::string line;
+    const char* event;
+    // The result of a step, or a part of the error message.
+    int result;
+    const char* message;
+  } const kCases[] = {
+      {"not json", "error", 0, "one JSON object"},
+      {"[1, 2]", "error", 0, "one JSON object"},
+      {R"({"step": "state"})", "error", 0, "\"op\""},
+      {R"({"op": 7})", "error", 0, "\"op\""},
+      {R"({"op": "dance"})", "error", 0, "unknown operation dance"},
+      {R"({"op": "apply_speak"})", "error", 0, "apply_speak: bad or missing"},
+      {R"({"op": "apply_speak", "apply": "yes"})", "error", 0,
+       "bad or missing"},
+      {R"({"op": "enter", "account": "a"})", "error", 0, "enter: bad"},
+      // Numbers are whole and in range, never converted.
+      {R"({"op": "set_room_attribute", "kind": 1e300, "value": 1})", "error", 0,
+       "kind is not a whole number"},
+      {R"({"op": "set_room_attribute", "kind": 1.5, "value": 1})", "error", 0,
+       "kind is not a whole number"},
+      {R"({"op": "set_room_attribute", "kind": 1, "value": 4294967296})",
+       "error", 0, "value is not a whole number"},
+      {R"({"op": "start_vote", "id": -1})", "error", 0, "id is not"},
+      {R"({"op": "submit_vote", "id": 1, "choices": [1, -3000000000]})",
+       "error", 0, "choices is not"},
+      {R"({"op": "start_group", "groups": [{"id": 4294967296}]})", "error", 0,
+       "id is not"},
+      {std::string(kMaxStepLine + 1, ' '), "error", 0, "longer than"},
+      // Real steps answer with what the interface returned.
+      {R"({"op": "apply_speak", "apply": true})", "step", -2008, ""},
+      {R"({"op": "apply_speak", "apply": false})", "step", -2022, ""},
+      {R"({"op": "authorize_speak", "account": "bob", "grant": true})", "step",
+       -2027, ""},
+      {R"({"op": "enter", "servers": "", "conference_id": 1, "account": "a"})",
+       "step", -108, ""},
+      {R"({"op": "exit"})", "step", -2008, ""},
+      {R"({"op": "set_room_attribute", "kind": -2147483648, "value": 1})",
+       "step", -2008, ""},
+      {R"({"op": "start_vote", "id": 18446744073709551615})", "step", -2008,
+       ""},
+      {R"({"op": "submit_vote", "id": 3, "choices": [1, 2]})", "step", -2008,
+       ""},
+      {R"({"op": "start_group", "groups": [{"id": 1, "accounts": ["a"]}]})",
+       "step", -2008, ""},
+      {R"({"op": "send_relay", "account": "bob", "data": "xyz"})", "step",
+       -2020, ""},
+      {R"({"op": "latency_probe", "enable": true})", "step", -1, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line.substr(0, 80));
+    bool more = false;
+    const json answer = RunOne(&runner, c.line, &more);
+    EXPECT_TRUE(more);
+    EXPECT_EQ(c.event, answer.value("event", std::string()));
+    if (std::string(c.event) == "step") {
+      EXPECT_EQ(c.result, answer.value("result", 1));
+    } else {
+      EXPECT_NE(std::string::npos,
+                answer.value("message", std::string()).find(c.message))
+          << answer;
+    }
+  }
+  EXPECT_EQ(0, static_cast<conf::Base*>(engine_)->GetBusinessState());
+
+  bool more = false;
+  const json state =
+      RunOne(&runner, R"({"op": "state", "accounts": ["bob"]})", &more);
+  EXPECT_EQ(0, state.value("business_state", -1));
+  EXPECT_EQ(0, state.value("attendee_count", -1));
+  EXPECT_TRUE(state["attendees"].empty());
+  const json quit = RunOne(&runner, R"({"op": "quit"})", &more);
+  EXPECT_FALSE(more);
+  EXPECT_EQ("quit", quit.value("op", std::string()));
+}
+
+TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
+  std::vector<json> lines;
+  const conf::BusinessCallbacks callbacks =
+      PrintingCallbacks([&lines](const std::string& line) {
+        lines.push_back(json::parse(line));
+      });
+  conf::ConfAttendee bob;
+  bob.mutable_base()->set_account("bob");
+  bob.set_flags(2);
+  callbacks.on_entry_result(0);
+  callbacks.on_connection_lost(-2009);
+  callbacks.on_attendees_added({conf::QConfAttendee(bob)});
+  callbacks.on_attendees_removed({"bob", "carol"});
+  callbacks.on_speak_changed("bob", 2);
+  callbacks.on_apply_speak(0, true);
+  callbacks.on_own_attendee(conf::QConfAttendee(bob));
+  // A text that is not UTF-8 still prints.
+  callbacks.on_attendees_removed({std::string("\xff\xfe")});
+  const json kExpected[] = {
+      {{"event", "entry_result"}, {"result", 0}},
+      {{"event", "connection_lost"}, {"error", -2009}},
+      {{"event", "attendees_added"}, {"accounts", {"bob"}}},
+      {{"event", "attendees_removed"}, {"accounts", {"bob", "carol"}}},
+      {{"event", "speak_changed"}, {"account", "bob"}, {"flags", 2}},
+      {{"event", "apply_speak"}, {"result", 0}, {"apply", true}},
+      {{"event", "own_attendee"},
+       {"account", "bob"},
+       {"flags", 2},
+       {"role", 0}},
+      {{"event", "attendees_removed"},
+       {"accounts", {"\xef\xbf\xbd\xef\xbf\xbd"}}},
+  };
+  ASSERT_EQ(std::size(kExpected), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(kExpected[i], lines[i]) << i;
+}
+
+TEST(ClientProcessTest, AWaitThatIsNeverAnsweredEndsAtItsDeadline) {
+  ClientProcess client("idle");
+  ASSERT_TRUE(client.Start({})) << client.Transcript();
+  const base::TimeTicks start = base::TimeTicks::Now();
+  EXPECT_FALSE(client
+                   .WaitFor(Event("entry_result"),
+                            base::TimeDelta::FromMilliseconds(300))
+                   .has_value());
+  EXPECT_GE(base::TimeTicks::Now() - start,
+            base::TimeDelta::FromMilliseconds(300));
+  // A step line beyond the limit is refused once, and the client goes on
+  // with the next line.
+  ASSERT_TRUE(client.Send(
+      {{"op", "state"}, {"padding", std::string(kMaxStepLine + 10, 'x')}}));
+  const std::optional<json> refused = client.WaitFor(Event("error"));
+  ASSERT_TRUE(refused.has_value()) << client.Transcript();
+  EXPECT_NE(std::string::npos,
+            refused->value("message", std::string()).find("longer than"));
+  // The client still answers, and quits with status 0.
+  const std::optional<json> state = client.Step({{"op", "state"}});
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(0, state->value("business_state", -1));
+  EXPECT_EQ(0, client.Quit());
+}
+
+TEST(ClientProcessTest, ABadArgumentEndsTheProgram) {
+  ClientProcess client("bad");
+  EXPECT_FALSE(client.Start({"--colour"}, base::TimeDelta::FromSeconds(30)));
+  EXPECT_EQ(2, client.Quit());
+}
+
+}  // namespace
+}  // namespace integration
