@@ -2,6 +2,7 @@
 
 #include "base/bind.h"
 #include "meeting/conference/common/engine/business_hub_module.h"
+#include "meeting/conference/common/engine/data_hub_module.h"
 
 namespace conf {
 
@@ -42,6 +43,10 @@ HubModuleFactories DefaultHubModuleFactories() {
   HubModuleFactories factories;
   factories[static_cast<int>(HubModuleKind::kBusiness)] =
       base::BindRepeating(&CreateBusinessHubModule);
+  factories[static_cast<int>(HubModuleKind::kVideo)] =
+      base::BindRepeating(&CreateVideoDataHubModule);
+  factories[static_cast<int>(HubModuleKind::kVoice)] =
+      base::BindRepeating(&CreateVoiceDataHubModule);
   return factories;
 }
 

@@ -24,6 +24,7 @@
 #include "base/sequence_checker.h"
 #include "base/single_thread_task_runner.h"
 #include "base/time.h"
+#include "base/weak_ptr.h"
 #include "core/aio/aio_engine_handle.h"
 #include "core/aio/speed/test_speed_manager.h"
 #include "core/aio/traffic_statistics.h"
@@ -135,6 +136,23 @@ class SharedData : public BasicConfSharedData {
   // The engine's total traffic while started; all zeros otherwise.
   aio::TrafficRates GetTrafficStatistics() const;
 
+  // The data module of a channel index (0 video, 1 voice, 2 whiteboard, 3
+  // screen share, 4 file share), or null; `kind` gets the data-server kind
+  // of the channel.
+  DataModule* ChannelDataModule(int32_t channel, int32_t* kind) const;
+  // The data module in a slot, or null.
+  DataModule* data_module(HubModuleKind kind) const;
+
+  // BasicConfSharedData, while started (false before Init and after
+  // Shutdown): the monitoring report with the business latency and the
+  // data modules' parts, and the data modules' byte totals.
+  bool FillRemoteMonitor(QConfRemoteMonitor* report) override;
+  bool FillFlowStatistics(QConfFlowStatistics* statistics) override;
+  // ConfSharedDataInterface: a local camera's preview started or stopped
+  // (any thread; handled on the hub's). While started, a camera the own record
+  // lists gets its previewing flag and the record a new sequence number.
+  void OnLocalPreviewStateChanged(uint32_t device, bool previewing) override;
+
   // ConfSharedDataInterface:
   scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
   bool IsInConference() const override;
@@ -169,6 +187,10 @@ class SharedData : public BasicConfSharedData {
   // The services this hub registered, by service id.
   std::bitset<256> registered_services_;
   std::unique_ptr<DataServerObserverImpl> data_server_observer_;
+  // For work handed over from other threads: made on the hub's thread
+  // with the hub, copied anywhere, followed on the hub's thread only.
+  base::WeakPtrFactory<SharedData> weak_factory_{this};
+  const base::WeakPtr<SharedData> weak_self_ = weak_factory_.GetWeakPtr();
 };
 
 }  // namespace conf

@@ -20,6 +20,7 @@
 #include "core/aio/aio_engine.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/common/engine/tests/support/loop_waiter.h"
 #include "tests/server/test_server.h"
 
 namespace conf {
@@ -56,33 +57,12 @@ class BusinessHubTest : public testing::Test {
     ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
   }
 
-  // Runs the loop until `done` holds; each callback of the handler ends
-  // one run. False after 30 s.
+  // Runs the loop until `done` holds; each callback ends one run. False
+  // after 30 s.
   bool WaitFor(const std::function<bool()>& done) {
-    const int wait = ++wait_count_;
-    timed_out_ = false;
-    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-        FROM_HERE,
-        base::BindOnce(
-            [](BusinessHubTest* self, int wait) {
-              if (self->wait_count_ != wait)
-                return;
-              self->timed_out_ = true;
-              self->Quit();
-            },
-            base::Unretained(this), wait),
-        base::TimeDelta::FromSeconds(30));
-    while (!done() && !timed_out_) {
-      base::RunLoop loop;
-      quit_ = loop.QuitClosure();
-      loop.Run();
-    }
-    return done();
+    return waiter_.WaitFor(done);
   }
-  void Quit() {
-    if (quit_)
-      quit_.Run();
-  }
+  void Quit() { waiter_.Quit(); }
 
   BusinessCallbacks Callbacks() {
     BusinessCallbacks callbacks;
@@ -110,9 +90,7 @@ class BusinessHubTest : public testing::Test {
   common::ClientNetGateway gateway_;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
-  base::RepeatingClosure quit_;
-  int wait_count_ = 0;
-  bool timed_out_ = false;
+  LoopWaiter waiter_;
   std::vector<int32_t> entry_results_;
   std::vector<int32_t> exit_results_;
   std::vector<std::string> arrived_;

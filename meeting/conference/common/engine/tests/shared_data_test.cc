@@ -310,13 +310,15 @@ TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
               FindHubService(kHubDeregistrationOrder[i])->service_id);
   }
   EXPECT_EQ(nullptr, FindHubService(HubModuleKind::kPlayback));
-  // Of the client modules this program has the business module only, and
-  // no media engine yet.
+  // Of the client modules this program has the business module and the
+  // voice and video data modules, and no media engine yet.
   const HubModuleFactories own = DefaultHubModuleFactories();
   for (int i = 0; i < kHubModuleCount; ++i) {
-    EXPECT_EQ(own[i].is_null(),
-              static_cast<HubModuleKind>(i) != HubModuleKind::kBusiness)
-        << HubModuleName(static_cast<HubModuleKind>(i));
+    const HubModuleKind kind = static_cast<HubModuleKind>(i);
+    EXPECT_EQ(own[i].is_null(), kind != HubModuleKind::kBusiness &&
+                                    kind != HubModuleKind::kVideo &&
+                                    kind != HubModuleKind::kVoice)
+        << HubModuleName(kind);
   }
   EXPECT_TRUE(DefaultHubMediaEngineFactory().is_null());
 }

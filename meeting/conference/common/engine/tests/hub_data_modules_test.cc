@@ -1,0 +1,426 @@
+// The voice and video data modules in the hub over the gateway's real
+// network engine and the loopback servers: entering a room starts their
+// work (each logs in to a data server of its kind from the access server's
+// run state), a data server that goes away is left for the other one of its
+// kind, a re-entry brings them back, and leaving closes their channels. And
+// the hub's shared-data operations that read the data modules.
+#include "meeting/conference/common/engine/data_hub_module.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/bind.h"
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
+#include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/common/engine/tests/support/loop_waiter.h"
+#include "tests/server/test_server.h"
+
+namespace conf {
+namespace {
+
+constexpr uint16_t kVoiceLoginAnswer = 897;
+constexpr uint16_t kVideoLoginAnswer = 961;
+constexpr int32_t kVoiceChannels = 1;
+constexpr int32_t kVideoChannels = 4;
+
+class HubDataModulesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gateway_.Start());
+    room_.password = "secret";
+    room_.data_servers = testserver::DefaultDataServers();
+    // A second server of each of the two kinds to move to.
+    for (int32_t kind : {testserver::kVoiceServer, testserver::kVideoServer}) {
+      testserver::DataServerDescription second;
+      second.kind = kind;
+      second.id = 20 + static_cast<uint32_t>(kind);
+      second.name = "second-" + std::to_string(kind);
+      room_.data_servers.push_back(second);
+    }
+    server_ = std::make_unique<testserver::TestServer>(room_);
+    std::string error;
+    ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+  }
+
+  void StartHub() {
+    ASSERT_TRUE(hub_.Init(&gateway_, MakeDefaultEngineStartOptions()));
+    DataServerMonitorCallbacks callbacks;
+    callbacks.on_selected = base::BindRepeating(
+        [](HubDataModulesTest* self, int32_t id, int32_t kind,
+           const std::string& address, int32_t port) {
+          self->selected_.push_back({kind, id});
+          EXPECT_FALSE(address.empty());
+          EXPECT_NE(0, port);
+          self->Quit();
+        },
+        base::Unretained(this));
+    hub_.data_server_observer()->SetCallbacks(callbacks);
+    handler_ = hub_.module(HubModuleKind::kBusiness)->GetBusinessHandler();
+    ASSERT_NE(nullptr, handler_);
+    BusinessCallbacks business;
+    business.on_entry_result = [this](int32_t r) {
+      entry_results_.push_back(r);
+      Quit();
+    };
+    business.on_exit_result = [this](int32_t r) {
+      exit_results_.push_back(r);
+      Quit();
+    };
+    business.on_connection_lost = [this](int32_t) {
+      ++lost_;
+      Quit();
+    };
+    handler_->SetCallbacks(business);
+  }
+
+  // From now on the monitor's callbacks only count the data-server state
+  // changes.
+  void CountStateChanges(int* changes) {
+    DataServerMonitorCallbacks callbacks;
+    callbacks.on_state_changed = base::BindRepeating(
+        [](HubDataModulesTest* self, int* count) {
+          ++*count;
+          self->Quit();
+        },
+        base::Unretained(this), changes);
+    hub_.data_server_observer()->SetCallbacks(callbacks);
+  }
+
+  void Enter() {
+    EntryConfInfo info;
+    info.conference_id = static_cast<int32_t>(room_.conference_id);
+    info.server_addresses = server_->access_address_list();
+    info.token = room_.token;
+    info.password = "secret";
+    info.account = "alice";
+    info.nickname = "Alice";
+    ASSERT_EQ(0, handler_->EntryConference(info));
+    ASSERT_TRUE(WaitFor([&] { return !entry_results_.empty(); }));
+    ASSERT_EQ(std::vector<int32_t>{0}, entry_results_);
+  }
+
+  // Runs the loop until `done` holds; each callback ends one run. False
+  // after 30 s.
+  bool WaitFor(const std::function<bool()>& done) {
+    return waiter_.WaitFor(done);
+  }
+  void Quit() { waiter_.Quit(); }
+
+  // Waits on the servers' record until `count` logins of alice at servers
+  // of `kind` were accepted.
+  bool WaitForLogins(int32_t kind, uint16_t answer, size_t count) {
+    return server_->events().WaitFor(
+        [kind, answer](const testserver::ServerEvent& e) {
+          return e.type == testserver::ServerEvent::kAnswered &&
+                 e.role == kind && e.command == answer && e.result == 0 &&
+                 e.account == "alice";
+        },
+        count, base::TimeDelta::FromSeconds(30));
+  }
+  // Waits until `count` channels of alice at servers of `kind` closed.
+  bool WaitForClosed(int32_t kind, size_t count) {
+    return server_->events().WaitFor(
+        [kind](const testserver::ServerEvent& e) {
+          return e.type == testserver::ServerEvent::kClosed && e.role == kind &&
+                 e.account == "alice";
+        },
+        count, base::TimeDelta::FromSeconds(30));
+  }
+  // Both modules' channels logged in once, and the hub heard of both
+  // selections.
+  bool WaitForFirstLogins() {
+    return WaitForLogins(testserver::kVoiceServer, kVoiceLoginAnswer,
+                         kVoiceChannels) &&
+           WaitForLogins(testserver::kVideoServer, kVideoLoginAnswer,
+                         kVideoChannels) &&
+           WaitForSelected(testserver::kVoiceServer, 1) &&
+           WaitForSelected(testserver::kVideoServer, 1);
+  }
+  // Runs the loop until the hub heard of the selection of a server of
+  // `kind`, `count` times in all.
+  bool WaitForSelected(int32_t kind, size_t count) {
+    return WaitFor([&] { return SelectedOf(kind).size() >= count; });
+  }
+  std::vector<uint32_t> SelectedOf(int32_t kind) const {
+    std::vector<uint32_t> ids;
+    for (const auto& [k, id] : selected_) {
+      if (k == kind)
+        ids.push_back(static_cast<uint32_t>(id));
+    }
+    return ids;
+  }
+  // The logged-in channels at the voice and the video server.
+  void ExpectChannels(uint32_t voice_id,
+                      uint32_t video_id,
+                      int32_t voice_channels,
+                      int32_t video_channels) {
+    EXPECT_EQ(
+        static_cast<size_t>(voice_channels),
+        server_->DataChannelCount(IndexOf(testserver::kVoiceServer, voice_id)));
+    EXPECT_EQ(
+        static_cast<size_t>(video_channels),
+        server_->DataChannelCount(IndexOf(testserver::kVideoServer, video_id)));
+  }
+  size_t IndexOf(int32_t kind, uint32_t id) const {
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind == kind && room_.data_servers[i].id == id)
+        return i;
+    }
+    ADD_FAILURE() << "no data server " << kind << "/" << id;
+    return 0;
+  }
+
+  base::MessageLoop loop_;
+  common::ClientNetGateway gateway_;
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  SharedData hub_;
+  BusinessHandler* handler_ = nullptr;
+  LoopWaiter waiter_;
+  std::vector<int32_t> entry_results_;
+  std::vector<int32_t> exit_results_;
+  int lost_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> selected_;
+};
+
+TEST_F(HubDataModulesTest, EnteringLogsVoiceAndVideoInAndLeavingClosesThem) {
+  StartHub();
+  DataModule* voice = hub_.data_module(HubModuleKind::kVoice);
+  DataModule* video = hub_.data_module(HubModuleKind::kVideo);
+  ASSERT_NE(nullptr, voice);
+  ASSERT_NE(nullptr, video);
+  // Before the entry no channel has a server.
+  EXPECT_EQ(nullptr, hub_.GetDataServerState(0));
+  EXPECT_EQ(nullptr, hub_.GetDataServerState(1));
+
+  Enter();
+  ASSERT_TRUE(WaitForFirstLogins());
+  const uint32_t voice_id = SelectedOf(testserver::kVoiceServer)[0];
+  const uint32_t video_id = SelectedOf(testserver::kVideoServer)[0];
+  EXPECT_EQ(voice_id, voice->selected_server().id());
+  EXPECT_EQ(video_id, video->selected_server().id());
+  ExpectChannels(voice_id, video_id, kVoiceChannels, kVideoChannels);
+
+  // The monitor's channel 0 is video (kind 1), channel 1 voice (kind 0);
+  // the others have no data module here.
+  struct Case {
+    int32_t channel;
+    int32_t kind;
+    uint32_t id;
+  } kCases[] = {
+      {0, testserver::kVideoServer, video_id},
+      {1, testserver::kVoiceServer, voice_id},
+  };
+  for (const Case& c : kCases) {
+    std::unique_ptr<DataServerAddress> state =
+        hub_.GetDataServerState(c.channel);
+    ASSERT_NE(nullptr, state) << c.channel;
+    EXPECT_EQ(static_cast<uint32_t>(c.kind), state->server_kind) << c.channel;
+    EXPECT_EQ(c.id, state->server_id) << c.channel;
+    EXPECT_EQ(server_->data_port_at(IndexOf(c.kind, c.id)), state->port)
+        << c.channel;
+  }
+  for (int32_t channel : {-1, 2, 3, 4, 5})
+    EXPECT_EQ(nullptr, hub_.GetDataServerState(channel)) << channel;
+
+  // Leaving closes every channel of both.
+  ASSERT_EQ(0, handler_->ExitConference(true));
+  ASSERT_TRUE(WaitFor([&] { return !exit_results_.empty(); }));
+  ASSERT_TRUE(WaitForClosed(testserver::kVoiceServer, kVoiceChannels));
+  ASSERT_TRUE(WaitForClosed(testserver::kVideoServer, kVideoChannels));
+  ExpectChannels(voice_id, video_id, 0, 0);
+  hub_.Shutdown();
+}
+
+TEST_F(HubDataModulesTest, ADataServerThatGoesAwayIsLeftForTheOther) {
+  StartHub();
+  Enter();
+  struct Case {
+    int32_t kind;
+    uint16_t login_answer;
+    int32_t channels;
+  } kCases[] = {
+      {testserver::kVoiceServer, kVoiceLoginAnswer, kVoiceChannels},
+      {testserver::kVideoServer, kVideoLoginAnswer, kVideoChannels},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(WaitForLogins(c.kind, c.login_answer, c.channels)) << c.kind;
+    ASSERT_TRUE(WaitForSelected(c.kind, 1)) << c.kind;
+    const uint32_t first = SelectedOf(c.kind)[0];
+    ASSERT_TRUE(server_->SetDataServerOnline(IndexOf(c.kind, first), false));
+    // What the business module hands its data modules for the access
+    // server's offline push.
+    QDataServerRunState gone;
+    gone.Mutable()->mutable_server_attribute()->set_id(first);
+    gone.Mutable()->mutable_server_attribute()->set_type(
+        static_cast<uint32_t>(c.kind));
+    gone.Mutable()->mutable_server_state()->set_state(8);
+    hub_.data_module(c.kind == testserver::kVoiceServer ? HubModuleKind::kVoice
+                                                        : HubModuleKind::kVideo)
+        ->OnDataServerOffline(gone);
+    // Every channel logs in again, at the other server of the kind.
+    ASSERT_TRUE(WaitForLogins(c.kind, c.login_answer, 2 * c.channels))
+        << c.kind;
+    ASSERT_TRUE(WaitFor([&] {
+      const std::vector<uint32_t> ids = SelectedOf(c.kind);
+      return ids.back() != first;
+    })) << c.kind;
+    const uint32_t second = SelectedOf(c.kind).back();
+    EXPECT_EQ(static_cast<size_t>(c.channels),
+              server_->DataChannelCount(IndexOf(c.kind, second)))
+        << c.kind;
+    EXPECT_EQ(0u, server_->DataChannelCount(IndexOf(c.kind, first))) << c.kind;
+  }
+  ASSERT_EQ(-2000, handler_->ExitConference(false));
+  hub_.Shutdown();
+}
+
+TEST_F(HubDataModulesTest, AReentryHandsTheNewRecordToTheRunningChannels) {
+  StartHub();
+  Enter();
+  ASSERT_TRUE(WaitForFirstLogins());
+  int state_changes = 0;
+  CountStateChanges(&state_changes);
+  // The room drops the business connection; the business module enters
+  // again by itself and hands each data module the new start record, with
+  // which the logged-in channels carry on.
+  ASSERT_TRUE(server_->EndRoom());
+  ASSERT_TRUE(WaitFor([&] { return lost_ == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return entry_results_.size() == 2; }));
+  EXPECT_EQ(0, entry_results_[1]);
+  // One state change from each of the two data modules.
+  ASSERT_TRUE(WaitFor([&] { return state_changes == 2; }));
+  const uint32_t voice_id = SelectedOf(testserver::kVoiceServer)[0];
+  const uint32_t video_id = SelectedOf(testserver::kVideoServer)[0];
+  ExpectChannels(voice_id, video_id, kVoiceChannels, kVideoChannels);
+  EXPECT_EQ(0u, server_->events().Count([](const testserver::ServerEvent& e) {
+    return e.type == testserver::ServerEvent::kClosed &&
+           e.role != testserver::kAccessRole;
+  }));
+  ASSERT_EQ(-2000, handler_->ExitConference(false));
+  // Leaving at once still stops the data modules' work.
+  ASSERT_TRUE(WaitForClosed(testserver::kVoiceServer, kVoiceChannels));
+  ASSERT_TRUE(WaitForClosed(testserver::kVideoServer, kVideoChannels));
+  hub_.Shutdown();
+}
+
+TEST_F(HubDataModulesTest, FlowStatisticsReadEachModulesTotals) {
+  QConfFlowStatistics statistics;
+  // Not started: nothing to read.
+  EXPECT_FALSE(hub_.FillFlowStatistics(&statistics));
+  StartHub();
+  hub_.data_module(HubModuleKind::kVideo)->AddSentBytes(11);
+  hub_.data_module(HubModuleKind::kVideo)->AddReceivedBytes(12);
+  hub_.data_module(HubModuleKind::kVoice)->AddSentBytes(13);
+  hub_.data_module(HubModuleKind::kVoice)->AddReceivedBytes(14);
+  ASSERT_TRUE(hub_.FillFlowStatistics(&statistics));
+  const ConfFlowStatistics& f = statistics.Get();
+  EXPECT_EQ(11, f.video_sent_bytes());
+  EXPECT_EQ(12, f.video_received_bytes());
+  EXPECT_EQ(13, f.voice_sent_bytes());
+  EXPECT_EQ(14, f.voice_received_bytes());
+  // The modules that are not there add nothing.
+  EXPECT_EQ(0, f.whiteboard_sent_bytes() + f.whiteboard_received_bytes() +
+                   f.screen_share_sent_bytes() +
+                   f.screen_share_received_bytes() + f.file_share_sent_bytes() +
+                   f.file_share_received_bytes());
+  // Reading does not reset.
+  ASSERT_TRUE(hub_.FillFlowStatistics(&statistics));
+  EXPECT_EQ(11, statistics.Get().video_sent_bytes());
+  hub_.Shutdown();
+  EXPECT_FALSE(hub_.FillFlowStatistics(&statistics));
+}
+
+TEST_F(HubDataModulesTest, RemoteMonitorCarriesLatencyAndIdentities) {
+  QConfRemoteMonitor report;
+  EXPECT_FALSE(hub_.FillRemoteMonitor(&report));
+  StartHub();
+  QConfAttendee own = hub_.GetOwnAttendee();
+  own.Mutable()->mutable_base()->set_conf_id(4242);
+  hub_.SetOwnAttendee(own);
+  QConfAttribute attribute = hub_.GetAttribute();
+  attribute.Mutable()->set_org_id(0x123456789ull);
+  hub_.SetAttribute(attribute);
+  report.Mutable()->set_total_send_rate(5);
+  ASSERT_TRUE(hub_.FillRemoteMonitor(&report));
+  // No business session: the latency is -1.
+  EXPECT_EQ(0xFFFFFFFFu, report.Get().business_test_result());
+  EXPECT_EQ(0, report.Get().total_send_rate());
+  EXPECT_EQ(0, report.Get().total_receive_rate());
+  EXPECT_EQ(4242u, report.Get().conf_id());
+  EXPECT_EQ(0x123456789ull, report.Get().org_id());
+  hub_.Shutdown();
+}
+
+TEST_F(HubDataModulesTest, SwitchingAChannelWithoutModuleDropsTheRequest) {
+  StartHub();
+  for (int32_t channel : {-1, 2, 3, 4, 7}) {
+    auto description = std::make_unique<DataServerAddress>();
+    description->port = 1;
+    hub_.SwitchDataServer(channel, std::move(description));
+  }
+  hub_.SwitchDataServer(1, nullptr);
+  // Nothing was selected by any of it.
+  EXPECT_TRUE(hub_.data_module(HubModuleKind::kVoice)
+                  ->selected_server()
+                  .address.empty());
+  hub_.Shutdown();
+}
+
+TEST_F(HubDataModulesTest, LocalPreviewMarksAListedCameraOnly) {
+  constexpr uint32_t kCamera = 0x10001;
+  constexpr uint32_t kOther = 0x10002;
+  auto own_with_camera = [&] {
+    QConfAttendee own = hub_.GetOwnAttendee();
+    VideoDeviceState* device = own.Mutable()->add_video_devices();
+    device->set_device_id(kCamera);
+    device->set_flags(1u << 16);
+    own.Mutable()->mutable_base()->set_sequence(7);
+    hub_.SetOwnAttendee(own);
+  };
+  // Before the start nothing changes.
+  own_with_camera();
+  hub_.OnLocalPreviewStateChanged(kCamera, true);
+  EXPECT_EQ(1u << 16, hub_.GetOwnAttendee().Get().video_devices(0).flags());
+  StartHub();
+
+  struct Case {
+    uint32_t device;
+    bool previewing;
+    uint32_t flags;
+    uint32_t sequence;
+  } kCases[] = {
+      {kCamera, true, (1u << 16) | 2u, 8},
+      {kOther, false, (1u << 16) | 2u, 8},  // not listed: nothing changes
+      {kCamera, false, 1u << 16, 9},
+  };
+  for (const Case& c : kCases) {
+    hub_.OnLocalPreviewStateChanged(c.device, c.previewing);
+    const QConfAttendee own = hub_.GetOwnAttendee();
+    ASSERT_EQ(1, own.Get().video_devices_size());
+    EXPECT_EQ(c.flags, own.Get().video_devices(0).flags()) << c.device;
+    EXPECT_EQ(c.sequence, own.Get().base().sequence()) << c.device;
+  }
+
+  // From another thread the change is made on the hub's thread.
+  std::thread other([&] { hub_.OnLocalPreviewStateChanged(kCamera, true); });
+  other.join();
+  EXPECT_EQ(1u << 16, hub_.GetOwnAttendee().Get().video_devices(0).flags());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ((1u << 16) | 2u,
+            hub_.GetOwnAttendee().Get().video_devices(0).flags());
+  hub_.Shutdown();
+}
+
+}  // namespace
+}  // namespace conf
