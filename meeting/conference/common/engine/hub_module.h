@@ -20,6 +20,7 @@ namespace conf {
 
 class BusinessHandler;
 class DataModule;
+class LocalVideoDeviceSource;
 class SharedData;
 
 // The hub's module slots.
@@ -59,6 +60,10 @@ class HubModule {
   virtual DataModule* GetDataModule() { return nullptr; }
   // The business slot's handler, else null.
   virtual BusinessHandler* GetBusinessHandler() { return nullptr; }
+  // The video slot's cameras, else (or while it has no camera list) null.
+  virtual LocalVideoDeviceSource* GetLocalVideoDeviceSource() {
+    return nullptr;
+  }
 };
 
 // Makes a slot's module from the hub, which gives it the modules created

@@ -12,6 +12,7 @@
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/data_module/data_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/common/engine/video_device_flags.h"
 
 namespace conf {
 
@@ -36,8 +37,6 @@ constexpr HubModuleKind kHubMonitorOrder[] = {
     HubModuleKind::kWhiteboard,  HubModuleKind::kFileShare,
     HubModuleKind::kScreenShare,
 };
-
-constexpr uint32_t kPreviewingFlag = 1u << 1;
 
 }  // namespace
 
@@ -148,10 +147,8 @@ bool SharedData::FillFlowStatistics(QConfFlowStatistics* statistics) {
 void SharedData::OnLocalPreviewStateChanged(uint32_t device, bool previewing) {
   // The video module may call from its own threads; the own record is
   // written on the hub's thread only.
-  if (!task_runner_->BelongsToCurrentThread()) {
-    task_runner_->PostTask(
-        FROM_HERE, base::BindOnce(&SharedData::OnLocalPreviewStateChanged,
-                                  weak_self_, device, previewing));
+  if (PostToHubThread(base::BindOnce(&SharedData::OnLocalPreviewStateChanged,
+                                     weak_self_, device, previewing))) {
     return;
   }
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -168,14 +165,19 @@ void SharedData::OnLocalPreviewStateChanged(uint32_t device, bool previewing) {
   }
   if (index < 0)
     return;
-  ConfAttendee* record = own.Mutable();
-  VideoDeviceState* state = record->mutable_video_devices(index);
+  VideoDeviceState* state = own.Mutable()->mutable_video_devices(index);
   const uint32_t flags = state->flags();
-  state->set_flags(previewing ? (flags | kPreviewingFlag)
-                              : (flags & ~kPreviewingFlag));
-  ConfAttendeeBase* base = record->mutable_base();
-  base->set_sequence(base->sequence() + 1);
+  state->set_flags(previewing ? (flags | kVideoPreviewing)
+                              : (flags & ~kVideoPreviewing));
   SetOwnAttendee(own);
+  BumpOwnSequence();
+}
+
+bool SharedData::PostToHubThread(base::OnceClosure task) {
+  if (task_runner_->BelongsToCurrentThread())
+    return false;
+  task_runner_->PostTask(FROM_HERE, std::move(task));
+  return true;
 }
 
 }  // namespace conf

@@ -113,6 +113,7 @@ bool SharedData::Init(common::ClientNetGatewayIntreface* gateway,
   gateway_ = gateway;
   engine_handle_ = gateway ? gateway->GetAioEngineHandle() : nullptr;
   CreateModules();
+  RefreshOwnVideoDevices();
   RegisterServices();
   initialized_ = true;
   return true;

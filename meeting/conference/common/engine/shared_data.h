@@ -16,6 +16,7 @@
 #define MEETING_CONFERENCE_COMMON_ENGINE_SHARED_DATA_H_
 
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "meeting/common/client_net_gateway_interface.h"
 #include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/engine/data_server_observer.h"
+#include "meeting/conference/common/engine/engine_interface_types.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
 #include "meeting/conference/common/engine/hub_module.h"
 #include "meeting/conference/common/engine/video_device_presets.h"
@@ -143,6 +145,28 @@ class SharedData : public BasicConfSharedData {
   // The data module in a slot, or null.
   DataModule* data_module(HubModuleKind kind) const;
 
+  // The own attendee's video devices, kept in step with the video
+  // module's cameras and the presets (own_video_devices.cc). Refreshing
+  // rebuilds the list: a camera already listed keeps its state, a new one
+  // takes the presets, removed ones are left out, and a main device is
+  // chosen when the listed one is gone.
+  void RefreshOwnVideoDevices();
+  // The show texts again from the presets and defaults; nothing is sent.
+  void RefreshOwnVideoDeviceNames();
+  // The show text of a camera without preset: its name for kinds 2 to 4
+  // (the own name when it has none), empty for kinds 1 and 6, else the own
+  // name.
+  std::string DefaultVideoDeviceShowText(uint32_t device);
+  // Take a camera into or out of the conference: 0, or -2000 for a device
+  // the video module does not have or one already in (Enable) or not in
+  // (Disable) the own list; the choice is kept in the presets either way.
+  int32_t EnableVideoDevice(uint32_t device);
+  int32_t DisableVideoDevice(uint32_t device);
+  // ConfSharedDataInterface: the video module's camera list changed (any
+  // thread; handled on the hub's). While started: refresh, new sequence
+  // number, the list to the server.
+  void OnLocalVideoDevicesChanged() override;
+
   // BasicConfSharedData, while started (false before Init and after
   // Shutdown): the monitoring report with the business latency and the
   // data modules' parts, and the data modules' byte totals.
@@ -168,6 +192,22 @@ class SharedData : public BasicConfSharedData {
   // Takes the modules' data-server observer back and leaves the engine's
   // services.
   void LeaveServices();
+  // The video module's cameras, or null.
+  LocalVideoDeviceSource* video_device_source() const;
+  // The video module's record of `device` when it has one with name and id
+  // string.
+  bool LookupLocalVideoDevice(uint32_t device, LocalVideoDevice* record) const;
+  // Whether the own record lists `device`.
+  bool IsOwnVideoDevice(uint32_t device) const;
+  void BumpOwnSequence();
+  // Refresh, sequence bump and the device list to the server (610); then
+  // `change` with the main device from before.
+  void ChangeOwnVideoDevices(
+      const std::function<void(LocalVideoDeviceSource*, int32_t)>& change);
+  // Enable (`use`) or Disable.
+  int32_t ChangeVideoDeviceUse(uint32_t device, bool use);
+  // Called off the hub's thread: posts `task` to it and answers true.
+  bool PostToHubThread(base::OnceClosure task);
 
   SEQUENCE_CHECKER(sequence_checker_);
   const HubModuleFactories factories_;

@@ -393,6 +393,10 @@ TEST_F(HubDataModulesTest, LocalPreviewMarksAListedCameraOnly) {
   hub_.OnLocalPreviewStateChanged(kCamera, true);
   EXPECT_EQ(1u << 16, hub_.GetOwnAttendee().Get().video_devices(0).flags());
   StartHub();
+  // The start rebuilt the list from the video module, which has no camera
+  // here; the test lists its own again.
+  EXPECT_EQ(0, hub_.GetOwnAttendee().Get().video_devices_size());
+  own_with_camera();
 
   struct Case {
     uint32_t device;
