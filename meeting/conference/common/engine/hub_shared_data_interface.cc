@@ -9,6 +9,7 @@
 #include "base/bind.h"
 
 #include "base/logging.h"
+#include "core/aio/aio_engine.h"
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/data_module/data_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
@@ -93,6 +94,15 @@ void SharedData::SwitchDataServer(
   target->server_id = description->server_id;
   target->kind = static_cast<int32_t>(description->server_kind);
   m->SwitchServer(std::move(target));
+}
+
+std::unique_ptr<aio::ResolvedHost> SharedData::GetResolvedHost(
+    const std::string& host) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  aio::IoEBase* main = engine_handle_ ? engine_handle_->main() : nullptr;
+  if (!initialized_ || !main)
+    return nullptr;
+  return main->GetResolvedHost(host);
 }
 
 bool SharedData::FillRemoteMonitor(QConfRemoteMonitor* report) {

@@ -135,6 +135,10 @@ class SharedData : public BasicConfSharedData {
       int32_t protocol,
       uint64_t user_data);
 
+  // While started: a copy of the engine's host-resolution cache entry for
+  // `host`, or null.
+  std::unique_ptr<aio::ResolvedHost> GetResolvedHost(const std::string& host);
+
   // The engine's total traffic while started; all zeros otherwise.
   aio::TrafficRates GetTrafficStatistics() const;
 

@@ -232,6 +232,12 @@ TEST_F(HubDataModulesTest, EnteringLogsVoiceAndVideoInAndLeavingClosesThem) {
   }
   for (int32_t channel : {-1, 2, 3, 4, 5})
     EXPECT_EQ(nullptr, hub_.GetDataServerState(channel)) << channel;
+  // The channels resolved the servers' address through the engine's cache.
+  std::unique_ptr<aio::ResolvedHost> resolved =
+      hub_.GetResolvedHost("127.0.0.1");
+  ASSERT_NE(nullptr, resolved);
+  EXPECT_FALSE(resolved->addresses.empty());
+  EXPECT_EQ(nullptr, hub_.GetResolvedHost("never.resolved.invalid"));
 
   // Leaving closes every channel of both.
   ASSERT_EQ(0, handler_->ExitConference(true));
@@ -281,6 +287,42 @@ TEST_F(HubDataModulesTest, ADataServerThatGoesAwayIsLeftForTheOther) {
         << c.kind;
     EXPECT_EQ(0u, server_->DataChannelCount(IndexOf(c.kind, first))) << c.kind;
   }
+  ASSERT_EQ(-2000, handler_->ExitConference(false));
+  hub_.Shutdown();
+}
+
+// The video channels, which connect over TCP as the loopback servers do (a
+// voice channel tries reliable UDP first after it was connected once).
+TEST_F(HubDataModulesTest, TheMonitorSwitchesTheVideoChannelsToAnotherServer) {
+  StartHub();
+  EXPECT_EQ(nullptr, hub_.GetResolvedHost("127.0.0.1"));
+  Enter();
+  ASSERT_TRUE(WaitForFirstLogins());
+  const uint32_t first = SelectedOf(testserver::kVideoServer)[0];
+  // The other video server as the monitor lists it.
+  std::unique_ptr<DataServerAddress> other;
+  for (const DataServerAddress& address : hub_.GetDataServerAddresses()) {
+    if (address.server_kind ==
+            static_cast<uint32_t>(testserver::kVideoServer) &&
+        address.server_id != first) {
+      other = std::make_unique<DataServerAddress>(address);
+    }
+  }
+  ASSERT_NE(nullptr, other);
+  const uint32_t second = other->server_id;
+  hub_.SwitchDataServer(0, std::move(other));
+  ASSERT_TRUE(WaitForLogins(testserver::kVideoServer, kVideoLoginAnswer,
+                            2 * kVideoChannels));
+  ASSERT_TRUE(WaitFor(
+      [&] { return SelectedOf(testserver::kVideoServer).back() == second; }));
+  const uint32_t voice = SelectedOf(testserver::kVoiceServer)[0];
+  ExpectChannels(voice, second, kVoiceChannels, kVideoChannels);
+  ExpectChannels(voice, first, kVoiceChannels, 0);
+  std::unique_ptr<DataServerAddress> state = hub_.GetDataServerState(0);
+  ASSERT_NE(nullptr, state);
+  EXPECT_EQ(second, state->server_id);
+  // The voice channel stayed where it was.
+  EXPECT_EQ(1u, SelectedOf(testserver::kVoiceServer).size());
   ASSERT_EQ(-2000, handler_->ExitConference(false));
   hub_.Shutdown();
 }
