@@ -67,8 +67,8 @@ void DataHubModule::OnStartOptionsChanged(const StartworkInfo& info) {
 
 namespace {
 
-// The voice and video data modules of this program until their media
-// modules take the slots: they keep the channels to a data server of their
+// The data modules of this program until their media modules take the
+// slots: they keep the channels to a data server of their
 // kind (selection, login, keep-alive) and count what arrives; received
 // media has no receiver yet.
 template <typename Base, typename ChannelHandler>
@@ -99,22 +99,36 @@ BusinessHandler* HubBusinessHandler(SharedData* hub) {
   return business ? business->GetBusinessHandler() : nullptr;
 }
 
-}  // namespace
-
-std::unique_ptr<HubModule> CreateVoiceDataHubModule(SharedData* hub) {
+template <typename Base, typename ChannelHandler>
+std::unique_ptr<HubModule> MakeChannelHubModule(SharedData* hub) {
   return std::make_unique<DataHubModule>(
       HubBusinessHandler(hub),
-      std::make_unique<HubChannelDataModule<DataModuleVoice,
-                                            DefaultVoiceDataModuleAioHandler>>(
-          hub));
+      std::make_unique<HubChannelDataModule<Base, ChannelHandler>>(hub));
 }
 
-std::unique_ptr<HubModule> CreateVideoDataHubModule(SharedData* hub) {
-  return std::make_unique<DataHubModule>(
-      HubBusinessHandler(hub),
-      std::make_unique<HubChannelDataModule<DataModuleVideo,
-                                            DefaultVideoDataModuleAioHandler>>(
-          hub));
+}  // namespace
+
+std::unique_ptr<HubModule> CreateDataHubModule(HubModuleKind kind,
+                                               SharedData* hub) {
+  switch (kind) {
+    case HubModuleKind::kVoice:
+      return MakeChannelHubModule<DataModuleVoice,
+                                  DefaultVoiceDataModuleAioHandler>(hub);
+    case HubModuleKind::kVideo:
+      return MakeChannelHubModule<DataModuleVideo,
+                                  DefaultVideoDataModuleAioHandler>(hub);
+    case HubModuleKind::kWhiteboard:
+      return MakeChannelHubModule<DataModule,
+                                  DefaultWhiteboardDataModuleAioHandler>(hub);
+    case HubModuleKind::kScreenShare:
+      return MakeChannelHubModule<DataModule,
+                                  DefaultScreenShareDataModuleAioHandler>(hub);
+    case HubModuleKind::kFileShare:
+      return MakeChannelHubModule<DataModule,
+                                  DefaultFileShareDataModuleAioHandler>(hub);
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace conf

@@ -51,10 +51,12 @@ class DataHubModule : public HubModule, public BusinessObserver {
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-// The factories of the voice and video slots: the data modules of their
-// kind, observing the hub's business module.
-std::unique_ptr<HubModule> CreateVoiceDataHubModule(SharedData* hub);
-std::unique_ptr<HubModule> CreateVideoDataHubModule(SharedData* hub);
+// The factory of the five data-module slots (voice, video, whiteboard,
+// screen share, file share): a data module of the slot's kind that keeps
+// its channels, observing the hub's business module. Null for any other
+// slot.
+std::unique_ptr<HubModule> CreateDataHubModule(HubModuleKind kind,
+                                               SharedData* hub);
 
 }  // namespace conf
 

@@ -43,10 +43,12 @@ HubModuleFactories DefaultHubModuleFactories() {
   HubModuleFactories factories;
   factories[static_cast<int>(HubModuleKind::kBusiness)] =
       base::BindRepeating(&CreateBusinessHubModule);
-  factories[static_cast<int>(HubModuleKind::kVideo)] =
-      base::BindRepeating(&CreateVideoDataHubModule);
-  factories[static_cast<int>(HubModuleKind::kVoice)] =
-      base::BindRepeating(&CreateVoiceDataHubModule);
+  for (HubModuleKind kind :
+       {HubModuleKind::kVideo, HubModuleKind::kVoice, HubModuleKind::kFileShare,
+        HubModuleKind::kScreenShare, HubModuleKind::kWhiteboard}) {
+    factories[static_cast<int>(kind)] =
+        base::BindRepeating(&CreateDataHubModule, kind);
+  }
   return factories;
 }
 

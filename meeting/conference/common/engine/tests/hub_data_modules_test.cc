@@ -7,6 +7,7 @@
 #include "meeting/conference/common/engine/data_hub_module.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,10 +29,29 @@
 namespace conf {
 namespace {
 
-constexpr uint16_t kVoiceLoginAnswer = 897;
-constexpr uint16_t kVideoLoginAnswer = 961;
-constexpr int32_t kVoiceChannels = 1;
-constexpr int32_t kVideoChannels = 4;
+// The five data modules of the hub: their slot, data-server kind, channel
+// index of the data-server monitor, login answer and channel count.
+struct HubDataKind {
+  HubModuleKind slot;
+  int32_t kind;
+  int32_t monitor_channel;
+  uint16_t login_answer;
+  int32_t channels;
+};
+constexpr HubDataKind kHubDataKinds[] = {
+    {HubModuleKind::kVideo, testserver::kVideoServer, 0, 961, 4},
+    {HubModuleKind::kVoice, testserver::kVoiceServer, 1, 897, 1},
+    {HubModuleKind::kWhiteboard, testserver::kWhiteboardServer, 2, 1025, 1},
+    {HubModuleKind::kScreenShare, testserver::kScreenShareServer, 3, 1089, 1},
+    {HubModuleKind::kFileShare, testserver::kFileShareServer, 4, 1153, 1},
+};
+const HubDataKind& KindOf(int32_t kind) {
+  for (const HubDataKind& k : kHubDataKinds) {
+    if (k.kind == kind)
+      return k;
+  }
+  return kHubDataKinds[0];
+}
 
 class HubDataModulesTest : public testing::Test {
  protected:
@@ -116,35 +136,68 @@ class HubDataModulesTest : public testing::Test {
   }
   void Quit() { waiter_.Quit(); }
 
-  // Waits on the servers' record until `count` logins of alice at servers
-  // of `kind` were accepted.
+  // Waits until `count` events of the servers' record match. The loop
+  // keeps running meanwhile (the business module and the whiteboard module
+  // work on this thread): a helper thread waits on the record's condition
+  // and ends the run when it returns.
+  bool WaitForEvents(std::function<bool(const testserver::ServerEvent&)> match,
+                     size_t count) {
+    const scoped_refptr<base::SingleThreadTaskRunner> runner =
+        base::ThreadTaskRunnerHandle::Get();
+    bool met = false;
+    bool finished = false;
+    std::thread helper([&] {
+      met = server_->events().WaitFor(match, count,
+                                      base::TimeDelta::FromSeconds(30));
+      runner->PostTask(FROM_HERE, base::BindOnce(
+                                      [](bool* done, LoopWaiter* waiter) {
+                                        *done = true;
+                                        waiter->Quit();
+                                      },
+                                      &finished, &waiter_));
+    });
+    // Longer than the helper's wait, so that it always ends first.
+    waiter_.WaitFor([&] { return finished; }, base::TimeDelta::FromSeconds(40));
+    helper.join();
+    // The helper's task, should the loop have given up before it.
+    base::RunLoop().RunUntilIdle();
+    return met;
+  }
+  // `count` logins of alice at servers of `kind` were accepted.
   bool WaitForLogins(int32_t kind, uint16_t answer, size_t count) {
-    return server_->events().WaitFor(
+    return WaitForEvents(
         [kind, answer](const testserver::ServerEvent& e) {
           return e.type == testserver::ServerEvent::kAnswered &&
                  e.role == kind && e.command == answer && e.result == 0 &&
                  e.account == "alice";
         },
-        count, base::TimeDelta::FromSeconds(30));
+        count);
   }
-  // Waits until `count` channels of alice at servers of `kind` closed.
+  // `count` channels of alice at servers of `kind` closed.
   bool WaitForClosed(int32_t kind, size_t count) {
-    return server_->events().WaitFor(
+    return WaitForEvents(
         [kind](const testserver::ServerEvent& e) {
           return e.type == testserver::ServerEvent::kClosed && e.role == kind &&
                  e.account == "alice";
         },
-        count, base::TimeDelta::FromSeconds(30));
+        count);
   }
-  // Both modules' channels logged in once, and the hub heard of both
-  // selections.
+  // Every module's channels logged in once, and the hub heard of every
+  // selection.
   bool WaitForFirstLogins() {
-    return WaitForLogins(testserver::kVoiceServer, kVoiceLoginAnswer,
-                         kVoiceChannels) &&
-           WaitForLogins(testserver::kVideoServer, kVideoLoginAnswer,
-                         kVideoChannels) &&
-           WaitForSelected(testserver::kVoiceServer, 1) &&
-           WaitForSelected(testserver::kVideoServer, 1);
+    for (const HubDataKind& k : kHubDataKinds) {
+      if (!WaitForLogins(k.kind, k.login_answer, k.channels) ||
+          !WaitForSelected(k.kind, 1)) {
+        ADD_FAILURE() << "no login of kind " << k.kind;
+        return false;
+      }
+    }
+    return true;
+  }
+  // The logins of `kind` accepted so far, counted in channels sets.
+  bool WaitForLoginRounds(int32_t kind, size_t rounds) {
+    const HubDataKind& k = KindOf(kind);
+    return WaitForLogins(kind, k.login_answer, rounds * k.channels);
   }
   // Runs the loop until the hub heard of the selection of a server of
   // `kind`, `count` times in all.
@@ -159,17 +212,11 @@ class HubDataModulesTest : public testing::Test {
     }
     return ids;
   }
-  // The logged-in channels at the voice and the video server.
-  void ExpectChannels(uint32_t voice_id,
-                      uint32_t video_id,
-                      int32_t voice_channels,
-                      int32_t video_channels) {
-    EXPECT_EQ(
-        static_cast<size_t>(voice_channels),
-        server_->DataChannelCount(IndexOf(testserver::kVoiceServer, voice_id)));
-    EXPECT_EQ(
-        static_cast<size_t>(video_channels),
-        server_->DataChannelCount(IndexOf(testserver::kVideoServer, video_id)));
+  // The logged-in channels of alice at the server (kind, id).
+  void ExpectChannels(int32_t kind, uint32_t id, int32_t channels) {
+    EXPECT_EQ(static_cast<size_t>(channels),
+              server_->DataChannelCount(IndexOf(kind, id)))
+        << kind << "/" << id;
   }
   size_t IndexOf(int32_t kind, uint32_t id) const {
     for (size_t i = 0; i < room_.data_servers.size(); ++i) {
@@ -193,44 +240,31 @@ class HubDataModulesTest : public testing::Test {
   std::vector<std::pair<int32_t, int32_t>> selected_;
 };
 
-TEST_F(HubDataModulesTest, EnteringLogsVoiceAndVideoInAndLeavingClosesThem) {
+TEST_F(HubDataModulesTest, EnteringLogsEveryDataModuleInAndLeavingClosesThem) {
   StartHub();
-  DataModule* voice = hub_.data_module(HubModuleKind::kVoice);
-  DataModule* video = hub_.data_module(HubModuleKind::kVideo);
-  ASSERT_NE(nullptr, voice);
-  ASSERT_NE(nullptr, video);
-  // Before the entry no channel has a server.
-  EXPECT_EQ(nullptr, hub_.GetDataServerState(0));
-  EXPECT_EQ(nullptr, hub_.GetDataServerState(1));
+  for (const HubDataKind& k : kHubDataKinds) {
+    ASSERT_NE(nullptr, hub_.data_module(k.slot)) << k.kind;
+    // Before the entry no channel has a server.
+    EXPECT_EQ(nullptr, hub_.GetDataServerState(k.monitor_channel)) << k.kind;
+  }
 
   Enter();
   ASSERT_TRUE(WaitForFirstLogins());
-  const uint32_t voice_id = SelectedOf(testserver::kVoiceServer)[0];
-  const uint32_t video_id = SelectedOf(testserver::kVideoServer)[0];
-  EXPECT_EQ(voice_id, voice->selected_server().id());
-  EXPECT_EQ(video_id, video->selected_server().id());
-  ExpectChannels(voice_id, video_id, kVoiceChannels, kVideoChannels);
-
-  // The monitor's channel 0 is video (kind 1), channel 1 voice (kind 0);
-  // the others have no data module here.
-  struct Case {
-    int32_t channel;
-    int32_t kind;
-    uint32_t id;
-  } kCases[] = {
-      {0, testserver::kVideoServer, video_id},
-      {1, testserver::kVoiceServer, voice_id},
-  };
-  for (const Case& c : kCases) {
+  for (const HubDataKind& k : kHubDataKinds) {
+    const uint32_t id = SelectedOf(k.kind)[0];
+    EXPECT_EQ(id, hub_.data_module(k.slot)->selected_server().id()) << k.kind;
+    ExpectChannels(k.kind, id, k.channels);
+    // The monitor's channel index names the module, the store's kind the
+    // server: channel 0 is video (kind 1), channel 1 voice (kind 0).
     std::unique_ptr<DataServerAddress> state =
-        hub_.GetDataServerState(c.channel);
-    ASSERT_NE(nullptr, state) << c.channel;
-    EXPECT_EQ(static_cast<uint32_t>(c.kind), state->server_kind) << c.channel;
-    EXPECT_EQ(c.id, state->server_id) << c.channel;
-    EXPECT_EQ(server_->data_port_at(IndexOf(c.kind, c.id)), state->port)
-        << c.channel;
+        hub_.GetDataServerState(k.monitor_channel);
+    ASSERT_NE(nullptr, state) << k.kind;
+    EXPECT_EQ(static_cast<uint32_t>(k.kind), state->server_kind) << k.kind;
+    EXPECT_EQ(id, state->server_id) << k.kind;
+    EXPECT_EQ(server_->data_port_at(IndexOf(k.kind, id)), state->port)
+        << k.kind;
   }
-  for (int32_t channel : {-1, 2, 3, 4, 5})
+  for (int32_t channel : {-1, 5})
     EXPECT_EQ(nullptr, hub_.GetDataServerState(channel)) << channel;
   // The channels resolved the servers' address through the engine's cache.
   std::unique_ptr<aio::ResolvedHost> resolved =
@@ -239,29 +273,23 @@ TEST_F(HubDataModulesTest, EnteringLogsVoiceAndVideoInAndLeavingClosesThem) {
   EXPECT_FALSE(resolved->addresses.empty());
   EXPECT_EQ(nullptr, hub_.GetResolvedHost("never.resolved.invalid"));
 
-  // Leaving closes every channel of both.
+  // Leaving closes every channel of every module.
   ASSERT_EQ(0, handler_->ExitConference(true));
   ASSERT_TRUE(WaitFor([&] { return !exit_results_.empty(); }));
-  ASSERT_TRUE(WaitForClosed(testserver::kVoiceServer, kVoiceChannels));
-  ASSERT_TRUE(WaitForClosed(testserver::kVideoServer, kVideoChannels));
-  ExpectChannels(voice_id, video_id, 0, 0);
+  for (const HubDataKind& k : kHubDataKinds) {
+    ASSERT_TRUE(WaitForClosed(k.kind, k.channels)) << k.kind;
+    ExpectChannels(k.kind, SelectedOf(k.kind)[0], 0);
+  }
   hub_.Shutdown();
 }
 
 TEST_F(HubDataModulesTest, ADataServerThatGoesAwayIsLeftForTheOther) {
   StartHub();
   Enter();
-  struct Case {
-    int32_t kind;
-    uint16_t login_answer;
-    int32_t channels;
-  } kCases[] = {
-      {testserver::kVoiceServer, kVoiceLoginAnswer, kVoiceChannels},
-      {testserver::kVideoServer, kVideoLoginAnswer, kVideoChannels},
-  };
-  for (const Case& c : kCases) {
-    ASSERT_TRUE(WaitForLogins(c.kind, c.login_answer, c.channels)) << c.kind;
-    ASSERT_TRUE(WaitForSelected(c.kind, 1)) << c.kind;
+  ASSERT_TRUE(WaitForFirstLogins());
+  // The kinds with a second server.
+  for (const HubDataKind& c :
+       {KindOf(testserver::kVoiceServer), KindOf(testserver::kVideoServer)}) {
     const uint32_t first = SelectedOf(c.kind)[0];
     ASSERT_TRUE(server_->SetDataServerOnline(IndexOf(c.kind, first), false));
     // What the business module hands its data modules for the access
@@ -271,21 +299,15 @@ TEST_F(HubDataModulesTest, ADataServerThatGoesAwayIsLeftForTheOther) {
     gone.Mutable()->mutable_server_attribute()->set_type(
         static_cast<uint32_t>(c.kind));
     gone.Mutable()->mutable_server_state()->set_state(8);
-    hub_.data_module(c.kind == testserver::kVoiceServer ? HubModuleKind::kVoice
-                                                        : HubModuleKind::kVideo)
-        ->OnDataServerOffline(gone);
+    hub_.data_module(c.slot)->OnDataServerOffline(gone);
     // Every channel logs in again, at the other server of the kind.
-    ASSERT_TRUE(WaitForLogins(c.kind, c.login_answer, 2 * c.channels))
-        << c.kind;
+    ASSERT_TRUE(WaitForLoginRounds(c.kind, 2)) << c.kind;
     ASSERT_TRUE(WaitFor([&] {
       const std::vector<uint32_t> ids = SelectedOf(c.kind);
       return ids.back() != first;
     })) << c.kind;
-    const uint32_t second = SelectedOf(c.kind).back();
-    EXPECT_EQ(static_cast<size_t>(c.channels),
-              server_->DataChannelCount(IndexOf(c.kind, second)))
-        << c.kind;
-    EXPECT_EQ(0u, server_->DataChannelCount(IndexOf(c.kind, first))) << c.kind;
+    ExpectChannels(c.kind, SelectedOf(c.kind).back(), c.channels);
+    ExpectChannels(c.kind, first, 0);
   }
   ASSERT_EQ(-2000, handler_->ExitConference(false));
   hub_.Shutdown();
@@ -311,18 +333,19 @@ TEST_F(HubDataModulesTest, TheMonitorSwitchesTheVideoChannelsToAnotherServer) {
   ASSERT_NE(nullptr, other);
   const uint32_t second = other->server_id;
   hub_.SwitchDataServer(0, std::move(other));
-  ASSERT_TRUE(WaitForLogins(testserver::kVideoServer, kVideoLoginAnswer,
-                            2 * kVideoChannels));
+  ASSERT_TRUE(WaitForLoginRounds(testserver::kVideoServer, 2));
   ASSERT_TRUE(WaitFor(
       [&] { return SelectedOf(testserver::kVideoServer).back() == second; }));
-  const uint32_t voice = SelectedOf(testserver::kVoiceServer)[0];
-  ExpectChannels(voice, second, kVoiceChannels, kVideoChannels);
-  ExpectChannels(voice, first, kVoiceChannels, 0);
+  ExpectChannels(testserver::kVideoServer, second, 4);
+  ExpectChannels(testserver::kVideoServer, first, 0);
   std::unique_ptr<DataServerAddress> state = hub_.GetDataServerState(0);
   ASSERT_NE(nullptr, state);
   EXPECT_EQ(second, state->server_id);
-  // The voice channel stayed where it was.
-  EXPECT_EQ(1u, SelectedOf(testserver::kVoiceServer).size());
+  // The other modules stayed where they were.
+  for (const HubDataKind& k : kHubDataKinds) {
+    if (k.kind != testserver::kVideoServer)
+      EXPECT_EQ(1u, SelectedOf(k.kind).size()) << k.kind;
+  }
   ASSERT_EQ(-2000, handler_->ExitConference(false));
   hub_.Shutdown();
 }
@@ -340,19 +363,20 @@ TEST_F(HubDataModulesTest, AReentryHandsTheNewRecordToTheRunningChannels) {
   ASSERT_TRUE(WaitFor([&] { return lost_ == 1; }));
   ASSERT_TRUE(WaitFor([&] { return entry_results_.size() == 2; }));
   EXPECT_EQ(0, entry_results_[1]);
-  // One state change from each of the two data modules.
-  ASSERT_TRUE(WaitFor([&] { return state_changes == 2; }));
-  const uint32_t voice_id = SelectedOf(testserver::kVoiceServer)[0];
-  const uint32_t video_id = SelectedOf(testserver::kVideoServer)[0];
-  ExpectChannels(voice_id, video_id, kVoiceChannels, kVideoChannels);
+  // One state change from each data module.
+  ASSERT_TRUE(WaitFor([&] {
+    return state_changes == static_cast<int>(std::size(kHubDataKinds));
+  }));
+  for (const HubDataKind& k : kHubDataKinds)
+    ExpectChannels(k.kind, SelectedOf(k.kind)[0], k.channels);
   EXPECT_EQ(0u, server_->events().Count([](const testserver::ServerEvent& e) {
     return e.type == testserver::ServerEvent::kClosed &&
            e.role != testserver::kAccessRole;
   }));
   ASSERT_EQ(-2000, handler_->ExitConference(false));
   // Leaving at once still stops the data modules' work.
-  ASSERT_TRUE(WaitForClosed(testserver::kVoiceServer, kVoiceChannels));
-  ASSERT_TRUE(WaitForClosed(testserver::kVideoServer, kVideoChannels));
+  for (const HubDataKind& k : kHubDataKinds)
+    ASSERT_TRUE(WaitForClosed(k.kind, k.channels)) << k.kind;
   hub_.Shutdown();
 }
 
@@ -361,24 +385,35 @@ TEST_F(HubDataModulesTest, FlowStatisticsReadEachModulesTotals) {
   // Not started: nothing to read.
   EXPECT_FALSE(hub_.FillFlowStatistics(&statistics));
   StartHub();
-  hub_.data_module(HubModuleKind::kVideo)->AddSentBytes(11);
-  hub_.data_module(HubModuleKind::kVideo)->AddReceivedBytes(12);
-  hub_.data_module(HubModuleKind::kVoice)->AddSentBytes(13);
-  hub_.data_module(HubModuleKind::kVoice)->AddReceivedBytes(14);
+  // Distinct totals per module: sent 10 * channel + 1, received + 2.
+  for (const HubDataKind& k : kHubDataKinds) {
+    DataModule* m = hub_.data_module(k.slot);
+    m->AddSentBytes(10.0 * k.monitor_channel + 1);
+    m->AddReceivedBytes(10.0 * k.monitor_channel + 2);
+  }
   ASSERT_TRUE(hub_.FillFlowStatistics(&statistics));
   const ConfFlowStatistics& f = statistics.Get();
-  EXPECT_EQ(11, f.video_sent_bytes());
-  EXPECT_EQ(12, f.video_received_bytes());
-  EXPECT_EQ(13, f.voice_sent_bytes());
-  EXPECT_EQ(14, f.voice_received_bytes());
-  // The modules that are not there add nothing.
-  EXPECT_EQ(0, f.whiteboard_sent_bytes() + f.whiteboard_received_bytes() +
-                   f.screen_share_sent_bytes() +
-                   f.screen_share_received_bytes() + f.file_share_sent_bytes() +
-                   f.file_share_received_bytes());
+  struct Field {
+    const char* name;
+    double value;
+    double expected;
+  } kFields[] = {
+      {"video sent", f.video_sent_bytes(), 1},
+      {"video received", f.video_received_bytes(), 2},
+      {"voice sent", f.voice_sent_bytes(), 11},
+      {"voice received", f.voice_received_bytes(), 12},
+      {"whiteboard sent", f.whiteboard_sent_bytes(), 21},
+      {"whiteboard received", f.whiteboard_received_bytes(), 22},
+      {"screen share sent", f.screen_share_sent_bytes(), 31},
+      {"screen share received", f.screen_share_received_bytes(), 32},
+      {"file share sent", f.file_share_sent_bytes(), 41},
+      {"file share received", f.file_share_received_bytes(), 42},
+  };
+  for (const Field& field : kFields)
+    EXPECT_EQ(field.expected, field.value) << field.name;
   // Reading does not reset.
   ASSERT_TRUE(hub_.FillFlowStatistics(&statistics));
-  EXPECT_EQ(11, statistics.Get().video_sent_bytes());
+  EXPECT_EQ(41, statistics.Get().file_share_sent_bytes());
   hub_.Shutdown();
   EXPECT_FALSE(hub_.FillFlowStatistics(&statistics));
 }
@@ -406,7 +441,7 @@ TEST_F(HubDataModulesTest, RemoteMonitorCarriesLatencyAndIdentities) {
 
 TEST_F(HubDataModulesTest, SwitchingAChannelWithoutModuleDropsTheRequest) {
   StartHub();
-  for (int32_t channel : {-1, 2, 3, 4, 7}) {
+  for (int32_t channel : {-1, 5, 7}) {
     auto description = std::make_unique<DataServerAddress>();
     description->port = 1;
     hub_.SwitchDataServer(channel, std::move(description));

@@ -310,14 +310,12 @@ TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
               FindHubService(kHubDeregistrationOrder[i])->service_id);
   }
   EXPECT_EQ(nullptr, FindHubService(HubModuleKind::kPlayback));
-  // Of the client modules this program has the business module and the
-  // voice and video data modules, and no media engine yet.
+  // Of the client modules this program has the network ones: the business
+  // module and the five data modules; no media engine yet.
   const HubModuleFactories own = DefaultHubModuleFactories();
   for (int i = 0; i < kHubModuleCount; ++i) {
     const HubModuleKind kind = static_cast<HubModuleKind>(i);
-    EXPECT_EQ(own[i].is_null(), kind != HubModuleKind::kBusiness &&
-                                    kind != HubModuleKind::kVideo &&
-                                    kind != HubModuleKind::kVoice)
+    EXPECT_EQ(own[i].is_null(), FindHubService(kind) == nullptr)
         << HubModuleName(kind);
   }
   EXPECT_TRUE(DefaultHubMediaEngineFactory().is_null());
