@@ -210,7 +210,8 @@ class SharedData : public BasicConfSharedData {
       const std::function<void(LocalVideoDeviceSource*, int32_t)>& change);
   // Enable (`use`) or Disable.
   int32_t ChangeVideoDeviceUse(uint32_t device, bool use);
-  // Called off the hub's thread: posts `task` to it and answers true.
+  // Off the hub's thread: posts `task` there and answers true. On it:
+  // false, and the caller goes on.
   bool PostToHubThread(base::OnceClosure task);
 
   SEQUENCE_CHECKER(sequence_checker_);
