@@ -22,6 +22,7 @@
 #include "base/thread_task_runner_handle.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/engine/hub_module_tables.h"
 #include "meeting/conference/common/engine/shared_data.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
 #include "tests/server/test_server.h"
@@ -501,6 +502,82 @@ TEST_F(HubDataModulesTest, LocalPreviewMarksAListedCameraOnly) {
   EXPECT_EQ((1u << 16) | 2u,
             hub_.GetOwnAttendee().Get().video_devices(0).flags());
   hub_.Shutdown();
+}
+
+}  // namespace
+}  // namespace conf
+
+namespace conf {
+namespace {
+
+class CountingDataServerObserver : public DataServerObserver {
+ public:
+  void OnDataServerStateChanged() override { ++state_changes; }
+  void OnDataServerAttendeeChanged(int32_t, int32_t, int32_t) override {}
+  void OnDataServerSelected(int32_t,
+                            int32_t,
+                            const std::string&,
+                            int32_t) override {}
+  int state_changes = 0;
+};
+
+TEST(HubDataModuleFactoryTest, MakesDataModulesOnlyAndWorksWithoutBusiness) {
+  base::MessageLoop loop;
+  // Only the data-module slots get one.
+  for (int i = 0; i < kHubModuleCount; ++i) {
+    const HubModuleKind kind = static_cast<HubModuleKind>(i);
+    HubModuleFactories none;
+    SharedData hub(none, HubMediaEngineFactory());
+    std::unique_ptr<HubModule> made = CreateDataHubModule(kind, &hub);
+    const HubServiceEntry* service = FindHubService(kind);
+    EXPECT_EQ(service && service->data_server_observer, made != nullptr)
+        << HubModuleName(kind);
+    if (made) {
+      EXPECT_NE(nullptr, made->GetDataModule());
+      EXPECT_EQ(made->GetDataModule(), made->GetHandler());
+    }
+  }
+
+  // Without a business module the holder still passes the events on: a
+  // start of work zeroes the totals, a new start record tells the
+  // data-server observers.
+  HubModuleFactories factories;
+  factories[static_cast<int>(HubModuleKind::kVoice)] =
+      base::BindRepeating(&CreateDataHubModule, HubModuleKind::kVoice);
+  SharedData hub(factories, HubMediaEngineFactory());
+  ASSERT_TRUE(hub.Init(nullptr, MakeDefaultEngineStartOptions()));
+  auto* holder = static_cast<DataHubModule*>(hub.module(HubModuleKind::kVoice));
+  ASSERT_NE(nullptr, holder);
+  CountingDataServerObserver observer;
+  holder->AddDataServerObserver(&observer);
+  DataModule* voice = holder->GetDataModule();
+  voice->AddSentBytes(7);
+  StartworkInfo info;
+  info.data_server_select_type = 2;
+  holder->OnStartwork(info);
+  EXPECT_EQ(0, voice->sent_total());
+  holder->OnStartOptionsChanged(info);
+  EXPECT_EQ(1, observer.state_changes);
+  holder->OnStopwork();
+  holder->RemoveDataServerObserver(&observer);
+  hub.Shutdown();
+}
+
+TEST(HubDataModuleFactoryTest, TheStartRecordKeepsTheBusinessModulesRecords) {
+  StartworkInfo info;
+  info.data_server_select_type = 1;
+  info.password_digest = "digest";
+  info.own.Mutable()->mutable_base()->set_account("alice");
+  info.attribute.Mutable()->set_conf_id(77);
+  info.access_server_state.Mutable()->add_data_servers();
+  const DataModuleStartInfo start = MakeDataModuleStartInfo(info);
+  EXPECT_EQ(1, start.selection_type);
+  EXPECT_EQ("digest", start.password);
+  EXPECT_EQ("alice", start.own_attendee.Get().base().account());
+  EXPECT_EQ(77u, start.attribute.Get().conf_id());
+  EXPECT_EQ(1, start.access_state.Get().data_servers_size());
+  // Shared, not copied, until one side writes.
+  EXPECT_EQ(&info.own.Get(), &start.own_attendee.Get());
 }
 
 }  // namespace
