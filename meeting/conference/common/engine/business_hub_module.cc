@@ -23,6 +23,10 @@ aio::Handler* BusinessHubModule::GetHandler() {
   return &module_;
 }
 
+BusinessHandler* BusinessHubModule::GetBusinessHandler() {
+  return module_.handler();
+}
+
 std::unique_ptr<HubModule> CreateBusinessHubModule(SharedData* hub) {
   return std::make_unique<BusinessHubModule>(hub);
 }

@@ -23,6 +23,7 @@ class BusinessHubModule : public HubModule {
 
   // HubModule:
   aio::Handler* GetHandler() override;
+  BusinessHandler* GetBusinessHandler() override;
 
  private:
   ClientBusinessModule module_;

@@ -9,23 +9,13 @@
 #include <string>
 
 #include "base/callback.h"
+#include "meeting/conference/common/data_module/data_module.h"
 
 namespace conf {
 
-class DataServerObserver {
- public:
-  virtual void OnDataServerStateChanged() = 0;
-  virtual void OnDataServerAttendeeChanged(int32_t server_id,
-                                           int32_t kind,
-                                           int32_t attendee_count) = 0;
-  virtual void OnDataServerSelected(int32_t server_id,
-                                    int32_t kind,
-                                    const std::string& address,
-                                    int32_t port) = 0;
-
- protected:
-  virtual ~DataServerObserver() = default;
-};
+// The data modules' own observer interface: the hub holds one
+// implementation and adds it to each data module it registers.
+using DataServerObserver = DataModule::DataServerObserver;
 
 // The data-server monitor's three callbacks; an empty one is skipped.
 struct DataServerMonitorCallbacks {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/callback.h"
+#include "meeting/conference/common/engine/data_server_observer.h"
 
 namespace aio {
 class Handler;
@@ -17,7 +18,9 @@ class Handler;
 
 namespace conf {
 
-class DataServerObserver;
+class BusinessHandler;
+class DataModule;
+class LocalVideoDeviceSource;
 class SharedData;
 
 // The hub's module slots.
@@ -52,6 +55,15 @@ class HubModule {
   // registered; other modules ignore it.
   virtual void AddDataServerObserver(DataServerObserver* /*observer*/) {}
   virtual void RemoveDataServerObserver(DataServerObserver* /*observer*/) {}
+  // The data module of a data-module slot (video, voice, file share,
+  // screen share, whiteboard), else null.
+  virtual DataModule* GetDataModule() { return nullptr; }
+  // The business slot's handler, else null.
+  virtual BusinessHandler* GetBusinessHandler() { return nullptr; }
+  // The video slot's cameras, else (or while it has no camera list) null.
+  virtual LocalVideoDeviceSource* GetLocalVideoDeviceSource() {
+    return nullptr;
+  }
 };
 
 // Makes a slot's module from the hub, which gives it the modules created

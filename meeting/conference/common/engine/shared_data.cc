@@ -113,6 +113,7 @@ bool SharedData::Init(common::ClientNetGatewayIntreface* gateway,
   gateway_ = gateway;
   engine_handle_ = gateway ? gateway->GetAioEngineHandle() : nullptr;
   CreateModules();
+  RefreshOwnVideoDevices();
   RegisterServices();
   initialized_ = true;
   return true;
@@ -288,25 +289,6 @@ void SharedData::SetNetRenderIdentity(const std::string& identity) {
 
 const std::string& SharedData::net_render_identity() const {
   return net_render_identity_;
-}
-
-std::unique_ptr<DataServerAddress> SharedData::GetDataServerState(
-    int32_t channel) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // The selected server is kept by the channel's data module; none of the
-  // five data modules is part of this program yet.
-  LOG(INFO) << "No data module has a selected server for channel " << channel;
-  return nullptr;
-}
-
-void SharedData::SwitchDataServer(
-    int32_t channel,
-    std::unique_ptr<DataServerAddress> description) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // Without the channel's data module there is nothing to switch; the
-  // description goes with this call.
-  LOG(INFO) << "No data module switches channel " << channel << " to "
-            << (description ? description->ip : "");
 }
 
 std::unique_ptr<aio::TestTask> SharedData::CreatePingTask(

@@ -16,6 +16,7 @@
 #define MEETING_CONFERENCE_COMMON_ENGINE_SHARED_DATA_H_
 
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +25,14 @@
 #include "base/sequence_checker.h"
 #include "base/single_thread_task_runner.h"
 #include "base/time.h"
+#include "base/weak_ptr.h"
 #include "core/aio/aio_engine_handle.h"
 #include "core/aio/speed/test_speed_manager.h"
 #include "core/aio/traffic_statistics.h"
 #include "meeting/common/client_net_gateway_interface.h"
 #include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/engine/data_server_observer.h"
+#include "meeting/conference/common/engine/engine_interface_types.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
 #include "meeting/conference/common/engine/hub_module.h"
 #include "meeting/conference/common/engine/video_device_presets.h"
@@ -132,8 +135,51 @@ class SharedData : public BasicConfSharedData {
       int32_t protocol,
       uint64_t user_data);
 
+  // While started: a copy of the engine's host-resolution cache entry for
+  // `host`, or null.
+  std::unique_ptr<aio::ResolvedHost> GetResolvedHost(const std::string& host);
+
   // The engine's total traffic while started; all zeros otherwise.
   aio::TrafficRates GetTrafficStatistics() const;
+
+  // The data module of a channel index (0 video, 1 voice, 2 whiteboard, 3
+  // screen share, 4 file share), or null; `kind` gets the data-server kind
+  // of the channel.
+  DataModule* ChannelDataModule(int32_t channel, int32_t* kind) const;
+  // The data module in a slot, or null.
+  DataModule* data_module(HubModuleKind kind) const;
+
+  // The own attendee's video devices, kept in step with the video
+  // module's cameras and the presets (own_video_devices.cc). Refreshing
+  // rebuilds the list: a camera already listed keeps its state, a new one
+  // takes the presets, removed ones are left out, and a main device is
+  // chosen when the listed one is gone.
+  void RefreshOwnVideoDevices();
+  // The show texts again from the presets and defaults; nothing is sent.
+  void RefreshOwnVideoDeviceNames();
+  // The show text of a camera without preset: its name for kinds 2 to 4
+  // (the own name when it has none), empty for kinds 1 and 6, else the own
+  // name.
+  std::string DefaultVideoDeviceShowText(uint32_t device);
+  // Take a camera into or out of the conference: 0, or -2000 for a device
+  // the video module does not have or one already in (Enable) or not in
+  // (Disable) the own list; the choice is kept in the presets either way.
+  int32_t EnableVideoDevice(uint32_t device);
+  int32_t DisableVideoDevice(uint32_t device);
+  // ConfSharedDataInterface: the video module's camera list changed (any
+  // thread; handled on the hub's). While started: refresh, new sequence
+  // number, the list to the server.
+  void OnLocalVideoDevicesChanged() override;
+
+  // BasicConfSharedData, while started (false before Init and after
+  // Shutdown): the monitoring report with the business latency and the
+  // data modules' parts, and the data modules' byte totals.
+  bool FillRemoteMonitor(QConfRemoteMonitor* report) override;
+  bool FillFlowStatistics(QConfFlowStatistics* statistics) override;
+  // ConfSharedDataInterface: a local camera's preview started or stopped
+  // (any thread; handled on the hub's). While started, a camera the own record
+  // lists gets its previewing flag and the record a new sequence number.
+  void OnLocalPreviewStateChanged(uint32_t device, bool previewing) override;
 
   // ConfSharedDataInterface:
   scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
@@ -150,6 +196,23 @@ class SharedData : public BasicConfSharedData {
   // Takes the modules' data-server observer back and leaves the engine's
   // services.
   void LeaveServices();
+  // The video module's cameras, or null.
+  LocalVideoDeviceSource* video_device_source() const;
+  // The video module's record of `device` when it has one with name and id
+  // string.
+  bool LookupLocalVideoDevice(uint32_t device, LocalVideoDevice* record) const;
+  // Whether the own record lists `device`.
+  bool IsOwnVideoDevice(uint32_t device) const;
+  void BumpOwnSequence();
+  // Refresh, sequence bump and the device list to the server (610); then
+  // `change` with the main device from before.
+  void ChangeOwnVideoDevices(
+      const std::function<void(LocalVideoDeviceSource*, int32_t)>& change);
+  // Enable (`use`) or Disable.
+  int32_t ChangeVideoDeviceUse(uint32_t device, bool use);
+  // Off the hub's thread: posts `task` there and answers true. On it:
+  // false, and the caller goes on.
+  bool PostToHubThread(base::OnceClosure task);
 
   SEQUENCE_CHECKER(sequence_checker_);
   const HubModuleFactories factories_;
@@ -169,6 +232,10 @@ class SharedData : public BasicConfSharedData {
   // The services this hub registered, by service id.
   std::bitset<256> registered_services_;
   std::unique_ptr<DataServerObserverImpl> data_server_observer_;
+  // For work handed over from other threads: made on the hub's thread
+  // with the hub, copied anywhere, followed on the hub's thread only.
+  base::WeakPtrFactory<SharedData> weak_factory_{this};
+  const base::WeakPtr<SharedData> weak_self_ = weak_factory_.GetWeakPtr();
 };
 
 }  // namespace conf

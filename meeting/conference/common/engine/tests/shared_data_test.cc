@@ -310,13 +310,13 @@ TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
               FindHubService(kHubDeregistrationOrder[i])->service_id);
   }
   EXPECT_EQ(nullptr, FindHubService(HubModuleKind::kPlayback));
-  // Of the client modules this program has the business module only, and
-  // no media engine yet.
+  // Of the client modules this program has the network ones: the business
+  // module and the five data modules; no media engine yet.
   const HubModuleFactories own = DefaultHubModuleFactories();
   for (int i = 0; i < kHubModuleCount; ++i) {
-    EXPECT_EQ(own[i].is_null(),
-              static_cast<HubModuleKind>(i) != HubModuleKind::kBusiness)
-        << HubModuleName(static_cast<HubModuleKind>(i));
+    const HubModuleKind kind = static_cast<HubModuleKind>(i);
+    EXPECT_EQ(own[i].is_null(), FindHubService(kind) == nullptr)
+        << HubModuleName(kind);
   }
   EXPECT_TRUE(DefaultHubMediaEngineFactory().is_null());
 }

@@ -1,0 +1,238 @@
+// The own attendee's video devices: the hub keeps them in step with the
+// video module's cameras and the user's presets, and tells the server when
+// the user takes a camera into or out of the conference.
+#include <utility>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "meeting/common/error_codes.h"
+#include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/engine/local_video_device_source.h"
+#include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/common/engine/video_device_flags.h"
+
+namespace conf {
+
+namespace {
+
+constexpr int32_t kNoMainVideoDevice = -1;
+
+bool ListsDevice(const ConfAttendee& own, uint32_t device) {
+  for (const VideoDeviceState& state : own.video_devices()) {
+    if (state.device_id() == device)
+      return true;
+  }
+  return false;
+}
+
+// A new camera's state from the presets.
+void ApplyVideoPresets(const VideoDevicePresets& presets,
+                       const LocalVideoDevice& camera,
+                       const std::string& default_show_text,
+                       VideoDeviceState* state) {
+  const std::string& key = camera.id_string;
+  uint32_t flags = state->flags();
+  if (presets.remote_preview_allowed.count(key) == 0)
+    flags |= kVideoRemotePreviewProhibited;
+  else
+    flags &= ~kVideoRemotePreviewProhibited;
+  auto show_text = presets.show_texts.find(key);
+  state->set_showtext(show_text != presets.show_texts.end()
+                          ? show_text->second
+                          : default_show_text);
+  auto name = presets.names.find(key);
+  state->set_name(name != presets.names.end() ? name->second : camera.name);
+  auto level = presets.levels.find(key);
+  if (level != presets.levels.end())
+    flags |= (static_cast<uint32_t>(level->second) & 7u) << kVideoLevelShift;
+  auto orientation = presets.orientations.find(key);
+  if (orientation != presets.orientations.end()) {
+    flags = (flags & ~kVideoRotationMask) |
+            VideoRotationBits(orientation->second.rotation);
+    flags = orientation->second.switch_a ? (flags | kVideoSwitchA)
+                                         : (flags & ~kVideoSwitchA);
+    flags = orientation->second.switch_b ? (flags | kVideoSwitchB)
+                                         : (flags & ~kVideoSwitchB);
+  } else {
+    flags &= ~(kVideoSwitchA | kVideoSwitchB);
+  }
+  flags &= ~kVideoPreviewing;
+  state->set_flags(flags);
+}
+
+}  // namespace
+
+LocalVideoDeviceSource* SharedData::video_device_source() const {
+  HubModule* video = module(HubModuleKind::kVideo);
+  return video ? video->GetLocalVideoDeviceSource() : nullptr;
+}
+
+bool SharedData::LookupLocalVideoDevice(uint32_t device,
+                                        LocalVideoDevice* record) const {
+  LocalVideoDeviceSource* source = video_device_source();
+  if (!source)
+    return false;
+  source->GetLocalVideoDevice(record, device);
+  return !record->name.empty() && !record->id_string.empty();
+}
+
+bool SharedData::IsOwnVideoDevice(uint32_t device) const {
+  return ListsDevice(GetOwnAttendee().Get(), device);
+}
+
+void SharedData::BumpOwnSequence() {
+  QConfAttendee own = GetOwnAttendee();
+  ConfAttendeeBase* base = own.Mutable()->mutable_base();
+  base->set_sequence(base->sequence() + 1);
+  SetOwnAttendee(own);
+}
+
+std::string SharedData::DefaultVideoDeviceShowText(uint32_t device) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  switch (VideoDeviceKind(device)) {
+    case 2:
+    case 3:
+    case 4: {
+      LocalVideoDevice record;
+      if (LocalVideoDeviceSource* source = video_device_source())
+        source->GetLocalVideoDevice(&record, device);
+      if (!record.name.empty())
+        return record.name;
+      break;
+    }
+    case 1:
+    case 6:
+      return std::string();
+  }
+  return GetOwnAttendee().Get().name();
+}
+
+void SharedData::RefreshOwnVideoDevices() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  QConfAttendee own = GetOwnAttendee();
+  ConfAttendee* record = own.Mutable();
+  google::protobuf::RepeatedPtrField<VideoDeviceState> before;
+  before.Swap(record->mutable_video_devices());
+
+  std::vector<LocalVideoDevice> cameras;
+  LocalVideoDeviceSource* source = video_device_source();
+  if (source)
+    source->GetLocalVideoDevices(&cameras);
+  for (const LocalVideoDevice& camera : cameras) {
+    if (video_presets_.removed_devices.count(camera.id_string))
+      continue;
+    VideoDeviceState* state = record->add_video_devices();
+    state->set_device_id(camera.id);
+    const VideoDeviceState* kept = nullptr;
+    for (const VideoDeviceState& old : before) {
+      if (old.device_id() == camera.id) {
+        kept = &old;
+        break;
+      }
+    }
+    if (kept) {
+      *state = *kept;
+      continue;
+    }
+    ApplyVideoPresets(video_presets_, camera,
+                      DefaultVideoDeviceShowText(camera.id), state);
+  }
+
+  uint32_t main_device = record->main_video_device();
+  if (!ListsDevice(*record, main_device) && source &&
+      !video_presets_.preferred_main_device.empty()) {
+    const int32_t found =
+        source->FindLocalVideoDevice(video_presets_.preferred_main_device);
+    if (found != kNoMainVideoDevice)
+      main_device = static_cast<uint32_t>(found);
+  }
+  if (!ListsDevice(*record, main_device)) {
+    main_device = static_cast<uint32_t>(kNoMainVideoDevice);
+    for (const VideoDeviceState& state : record->video_devices()) {
+      const uint32_t kind = VideoDeviceKind(state.device_id());
+      if (kind != 4 && kind != 6) {
+        main_device = state.device_id();
+        break;
+      }
+    }
+  }
+  record->set_main_video_device(main_device);
+  SetOwnAttendee(own);
+}
+
+void SharedData::RefreshOwnVideoDeviceNames() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  QConfAttendee own = GetOwnAttendee();
+  ConfAttendee* record = own.Mutable();
+  for (VideoDeviceState& state : *record->mutable_video_devices()) {
+    LocalVideoDevice camera;
+    if (!LookupLocalVideoDevice(state.device_id(), &camera))
+      continue;
+    auto preset = video_presets_.show_texts.find(camera.id_string);
+    state.set_showtext(preset != video_presets_.show_texts.end()
+                           ? preset->second
+                           : DefaultVideoDeviceShowText(state.device_id()));
+  }
+  SetOwnAttendee(own);
+}
+
+void SharedData::ChangeOwnVideoDevices(
+    const std::function<void(LocalVideoDeviceSource*, int32_t)>& change) {
+  const int32_t main_device =
+      static_cast<int32_t>(GetOwnAttendee().Get().main_video_device());
+  RefreshOwnVideoDevices();
+  BumpOwnSequence();
+  HubModule* business = module(HubModuleKind::kBusiness);
+  if (BusinessHandler* handler =
+          business ? business->GetBusinessHandler() : nullptr) {
+    // Outside a room the list goes with the next entry.
+    handler->SendVideoDeviceList();
+  }
+  if (change) {
+    if (LocalVideoDeviceSource* source = video_device_source())
+      change(source, main_device);
+  }
+}
+
+int32_t SharedData::EnableVideoDevice(uint32_t device) {
+  return ChangeVideoDeviceUse(device, true);
+}
+
+int32_t SharedData::DisableVideoDevice(uint32_t device) {
+  return ChangeVideoDeviceUse(device, false);
+}
+
+int32_t SharedData::ChangeVideoDeviceUse(uint32_t device, bool use) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LocalVideoDevice camera;
+  if (!LookupLocalVideoDevice(device, &camera))
+    return common::FAILED;
+  // The choice is kept for the next refresh even when nothing changes now.
+  if (use)
+    video_presets_.removed_devices.erase(camera.id_string);
+  else
+    video_presets_.removed_devices.insert(camera.id_string);
+  if (IsOwnVideoDevice(device) == use)
+    return common::FAILED;
+  ChangeOwnVideoDevices(
+      [device, use](LocalVideoDeviceSource* source, int32_t main) {
+        if (use)
+          source->ClientAddVideoDevice(main, device);
+        else
+          source->ClientRemoveVideoDevice(main, device);
+      });
+  return common::OK;
+}
+
+void SharedData::OnLocalVideoDevicesChanged() {
+  if (PostToHubThread(base::BindOnce(&SharedData::OnLocalVideoDevicesChanged,
+                                     weak_self_))) {
+    return;
+  }
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!initialized_)
+    return;
+  ChangeOwnVideoDevices(nullptr);
+}
+
+}  // namespace conf

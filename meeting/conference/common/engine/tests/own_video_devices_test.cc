@@ -1,0 +1,324 @@
+// The own attendee's video devices in the hub: rebuilt from the video
+// module's cameras and the presets, with the main device chosen when the
+// listed one is gone, and changed one camera at a time.
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/bind.h"
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "meeting/conference/common/engine/local_video_device_source.h"
+#include "meeting/conference/common/engine/shared_data.h"
+
+namespace conf {
+namespace {
+
+// The video module's cameras, as a test sets them.
+class FakeCameras : public LocalVideoDeviceSource {
+ public:
+  void Add(uint32_t id, const std::string& name, const std::string& key) {
+    LocalVideoDevice camera;
+    camera.id = id;
+    camera.name = name;
+    camera.id_string = key;
+    cameras.push_back(camera);
+  }
+
+  // LocalVideoDeviceSource:
+  void GetLocalVideoDevices(std::vector<LocalVideoDevice>* list) override {
+    *list = cameras;
+  }
+  void GetLocalVideoDevice(LocalVideoDevice* record, uint32_t device) override {
+    *record = LocalVideoDevice();
+    for (const LocalVideoDevice& camera : cameras) {
+      if (camera.id == device)
+        *record = camera;
+    }
+  }
+  int32_t FindLocalVideoDevice(const std::string& key) override {
+    for (const LocalVideoDevice& camera : cameras) {
+      if (camera.id_string == key)
+        return static_cast<int32_t>(camera.id);
+    }
+    return -1;
+  }
+  void ClientAddVideoDevice(int32_t main, uint32_t device) override {
+    calls.push_back("add " + std::to_string(main) + " " +
+                    std::to_string(device));
+  }
+  void ClientRemoveVideoDevice(int32_t main, uint32_t device) override {
+    calls.push_back("remove " + std::to_string(main) + " " +
+                    std::to_string(device));
+  }
+
+  std::vector<LocalVideoDevice> cameras;
+  std::vector<std::string> calls;
+};
+
+class CameraHubModule : public HubModule {
+ public:
+  explicit CameraHubModule(FakeCameras* cameras) : cameras_(cameras) {}
+  LocalVideoDeviceSource* GetLocalVideoDeviceSource() override {
+    return cameras_;
+  }
+
+ private:
+  FakeCameras* const cameras_;
+};
+
+std::unique_ptr<HubModule> MakeCameraHubModule(FakeCameras* cameras,
+                                               SharedData*) {
+  return std::make_unique<CameraHubModule>(cameras);
+}
+
+// Camera ids by kind (bits 16 to 19).
+constexpr uint32_t kCamA = 0x20001;  // kind 2
+constexpr uint32_t kCamB = 0x10002;  // kind 1
+constexpr uint32_t kCamC = 0x50003;  // kind 5
+constexpr uint32_t kCamD = 0x60004;  // kind 6
+constexpr uint32_t kCamE = 0x30005;  // kind 3
+constexpr uint32_t kNoMain = 0xFFFFFFFF;
+
+class OwnVideoDevicesTest : public testing::Test {
+ protected:
+  // A hub whose video slot has the fake cameras; the own attendee is
+  // "Alice" with `main` as main device.
+  std::unique_ptr<SharedData> MakeHub(uint32_t main = 0) {
+    HubModuleFactories factories = DefaultHubModuleFactories();
+    factories[static_cast<int>(HubModuleKind::kVideo)] =
+        base::BindRepeating(&MakeCameraHubModule, &cameras_);
+    auto hub = std::make_unique<SharedData>(factories, HubMediaEngineFactory());
+    QConfAttendee own;
+    own.Mutable()->set_name("Alice");
+    own.Mutable()->set_main_video_device(main);
+    own.Mutable()->mutable_base()->set_account("alice");
+    own.Mutable()->mutable_base()->set_sequence(10);
+    hub->SetOwnAttendee(own);
+    return hub;
+  }
+  static std::vector<uint32_t> Listed(const SharedData& hub) {
+    std::vector<uint32_t> ids;
+    for (const VideoDeviceState& s : hub.GetOwnAttendee().Get().video_devices())
+      ids.push_back(s.device_id());
+    return ids;
+  }
+  static const VideoDeviceState* StateOf(const QConfAttendee& own,
+                                         uint32_t id) {
+    for (const VideoDeviceState& s : own.Get().video_devices()) {
+      if (s.device_id() == id)
+        return &s;
+    }
+    return nullptr;
+  }
+
+  base::MessageLoop loop_;
+  FakeCameras cameras_;
+};
+
+TEST_F(OwnVideoDevicesTest, NewCamerasTakeThePresetsAndListedOnesKeepTheirs) {
+  cameras_.Add(kCamA, "Cam A", "usb-a");
+  cameras_.Add(kCamB, "Cam B", "usb-b");
+  cameras_.Add(kCamC, "Cam C", "usb-c");
+  cameras_.Add(kCamD, "Cam D", "usb-d");
+  cameras_.Add(kCamE, "Cam E", "usb-e");
+  std::unique_ptr<SharedData> hub = MakeHub();
+  VideoDevicePresets* presets = hub->mutable_video_presets();
+  presets->remote_preview_allowed = {"usb-b"};
+  presets->removed_devices = {"usb-e"};
+  presets->names["usb-b"] = "Front";
+  presets->show_texts["usb-b"] = "Desk";
+  presets->levels["usb-b"] = 13;  // only three bits are kept
+  presets->orientations["usb-b"] = {90, 1, 0};
+  presets->orientations["usb-c"] = {45, 0, 1};
+  // The start builds the list.
+  ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
+
+  struct Case {
+    uint32_t id;
+    uint32_t flags;
+    const char* name;
+    const char* show_text;
+  } kCases[] = {
+      // Never allowed: remote preview prohibited; kind 2 shows its name.
+      {kCamA, 1u, "Cam A", "Cam A"},
+      // Allowed, level 13 & 7, 90 degrees, switch A.
+      {kCamB, (5u << 16) | (1u << 19) | 4u, "Front", "Desk"},
+      // 45 degrees is no rotation; switch B; kind 5 shows the own name.
+      {kCamC, 1u | 8u, "Cam C", "Alice"},
+      // Kind 6 shows nothing.
+      {kCamD, 1u, "Cam D", ""},
+  };
+  const QConfAttendee own = hub->GetOwnAttendee();
+  EXPECT_EQ((std::vector<uint32_t>{kCamA, kCamB, kCamC, kCamD}), Listed(*hub));
+  for (const Case& c : kCases) {
+    const VideoDeviceState* state = StateOf(own, c.id);
+    ASSERT_NE(nullptr, state) << c.id;
+    EXPECT_EQ(c.flags, state->flags()) << c.id;
+    EXPECT_EQ(c.name, state->name()) << c.id;
+    EXPECT_EQ(c.show_text, state->showtext()) << c.id;
+  }
+  // The first camera of a kind other than 4 and 6 became main.
+  EXPECT_EQ(kCamA, own.Get().main_video_device());
+
+  // Presets that change later do not touch listed cameras, even a previewing
+  // one.
+  QConfAttendee previewing = hub->GetOwnAttendee();
+  previewing.Mutable()->mutable_video_devices(0)->set_flags(1u | 2u);
+  hub->SetOwnAttendee(previewing);
+  presets->names["usb-a"] = "Renamed";
+  presets->remote_preview_allowed.insert("usb-a");
+  hub->RefreshOwnVideoDevices();
+  const VideoDeviceState* kept = StateOf(hub->GetOwnAttendee(), kCamA);
+  ASSERT_NE(nullptr, kept);
+  EXPECT_EQ(1u | 2u, kept->flags());
+  EXPECT_EQ("Cam A", kept->name());
+
+  // The show texts follow the presets again on their own refresh.
+  presets->show_texts["usb-a"] = "Corner";
+  presets->show_texts.erase("usb-b");
+  hub->RefreshOwnVideoDeviceNames();
+  EXPECT_EQ("Corner", StateOf(hub->GetOwnAttendee(), kCamA)->showtext());
+  EXPECT_EQ("", StateOf(hub->GetOwnAttendee(), kCamB)->showtext());
+  EXPECT_EQ("Front", StateOf(hub->GetOwnAttendee(), kCamB)->name());
+  hub->Shutdown();
+}
+
+TEST_F(OwnVideoDevicesTest, MainDeviceIsKeptPreferredOrTheFirstUsable) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> cameras;
+    uint32_t main;
+    const char* preferred;
+    uint32_t expected;
+  } kCases[] = {
+      {"listed main stays", {kCamA, kCamB}, kCamB, "usb-a", kCamB},
+      {"preferred when missing", {kCamA, kCamB}, 0x99, "usb-b", kCamB},
+      {"unknown preferred", {kCamD, kCamA}, 0x99, "usb-x", kCamA},
+      {"first of kind not 4 or 6", {kCamD, 0x40007, kCamC}, 0, "", kCamC},
+      {"only kinds 4 and 6", {kCamD, 0x40007}, 0, "", kNoMain},
+      {"no camera", {}, kCamA, "usb-a", kNoMain},
+  };
+  for (const Case& c : kCases) {
+    cameras_.cameras.clear();
+    for (uint32_t id : c.cameras)
+      cameras_.Add(id, "Cam", "usb-" + std::to_string(id));
+    // The preferred keys of the table name the first cameras.
+    if (!c.cameras.empty())
+      cameras_.cameras[0].id_string = "usb-a";
+    if (c.cameras.size() > 1)
+      cameras_.cameras[1].id_string = "usb-b";
+    std::unique_ptr<SharedData> hub = MakeHub(c.main);
+    hub->mutable_video_presets()->preferred_main_device = c.preferred;
+    ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
+    EXPECT_EQ(c.expected, hub->GetOwnAttendee().Get().main_video_device())
+        << c.name;
+    hub->Shutdown();
+  }
+}
+
+TEST_F(OwnVideoDevicesTest, DefaultShowTextByKind) {
+  cameras_.Add(kCamA, "Cam A", "usb-a");    // kind 2
+  cameras_.Add(kCamE, "Cam E", "usb-e");    // kind 3
+  cameras_.Add(0x40007, "Cam F", "usb-f");  // kind 4
+  cameras_.Add(kCamB, "Cam B", "usb-b");    // kind 1
+  cameras_.Add(kCamD, "Cam D", "usb-d");    // kind 6
+  cameras_.Add(kCamC, "Cam C", "usb-c");    // kind 5
+  std::unique_ptr<SharedData> hub = MakeHub();
+  ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
+  struct Case {
+    uint32_t id;
+    const char* text;
+  } kCases[] = {
+      {kCamA, "Cam A"},   {kCamE, "Cam E"}, {0x40007, "Cam F"},
+      {0x20009, "Alice"},  // kind 2 the module does not have
+      {kCamB, ""},        {kCamD, ""},      {kCamC, "Alice"},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(c.text, hub->DefaultVideoDeviceShowText(c.id)) << c.id;
+  hub->Shutdown();
+}
+
+TEST_F(OwnVideoDevicesTest, EnableAndDisableOneCameraAtATime) {
+  cameras_.Add(kCamA, "Cam A", "usb-a");
+  cameras_.Add(kCamB, "Cam B", "usb-b");
+  std::unique_ptr<SharedData> hub = MakeHub();
+  ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
+  ASSERT_EQ((std::vector<uint32_t>{kCamA, kCamB}), Listed(*hub));
+  const uint32_t sequence = hub->GetOwnAttendee().Get().base().sequence();
+  const std::set<std::string>& removed = hub->video_presets().removed_devices;
+
+  // A device the video module does not have changes nothing.
+  EXPECT_EQ(-2000, hub->DisableVideoDevice(0x20042));
+  EXPECT_EQ(-2000, hub->EnableVideoDevice(0x20042));
+  EXPECT_TRUE(removed.empty());
+
+  struct Step {
+    bool enable;
+    int32_t result;
+    std::vector<uint32_t> listed;
+    bool removed;
+    const char* call;  // to the video module, or null
+  } kSteps[] = {
+      {false, 0, {kCamB}, true, "remove 131073 131073"},
+      // Known, no longer listed: the removal is kept, -2000.
+      {false, -2000, {kCamB}, true, nullptr},
+      {true, 0, {kCamA, kCamB}, false, "add 65538 131073"},
+      {true, -2000, {kCamA, kCamB}, false, nullptr},
+  };
+  uint32_t bumps = 0;
+  for (const Step& step : kSteps) {
+    cameras_.calls.clear();
+    EXPECT_EQ(step.result, step.enable ? hub->EnableVideoDevice(kCamA)
+                                       : hub->DisableVideoDevice(kCamA));
+    EXPECT_EQ(step.listed, Listed(*hub));
+    EXPECT_EQ(step.removed, removed.count("usb-a") == 1);
+    if (step.call) {
+      ++bumps;
+      EXPECT_EQ(std::vector<std::string>{step.call}, cameras_.calls);
+    } else {
+      EXPECT_TRUE(cameras_.calls.empty());
+    }
+    EXPECT_EQ(sequence + bumps, hub->GetOwnAttendee().Get().base().sequence());
+  }
+  hub->Shutdown();
+}
+
+TEST_F(OwnVideoDevicesTest, ACameraListChangeRefreshesWhileStarted) {
+  cameras_.Add(kCamA, "Cam A", "usb-a");
+  std::unique_ptr<SharedData> hub = MakeHub();
+  QConfAttendee own = hub->GetOwnAttendee();
+  own.Mutable()->add_video_devices()->set_device_id(kCamD);
+  hub->SetOwnAttendee(own);
+  // Not started: nothing.
+  hub->OnLocalVideoDevicesChanged();
+  EXPECT_EQ(std::vector<uint32_t>{kCamD}, Listed(*hub));
+  ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
+  EXPECT_EQ(std::vector<uint32_t>{kCamA}, Listed(*hub));
+  const uint32_t sequence = hub->GetOwnAttendee().Get().base().sequence();
+
+  cameras_.Add(kCamC, "Cam C", "usb-c");
+  hub->OnLocalVideoDevicesChanged();
+  EXPECT_EQ((std::vector<uint32_t>{kCamA, kCamC}), Listed(*hub));
+  EXPECT_EQ(sequence + 1, hub->GetOwnAttendee().Get().base().sequence());
+
+  // From another thread the refresh runs on the hub's thread.
+  cameras_.cameras.erase(cameras_.cameras.begin());
+  std::thread other([&] { hub->OnLocalVideoDevicesChanged(); });
+  other.join();
+  EXPECT_EQ((std::vector<uint32_t>{kCamA, kCamC}), Listed(*hub));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(std::vector<uint32_t>{kCamC}, Listed(*hub));
+  EXPECT_EQ(kCamC, hub->GetOwnAttendee().Get().main_video_device());
+  hub->Shutdown();
+  hub->OnLocalVideoDevicesChanged();
+  EXPECT_EQ(std::vector<uint32_t>{kCamC}, Listed(*hub));
+}
+
+}  // namespace
+}  // namespace conf
