@@ -323,3 +323,87 @@ TEST_F(BusinessRoomRequestsTest, BodiesGoOutAsTheServerReadsThem) {
 
 }  // namespace
 }  // namespace conf
+
+namespace conf {
+namespace {
+
+using BusinessContentRequestsTest = ThreeClientRoomTest;
+
+// Text and relay reach whom they name: (host, guest, third).
+TEST_F(BusinessContentRequestsTest, TextAndRelayReachTheirReceivers) {
+  ConfTextMessage text;
+  text.set_sender("host");
+  struct Case {
+    const char* name;
+    int who;
+    RoomRequest request;
+    uint16_t push;
+    bool receives[3];
+  } kCases[] = {
+      {"private text",
+       0,
+       [&text](BusinessHandler* h) {
+         return h->SendPrivateTextMessage("third", text);
+       },
+       643,
+       {false, false, true}},
+      {"text to all",
+       1,
+       [&text](BusinessHandler* h) { return h->SendTextMessage(text); },
+       645,
+       {true, true, true}},
+      {"relay to one",
+       2,
+       [](BusinessHandler* h) { return h->SendRelayData("guest", "blk"); },
+       820,
+       {false, true, false}},
+      {"relay to all",
+       2,
+       [](BusinessHandler* h) { return h->BroadcastRelayData("blk"); },
+       822,
+       {true, true, false}},
+  };
+  BusinessTestClient* clients[] = {&host_, &guest_, &third_};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.request(&clients[c.who]->handler), 0);
+    // The receivers first, so that the silence of the others is checked
+    // after the server sent everything.
+    for (int i = 0; i < 3; ++i) {
+      if (c.receives[i])
+        EXPECT_TRUE(clients[i]->connector.Deliver(c.push)) << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (!c.receives[i])
+        EXPECT_TRUE(clients[i]->connector.Silent(c.push)) << i;
+    }
+  }
+}
+
+TEST_F(BusinessContentRequestsTest, ReleasingMediaPlayKeepsAnotherOnesPlay) {
+  QConfAttendee own = guest_.store.GetOwnAttendee();
+  own.Mutable()->set_flags(kAttendeePlayingMedia);
+  guest_.store.SetOwnAttendee(own);
+  QConfRunState run_state = guest_.store.GetRunState();
+  run_state.SetMode(kRunStateMediaPlay, true);
+  run_state.Mutable()->set_mediaplay_oper("host");
+  guest_.store.SetRunState(run_state);
+  const uint32_t sequence = guest_.own().base().sequence();
+
+  EXPECT_EQ(guest_.handler.ReleaseMediaPlay(), 0);
+  EXPECT_EQ(guest_.own().flags(), 0u);
+  EXPECT_EQ(guest_.own().base().sequence(), sequence + 1);
+  EXPECT_TRUE(guest_.store.GetRunState().IsMediaPlaying());
+  EXPECT_EQ(guest_.store.GetRunState().Get().mediaplay_oper(), "host");
+  // The stop goes out in any case (the server has no play to stop here).
+  EXPECT_EQ(guest_.connector.sent().back(), kCmdMediaPlay);
+  EXPECT_TRUE(ServerAnswered(server_.get(), kCmdMediaPlayAnswer, 0));
+  // Without the own bit nothing changes locally and the stop still goes.
+  const std::string before = guest_.own().SerializeAsString();
+  EXPECT_EQ(guest_.handler.ReleaseMediaPlay(), 0);
+  EXPECT_EQ(guest_.own().SerializeAsString(), before);
+  EXPECT_TRUE(ServerAnswered(server_.get(), kCmdMediaPlayAnswer, 0, 2));
+}
+
+}  // namespace
+}  // namespace conf
