@@ -74,6 +74,10 @@ TEST_F(BusinessRoomRequestsTest, GuardsRefuseBeforeAnythingIsSent) {
       {"sign-in records not entered", &idle,
        [](BusinessHandler* h) { return h->QuerySignInRecords(); },
        common::REOCRD_STATUS},
+      // The main video's send alone needs the device.
+      {"main video without the device", &host,
+       [](BusinessHandler* h) { return h->SendSwitchMainVideo(9); },
+       common::FAILED},
       // The video is shared already.
       {"share the shared video", &guest,
        [](BusinessHandler* h) { return h->ShareVideo(true); }, -1},
