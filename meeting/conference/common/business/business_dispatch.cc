@@ -41,7 +41,7 @@ void BusinessHandler::OnPdu(uint16_t command,
     return;
   const PduRoute* route = nullptr;
   for (const PduRoute& candidate : kPduRoutes) {
-    if (candidate.command == command)
+    if (!route && candidate.command == command)
       route = &candidate;
   }
   // The tables of the collaboration and media answers end with an empty
