@@ -49,6 +49,34 @@ const AccessServer::Request AccessServer::kRequests[] = {
     {kVoiceActiveRequest, &AccessServer::OnVoiceActive},
     {kWaitingRoomListRequest, &AccessServer::OnWaitingRoomList},
     {kWaitingRoomTextRequest, &AccessServer::OnWaitingRoomText},
+    {kCreateVoteRequest, &AccessServer::OnCreateVote},
+    {kModifyVoteRequest, &AccessServer::OnCreateVote},
+    {kDeleteVoteRequest, &AccessServer::OnVoteStep},
+    {kStartVoteRequest, &AccessServer::OnVoteStep},
+    {kStopVoteRequest, &AccessServer::OnVoteStep},
+    {kPublishVoteRequest, &AccessServer::OnVoteStep},
+    {kSubmitVoteRequest, &AccessServer::OnSubmitVote},
+    {kVoteListRequest, &AccessServer::OnVoteList},
+    {kStartGroupRequest, &AccessServer::OnGroupDiscussion},
+    {kStopGroupRequest, &AccessServer::OnGroupDiscussion},
+    {kQueryGroupRequest, &AccessServer::OnGroupDiscussion},
+    {kMoveToGroupRequest, &AccessServer::OnMoveToGroup},
+    {kAddFileShareRequest, &AccessServer::OnFileShare},
+    {kRemoveFileShareRequest, &AccessServer::OnFileShare},
+    {kUpdateFileShareRequest, &AccessServer::OnFileShare},
+    {kModifyFileReceiversRequest, &AccessServer::OnFileShare},
+    {kCompleteDownloadRequest, &AccessServer::OnFileShare},
+    {kFileShareListRequest, &AccessServer::OnFileShareList},
+    {kDownloadFileShareRequest, &AccessServer::OnDownloadFileShare},
+    {kFileShareInfoRequest, &AccessServer::OnFileShareInfo},
+    {kSetSignInRequest, &AccessServer::OnSetSignIn},
+    {kSignInRequest, &AccessServer::OnSignIn},
+    {kSignInListRequest, &AccessServer::OnSignInList},
+    {kServerRecordingRequest, &AccessServer::OnServerRecording},
+    {kServerRecording705Request, &AccessServer::OnServerRecording},
+    {kMediaPlayRequest, &AccessServer::OnMediaPlay},
+    {kPlaybackRequest, &AccessServer::OnMediaPlay},
+    {kMediaPlayStateRequest, &AccessServer::OnMediaPlayState},
 };
 
 AccessServer::AccessServer(ConnectionHost* host, Room* room)
@@ -605,13 +633,15 @@ void AccessServer::OnSetRoomAttribute(Connection* connection,
   }
 }
 
-void AccessServer::ReadStrList(BodyReader& reader) {
+std::vector<std::string> AccessServer::ReadStrList(BodyReader& reader) {
   const int32_t count = reader.I32();
   // Each string takes at least its one-byte length.
   if (count < 0 || static_cast<size_t>(count) > reader.remaining())
     throw new base::ByteStream::Exception("StrList", "count %d", count);
+  std::vector<std::string> values;
   for (int32_t i = 0; i < count; ++i)
-    reader.Str();
+    values.push_back(reader.Str());
+  return values;
 }
 
 void AccessServer::OnRoomOperation(Connection* connection,

@@ -75,9 +75,25 @@
 //   a code (633) compares the MD5 text with the room's administrator code
 //   (-2004; a room without a code refuses all). Both tell the others with
 //   push 635 (identity, flag word, role byte).
+// - Votes (718-739): the server gives the id and the creator; a vote is
+//   created, started, stopped and published in that order (-2305 out of
+//   order, -2303 unknown); a submit needs a running vote (-2304), at least
+//   one and at most the vote's maximum (1 when unset) of its options and
+//   one submit per attendee; 740 lists every vote with its results.
+// - Group discussion (741-749) takes the privilege; one at a time (-2602,
+//   -2601 none); 750 goes to the requester and to each moved attendee.
+// - Shared files (784-803) are known by file name; the server names the
+//   sharer, who alone updates, removes or changes the receivers (-2509);
+//   a completed download is kept for 804.
+// - Sign-in (664) takes the privilege and sets the run state's start (or
+//   stop) time and launcher; 667 signs in once during a period (-2403).
+// - Server recording (702 with room true) sets run-state bit 11 and its
+//   operator (-2400 when already as asked); 705 and own-record changes are
+//   echoed. Media play (658) and playback (681): one at a time (-2406),
+//   stopped only by its owner (-2407); media play sets flag bit 9 and
+//   run-state bit 8, a pause (661 with false) bit 9.
 // - Not served yet (logged and dropped): remote desktop control (684 to 695,
-// 712), votes, groups,
-//   files, recording, media play, sign-in and the other requests.
+// 712) and the other requests.
 #ifndef TESTS_SERVER_ACCESS_SERVER_H_
 #define TESTS_SERVER_ACCESS_SERVER_H_
 
@@ -90,6 +106,7 @@
 #include "meeting/conference/common/pb/conf_attendee_base.pb.h"
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
+#include "tests/server/room_collaboration.h"
 #include "tests/server/wire.h"
 
 namespace testserver {
@@ -314,8 +331,8 @@ class AccessServer {
   // Marks the room's screen share as run by `account`, or ends the one it
   // runs.
   void SetScreenShare(const std::string& account, bool on);
-  // Reads a string list and drops it, refusing counts the body cannot hold.
-  static void ReadStrList(BodyReader& reader);
+  // Reads a string list, refusing counts the body cannot hold.
+  static std::vector<std::string> ReadStrList(BodyReader& reader);
   void OnSyncLayout(Connection* connection,
                     RoomAttendee* sender,
                     BodyReader& reader);
@@ -347,6 +364,67 @@ class AccessServer {
                          RoomAttendee* sender,
                          BodyReader& reader);
 
+  // Votes, group discussion, shared files, sign-in, server recording,
+  // media play and playback.
+  void SendAnswer(Connection* connection,
+                  uint16_t command,
+                  int32_t result,
+                  const BodyWriter& answer);
+  // 718 and 721.
+  void OnCreateVote(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  // 724, 727, 730 and 733.
+  void OnVoteStep(Connection* connection,
+                  RoomAttendee* sender,
+                  BodyReader& reader);
+  void OnSubmitVote(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  void OnVoteList(Connection* connection,
+                  RoomAttendee* sender,
+                  BodyReader& reader);
+  // 741, 744 and 747.
+  void OnGroupDiscussion(Connection* connection,
+                         RoomAttendee* sender,
+                         BodyReader& reader);
+  void OnMoveToGroup(Connection* connection,
+                     RoomAttendee* sender,
+                     BodyReader& reader);
+  // 784, 787, 790, 798 and 801.
+  void OnFileShare(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnFileShareList(Connection* connection,
+                       RoomAttendee* sender,
+                       BodyReader& reader);
+  void OnDownloadFileShare(Connection* connection,
+                           RoomAttendee* sender,
+                           BodyReader& reader);
+  void OnFileShareInfo(Connection* connection,
+                       RoomAttendee* sender,
+                       BodyReader& reader);
+  void OnSetSignIn(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnSignIn(Connection* connection,
+                RoomAttendee* sender,
+                BodyReader& reader);
+  void OnSignInList(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  // 702 and 705.
+  void OnServerRecording(Connection* connection,
+                         RoomAttendee* sender,
+                         BodyReader& reader);
+  // 658 and 681.
+  void OnMediaPlay(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnMediaPlayState(Connection* connection,
+                        RoomAttendee* sender,
+                        BodyReader& reader);
+
   // The sender's attendee record (entered connections only).
   RoomAttendee* Sender(Connection* connection);
   // Reads an identity record (into `base` when given) and looks its
@@ -371,6 +449,7 @@ class AccessServer {
   const uint8_t* body_ = nullptr;
   // What each waiting connection asked to enter with.
   std::map<Connection*, conf::ConfAttendee> waiting_records_;
+  RoomCollaboration collaboration_;
 };
 
 }  // namespace testserver

@@ -15,6 +15,11 @@ uint32_t BusinessBodyReader::U32() {
   return stream_.ReadUInt32();
 }
 
+uint64_t BusinessBodyReader::U64() {
+  const uint64_t high = stream_.ReadUInt32();
+  return (high << 32) | stream_.ReadUInt32();
+}
+
 bool BusinessBodyReader::Bool() {
   return stream_.ReadUInt8() != 0;
 }
@@ -89,6 +94,19 @@ BusinessBodyWriter& BusinessBodyWriter::Str(const std::string& value) {
 BusinessBodyWriter& BusinessBodyWriter::Record(
     const google::protobuf::MessageLite& message) {
   const std::string bytes = message.SerializeAsString();
+  U32(static_cast<uint32_t>(bytes.size()));
+  return Raw(bytes);
+}
+
+BusinessBodyWriter& BusinessBodyWriter::StrList(
+    const std::vector<std::string>& values) {
+  I32(static_cast<int32_t>(values.size()));
+  for (const std::string& value : values)
+    Str(value);
+  return *this;
+}
+
+BusinessBodyWriter& BusinessBodyWriter::Bytes(const std::string& bytes) {
   U32(static_cast<uint32_t>(bytes.size()));
   return Raw(bytes);
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <google/protobuf/message_lite.h>
 
@@ -24,6 +25,7 @@ class BusinessBodyReader {
 
   int32_t I32();
   uint32_t U32();
+  uint64_t U64();
   bool Bool();
   std::string Str();
   void Record(google::protobuf::MessageLite* message);
@@ -48,6 +50,10 @@ class BusinessBodyWriter {
   // The byte stream's 1-5 byte length prefix, then the bytes.
   BusinessBodyWriter& Str(const std::string& value);
   BusinessBodyWriter& Record(const google::protobuf::MessageLite& message);
+  // i32 count, then each string.
+  BusinessBodyWriter& StrList(const std::vector<std::string>& values);
+  // u32 length, then the bytes.
+  BusinessBodyWriter& Bytes(const std::string& bytes);
   BusinessBodyWriter& Raw(const std::string& bytes);
 
   const std::string& packet() const { return packet_; }

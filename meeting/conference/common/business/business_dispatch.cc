@@ -39,21 +39,31 @@ void BusinessHandler::OnPdu(uint16_t command,
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (command < kCmdFirstBusinessAnswer || command > kCmdLastBusinessAnswer)
     return;
-  for (const PduRoute& route : kPduRoutes) {
-    if (route.command != command)
-      continue;
-    // Most answers belong to an entered room; their bodies are not read
-    // otherwise.
-    if (route.entered_only && entry_state_ != kEntryEntered)
-      return;
-    try {
-      (this->*route.handler)(body, length);
-    } catch (base::ByteStream::Exception* e) {
-      Log("OnPdu dropped command=" + std::to_string(command) + " " +
-          e->ToString());
-      delete e;
+  const PduRoute* route = nullptr;
+  for (const PduRoute& candidate : kPduRoutes) {
+    if (!route && candidate.command == command)
+      route = &candidate;
+  }
+  // The tables of the collaboration and media answers end with an empty
+  // row.
+  for (const PduRoute* table : {kCollaborationRoutes, kMediaRoutes}) {
+    for (const PduRoute* row = table; !route && row->handler; ++row) {
+      if (row->command == command)
+        route = row;
     }
+  }
+  if (!route)
     return;
+  // Most answers belong to an entered room; their bodies are not read
+  // otherwise.
+  if (route->entered_only && entry_state_ != kEntryEntered)
+    return;
+  try {
+    (this->*route->handler)(body, length);
+  } catch (base::ByteStream::Exception* e) {
+    Log("OnPdu dropped command=" + std::to_string(command) + " " +
+        e->ToString());
+    delete e;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/sequence_checker.h"
@@ -119,6 +120,118 @@ struct BusinessCallbacks {
   std::function<void(int32_t)> on_control_speak;
   // Push 594 (and 591 for the own record): account, new flag word.
   std::function<void(const std::string&, uint32_t)> on_speak_changed;
+
+  // Media play, playback, sign-in and server recording. Answers pass the
+  // result first, pushes the acting account; `old`/`now` are the acting
+  // attendee's flag words before and after (equal when nothing changed).
+  using ResultFlags = std::function<void(int32_t, uint32_t, uint32_t)>;
+  using AccountFlags =
+      std::function<void(const std::string&, uint32_t, uint32_t)>;
+  // 84 / 85: a sign-in period started (true) or stopped, with its time.
+  std::function<void(int32_t, bool, base::Time)> on_sign_in_period;
+  std::function<void(const std::string&, bool, base::Time)>
+      on_sign_in_period_push;
+  // 86 / 87: the own sign-in; another attendee signed in at a time.
+  std::function<void(int32_t)> on_sign_in;
+  std::function<void(const std::string&, base::Time)> on_signed_in;
+  // 88: result, the period's launcher, the records.
+  std::function<
+      void(int32_t, const std::string&, const std::vector<SigninInfo>&)>
+      on_sign_in_records;
+  // 91-94: server recording started / stopped; the bool is `room`.
+  std::function<void(int32_t, bool)> on_server_recording_started;
+  std::function<void(const std::string&, bool)>
+      on_server_recording_started_push;
+  std::function<void(int32_t, bool)> on_server_recording_stopped;
+  std::function<void(const std::string&, bool)>
+      on_server_recording_stopped_push;
+  // 95 / 96: command 705: room, flag.
+  std::function<void(int32_t, bool, bool)> on_command705;
+  std::function<void(const std::string&, bool, bool)> on_command705_push;
+  // 97: the recording server's state: value, valid.
+  std::function<void(uint32_t, bool)> on_record_server_state;
+  // 98-101: playback started (with its path) / stopped.
+  std::function<void(int32_t, const std::string&, uint32_t, uint32_t)>
+      on_playback_started;
+  AccountFlags on_playback_started_push;
+  ResultFlags on_playback_stopped;
+  AccountFlags on_playback_stopped_push;
+  // 102 / 103: command 699 with its flag.
+  std::function<void(int32_t, bool, uint32_t, uint32_t)> on_command699;
+  std::function<void(const std::string&, bool, uint32_t, uint32_t)>
+      on_command699_push;
+  // 104-107: media play started (path, playlist entry) / stopped.
+  std::function<void(int32_t, const std::string&, int32_t, uint32_t, uint32_t)>
+      on_media_play_started;
+  std::function<
+      void(const std::string&, const std::string&, int32_t, uint32_t, uint32_t)>
+      on_media_play_started_push;
+  ResultFlags on_media_play_stopped;
+  AccountFlags on_media_play_stopped_push;
+  // 108 / 109: media play paused (false) or going on (true).
+  std::function<void(int32_t, bool, uint32_t, uint32_t)> on_media_play_state;
+  std::function<void(const std::string&, bool, uint32_t, uint32_t)>
+      on_media_play_state_push;
+
+  // Votes (114-128): answers pass the result, pushes the acting account.
+  std::function<void(int32_t, const ConfVote&)> on_vote_created;
+  std::function<void(const std::string&, const ConfVote&)> on_vote_created_push;
+  std::function<void(int32_t, const ConfVote&)> on_vote_modified;
+  std::function<void(const std::string&, const ConfVote&)>
+      on_vote_modified_push;
+  std::function<void(int32_t, uint64_t)> on_vote_deleted;
+  std::function<void(const std::string&, uint64_t)> on_vote_deleted_push;
+  std::function<void(int32_t, uint64_t, base::Time)> on_vote_started;
+  std::function<void(const std::string&, uint64_t, base::Time)>
+      on_vote_started_push;
+  std::function<void(int32_t, uint64_t, base::Time)> on_vote_stopped;
+  std::function<void(const std::string&, uint64_t, base::Time)>
+      on_vote_stopped_push;
+  std::function<void(int32_t, uint64_t)> on_vote_published;
+  std::function<void(const std::string&, uint64_t)> on_vote_published_push;
+  std::function<void(int32_t, uint64_t, base::Time)> on_vote_submitted;
+  std::function<void(const std::string&, uint64_t, base::Time)>
+      on_vote_submitted_push;
+  std::function<void(int32_t, uint64_t, const std::vector<ConfVote>&)>
+      on_vote_list;
+  // Shared files (130-142).
+  std::function<
+      void(int32_t, const FileStore&, const std::vector<std::string>&)>
+      on_file_added;
+  std::function<void(const FileStore&, const std::vector<std::string>&)>
+      on_file_added_push;
+  std::function<void(int32_t, const FileStore&)> on_file_removed;
+  std::function<void(const std::string&, const FileStore&)>
+      on_file_removed_push;
+  std::function<void(int32_t, const FileStore&)> on_file_updated;
+  std::function<void(const FileStore&)> on_file_updated_push;
+  std::function<void(int32_t, const std::vector<FileStore>&)> on_file_list;
+  std::function<void(int32_t, const FileStore&)> on_file_receivers_modified;
+  std::function<void(const std::string&,
+                     const FileStore&,
+                     const std::vector<std::string>&)>
+      on_file_receivers_modified_push;
+  // 139: result, file and the two texts of the request.
+  std::function<
+      void(int32_t, const FileStore&, const std::string&, const std::string&)>
+      on_file_download;
+  std::function<void(const FileStore&)> on_file_download_push;
+  std::function<void(int32_t, const FileStore&)> on_file_download_completed;
+  // 142: result, file, the two flags and the downloads.
+  std::function<void(int32_t,
+                     const FileStore&,
+                     bool,
+                     bool,
+                     const std::vector<FileDownloadState>&)>
+      on_file_info;
+  // Group discussion (146-151).
+  std::function<void(int32_t, const ConfGroup&)> on_group_started;
+  std::function<void(const std::string&, const ConfGroup&)>
+      on_group_started_push;
+  std::function<void(int32_t)> on_group_stopped;
+  std::function<void(const std::string&)> on_group_stopped_push;
+  std::function<void(int32_t, const ConfGroup&)> on_group_query;
+  std::function<void(const std::string&, uint32_t)> on_moved_to_group;
 };
 
 struct BusinessSettings {
@@ -226,6 +339,136 @@ class BusinessHandler {
   int32_t RequestScreenShare(bool request);
   int32_t AuthorizeScreenShare(const std::string& account, bool grant);
 
+  // The own video devices and the own record. These change the own record
+  // (a new identity sequence, the observers told) even while not entered,
+  // send only when entered and return 0 either way (ShareVideo: -1 when
+  // the video already is as asked).
+  // 601: the caller stored the new main device first.
+  int32_t SwitchMainVideo(uint32_t device_id);
+  // 601 alone: -2008 not entered, -2000 the own attendee lacks the device.
+  int32_t SendSwitchMainVideo(uint32_t device_id);
+  // 604: share (true) or stop sharing the own video.
+  int32_t ShareVideo(bool share);
+  // 607: whether others may preview the device.
+  int32_t SetRemotePreviewPermission(uint32_t device_id, bool prohibit);
+  // 613 / 715: the device's show name and its name.
+  int32_t ChangeVideoShowName(uint32_t device_id, const std::string& name);
+  int32_t ChangeVideoDeviceName(uint32_t device_id, const std::string& name);
+  // 767: the device value kept in device flag bits 16-18.
+  int32_t SetVideoDeviceLevel(uint32_t device_id, int32_t value);
+  // 770: rotation and the two mirror flags, stored by the caller first.
+  int32_t SetVideoDeviceOrientation(uint32_t device_id,
+                                    int32_t rotation,
+                                    bool first,
+                                    bool second);
+  // 778: the own preview of the device runs or not.
+  int32_t SetVideoDevicePreview(uint32_t device_id, bool previewing);
+  // 639: the own nickname (an empty one goes out as the own account).
+  int32_t ModifyNickname(const std::string& nickname);
+  // 636: 0 put the account out, 2 end the room, 3 clear it (account empty).
+  int32_t RoomOperation(const std::string& account, int32_t operation);
+  // 708: mute the microphone (true) or loudspeaker of an account; the own
+  // account's bit is set at once, also while not entered.
+  int32_t MuteAccount(const std::string& account, bool microphone, bool mute);
+
+  // Room requests.
+  // 646: kind 0-9 of the room attributes; locking (kind 0, value not 0)
+  // also lists the accounts admitted while the own lock held.
+  int32_t SetRoomAttribute(int32_t kind, int32_t value);
+  // 805: become (true) or stop being the conference launcher.
+  int32_t SetConferenceLauncher(bool launcher);
+  // 649: only the MD5 text of the new password goes out.
+  int32_t SetManagerPassword(const std::string& password);
+  // 816.
+  int32_t SendRunStateRequest816();
+  // 702: start (flag, true, text) or stop (flag, false, "") the server
+  // recording; stopping with `flag` tells the observers first.
+  int32_t SetServerRecording(bool flag, bool start, const std::string& text);
+  // 705.
+  int32_t SetServerRecording705(bool flag, bool start);
+  // 658: play a media file to the room.
+  int32_t ApplyMediaPlay(const std::string& path, int32_t entry_id);
+  // Ends the own media play locally (the own flag, the room's media play
+  // when it is the own one), then sends the stop (658 with false).
+  int32_t ReleaseMediaPlay();
+  // 661.
+  int32_t SetMediaPlayPaused(bool paused);
+  // 681: start (path) or stop the playback of a recorded file.
+  int32_t SetPlayback(const std::string& path, bool start);
+  // 699.
+  int32_t SetPlaybackFlag699(bool flag);
+  // 696.
+  int32_t SetSubtitles(const std::string& text);
+  // 664 / 667 / 670: the sign-in period (privileged), the own sign-in and
+  // the records (-2403 when no sign-in period ever started).
+  int32_t SetSignIn(bool start);
+  int32_t SignIn();
+  int32_t QuerySignInRecords();
+  // 774: admit (true) or reject a waiting account.
+  int32_t AdmitWaitingAttendee(const std::string& account, bool admit);
+  // 781 / 776.
+  int32_t QueryVideoShowers(const std::string& account);
+  int32_t QueryVideoDevice776(const std::string& account, uint32_t device_id);
+  // 655.
+  int32_t SendCommand655(uint64_t value, const std::string& text);
+  // 582 as the bare header: no guard, no identity.
+  int32_t QueryAccessServerRunState();
+
+  // Text, waiting room, remote control and relay.
+  // 642 / 644: to one known account, or to everybody.
+  int32_t SendPrivateTextMessage(const std::string& account,
+                                 const ConfTextMessage& message);
+  int32_t SendTextMessage(const ConfTextMessage& message);
+  // 829 / 831: the waiting room's list, a text to one of it (or all when
+  // `receiver` is empty).
+  int32_t QueryWaitingRoom();
+  int32_t SendWaitingRoomText(const std::string& receiver,
+                              const std::string& text);
+  // 684 / 687 / 690 / 693 / 712: the remote desktop dialogue. Stopping and
+  // taking back tell the observers first; taking back needs no known
+  // account.
+  int32_t ApplyRemoteControl(const std::string& account);
+  int32_t StopRemoteControl(const std::string& account);
+  int32_t ReplyRemoteControl(const std::string& account, bool allow);
+  int32_t TakeBackRemoteControl(const std::string& account);
+  int32_t AuthorizeRemoteControl(const std::string& account);
+  // 819 / 821: relay blocks to one known account or to everybody.
+  int32_t SendRelayData(const std::string& account, const std::string& data);
+  int32_t BroadcastRelayData(const std::string& data);
+  // 823: ask a known account for its monitor information.
+  int32_t QueryRemoteMonitor(const std::string& account);
+
+  // Votes, group discussion and shared files: only the entered test.
+  int32_t CreateVote(const ConfVote& vote);
+  int32_t ModifyVote(const ConfVote& vote);
+  int32_t DeleteVote(uint64_t vote_id);
+  int32_t StartVote(uint64_t vote_id);
+  int32_t StopVote(uint64_t vote_id);
+  int32_t PublishVoteResult(uint64_t vote_id);
+  // The caller checks the number of choices against the vote.
+  int32_t SubmitVote(uint64_t vote_id, const std::vector<int32_t>& choices);
+  int32_t SendVoteCommand739(uint64_t vote_id);
+  int32_t StartGroupDiscussion(const ConfGroup& group);
+  int32_t StopGroupDiscussion();
+  int32_t QueryGroupDiscussion();
+  // (account, group id) pairs in list order.
+  int32_t MoveAttendeesToGroups(
+      const std::vector<std::pair<std::string, uint32_t>>& moves);
+  int32_t AddFileShare(const FileStore& file,
+                       const std::vector<std::string>& receivers);
+  int32_t RemoveFileShare(const FileStore& file);
+  int32_t UpdateFileShare(const FileStore& file);
+  int32_t QueryFileShareList();
+  // The two texts come back unchanged in the answer.
+  int32_t ApplyFileShareDownload(const FileStore& file,
+                                 const std::string& first,
+                                 const std::string& second);
+  int32_t ModifyFileShareReceivers(const FileStore& file,
+                                   const std::vector<std::string>& receivers);
+  int32_t CompleteFileShareDownload(const FileStore& file);
+  int32_t QueryFileShareInfo(const FileStore& file, bool flag);
+  int32_t SendCommand808(uint32_t value, const std::string& bytes);
+
   // Handler state 2 and session state 8.
   bool IsEntered() const;
   int32_t entry_state() const { return entry_state_; }
@@ -284,6 +527,69 @@ class BusinessHandler {
   void HandleSpeakChanged(const uint8_t* body, size_t length);
   void SetAttendeeFlags(const std::string& account, uint32_t flags);
 
+  // Votes, shared files and group discussion: the rows that only read
+  // their fields in order and hand them to one callback. `kKnown`: the
+  // first field is an identity whose attendee must be in the room.
+  template <auto kCallback, bool kKnown, typename... Fields>
+  void OnFieldsMessage(const uint8_t* body, size_t length);
+  static const PduRoute kCollaborationRoutes[];
+  void OnVoteListAnswer(const uint8_t* body, size_t length);
+  void OnAddFileShareAnswer(const uint8_t* body, size_t length);
+  void OnFileShareListAnswer(const uint8_t* body, size_t length);
+  void OnDownloadFileSharePush(const uint8_t* body, size_t length);
+  void OnFileShareInfoAnswer(const uint8_t* body, size_t length);
+  void OnGroupDiscussionAnswer(const uint8_t* body, size_t length);
+
+  // Media play, playback, sign-in and server recording.
+  static const PduRoute kMediaRoutes[];
+  // Stores a received run state, the own identity and the own flag word.
+  void ApplyOwnAndRoom(const ConfRunState& run_state,
+                       const ConfAttendeeBase& identity,
+                       uint32_t flags);
+  // Reads the own identity, the own flag word and a run state and applies
+  // them; returns the flag word.
+  uint32_t ReadOwnAndRoom(BusinessBodyReader& reader);
+  // Replaces the run state, then stores `identity` and `flags` in the
+  // attendee's record: its old flag word, or nothing when it is not in the
+  // room.
+  std::optional<uint32_t> ApplyAttendeeAndRoom(const ConfAttendeeBase& identity,
+                                               uint32_t flags,
+                                               const ConfRunState& run_state);
+  // 662 and 700, 663 and 701 (`media_play`: 662 and 663).
+  void HandleStateAnswer(const uint8_t* body, size_t length, bool media_play);
+  void HandleStatePush(const uint8_t* body, size_t length, bool media_play);
+  // Stores `flags` (and `identity` when given) in the attendee's record.
+  void StoreAttendee(QConfAttendee attendee,
+                     const ConfAttendeeBase* identity,
+                     uint32_t flags);
+  void RunStateChanged(const QConfRunState& old_run_state);
+  void OnMediaPlayAnswer(const uint8_t* body, size_t length);
+  void OnMediaPlayStateAnswer(const uint8_t* body, size_t length);
+  void OnPlaybackAnswer(const uint8_t* body, size_t length);
+  void OnCommand699Answer(const uint8_t* body, size_t length);
+  void OnMediaPlayPush(const uint8_t* body, size_t length);
+  void OnMediaPlayStatePush(const uint8_t* body, size_t length);
+  void OnPlaybackPush(const uint8_t* body, size_t length);
+  void OnCommand699Push(const uint8_t* body, size_t length);
+  void OnSetSignInAnswer(const uint8_t* body, size_t length);
+  void OnSetSignInPush(const uint8_t* body, size_t length);
+  void OnSignInPush(const uint8_t* body, size_t length);
+  void OnSignInListAnswer(const uint8_t* body, size_t length);
+  void OnServerRecordingAnswer(const uint8_t* body, size_t length);
+  void OnServerRecordingPush(const uint8_t* body, size_t length);
+  void OnCommand705Answer(const uint8_t* body, size_t length);
+  void OnCommand705Push(const uint8_t* body, size_t length);
+  // 703 and 706 (`with_text`: 703's text, else 706's value); 704 and 707.
+  void HandleRecordingAnswer(const uint8_t* body,
+                             size_t length,
+                             bool with_text);
+  void HandleRecordingPush(const uint8_t* body, size_t length, bool with_text);
+  void OnRecordServerStatePush(const uint8_t* body, size_t length);
+  void NotifyServerRecordState(int32_t result,
+                               const std::string& previous,
+                               const std::string& account,
+                               int32_t started);
+
   // Request frame.
   int32_t CheckEntered() const;
   int32_t CheckPrivilege(const QConfAttendee& own) const;
@@ -298,6 +604,16 @@ class BusinessHandler {
   int32_t GrantRight(const RightRequest& right,
                      const std::string& account,
                      bool grant);
+  // A local change of the own record: `change` runs on it, the identity
+  // sequence goes up and the record is stored. Returns the own account.
+  std::string ChangeOwnRecord(const std::function<void(ConfAttendee*)>& change);
+  // The send of a local-first request: only when entered; always 0.
+  int32_t SendWhenEntered(uint16_t command, const BusinessBodyWriter& body);
+  // The entered test, then the send.
+  int32_t SendEntered(uint16_t command, const BusinessBodyWriter& body);
+  // The lookup of a known account (-2020), then the entered test.
+  int32_t CheckTarget(const std::string& account,
+                      std::optional<QConfAttendee>* target) const;
 
   // Notifications.
   StartworkInfo MakeStartworkInfo(bool with_select_type) const;
@@ -343,6 +659,9 @@ class BusinessHandler {
   int32_t conference_id_ = -1;
   std::string conference_token_;
   std::string password_digest_;
+  // Accounts admitted while the own lock held the room; sent with the next
+  // lock of the room.
+  std::vector<std::string> lock_request_list_;
 
   SEQUENCE_CHECKER(sequence_checker_);
 };

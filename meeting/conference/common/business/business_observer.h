@@ -60,6 +60,43 @@ class BusinessObserver {
   // A video device of an attendee is no longer watched.
   virtual void OnAttendeeValueChanged(const std::string& /*account*/,
                                       uint32_t /*device_id*/) {}
+  // The own video devices as the own requests change them.
+  virtual void OnVideoShareChanged(const std::string& /*account*/,
+                                   bool /*shared*/) {}
+  virtual void OnRemotePreviewPermissionChanged(const std::string& /*account*/,
+                                                uint32_t /*device_id*/,
+                                                bool /*prohibited*/) {}
+  virtual void OnVideoDeviceStateChanged(const std::string& /*account*/,
+                                         uint32_t /*device_id*/,
+                                         int32_t /*rotation*/,
+                                         bool /*first*/,
+                                         bool /*second*/) {}
+  virtual void OnVideoDevicePreviewChanged(const std::string& /*account*/,
+                                           uint32_t /*device_id*/,
+                                           bool /*previewing*/) {}
+  virtual void OnVideoDeviceShowNameChanged(const std::string& /*account*/,
+                                            uint32_t /*device_id*/,
+                                            const std::string& /*text*/) {}
+  virtual void OnMainVideoChanged(const std::string& /*account*/,
+                                  uint32_t /*device_id*/) {}
+  virtual void OnNicknameChanged(const std::string& /*account*/,
+                                 const std::string& /*name*/) {}
+  // The own desktop is (no longer) controlled by `controller`.
+  virtual void OnBeingControlled(const std::string& /*controller*/,
+                                 bool /*on*/) {}
+  // The own user (no longer) controls the desktop of `sharer`.
+  virtual void OnControlling(const std::string& /*sharer*/, bool /*on*/) {}
+  // An attendee's media play paused (false) or went on (true).
+  virtual void OnMediaPlayStateChanged(const std::string& /*account*/,
+                                       bool /*state*/) {}
+  // Somebody applied to download a file the own user shares.
+  virtual void OnFileDownloadApplied(const FileStore& /*file*/) {}
+  // The room's server recording started (1) or stopped (0); `result` is the
+  // server's code for the own request, 0 for another attendee's change.
+  virtual void OnServerRecordStateChanged(int32_t /*result*/,
+                                          const std::string& /*previous*/,
+                                          const std::string& /*account*/,
+                                          int32_t /*started*/) {}
 
  protected:
   virtual ~BusinessObserver() = default;

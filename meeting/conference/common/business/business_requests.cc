@@ -87,6 +87,40 @@ int32_t BusinessHandler::SendBody(uint16_t command,
   return common::OK;
 }
 
+std::string BusinessHandler::ChangeOwnRecord(
+    const std::function<void(ConfAttendee*)>& change) {
+  QConfAttendee own = shared_->GetOwnAttendee();
+  ConfAttendee* record = own.Mutable();
+  if (change)
+    change(record);
+  own.BumpBaseSequence();
+  shared_->SetOwnAttendee(own);
+  return own.Get().base().account();
+}
+
+int32_t BusinessHandler::SendWhenEntered(uint16_t command,
+                                         const BusinessBodyWriter& body) {
+  if (CheckEntered() == common::OK)
+    SendBody(command, body);
+  return common::OK;
+}
+
+int32_t BusinessHandler::SendEntered(uint16_t command,
+                                     const BusinessBodyWriter& body) {
+  if (int32_t error = CheckEntered())
+    return error;
+  return SendBody(command, body);
+}
+
+int32_t BusinessHandler::CheckTarget(
+    const std::string& account,
+    std::optional<QConfAttendee>* target) const {
+  *target = shared_->FindAttendee(account);
+  if (!*target)
+    return common::USER_NO_EXIST;
+  return CheckEntered();
+}
+
 int32_t BusinessHandler::ApplyRight(const RightRequest& right, bool apply) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (OwnStateHolds(shared_->GetOwnAttendee(), right.applying, right.granted,

@@ -13,12 +13,6 @@ namespace conf {
 
 namespace {
 
-constexpr uint16_t kCmdSetRoomAttribute = 646;
-constexpr uint16_t kCmdSetSubtitles = 696;
-constexpr uint16_t kCmdSetServerRecording = 702;
-constexpr uint16_t kCmdSetServerRecording705 = 705;
-constexpr uint16_t kCmdSetConferenceLauncher = 805;
-
 // A room switch the own attendee set and the re-entered room lost: the
 // attribute kind of 646, the run-state bit (or the preview field) and the
 // operator field that names who set it.

@@ -118,11 +118,7 @@ TEST_F(BusinessRequestsTest, GuardsRefuseBeforeAnythingIsSent) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const size_t sent = c.client->connector.sent().size();
-    const std::string own = c.client->own().SerializeAsString();
-    EXPECT_EQ(c.request(&c.client->handler), c.code);
-    EXPECT_EQ(c.client->connector.sent().size(), sent);
-    EXPECT_EQ(c.client->own().SerializeAsString(), own);
+    ExpectRefused(c.client, c.request, c.code);
   }
 }
 

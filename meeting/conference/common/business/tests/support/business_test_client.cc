@@ -1,5 +1,7 @@
 #include "meeting/conference/common/business/tests/support/business_test_client.h"
 
+#include "meeting/conference/common/business/tests/support/collaboration_log.h"
+
 namespace conf {
 
 namespace {
@@ -87,6 +89,58 @@ void RecordingBusinessObserver::OnAttendeeValueChanged(
   events.push_back("video closed " + account + " " + std::to_string(device_id));
 }
 
+void RecordingBusinessObserver::OnVideoShareChanged(const std::string& account,
+                                                    bool shared) {
+  events.push_back("video shared " + account + " " + (shared ? "1" : "0"));
+}
+
+void RecordingBusinessObserver::OnMainVideoChanged(const std::string& account,
+                                                   uint32_t device_id) {
+  events.push_back("main video " + account + " " + std::to_string(device_id));
+}
+
+void RecordingBusinessObserver::OnNicknameChanged(const std::string& account,
+                                                  const std::string& name) {
+  events.push_back("nickname " + account + " " + name);
+}
+
+void RecordingBusinessObserver::OnVideoDevicePreviewChanged(
+    const std::string& account,
+    uint32_t device_id,
+    bool previewing) {
+  events.push_back("preview " + account + " " + std::to_string(device_id) +
+                   " " + (previewing ? "1" : "0"));
+}
+
+void RecordingBusinessObserver::OnBeingControlled(const std::string& controller,
+                                                  bool on) {
+  events.push_back("controlled by " + controller + " " + (on ? "1" : "0"));
+}
+
+void RecordingBusinessObserver::OnControlling(const std::string& sharer,
+                                              bool on) {
+  events.push_back("controlling " + sharer + " " + (on ? "1" : "0"));
+}
+
+void RecordingBusinessObserver::OnMediaPlayStateChanged(
+    const std::string& account,
+    bool state) {
+  events.push_back("play state " + account + " " + (state ? "1" : "0"));
+}
+
+void RecordingBusinessObserver::OnFileDownloadApplied(const FileStore& file) {
+  events.push_back("download applied " + file.filename());
+}
+
+void RecordingBusinessObserver::OnServerRecordStateChanged(
+    int32_t result,
+    const std::string& previous,
+    const std::string& account,
+    int32_t started) {
+  events.push_back("server record " + std::to_string(result) + " [" + previous +
+                   "] " + account + " " + std::to_string(started));
+}
+
 BusinessTestClient::BusinessTestClient(bool auto_reconnect)
     : connector(&clock),
       handler(&store, &connector, &clock, TestSettings(auto_reconnect)) {
@@ -124,6 +178,7 @@ BusinessTestClient::BusinessTestClient(bool auto_reconnect)
   callbacks.on_control_speak = [this](int32_t r) {
     control_results.push_back(r);
   };
+  LogCollaborationCallbacks(&callbacks, &calls);
   handler.SetCallbacks(callbacks);
 }
 
@@ -141,6 +196,16 @@ const ConfAttendee* BusinessTestClient::Find(const std::string& account) {
     return nullptr;
   found_ = found->Get();
   return &found_;
+}
+
+void ExpectRefused(BusinessTestClient* client,
+                   const std::function<int32_t(BusinessHandler*)>& request,
+                   int32_t code) {
+  const size_t sent = client->connector.sent().size();
+  const std::string own = client->own().SerializeAsString();
+  EXPECT_EQ(request(&client->handler), code);
+  EXPECT_EQ(client->connector.sent().size(), sent);
+  EXPECT_EQ(client->own().SerializeAsString(), own);
 }
 
 void BusinessServerTest::SetUp() {

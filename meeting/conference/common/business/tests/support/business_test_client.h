@@ -4,6 +4,7 @@
 #ifndef MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_BUSINESS_TEST_CLIENT_H_
 #define MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_BUSINESS_TEST_CLIENT_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,22 @@ class RecordingBusinessObserver : public BusinessObserver {
   void OnScreenShareStopped(const std::string& account) override;
   void OnAttendeeValueChanged(const std::string& account,
                               uint32_t device_id) override;
+  void OnVideoShareChanged(const std::string& account, bool shared) override;
+  void OnMainVideoChanged(const std::string& account,
+                          uint32_t device_id) override;
+  void OnNicknameChanged(const std::string& account,
+                         const std::string& name) override;
+  void OnVideoDevicePreviewChanged(const std::string& account,
+                                   uint32_t device_id,
+                                   bool previewing) override;
+  void OnBeingControlled(const std::string& controller, bool on) override;
+  void OnControlling(const std::string& sharer, bool on) override;
+  void OnMediaPlayStateChanged(const std::string& account, bool state) override;
+  void OnFileDownloadApplied(const FileStore& file) override;
+  void OnServerRecordStateChanged(int32_t result,
+                                  const std::string& previous,
+                                  const std::string& account,
+                                  int32_t started) override;
 
   std::vector<std::string> events;
   std::vector<StartworkInfo> startwork;
@@ -75,10 +92,19 @@ struct BusinessTestClient {
   int own_attendee_calls = 0;
   std::vector<int32_t> apply_results;
   std::vector<int32_t> control_results;
+  // One line per call of the vote, file, group, media play, playback,
+  // sign-in and recording callbacks.
+  std::vector<std::string> calls;
 
  private:
   ConfAttendee found_;
 };
+
+// Expects `request` on `client` to return `code` without sending anything
+// or changing the own record.
+void ExpectRefused(BusinessTestClient* client,
+                   const std::function<int32_t(BusinessHandler*)>& request,
+                   int32_t code);
 
 class BusinessServerTest : public ::testing::Test {
  protected:

@@ -87,6 +87,7 @@ bool LoopbackBusinessConnector::Send(uint16_t command,
                       : client_->Send(command, body);
   if (ok) {
     sent_.push_back(command);
+    last_packet_ = packet;
     last_send_ = clock_->NowTicks();
     if (command == kCmdEntryRequest)
       last_entry_packet_ = packet;

@@ -83,6 +83,8 @@ class LoopbackBusinessConnector : public BusinessConnector {
   const std::vector<std::vector<std::string>>& resolutions() const {
     return resolutions_;
   }
+  // The last packet sent, header room and body.
+  const std::string& last_packet() const { return last_packet_; }
   // The last entry request's packet.
   const std::string& last_entry_packet() const { return last_entry_packet_; }
   bool connected() const { return client_ != nullptr; }
@@ -113,6 +115,7 @@ class LoopbackBusinessConnector : public BusinessConnector {
   std::vector<SpeedTest> speed_tests_;
   std::vector<std::vector<std::string>> resolutions_;
   std::string last_entry_packet_;
+  std::string last_packet_;
 };
 
 }  // namespace conf
