@@ -25,6 +25,7 @@ class BusinessBodyReader {
   int32_t I32();
   uint32_t U32();
   bool Bool();
+  uint8_t Byte();
   std::string Str();
   void Record(google::protobuf::MessageLite* message);
   // A count of items each at least `min_item_size` bytes long; throws when

@@ -118,12 +118,12 @@ BusinessTestClient::BusinessTestClient(bool auto_reconnect)
   callbacks.on_own_attendee = [this](const QConfAttendee&) {
     ++own_attendee_calls;
   };
-  callbacks.on_apply_speak = [this](int32_t r, bool) {
-    apply_results.push_back(r);
-  };
-  callbacks.on_control_speak = [this](int32_t r) {
-    control_results.push_back(r);
-  };
+  callbacks.on_apply_speak = [this](int32_t r, const std::string&, uint32_t,
+                                    uint32_t,
+                                    bool) { apply_results.push_back(r); };
+  callbacks.on_control_speak = [this](int32_t r, const std::string&, uint32_t,
+                                      uint32_t,
+                                      bool) { control_results.push_back(r); };
   handler.SetCallbacks(callbacks);
 }
 
