@@ -16,53 +16,42 @@ namespace conf {
 namespace {
 
 using BusinessFloorAnswerTest = BusinessAnswerTest;
-using Calls = std::vector<std::string>;
 
 constexpr uint32_t kKeynote = kAttendeeKeynoteSpeaker;
 constexpr uint32_t kSharing = kAttendeeScreenSharing;
 
 TEST_F(BusinessFloorAnswerTest, RequestsAnswerTheRequesterAndPushTheOthers) {
-  BusinessTestClient* clients[] = {host_.get(), guest_.get(), third_.get()};
-  enum { kHost, kGuest, kThird };
-  struct Step {
-    const char* name;
-    int requester;
-    std::function<int32_t(BusinessHandler&)> request;
-    uint16_t answer;
-    Calls answer_calls;
-    uint16_t push;
-    std::vector<int> pushed;
-    Calls push_calls;
-    std::function<void(BusinessFloorAnswerTest*)> check;
-  } steps[] = {
+  RunSteps({
       {"apply speech",
        kGuest,
-       [](BusinessHandler& h) { return h.ApplySpeak(true); },
+       ByHandler([](BusinessHandler& h) { return h.ApplySpeak(true); }),
        591,
        {"25 0 guest 0 1 1"},
        594,
        {kHost, kThird},
        {"27 guest 0 1 1"},
-       [](BusinessFloorAnswerTest* t) {
+       [](BusinessAnswerTest* t) {
          EXPECT_EQ(t->guest_->answers.events.back(), "speak guest 0");
          EXPECT_EQ(t->host_->Find("guest")->flags(), 1u);
        }},
       {"grant speech",
        kHost,
-       [](BusinessHandler& h) { return h.ControlAttendeeSpeak("guest", true); },
+       ByHandler([](BusinessHandler& h) {
+         return h.ControlAttendeeSpeak("guest", true);
+       }),
        593,
        {"26 0 guest 1 2 1"},
        594,
        {kGuest, kThird},
        {"27 guest 1 2 1"},
-       [](BusinessFloorAnswerTest* t) {
+       [](BusinessAnswerTest* t) {
          EXPECT_EQ(t->guest_->own().flags(), kAttendeeSpeaking);
          EXPECT_EQ(t->guest_->answers.events.back(), "speak guest 1");
          EXPECT_EQ(t->third_->Find("guest")->flags(), kAttendeeSpeaking);
        }},
       {"apply data operation",
        kGuest,
-       [](BusinessHandler& h) { return h.ApplyDataOperation(true); },
+       ByHandler([](BusinessHandler& h) { return h.ApplyDataOperation(true); }),
        617,
        {"28 0 guest 2 6 1"},
        620,
@@ -71,26 +60,30 @@ TEST_F(BusinessFloorAnswerTest, RequestsAnswerTheRequesterAndPushTheOthers) {
        nullptr},
       {"grant data operation",
        kHost,
-       [](BusinessHandler& h) { return h.SetAttendeeFlag3("guest", true); },
+       ByHandler([](BusinessHandler& h) {
+         return h.SetAttendeeFlag3("guest", true);
+       }),
        619,
        {"29 0 guest 6 10 1"},
        620,
        {kGuest, kThird},
        {"30 guest 6 10 1"},
-       [](BusinessFloorAnswerTest* t) {
+       [](BusinessAnswerTest* t) {
          // Only the attendee whose right changed hears of its rights.
          EXPECT_EQ(t->guest_->answers.events.back(), "rights 1");
          EXPECT_TRUE(t->third_->answers.events.empty());
        }},
       {"grant sync right",
        kHost,
-       [](BusinessHandler& h) { return h.AuthorizeSyncRight("third", true); },
+       ByHandler([](BusinessHandler& h) {
+         return h.AuthorizeSyncRight("third", true);
+       }),
        624,
        {"32 0 third 0 32 1"},
        625,
        {kGuest, kThird},
        {"33 third 0 32 1"},
-       [](BusinessFloorAnswerTest* t) {
+       [](BusinessAnswerTest* t) {
          for (BusinessTestClient* c :
               {t->host_.get(), t->guest_.get(), t->third_.get()}) {
            EXPECT_TRUE(c->store.GetSyncState().Get().syncing());
@@ -100,13 +93,14 @@ TEST_F(BusinessFloorAnswerTest, RequestsAnswerTheRequesterAndPushTheOthers) {
        }},
       {"keynote speaker",
        kHost,
-       [](BusinessHandler& h) { return h.ApplyKeynoteSpeaker(true); },
+       ByHandler(
+           [](BusinessHandler& h) { return h.ApplyKeynoteSpeaker(true); }),
        811,
        {Event(22, 0, "host", 0, kKeynote, true), "9"},
        814,
        {kGuest, kThird},
        {Event(24, "host", 0, kKeynote, true), "9"},
-       [](BusinessFloorAnswerTest* t) {
+       [](BusinessAnswerTest* t) {
          for (BusinessTestClient* c :
               {t->host_.get(), t->guest_.get(), t->third_.get()}) {
            EXPECT_TRUE(c->store.GetRunState().IsKeynoteMode());
@@ -116,35 +110,37 @@ TEST_F(BusinessFloorAnswerTest, RequestsAnswerTheRequesterAndPushTheOthers) {
        }},
       {"temporary administrator",
        kHost,
-       [](BusinessHandler& h) {
+       ByHandler([](BusinessHandler& h) {
          return h.SendAttendeeSwitch631("guest", true);
-       },
+       }),
        632,
        {"37 0 guest 10 10 1"},
        635,
        {kGuest, kThird},
        {"39 guest 10 10 1"},
-       [](BusinessFloorAnswerTest* t) {
+       [](BusinessAnswerTest* t) {
          EXPECT_EQ(t->host_->Find("guest")->role(), 2u);
          EXPECT_EQ(t->guest_->own().role(), 2u);
          EXPECT_EQ(t->third_->Find("guest")->role(), 2u);
        }},
       {"screen share",
        kHost,
-       [](BusinessHandler& h) { return h.RequestScreenShare(true); },
+       ByHandler([](BusinessHandler& h) { return h.RequestScreenShare(true); }),
        653,
        {Event(70, 0, kKeynote, kKeynote | kSharing), "9"},
        654,
        {kGuest, kThird},
        {Event(71, "host", kKeynote, kKeynote | kSharing), "9"},
-       [](BusinessFloorAnswerTest* t) {
+       [](BusinessAnswerTest* t) {
          EXPECT_EQ(t->host_->answers.events.back(), "share started host");
          EXPECT_EQ(t->third_->answers.events.back(), "share started host");
          EXPECT_TRUE(t->guest_->store.GetRunState().IsScreenSharing());
        }},
       {"authorize screen share",
        kHost,
-       [](BusinessHandler& h) { return h.AuthorizeScreenShare("guest", true); },
+       ByHandler([](BusinessHandler& h) {
+         return h.AuthorizeScreenShare("guest", true);
+       }),
        679,
        {"89 0 guest 1"},
        680,
@@ -153,35 +149,18 @@ TEST_F(BusinessFloorAnswerTest, RequestsAnswerTheRequesterAndPushTheOthers) {
        nullptr},
       {"voice sending",
        kGuest,
-       [](BusinessHandler& h) { return h.SetVoiceActive(true); },
+       ByHandler([](BusinessHandler& h) { return h.SetVoiceActive(true); }),
        827,
        {},
        828,
        {kHost, kThird},
        {},
-       [](BusinessFloorAnswerTest* t) {
+       [](BusinessAnswerTest* t) {
          const std::string& event = t->guest_->answers.events.back();
          EXPECT_EQ(event.rfind("voice on guest ", 0), 0u) << event;
          EXPECT_EQ(t->host_->answers.events.back(), event);
        }},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    for (BusinessTestClient* c : clients) {
-      c->calls.clear();
-      c->answers.events.clear();
-    }
-    BusinessTestClient* requester = clients[step.requester];
-    ASSERT_EQ(step.request(requester->handler), common::OK);
-    ASSERT_TRUE(requester->connector.Deliver(step.answer));
-    EXPECT_EQ(requester->calls, step.answer_calls);
-    for (int index : step.pushed) {
-      ASSERT_TRUE(clients[index]->connector.Deliver(step.push));
-      EXPECT_EQ(clients[index]->calls, step.push_calls) << index;
-    }
-    if (step.check)
-      step.check(this);
-  }
+  });
   // The third attendee heard of the share grant too, about somebody else.
   third_->calls.clear();
   ASSERT_TRUE(third_->connector.Deliver(680));
@@ -190,216 +169,206 @@ TEST_F(BusinessFloorAnswerTest, RequestsAnswerTheRequesterAndPushTheOthers) {
 
 TEST_F(BusinessFloorAnswerTest, PushedFlagWordsAndTheirEdgeCases) {
   using testserver::BodyWriter;
-  struct Case {
-    const char* name;
-    uint16_t command;
-    BodyWriter body;
-    Calls calls;
-    std::vector<std::string> events;
-    std::function<void(BusinessFloorAnswerTest*)> check;
-  } cases[] = {
-      {"failed apply changes nothing",
-       591,
-       BodyWriter().I32(common::ENTRY_CONFERENCE_STATE).Bool(true),
-       {"25 -2008 guest 0 0 1"},
-       {},
-       nullptr},
-      {"a speech push about the own account",
-       594,
-       BodyWriter().Record(Who("guest")).U32(kAttendeeSpeaking).Bool(true),
-       {"27 guest 0 2 1"},
-       {"speak guest 1"},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_EQ(t->guest_->store.local_speak_changes, 1);
-         EXPECT_EQ(t->guest_->own().flags(), kAttendeeSpeaking);
-       }},
-      {"a push about nobody",
-       594,
-       BodyWriter().Record(Who("ghost")).U32(kAttendeeSpeaking).Bool(true),
-       {},
-       {},
-       nullptr},
-      {"sync right pushed to the host",
-       625,
-       BodyWriter().Record(Who("host")).U32(kAttendeeSync).Bool(true),
-       {"33 host 0 32 1"},
-       {},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_EQ(t->guest_->store.GetSyncState().Get().syncer(), "host");
-         EXPECT_TRUE(t->guest_->store.GetSyncState().Get().syncing());
-       }},
-      {"an attendee that never had it leaves sync alone",
-       625,
-       BodyWriter().Record(Who("third")).U32(0).Bool(false),
-       {"33 third 0 0 0"},
-       {},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_TRUE(t->guest_->store.GetSyncState().Get().syncing());
-       }},
-      {"the holder losing it turns sync off",
-       625,
-       BodyWriter().Record(Who("host")).U32(0).Bool(false),
-       {Event(33, "host", kAttendeeSync, 0, false)},
-       {},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_FALSE(t->guest_->store.GetSyncState().Get().syncing());
-       }},
-      {"a grant turns sync on whatever the flag word",
-       624,
-       BodyWriter().I32(0).Bool(true).Record(Who("third")).U32(0),
-       {"32 0 third 0 0 1"},
-       {},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_EQ(t->guest_->store.GetSyncState().Get().syncer(), "third");
-       }},
-      {"a role pushed to an administrator is not taken",
-       635,
-       BodyWriter()
-           .Record(Who("third"))
-           .U32(kAttendeeApplyingTempAdministrator)
-           .Byte(3),
-       {Event(39, "third", 0, kAttendeeApplyingTempAdministrator, true)},
-       {},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_EQ(t->guest_->Find("third")->role(), 0u);
-       }},
-      {"a role pushed to an ordinary attendee",
-       635,
-       BodyWriter().Record(Who("third")).U32(0).Byte(3),
-       {Event(39, "third", kAttendeeApplyingTempAdministrator, 0, true)},
-       {},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_EQ(t->guest_->Find("third")->role(), 3u);
-       }},
-      // The run state stays; its sync right, granted above, ends.
-      {"keynote pushed off for a non-holder",
-       814,
-       BodyWriter().Record(Who("third")).U32(0).Bool(false),
-       {"10", "24 third 0 0 0"},
-       {"rights 0"},
-       nullptr},
-      {"keynote pushed on",
-       814,
-       BodyWriter()
-           .Record(Who("third"))
-           .U32(kKeynote | kAttendeeSpeaking)
-           .Bool(true),
-       {"27 third 0 1048578 1", "24 third 0 1048578 1", "9"},
-       {"rights 0", "speak third 1"},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_EQ(
-             t->guest_->store.GetRunState().Get().keynote_speaker_model_oper(),
-             "third");
-       }},
-      {"own keynote answer takes the mode",
-       811,
-       BodyWriter().I32(0).Bool(true).Record(Who("guest")).U32(kKeynote),
-       {Event(25, 0, "guest", kAttendeeSpeaking, kKeynote, false),
-        Event(22, 0, "guest", kAttendeeSpeaking, kKeynote, true), "9"},
-       {"rights 1", "speak guest 0"},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_EQ(
-             t->guest_->store.GetRunState().Get().keynote_speaker_model_oper(),
-             "guest");
-       }},
-      {"own keynote answer while still applying keeps the mode",
-       811,
-       BodyWriter()
-           .I32(0)
-           .Bool(true)
-           .Record(Who("guest"))
-           .U32(kAttendeeApplyingKeynoteSpeaker),
-       {Event(22, 0, "guest", kKeynote, kAttendeeApplyingKeynoteSpeaker, true)},
-       {"rights 0"},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_TRUE(t->guest_->store.GetRunState().IsKeynoteMode());
-         EXPECT_EQ(
-             t->guest_->store.GetRunState().Get().keynote_speaker_model_oper(),
-             "guest");
-       }},
-      {"a mute answer about somebody who left",
-       709,
-       BodyWriter().I32(0).Str("ghost").Bool(true).Bool(true).Record(
-           Who("ghost")),
-       {},
-       {},
-       nullptr},
-      {"a failed mute answer",
-       709,
-       BodyWriter()
-           .I32(common::ADMIN_PRIVILEGE)
-           .Str("third")
-           .Bool(true)
-           .Bool(true),
-       {"112 -2027 third 1 1 0 0"},
-       {},
-       nullptr},
-      {"the own microphone muted by the host",
-       710,
-       BodyWriter()
-           .Record(Who("host"))
-           .Record(Who("guest"))
-           .Bool(true)
-           .Bool(true),
-       {Event(113, "host", "guest", true, true, kAttendeeApplyingKeynoteSpeaker,
-              kAttendeeApplyingKeynoteSpeaker | kAttendeeMicrophoneMuted)},
-       {},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_TRUE(t->guest_->own().flags() & kAttendeeMicrophoneMuted);
-       }},
-      {"a loudspeaker answer",
-       709,
-       BodyWriter().I32(0).Str("third").Bool(false).Bool(true).Record(
-           Who("third")),
-       {Event(112, 0, "third", false, true, kKeynote | kAttendeeSpeaking,
-              kKeynote | kAttendeeSpeaking | kAttendeeSpeakerMuted)},
-       {},
-       nullptr},
-      {"voice of an attendee nobody lists",
-       828,
-       BodyWriter().Record(Who("ghost")).Bool(false).Record([] {
-         ConfVoiceSpeaker s;
-         s.set_stream_id(7);
-         s.set_account("ghost");
-         return s;
-       }()),
-       {},
-       {"voice off ghost 7"},
-       nullptr},
-      {"a share push about nobody still replaces the run state",
-       654,
-       BodyWriter()
-           .Record(Who("ghost"))
-           .U32(kSharing)
-           .Bool(true)
-           .Record(ConfScreenSharer())
-           .Record([] {
-             ConfRunState s;
-             s.set_mode_flags(kRunStateScreenSharing);
+  RunPushCases(
+      guest_.get(),
+      {
+          {"failed apply changes nothing",
+           591,
+           BodyWriter().I32(common::ENTRY_CONFERENCE_STATE).Bool(true),
+           {"25 -2008 guest 0 0 1"},
+           {},
+           nullptr},
+          {"a speech push about the own account",
+           594,
+           BodyWriter().Record(Who("guest")).U32(kAttendeeSpeaking).Bool(true),
+           {"27 guest 0 2 1"},
+           {"speak guest 1"},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->store.local_speak_changes, 1);
+             EXPECT_EQ(t->guest_->own().flags(), kAttendeeSpeaking);
+           }},
+          {"a push about nobody",
+           594,
+           BodyWriter().Record(Who("ghost")).U32(kAttendeeSpeaking).Bool(true),
+           {},
+           {},
+           nullptr},
+          {"sync right pushed to the host",
+           625,
+           BodyWriter().Record(Who("host")).U32(kAttendeeSync).Bool(true),
+           {"33 host 0 32 1"},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->store.GetSyncState().Get().syncer(), "host");
+             EXPECT_TRUE(t->guest_->store.GetSyncState().Get().syncing());
+           }},
+          {"an attendee that never had it leaves sync alone",
+           625,
+           BodyWriter().Record(Who("third")).U32(0).Bool(false),
+           {"33 third 0 0 0"},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_TRUE(t->guest_->store.GetSyncState().Get().syncing());
+           }},
+          {"the holder losing it turns sync off",
+           625,
+           BodyWriter().Record(Who("host")).U32(0).Bool(false),
+           {Event(33, "host", kAttendeeSync, 0, false)},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_FALSE(t->guest_->store.GetSyncState().Get().syncing());
+           }},
+          {"a grant turns sync on whatever the flag word",
+           624,
+           BodyWriter().I32(0).Bool(true).Record(Who("third")).U32(0),
+           {"32 0 third 0 0 1"},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->store.GetSyncState().Get().syncer(), "third");
+           }},
+          {"a role pushed to an administrator is not taken",
+           635,
+           BodyWriter()
+               .Record(Who("third"))
+               .U32(kAttendeeApplyingTempAdministrator)
+               .Byte(3),
+           {Event(39, "third", 0, kAttendeeApplyingTempAdministrator, true)},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->Find("third")->role(), 0u);
+           }},
+          {"a role pushed to an ordinary attendee",
+           635,
+           BodyWriter().Record(Who("third")).U32(0).Byte(3),
+           {Event(39, "third", kAttendeeApplyingTempAdministrator, 0, true)},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->Find("third")->role(), 3u);
+           }},
+          // The run state stays; its sync right, granted above, ends.
+          {"keynote pushed off for a non-holder",
+           814,
+           BodyWriter().Record(Who("third")).U32(0).Bool(false),
+           {"10", "24 third 0 0 0"},
+           {"rights 0"},
+           nullptr},
+          {"keynote pushed on",
+           814,
+           BodyWriter()
+               .Record(Who("third"))
+               .U32(kKeynote | kAttendeeSpeaking)
+               .Bool(true),
+           {"27 third 0 1048578 1", "24 third 0 1048578 1", "9"},
+           {"rights 0", "speak third 1"},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->store.GetRunState()
+                           .Get()
+                           .keynote_speaker_model_oper(),
+                       "third");
+           }},
+          {"own keynote answer takes the mode",
+           811,
+           BodyWriter().I32(0).Bool(true).Record(Who("guest")).U32(kKeynote),
+           {Event(25, 0, "guest", kAttendeeSpeaking, kKeynote, false),
+            Event(22, 0, "guest", kAttendeeSpeaking, kKeynote, true), "9"},
+           {"rights 1", "speak guest 0"},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->store.GetRunState()
+                           .Get()
+                           .keynote_speaker_model_oper(),
+                       "guest");
+           }},
+          {"own keynote answer while still applying keeps the mode",
+           811,
+           BodyWriter()
+               .I32(0)
+               .Bool(true)
+               .Record(Who("guest"))
+               .U32(kAttendeeApplyingKeynoteSpeaker),
+           {Event(22, 0, "guest", kKeynote, kAttendeeApplyingKeynoteSpeaker,
+                  true)},
+           {"rights 0"},
+           [](BusinessAnswerTest* t) {
+             EXPECT_TRUE(t->guest_->store.GetRunState().IsKeynoteMode());
+             EXPECT_EQ(t->guest_->store.GetRunState()
+                           .Get()
+                           .keynote_speaker_model_oper(),
+                       "guest");
+           }},
+          {"a mute answer about somebody who left",
+           709,
+           BodyWriter().I32(0).Str("ghost").Bool(true).Bool(true).Record(
+               Who("ghost")),
+           {},
+           {},
+           nullptr},
+          {"a failed mute answer",
+           709,
+           BodyWriter()
+               .I32(common::ADMIN_PRIVILEGE)
+               .Str("third")
+               .Bool(true)
+               .Bool(true),
+           {"112 -2027 third 1 1 0 0"},
+           {},
+           nullptr},
+          {"the own microphone muted by the host",
+           710,
+           BodyWriter()
+               .Record(Who("host"))
+               .Record(Who("guest"))
+               .Bool(true)
+               .Bool(true),
+           {Event(113, "host", "guest", true, true,
+                  kAttendeeApplyingKeynoteSpeaker,
+                  kAttendeeApplyingKeynoteSpeaker | kAttendeeMicrophoneMuted)},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_TRUE(t->guest_->own().flags() & kAttendeeMicrophoneMuted);
+           }},
+          {"a loudspeaker answer",
+           709,
+           BodyWriter().I32(0).Str("third").Bool(false).Bool(true).Record(
+               Who("third")),
+           {Event(112, 0, "third", false, true, kKeynote | kAttendeeSpeaking,
+                  kKeynote | kAttendeeSpeaking | kAttendeeSpeakerMuted)},
+           {},
+           nullptr},
+          {"voice of an attendee nobody lists",
+           828,
+           BodyWriter().Record(Who("ghost")).Bool(false).Record([] {
+             ConfVoiceSpeaker s;
+             s.set_stream_id(7);
+             s.set_account("ghost");
              return s;
            }()),
-       {},
-       {},
-       [](BusinessFloorAnswerTest* t) {
-         EXPECT_TRUE(t->guest_->store.GetRunState().IsScreenSharing());
-       }},
-      {"a share grant for somebody else",
-       680,
-       BodyWriter().Record(Who("host")).Str("third").Bool(true),
-       {},
-       {},
-       nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    guest_->calls.clear();
-    guest_->answers.events.clear();
-    PushTo(guest_.get(), c.command, c.body);
-    EXPECT_EQ(guest_->calls, c.calls);
-    EXPECT_EQ(guest_->answers.events, c.events);
-    if (c.check)
-      c.check(this);
-  }
+           {},
+           {"voice off ghost 7"},
+           nullptr},
+          {"a share push about nobody still replaces the run state",
+           654,
+           BodyWriter()
+               .Record(Who("ghost"))
+               .U32(kSharing)
+               .Bool(true)
+               .Record(ConfScreenSharer())
+               .Record([] {
+                 ConfRunState s;
+                 s.set_mode_flags(kRunStateScreenSharing);
+                 return s;
+               }()),
+           {},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_TRUE(t->guest_->store.GetRunState().IsScreenSharing());
+           }},
+          {"a share grant for somebody else",
+           680,
+           BodyWriter().Record(Who("host")).Str("third").Bool(true),
+           {},
+           {},
+           nullptr},
+      });
 }
 
 }  // namespace

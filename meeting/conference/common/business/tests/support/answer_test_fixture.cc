@@ -27,6 +27,71 @@ void BusinessAnswerTest::PushTo(BusinessTestClient* client,
   ASSERT_TRUE(client->connector.Deliver(command)) << command;
 }
 
+BusinessTestClient* BusinessAnswerTest::client(Client which) {
+  switch (which) {
+    case kHost:
+      return host_.get();
+    case kGuest:
+      return guest_.get();
+    case kThird:
+      return third_.get();
+  }
+  return nullptr;
+}
+
+std::function<int32_t(BusinessAnswerTest*, BusinessTestClient*)>
+BusinessAnswerTest::ByHandler(
+    std::function<int32_t(BusinessHandler&)> request) {
+  return [request](BusinessAnswerTest*, BusinessTestClient* c) {
+    return request(c->handler);
+  };
+}
+
+void BusinessAnswerTest::RunSteps(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (BusinessTestClient* c : {host_.get(), guest_.get(), third_.get()}) {
+      c->calls.clear();
+      c->answers.events.clear();
+    }
+    BusinessTestClient* requester = client(step.requester);
+    ASSERT_EQ(step.request(this, requester), 0);
+    if (step.answer) {
+      ASSERT_TRUE(requester->connector.Deliver(step.answer));
+      EXPECT_EQ(requester->calls, step.answer_calls);
+    }
+    for (Client index : step.pushed) {
+      BusinessTestClient* other = client(index);
+      ASSERT_TRUE(other->connector.Deliver(step.push));
+      EXPECT_EQ(other->calls, step.push_calls) << index;
+    }
+    if (step.check)
+      step.check(this);
+  }
+}
+
+void BusinessAnswerTest::RunPushCases(BusinessTestClient* to,
+                                      const std::vector<PushCase>& cases) {
+  for (const PushCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    to->calls.clear();
+    to->answers.events.clear();
+    PushTo(to, c.command, c.body);
+    EXPECT_EQ(to->calls, c.calls);
+    EXPECT_EQ(to->answers.events, c.events);
+    if (c.check)
+      c.check(this);
+  }
+}
+
+int32_t BusinessAnswerTest::SendRaw(BusinessTestClient* from,
+                                    uint16_t command,
+                                    const testserver::BodyWriter& rest) {
+  BusinessBodyWriter body;
+  body.Record(from->own().base()).Raw(rest.body());
+  return from->connector.Send(command, body.packet(), 0) ? 0 : -1;
+}
+
 ConfAttendeeBase BusinessAnswerTest::Who(const std::string& account) {
   ConfAttendeeBase identity;
   identity.set_account(account);
