@@ -40,6 +40,8 @@ const AccessServer::Request AccessServer::kRequests[] = {
     {kVideoDeviceListRequest, &AccessServer::OnDeviceChange},
     {kShowNameRequest, &AccessServer::OnDeviceChange},
     {kFlowStatisticsReport, &AccessServer::OnFlowStatistics},
+    {kOpenVideoRequest, &AccessServer::OnOpenVideo},
+    {kCloseVideoRequest, &AccessServer::OnCloseVideo},
     {kPrivateTextRequest, &AccessServer::OnPrivateText},
     {kTextToAllRequest, &AccessServer::OnTextToAll},
     {kRelayToOneRequest, &AccessServer::OnRelayToOne},

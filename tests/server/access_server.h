@@ -75,6 +75,12 @@
 //   a code (633) compares the MD5 text with the room's administrator code
 //   (-2004; a room without a code refuses all). Both tell the others with
 //   push 635 (identity, flag word, role byte).
+// - Opening another attendee's video (595) answers 596 with the target's
+//   identity, a viewer record (a new stream id, the target's account, the
+//   device) and the request's value, and pushes the record (597) to the
+//   target; closing it (598) answers 599 with the request's fields and
+//   pushes 600 (account, device) to that account. An unknown account is
+//   -2020 and pushes nothing.
 // - Not served yet (logged and dropped): remote desktop control (684 to 695,
 // 712), votes, groups,
 //   files, recording, media play, sign-in and the other requests.
@@ -114,6 +120,12 @@ enum BusinessCommand : uint16_t {
   kSpeechControlRequest = 592,
   kSpeechControlAnswer = 593,
   kSpeechControlPush = 594,
+  kOpenVideoRequest = 595,
+  kOpenVideoAnswer = 596,
+  kOpenVideoPush = 597,
+  kCloseVideoRequest = 598,
+  kCloseVideoAnswer = 599,
+  kCloseVideoPush = 600,
   kSwitchMainVideoRequest = 601,
   kShareVideoRequest = 604,
   kPreviewPermissionRequest = 607,
@@ -290,6 +302,13 @@ class AccessServer {
                       BodyReader& reader);
   static conf::VideoDeviceState* DeviceOf(conf::ConfAttendee* attendee,
                                           uint32_t device);
+  // Opening and closing another attendee's video (595, 598).
+  void OnOpenVideo(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnCloseVideo(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
   void OnFlowStatistics(Connection* connection,
                         RoomAttendee* sender,
                         BodyReader& reader);
