@@ -371,5 +371,135 @@ TEST_F(BusinessFloorAnswerTest, PushedFlagWordsAndTheirEdgeCases) {
       });
 }
 
+TEST_F(BusinessFloorAnswerTest, OwnAndTargetAnswersAndTheirEffects) {
+  using testserver::BodyWriter;
+  constexpr uint32_t kData = kAttendeeDataOperation;
+  constexpr uint32_t kAdmin = kAttendeeApplyingTempAdministrator;
+  RunPushCases(
+      guest_.get(),
+      {
+          {"applying for data operation",
+           617,
+           BodyWriter()
+               .I32(0)
+               .Bool(true)
+               .Record(Who("guest"))
+               .U32(kAttendeeApplyingDataOperation),
+           {Event(28, 0, "guest", 0, kAttendeeApplyingDataOperation, true)},
+           {},
+           nullptr},
+          {"data operation granted at once",
+           617,
+           BodyWriter().I32(0).Bool(true).Record(Who("guest")).U32(kData),
+           {Event(28, 0, "guest", kAttendeeApplyingDataOperation, kData, true)},
+           {"rights 1"},
+           nullptr},
+          {"the own sync right",
+           622,
+           BodyWriter()
+               .I32(0)
+               .Bool(true)
+               .Record(Who("guest"))
+               .U32(kData | kAttendeeSync),
+           {Event(31, 0, "guest", kData, kData | kAttendeeSync, true)},
+           {"sync right 1"},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->store.GetSyncState().Get().syncer(), "guest");
+           }},
+          {"given up",
+           622,
+           BodyWriter().I32(0).Bool(false).Record(Who("guest")).U32(kData),
+           {Event(31, 0, "guest", kData | kAttendeeSync, kData, false)},
+           {"sync right 0"},
+           [](BusinessAnswerTest* t) {
+             EXPECT_FALSE(t->guest_->store.GetSyncState().Get().syncing());
+           }},
+          {"the administrator status",
+           630,
+           BodyWriter()
+               .I32(0)
+               .Bool(true)
+               .Record(Who("guest"))
+               .U32(kData | kAdmin),
+           {Event(36, 0, "guest", kData, kData | kAdmin, true)},
+           {"rights 1"},
+           nullptr},
+          {"temporary administrator by code",
+           634,
+           BodyWriter().I32(0).Record(Who("guest")),
+           {"38 0 guest"},
+           {"rights 1"},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->own().role(), 2u);
+           }},
+          {"a wrong code",
+           634,
+           BodyWriter().I32(common::PASSWORD),
+           {Event(38, common::PASSWORD, "guest")},
+           {},
+           nullptr},
+          {"keynote speaker granted to the third",
+           813,
+           BodyWriter().I32(0).Bool(true).Record(Who("third")).U32(kKeynote),
+           {Event(23, 0, "third", 0, kKeynote, true), "9"},
+           {"rights 1"},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->store.GetRunState()
+                           .Get()
+                           .keynote_speaker_model_oper(),
+                       "third");
+           }},
+          {"a keynote grant that failed",
+           813,
+           BodyWriter().I32(-1).Bool(false).Record(Who("third")),
+           {Event(23, -1, "third", kKeynote, kKeynote, false)},
+           {},
+           nullptr},
+          {"a keynote grant about nobody",
+           813,
+           BodyWriter().I32(0).Bool(true).Record(Who("ghost")).U32(kKeynote),
+           {},
+           {},
+           nullptr},
+          {"a failed temporary administrator",
+           632,
+           BodyWriter()
+               .I32(common::ADMIN_PRIVILEGE)
+               .Bool(true)
+               .Record(Who("third")),
+           {Event(37, common::ADMIN_PRIVILEGE, "third", kKeynote, kKeynote,
+                  true)},
+           {},
+           [](BusinessAnswerTest* t) {
+             EXPECT_EQ(t->guest_->Find("third")->role(), 0u);
+           }},
+          {"a speech answer about nobody",
+           593,
+           BodyWriter().I32(0).Bool(true).Record(Who("ghost")).U32(2),
+           {},
+           {},
+           nullptr},
+          {"a refused share grant",
+           679,
+           BodyWriter().I32(common::ADMIN_PRIVILEGE).Str("third").Bool(true),
+           {"89 -2027 third 1"},
+           {},
+           nullptr},
+          {"a refused share",
+           653,
+           BodyWriter().I32(common::DESKTOPSHARE_STATE).Bool(true),
+           {Event(70, common::DESKTOPSHARE_STATE, kData | kAdmin,
+                  kData | kAdmin)},
+           {},
+           nullptr},
+          {"voice sending refused",
+           827,
+           BodyWriter().I32(-1).Bool(true),
+           {},
+           {},
+           nullptr},
+      });
+}
+
 }  // namespace
 }  // namespace conf
