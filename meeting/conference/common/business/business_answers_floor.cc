@@ -42,6 +42,8 @@ void BusinessAnswers::OnFlagAnswer() {
     if (candidate.command == command_)
       row = &candidate;
   }
+  if (!row)
+    return;
   if (row->shape == FlagShape::kPush) {
     ConfAttendeeBase identity;
     in_.Record(&identity);
