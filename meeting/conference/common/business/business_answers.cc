@@ -206,16 +206,6 @@ void BusinessAnswers::NotifySyncRight(bool holds) {
   Notify([holds](BusinessObserver* o) { o->OnSyncRightChanged(holds); });
 }
 
-bool BusinessAnswers::Recording(int32_t stream) const {
-  return h_->recorder_ && !h_->record_paused_ && stream != -1;
-}
-
-void BusinessAnswers::WriteRecord(int32_t stream,
-                                  const BusinessBodyWriter& entry) {
-  std::string bytes = entry.packet().substr(8);
-  h_->recorder_->Write(stream, base::RefCountedString::TakeString(&bytes), 1);
-}
-
 void BusinessAnswers::Notify(
     const std::function<void(BusinessObserver*)>& call) {
   h_->observers_.Notify(call);

@@ -106,8 +106,6 @@ class BusinessHandler::Answers {
   // Sets (with `syncer`) or clears the sync-on flag of the sync state.
   void SetSyncing(bool on, const std::string& syncer);
   void NotifySyncRight(bool holds);
-  bool Recording(int32_t stream) const;
-  void WriteRecord(int32_t stream, const BusinessBodyWriter& entry);
   void Notify(const std::function<void(BusinessObserver*)>& call);
   template <typename Callback, typename... Args>
   void Call(Callback BusinessAnswerCallbacks::*callback, Args&&... args) {

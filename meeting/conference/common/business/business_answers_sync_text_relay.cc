@@ -32,11 +32,9 @@ void BusinessAnswers::OnSyncLayoutPush() {
   QConfSyncState sync = h_->shared_->GetSyncState();
   *sync.Mutable()->mutable_data() = data;
   h_->shared_->SetSyncState(sync);
-  if (Recording(h_->layout_record_stream_)) {
-    BusinessBodyWriter entry;
-    entry.Record(data);
-    WriteRecord(h_->layout_record_stream_, entry);
-  }
+  BusinessBodyWriter entry;
+  entry.Record(data);
+  h_->RecordEntry(h_->layout_record_stream_, entry);
   Call(&BusinessAnswerCallbacks::on_sync_layout, syncer.account(), data);
 }
 
@@ -48,12 +46,12 @@ void BusinessAnswers::OnPrivateTextPush() {
   ConfTextMessage message;
   in_.Record(&message);
   std::optional<QConfAttendee> from = Find(sender.account());
-  if (from && Recording(h_->text_record_stream_)) {
+  if (from) {
     BusinessBodyWriter entry;
     entry.Str(from->Get().name())
         .Str(h_->shared_->GetOwnAttendee().Get().name())
         .Record(message);
-    WriteRecord(h_->text_record_stream_, entry);
+    h_->RecordEntry(h_->text_record_stream_, entry);
   }
   // A sender who left in between still reaches the user.
   Call(&BusinessAnswerCallbacks::on_private_text, sender.account(),
@@ -66,10 +64,10 @@ void BusinessAnswers::OnTextToAllPush() {
   ConfTextMessage message;
   in_.Record(&message);
   std::optional<QConfAttendee> from = Find(sender.account());
-  if (from && Recording(h_->text_record_stream_)) {
+  if (from) {
     BusinessBodyWriter entry;
     entry.Str(from->Get().name()).Str(std::string()).Record(message);
-    WriteRecord(h_->text_record_stream_, entry);
+    h_->RecordEntry(h_->text_record_stream_, entry);
   }
   Call(&BusinessAnswerCallbacks::on_text_to_all, sender.account(), message);
 }

@@ -56,20 +56,6 @@ void BusinessHandler::Stop() {
   CloseSession();
 }
 
-void BusinessHandler::SetRecorder(BusinessRecordSink* recorder,
-                                  int32_t text_stream,
-                                  int32_t layout_stream) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  recorder_ = recorder;
-  text_record_stream_ = text_stream;
-  layout_record_stream_ = layout_stream;
-}
-
-void BusinessHandler::SetRecordPaused(bool paused) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  record_paused_ = paused;
-}
-
 void BusinessHandler::SetCallbacks(const BusinessCallbacks& callbacks) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   callbacks_ = callbacks;

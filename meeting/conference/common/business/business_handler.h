@@ -310,6 +310,9 @@ class BusinessHandler {
   StartworkInfo MakeStartworkInfo(bool with_select_type) const;
   void NotifyRightsChanged();
   void NotifySpeakState(const std::string& account, uint32_t state);
+  // Copies `entry` into stream `stream` of the local recording when one
+  // runs, is not paused and records that stream (-1: it does not).
+  void RecordEntry(int32_t stream, const BusinessBodyWriter& entry);
   void Log(const std::string& line) const;
 
   BasicConfSharedData* const shared_;

@@ -146,6 +146,19 @@ TEST_F(BusinessContentAnswerTest, ContentReachesTheOthers) {
          EXPECT_EQ(t->host_->calls, std::vector<std::string>{"63 guest ''"});
        }},
   });
+
+  // The own layout goes into a running recording as it is sent.
+  LayoutTextSink sink;
+  host_->handler.SetRecorder(&sink, -1, 3);
+  guest_->handler.SetRecorder(&sink, -1, 4);
+  ASSERT_EQ(host_->handler.SendRoomCommand626(Layout(1)), 0);
+  EXPECT_EQ(guest_->handler.SendRoomCommand626(Layout(1)),
+            common::SYNC_OP_STATE);
+  EXPECT_EQ(sink.entries,
+            (std::vector<std::pair<int32_t, std::string>>{
+                {3, Entry(BusinessBodyWriter().Record(Layout(1)))}}));
+  host_->handler.SetRecorder(nullptr, -1, -1);
+  guest_->handler.SetRecorder(nullptr, -1, -1);
 }
 
 TEST_F(BusinessContentAnswerTest, RecordingRelayLengthsAndEdgeCases) {
