@@ -81,9 +81,14 @@
 //   target; closing it (598) answers 599 with the request's fields and
 //   pushes 600 (account, device) to that account. An unknown account is
 //   -2020 and pushes nothing.
-// - Not served yet (logged and dropped): remote desktop control (684 to 695,
-// 712), votes, groups,
-//   files, recording, media play, sign-in and the other requests.
+// - Remote desktop control: asking a sharer (684; -2020 for an unknown
+//   account, -2032 when it does not share) is pushed to the sharer (686);
+//   the sharer's reply (690), hand-over (712) and take-back (693) and the
+//   controller's stop (687) change both records (the sharer's controller
+//   and bit 15, the controller's list of sharers) and are pushed to all
+//   but the sender (692, 714, 695, 689).
+// - Not served yet (logged and dropped): votes, groups, files, recording,
+//   media play, sign-in and the other requests.
 #ifndef TESTS_SERVER_ACCESS_SERVER_H_
 #define TESTS_SERVER_ACCESS_SERVER_H_
 
@@ -164,9 +169,24 @@ enum BusinessCommand : uint16_t {
   kAuthorizeScreenShareRequest = 678,
   kAuthorizeScreenShareAnswer = 679,
   kAuthorizeScreenSharePush = 680,
+  kApplyRemoteControlRequest = 684,
+  kApplyRemoteControlAnswer = 685,
+  kRemoteControlRequestPush = 686,
+  kStopRemoteControlRequest = 687,
+  kStopRemoteControlAnswer = 688,
+  kStopRemoteControlPush = 689,
+  kReplyRemoteControlRequest = 690,
+  kReplyRemoteControlAnswer = 691,
+  kReplyRemoteControlPush = 692,
+  kTakeBackControlRequest = 693,
+  kTakeBackControlAnswer = 694,
+  kTakeBackControlPush = 695,
   kMuteRequest = 708,
   kMuteAnswer = 709,
   kMutePush = 710,
+  kAuthorizeRemoteControlRequest = 712,
+  kAuthorizeRemoteControlAnswer = 713,
+  kAuthorizeRemoteControlPush = 714,
   kApplyKeynoteRequest = 810,
   kKeynoteControlRequest = 812,
   kLockRequestPush = 815,
@@ -309,6 +329,15 @@ class AccessServer {
   void OnCloseVideo(Connection* connection,
                     RoomAttendee* sender,
                     BodyReader& reader);
+  // Remote desktop control (684, 687, 690, 693, 712).
+  void OnApplyRemoteControl(Connection* connection,
+                            RoomAttendee* sender,
+                            BodyReader& reader);
+  void OnRemoteControlChange(Connection* connection,
+                             RoomAttendee* sender,
+                             BodyReader& reader);
+  // Starts (a controller) or ends (null) control of `sharer`'s desktop.
+  static void SetController(RoomAttendee* sharer, RoomAttendee* controller);
   void OnFlowStatistics(Connection* connection,
                         RoomAttendee* sender,
                         BodyReader& reader);

@@ -38,11 +38,6 @@ int32_t SendTwoDevices(BusinessTestClient* c) {
 }
 
 TEST_F(BusinessDeviceAnswerTest, VideoRequestsAnswerAndPush) {
-  auto raw = [](uint16_t command, BodyWriter rest) {
-    return [command, rest](BusinessAnswerTest*, BusinessTestClient* c) {
-      return SendRaw(c, command, rest);
-    };
-  };
   RunSteps({
       {"open the guest's video",
        kHost,
@@ -104,7 +99,7 @@ TEST_F(BusinessDeviceAnswerTest, VideoRequestsAnswerAndPush) {
        }},
       {"nickname",
        kGuest,
-       raw(639, BodyWriter().Str("Gee")),
+       ByRaw(639, BodyWriter().Str("Gee")),
        640,
        {},
        641,
@@ -117,7 +112,7 @@ TEST_F(BusinessDeviceAnswerTest, VideoRequestsAnswerAndPush) {
        }},
       {"main video",
        kGuest,
-       raw(601, BodyWriter().U32(2)),
+       ByRaw(601, BodyWriter().U32(2)),
        602,
        {},
        603,
@@ -128,7 +123,7 @@ TEST_F(BusinessDeviceAnswerTest, VideoRequestsAnswerAndPush) {
        }},
       {"video shared",
        kGuest,
-       raw(604, BodyWriter().Bool(true)),
+       ByRaw(604, BodyWriter().Bool(true)),
        605,
        {},
        606,
@@ -139,7 +134,7 @@ TEST_F(BusinessDeviceAnswerTest, VideoRequestsAnswerAndPush) {
        }},
       {"preview prohibited",
        kGuest,
-       raw(607, BodyWriter().U32(1).Bool(true)),
+       ByRaw(607, BodyWriter().U32(1).Bool(true)),
        608,
        {},
        609,
@@ -152,7 +147,7 @@ TEST_F(BusinessDeviceAnswerTest, VideoRequestsAnswerAndPush) {
        }},
       {"show name",
        kGuest,
-       raw(613, BodyWriter().U32(1).Str("cam")),
+       ByRaw(613, BodyWriter().U32(1).Str("cam")),
        614,
        {},
        615,

@@ -192,5 +192,105 @@ TEST_F(BusinessRemoteControlAnswerTest, BothSidesOfControlStayInStep) {
       });
 }
 
+TEST_F(BusinessRemoteControlAnswerTest, ControlRequestsAnswerAndPush) {
+  // What the third attendee, who takes no part, stores of the guest's
+  // desktop and of the host's list.
+  auto third_sees = [](const std::string& controller, const Accounts& host) {
+    return [=](BusinessAnswerTest* t) {
+      EXPECT_EQ(ControllerOf(t->third_.get(), "guest"), controller);
+      EXPECT_EQ(SharersOf(t->third_.get(), "host"), host);
+    };
+  };
+  RunSteps({
+      {"the guest shares its screen",
+       kGuest,
+       ByHandler([](BusinessHandler& h) { return h.RequestScreenShare(true); }),
+       653,
+       {"70 0 0 2048", "9"},
+       654,
+       {kHost, kThird},
+       {"71 guest 0 2048", "9"},
+       nullptr},
+      {"asking somebody who left",
+       kHost,
+       ByRaw(684, BodyWriter().Str("ghost")),
+       685,
+       {"74 -2020 ghost"},
+       0,
+       {},
+       {},
+       nullptr},
+      {"the host asks the guest",
+       kHost,
+       ByRaw(684, BodyWriter().Str("guest")),
+       685,
+       {"74 0 guest"},
+       686,
+       {kGuest},
+       {"75 host guest"},
+       nullptr},
+      {"the guest allows it",
+       kGuest,
+       ByRaw(690, BodyWriter().Str("host").Bool(true)),
+       691,
+       {"78 0 host 1"},
+       692,
+       {kHost, kThird},
+       {"79 host guest 1"},
+       [third_sees](BusinessAnswerTest* t) {
+         EXPECT_EQ(t->guest_->answers.events, Accounts{"controlled by host 1"});
+         EXPECT_EQ(t->host_->answers.events, Accounts{"controlling guest 1"});
+         EXPECT_EQ(ControllerOf(t->guest_.get(), "guest"), "host+");
+         EXPECT_EQ(SharersOf(t->host_.get(), "host"), Accounts{"guest"});
+         third_sees("host+", {"guest"})(t);
+       }},
+      {"the guest takes it back",
+       kGuest,
+       ByRaw(693, BodyWriter().Str("host")),
+       694,
+       {"80 0 host"},
+       695,
+       {kHost, kThird},
+       {"81 host guest"},
+       [third_sees](BusinessAnswerTest* t) {
+         EXPECT_EQ(t->host_->answers.events, Accounts{"controlling guest 0"});
+         EXPECT_EQ(ControllerOf(t->guest_.get(), "guest"), "");
+         EXPECT_TRUE(SharersOf(t->host_.get(), "host").empty());
+         third_sees("", {})(t);
+       }},
+      {"the guest hands it to the host",
+       kGuest,
+       ByRaw(712, BodyWriter().Str("host")),
+       713,
+       {"82 0 host"},
+       714,
+       {kHost, kThird},
+       {"83 host guest"},
+       third_sees("host+", {"guest"})},
+      {"the host stops",
+       kHost,
+       ByRaw(687, BodyWriter().Str("guest")),
+       688,
+       {"76 0 guest"},
+       689,
+       {kGuest, kThird},
+       {"77 host guest"},
+       [third_sees](BusinessAnswerTest* t) {
+         EXPECT_EQ(t->guest_->answers.events, Accounts{"controlled by host 0"});
+         EXPECT_EQ(ControllerOf(t->host_.get(), "guest"), "");
+         third_sees("", {})(t);
+       }},
+      {"the guest rejects a request",
+       kGuest,
+       ByRaw(690, BodyWriter().Str("third").Bool(false)),
+       691,
+       {"78 0 third 0"},
+       692,
+       {kHost, kThird},
+       {"79 third guest 0"},
+       third_sees("", {})},
+  });
+}
+
 }  // namespace
 }  // namespace conf

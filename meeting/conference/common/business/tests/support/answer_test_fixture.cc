@@ -47,6 +47,13 @@ BusinessAnswerTest::ByHandler(
   };
 }
 
+std::function<int32_t(BusinessAnswerTest*, BusinessTestClient*)>
+BusinessAnswerTest::ByRaw(uint16_t command, testserver::BodyWriter rest) {
+  return [command, rest](BusinessAnswerTest*, BusinessTestClient* c) {
+    return SendRaw(c, command, rest);
+  };
+}
+
 void BusinessAnswerTest::RunSteps(const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

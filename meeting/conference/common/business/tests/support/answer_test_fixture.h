@@ -55,6 +55,10 @@ class BusinessAnswerTest : public BusinessServerTest {
   // A step's request made through the client's handler.
   static std::function<int32_t(BusinessAnswerTest*, BusinessTestClient*)>
   ByHandler(std::function<int32_t(BusinessHandler&)> request);
+  // A step's request sent as it is (see SendRaw).
+  static std::function<int32_t(BusinessAnswerTest*, BusinessTestClient*)> ByRaw(
+      uint16_t command,
+      testserver::BodyWriter rest);
   // Sends `command` from `from` with its identity first, then `rest`, as
   // a request that the client has no operation for; 0 when sent.
   static int32_t SendRaw(BusinessTestClient* from,
