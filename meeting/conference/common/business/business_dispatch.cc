@@ -1,8 +1,8 @@
 // The dispatch of received business messages and the handlers of the
-// attendee list and the plain acknowledgements (the other answers and
-// pushes are BusinessHandler::Answers'). Every
-// handler reads its whole body before it changes anything, so a short or
-// malformed message is dropped without a trace.
+// attendee list and the plain acknowledgements; the ids without a route
+// here go to BusinessHandler::Answers. Every handler reads its whole body
+// before it changes anything, so a short or malformed message is dropped
+// without a trace.
 #include <utility>
 
 #include "base/logging.h"
