@@ -87,14 +87,16 @@ conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
   callbacks.on_group = [printer](const conf::ConfGroup& group) {
     printer->Print("group", {{"groups", group.grouping_list_size()}});
   };
-  callbacks.on_apply_speak = [printer](int32_t result, bool apply) {
+  callbacks.on_apply_speak = [printer](int32_t result, const std::string&,
+                                       uint32_t, uint32_t, bool apply) {
     printer->Print("apply_speak", {{"result", result}, {"apply", apply}});
   };
-  callbacks.on_control_speak = [printer](int32_t result) {
+  callbacks.on_control_speak = [printer](int32_t result, const std::string&,
+                                         uint32_t, uint32_t, bool) {
     printer->Print("control_speak", {{"result", result}});
   };
-  callbacks.on_speak_changed = [printer](const std::string& account,
-                                         uint32_t flags) {
+  callbacks.on_speak_changed = [printer](const std::string& account, uint32_t,
+                                         uint32_t flags, bool) {
     printer->Print("speak_changed", {{"account", account}, {"flags", flags}});
   };
   return callbacks;

@@ -92,8 +92,19 @@
 //   echoed. Media play (658) and playback (681): one at a time (-2406),
 //   stopped only by its owner (-2407); media play sets flag bit 9 and
 //   run-state bit 8, a pause (661 with false) bit 9.
-// - Not served yet (logged and dropped): remote desktop control (684 to 695,
-// 712) and the other requests.
+// - Opening another attendee's video (595) answers 596 with the target's
+//   identity, a viewer record (a new stream id, the target's account, the
+//   device) and the request's value, and pushes the record (597) to the
+//   target; closing it (598) answers 599 with the request's fields and
+//   pushes 600 (account, device) to that account. An unknown account is
+//   -2020 and pushes nothing.
+// - Remote desktop control: asking a sharer (684; -2020 for an unknown
+//   account, -2032 when it does not share) is pushed to the sharer (686);
+//   the sharer's reply (690), hand-over (712) and take-back (693) and the
+//   controller's stop (687) change both records (the sharer's controller
+//   and bit 15, the controller's list of sharers) and are pushed to all
+//   but the sender (692, 714, 695, 689).
+// - Not served yet (logged and dropped): the other requests.
 #ifndef TESTS_SERVER_ACCESS_SERVER_H_
 #define TESTS_SERVER_ACCESS_SERVER_H_
 
@@ -131,6 +142,12 @@ enum BusinessCommand : uint16_t {
   kSpeechControlRequest = 592,
   kSpeechControlAnswer = 593,
   kSpeechControlPush = 594,
+  kOpenVideoRequest = 595,
+  kOpenVideoAnswer = 596,
+  kOpenVideoPush = 597,
+  kCloseVideoRequest = 598,
+  kCloseVideoAnswer = 599,
+  kCloseVideoPush = 600,
   kSwitchMainVideoRequest = 601,
   kShareVideoRequest = 604,
   kPreviewPermissionRequest = 607,
@@ -169,9 +186,24 @@ enum BusinessCommand : uint16_t {
   kAuthorizeScreenShareRequest = 678,
   kAuthorizeScreenShareAnswer = 679,
   kAuthorizeScreenSharePush = 680,
+  kApplyRemoteControlRequest = 684,
+  kApplyRemoteControlAnswer = 685,
+  kRemoteControlRequestPush = 686,
+  kStopRemoteControlRequest = 687,
+  kStopRemoteControlAnswer = 688,
+  kStopRemoteControlPush = 689,
+  kReplyRemoteControlRequest = 690,
+  kReplyRemoteControlAnswer = 691,
+  kReplyRemoteControlPush = 692,
+  kTakeBackControlRequest = 693,
+  kTakeBackControlAnswer = 694,
+  kTakeBackControlPush = 695,
   kMuteRequest = 708,
   kMuteAnswer = 709,
   kMutePush = 710,
+  kAuthorizeRemoteControlRequest = 712,
+  kAuthorizeRemoteControlAnswer = 713,
+  kAuthorizeRemoteControlPush = 714,
   kApplyKeynoteRequest = 810,
   kKeynoteControlRequest = 812,
   kLockRequestPush = 815,
@@ -307,6 +339,22 @@ class AccessServer {
                       BodyReader& reader);
   static conf::VideoDeviceState* DeviceOf(conf::ConfAttendee* attendee,
                                           uint32_t device);
+  // Opening and closing another attendee's video (595, 598).
+  void OnOpenVideo(Connection* connection,
+                   RoomAttendee* sender,
+                   BodyReader& reader);
+  void OnCloseVideo(Connection* connection,
+                    RoomAttendee* sender,
+                    BodyReader& reader);
+  // Remote desktop control (684, 687, 690, 693, 712).
+  void OnApplyRemoteControl(Connection* connection,
+                            RoomAttendee* sender,
+                            BodyReader& reader);
+  void OnRemoteControlChange(Connection* connection,
+                             RoomAttendee* sender,
+                             BodyReader& reader);
+  // Starts (a controller) or ends (null) control of `sharer`'s desktop.
+  static void SetController(RoomAttendee* sharer, RoomAttendee* controller);
   void OnFlowStatistics(Connection* connection,
                         RoomAttendee* sender,
                         BodyReader& reader);

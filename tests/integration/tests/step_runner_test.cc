@@ -142,8 +142,8 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   callbacks.on_connection_lost(-2009);
   callbacks.on_attendees_added({conf::QConfAttendee(bob)});
   callbacks.on_attendees_removed({"bob", "carol"});
-  callbacks.on_speak_changed("bob", 2);
-  callbacks.on_apply_speak(0, true);
+  callbacks.on_speak_changed("bob", 0, 2, false);
+  callbacks.on_apply_speak(0, "bob", 0, 1, true);
   callbacks.on_own_attendee(conf::QConfAttendee(bob));
   // A text that is not UTF-8 still prints.
   callbacks.on_attendees_removed({std::string("\xff\xfe")});

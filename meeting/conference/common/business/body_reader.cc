@@ -24,6 +24,10 @@ bool BusinessBodyReader::Bool() {
   return stream_.ReadUInt8() != 0;
 }
 
+uint8_t BusinessBodyReader::Byte() {
+  return stream_.ReadUInt8();
+}
+
 std::string BusinessBodyReader::Str() {
   std::string value;
   stream_.ReadString(value);

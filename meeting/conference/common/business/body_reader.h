@@ -27,6 +27,7 @@ class BusinessBodyReader {
   uint32_t U32();
   uint64_t U64();
   bool Bool();
+  uint8_t Byte();
   std::string Str();
   void Record(google::protobuf::MessageLite* message);
   // A count of items each at least `min_item_size` bytes long; throws when

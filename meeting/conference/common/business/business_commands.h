@@ -50,6 +50,7 @@ enum BusinessCommandId : uint16_t {
   kCmdVideoDevicePreviewAnswer = 779,
   kCmdApplyKeynoteSpeaker = 810,
   kCmdControlKeynoteSpeaker = 812,
+  kCmdRemoteMonitorReport = 824,
   kCmdFlowStatistics = 825,
   kCmdVoiceActive = 826,
 

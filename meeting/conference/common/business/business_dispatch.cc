@@ -1,13 +1,15 @@
 // The dispatch of received business messages and the handlers of the
-// attendee list, the plain acknowledgements and the speech answers. Every
-// handler reads its whole body before it changes anything, so a short or
-// malformed message is dropped without a trace.
+// attendee list and the plain acknowledgements; the ids without a route
+// here go to BusinessHandler::Answers. Every handler reads its whole body
+// before it changes anything, so a short or malformed message is dropped
+// without a trace.
 #include <utility>
 
 #include "base/logging.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/common/business/body_reader.h"
+#include "meeting/conference/common/business/business_answers.h"
 #include "meeting/conference/common/business/business_handler.h"
 
 namespace conf {
@@ -17,9 +19,6 @@ const BusinessHandler::PduRoute BusinessHandler::kPduRoutes[] = {
     {kCmdAttendeeEntered, &BusinessHandler::OnAttendeeEnterPush, true},
     {kCmdLeaveAnswer, &BusinessHandler::HandleLeaveAnswer, false},
     {kCmdAttendeeLeft, &BusinessHandler::OnAttendeeLeavePush, true},
-    {kCmdApplySpeakAnswer, &BusinessHandler::HandleApplySpeakAnswer, true},
-    {kCmdControlSpeakAnswer, &BusinessHandler::HandleControlSpeakAnswer, true},
-    {kCmdSpeakChanged, &BusinessHandler::HandleSpeakChanged, true},
     {kCmdSwitchMainVideoAnswer, &BusinessHandler::OnIdentityAnswer, true},
     {kCmdShareVideoAnswer, &BusinessHandler::OnIdentityAnswer, true},
     {kCmdRemotePreviewPermissionAnswer, &BusinessHandler::OnIdentityAnswer,
@@ -52,8 +51,10 @@ void BusinessHandler::OnPdu(uint16_t command,
         route = row;
     }
   }
-  if (!route)
+  if (!route) {
+    Answers::Handle(this, command, body, length);
     return;
+  }
   // Most answers belong to an entered room; their bodies are not read
   // otherwise.
   if (route->entered_only && entry_state_ != kEntryEntered)
@@ -132,57 +133,6 @@ void BusinessHandler::OnIdentityAnswer(const uint8_t* body, size_t length) {
   QConfAttendee own = shared_->GetOwnAttendee();
   *own.Mutable()->mutable_base() = identity;
   shared_->SetOwnAttendee(own);
-}
-
-void BusinessHandler::SetAttendeeFlags(const std::string& account,
-                                       uint32_t flags) {
-  std::optional<QConfAttendee> attendee = shared_->FindAttendee(account);
-  if (!attendee)
-    return;
-  attendee->Mutable()->set_flags(flags);
-  if (account == shared_->GetOwnAttendee().Get().base().account())
-    shared_->SetOwnAttendee(*attendee);
-  else
-    shared_->UpdateAttendee(*attendee);
-  NotifySpeakState(account, flags);
-  NotifyRightsChanged();
-  if (callbacks_.on_speak_changed)
-    callbacks_.on_speak_changed(account, flags);
-}
-
-void BusinessHandler::HandleApplySpeakAnswer(const uint8_t* body,
-                                             size_t length) {
-  BusinessBodyReader reader(body, length);
-  const int32_t result = reader.I32();
-  const bool apply = reader.Bool();
-  if (result == common::OK) {
-    ConfAttendeeBase identity;
-    reader.Record(&identity);
-    const uint32_t flags = reader.U32();
-    QConfAttendee own = shared_->GetOwnAttendee();
-    *own.Mutable()->mutable_base() = identity;
-    shared_->SetOwnAttendee(own);
-    SetAttendeeFlags(identity.account(), flags);
-  }
-  if (callbacks_.on_apply_speak)
-    callbacks_.on_apply_speak(result, apply);
-}
-
-void BusinessHandler::HandleControlSpeakAnswer(const uint8_t* body,
-                                               size_t length) {
-  BusinessBodyReader reader(body, length);
-  const int32_t result = reader.I32();
-  if (callbacks_.on_control_speak)
-    callbacks_.on_control_speak(result);
-}
-
-void BusinessHandler::HandleSpeakChanged(const uint8_t* body, size_t length) {
-  BusinessBodyReader reader(body, length);
-  ConfAttendeeBase identity;
-  reader.Record(&identity);
-  const uint32_t flags = reader.U32();
-  reader.Bool();
-  SetAttendeeFlags(identity.account(), flags);
 }
 
 }  // namespace conf

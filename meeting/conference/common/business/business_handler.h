@@ -22,9 +22,11 @@
 #include "base/tick_clock.h"
 #include "base/time.h"
 #include "meeting/common/server_address_list.h"
+#include "meeting/conference/common/business/business_answer_callbacks.h"
 #include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/common/business/business_connection.h"
 #include "meeting/conference/common/business/business_observer.h"
+#include "meeting/conference/common/business/business_record_sink.h"
 #include "meeting/conference/common/business/entry_answer.h"
 #include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
@@ -80,7 +82,7 @@ struct EntryConfInfo {
 
 // The engine wrapper's callbacks the handler calls, by their entry in the
 // wrapper's table. Empty ones are skipped.
-struct BusinessCallbacks {
+struct BusinessCallbacks : BusinessAnswerCallbacks {
   BusinessCallbacks();
   BusinessCallbacks(const BusinessCallbacks&);
   ~BusinessCallbacks();
@@ -114,13 +116,6 @@ struct BusinessCallbacks {
   std::function<void(const std::vector<ConfVote>&)> on_votes;
   // 152: the group of an entry answer.
   std::function<void(const ConfGroup&)> on_group;
-  // Answer 591: result, apply.
-  std::function<void(int32_t, bool)> on_apply_speak;
-  // Answer 593: result.
-  std::function<void(int32_t)> on_control_speak;
-  // Push 594 (and 591 for the own record): account, new flag word.
-  std::function<void(const std::string&, uint32_t)> on_speak_changed;
-
   // Media play, playback, sign-in and server recording. Answers pass the
   // result first, pushes the acting account; `old`/`now` are the acting
   // attendee's flag words before and after (equal when nothing changed).
@@ -250,7 +245,18 @@ class BusinessHandler {
   BusinessHandler& operator=(const BusinessHandler&) = delete;
   ~BusinessHandler();
 
+  // The handling of the answers and pushes of the floor, the room, the
+  // video devices, remote control, the data servers and the relayed
+  // content: one object per message (business_answers.h).
+  class Answers;
+
   void SetCallbacks(const BusinessCallbacks& callbacks);
+  // The local recording that layouts and text messages are copied into
+  // (null: none) and its two stream ids (-1: that stream is not recorded).
+  void SetRecorder(BusinessRecordSink* recorder,
+                   int32_t text_stream,
+                   int32_t layout_stream);
+  void SetRecordPaused(bool paused);
   void AddObserver(BusinessObserver* observer);
   void RemoveObserver(BusinessObserver* observer);
 
@@ -478,6 +484,10 @@ class BusinessHandler {
   int32_t reconnect_times() const { return reconnect_times_; }
   const BusinessServer& current_server() const { return current_server_; }
   BasicConfSharedData* shared_data() const { return shared_; }
+  // Accounts that asked to enter while the own attendee holds the lock.
+  const std::vector<std::string>& lock_request_list() const {
+    return lock_request_list_;
+  }
 
  private:
   using PduHandler = void (BusinessHandler::*)(const uint8_t*, size_t);
@@ -522,10 +532,6 @@ class BusinessHandler {
   void OnAttendeeLeavePush(const uint8_t* body, size_t length);
   // The plain acknowledgements: result, then on success the own identity.
   void OnIdentityAnswer(const uint8_t* body, size_t length);
-  void HandleApplySpeakAnswer(const uint8_t* body, size_t length);
-  void HandleControlSpeakAnswer(const uint8_t* body, size_t length);
-  void HandleSpeakChanged(const uint8_t* body, size_t length);
-  void SetAttendeeFlags(const std::string& account, uint32_t flags);
 
   // Votes, shared files and group discussion: the rows that only read
   // their fields in order and hand them to one callback. `kKnown`: the
@@ -619,6 +625,9 @@ class BusinessHandler {
   StartworkInfo MakeStartworkInfo(bool with_select_type) const;
   void NotifyRightsChanged();
   void NotifySpeakState(const std::string& account, uint32_t state);
+  // Copies `entry` into stream `stream` of the local recording when one
+  // runs, is not paused and records that stream (-1: it does not).
+  void RecordEntry(int32_t stream, const BusinessBodyWriter& entry);
   void Log(const std::string& line) const;
 
   BasicConfSharedData* const shared_;
@@ -627,6 +636,10 @@ class BusinessHandler {
   const BusinessSettings settings_;
   BusinessCallbacks callbacks_;
   BusinessObserverList observers_;
+  BusinessRecordSink* recorder_ = nullptr;
+  int32_t text_record_stream_ = -1;
+  int32_t layout_record_stream_ = -1;
+  bool record_paused_ = false;
 
   int32_t entry_state_ = kEntryIdle;
   int32_t session_state_ = kBusinessSessionNone;

@@ -12,6 +12,7 @@
 #include "meeting/conference/common/access_server_run_state_wrapper.h"
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/common/conf_records.h"
+#include "meeting/conference/common/run_state_wrapper.h"
 
 namespace conf {
 
@@ -60,32 +61,6 @@ class BusinessObserver {
   // A video device of an attendee is no longer watched.
   virtual void OnAttendeeValueChanged(const std::string& /*account*/,
                                       uint32_t /*device_id*/) {}
-  // The own video devices as the own requests change them.
-  virtual void OnVideoShareChanged(const std::string& /*account*/,
-                                   bool /*shared*/) {}
-  virtual void OnRemotePreviewPermissionChanged(const std::string& /*account*/,
-                                                uint32_t /*device_id*/,
-                                                bool /*prohibited*/) {}
-  virtual void OnVideoDeviceStateChanged(const std::string& /*account*/,
-                                         uint32_t /*device_id*/,
-                                         int32_t /*rotation*/,
-                                         bool /*first*/,
-                                         bool /*second*/) {}
-  virtual void OnVideoDevicePreviewChanged(const std::string& /*account*/,
-                                           uint32_t /*device_id*/,
-                                           bool /*previewing*/) {}
-  virtual void OnVideoDeviceShowNameChanged(const std::string& /*account*/,
-                                            uint32_t /*device_id*/,
-                                            const std::string& /*text*/) {}
-  virtual void OnMainVideoChanged(const std::string& /*account*/,
-                                  uint32_t /*device_id*/) {}
-  virtual void OnNicknameChanged(const std::string& /*account*/,
-                                 const std::string& /*name*/) {}
-  // The own desktop is (no longer) controlled by `controller`.
-  virtual void OnBeingControlled(const std::string& /*controller*/,
-                                 bool /*on*/) {}
-  // The own user (no longer) controls the desktop of `sharer`.
-  virtual void OnControlling(const std::string& /*sharer*/, bool /*on*/) {}
   // An attendee's media play paused (false) or went on (true).
   virtual void OnMediaPlayStateChanged(const std::string& /*account*/,
                                        bool /*state*/) {}
@@ -97,6 +72,67 @@ class BusinessObserver {
                                           const std::string& /*previous*/,
                                           const std::string& /*account*/,
                                           int32_t /*started*/) {}
+
+  // The room's cluster view was replaced.
+  virtual void OnClusterGroupChanged(
+      const QAccessServerRunState& /*access_server_state*/) {}
+  virtual void OnConfAttributeChanged(const QConfAttribute& /*old_attribute*/,
+                                      const QConfAttribute& /*attribute*/,
+                                      const QConfRunState& /*old_run_state*/,
+                                      const QConfRunState& /*run_state*/) {}
+  // An attendee's voice is (no longer) being sent.
+  virtual void OnVoiceSpeakerActive(const std::string& /*account*/,
+                                    const QConfVoiceSpeaker& /*speaker*/) {}
+  virtual void OnVoiceSpeakerInactive(const std::string& /*account*/,
+                                      const QConfVoiceSpeaker& /*speaker*/) {}
+  // Another attendee's video was opened for this client, or could not be.
+  virtual void OnVideoShowerAdded(const QConfVideoShower& /*shower*/) {}
+  virtual void OnVideoShowerFailed(const std::string& /*account*/,
+                                   uint32_t /*device*/) {}
+  // Changes of an attendee's video devices.
+  virtual void OnVideoShareChanged(const std::string& /*account*/,
+                                   bool /*shared*/) {}
+  virtual void OnRemotePreviewPermissionChanged(const std::string& /*account*/,
+                                                uint32_t /*device_id*/,
+                                                bool /*prohibited*/) {}
+  virtual void OnVideoDeviceStateChanged(const std::string& /*account*/,
+                                         uint32_t /*device_id*/,
+                                         int32_t /*rotation*/,
+                                         bool /*flag_a*/,
+                                         bool /*flag_b*/) {}
+  virtual void OnVideoDevicePreviewChanged(const std::string& /*account*/,
+                                           uint32_t /*device_id*/,
+                                           bool /*previewing*/) {}
+  virtual void OnVideoDeviceShowNameChanged(const std::string& /*account*/,
+                                            uint32_t /*device_id*/,
+                                            const std::string& /*text*/) {}
+  virtual void OnMainVideoChanged(const std::string& /*account*/,
+                                  uint32_t /*device_id*/) {}
+  virtual void OnVideoDeviceListChanged(const std::string& /*account*/) {}
+  virtual void OnVideoShowerList(
+      const std::string& /*text*/,
+      const std::vector<QConfVideoShower>& /*showers*/) {}
+  virtual void OnVideoShowerRequest(const std::string& /*text_a*/,
+                                    const std::string& /*text_b*/,
+                                    uint32_t /*value*/,
+                                    bool /*flag*/) {}
+  virtual void OnNicknameChanged(const std::string& /*account*/,
+                                 const std::string& /*name*/) {}
+  virtual void OnScreenShareStarted(const QConfScreenSharer& /*sharer*/) {}
+  // The own desktop is (no longer) controlled by `controller`.
+  virtual void OnBeingControlled(const std::string& /*controller*/,
+                                 bool /*on*/) {}
+  // This client (no longer) controls the desktop of `sharer`.
+  virtual void OnControlling(const std::string& /*sharer*/, bool /*on*/) {}
+  // A data server came online or changed, went offline, or reports a new
+  // attendee count.
+  virtual void OnDataServerOnline(const ConfDataServerRunState& /*server*/) {}
+  virtual void OnDataServerOffline(const ConfDataServerRunState& /*server*/) {}
+  virtual void OnDateServerAttendeeChanged(uint32_t /*server_id*/,
+                                           int32_t /*server_kind*/,
+                                           int32_t /*attendee_count*/) {}
+  // The own attendee holds (true) or lost the layout sync right.
+  virtual void OnSyncRightChanged(bool /*holds*/) {}
 
  protected:
   virtual ~BusinessObserver() = default;

@@ -180,7 +180,14 @@ int32_t BusinessHandler::SendRoomCommand626(const ConfSyncState_Data& data) {
     return common::SYNC_OP_STATE;
   if (int32_t error = CheckEntered())
     return error;
-  return SendBody(kCmdSendSyncState, RequestBody().Record(data));
+  const int32_t result =
+      SendBody(kCmdSendSyncState, RequestBody().Record(data));
+  if (result == common::OK) {
+    BusinessBodyWriter entry;
+    entry.Record(data);
+    RecordEntry(layout_record_stream_, entry);
+  }
+  return result;
 }
 
 int32_t BusinessHandler::RequestFlag6(bool take) {

@@ -2,7 +2,9 @@
 // is entering and once after a valid entry answer: every answer and push
 // id (577 to 832) and ids around that range, with any body. No crash, no
 // hang, no allocation beyond the input; a message that does not parse
-// leaves the handler as it was.
+// leaves the handler as it was. The byte ranges that the relay answers and
+// answer 809 hand on lie within their message, and layouts and texts go
+// to a local recording.
 //
 // Input: messages of [u16 big-endian command - 576][u16 big-endian
 // length][body].
@@ -48,6 +50,43 @@ class FuzzStore : public conf::BasicConfSharedData {
   }
 };
 
+// The message being handled; lent byte ranges must lie within it.
+const uint8_t* g_message_begin = nullptr;
+const uint8_t* g_message_end = nullptr;
+
+void CheckLent(const uint8_t* bytes, size_t size) {
+  if (size == 0)
+    return;
+  if (bytes < g_message_begin || bytes + size > g_message_end)
+    abort();
+  // Touch every byte, so that a range beyond the input is caught.
+  volatile uint8_t sum = 0;
+  for (size_t i = 0; i < size; ++i)
+    sum = static_cast<uint8_t>(sum + bytes[i]);
+}
+
+class FuzzRecordSink : public conf::BusinessRecordSink {
+ public:
+  void Write(int32_t,
+             scoped_refptr<base::RefCountedMemory> block,
+             int32_t) override {
+    if (!block || block->size() == 0)
+      abort();
+  }
+};
+
+conf::BusinessCallbacks LentRangeChecks() {
+  conf::BusinessCallbacks callbacks;
+  callbacks.on_relay_to_one = [](const std::string&, const std::string&,
+                                 const uint8_t* bytes,
+                                 size_t size) { CheckLent(bytes, size); };
+  callbacks.on_relay_to_all = [](const std::string&, const uint8_t* bytes,
+                                 size_t size) { CheckLent(bytes, size); };
+  callbacks.on_command808_answer = [](uint32_t, const uint8_t* bytes,
+                                      size_t size) { CheckLent(bytes, size); };
+  return callbacks;
+}
+
 std::string EntryAnswer() {
   conf::BusinessBodyWriter body;
   conf::ConfAttendee own;
@@ -80,6 +119,8 @@ void Feed(conf::BusinessHandler* handler,
       length = size - at;
     const bool entered = handler->IsEntered();
     const int32_t attendees = store->GetAttendeeCount();
+    g_message_begin = data + at;
+    g_message_end = data + at + length;
     handler->OnPdu(command, data + at, length);
     // Only the entry, the leave and the arrival or leave of an attendee
     // may change these.
@@ -101,6 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzStore store;
     conf::BusinessHandler handler(&store, &connector, &clock,
                                   conf::BusinessSettings());
+    FuzzRecordSink sink;
+    handler.SetRecorder(&sink, 1, 2);
+    handler.SetCallbacks(LentRangeChecks());
     conf::EntryConfInfo info;
     info.server_addresses = "[127.0.0.1]:8000";
     info.token = "0123456789abcdef";

@@ -93,7 +93,8 @@ TEST_F(BusinessDispatchTest, SpeechAppliedGrantedAndRevoked) {
   ASSERT_TRUE(guest.connector.Deliver(kCmdApplySpeakAnswer));
   EXPECT_EQ(guest.apply_results, std::vector<int32_t>{0});
   EXPECT_EQ(guest.own().flags() & 3u, kAttendeeApplyingSpeak);
-  EXPECT_EQ(guest.observer.events.back(), "speak guest 1");
+  // Applying is not speaking yet: the observers get the speaking bit.
+  EXPECT_EQ(guest.observer.events.back(), "speak guest 0");
   EXPECT_EQ(guest.handler.ApplySpeak(true), common::SPEAK_STATE);
   ASSERT_TRUE(host.connector.Deliver(kCmdSpeakChanged));
   EXPECT_EQ(host.Find("guest")->flags() & 3u, kAttendeeApplyingSpeak);
@@ -101,6 +102,8 @@ TEST_F(BusinessDispatchTest, SpeechAppliedGrantedAndRevoked) {
   EXPECT_EQ(host.handler.ControlAttendeeSpeak("guest", true), 0);
   ASSERT_TRUE(host.connector.Deliver(kCmdControlSpeakAnswer));
   EXPECT_EQ(host.control_results, std::vector<int32_t>{0});
+  // The answer carries the target's new flag word.
+  EXPECT_EQ(host.Find("guest")->flags() & 3u, kAttendeeSpeaking);
   ASSERT_TRUE(guest.connector.Deliver(kCmdSpeakChanged));
   EXPECT_EQ(guest.own().flags() & 3u, kAttendeeSpeaking);
 
@@ -113,7 +116,10 @@ TEST_F(BusinessDispatchTest, SpeechAppliedGrantedAndRevoked) {
   EXPECT_EQ(guest.store.local_speak_changes, 3);
   EXPECT_TRUE(guest.store.remote_speak_changes.empty());
   EXPECT_EQ(host.store.local_speak_changes, 0);
-  EXPECT_EQ(host.store.remote_speak_changes, std::vector<std::string>{"guest"});
+  // The push after the application, then the grant's and the revocation's
+  // answers.
+  EXPECT_EQ(host.store.remote_speak_changes,
+            (std::vector<std::string>{"guest", "guest", "guest"}));
 }
 
 TEST_F(BusinessDispatchTest, ArrivalOfAKnownAccountKeepsItsRecord) {

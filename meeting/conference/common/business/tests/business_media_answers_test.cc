@@ -15,6 +15,17 @@
 namespace conf {
 namespace {
 
+// What a client heard of the answers and pushes, without the room-state
+// callbacks (8 to 10) that some of them also cause.
+std::vector<std::string> MediaCalls(const BusinessTestClient& client) {
+  std::vector<std::string> heard;
+  for (const std::string& call : client.calls) {
+    if (call != "8" && call != "9" && call != "10")
+      heard.push_back(call);
+  }
+  return heard;
+}
+
 using BusinessMediaAnswersTest = ThreeClientRoomTest;
 
 TEST_F(BusinessMediaAnswersTest, MediaPlayRunsPausesAndIsReleased) {
@@ -219,16 +230,16 @@ TEST_F(BusinessMediaAnswersTest, AnswersAndPushesOfOddFormsKeepTheRoom) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     guest_.store.SetRunState(QConfRunState());
-    const size_t calls = guest_.calls.size();
+    const size_t calls = MediaCalls(guest_).size();
     const std::string own = guest_.own().SerializeAsString();
     guest_.handler.OnPdu(c.command,
                          reinterpret_cast<const uint8_t*>(c.body.data()),
                          c.body.size());
     if (*c.line) {
-      ASSERT_EQ(guest_.calls.size(), calls + 1);
-      EXPECT_EQ(guest_.calls.back(), c.line);
+      ASSERT_EQ(MediaCalls(guest_).size(), calls + 1);
+      EXPECT_EQ(MediaCalls(guest_).back(), c.line);
     } else {
-      EXPECT_EQ(guest_.calls.size(), calls);
+      EXPECT_EQ(MediaCalls(guest_).size(), calls);
     }
     EXPECT_EQ(guest_.own().SerializeAsString(), own);
     EXPECT_EQ(guest_.store.GetRunState().IsMediaPlaying(), c.run_state);
@@ -322,22 +333,22 @@ TEST_F(BusinessMediaAnswersTest, BodiesCutShortChangeNothing) {
     // Every proper prefix of the body.
     for (size_t n = 0; n < c.body.size(); ++n) {
       guest_.store.SetRunState(QConfRunState());
-      const size_t calls = guest_.calls.size();
+      const size_t calls = MediaCalls(guest_).size();
       const int changes = guest_.run_state_changes;
       const std::string own = guest_.own().SerializeAsString();
       guest_.handler.OnPdu(c.command,
                            reinterpret_cast<const uint8_t*>(c.body.data()), n);
-      EXPECT_EQ(guest_.calls.size(), calls) << n;
+      EXPECT_EQ(MediaCalls(guest_).size(), calls) << n;
       EXPECT_EQ(guest_.run_state_changes, changes) << n;
       EXPECT_EQ(guest_.own().SerializeAsString(), own) << n;
       EXPECT_FALSE(guest_.store.GetRunState().IsMediaPlaying()) << n;
     }
     // The whole body is taken.
-    const size_t calls = guest_.calls.size();
+    const size_t calls = MediaCalls(guest_).size();
     guest_.handler.OnPdu(c.command,
                          reinterpret_cast<const uint8_t*>(c.body.data()),
                          c.body.size());
-    EXPECT_EQ(guest_.calls.size(), calls + 1);
+    EXPECT_EQ(MediaCalls(guest_).size(), calls + 1);
   }
 }
 

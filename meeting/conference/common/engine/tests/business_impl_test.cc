@@ -56,7 +56,8 @@ class BusinessImplTest : public testing::Test {
     callbacks.on_attendees_added = [this](const std::vector<QConfAttendee>&) {
       Quit();
     };
-    callbacks.on_control_speak = [this](int32_t r) {
+    callbacks.on_control_speak = [this](int32_t r, const std::string&, uint32_t,
+                                        uint32_t, bool) {
       control_results_.push_back(r);
       Quit();
     };

@@ -147,7 +147,17 @@ BusinessTestClient::BusinessTestClient(bool auto_reconnect)
   clock.Advance(base::TimeDelta::FromSeconds(100));
   connector.set_handler(&handler);
   handler.AddObserver(&observer);
+  handler.AddObserver(&answers);
   BusinessCallbacks callbacks;
+  RecordAnswerCallbacks(&callbacks, &calls);
+  callbacks.on_attribute_changed = [this](const QConfAttribute&,
+                                          const QConfAttribute&) {
+    calls.push_back("8");
+  };
+  callbacks.on_sync_state_changed = [this](const QConfSyncState&,
+                                           const QConfSyncState&) {
+    calls.push_back("10");
+  };
   callbacks.on_entry_result = [this](int32_t r) { entry_results.push_back(r); };
   callbacks.on_exit_result = [this](int32_t r) { exit_results.push_back(r); };
   callbacks.on_connection_lost = [this](int32_t r) { lost.push_back(r); };
@@ -168,15 +178,24 @@ BusinessTestClient::BusinessTestClient(bool auto_reconnect)
   callbacks.on_run_state_changed = [this](const QConfRunState&,
                                           const QConfRunState&) {
     ++run_state_changes;
+    calls.push_back("9");
   };
   callbacks.on_own_attendee = [this](const QConfAttendee&) {
     ++own_attendee_calls;
   };
-  callbacks.on_apply_speak = [this](int32_t r, bool) {
+  callbacks.on_apply_speak = [this, record = callbacks.on_apply_speak](
+                                 int32_t r, const std::string& account,
+                                 uint32_t old_flags, uint32_t new_flags,
+                                 bool apply) {
     apply_results.push_back(r);
+    record(r, account, old_flags, new_flags, apply);
   };
-  callbacks.on_control_speak = [this](int32_t r) {
+  callbacks.on_control_speak = [this, record = callbacks.on_control_speak](
+                                   int32_t r, const std::string& account,
+                                   uint32_t old_flags, uint32_t new_flags,
+                                   bool grant) {
     control_results.push_back(r);
+    record(r, account, old_flags, new_flags, grant);
   };
   LogCollaborationCallbacks(&callbacks, &calls);
   handler.SetCallbacks(callbacks);
@@ -184,6 +203,7 @@ BusinessTestClient::BusinessTestClient(bool auto_reconnect)
 
 BusinessTestClient::~BusinessTestClient() {
   handler.RemoveObserver(&observer);
+  handler.RemoveObserver(&answers);
 }
 
 ConfAttendee BusinessTestClient::own() const {

@@ -13,6 +13,7 @@
 #include "base/simple_test_tick_clock.h"
 #include "meeting/conference/common/business/body_reader.h"
 #include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/business/tests/support/answer_recorder.h"
 #include "meeting/conference/common/business/tests/support/loopback_business_connector.h"
 #include "meeting/conference/common/business/tests/support/test_conf_shared_data.h"
 #include "tests/server/test_server.h"
@@ -92,9 +93,10 @@ struct BusinessTestClient {
   int own_attendee_calls = 0;
   std::vector<int32_t> apply_results;
   std::vector<int32_t> control_results;
-  // One line per call of the vote, file, group, media play, playback,
-  // sign-in and recording callbacks.
+  // Every callback of the answers and pushes (and callbacks 8 to 10), one
+  // line per call, in order; and what the observers heard of them.
   std::vector<std::string> calls;
+  RecordingAnswerObserver answers;
 
  private:
   ConfAttendee found_;

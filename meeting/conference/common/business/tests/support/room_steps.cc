@@ -1,5 +1,10 @@
 #include "meeting/conference/common/business/tests/support/room_steps.h"
 
+#include <string>
+#include <vector>
+
+#include "gmock/gmock.h"
+
 namespace conf {
 
 void ThreeClientRoomTest::SetUp() {
@@ -12,6 +17,18 @@ void ThreeClientRoomTest::SetUp() {
   ASSERT_TRUE(guest_.connector.Deliver(kCmdAttendeeEntered));
 }
 
+namespace {
+
+// The callbacks a client heard since it had heard `before`: one answer or
+// push may also change the run state, which its own callback reports.
+std::vector<std::string> NewCalls(const BusinessTestClient& client,
+                                  size_t before) {
+  return {client.calls.begin() + static_cast<std::ptrdiff_t>(before),
+          client.calls.end()};
+}
+
+}  // namespace
+
 void ThreeClientRoomTest::Run(const RoomStep* steps, size_t count) {
   BusinessTestClient* clients[] = {&host_, &guest_, &third_};
   for (size_t i = 0; i < count; ++i) {
@@ -19,17 +36,17 @@ void ThreeClientRoomTest::Run(const RoomStep* steps, size_t count) {
     SCOPED_TRACE(step.name);
     BusinessTestClient* sender = clients[step.who];
     ASSERT_EQ(step.request(&sender->handler), 0);
+    size_t before = sender->calls.size();
     ASSERT_TRUE(sender->connector.Deliver(step.answer));
-    ASSERT_FALSE(sender->calls.empty());
-    EXPECT_EQ(sender->calls.back(), step.answer_line);
+    EXPECT_THAT(NewCalls(*sender, before), testing::Contains(step.answer_line));
     if (!step.push)
       continue;
     for (BusinessTestClient* other : clients) {
       if (other == sender)
         continue;
+      before = other->calls.size();
       ASSERT_TRUE(other->connector.Deliver(step.push));
-      ASSERT_FALSE(other->calls.empty());
-      EXPECT_EQ(other->calls.back(), step.push_line);
+      EXPECT_THAT(NewCalls(*other, before), testing::Contains(step.push_line));
     }
   }
 }

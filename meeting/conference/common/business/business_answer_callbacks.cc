@@ -1,0 +1,10 @@
+#include "meeting/conference/common/business/business_answer_callbacks.h"
+
+namespace conf {
+
+BusinessAnswerCallbacks::BusinessAnswerCallbacks() = default;
+BusinessAnswerCallbacks::BusinessAnswerCallbacks(
+    const BusinessAnswerCallbacks&) = default;
+BusinessAnswerCallbacks::~BusinessAnswerCallbacks() = default;
+
+}  // namespace conf
