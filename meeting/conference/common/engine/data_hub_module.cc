@@ -65,6 +65,29 @@ void DataHubModule::OnStartOptionsChanged(const StartworkInfo& info) {
   module_->OnStartOptionsChanged(MakeDataModuleStartInfo(info));
 }
 
+void DataHubModule::OnClusterGroupChanged(const QAccessServerRunState& state) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  module_->OnClusterGroupChanged(state);
+}
+
+void DataHubModule::OnDataServerOnline(const ConfDataServerRunState& server) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  module_->OnDataServerOnline(QDataServerRunState(server));
+}
+
+void DataHubModule::OnDataServerOffline(const ConfDataServerRunState& server) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  module_->OnDataServerOffline(QDataServerRunState(server));
+}
+
+void DataHubModule::OnDateServerAttendeeChanged(uint32_t server_id,
+                                                int32_t server_kind,
+                                                int32_t attendee_count) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  module_->OnDateServerAttendeeChanged(static_cast<int32_t>(server_id),
+                                       server_kind, attendee_count);
+}
+
 namespace {
 
 // The data modules of this program until their media modules take the

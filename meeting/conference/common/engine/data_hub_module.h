@@ -44,6 +44,14 @@ class DataHubModule : public HubModule, public BusinessObserver {
   void OnStartwork(const StartworkInfo& info) override;
   void OnStopwork() override;
   void OnStartOptionsChanged(const StartworkInfo& info) override;
+  // The access server's word on data servers reaches the module, which
+  // leaves a server that went away and may choose again.
+  void OnClusterGroupChanged(const QAccessServerRunState& state) override;
+  void OnDataServerOnline(const ConfDataServerRunState& server) override;
+  void OnDataServerOffline(const ConfDataServerRunState& server) override;
+  void OnDateServerAttendeeChanged(uint32_t server_id,
+                                   int32_t server_kind,
+                                   int32_t attendee_count) override;
 
  private:
   BusinessHandler* const business_;

@@ -293,14 +293,8 @@ TEST_F(HubDataModulesTest, ADataServerThatGoesAwayIsLeftForTheOther) {
        {KindOf(testserver::kVoiceServer), KindOf(testserver::kVideoServer)}) {
     const uint32_t first = SelectedOf(c.kind)[0];
     ASSERT_TRUE(server_->SetDataServerOnline(IndexOf(c.kind, first), false));
-    // What the business module hands its data modules for the access
-    // server's offline push.
-    QDataServerRunState gone;
-    gone.Mutable()->mutable_server_attribute()->set_id(first);
-    gone.Mutable()->mutable_server_attribute()->set_type(
-        static_cast<uint32_t>(c.kind));
-    gone.Mutable()->mutable_server_state()->set_state(8);
-    hub_.data_module(c.slot)->OnDataServerOffline(gone);
+    // The access server's offline push reaches the data module through the
+    // business module.
     // Every channel logs in again, at the other server of the kind.
     ASSERT_TRUE(WaitForLoginRounds(c.kind, 2)) << c.kind;
     ASSERT_TRUE(WaitFor([&] {
