@@ -1,0 +1,219 @@
+// conf::VoiceModuleImpl: the conference's voice module, network service 12
+// on a thread of its own, talking to the voice data server on data channel
+// 0. It owns the voice engine for the room: one audio sender for all the
+// participant sends (the microphone and external devices, mixed), one audio
+// receiver that mixes what is played out, the own voice stream and one
+// remote voice stream per remote speaker. It registers the own speaker
+// stream (900/902), aggregates encoded frames to the packet time, encrypts
+// them and sends them as 904 (followed over UDP by a parity unit that
+// protects each unit and its predecessor), repairs, decrypts and splits
+// received 904 units into the remote voices' input devices, reports
+// receive loss (905), follows the own speaking state and sends the voice
+// flags (907) and the audio I/O mode (906).
+//
+// Threads: construction, destruction, business events, module operations
+// and controls on the creating (user-interface) thread, which is also the
+// voice engine's; the channel events, the receive path and the send task on
+// the voice service thread; SendPacket on the library's encoding threads,
+// which only post. One module lock, taken exclusively, guards all state.
+#ifndef MEETING_CONFERENCE_CLIENT_VOICE_CLIENT_VOICE_MODULE_IMPL_H_
+#define MEETING_CONFERENCE_CLIENT_VOICE_CLIENT_VOICE_MODULE_IMPL_H_
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/callback.h"
+#include "base/lock.h"
+#include "base/sequence_checker.h"
+#include "core/vv/video/transport.h"
+#include "core/vv/voice/voice_engine.h"
+#include "meeting/conference/client/voice/audio_sub_stream_id_allocator.h"
+#include "meeting/conference/client/voice/local_voice.h"
+#include "meeting/conference/client/voice/remote_voice.h"
+#include "meeting/conference/client/voice/voice_receive_quality.h"
+#include "meeting/conference/common/data_module_voice/data_module_voice.h"
+#include "meeting/conference/common/media_data/voice_bundler.h"
+
+namespace conf {
+
+// Voice flag bits; a set bit switches the thing off.
+inline constexpr uint32_t kVoiceFlagLoudspeakerOff = 1u << 0;
+inline constexpr uint32_t kVoiceFlagMicrophoneOff = 1u << 1;
+inline constexpr uint32_t kVoiceFlagsInitial = 1u << 21;
+// The own attendee's flag bit that lets him speak.
+inline constexpr uint32_t kAttendeeSpeakingFlag = 1u << 1;
+// An aggregate of this many bytes or more is never sent: its ciphertext
+// would not fit a unit.
+inline constexpr size_t kVoiceAggregateLimit = 1264;
+inline constexpr int32_t kDefaultVoicePacketTimeMs = 120;
+
+// Packet time code c means (c + 1) x 30 ms.
+inline int32_t VoicePacketTimeCode(int32_t packet_time_ms) {
+  return packet_time_ms / 30 - 1;
+}
+
+class VoiceModuleImpl : public DataModuleVoice, public vv::Transport {
+ public:
+  // Asks the business module to turn the own voice activity on or off
+  // (826); the server then assigns or withdraws the own speaker.
+  using VoiceActiveRequest = base::RepeatingCallback<void(bool)>;
+
+  // What the module counted, for the monitoring report and tests.
+  struct Counters {
+    int64_t units_sent = 0;
+    int64_t parity_units_sent = 0;
+    int64_t aggregates_refused = 0;
+    int64_t units_received = 0;
+    int64_t units_decoded = 0;
+    int64_t aggregates_malformed = 0;
+    int64_t foreign_conference = 0;
+    int64_t quality_reports = 0;
+  };
+
+  VoiceModuleImpl(ConfSharedDataInterface* shared_data,
+                  std::unique_ptr<vv::VoiceEngineInterface> engine,
+                  VoiceActiveRequest request_voice_active);
+  VoiceModuleImpl(const VoiceModuleImpl&) = delete;
+  VoiceModuleImpl& operator=(const VoiceModuleImpl&) = delete;
+  ~VoiceModuleImpl() override;
+
+  // DataModule:
+  std::unique_ptr<DataModuleAioHandler> CreateAioHandler() override;
+  void OnModuleStopwork() override;
+
+  // DataModuleAioHandler::Observer, on the service thread.
+  void OnChannelClosed(int32_t index) override;
+  void OnChannelAuthCompleted(int32_t index, bool reliable_udp) override;
+  void OnChannelSendCompleted(int32_t index, int32_t queued) override;
+  void OnReceiveMessage(int32_t index,
+                        uint16_t id,
+                        const uint8_t* body,
+                        uint32_t length) override;
+
+  // vv::Transport, on a library thread: posts the frame to the send path.
+  int32_t SendPacket(int32_t stream_id,
+                     int32_t sub_stream_id,
+                     vv::MediaPacket packet) override;
+
+  // Business events, on the creating thread.
+  void OnTimer(uint32_t tick_count);
+  void OnConferenceEntered();
+  void OnAttendeeLeft(const std::string& account);
+  void OnVoiceSpeakerList(const std::vector<QConfVoiceSpeaker>& speakers);
+  // `flags`: the attendee's new flag word.
+  void OnSpeakStateChanged(const std::string& account, uint32_t flags);
+  void OnVoiceSpeakerAdded(const std::string& account,
+                           const QConfVoiceSpeaker& speaker);
+  void OnVoiceSpeakerRemoved(const std::string& account,
+                             const QConfVoiceSpeaker& speaker);
+
+  // Module operations. The remote forms answer -2020 when no remote voice
+  // has the account, else 0.
+  void AddLocalAudioCallback(VoiceAudioCallbacks* callbacks);
+  void RemoveLocalAudioCallback(VoiceAudioCallbacks* callbacks);
+  void AddLocalEncodedCallback(VoiceEncodedCallbacks* callbacks);
+  void RemoveLocalEncodedCallback(VoiceEncodedCallbacks* callbacks);
+  int AddRemoteAudioCallback(const std::string& account,
+                             VoiceAudioCallbacks* callbacks);
+  int RemoveRemoteAudioCallback(const std::string& account,
+                                VoiceAudioCallbacks* callbacks);
+  int AddRemoteEncodedCallback(const std::string& account,
+                               VoiceEncodedCallbacks* callbacks);
+  int RemoveRemoteEncodedCallback(const std::string& account,
+                                  VoiceEncodedCallbacks* callbacks);
+  bool IsLocalSpeakerRegistered();
+  bool HasRemoteVoice(const std::string& account);
+  std::vector<std::string> GetRemoteVoiceAccounts();
+  vv::AudioSourceInterface* GetMicrophoneSource();
+
+  // Controls. The loudspeaker and microphone switches are voice flag bits
+  // 0 and 1; a change of bit 0 is reported with 907.
+  int SetLoudspeakerMuted(bool muted);
+  int SetMicrophoneMuted(bool muted);
+  uint32_t GetVoiceFlags();
+  // Sent as 906; loss evaluation runs only while the mode is 1.
+  int SetAudioIOMode(int32_t mode);
+  // -1 when the codec's frame length does not divide the packet time, or
+  // the packet time is not 30, 60, 90 or 120 ms.
+  int SetPacketTime(int32_t packet_time_ms);
+  int32_t GetPacketTime();
+  int32_t GetFrameLength();
+
+  // The own stream's state; the last loss average evaluated (-1 before
+  // any); what the module counted.
+  int32_t GetLocalStreamId();
+  bool IsLocalVoiceActive();
+  double GetLastLossAverage();
+  bool IsReceiveQualityGood();
+  Counters GetCounters();
+  bool channel_online();
+  bool channel_is_udp();
+
+  vv::VoiceEngineInterface* voice_engine() const { return engine_.get(); }
+  vv::AudioReceiverInterface* receiver() const { return receiver_.get(); }
+
+ protected:
+  // Sends one 904 unit; tests replace it to see the units as sent.
+  virtual bool SendMediaUnit(uint32_t stream_id,
+                             scoped_refptr<base::RefCountedMemory> unit,
+                             bool datagram);
+
+ private:
+  // The send path, on the service thread.
+  void SendFrame(int32_t sub_stream_id, vv::MediaPacket packet);
+  void HandleVoiceMedia(const uint8_t* body, uint32_t length);
+  void HandleSpeakerAnswer(uint16_t id, const uint8_t* body, uint32_t length);
+
+  // The rest run with the module lock held.
+  bool OwnSpeakingLocked() const;
+  std::string OwnAccount() const;
+  std::string ConferenceKey() const;
+  void SetLocalSpeakerLocked(const QConfVoiceSpeaker& speaker);
+  void SendUnregSpeakerRequestLocked();
+  void AddRemoteVoiceLocked(const QConfVoiceSpeaker& speaker);
+  void RemoveRemoteVoiceLocked(const std::string& account);
+  RemoteVoice* FindRemoteVoiceLocked(const std::string& account);
+  // Runs `change` on the account's remote voice under the lock; -2020
+  // without one.
+  template <typename Change>
+  int ChangeRemoteVoice(const std::string& account, Change change);
+  void StartMicrophoneSendingLocked();
+  void StopMicrophoneSendingLocked(bool force);
+  void RequestVoiceActiveLocked();
+  void ReleaseVoiceActiveLocked();
+  void UpdateLossStatisticsLocked(uint32_t tick_count);
+  void ResetLossStateLocked();
+  // 907 with bit 0 cleared while a remote voice is recorded.
+  void SendVoiceFlagsLocked();
+
+  const std::unique_ptr<vv::VoiceEngineInterface> engine_;
+  const VoiceActiveRequest request_voice_active_;
+
+  base::Lock lock_;  // the module lock
+  bool channel_online_ = false;
+  bool channel_is_udp_ = false;
+  uint32_t voice_flags_ = kVoiceFlagsInitial;
+  int32_t audio_io_mode_ = 0;
+  VoiceReceiveQuality quality_;
+  double last_loss_average_ = -1;
+  bool own_speaking_ = false;
+  LocalVoice local_voice_;
+  std::unique_ptr<vv::DefaultAudioSubStreamIdAllocator> allocator_;
+  std::unique_ptr<vv::AudioSenderInterface> sender_;
+  std::unique_ptr<vv::AudioSenderInterface::Subscription> microphone_;
+  std::unique_ptr<VoiceBundler> aggregator_;
+  std::unique_ptr<vv::AudioReceiverInterface> receiver_;
+  int32_t packet_time_ms_ = kDefaultVoicePacketTimeMs;
+  std::atomic<int32_t> frame_length_ms_{20};
+  std::map<int32_t, std::unique_ptr<RemoteVoice>> remote_voices_;
+  Counters counters_;
+  SEQUENCE_CHECKER(creation_sequence_);
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_VOICE_CLIENT_VOICE_MODULE_IMPL_H_
