@@ -161,10 +161,10 @@ class VoiceModuleImpl : public DataModuleVoice, public vv::Transport {
   virtual bool SendMediaUnit(uint32_t stream_id,
                              scoped_refptr<base::RefCountedMemory> unit,
                              bool datagram);
+  // The send task of SendPacket, on the service thread.
+  void SendFrame(int32_t sub_stream_id, vv::MediaPacket packet);
 
  private:
-  // The send path, on the service thread.
-  void SendFrame(int32_t sub_stream_id, vv::MediaPacket packet);
   void HandleVoiceMedia(const uint8_t* body, uint32_t length);
   void HandleSpeakerAnswer(uint16_t id, const uint8_t* body, uint32_t length);
 
