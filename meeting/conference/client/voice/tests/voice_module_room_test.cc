@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,31 @@ class VoiceRoomTest : public DataModuleRoomTest {
     return vv::test::ToneStandsOut(listener.heard, hz, kNobodyHz);
   }
 
+  // Every voice server of the room (the client picks one) drops `share`.
+  void DropVoice(double share) {
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind == testserver::kVoiceServer)
+        ASSERT_TRUE(server_->SetVoiceDropShare(i, share));
+    }
+  }
+  testserver::VoiceRelayStats VoiceStats() {
+    testserver::VoiceRelayStats all;
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind != testserver::kVoiceServer)
+        continue;
+      const std::optional<testserver::VoiceRelayStats> stats =
+          server_->VoiceStats(i);
+      EXPECT_TRUE(stats);
+      if (!stats)
+        continue;
+      all.relayed += stats->relayed;
+      all.dropped += stats->dropped;
+      all.reports.insert(all.reports.end(), stats->reports.begin(),
+                         stats->reports.end());
+    }
+    return all;
+  }
+
   std::unique_ptr<Participant> ann_;
   std::unique_ptr<Participant> bob_;
 };
@@ -184,6 +210,43 @@ TEST_F(VoiceRoomTest, MutedLoudspeakerHearsNothingAndTellsTheServer) {
   EXPECT_EQ(0, bob_->module->SetLoudspeakerMuted(false));
   Talk(2000);
   EXPECT_TRUE(Hears(*bob_, kAnnHz));
+}
+
+TEST_F(VoiceRoomTest, ReceiveQualityReportFollowsTheServersLoss) {
+  SetSpeech(ann_.get(), true, 101);
+  EXPECT_EQ(0, bob_->module->SetAudioIOMode(1));
+  // Nothing lost: after five evaluations the quality is good.
+  Talk(1500);
+  for (uint32_t tick = 1; tick <= 25; ++tick)
+    bob_->module->OnTimer(tick);
+  EXPECT_TRUE(bob_->module->IsReceiveQualityGood());
+  EXPECT_DOUBLE_EQ(0, bob_->module->GetLastLossAverage());
+
+  // The server drops every tenth unit; the next evaluation is bad.
+  DropVoice(0.1);
+  Talk(8000);
+  bob_->module->OnTimer(30);
+  EXPECT_FALSE(bob_->module->IsReceiveQualityGood());
+  EXPECT_TRUE(Hears(*bob_, kAnnHz));
+  const testserver::VoiceRelayStats stats = VoiceStats();
+  ASSERT_GT(stats.dropped, 4);
+  // Ann's units that left the server before the evaluation, all in one
+  // loss window; the last one may still be under way.
+  const double injected = static_cast<double>(stats.dropped) /
+                          static_cast<double>(stats.dropped + stats.relayed);
+  EXPECT_NEAR(injected, bob_->module->GetLastLossAverage(), 0.02);
+  ASSERT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& event) {
+        return event.type == testserver::ServerEvent::kReceived &&
+               event.command == kVoiceQualityReport;
+      },
+      2, base::TimeDelta::FromSeconds(10)));
+  const std::vector<testserver::VoiceQualityReport> reports =
+      VoiceStats().reports;
+  ASSERT_EQ(2u, reports.size());
+  EXPECT_EQ("bob", reports[0].account);
+  EXPECT_TRUE(reports[0].good);
+  EXPECT_FALSE(reports[1].good);
 }
 
 }  // namespace
