@@ -53,33 +53,73 @@ VoiceModuleImpl::VoiceModuleImpl(
     if (sender_)
       sender_->Start();
     receiver_ = engine_->CreateAudioReceiver();
-    vv::AudioCodecModuleInterface* codecs = engine_->GetAudioCodecModule();
-    if (codecs) {
-      const int32_t frame = codecs->GetSendCodec().base_packet_time;
-      if (frame > 0)
-        frame_length_ms_ = frame;
-      codecs->EnableVoiceActivationDetection(true);
-      codecs->EnableComfortableNoise(false);
+    if (vv::AudioDeviceModuleInterface* devices =
+            engine_->GetAudioDeviceModule()) {
+      devices->AddDeviceChangeListener(this);
     }
-    if (vv::AudioProcessingInterface* processing =
-            engine_->GetAudioProcessing()) {
-      processing->EnableEchoControl(true);
-      processing->EnableNoiseSuppression(true);
-      processing->EnableAutomaticGainControl(true);
-      processing->EnableHighPassFilter(true);
-    }
+    if (vv::AudioMonitorInterface* monitor = engine_->GetAudioMonitor())
+      monitor->Start(this, base::TimeDelta::FromMilliseconds(200));
+    ReadDeviceLists();
+    selected_recording_ = default_recording_;
+    selected_playout_ = default_playout_;
   }
-  const int32_t frame = frame_length_ms_;
-  packet_time_ms_ = frame > kDefaultVoicePacketTimeMs
-                        ? frame
-                        : kDefaultVoicePacketTimeMs / frame * frame;
+  // The codec: iSAC where the library has it, else the library's own send
+  // codec; the packet time is the largest multiple of its frame length up
+  // to 120 ms.
+  vv::AudioCodecModuleInterface* codecs =
+      engine_ ? engine_->GetAudioCodecModule() : nullptr;
+  vv::AudioCodecInfo codec;
+  if (codecs) {
+    codec = codecs->FindCodec("ISAC");
+    if (codec.name.empty())
+      codec = codecs->GetSendCodec();
+  }
+  codec_.name = codec.name;
+  codec_.kind = VoiceCodecKind(codec.name);
+  codec_.frame_length =
+      codec.base_packet_time > 0 ? codec.base_packet_time : 20;
+  codec_.frame_lengths = codec.packet_times;
+  const int32_t frame = codec_.frame_length;
+  codec_.packet_time = frame > kDefaultVoicePacketTimeMs
+                           ? frame
+                           : kDefaultVoicePacketTimeMs / frame * frame;
+  frame_length_ms_ = frame;
+  packet_time_ms_ = codec_.packet_time;
+  if (codecs) {
+    if (!codec.name.empty())
+      codecs->SetSendCodecByName(codec.name, frame);
+    codecs->EnableVoiceActivationDetection(codec_.voice_activation_detection);
+    codecs->EnableComfortableNoise(codec_.comfortable_noise);
+  }
+  if (vv::AudioProcessingInterface* processing =
+          engine_ ? engine_->GetAudioProcessing() : nullptr) {
+    processing->EnableEchoControl(codec_.echo_control);
+    processing->EnableNoiseSuppression(codec_.noise_suppression);
+    processing->EnableAutomaticGainControl(codec_.automatic_gain_control);
+    processing->EnableHighPassFilter(codec_.high_pass_filter);
+  }
 }
 
 VoiceModuleImpl::~VoiceModuleImpl() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  if (engine_) {
+    if (vv::AudioMonitorInterface* monitor = engine_->GetAudioMonitor())
+      monitor->Stop();
+    if (vv::AudioDeviceModuleInterface* devices =
+            engine_->GetAudioDeviceModule()) {
+      devices->RemoveDeviceChangeListener(this);
+    }
+  }
   base::AutoLock lock(lock_);
   remote_voices_.clear();
+  monitoring_.reset();
+  for (ExternalEntry& entry : external_) {
+    entry.playback.reset();
+    entry.send.reset();
+  }
+  external_.clear();
   microphone_.reset();
+  tone_filter_.reset();
   aggregator_.reset();
   sender_.reset();
 }
@@ -92,6 +132,13 @@ void VoiceModuleImpl::OnModuleStopwork() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
   base::AutoLock lock(lock_);
   SendUnregSpeakerRequestLocked();
+  microphone_monitoring_ = false;
+  monitoring_.reset();
+  if (microphone_)
+    microphone_->SetFilter(nullptr);
+  tone_filter_.reset();
+  if (!loudest_account_.empty() && FindRemoteVoiceLocked(loudest_account_))
+    loudest_account_.clear();
   remote_voices_.clear();
   StopMicrophoneSendingLocked(true);
 }
@@ -482,6 +529,10 @@ void VoiceModuleImpl::SendUnregSpeakerRequestLocked() {
   if (!local_voice_.has_stream())
     return;
   local_voice_.level_history.clear();
+  if (!loudest_account_.empty() && loudest_account_ == OwnAccount()) {
+    loudest_account_.clear();
+    loudest_level_ = 0;
+  }
   if (channel_online_)
     SendUnregSpeakerRequest(local_voice_.speaker());
   local_voice_.ClearSpeaker();
@@ -505,6 +556,8 @@ void VoiceModuleImpl::AddRemoteVoiceLocked(const QConfVoiceSpeaker& speaker) {
 void VoiceModuleImpl::RemoveRemoteVoiceLocked(const std::string& account) {
   for (auto it = remote_voices_.begin(); it != remote_voices_.end(); ++it) {
     if (it->second->GetAccount() == account) {
+      if (loudest_account_ == account)
+        loudest_account_.clear();
       remote_voices_.erase(it);
       return;
     }
@@ -522,10 +575,11 @@ RemoteVoice* VoiceModuleImpl::FindRemoteVoiceLocked(
 
 void VoiceModuleImpl::StartMicrophoneSendingLocked() {
   if ((voice_flags_ & kVoiceFlagMicrophoneOff) || microphone_ || !sender_ ||
-      !own_speaking_) {
+      !(own_speaking_ || microphone_monitoring_)) {
     return;
   }
-  microphone_ = sender_->StartMicrophone(nullptr);
+  vv::AudioFilterInterface* filter = tone_filter_.get();
+  microphone_ = sender_->StartMicrophone(filter);
   if (microphone_ && shared_data())
     shared_data()->OnLocalVoiceSourceChanged(true);
 }
@@ -533,20 +587,26 @@ void VoiceModuleImpl::StartMicrophoneSendingLocked() {
 void VoiceModuleImpl::StopMicrophoneSendingLocked(bool force) {
   if (!microphone_)
     return;
-  if (!(voice_flags_ & kVoiceFlagMicrophoneOff) && own_speaking_ && !force)
+  if (!(voice_flags_ & kVoiceFlagMicrophoneOff) &&
+      ((own_speaking_ && !force) || microphone_monitoring_)) {
     return;
+  }
+  if (voice_flags_ & kVoiceFlagMicrophoneOff)
+    monitoring_.reset();
   if (shared_data())
     shared_data()->OnLocalVoiceSourceChanged(false);
   microphone_.reset();
 }
 
 void VoiceModuleImpl::RequestVoiceActiveLocked() {
-  if (!local_voice_.has_stream() && own_speaking_ && request_voice_active_)
+  if (!local_voice_.has_stream() &&
+      (own_speaking_ || AnyDeviceSendingLocked()) && request_voice_active_) {
     request_voice_active_.Run(true);
+  }
 }
 
 void VoiceModuleImpl::ReleaseVoiceActiveLocked() {
-  if (!local_voice_.has_stream() || own_speaking_)
+  if (!local_voice_.has_stream() || own_speaking_ || AnyDeviceSendingLocked())
     return;
   if (request_voice_active_)
     request_voice_active_.Run(false);
@@ -653,68 +713,6 @@ std::vector<std::string> VoiceModuleImpl::GetRemoteVoiceAccounts() {
 vv::AudioSourceInterface* VoiceModuleImpl::GetMicrophoneSource() {
   base::AutoLock lock(lock_);
   return microphone_ ? microphone_->GetSource() : nullptr;
-}
-
-// Controls.
-
-int VoiceModuleImpl::SetLoudspeakerMuted(bool muted) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
-  base::AutoLock lock(lock_);
-  const uint32_t flags = muted ? voice_flags_ | kVoiceFlagLoudspeakerOff
-                               : voice_flags_ & ~kVoiceFlagLoudspeakerOff;
-  if (flags == voice_flags_)
-    return 0;
-  voice_flags_ = flags;
-  if (channel_online_)
-    SendVoiceFlagsLocked();
-  return 0;
-}
-
-int VoiceModuleImpl::SetMicrophoneMuted(bool muted) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
-  base::AutoLock lock(lock_);
-  if (muted) {
-    voice_flags_ |= kVoiceFlagMicrophoneOff;
-    StopMicrophoneSendingLocked(true);
-  } else {
-    voice_flags_ &= ~kVoiceFlagMicrophoneOff;
-    StartMicrophoneSendingLocked();
-  }
-  return 0;
-}
-
-uint32_t VoiceModuleImpl::GetVoiceFlags() {
-  base::AutoLock lock(lock_);
-  return voice_flags_;
-}
-
-int VoiceModuleImpl::SetAudioIOMode(int32_t mode) {
-  base::AutoLock lock(lock_);
-  audio_io_mode_ = mode;
-  if (channel_online_)
-    SendVoiceCommand906(mode);
-  return 0;
-}
-
-int VoiceModuleImpl::SetPacketTime(int32_t packet_time_ms) {
-  base::AutoLock lock(lock_);
-  const int32_t frame = frame_length_ms_;
-  if (packet_time_ms < 30 || packet_time_ms > 120 || packet_time_ms % 30 != 0 ||
-      frame <= 0 || packet_time_ms % frame != 0) {
-    return -1;
-  }
-  packet_time_ms_ = packet_time_ms;
-  aggregator_.reset();
-  return 0;
-}
-
-int32_t VoiceModuleImpl::GetPacketTime() {
-  base::AutoLock lock(lock_);
-  return packet_time_ms_;
-}
-
-int32_t VoiceModuleImpl::GetFrameLength() {
-  return frame_length_ms_;
 }
 
 int32_t VoiceModuleImpl::GetLocalStreamId() {

@@ -29,7 +29,10 @@
 #include "base/callback.h"
 #include "base/lock.h"
 #include "base/sequence_checker.h"
+#include "base/tick_clock.h"
+#include "base/time.h"
 #include "core/vv/video/transport.h"
+#include "core/vv/voice/audio_sound_touch.h"
 #include "core/vv/voice/voice_engine.h"
 #include "meeting/conference/client/voice/audio_sub_stream_id_allocator.h"
 #include "meeting/conference/client/voice/local_voice.h"
@@ -51,13 +54,52 @@ inline constexpr uint32_t kAttendeeSpeakingFlag = 1u << 1;
 inline constexpr size_t kVoiceAggregateLimit = 1264;
 inline constexpr int32_t kDefaultVoicePacketTimeMs = 120;
 
+// 0 Opus, 1 iSAC, 2 Speex, 3 iLBC, 4 L16 (case as the codec list gives
+// them, compared without case); -1 for any other name. The reverse gives
+// an empty name for another kind.
+int32_t VoiceCodecKind(const std::string& name);
+std::string VoiceCodecName(int32_t kind);
+
 // Packet time code c means (c + 1) x 30 ms.
 inline int32_t VoicePacketTimeCode(int32_t packet_time_ms) {
   return packet_time_ms / 30 - 1;
 }
 
-class VoiceModuleImpl : public DataModuleVoice, public vv::Transport {
+class VoiceModuleImpl
+    : public DataModuleVoice,
+      public vv::Transport,
+      public vv::AudioDeviceModuleInterface::DeviceChangeListener,
+      public vv::AudioMonitorInterface::Client {
  public:
+  // Run when a device list changed (on the device module's thread).
+  using DeviceChangeCallback = base::RepeatingClosure;
+  // (loudest account on an evaluation, else empty; (account, level) of
+  // the own voice and every remote voice), on the monitor's thread.
+  using LevelCallback = base::RepeatingCallback<void(
+      const std::string&,
+      const std::vector<std::pair<std::string, uint32_t>>&)>;
+
+  // The voice codec in use with its packet time and the six switches.
+  struct CodecSetting {
+    int32_t kind = -1;
+    std::string name;
+    int32_t frame_length = 0;
+    std::vector<int32_t> frame_lengths;
+    int32_t packet_time = kDefaultVoicePacketTimeMs;
+    bool echo_control = true;
+    bool noise_suppression = true;
+    bool automatic_gain_control = true;
+    bool voice_activation_detection = true;
+    bool comfortable_noise = false;
+    bool high_pass_filter = true;
+  };
+
+  // What the module does with an external device it was given.
+  struct ExternalDeviceState {
+    bool known = false;
+    bool sending = false;
+    bool playing = false;
+  };
   // Asks the business module to turn the own voice activity on or off
   // (826); the server then assigns or withdraws the own speaker.
   using VoiceActiveRequest = base::RepeatingCallback<void(bool)>;
@@ -130,18 +172,83 @@ class VoiceModuleImpl : public DataModuleVoice, public vv::Transport {
   std::vector<std::string> GetRemoteVoiceAccounts();
   vv::AudioSourceInterface* GetMicrophoneSource();
 
-  // Controls. The loudspeaker and microphone switches are voice flag bits
-  // 0 and 1; a change of bit 0 is reported with 907.
-  int SetLoudspeakerMuted(bool muted);
-  int SetMicrophoneMuted(bool muted);
+  // External audio devices (not owned; removed before they die): sent
+  // and played locally by their kind as the voice flags allow; a
+  // recording device goes to the device module instead.
+  void AddExternalAudioDevice(vv::ExternalAudioDeviceInterface* device);
+  void RemoveExternalAudioDevice(vv::ExternalAudioDeviceInterface* device);
+  ExternalDeviceState GetExternalDeviceState(
+      vv::ExternalAudioDeviceInterface* device);
+
+  // Controls (voice_module_controls.cc), on the creating thread.
+  void SetCallbacks(DeviceChangeCallback device_change, LevelCallback levels);
+  // Codec kinds 0 Opus, 1 iSAC, 2 Speex, 3 iLBC, 4 L16; packet time code c
+  // is (c + 1) x 30 ms. -1 when no frame length of the codec fits.
+  int SetCodec(int32_t kind, int32_t packet_time_code);
+  void GetCodec(int32_t* kind, int32_t* packet_time_code);
+  bool IsDelayModeSupported(int32_t kind, int32_t packet_time_code);
+  CodecSetting GetCodecSetting();
+  std::vector<vv::DeviceInfo> GetRecordingDevices();
+  std::vector<vv::PlayoutDeviceInfo> GetPlayoutDevices();
+  vv::DeviceInfo GetRecordingDevice();
+  vv::PlayoutDeviceInfo GetPlayoutDevice();
+  // -2000 for a record without name or id.
+  int SetRecordingDevice(const vv::DeviceInfo& device);
+  int SetPlayoutDevice(const vv::PlayoutDeviceInfo& device);
+  int SetRecordingVolume(double volume);
+  double GetRecordingVolume();
+  int SetPlayoutVolume(double volume);
+  double GetPlayoutVolume();
+  int SetDeviceModuleSwitch(bool on);
+  void EnableEchoControl(bool on);
+  void EnableNoiseSuppression(bool on);
+  void EnableAutomaticGainControl(bool on);
+  void EnableVoiceActivationDetection(bool on);
+  void EnableComfortableNoise(bool on);
+  void EnableHighPassFilter(bool on);
+  bool IsEchoControlEnabled();
+  bool IsNoiseSuppressionEnabled();
+  bool IsAutomaticGainControlEnabled();
+  bool IsVoiceActivationDetectionEnabled();
+  bool IsComfortableNoiseEnabled();
+  bool IsHighPassFilterEnabled();
+  // The pitch shifter on the microphone; always 0.
+  int SetToneAdjustment(bool on, int32_t tone);
+  bool HasToneFilter();
+  // Voice flag bits 1 and 0; a change of bit 0 is reported with 907.
+  void MuteMicrophone(bool on);
+  void MuteSpeaker(bool on);
+  bool IsMicrophoneMuted();
+  bool IsSpeakerMuted();
+  // Sending and local playing of external devices by their kind (1 to 7;
+  // 4 and 5 share one switch).
+  void DisableSendKind(int32_t kind, bool disable);
+  void DisablePlayKind(int32_t kind, bool disable);
+  bool IsSendKindDisabled(int32_t kind);
+  bool IsPlayKindDisabled(int32_t kind);
   uint32_t GetVoiceFlags();
-  // Sent as 906; loss evaluation runs only while the mode is 1.
-  int SetAudioIOMode(int32_t mode);
+  // The participant hears his own microphone; -2000 when already on (off).
+  int StartMicrophoneMonitor();
+  int StopMicrophoneMonitor();
+  // Sent as 906 when it changes; loss evaluation runs only while it is 1.
+  int SetAudioIoMode(int32_t mode);
+  int32_t GetAudioIoMode();
   // -1 when the codec's frame length does not divide the packet time, or
   // the packet time is not 30, 60, 90 or 120 ms.
   int SetPacketTime(int32_t packet_time_ms);
   int32_t GetPacketTime();
   int32_t GetFrameLength();
+  // The loudest speaker of the last level evaluation.
+  std::string GetLoudestAccount();
+  void SetTickClockForTesting(const base::TickClock* clock);
+
+  // DataModule: the voice part of a remote-monitoring report.
+  void FillRemoteMonitor(QConfRemoteMonitor* monitor) override;
+
+  // vv::AudioDeviceModuleInterface::DeviceChangeListener:
+  void OnDeviceChanged() override;
+  // vv::AudioMonitorInterface::Client:
+  void OnAudioLevels(const vv::AudioLevels& levels) override;
 
   // The own stream's state; the last loss average evaluated (-1 before
   // any); what the module counted.
@@ -189,6 +296,20 @@ class VoiceModuleImpl : public DataModuleVoice, public vv::Transport {
   void ResetLossStateLocked();
   // 907 with bit 0 cleared while a remote voice is recorded.
   void SendVoiceFlagsLocked();
+  // Sending and local playing of one kind as the voice flags say.
+  bool SendOffLocked(int kind) const;
+  bool PlayOffLocked(int kind) const;
+  void RefreshSendLocked();
+  void RefreshPlaybackLocked();
+  bool AnyDeviceSendingLocked() const;
+  void SetFlagLocked(uint32_t bit, bool on);
+  void ReadDeviceLists();
+
+  struct ExternalEntry {
+    vv::ExternalAudioDeviceInterface* device = nullptr;
+    std::unique_ptr<vv::AudioSenderInterface::Subscription> send;
+    std::unique_ptr<vv::AudioReceiverInterface::Subscription> playback;
+  };
 
   const std::unique_ptr<vv::VoiceEngineInterface> engine_;
   const VoiceActiveRequest request_voice_active_;
@@ -210,6 +331,23 @@ class VoiceModuleImpl : public DataModuleVoice, public vv::Transport {
   int32_t packet_time_ms_ = kDefaultVoicePacketTimeMs;
   std::atomic<int32_t> frame_length_ms_{20};
   std::map<int32_t, std::unique_ptr<RemoteVoice>> remote_voices_;
+  std::vector<ExternalEntry> external_;
+  CodecSetting codec_;
+  std::unique_ptr<vv::AudioSoundTouchInterface> tone_filter_;
+  bool microphone_monitoring_ = false;
+  std::unique_ptr<vv::AudioReceiverInterface::Subscription> monitoring_;
+  DeviceChangeCallback device_change_callback_;
+  LevelCallback level_callback_;
+  std::vector<vv::DeviceInfo> recording_devices_;
+  std::vector<vv::PlayoutDeviceInfo> playout_devices_;
+  vv::DeviceInfo selected_recording_;
+  vv::PlayoutDeviceInfo selected_playout_;
+  vv::DeviceInfo default_recording_;
+  vv::PlayoutDeviceInfo default_playout_;
+  std::string loudest_account_;
+  double loudest_level_ = 0;
+  base::TimeTicks last_level_evaluation_;
+  const base::TickClock* clock_ = nullptr;
   Counters counters_;
   SEQUENCE_CHECKER(creation_sequence_);
 };

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   conf::ParseVoiceValueCommand(bytes, body.size(), &conference_id, &identity,
                                &value);
 
-  room->module->SetLoudspeakerMuted((form & 4) != 0);
+  room->module->MuteSpeaker((form & 4) != 0);
   if (id == 904 && (form & 1)) {
     std::string unit = body;
     if (form & 2) {

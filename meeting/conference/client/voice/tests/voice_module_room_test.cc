@@ -196,7 +196,7 @@ TEST_F(VoiceRoomTest, EachHearsTheOtherAndTheSpeakerFollowsTheGrant) {
 
 TEST_F(VoiceRoomTest, MutedLoudspeakerHearsNothingAndTellsTheServer) {
   SetSpeech(ann_.get(), true, 101);
-  EXPECT_EQ(0, bob_->module->SetLoudspeakerMuted(true));
+  bob_->module->MuteSpeaker(true);
   EXPECT_TRUE(server_->events().WaitFor(
       [](const testserver::ServerEvent& event) {
         return event.type == testserver::ServerEvent::kReceived &&
@@ -207,14 +207,14 @@ TEST_F(VoiceRoomTest, MutedLoudspeakerHearsNothingAndTellsTheServer) {
   Talk(2000);
   EXPECT_FALSE(Hears(*bob_, kAnnHz));
   EXPECT_EQ(0, bob_->module->GetCounters().units_received);
-  EXPECT_EQ(0, bob_->module->SetLoudspeakerMuted(false));
+  bob_->module->MuteSpeaker(false);
   Talk(2000);
   EXPECT_TRUE(Hears(*bob_, kAnnHz));
 }
 
 TEST_F(VoiceRoomTest, ReceiveQualityReportFollowsTheServersLoss) {
   SetSpeech(ann_.get(), true, 101);
-  EXPECT_EQ(0, bob_->module->SetAudioIOMode(1));
+  EXPECT_EQ(0, bob_->module->SetAudioIoMode(1));
   // Nothing lost: after five evaluations the quality is good.
   Talk(1500);
   for (uint32_t tick = 1; tick <= 25; ++tick)

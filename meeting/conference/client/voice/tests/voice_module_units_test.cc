@@ -151,7 +151,7 @@ class VoiceUnitsTest : public testing::Test {
 
 TEST_F(VoiceUnitsTest, ParityRepairsDroppedUnitsAndLossIsMeasured) {
   Connect(true);
-  bob_->SetAudioIOMode(1);
+  bob_->SetAudioIoMode(1);
   const int32_t frames_per_unit = 120 / ann_->GetFrameLength();
   // 120 units: one loss window of 128 sequence numbers holds them all.
   for (int i = 0; i < 2; ++i)
