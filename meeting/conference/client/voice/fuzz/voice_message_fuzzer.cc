@@ -15,10 +15,9 @@
 #include <string>
 
 #include "base/message_loop.h"
-#include "base/thread_task_runner_handle.h"
 #include "core/jbase/byte_stream.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
-#include "meeting/conference/common/conf_shared_data.h"
+#include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 
@@ -28,40 +27,6 @@ constexpr uint32_t kFuzzConference = 7;
 constexpr uint32_t kFuzzStream = 5;
 constexpr char kFuzzToken[] = "fuzz-token";
 
-class FuzzSharedData : public conf::BasicConfSharedData {
- public:
-  FuzzSharedData() : task_runner_(base::ThreadTaskRunnerHandle::Get()) {
-    conf::QConfAttendee own;
-    own.Mutable()->mutable_base()->set_account("bob");
-    SetOwnAttendee(own);
-    conf::QConfAttendee ann;
-    ann.Mutable()->mutable_base()->set_account("ann");
-    AddAttendee(ann);
-    conf::QConfAttribute attribute;
-    attribute.Mutable()->set_conf_id(kFuzzConference);
-    attribute.Mutable()->set_token(kFuzzToken);
-    SetAttribute(attribute);
-    SetEntered(true);
-  }
-  scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override {
-    return task_runner_;
-  }
-  bool IsInConference() const override { return true; }
-  std::vector<std::string> ResolveHost(const std::string& host) override {
-    return {host};
-  }
-
- private:
-  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
-};
-
-conf::QConfVoiceSpeaker AnnSpeaker() {
-  conf::QConfVoiceSpeaker speaker;
-  speaker.Mutable()->set_account("ann");
-  speaker.Mutable()->set_stream_id(kFuzzStream);
-  return speaker;
-}
-
 struct FuzzRoom {
   FuzzRoom() {
     conf::SetStreamCipherIv("0123456789abcdef");
@@ -69,11 +34,15 @@ struct FuzzRoom {
     // path runs in full.
     module = std::make_unique<conf::VoiceModuleImpl>(
         &shared_data, nullptr, conf::VoiceModuleImpl::VoiceActiveRequest());
-    module->OnVoiceSpeakerAdded("ann", AnnSpeaker());
-    forger.SetSpeaker(AnnSpeaker(), kFuzzToken);
+    module->OnVoiceSpeakerAdded("ann",
+                                conf::MakeVoiceSpeaker("ann", kFuzzStream));
+    forger.SetSpeaker(conf::MakeVoiceSpeaker("ann", kFuzzStream), kFuzzToken);
   }
   base::MessageLoop loop;
-  FuzzSharedData shared_data;
+  conf::VoiceSharedData shared_data{"bob",
+                                    {"ann"},
+                                    kFuzzConference,
+                                    kFuzzToken};
   std::unique_ptr<conf::VoiceModuleImpl> module;
   conf::LocalVoice forger;
 };
@@ -104,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string unit = body;
     if (form & 2) {
       std::string ciphertext;
-      room->forger.SetSpeaker(AnnSpeaker(), kFuzzToken);
+      room->forger.SetSpeaker(conf::MakeVoiceSpeaker("ann", kFuzzStream),
+                              kFuzzToken);
       for (int i = 0; i < sequence % 16; ++i) {
         std::string skipped;
         room->forger.BuildDataUnit(0, 3, std::string(), &skipped);

@@ -12,48 +12,17 @@
 #include "base/bind.h"
 #include "base/message_loop.h"
 #include "base/simple_test_tick_clock.h"
-#include "base/thread_task_runner_handle.h"
 #include "core/vv/voice/audio_sink_source.h"
 #include "core/vv/voice/tests/support/test_audio_device.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
-#include "meeting/conference/common/conf_shared_data.h"
+#include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 
 namespace conf {
 namespace {
-
-class ControlsSharedData : public BasicConfSharedData {
- public:
-  ControlsSharedData() : task_runner_(base::ThreadTaskRunnerHandle::Get()) {
-    QConfAttendee own;
-    own.Mutable()->mutable_base()->set_account("bob");
-    SetOwnAttendee(own);
-    for (const char* account : {"ann", "carl"}) {
-      QConfAttendee other;
-      other.Mutable()->mutable_base()->set_account(account);
-      other.Mutable()->set_name(std::string(account) + " shown");
-      AddAttendee(other);
-    }
-    QConfAttribute attribute;
-    attribute.Mutable()->set_conf_id(3);
-    attribute.Mutable()->set_token("token");
-    SetAttribute(attribute);
-    SetEntered(true);
-  }
-  scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override {
-    return task_runner_;
-  }
-  bool IsInConference() const override { return true; }
-  std::vector<std::string> ResolveHost(const std::string& host) override {
-    return {host};
-  }
-
- private:
-  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
-};
 
 // An external device of a given kind over a PCM relay.
 class KindDevice : public vv::test::TestAudioDevice {
@@ -68,13 +37,6 @@ class KindDevice : public vv::test::TestAudioDevice {
  private:
   const int kind_;
 };
-
-QConfVoiceSpeaker ControlsSpeaker(const std::string& account, uint32_t id) {
-  QConfVoiceSpeaker speaker;
-  speaker.Mutable()->set_account(account);
-  speaker.Mutable()->set_stream_id(id);
-  return speaker;
-}
 
 class VoiceControlsTest : public testing::Test {
  protected:
@@ -91,7 +53,7 @@ class VoiceControlsTest : public testing::Test {
   }
 
   base::MessageLoop loop_;
-  ControlsSharedData data_;
+  VoiceSharedData data_{"bob", {"ann", "carl"}, 3, "token"};
   vv::test::VoiceTestEngine library_;
   std::unique_ptr<VoiceModuleProbe> module_;
 };
@@ -339,12 +301,12 @@ TEST_F(VoiceControlsTest, LevelsAverageHistoryAndChooseTheLoudest) {
   module_->OnAudioLevels(vv::AudioLevels());
   EXPECT_TRUE(reports.empty());
 
-  module_->OnVoiceSpeakerAdded("ann", ControlsSpeaker("ann", 1));
-  module_->OnVoiceSpeakerAdded("carl", ControlsSpeaker("carl", 2));
+  module_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 1));
+  module_->OnVoiceSpeakerAdded("carl", MakeVoiceSpeaker("carl", 2));
   // The remote voices' sources have no library level here: their level is
   // 0; the own voice speaks at the microphone's level.
   module_->OnSpeakStateChanged("bob", kAttendeeSpeakingFlag);
-  module_->OnVoiceSpeakerAdded("bob", ControlsSpeaker("bob", 3));
+  module_->OnVoiceSpeakerAdded("bob", MakeVoiceSpeaker("bob", 3));
   struct Step {
     uint32_t local;
     int64_t advance_ms;
@@ -386,7 +348,7 @@ TEST_F(VoiceControlsTest, AudioIoModeAndMonitoringReport) {
   EXPECT_EQ(0, module_->SetAudioIoMode(1));
   EXPECT_EQ(1, module_->GetAudioIoMode());
   module_->OnChannelAuthCompleted(0, true);
-  module_->OnVoiceSpeakerAdded("ann", ControlsSpeaker("ann", 1));
+  module_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 1));
   QConfRemoteMonitor monitor;
   module_->FillRemoteMonitor(&monitor);
   const ConfRemoteMonitor& report = monitor.Get();

@@ -11,12 +11,11 @@
 
 #include "base/bind.h"
 #include "base/message_loop.h"
-#include "base/thread_task_runner_handle.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
-#include "meeting/conference/common/conf_shared_data.h"
+#include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "meeting/conference/common/media_data/voice_packet.h"
 
@@ -25,43 +24,6 @@ namespace {
 
 constexpr uint32_t kUnitsConference = 7;
 constexpr char kUnitsToken[] = "room-token";
-
-class UnitsSharedData : public BasicConfSharedData {
- public:
-  UnitsSharedData(const std::string& own, const std::string& other)
-      : task_runner_(base::ThreadTaskRunnerHandle::Get()) {
-    SetOwnAttendee(Attendee(own));
-    AddAttendee(Attendee(other));
-    QConfAttribute attribute;
-    attribute.Mutable()->set_conf_id(kUnitsConference);
-    attribute.Mutable()->set_token(kUnitsToken);
-    SetAttribute(attribute);
-    SetEntered(true);
-  }
-  scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override {
-    return task_runner_;
-  }
-  bool IsInConference() const override { return true; }
-  std::vector<std::string> ResolveHost(const std::string& host) override {
-    return {host};
-  }
-
- private:
-  static QConfAttendee Attendee(const std::string& account) {
-    QConfAttendee attendee;
-    attendee.Mutable()->mutable_base()->set_account(account);
-    attendee.Mutable()->set_name(account + " display");
-    return attendee;
-  }
-  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
-};
-
-QConfVoiceSpeaker Speaker(const std::string& account, uint32_t id) {
-  QConfVoiceSpeaker speaker;
-  speaker.Mutable()->set_account(account);
-  speaker.Mutable()->set_stream_id(id);
-  return speaker;
-}
 
 bool IsParity(const std::string& unit) {
   return (ReadVoiceWord(reinterpret_cast<const uint8_t*>(unit.data()) + 4) &
@@ -106,9 +68,9 @@ class VoiceUnitsTest : public testing::Test {
   // his encoded callbacks.
   void Connect(bool udp) {
     ann_->OnChannelAuthCompleted(0, udp);
-    ann_->OnVoiceSpeakerAdded("ann", Speaker("ann", 5));
+    ann_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
     bob_->OnChannelAuthCompleted(0, udp);
-    bob_->OnVoiceSpeakerAdded("ann", Speaker("ann", 5));
+    bob_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
     heard_callbacks_.remote = base::BindRepeating(
         [](std::vector<std::string>* out, const std::string& account,
            const VoiceEncodedPacket& p) {
@@ -137,8 +99,8 @@ class VoiceUnitsTest : public testing::Test {
   }
 
   base::MessageLoop loop_;
-  UnitsSharedData ann_data_{"ann", "bob"};
-  UnitsSharedData bob_data_{"bob", "ann"};
+  VoiceSharedData ann_data_{"ann", {"bob"}, kUnitsConference, kUnitsToken};
+  VoiceSharedData bob_data_{"bob", {"ann"}, kUnitsConference, kUnitsToken};
   vv::test::VoiceTestEngine ann_library_;
   vv::test::VoiceTestEngine bob_library_;
   std::unique_ptr<VoiceModuleProbe> ann_;
@@ -213,7 +175,7 @@ TEST_F(VoiceUnitsTest, UnitsOverTcpCarryNoParityAndSequencesRestart) {
   Connect(false);
   const int32_t frames_per_unit = 120 / ann_->GetFrameLength();
   SpeakFrames(3 * static_cast<size_t>(frames_per_unit));
-  ann_->OnVoiceSpeakerAdded("ann", Speaker("ann", 6));
+  ann_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 6));
   SpeakFrames(static_cast<size_t>(frames_per_unit));
   const std::vector<std::string> units = ann_->units();
   ASSERT_EQ(4u, units.size());
@@ -256,7 +218,7 @@ TEST_F(VoiceUnitsTest, AggregatesFrom1264BytesAreRefused) {
 TEST_F(VoiceUnitsTest, BadUnitsReachNobody) {
   Connect(false);
   LocalVoice forger;
-  forger.SetSpeaker(Speaker("ann", 5), kUnitsToken);
+  forger.SetSpeaker(MakeVoiceSpeaker("ann", 5), kUnitsToken);
   const auto unit_of = [&forger](const std::string& aggregate) {
     std::string ciphertext;
     EXPECT_TRUE(forger.Encrypt(aggregate, &ciphertext));
@@ -304,17 +266,18 @@ TEST_F(VoiceUnitsTest, BadUnitsReachNobody) {
 }
 
 TEST_F(VoiceUnitsTest, SpeakerEventsKeepOneRemoteVoicePerAccount) {
-  bob_->OnVoiceSpeakerAdded("ann", Speaker("ann", 5));
+  bob_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
   EXPECT_TRUE(bob_->HasRemoteVoice("ann"));
   EXPECT_EQ(-2020, bob_->AddRemoteEncodedCallback("carl", &heard_callbacks_));
-  bob_->OnVoiceSpeakerAdded("ann", Speaker("ann", 5));
+  bob_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
   EXPECT_EQ((std::vector<std::string>{"ann"}), bob_->GetRemoteVoiceAccounts());
   bob_->OnVoiceSpeakerList({});
   EXPECT_FALSE(bob_->HasRemoteVoice("ann"));
-  bob_->OnVoiceSpeakerList({Speaker("ann", 9), Speaker("bob", 3)});
+  bob_->OnVoiceSpeakerList(
+      {MakeVoiceSpeaker("ann", 9), MakeVoiceSpeaker("bob", 3)});
   EXPECT_EQ((std::vector<std::string>{"ann"}), bob_->GetRemoteVoiceAccounts());
   // Unknown attendees get no voice.
-  bob_->OnVoiceSpeakerAdded("carl", Speaker("carl", 4));
+  bob_->OnVoiceSpeakerAdded("carl", MakeVoiceSpeaker("carl", 4));
   EXPECT_FALSE(bob_->HasRemoteVoice("carl"));
   bob_->OnAttendeeLeft("ann");
   EXPECT_FALSE(bob_->HasRemoteVoice("ann"));
@@ -323,7 +286,7 @@ TEST_F(VoiceUnitsTest, SpeakerEventsKeepOneRemoteVoicePerAccount) {
   // makes the stream, withdrawn speech releases it.
   bob_->OnSpeakStateChanged("bob", kAttendeeSpeakingFlag);
   EXPECT_EQ((std::vector<bool>{true}), bob_->voice_active_requests());
-  bob_->OnVoiceSpeakerAdded("bob", Speaker("bob", 3));
+  bob_->OnVoiceSpeakerAdded("bob", MakeVoiceSpeaker("bob", 3));
   EXPECT_TRUE(bob_->IsLocalSpeakerRegistered());
   EXPECT_NE(nullptr, bob_->GetMicrophoneSource());
   bob_->OnSpeakStateChanged("bob", 0);
