@@ -48,6 +48,10 @@ VoiceModuleImpl::VoiceModuleImpl(
       engine_(std::move(engine)),
       request_voice_active_(std::move(request_voice_active)) {
   allocator_ = std::make_unique<vv::DefaultAudioSubStreamIdAllocator>();
+  module_record_ = std::make_unique<VoiceModuleRecordManager>(shared_data);
+  mixing_record_ = std::make_unique<VoiceMixingRecordManager>(shared_data);
+  module_record_->AddObserver(&module_record_observer_);
+  mixing_record_->AddObserver(&mixing_record_observer_);
   if (engine_) {
     sender_ = engine_->CreateAudioSender(this, allocator_.get());
     if (sender_)
@@ -102,6 +106,11 @@ VoiceModuleImpl::VoiceModuleImpl(
 
 VoiceModuleImpl::~VoiceModuleImpl() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  // The recordings let go of the sources before the sources go.
+  module_record_->RemoveObserver(&module_record_observer_);
+  mixing_record_->RemoveObserver(&mixing_record_observer_);
+  mixing_record_.reset();
+  module_record_.reset();
   if (engine_) {
     if (vv::AudioMonitorInterface* monitor = engine_->GetAudioMonitor())
       monitor->Stop();
@@ -137,9 +146,8 @@ void VoiceModuleImpl::OnModuleStopwork() {
   if (microphone_)
     microphone_->SetFilter(nullptr);
   tone_filter_.reset();
-  if (!loudest_account_.empty() && FindRemoteVoiceLocked(loudest_account_))
-    loudest_account_.clear();
-  remote_voices_.clear();
+  while (!remote_voices_.empty())
+    RemoveRemoteVoiceLocked(remote_voices_.begin()->second->GetAccount());
   StopMicrophoneSendingLocked(true);
 }
 
@@ -222,11 +230,13 @@ int32_t VoiceModuleImpl::SendPacket(int32_t /*stream_id*/,
                                     int32_t sub_stream_id,
                                     vv::MediaPacket packet) {
   // The hub deregisters the service, which runs out its tasks, before it
-  // deletes the module, and the sender that calls this dies first.
-  PostTaskToAioThread(base::BindOnce(&VoiceModuleImpl::SendFrame,
-                                     base::Unretained(this), sub_stream_id,
-                                     std::move(packet)));
-  return 0;
+  // deletes the module, and the sender that calls this dies first. A frame
+  // that cannot reach the service thread is lost, and said so.
+  return PostTaskToAioThread(base::BindOnce(&VoiceModuleImpl::SendFrame,
+                                            base::Unretained(this),
+                                            sub_stream_id, std::move(packet)))
+             ? 0
+             : -1;
 }
 
 void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
@@ -257,6 +267,8 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
   encoded.data = aggregate;
   local_voice_.DispatchEncoded(encoded);
   const int32_t code = VoicePacketTimeCode(packet_time_ms_);
+  if (local_voice_.record_local_packets)
+    module_record_->RecordData(OwnAccount(), aggregate, sub_stream_id, code);
   if (!local_voice_.has_stream() || !channel_online_)
     return;
   std::string ciphertext;
@@ -349,11 +361,17 @@ void VoiceModuleImpl::HandleVoiceMedia(const uint8_t* body, uint32_t length) {
       for (const MediaPacket& frame : frames)
         voice->PushFrame(static_cast<uint16_t>(unit.a), ToEnginePacket(frame));
     }
-    if (voice->HasEncodedCallbacks()) {
+    const bool recorded = voice->module_record;
+    if (recorded || voice->HasEncodedCallbacks()) {
+      scoped_refptr<base::RefCountedMemory> aggregate = BytesOf(plaintext);
+      if (recorded) {
+        module_record_->RecordData(voice->GetAccount(), aggregate, unit.a,
+                                   unit.b);
+      }
       VoiceEncodedPacket encoded;
       encoded.sub_stream_id = unit.a;
       encoded.packet_time = unit.b;
-      encoded.data = BytesOf(plaintext);
+      encoded.data = aggregate;
       voice->DispatchEncoded(encoded);
     }
   }
@@ -521,6 +539,9 @@ void VoiceModuleImpl::SetLocalSpeakerLocked(const QConfVoiceSpeaker& speaker) {
   local_voice_.SetSpeaker(speaker, ConferenceKey());
   if (channel_online_)
     SendRegSpeakerRequest(local_voice_.speaker());
+  const std::string own = OwnAccount();
+  module_record_->Add(own);
+  mixing_record_->Add(own, sender_.get());
   if (sender_ && local_voice_.HasAudioCallbacks())
     sender_->AddAudioSink(&local_voice_);
 }
@@ -538,6 +559,9 @@ void VoiceModuleImpl::SendUnregSpeakerRequestLocked() {
   local_voice_.ClearSpeaker();
   if (sender_ && local_voice_.HasAudioCallbacks())
     sender_->RemoveAudioSink(&local_voice_);
+  const std::string own = OwnAccount();
+  module_record_->Remove(own);
+  mixing_record_->Remove(own, sender_.get());
 }
 
 void VoiceModuleImpl::AddRemoteVoiceLocked(const QConfVoiceSpeaker& speaker) {
@@ -550,6 +574,8 @@ void VoiceModuleImpl::AddRemoteVoiceLocked(const QConfVoiceSpeaker& speaker) {
   auto voice =
       std::make_unique<RemoteVoice>(receiver_.get(), speaker, ConferenceKey());
   voice->display_text = attendee->Get().name();
+  module_record_->Add(speaker.Get().account());
+  mixing_record_->Add(speaker.Get().account(), voice->GetReceiveSource());
   remote_voices_[StreamIdOf(speaker)] = std::move(voice);
 }
 
@@ -558,6 +584,8 @@ void VoiceModuleImpl::RemoveRemoteVoiceLocked(const std::string& account) {
     if (it->second->GetAccount() == account) {
       if (loudest_account_ == account)
         loudest_account_.clear();
+      module_record_->Remove(account);
+      mixing_record_->Remove(account, it->second->GetReceiveSource());
       remote_voices_.erase(it);
       return;
     }
@@ -748,6 +776,74 @@ bool VoiceModuleImpl::channel_online() {
 bool VoiceModuleImpl::channel_is_udp() {
   base::AutoLock lock(lock_);
   return channel_is_udp_;
+}
+
+// Recording.
+
+void VoiceModuleImpl::StartModuleRecording(
+    scoped_refptr<rec::IRecorder> recorder,
+    int32_t mode,
+    const std::vector<std::string>& accounts,
+    uint32_t media_flags) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  module_record_->Start(std::move(recorder), mode, accounts, media_flags);
+}
+
+void VoiceModuleImpl::StopModuleRecording() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  module_record_->Stop();
+}
+
+void VoiceModuleImpl::PauseModuleRecording() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  module_record_->Pause();
+}
+
+void VoiceModuleImpl::ContinueModuleRecording() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  module_record_->Continue();
+}
+
+void VoiceModuleImpl::StartMixingRecording(
+    vv::MediaRecordInterface* recording,
+    int32_t mode,
+    const std::vector<std::string>& accounts) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  mixing_record_->Start(recording, mode, accounts);
+}
+
+void VoiceModuleImpl::StopMixingRecording() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  mixing_record_->Stop();
+}
+
+void VoiceModuleImpl::OnRecordAccountChanged(bool mixing,
+                                             const std::string& account,
+                                             bool added) {
+  base::AutoLock lock(lock_);
+  if (account == OwnAccount()) {
+    if (!mixing)
+      local_voice_.record_local_packets = added;
+    return;
+  }
+  RemoteVoice* voice = FindRemoteVoiceLocked(account);
+  if (!voice)
+    return;
+  (mixing ? voice->mixing_record : voice->module_record) = added;
+  if (channel_online_)
+    SendVoiceFlagsLocked();
+}
+
+bool VoiceModuleImpl::IsRemoteVoiceRecorded(const std::string& account,
+                                            bool mixing) {
+  base::AutoLock lock(lock_);
+  RemoteVoice* voice = FindRemoteVoiceLocked(account);
+  return voice && (mixing ? voice->mixing_record : voice->module_record);
+}
+
+bool VoiceModuleImpl::IsLocalVoiceRecorded() {
+  base::AutoLock lock(lock_);
+  return local_voice_.record_local_packets;
 }
 
 }  // namespace conf

@@ -37,6 +37,8 @@
 #include "meeting/conference/client/voice/audio_sub_stream_id_allocator.h"
 #include "meeting/conference/client/voice/local_voice.h"
 #include "meeting/conference/client/voice/remote_voice.h"
+#include "meeting/conference/client/voice/voice_mixing_record_manager.h"
+#include "meeting/conference/client/voice/voice_module_record_manager.h"
 #include "meeting/conference/client/voice/voice_receive_quality.h"
 #include "meeting/conference/common/data_module_voice/data_module_voice.h"
 #include "meeting/conference/common/media_data/voice_bundler.h"
@@ -242,6 +244,30 @@ class VoiceModuleImpl
   std::string GetLoudestAccount();
   void SetTickClockForTesting(const base::TickClock* clock);
 
+  // The record module's commands, handed to the record managers as they
+  // are (on the creating thread, without the module lock).
+  void StartModuleRecording(scoped_refptr<rec::IRecorder> recorder,
+                            int32_t mode,
+                            const std::vector<std::string>& accounts,
+                            uint32_t media_flags);
+  void StopModuleRecording();
+  void PauseModuleRecording();
+  void ContinueModuleRecording();
+  void StartMixingRecording(vv::MediaRecordInterface* recording,
+                            int32_t mode,
+                            const std::vector<std::string>& accounts);
+  void StopMixingRecording();
+  VoiceModuleRecordManager* module_record_manager() const {
+    return module_record_.get();
+  }
+  VoiceMixingRecordManager* mixing_record_manager() const {
+    return mixing_record_.get();
+  }
+  // Whether the remote voice of `account` is flagged for the module
+  // (mixing) recording, and whether the own aggregates go to the record.
+  bool IsRemoteVoiceRecorded(const std::string& account, bool mixing);
+  bool IsLocalVoiceRecorded();
+
   // DataModule: the voice part of a remote-monitoring report.
   void FillRemoteMonitor(QConfRemoteMonitor* monitor) override;
 
@@ -305,6 +331,26 @@ class VoiceModuleImpl
   void SetFlagLocked(uint32_t bit, bool on);
   void ReadDeviceLists();
 
+  // One record manager's account notifications.
+  class RecordObserver : public VoiceRecordAccountObserver {
+   public:
+    RecordObserver(VoiceModuleImpl* module, bool mixing)
+        : module_(module), mixing_(mixing) {}
+    void OnRecordAccountAdded(const std::string& account) override {
+      module_->OnRecordAccountChanged(mixing_, account, true);
+    }
+    void OnRecordAccountRemoved(const std::string& account) override {
+      module_->OnRecordAccountChanged(mixing_, account, false);
+    }
+
+   private:
+    VoiceModuleImpl* const module_;
+    const bool mixing_;
+  };
+  void OnRecordAccountChanged(bool mixing,
+                              const std::string& account,
+                              bool added);
+
   struct ExternalEntry {
     vv::ExternalAudioDeviceInterface* device = nullptr;
     std::unique_ptr<vv::AudioSenderInterface::Subscription> send;
@@ -349,6 +395,10 @@ class VoiceModuleImpl
   base::TimeTicks last_level_evaluation_;
   const base::TickClock* clock_ = nullptr;
   Counters counters_;
+  std::unique_ptr<VoiceModuleRecordManager> module_record_;
+  std::unique_ptr<VoiceMixingRecordManager> mixing_record_;
+  RecordObserver module_record_observer_{this, false};
+  RecordObserver mixing_record_observer_{this, true};
   SEQUENCE_CHECKER(creation_sequence_);
 };
 

@@ -11,9 +11,11 @@
 
 #include "base/bind.h"
 #include "base/message_loop.h"
+#include "base/run_loop.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
+#include "meeting/conference/client/voice/tests/support/test_record_sink.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
 #include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
@@ -263,6 +265,59 @@ TEST_F(VoiceUnitsTest, BadUnitsReachNobody) {
     EXPECT_EQ(c.heard, heard_.size());
   }
   Disconnect();
+}
+
+TEST_F(VoiceUnitsTest, RecordedStreamsReachTheRecordFileAndBadOnesDoNot) {
+  Connect(false);
+  auto ann_file = base::MakeRefCounted<TestRecorder>();
+  auto bob_file = base::MakeRefCounted<TestRecorder>();
+  ann_->StartModuleRecording(ann_file, kRecordAllUsers, {}, 1);
+  bob_->StartModuleRecording(bob_file, kRecordCustomSelection, {"ann"}, 1);
+  // The managers' word arrives after the operation.
+  EXPECT_FALSE(bob_->IsRemoteVoiceRecorded("ann", false));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(ann_->IsLocalVoiceRecorded());
+  EXPECT_TRUE(bob_->IsRemoteVoiceRecorded("ann", false));
+
+  const int32_t frames_per_unit = 120 / ann_->GetFrameLength();
+  SpeakFrames(2 * static_cast<size_t>(frames_per_unit));
+  for (const std::string& unit : ann_->units())
+    Deliver(unit);
+  // A unit that deciphers to a malformed aggregate is recorded nowhere.
+  LocalVoice forger;
+  forger.SetSpeaker(MakeVoiceSpeaker("ann", 5), kUnitsToken);
+  std::string ciphertext;
+  ASSERT_TRUE(forger.Encrypt(std::string("\x03\x00\x09", 3), &ciphertext));
+  std::string unit;
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(forger.BuildDataUnit(0, 3, ciphertext, &unit));
+  Deliver(unit);
+
+  // Both files hold the two aggregates as Ann sent them, after the head
+  // word: sub-stream 0, packet time code 3.
+  const int32_t own = ann_file->SessionOf("ann");
+  const int32_t remote = bob_file->SessionOf("ann");
+  ASSERT_NE(-1, own);
+  ASSERT_NE(-1, remote);
+  const std::vector<std::string> own_objects =
+      ann_file->sessions()[own].objects;
+  const std::vector<std::string> remote_objects =
+      bob_file->sessions()[remote].objects;
+  ASSERT_EQ(2u, own_objects.size());
+  ASSERT_EQ(2u, remote_objects.size());
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(std::string("\x00\x03\x00\x00", 4) + sent_[i], own_objects[i]);
+    EXPECT_EQ(own_objects[i], remote_objects[i]);
+  }
+  EXPECT_EQ(1, bob_->GetCounters().aggregates_malformed);
+
+  // The speaker leaves: the session closes.
+  bob_->OnVoiceSpeakerRemoved("ann", MakeVoiceSpeaker("ann", 5));
+  EXPECT_EQ(-1, bob_file->SessionOf("ann"));
+  ann_->StopModuleRecording();
+  EXPECT_EQ(-1, ann_file->SessionOf("ann"));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(ann_->IsLocalVoiceRecorded());
 }
 
 TEST_F(VoiceUnitsTest, SpeakerEventsKeepOneRemoteVoicePerAccount) {
