@@ -8,6 +8,7 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "core/jbase/byte_stream.h"
+#include "meeting/conference/client/voice/voice_playback.h"
 #include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/data_module/data_module_aio_handlers.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
@@ -718,6 +719,10 @@ int VoiceModuleImpl::RemoveRemoteEncodedCallback(
   return ChangeRemoteVoice(account, [&](RemoteVoice* voice) {
     voice->RemoveEncodedCallback(callbacks);
   });
+}
+
+std::unique_ptr<VoicePlayback> VoiceModuleImpl::CreateVoicePlayback() {
+  return std::make_unique<VoicePlayback>(this);
 }
 
 bool VoiceModuleImpl::IsLocalSpeakerRegistered() {

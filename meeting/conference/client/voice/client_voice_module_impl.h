@@ -45,6 +45,8 @@
 
 namespace conf {
 
+class VoicePlayback;
+
 // Voice flag bits; a set bit switches the thing off.
 inline constexpr uint32_t kVoiceFlagLoudspeakerOff = 1u << 0;
 inline constexpr uint32_t kVoiceFlagMicrophoneOff = 1u << 1;
@@ -169,6 +171,9 @@ class VoiceModuleImpl
                                VoiceEncodedCallbacks* callbacks);
   int RemoveRemoteEncodedCallback(const std::string& account,
                                   VoiceEncodedCallbacks* callbacks);
+  // The track manager for a played-back conference; the caller owns it
+  // and destroys it before the module.
+  std::unique_ptr<VoicePlayback> CreateVoicePlayback();
   bool IsLocalSpeakerRegistered();
   bool HasRemoteVoice(const std::string& account);
   std::vector<std::string> GetRemoteVoiceAccounts();

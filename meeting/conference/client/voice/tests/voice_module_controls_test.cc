@@ -18,6 +18,7 @@
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
+#include "meeting/conference/client/voice/tests/support/voice_module_test_base.h"
 #include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 
@@ -38,21 +39,18 @@ class KindDevice : public vv::test::TestAudioDevice {
   const int kind_;
 };
 
-class VoiceControlsTest : public testing::Test {
+class VoiceControlsTest : public VoiceModuleTestBase {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vv::CreateThreadPools());
-    ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+    VoiceModuleTestBase::SetUp();
     module_ = std::make_unique<VoiceModuleProbe>(
         &data_, vv::CreateVoiceEngine(&library_));
   }
   void TearDown() override {
     module_.reset();
-    ClearStreamCipherIv();
-    vv::DestroyThreadPools();
+    VoiceModuleTestBase::TearDown();
   }
 
-  base::MessageLoop loop_;
   VoiceSharedData data_{"bob", {"ann", "carl"}, 3, "token"};
   vv::test::VoiceTestEngine library_;
   std::unique_ptr<VoiceModuleProbe> module_;

@@ -17,6 +17,7 @@
 #include "core/vv/vv_thread_pool.h"
 #include "meeting/conference/client/voice/tests/support/test_record_sink.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
+#include "meeting/conference/client/voice/tests/support/voice_module_test_base.h"
 #include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "meeting/conference/common/media_data/voice_packet.h"
@@ -41,11 +42,10 @@ std::string AsString(const VoiceEncodedPacket& packet) {
                      packet.data->size());
 }
 
-class VoiceUnitsTest : public testing::Test {
+class VoiceUnitsTest : public VoiceModuleTestBase {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vv::CreateThreadPools());
-    ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+    VoiceModuleTestBase::SetUp();
     ann_ = std::make_unique<VoiceModuleProbe>(
         &ann_data_, vv::CreateVoiceEngine(&ann_library_));
     bob_ = std::make_unique<VoiceModuleProbe>(
@@ -62,8 +62,7 @@ class VoiceUnitsTest : public testing::Test {
     ann_->RemoveLocalEncodedCallback(&sent_callbacks_);
     ann_.reset();
     bob_.reset();
-    ClearStreamCipherIv();
-    vv::DestroyThreadPools();
+    VoiceModuleTestBase::TearDown();
   }
 
   // Ann speaks on stream 5; Bob hears stream 5 and records what reaches
@@ -100,7 +99,6 @@ class VoiceUnitsTest : public testing::Test {
                            static_cast<uint32_t>(body.size()));
   }
 
-  base::MessageLoop loop_;
   VoiceSharedData ann_data_{"ann", {"bob"}, kUnitsConference, kUnitsToken};
   VoiceSharedData bob_data_{"bob", {"ann"}, kUnitsConference, kUnitsToken};
   vv::test::VoiceTestEngine ann_library_;
