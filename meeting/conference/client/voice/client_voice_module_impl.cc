@@ -123,6 +123,8 @@ VoiceModuleImpl::~VoiceModuleImpl() {
   base::AutoLock lock(lock_);
   remote_voices_.clear();
   monitoring_.reset();
+  received_recorder_.reset();
+  local_recorder_.reset();
   for (ExternalEntry& entry : external_) {
     entry.playback.reset();
     entry.send.reset();
@@ -144,6 +146,17 @@ void VoiceModuleImpl::OnModuleStopwork() {
   SendUnregSpeakerRequestLocked();
   microphone_monitoring_ = false;
   monitoring_.reset();
+  if (received_recorder_) {
+    received_recorder_->Stop();
+    received_recorder_->RemoveSource(receiver_.get());
+    received_recorder_.reset();
+  }
+  if (local_recorder_) {
+    local_recorder_->Stop();
+    if (microphone_)
+      local_recorder_->RemoveSource(microphone_->GetSource());
+    local_recorder_.reset();
+  }
   if (microphone_)
     microphone_->SetFilter(nullptr);
   tone_filter_.reset();
@@ -604,7 +617,7 @@ RemoteVoice* VoiceModuleImpl::FindRemoteVoiceLocked(
 
 void VoiceModuleImpl::StartMicrophoneSendingLocked() {
   if ((voice_flags_ & kVoiceFlagMicrophoneOff) || microphone_ || !sender_ ||
-      !(own_speaking_ || microphone_monitoring_)) {
+      !(own_speaking_ || microphone_monitoring_ || local_recorder_)) {
     return;
   }
   vv::AudioFilterInterface* filter = tone_filter_.get();
@@ -617,11 +630,15 @@ void VoiceModuleImpl::StopMicrophoneSendingLocked(bool force) {
   if (!microphone_)
     return;
   if (!(voice_flags_ & kVoiceFlagMicrophoneOff) &&
-      ((own_speaking_ && !force) || microphone_monitoring_)) {
+      ((own_speaking_ && !force) || microphone_monitoring_ ||
+       local_recorder_)) {
     return;
   }
-  if (voice_flags_ & kVoiceFlagMicrophoneOff)
+  if (voice_flags_ & kVoiceFlagMicrophoneOff) {
     monitoring_.reset();
+    if (local_recorder_)
+      local_recorder_->RemoveSource(microphone_->GetSource());
+  }
   if (shared_data())
     shared_data()->OnLocalVoiceSourceChanged(false);
   microphone_.reset();

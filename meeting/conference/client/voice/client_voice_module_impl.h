@@ -32,6 +32,7 @@
 #include "base/tick_clock.h"
 #include "base/time.h"
 #include "core/vv/video/transport.h"
+#include "core/vv/voice/audio_recorder.h"
 #include "core/vv/voice/audio_sound_touch.h"
 #include "core/vv/voice/voice_engine.h"
 #include "meeting/conference/client/voice/audio_sub_stream_id_allocator.h"
@@ -237,6 +238,22 @@ class VoiceModuleImpl
   // The participant hears his own microphone; -2000 when already on (off).
   int StartMicrophoneMonitor();
   int StopMicrophoneMonitor();
+  // Recording to wave files: everything played out, one remote
+  // participant, the own microphone. -2000 when such a recording runs (or,
+  // to stop, does not) or when its file cannot be started; -2020 for an
+  // account without a remote voice.
+  int StartRecordReceived(const std::string& path,
+                          int sample_rate,
+                          int channels);
+  int StopRecordReceived();
+  int StartRecordRemote(const std::string& account,
+                        const std::string& path,
+                        int sample_rate,
+                        int channels);
+  int StopRecordRemote(const std::string& account);
+  int StartRecordLocal(const std::string& path, int sample_rate, int channels);
+  int StopRecordLocal();
+
   // Sent as 906 when it changes; loss evaluation runs only while it is 1.
   int SetAudioIoMode(int32_t mode);
   int32_t GetAudioIoMode();
@@ -386,6 +403,8 @@ class VoiceModuleImpl
   CodecSetting codec_;
   std::unique_ptr<vv::AudioSoundTouchInterface> tone_filter_;
   bool microphone_monitoring_ = false;
+  std::unique_ptr<vv::AudioRecorder> received_recorder_;
+  std::unique_ptr<vv::AudioRecorder> local_recorder_;
   std::unique_ptr<vv::AudioReceiverInterface::Subscription> monitoring_;
   DeviceChangeCallback device_change_callback_;
   LevelCallback level_callback_;

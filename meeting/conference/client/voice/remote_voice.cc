@@ -15,6 +15,7 @@ RemoteVoice::RemoteVoice(vv::AudioReceiverInterface* receiver,
 }
 
 RemoteVoice::~RemoteVoice() {
+  StopRecording();
   if (sink_registered_ && GetReceiveSource())
     GetReceiveSource()->RemoveAudioSink(this);
   // The audio leaves the mix before its device goes.
@@ -41,6 +42,28 @@ void RemoteVoice::RemoveAudioCallback(VoiceAudioCallbacks* callbacks) {
       GetReceiveSource()->RemoveAudioSink(this);
     sink_registered_ = false;
   }
+}
+
+bool RemoteVoice::StartRecording(const std::string& path,
+                                 int sample_rate,
+                                 int channels) {
+  if (!GetReceiveSource() || recorder_)
+    return false;
+  auto recorder = vv::CreateAudioRecorder();
+  recorder->AddSource(GetReceiveSource());
+  if (!recorder->Start(path, sample_rate, channels))
+    return false;
+  recorder_ = std::move(recorder);
+  return true;
+}
+
+bool RemoteVoice::StopRecording() {
+  if (!recorder_)
+    return false;
+  recorder_->Stop();
+  recorder_->RemoveSource(GetReceiveSource());
+  recorder_.reset();
+  return true;
 }
 
 vv::AudioSourceInterface* RemoteVoice::GetReceiveSource() {

@@ -20,6 +20,7 @@
 
 #include "core/vv/video/media_packet.h"
 #include "core/vv/voice/audio_receiver.h"
+#include "core/vv/voice/audio_recorder.h"
 #include "core/vv/voice/audio_stream_input_device.h"
 #include "meeting/conference/client/voice/voice_stream_callback_dispatcher.h"
 #include "meeting/conference/client/voice/voice_stream_counters.h"
@@ -51,6 +52,14 @@ class RemoteVoice : public ConfRemoteVoice,
   void AddAudioCallback(VoiceAudioCallbacks* callbacks);
   void RemoveAudioCallback(VoiceAudioCallbacks* callbacks);
 
+  // Records the participant's decoded audio into a wave file; false
+  // without a receive source, with a recorder present or when the file
+  // cannot be started (no recorder is kept then).
+  bool StartRecording(const std::string& path, int sample_rate, int channels);
+  // False without a recorder.
+  bool StopRecording();
+  bool recording() const { return recorder_ != nullptr; }
+
   // The participant's decoded audio (none when the receiver refused it).
   vv::AudioSourceInterface* GetReceiveSource();
   int GetReceiveSourceId();
@@ -66,6 +75,7 @@ class RemoteVoice : public ConfRemoteVoice,
   vv::AudioReceiverInterface* const receiver_;
   std::unique_ptr<vv::AudioStreamInputDevice> device_;
   std::unique_ptr<vv::AudioReceiverInterface::Subscription> subscription_;
+  std::unique_ptr<vv::AudioRecorder> recorder_;
   bool sink_registered_ = false;
 };
 

@@ -407,6 +407,8 @@ void VoiceModuleImpl::MuteMicrophone(bool on) {
   StartMicrophoneSendingLocked();
   if (microphone_ && microphone_monitoring_ && receiver_)
     monitoring_ = receiver_->StartSource(microphone_->GetSource());
+  if (microphone_ && local_recorder_)
+    local_recorder_->AddSource(microphone_->GetSource());
 }
 
 void VoiceModuleImpl::MuteSpeaker(bool on) {
@@ -612,6 +614,87 @@ int VoiceModuleImpl::StopMicrophoneMonitor() {
   return 0;
 }
 
+// Recording to wave files.
+
+int VoiceModuleImpl::StartRecordReceived(const std::string& path,
+                                         int sample_rate,
+                                         int channels) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  base::AutoLock lock(lock_);
+  if (received_recorder_ || !receiver_)
+    return -2000;
+  auto recorder = vv::CreateAudioRecorder();
+  recorder->AddSource(receiver_.get());
+  // A recording that did not start is a failure, and nothing is kept.
+  if (!recorder->Start(path, sample_rate, channels))
+    return -2000;
+  received_recorder_ = std::move(recorder);
+  return 0;
+}
+
+int VoiceModuleImpl::StopRecordReceived() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  base::AutoLock lock(lock_);
+  if (!received_recorder_)
+    return -2000;
+  received_recorder_->Stop();
+  received_recorder_->RemoveSource(receiver_.get());
+  received_recorder_.reset();
+  return 0;
+}
+
+int VoiceModuleImpl::StartRecordRemote(const std::string& account,
+                                       const std::string& path,
+                                       int sample_rate,
+                                       int channels) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  base::AutoLock lock(lock_);
+  RemoteVoice* voice = FindRemoteVoiceLocked(account);
+  if (!voice)
+    return -2020;
+  return voice->StartRecording(path, sample_rate, channels) ? 0 : -2000;
+}
+
+int VoiceModuleImpl::StopRecordRemote(const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  base::AutoLock lock(lock_);
+  RemoteVoice* voice = FindRemoteVoiceLocked(account);
+  if (!voice)
+    return -2020;
+  return voice->StopRecording() ? 0 : -2000;
+}
+
+int VoiceModuleImpl::StartRecordLocal(const std::string& path,
+                                      int sample_rate,
+                                      int channels) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  base::AutoLock lock(lock_);
+  if (local_recorder_)
+    return -2000;
+  auto recorder = vv::CreateAudioRecorder();
+  if (!recorder->Start(path, sample_rate, channels))
+    return -2000;
+  local_recorder_ = std::move(recorder);
+  // The recording alone is reason enough to open the microphone.
+  StartMicrophoneSendingLocked();
+  if (microphone_)
+    local_recorder_->AddSource(microphone_->GetSource());
+  return 0;
+}
+
+int VoiceModuleImpl::StopRecordLocal() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  base::AutoLock lock(lock_);
+  if (!local_recorder_)
+    return -2000;
+  local_recorder_->Stop();
+  if (microphone_)
+    local_recorder_->RemoveSource(microphone_->GetSource());
+  local_recorder_.reset();
+  StopMicrophoneSendingLocked(false);
+  return 0;
+}
+
 // Audio I/O mode.
 
 int VoiceModuleImpl::SetAudioIoMode(int32_t mode) {
@@ -655,7 +738,7 @@ void VoiceModuleImpl::OnAudioLevels(const vv::AudioLevels& levels) {
     callback = level_callback_;
     local_level =
         (voice_flags_ & kVoiceFlagMicrophoneOff) ? 0 : levels.local_level;
-    local_only = microphone_monitoring_;
+    local_only = microphone_monitoring_ || local_recorder_ != nullptr;
     if (local_voice_.has_stream() || !remote_voices_.empty()) {
       const base::TimeTicks now =
           clock_ ? clock_->NowTicks() : base::TimeTicks::Now();

@@ -11,6 +11,7 @@
 
 #include "base/bind.h"
 #include "base/message_loop.h"
+#include "base/scoped_temp_dir.h"
 #include "base/simple_test_tick_clock.h"
 #include "core/vv/voice/audio_sink_source.h"
 #include "core/vv/voice/tests/support/test_audio_device.h"
@@ -361,6 +362,68 @@ TEST_F(VoiceControlsTest, AudioIoModeAndMonitoringReport) {
   QConfRemoteMonitor closed;
   module_->FillRemoteMonitor(&closed);
   EXPECT_FALSE(closed.Get().voice_channel().connected());
+}
+
+TEST_F(VoiceControlsTest, RecordingsToWaveFiles) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::string good = dir.GetPath().Append("a.wav").value();
+  const std::string bad = dir.GetPath().Append("missing/a.wav").value();
+  module_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 1));
+  struct Case {
+    const char* name;
+    std::function<int()> call;
+    int result;
+  } kCases[] = {
+      {"stop received, none", [&] { return module_->StopRecordReceived(); },
+       -2000},
+      // A recording whose file cannot be made fails and keeps nothing.
+      {"received, bad path",
+       [&] { return module_->StartRecordReceived(bad, 48000, 2); }, -2000},
+      {"received, bad rate",
+       [&] { return module_->StartRecordReceived(good, 0, 2); }, -2000},
+      {"received", [&] { return module_->StartRecordReceived(good, 48000, 2); },
+       0},
+      {"received twice",
+       [&] { return module_->StartRecordReceived(good, 48000, 2); }, -2000},
+      {"stop received", [&] { return module_->StopRecordReceived(); }, 0},
+      {"remote, nobody",
+       [&] { return module_->StartRecordRemote("carl", good, 48000, 1); },
+       -2020},
+      {"remote, bad path",
+       [&] { return module_->StartRecordRemote("ann", bad, 48000, 1); }, -2000},
+      {"remote",
+       [&] { return module_->StartRecordRemote("ann", good, 48000, 1); }, 0},
+      {"remote twice",
+       [&] { return module_->StartRecordRemote("ann", good, 48000, 1); },
+       -2000},
+      {"stop remote", [&] { return module_->StopRecordRemote("ann"); }, 0},
+      {"stop remote again", [&] { return module_->StopRecordRemote("ann"); },
+       -2000},
+      {"local, bad path",
+       [&] { return module_->StartRecordLocal(bad, 16000, 1); }, -2000},
+      {"stop local, none", [&] { return module_->StopRecordLocal(); }, -2000},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(c.result, c.call()) << c.name;
+  // A failed local recording did not open the microphone; a running one
+  // does, and its stop closes it again.
+  EXPECT_EQ(nullptr, module_->GetMicrophoneSource());
+  EXPECT_EQ(0, module_->StartRecordLocal(good, 16000, 1));
+  EXPECT_NE(nullptr, module_->GetMicrophoneSource());
+  module_->MuteMicrophone(true);
+  EXPECT_EQ(nullptr, module_->GetMicrophoneSource());
+  module_->MuteMicrophone(false);
+  EXPECT_NE(nullptr, module_->GetMicrophoneSource());
+  EXPECT_EQ(0, module_->StopRecordLocal());
+  EXPECT_EQ(nullptr, module_->GetMicrophoneSource());
+  // The file that was written last is a finished wave file.
+  std::FILE* file = std::fopen(good.c_str(), "rb");
+  ASSERT_NE(nullptr, file);
+  char riff[4] = {};
+  EXPECT_EQ(4u, std::fread(riff, 1, 4, file));
+  std::fclose(file);
+  EXPECT_EQ("RIFF", std::string(riff, 4));
 }
 
 }  // namespace
