@@ -184,6 +184,9 @@ TEST_F(VoiceRoomTest, EachHearsTheOtherAndTheSpeakerFollowsTheGrant) {
   EXPECT_FALSE(Hears(*ann_, kAnnHz));
   EXPECT_FALSE(Hears(*bob_, kBobHz));
   EXPECT_GT(ann_->module->GetCounters().units_decoded, 10);
+  // On a channel, frames reach the service thread.
+  EXPECT_EQ(0, ann_->module->SendPacket(
+                   0, 0, vv::test::MakeMediaPacket(std::vector<uint8_t>(3))));
 
   // The host takes Ann's speech: only Bob is heard now.
   SetSpeech(ann_.get(), false, 101);

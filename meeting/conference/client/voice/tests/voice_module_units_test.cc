@@ -194,6 +194,11 @@ TEST_F(VoiceUnitsTest, UnitsOverTcpCarryNoParityAndSequencesRestart) {
   Disconnect();
 }
 
+TEST_F(VoiceUnitsTest, AFrameThatCannotReachTheChannelIsReportedLost) {
+  // No service thread: the encoder hears that the frame went nowhere.
+  EXPECT_EQ(-1, ann_->SendPacket(0, 0, vv::test::MakeMediaPacket({1, 2, 3})));
+}
+
 TEST_F(VoiceUnitsTest, AggregatesFrom1264BytesAreRefused) {
   Connect(false);
   const int32_t frames_per_unit = 120 / ann_->GetFrameLength();
