@@ -54,7 +54,7 @@ const DataServer::Message DataServer::kMessages[] = {
     {kVoiceServer, kRegisterSpeaker, &DataServer::OnRegisterSpeaker},
     {kVoiceServer, kUnregisterSpeaker, &DataServer::OnRegisterSpeaker},
     {kVoiceServer, kVoiceMedia, &DataServer::OnVoiceMedia},
-    {kVoiceServer, 905, &DataServer::OnTaken},
+    {kVoiceServer, 905, &DataServer::OnVoiceQuality},
     {kVoiceServer, 906, &DataServer::OnTaken},
     {kVoiceServer, 907, &DataServer::OnTaken},
     {kVideoServer, kRegisterShower, &DataServer::OnShower},
@@ -248,7 +248,14 @@ void DataServer::OnVoiceMedia(Connection* connection,
       stream == streams_.end() || stream->second.publisher != connection) {
     return;
   }
+  if (!voice_relay_.Pass())
+    return;
   RelayToAll(command, current_body_, current_length_, connection);
+}
+
+void DataServer::OnVoiceQuality(Connection*, uint16_t, BodyReader& reader) {
+  if (reader.U32() == room_->description.conference_id)
+    voice_relay_.OnQualityReport(reader);
 }
 
 void DataServer::OnTaken(Connection*, uint16_t, BodyReader&) {}

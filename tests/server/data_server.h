@@ -17,8 +17,9 @@
 // - Voice: 900 registers the speaker's stream for the sender's account
 //   (901 0; -2020 for another account's stream, -2000 for another room);
 //   904 of a registered stream goes unchanged to every other logged-in
-//   voice channel of the room; 902 unregisters (903); 905 to 907 are taken
-//   and not answered.
+//   voice channel of the room, but for the share a test has dropped on
+//   purpose (voice_data_relay.h); 902 unregisters (903); 905 is recorded,
+//   906 and 907 are taken; none is answered.
 // - Video: 964 registers a shower of the sender's account (965), 968
 //   subscribes the channel to a shower (969), 966 and 970 undo them (967,
 //   971); each answer carries the result, 0 and the shower record. 972 of
@@ -45,6 +46,7 @@
 
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
+#include "tests/server/voice_data_relay.h"
 
 namespace testserver {
 
@@ -84,6 +86,8 @@ class DataServer {
   uint32_t reported_attendees() const { return reported_attendees_; }
   void set_reported_attendees(uint32_t n) { reported_attendees_ = n; }
   size_t logged_in_count() const;
+  // The 904 relay and the 905 reports of a voice server.
+  VoiceDataRelay* voice_relay() { return &voice_relay_; }
 
  private:
   // Who sends a stream and who receives it.
@@ -105,6 +109,7 @@ class DataServer {
   void OnRegisterSpeaker(Connection* connection, uint16_t, BodyReader& reader);
   void OnVoiceMedia(Connection* connection, uint16_t, BodyReader& reader);
   void OnTaken(Connection* connection, uint16_t, BodyReader& reader);
+  void OnVoiceQuality(Connection* connection, uint16_t, BodyReader& reader);
   void OnShower(Connection* connection, uint16_t command, BodyReader& reader);
   void OnVideoStream(Connection* connection, uint16_t, BodyReader& reader);
   void OnSharer(Connection* connection, uint16_t command, BodyReader& reader);
@@ -143,6 +148,7 @@ class DataServer {
   int32_t login_waits_ = 0;
   // Streams by stream id.
   std::map<uint32_t, Stream> streams_;
+  VoiceDataRelay voice_relay_;
   // The body of the message being handled, for relays.
   const uint8_t* current_body_ = nullptr;
   size_t current_length_ = 0;

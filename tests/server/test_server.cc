@@ -235,4 +235,24 @@ size_t TestServer::DataChannelCount(size_t index) {
   return n;
 }
 
+bool TestServer::SetVoiceDropShare(size_t index, double share) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count()) {
+      s->data_server(index)->voice_relay()->set_drop_share(share);
+      ok = true;
+    }
+  });
+  return ok;
+}
+
+std::optional<VoiceRelayStats> TestServer::VoiceStats(size_t index) {
+  std::optional<VoiceRelayStats> stats;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count())
+      stats = s->data_server(index)->voice_relay()->stats();
+  });
+  return stats;
+}
+
 }  // namespace testserver

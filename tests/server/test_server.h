@@ -81,6 +81,10 @@ class TestServer {
   // answered -2005.
   bool SetDataServerLoginWaits(size_t index, int32_t count);
   bool PushAccessServerState();
+  // The share of 904 units the voice server at `index` drops on purpose
+  // (0 to 1), and what it relayed, dropped and was told with 905.
+  bool SetVoiceDropShare(size_t index, double share);
+  std::optional<VoiceRelayStats> VoiceStats(size_t index);
   // A push with any command and body, to one attendee or (empty account)
   // to every entered attendee.
   bool Push(const std::string& account,

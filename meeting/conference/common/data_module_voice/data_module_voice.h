@@ -7,10 +7,17 @@
 
 #include <cstdint>
 
+#include "base/ref_counted_memory.h"
+
 #include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/data_module/data_module.h"
 
 namespace conf {
+
+// 905, the receive-quality report.
+inline constexpr uint16_t kVoiceQualityReport = 905;
+// A 904 message before its unit: 8 header bytes, conference id, stream id.
+inline constexpr uint32_t kVoiceMediaHeaderSize = 16;
 
 class DataModuleVoice : public DataModule {
  public:
@@ -25,6 +32,18 @@ class DataModuleVoice : public DataModule {
   // identity, value); a value of 0 is still sent in full.
   bool SendVoiceCommand906(int32_t value);
   bool SendVoiceCommand907(int32_t value);
+  // 905: the receive quality turned good or bad (conference id, own
+  // identity, one byte).
+  bool SendReceiveQualityReport(bool good);
+  // 904: one media unit of the own stream (conference id, stream id, then
+  // the unit appended as a block of its own, not copied); as a datagram
+  // over reliable UDP, else on the channel. The message's size is added to
+  // the sent total. False as SendData.
+  bool SendVoiceMedia(uint32_t stream_id,
+                      scoped_refptr<base::RefCountedMemory> unit,
+                      bool datagram);
+  // The size of a 904 message whose unit has `unit_size` bytes.
+  static uint32_t VoiceMediaMessageSize(uint32_t unit_size);
 };
 
 }  // namespace conf

@@ -1,0 +1,431 @@
+// conf::VoiceModuleImpl: the conference's voice module, network service 12
+// on a thread of its own, talking to the voice data server on data channel
+// 0. It owns the voice engine for the room: one audio sender for all the
+// participant sends (the microphone and external devices, mixed), one audio
+// receiver that mixes what is played out, the own voice stream and one
+// remote voice stream per remote speaker. It registers the own speaker
+// stream (900/902), aggregates encoded frames to the packet time, encrypts
+// them and sends them as 904 (followed over UDP by a parity unit that
+// protects each unit and its predecessor), repairs, decrypts and splits
+// received 904 units into the remote voices' input devices, reports
+// receive loss (905), follows the own speaking state and sends the voice
+// flags (907) and the audio I/O mode (906).
+//
+// Threads: construction, destruction, business events, module operations
+// and controls on the creating (user-interface) thread, which is also the
+// voice engine's; the channel events, the receive path and the send task on
+// the voice service thread; SendPacket on the library's encoding threads,
+// which only post. One module lock, taken exclusively, guards all state.
+#ifndef MEETING_CONFERENCE_CLIENT_VOICE_CLIENT_VOICE_MODULE_IMPL_H_
+#define MEETING_CONFERENCE_CLIENT_VOICE_CLIENT_VOICE_MODULE_IMPL_H_
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/callback.h"
+#include "base/lock.h"
+#include "base/sequence_checker.h"
+#include "base/tick_clock.h"
+#include "base/time.h"
+#include "core/vv/video/transport.h"
+#include "core/vv/voice/audio_recorder.h"
+#include "core/vv/voice/audio_sound_touch.h"
+#include "core/vv/voice/voice_engine.h"
+#include "meeting/conference/client/voice/audio_sub_stream_id_allocator.h"
+#include "meeting/conference/client/voice/local_voice.h"
+#include "meeting/conference/client/voice/remote_voice.h"
+#include "meeting/conference/client/voice/voice_mixing_record_manager.h"
+#include "meeting/conference/client/voice/voice_module_record_manager.h"
+#include "meeting/conference/client/voice/voice_receive_quality.h"
+#include "meeting/conference/common/data_module_voice/data_module_voice.h"
+#include "meeting/conference/common/media_data/voice_bundler.h"
+
+namespace conf {
+
+class VoicePlayback;
+
+// Voice flag bits; a set bit switches the thing off.
+inline constexpr uint32_t kVoiceFlagLoudspeakerOff = 1u << 0;
+inline constexpr uint32_t kVoiceFlagMicrophoneOff = 1u << 1;
+inline constexpr uint32_t kVoiceFlagsInitial = 1u << 21;
+// The own attendee's flag bit that lets him speak.
+inline constexpr uint32_t kAttendeeSpeakingFlag = 1u << 1;
+// An aggregate of this many bytes or more is never sent: its ciphertext
+// would not fit a unit.
+inline constexpr size_t kVoiceAggregateLimit = 1264;
+inline constexpr int32_t kDefaultVoicePacketTimeMs = 120;
+
+// 0 Opus, 1 iSAC, 2 Speex, 3 iLBC, 4 L16 (case as the codec list gives
+// them, compared without case); -1 for any other name. The reverse gives
+// an empty name for another kind.
+int32_t VoiceCodecKind(const std::string& name);
+std::string VoiceCodecName(int32_t kind);
+
+// Packet time code c means (c + 1) x 30 ms.
+inline int32_t VoicePacketTimeCode(int32_t packet_time_ms) {
+  return packet_time_ms / 30 - 1;
+}
+
+class VoiceModuleImpl
+    : public DataModuleVoice,
+      public vv::Transport,
+      public vv::AudioDeviceModuleInterface::DeviceChangeListener,
+      public vv::AudioMonitorInterface::Client {
+ public:
+  // Run when a device list changed (on the device module's thread).
+  using DeviceChangeCallback = base::RepeatingClosure;
+  // (loudest account on an evaluation, else empty; (account, level) of
+  // the own voice and every remote voice), on the monitor's thread.
+  using LevelCallback = base::RepeatingCallback<void(
+      const std::string&,
+      const std::vector<std::pair<std::string, uint32_t>>&)>;
+
+  // The voice codec in use with its packet time and the six switches.
+  struct CodecSetting {
+    int32_t kind = -1;
+    std::string name;
+    int32_t frame_length = 0;
+    std::vector<int32_t> frame_lengths;
+    int32_t packet_time = kDefaultVoicePacketTimeMs;
+    bool echo_control = true;
+    bool noise_suppression = true;
+    bool automatic_gain_control = true;
+    bool voice_activation_detection = true;
+    bool comfortable_noise = false;
+    bool high_pass_filter = true;
+  };
+
+  // What the module does with an external device it was given.
+  struct ExternalDeviceState {
+    bool known = false;
+    bool sending = false;
+    bool playing = false;
+  };
+  // Asks the business module to turn the own voice activity on or off
+  // (826); the server then assigns or withdraws the own speaker.
+  using VoiceActiveRequest = base::RepeatingCallback<void(bool)>;
+
+  // What the module counted, for the monitoring report and tests.
+  struct Counters {
+    int64_t units_sent = 0;
+    int64_t parity_units_sent = 0;
+    int64_t aggregates_refused = 0;
+    int64_t units_received = 0;
+    int64_t units_decoded = 0;
+    int64_t aggregates_malformed = 0;
+    int64_t foreign_conference = 0;
+    int64_t quality_reports = 0;
+  };
+
+  VoiceModuleImpl(ConfSharedDataInterface* shared_data,
+                  std::unique_ptr<vv::VoiceEngineInterface> engine,
+                  VoiceActiveRequest request_voice_active);
+  VoiceModuleImpl(const VoiceModuleImpl&) = delete;
+  VoiceModuleImpl& operator=(const VoiceModuleImpl&) = delete;
+  ~VoiceModuleImpl() override;
+
+  // DataModule:
+  std::unique_ptr<DataModuleAioHandler> CreateAioHandler() override;
+  void OnModuleStopwork() override;
+
+  // DataModuleAioHandler::Observer, on the service thread.
+  void OnChannelClosed(int32_t index) override;
+  void OnChannelAuthCompleted(int32_t index, bool reliable_udp) override;
+  void OnChannelSendCompleted(int32_t index, int32_t queued) override;
+  void OnReceiveMessage(int32_t index,
+                        uint16_t id,
+                        const uint8_t* body,
+                        uint32_t length) override;
+
+  // vv::Transport, on a library thread: posts the frame to the send path.
+  int32_t SendPacket(int32_t stream_id,
+                     int32_t sub_stream_id,
+                     vv::MediaPacket packet) override;
+
+  // Business events, on the creating thread.
+  void OnTimer(uint32_t tick_count);
+  void OnConferenceEntered();
+  void OnAttendeeLeft(const std::string& account);
+  void OnVoiceSpeakerList(const std::vector<QConfVoiceSpeaker>& speakers);
+  // `flags`: the attendee's new flag word.
+  void OnSpeakStateChanged(const std::string& account, uint32_t flags);
+  void OnVoiceSpeakerAdded(const std::string& account,
+                           const QConfVoiceSpeaker& speaker);
+  void OnVoiceSpeakerRemoved(const std::string& account,
+                             const QConfVoiceSpeaker& speaker);
+
+  // Module operations. The remote forms answer -2020 when no remote voice
+  // has the account, else 0.
+  void AddLocalAudioCallback(VoiceAudioCallbacks* callbacks);
+  void RemoveLocalAudioCallback(VoiceAudioCallbacks* callbacks);
+  void AddLocalEncodedCallback(VoiceEncodedCallbacks* callbacks);
+  void RemoveLocalEncodedCallback(VoiceEncodedCallbacks* callbacks);
+  int AddRemoteAudioCallback(const std::string& account,
+                             VoiceAudioCallbacks* callbacks);
+  int RemoveRemoteAudioCallback(const std::string& account,
+                                VoiceAudioCallbacks* callbacks);
+  int AddRemoteEncodedCallback(const std::string& account,
+                               VoiceEncodedCallbacks* callbacks);
+  int RemoveRemoteEncodedCallback(const std::string& account,
+                                  VoiceEncodedCallbacks* callbacks);
+  // The track manager for a played-back conference; the caller owns it
+  // and destroys it before the module.
+  std::unique_ptr<VoicePlayback> CreateVoicePlayback();
+  bool IsLocalSpeakerRegistered();
+  bool HasRemoteVoice(const std::string& account);
+  std::vector<std::string> GetRemoteVoiceAccounts();
+  vv::AudioSourceInterface* GetMicrophoneSource();
+
+  // External audio devices (not owned; removed before they die): sent
+  // and played locally by their kind as the voice flags allow; a
+  // recording device goes to the device module instead.
+  void AddExternalAudioDevice(vv::ExternalAudioDeviceInterface* device);
+  void RemoveExternalAudioDevice(vv::ExternalAudioDeviceInterface* device);
+  ExternalDeviceState GetExternalDeviceState(
+      vv::ExternalAudioDeviceInterface* device);
+
+  // Controls (voice_module_controls.cc), on the creating thread.
+  void SetCallbacks(DeviceChangeCallback device_change, LevelCallback levels);
+  // Codec kinds 0 Opus, 1 iSAC, 2 Speex, 3 iLBC, 4 L16; packet time code c
+  // is (c + 1) x 30 ms. -1 when no frame length of the codec fits.
+  int SetCodec(int32_t kind, int32_t packet_time_code);
+  void GetCodec(int32_t* kind, int32_t* packet_time_code);
+  bool IsDelayModeSupported(int32_t kind, int32_t packet_time_code);
+  CodecSetting GetCodecSetting();
+  std::vector<vv::DeviceInfo> GetRecordingDevices();
+  std::vector<vv::PlayoutDeviceInfo> GetPlayoutDevices();
+  vv::DeviceInfo GetRecordingDevice();
+  vv::PlayoutDeviceInfo GetPlayoutDevice();
+  // -2000 for a record without name or id.
+  int SetRecordingDevice(const vv::DeviceInfo& device);
+  int SetPlayoutDevice(const vv::PlayoutDeviceInfo& device);
+  int SetRecordingVolume(double volume);
+  double GetRecordingVolume();
+  int SetPlayoutVolume(double volume);
+  double GetPlayoutVolume();
+  int SetDeviceModuleSwitch(bool on);
+  void EnableEchoControl(bool on);
+  void EnableNoiseSuppression(bool on);
+  void EnableAutomaticGainControl(bool on);
+  void EnableVoiceActivationDetection(bool on);
+  void EnableComfortableNoise(bool on);
+  void EnableHighPassFilter(bool on);
+  bool IsEchoControlEnabled();
+  bool IsNoiseSuppressionEnabled();
+  bool IsAutomaticGainControlEnabled();
+  bool IsVoiceActivationDetectionEnabled();
+  bool IsComfortableNoiseEnabled();
+  bool IsHighPassFilterEnabled();
+  // The pitch shifter on the microphone; always 0.
+  int SetToneAdjustment(bool on, int32_t tone);
+  bool HasToneFilter();
+  // Voice flag bits 1 and 0; a change of bit 0 is reported with 907.
+  void MuteMicrophone(bool on);
+  void MuteSpeaker(bool on);
+  bool IsMicrophoneMuted();
+  bool IsSpeakerMuted();
+  // Sending and local playing of external devices by their kind (1 to 7;
+  // 4 and 5 share one switch).
+  void DisableSendKind(int32_t kind, bool disable);
+  void DisablePlayKind(int32_t kind, bool disable);
+  bool IsSendKindDisabled(int32_t kind);
+  bool IsPlayKindDisabled(int32_t kind);
+  uint32_t GetVoiceFlags();
+  // The participant hears his own microphone; -2000 when already on (off).
+  int StartMicrophoneMonitor();
+  int StopMicrophoneMonitor();
+  // Recording to wave files: everything played out, one remote
+  // participant, the own microphone. -2000 when such a recording runs (or,
+  // to stop, does not) or when its file cannot be started; -2020 for an
+  // account without a remote voice.
+  int StartRecordReceived(const std::string& path,
+                          int sample_rate,
+                          int channels);
+  int StopRecordReceived();
+  int StartRecordRemote(const std::string& account,
+                        const std::string& path,
+                        int sample_rate,
+                        int channels);
+  int StopRecordRemote(const std::string& account);
+  int StartRecordLocal(const std::string& path, int sample_rate, int channels);
+  int StopRecordLocal();
+
+  // Sent as 906 when it changes; loss evaluation runs only while it is 1.
+  int SetAudioIoMode(int32_t mode);
+  int32_t GetAudioIoMode();
+  // -1 when the codec's frame length does not divide the packet time, or
+  // the packet time is not 30, 60, 90 or 120 ms.
+  int SetPacketTime(int32_t packet_time_ms);
+  int32_t GetPacketTime();
+  int32_t GetFrameLength();
+  // The loudest speaker of the last level evaluation.
+  std::string GetLoudestAccount();
+  void SetTickClockForTesting(const base::TickClock* clock);
+
+  // The record module's commands, handed to the record managers as they
+  // are (on the creating thread, without the module lock).
+  void StartModuleRecording(scoped_refptr<rec::IRecorder> recorder,
+                            int32_t mode,
+                            const std::vector<std::string>& accounts,
+                            uint32_t media_flags);
+  void StopModuleRecording();
+  void PauseModuleRecording();
+  void ContinueModuleRecording();
+  void StartMixingRecording(vv::MediaRecordInterface* recording,
+                            int32_t mode,
+                            const std::vector<std::string>& accounts);
+  void StopMixingRecording();
+  VoiceModuleRecordManager* module_record_manager() const {
+    return module_record_.get();
+  }
+  VoiceMixingRecordManager* mixing_record_manager() const {
+    return mixing_record_.get();
+  }
+  // Whether the remote voice of `account` is flagged for the module
+  // (mixing) recording, and whether the own aggregates go to the record.
+  bool IsRemoteVoiceRecorded(const std::string& account, bool mixing);
+  bool IsLocalVoiceRecorded();
+
+  // DataModule: the voice part of a remote-monitoring report.
+  void FillRemoteMonitor(QConfRemoteMonitor* monitor) override;
+
+  // vv::AudioDeviceModuleInterface::DeviceChangeListener:
+  void OnDeviceChanged() override;
+  // vv::AudioMonitorInterface::Client:
+  void OnAudioLevels(const vv::AudioLevels& levels) override;
+
+  // The own stream's state; the last loss average evaluated (-1 before
+  // any); what the module counted.
+  int32_t GetLocalStreamId();
+  bool IsLocalVoiceActive();
+  double GetLastLossAverage();
+  bool IsReceiveQualityGood();
+  Counters GetCounters();
+  bool channel_online();
+  bool channel_is_udp();
+
+  vv::VoiceEngineInterface* voice_engine() const { return engine_.get(); }
+  vv::AudioReceiverInterface* receiver() const { return receiver_.get(); }
+
+ protected:
+  // Sends one 904 unit; tests replace it to see the units as sent.
+  virtual bool SendMediaUnit(uint32_t stream_id,
+                             scoped_refptr<base::RefCountedMemory> unit,
+                             bool datagram);
+  // The send task of SendPacket, on the service thread.
+  void SendFrame(int32_t sub_stream_id, vv::MediaPacket packet);
+
+ private:
+  void HandleVoiceMedia(const uint8_t* body, uint32_t length);
+  void HandleSpeakerAnswer(uint16_t id, const uint8_t* body, uint32_t length);
+
+  // The rest run with the module lock held.
+  bool OwnSpeakingLocked() const;
+  std::string OwnAccount() const;
+  std::string ConferenceKey() const;
+  void SetLocalSpeakerLocked(const QConfVoiceSpeaker& speaker);
+  void SendUnregSpeakerRequestLocked();
+  void AddRemoteVoiceLocked(const QConfVoiceSpeaker& speaker);
+  void RemoveRemoteVoiceLocked(const std::string& account);
+  RemoteVoice* FindRemoteVoiceLocked(const std::string& account);
+  // Runs `change` on the account's remote voice under the lock; -2020
+  // without one.
+  template <typename Change>
+  int ChangeRemoteVoice(const std::string& account, Change change);
+  void StartMicrophoneSendingLocked();
+  void StopMicrophoneSendingLocked(bool force);
+  void RequestVoiceActiveLocked();
+  void ReleaseVoiceActiveLocked();
+  void UpdateLossStatisticsLocked(uint32_t tick_count);
+  void ResetLossStateLocked();
+  // 907 with bit 0 cleared while a remote voice is recorded.
+  void SendVoiceFlagsLocked();
+  // Sending and local playing of one kind as the voice flags say.
+  bool SendOffLocked(int kind) const;
+  bool PlayOffLocked(int kind) const;
+  void RefreshSendLocked();
+  void RefreshPlaybackLocked();
+  bool AnyDeviceSendingLocked() const;
+  void SetFlagLocked(uint32_t bit, bool on);
+  void ReadDeviceLists();
+
+  // One record manager's account notifications.
+  class RecordObserver : public VoiceRecordAccountObserver {
+   public:
+    RecordObserver(VoiceModuleImpl* module, bool mixing)
+        : module_(module), mixing_(mixing) {}
+    void OnRecordAccountAdded(const std::string& account) override {
+      module_->OnRecordAccountChanged(mixing_, account, true);
+    }
+    void OnRecordAccountRemoved(const std::string& account) override {
+      module_->OnRecordAccountChanged(mixing_, account, false);
+    }
+
+   private:
+    VoiceModuleImpl* const module_;
+    const bool mixing_;
+  };
+  void OnRecordAccountChanged(bool mixing,
+                              const std::string& account,
+                              bool added);
+
+  struct ExternalEntry {
+    vv::ExternalAudioDeviceInterface* device = nullptr;
+    std::unique_ptr<vv::AudioSenderInterface::Subscription> send;
+    std::unique_ptr<vv::AudioReceiverInterface::Subscription> playback;
+  };
+
+  const std::unique_ptr<vv::VoiceEngineInterface> engine_;
+  const VoiceActiveRequest request_voice_active_;
+
+  base::Lock lock_;  // the module lock
+  bool channel_online_ = false;
+  bool channel_is_udp_ = false;
+  uint32_t voice_flags_ = kVoiceFlagsInitial;
+  int32_t audio_io_mode_ = 0;
+  VoiceReceiveQuality quality_;
+  double last_loss_average_ = -1;
+  bool own_speaking_ = false;
+  LocalVoice local_voice_;
+  std::unique_ptr<vv::DefaultAudioSubStreamIdAllocator> allocator_;
+  std::unique_ptr<vv::AudioSenderInterface> sender_;
+  std::unique_ptr<vv::AudioSenderInterface::Subscription> microphone_;
+  std::unique_ptr<VoiceBundler> aggregator_;
+  std::unique_ptr<vv::AudioReceiverInterface> receiver_;
+  int32_t packet_time_ms_ = kDefaultVoicePacketTimeMs;
+  std::atomic<int32_t> frame_length_ms_{20};
+  std::map<int32_t, std::unique_ptr<RemoteVoice>> remote_voices_;
+  std::vector<ExternalEntry> external_;
+  CodecSetting codec_;
+  std::unique_ptr<vv::AudioSoundTouchInterface> tone_filter_;
+  bool microphone_monitoring_ = false;
+  std::unique_ptr<vv::AudioRecorder> received_recorder_;
+  std::unique_ptr<vv::AudioRecorder> local_recorder_;
+  std::unique_ptr<vv::AudioReceiverInterface::Subscription> monitoring_;
+  DeviceChangeCallback device_change_callback_;
+  LevelCallback level_callback_;
+  std::vector<vv::DeviceInfo> recording_devices_;
+  std::vector<vv::PlayoutDeviceInfo> playout_devices_;
+  vv::DeviceInfo selected_recording_;
+  vv::PlayoutDeviceInfo selected_playout_;
+  vv::DeviceInfo default_recording_;
+  vv::PlayoutDeviceInfo default_playout_;
+  std::string loudest_account_;
+  double loudest_level_ = 0;
+  base::TimeTicks last_level_evaluation_;
+  const base::TickClock* clock_ = nullptr;
+  Counters counters_;
+  std::unique_ptr<VoiceModuleRecordManager> module_record_;
+  std::unique_ptr<VoiceMixingRecordManager> mixing_record_;
+  RecordObserver module_record_observer_{this, false};
+  RecordObserver mixing_record_observer_{this, true};
+  SEQUENCE_CHECKER(creation_sequence_);
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_VOICE_CLIENT_VOICE_MODULE_IMPL_H_

@@ -1,0 +1,91 @@
+// The voice module in the hub: made after the business module with the
+// voice engine of its factory, registered as network service 12 on a
+// thread of its own, and gone again with the hub's shutdown.
+#include "meeting/conference/client/voice/voice_hub_module.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/bind.h"
+#include "base/message_loop.h"
+#include "core/aio/aio_engine.h"
+#include "core/vv/voice/tests/support/voice_test_engine.h"
+#include "core/vv/voice/voice_engine.h"
+#include "core/vv/vv_thread_pool.h"
+#include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/common/engine/business_hub_module.h"
+#include "meeting/conference/common/engine/engine_start_options.h"
+#include "meeting/conference/common/engine/shared_data.h"
+
+namespace conf {
+namespace {
+
+constexpr uint8_t kVoiceServiceId = 12;
+
+class IdleHandler : public aio::Handler {
+ public:
+  void OnInitialize(aio::IoEService*, aio::ServiceCallbacks*) override {}
+  void OnUninitialize() override {}
+};
+
+class VoiceHubTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vv::CreateThreadPools());
+    ASSERT_TRUE(gateway_.Start());
+  }
+  void TearDown() override { vv::DestroyThreadPools(); }
+
+  HubModuleFactories Factories(bool with_engine) {
+    HubModuleFactories factories;
+    factories[static_cast<int>(HubModuleKind::kBusiness)] =
+        base::BindRepeating(&CreateBusinessHubModule);
+    factories[static_cast<int>(HubModuleKind::kVoice)] =
+        VoiceHubModuleFactory(base::BindRepeating(
+            [](vv::test::VoiceTestEngine* library,
+               bool with_engine) -> std::unique_ptr<vv::VoiceEngineInterface> {
+              return with_engine ? vv::CreateVoiceEngine(library) : nullptr;
+            },
+            &library_, with_engine));
+    return factories;
+  }
+
+  base::MessageLoop loop_;
+  vv::test::VoiceTestEngine library_;
+  common::ClientNetGateway gateway_;
+};
+
+TEST_F(VoiceHubTest, RegisteredAsServiceTwelveAndGoneWithTheHub) {
+  SharedData hub(Factories(true), HubMediaEngineFactory());
+  ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
+  auto* voice = static_cast<VoiceHubModule*>(hub.module(HubModuleKind::kVoice));
+  ASSERT_NE(nullptr, voice);
+  EXPECT_TRUE(voice->voice()->HasAioHandler());
+  IdleHandler other;
+  EXPECT_FALSE(gateway_.GetAioEngine()->main()->RegisterHandler(
+      &other, kVoiceServiceId, true, 64));
+
+  // As a business observer, the own speaking state opens the microphone.
+  voice->OnSpeakStateChanged(hub.GetOwnAttendee().Get().base().account(),
+                             static_cast<int32_t>(kAttendeeSpeakingFlag));
+  EXPECT_NE(nullptr, voice->voice()->GetMicrophoneSource());
+
+  hub.Shutdown();
+  EXPECT_EQ(nullptr, hub.module(HubModuleKind::kVoice));
+  EXPECT_TRUE(gateway_.GetAioEngine()->main()->RegisterHandler(
+      &other, kVoiceServiceId, true, 64));
+  EXPECT_TRUE(
+      gateway_.GetAioEngine()->main()->DeRegisterHandler(kVoiceServiceId));
+}
+
+TEST_F(VoiceHubTest, NoEngineLeavesTheSlotEmpty) {
+  SharedData hub(Factories(false), HubMediaEngineFactory());
+  ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
+  EXPECT_EQ(nullptr, hub.module(HubModuleKind::kVoice));
+  EXPECT_NE(nullptr, hub.module(HubModuleKind::kBusiness));
+  hub.Shutdown();
+}
+
+}  // namespace
+}  // namespace conf

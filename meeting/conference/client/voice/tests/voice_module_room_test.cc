@@ -1,0 +1,256 @@
+// Two participants' voice modules in one room on the loopback servers:
+// each speaks its own tone into a microphone and hears the other's tone in
+// its playout, and the voices follow the speech the host grants.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/run_loop.h"
+#include "base/timer.h"
+#include "core/vv/voice/audio_processing.h"
+#include "core/vv/voice/tests/support/voice_decoding.h"
+#include "core/vv/voice/tests/support/voice_test_engine.h"
+#include "core/vv/voice/voice_engine.h"
+#include "core/vv/vv_thread_pool.h"
+#include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
+#include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
+
+namespace conf {
+namespace {
+
+constexpr double kAnnHz = 440;
+constexpr double kBobHz = 660;
+constexpr double kNobodyHz = 1000;
+
+struct Participant {
+  std::string account;
+  double hz = 0;
+  std::unique_ptr<vv::test::VoiceTestEngine> library;
+  VoiceModuleProbe* module = nullptr;
+  bool speaking = false;
+  std::vector<int16_t> heard;  // 48 kHz mono playout
+};
+
+class VoiceRoomTest : public DataModuleRoomTest {
+ protected:
+  void SetUp() override {
+    DataModuleRoomTest::SetUp();
+    ASSERT_TRUE(vv::CreateThreadPools());
+    ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+    ann_ = Join("ann", "bob", kAnnHz);
+    bob_ = Join("bob", "ann", kBobHz);
+  }
+  void TearDown() override {
+    DataModuleRoomTest::TearDown();
+    ann_.reset();
+    bob_.reset();
+    ClearStreamCipherIv();
+    vv::DestroyThreadPools();
+  }
+
+  std::unique_ptr<Participant> Join(const std::string& account,
+                                    const std::string& other,
+                                    double hz) {
+    auto participant = std::make_unique<Participant>();
+    participant->account = account;
+    participant->hz = hz;
+    participant->library = std::make_unique<vv::test::VoiceTestEngine>();
+    RoomSharedData* data = SharedDataFor(account);
+    QConfAttendee attendee;
+    *attendee.Mutable() = answers_[other].own;
+    data->AddAttendee(attendee);
+    participant->module = Register(std::make_unique<VoiceModuleProbe>(
+        data, vv::CreateVoiceEngine(participant->library.get())));
+    // The tone must reach the encoder as it was spoken.
+    vv::AudioProcessingInterface* processing =
+        participant->module->voice_engine()->GetAudioProcessing();
+    processing->EnableAutomaticGainControl(false);
+    processing->EnableNoiseSuppression(false);
+    processing->EnableEchoControl(false);
+    processing->EnableHighPassFilter(false);
+    participant->module->OnStartwork(Info(account));
+    EXPECT_TRUE(participant->module->WaitFor(
+        [&] { return participant->module->channel_online(); }));
+    return participant;
+  }
+
+  // The host grants (or takes) speech; the server then assigns (or
+  // withdraws) the speaker, which every module hears of.
+  void SetSpeech(Participant* who, bool speaking, uint32_t stream_id) {
+    QConfVoiceSpeaker speaker;
+    speaker.Mutable()->set_account(who->account);
+    speaker.Mutable()->set_stream_id(stream_id);
+    const size_t asked = who->module->voice_active_requests().size();
+    who->module->OnSpeakStateChanged(who->account,
+                                     speaking ? kAttendeeSpeakingFlag : 0);
+    ASSERT_EQ(asked + 1, who->module->voice_active_requests().size());
+    EXPECT_EQ(speaking, who->module->voice_active_requests().back());
+    for (Participant* p : {ann_.get(), bob_.get()}) {
+      if (speaking)
+        p->module->OnVoiceSpeakerAdded(who->account, speaker);
+      else
+        p->module->OnVoiceSpeakerRemoved(who->account, speaker);
+    }
+    who->speaking = speaking;
+    if (speaking) {
+      // The server answered the registration.
+      ASSERT_TRUE(who->module->WaitFor(
+          [&] { return who->module->IsLocalVoiceActive(); }));
+    }
+  }
+
+  // Both speak (when allowed) and listen for `ms` milliseconds of real
+  // time, at the pace of the sound devices.
+  void Talk(int ms) {
+    for (Participant* p : {ann_.get(), bob_.get()})
+      p->heard.clear();
+    base::RunLoop run_loop;
+    int ticks = 0;
+    base::RepeatingTimer timer;
+    timer.Start(
+        FROM_HERE, base::TimeDelta::FromMilliseconds(10),
+        base::BindRepeating(
+            [](VoiceRoomTest* test, int* ticks, int wanted,
+               base::RepeatingClosure quit) {
+              for (Participant* p : {test->ann_.get(), test->bob_.get()}) {
+                if (p->speaking)
+                  p->library->PushMicrophoneTone(p->hz, -20);
+                const std::vector<int16_t> pcm = p->library->PullPlayout();
+                for (size_t f = 0; f < pcm.size() / 2; ++f)
+                  p->heard.push_back(pcm[2 * f]);
+              }
+              if (++*ticks == wanted)
+                quit.Run();
+            },
+            this, &ticks, ms / 10, run_loop.QuitClosure()));
+    run_loop.Run();
+    timer.Stop();
+    // The start-up second is left out.
+    for (Participant* p : {ann_.get(), bob_.get()}) {
+      const size_t skip = std::min<size_t>(p->heard.size(), 48000);
+      p->heard.erase(p->heard.begin(),
+                     p->heard.begin() + static_cast<std::ptrdiff_t>(skip));
+    }
+  }
+
+  static bool Hears(const Participant& listener, double hz) {
+    return vv::test::ToneStandsOut(listener.heard, hz, kNobodyHz);
+  }
+
+  // Every voice server of the room (the client picks one) drops `share`.
+  void DropVoice(double share) {
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind == testserver::kVoiceServer)
+        ASSERT_TRUE(server_->SetVoiceDropShare(i, share));
+    }
+  }
+  testserver::VoiceRelayStats VoiceStats() {
+    testserver::VoiceRelayStats all;
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind != testserver::kVoiceServer)
+        continue;
+      const std::optional<testserver::VoiceRelayStats> stats =
+          server_->VoiceStats(i);
+      EXPECT_TRUE(stats);
+      if (!stats)
+        continue;
+      all.relayed += stats->relayed;
+      all.dropped += stats->dropped;
+      all.reports.insert(all.reports.end(), stats->reports.begin(),
+                         stats->reports.end());
+    }
+    return all;
+  }
+
+  std::unique_ptr<Participant> ann_;
+  std::unique_ptr<Participant> bob_;
+};
+
+TEST_F(VoiceRoomTest, EachHearsTheOtherAndTheSpeakerFollowsTheGrant) {
+  SetSpeech(ann_.get(), true, 101);
+  SetSpeech(bob_.get(), true, 102);
+  EXPECT_EQ((std::vector<std::string>{"bob"}),
+            ann_->module->GetRemoteVoiceAccounts());
+  Talk(3000);
+  EXPECT_TRUE(Hears(*ann_, kBobHz));
+  EXPECT_TRUE(Hears(*bob_, kAnnHz));
+  // Nobody hears himself through the room.
+  EXPECT_FALSE(Hears(*ann_, kAnnHz));
+  EXPECT_FALSE(Hears(*bob_, kBobHz));
+  EXPECT_GT(ann_->module->GetCounters().units_decoded, 10);
+  // On a channel, frames reach the service thread.
+  EXPECT_EQ(0, ann_->module->SendPacket(
+                   0, 0, vv::test::MakeMediaPacket(std::vector<uint8_t>(3))));
+
+  // The host takes Ann's speech: only Bob is heard now.
+  SetSpeech(ann_.get(), false, 101);
+  EXPECT_FALSE(ann_->module->IsLocalSpeakerRegistered());
+  EXPECT_FALSE(bob_->module->HasRemoteVoice("ann"));
+  Talk(3000);
+  EXPECT_TRUE(Hears(*ann_, kBobHz));
+  EXPECT_FALSE(Hears(*bob_, kAnnHz));
+}
+
+TEST_F(VoiceRoomTest, MutedLoudspeakerHearsNothingAndTellsTheServer) {
+  SetSpeech(ann_.get(), true, 101);
+  bob_->module->MuteSpeaker(true);
+  EXPECT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& event) {
+        return event.type == testserver::ServerEvent::kReceived &&
+               event.role == testserver::kVoiceServer &&
+               event.command == kVoiceStateCommand;
+      },
+      1, base::TimeDelta::FromSeconds(10)));
+  Talk(2000);
+  EXPECT_FALSE(Hears(*bob_, kAnnHz));
+  EXPECT_EQ(0, bob_->module->GetCounters().units_received);
+  bob_->module->MuteSpeaker(false);
+  Talk(2000);
+  EXPECT_TRUE(Hears(*bob_, kAnnHz));
+}
+
+TEST_F(VoiceRoomTest, ReceiveQualityReportFollowsTheServersLoss) {
+  SetSpeech(ann_.get(), true, 101);
+  EXPECT_EQ(0, bob_->module->SetAudioIoMode(1));
+  // Nothing lost: after five evaluations the quality is good.
+  Talk(1500);
+  for (uint32_t tick = 1; tick <= 25; ++tick)
+    bob_->module->OnTimer(tick);
+  EXPECT_TRUE(bob_->module->IsReceiveQualityGood());
+  EXPECT_DOUBLE_EQ(0, bob_->module->GetLastLossAverage());
+
+  // The server drops every tenth unit; the next evaluation is bad.
+  DropVoice(0.1);
+  Talk(8000);
+  bob_->module->OnTimer(30);
+  EXPECT_FALSE(bob_->module->IsReceiveQualityGood());
+  EXPECT_TRUE(Hears(*bob_, kAnnHz));
+  const testserver::VoiceRelayStats stats = VoiceStats();
+  ASSERT_GT(stats.dropped, 4);
+  // Ann's units that left the server before the evaluation, all in one
+  // loss window; the last one may still be under way.
+  const double injected = static_cast<double>(stats.dropped) /
+                          static_cast<double>(stats.dropped + stats.relayed);
+  EXPECT_NEAR(injected, bob_->module->GetLastLossAverage(), 0.02);
+  ASSERT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& event) {
+        return event.type == testserver::ServerEvent::kReceived &&
+               event.command == kVoiceQualityReport;
+      },
+      2, base::TimeDelta::FromSeconds(10)));
+  const std::vector<testserver::VoiceQualityReport> reports =
+      VoiceStats().reports;
+  ASSERT_EQ(2u, reports.size());
+  EXPECT_EQ("bob", reports[0].account);
+  EXPECT_TRUE(reports[0].good);
+  EXPECT_FALSE(reports[1].good);
+}
+
+}  // namespace
+}  // namespace conf

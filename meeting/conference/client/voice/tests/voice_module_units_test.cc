@@ -1,0 +1,357 @@
+// The voice module's 904 units without a server: the units one module
+// sends are handed to another as the channel would deliver them, with
+// units dropped on purpose, cut, refused or foreign.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "core/vv/voice/tests/support/voice_test_engine.h"
+#include "core/vv/voice/voice_engine.h"
+#include "core/vv/vv_thread_pool.h"
+#include "meeting/conference/client/voice/tests/support/test_record_sink.h"
+#include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
+#include "meeting/conference/client/voice/tests/support/voice_module_test_base.h"
+#include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
+#include "meeting/conference/common/media_data/voice_packet.h"
+
+namespace conf {
+namespace {
+
+constexpr uint32_t kUnitsConference = 7;
+constexpr char kUnitsToken[] = "room-token";
+
+bool IsParity(const std::string& unit) {
+  return (ReadVoiceWord(reinterpret_cast<const uint8_t*>(unit.data()) + 4) &
+          kVoiceRedundancyBit) != 0;
+}
+
+uint32_t SequenceOf(const std::string& unit) {
+  return ReadVoiceWord(reinterpret_cast<const uint8_t*>(unit.data()));
+}
+
+std::string AsString(const VoiceEncodedPacket& packet) {
+  return std::string(reinterpret_cast<const char*>(packet.data->front()),
+                     packet.data->size());
+}
+
+class VoiceUnitsTest : public VoiceModuleTestBase {
+ protected:
+  void SetUp() override {
+    VoiceModuleTestBase::SetUp();
+    ann_ = std::make_unique<VoiceModuleProbe>(
+        &ann_data_, vv::CreateVoiceEngine(&ann_library_));
+    bob_ = std::make_unique<VoiceModuleProbe>(
+        &bob_data_, vv::CreateVoiceEngine(&bob_library_));
+    ann_->set_send_units(false);
+    ann_->AddLocalEncodedCallback(&sent_callbacks_);
+    sent_callbacks_.local = base::BindRepeating(
+        [](std::vector<std::string>* out, const VoiceEncodedPacket& p) {
+          out->push_back(AsString(p));
+        },
+        &sent_);
+  }
+  void TearDown() override {
+    ann_->RemoveLocalEncodedCallback(&sent_callbacks_);
+    ann_.reset();
+    bob_.reset();
+    VoiceModuleTestBase::TearDown();
+  }
+
+  // Ann speaks on stream 5; Bob hears stream 5 and records what reaches
+  // his encoded callbacks.
+  void Connect(bool udp) {
+    ann_->OnChannelAuthCompleted(0, udp);
+    ann_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
+    bob_->OnChannelAuthCompleted(0, udp);
+    bob_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
+    heard_callbacks_.remote = base::BindRepeating(
+        [](std::vector<std::string>* out, const std::string& account,
+           const VoiceEncodedPacket& p) {
+          EXPECT_EQ("ann", account);
+          EXPECT_EQ(3, p.packet_time);  // the code of 120 ms
+          out->push_back(AsString(p));
+        },
+        &heard_);
+    ASSERT_EQ(0, bob_->AddRemoteEncodedCallback("ann", &heard_callbacks_));
+  }
+  void Disconnect() {
+    EXPECT_EQ(0, bob_->RemoveRemoteEncodedCallback("ann", &heard_callbacks_));
+  }
+
+  void SpeakFrames(size_t count) {
+    for (const auto& bytes : ann_library_.EncodeTone(440, count))
+      ann_->SendFrameNow(0, vv::test::MakeMediaPacket(bytes));
+  }
+  void Deliver(const std::string& unit,
+               uint32_t conference = kUnitsConference,
+               uint32_t stream = 5) {
+    const std::string body = VoiceMediaBody(conference, stream, unit);
+    bob_->OnReceiveMessage(0, 904,
+                           reinterpret_cast<const uint8_t*>(body.data()),
+                           static_cast<uint32_t>(body.size()));
+  }
+
+  VoiceSharedData ann_data_{"ann", {"bob"}, kUnitsConference, kUnitsToken};
+  VoiceSharedData bob_data_{"bob", {"ann"}, kUnitsConference, kUnitsToken};
+  vv::test::VoiceTestEngine ann_library_;
+  vv::test::VoiceTestEngine bob_library_;
+  std::unique_ptr<VoiceModuleProbe> ann_;
+  std::unique_ptr<VoiceModuleProbe> bob_;
+  VoiceEncodedCallbacks sent_callbacks_;
+  VoiceEncodedCallbacks heard_callbacks_;
+  std::vector<std::string> sent_;
+  std::vector<std::string> heard_;
+};
+
+TEST_F(VoiceUnitsTest, ParityRepairsDroppedUnitsAndLossIsMeasured) {
+  Connect(true);
+  bob_->SetAudioIoMode(1);
+  const int32_t frames_per_unit = 120 / ann_->GetFrameLength();
+  // 120 units: one loss window of 128 sequence numbers holds them all.
+  for (int i = 0; i < 2; ++i)
+    SpeakFrames(60 * static_cast<size_t>(frames_per_unit));
+  const std::vector<std::string> units = ann_->units();
+  // The encoder's frames, each aggregate sent as one data unit.
+  const size_t kDataUnits = sent_.size();
+  ASSERT_EQ(120u, kDataUnits);
+  // Data, then data and its parity unit with the same sequence number.
+  ASSERT_EQ(2 * kDataUnits - 1, units.size());
+  EXPECT_FALSE(IsParity(units[0]));
+  EXPECT_EQ(0u, SequenceOf(units[0]));
+  for (size_t i = 1; i < units.size(); i += 2) {
+    EXPECT_FALSE(IsParity(units[i]));
+    EXPECT_TRUE(IsParity(units[i + 1]));
+    EXPECT_EQ(SequenceOf(units[i]), SequenceOf(units[i + 1]));
+  }
+
+  // One in ten data units and one in ten parity units is lost on the way,
+  // at places that never line up.
+  std::vector<bool> data_lost;
+  for (const std::string& unit : units) {
+    const uint32_t sequence = SequenceOf(unit);
+    const bool drop = IsParity(unit) ? sequence % 10 == 7 : sequence % 10 == 3;
+    if (!IsParity(unit))
+      data_lost.push_back(drop);
+    if (!drop)
+      Deliver(unit);
+  }
+  const std::set<std::string> heard(heard_.begin(), heard_.end());
+  int with_neighbours = 0;
+  int repaired = 0;
+  int lost_data = 0;
+  for (size_t i = 0; i < data_lost.size(); ++i) {
+    lost_data += data_lost[i];
+    if (!data_lost[i] || i == 0 || i + 1 == data_lost.size() ||
+        data_lost[i - 1] || data_lost[i + 1]) {
+      continue;
+    }
+    ++with_neighbours;
+    repaired += heard.count(sent_[i]) > 0;
+  }
+  ASSERT_GT(with_neighbours, 5);
+  EXPECT_GE(repaired * 100, with_neighbours * 95)
+      << repaired << " of " << with_neighbours;
+
+  // The report's average is the share of data units that did not arrive.
+  bob_->OnTimer(5);
+  const double injected = static_cast<double>(lost_data) / kDataUnits;
+  EXPECT_DOUBLE_EQ(0.10, injected);
+  EXPECT_NEAR(injected, bob_->GetLastLossAverage(), 0.02);
+  // Not good to start with, and bad: nothing to report.
+  EXPECT_FALSE(bob_->IsReceiveQualityGood());
+  EXPECT_EQ(0, bob_->GetCounters().quality_reports);
+  Disconnect();
+}
+
+TEST_F(VoiceUnitsTest, UnitsOverTcpCarryNoParityAndSequencesRestart) {
+  Connect(false);
+  const int32_t frames_per_unit = 120 / ann_->GetFrameLength();
+  SpeakFrames(3 * static_cast<size_t>(frames_per_unit));
+  ann_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 6));
+  SpeakFrames(static_cast<size_t>(frames_per_unit));
+  const std::vector<std::string> units = ann_->units();
+  ASSERT_EQ(4u, units.size());
+  const uint32_t kSequences[] = {0, 1, 2, 0};
+  for (size_t i = 0; i < units.size(); ++i) {
+    EXPECT_FALSE(IsParity(units[i]));
+    EXPECT_EQ(kSequences[i], SequenceOf(units[i]));
+  }
+  // Bob decodes the three units of stream 5 and not the one of stream 6,
+  // whose key differs.
+  for (size_t i = 0; i < 3; ++i)
+    Deliver(units[i]);
+  Deliver(units[3], kUnitsConference, 6);
+  EXPECT_EQ(3u, heard_.size());
+  EXPECT_EQ(3, bob_->GetCounters().units_decoded);
+  Disconnect();
+}
+
+TEST_F(VoiceUnitsTest, AFrameThatCannotReachTheChannelIsReportedLost) {
+  // No service thread: the encoder hears that the frame went nowhere.
+  EXPECT_EQ(-1, ann_->SendPacket(0, 0, vv::test::MakeMediaPacket({1, 2, 3})));
+}
+
+TEST_F(VoiceUnitsTest, AggregatesFrom1264BytesAreRefused) {
+  Connect(false);
+  const int32_t frames_per_unit = 120 / ann_->GetFrameLength();
+  ASSERT_EQ(6, frames_per_unit);
+  // 1 count byte and six frames with 2 length bytes each: 1263, then 1264.
+  const size_t kLast[] = {210, 211, 210};
+  const uint32_t kUnits[] = {1, 1, 2};
+  for (size_t c = 0; c < 3; ++c) {
+    for (int i = 0; i < 5; ++i)
+      ann_->SendFrameNow(
+          0, vv::test::MakeMediaPacket(std::vector<uint8_t>(208, 1)));
+    ann_->SendFrameNow(
+        0, vv::test::MakeMediaPacket(std::vector<uint8_t>(kLast[c], 2)));
+    EXPECT_EQ(kUnits[c], ann_->units().size()) << c;
+  }
+  EXPECT_EQ(1, ann_->GetCounters().aggregates_refused);
+  // The refused aggregate took no sequence number.
+  EXPECT_EQ(1u, SequenceOf(ann_->units().back()));
+  Disconnect();
+}
+
+TEST_F(VoiceUnitsTest, BadUnitsReachNobody) {
+  Connect(false);
+  LocalVoice forger;
+  forger.SetSpeaker(MakeVoiceSpeaker("ann", 5), kUnitsToken);
+  const auto unit_of = [&forger](const std::string& aggregate) {
+    std::string ciphertext;
+    EXPECT_TRUE(forger.Encrypt(aggregate, &ciphertext));
+    std::string unit;
+    EXPECT_TRUE(forger.BuildDataUnit(0, 3, ciphertext, &unit));
+    return unit;
+  };
+  struct Case {
+    const char* name;
+    std::string unit;
+    uint32_t conference;
+    int64_t malformed;
+    int64_t foreign;
+    size_t heard;
+  } kCases[] = {
+      // Two frames announced, the first one runs past the end.
+      {"malformed aggregate",
+       unit_of(std::string("\x02\x00\x05"
+                           "abc",
+                           6)),
+       kUnitsConference, 1, 0, 0},
+      {"no frames", unit_of(std::string("\x00", 1)), kUnitsConference, 2, 0, 0},
+      {"foreign conference",
+       unit_of(std::string("\x01\x00\x01"
+                           "a",
+                           4)),
+       8, 2, 1, 0},
+      {"not enciphered", std::string(8, '\0') + "plain text, 16 b",
+       kUnitsConference, 2, 1, 0},
+      {"a good one after all",
+       unit_of(std::string("\x01\x00\x01"
+                           "a",
+                           4)),
+       kUnitsConference, 2, 1, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Deliver(c.unit, c.conference);
+    const VoiceModuleImpl::Counters counters = bob_->GetCounters();
+    EXPECT_EQ(c.malformed, counters.aggregates_malformed);
+    EXPECT_EQ(c.foreign, counters.foreign_conference);
+    EXPECT_EQ(c.heard, heard_.size());
+  }
+  Disconnect();
+}
+
+TEST_F(VoiceUnitsTest, RecordedStreamsReachTheRecordFileAndBadOnesDoNot) {
+  Connect(false);
+  auto ann_file = base::MakeRefCounted<TestRecorder>();
+  auto bob_file = base::MakeRefCounted<TestRecorder>();
+  ann_->StartModuleRecording(ann_file, kRecordAllUsers, {}, 1);
+  bob_->StartModuleRecording(bob_file, kRecordCustomSelection, {"ann"}, 1);
+  // The managers' word arrives after the operation.
+  EXPECT_FALSE(bob_->IsRemoteVoiceRecorded("ann", false));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(ann_->IsLocalVoiceRecorded());
+  EXPECT_TRUE(bob_->IsRemoteVoiceRecorded("ann", false));
+
+  const int32_t frames_per_unit = 120 / ann_->GetFrameLength();
+  SpeakFrames(2 * static_cast<size_t>(frames_per_unit));
+  for (const std::string& unit : ann_->units())
+    Deliver(unit);
+  // A unit that deciphers to a malformed aggregate is recorded nowhere.
+  LocalVoice forger;
+  forger.SetSpeaker(MakeVoiceSpeaker("ann", 5), kUnitsToken);
+  std::string ciphertext;
+  ASSERT_TRUE(forger.Encrypt(std::string("\x03\x00\x09", 3), &ciphertext));
+  std::string unit;
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(forger.BuildDataUnit(0, 3, ciphertext, &unit));
+  Deliver(unit);
+
+  // Both files hold the two aggregates as Ann sent them, after the head
+  // word: sub-stream 0, packet time code 3.
+  const int32_t own = ann_file->SessionOf("ann");
+  const int32_t remote = bob_file->SessionOf("ann");
+  ASSERT_NE(-1, own);
+  ASSERT_NE(-1, remote);
+  const std::vector<std::string> own_objects =
+      ann_file->sessions()[own].objects;
+  const std::vector<std::string> remote_objects =
+      bob_file->sessions()[remote].objects;
+  ASSERT_EQ(2u, own_objects.size());
+  ASSERT_EQ(2u, remote_objects.size());
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(std::string("\x00\x03\x00\x00", 4) + sent_[i], own_objects[i]);
+    EXPECT_EQ(own_objects[i], remote_objects[i]);
+  }
+  EXPECT_EQ(1, bob_->GetCounters().aggregates_malformed);
+
+  // The speaker leaves: the session closes.
+  bob_->OnVoiceSpeakerRemoved("ann", MakeVoiceSpeaker("ann", 5));
+  EXPECT_EQ(-1, bob_file->SessionOf("ann"));
+  ann_->StopModuleRecording();
+  EXPECT_EQ(-1, ann_file->SessionOf("ann"));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(ann_->IsLocalVoiceRecorded());
+}
+
+TEST_F(VoiceUnitsTest, SpeakerEventsKeepOneRemoteVoicePerAccount) {
+  bob_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
+  EXPECT_TRUE(bob_->HasRemoteVoice("ann"));
+  EXPECT_EQ(-2020, bob_->AddRemoteEncodedCallback("carl", &heard_callbacks_));
+  bob_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
+  EXPECT_EQ((std::vector<std::string>{"ann"}), bob_->GetRemoteVoiceAccounts());
+  bob_->OnVoiceSpeakerList({});
+  EXPECT_FALSE(bob_->HasRemoteVoice("ann"));
+  bob_->OnVoiceSpeakerList(
+      {MakeVoiceSpeaker("ann", 9), MakeVoiceSpeaker("bob", 3)});
+  EXPECT_EQ((std::vector<std::string>{"ann"}), bob_->GetRemoteVoiceAccounts());
+  // Unknown attendees get no voice.
+  bob_->OnVoiceSpeakerAdded("carl", MakeVoiceSpeaker("carl", 4));
+  EXPECT_FALSE(bob_->HasRemoteVoice("carl"));
+  bob_->OnAttendeeLeft("ann");
+  EXPECT_FALSE(bob_->HasRemoteVoice("ann"));
+
+  // The own speaker: granted speech asks for voice activity, the speaker
+  // makes the stream, withdrawn speech releases it.
+  bob_->OnSpeakStateChanged("bob", kAttendeeSpeakingFlag);
+  EXPECT_EQ((std::vector<bool>{true}), bob_->voice_active_requests());
+  bob_->OnVoiceSpeakerAdded("bob", MakeVoiceSpeaker("bob", 3));
+  EXPECT_TRUE(bob_->IsLocalSpeakerRegistered());
+  EXPECT_NE(nullptr, bob_->GetMicrophoneSource());
+  bob_->OnSpeakStateChanged("bob", 0);
+  EXPECT_EQ((std::vector<bool>{true, false}), bob_->voice_active_requests());
+  EXPECT_FALSE(bob_->IsLocalSpeakerRegistered());
+  EXPECT_EQ(nullptr, bob_->GetMicrophoneSource());
+}
+
+}  // namespace
+}  // namespace conf

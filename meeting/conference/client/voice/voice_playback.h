@@ -1,0 +1,82 @@
+// conf::VoicePlayback: the voice module's track manager for a played-back
+// conference. Every recorded voice session whose account the filter admits
+// becomes an encoded-stream audio input device, registered with the voice
+// module like any external audio device; the session's record objects
+// (a big-endian word of packet time code << 16 | sub-stream id, then the
+// aggregate) are split into frames and pushed into it. A session's device
+// is withdrawn when the session ends, at Reset, and at the latest when the
+// track manager goes, so the module never keeps a device that died.
+//
+// Threads: OnSessionBegin, OnSessionEnd, Reset and the destructor on the
+// voice module's creating thread (they register and withdraw devices);
+// the controller, the filter and OnSessionData on any thread. One lock
+// guards the controller, the filter and the sessions.
+#ifndef MEETING_CONFERENCE_CLIENT_VOICE_VOICE_PLAYBACK_H_
+#define MEETING_CONFERENCE_CLIENT_VOICE_VOICE_PLAYBACK_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lock.h"
+#include "core/vv/voice/audio_stream_input_device.h"
+#include "meeting/conference/client/voice/voice_playback_interfaces.h"
+
+namespace conf {
+
+class VoiceModuleImpl;
+
+class VoicePlayback : public play::IVoiceTrackManager {
+ public:
+  // `module` outlives the track manager.
+  explicit VoicePlayback(VoiceModuleImpl* module);
+  VoicePlayback(const VoicePlayback&) = delete;
+  VoicePlayback& operator=(const VoicePlayback&) = delete;
+  ~VoicePlayback() override;
+
+  // play::ITrackManager:
+  bool SetPlayController(play::IPlayController* controller) override;
+  void ResetPlayController() override;
+  int32_t OnSessionBegin(int32_t session_id,
+                         int32_t kind,
+                         int32_t sub_flag,
+                         const std::string& first_name,
+                         const std::string& second_name) override;
+  void OnSessionEnd(int32_t session_id,
+                    int32_t kind,
+                    int32_t sub_flag) override;
+  void Reset() override;
+  void OnSessionData(const play::RecordObject& object) override;
+
+  // play::IVoiceTrack: the player's controls are taken and do nothing.
+  int32_t VoiceControl0(int32_t, int32_t) override { return 0; }
+  int32_t VoiceControl1() override { return 0; }
+  int32_t VoiceControl2(int32_t, int32_t) override { return 0; }
+  int32_t VoiceControl3(int32_t) override { return 0; }
+  int32_t VoiceControl4(int32_t, int32_t) override { return 0; }
+  int32_t VoiceControl5(int32_t, int32_t) override { return 0; }
+  int32_t VoiceControl6(int32_t) override { return 0; }
+  int32_t VoiceControl7(int32_t, int32_t) override { return 0; }
+  int32_t VoiceControl8(int32_t, int32_t) override { return 0; }
+  int32_t VoiceControl9(int32_t) override { return 0; }
+  void SetPlayAccounts(const std::vector<std::string>& accounts) override;
+
+  // The device of a session, null without one.
+  vv::AudioStreamInputDevice* DeviceOf(int32_t session_id);
+
+ private:
+  void NeedMoreData(int32_t session_id, int32_t kind);
+  void WithdrawAllLocked();
+
+  VoiceModuleImpl* const module_;
+  base::Lock lock_;
+  play::IPlayController* controller_ = nullptr;
+  std::vector<std::string> accounts_;
+  std::map<int32_t, std::unique_ptr<vv::AudioStreamInputDevice>> sessions_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_VOICE_VOICE_PLAYBACK_H_

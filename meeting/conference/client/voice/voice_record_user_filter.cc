@@ -1,0 +1,33 @@
+#include "meeting/conference/client/voice/voice_record_user_filter.h"
+
+#include <algorithm>
+
+#include "meeting/conference/common/conf_shared_data.h"
+
+namespace conf {
+
+void VoiceRecordUserFilter::Set(int32_t mode,
+                                const std::vector<std::string>& accounts) {
+  mode_ = mode;
+  accounts_.clear();
+  if (mode == kRecordCustomSelection)
+    accounts_ = accounts;
+}
+
+bool VoiceRecordUserFilter::ShouldRecord(
+    const ConfSharedDataInterface* shared_data,
+    const std::string& account) const {
+  if (mode_ == kRecordAllUsers)
+    return true;
+  if (mode_ == kRecordCustomSelection) {
+    return accounts_.empty() || std::find(accounts_.begin(), accounts_.end(),
+                                          account) != accounts_.end();
+  }
+  if (!shared_data)
+    return false;
+  const std::optional<QConfAttendee> attendee =
+      shared_data->FindAttendee(account);
+  return attendee && (attendee->Get().flags() & (1u << 1)) != 0;
+}
+
+}  // namespace conf
