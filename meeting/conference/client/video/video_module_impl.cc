@@ -65,6 +65,16 @@ std::unique_ptr<DataModuleAioHandler> VideoModuleImpl::CreateAioHandler() {
 
 void VideoModuleImpl::OnModuleStartwork() {
   record_->set_own_account(OwnAccount());
+  if (!shared_data())
+    return;
+  // The room's limits of video traffic (0: none).
+  const ConfStartupOptions& options = shared_data()->GetStartupOptions().Get();
+  if (options.video_send_rate_limit())
+    LimitingSendRate(true,
+                     static_cast<int32_t>(options.video_send_rate_limit()));
+  if (options.video_recv_rate_limit())
+    LimitingRecvRate(true,
+                     static_cast<int32_t>(options.video_recv_rate_limit()));
 }
 
 void VideoModuleImpl::OnModuleStopwork() {
