@@ -81,6 +81,8 @@ class LocalVideo {
   void set_last_register(base::TimeTicks at) { last_register_ = at; }
   bool register_pending() const { return register_pending_; }
   void set_register_pending(bool pending) { register_pending_ = pending; }
+  int64_t register_attempts() const { return register_attempts_; }
+  void CountRegisterAttempt() { ++register_attempts_; }
   int64_t frames_sent() const { return frames_sent_; }
   void CountSent() { ++frames_sent_; }
 
@@ -101,6 +103,7 @@ class LocalVideo {
   bool register_pending_ = false;
   bool paused_ = false;
   base::TimeTicks last_register_;
+  int64_t register_attempts_ = 0;
   int64_t frames_sent_ = 0;
 };
 

@@ -209,6 +209,7 @@ LocalVideoManager::VideoState LocalVideoManager::GetState(uint32_t device_id) {
   state.channel = video->channel();
   state.layer_mask = video->layer_mask();
   state.frames_sent = video->frames_sent();
+  state.register_attempts = video->register_attempts();
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
     if (VideoSendLayer* layer = video->layer(i))
       state.layer_bitrate[i] = layer->bitrate();
@@ -239,6 +240,7 @@ void LocalVideoManager::RegisterLocked(LocalVideo* video) {
   }
   video->set_register_pending(true);
   video->set_last_register(context_->clock()->NowTicks());
+  video->CountRegisterAttempt();
   context_->SendShowerCommand(video->channel(), kRegShower, video->shower(),
                               video->layer_mask());
 }

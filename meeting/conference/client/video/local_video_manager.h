@@ -94,6 +94,7 @@ class LocalVideoManager : public vv::Transport {
     int32_t channel = -1;
     int32_t layer_mask = 0;
     int64_t frames_sent = 0;
+    int64_t register_attempts = 0;
     int32_t layer_bitrate[kVideoLayerCount] = {};
   };
   VideoState GetState(uint32_t device_id);
