@@ -94,6 +94,46 @@ int LocalVideoManager::CloseLocalVideo(uint32_t device_id) {
   return 0;
 }
 
+int LocalVideoManager::AddPreview(uint32_t device_id,
+                                  vv::VideoSinkInterface* sink) {
+  base::AutoLock lock(lock_);
+  LocalVideo* video = FindLocked(device_id);
+  if (!video || !video->capturer() || !sink)
+    return -2000;
+  video->capturer()->AddOrUpdateVideoSink(sink, vv::VideoSinkWants());
+  return 0;
+}
+
+int LocalVideoManager::RemovePreview(uint32_t device_id,
+                                     vv::VideoSinkInterface* sink) {
+  base::AutoLock lock(lock_);
+  LocalVideo* video = FindLocked(device_id);
+  if (!video || !video->capturer())
+    return -2000;
+  video->capturer()->RemoveVideoSink(sink);
+  return 0;
+}
+
+void LocalVideoManager::SetPermission(bool allowed) {
+  base::AutoLock lock(lock_);
+  for (auto& video : videos_) {
+    if (video->device().identity.GetKind() == 6 ||
+        video->paused() == !allowed) {
+      continue;
+    }
+    video->set_paused(!allowed);
+    for (int32_t i = 0; i < kVideoLayerCount; ++i) {
+      VideoSendLayer* layer = video->layer(i);
+      if (!layer)
+        continue;
+      layer->Flush();
+      // Receivers missed pictures: they start again with a whole one.
+      if (allowed)
+        layer->RequestKeyFrame();
+    }
+  }
+}
+
 void LocalVideoManager::OnVideoShowerAdded(const ConfVideoShower& shower) {
   base::AutoLock lock(lock_);
   LocalVideo* video = FindLocked(shower.device());
@@ -210,6 +250,7 @@ LocalVideoManager::VideoState LocalVideoManager::GetState(uint32_t device_id) {
   state.layer_mask = video->layer_mask();
   state.frames_sent = video->frames_sent();
   state.register_attempts = video->register_attempts();
+  state.paused = video->paused();
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
     if (VideoSendLayer* layer = video->layer(i))
       state.layer_bitrate[i] = layer->bitrate();

@@ -66,6 +66,13 @@ class LocalVideoManager : public vv::Transport {
                      int32_t channel = -1);
   int CloseLocalVideo(uint32_t device_id);
 
+  // The camera's pictures to a local sink (the preview); creating thread.
+  int AddPreview(uint32_t device_id, vv::VideoSinkInterface* sink);
+  int RemovePreview(uint32_t device_id, vv::VideoSinkInterface* sink);
+  // The room's video permission of the own attendee: without it every
+  // video (but the kind-6 devices) is paused and sends no media.
+  void SetPermission(bool allowed);
+
   // Business events about the own account.
   void OnVideoShowerAdded(const ConfVideoShower& shower);
   void OnVideoShowerRemoved(uint32_t device_id);
@@ -95,6 +102,7 @@ class LocalVideoManager : public vv::Transport {
     int32_t layer_mask = 0;
     int64_t frames_sent = 0;
     int64_t register_attempts = 0;
+    bool paused = false;
     int32_t layer_bitrate[kVideoLayerCount] = {};
   };
   VideoState GetState(uint32_t device_id);

@@ -49,6 +49,18 @@ void VideoModuleImpl::OnVideoShowerRemoved(const std::string& account,
   remote_->StopRemoteShowVideo(account, device_id);
 }
 
+void VideoModuleImpl::OnRemoteVideoShowerRemoved(const std::string& account,
+                                                 uint32_t device_id) {
+  record_->OnVideoShowerRemoved(account, device_id);
+  remote_->StopRemoteShowVideo(account, device_id);
+}
+
+void VideoModuleImpl::OnVideoPermissionChanged(const std::string& account,
+                                               bool allowed) {
+  if (account == OwnAccount())
+    local_->SetPermission(allowed);
+}
+
 void VideoModuleImpl::OnAttendeeLeft(const std::string& account) {
   remote_->StopRemoteShowVideo(account, -1);
 }

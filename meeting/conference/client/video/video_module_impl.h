@@ -50,6 +50,10 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
   void OnTimer();
   void OnVideoShowerAdded(const ConfVideoShower& shower);
   void OnVideoShowerRemoved(const std::string& account, uint32_t device_id);
+  // Whatever the account: the remote video manager's.
+  void OnRemoteVideoShowerRemoved(const std::string& account,
+                                  uint32_t device_id);
+  void OnVideoPermissionChanged(const std::string& account, bool allowed);
   void OnAttendeeLeft(const std::string& account);
   void OnSpeakStateChanged(const std::string& account, bool speaking);
 

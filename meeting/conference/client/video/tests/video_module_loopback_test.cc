@@ -44,6 +44,23 @@ TEST_F(VideoLoopbackTest, CameraReachesTheRemoteSinkInTheLayerAskedFor) {
   }));
   EXPECT_EQ(0, bob->remote()->GetState("ann", camera).current_layer);
 
+  // ann's own preview shows the camera; without the room's permission she
+  // sends nothing more while her camera goes on.
+  RecordingVideoSink preview(env_.wake());
+  ASSERT_EQ(0, ann->local()->AddPreview(camera, &preview));
+  ASSERT_TRUE(RunUntil([&] { return preview.frames() >= 3; }));
+  EXPECT_EQ(preview.last_size(), (vv::VideoSize{640, 480}));
+  ann->OnVideoPermissionChanged("ann", false);
+  EXPECT_TRUE(ann->local()->GetState(camera).paused);
+  const int64_t sent = ann->local()->GetState(camera).frames_sent;
+  const int shown = preview.frames();
+  ASSERT_TRUE(RunUntil([&] { return preview.frames() >= shown + 10; }));
+  EXPECT_EQ(sent, ann->local()->GetState(camera).frames_sent);
+  ann->OnVideoPermissionChanged("ann", true);
+  ASSERT_TRUE(RunUntil(
+      [&] { return ann->local()->GetState(camera).frames_sent > sent; }));
+  ASSERT_EQ(0, ann->local()->RemovePreview(camera, &preview));
+
   // Leaving: 970, and the video is gone with its last renderer.
   ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
   EXPECT_FALSE(bob->remote()->GetState("ann", camera).exists);
