@@ -151,6 +151,26 @@ void LocalVideoManager::OnVideoShowerRemoved(uint32_t device_id) {
   }
 }
 
+void LocalVideoManager::OnVideoShowerList(
+    const std::vector<ConfVideoShower>& showers) {
+  base::AutoLock lock(lock_);
+  for (auto& video : videos_) {
+    if (!video->sent())
+      continue;
+    const ConfVideoShower& own = video->shower();
+    const bool listed = std::any_of(
+        showers.begin(), showers.end(), [&](const ConfVideoShower& shower) {
+          return shower.device() == own.device() &&
+                 shower.account() == own.account() &&
+                 shower.stream_id() == own.stream_id();
+        });
+    if (!listed) {
+      UnregisterLocked(video.get());
+      video->StopSend();
+    }
+  }
+}
+
 void LocalVideoManager::OnTick() {
   base::AutoLock lock(lock_);
   const base::TimeTicks now = context_->clock()->NowTicks();

@@ -76,6 +76,9 @@ class LocalVideoManager : public vv::Transport {
   // Business events about the own account.
   void OnVideoShowerAdded(const ConfVideoShower& shower);
   void OnVideoShowerRemoved(uint32_t device_id);
+  // The room's list of showers: a sent video whose record (device,
+  // account, shower id) is not in it stops (966 first).
+  void OnVideoShowerList(const std::vector<ConfVideoShower>& showers);
   // The one-second tick: registrations unanswered for 5 s go again.
   void OnTick();
   void StopAll();

@@ -39,6 +39,18 @@ void VideoModuleImpl::OnVideoShowerAdded(const ConfVideoShower& shower) {
   record_->OnVideoShowerAdded(shower);
 }
 
+void VideoModuleImpl::OnVideoShowerList(
+    const std::vector<ConfVideoShower>& showers) {
+  const std::string own = OwnAccount();
+  for (const ConfVideoShower& shower : showers) {
+    if (shower.account() != own) {
+      remote_->StartRemoteShowVideo(shower);
+      record_->OnVideoShowerAdded(shower);
+    }
+  }
+  local_->OnVideoShowerList(showers);
+}
+
 void VideoModuleImpl::OnVideoShowerRemoved(const std::string& account,
                                            uint32_t device_id) {
   if (account == OwnAccount()) {

@@ -49,6 +49,9 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
   // Business events (creating thread).
   void OnTimer();
   void OnVideoShowerAdded(const ConfVideoShower& shower);
+  // The room's whole list: other accounts' showers are named to the remote
+  // videos, own videos missing from it stop.
+  void OnVideoShowerList(const std::vector<ConfVideoShower>& showers);
   void OnVideoShowerRemoved(const std::string& account, uint32_t device_id);
   // Whatever the account: the remote video manager's.
   void OnRemoteVideoShowerRemoved(const std::string& account,

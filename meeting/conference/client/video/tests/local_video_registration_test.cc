@@ -88,7 +88,15 @@ TEST_F(LocalVideoRegistrationTest, OnlyTheOwnShowersAnswerRegisters) {
   ann->OnChannelClosed(kChannel);
   EXPECT_FALSE(ann->local()->GetState(camera).registered);
   EXPECT_FALSE(ann->IsChannelAuthenticated(kChannel));
-  // The shower taken away: no longer sent.
+  // A list of showers that holds the own record keeps it sent; one with
+  // only another shower id for the device stops it.
+  ann->OnVideoShowerList({AnnShower()});
+  EXPECT_TRUE(ann->local()->GetState(camera).sent);
+  ann->OnVideoShowerList({other});
+  EXPECT_FALSE(ann->local()->GetState(camera).sent);
+  // Named again, then taken away: no longer sent.
+  ann->OnVideoShowerAdded(AnnShower());
+  EXPECT_TRUE(ann->local()->GetState(camera).sent);
   ann->OnVideoShowerRemoved("ann", camera);
   EXPECT_FALSE(ann->local()->GetState(camera).sent);
 }
