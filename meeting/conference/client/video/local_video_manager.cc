@@ -234,6 +234,22 @@ void LocalVideoManager::OnShowerRespond(uint16_t command,
   }
 }
 
+void LocalVideoManager::OnChannelNotice(int32_t channel, int32_t value) {
+  if (value >= 5 || !context_->IsChannelAuthenticated(channel))
+    return;
+  base::AutoLock lock(lock_);
+  for (auto& video : videos_) {
+    if (video->channel() != channel || !video->sent() || !video->registered() ||
+        video->paused()) {
+      continue;
+    }
+    for (int32_t i = 0; i < kVideoLayerCount; ++i) {
+      if (VideoSendLayer* layer = video->layer(i))
+        layer->RequestKeyFrame();
+    }
+  }
+}
+
 void LocalVideoManager::AddFrameSink(LocalFrameSink* sink) {
   base::AutoLock lock(lock_);
   if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())

@@ -87,6 +87,10 @@ class LocalVideoManager : public vv::Transport {
   void OnChannelAuthCompleted(int32_t channel);
   void OnChannelClosed(int32_t channel);
   void OnShowerRespond(uint16_t command, const ShowerAnswer& answer);
+  // A data server's notice on `channel`: below 5 its receivers want whole
+  // pictures, so the sent, registered and running videos on it ask their
+  // encoders for key frames.
+  void OnChannelNotice(int32_t channel, int32_t value);
 
   void AddFrameSink(LocalFrameSink* sink);
   void RemoveFrameSink(LocalFrameSink* sink);
