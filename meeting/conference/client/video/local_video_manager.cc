@@ -288,8 +288,10 @@ LocalVideoManager::VideoState LocalVideoManager::GetState(uint32_t device_id) {
   state.register_attempts = video->register_attempts();
   state.paused = video->paused();
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
-    if (VideoSendLayer* layer = video->layer(i))
+    if (VideoSendLayer* layer = video->layer(i)) {
       state.layer_bitrate[i] = layer->bitrate();
+      state.layer_queued[i] = layer->queued_frames();
+    }
   }
   return state;
 }

@@ -111,6 +111,7 @@ class LocalVideoManager : public vv::Transport {
     int64_t register_attempts = 0;
     bool paused = false;
     int32_t layer_bitrate[kVideoLayerCount] = {};
+    size_t layer_queued[kVideoLayerCount] = {};
   };
   VideoState GetState(uint32_t device_id);
   std::vector<uint32_t> DeviceIds();

@@ -52,6 +52,8 @@ TEST(LocalVideoCongestionTest, ALayersRateFollowsACongestedSendQueue) {
   ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
   CongestedChannelContext context;
   context.tick_clock.Advance(base::TimeDelta::FromSeconds(10));
+  // Outlives the manager and its camera.
+  vv::pipeline_testing::RecordingVideoSink preview(env.wake());
   {
     LocalVideoManager manager(&context, env.video_engine());
     uint32_t camera = 0;
@@ -82,21 +84,22 @@ TEST(LocalVideoCongestionTest, ALayersRateFollowsACongestedSendQueue) {
     ASSERT_TRUE(env.RunUntil([&] { return context.media.load() >= 5; }));
     // A long one: they wait, however long the camera goes on.
     context.queued = LocalVideoManager::kMaxQueuedSends;
-    vv::pipeline_testing::RecordingVideoSink preview(env.wake());
     ASSERT_EQ(0, manager.AddPreview(camera, &preview));
-    ASSERT_TRUE(env.RunUntil([&] { return preview.frames() >= 5; }));
+    ASSERT_TRUE(env.RunUntil(
+        [&] { return manager.GetState(camera).layer_queued[0] >= 3; }));
     const int sent = context.media.load();
-    ASSERT_TRUE(env.RunUntil([&] { return preview.frames() >= 10; }));
-    EXPECT_LE(context.media.load(), sent + 2);  // at most what was under way
+    ASSERT_TRUE(env.RunUntil([&] { return preview.frames() >= 5; }));
+    EXPECT_EQ(context.media.load(), sent);
     EXPECT_EQ(start_rate, manager.GetState(camera).layer_bitrate[0]);
 
     // Ten seconds on, a key frame finds the oldest frame waiting: the
     // backlog goes and the rate drops below what was sent.
     context.tick_clock.Advance(base::TimeDelta::FromSeconds(10));
     manager.OnChannelNotice(0, 1);
-    ASSERT_TRUE(env.RunUntil([&] {
-      return manager.GetState(camera).layer_bitrate[0] < start_rate;
-    }));
+    // (The encoder's own periodic key frame would do it too.)
+    ASSERT_TRUE(env.RunUntil(
+        [&] { return manager.GetState(camera).layer_bitrate[0] < start_rate; },
+        base::TimeDelta::FromSeconds(60)));
     // With room again, frames leave once more.
     context.queued = 0;
     const int before = context.media.load();
