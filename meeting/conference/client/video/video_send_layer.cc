@@ -89,6 +89,14 @@ bool VideoSendLayer::AddPacket(vv::MediaPacket packet) {
   if (!frame->payload)
     return false;
   const bool key = frame->key_frame;
+  if (adjuster_.queued() >= kMaxQueuedFrames && !key) {
+    if (!stalled_) {
+      stalled_ = true;
+      RequestKeyFrame();
+    }
+    return false;
+  }
+  stalled_ = false;
   const int32_t size = static_cast<int32_t>(frame->payload->size());
   adjuster_.AddPacket(std::move(frame), key, size);
   return true;

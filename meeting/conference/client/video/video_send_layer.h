@@ -40,6 +40,11 @@ vv::MediaPacket ToEnginePacket(const MediaPacket& packet);
 
 class VideoSendLayer {
  public:
+  // A queue this long means the network has stalled: further frames are
+  // dropped and the encoder asked for a key frame, whose arrival after the
+  // stall flushes the queue and cuts the rate.
+  static constexpr size_t kMaxQueuedFrames = 512;
+
   // `codec` carries the layer's size, frame rate and its minimum and start
   // rates, which bound the adjuster.
   VideoSendLayer(int32_t layer,
@@ -55,7 +60,8 @@ class VideoSendLayer {
   vv::VideoSendStreamInterface* stream() const { return stream_.get(); }
   const vv::VideoCodec& codec() const { return codec_; }
 
-  // One packet of the layer's encoder. True when it completed a frame.
+  // One packet of the layer's encoder. True when it completed a frame that
+  // joined the queue.
   bool AddPacket(vv::MediaPacket packet);
   bool HasFrame() const { return adjuster_.HasPacket(); }
   size_t queued_frames() const { return adjuster_.queued(); }
@@ -79,6 +85,7 @@ class VideoSendLayer {
   vv::VideoEncoderBitrateAdjuster<std::unique_ptr<MediaStream>> adjuster_;
   uint16_t sequence_ = 0;
   int rate_changes_ = 0;
+  bool stalled_ = false;
 };
 
 }  // namespace conf

@@ -126,6 +126,24 @@ TEST_F(VideoSendLayerTest, TheEncoderRateFollowsACongestedSendQueue) {
   EXPECT_GT(rates_[1], rates_[0]);
 }
 
+TEST_F(VideoSendLayerTest, AStalledQueueStopsGrowingAndAsksForAKeyFrame) {
+  vv::VideoCodec codec;
+  codec.min_bitrate = 200;
+  codec.start_bitrate = 1000;
+  auto stream = std::make_unique<RateRecordingStream>(&rates_);
+  RateRecordingStream* raw = stream.get();
+  VideoSendLayer layer(0, std::move(stream), codec, &clock_);
+  for (size_t i = 0; i < VideoSendLayer::kMaxQueuedFrames + 100; ++i)
+    layer.AddPacket(Packet(10, false, true));
+  EXPECT_EQ(layer.queued_frames(), VideoSendLayer::kMaxQueuedFrames);
+  EXPECT_EQ(raw->key_frame_requests, 1);
+  // The key frame still gets in; after a second's stall it flushes.
+  clock_.Advance(base::TimeDelta::FromMilliseconds(1001));
+  EXPECT_TRUE(layer.AddPacket(Packet(10, true, true)));
+  EXPECT_EQ(layer.queued_frames(), 1u);
+  EXPECT_EQ(rates_.size(), 1u);
+}
+
 TEST_F(VideoSendLayerTest, FlushDropsWaitingAndHalfGatheredFrames) {
   std::unique_ptr<VideoSendLayer> layer = MakeLayer();
   ASSERT_TRUE(layer->AddPacket(Packet(10, true, true)));
