@@ -1,5 +1,7 @@
 #include "tests/server/video_data_relay.h"
 
+#include <algorithm>
+
 namespace testserver {
 
 namespace {
@@ -61,12 +63,14 @@ bool VideoDataRelay::Passes(Connection* subscriber,
   if (level == levels_.end() || mask == masks_.end())
     return true;
   const int32_t sent = mask->second;
+  // A peer may ask for any level; only the three layers exist.
+  const int32_t wanted = std::clamp(level->second, 0, kLayerCount - 1);
   int32_t chosen = -1;
-  for (int32_t i = level->second; i >= 0 && chosen < 0; --i) {
+  for (int32_t i = wanted; i >= 0 && chosen < 0; --i) {
     if (sent & (1 << i))
       chosen = i;
   }
-  for (int32_t i = kLayerCount - 1; i >= 0 && chosen < 0; --i) {
+  for (int32_t i = wanted + 1; i < kLayerCount && chosen < 0; ++i) {
     if (sent & (1 << i))
       chosen = i;
   }

@@ -2,9 +2,9 @@
 // publisher sends (the mask of 964 and 973), which one each subscriber
 // asked for (968 and 974), and so which 972 reaches which subscriber: the
 // layer asked for when the publisher sends it, else the nearest larger one
-// it sends, else its smallest. A test can also hold back the next answers
-// to 968 (the subscription is made, the 969 is not sent) to see the
-// client repeat its request.
+// it sends, else the nearest smaller one. A test can also hold back the
+// next answers to 968 (the subscription is made, the 969 is not sent) to
+// see the client repeat its request.
 //
 // Runs on the conference server's thread with its data server; no locks.
 #ifndef TESTS_SERVER_VIDEO_DATA_RELAY_H_
