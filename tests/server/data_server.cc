@@ -62,8 +62,8 @@ const DataServer::Message DataServer::kMessages[] = {
     {kVideoServer, kRegisterPreviewer, &DataServer::OnShower},
     {kVideoServer, kUnregisterPreviewer, &DataServer::OnShower},
     {kVideoServer, kVideoStream, &DataServer::OnVideoStream},
-    {kVideoServer, 973, &DataServer::OnTaken},
-    {kVideoServer, 974, &DataServer::OnTaken},
+    {kVideoServer, 973, &DataServer::OnVideoUpdate},
+    {kVideoServer, 974, &DataServer::OnVideoUpdate},
     {kVideoServer, 975, &DataServer::OnTaken},
     {kWhiteboardServer, 1028, &DataServer::OnTaken},
     {kWhiteboardServer, kWhiteboardData, &DataServer::OnWhiteboardData},
@@ -267,8 +267,13 @@ void DataServer::OnShower(Connection* connection,
   reader.I32();  // channel
   conf::ConfVideoShower shower;
   reader.Record(&shower);
+  const int32_t value = reader.empty() ? -1 : reader.I32();
   const int32_t result = Register(connection, command, conference_id,
                                   shower.account(), shower.stream_id());
+  if (result == common::OK &&
+      !video_relay_.OnShower(connection, command, shower.stream_id(), value)) {
+    return;
+  }
   BodyWriter answer;
   answer.I32(result).I32(0);
   if (result == common::OK)
@@ -287,8 +292,22 @@ void DataServer::OnVideoStream(Connection* connection,
     return;
   }
   const std::set<Connection*> to = stream->second.subscribers;
-  for (Connection* subscriber : to)
-    Relay(subscriber, command, current_body_, current_length_);
+  const int32_t layer = static_cast<int32_t>((state.flags() >> 21) & 0xFu);
+  for (Connection* subscriber : to) {
+    if (command != kVideoStream ||
+        video_relay_.Passes(subscriber, state.stream_id(), layer))
+      Relay(subscriber, command, current_body_, current_length_);
+  }
+}
+
+void DataServer::OnVideoUpdate(Connection* connection,
+                               uint16_t command,
+                               BodyReader& reader) {
+  reader.U32();  // conference id
+  reader.I32();  // channel
+  conf::ConfVideoShower shower;
+  reader.Record(&shower);
+  video_relay_.OnUpdate(connection, command, shower.stream_id(), reader.I32());
 }
 
 void DataServer::OnSharer(Connection* connection,
@@ -355,6 +374,7 @@ void DataServer::Relay(Connection* to,
 }
 
 void DataServer::OnClosed(Connection* connection) {
+  video_relay_.OnClosed(connection);
   for (auto it = streams_.begin(); it != streams_.end();) {
     if (it->second.publisher == connection)
       it->second.publisher = nullptr;

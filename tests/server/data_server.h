@@ -23,8 +23,9 @@
 // - Video: 964 registers a shower of the sender's account (965), 968
 //   subscribes the channel to a shower (969), 966 and 970 undo them (967,
 //   971); each answer carries the result, 0 and the shower record. 972 of
-//   a registered shower goes unchanged to its subscribers; 973 to 975 are
-//   taken without an answer.
+//   a registered shower goes unchanged to its subscribers, each in the
+//   layer it asked for (video_data_relay.h: the mask of 964 and 973, the
+//   level of 968 and 974); 973 to 975 are not answered.
 // - Screen share: 1094 registers a sharer (1095), 1098 subscribes (1099),
 //   1096 and 1100 undo them (1097, 1101); 1092 goes to the subscribers of
 //   its stream; 1093 from a viewer goes to the sharer without the room id;
@@ -47,6 +48,7 @@
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
 #include "tests/server/voice_data_relay.h"
+#include "tests/server/video_data_relay.h"
 
 namespace testserver {
 
@@ -88,6 +90,8 @@ class DataServer {
   size_t logged_in_count() const;
   // The 904 relay and the 905 reports of a voice server.
   VoiceDataRelay* voice_relay() { return &voice_relay_; }
+  // Video layers and held answers (video servers).
+  VideoDataRelay* video_relay() { return &video_relay_; }
 
  private:
   // Who sends a stream and who receives it.
@@ -112,6 +116,7 @@ class DataServer {
   void OnVoiceQuality(Connection* connection, uint16_t, BodyReader& reader);
   void OnShower(Connection* connection, uint16_t command, BodyReader& reader);
   void OnVideoStream(Connection* connection, uint16_t, BodyReader& reader);
+  void OnVideoUpdate(Connection* connection, uint16_t command, BodyReader&);
   void OnSharer(Connection* connection, uint16_t command, BodyReader& reader);
   void OnScreenStream(Connection* connection, uint16_t, BodyReader& reader);
   void OnRemoteInput(Connection* connection, uint16_t, BodyReader& reader);
@@ -149,6 +154,7 @@ class DataServer {
   // Streams by stream id.
   std::map<uint32_t, Stream> streams_;
   VoiceDataRelay voice_relay_;
+  VideoDataRelay video_relay_;
   // The body of the message being handled, for relays.
   const uint8_t* current_body_ = nullptr;
   size_t current_length_ = 0;

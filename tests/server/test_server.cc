@@ -173,6 +173,17 @@ bool TestServer::SetDataServerAttendeeCount(size_t index, uint32_t count) {
   return ok;
 }
 
+bool TestServer::HoldVideoPreviewerAnswers(size_t index, int32_t count) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count()) {
+      s->data_server(index)->video_relay()->HoldPreviewerAnswers(count);
+      ok = true;
+    }
+  });
+  return ok;
+}
+
 bool TestServer::SetDataServerLoginWaits(size_t index, int32_t count) {
   bool ok = false;
   RunOnServer([&](ConferenceServer* s) {

@@ -80,6 +80,9 @@ class TestServer {
   // The next `count` good logins at the data server at `index` are
   // answered -2005.
   bool SetDataServerLoginWaits(size_t index, int32_t count);
+  // The next `count` answers 969 of the video server at `index` are held
+  // back (the subscriptions are made).
+  bool HoldVideoPreviewerAnswers(size_t index, int32_t count);
   bool PushAccessServerState();
   // The share of 904 units the voice server at `index` drops on purpose
   // (0 to 1), and what it relayed, dropped and was told with 905.

@@ -38,6 +38,45 @@ std::vector<std::string> RoomSharedData::ResolveHost(const std::string& host) {
   return {host};
 }
 
+bool EnterAccounts(
+    const testserver::TestServer& server,
+    const testserver::RoomDescription& room,
+    const std::vector<std::string>& accounts,
+    std::vector<std::unique_ptr<testserver::WireClient>>* business,
+    std::map<std::string, testserver::EntryAnswer>* answers) {
+  for (const std::string& account : accounts) {
+    auto client = std::make_unique<testserver::WireClient>();
+    if (!client->Connect(server.access_port()))
+      return false;
+    (*answers)[account] = testserver::EnterRoom(client.get(), room, account);
+    if ((*answers)[account].result != 0)
+      return false;
+    business->push_back(std::move(client));
+  }
+  return true;
+}
+
+std::unique_ptr<IoESharedData> StartClientEngine() {
+  auto engine = std::make_unique<IoESharedData>();
+  aio::EngineOptions options;
+  options.iocp_drive = 1;
+  if (!engine->Initialize(options))
+    return nullptr;
+  return engine;
+}
+
+DataModuleStartInfo StartInfoFor(const testserver::RoomDescription& room,
+                                 const testserver::EntryAnswer& answer,
+                                 int32_t selection_type) {
+  DataModuleStartInfo info;
+  info.selection_type = selection_type;
+  info.password = testserver::PasswordDigest(room.password);
+  *info.own_attendee.Mutable() = answer.own;
+  *info.attribute.Mutable() = answer.attribute;
+  *info.access_state.Mutable() = answer.access_state;
+  return info;
+}
+
 DataModuleRoomTest::DataModuleRoomTest() = default;
 DataModuleRoomTest::~DataModuleRoomTest() = default;
 
@@ -58,17 +97,10 @@ void DataModuleRoomTest::SetUp() {
   server_ = std::make_unique<testserver::TestServer>(room_);
   std::string error;
   ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
-  for (const char* account : {"ann", "bob"}) {
-    auto client = std::make_unique<testserver::WireClient>();
-    ASSERT_TRUE(client->Connect(server_->access_port()));
-    answers_[account] = testserver::EnterRoom(client.get(), room_, account);
-    ASSERT_EQ(0, answers_[account].result);
-    business_.push_back(std::move(client));
-  }
-  engine_ = std::make_unique<IoESharedData>();
-  aio::EngineOptions options;
-  options.iocp_drive = 1;
-  ASSERT_TRUE(engine_->Initialize(options));
+  ASSERT_TRUE(
+      EnterAccounts(*server_, room_, {"ann", "bob"}, &business_, &answers_));
+  engine_ = StartClientEngine();
+  ASSERT_TRUE(engine_);
   services_ = std::make_unique<aio::ServiceFactory>(engine_.get());
 }
 
@@ -87,14 +119,7 @@ void DataModuleRoomTest::TearDown() {
 
 DataModuleStartInfo DataModuleRoomTest::Info(const std::string& account,
                                              int32_t selection_type) {
-  const testserver::EntryAnswer& answer = answers_[account];
-  DataModuleStartInfo info;
-  info.selection_type = selection_type;
-  info.password = testserver::PasswordDigest(room_.password);
-  *info.own_attendee.Mutable() = answer.own;
-  *info.attribute.Mutable() = answer.attribute;
-  *info.access_state.Mutable() = answer.access_state;
-  return info;
+  return StartInfoFor(room_, answers_[account], selection_type);
 }
 
 RecordingDataModule* DataModuleRoomTest::AddModule(int32_t kind) {

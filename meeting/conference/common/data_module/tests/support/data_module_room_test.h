@@ -50,6 +50,22 @@ class RoomSharedData : public BasicConfSharedData {
 scoped_refptr<aio::PacketBuffer> MakeDataPacket(
     const std::function<void(base::ByteStream&)>& write);
 
+// Pieces of the fixture that other folders' room fixtures share.
+// Enters each account through the access server (one business client each,
+// kept in `business`); false when an entry fails.
+bool EnterAccounts(
+    const testserver::TestServer& server,
+    const testserver::RoomDescription& room,
+    const std::vector<std::string>& accounts,
+    std::vector<std::unique_ptr<testserver::WireClient>>* business,
+    std::map<std::string, testserver::EntryAnswer>* answers);
+// A client engine with the event-select drive; null when it does not start.
+std::unique_ptr<IoESharedData> StartClientEngine();
+// The start record the business module would hand over after `answer`.
+DataModuleStartInfo StartInfoFor(const testserver::RoomDescription& room,
+                                 const testserver::EntryAnswer& answer,
+                                 int32_t selection_type = 0);
+
 class DataModuleRoomTest : public ::testing::Test {
  protected:
   DataModuleRoomTest();

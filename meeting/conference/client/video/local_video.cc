@@ -1,0 +1,172 @@
+#include "meeting/conference/client/video/local_video.h"
+
+#include <utility>
+
+#include "base/logging.h"
+#include "core/vv/video/codec_values.h"
+#include "meeting/conference/common/conf_records.h"
+
+namespace conf {
+
+LocalVideo::LocalVideo(vv::VideoEngineInterface* engine,
+                       const vv::VideoDeviceInfo& device,
+                       int32_t channel,
+                       vv::Transport* transport,
+                       const base::TickClock* clock)
+    : engine_(engine),
+      device_(device),
+      channel_(channel),
+      transport_(transport),
+      clock_(clock) {
+  shower_.set_stream_id(kNoStream);
+  shower_.set_device(device.identity.value);
+}
+
+LocalVideo::~LocalVideo() {
+  Close();
+}
+
+bool LocalVideo::Open(const LocalVideoParam& param,
+                      const std::string& payload_name) {
+  Close();
+  capturer_ = engine_->CreateCapturer(device_.name);
+  if (!capturer_) {
+    LOG(ERROR) << "video_local: no capturer for " << device_.name.name;
+    return false;
+  }
+  const int32_t width =
+      param.encode_width > 0 ? param.encode_width : param.capture_width;
+  const int32_t height =
+      param.encode_height > 0 ? param.encode_height : param.capture_height;
+  const int32_t frame_rate = param.encode_frame_rate > 0
+                                 ? param.encode_frame_rate
+                                 : static_cast<int32_t>(30);
+  for (int32_t i = 0; i < kVideoLayerCount; ++i) {
+    const LayerSize size = SizeOfLayer(i, width, height);
+    if (!size.width)
+      continue;
+    vv::VideoCodec codec =
+        engine_->GetVideoCodecModule()->GetCodec(payload_name);
+    codec.width = size.width;
+    codec.height = size.height;
+    codec.max_framerate = frame_rate;
+    codec.min_bitrate = vv::GetMinBitrate(size.width, size.height, frame_rate);
+    codec.max_bitrate = vv::GetMaxBitrate(size.width, size.height, frame_rate);
+    codec.start_bitrate =
+        codec.min_bitrate +
+        (codec.max_bitrate - codec.min_bitrate) * param.bitrate_percent / 100;
+    std::unique_ptr<vv::VideoSendStreamInterface> stream =
+        engine_->CreateSendStreamForCapturer(capturer_.get(), transport_, 1,
+                                             codec);
+    if (!stream) {
+      LOG(ERROR) << "video_local: no send stream for layer " << i;
+      continue;
+    }
+    stream->Start();
+    layers_[i] =
+        std::make_unique<VideoSendLayer>(i, std::move(stream), codec, clock_);
+  }
+  if (!layers_[0]) {
+    Close();
+    return false;
+  }
+  capturer_->Start(
+      vv::VideoFormat{param.capture_width, param.capture_height,
+                      param.capture_frame_rate, param.capture_mode},
+      1, 5000);
+  return true;
+}
+
+void LocalVideo::Close() {
+  for (auto& layer : layers_)
+    layer.reset();
+  if (capturer_)
+    capturer_->Stop();
+  capturer_.reset();
+}
+
+bool LocalVideo::StartSend(const ConfVideoShower& shower,
+                           std::string_view salt) {
+  if (shower.stream_id() == kNoStream)
+    return false;
+  if (sent_ && shower.stream_id() == shower_.stream_id() &&
+      shower.account() == shower_.account()) {
+    return false;
+  }
+  if (!cipher_.Init(shower.account(), shower.stream_id(), salt)) {
+    LOG(ERROR) << "video_local: no stream key for shower "
+               << shower.stream_id();
+    return false;
+  }
+  shower_ = shower;
+  shower_.set_device(device_.identity.value);
+  sent_ = true;
+  registered_ = false;
+  register_pending_ = false;
+  return true;
+}
+
+void LocalVideo::StopSend() {
+  sent_ = false;
+  registered_ = false;
+  register_pending_ = false;
+  for (auto& layer : layers_) {
+    if (layer)
+      layer->Flush();
+  }
+}
+
+void LocalVideo::ClearRegistered() {
+  if (!registered_ && !register_pending_)
+    return;
+  registered_ = false;
+  register_pending_ = false;
+  for (auto& layer : layers_) {
+    if (layer)
+      layer->Flush();
+  }
+}
+
+bool LocalVideo::Encrypt(const MediaStream& frame, std::string* out) {
+  if (!frame.payload)
+    return false;
+  return cipher_.Encrypt(
+      std::string_view(reinterpret_cast<const char*>(frame.payload->front()),
+                       frame.payload->size()),
+      out);
+}
+
+StreamState LocalVideo::StateOf(const MediaStream& frame,
+                                uint32_t conference_id) const {
+  StreamState state;
+  state.set_conference_id(conference_id);
+  state.set_stream_id(shower_.stream_id());
+  FrameFlags flags;
+  flags.sequence = frame.sequence;
+  flags.frame_tag = frame.frame_tag;
+  flags.layer = frame.layer;
+  flags.key_frame = frame.key_frame;
+  state.set_flags(PackFrameFlags(flags));
+  state.set_send_time(static_cast<uint32_t>(
+      (clock_->NowTicks() - base::TimeTicks()).InMilliseconds()));
+  return state;
+}
+
+VideoSendLayer* LocalVideo::LayerOfStream(int stream_id) {
+  for (auto& layer : layers_) {
+    if (layer && layer->stream_id() == stream_id)
+      return layer.get();
+  }
+  return nullptr;
+}
+
+int32_t LocalVideo::layer_mask() const {
+  int32_t mask = 0;
+  for (int32_t i = 0; i < kVideoLayerCount; ++i) {
+    if (layers_[i])
+      mask |= 1 << i;
+  }
+  return mask;
+}
+
+}  // namespace conf

@@ -1,0 +1,139 @@
+// conf::LocalVideoManager: the local cameras of this client. It makes a
+// local video per opened camera (bound to one of the four video channels,
+// drawn at random), gives it the shower record the room assigns, registers
+// it with the data server (964 once the channel is authenticated, repeated
+// every 5 s until 965 answers) and carries its encoded layers to the
+// network: the send streams' packets arrive on media-library threads and
+// are posted to the "LocalVideoManager" thread, where each layer gathers
+// frames, and frames leave enciphered as 972 while the channel's send
+// queue takes them (every 10 ms and after every frame).
+//
+// Threads: open, close, business events and ticks on the creating
+// (user-interface) thread; channel events and answers on the video
+// service thread; packets on the manager's thread. One lock guards the
+// list of local videos and their state; frame sinks are called with it
+// held and must not call back into the manager.
+#ifndef MEETING_CONFERENCE_CLIENT_VIDEO_LOCAL_VIDEO_MANAGER_H_
+#define MEETING_CONFERENCE_CLIENT_VIDEO_LOCAL_VIDEO_MANAGER_H_
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lock.h"
+#include "base/thread.h"
+#include "core/vv/video/transport.h"
+#include "core/vv/video/video_engine.h"
+#include "meeting/conference/client/video/local_video.h"
+#include "meeting/conference/client/video/local_video_param.h"
+#include "meeting/conference/client/video/media_stream.h"
+#include "meeting/conference/client/video/video_messages.h"
+#include "meeting/conference/client/video/video_module_context.h"
+
+namespace conf {
+
+// Takes every frame a local video sends (recorders, forwarding); called on
+// the manager's thread with its lock held.
+class LocalFrameSink {
+ public:
+  virtual void OnLocalFrame(uint32_t device_id, const MediaStream& frame) = 0;
+
+ protected:
+  virtual ~LocalFrameSink() = default;
+};
+
+class LocalVideoManager : public vv::Transport {
+ public:
+  // A channel holding more send requests than this is congested: frames
+  // wait in their layers.
+  static constexpr int32_t kMaxQueuedSends = 16;
+  static constexpr int64_t kRegisterRetryMs = 5000;
+
+  LocalVideoManager(VideoModuleContext* context,
+                    vv::VideoEngineInterface* engine);
+  LocalVideoManager(const LocalVideoManager&) = delete;
+  LocalVideoManager& operator=(const LocalVideoManager&) = delete;
+  virtual ~LocalVideoManager();
+
+  std::vector<vv::VideoDeviceInfo> GetDevices();
+  // 0, or -2000 for a device the engine does not list or a camera that
+  // does not open. `channel` -1 draws one.
+  int OpenLocalVideo(uint32_t device_id,
+                     const LocalVideoParam& param,
+                     const std::string& payload_name = "VP8",
+                     int32_t channel = -1);
+  int CloseLocalVideo(uint32_t device_id);
+
+  // The camera's pictures to a local sink (the preview); creating thread.
+  int AddPreview(uint32_t device_id, vv::VideoSinkInterface* sink);
+  int RemovePreview(uint32_t device_id, vv::VideoSinkInterface* sink);
+  // The room's video permission of the own attendee: without it every
+  // video (but the kind-6 devices) is paused and sends no media.
+  void SetPermission(bool allowed);
+
+  // Business events about the own account.
+  void OnVideoShowerAdded(const ConfVideoShower& shower);
+  void OnVideoShowerRemoved(uint32_t device_id);
+  // The room's list of showers: a sent video whose record (device,
+  // account, shower id) is not in it stops (966 first).
+  void OnVideoShowerList(const std::vector<ConfVideoShower>& showers);
+  // The one-second tick: registrations unanswered for 5 s go again.
+  void OnTick();
+  void StopAll();
+
+  // Channel events and answers (video service thread).
+  void OnChannelAuthCompleted(int32_t channel);
+  void OnChannelClosed(int32_t channel);
+  void OnShowerRespond(uint16_t command, const ShowerAnswer& answer);
+  // A data server's notice on `channel`: below 5 its receivers want whole
+  // pictures, so the sent, registered and running videos on it ask their
+  // encoders for key frames.
+  void OnChannelNotice(int32_t channel, int32_t value);
+
+  void AddFrameSink(LocalFrameSink* sink);
+  void RemoveFrameSink(LocalFrameSink* sink);
+
+  // vv::Transport, on media-library threads.
+  int32_t SendPacket(int32_t stream_id,
+                     int32_t sub_stream_id,
+                     vv::MediaPacket packet) override;
+
+  // State for the monitor and tests.
+  struct VideoState {
+    bool exists = false;
+    bool sent = false;
+    bool registered = false;
+    int32_t channel = -1;
+    int32_t layer_mask = 0;
+    int64_t frames_sent = 0;
+    int64_t register_attempts = 0;
+    bool paused = false;
+    int32_t layer_bitrate[kVideoLayerCount] = {};
+    size_t layer_queued[kVideoLayerCount] = {};
+  };
+  VideoState GetState(uint32_t device_id);
+  std::vector<uint32_t> DeviceIds();
+
+ private:
+  LocalVideo* FindLocked(uint32_t device_id);
+  // 964 when the video is sent, unregistered and its channel authenticated.
+  void RegisterLocked(LocalVideo* video);
+  void UnregisterLocked(LocalVideo* video);
+  void OnPacket(int32_t stream_id, vv::MediaPacket packet);
+  void DrainLocked(LocalVideo* video);
+  void DrainTick();
+
+  VideoModuleContext* const context_;
+  vv::VideoEngineInterface* const engine_;
+  base::Lock lock_;
+  std::vector<std::unique_ptr<LocalVideo>> videos_;  // lock_
+  std::vector<LocalFrameSink*> sinks_;               // lock_
+  std::atomic<bool> stopping_{false};
+  base::Thread thread_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_VIDEO_LOCAL_VIDEO_MANAGER_H_

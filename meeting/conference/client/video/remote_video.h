@@ -1,0 +1,147 @@
+// conf::RemoteVideo: one video of another participant that this client
+// receives, named by (account, device id) and, once the room assigned it,
+// its shower record and stream key. It owns the receive stream that decodes
+// and renders it, its previews (sinks with the size they are shown at), the
+// layer it asks the server for, and an optional smoothing queue of
+// decrypted frames released at about 80 % of the sender's spacing. The
+// queue holds at most kMaxQueuedFrames frames; beyond that the oldest goes.
+//
+// No lock of its own: the remote video manager calls it with its lock held
+// (frames on the video service thread, releases on the "RemoteRender"
+// thread, everything else on the creating thread, which also makes and
+// destroys it).
+#ifndef MEETING_CONFERENCE_CLIENT_VIDEO_REMOTE_VIDEO_H_
+#define MEETING_CONFERENCE_CLIENT_VIDEO_REMOTE_VIDEO_H_
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/circular_deque.h"
+#include "base/ref_counted_memory.h"
+#include "base/time.h"
+#include "core/vv/video/video_engine.h"
+#include "core/vv/video/video_sink_interface.h"
+#include "meeting/conference/common/media_data/conf_remote_video.h"
+
+namespace conf {
+
+class RemoteVideo : public ConfRemoteVideo {
+ public:
+  static constexpr int kMaxPreviews = 16;
+  static constexpr size_t kMaxQueuedFrames = 64;
+
+  RemoteVideo(vv::VideoEngineInterface* engine,
+              const std::string& account,
+              uint32_t device_id,
+              int32_t channel);
+  RemoteVideo(const RemoteVideo&) = delete;
+  RemoteVideo& operator=(const RemoteVideo&) = delete;
+  ~RemoteVideo() override;
+
+  const std::string& account() const { return account_; }
+  uint32_t device_id() const { return device_id_; }
+  uint32_t shower_id() const { return video_shower().Get().stream_id(); }
+
+  // The slot of the new preview, or -1 without a receive stream, for a
+  // sink already shown, or with all 16 slots taken.
+  int AddPreview(vv::VideoSinkInterface* sink, int32_t width, int32_t height);
+  bool RemovePreview(vv::VideoSinkInterface* sink);
+  bool SetPreviewSize(vv::VideoSinkInterface* sink,
+                      int32_t width,
+                      int32_t height);
+  bool HasPreview() const;
+
+  // The layer to ask for: 0 for level mode 3 or while recording; 1 (2 with
+  // the small-stream flag) for mode 2; 2 for mode 1 or with the flag;
+  // otherwise by the largest preview area. Answers the new level.
+  int32_t ChooseLayer(int32_t level_mode, bool small_stream);
+  int32_t requested_level() const { return requested_level_; }
+
+  // A decrypted frame of 972. Direct: cut into packets and delivered now;
+  // else queued for ReleaseDueFrames.
+  void OnFrame(scoped_refptr<base::RefCountedMemory> payload,
+               int32_t timestamp,
+               int32_t frame_tag,
+               int32_t layer,
+               uint16_t sequence,
+               bool key_frame,
+               bool direct,
+               base::TimeTicks now);
+  // Delivers the oldest frame when due; the time until the next one is due
+  // (TimeDelta::Max() when none waits).
+  base::TimeDelta ReleaseDueFrames(base::TimeTicks now);
+  void FlushQueue();
+  // Unsubscribed: counters and queue cleared.
+  void ResetReceive();
+  size_t queued_frames() const { return queue_.size(); }
+
+  bool subscribed() const { return subscribed_; }
+  void set_subscribed(bool subscribed) { subscribed_ = subscribed; }
+  bool subscribe_pending() const { return subscribe_pending_; }
+  void set_subscribe_pending(bool pending) { subscribe_pending_ = pending; }
+  base::TimeTicks last_subscribe() const { return last_subscribe_; }
+  void set_last_subscribe(base::TimeTicks at) { last_subscribe_ = at; }
+  bool module_recording() const { return module_recording_; }
+  void set_module_recording(bool on) { module_recording_ = on; }
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled) { enabled_ = enabled; }
+  // Wanted: shown or recorded.
+  bool IsInUse() const { return HasPreview() || module_recording_; }
+
+  std::optional<int32_t> current_layer() const { return current_layer_; }
+  int64_t frames() const { return frames_; }
+  int64_t bytes() const { return bytes_; }
+  void CountFrame(int64_t bytes) {
+    ++frames_;
+    bytes_ += bytes;
+  }
+  vv::VideoRecvStreamInterface* receive_stream() const {
+    return receive_stream_.get();
+  }
+
+ private:
+  struct QueuedFrame {
+    bool key_frame = false;
+    int32_t timestamp = 0;
+    int32_t frame_tag = 0;
+    uint16_t sequence = 0;
+    base::TimeTicks release;
+    base::TimeDelta delay;
+    scoped_refptr<base::RefCountedMemory> payload;
+  };
+  struct Preview {
+    vv::VideoSinkInterface* sink = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+  };
+
+  void Deliver(const base::RefCountedMemory& payload,
+               int32_t frame_tag,
+               uint16_t sequence,
+               bool key_frame);
+  void ClearQueue();
+
+  const std::string account_;
+  const uint32_t device_id_;
+  std::unique_ptr<vv::VideoRecvStreamInterface> receive_stream_;
+  std::array<Preview, kMaxPreviews> previews_{};
+  bool subscribed_ = false;
+  bool subscribe_pending_ = false;
+  bool module_recording_ = false;
+  bool enabled_ = true;
+  int32_t requested_level_ = 0;
+  base::TimeTicks last_subscribe_;
+  std::optional<int32_t> current_layer_;
+  int32_t last_timestamp_ = 0;
+  base::TimeTicks last_release_;
+  base::circular_deque<QueuedFrame> queue_;
+  int64_t frames_ = 0;
+  int64_t bytes_ = 0;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_VIDEO_REMOTE_VIDEO_H_

@@ -1,0 +1,427 @@
+#include "meeting/conference/client/video/remote_video_manager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/rand_util.h"
+#include "meeting/conference/common/conf_records.h"
+#include "meeting/conference/common/media_data/media_packet.h"
+
+namespace conf {
+
+namespace {
+
+constexpr base::TimeDelta kLongestRenderWait =
+    base::TimeDelta::FromMilliseconds(60);
+
+// Keeps a decrypted frame alive for the queue and the sinks.
+class DecryptedFrame : public base::RefCountedMemory {
+ public:
+  explicit DecryptedFrame(std::string bytes) : bytes_(std::move(bytes)) {}
+  const unsigned char* front() const override {
+    return reinterpret_cast<const unsigned char*>(bytes_.data());
+  }
+  size_t size() const override { return bytes_.size(); }
+
+ private:
+  ~DecryptedFrame() override = default;
+  const std::string bytes_;
+};
+
+}  // namespace
+
+RemoteVideoManager::RemoteVideoManager(VideoModuleContext* context,
+                                       vv::VideoEngineInterface* engine)
+    : context_(context), engine_(engine), render_thread_("RemoteRender") {
+  render_thread_.Start();
+  render_thread_.task_runner()->PostDelayedTask(
+      FROM_HERE,
+      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this)),
+      kLongestRenderWait);
+}
+
+RemoteVideoManager::~RemoteVideoManager() {
+  stopping_ = true;
+  render_thread_.Stop();
+  ClearAll();
+}
+
+int RemoteVideoManager::AddRenderer(const std::string& account,
+                                    uint32_t device_id,
+                                    vv::VideoSinkInterface* sink,
+                                    int32_t width,
+                                    int32_t height,
+                                    int32_t channel) {
+  base::AutoLock lock(lock_);
+  RemoteVideo* video = GetOrMakeLocked(account, device_id, channel);
+  const int index = video->AddPreview(sink, width, height);
+  if (index < 0) {
+    ReviewLocked(account, device_id);
+    return -2000;
+  }
+  ReviewLocked(account, device_id);
+  return index;
+}
+
+int RemoteVideoManager::RemoveRenderer(const std::string& account,
+                                       uint32_t device_id,
+                                       vv::VideoSinkInterface* sink) {
+  base::AutoLock lock(lock_);
+  RemoteVideo* video = FindLocked(account, device_id);
+  if (!video || !video->RemovePreview(sink))
+    return -2000;
+  ReviewLocked(account, device_id);
+  return 0;
+}
+
+int RemoteVideoManager::SetRendererSize(const std::string& account,
+                                        uint32_t device_id,
+                                        vv::VideoSinkInterface* sink,
+                                        int32_t width,
+                                        int32_t height) {
+  base::AutoLock lock(lock_);
+  RemoteVideo* video = FindLocked(account, device_id);
+  if (!video || !video->SetPreviewSize(sink, width, height))
+    return -2000;
+  UpdateLayerLocked(video);
+  return 0;
+}
+
+void RemoteVideoManager::SetLevelMode(int32_t mode) {
+  base::AutoLock lock(lock_);
+  level_mode_ = mode;
+  for (auto& video : videos_)
+    UpdateLayerLocked(video.get());
+}
+
+void RemoteVideoManager::SetPacedRender(bool paced) {
+  base::AutoLock lock(lock_);
+  if (paced_ == paced)
+    return;
+  paced_ = paced;
+  if (!paced) {
+    for (auto& video : videos_)
+      video->FlushQueue();
+  }
+}
+
+void RemoteVideoManager::StartRemoteShowVideo(const ConfVideoShower& shower) {
+  if (shower.stream_id() == kNoStream)
+    return;
+  base::AutoLock lock(lock_);
+  known_[{shower.account(), shower.device()}] = shower;
+  RemoteVideo* video = FindLocked(shower.account(), shower.device());
+  if (!video)
+    return;  // made when a renderer or a recording wants it
+  if (video->shower_id() != shower.stream_id()) {
+    UnsubscribeLocked(video);
+    QConfVideoShower record;
+    *record.Mutable() = shower;
+    video->SetVideoShower(record, context_->StreamKeySalt());
+  }
+  SubscribeLocked(video);
+}
+
+void RemoteVideoManager::StopRemoteShowVideo(const std::string& account,
+                                             int64_t device_id) {
+  base::AutoLock lock(lock_);
+  for (auto it = known_.begin(); it != known_.end();) {
+    if (it->first.first == account &&
+        (device_id < 0 || it->first.second == device_id)) {
+      it = known_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = videos_.begin(); it != videos_.end();) {
+    RemoteVideo* video = it->get();
+    if (video->account() != account ||
+        (device_id >= 0 && video->device_id() != device_id)) {
+      ++it;
+      continue;
+    }
+    UnsubscribeLocked(video);
+    QConfVideoShower unnamed;
+    unnamed.Mutable()->set_account(account);
+    unnamed.Mutable()->set_device(video->device_id());
+    video->SetVideoShower(unnamed, {});
+    if (!video->IsInUse())
+      it = videos_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void RemoteVideoManager::OnTick() {
+  base::AutoLock lock(lock_);
+  const base::TimeTicks now = context_->clock()->NowTicks();
+  for (auto& video : videos_) {
+    if (video->subscribe_pending() && !video->subscribed() &&
+        now - video->last_subscribe() >=
+            base::TimeDelta::FromMilliseconds(kSubscribeRetryMs)) {
+      video->set_subscribe_pending(false);
+      SubscribeLocked(video.get());
+    }
+  }
+}
+
+void RemoteVideoManager::ClearAll() {
+  base::AutoLock lock(lock_);
+  for (auto& video : videos_)
+    UnsubscribeLocked(video.get());
+  videos_.clear();
+}
+
+void RemoteVideoManager::OnChannelAuthCompleted(int32_t channel) {
+  LOG(INFO) << "video_remote: OnChannelAuthCompleted channel=" << channel;
+  base::AutoLock lock(lock_);
+  for (auto& video : videos_) {
+    if (video->channel_index() == channel)
+      SubscribeLocked(video.get());
+  }
+}
+
+void RemoteVideoManager::OnChannelError(int32_t channel) {
+  base::AutoLock lock(lock_);
+  for (auto& video : videos_) {
+    if (video->channel_index() == channel)
+      video->ResetReceive();
+  }
+}
+
+void RemoteVideoManager::OnDataMessage(int32_t channel,
+                                       uint16_t command,
+                                       const uint8_t* body,
+                                       size_t length) {
+  switch (command) {
+    case kRegPreviewerRespond:
+    case kUnregPreviewerRespond:
+      OnShowerAnswer(command, body, length);
+      return;
+    case kVideoStream:
+      OnVideoStream(channel, body, length);
+      return;
+  }
+}
+
+void RemoteVideoManager::SetModuleRecording(const std::string& account,
+                                            uint32_t device_id,
+                                            bool on) {
+  base::AutoLock lock(lock_);
+  RemoteVideo* video = on ? GetOrMakeLocked(account, device_id, -1)
+                          : FindLocked(account, device_id);
+  if (!video || video->module_recording() == on)
+    return;
+  video->set_module_recording(on);
+  ReviewLocked(account, device_id);
+}
+
+void RemoteVideoManager::AddFrameSink(RemoteFrameSink* sink) {
+  base::AutoLock lock(lock_);
+  if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())
+    sinks_.push_back(sink);
+}
+
+void RemoteVideoManager::RemoveFrameSink(RemoteFrameSink* sink) {
+  base::AutoLock lock(lock_);
+  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+RemoteVideoManager::VideoState RemoteVideoManager::GetState(
+    const std::string& account,
+    uint32_t device_id) {
+  base::AutoLock lock(lock_);
+  VideoState state;
+  RemoteVideo* video = FindLocked(account, device_id);
+  if (!video)
+    return state;
+  state.exists = true;
+  state.subscribed = video->subscribed();
+  state.channel = video->channel_index();
+  state.requested_level = video->requested_level();
+  state.current_layer = video->current_layer().value_or(-1);
+  state.frames = video->frames();
+  state.queued = video->queued_frames();
+  return state;
+}
+
+RemoteVideo* RemoteVideoManager::FindLocked(const std::string& account,
+                                            uint32_t device_id) {
+  for (auto& video : videos_) {
+    if (video->account() == account && video->device_id() == device_id)
+      return video.get();
+  }
+  return nullptr;
+}
+
+RemoteVideo* RemoteVideoManager::FindByShowerLocked(uint32_t shower_id) {
+  if (shower_id == kNoStream)
+    return nullptr;
+  for (auto& video : videos_) {
+    if (video->shower_id() == shower_id)
+      return video.get();
+  }
+  return nullptr;
+}
+
+RemoteVideo* RemoteVideoManager::GetOrMakeLocked(const std::string& account,
+                                                 uint32_t device_id,
+                                                 int32_t channel) {
+  if (RemoteVideo* video = FindLocked(account, device_id))
+    return video;
+  if (channel < 0 || channel >= kVideoChannelCount)
+    channel = base::RandInt(0, 2147483647) % kVideoChannelCount;
+  videos_.push_back(
+      std::make_unique<RemoteVideo>(engine_, account, device_id, channel));
+  RemoteVideo* video = videos_.back().get();
+  auto known = known_.find({account, device_id});
+  if (known != known_.end()) {
+    QConfVideoShower record;
+    *record.Mutable() = known->second;
+    video->SetVideoShower(record, context_->StreamKeySalt());
+  }
+  return video;
+}
+
+void RemoteVideoManager::SubscribeLocked(RemoteVideo* video) {
+  if (!video->IsInUse() || video->shower_id() == kNoStream ||
+      video->subscribed() || video->subscribe_pending() ||
+      !context_->IsChannelAuthenticated(video->channel_index())) {
+    return;
+  }
+  video->ChooseLayer(level_mode_, context_->SmallStreamPreferred());
+  video->set_subscribe_pending(true);
+  video->set_last_subscribe(context_->clock()->NowTicks());
+  context_->SendShowerCommand(video->channel_index(), kRegPreviewer,
+                              video->video_shower().Get(),
+                              video->requested_level());
+}
+
+void RemoteVideoManager::UnsubscribeLocked(RemoteVideo* video) {
+  if ((video->subscribed() || video->subscribe_pending()) &&
+      context_->IsChannelAuthenticated(video->channel_index())) {
+    context_->SendShowerCommand(video->channel_index(), kUnregPreviewer,
+                                video->video_shower().Get(), 0);
+  }
+  video->ResetReceive();
+}
+
+void RemoteVideoManager::UpdateLayerLocked(RemoteVideo* video) {
+  const int32_t before = video->requested_level();
+  const int32_t after =
+      video->ChooseLayer(level_mode_, context_->SmallStreamPreferred());
+  if (before != after && (video->subscribed() || video->subscribe_pending()) &&
+      context_->IsChannelAuthenticated(video->channel_index())) {
+    context_->SendShowerCommand(video->channel_index(), kUpdatePreviewer,
+                                video->video_shower().Get(), after);
+  }
+}
+
+void RemoteVideoManager::ReviewLocked(const std::string& account,
+                                      uint32_t device_id) {
+  auto it = std::find_if(videos_.begin(), videos_.end(),
+                         [&](const std::unique_ptr<RemoteVideo>& video) {
+                           return video->account() == account &&
+                                  video->device_id() == device_id;
+                         });
+  if (it == videos_.end())
+    return;
+  RemoteVideo* video = it->get();
+  if (!video->IsInUse()) {
+    UnsubscribeLocked(video);
+    videos_.erase(it);
+    return;
+  }
+  UpdateLayerLocked(video);
+  SubscribeLocked(video);
+}
+
+void RemoteVideoManager::OnShowerAnswer(uint16_t command,
+                                        const uint8_t* body,
+                                        size_t length) {
+  ShowerAnswer answer;
+  if (!ParseShowerAnswer(body, length, &answer)) {
+    ++bad_drops_;
+    LOG(WARNING) << "video_remote: answer " << command << " of " << length
+                 << " bytes does not parse; dropped";
+    return;
+  }
+  if (answer.result != 0)
+    return;
+  base::AutoLock lock(lock_);
+  RemoteVideo* video = FindByShowerLocked(answer.shower.stream_id());
+  if (!video || video->account() != answer.shower.account())
+    return;
+  if (command == kRegPreviewerRespond) {
+    if (video->subscribe_pending()) {
+      video->set_subscribed(true);
+      video->set_subscribe_pending(false);
+    }
+  }
+}
+
+void RemoteVideoManager::OnVideoStream(int32_t channel,
+                                       const uint8_t* body,
+                                       size_t length) {
+  VideoStreamBody stream;
+  if (!ParseVideoStream(body, length, &stream)) {
+    ++bad_drops_;
+    LOG(WARNING) << "video_remote: VideoStream of " << length
+                 << " bytes does not parse; dropped";
+    return;
+  }
+  base::AutoLock lock(lock_);
+  RemoteVideo* video = FindByShowerLocked(stream.state.stream_id());
+  if (!video)
+    return;
+  if (video->channel_index() != channel) {
+    ++foreign_drops_;
+    LOG(WARNING) << "video_remote: VideoStream of shower "
+                 << stream.state.stream_id() << " on channel " << channel
+                 << " instead of " << video->channel_index() << "; dropped";
+    return;
+  }
+  std::string plain;
+  if (!video->Decrypt(stream.payload, stream.payload_size, &plain)) {
+    ++bad_drops_;
+    LOG(WARNING) << "video_remote: VideoStream decrypt error";
+    return;
+  }
+  video->CountFrame(static_cast<int64_t>(plain.size()));
+  auto payload = base::MakeRefCounted<DecryptedFrame>(std::move(plain));
+  if (!sinks_.empty()) {
+    MediaStream frame;
+    frame.frame_tag = stream.flags.frame_tag;
+    frame.sequence = stream.flags.sequence;
+    frame.key_frame = stream.flags.key_frame;
+    frame.layer = stream.flags.layer;
+    frame.payload = payload;
+    for (RemoteFrameSink* sink : sinks_)
+      sink->OnRemoteFrame(video->account(), video->device_id(), frame);
+  }
+  video->OnFrame(payload, static_cast<int32_t>(stream.state.send_time()),
+                 stream.flags.frame_tag, stream.flags.layer,
+                 stream.flags.sequence, stream.flags.key_frame, !paced_,
+                 context_->clock()->NowTicks());
+}
+
+void RemoteVideoManager::RenderRound() {
+  if (stopping_)
+    return;
+  base::TimeDelta wait = kLongestRenderWait;
+  {
+    base::AutoLock lock(lock_);
+    const base::TimeTicks now = context_->clock()->NowTicks();
+    for (auto& video : videos_)
+      wait = std::min(wait, video->ReleaseDueFrames(now));
+  }
+  render_thread_.task_runner()->PostDelayedTask(
+      FROM_HERE,
+      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this)),
+      std::max(wait, base::TimeDelta::FromMilliseconds(1)));
+}
+
+}  // namespace conf

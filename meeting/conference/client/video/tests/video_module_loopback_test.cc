@@ -1,0 +1,108 @@
+// Two clients and the loopback servers: ann's camera (the kit's fake one)
+// reaches bob's sink decrypted, in the layer bob asked for, and a 974
+// moves it to another layer; a subscription whose 969 is held back is
+// repeated every 5 s of the module's clock until it is answered.
+#include <gtest/gtest.h>
+
+#include "meeting/conference/client/video/tests/support/video_room_test.h"
+
+namespace conf {
+namespace {
+
+using VideoLoopbackTest = VideoRoomTest;
+using vv::pipeline_testing::RecordingVideoSink;
+
+TEST_F(VideoLoopbackTest, CameraReachesTheRemoteSinkInTheLayerAskedFor) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  const uint32_t camera = CameraId();
+  // Layers 0 (640x480) and 2 (320x240): layer 1 would be no smaller.
+  EXPECT_EQ(0b101, ann->local()->GetState(camera).layer_mask);
+
+  RecordingVideoSink sink(env_.wake());
+  ASSERT_GE(bob->remote()->AddRenderer("ann", camera, &sink, 320, 240), 0);
+  EXPECT_EQ(2, bob->remote()->GetState("ann", camera).requested_level);
+  ASSERT_TRUE(RunUntil([&] {
+    return ann->local()->GetState(camera).registered &&
+           bob->remote()->GetState("ann", camera).subscribed &&
+           sink.frames() >= 3;
+  }));
+  EXPECT_EQ(sink.last_size(), (vv::VideoSize{320, 240}));
+  EXPECT_EQ(2, bob->remote()->GetState("ann", camera).current_layer);
+  EXPECT_EQ(0, bob->remote()->foreign_channel_drops());
+  EXPECT_EQ(0, bob->remote()->bad_stream_drops());
+  EXPECT_EQ(1u, VideoReceived(kRegShower, "ann"));
+  EXPECT_EQ(1u, VideoReceived(kRegPreviewer, "bob"));
+
+  // A larger preview asks for the full layer with 974.
+  ASSERT_EQ(0, bob->remote()->SetRendererSize("ann", camera, &sink, 1280, 720));
+  EXPECT_EQ(0, bob->remote()->GetState("ann", camera).requested_level);
+  ASSERT_TRUE(WaitVideoReceived(kUpdatePreviewer, "bob", 1));
+  ASSERT_TRUE(RunUntil([&] {
+    return sink.last_size() == vv::VideoSize{640, 480};
+  }));
+  EXPECT_EQ(0, bob->remote()->GetState("ann", camera).current_layer);
+
+  // ann's own preview shows the camera; without the room's permission she
+  // sends nothing more while her camera goes on.
+  RecordingVideoSink preview(env_.wake());
+  ASSERT_EQ(0, ann->local()->AddPreview(camera, &preview));
+  ASSERT_TRUE(RunUntil([&] { return preview.frames() >= 3; }));
+  EXPECT_EQ(preview.last_size(), (vv::VideoSize{640, 480}));
+  ann->OnVideoPermissionChanged("ann", false);
+  EXPECT_TRUE(ann->local()->GetState(camera).paused);
+  const int64_t sent = ann->local()->GetState(camera).frames_sent;
+  const int shown = preview.frames();
+  ASSERT_TRUE(RunUntil([&] { return preview.frames() >= shown + 10; }));
+  EXPECT_EQ(sent, ann->local()->GetState(camera).frames_sent);
+  ann->OnVideoPermissionChanged("ann", true);
+  ASSERT_TRUE(RunUntil(
+      [&] { return ann->local()->GetState(camera).frames_sent > sent; }));
+  ASSERT_EQ(0, ann->local()->RemovePreview(camera, &preview));
+
+  // Leaving: 970, and the video is gone with its last renderer.
+  ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+  EXPECT_FALSE(bob->remote()->GetState("ann", camera).exists);
+  ASSERT_TRUE(WaitVideoReceived(kUnregPreviewer, "bob", 1));
+  ASSERT_EQ(0, ann->local()->CloseLocalVideo(camera));
+  ASSERT_TRUE(WaitVideoReceived(kUnregShower, "ann", 1));
+}
+
+TEST_F(VideoLoopbackTest, AnUnansweredSubscriptionIsRepeatedEveryFiveSeconds) {
+  clock_.Advance(base::TimeDelta::FromSeconds(100));
+  VideoModuleImpl* bob = AddModule("bob", &clock_);
+  ASSERT_TRUE(StartAndWait(bob, "bob"));
+  ASSERT_TRUE(server_->HoldVideoPreviewerAnswers(kVideoServerIndex, 2));
+  const uint32_t camera = CameraId();
+  RecordingVideoSink sink(env_.wake());
+  ASSERT_GE(bob->remote()->AddRenderer("ann", camera, &sink, 640, 480), 0);
+  bob->OnVideoShowerAdded(AnnShower());
+  ASSERT_TRUE(WaitVideoReceived(kRegPreviewer, "bob", 1));
+
+  // Each step: how far the clock moves before the tick, and how many 968
+  // the server has then. A 974 sent after each tick fences the channel:
+  // what the tick sent arrives before it.
+  const struct Step {
+    int64_t advance_ms;
+    size_t expected_968;
+  } kSteps[] = {{4999, 1}, {1, 2}, {4000, 2}, {1000, 3}, {5000, 3}};
+  size_t fences = 0;
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.expected_968);
+    clock_.Advance(base::TimeDelta::FromMilliseconds(step.advance_ms));
+    bob->OnTimer();
+    ASSERT_TRUE(
+        bob->SendShowerCommand(bob->remote()->GetState("ann", camera).channel,
+                               kUpdatePreviewer, AnnShower(), 0));
+    ASSERT_TRUE(WaitVideoReceived(kUpdatePreviewer, "bob", ++fences));
+    EXPECT_EQ(step.expected_968, VideoReceived(kRegPreviewer, "bob"));
+  }
+  // The third was answered: subscribed, and no more repeats.
+  ASSERT_TRUE(RunUntil(
+      [&] { return bob->remote()->GetState("ann", camera).subscribed; }));
+  EXPECT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+}
+
+}  // namespace
+}  // namespace conf

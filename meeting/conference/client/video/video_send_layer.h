@@ -1,0 +1,93 @@
+// conf::VideoSendLayer: one encoded layer of a local video on its way to the
+// network. The layer's encoder hands its packets in (on the local video
+// manager's thread); a completed frame (a frame bundle of its packets) joins
+// the bit-rate adjuster's queue, and the manager takes frames out only as
+// the video's channel accepts them, so a congested send queue lets frames
+// wait and the adjuster lowers this layer's encoder rate.
+//
+// Layers: 0 at the encode size, 1 with its long side 640, 2 with its long
+// side 320.
+//
+// No lock of its own: the local video manager's lock covers every call.
+#ifndef MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_SEND_LAYER_H_
+#define MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_SEND_LAYER_H_
+
+#include <cstdint>
+#include <memory>
+
+#include "base/tick_clock.h"
+#include "core/vv/include/video_encoder_bitrate_adjuster.h"
+#include "core/vv/video/media_packet.h"
+#include "core/vv/video/video_codec.h"
+#include "core/vv/video/video_send_stream_interface.h"
+#include "meeting/conference/client/video/media_stream.h"
+#include "meeting/conference/common/media_data/frame_bundler.h"
+
+namespace conf {
+
+// The size of `layer` for an encode size; {0, 0} when the layer would not
+// be smaller than the one above it (so it is not made).
+struct LayerSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+LayerSize SizeOfLayer(int32_t layer, int32_t width, int32_t height);
+
+// A library packet as the frame bundler sees it (bytes shared).
+MediaPacket ToBundlePacket(const vv::MediaPacket& packet);
+// A bundled packet as a receive stream takes it (bytes shared).
+vv::MediaPacket ToEnginePacket(const MediaPacket& packet);
+
+class VideoSendLayer {
+ public:
+  // A queue this long means the network has stalled: further frames are
+  // dropped and the encoder asked for a key frame, whose arrival after the
+  // stall flushes the queue and cuts the rate.
+  static constexpr size_t kMaxQueuedFrames = 512;
+
+  // `codec` carries the layer's size, frame rate and its minimum and start
+  // rates, which bound the adjuster.
+  VideoSendLayer(int32_t layer,
+                 std::unique_ptr<vv::VideoSendStreamInterface> stream,
+                 const vv::VideoCodec& codec,
+                 const base::TickClock* clock);
+  VideoSendLayer(const VideoSendLayer&) = delete;
+  VideoSendLayer& operator=(const VideoSendLayer&) = delete;
+  ~VideoSendLayer();
+
+  int32_t layer() const { return layer_; }
+  int stream_id() const { return stream_id_; }
+  vv::VideoSendStreamInterface* stream() const { return stream_.get(); }
+  const vv::VideoCodec& codec() const { return codec_; }
+
+  // One packet of the layer's encoder. True when it completed a frame that
+  // joined the queue.
+  bool AddPacket(vv::MediaPacket packet);
+  bool HasFrame() const { return adjuster_.HasPacket(); }
+  size_t queued_frames() const { return adjuster_.queued(); }
+  // The oldest waiting frame; only while HasFrame().
+  std::unique_ptr<MediaStream> TakeFrame();
+  // Drops every waiting frame and the half-gathered one.
+  void Flush();
+  void RequestKeyFrame();
+  int32_t bitrate() const { return adjuster_.current(); }
+  // How often the adjuster changed the encoder's rate.
+  int rate_changes() const { return rate_changes_; }
+
+ private:
+  void SetRate(int32_t kbps);
+
+  const int32_t layer_;
+  std::unique_ptr<vv::VideoSendStreamInterface> stream_;
+  const int stream_id_;
+  const vv::VideoCodec codec_;
+  std::unique_ptr<FrameBundler> bundler_;
+  vv::VideoEncoderBitrateAdjuster<std::unique_ptr<MediaStream>> adjuster_;
+  uint16_t sequence_ = 0;
+  int rate_changes_ = 0;
+  bool stalled_ = false;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_SEND_LAYER_H_
