@@ -1,9 +1,13 @@
 // Typed byte-stream writes and reads into a MemoryStream, beside a plain
 // memcpy of the same bytes and, for each width, hand-written big-endian
-// write and read loops over a raw buffer.
+// write and read loops over a raw buffer: unchecked ones, which the
+// compiler turns into vector code and which the array forms match, and
+// checked ones, which test for room before each value and leave through a
+// call when there is none, as any per-value writer or reader must.
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -281,6 +285,60 @@ void BM_HandRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
 }
 
+// The checked loops' way out, kept out of line as the stream's own slow
+// path is.
+[[noreturn]] __attribute__((noinline)) void ThrowOutOfRoom() {
+  throw std::length_error("no room for the value");
+}
+
+template <typename T>
+void BM_HandCheckedWrite(benchmark::State& state) {
+  const std::vector<T> values = Values<T>();
+  std::vector<uint8_t> out(kCount * sizeof(T));
+  for (auto _ : state) {
+    // The room is not known to the compiler, as a caller's buffer is not.
+    size_t room = out.size();
+    benchmark::DoNotOptimize(room);
+    uint8_t* p = out.data();
+    uint8_t* const end = p + room;
+    for (T v : values) {
+      if (static_cast<size_t>(end - p) < sizeof(T)) [[unlikely]]
+        ThrowOutOfRoom();
+      BitsOf<T> bits;
+      std::memcpy(&bits, &v, sizeof(T));
+      bits = SwapBits<T>(bits);
+      std::memcpy(p, &bits, sizeof(T));
+      p += sizeof(T);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+template <typename T>
+void BM_HandCheckedRead(benchmark::State& state) {
+  const std::vector<uint8_t> in = EncodedBytes<T>();
+  for (auto _ : state) {
+    size_t room = in.size();
+    benchmark::DoNotOptimize(room);
+    const uint8_t* p = in.data();
+    const uint8_t* const end = p + room;
+    for (int i = 0; i < kCount; ++i) {
+      if (static_cast<size_t>(end - p) < sizeof(T)) [[unlikely]]
+        ThrowOutOfRoom();
+      BitsOf<T> bits;
+      std::memcpy(&bits, p, sizeof(T));
+      bits = SwapBits<T>(bits);
+      T v;
+      std::memcpy(&v, &bits, sizeof(T));
+      benchmark::DoNotOptimize(v);
+      p += sizeof(T);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
 // The hand-written read into an array, beside ReadArray.
 template <typename T>
 void BM_HandReadArray(benchmark::State& state) {
@@ -316,10 +374,12 @@ void RegisterWidth(const std::string& name) {
     void (*run)(benchmark::State&);
   } arms[] = {
       {"BM_HandWrite", &BM_HandWrite<T>},
+      {"BM_HandCheckedWrite", &BM_HandCheckedWrite<T>},
       {"BM_Write", &BM_Write<T, Write>},
       {"BM_WriteRun", &BM_WriteRun<T>},
       {"BM_WriteArray", &BM_WriteArray<T>},
       {"BM_HandRead", &BM_HandRead<T>},
+      {"BM_HandCheckedRead", &BM_HandCheckedRead<T>},
       {"BM_Read", &BM_Read<T, Read>},
       {"BM_ReadRun", &BM_ReadRun<T>},
       {"BM_HandReadArray", &BM_HandReadArray<T>},
