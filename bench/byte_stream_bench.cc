@@ -250,18 +250,34 @@ BitsOf<T> SwapBits(BitsOf<T> bits) {
     return __builtin_bswap64(bits);
 }
 
+// One value stored at, or loaded from, `p` big-endian: a byte swap and an
+// unaligned copy.
+template <typename T>
+void StoreSwapped(uint8_t* p, T value) {
+  BitsOf<T> bits;
+  std::memcpy(&bits, &value, sizeof(T));
+  bits = SwapBits<T>(bits);
+  std::memcpy(p, &bits, sizeof(T));
+}
+
+template <typename T>
+T LoadSwapped(const uint8_t* p) {
+  BitsOf<T> bits;
+  std::memcpy(&bits, p, sizeof(T));
+  bits = SwapBits<T>(bits);
+  T value;
+  std::memcpy(&value, &bits, sizeof(T));
+  return value;
+}
+
 template <typename T>
 void BM_HandWrite(benchmark::State& state) {
   const std::vector<T> values = Values<T>();
   std::vector<uint8_t> out(kCount * sizeof(T));
   for (auto _ : state) {
     uint8_t* p = out.data();
-    for (int i = 0; i < kCount; ++i) {
-      BitsOf<T> bits;
-      std::memcpy(&bits, &values[i], sizeof(T));
-      bits = SwapBits<T>(bits);
-      std::memcpy(p + sizeof(T) * i, &bits, sizeof(T));
-    }
+    for (int i = 0; i < kCount; ++i)
+      StoreSwapped<T>(p + sizeof(T) * i, values[i]);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -274,11 +290,7 @@ void BM_HandRead(benchmark::State& state) {
   for (auto _ : state) {
     const uint8_t* p = in.data();
     for (int i = 0; i < kCount; ++i) {
-      BitsOf<T> bits;
-      std::memcpy(&bits, p + sizeof(T) * i, sizeof(T));
-      bits = SwapBits<T>(bits);
-      T v;
-      std::memcpy(&v, &bits, sizeof(T));
+      T v = LoadSwapped<T>(p + sizeof(T) * i);
       benchmark::DoNotOptimize(v);
     }
   }
@@ -304,10 +316,7 @@ void BM_HandCheckedWrite(benchmark::State& state) {
     for (T v : values) {
       if (static_cast<size_t>(end - p) < sizeof(T)) [[unlikely]]
         ThrowOutOfRoom();
-      BitsOf<T> bits;
-      std::memcpy(&bits, &v, sizeof(T));
-      bits = SwapBits<T>(bits);
-      std::memcpy(p, &bits, sizeof(T));
+      StoreSwapped<T>(p, v);
       p += sizeof(T);
     }
     benchmark::DoNotOptimize(out.data());
@@ -327,11 +336,7 @@ void BM_HandCheckedRead(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) {
       if (static_cast<size_t>(end - p) < sizeof(T)) [[unlikely]]
         ThrowOutOfRoom();
-      BitsOf<T> bits;
-      std::memcpy(&bits, p, sizeof(T));
-      bits = SwapBits<T>(bits);
-      T v;
-      std::memcpy(&v, &bits, sizeof(T));
+      T v = LoadSwapped<T>(p);
       benchmark::DoNotOptimize(v);
       p += sizeof(T);
     }
@@ -346,12 +351,8 @@ void BM_HandReadArray(benchmark::State& state) {
   std::vector<T> out(kCount);
   for (auto _ : state) {
     const uint8_t* p = in.data();
-    for (int i = 0; i < kCount; ++i) {
-      BitsOf<T> bits;
-      std::memcpy(&bits, p + sizeof(T) * i, sizeof(T));
-      bits = SwapBits<T>(bits);
-      std::memcpy(&out[i], &bits, sizeof(T));
-    }
+    for (int i = 0; i < kCount; ++i)
+      out[i] = LoadSwapped<T>(p + sizeof(T) * i);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
