@@ -157,7 +157,8 @@ class EnginePair {
 
  private:
   // The benchmark thread's loop, when it had none and the client runs
-  // there; declared first, so it outlives the engines.
+  // there: an I/O loop, as the engine's service threads run; declared
+  // first, so it outlives the engines.
   std::unique_ptr<base::MessageLoop> loop_;
   // Declared before the engines: they stop, and let go of the handlers,
   // first.
