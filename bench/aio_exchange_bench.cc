@@ -6,6 +6,10 @@
 //     messages: the client sends a batch, the server acknowledges the last
 //     message;
 //   - ping-pong round trip of a 64-byte message.
+// The engine client's handler runs on the benchmark thread, as the plain
+// client does; the "HandOff" arms give it a service thread of its own, so
+// that every batch and ping is handed to that thread and its answer handed
+// back, to show what those two hops cost.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -31,13 +35,21 @@ using bench::ReportBatch;
 
 // Two engines connected over loopback TCP on the completion-port drive,
 // made once for the whole run.
+bench::EnginePair* MakePair(bool client_on_caller_thread) {
+  bench::EnginePairConfig config;
+  config.options.iocp_drive = 1;
+  config.transports = {{aio::kDriveNative, aio::kSocketTcp}};
+  config.client_on_caller_thread = client_on_caller_thread;
+  return new bench::EnginePair(config);
+}
+
 bench::EnginePair& Pair() {
-  static bench::EnginePair* pair = [] {
-    bench::EnginePairConfig config;
-    config.options.iocp_drive = 1;
-    config.transports = {{aio::kDriveNative, aio::kSocketTcp}};
-    return new bench::EnginePair(config);
-  }();
+  static bench::EnginePair* pair = MakePair(true);
+  return *pair;
+}
+
+bench::EnginePair& HandOffPair() {
+  static bench::EnginePair* pair = MakePair(false);
   return *pair;
 }
 
@@ -249,6 +261,13 @@ void BM_EngineThroughput(benchmark::State& state) {
     ReportBatch(state, count, size);
 }
 
+void BM_EngineHandOffThroughput(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const int count = BatchFor(size);
+  if (bench::RunBatches(state, HandOffPair(), 0, count, size))
+    ReportBatch(state, count, size);
+}
+
 void BM_PlainSocketThroughput(benchmark::State& state) {
   PlainPair& pair = PlainPair::Get();
   if (!pair.ok()) {
@@ -268,6 +287,11 @@ void BM_PlainSocketThroughput(benchmark::State& state) {
 
 void BM_EnginePingPong(benchmark::State& state) {
   if (bench::RunPings(state, Pair(), 0, 64))
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EngineHandOffPingPong(benchmark::State& state) {
+  if (bench::RunPings(state, HandOffPair(), 0, 64))
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -299,8 +323,10 @@ void Timing(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_EngineThroughput)->Apply(Sizes);
+BENCHMARK(BM_EngineHandOffThroughput)->Apply(Sizes);
 BENCHMARK(BM_PlainSocketThroughput)->Apply(Sizes);
 BENCHMARK(BM_EnginePingPong)->Apply(Timing);
+BENCHMARK(BM_EngineHandOffPingPong)->Apply(Timing);
 BENCHMARK(BM_PlainSocketPingPong)->Apply(Timing);
 
 }  // namespace

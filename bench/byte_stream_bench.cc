@@ -1,9 +1,13 @@
 // Typed byte-stream writes and reads into a MemoryStream, beside a plain
 // memcpy of the same bytes and, for each width, hand-written big-endian
-// write and read loops over a raw buffer.
+// write and read loops over a raw buffer: unchecked ones, which the
+// compiler turns into vector code and which the array forms match, and
+// checked ones, which test for room before each value and leave through a
+// call when there is none, as any per-value writer or reader must.
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -246,18 +250,34 @@ BitsOf<T> SwapBits(BitsOf<T> bits) {
     return __builtin_bswap64(bits);
 }
 
+// One value stored at, or loaded from, `p` big-endian: a byte swap and an
+// unaligned copy.
+template <typename T>
+void StoreSwapped(uint8_t* p, T value) {
+  BitsOf<T> bits;
+  std::memcpy(&bits, &value, sizeof(T));
+  bits = SwapBits<T>(bits);
+  std::memcpy(p, &bits, sizeof(T));
+}
+
+template <typename T>
+T LoadSwapped(const uint8_t* p) {
+  BitsOf<T> bits;
+  std::memcpy(&bits, p, sizeof(T));
+  bits = SwapBits<T>(bits);
+  T value;
+  std::memcpy(&value, &bits, sizeof(T));
+  return value;
+}
+
 template <typename T>
 void BM_HandWrite(benchmark::State& state) {
   const std::vector<T> values = Values<T>();
   std::vector<uint8_t> out(kCount * sizeof(T));
   for (auto _ : state) {
     uint8_t* p = out.data();
-    for (int i = 0; i < kCount; ++i) {
-      BitsOf<T> bits;
-      std::memcpy(&bits, &values[i], sizeof(T));
-      bits = SwapBits<T>(bits);
-      std::memcpy(p + sizeof(T) * i, &bits, sizeof(T));
-    }
+    for (int i = 0; i < kCount; ++i)
+      StoreSwapped<T>(p + sizeof(T) * i, values[i]);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -270,12 +290,55 @@ void BM_HandRead(benchmark::State& state) {
   for (auto _ : state) {
     const uint8_t* p = in.data();
     for (int i = 0; i < kCount; ++i) {
-      BitsOf<T> bits;
-      std::memcpy(&bits, p + sizeof(T) * i, sizeof(T));
-      bits = SwapBits<T>(bits);
-      T v;
-      std::memcpy(&v, &bits, sizeof(T));
+      T v = LoadSwapped<T>(p + sizeof(T) * i);
       benchmark::DoNotOptimize(v);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+// The checked loops' way out, kept out of line as the stream's own slow
+// path is.
+[[noreturn]] __attribute__((noinline)) void ThrowOutOfRoom() {
+  throw std::length_error("no room for the value");
+}
+
+template <typename T>
+void BM_HandCheckedWrite(benchmark::State& state) {
+  const std::vector<T> values = Values<T>();
+  std::vector<uint8_t> out(kCount * sizeof(T));
+  for (auto _ : state) {
+    // The room is not known to the compiler, as a caller's buffer is not.
+    size_t room = out.size();
+    benchmark::DoNotOptimize(room);
+    uint8_t* p = out.data();
+    uint8_t* const end = p + room;
+    for (T v : values) {
+      if (static_cast<size_t>(end - p) < sizeof(T)) [[unlikely]]
+        ThrowOutOfRoom();
+      StoreSwapped<T>(p, v);
+      p += sizeof(T);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
+}
+
+template <typename T>
+void BM_HandCheckedRead(benchmark::State& state) {
+  const std::vector<uint8_t> in = EncodedBytes<T>();
+  for (auto _ : state) {
+    size_t room = in.size();
+    benchmark::DoNotOptimize(room);
+    const uint8_t* p = in.data();
+    const uint8_t* const end = p + room;
+    for (int i = 0; i < kCount; ++i) {
+      if (static_cast<size_t>(end - p) < sizeof(T)) [[unlikely]]
+        ThrowOutOfRoom();
+      T v = LoadSwapped<T>(p);
+      benchmark::DoNotOptimize(v);
+      p += sizeof(T);
     }
   }
   state.SetBytesProcessed(state.iterations() * kCount * sizeof(T));
@@ -288,12 +351,8 @@ void BM_HandReadArray(benchmark::State& state) {
   std::vector<T> out(kCount);
   for (auto _ : state) {
     const uint8_t* p = in.data();
-    for (int i = 0; i < kCount; ++i) {
-      BitsOf<T> bits;
-      std::memcpy(&bits, p + sizeof(T) * i, sizeof(T));
-      bits = SwapBits<T>(bits);
-      std::memcpy(&out[i], &bits, sizeof(T));
-    }
+    for (int i = 0; i < kCount; ++i)
+      out[i] = LoadSwapped<T>(p + sizeof(T) * i);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -316,10 +375,12 @@ void RegisterWidth(const std::string& name) {
     void (*run)(benchmark::State&);
   } arms[] = {
       {"BM_HandWrite", &BM_HandWrite<T>},
+      {"BM_HandCheckedWrite", &BM_HandCheckedWrite<T>},
       {"BM_Write", &BM_Write<T, Write>},
       {"BM_WriteRun", &BM_WriteRun<T>},
       {"BM_WriteArray", &BM_WriteArray<T>},
       {"BM_HandRead", &BM_HandRead<T>},
+      {"BM_HandCheckedRead", &BM_HandCheckedRead<T>},
       {"BM_Read", &BM_Read<T, Read>},
       {"BM_ReadRun", &BM_ReadRun<T>},
       {"BM_HandReadArray", &BM_HandReadArray<T>},

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/bind.h"
+#include "base/run_loop.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/service_impl.h"
 #include "net/ip_endpoint.h"
@@ -21,19 +22,8 @@ constexpr uint8_t kClientId = 12;
 // quicker.
 constexpr base::TimeDelta kConnectTimeout = base::TimeDelta::FromSeconds(20);
 constexpr base::TimeDelta kAnswerTimeout = base::TimeDelta::FromSeconds(60);
-
-// Runs `fn` on `runner` and waits for it.
-template <typename Fn>
-void RunOn(const scoped_refptr<base::SingleThreadTaskRunner>& runner, Fn fn) {
-  base::WaitableEvent done;
-  runner->PostTask(FROM_HERE, base::BindOnce(
-                                  [](Fn* f, base::WaitableEvent* d) {
-                                    (*f)();
-                                    d->Signal();
-                                  },
-                                  &fn, &done));
-  done.Wait();
-}
+// How often a local wait looks at its deadline.
+constexpr base::TimeDelta kWatchdogPeriod = base::TimeDelta::FromSeconds(1);
 
 }  // namespace
 
@@ -77,8 +67,11 @@ uint16_t FreeUdpPort() {
   return port;
 }
 
-PairHandler::PairHandler(bool server, std::vector<Transport> transports)
+PairHandler::PairHandler(bool server,
+                         bool local,
+                         std::vector<Transport> transports)
     : server_(server),
+      local_(local),
       transports_(std::move(transports)),
       listeners_(transports_.size()),
       sessions_(transports_.size()) {}
@@ -92,7 +85,7 @@ void PairHandler::OnInitialize(aio::IoEService* service,
          const net::IPEndPoint*, const net::IPEndPoint*) {
         h->accepted_.push_back(s);
         s->NeedMoreData(kHeader, 0);
-        h->ready_.Signal();
+        h->Notify(&h->ready_);
       },
       this);
   callbacks->on_connected = base::BindRepeating(
@@ -100,7 +93,7 @@ void PairHandler::OnInitialize(aio::IoEService* service,
         if (result == 0)
           s->NeedMoreData(kHeader, 0);
         h->connect_result_ = result;
-        h->ready_.Signal();
+        h->Notify(&h->ready_);
       },
       this);
   callbacks->on_stream_pdu = base::BindRepeating(
@@ -117,6 +110,62 @@ void PairHandler::OnUninitialize() {
   accepted_.clear();
 }
 
+template <typename Fn>
+void PairHandler::RunOnService(Fn fn) {
+  if (runner_->BelongsToCurrentThread()) {
+    fn();
+    return;
+  }
+  base::WaitableEvent done;
+  runner_->PostTask(FROM_HERE, base::BindOnce(
+                                   [](Fn* f, base::WaitableEvent* d) {
+                                     (*f)();
+                                     d->Signal();
+                                   },
+                                   &fn, &done));
+  done.Wait();
+}
+
+bool PairHandler::Await(base::WaitableEvent* event, base::TimeDelta timeout) {
+  if (!local_)
+    return event->TimedWait(timeout);
+  if (event->IsSignaled())
+    return true;
+  base::RunLoop loop;
+  quit_ = loop.QuitClosure();
+  deadline_ = base::TimeTicks::Now() + timeout;
+  ArmWatchdog();
+  loop.Run();
+  quit_.Reset();
+  return event->IsSignaled();
+}
+
+void PairHandler::Notify(base::WaitableEvent* event) {
+  event->Signal();
+  if (quit_)
+    quit_.Run();
+}
+
+void PairHandler::ArmWatchdog() {
+  if (watchdog_armed_)
+    return;
+  watchdog_armed_ = true;
+  runner_->PostDelayedTask(
+      FROM_HERE,
+      base::BindOnce(&PairHandler::OnWatchdog, base::Unretained(this)),
+      kWatchdogPeriod);
+}
+
+void PairHandler::OnWatchdog() {
+  watchdog_armed_ = false;
+  if (!quit_)
+    return;
+  if (base::TimeTicks::Now() >= deadline_)
+    quit_.Run();
+  else
+    ArmWatchdog();
+}
+
 void PairHandler::OnPdu(const scoped_refptr<aio::Session>& s,
                         uint16_t cmd,
                         const uint8_t* body,
@@ -131,14 +180,14 @@ void PairHandler::OnPdu(const scoped_refptr<aio::Session>& s,
                    0);
     }
   } else if (cmd == kAckCommand || cmd == kPingCommand) {
-    answered_.Signal();
+    Notify(&answered_);
   }
   s->NeedMoreData(kHeader, 0);
 }
 
 uint16_t PairHandler::Listen(size_t index) {
   uint16_t port = 0;
-  RunOn(runner_, [&] {
+  RunOnService([&] {
     const Transport& transport = transports_[index];
     scoped_refptr<aio::Session>& listener = listeners_[index];
     listener = service_->GetServiceImpl()->CreateSession(
@@ -164,7 +213,7 @@ uint16_t PairHandler::Listen(size_t index) {
 }
 
 bool PairHandler::Connect(size_t index, uint16_t port) {
-  RunOn(runner_, [&] {
+  RunOnService([&] {
     const Transport& transport = transports_[index];
     sessions_[index] = service_->GetServiceImpl()->CreateSession(
         transport.drive, true, transport.socket_kind, 0);
@@ -174,12 +223,12 @@ bool PairHandler::Connect(size_t index, uint16_t port) {
           kConnectTimeout);
     }
   });
-  return sessions_[index] && ready_.TimedWait(kConnectTimeout) &&
+  return sessions_[index] && Await(&ready_, kConnectTimeout) &&
          connect_result_ == 0;
 }
 
 bool PairHandler::WaitAccepted() {
-  return ready_.TimedWait(kConnectTimeout);
+  return Await(&ready_, kConnectTimeout);
 }
 
 const std::string& PairHandler::Payload(int size) {
@@ -191,38 +240,41 @@ const std::string& PairHandler::Payload(int size) {
 
 bool PairHandler::SendBatch(size_t index, int count, int size) {
   const std::string* bytes = &Payload(size);
-  runner_->PostTask(
-      FROM_HERE, base::BindOnce(
-                     [](PairHandler* h, size_t index, const std::string* bytes,
-                        int count) {
-                       const int size =
-                           static_cast<int>(bytes->size()) - kHeader;
-                       for (int i = 0; i < count; ++i) {
-                         h->sessions_[index]->SendBytes(
-                             i + 1 == count ? kLastCommand : kDataCommand,
-                             bytes->data(), size, 0);
-                       }
-                     },
-                     this, index, bytes, count));
-  return answered_.TimedWait(kAnswerTimeout);
+  auto send = [](PairHandler* h, size_t index, const std::string* bytes,
+                 int count) {
+    const int size = static_cast<int>(bytes->size()) - kHeader;
+    for (int i = 0; i < count; ++i) {
+      h->sessions_[index]->SendBytes(
+          i + 1 == count ? kLastCommand : kDataCommand, bytes->data(), size, 0);
+    }
+  };
+  if (local_)
+    send(this, index, bytes, count);
+  else
+    runner_->PostTask(FROM_HERE,
+                      base::BindOnce(send, this, index, bytes, count));
+  return Await(&answered_, kAnswerTimeout);
 }
 
 bool PairHandler::Ping(size_t index, int size) {
   const std::string* bytes = &Payload(size);
-  runner_->PostTask(
-      FROM_HERE,
-      base::BindOnce(
-          [](PairHandler* h, size_t index, const std::string* bytes) {
-            h->sessions_[index]->SendBytes(
-                kPingCommand, bytes->data(),
-                static_cast<int>(bytes->size()) - kHeader, 0);
-          },
-          this, index, bytes));
-  return answered_.TimedWait(kAnswerTimeout);
+  auto send = [](PairHandler* h, size_t index, const std::string* bytes) {
+    h->sessions_[index]->SendBytes(kPingCommand, bytes->data(),
+                                   static_cast<int>(bytes->size()) - kHeader,
+                                   0);
+  };
+  if (local_)
+    send(this, index, bytes);
+  else
+    runner_->PostTask(FROM_HERE, base::BindOnce(send, this, index, bytes));
+  return Await(&answered_, kAnswerTimeout);
 }
 
 EnginePair::EnginePair(const EnginePairConfig& config)
-    : server_(true, config.transports), client_(false, config.transports) {
+    : server_(true, false, config.transports),
+      client_(false, config.client_on_caller_thread, config.transports) {
+  if (config.client_on_caller_thread && !base::MessageLoop::current())
+    loop_ = std::make_unique<base::MessageLoop>(base::MessageLoop::TYPE_IO);
   // The bytes cross real loopback sockets, not the in-process shortcut.
   SetAioLoopbackFlagInternal(0);
   if (!server_engine_.Initialize(config.options) ||
@@ -238,7 +290,8 @@ EnginePair::EnginePair(const EnginePairConfig& config)
     }
   }
   if (!server_engine_.RegisterHandler(&server_, kServerId, true, 16) ||
-      !client_engine_.RegisterHandler(&client_, kClientId, true, 16)) {
+      !client_engine_.RegisterHandler(&client_, kClientId,
+                                      !config.client_on_caller_thread, 16)) {
     error_ = "services did not register";
     return;
   }

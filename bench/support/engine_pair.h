@@ -3,15 +3,26 @@
 // of a batch with an acknowledgement and echoes pings on whichever session
 // they came; the client waits for each answer. Every message carries the
 // 8-byte header in front of its body.
+//
+// The client's service runs on the benchmark's own thread (a message loop
+// that the timed loop runs while it waits), as the plain-socket arms run
+// their client there: the timed loop then sends straight from the client's
+// handler thread instead of handing each batch or ping to a service thread
+// and being woken again for its answer, two thread hops per exchange that
+// no program built on the engine pays. The server keeps its own thread.
 #ifndef BENCH_SUPPORT_ENGINE_PAIR_H_
 #define BENCH_SUPPORT_ENGINE_PAIR_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/callback.h"
+#include "base/message_loop.h"
 #include "base/ref_counted.h"
 #include "base/single_thread_task_runner.h"
+#include "base/time.h"
 #include "base/waitable_event.h"
 #include "benchmark/benchmark.h"
 #include "core/aio/engine_options.h"
@@ -60,12 +71,17 @@ struct EnginePairConfig {
   aio::EngineOptions options;
   // Opened in this order; benchmarks name them by index.
   std::vector<Transport> transports;
+  // The client's service on the constructing (benchmark) thread; false
+  // gives it a thread of its own.
+  bool client_on_caller_thread = true;
 };
 
 // One end of the pair, registered as a service of its engine.
 class PairHandler : public aio::Handler {
  public:
-  PairHandler(bool server, std::vector<Transport> transports);
+  // `local`: the service runs on the thread that registers it, which then
+  // waits by running its message loop.
+  PairHandler(bool server, bool local, std::vector<Transport> transports);
 
   void OnInitialize(aio::IoEService* service,
                     aio::ServiceCallbacks* callbacks) override;
@@ -87,6 +103,18 @@ class PairHandler : public aio::Handler {
   // The bytes of a `size`-byte message, header room included; caller's
   // thread, read by the service thread while a batch runs.
   const std::string& Payload(int size);
+  // Runs `fn` on the service thread and waits for it.
+  template <typename Fn>
+  void RunOnService(Fn fn);
+  // Waits for `event`: blocking, or, for a local service, running the
+  // loop until the event is signalled or `timeout` has passed.
+  bool Await(base::WaitableEvent* event, base::TimeDelta timeout);
+  // Service thread: signals `event` and ends the loop that waits for it.
+  void Notify(base::WaitableEvent* event);
+  // Service thread: ends a local wait that has run past its deadline; at
+  // most one is pending, re-armed while a wait lasts.
+  void ArmWatchdog();
+  void OnWatchdog();
   // Service thread.
   void OnPdu(const scoped_refptr<aio::Session>& s,
              uint16_t cmd,
@@ -94,6 +122,7 @@ class PairHandler : public aio::Handler {
              uint32_t n);
 
   const bool server_;
+  const bool local_;
   const std::vector<Transport> transports_;
   aio::IoEService* service_ = nullptr;
   scoped_refptr<base::SingleThreadTaskRunner> runner_;
@@ -109,6 +138,10 @@ class PairHandler : public aio::Handler {
   base::WaitableEvent answered_{
       base::WaitableEvent::ResetPolicy::AUTOMATIC,
       base::WaitableEvent::InitialState::NOT_SIGNALED};
+  // A local wait in progress: what ends it, and when it gives up.
+  base::RepeatingClosure quit_;
+  base::TimeTicks deadline_;
+  bool watchdog_armed_ = false;
 };
 
 // Starts both engines with the same options and opens every transport.
@@ -123,6 +156,10 @@ class EnginePair {
   PairHandler& client() { return client_; }
 
  private:
+  // The benchmark thread's loop, when it had none and the client runs
+  // there: an I/O loop, as the engine's service threads run; declared
+  // first, so it outlives the engines.
+  std::unique_ptr<base::MessageLoop> loop_;
   // Declared before the engines: they stop, and let go of the handlers,
   // first.
   PairHandler server_;

@@ -81,7 +81,12 @@ bool ServiceFactory::RegisterHandler(Handler* handler,
   if (own_thread) {
     entry.thread =
         std::make_unique<base::Thread>("aioService:" + std::to_string(id));
-    if (!entry.thread->Start()) {
+    // An I/O loop sleeps in epoll and is woken by one eventfd write: a drive
+    // thread's posted events reach the service with one thread switch, where
+    // the default loop's condition variable, signalled under its lock, wakes
+    // the service only for it to block on that lock once more.
+    if (!entry.thread->StartWithOptions(
+            base::Thread::Options(base::MessageLoop::TYPE_IO, 0))) {
       LOG(ERROR) << "IoEServiceImpl: no thread for service " << int{id};
       return false;
     }

@@ -192,6 +192,7 @@ TEST_P(BandwidthHeldBoundTest, HeldSendsAreBoundedAndTheAcceptedOnesArrive) {
   int accepted = 0;
   int refused = 0;
   bool refused_then_accepted = false;
+  uint64_t held = 0;
   server_.Do([&] {
     scoped_refptr<Session> s = server_.Get(accepted_);
     for (int i = 0; i < kOffered; ++i) {
@@ -206,12 +207,17 @@ TEST_P(BandwidthHeldBoundTest, HeldSendsAreBoundedAndTheAcceptedOnesArrive) {
         ++refused;
       }
     }
+    held = s->queued_send_bytes();
   });
   EXPECT_FALSE(refused_then_accepted);
   EXPECT_GT(refused, 0);
-  // About the bound's worth waits, not everything that was offered.
-  EXPECT_LE(accepted * (8 + kBody), kLimit + 2 * (8 + kBody));
-  EXPECT_GE(accepted * (8 + kBody), kLimit / 2);
+  // About the bound's worth waits, not everything that was offered. The
+  // limiter lets through whatever comes within its first millisecond, so
+  // how many sends went out at once, unheld, depends on the machine's
+  // speed: the bound is on what waits.
+  EXPECT_LE(held, kLimit + 2 * (8 + kBody));
+  EXPECT_GE(held, kLimit / 2);
+  EXPECT_GE(static_cast<uint64_t>(accepted) * (8 + kBody), held);
   // The handler heard of it, and the session stays connected.
   ASSERT_TRUE(server_.WaitForCount(Event::kError, 1));
   EXPECT_EQ(server_.Of(Event::kError)[0].code, net::ERR_NO_BUFFER_SPACE);

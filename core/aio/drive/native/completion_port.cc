@@ -310,6 +310,15 @@ bool CompletionPort::GetQueuedCompletionStatus(Completion* out,
   }
 }
 
+bool CompletionPort::TakeQueuedCompletion(Completion* out) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (queue_.empty())
+    return false;
+  *out = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
 void CompletionPort::HandleReady(uint64_t id, uint32_t events) {
   std::shared_ptr<Socket> socket;
   {

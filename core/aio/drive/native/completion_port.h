@@ -78,6 +78,13 @@ class CompletionPort {
   // Waits up to `timeout_ms` (< 0: without limit) for the next completion.
   // False on time-out or when the port is closed.
   bool GetQueuedCompletionStatus(Completion* out, int timeout_ms);
+  // The next completion already in the queue, without waiting and without
+  // looking at the sockets; false when the queue is empty. The waiting
+  // thread gathers the rest of one wake-up's completions with it: the
+  // sockets that wake-up found ready were all attempted before
+  // GetQueuedCompletionStatus returned, and a socket that turns ready since
+  // is found by the next wait at once.
+  bool TakeQueuedCompletion(Completion* out);
 
   // Operations. An fd not yet bound is bound with key = fd. Each returns
   // kPending (or kDoneNow for sends) when a completion will follow, or the

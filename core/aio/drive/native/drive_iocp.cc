@@ -292,7 +292,8 @@ void IoEIocpDrive::Run() {
   bool running = true;
   while (running && port_->GetQueuedCompletionStatus(&completion, -1)) {
     // The completions of one wake-up reach each service as one task, posted
-    // before the thread waits again.
+    // before the thread waits again; once the queue is empty the batch goes
+    // out at once, without one more look at the sockets first.
     aio::AioCallback::ScopedBatch batch;
     do {
       if (completion.key == CompletionPort::kExitKey &&
@@ -302,7 +303,7 @@ void IoEIocpDrive::Run() {
       }
       if (completion.overlapped)
         Dispatch(completion);
-    } while (port_->GetQueuedCompletionStatus(&completion, 0));
+    } while (port_->TakeQueuedCompletion(&completion));
   }
   // Outstanding operations fail while their clients can still hear of it;
   // then the client records die on this thread.

@@ -69,6 +69,37 @@ TEST_F(CompletionPortTest, OpenTwiceFailsAndPostedCompletionsKeepTheirOrder) {
   EXPECT_TRUE(NothingWithin(10));
 }
 
+TEST_F(CompletionPortTest, TakingQueuedCompletionsNeverWaitsNorReadsSockets) {
+  CompletionPort::Completion c;
+  EXPECT_FALSE(port_.TakeQueuedCompletion(&c));
+  // A receive waits on a socket that has data: only a wait attempts it.
+  ASSERT_EQ(port_.StartRecv(a_, &ov_[0], buf_, sizeof(buf_)),
+            CompletionPort::kPending);
+  ASSERT_EQ(write(b_, "ready", 5), 5);
+  EXPECT_FALSE(port_.TakeQueuedCompletion(&c));
+  ASSERT_TRUE(port_.Post(2, 20, &ov_[1]));
+  ASSERT_TRUE(port_.Post(3, 30, &ov_[2]));
+  ASSERT_TRUE(port_.TakeQueuedCompletion(&c));
+  EXPECT_EQ(c.overlapped, &ov_[1]);
+  ASSERT_TRUE(port_.TakeQueuedCompletion(&c));
+  EXPECT_EQ(c.overlapped, &ov_[2]);
+  EXPECT_EQ(c.bytes, 30u);
+  EXPECT_FALSE(port_.TakeQueuedCompletion(&c));
+  // The wait finds the socket ready and completes the receive; what that
+  // wake-up queued behind it is taken without waiting.
+  c = Next();
+  EXPECT_EQ(c.overlapped, &ov_[0]);
+  EXPECT_EQ(c.bytes, 5u);
+  EXPECT_FALSE(port_.TakeQueuedCompletion(&c));
+  // Completions queued before the port closed are handed back by Close,
+  // and none is taken afterwards.
+  ASSERT_TRUE(port_.Post(4, 0, &ov_[3]));
+  std::vector<CompletionPort::Completion> left = port_.Close();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].overlapped, &ov_[3]);
+  EXPECT_FALSE(port_.TakeQueuedCompletion(&c));
+}
+
 TEST_F(CompletionPortTest, WaiterWakesForAPostFromAnotherThread) {
   std::thread poster([this] { port_.Post(7, 0, &ov_[0]); });
   CompletionPort::Completion c;
