@@ -275,12 +275,23 @@ int32_t BusinessImpl::QueryVideoShowers(const std::string& account) {
                      [&](BusinessBodyWriter& b) { b.Str(account); });
 }
 
-// Own video devices. Taking a camera in or out is the hub's; its other
-// device operations, which keep the presets and the own record, are not in
-// the hub yet, and no device is found for them.
+// Own video devices: the hub's operations, which keep the presets and the
+// own record and send when entered. Before the hub starts no device is
+// found.
 
-int32_t BusinessImpl::SwitchMainVideo(uint32_t /*device*/) {
-  return kOwnDeviceMissing;
+namespace {
+
+// The hub's answer, or -2000 without a hub.
+template <typename Operation>
+int32_t OnHub(Operation operation) {
+  SharedData* hub = SharedData::Instance();
+  return hub ? operation(hub) : kOwnDeviceMissing;
+}
+
+}  // namespace
+
+int32_t BusinessImpl::SwitchMainVideo(uint32_t device) {
+  return OnHub([&](SharedData* hub) { return hub->SwitchMainVideo(device); });
 }
 
 int32_t BusinessImpl::ShareVideo(bool share) {
@@ -288,40 +299,47 @@ int32_t BusinessImpl::ShareVideo(bool share) {
 }
 
 int32_t BusinessImpl::EnableVideoDevice(uint32_t device) {
-  SharedData* hub = SharedData::Instance();
-  return hub ? hub->EnableVideoDevice(device) : kOwnDeviceMissing;
+  return OnHub([&](SharedData* hub) { return hub->EnableVideoDevice(device); });
 }
 
 int32_t BusinessImpl::DisableVideoDevice(uint32_t device) {
-  SharedData* hub = SharedData::Instance();
-  return hub ? hub->DisableVideoDevice(device) : kOwnDeviceMissing;
+  return OnHub(
+      [&](SharedData* hub) { return hub->DisableVideoDevice(device); });
 }
 
-int32_t BusinessImpl::SetRemotePreviewProhibited(uint32_t /*device*/,
-                                                 bool /*prohibit*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetRemotePreviewProhibited(uint32_t device,
+                                                 bool prohibit) {
+  return OnHub([&](SharedData* hub) {
+    return hub->SetRemotePreviewProhibited(device, prohibit);
+  });
 }
 
-int32_t BusinessImpl::SetVideoDeviceShowText(uint32_t /*device*/,
-                                             const std::string& /*text*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetVideoDeviceShowText(uint32_t device,
+                                             const std::string& text) {
+  return OnHub([&](SharedData* hub) {
+    return hub->SetVideoDeviceShowText(device, text);
+  });
 }
 
-int32_t BusinessImpl::SetVideoDeviceName(uint32_t /*device*/,
-                                         const std::string& /*name*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetVideoDeviceName(uint32_t device,
+                                         const std::string& name) {
+  return OnHub(
+      [&](SharedData* hub) { return hub->SetVideoDeviceName(device, name); });
 }
 
-int32_t BusinessImpl::SetVideoDeviceLevel(uint32_t /*device*/,
-                                          int32_t /*level*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetVideoDeviceLevel(uint32_t device, int32_t level) {
+  return OnHub(
+      [&](SharedData* hub) { return hub->SetVideoDeviceLevel(device, level); });
 }
 
-int32_t BusinessImpl::SetVideoDeviceOrientation(uint32_t /*device*/,
-                                                int32_t /*rotation*/,
-                                                bool /*mirror_horizontal*/,
-                                                bool /*mirror_vertical*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetVideoDeviceOrientation(uint32_t device,
+                                                int32_t rotation,
+                                                bool mirror_horizontal,
+                                                bool mirror_vertical) {
+  return OnHub([&](SharedData* hub) {
+    return hub->SetVideoDeviceOrientation(device, rotation, mirror_horizontal,
+                                          mirror_vertical);
+  });
 }
 
 // Attendees, messages and relays.

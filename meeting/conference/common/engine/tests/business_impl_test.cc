@@ -191,6 +191,23 @@ TEST_F(BusinessImplTest, OutsideARoomTheGuardsAnswerInTheirOrder) {
        [](Business* b) { return b->EnableVideoDevice(99); }, -2000},
       {"DisableVideoDevice",
        [](Business* b) { return b->DisableVideoDevice(99); }, -2000},
+      {"SwitchMainVideo", [](Business* b) { return b->SwitchMainVideo(99); },
+       -2000},
+      {"SetRemotePreviewProhibited",
+       [](Business* b) { return b->SetRemotePreviewProhibited(99, true); },
+       -2000},
+      {"SetVideoDeviceShowText",
+       [](Business* b) { return b->SetVideoDeviceShowText(99, "Desk"); },
+       -2000},
+      {"SetVideoDeviceName",
+       [](Business* b) { return b->SetVideoDeviceName(99, "Front"); }, -2000},
+      {"SetVideoDeviceLevel",
+       [](Business* b) { return b->SetVideoDeviceLevel(99, 2); }, -2000},
+      {"SetVideoDeviceOrientation",
+       [](Business* b) {
+         return b->SetVideoDeviceOrientation(99, 90, true, false);
+       },
+       -2000},
       // Unknown accounts.
       {"OpenRemoteVideo",
        [](Business* b) { return b->OpenRemoteVideo("bob", 1, 7); }, -2020},
@@ -315,6 +332,8 @@ TEST_F(BusinessImplTest, BeforeTheStartNothingIsEntered) {
   EXPECT_EQ(-2008, business()->SendTextMessage(QConfTextMessage()));
   EXPECT_EQ(-2008, business()->ShareVideo(true));
   EXPECT_EQ(-2000, business()->EnableVideoDevice(1));
+  EXPECT_EQ(-2000, business()->SwitchMainVideo(1));
+  EXPECT_EQ(-2000, business()->SetVideoDeviceName(1, "Front"));
   EXPECT_EQ(-1, business()->OpenRemoteVideo("bob", 1, ~uint64_t{0}));
   EXPECT_EQ(0, base()->GetBusinessState());
   EXPECT_EQ(-1, base()->GetLatency());
