@@ -1,6 +1,9 @@
 #include "tests/integration/callback_lines.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,37 @@ nlohmann::json AccountsOf(const std::vector<conf::QConfAttendee>& attendees) {
   for (const conf::QConfAttendee& attendee : attendees)
     accounts.push_back(attendee.Get().base().account());
   return accounts;
+}
+
+// A vote as the user interface shows it: its id, state and topic, and how
+// many submits chose each option.
+nlohmann::json VoteOf(const conf::ConfVote& vote) {
+  std::vector<uint32_t> counts(static_cast<size_t>(vote.option_list_size()));
+  for (const conf::ConfVote::Result& cast : vote.result_list()) {
+    for (uint32_t choice : cast.choice_list()) {
+      if (choice < counts.size())
+        ++counts[choice];
+    }
+  }
+  return {{"id", vote.vote_id()},
+          {"state", vote.state()},
+          {"topic", vote.topic()},
+          {"counts", counts},
+          {"submits", vote.result_list_size()}};
+}
+
+// The discussion groups with the accounts in each.
+nlohmann::json GroupsOf(const conf::ConfGroup& group) {
+  nlohmann::json groups = nlohmann::json::array();
+  for (const conf::ConfGroup::Grouping& grouping : group.grouping_list()) {
+    nlohmann::json accounts = nlohmann::json::array();
+    for (const conf::ConfGroup::AttendeeInfo& info : grouping.attendee_list())
+      accounts.push_back(info.account());
+    groups.push_back({{"id", grouping.group_id()},
+                      {"name", grouping.name()},
+                      {"accounts", std::move(accounts)}});
+  }
+  return groups;
 }
 
 // One printed call: the event's name and its arguments.
@@ -33,6 +67,81 @@ class Printer {
  private:
   LineSink sink_;
 };
+
+// Answers pass the result, pushes the acting account.
+void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
+                          conf::BusinessCallbacks* callbacks) {
+  callbacks->on_vote_created = [printer](int32_t result,
+                                         const conf::ConfVote& vote) {
+    printer->Print("vote_created",
+                   {{"result", result}, {"vote", VoteOf(vote)}});
+  };
+  callbacks->on_vote_created_push = [printer](const std::string& account,
+                                              const conf::ConfVote& vote) {
+    printer->Print("vote_created_push",
+                   {{"account", account}, {"vote", VoteOf(vote)}});
+  };
+  using IdAnswer = std::function<void(int32_t, uint64_t, base::Time)>;
+  using IdPush = std::function<void(const std::string&, uint64_t, base::Time)>;
+  const auto id_answer = [printer](const char* event) -> IdAnswer {
+    return [printer, event](int32_t result, uint64_t id, base::Time) {
+      printer->Print(event, {{"result", result}, {"id", id}});
+    };
+  };
+  const auto id_push = [printer](const char* event) -> IdPush {
+    return
+        [printer, event](const std::string& account, uint64_t id, base::Time) {
+          printer->Print(event, {{"account", account}, {"id", id}});
+        };
+  };
+  callbacks->on_vote_started = id_answer("vote_started");
+  callbacks->on_vote_started_push = id_push("vote_started_push");
+  callbacks->on_vote_submitted = id_answer("vote_submitted");
+  callbacks->on_vote_submitted_push = id_push("vote_submitted_push");
+  callbacks->on_vote_stopped = id_answer("vote_stopped");
+  callbacks->on_vote_stopped_push = id_push("vote_stopped_push");
+  callbacks->on_vote_published = [printer](int32_t result, uint64_t id) {
+    printer->Print("vote_published", {{"result", result}, {"id", id}});
+  };
+  callbacks->on_vote_published_push = [printer](const std::string& account,
+                                                uint64_t id) {
+    printer->Print("vote_published_push", {{"account", account}, {"id", id}});
+  };
+  callbacks->on_vote_list = [printer](
+                                int32_t result, uint64_t,
+                                const std::vector<conf::ConfVote>& votes) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const conf::ConfVote& vote : votes)
+      list.push_back(VoteOf(vote));
+    printer->Print("vote_list", {{"result", result}, {"votes", list}});
+  };
+  callbacks->on_group_started = [printer](int32_t result,
+                                          const conf::ConfGroup& group) {
+    printer->Print("group_started",
+                   {{"result", result}, {"groups", GroupsOf(group)}});
+  };
+  callbacks->on_group_started_push = [printer](const std::string& account,
+                                               const conf::ConfGroup& group) {
+    printer->Print("group_started_push",
+                   {{"account", account}, {"groups", GroupsOf(group)}});
+  };
+  callbacks->on_group_stopped = [printer](int32_t result) {
+    printer->Print("group_stopped", {{"result", result}});
+  };
+  callbacks->on_group_stopped_push = [printer](const std::string& account) {
+    printer->Print("group_stopped_push", {{"account", account}});
+  };
+  callbacks->on_group_query = [printer](int32_t result,
+                                        const conf::ConfGroup& group) {
+    printer->Print("group_query",
+                   {{"result", result}, {"groups", GroupsOf(group)}});
+  };
+  callbacks->on_moved_to_group = [printer](const std::string& account,
+                                           uint32_t group_id) {
+    printer->Print("moved_to_group",
+                   {{"account", account}, {"group", group_id}});
+  };
+}
 
 }  // namespace
 
@@ -99,6 +208,7 @@ conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
                                          uint32_t flags, bool) {
     printer->Print("speak_changed", {{"account", account}, {"flags", flags}});
   };
+  AddVoteAndGroupLines(printer, &callbacks);
   return callbacks;
 }
 

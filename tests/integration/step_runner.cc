@@ -249,6 +249,10 @@ const StepOp kStepOps[] = {
      [](const StepContext& c, const json& args) {
        return Result(c.business->PublishVoteResult(Id(args, "id")));
      }},
+    {"vote_results",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->SendVoteCommand739(Id(args, "id")));
+     }},
     {"start_group",
      [](const StepContext& c, const json& args) {
        return Result(c.business->StartGroupDiscussion(Groups(args)));
@@ -256,6 +260,19 @@ const StepOp kStepOps[] = {
     {"stop_group",
      [](const StepContext& c, const json&) {
        return Result(c.business->StopGroupDiscussion());
+     }},
+    {"move_to_groups",
+     [](const StepContext& c, const json& args) {
+       std::vector<std::pair<std::string, uint32_t>> moves;
+       for (const json& move : args.at("moves")) {
+         moves.emplace_back(move.at("account").get<std::string>(),
+                            WholeNumber<uint32_t>(move.at("group"), "group"));
+       }
+       return Result(c.business->MoveAttendeesToGroups(moves));
+     }},
+    {"query_group",
+     [](const StepContext& c, const json&) {
+       return Result(c.business->QueryGroupDiscussion());
      }},
     {"broadcast_relay",
      [](const StepContext& c, const json& args) {

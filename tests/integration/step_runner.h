@@ -24,8 +24,10 @@
 //   set_room_attribute  kind, value;  room_operation  account, operation
 //   admit_waiting       account, admit;  query_waiting_room
 //   create_vote  id, topic, options;  start_vote, stop_vote,
-//   publish_vote_result  id;  submit_vote  id, choices
-//   start_group  groups ([{id, name, accounts}]);  stop_group
+//   publish_vote_result, vote_results (every vote with its submits)  id;
+//   submit_vote  id, choices
+//   start_group  groups ([{id, name, accounts}]);  stop_group;
+//   move_to_groups  moves ([{account, group}]);  query_group
 //   broadcast_relay  data;  send_relay  account, data
 //   latency_probe    enable
 //

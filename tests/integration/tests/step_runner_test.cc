@@ -90,8 +90,22 @@ TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
       {R"({"op": "enter", "servers": "", "conference_id": 1, "account": "a"})",
        "step", -108, ""},
       {R"({"op": "exit"})", "step", -2008, ""},
+      // The role test comes before the entry guard.
       {R"({"op": "set_room_attribute", "kind": -2147483648, "value": 1})",
+       "step", -2027, ""},
+      {R"({"op": "room_operation", "account": "bob", "operation": 0})", "step",
+       -2008, ""},
+      {R"({"op": "text_all", "text": "hi"})", "step", -2008, ""},
+      {R"({"op": "text_private", "receiver": "bob", "text": "hi"})", "step",
+       -2020, ""},
+      {R"({"op": "vote_results", "id": 3})", "step", -2008, ""},
+      {R"({"op": "move_to_groups", "moves": [{"account": "a", "group": 2}]})",
        "step", -2008, ""},
+      {R"({"op": "move_to_groups", "moves": [{"account": "a", "group": -1}]})",
+       "error", 0, "group is not"},
+      {R"({"op": "move_to_groups", "moves": [{"group": 1}]})", "error", 0,
+       "bad or missing"},
+      {R"({"op": "query_group"})", "step", -2008, ""},
       {R"({"op": "start_vote", "id": 18446744073709551615})", "step", -2008,
        ""},
       {R"({"op": "submit_vote", "id": 3, "choices": [1, 2]})", "step", -2008,
@@ -145,6 +159,24 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   callbacks.on_speak_changed("bob", 0, 2, false);
   callbacks.on_apply_speak(0, "bob", 0, 1, true);
   callbacks.on_own_attendee(conf::QConfAttendee(bob));
+  // A vote counts each option's submits; choices beyond its options are
+  // left out.
+  conf::ConfVote vote;
+  vote.set_vote_id(9);
+  vote.set_topic("Lunch");
+  vote.add_option_list("pizza");
+  vote.add_option_list("soup");
+  for (uint32_t choice : {1u, 1u, 0u, 5u})
+    vote.add_result_list()->add_choice_list(choice);
+  callbacks.on_vote_list(0, 9, {vote});
+  callbacks.on_vote_submitted_push("bob", 9, base::Time());
+  conf::ConfGroup group;
+  conf::ConfGroup::Grouping* red = group.add_grouping_list();
+  red->set_group_id(1);
+  red->set_name("Red");
+  red->add_attendee_list()->set_account("bob");
+  callbacks.on_group_query(0, group);
+  callbacks.on_moved_to_group("bob", 1);
   // A text that is not UTF-8 still prints.
   callbacks.on_attendees_removed({std::string("\xff\xfe")});
   const json kExpected[] = {
@@ -158,6 +190,19 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
        {"account", "bob"},
        {"flags", 2},
        {"role", 0}},
+      {{"event", "vote_list"},
+       {"result", 0},
+       {"votes",
+        {{{"id", 9},
+          {"state", 0},
+          {"topic", "Lunch"},
+          {"counts", {1, 2}},
+          {"submits", 4}}}}},
+      {{"event", "vote_submitted_push"}, {"account", "bob"}, {"id", 9}},
+      {{"event", "group_query"},
+       {"result", 0},
+       {"groups", {{{"id", 1}, {"name", "Red"}, {"accounts", {"bob"}}}}}},
+      {{"event", "moved_to_group"}, {"account", "bob"}, {"group", 1}},
       {{"event", "attendees_removed"},
        {"accounts", {"\xef\xbf\xbd\xef\xbf\xbd"}}},
   };

@@ -55,8 +55,7 @@ constexpr uint16_t kQueryGroupDiscussion = 747;
 constexpr uint16_t kMoveAttendeesToGroups = 749;
 }  // namespace own_request
 
-// What the operations answer without a business module, and while the
-// handler lacks the request they would forward to.
+// What the operations answer without a business module.
 constexpr int32_t kBusinessNotEntered = common::ENTRY_CONFERENCE_STATE;
 constexpr int32_t kNoBusinessModule = -1;
 constexpr int32_t kOwnDeviceMissing = common::FAILED;
@@ -124,6 +123,15 @@ int32_t BusinessImpl::Forward(Request request) {
 }
 
 // static
+template <typename Reset>
+int32_t BusinessImpl::ForwardLocalReset(Reset reset) {
+  ClientBusinessModule* module = Module();
+  if (!module)
+    return kNoBusinessModule;
+  return reset(module->handler());
+}
+
+// static
 template <typename Fill>
 int32_t BusinessImpl::SendRequest(uint16_t command, Fill fill) {
   ClientBusinessModule* module = Module();
@@ -157,8 +165,9 @@ int32_t BusinessImpl::ExitConference(int32_t flag) {
       [&](BusinessHandler* h) { return h->ExitConference(flag != 0); });
 }
 
-int32_t BusinessImpl::SetConferenceLauncher(bool /*launcher*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::SetConferenceLauncher(bool launcher) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->SetConferenceLauncher(launcher); });
 }
 
 int32_t BusinessImpl::AdmitWaitingAttendee(const std::string& account,
@@ -266,72 +275,96 @@ int32_t BusinessImpl::QueryVideoShowers(const std::string& account) {
                      [&](BusinessBodyWriter& b) { b.Str(account); });
 }
 
-// Own video devices: the hub's device operations, which keep the presets
-// and the own record, are not in the hub yet; no device is found.
+// Own video devices: the hub's operations, which keep the presets and the
+// own record and send when entered. Before the hub starts no device is
+// found.
 
-int32_t BusinessImpl::SwitchMainVideo(uint32_t /*device*/) {
-  return kOwnDeviceMissing;
+namespace {
+
+// The hub's answer, or -2000 without a hub.
+template <typename Operation>
+int32_t OnHub(Operation operation) {
+  SharedData* hub = SharedData::Instance();
+  return hub ? operation(hub) : kOwnDeviceMissing;
 }
 
-int32_t BusinessImpl::ShareVideo(bool /*share*/) {
-  return kBusinessNotEntered;
+}  // namespace
+
+int32_t BusinessImpl::SwitchMainVideo(uint32_t device) {
+  return OnHub([&](SharedData* hub) { return hub->SwitchMainVideo(device); });
 }
 
-int32_t BusinessImpl::EnableVideoDevice(uint32_t /*device*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::ShareVideo(bool share) {
+  return Forward([&](BusinessHandler* h) { return h->ShareVideo(share); });
 }
 
-int32_t BusinessImpl::DisableVideoDevice(uint32_t /*device*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::EnableVideoDevice(uint32_t device) {
+  return OnHub([&](SharedData* hub) { return hub->EnableVideoDevice(device); });
 }
 
-int32_t BusinessImpl::SetRemotePreviewProhibited(uint32_t /*device*/,
-                                                 bool /*prohibit*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::DisableVideoDevice(uint32_t device) {
+  return OnHub(
+      [&](SharedData* hub) { return hub->DisableVideoDevice(device); });
 }
 
-int32_t BusinessImpl::SetVideoDeviceShowText(uint32_t /*device*/,
-                                             const std::string& /*text*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetRemotePreviewProhibited(uint32_t device,
+                                                 bool prohibit) {
+  return OnHub([&](SharedData* hub) {
+    return hub->SetRemotePreviewProhibited(device, prohibit);
+  });
 }
 
-int32_t BusinessImpl::SetVideoDeviceName(uint32_t /*device*/,
-                                         const std::string& /*name*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetVideoDeviceShowText(uint32_t device,
+                                             const std::string& text) {
+  return OnHub([&](SharedData* hub) {
+    return hub->SetVideoDeviceShowText(device, text);
+  });
 }
 
-int32_t BusinessImpl::SetVideoDeviceLevel(uint32_t /*device*/,
-                                          int32_t /*level*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetVideoDeviceName(uint32_t device,
+                                         const std::string& name) {
+  return OnHub(
+      [&](SharedData* hub) { return hub->SetVideoDeviceName(device, name); });
 }
 
-int32_t BusinessImpl::SetVideoDeviceOrientation(uint32_t /*device*/,
-                                                int32_t /*rotation*/,
-                                                bool /*mirror_horizontal*/,
-                                                bool /*mirror_vertical*/) {
-  return kOwnDeviceMissing;
+int32_t BusinessImpl::SetVideoDeviceLevel(uint32_t device, int32_t level) {
+  return OnHub(
+      [&](SharedData* hub) { return hub->SetVideoDeviceLevel(device, level); });
 }
 
-// Attendees, messages and relays. The handler has no nickname, room
-// operation or text requests yet.
-
-int32_t BusinessImpl::RoomOperation(const std::string& /*account*/,
-                                    int32_t /*operation*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::SetVideoDeviceOrientation(uint32_t device,
+                                                int32_t rotation,
+                                                bool mirror_horizontal,
+                                                bool mirror_vertical) {
+  return OnHub([&](SharedData* hub) {
+    return hub->SetVideoDeviceOrientation(device, rotation, mirror_horizontal,
+                                          mirror_vertical);
+  });
 }
 
-int32_t BusinessImpl::ModifyNickname(const std::string& /*nickname*/) {
-  return kBusinessNotEntered;
+// Attendees, messages and relays.
+
+int32_t BusinessImpl::RoomOperation(const std::string& account,
+                                    int32_t operation) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->RoomOperation(account, operation); });
 }
 
-int32_t BusinessImpl::SendPrivateTextMessage(
-    const std::string& /*receiver*/,
-    const QConfTextMessage& /*message*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::ModifyNickname(const std::string& nickname) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->ModifyNickname(nickname); });
 }
 
-int32_t BusinessImpl::SendTextMessage(const QConfTextMessage& /*message*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::SendPrivateTextMessage(const std::string& receiver,
+                                             const QConfTextMessage& message) {
+  return Forward([&](BusinessHandler* h) {
+    return h->SendPrivateTextMessage(receiver, message.Get());
+  });
+}
+
+int32_t BusinessImpl::SendTextMessage(const QConfTextMessage& message) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->SendTextMessage(message.Get()); });
 }
 
 int32_t BusinessImpl::SendRelayData(const std::string& account,
@@ -367,8 +400,9 @@ int32_t BusinessImpl::QueryRemoteMonitor(const std::string& account) {
 
 // Room, screen share, remote control, sign-in, recording and media play.
 
-int32_t BusinessImpl::SetRoomAttribute(int32_t /*kind*/, int32_t /*value*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::SetRoomAttribute(int32_t kind, int32_t value) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->SetRoomAttribute(kind, value); });
 }
 
 int32_t BusinessImpl::SendRunStateRequest816() {
@@ -376,8 +410,9 @@ int32_t BusinessImpl::SendRunStateRequest816() {
                      [](BusinessBodyWriter& b) { b.I32(0); });
 }
 
-int32_t BusinessImpl::SetManagerPassword(const std::string& /*password*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::SetManagerPassword(const std::string& password) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->SetManagerPassword(password); });
 }
 
 int32_t BusinessImpl::RequestScreenShare() {
@@ -386,10 +421,8 @@ int32_t BusinessImpl::RequestScreenShare() {
 }
 
 int32_t BusinessImpl::ClearLocalScreenShare() {
-  ClientBusinessModule* module = Module();
-  if (!module)
-    return kNoBusinessModule;
-  return module->handler()->ClearLocalScreenShare();
+  return ForwardLocalReset(
+      [](BusinessHandler* h) { return h->ClearLocalScreenShare(); });
 }
 
 int32_t BusinessImpl::ApplyRemoteControl(const std::string& account) {
@@ -400,9 +433,10 @@ int32_t BusinessImpl::ApplyRemoteControl(const std::string& account) {
 }
 
 // Stopping and taking back remote control tell the business observers
-// first, which have no such notification yet.
-int32_t BusinessImpl::StopRemoteControl(const std::string& /*account*/) {
-  return kBusinessNotEntered;
+// first, which the handler does.
+int32_t BusinessImpl::StopRemoteControl(const std::string& account) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->StopRemoteControl(account); });
 }
 
 int32_t BusinessImpl::ReplyRemoteControl(const std::string& account,
@@ -414,8 +448,9 @@ int32_t BusinessImpl::ReplyRemoteControl(const std::string& account,
       [&](BusinessBodyWriter& b) { b.Str(account).Bool(allow); });
 }
 
-int32_t BusinessImpl::TakeBackRemoteControl(const std::string& /*account*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::TakeBackRemoteControl(const std::string& account) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->TakeBackRemoteControl(account); });
 }
 
 int32_t BusinessImpl::AuthorizeRemoteControl(const std::string& account) {
@@ -436,10 +471,9 @@ int32_t BusinessImpl::SignIn() {
   return SendRequest(own_request::kSignIn, [](BusinessBodyWriter&) {});
 }
 
-// The store does not record the start of a sign-in yet, which this request
-// waits for.
+// The handler knows from the run state whether a sign-in ever started.
 int32_t BusinessImpl::QuerySignInRecords() {
-  return kBusinessNotEntered;
+  return Forward([](BusinessHandler* h) { return h->QuerySignInRecords(); });
 }
 
 int32_t BusinessImpl::AuthorizeScreenShare(const std::string& account,
@@ -449,28 +483,34 @@ int32_t BusinessImpl::AuthorizeScreenShare(const std::string& account,
   });
 }
 
-// The handler has no server-recording, playback, media-play, subtitle or
-// muting requests yet.
-
-int32_t BusinessImpl::StartServerRecord(bool /*flag*/,
-                                        const std::string& /*name*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::StartServerRecord(bool flag, const std::string& name) {
+  return Forward([&](BusinessHandler* h) {
+    return h->SetServerRecording(flag, true, name);
+  });
 }
 
-int32_t BusinessImpl::StopServerRecord(bool /*flag*/) {
-  return kBusinessNotEntered;
+// With `flag` the handler tells the observers the recording ended before
+// it sends.
+int32_t BusinessImpl::StopServerRecord(bool flag) {
+  return Forward([&](BusinessHandler* h) {
+    return h->SetServerRecording(flag, false, std::string());
+  });
 }
 
-int32_t BusinessImpl::SetServerRecording705(bool /*first*/, bool /*second*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::SetServerRecording705(bool first, bool second) {
+  return Forward([&](BusinessHandler* h) {
+    return h->SetServerRecording705(first, second);
+  });
 }
 
-int32_t BusinessImpl::StartConferencePlayback(const std::string& /*record*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::StartConferencePlayback(const std::string& record) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->SetPlayback(record, true); });
 }
 
 int32_t BusinessImpl::StopConferencePlayback() {
-  return kBusinessNotEntered;
+  return Forward(
+      [](BusinessHandler* h) { return h->SetPlayback(std::string(), false); });
 }
 
 int32_t BusinessImpl::SetPlaybackFlag699(bool flag) {
@@ -478,13 +518,15 @@ int32_t BusinessImpl::SetPlaybackFlag699(bool flag) {
                      [&](BusinessBodyWriter& b) { b.Bool(flag).I32(0); });
 }
 
-int32_t BusinessImpl::ApplyMediaPlay(const std::string& /*media_path*/,
-                                     int32_t /*value*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::ApplyMediaPlay(const std::string& media_path,
+                                     int32_t value) {
+  return Forward(
+      [&](BusinessHandler* h) { return h->ApplyMediaPlay(media_path, value); });
 }
 
 int32_t BusinessImpl::ReleaseMediaPlay() {
-  return kNoBusinessModule;
+  return ForwardLocalReset(
+      [](BusinessHandler* h) { return h->ReleaseMediaPlay(); });
 }
 
 int32_t BusinessImpl::SetMediaPlayPaused(bool paused) {
@@ -492,14 +534,16 @@ int32_t BusinessImpl::SetMediaPlayPaused(bool paused) {
                      [&](BusinessBodyWriter& b) { b.Bool(paused).I32(0); });
 }
 
-int32_t BusinessImpl::SetSubtitles(const std::string& /*text*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::SetSubtitles(const std::string& text) {
+  return Forward([&](BusinessHandler* h) { return h->SetSubtitles(text); });
 }
 
-int32_t BusinessImpl::MuteAccount(const std::string& /*account*/,
-                                  bool /*microphone*/,
-                                  bool /*mute*/) {
-  return kBusinessNotEntered;
+int32_t BusinessImpl::MuteAccount(const std::string& account,
+                                  bool microphone,
+                                  bool mute) {
+  return Forward([&](BusinessHandler* h) {
+    return h->MuteAccount(account, microphone, mute);
+  });
 }
 
 // Votes, file sharing, waiting room and discussion groups.

@@ -151,6 +151,10 @@ class BusinessImpl : public Business {
   // entered.
   template <typename Request>
   static int32_t Forward(Request request);
+  // Runs one of the handler's local resets, which need no room; without a
+  // module there is nothing to reset (-1).
+  template <typename Reset>
+  static int32_t ForwardLocalReset(Reset reset);
   // Builds and sends one request of this interface's own: the entry guard,
   // then the own identity record, the fields `fill` writes, and the send.
   // 0 once the session has the message, whatever the send did.

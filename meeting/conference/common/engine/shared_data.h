@@ -166,6 +166,24 @@ class SharedData : public BasicConfSharedData {
   // (Disable) the own list; the choice is kept in the presets either way.
   int32_t EnableVideoDevice(uint32_t device);
   int32_t DisableVideoDevice(uint32_t device);
+  // One setting of a camera (own_video_device_settings.cc): -2000 for a
+  // device the video module does not have (nothing changes); else the
+  // preset is kept for the next refresh, and -2000 again when the own
+  // record does not list the device. A listed device takes the setting in
+  // the own record and the server hears of it: the business request's
+  // result, or 0 for the name and the level, which go out only in a room.
+  // The orientation is -2000 before anything while the start options turn
+  // it off; switching the main device keeps no preset.
+  int32_t SetRemotePreviewProhibited(uint32_t device, bool prohibit);
+  // An empty text drops the preset and shows the default text.
+  int32_t SetVideoDeviceShowText(uint32_t device, const std::string& text);
+  int32_t SetVideoDeviceName(uint32_t device, const std::string& name);
+  int32_t SetVideoDeviceLevel(uint32_t device, int32_t level);
+  int32_t SetVideoDeviceOrientation(uint32_t device,
+                                    int32_t rotation,
+                                    bool switch_a,
+                                    bool switch_b);
+  int32_t SwitchMainVideo(uint32_t device);
   // ConfSharedDataInterface: the video module's camera list changed (any
   // thread; handled on the hub's). While started: refresh, new sequence
   // number, the list to the server.
@@ -210,6 +228,12 @@ class SharedData : public BasicConfSharedData {
       const std::function<void(LocalVideoDeviceSource*, int32_t)>& change);
   // Enable (`use`) or Disable.
   int32_t ChangeVideoDeviceUse(uint32_t device, bool use);
+  // -2000 unless the own record lists `device`; else `change` on the own
+  // record, stored, then `send` on the business handler: its result.
+  int32_t ChangeOwnVideoDevice(
+      uint32_t device,
+      const std::function<void(QConfAttendee*)>& change,
+      const std::function<int32_t(BusinessHandler*)>& send);
   // Off the hub's thread: posts `task` there and answers true. On it:
   // false, and the caller goes on.
   bool PostToHubThread(base::OnceClosure task);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -171,6 +172,43 @@ TEST_F(BusinessImplTest, OutsideARoomTheGuardsAnswerInTheirOrder) {
       {"AuthorizeScreenShare",
        [](Business* b) { return b->AuthorizeScreenShare("bob", true); }, -2027},
       {"SetSignIn", [](Business* b) { return b->SetSignIn(1); }, -2027},
+      {"SetRoomAttribute",
+       [](Business* b) { return b->SetRoomAttribute(1, 1); }, -2027},
+      {"SetManagerPassword",
+       [](Business* b) { return b->SetManagerPassword("pw"); }, -2027},
+      // No sign-in period ever started.
+      {"QuerySignInRecords",
+       [](Business* b) { return b->QuerySignInRecords(); }, -2403},
+      // The own record changes outside a room too; nothing is sent.
+      {"ModifyNickname", [](Business* b) { return b->ModifyNickname("Ally"); },
+       0},
+      {"ShareVideo(false)", [](Business* b) { return b->ShareVideo(false); },
+       0},
+      // The record already says "not shared".
+      {"ShareVideo(false) again",
+       [](Business* b) { return b->ShareVideo(false); }, -1},
+      // The video module has no such camera.
+      {"EnableVideoDevice",
+       [](Business* b) { return b->EnableVideoDevice(99); }, -2000},
+      {"DisableVideoDevice",
+       [](Business* b) { return b->DisableVideoDevice(99); }, -2000},
+      {"SwitchMainVideo", [](Business* b) { return b->SwitchMainVideo(99); },
+       -2000},
+      {"SetRemotePreviewProhibited",
+       [](Business* b) { return b->SetRemotePreviewProhibited(99, true); },
+       -2000},
+      {"SetVideoDeviceShowText",
+       [](Business* b) { return b->SetVideoDeviceShowText(99, "Desk"); },
+       -2000},
+      {"SetVideoDeviceName",
+       [](Business* b) { return b->SetVideoDeviceName(99, "Front"); }, -2000},
+      {"SetVideoDeviceLevel",
+       [](Business* b) { return b->SetVideoDeviceLevel(99, 2); }, -2000},
+      {"SetVideoDeviceOrientation",
+       [](Business* b) {
+         return b->SetVideoDeviceOrientation(99, 90, true, false);
+       },
+       -2000},
       // Unknown accounts.
       {"OpenRemoteVideo",
        [](Business* b) { return b->OpenRemoteVideo("bob", 1, 7); }, -2020},
@@ -186,6 +224,13 @@ TEST_F(BusinessImplTest, OutsideARoomTheGuardsAnswerInTheirOrder) {
        [](Business* b) { return b->ReplyRemoteControl("bob", true); }, -2020},
       {"AuthorizeRemoteControl",
        [](Business* b) { return b->AuthorizeRemoteControl("bob"); }, -2020},
+      {"StopRemoteControl",
+       [](Business* b) { return b->StopRemoteControl("bob"); }, -2020},
+      {"SendPrivateTextMessage",
+       [](Business* b) {
+         return b->SendPrivateTextMessage("bob", QConfTextMessage());
+       },
+       -2020},
       // The all-ones value comes before everything.
       {"OpenRemoteVideo all ones",
        [](Business* b) { return b->OpenRemoteVideo("bob", 1, ~uint64_t{0}); },
@@ -231,10 +276,39 @@ TEST_F(BusinessImplTest, OutsideARoomTheGuardsAnswerInTheirOrder) {
          return b->MoveAttendeesToGroups({{"bob", 2}});
        },
        -2008},
-      // The local screen-share reset acts, then its stop request meets the
-      // entry guard.
+      {"SetConferenceLauncher",
+       [](Business* b) { return b->SetConferenceLauncher(true); }, -2008},
+      {"RoomOperation", [](Business* b) { return b->RoomOperation("bob", 0); },
+       -2008},
+      {"SendTextMessage",
+       [](Business* b) { return b->SendTextMessage(QConfTextMessage()); },
+       -2008},
+      // Taking back needs no known account.
+      {"TakeBackRemoteControl",
+       [](Business* b) { return b->TakeBackRemoteControl("bob"); }, -2008},
+      {"StartServerRecord",
+       [](Business* b) { return b->StartServerRecord(true, "rec"); }, -2008},
+      {"StopServerRecord",
+       [](Business* b) { return b->StopServerRecord(true); }, -2008},
+      {"SetServerRecording705",
+       [](Business* b) { return b->SetServerRecording705(true, false); },
+       -2008},
+      {"StartConferencePlayback",
+       [](Business* b) { return b->StartConferencePlayback("rec"); }, -2008},
+      {"StopConferencePlayback",
+       [](Business* b) { return b->StopConferencePlayback(); }, -2008},
+      {"ApplyMediaPlay",
+       [](Business* b) { return b->ApplyMediaPlay("/m.mp4", 1); }, -2008},
+      {"SetSubtitles", [](Business* b) { return b->SetSubtitles("sub"); },
+       -2008},
+      {"MuteAccount",
+       [](Business* b) { return b->MuteAccount("bob", true, true); }, -2008},
+      // The local resets act, then their stop requests meet the entry
+      // guard.
       {"ClearLocalScreenShare",
        [](Business* b) { return b->ClearLocalScreenShare(); }, -2008},
+      {"ReleaseMediaPlay", [](Business* b) { return b->ReleaseMediaPlay(); },
+       -2008},
   };
   for (const RefusalCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -254,6 +328,13 @@ TEST_F(BusinessImplTest, BeforeTheStartNothingIsEntered) {
   EXPECT_EQ(-2008, business()->AuthorizeSpeak("bob", true));
   EXPECT_EQ(-2008, business()->CreateVote(QConfVote()));
   EXPECT_EQ(-1, business()->ClearLocalScreenShare());
+  EXPECT_EQ(-1, business()->ReleaseMediaPlay());
+  EXPECT_EQ(-2008, business()->SetRoomAttribute(1, 1));
+  EXPECT_EQ(-2008, business()->SendTextMessage(QConfTextMessage()));
+  EXPECT_EQ(-2008, business()->ShareVideo(true));
+  EXPECT_EQ(-2000, business()->EnableVideoDevice(1));
+  EXPECT_EQ(-2000, business()->SwitchMainVideo(1));
+  EXPECT_EQ(-2000, business()->SetVideoDeviceName(1, "Front"));
   EXPECT_EQ(-1, business()->OpenRemoteVideo("bob", 1, ~uint64_t{0}));
   EXPECT_EQ(0, base()->GetBusinessState());
   EXPECT_EQ(-1, base()->GetLatency());
@@ -376,11 +457,54 @@ TEST_F(BusinessImplTest, InARoomTheRequestsReachTheServer) {
        [](Business* b) { return b->CloseRemoteVideo("bob", 1, 7); }, 598},
       {"AuthorizeDataOperation",
        [](Business* b) { return b->AuthorizeDataOperation("bob", true); }, 618},
+      {"SetConferenceLauncher",
+       [](Business* b) { return b->SetConferenceLauncher(true); }, 805},
+      // Nobody of that name: a room-wide operation the server refuses.
+      {"RoomOperation",
+       [](Business* b) { return b->RoomOperation("nobody", 5); }, 636},
+      {"ModifyNickname", [](Business* b) { return b->ModifyNickname("Ally"); },
+       639},
+      {"SendPrivateTextMessage",
+       [](Business* b) {
+         return b->SendPrivateTextMessage("bob", QConfTextMessage());
+       },
+       642},
+      {"SendTextMessage",
+       [](Business* b) { return b->SendTextMessage(QConfTextMessage()); }, 644},
+      {"SetRoomAttribute",
+       [](Business* b) { return b->SetRoomAttribute(1, 1); }, 646},
+      {"SetManagerPassword",
+       [](Business* b) { return b->SetManagerPassword("pw"); }, 649},
+      {"StopRemoteControl",
+       [](Business* b) { return b->StopRemoteControl("bob"); }, 687},
+      {"TakeBackRemoteControl",
+       [](Business* b) { return b->TakeBackRemoteControl("bob"); }, 693},
+      {"StartServerRecord",
+       [](Business* b) { return b->StartServerRecord(true, "rec"); }, 702},
+      {"StopServerRecord",
+       [](Business* b) { return b->StopServerRecord(true); }, 702},
+      {"SetServerRecording705",
+       [](Business* b) { return b->SetServerRecording705(true, false); }, 705},
+      {"StartConferencePlayback",
+       [](Business* b) { return b->StartConferencePlayback("rec"); }, 681},
+      {"StopConferencePlayback",
+       [](Business* b) { return b->StopConferencePlayback(); }, 681},
+      {"ApplyMediaPlay",
+       [](Business* b) { return b->ApplyMediaPlay("/m.mp4", 1); }, 658},
+      {"ReleaseMediaPlay", [](Business* b) { return b->ReleaseMediaPlay(); },
+       658},
+      {"SetSubtitles", [](Business* b) { return b->SetSubtitles("sub"); }, 696},
+      {"MuteAccount",
+       [](Business* b) { return b->MuteAccount("bob", true, true); }, 708},
+      {"ShareVideo(false)", [](Business* b) { return b->ShareVideo(false); },
+       604},
   };
+  // Some commands go out more than once (start and stop share one).
+  std::map<uint16_t, size_t> sent;
   for (const SentCase& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(0, c.call(business()));
-    EXPECT_TRUE(ServerReceived(c.command));
+    EXPECT_TRUE(ServerReceived(c.command, ++sent[c.command]));
   }
   // Nothing the server could not read.
   EXPECT_EQ(0u, server_->events().Count([](const testserver::ServerEvent& e) {

@@ -1,6 +1,7 @@
 // The own attendee's video devices in the hub: rebuilt from the video
 // module's cameras and the presets, with the main device chosen when the
 // listed one is gone, and changed one camera at a time.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "base/run_loop.h"
 #include "meeting/conference/common/engine/local_video_device_source.h"
 #include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/common/engine/video_device_flags.h"
 
 namespace conf {
 namespace {
@@ -318,6 +320,119 @@ TEST_F(OwnVideoDevicesTest, ACameraListChangeRefreshesWhileStarted) {
   hub->Shutdown();
   hub->OnLocalVideoDevicesChanged();
   EXPECT_EQ(std::vector<uint32_t>{kCamC}, Listed(*hub));
+}
+
+// A setting of one camera: an unknown device changes nothing; a known one
+// keeps the preset, and only a listed one takes it in the own record.
+TEST_F(OwnVideoDevicesTest, ASettingKeepsThePresetAndChangesAListedCamera) {
+  cameras_.Add(kCamA, "Cam A", "usb-a");
+  cameras_.Add(kCamE, "Cam E", "usb-e");
+  std::unique_ptr<SharedData> hub = MakeHub();
+  hub->mutable_video_presets()->removed_devices = {"usb-e"};
+  hub->mutable_video_presets()->remote_preview_allowed = {"usb-a"};
+  ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
+  ASSERT_EQ(std::vector<uint32_t>{kCamA}, Listed(*hub));
+  const VideoDevicePresets& presets = hub->video_presets();
+  const auto flags_of_a = [&] {
+    return StateOf(hub->GetOwnAttendee(), kCamA)->flags();
+  };
+  struct Case {
+    const char* name;
+    std::function<int32_t(SharedData*, uint32_t)> set;
+    // The preset of "usb-e" (known, not listed) and the own record's
+    // camera A after the setting.
+    std::function<bool()> e_preset;
+    std::function<bool()> a_changed;
+  } const kCases[] = {
+      {"SetRemotePreviewProhibited",
+       [](SharedData* h, uint32_t d) {
+         return h->SetRemotePreviewProhibited(d, false);
+       },
+       [&] { return presets.remote_preview_allowed.count("usb-e") == 1; },
+       [&] { return (flags_of_a() & kVideoRemotePreviewProhibited) == 0; }},
+      {"SetRemotePreviewProhibited(true)",
+       [](SharedData* h, uint32_t d) {
+         return h->SetRemotePreviewProhibited(d, true);
+       },
+       [&] { return presets.remote_preview_allowed.count("usb-e") == 0; },
+       [&] { return (flags_of_a() & kVideoRemotePreviewProhibited) != 0; }},
+      {"SetVideoDeviceShowText",
+       [](SharedData* h, uint32_t d) {
+         return h->SetVideoDeviceShowText(d, "Desk");
+       },
+       [&] { return presets.show_texts.at("usb-e") == "Desk"; },
+       [&] {
+         return StateOf(hub->GetOwnAttendee(), kCamA)->showtext() == "Desk";
+       }},
+      // An empty text drops the preset and shows the default (kind 2: the
+      // camera's name).
+      {"SetVideoDeviceShowText empty",
+       [](SharedData* h, uint32_t d) {
+         return h->SetVideoDeviceShowText(d, "");
+       },
+       [&] { return presets.show_texts.count("usb-e") == 0; },
+       [&] {
+         return StateOf(hub->GetOwnAttendee(), kCamA)->showtext() == "Cam A";
+       }},
+      {"SetVideoDeviceName",
+       [](SharedData* h, uint32_t d) {
+         return h->SetVideoDeviceName(d, "Front");
+       },
+       [&] { return presets.names.at("usb-e") == "Front"; },
+       [&] {
+         return StateOf(hub->GetOwnAttendee(), kCamA)->name() == "Front";
+       }},
+      {"SetVideoDeviceLevel",
+       [](SharedData* h, uint32_t d) { return h->SetVideoDeviceLevel(d, 5); },
+       [&] { return presets.levels.at("usb-e") == 5; },
+       [&] { return (flags_of_a() & kVideoLevelMask) == 5u << 16; }},
+      {"SetVideoDeviceOrientation",
+       [](SharedData* h, uint32_t d) {
+         return h->SetVideoDeviceOrientation(d, 180, false, true);
+       },
+       [&] { return presets.orientations.at("usb-e").rotation == 180; },
+       [&] {
+         const uint32_t f = flags_of_a();
+         return (f & kVideoRotationMask) == 2u << 19 &&
+                (f & kVideoSwitchA) == 0 && (f & kVideoSwitchB) != 0;
+       }},
+      {"SwitchMainVideo",
+       [](SharedData* h, uint32_t d) { return h->SwitchMainVideo(d); },
+       [] { return true; },
+       [&] {
+         return hub->GetOwnAttendee().Get().main_video_device() == kCamA;
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const VideoDevicePresets before = presets;
+    EXPECT_EQ(-2000, c.set(hub.get(), 0x20042));
+    EXPECT_EQ(before.names, presets.names);
+    EXPECT_EQ(before.show_texts, presets.show_texts);
+    EXPECT_EQ(before.remote_preview_allowed, presets.remote_preview_allowed);
+    EXPECT_EQ(-2000, c.set(hub.get(), kCamE));
+    EXPECT_TRUE(c.e_preset());
+    EXPECT_EQ(std::vector<uint32_t>{kCamA}, Listed(*hub));
+    // Outside a room the record changes and the request is not sent.
+    EXPECT_EQ(0, c.set(hub.get(), kCamA));
+    EXPECT_TRUE(c.a_changed());
+  }
+  hub->Shutdown();
+}
+
+// The orientation is refused before anything while the start options turn
+// it off.
+TEST_F(OwnVideoDevicesTest, OrientationNeedsItsStartOption) {
+  cameras_.Add(kCamA, "Cam A", "usb-a");
+  std::unique_ptr<SharedData> hub = MakeHub();
+  EngineStartOptions options = MakeDefaultEngineStartOptions();
+  options.video_orientation_enabled = 0;
+  ASSERT_TRUE(hub->Init(nullptr, options));
+  EXPECT_EQ(-2000, hub->SetVideoDeviceOrientation(kCamA, 90, true, true));
+  EXPECT_TRUE(hub->video_presets().orientations.empty());
+  EXPECT_EQ(0u, StateOf(hub->GetOwnAttendee(), kCamA)->flags() &
+                    (kVideoRotationMask | kVideoSwitchA | kVideoSwitchB));
+  hub->Shutdown();
 }
 
 }  // namespace

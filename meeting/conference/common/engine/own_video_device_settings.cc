@@ -1,0 +1,140 @@
+// The user's settings of one own camera: each is kept as a preset for the
+// camera's next appearance, and a camera the own record lists takes it at
+// once and the server hears of it.
+#include <string>
+
+#include "meeting/common/error_codes.h"
+#include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/engine/local_video_device_source.h"
+#include "meeting/conference/common/engine/shared_data.h"
+
+namespace conf {
+
+int32_t SharedData::ChangeOwnVideoDevice(
+    uint32_t device,
+    const std::function<void(QConfAttendee*)>& change,
+    const std::function<int32_t(BusinessHandler*)>& send) {
+  if (!IsOwnVideoDevice(device))
+    return common::FAILED;
+  QConfAttendee own = GetOwnAttendee();
+  change(&own);
+  SetOwnAttendee(own);
+  HubModule* business = module(HubModuleKind::kBusiness);
+  BusinessHandler* handler =
+      business ? business->GetBusinessHandler() : nullptr;
+  // Without a business module there is no room to tell.
+  return handler ? send(handler) : common::ENTRY_CONFERENCE_STATE;
+}
+
+int32_t SharedData::SetRemotePreviewProhibited(uint32_t device, bool prohibit) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LocalVideoDevice camera;
+  if (!LookupLocalVideoDevice(device, &camera))
+    return common::FAILED;
+  if (prohibit)
+    video_presets_.remote_preview_allowed.erase(camera.id_string);
+  else
+    video_presets_.remote_preview_allowed.insert(camera.id_string);
+  return ChangeOwnVideoDevice(
+      device,
+      [&](QConfAttendee* own) {
+        own->SetVideoDevicePreviewProhibited(device, prohibit);
+      },
+      [&](BusinessHandler* h) {
+        return h->SetRemotePreviewPermission(device, prohibit);
+      });
+}
+
+int32_t SharedData::SetVideoDeviceShowText(uint32_t device,
+                                           const std::string& text) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LocalVideoDevice camera;
+  if (!LookupLocalVideoDevice(device, &camera))
+    return common::FAILED;
+  if (text.empty())
+    video_presets_.show_texts.erase(camera.id_string);
+  else
+    video_presets_.show_texts[camera.id_string] = text;
+  const std::string shown =
+      text.empty() ? DefaultVideoDeviceShowText(device) : text;
+  return ChangeOwnVideoDevice(
+      device,
+      [&](QConfAttendee* own) { own->SetVideoDeviceShowText(device, shown); },
+      [&](BusinessHandler* h) {
+        return h->ChangeVideoShowName(device, shown);
+      });
+}
+
+int32_t SharedData::SetVideoDeviceName(uint32_t device,
+                                       const std::string& name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LocalVideoDevice camera;
+  if (!LookupLocalVideoDevice(device, &camera))
+    return common::FAILED;
+  video_presets_.names[camera.id_string] = name;
+  // The name goes out only in a room; the change counts either way.
+  return ChangeOwnVideoDevice(
+      device,
+      [&](QConfAttendee* own) { own->SetVideoDeviceName(device, name); },
+      [&](BusinessHandler* h) {
+        h->ChangeVideoDeviceName(device, name);
+        return common::OK;
+      });
+}
+
+int32_t SharedData::SetVideoDeviceLevel(uint32_t device, int32_t level) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LocalVideoDevice camera;
+  if (!LookupLocalVideoDevice(device, &camera))
+    return common::FAILED;
+  video_presets_.levels[camera.id_string] = level;
+  return ChangeOwnVideoDevice(
+      device,
+      [&](QConfAttendee* own) {
+        own->SetVideoDeviceLevel(device, static_cast<uint32_t>(level));
+      },
+      [&](BusinessHandler* h) {
+        h->SetVideoDeviceLevel(device, level);
+        return common::OK;
+      });
+}
+
+int32_t SharedData::SetVideoDeviceOrientation(uint32_t device,
+                                              int32_t rotation,
+                                              bool switch_a,
+                                              bool switch_b) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (start_options_.video_orientation_enabled == 0)
+    return common::FAILED;
+  LocalVideoDevice camera;
+  if (!LookupLocalVideoDevice(device, &camera))
+    return common::FAILED;
+  video_presets_.orientations[camera.id_string] = {
+      rotation, static_cast<uint8_t>(switch_a), static_cast<uint8_t>(switch_b)};
+  return ChangeOwnVideoDevice(
+      device,
+      [&](QConfAttendee* own) {
+        own->SetVideoDeviceRotation(device, rotation);
+        own->SetVideoDeviceMirrorFirst(device, switch_a);
+        own->SetVideoDeviceMirrorSecond(device, switch_b);
+      },
+      [&](BusinessHandler* h) {
+        return h->SetVideoDeviceOrientation(device, rotation, switch_a,
+                                            switch_b);
+      });
+}
+
+int32_t SharedData::SwitchMainVideo(uint32_t device) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LocalVideoDevice camera;
+  if (!LookupLocalVideoDevice(device, &camera))
+    return common::FAILED;
+  return ChangeOwnVideoDevice(
+      device,
+      [&](QConfAttendee* own) {
+        own->Mutable()->set_main_video_device(device);
+      },
+      [&](BusinessHandler* h) { return h->SwitchMainVideo(device); });
+}
+
+}  // namespace conf
