@@ -143,6 +143,45 @@ void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
   };
 }
 
+// The text of a message: its parts' contents, joined.
+std::string TextOf(const conf::ConfTextMessage& message) {
+  std::string text;
+  for (const conf::ConfTextMessage::Message& part : message.message_list())
+    text += part.content();
+  return text;
+}
+
+// Texts and relayed payloads name their sender; a relay line carries the
+// payload's size only, since it may be any bytes.
+void AddTextAndRelayLines(const std::shared_ptr<Printer>& printer,
+                          conf::BusinessCallbacks* callbacks) {
+  callbacks->on_text_to_all = [printer](const std::string& sender,
+                                        const conf::ConfTextMessage& message) {
+    printer->Print(
+        "text_message",
+        {{"sender", sender}, {"text", TextOf(message)}, {"private", false}});
+  };
+  callbacks->on_private_text = [printer](const std::string& sender,
+                                         const std::string& receiver,
+                                         const conf::ConfTextMessage& message) {
+    printer->Print("text_message", {{"sender", sender},
+                                    {"receiver", receiver},
+                                    {"text", TextOf(message)},
+                                    {"private", true}});
+  };
+  callbacks->on_relay_to_all = [printer](const std::string& sender,
+                                         const uint8_t*, size_t size) {
+    printer->Print("relay_data", {{"sender", sender}, {"size", size}});
+  };
+  callbacks->on_relay_to_one = [printer](const std::string& sender,
+                                         const std::string& receiver,
+                                         const uint8_t*, size_t size) {
+    printer->Print(
+        "relay_data",
+        {{"sender", sender}, {"receiver", receiver}, {"size", size}});
+  };
+}
+
 }  // namespace
 
 conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
@@ -209,6 +248,7 @@ conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
     printer->Print("speak_changed", {{"account", account}, {"flags", flags}});
   };
   AddVoteAndGroupLines(printer, &callbacks);
+  AddTextAndRelayLines(printer, &callbacks);
   return callbacks;
 }
 

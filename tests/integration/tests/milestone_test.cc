@@ -395,11 +395,7 @@ const MilestoneTest::Step MilestoneTest::kSteps[] = {
     {"the host grants the data-operation right",
      &MilestoneTest::TheHostGrantsTheDataOperationRight},
     {"text reaches everybody, and privately only its receiver",
-     &MilestoneTest::TextReachesEverybodyAndPrivatelyOnlyItsReceiver,
-     // The requests go out, but the clients do not handle the text and
-     // relay pushes (643, 645, 820, 822) yet and the callbacks have no
-     // entry for them, so no "text_message" or "relay_data" line comes.
-     "the clients do not take the text and relay pushes yet"},
+     &MilestoneTest::TextReachesEverybodyAndPrivatelyOnlyItsReceiver},
     {"a vote is answered and closed with the right counts",
      &MilestoneTest::AVoteIsAnsweredAndClosedWithTheRightCounts},
     {"a group discussion is made and ended",
