@@ -182,6 +182,47 @@ void AddTextAndRelayLines(const std::shared_ptr<Printer>& printer,
   };
 }
 
+// The room as a whole: its attributes (the lock among them), the waiting
+// room, room operations and the room's end.
+void AddRoomLines(const std::shared_ptr<Printer>& printer,
+                  conf::BusinessCallbacks* callbacks) {
+  callbacks->on_set_room_attribute_answer =
+      [printer](int32_t result, int32_t kind, int32_t value) {
+        printer->Print("room_attribute",
+                       {{"result", result}, {"kind", kind}, {"value", value}});
+      };
+  callbacks->on_set_room_attribute = [printer](const std::string& account,
+                                               int32_t kind, int32_t value) {
+    printer->Print("room_attribute_push",
+                   {{"account", account}, {"kind", kind}, {"value", value}});
+  };
+  callbacks->on_waiting_room_list =
+      [printer](int32_t result,
+                const std::vector<conf::ConfWaitEntryAttendee>& waiting) {
+        nlohmann::json accounts = nlohmann::json::array();
+        for (const conf::ConfWaitEntryAttendee& entry : waiting)
+          accounts.push_back(entry.account());
+        printer->Print("waiting_room",
+                       {{"result", result}, {"accounts", accounts}});
+      };
+  callbacks->on_room_operation_answer =
+      [printer](int32_t result, const std::string& account, int32_t operation) {
+        printer->Print("room_operation", {{"result", result},
+                                          {"account", account},
+                                          {"operation", operation}});
+      };
+  callbacks->on_room_operation = [printer](const std::string& by,
+                                           const std::string& account,
+                                           int32_t operation) {
+    printer->Print(
+        "room_operation_push",
+        {{"by", by}, {"account", account}, {"operation", operation}});
+  };
+  callbacks->on_conference_deleted = [printer](uint32_t conference_id) {
+    printer->Print("conference_deleted", {{"conference_id", conference_id}});
+  };
+}
+
 }  // namespace
 
 conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
@@ -249,6 +290,7 @@ conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
   };
   AddVoteAndGroupLines(printer, &callbacks);
   AddTextAndRelayLines(printer, &callbacks);
+  AddRoomLines(printer, &callbacks);
   return callbacks;
 }
 

@@ -56,6 +56,7 @@ const AccessServer::Request AccessServer::kRequests[] = {
     {kVoiceActiveRequest, &AccessServer::OnVoiceActive},
     {kWaitingRoomListRequest, &AccessServer::OnWaitingRoomList},
     {kWaitingRoomTextRequest, &AccessServer::OnWaitingRoomText},
+    {kAdmitWaitingRequest, &AccessServer::OnAdmitWaiting},
     {kCreateVoteRequest, &AccessServer::OnCreateVote},
     {kModifyVoteRequest, &AccessServer::OnCreateVote},
     {kDeleteVoteRequest, &AccessServer::OnVoteStep},
@@ -173,7 +174,8 @@ void AccessServer::HandleEntry(Connection* connection, BodyReader& reader) {
     host_->Send(connection, kEntryAnswer, answer);
     Answered(connection, kEntryAnswer, common::RELOCATE_ROUTER_SERVER);
     return;
-  } else if (record.base().conf_id() != room_->description.conference_id) {
+  } else if (room_->ended ||
+             record.base().conf_id() != room_->description.conference_id) {
     result = common::ROOM_NO_EXIST;
   } else if (proof_length != 16 ||
              proof != ComputeProof(room_->description.token,
@@ -1140,6 +1142,7 @@ void AccessServer::EndRoom() {
   room_->attendees.clear();
   room_->voice_speakers.clear();
   room_->run_state.set_attendee_count(0);
+  room_->ended = true;
 }
 
 bool AccessServer::Push(const std::string& account,

@@ -48,7 +48,8 @@
 // - Room operations (636) take the privilege: 0 puts the target out (push
 //   638 to it, then it leaves as by 581 and its connection closes), 2 ends
 //   the room as EndRoom() does, 3 puts out everybody but the operator;
-//   other operations are -2000. Muting (708) another attendee takes the
+//   other operations are -2000. An ended room stays ended: later entries
+//   are -2013. Muting (708) another attendee takes the
 //   privilege; anybody may mute itself.
 // - 645 (text to all) goes to every attendee including the sender; 822
 //   (relay to all) to every attendee but the sender; 643 and 820 only to
@@ -68,6 +69,12 @@
 //   goes back to the requester as the reporter's identity and the report.
 //   829 lists the waiting accounts with the names they entered with; 831
 //   goes as 832 to the waiting connection named, or to all of them.
+// - 774 (account, admit) takes the privilege and decides for a waiting
+//   account as Decide() does: admitted, it enters (answer 577, push 578);
+//   refused, it gets -2044. It has no answer: the clients read 775 as the
+//   room's end time, so the requester sees the outcome in push 578. A
+//   request without the privilege or for an account that does not wait is
+//   logged and dropped.
 // - Administrator status (629) follows the clients' own test (an ordinary
 //   attendee takes it, its holder or a privileged one gives it up; else
 //   -2025) and has no push. Making somebody temporary administrator (631)
@@ -204,6 +211,7 @@ enum BusinessCommand : uint16_t {
   kAuthorizeRemoteControlRequest = 712,
   kAuthorizeRemoteControlAnswer = 713,
   kAuthorizeRemoteControlPush = 714,
+  kAdmitWaitingRequest = 774,
   kApplyKeynoteRequest = 810,
   kKeynoteControlRequest = 812,
   kLockRequestPush = 815,
@@ -411,6 +419,10 @@ class AccessServer {
   void OnWaitingRoomText(Connection* connection,
                          RoomAttendee* sender,
                          BodyReader& reader);
+  // 774: a privileged attendee admits or refuses a waiting account.
+  void OnAdmitWaiting(Connection* connection,
+                      RoomAttendee* sender,
+                      BodyReader& reader);
 
   // Votes, group discussion, shared files, sign-in, server recording,
   // media play and playback.

@@ -2,9 +2,11 @@
 // one room of the loopback servers through conf::Base and conf::Business
 // only: they see each other, the host grants speech and the data-operation
 // right, runs a vote the others answer and a group discussion it moves them
-// into, one client's connection is cut by the server and it enters again
-// with the room as it was, and everybody leaves until the room is empty.
-// Each step asserts on the callbacks the user interface would receive.
+// into, locks the room so that a fourth client waits until the host admits
+// it, one client's connection is cut by the server and it enters again
+// with the room as it was, everybody leaves until the room is empty, and
+// once all are back the host ends the room. Each step asserts on the
+// callbacks the user interface would receive.
 //
 // The steps are a table run in order; a step that needs answers the
 // business handler does not have yet stays in the table, skipped with the
@@ -34,6 +36,7 @@ using nlohmann::json;
 constexpr char kHost[] = "alice";
 constexpr char kSpeaker[] = "bob";
 constexpr char kCut[] = "carol";
+constexpr char kLate[] = "dave";
 
 class MilestoneTest : public testing::Test {
  protected:
@@ -104,15 +107,39 @@ class MilestoneTest : public testing::Test {
     return {{"accounts", json::array({account})}};
   }
 
-  void Enter(const std::string& account) {
-    ASSERT_TRUE(Client(account).Start({})) << Client(account).Transcript();
+  // Asks to enter the room; the entry's outcome comes as a callback.
+  void AskToEnter(const std::string& account) {
     Run(account, {{"op", "enter"},
                   {"servers", server_->access_address_list()},
                   {"conference_id", room_.conference_id},
                   {"account", account},
                   {"token", room_.token},
                   {"password", room_.password}});
+  }
+
+  void Enter(const std::string& account) {
+    ASSERT_TRUE(Client(account).Start({})) << Client(account).Transcript();
+    AskToEnter(account);
     Expect(account, Event("entry_result", {{"result", 0}}), "its entry");
+  }
+
+  // Sets a room attribute as the host and expects its answer there and
+  // its push on `others`.
+  void SetRoomAttribute(int kind,
+                        int value,
+                        const std::vector<std::string>& others) {
+    Run(kHost,
+        {{"op", "set_room_attribute"}, {"kind", kind}, {"value", value}});
+    Expect(kHost,
+           Event("room_attribute",
+                 {{"result", 0}, {"kind", kind}, {"value", value}}),
+           "its attribute answer");
+    for (const std::string& account : others) {
+      Expect(account,
+             Event("room_attribute_push",
+                   {{"account", kHost}, {"kind", kind}, {"value", value}}),
+             "the attribute");
+    }
   }
 
   // The steps.
@@ -345,43 +372,119 @@ class MilestoneTest : public testing::Test {
            "no discussion");
   }
 
+  // A client that enters the locked room waits until the host decides;
+  // nobody else can decide for it.
+  void ALockedRoomHoldsALateComerUntilTheHostAdmitsIt() {
+    constexpr int kLock = 0;
+    SetRoomAttribute(kLock, 1, {kSpeaker, kCut});
+    ASSERT_TRUE(Client(kLate).Start({})) << Client(kLate).Transcript();
+    AskToEnter(kLate);
+    Expect(kLate,
+           Event("entry_result", {{"result", common::WAIT_ENTRY_LOCK_STATE}}),
+           "its entry held");
+    const json waiting = {{"result", 0}, {"accounts", {kLate}}};
+    Run(kHost, {{"op", "query_waiting_room"}});
+    Expect(kHost, Event("waiting_room", waiting), "dave waiting");
+    // Bob's admission is dropped: his list, asked after it, still holds
+    // dave.
+    Run(kSpeaker,
+        {{"op", "admit_waiting"}, {"account", kLate}, {"admit", true}});
+    Run(kSpeaker, {{"op", "query_waiting_room"}});
+    Expect(kSpeaker, Event("waiting_room", waiting), "dave still waiting");
+    EXPECT_TRUE(FindIn(State(kHost, {kLate}), kLate).is_null());
+
+    Run(kHost, {{"op", "admit_waiting"}, {"account", kLate}, {"admit", true}});
+    Expect(kLate, Event("entry_result", {{"result", 0}}), "its admission");
+    for (const char* account : {kHost, kSpeaker, kCut})
+      Expect(account, Event("attendees_added", Accounts(kLate)), "dave arrive");
+    const json state = State(kLate, {kHost, kSpeaker, kCut});
+    EXPECT_EQ(2, state.value("business_state", -1));
+    EXPECT_EQ(3, state.value("attendee_count", -1));
+    EXPECT_EQ(3u, state.value("attendees", json::array()).size()) << state;
+    EXPECT_TRUE(server_->WaitingAccounts().empty());
+
+    // Unlocked, the room takes entries again (the cut connection's next).
+    SetRoomAttribute(kLock, 0, {kSpeaker, kCut, kLate});
+  }
+
   void ACutConnectionEntersAgainWithTheRoomAsItWas() {
     ASSERT_TRUE(server_->RemoveAttendee(kCut));
     Expect(kCut, Event("connection_lost"), "its connection lost");
     Expect(kCut, Event("entry_result", {{"result", 0}}), "its second entry");
-    for (const char* account : {kHost, kSpeaker}) {
+    for (const char* account : {kHost, kSpeaker, kLate}) {
       Expect(account, Event("attendees_removed", Accounts(kCut)), "carol go");
       Expect(account, Event("attendees_added", Accounts(kCut)),
              "carol come back");
     }
-    const json state = State(kCut, {kHost, kSpeaker});
+    const json state = State(kCut, {kHost, kSpeaker, kLate});
     EXPECT_EQ(2, state.value("business_state", -1));
     EXPECT_EQ(kCut, state["own"].value("account", std::string()));
-    EXPECT_EQ(2, state.value("attendee_count", -1));
+    EXPECT_EQ(3, state.value("attendee_count", -1));
     EXPECT_FALSE(FindIn(state, kHost).is_null());
+    EXPECT_FALSE(FindIn(state, kLate).is_null());
     // Bob still speaks.
     EXPECT_NE(0u, FindIn(state, kSpeaker).value("flags", 0u) &
                       conf::kAttendeeSpeaking)
         << state;
   }
 
+  // Each leaves in turn and those still in the room see it go.
   void EveryoneLeavesAndTheRoomIsEmpty() {
-    Run(kSpeaker, {{"op", "exit"}});
-    Expect(kSpeaker, Event("exit_result", {{"result", 0}}), "its leave");
-    for (const char* account : {kHost, kCut})
-      Expect(account, Event("attendees_removed", Accounts(kSpeaker)), "bob go");
-    Run(kCut, {{"op", "exit"}});
-    Expect(kCut, Event("exit_result", {{"result", 0}}), "its leave");
-    Expect(kHost, Event("attendees_removed", Accounts(kCut)), "carol go");
-    Run(kHost, {{"op", "exit"}});
-    Expect(kHost, Event("exit_result", {{"result", 0}}), "its leave");
+    std::vector<std::string> staying = {kHost, kSpeaker, kCut, kLate};
+    for (const char* leaving : {kSpeaker, kCut, kLate, kHost}) {
+      SCOPED_TRACE(leaving);
+      std::erase(staying, leaving);
+      Run(leaving, {{"op", "exit"}});
+      Expect(leaving, Event("exit_result", {{"result", 0}}), "its leave");
+      for (const std::string& account : staying) {
+        Expect(account, Event("attendees_removed", Accounts(leaving)),
+               std::string(leaving) + " go");
+      }
+    }
     EXPECT_TRUE(server_->Accounts().empty());
-    for (const char* account : {kHost, kSpeaker, kCut}) {
+    for (const char* account : kEverybody) {
+      SCOPED_TRACE(account);
+      EXPECT_EQ(0, State(account, {}).value("business_state", -1));
+    }
+  }
+
+  // With everybody back, the host ends the room: every client is told and
+  // the room is gone, so the clients' attempts to enter again are refused.
+  void TheHostEndsTheRoomAndEveryoneIsTold() {
+    // All at once: each entry waits on its own client.
+    for (const char* account : kEverybody)
+      AskToEnter(account);
+    for (const char* account : kEverybody)
+      Expect(account, Event("entry_result", {{"result", 0}}), "its new entry");
+    ASSERT_EQ(4u, server_->Accounts().size());
+    constexpr int kEndConference = 2;
+    Run(kHost, {{"op", "room_operation"},
+                {"account", ""},
+                {"operation", kEndConference}});
+    Expect(
+        kHost,
+        Event("room_operation", {{"result", 0}, {"operation", kEndConference}}),
+        "its answer");
+    for (const char* account : kEverybody) {
+      SCOPED_TRACE(account);
+      Expect(
+          account,
+          Event("conference_deleted", {{"conference_id", room_.conference_id}}),
+          "the room's end");
+      Expect(account, Event("connection_lost"), "its connection closed");
+      Expect(account,
+             Event("entry_result", {{"result", common::ROOM_NO_EXIST}}),
+             "no room to enter again");
+    }
+    EXPECT_TRUE(server_->Accounts().empty());
+    for (const char* account : kEverybody) {
       SCOPED_TRACE(account);
       EXPECT_EQ(0, State(account, {}).value("business_state", -1));
       EXPECT_EQ(0, Client(account).Quit()) << Client(account).Transcript();
     }
   }
+
+  static constexpr const char* kEverybody[] = {kHost, kSpeaker, kCut, kLate};
 
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
@@ -400,13 +503,17 @@ const MilestoneTest::Step MilestoneTest::kSteps[] = {
      &MilestoneTest::AVoteIsAnsweredAndClosedWithTheRightCounts},
     {"a group discussion is made and ended",
      &MilestoneTest::AGroupDiscussionIsMadeAndEnded},
+    {"a locked room holds a late comer until the host admits it",
+     &MilestoneTest::ALockedRoomHoldsALateComerUntilTheHostAdmitsIt},
     {"a cut connection enters again with the room as it was",
      &MilestoneTest::ACutConnectionEntersAgainWithTheRoomAsItWas},
     {"everyone leaves and the room is empty",
      &MilestoneTest::EveryoneLeavesAndTheRoomIsEmpty},
+    {"the host ends the room and everyone is told",
+     &MilestoneTest::TheHostEndsTheRoomAndEveryoneIsTold},
 };
 
-TEST_F(MilestoneTest, ThreeClientsMeetInOneRoom) {
+TEST_F(MilestoneTest, ClientsMeetInOneRoom) {
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.name);
     if (step.skipped_because) {

@@ -177,6 +177,16 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   red->add_attendee_list()->set_account("bob");
   callbacks.on_group_query(0, group);
   callbacks.on_moved_to_group("bob", 1);
+  // The room as a whole: the lock, the waiting room, its end.
+  callbacks.on_set_room_attribute_answer(0, 0, 1);
+  callbacks.on_set_room_attribute("alice", 0, 1);
+  conf::ConfWaitEntryAttendee dave;
+  dave.set_account("dave");
+  dave.set_name("Dave");
+  callbacks.on_waiting_room_list(0, {dave});
+  callbacks.on_room_operation_answer(0, "", 2);
+  callbacks.on_room_operation("alice", "bob", 0);
+  callbacks.on_conference_deleted(1001);
   // A text that is not UTF-8 still prints.
   callbacks.on_attendees_removed({std::string("\xff\xfe")});
   const json kExpected[] = {
@@ -203,6 +213,21 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
        {"result", 0},
        {"groups", {{{"id", 1}, {"name", "Red"}, {"accounts", {"bob"}}}}}},
       {{"event", "moved_to_group"}, {"account", "bob"}, {"group", 1}},
+      {{"event", "room_attribute"}, {"result", 0}, {"kind", 0}, {"value", 1}},
+      {{"event", "room_attribute_push"},
+       {"account", "alice"},
+       {"kind", 0},
+       {"value", 1}},
+      {{"event", "waiting_room"}, {"result", 0}, {"accounts", {"dave"}}},
+      {{"event", "room_operation"},
+       {"result", 0},
+       {"account", ""},
+       {"operation", 2}},
+      {{"event", "room_operation_push"},
+       {"by", "alice"},
+       {"account", "bob"},
+       {"operation", 0}},
+      {{"event", "conference_deleted"}, {"conference_id", 1001}},
       {{"event", "attendees_removed"},
        {"accounts", {"\xef\xbf\xbd\xef\xbf\xbd"}}},
   };

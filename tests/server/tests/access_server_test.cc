@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -489,6 +490,11 @@ TEST_F(AccessServerTest, TriggeredPushes) {
   EXPECT_EQ(reader.U32(), 1001u);
   EXPECT_TRUE(host->WaitClosed());
   EXPECT_TRUE(server_->Accounts().empty());
+  // The ended room is gone for those who come later.
+  WireClient late;
+  ASSERT_TRUE(late.Connect(server_->access_port()));
+  EXPECT_EQ(EnterRoom(&late, room_, "host").result, -2013);
+  EXPECT_TRUE(server_->Accounts().empty());
 }
 
 struct MalformedCase {
@@ -732,6 +738,81 @@ TEST_F(AccessServerTest, LockingTheRoomHoldsNewcomersUntilUnlocked) {
   ASSERT_TRUE(admitted);
   EXPECT_EQ(ParseEntryAnswer(admitted->body).result, 0);
   EXPECT_TRUE(host->Expect(578));
+}
+
+// 774 decides for a waiting account: only the privileged decide, an
+// account that does not wait changes nothing, and the decision reaches the
+// waiting client as its entry answer.
+TEST_F(AccessServerTest, TheHostAdmitsOrRefusesWaitingAttendees) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  EXPECT_TRUE(host->Expect(578));
+  BodyWriter lock = WithIdentity("host");
+  lock.I32(0).I32(1).StrList({});
+  ASSERT_TRUE(host->Send(646, lock));
+  ASSERT_TRUE(host->Expect(647));
+
+  WireClient first;
+  WireClient second;
+  for (auto [client, account] :
+       {std::pair<WireClient*, const char*>{&first, "first"},
+        {&second, "second"}}) {
+    ASSERT_TRUE(client->Connect(server_->access_port()));
+    EXPECT_EQ(EnterRoom(client, room_, account).result, -2043) << account;
+    EXPECT_TRUE(host->Expect(815)) << account;
+  }
+  const auto decide = [this](WireClient* by, const std::string& by_account,
+                             const std::string& account, bool admit) {
+    BodyWriter body = WithIdentity(by_account);
+    body.Str(account).Bool(admit);
+    return by->Send(774, body);
+  };
+  struct Case {
+    const char* name;
+    WireClient* by;
+    const char* by_account;
+    const char* account;
+    bool admit;
+    std::vector<std::string> waiting_after;
+  } const kCases[] = {
+      {"without the privilege",
+       guest.get(),
+       "guest",
+       "first",
+       true,
+       {"first", "second"}},
+      {"nobody by that name waits",
+       host.get(),
+       "host",
+       "nobody",
+       true,
+       {"first", "second"}},
+      {"admitted", host.get(), "host", "first", true, {"second"}},
+      {"refused", host.get(), "host", "second", false, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(decide(c.by, c.by_account, c.account, c.admit));
+    // A keep-alive answered after the request shows it was handled.
+    ASSERT_TRUE(c.by->Send(582, BodyWriter()));
+    ASSERT_TRUE(c.by->Expect(583));
+    EXPECT_EQ(server_->WaitingAccounts(), c.waiting_after);
+  }
+  auto admitted = first.Expect(577);
+  ASSERT_TRUE(admitted);
+  EXPECT_EQ(ParseEntryAnswer(admitted->body).result, 0);
+  auto arrived = host->Expect(578);
+  ASSERT_TRUE(arrived);
+  BodyReader reader(reinterpret_cast<const uint8_t*>(arrived->body.data()),
+                    arrived->body.size());
+  conf::ConfAttendee record;
+  reader.Record(&record);
+  EXPECT_EQ(record.base().account(), "first");
+  auto refused = second.Expect(577);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(ParseEntryAnswer(refused->body).result, -2044);
+  EXPECT_EQ(server_->Accounts(),
+            (std::vector<std::string>{"first", "guest", "host"}));
 }
 
 TEST_F(AccessServerTest, RoomOperationsMuteAndNicknames) {
