@@ -677,6 +677,7 @@ void AccessServer::OnRoomOperation(Connection* connection,
     return;
   if (operation == kEndConference) {
     EndRoom();
+    room_->ended = true;
     return;
   }
   std::vector<std::string> removed;
@@ -1142,7 +1143,6 @@ void AccessServer::EndRoom() {
   room_->attendees.clear();
   room_->voice_speakers.clear();
   room_->run_state.set_attendee_count(0);
-  room_->ended = true;
 }
 
 bool AccessServer::Push(const std::string& account,

@@ -47,10 +47,10 @@
 //   unlocking admits everybody the lock held back.
 // - Room operations (636) take the privilege: 0 puts the target out (push
 //   638 to it, then it leaves as by 581 and its connection closes), 2 ends
-//   the room as EndRoom() does, 3 puts out everybody but the operator;
-//   other operations are -2000. An ended room stays ended: later entries
-//   are -2013. Muting (708) another attendee takes the
-//   privilege; anybody may mute itself.
+//   the room as EndRoom() does and for good (later entries are -2013), 3
+//   puts out everybody but the operator; other operations are -2000.
+//   Muting (708) another attendee takes the privilege; anybody may mute
+//   itself.
 // - 645 (text to all) goes to every attendee including the sender; 822
 //   (relay to all) to every attendee but the sender; 643 and 820 only to
 //   the receiver, and nothing when the receiver is not in the room.
@@ -267,7 +267,9 @@ class AccessServer {
   // Gives an attendee a new flag word, told to everybody by push 594.
   bool SetAttendeeFlags(const std::string& account, uint32_t flags);
   // Ends the room: push 586 to every attendee, then every connection of
-  // the access server closes.
+  // the access server closes. Unlike room operation 2 it leaves the room
+  // open to entries, so a test can drop everybody and see them enter
+  // again.
   void EndRoom();
   // Sends a push to one attendee (or, with an empty account, to all).
   bool Push(const std::string& account,

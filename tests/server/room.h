@@ -83,7 +83,7 @@ struct Room {
   // A relocation asked for by a test: the next entry request gets it.
   std::string relocate_once;
   uint32_t next_sequence = 1;
-  // The room was ended: later entries find no room (-2013).
+  // The host ended the room: later entries find no room (-2013).
   bool ended = false;
   uint32_t next_stream_id = 1;
 };

@@ -490,11 +490,8 @@ TEST_F(AccessServerTest, TriggeredPushes) {
   EXPECT_EQ(reader.U32(), 1001u);
   EXPECT_TRUE(host->WaitClosed());
   EXPECT_TRUE(server_->Accounts().empty());
-  // The ended room is gone for those who come later.
-  WireClient late;
-  ASSERT_TRUE(late.Connect(server_->access_port()));
-  EXPECT_EQ(EnterRoom(&late, room_, "host").result, -2013);
-  EXPECT_TRUE(server_->Accounts().empty());
+  // A test's end leaves the room open to entries.
+  Entered("host");
 }
 
 struct MalformedCase {
@@ -869,6 +866,21 @@ TEST_F(AccessServerTest, RoomOperationsMuteAndNicknames) {
   EXPECT_TRUE(third->Expect(638));
   EXPECT_TRUE(third->WaitClosed());
   EXPECT_EQ(server_->Accounts(), std::vector<std::string>{"host"});
+  // Ending the room tells everybody and hangs up; the room is gone for
+  // those who come later.
+  BodyWriter end = WithIdentity("host");
+  end.U32(0).I32(2);
+  ASSERT_TRUE(host->Send(636, end));
+  auto ended = host->Expect(637);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ParseEntryAnswer(ended->body).result, 0);
+  EXPECT_TRUE(host->Expect(586));
+  EXPECT_TRUE(host->WaitClosed());
+  EXPECT_TRUE(server_->Accounts().empty());
+  WireClient late;
+  ASSERT_TRUE(late.Connect(server_->access_port()));
+  EXPECT_EQ(EnterRoom(&late, room_, "host").result, -2013);
+  EXPECT_TRUE(server_->Accounts().empty());
 }
 
 }  // namespace
