@@ -302,8 +302,14 @@ std::string Line(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::string ErrorLine(const std::string& message) {
-  return Line({{"event", "error"}, {"message", message}});
+// Once the step's operation is known the error names it, so that a waiter
+// for that step's answer takes the error as the answer.
+std::string ErrorLine(const std::string& message,
+                      const std::string& op = std::string()) {
+  json line = {{"event", "error"}, {"message", message}};
+  if (!op.empty())
+    line["op"] = op;
+  return Line(line);
 }
 
 }  // namespace
@@ -340,17 +346,17 @@ bool StepRunner::Run(const std::string& line) {
   }
   const StepOp* op = FindOp(name);
   if (!op) {
-    sink_(ErrorLine("unknown operation " + name));
+    sink_(ErrorLine("unknown operation " + name, name));
     return true;
   }
   StepAnswer answer;
   try {
     answer = op->run(StepContext{base_, business_}, step);
   } catch (const json::exception& e) {
-    sink_(ErrorLine(name + ": bad or missing argument: " + e.what()));
+    sink_(ErrorLine(name + ": bad or missing argument: " + e.what(), name));
     return true;
   } catch (const StepError& e) {
-    sink_(ErrorLine(name + ": bad argument: " + e.what()));
+    sink_(ErrorLine(name + ": bad argument: " + e.what(), name));
     return true;
   }
   json reply = std::move(answer.fields);

@@ -128,6 +128,13 @@ TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
       EXPECT_NE(std::string::npos,
                 answer.value("message", std::string()).find(c.message))
           << answer;
+      // An error of a step that named its operation names it too.
+      const json step = json::parse(c.line, nullptr, false);
+      if (step.is_object() && step.contains("op") && step["op"].is_string()) {
+        EXPECT_EQ(step["op"], answer.value("op", json())) << answer;
+      } else {
+        EXPECT_FALSE(answer.contains("op")) << answer;
+      }
     }
   }
   EXPECT_EQ(0, static_cast<conf::Base*>(engine_)->GetBusinessState());
@@ -254,6 +261,10 @@ TEST(ClientProcessTest, AWaitThatIsNeverAnsweredEndsAtItsDeadline) {
   ASSERT_TRUE(refused.has_value()) << client.Transcript();
   EXPECT_NE(std::string::npos,
             refused->value("message", std::string()).find("longer than"));
+  // A step the client refuses is answered by its error, at once.
+  const std::optional<json> bad = client.Step({{"op", "apply_speak"}});
+  ASSERT_TRUE(bad.has_value()) << client.Transcript();
+  EXPECT_EQ("error", bad->value("event", std::string())) << *bad;
   // The client still answers, and quits with status 0.
   const std::optional<json> state = client.Step({{"op", "state"}});
   ASSERT_TRUE(state.has_value());
