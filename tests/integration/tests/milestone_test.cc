@@ -8,11 +8,9 @@
 // once all are back the host ends the room. Each step asserts on the
 // callbacks the user interface would receive.
 //
-// The steps are a table run in order; a step that needs answers the
-// business handler does not have yet stays in the table, skipped with the
-// reason, and a step for a further feature joins it as one more entry.
+// The steps are a table run in order; a step for a further feature joins
+// it as one more entry.
 #include <cstdint>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,8 +41,6 @@ class MilestoneTest : public testing::Test {
   struct Step {
     const char* name;
     void (MilestoneTest::*run)();
-    // Set while the clients cannot take the step yet: why.
-    const char* skipped_because = nullptr;
   };
   static const Step kSteps[];
 
@@ -516,11 +512,6 @@ const MilestoneTest::Step MilestoneTest::kSteps[] = {
 TEST_F(MilestoneTest, ClientsMeetInOneRoom) {
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.name);
-    if (step.skipped_because) {
-      std::cout << "[ SKIPPED  ] step \"" << step.name
-                << "\": " << step.skipped_because << "\n";
-      continue;
-    }
     (this->*step.run)();
     // A failed step leaves the room in a state the next ones cannot use.
     if (HasFailure())
