@@ -1,8 +1,7 @@
-// conf::Business over the business module of the hub: the requests whose
-// business handler operation exists are forwarded to it unchanged; the
-// requests the interface builds on its own (the entry guard, the own
-// identity record, the fields, the send) go out on the module's business
-// session. The callbacks reach the user interface from the handler, which
+// conf::Business over the business module of the hub: every request is
+// forwarded to the module's business handler, which holds the guards and
+// builds and sends the message; the own video devices go to the hub. The
+// callbacks reach the user interface from the handler, which
 // calls them on this thread.
 //
 // No state of its own. The module is looked up afresh on every call; before
@@ -155,11 +154,6 @@ class BusinessImpl : public Business {
   // module there is nothing to reset (-1).
   template <typename Reset>
   static int32_t ForwardLocalReset(Reset reset);
-  // Builds and sends one request of this interface's own: the entry guard,
-  // then the own identity record, the fields `fill` writes, and the send.
-  // 0 once the session has the message, whatever the send did.
-  template <typename Fill>
-  static int32_t SendRequest(uint16_t command, Fill fill);
 };
 
 }  // namespace conf
