@@ -150,7 +150,10 @@ class SharedData : public BasicConfSharedData {
   DataModule* data_module(HubModuleKind kind) const;
 
   // The own attendee's video devices, kept in step with the video
-  // module's cameras and the presets (own_video_devices.cc). Refreshing
+  // module's cameras and the presets (own_video_devices.cc). They take
+  // effect once a video module supplies the camera list; the hub's video
+  // slot has none yet, so until then every camera setting below answers
+  // -2000. Refreshing
   // rebuilds the list: a camera already listed keeps its state, a new one
   // takes the presets, removed ones are left out, and a main device is
   // chosen when the listed one is gone.
