@@ -2,8 +2,7 @@
 
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/common/attendee_wrapper.h"
-#include "meeting/conference/common/business/client_business_module.h"
-#include "meeting/conference/common/engine/business_hub_module.h"
+#include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/engine/shared_data.h"
 
 namespace conf {
@@ -24,45 +23,37 @@ std::string BlockBytes(const std::vector<uint8_t>& data) {
 
 }  // namespace
 
-ClientBusinessModule* FindBusinessModule(const SharedData* hub) {
-  if (!hub)
-    return nullptr;
-  // Tests may put other modules in the slot; those have no business.
-  auto* holder =
-      dynamic_cast<BusinessHubModule*>(hub->module(HubModuleKind::kBusiness));
-  return holder ? holder->business() : nullptr;
-}
-
 // static
-ClientBusinessModule* BusinessImpl::Module() {
-  return FindBusinessModule(SharedData::Instance());
+BusinessHandler* BusinessImpl::Handler() {
+  SharedData* hub = SharedData::Instance();
+  return hub ? hub->business_handler() : nullptr;
 }
 
 // static
 template <typename Request>
 int32_t BusinessImpl::Forward(Request request) {
-  ClientBusinessModule* module = Module();
-  if (!module)
+  BusinessHandler* handler = Handler();
+  if (!handler)
     return kBusinessNotEntered;
-  return request(module->handler());
+  return request(handler);
 }
 
 // static
 template <typename Reset>
 int32_t BusinessImpl::ForwardLocalReset(Reset reset) {
-  ClientBusinessModule* module = Module();
-  if (!module)
+  BusinessHandler* handler = Handler();
+  if (!handler)
     return kNoBusinessModule;
-  return reset(module->handler());
+  return reset(handler);
 }
 
 // Conference, speaking and roles.
 
 int32_t BusinessImpl::SetCallbacks(const BusinessCallbacks& callbacks) {
-  ClientBusinessModule* module = Module();
-  if (!module)
+  BusinessHandler* handler = Handler();
+  if (!handler)
     return kNoBusinessModule;
-  module->handler()->SetCallbacks(callbacks);
+  handler->SetCallbacks(callbacks);
   return common::OK;
 }
 

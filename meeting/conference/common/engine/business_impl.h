@@ -4,7 +4,7 @@
 // callbacks reach the user interface from the handler, which
 // calls them on this thread.
 //
-// No state of its own. The module is looked up afresh on every call; before
+// No state of its own. The handler is looked up afresh on every call; before
 // the hub starts and after it stops there is none, and the operations then
 // answer as for a room that was never entered (-2008; -1 for the local
 // resets and the callbacks, -2000 for the own devices).
@@ -23,12 +23,7 @@
 
 namespace conf {
 
-class ClientBusinessModule;
-class SharedData;
-
-// The business module in `hub`'s business slot, or null when the slot is
-// empty or holds some other module.
-ClientBusinessModule* FindBusinessModule(const SharedData* hub);
+class BusinessHandler;
 
 class BusinessImpl : public Business {
  public:
@@ -143,10 +138,10 @@ class BusinessImpl : public Business {
       const std::vector<std::pair<std::string, uint32_t>>& moves) override;
 
  private:
-  // The business module of the process's hub, or null before the hub's
+  // The business handler of the process's hub, or null before the hub's
   // start and after its shutdown.
-  static ClientBusinessModule* Module();
-  // Runs `request` on the module's handler; without one the room was never
+  static BusinessHandler* Handler();
+  // Runs `request` on the handler; without one the room was never
   // entered.
   template <typename Request>
   static int32_t Forward(Request request);

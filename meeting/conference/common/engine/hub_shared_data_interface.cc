@@ -112,9 +112,7 @@ bool SharedData::FillRemoteMonitor(QConfRemoteMonitor* report) {
   ConfRemoteMonitor* fields = report->Mutable();
   fields->set_total_send_rate(0);
   fields->set_total_receive_rate(0);
-  HubModule* business = module(HubModuleKind::kBusiness);
-  BusinessHandler* handler =
-      business ? business->GetBusinessHandler() : nullptr;
+  BusinessHandler* handler = business_handler();
   // -1 (no measurement) travels as the field's all-ones value.
   const int32_t latency = handler ? handler->GetLatency() : -1;
   fields->set_business_test_result(static_cast<uint32_t>(latency));

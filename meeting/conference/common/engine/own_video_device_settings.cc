@@ -19,9 +19,7 @@ int32_t SharedData::ChangeOwnVideoDevice(
   QConfAttendee own = GetOwnAttendee();
   change(&own);
   SetOwnAttendee(own);
-  HubModule* business = module(HubModuleKind::kBusiness);
-  BusinessHandler* handler =
-      business ? business->GetBusinessHandler() : nullptr;
+  BusinessHandler* handler = business_handler();
   // Without a business module there is no room to tell.
   return handler ? send(handler) : common::ENTRY_CONFERENCE_STATE;
 }

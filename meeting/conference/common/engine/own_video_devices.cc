@@ -182,9 +182,7 @@ void SharedData::ChangeOwnVideoDevices(
       static_cast<int32_t>(GetOwnAttendee().Get().main_video_device());
   RefreshOwnVideoDevices();
   BumpOwnSequence();
-  HubModule* business = module(HubModuleKind::kBusiness);
-  if (BusinessHandler* handler =
-          business ? business->GetBusinessHandler() : nullptr) {
+  if (BusinessHandler* handler = business_handler()) {
     // Outside a room the list goes with the next entry.
     handler->SendVideoDeviceList();
   }

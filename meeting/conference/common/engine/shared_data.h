@@ -93,6 +93,9 @@ class SharedData : public BasicConfSharedData {
 
   // Null while not started or for a slot whose module this program lacks.
   HubModule* module(HubModuleKind kind) const;
+  // The business slot's handler; null while not started or when the slot
+  // holds no business module.
+  BusinessHandler* business_handler() const;
   HubMediaEngine* media_engine() const;
   common::ClientNetGatewayIntreface* gateway() const;
   // The gateway's engine, kept while started.

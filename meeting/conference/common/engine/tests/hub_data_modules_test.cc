@@ -87,7 +87,7 @@ class HubDataModulesTest : public testing::Test {
         },
         base::Unretained(this));
     hub_.data_server_observer()->SetCallbacks(callbacks);
-    handler_ = hub_.module(HubModuleKind::kBusiness)->GetBusinessHandler();
+    handler_ = hub_.business_handler();
     ASSERT_NE(nullptr, handler_);
     BusinessCallbacks business;
     business.on_entry_result = [this](int32_t r) {
