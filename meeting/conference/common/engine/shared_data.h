@@ -234,10 +234,13 @@ class SharedData : public BasicConfSharedData {
       const std::function<void(LocalVideoDeviceSource*, int32_t)>& change);
   // Enable (`use`) or Disable.
   int32_t ChangeVideoDeviceUse(uint32_t device, bool use);
-  // -2000 unless the own record lists `device`; else `change` on the own
-  // record, stored, then `send` on the business handler: its result.
+  // -2000 for a device the video module does not have; else `keep_preset`
+  // (when given) with the camera's id string, then -2000 unless the own
+  // record lists `device`; else `change` on the own record, stored, then
+  // `send` on the business handler: its result.
   int32_t ChangeOwnVideoDevice(
       uint32_t device,
+      const std::function<void(const std::string&)>& keep_preset,
       const std::function<void(QConfAttendee*)>& change,
       const std::function<int32_t(BusinessHandler*)>& send);
   // Off the hub's thread: posts `task` there and answers true. On it:
