@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "meeting/conference/common/business/client_business_module.h"
-#include "meeting/conference/common/engine/business_impl.h"
+#include "meeting/conference/common/business/business_handler.h"
 
 namespace conf {
 
@@ -78,8 +77,8 @@ void BaseImpl::SetNetRenderIdentity(const std::string& identity) {
 }
 
 bool BaseImpl::IsBusinessOverTcp() {
-  ClientBusinessModule* module = FindBusinessModule(hub_.get());
-  return module && !module->handler()->use_udp();
+  BusinessHandler* handler = hub_->business_handler();
+  return handler && !handler->use_udp();
 }
 
 void BaseImpl::SetCaptureFrameRate(int32_t frames_per_second) {
@@ -149,10 +148,7 @@ void BaseImpl::LimitRecvRate(int32_t /*channel*/,
                              int32_t /*rate*/) {}
 
 BusinessHandler* BaseImpl::StartedBusiness() const {
-  if (!hub_->IsInitialized())
-    return nullptr;
-  ClientBusinessModule* module = FindBusinessModule(hub_.get());
-  return module ? module->handler() : nullptr;
+  return hub_->business_handler();
 }
 
 aio::IoEBandwidth* BaseImpl::StartedBandwidth() const {
@@ -234,8 +230,8 @@ int32_t BaseImpl::GetAttendeeCount() {
 
 int32_t BaseImpl::GetBusinessState() {
   // Idle while no business module exists to enter a room.
-  ClientBusinessModule* module = FindBusinessModule(hub_.get());
-  return module ? module->handler()->entry_state() : kEntryIdle;
+  BusinessHandler* handler = hub_->business_handler();
+  return handler ? handler->entry_state() : kEntryIdle;
 }
 
 }  // namespace conf

@@ -1,59 +1,13 @@
 #include "meeting/conference/common/engine/business_impl.h"
 
-#include <optional>
-
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/common/attendee_wrapper.h"
-#include "meeting/conference/common/business/body_reader.h"
-#include "meeting/conference/common/business/client_business_module.h"
-#include "meeting/conference/common/engine/business_hub_module.h"
+#include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/engine/shared_data.h"
 
 namespace conf {
 
 namespace {
-
-// The requests this interface builds itself; the server answers each with
-// its command + 1 and tells the others with + 2.
-namespace own_request {
-constexpr uint16_t kAdmitWaitingAttendee = 774;
-constexpr uint16_t kQueryVideoDevice = 776;
-constexpr uint16_t kQueryVideoShowers = 781;
-constexpr uint16_t kRelayToOne = 819;
-constexpr uint16_t kRelayToAll = 821;
-constexpr uint16_t kQueryRemoteMonitor = 823;
-constexpr uint16_t kRunState = 816;
-constexpr uint16_t kApplyRemoteControl = 684;
-constexpr uint16_t kReplyRemoteControl = 690;
-constexpr uint16_t kAuthorizeRemoteControl = 712;
-constexpr uint16_t kSetSignIn = 664;
-constexpr uint16_t kSignIn = 667;
-constexpr uint16_t kPlaybackFlag = 699;
-constexpr uint16_t kMediaPlayPaused = 661;
-constexpr uint16_t kCreateVote = 718;
-constexpr uint16_t kModifyVote = 721;
-constexpr uint16_t kDeleteVote = 724;
-constexpr uint16_t kStartVote = 727;
-constexpr uint16_t kStopVote = 730;
-constexpr uint16_t kPublishVoteResult = 733;
-constexpr uint16_t kSubmitVote = 736;
-constexpr uint16_t kVoteCommand = 739;
-constexpr uint16_t kAddFileShare = 784;
-constexpr uint16_t kRemoveFileShare = 787;
-constexpr uint16_t kUpdateFileShare = 790;
-constexpr uint16_t kQueryFileShareList = 793;
-constexpr uint16_t kApplyFileShareDownload = 795;
-constexpr uint16_t kModifyFileShareReceivers = 798;
-constexpr uint16_t kCompleteFileShareDownload = 801;
-constexpr uint16_t kQueryFileShareInfo = 803;
-constexpr uint16_t kCommand808 = 808;
-constexpr uint16_t kQueryWaitingRoom = 829;
-constexpr uint16_t kWaitingRoomText = 831;
-constexpr uint16_t kStartGroupDiscussion = 741;
-constexpr uint16_t kStopGroupDiscussion = 744;
-constexpr uint16_t kQueryGroupDiscussion = 747;
-constexpr uint16_t kMoveAttendeesToGroups = 749;
-}  // namespace own_request
 
 // What the operations answer without a business module.
 constexpr int32_t kBusinessNotEntered = common::ENTRY_CONFERENCE_STATE;
@@ -67,92 +21,39 @@ std::string BlockBytes(const std::vector<uint8_t>& data) {
   return std::string(data.begin(), data.end());
 }
 
-// A count followed by each account, as the file-share requests send the
-// receivers.
-void WriteAccountList(BusinessBodyWriter& body,
-                      const std::vector<std::string>& accounts) {
-  body.I32(static_cast<int32_t>(accounts.size()));
-  for (const std::string& account : accounts)
-    body.Str(account);
-}
-
-// The store of the process's hub; null before the engine exists.
-BasicConfSharedData* RoomStore() {
-  return SharedData::Instance();
-}
-
-bool RoomHasAccount(const std::string& account) {
-  BasicConfSharedData* store = RoomStore();
-  return store && store->FindAttendee(account).has_value();
-}
-
-// An ordinary attendee (roles 0, 1 and 6) passes only with the speaker
-// authority; every other role passes.
-bool OwnHasPrivilege() {
-  BasicConfSharedData* store = RoomStore();
-  if (!store)
-    return false;
-  const QConfAttendee own = store->GetOwnAttendee();
-  return !IsRestrictedRole(own.Get().role()) ||
-         (own.Get().flags() & kAttendeeKeynoteSpeaker) != 0;
-}
-
 }  // namespace
 
-ClientBusinessModule* FindBusinessModule(const SharedData* hub) {
-  if (!hub)
-    return nullptr;
-  // Tests may put other modules in the slot; those have no business.
-  auto* holder =
-      dynamic_cast<BusinessHubModule*>(hub->module(HubModuleKind::kBusiness));
-  return holder ? holder->business() : nullptr;
-}
-
 // static
-ClientBusinessModule* BusinessImpl::Module() {
-  return FindBusinessModule(SharedData::Instance());
+BusinessHandler* BusinessImpl::Handler() {
+  SharedData* hub = SharedData::Instance();
+  return hub ? hub->business_handler() : nullptr;
 }
 
 // static
 template <typename Request>
 int32_t BusinessImpl::Forward(Request request) {
-  ClientBusinessModule* module = Module();
-  if (!module)
+  BusinessHandler* handler = Handler();
+  if (!handler)
     return kBusinessNotEntered;
-  return request(module->handler());
+  return request(handler);
 }
 
 // static
 template <typename Reset>
 int32_t BusinessImpl::ForwardLocalReset(Reset reset) {
-  ClientBusinessModule* module = Module();
-  if (!module)
+  BusinessHandler* handler = Handler();
+  if (!handler)
     return kNoBusinessModule;
-  return reset(module->handler());
-}
-
-// static
-template <typename Fill>
-int32_t BusinessImpl::SendRequest(uint16_t command, Fill fill) {
-  ClientBusinessModule* module = Module();
-  if (!module || !module->handler()->IsEntered())
-    return kBusinessNotEntered;
-  BusinessBodyWriter body;
-  body.Record(module->handler()->shared_data()->GetOwnAttendee().Get().base());
-  fill(body);
-  // Handing the message to the session is all this reports; the answer
-  // brings the outcome.
-  module->Send(command, body.packet(), 0);
-  return common::OK;
+  return reset(handler);
 }
 
 // Conference, speaking and roles.
 
 int32_t BusinessImpl::SetCallbacks(const BusinessCallbacks& callbacks) {
-  ClientBusinessModule* module = Module();
-  if (!module)
+  BusinessHandler* handler = Handler();
+  if (!handler)
     return kNoBusinessModule;
-  module->handler()->SetCallbacks(callbacks);
+  handler->SetCallbacks(callbacks);
   return common::OK;
 }
 
@@ -172,9 +73,9 @@ int32_t BusinessImpl::SetConferenceLauncher(bool launcher) {
 
 int32_t BusinessImpl::AdmitWaitingAttendee(const std::string& account,
                                            bool admit) {
-  return SendRequest(
-      own_request::kAdmitWaitingAttendee,
-      [&](BusinessBodyWriter& b) { b.Str(account).Bool(admit); });
+  return Forward([&](BusinessHandler* h) {
+    return h->AdmitWaitingAttendee(account, admit);
+  });
 }
 
 int32_t BusinessImpl::ApplyKeynoteSpeaker(bool apply) {
@@ -265,14 +166,14 @@ int32_t BusinessImpl::CloseRemoteVideo(const std::string& account,
 
 int32_t BusinessImpl::QueryVideoDevice776(const std::string& account,
                                           uint32_t device) {
-  return SendRequest(
-      own_request::kQueryVideoDevice,
-      [&](BusinessBodyWriter& b) { b.Str(account).U32(device); });
+  return Forward([&](BusinessHandler* h) {
+    return h->QueryVideoDevice776(account, device);
+  });
 }
 
 int32_t BusinessImpl::QueryVideoShowers(const std::string& account) {
-  return SendRequest(own_request::kQueryVideoShowers,
-                     [&](BusinessBodyWriter& b) { b.Str(account); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->QueryVideoShowers(account); });
 }
 
 // Own video devices: the hub's operations, which keep the presets and the
@@ -369,33 +270,20 @@ int32_t BusinessImpl::SendTextMessage(const QConfTextMessage& message) {
 
 int32_t BusinessImpl::SendRelayData(const std::string& account,
                                     const std::vector<uint8_t>& data) {
-  BasicConfSharedData* store = RoomStore();
-  const std::optional<QConfAttendee> target =
-      store ? store->FindAttendee(account) : std::nullopt;
-  if (!target)
-    return common::USER_NO_EXIST;
-  return SendRequest(own_request::kRelayToOne, [&](BusinessBodyWriter& b) {
-    b.Record(target->Get().base())
-        .U32(static_cast<uint32_t>(data.size()))
-        .Raw(BlockBytes(data));
+  return Forward([&](BusinessHandler* h) {
+    return h->SendRelayData(account, BlockBytes(data));
   });
 }
 
 int32_t BusinessImpl::BroadcastRelayData(const std::vector<uint8_t>& data) {
-  return SendRequest(own_request::kRelayToAll, [&](BusinessBodyWriter& b) {
-    b.U32(static_cast<uint32_t>(data.size())).Raw(BlockBytes(data));
+  return Forward([&](BusinessHandler* h) {
+    return h->BroadcastRelayData(BlockBytes(data));
   });
 }
 
 int32_t BusinessImpl::QueryRemoteMonitor(const std::string& account) {
-  BasicConfSharedData* store = RoomStore();
-  const std::optional<QConfAttendee> target =
-      store ? store->FindAttendee(account) : std::nullopt;
-  if (!target)
-    return common::USER_NO_EXIST;
-  return SendRequest(
-      own_request::kQueryRemoteMonitor,
-      [&](BusinessBodyWriter& b) { b.Record(target->Get().base()); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->QueryRemoteMonitor(account); });
 }
 
 // Room, screen share, remote control, sign-in, recording and media play.
@@ -406,8 +294,8 @@ int32_t BusinessImpl::SetRoomAttribute(int32_t kind, int32_t value) {
 }
 
 int32_t BusinessImpl::SendRunStateRequest816() {
-  return SendRequest(own_request::kRunState,
-                     [](BusinessBodyWriter& b) { b.I32(0); });
+  return Forward(
+      [](BusinessHandler* h) { return h->SendRunStateRequest816(); });
 }
 
 int32_t BusinessImpl::SetManagerPassword(const std::string& password) {
@@ -426,10 +314,8 @@ int32_t BusinessImpl::ClearLocalScreenShare() {
 }
 
 int32_t BusinessImpl::ApplyRemoteControl(const std::string& account) {
-  if (!RoomHasAccount(account))
-    return common::USER_NO_EXIST;
-  return SendRequest(own_request::kApplyRemoteControl,
-                     [&](BusinessBodyWriter& b) { b.Str(account); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->ApplyRemoteControl(account); });
 }
 
 // Stopping and taking back remote control tell the business observers
@@ -441,11 +327,9 @@ int32_t BusinessImpl::StopRemoteControl(const std::string& account) {
 
 int32_t BusinessImpl::ReplyRemoteControl(const std::string& account,
                                          bool allow) {
-  if (!RoomHasAccount(account))
-    return common::USER_NO_EXIST;
-  return SendRequest(
-      own_request::kReplyRemoteControl,
-      [&](BusinessBodyWriter& b) { b.Str(account).Bool(allow); });
+  return Forward([&](BusinessHandler* h) {
+    return h->ReplyRemoteControl(account, allow);
+  });
 }
 
 int32_t BusinessImpl::TakeBackRemoteControl(const std::string& account) {
@@ -454,21 +338,16 @@ int32_t BusinessImpl::TakeBackRemoteControl(const std::string& account) {
 }
 
 int32_t BusinessImpl::AuthorizeRemoteControl(const std::string& account) {
-  if (!RoomHasAccount(account))
-    return common::USER_NO_EXIST;
-  return SendRequest(own_request::kAuthorizeRemoteControl,
-                     [&](BusinessBodyWriter& b) { b.Str(account); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->AuthorizeRemoteControl(account); });
 }
 
 int32_t BusinessImpl::SetSignIn(int32_t state) {
-  if (!OwnHasPrivilege())
-    return common::ADMIN_PRIVILEGE;
-  return SendRequest(own_request::kSetSignIn,
-                     [&](BusinessBodyWriter& b) { b.I32(state); });
+  return Forward([&](BusinessHandler* h) { return h->SetSignIn(state != 0); });
 }
 
 int32_t BusinessImpl::SignIn() {
-  return SendRequest(own_request::kSignIn, [](BusinessBodyWriter&) {});
+  return Forward([](BusinessHandler* h) { return h->SignIn(); });
 }
 
 // The handler knows from the run state whether a sign-in ever started.
@@ -514,8 +393,8 @@ int32_t BusinessImpl::StopConferencePlayback() {
 }
 
 int32_t BusinessImpl::SetPlaybackFlag699(bool flag) {
-  return SendRequest(own_request::kPlaybackFlag,
-                     [&](BusinessBodyWriter& b) { b.Bool(flag).I32(0); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->SetPlaybackFlag699(flag); });
 }
 
 int32_t BusinessImpl::ApplyMediaPlay(const std::string& media_path,
@@ -530,8 +409,8 @@ int32_t BusinessImpl::ReleaseMediaPlay() {
 }
 
 int32_t BusinessImpl::SetMediaPlayPaused(bool paused) {
-  return SendRequest(own_request::kMediaPlayPaused,
-                     [&](BusinessBodyWriter& b) { b.Bool(paused).I32(0); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->SetMediaPlayPaused(paused); });
 }
 
 int32_t BusinessImpl::SetSubtitles(const std::string& text) {
@@ -549,143 +428,125 @@ int32_t BusinessImpl::MuteAccount(const std::string& account,
 // Votes, file sharing, waiting room and discussion groups.
 
 int32_t BusinessImpl::CreateVote(const QConfVote& vote) {
-  return SendRequest(own_request::kCreateVote,
-                     [&](BusinessBodyWriter& b) { b.Record(vote.Get()); });
+  return Forward([&](BusinessHandler* h) { return h->CreateVote(vote.Get()); });
 }
 
 int32_t BusinessImpl::ModifyVote(const QConfVote& vote) {
-  return SendRequest(own_request::kModifyVote,
-                     [&](BusinessBodyWriter& b) { b.Record(vote.Get()); });
+  return Forward([&](BusinessHandler* h) { return h->ModifyVote(vote.Get()); });
 }
 
 int32_t BusinessImpl::DeleteVote(uint64_t vote_id) {
-  return SendRequest(own_request::kDeleteVote,
-                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+  return Forward([&](BusinessHandler* h) { return h->DeleteVote(vote_id); });
 }
 
 int32_t BusinessImpl::StartVote(uint64_t vote_id) {
-  return SendRequest(own_request::kStartVote,
-                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+  return Forward([&](BusinessHandler* h) { return h->StartVote(vote_id); });
 }
 
 int32_t BusinessImpl::StopVote(uint64_t vote_id) {
-  return SendRequest(own_request::kStopVote,
-                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+  return Forward([&](BusinessHandler* h) { return h->StopVote(vote_id); });
 }
 
 int32_t BusinessImpl::PublishVoteResult(uint64_t vote_id) {
-  return SendRequest(own_request::kPublishVoteResult,
-                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->PublishVoteResult(vote_id); });
 }
 
 int32_t BusinessImpl::SubmitVote(uint64_t vote_id,
                                  const std::vector<int32_t>& choices) {
-  return SendRequest(own_request::kSubmitVote, [&](BusinessBodyWriter& b) {
-    b.U64(vote_id).I32(static_cast<int32_t>(choices.size()));
-    for (int32_t choice : choices)
-      b.I32(choice);
-  });
+  return Forward(
+      [&](BusinessHandler* h) { return h->SubmitVote(vote_id, choices); });
 }
 
 int32_t BusinessImpl::SendVoteCommand739(uint64_t vote_id) {
-  return SendRequest(own_request::kVoteCommand,
-                     [&](BusinessBodyWriter& b) { b.U64(vote_id); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->SendVoteCommand739(vote_id); });
 }
 
 int32_t BusinessImpl::AddFileShare(const QFileStore& file,
                                    const std::vector<std::string>& receivers) {
-  return SendRequest(own_request::kAddFileShare, [&](BusinessBodyWriter& b) {
-    b.Record(file.Get());
-    WriteAccountList(b, receivers);
+  return Forward([&](BusinessHandler* h) {
+    return h->AddFileShare(file.Get(), receivers);
   });
 }
 
 int32_t BusinessImpl::RemoveFileShare(const QFileStore& file) {
-  return SendRequest(own_request::kRemoveFileShare,
-                     [&](BusinessBodyWriter& b) { b.Record(file.Get()); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->RemoveFileShare(file.Get()); });
 }
 
 int32_t BusinessImpl::UpdateFileShare(const QFileStore& file) {
-  return SendRequest(own_request::kUpdateFileShare,
-                     [&](BusinessBodyWriter& b) { b.Record(file.Get()); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->UpdateFileShare(file.Get()); });
 }
 
 int32_t BusinessImpl::QueryFileShareList() {
-  return SendRequest(own_request::kQueryFileShareList,
-                     [](BusinessBodyWriter&) {});
+  return Forward([](BusinessHandler* h) { return h->QueryFileShareList(); });
 }
 
 int32_t BusinessImpl::ModifyFileShareReceivers(
     const QFileStore& file,
     const std::vector<std::string>& receivers) {
-  return SendRequest(own_request::kModifyFileShareReceivers,
-                     [&](BusinessBodyWriter& b) {
-                       b.Record(file.Get());
-                       WriteAccountList(b, receivers);
-                     });
+  return Forward([&](BusinessHandler* h) {
+    return h->ModifyFileShareReceivers(file.Get(), receivers);
+  });
 }
 
 int32_t BusinessImpl::ApplyFileShareDownload(const QFileStore& file,
                                              const std::string& first,
                                              const std::string& second) {
-  return SendRequest(own_request::kApplyFileShareDownload,
-                     [&](BusinessBodyWriter& b) {
-                       b.Record(file.Get()).Str(first).Str(second);
-                     });
+  return Forward([&](BusinessHandler* h) {
+    return h->ApplyFileShareDownload(file.Get(), first, second);
+  });
 }
 
 int32_t BusinessImpl::CompleteFileShareDownload(const QFileStore& file) {
-  return SendRequest(own_request::kCompleteFileShareDownload,
-                     [&](BusinessBodyWriter& b) { b.Record(file.Get()); });
+  return Forward([&](BusinessHandler* h) {
+    return h->CompleteFileShareDownload(file.Get());
+  });
 }
 
 int32_t BusinessImpl::QueryFileShareInfo(const QFileStore& file, bool flag) {
-  return SendRequest(
-      own_request::kQueryFileShareInfo,
-      [&](BusinessBodyWriter& b) { b.Record(file.Get()).Bool(flag); });
+  return Forward([&](BusinessHandler* h) {
+    return h->QueryFileShareInfo(file.Get(), flag);
+  });
 }
 
 int32_t BusinessImpl::SendCommand808(uint32_t value,
                                      const std::vector<uint8_t>& data) {
-  return SendRequest(own_request::kCommand808, [&](BusinessBodyWriter& b) {
-    b.U32(value).I32(static_cast<int32_t>(data.size())).Raw(BlockBytes(data));
+  return Forward([&](BusinessHandler* h) {
+    return h->SendCommand808(value, BlockBytes(data));
   });
 }
 
 int32_t BusinessImpl::QueryWaitingRoom() {
-  return SendRequest(own_request::kQueryWaitingRoom,
-                     [](BusinessBodyWriter&) {});
+  return Forward([](BusinessHandler* h) { return h->QueryWaitingRoom(); });
 }
 
 int32_t BusinessImpl::SendWaitingRoomText(const std::string& receiver,
                                           const std::string& text) {
-  return SendRequest(own_request::kWaitingRoomText,
-                     [&](BusinessBodyWriter& b) { b.Str(receiver).Str(text); });
+  return Forward([&](BusinessHandler* h) {
+    return h->SendWaitingRoomText(receiver, text);
+  });
 }
 
 int32_t BusinessImpl::StartGroupDiscussion(const QConfGroup& group) {
-  return SendRequest(own_request::kStartGroupDiscussion,
-                     [&](BusinessBodyWriter& b) { b.Record(group.Get()); });
+  return Forward(
+      [&](BusinessHandler* h) { return h->StartGroupDiscussion(group.Get()); });
 }
 
 int32_t BusinessImpl::StopGroupDiscussion() {
-  return SendRequest(own_request::kStopGroupDiscussion,
-                     [](BusinessBodyWriter&) {});
+  return Forward([](BusinessHandler* h) { return h->StopGroupDiscussion(); });
 }
 
 int32_t BusinessImpl::QueryGroupDiscussion() {
-  return SendRequest(own_request::kQueryGroupDiscussion,
-                     [](BusinessBodyWriter&) {});
+  return Forward([](BusinessHandler* h) { return h->QueryGroupDiscussion(); });
 }
 
 int32_t BusinessImpl::MoveAttendeesToGroups(
     const std::vector<std::pair<std::string, uint32_t>>& moves) {
-  return SendRequest(own_request::kMoveAttendeesToGroups,
-                     [&](BusinessBodyWriter& b) {
-                       b.I32(static_cast<int32_t>(moves.size()));
-                       for (const auto& [account, group] : moves)
-                         b.Str(account).U32(group);
-                     });
+  return Forward(
+      [&](BusinessHandler* h) { return h->MoveAttendeesToGroups(moves); });
 }
 
 }  // namespace conf

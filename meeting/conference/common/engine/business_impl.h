@@ -1,11 +1,10 @@
-// conf::Business over the business module of the hub: the requests whose
-// business handler operation exists are forwarded to it unchanged; the
-// requests the interface builds on its own (the entry guard, the own
-// identity record, the fields, the send) go out on the module's business
-// session. The callbacks reach the user interface from the handler, which
+// conf::Business over the business module of the hub: every request is
+// forwarded to the module's business handler, which holds the guards and
+// builds and sends the message; the own video devices go to the hub. The
+// callbacks reach the user interface from the handler, which
 // calls them on this thread.
 //
-// No state of its own. The module is looked up afresh on every call; before
+// No state of its own. The handler is looked up afresh on every call; before
 // the hub starts and after it stops there is none, and the operations then
 // answer as for a room that was never entered (-2008; -1 for the local
 // resets and the callbacks, -2000 for the own devices).
@@ -24,12 +23,7 @@
 
 namespace conf {
 
-class ClientBusinessModule;
-class SharedData;
-
-// The business module in `hub`'s business slot, or null when the slot is
-// empty or holds some other module.
-ClientBusinessModule* FindBusinessModule(const SharedData* hub);
+class BusinessHandler;
 
 class BusinessImpl : public Business {
  public:
@@ -144,10 +138,10 @@ class BusinessImpl : public Business {
       const std::vector<std::pair<std::string, uint32_t>>& moves) override;
 
  private:
-  // The business module of the process's hub, or null before the hub's
+  // The business handler of the process's hub, or null before the hub's
   // start and after its shutdown.
-  static ClientBusinessModule* Module();
-  // Runs `request` on the module's handler; without one the room was never
+  static BusinessHandler* Handler();
+  // Runs `request` on the handler; without one the room was never
   // entered.
   template <typename Request>
   static int32_t Forward(Request request);
@@ -155,11 +149,6 @@ class BusinessImpl : public Business {
   // module there is nothing to reset (-1).
   template <typename Reset>
   static int32_t ForwardLocalReset(Reset reset);
-  // Builds and sends one request of this interface's own: the entry guard,
-  // then the own identity record, the fields `fill` writes, and the send.
-  // 0 once the session has the message, whatever the send did.
-  template <typename Fill>
-  static int32_t SendRequest(uint16_t command, Fill fill);
 };
 
 }  // namespace conf

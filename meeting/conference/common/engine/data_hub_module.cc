@@ -117,15 +117,10 @@ class HubChannelDataModule : public Base {
   }
 };
 
-BusinessHandler* HubBusinessHandler(SharedData* hub) {
-  HubModule* business = hub->module(HubModuleKind::kBusiness);
-  return business ? business->GetBusinessHandler() : nullptr;
-}
-
 template <typename Base, typename ChannelHandler>
 std::unique_ptr<HubModule> MakeChannelHubModule(SharedData* hub) {
   return std::make_unique<DataHubModule>(
-      HubBusinessHandler(hub),
+      hub->business_handler(),
       std::make_unique<HubChannelDataModule<Base, ChannelHandler>>(hub));
 }
 

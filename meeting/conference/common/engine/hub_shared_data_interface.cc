@@ -13,7 +13,6 @@
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/data_module/data_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
-#include "meeting/conference/common/engine/video_device_flags.h"
 
 namespace conf {
 
@@ -112,9 +111,7 @@ bool SharedData::FillRemoteMonitor(QConfRemoteMonitor* report) {
   ConfRemoteMonitor* fields = report->Mutable();
   fields->set_total_send_rate(0);
   fields->set_total_receive_rate(0);
-  HubModule* business = module(HubModuleKind::kBusiness);
-  BusinessHandler* handler =
-      business ? business->GetBusinessHandler() : nullptr;
+  BusinessHandler* handler = business_handler();
   // -1 (no measurement) travels as the field's all-ones value.
   const int32_t latency = handler ? handler->GetLatency() : -1;
   fields->set_business_test_result(static_cast<uint32_t>(latency));
@@ -165,20 +162,9 @@ void SharedData::OnLocalPreviewStateChanged(uint32_t device, bool previewing) {
   if (!initialized_)
     return;
   QConfAttendee own = GetOwnAttendee();
-  const auto& devices = own.Get().video_devices();
-  int index = -1;
-  for (int i = 0; i < devices.size(); ++i) {
-    if (devices[i].device_id() == device) {
-      index = i;
-      break;
-    }
-  }
-  if (index < 0)
+  if (!own.HasVideoDevice(device))
     return;
-  VideoDeviceState* state = own.Mutable()->mutable_video_devices(index);
-  const uint32_t flags = state->flags();
-  state->set_flags(previewing ? (flags | kVideoPreviewing)
-                              : (flags & ~kVideoPreviewing));
+  own.SetVideoDevicePreviewing(device, previewing);
   SetOwnAttendee(own);
   BumpOwnSequence();
 }

@@ -12,31 +12,34 @@ namespace conf {
 
 int32_t SharedData::ChangeOwnVideoDevice(
     uint32_t device,
+    const std::function<void(const std::string&)>& keep_preset,
     const std::function<void(QConfAttendee*)>& change,
     const std::function<int32_t(BusinessHandler*)>& send) {
-  if (!IsOwnVideoDevice(device))
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LocalVideoDevice camera;
+  if (!LookupLocalVideoDevice(device, &camera))
     return common::FAILED;
+  if (keep_preset)
+    keep_preset(camera.id_string);
   QConfAttendee own = GetOwnAttendee();
+  if (!own.HasVideoDevice(device))
+    return common::FAILED;
   change(&own);
   SetOwnAttendee(own);
-  HubModule* business = module(HubModuleKind::kBusiness);
-  BusinessHandler* handler =
-      business ? business->GetBusinessHandler() : nullptr;
+  BusinessHandler* handler = business_handler();
   // Without a business module there is no room to tell.
   return handler ? send(handler) : common::ENTRY_CONFERENCE_STATE;
 }
 
 int32_t SharedData::SetRemotePreviewProhibited(uint32_t device, bool prohibit) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  LocalVideoDevice camera;
-  if (!LookupLocalVideoDevice(device, &camera))
-    return common::FAILED;
-  if (prohibit)
-    video_presets_.remote_preview_allowed.erase(camera.id_string);
-  else
-    video_presets_.remote_preview_allowed.insert(camera.id_string);
   return ChangeOwnVideoDevice(
       device,
+      [&](const std::string& id) {
+        if (prohibit)
+          video_presets_.remote_preview_allowed.erase(id);
+        else
+          video_presets_.remote_preview_allowed.insert(id);
+      },
       [&](QConfAttendee* own) {
         own->SetVideoDevicePreviewProhibited(device, prohibit);
       },
@@ -47,18 +50,17 @@ int32_t SharedData::SetRemotePreviewProhibited(uint32_t device, bool prohibit) {
 
 int32_t SharedData::SetVideoDeviceShowText(uint32_t device,
                                            const std::string& text) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  LocalVideoDevice camera;
-  if (!LookupLocalVideoDevice(device, &camera))
-    return common::FAILED;
-  if (text.empty())
-    video_presets_.show_texts.erase(camera.id_string);
-  else
-    video_presets_.show_texts[camera.id_string] = text;
-  const std::string shown =
-      text.empty() ? DefaultVideoDeviceShowText(device) : text;
+  std::string shown = text;
   return ChangeOwnVideoDevice(
       device,
+      [&](const std::string& id) {
+        if (text.empty()) {
+          video_presets_.show_texts.erase(id);
+          shown = DefaultVideoDeviceShowText(device);
+        } else {
+          video_presets_.show_texts[id] = text;
+        }
+      },
       [&](QConfAttendee* own) { own->SetVideoDeviceShowText(device, shown); },
       [&](BusinessHandler* h) {
         return h->ChangeVideoShowName(device, shown);
@@ -67,14 +69,9 @@ int32_t SharedData::SetVideoDeviceShowText(uint32_t device,
 
 int32_t SharedData::SetVideoDeviceName(uint32_t device,
                                        const std::string& name) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  LocalVideoDevice camera;
-  if (!LookupLocalVideoDevice(device, &camera))
-    return common::FAILED;
-  video_presets_.names[camera.id_string] = name;
   // The name goes out only in a room; the change counts either way.
   return ChangeOwnVideoDevice(
-      device,
+      device, [&](const std::string& id) { video_presets_.names[id] = name; },
       [&](QConfAttendee* own) { own->SetVideoDeviceName(device, name); },
       [&](BusinessHandler* h) {
         h->ChangeVideoDeviceName(device, name);
@@ -83,13 +80,8 @@ int32_t SharedData::SetVideoDeviceName(uint32_t device,
 }
 
 int32_t SharedData::SetVideoDeviceLevel(uint32_t device, int32_t level) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  LocalVideoDevice camera;
-  if (!LookupLocalVideoDevice(device, &camera))
-    return common::FAILED;
-  video_presets_.levels[camera.id_string] = level;
   return ChangeOwnVideoDevice(
-      device,
+      device, [&](const std::string& id) { video_presets_.levels[id] = level; },
       [&](QConfAttendee* own) {
         own->SetVideoDeviceLevel(device, static_cast<uint32_t>(level));
       },
@@ -106,13 +98,13 @@ int32_t SharedData::SetVideoDeviceOrientation(uint32_t device,
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (start_options_.video_orientation_enabled == 0)
     return common::FAILED;
-  LocalVideoDevice camera;
-  if (!LookupLocalVideoDevice(device, &camera))
-    return common::FAILED;
-  video_presets_.orientations[camera.id_string] = {
-      rotation, static_cast<uint8_t>(switch_a), static_cast<uint8_t>(switch_b)};
   return ChangeOwnVideoDevice(
       device,
+      [&](const std::string& id) {
+        video_presets_.orientations[id] = {rotation,
+                                           static_cast<uint8_t>(switch_a),
+                                           static_cast<uint8_t>(switch_b)};
+      },
       [&](QConfAttendee* own) {
         own->SetVideoDeviceRotation(device, rotation);
         own->SetVideoDeviceMirrorFirst(device, switch_a);
@@ -125,12 +117,9 @@ int32_t SharedData::SetVideoDeviceOrientation(uint32_t device,
 }
 
 int32_t SharedData::SwitchMainVideo(uint32_t device) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  LocalVideoDevice camera;
-  if (!LookupLocalVideoDevice(device, &camera))
-    return common::FAILED;
+  // The main device keeps no preset.
   return ChangeOwnVideoDevice(
-      device,
+      device, nullptr,
       [&](QConfAttendee* own) {
         own->Mutable()->set_main_video_device(device);
       },

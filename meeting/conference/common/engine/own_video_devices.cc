@@ -9,7 +9,6 @@
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/engine/local_video_device_source.h"
 #include "meeting/conference/common/engine/shared_data.h"
-#include "meeting/conference/common/engine/video_device_flags.h"
 
 namespace conf {
 
@@ -17,47 +16,34 @@ namespace {
 
 constexpr int32_t kNoMainVideoDevice = -1;
 
-bool ListsDevice(const ConfAttendee& own, uint32_t device) {
-  for (const VideoDeviceState& state : own.video_devices()) {
-    if (state.device_id() == device)
-      return true;
-  }
-  return false;
-}
-
-// A new camera's state from the presets.
+// A new camera's state from the presets; `own` lists it already.
 void ApplyVideoPresets(const VideoDevicePresets& presets,
                        const LocalVideoDevice& camera,
                        const std::string& default_show_text,
-                       VideoDeviceState* state) {
+                       QConfAttendee* own) {
   const std::string& key = camera.id_string;
-  uint32_t flags = state->flags();
-  if (presets.remote_preview_allowed.count(key) == 0)
-    flags |= kVideoRemotePreviewProhibited;
-  else
-    flags &= ~kVideoRemotePreviewProhibited;
+  const uint32_t id = camera.id;
+  own->SetVideoDevicePreviewProhibited(
+      id, presets.remote_preview_allowed.count(key) == 0);
   auto show_text = presets.show_texts.find(key);
-  state->set_showtext(show_text != presets.show_texts.end()
-                          ? show_text->second
-                          : default_show_text);
+  own->SetVideoDeviceShowText(id, show_text != presets.show_texts.end()
+                                      ? show_text->second
+                                      : default_show_text);
   auto name = presets.names.find(key);
-  state->set_name(name != presets.names.end() ? name->second : camera.name);
+  own->SetVideoDeviceName(
+      id, name != presets.names.end() ? name->second : camera.name);
   auto level = presets.levels.find(key);
   if (level != presets.levels.end())
-    flags |= (static_cast<uint32_t>(level->second) & 7u) << kVideoLevelShift;
+    own->SetVideoDeviceLevel(id, static_cast<uint32_t>(level->second));
   auto orientation = presets.orientations.find(key);
   if (orientation != presets.orientations.end()) {
-    flags = (flags & ~kVideoRotationMask) |
-            VideoRotationBits(orientation->second.rotation);
-    flags = orientation->second.switch_a ? (flags | kVideoSwitchA)
-                                         : (flags & ~kVideoSwitchA);
-    flags = orientation->second.switch_b ? (flags | kVideoSwitchB)
-                                         : (flags & ~kVideoSwitchB);
+    own->SetVideoDeviceRotation(id, orientation->second.rotation);
+    own->SetVideoDeviceMirror(id, {orientation->second.switch_a != 0,
+                                   orientation->second.switch_b != 0});
   } else {
-    flags &= ~(kVideoSwitchA | kVideoSwitchB);
+    own->SetVideoDeviceMirror(id, {false, false});
   }
-  flags &= ~kVideoPreviewing;
-  state->set_flags(flags);
+  own->SetVideoDevicePreviewing(id, false);
 }
 
 }  // namespace
@@ -77,7 +63,7 @@ bool SharedData::LookupLocalVideoDevice(uint32_t device,
 }
 
 bool SharedData::IsOwnVideoDevice(uint32_t device) const {
-  return ListsDevice(GetOwnAttendee().Get(), device);
+  return GetOwnAttendee().HasVideoDevice(device);
 }
 
 void SharedData::BumpOwnSequence() {
@@ -89,7 +75,7 @@ void SharedData::BumpOwnSequence() {
 
 std::string SharedData::DefaultVideoDeviceShowText(uint32_t device) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  switch (VideoDeviceKind(device)) {
+  switch (QConfAttendee::DeviceKindOf(device)) {
     case 2:
     case 3:
     case 4: {
@@ -135,21 +121,21 @@ void SharedData::RefreshOwnVideoDevices() {
       continue;
     }
     ApplyVideoPresets(video_presets_, camera,
-                      DefaultVideoDeviceShowText(camera.id), state);
+                      DefaultVideoDeviceShowText(camera.id), &own);
   }
 
   uint32_t main_device = record->main_video_device();
-  if (!ListsDevice(*record, main_device) && source &&
+  if (!own.HasVideoDevice(main_device) && source &&
       !video_presets_.preferred_main_device.empty()) {
     const int32_t found =
         source->FindLocalVideoDevice(video_presets_.preferred_main_device);
     if (found != kNoMainVideoDevice)
       main_device = static_cast<uint32_t>(found);
   }
-  if (!ListsDevice(*record, main_device)) {
+  if (!own.HasVideoDevice(main_device)) {
     main_device = static_cast<uint32_t>(kNoMainVideoDevice);
     for (const VideoDeviceState& state : record->video_devices()) {
-      const uint32_t kind = VideoDeviceKind(state.device_id());
+      const int32_t kind = QConfAttendee::DeviceKindOf(state.device_id());
       if (kind != 4 && kind != 6) {
         main_device = state.device_id();
         break;
@@ -182,9 +168,7 @@ void SharedData::ChangeOwnVideoDevices(
       static_cast<int32_t>(GetOwnAttendee().Get().main_video_device());
   RefreshOwnVideoDevices();
   BumpOwnSequence();
-  HubModule* business = module(HubModuleKind::kBusiness);
-  if (BusinessHandler* handler =
-          business ? business->GetBusinessHandler() : nullptr) {
+  if (BusinessHandler* handler = business_handler()) {
     // Outside a room the list goes with the next entry.
     handler->SendVideoDeviceList();
   }

@@ -89,6 +89,11 @@ HubModule* SharedData::module(HubModuleKind kind) const {
   return modules_[static_cast<int>(kind)].get();
 }
 
+BusinessHandler* SharedData::business_handler() const {
+  HubModule* business = module(HubModuleKind::kBusiness);
+  return business ? business->GetBusinessHandler() : nullptr;
+}
+
 bool SharedData::Init(common::ClientNetGatewayIntreface* gateway,
                       const EngineStartOptions& options) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

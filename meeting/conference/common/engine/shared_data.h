@@ -93,6 +93,9 @@ class SharedData : public BasicConfSharedData {
 
   // Null while not started or for a slot whose module this program lacks.
   HubModule* module(HubModuleKind kind) const;
+  // The business slot's handler; null while not started or when the slot
+  // holds no business module.
+  BusinessHandler* business_handler() const;
   HubMediaEngine* media_engine() const;
   common::ClientNetGatewayIntreface* gateway() const;
   // The gateway's engine, kept while started.
@@ -150,7 +153,10 @@ class SharedData : public BasicConfSharedData {
   DataModule* data_module(HubModuleKind kind) const;
 
   // The own attendee's video devices, kept in step with the video
-  // module's cameras and the presets (own_video_devices.cc). Refreshing
+  // module's cameras and the presets (own_video_devices.cc). They take
+  // effect once a video module supplies the camera list; the hub's video
+  // slot has none yet, so until then every camera setting below answers
+  // -2000. Refreshing
   // rebuilds the list: a camera already listed keeps its state, a new one
   // takes the presets, removed ones are left out, and a main device is
   // chosen when the listed one is gone.
@@ -228,10 +234,13 @@ class SharedData : public BasicConfSharedData {
       const std::function<void(LocalVideoDeviceSource*, int32_t)>& change);
   // Enable (`use`) or Disable.
   int32_t ChangeVideoDeviceUse(uint32_t device, bool use);
-  // -2000 unless the own record lists `device`; else `change` on the own
-  // record, stored, then `send` on the business handler: its result.
+  // -2000 for a device the video module does not have; else `keep_preset`
+  // (when given) with the camera's id string, then -2000 unless the own
+  // record lists `device`; else `change` on the own record, stored, then
+  // `send` on the business handler: its result.
   int32_t ChangeOwnVideoDevice(
       uint32_t device,
+      const std::function<void(const std::string&)>& keep_preset,
       const std::function<void(QConfAttendee*)>& change,
       const std::function<int32_t(BusinessHandler*)>& send);
   // Off the hub's thread: posts `task` there and answers true. On it:

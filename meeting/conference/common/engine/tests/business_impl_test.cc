@@ -542,10 +542,9 @@ TEST_F(BusinessImplTest, BaseFollowsTheBusinessHandler) {
   // What needs the video module has none to reach.
   EXPECT_FALSE(base()->AddFileVideoSource("/tmp/clip.mp4", "clip"));
   EXPECT_EQ(nullptr, base()->CreateVideoRenderer(nullptr, 0, 0, 320, 240));
-  // The hub has no report of its own to fill yet.
+  // The running hub fills the flow report.
   QConfFlowStatistics statistics;
-  EXPECT_EQ(engine_->hub()->FillFlowStatistics(&statistics),
-            base()->FillFlowStatistics(&statistics));
+  EXPECT_TRUE(base()->FillFlowStatistics(&statistics));
 
   ASSERT_EQ(0, business()->ExitConference(1));
   ASSERT_TRUE(WaitFor([&] { return !exit_results_.empty(); }));
@@ -555,6 +554,7 @@ TEST_F(BusinessImplTest, BaseFollowsTheBusinessHandler) {
   EXPECT_EQ(0, base()->GetBusinessState());
   EXPECT_FALSE(base()->IsBusinessOverTcp());
   EXPECT_EQ(-1, base()->GetLatency());
+  EXPECT_FALSE(base()->FillFlowStatistics(&statistics));
   EXPECT_EQ(-2008, business()->ApplySpeak(true));
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -86,7 +87,7 @@ class HubDataModulesTest : public testing::Test {
         },
         base::Unretained(this));
     hub_.data_server_observer()->SetCallbacks(callbacks);
-    handler_ = hub_.module(HubModuleKind::kBusiness)->GetBusinessHandler();
+    handler_ = hub_.business_handler();
     ASSERT_NE(nullptr, handler_);
     BusinessCallbacks business;
     business.on_entry_result = [this](int32_t r) {
@@ -434,18 +435,46 @@ TEST_F(HubDataModulesTest, RemoteMonitorCarriesLatencyAndIdentities) {
   hub_.Shutdown();
 }
 
-TEST_F(HubDataModulesTest, SwitchingAChannelWithoutModuleDropsTheRequest) {
+// Channel indices outside the table and a missing description switch
+// nothing; a real switch after them still goes through.
+TEST_F(HubDataModulesTest, BadChannelsAndAMissingDescriptionSwitchNothing) {
   StartHub();
-  for (int32_t channel : {-1, 5, 7}) {
-    auto description = std::make_unique<DataServerAddress>();
-    description->port = 1;
-    hub_.SwitchDataServer(channel, std::move(description));
+  Enter();
+  ASSERT_TRUE(WaitForFirstLogins());
+  const uint32_t voice = SelectedOf(testserver::kVoiceServer)[0];
+  const uint32_t video = SelectedOf(testserver::kVideoServer)[0];
+  std::optional<DataServerAddress> other_voice;
+  std::optional<DataServerAddress> other_video;
+  for (const DataServerAddress& address : hub_.GetDataServerAddresses()) {
+    if (address.server_kind ==
+            static_cast<uint32_t>(testserver::kVoiceServer) &&
+        address.server_id != voice) {
+      other_voice = address;
+    }
+    if (address.server_kind ==
+            static_cast<uint32_t>(testserver::kVideoServer) &&
+        address.server_id != video) {
+      other_video = address;
+    }
   }
+  ASSERT_TRUE(other_voice.has_value());
+  ASSERT_TRUE(other_video.has_value());
+  for (int32_t channel : {-1, 5, 7}) {
+    hub_.SwitchDataServer(channel,
+                          std::make_unique<DataServerAddress>(*other_voice));
+  }
+  // Channel 1 is voice.
   hub_.SwitchDataServer(1, nullptr);
-  // Nothing was selected by any of it.
-  EXPECT_TRUE(hub_.data_module(HubModuleKind::kVoice)
-                  ->selected_server()
-                  .address.empty());
+  hub_.SwitchDataServer(0, std::make_unique<DataServerAddress>(*other_video));
+  ASSERT_TRUE(WaitFor([&] {
+    return SelectedOf(testserver::kVideoServer).back() ==
+           other_video->server_id;
+  }));
+  EXPECT_EQ(std::vector<uint32_t>{voice}, SelectedOf(testserver::kVoiceServer));
+  std::unique_ptr<DataServerAddress> state = hub_.GetDataServerState(1);
+  ASSERT_NE(nullptr, state);
+  EXPECT_EQ(voice, state->server_id);
+  ASSERT_EQ(-2000, handler_->ExitConference(false));
   hub_.Shutdown();
 }
 

@@ -16,7 +16,6 @@
 #include "base/run_loop.h"
 #include "meeting/conference/common/engine/local_video_device_source.h"
 #include "meeting/conference/common/engine/shared_data.h"
-#include "meeting/conference/common/engine/video_device_flags.h"
 
 namespace conf {
 namespace {
@@ -110,14 +109,6 @@ class OwnVideoDevicesTest : public testing::Test {
       ids.push_back(s.device_id());
     return ids;
   }
-  static const VideoDeviceState* StateOf(const QConfAttendee& own,
-                                         uint32_t id) {
-    for (const VideoDeviceState& s : own.Get().video_devices()) {
-      if (s.device_id() == id)
-        return &s;
-    }
-    return nullptr;
-  }
 
   base::MessageLoop loop_;
   FakeCameras cameras_;
@@ -159,7 +150,7 @@ TEST_F(OwnVideoDevicesTest, NewCamerasTakeThePresetsAndListedOnesKeepTheirs) {
   const QConfAttendee own = hub->GetOwnAttendee();
   EXPECT_EQ((std::vector<uint32_t>{kCamA, kCamB, kCamC, kCamD}), Listed(*hub));
   for (const Case& c : kCases) {
-    const VideoDeviceState* state = StateOf(own, c.id);
+    const VideoDeviceState* state = own.FindVideoDevice(c.id);
     ASSERT_NE(nullptr, state) << c.id;
     EXPECT_EQ(c.flags, state->flags()) << c.id;
     EXPECT_EQ(c.name, state->name()) << c.id;
@@ -176,7 +167,8 @@ TEST_F(OwnVideoDevicesTest, NewCamerasTakeThePresetsAndListedOnesKeepTheirs) {
   presets->names["usb-a"] = "Renamed";
   presets->remote_preview_allowed.insert("usb-a");
   hub->RefreshOwnVideoDevices();
-  const VideoDeviceState* kept = StateOf(hub->GetOwnAttendee(), kCamA);
+  const QConfAttendee refreshed = hub->GetOwnAttendee();
+  const VideoDeviceState* kept = refreshed.FindVideoDevice(kCamA);
   ASSERT_NE(nullptr, kept);
   EXPECT_EQ(1u | 2u, kept->flags());
   EXPECT_EQ("Cam A", kept->name());
@@ -185,9 +177,9 @@ TEST_F(OwnVideoDevicesTest, NewCamerasTakeThePresetsAndListedOnesKeepTheirs) {
   presets->show_texts["usb-a"] = "Corner";
   presets->show_texts.erase("usb-b");
   hub->RefreshOwnVideoDeviceNames();
-  EXPECT_EQ("Corner", StateOf(hub->GetOwnAttendee(), kCamA)->showtext());
-  EXPECT_EQ("", StateOf(hub->GetOwnAttendee(), kCamB)->showtext());
-  EXPECT_EQ("Front", StateOf(hub->GetOwnAttendee(), kCamB)->name());
+  EXPECT_EQ("Corner", hub->GetOwnAttendee().FindVideoDevice(kCamA)->showtext());
+  EXPECT_EQ("", hub->GetOwnAttendee().FindVideoDevice(kCamB)->showtext());
+  EXPECT_EQ("Front", hub->GetOwnAttendee().FindVideoDevice(kCamB)->name());
   hub->Shutdown();
 }
 
@@ -333,9 +325,7 @@ TEST_F(OwnVideoDevicesTest, ASettingKeepsThePresetAndChangesAListedCamera) {
   ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
   ASSERT_EQ(std::vector<uint32_t>{kCamA}, Listed(*hub));
   const VideoDevicePresets& presets = hub->video_presets();
-  const auto flags_of_a = [&] {
-    return StateOf(hub->GetOwnAttendee(), kCamA)->flags();
-  };
+  const auto own = [&] { return hub->GetOwnAttendee(); };
   struct Case {
     const char* name;
     std::function<int32_t(SharedData*, uint32_t)> set;
@@ -349,20 +339,21 @@ TEST_F(OwnVideoDevicesTest, ASettingKeepsThePresetAndChangesAListedCamera) {
          return h->SetRemotePreviewProhibited(d, false);
        },
        [&] { return presets.remote_preview_allowed.count("usb-e") == 1; },
-       [&] { return (flags_of_a() & kVideoRemotePreviewProhibited) == 0; }},
+       [&] { return !own().IsVideoDevicePreviewProhibited(kCamA); }},
       {"SetRemotePreviewProhibited(true)",
        [](SharedData* h, uint32_t d) {
          return h->SetRemotePreviewProhibited(d, true);
        },
        [&] { return presets.remote_preview_allowed.count("usb-e") == 0; },
-       [&] { return (flags_of_a() & kVideoRemotePreviewProhibited) != 0; }},
+       [&] { return own().IsVideoDevicePreviewProhibited(kCamA); }},
       {"SetVideoDeviceShowText",
        [](SharedData* h, uint32_t d) {
          return h->SetVideoDeviceShowText(d, "Desk");
        },
        [&] { return presets.show_texts.at("usb-e") == "Desk"; },
        [&] {
-         return StateOf(hub->GetOwnAttendee(), kCamA)->showtext() == "Desk";
+         return hub->GetOwnAttendee().FindVideoDevice(kCamA)->showtext() ==
+                "Desk";
        }},
       // An empty text drops the preset and shows the default (kind 2: the
       // camera's name).
@@ -372,7 +363,8 @@ TEST_F(OwnVideoDevicesTest, ASettingKeepsThePresetAndChangesAListedCamera) {
        },
        [&] { return presets.show_texts.count("usb-e") == 0; },
        [&] {
-         return StateOf(hub->GetOwnAttendee(), kCamA)->showtext() == "Cam A";
+         return hub->GetOwnAttendee().FindVideoDevice(kCamA)->showtext() ==
+                "Cam A";
        }},
       {"SetVideoDeviceName",
        [](SharedData* h, uint32_t d) {
@@ -380,21 +372,21 @@ TEST_F(OwnVideoDevicesTest, ASettingKeepsThePresetAndChangesAListedCamera) {
        },
        [&] { return presets.names.at("usb-e") == "Front"; },
        [&] {
-         return StateOf(hub->GetOwnAttendee(), kCamA)->name() == "Front";
+         return hub->GetOwnAttendee().FindVideoDevice(kCamA)->name() == "Front";
        }},
       {"SetVideoDeviceLevel",
        [](SharedData* h, uint32_t d) { return h->SetVideoDeviceLevel(d, 5); },
        [&] { return presets.levels.at("usb-e") == 5; },
-       [&] { return (flags_of_a() & kVideoLevelMask) == 5u << 16; }},
+       [&] { return own().GetVideoDeviceLevel(kCamA) == 5u; }},
       {"SetVideoDeviceOrientation",
        [](SharedData* h, uint32_t d) {
          return h->SetVideoDeviceOrientation(d, 180, false, true);
        },
        [&] { return presets.orientations.at("usb-e").rotation == 180; },
        [&] {
-         const uint32_t f = flags_of_a();
-         return (f & kVideoRotationMask) == 2u << 19 &&
-                (f & kVideoSwitchA) == 0 && (f & kVideoSwitchB) != 0;
+         return own().GetVideoDeviceRotation(kCamA) == 180 &&
+                own().GetVideoDeviceMirror(kCamA) ==
+                    VideoDeviceMirror{false, true};
        }},
       {"SwitchMainVideo",
        [](SharedData* h, uint32_t d) { return h->SwitchMainVideo(d); },
@@ -430,8 +422,9 @@ TEST_F(OwnVideoDevicesTest, OrientationNeedsItsStartOption) {
   ASSERT_TRUE(hub->Init(nullptr, options));
   EXPECT_EQ(-2000, hub->SetVideoDeviceOrientation(kCamA, 90, true, true));
   EXPECT_TRUE(hub->video_presets().orientations.empty());
-  EXPECT_EQ(0u, StateOf(hub->GetOwnAttendee(), kCamA)->flags() &
-                    (kVideoRotationMask | kVideoSwitchA | kVideoSwitchB));
+  const QConfAttendee own = hub->GetOwnAttendee();
+  EXPECT_EQ(0, own.GetVideoDeviceRotation(kCamA));
+  EXPECT_EQ((VideoDeviceMirror{false, false}), own.GetVideoDeviceMirror(kCamA));
   hub->Shutdown();
 }
 
