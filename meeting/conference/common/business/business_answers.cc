@@ -134,27 +134,12 @@ BusinessAnswers::Answers(BusinessHandler* handler,
       length_(length),
       in_(body, length) {}
 
-uint64_t BusinessAnswers::ReadU64() {
-  const uint64_t high = in_.U32();
-  return (high << 32) | in_.U32();
-}
-
 std::optional<QConfAttendee> BusinessAnswers::Refreshed(
     const ConfAttendeeBase& identity) {
   std::optional<QConfAttendee> attendee = Find(identity.account());
   if (attendee)
     Refresh(&*attendee, identity);
   return attendee;
-}
-
-std::vector<std::string> BusinessAnswers::ReadStrList() {
-  // Each string takes at least its one-byte length.
-  const int32_t count = in_.Count(1);
-  std::vector<std::string> list;
-  list.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i)
-    list.push_back(in_.Str());
-  return list;
 }
 
 std::string BusinessAnswers::OwnAccount() const {

@@ -75,22 +75,8 @@ class BusinessHandler::Answers {
           size_t length);
 
   // Shared steps.
-  // u64: two big-endian u32, the high one first.
-  uint64_t ReadU64();
   // The identity's attendee with the received identity, or nothing.
   std::optional<QConfAttendee> Refreshed(const ConfAttendeeBase& identity);
-  // strlist: i32 count, then count strings.
-  std::vector<std::string> ReadStrList();
-  // list(M): i32 count, then count records.
-  template <typename Message>
-  std::vector<Message> ReadList() {
-    // Each record takes at least its four-byte length.
-    const int32_t count = in_.Count(4);
-    std::vector<Message> list(static_cast<size_t>(count));
-    for (Message& item : list)
-      in_.Record(&item);
-    return list;
-  }
   std::string OwnAccount() const;
   bool IsOwn(const std::string& account) const;
   std::optional<QConfAttendee> Find(const std::string& account) const;

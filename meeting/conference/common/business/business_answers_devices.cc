@@ -73,15 +73,9 @@ void BusinessAnswers::OnDevicePush() {
       return;
     }
     case 612: {
-      // Each device record takes at least its four-byte length.
-      const int32_t count = in_.Count(4);
       std::vector<QVideoDeviceState> devices;
-      devices.reserve(static_cast<size_t>(count));
-      for (int32_t i = 0; i < count; ++i) {
-        VideoDeviceState device;
-        in_.Record(&device);
+      for (const VideoDeviceState& device : in_.RecordList<VideoDeviceState>())
         devices.emplace_back(device);
-      }
       const uint32_t main = in_.U32();
       std::optional<QConfAttendee> a = Refreshed(identity);
       if (!a)
@@ -175,7 +169,7 @@ void BusinessAnswers::OnOpenVideoAnswer() {
   in_.Record(&identity);
   ConfVideoShower shower;
   in_.Record(&shower);
-  const uint64_t cookie = ReadU64();
+  const uint64_t cookie = in_.U64();
   if (!Find(identity.account()))
     return;
   const QConfVideoShower record(shower);
@@ -207,7 +201,7 @@ void BusinessAnswers::OnCloseVideoAnswer() {
   const int32_t result = in_.I32();
   const std::string account = in_.Str();
   const uint32_t device = in_.U32();
-  const uint64_t cookie = ReadU64();
+  const uint64_t cookie = in_.U64();
   Call(&BusinessAnswerCallbacks::on_close_video, result, account, device,
        cookie);
 }
@@ -228,7 +222,7 @@ void BusinessAnswers::OnCommand776Answer() {
   const uint32_t value = in_.U32();
   std::vector<std::string> list;
   if (result == common::OK)
-    list = ReadStrList();
+    list = in_.StrList();
   Call(&BusinessAnswerCallbacks::on_command776_answer, result, text, value,
        list);
 }
@@ -238,7 +232,7 @@ void BusinessAnswers::OnVideoShowerListAnswer() {
   const std::string text = in_.Str();
   std::vector<QConfVideoShower> showers;
   if (result == common::OK) {
-    for (const ConfVideoShower& shower : ReadList<ConfVideoShower>())
+    for (const ConfVideoShower& shower : in_.RecordList<ConfVideoShower>())
       showers.emplace_back(shower);
     Notify([&](BusinessObserver* o) { o->OnVideoShowerList(text, showers); });
   }

@@ -310,7 +310,7 @@ void BusinessHandler::OnSignInListAnswer(const uint8_t* body, size_t length) {
   const int32_t result = reader.I32();
   std::vector<SigninInfo> records;
   if (result == common::OK)
-    records = ReadRecordList<SigninInfo>(reader);
+    records = reader.RecordList<SigninInfo>();
   if (callbacks_.on_sign_in_records) {
     callbacks_.on_sign_in_records(
         result, shared_->GetRunState().Get().signin_launcher(), records);

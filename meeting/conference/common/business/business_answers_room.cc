@@ -61,7 +61,7 @@ void BusinessAnswers::OnSetRoomAttributeAnswer() {
   if (ok) {
     in_.Record(&run_state);
     if (kind == 0 && value != 0 && in_.remaining() > 0)
-      waiting = ReadStrList();
+      waiting = in_.StrList();
   }
   const QConfRunState old_run_state = h_->shared_->GetRunState();
   if (ok) {
@@ -224,7 +224,7 @@ void BusinessAnswers::OnWaitingRoomListAnswer() {
   const int32_t result = in_.I32();
   std::vector<ConfWaitEntryAttendee> waiting;
   if (result == common::OK)
-    waiting = ReadList<ConfWaitEntryAttendee>();
+    waiting = in_.RecordList<ConfWaitEntryAttendee>();
   Call(&BusinessAnswerCallbacks::on_waiting_room_list, result, waiting);
 }
 

@@ -14,15 +14,6 @@ using VoteHandler = BusinessHandler;
 
 }  // namespace
 
-std::vector<std::string> ReadStrList(BusinessBodyReader& reader) {
-  // A string takes at least its one-byte length.
-  const int32_t count = reader.Count(1);
-  std::vector<std::string> values(static_cast<size_t>(count));
-  for (std::string& value : values)
-    value = reader.Str();
-  return values;
-}
-
 const BusinessHandler::PduRoute BusinessHandler::kCollaborationRoutes[] = {
     // Votes.
     {719,
@@ -218,7 +209,7 @@ void BusinessHandler::OnVoteListAnswer(const uint8_t* body, size_t length) {
   const uint64_t value = reader.U64();
   std::vector<ConfVote> votes;
   if (result == common::OK)
-    votes = ReadRecordList<ConfVote>(reader);
+    votes = reader.RecordList<ConfVote>();
   if (callbacks_.on_vote_list)
     callbacks_.on_vote_list(result, value, votes);
 }
@@ -230,7 +221,7 @@ void BusinessHandler::OnAddFileShareAnswer(const uint8_t* body, size_t length) {
   reader.Record(&file);
   std::vector<std::string> receivers;
   if (result == common::OK)
-    receivers = ReadStrList(reader);
+    receivers = reader.StrList();
   if (callbacks_.on_file_added)
     callbacks_.on_file_added(result, file, receivers);
 }
@@ -240,7 +231,7 @@ void BusinessHandler::OnFileShareListAnswer(const uint8_t* body,
   BusinessBodyReader reader(body, length);
   const int32_t result = reader.I32();
   // The list follows whatever the result says.
-  const std::vector<FileStore> files = ReadRecordList<FileStore>(reader);
+  const std::vector<FileStore> files = reader.RecordList<FileStore>();
   if (callbacks_.on_file_list)
     callbacks_.on_file_list(result, files);
 }
@@ -272,7 +263,7 @@ void BusinessHandler::OnFileShareInfoAnswer(const uint8_t* body,
   std::vector<FileDownloadState> downloads;
   if (result == common::OK) {
     second = reader.Bool();
-    downloads = ReadRecordList<FileDownloadState>(reader);
+    downloads = reader.RecordList<FileDownloadState>();
   }
   if (callbacks_.on_file_info)
     callbacks_.on_file_info(result, file, first, second, downloads);
