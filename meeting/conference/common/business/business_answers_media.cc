@@ -218,7 +218,7 @@ void BusinessHandler::OnPlaybackPush(const uint8_t* body, size_t length) {
   if (!old_flags)
     return;
   const std::string& account = identity.account();
-  const BusinessCallbacks::AccountFlags& callback =
+  const AccountFlagsCallback& callback =
       start ? callbacks_.on_playback_started_push
             : callbacks_.on_playback_stopped_push;
   if (callback)

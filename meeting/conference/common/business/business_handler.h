@@ -119,9 +119,6 @@ struct BusinessCallbacks : BusinessAnswerCallbacks {
   // Media play, playback, sign-in and server recording. Answers pass the
   // result first, pushes the acting account; `old`/`now` are the acting
   // attendee's flag words before and after (equal when nothing changed).
-  using ResultFlags = std::function<void(int32_t, uint32_t, uint32_t)>;
-  using AccountFlags =
-      std::function<void(const std::string&, uint32_t, uint32_t)>;
   // 84 / 85: a sign-in period started (true) or stopped, with its time.
   std::function<void(int32_t, bool, base::Time)> on_sign_in_period;
   std::function<void(const std::string&, bool, base::Time)>
@@ -148,9 +145,9 @@ struct BusinessCallbacks : BusinessAnswerCallbacks {
   // 98-101: playback started (with its path) / stopped.
   std::function<void(int32_t, const std::string&, uint32_t, uint32_t)>
       on_playback_started;
-  AccountFlags on_playback_started_push;
-  ResultFlags on_playback_stopped;
-  AccountFlags on_playback_stopped_push;
+  AccountFlagsCallback on_playback_started_push;
+  ResultFlagsCallback on_playback_stopped;
+  AccountFlagsCallback on_playback_stopped_push;
   // 102 / 103: command 699 with its flag.
   std::function<void(int32_t, bool, uint32_t, uint32_t)> on_command699;
   std::function<void(const std::string&, bool, uint32_t, uint32_t)>
@@ -161,8 +158,8 @@ struct BusinessCallbacks : BusinessAnswerCallbacks {
   std::function<
       void(const std::string&, const std::string&, int32_t, uint32_t, uint32_t)>
       on_media_play_started_push;
-  ResultFlags on_media_play_stopped;
-  AccountFlags on_media_play_stopped_push;
+  ResultFlagsCallback on_media_play_stopped;
+  AccountFlagsCallback on_media_play_stopped_push;
   // 108 / 109: media play paused (false) or going on (true).
   std::function<void(int32_t, bool, uint32_t, uint32_t)> on_media_play_state;
   std::function<void(const std::string&, bool, uint32_t, uint32_t)>
