@@ -277,14 +277,6 @@ void BusinessAnswers::OnAuthorizeScreenSharePush() {
   }
 }
 
-namespace {
-
-uint32_t MuteBit(bool microphone) {
-  return microphone ? kAttendeeMicrophoneMuted : kAttendeeSpeakerMuted;
-}
-
-}  // namespace
-
 void BusinessAnswers::OnMuteAccountAnswer() {
   const int32_t result = in_.I32();
   const std::string account = in_.Str();
@@ -301,8 +293,7 @@ void BusinessAnswers::OnMuteAccountAnswer() {
   if (!attendee)
     return;
   const uint32_t old_flags = attendee->Get().flags();
-  const uint32_t bit = MuteBit(microphone);
-  const uint32_t new_flags = mute ? (old_flags | bit) : (old_flags & ~bit);
+  const uint32_t new_flags = h_->MutedFlags(old_flags, microphone, mute);
   Refresh(&*attendee, identity);
   attendee->Mutable()->set_flags(new_flags);
   Store(*attendee);
@@ -321,8 +312,7 @@ void BusinessAnswers::OnMuteAccountPush() {
   if (!attendee)
     return;
   const uint32_t old_flags = attendee->Get().flags();
-  const uint32_t bit = MuteBit(microphone);
-  const uint32_t new_flags = mute ? (old_flags | bit) : (old_flags & ~bit);
+  const uint32_t new_flags = h_->MutedFlags(old_flags, microphone, mute);
   Refresh(&*attendee, target);
   attendee->Mutable()->set_flags(new_flags);
   Store(*attendee);

@@ -614,6 +614,9 @@ class BusinessHandler {
   int32_t SendWhenEntered(uint16_t command, const BusinessBodyWriter& body);
   // The entered test, then the send.
   int32_t SendEntered(uint16_t command, const BusinessBodyWriter& body);
+  // `flags` with the microphone's (else the loudspeaker's) muted bit set
+  // or cleared.
+  static uint32_t MutedFlags(uint32_t flags, bool microphone, bool mute);
   // The lookup of a known account (-2020), then the entered test.
   int32_t CheckTarget(const std::string& account,
                       std::optional<QConfAttendee>* target) const;
