@@ -155,13 +155,6 @@ std::optional<QConfAttendee> BusinessAnswers::Find(
   return h_->shared_->FindAttendee(account);
 }
 
-void BusinessAnswers::Store(const QConfAttendee& attendee) {
-  if (IsOwn(attendee.Get().base().account()))
-    h_->shared_->SetOwnAttendee(attendee);
-  else
-    h_->shared_->UpdateAttendee(attendee);
-}
-
 void BusinessAnswers::Refresh(QConfAttendee* attendee,
                               const ConfAttendeeBase& identity) {
   *attendee->Mutable()->mutable_base() = identity;
@@ -171,12 +164,6 @@ QConfRunState BusinessAnswers::ReplaceRunState(const ConfRunState& received) {
   QConfRunState old_run_state = h_->shared_->GetRunState();
   h_->shared_->SetRunState(QConfRunState(received));
   return old_run_state;
-}
-
-void BusinessAnswers::RunStateChanged(const QConfRunState& old_run_state) {
-  if (h_->callbacks_.on_run_state_changed)
-    h_->callbacks_.on_run_state_changed(old_run_state,
-                                        h_->shared_->GetRunState());
 }
 
 void BusinessAnswers::SetSyncing(bool on, const std::string& syncer) {

@@ -80,15 +80,11 @@ class BusinessHandler::Answers {
   std::string OwnAccount() const;
   bool IsOwn(const std::string& account) const;
   std::optional<QConfAttendee> Find(const std::string& account) const;
-  // Writes a changed attendee back (the own one or one of the map).
-  void Store(const QConfAttendee& attendee);
   // The identity refresh: the received identity replaces the stored one.
   static void Refresh(QConfAttendee* attendee,
                       const ConfAttendeeBase& identity);
   // The received run state replaces the shared one; the old one returned.
   QConfRunState ReplaceRunState(const ConfRunState& received);
-  // Callback 9 with the old and the current run state.
-  void RunStateChanged(const QConfRunState& old_run_state);
   // Sets (with `syncer`) or clears the sync-on flag of the sync state.
   void SetSyncing(bool on, const std::string& syncer);
   void NotifySyncRight(bool holds);

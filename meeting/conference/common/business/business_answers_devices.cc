@@ -26,7 +26,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       const uint32_t old_main = a->Get().main_video_device();
       a->Mutable()->set_main_video_device(device);
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify(
           [&](BusinessObserver* o) { o->OnMainVideoChanged(account, device); });
       Call(&BusinessAnswerCallbacks::on_main_video_changed, account, old_main,
@@ -39,7 +39,7 @@ void BusinessAnswers::OnDevicePush() {
       if (!a)
         return;
       a->Mutable()->set_video_closed(!shared);
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify([&](BusinessObserver* o) {
         o->OnVideoShareChanged(account, shared);
       });
@@ -55,7 +55,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       if (command_ == 609) {
         a->SetVideoDevicePreviewProhibited(device, on);
-        Store(*a);
+        h_->WriteAttendee(*a);
         Notify([&](BusinessObserver* o) {
           o->OnRemotePreviewPermissionChanged(account, device, on);
         });
@@ -63,7 +63,7 @@ void BusinessAnswers::OnDevicePush() {
              device, on);
       } else {
         a->SetVideoDevicePreviewing(device, on);
-        Store(*a);
+        h_->WriteAttendee(*a);
         Notify([&](BusinessObserver* o) {
           o->OnVideoDevicePreviewChanged(account, device, on);
         });
@@ -84,7 +84,7 @@ void BusinessAnswers::OnDevicePush() {
       const uint32_t old_main = a->Get().main_video_device();
       a->SetVideoDevices(devices);
       a->Mutable()->set_main_video_device(main);
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify(
           [&](BusinessObserver* o) { o->OnVideoDeviceListChanged(account); });
       if (h_->callbacks_.on_video_device_list) {
@@ -102,7 +102,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       if (command_ == 615) {
         a->SetVideoDeviceShowText(device, text);
-        Store(*a);
+        h_->WriteAttendee(*a);
         Notify([&](BusinessObserver* o) {
           o->OnVideoDeviceShowNameChanged(account, device, text);
         });
@@ -110,7 +110,7 @@ void BusinessAnswers::OnDevicePush() {
              text);
       } else {
         a->SetVideoDeviceName(device, text);
-        Store(*a);
+        h_->WriteAttendee(*a);
         Call(&BusinessAnswerCallbacks::on_video_device_name, account, device,
              text);
       }
@@ -123,7 +123,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       const std::string old_name = a->Get().name();
       a->Mutable()->set_name(name);
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify([&](BusinessObserver* o) { o->OnNicknameChanged(account, name); });
       Call(&BusinessAnswerCallbacks::on_nickname_changed, account, old_name,
            name);
@@ -136,7 +136,7 @@ void BusinessAnswers::OnDevicePush() {
       if (!a)
         return;
       a->SetVideoDeviceLevel(device, static_cast<uint32_t>(level));
-      Store(*a);
+      h_->WriteAttendee(*a);
       Call(&BusinessAnswerCallbacks::on_video_device_level, account, device,
            level);
       return;
@@ -152,7 +152,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       a->SetVideoDeviceRotation(device, rotation);
       a->SetVideoDeviceMirror(device, {flag_a, flag_b});
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify([&](BusinessObserver* o) {
         o->OnVideoDeviceStateChanged(account, device, rotation, flag_a, flag_b);
       });

@@ -49,15 +49,12 @@ void BusinessAnswers::OnFlagAnswer() {
     in_.Record(&identity);
     const uint32_t new_flags = in_.U32();
     const bool arg = in_.Bool();
-    std::optional<QConfAttendee> attendee = Find(identity.account());
-    if (!attendee)
+    const std::optional<uint32_t> old_flags =
+        h_->SetAttendeeFlags(identity, new_flags);
+    if (!old_flags)
       return;
-    const uint32_t old_flags = attendee->Get().flags();
-    attendee->Mutable()->set_flags(new_flags);
-    Refresh(&*attendee, identity);
-    Store(*attendee);
-    ApplyFlagEffect(*row, identity.account(), old_flags, new_flags, arg);
-    Call(row->push, identity.account(), old_flags, new_flags, arg);
+    ApplyFlagEffect(*row, identity.account(), *old_flags, new_flags, arg);
+    Call(row->push, identity.account(), *old_flags, new_flags, arg);
     return;
   }
 
@@ -80,19 +77,19 @@ void BusinessAnswers::OnFlagAnswer() {
   if (!attendee)
     return;
   const uint32_t old_flags = attendee->Get().flags();
+  std::string account = attendee->Get().base().account();
   if (ok) {
-    Refresh(&*attendee, identity);
-    attendee->Mutable()->set_flags(new_flags);
-    if (row->effect == FlagEffect::kTempAdministratorRole)
-      attendee->Mutable()->set_role(arg ? 2 : 0);
-    Store(*attendee);
-    ApplyFlagEffect(*row, attendee->Get().base().account(), old_flags,
-                    new_flags, arg);
+    h_->StoreAttendee(*attendee, &identity, new_flags,
+                      [row, arg](ConfAttendee* record) {
+                        if (row->effect == FlagEffect::kTempAdministratorRole)
+                          record->set_role(arg ? 2 : 0);
+                      });
+    account = identity.account();
+    ApplyFlagEffect(*row, account, old_flags, new_flags, arg);
   } else {
     new_flags = old_flags;
   }
-  Call(row->answer, result, attendee->Get().base().account(), old_flags,
-       new_flags, arg);
+  Call(row->answer, result, account, old_flags, new_flags, arg);
 }
 
 void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
@@ -165,23 +162,21 @@ void BusinessAnswers::OnTempAdministratorPush() {
   in_.Record(&identity);
   const uint32_t new_flags = in_.U32();
   const uint8_t role = in_.Byte();
-  std::optional<QConfAttendee> attendee = Find(identity.account());
-  if (!attendee)
+  const std::optional<uint32_t> old_flags = h_->SetAttendeeFlags(
+      identity, new_flags, [new_flags, role](ConfAttendee* record) {
+        // An administrator keeps its role when it is made temporary
+        // administrator as well.
+        if (role == 0)
+          record->set_role(0);
+        else if (!(new_flags & kAttendeeApplyingTempAdministrator))
+          record->set_role(role);
+      });
+  if (!old_flags)
     return;
-  const uint32_t old_flags = attendee->Get().flags();
-  attendee->Mutable()->set_flags(new_flags);
-  Refresh(&*attendee, identity);
-  // An administrator keeps its role when it is made temporary
-  // administrator as well.
-  if (role == 0)
-    attendee->Mutable()->set_role(0);
-  else if (!(new_flags & kAttendeeApplyingTempAdministrator))
-    attendee->Mutable()->set_role(role);
-  Store(*attendee);
   if (IsOwn(identity.account()))
     h_->NotifyRightsChanged();
   Call(&BusinessAnswerCallbacks::on_temp_administrator_changed,
-       identity.account(), old_flags, new_flags, role != 0);
+       identity.account(), *old_flags, new_flags, role != 0);
 }
 
 void BusinessAnswers::OnScreenShareAnswer() {
@@ -202,10 +197,8 @@ void BusinessAnswers::OnScreenShareAnswer() {
   QConfAttendee own = h_->shared_->GetOwnAttendee();
   const uint32_t old_flags = own.Get().flags();
   if (ok) {
-    Refresh(&own, identity);
     h_->shared_->SetRunState(QConfRunState(run_state));
-    own.Mutable()->set_flags(new_flags);
-    h_->shared_->SetOwnAttendee(own);
+    h_->StoreAttendee(own, &identity, new_flags);
     const std::string account = identity.account();
     if (start) {
       const QConfScreenSharer record(sharer);
@@ -223,7 +216,7 @@ void BusinessAnswers::OnScreenShareAnswer() {
              : &BusinessAnswerCallbacks::on_screen_share_stopped_answer,
        result, old_flags, new_flags);
   if (ok)
-    RunStateChanged(old_run_state);
+    h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnScreenSharePush() {
@@ -236,13 +229,11 @@ void BusinessAnswers::OnScreenSharePush() {
   ConfRunState run_state;
   in_.Record(&run_state);
   const QConfRunState old_run_state = ReplaceRunState(run_state);
-  std::optional<QConfAttendee> attendee = Find(identity.account());
-  if (!attendee)
+  const std::optional<uint32_t> found =
+      h_->SetAttendeeFlags(identity, new_flags);
+  if (!found)
     return;
-  const uint32_t old_flags = attendee->Get().flags();
-  attendee->Mutable()->set_flags(new_flags);
-  Refresh(&*attendee, identity);
-  Store(*attendee);
+  const uint32_t old_flags = *found;
   const std::string& account = identity.account();
   if (start) {
     const QConfScreenSharer record(sharer);
@@ -255,7 +246,7 @@ void BusinessAnswers::OnScreenSharePush() {
     Call(&BusinessAnswerCallbacks::on_screen_share_stopped, account, old_flags,
          new_flags);
   }
-  RunStateChanged(old_run_state);
+  h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnAuthorizeScreenShareAnswer() {
@@ -294,9 +285,7 @@ void BusinessAnswers::OnMuteAccountAnswer() {
     return;
   const uint32_t old_flags = attendee->Get().flags();
   const uint32_t new_flags = h_->MutedFlags(old_flags, microphone, mute);
-  Refresh(&*attendee, identity);
-  attendee->Mutable()->set_flags(new_flags);
-  Store(*attendee);
+  h_->StoreAttendee(*attendee, &identity, new_flags);
   Call(&BusinessAnswerCallbacks::on_mute_answer, result, account, microphone,
        mute, old_flags, new_flags);
 }
@@ -313,9 +302,7 @@ void BusinessAnswers::OnMuteAccountPush() {
     return;
   const uint32_t old_flags = attendee->Get().flags();
   const uint32_t new_flags = h_->MutedFlags(old_flags, microphone, mute);
-  Refresh(&*attendee, target);
-  attendee->Mutable()->set_flags(new_flags);
-  Store(*attendee);
+  h_->StoreAttendee(*attendee, &target, new_flags);
   Call(&BusinessAnswerCallbacks::on_mute, op.account(), target.account(),
        microphone, mute, old_flags, new_flags);
 }

@@ -22,9 +22,7 @@ void BusinessAnswers::OnApplyKeynoteSpeakerAnswer() {
   const uint32_t old_flags = own.Get().flags();
   bool run_state_changed = false;
   if (ok) {
-    Refresh(&own, identity);
-    own.Mutable()->set_flags(new_flags);
-    h_->shared_->SetOwnAttendee(own);
+    h_->StoreAttendee(own, &identity, new_flags);
     run_state_changed =
         KeynoteSteps(identity.account(), old_flags, new_flags,
                      (new_flags & kAttendeeKeynoteSpeaker) != 0);
@@ -34,7 +32,7 @@ void BusinessAnswers::OnApplyKeynoteSpeakerAnswer() {
   Call(&BusinessAnswerCallbacks::on_apply_keynote_speaker, result, OwnAccount(),
        old_flags, new_flags, apply);
   if (run_state_changed)
-    RunStateChanged(old_run_state);
+    h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnKeynoteSpeakerAuthorityAnswer() {
@@ -53,9 +51,7 @@ void BusinessAnswers::OnKeynoteSpeakerAuthorityAnswer() {
   const uint32_t old_flags = attendee->Get().flags();
   bool run_state_changed = false;
   if (ok) {
-    Refresh(&*attendee, identity);
-    attendee->Mutable()->set_flags(new_flags);
-    Store(*attendee);
+    h_->StoreAttendee(*attendee, &identity, new_flags);
     run_state_changed =
         KeynoteSteps(identity.account(), old_flags, new_flags,
                      (new_flags & kAttendeeKeynoteSpeaker) != 0);
@@ -65,7 +61,7 @@ void BusinessAnswers::OnKeynoteSpeakerAuthorityAnswer() {
   Call(&BusinessAnswerCallbacks::on_keynote_speaker_authority, result,
        identity.account(), old_flags, new_flags, grant);
   if (run_state_changed)
-    RunStateChanged(old_run_state);
+    h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnKeynoteSpeakerAuthorityPush() {
@@ -73,20 +69,18 @@ void BusinessAnswers::OnKeynoteSpeakerAuthorityPush() {
   in_.Record(&identity);
   const uint32_t new_flags = in_.U32();
   const bool keynote = in_.Bool();
-  std::optional<QConfAttendee> attendee = Find(identity.account());
-  if (!attendee)
-    return;
   const QConfRunState old_run_state = h_->shared_->GetRunState();
-  const uint32_t old_flags = attendee->Get().flags();
-  attendee->Mutable()->set_flags(new_flags);
-  Refresh(&*attendee, identity);
-  Store(*attendee);
+  const std::optional<uint32_t> found =
+      h_->SetAttendeeFlags(identity, new_flags);
+  if (!found)
+    return;
+  const uint32_t old_flags = *found;
   const bool run_state_changed =
       KeynoteSteps(identity.account(), old_flags, new_flags, keynote);
   Call(&BusinessAnswerCallbacks::on_keynote_speaker_changed, identity.account(),
        old_flags, new_flags, keynote);
   if (run_state_changed)
-    RunStateChanged(old_run_state);
+    h_->RunStateChanged(old_run_state);
 }
 
 bool BusinessAnswers::KeynoteSteps(const std::string& account,

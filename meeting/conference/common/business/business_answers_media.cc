@@ -67,28 +67,43 @@ std::optional<uint32_t> BusinessHandler::ApplyAttendeeAndRoom(
     uint32_t flags,
     const ConfRunState& run_state) {
   shared_->SetRunState(QConfRunState(run_state));
-  std::optional<QConfAttendee> attendee =
-      shared_->FindAttendee(identity.account());
-  if (!attendee)
-    return std::nullopt;
-  const uint32_t old_flags = attendee->Get().flags();
-  StoreAttendee(*attendee, &identity, flags);
-  return old_flags;
+  return SetAttendeeFlags(identity, flags);
 }
 
-void BusinessHandler::StoreAttendee(QConfAttendee attendee,
-                                    const ConfAttendeeBase* identity,
-                                    uint32_t flags) {
-  ConfAttendee* record = attendee.Mutable();
-  if (identity)
-    *record->mutable_base() = *identity;
-  record->set_flags(flags);
-  if (record->base().account() ==
+void BusinessHandler::WriteAttendee(const QConfAttendee& attendee) {
+  if (attendee.Get().base().account() ==
       shared_->GetOwnAttendee().Get().base().account()) {
     shared_->SetOwnAttendee(attendee);
   } else {
     shared_->UpdateAttendee(attendee);
   }
+}
+
+void BusinessHandler::StoreAttendee(
+    QConfAttendee attendee,
+    const ConfAttendeeBase* identity,
+    uint32_t flags,
+    const std::function<void(ConfAttendee*)>& change) {
+  ConfAttendee* record = attendee.Mutable();
+  if (identity)
+    *record->mutable_base() = *identity;
+  record->set_flags(flags);
+  if (change)
+    change(record);
+  WriteAttendee(attendee);
+}
+
+std::optional<uint32_t> BusinessHandler::SetAttendeeFlags(
+    const ConfAttendeeBase& identity,
+    uint32_t flags,
+    const std::function<void(ConfAttendee*)>& change) {
+  std::optional<QConfAttendee> attendee =
+      shared_->FindAttendee(identity.account());
+  if (!attendee)
+    return std::nullopt;
+  const uint32_t old_flags = attendee->Get().flags();
+  StoreAttendee(*attendee, &identity, flags, change);
+  return old_flags;
 }
 
 void BusinessHandler::RunStateChanged(const QConfRunState& old_run_state) {

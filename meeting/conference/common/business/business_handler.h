@@ -561,10 +561,22 @@ class BusinessHandler {
   // 662 and 700, 663 and 701 (`media_play`: 662 and 663).
   void HandleStateAnswer(const uint8_t* body, size_t length, bool media_play);
   void HandleStatePush(const uint8_t* body, size_t length, bool media_play);
-  // Stores `flags` (and `identity` when given) in the attendee's record.
-  void StoreAttendee(QConfAttendee attendee,
-                     const ConfAttendeeBase* identity,
-                     uint32_t flags);
+  // Writes a changed attendee back: the own one or one of the map.
+  void WriteAttendee(const QConfAttendee& attendee);
+  // Stores `flags` (and `identity` when given) in the attendee's record,
+  // after `change` (when given) ran on it.
+  void StoreAttendee(
+      QConfAttendee attendee,
+      const ConfAttendeeBase* identity,
+      uint32_t flags,
+      const std::function<void(ConfAttendee*)>& change = nullptr);
+  // The same for the attendee with the received identity: its old flag
+  // word, or nothing when it is not in the room.
+  std::optional<uint32_t> SetAttendeeFlags(
+      const ConfAttendeeBase& identity,
+      uint32_t flags,
+      const std::function<void(ConfAttendee*)>& change = nullptr);
+  // Callback 9 with the old and the current run state.
   void RunStateChanged(const QConfRunState& old_run_state);
   void OnMediaPlayAnswer(const uint8_t* body, size_t length);
   void OnMediaPlayStateAnswer(const uint8_t* body, size_t length);
