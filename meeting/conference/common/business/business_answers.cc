@@ -30,9 +30,9 @@ const BusinessAnswers::Route BusinessAnswers::kRoutes[] = {
     {680, &BusinessAnswers::OnAuthorizeScreenSharePush, true},
     {709, &BusinessAnswers::OnMuteAccountAnswer, true},
     {710, &BusinessAnswers::OnMuteAccountPush, true},
-    {811, &BusinessAnswers::OnApplyKeynoteSpeakerAnswer, true},
-    {813, &BusinessAnswers::OnKeynoteSpeakerAuthorityAnswer, true},
-    {814, &BusinessAnswers::OnKeynoteSpeakerAuthorityPush, true},
+    {811, &BusinessAnswers::OnFlagAnswer, true},
+    {813, &BusinessAnswers::OnFlagAnswer, true},
+    {814, &BusinessAnswers::OnFlagAnswer, true},
     {827, &BusinessAnswers::OnVoiceActiveAnswer, true},
     {828, &BusinessAnswers::OnVoiceActivePush, true},
     // The room.

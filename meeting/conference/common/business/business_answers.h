@@ -59,6 +59,8 @@ class BusinessHandler::Answers {
     kGrantedSyncRight,
     kPushedSyncRight,
     kTempAdministratorRole,
+    // The keynote steps; the run state may change.
+    kKeynote,
   };
   struct FlagRow {
     uint16_t command;
@@ -98,7 +100,8 @@ class BusinessHandler::Answers {
 
   // Floor, rights and role (business_answers_floor.cc).
   void OnFlagAnswer();
-  void ApplyFlagEffect(const FlagRow& row,
+  // True when the effect changed the run state.
+  bool ApplyFlagEffect(const FlagRow& row,
                        const std::string& account,
                        uint32_t old_flags,
                        uint32_t new_flags,
@@ -115,9 +118,6 @@ class BusinessHandler::Answers {
   void OnVoiceActivePush();
   void NotifyVoiceSpeaker(const ConfVoiceSpeaker& speaker, bool active);
   // The keynote speaker role (business_answers_keynote.cc).
-  void OnApplyKeynoteSpeakerAnswer();
-  void OnKeynoteSpeakerAuthorityAnswer();
-  void OnKeynoteSpeakerAuthorityPush();
   // The keynote steps after the attendee's new flag word was stored; true
   // when the run state changed (the caller kept the old one).
   bool KeynoteSteps(const std::string& account,

@@ -33,6 +33,12 @@ const BusinessAnswers::FlagRow BusinessAnswers::kFlagRows[] = {
      &BusinessAnswerCallbacks::on_administrator_status, nullptr},
     {632, FlagShape::kTargetAnswer, FlagEffect::kTempAdministratorRole,
      &BusinessAnswerCallbacks::on_temp_administrator, nullptr},
+    {811, FlagShape::kOwnAnswer, FlagEffect::kKeynote,
+     &BusinessAnswerCallbacks::on_apply_keynote_speaker, nullptr},
+    {813, FlagShape::kTargetAnswer, FlagEffect::kKeynote,
+     &BusinessAnswerCallbacks::on_keynote_speaker_authority, nullptr},
+    {814, FlagShape::kPush, FlagEffect::kKeynote,
+     nullptr, &BusinessAnswerCallbacks::on_keynote_speaker_changed},
 };
 // clang-format on
 
@@ -44,6 +50,7 @@ void BusinessAnswers::OnFlagAnswer() {
   }
   if (!row)
     return;
+  const QConfRunState old_run_state = h_->shared_->GetRunState();
   if (row->shape == FlagShape::kPush) {
     ConfAttendeeBase identity;
     in_.Record(&identity);
@@ -53,8 +60,11 @@ void BusinessAnswers::OnFlagAnswer() {
         h_->SetAttendeeFlags(identity, new_flags);
     if (!old_flags)
       return;
-    ApplyFlagEffect(*row, identity.account(), *old_flags, new_flags, arg);
+    const bool run_state_changed =
+        ApplyFlagEffect(*row, identity.account(), *old_flags, new_flags, arg);
     Call(row->push, identity.account(), *old_flags, new_flags, arg);
+    if (run_state_changed)
+      h_->RunStateChanged(old_run_state);
     return;
   }
 
@@ -78,6 +88,7 @@ void BusinessAnswers::OnFlagAnswer() {
     return;
   const uint32_t old_flags = attendee->Get().flags();
   std::string account = attendee->Get().base().account();
+  bool run_state_changed = false;
   if (ok) {
     h_->StoreAttendee(*attendee, &identity, new_flags,
                       [row, arg](ConfAttendee* record) {
@@ -85,14 +96,17 @@ void BusinessAnswers::OnFlagAnswer() {
                           record->set_role(arg ? 2 : 0);
                       });
     account = identity.account();
-    ApplyFlagEffect(*row, account, old_flags, new_flags, arg);
+    run_state_changed =
+        ApplyFlagEffect(*row, account, old_flags, new_flags, arg);
   } else {
     new_flags = old_flags;
   }
   Call(row->answer, result, account, old_flags, new_flags, arg);
+  if (run_state_changed)
+    h_->RunStateChanged(old_run_state);
 }
 
-void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
+bool BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
                                       const std::string& account,
                                       uint32_t old_flags,
                                       uint32_t new_flags,
@@ -100,21 +114,28 @@ void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
   switch (row.effect) {
     case FlagEffect::kNone:
     case FlagEffect::kTempAdministratorRole:
-      return;
+      return false;
+    case FlagEffect::kKeynote:
+      // A push says whether the attendee holds the role; an answer's flag
+      // word does.
+      return KeynoteSteps(account, old_flags, new_flags,
+                          row.shape == FlagShape::kPush
+                              ? arg
+                              : (new_flags & kAttendeeKeynoteSpeaker) != 0);
     case FlagEffect::kSpeakState:
       h_->NotifySpeakState(account, (new_flags & kAttendeeSpeaking) ? 1 : 0);
-      return;
+      return false;
     case FlagEffect::kRightsWhenDataOperation:
       if ((old_flags | new_flags) & kAttendeeDataOperation)
         h_->NotifyRightsChanged();
-      return;
+      return false;
     case FlagEffect::kRightsWhenOwn:
       if (IsOwn(account))
         h_->NotifyRightsChanged();
-      return;
+      return false;
     case FlagEffect::kRights:
       h_->NotifyRightsChanged();
-      return;
+      return false;
     case FlagEffect::kOwnSyncRight:
       if (new_flags & kAttendeeSync) {
         SetSyncing(true, account);
@@ -123,14 +144,14 @@ void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
         SetSyncing(false, account);
         NotifySyncRight(false);
       }
-      return;
+      return false;
     case FlagEffect::kGrantedSyncRight:
       // The grant itself decides, whatever the new flag word says.
       if (arg)
         SetSyncing(true, account);
       else if (old_flags & kAttendeeSync)
         SetSyncing(false, account);
-      return;
+      return false;
     case FlagEffect::kPushedSyncRight:
       if (new_flags & kAttendeeSync)
         SetSyncing(true, account);
@@ -138,8 +159,9 @@ void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
         SetSyncing(false, account);
       if (IsOwn(account))
         NotifySyncRight((new_flags & kAttendeeSync) != 0);
-      return;
+      return false;
   }
+  return false;
 }
 
 void BusinessAnswers::OnApplyTempAdministratorAnswer() {
