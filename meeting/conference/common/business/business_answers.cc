@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "core/jbase/byte_stream_exception.h"
-
 namespace conf {
 
 // clang-format off
@@ -102,26 +100,21 @@ const BusinessAnswers::Route BusinessAnswers::kRoutes[] = {
 };
 // clang-format on
 
-bool BusinessAnswers::Handle(BusinessHandler* handler,
-                             uint16_t command,
-                             const uint8_t* body,
-                             size_t length) {
+const BusinessAnswers::Route* BusinessAnswers::FindRoute(uint16_t command) {
   for (const Route& route : kRoutes) {
-    if (route.command != command)
-      continue;
-    if (route.entered_only && handler->entry_state_ != kEntryEntered)
-      return true;
-    Answers answers(handler, command, body, length);
-    try {
-      (answers.*route.handler)();
-    } catch (base::ByteStream::Exception* e) {
-      handler->Log("OnPdu dropped command=" + std::to_string(command) + " " +
-                   e->ToString());
-      delete e;
-    }
-    return true;
+    if (route.command == command)
+      return &route;
   }
-  return false;
+  return nullptr;
+}
+
+void BusinessAnswers::Run(const Route& route,
+                          BusinessHandler* handler,
+                          uint16_t command,
+                          const uint8_t* body,
+                          size_t length) {
+  Answers answers(handler, command, body, length);
+  (answers.*route.handler)();
 }
 
 BusinessAnswers::Answers(BusinessHandler* handler,

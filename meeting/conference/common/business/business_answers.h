@@ -21,15 +21,6 @@ namespace conf {
 
 class BusinessHandler::Answers {
  public:
-  // True when `command` is one of these answers and pushes; it has then
-  // been handled (or dropped by the state test, or logged when its body
-  // does not parse).
-  static bool Handle(BusinessHandler* handler,
-                     uint16_t command,
-                     const uint8_t* body,
-                     size_t length);
-
- private:
   using Handler = void (Answers::*)();
   struct Route {
     uint16_t command;
@@ -37,6 +28,18 @@ class BusinessHandler::Answers {
     // False: handled in every state of the handler.
     bool entered_only;
   };
+  // The route of `command`, or nullptr when it is none of these answers
+  // and pushes.
+  static const Route* FindRoute(uint16_t command);
+  // Runs the route's handler on the body; a body that does not parse
+  // throws the byte stream's exception (by pointer).
+  static void Run(const Route& route,
+                  BusinessHandler* handler,
+                  uint16_t command,
+                  const uint8_t* body,
+                  size_t length);
+
+ private:
   static const Route kRoutes[];
 
   // The shapes of the flag-word answers and pushes.

@@ -9,8 +9,6 @@ namespace conf {
 
 namespace {
 
-using MediaHandler = BusinessHandler;
-
 // The time a sign-in period answer reports: when it started, or when it
 // stopped.
 base::Time SignInTime(const ConfRunState& run_state, bool start) {
@@ -21,27 +19,28 @@ base::Time SignInTime(const ConfRunState& run_state, bool start) {
 }  // namespace
 
 const BusinessHandler::PduRoute BusinessHandler::kMediaRoutes[] = {
-    {kCmdMediaPlayAnswer, &MediaHandler::OnMediaPlayAnswer, true},
-    {kCmdMediaPlayPush, &MediaHandler::OnMediaPlayPush, true},
-    {kCmdMediaPlayStateAnswer, &MediaHandler::OnMediaPlayStateAnswer, true},
-    {kCmdMediaPlayStatePush, &MediaHandler::OnMediaPlayStatePush, true},
-    {kCmdSetSignInAnswer, &MediaHandler::OnSetSignInAnswer, true},
-    {kCmdSetSignInPush, &MediaHandler::OnSetSignInPush, true},
+    {kCmdMediaPlayAnswer, &BusinessHandler::OnMediaPlayAnswer, true},
+    {kCmdMediaPlayPush, &BusinessHandler::OnMediaPlayPush, true},
+    {kCmdMediaPlayStateAnswer, &BusinessHandler::OnMediaPlayStateAnswer, true},
+    {kCmdMediaPlayStatePush, &BusinessHandler::OnMediaPlayStatePush, true},
+    {kCmdSetSignInAnswer, &BusinessHandler::OnSetSignInAnswer, true},
+    {kCmdSetSignInPush, &BusinessHandler::OnSetSignInPush, true},
     {kCmdSignInAnswer,
-     &MediaHandler::
+     &BusinessHandler::
          OnFieldsMessage<&BusinessCallbacks::on_sign_in, false, int32_t>,
      true},
-    {kCmdSignInPush, &MediaHandler::OnSignInPush, true},
-    {kCmdSignInListAnswer, &MediaHandler::OnSignInListAnswer, true},
-    {kCmdPlaybackAnswer, &MediaHandler::OnPlaybackAnswer, true},
-    {kCmdPlaybackPush, &MediaHandler::OnPlaybackPush, true},
-    {kCmdCommand699Answer, &MediaHandler::OnCommand699Answer, true},
-    {kCmdCommand699Push, &MediaHandler::OnCommand699Push, true},
-    {kCmdServerRecordingAnswer, &MediaHandler::OnServerRecordingAnswer, true},
-    {kCmdServerRecordingPush, &MediaHandler::OnServerRecordingPush, true},
-    {kCmdCommand705Answer, &MediaHandler::OnCommand705Answer, true},
-    {kCmdCommand705Push, &MediaHandler::OnCommand705Push, true},
-    {kCmdRecordServerState, &MediaHandler::OnRecordServerStatePush, true},
+    {kCmdSignInPush, &BusinessHandler::OnSignInPush, true},
+    {kCmdSignInListAnswer, &BusinessHandler::OnSignInListAnswer, true},
+    {kCmdPlaybackAnswer, &BusinessHandler::OnPlaybackAnswer, true},
+    {kCmdPlaybackPush, &BusinessHandler::OnPlaybackPush, true},
+    {kCmdCommand699Answer, &BusinessHandler::OnCommand699Answer, true},
+    {kCmdCommand699Push, &BusinessHandler::OnCommand699Push, true},
+    {kCmdServerRecordingAnswer, &BusinessHandler::OnServerRecordingAnswer,
+     true},
+    {kCmdServerRecordingPush, &BusinessHandler::OnServerRecordingPush, true},
+    {kCmdCommand705Answer, &BusinessHandler::OnCommand705Answer, true},
+    {kCmdCommand705Push, &BusinessHandler::OnCommand705Push, true},
+    {kCmdRecordServerState, &BusinessHandler::OnRecordServerStatePush, true},
     {0, nullptr, false},
 };
 
