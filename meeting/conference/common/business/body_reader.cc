@@ -48,6 +48,15 @@ void BusinessBodyReader::Record(google::protobuf::MessageLite* message) {
   }
 }
 
+std::vector<std::string> BusinessBodyReader::StrList() {
+  // A string takes at least its one-byte length.
+  const int32_t count = Count(1);
+  std::vector<std::string> values(static_cast<size_t>(count));
+  for (std::string& value : values)
+    value = Str();
+  return values;
+}
+
 int32_t BusinessBodyReader::Count(size_t min_item_size) {
   const int32_t n = stream_.ReadInt32();
   if (n < 0 || static_cast<size_t>(n) * min_item_size > remaining()) {

@@ -30,6 +30,18 @@ class BusinessBodyReader {
   uint8_t Byte();
   std::string Str();
   void Record(google::protobuf::MessageLite* message);
+  // i32 count, then that many strings.
+  std::vector<std::string> StrList();
+  // i32 count, then that many records.
+  template <typename Message>
+  std::vector<Message> RecordList() {
+    // A record takes at least its u32 length.
+    const int32_t count = Count(4);
+    std::vector<Message> records(static_cast<size_t>(count));
+    for (Message& record : records)
+      Record(&record);
+    return records;
+  }
   // A count of items each at least `min_item_size` bytes long; throws when
   // negative or when the rest of the body cannot hold that many.
   int32_t Count(size_t min_item_size);

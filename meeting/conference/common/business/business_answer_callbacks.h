@@ -24,10 +24,11 @@ using FlagAnswerCallback =
 // A push about a flag word: account, old and new flag word, the bool.
 using FlagPushCallback =
     std::function<void(const std::string&, uint32_t, uint32_t, bool)>;
-// A screen-share answer: result, old and new own flag word.
-using ShareAnswerCallback = std::function<void(int32_t, uint32_t, uint32_t)>;
-// A screen-share push: account, old and new flag word.
-using SharePushCallback =
+// An answer that changed the own flag word (screen share, media play,
+// playback): result, old and new flag word.
+using ResultFlagsCallback = std::function<void(int32_t, uint32_t, uint32_t)>;
+// The push of such a change: the acting account, old and new flag word.
+using AccountFlagsCallback =
     std::function<void(const std::string&, uint32_t, uint32_t)>;
 using ResultCallback = std::function<void(int32_t)>;
 using AccountCallback = std::function<void(const std::string&)>;
@@ -176,10 +177,10 @@ struct BusinessAnswerCallbacks {
   ResultCallback on_command649_answer;
   AccountCallback on_command649;
   // 70 / 72: the own screen share started / stopped; 71 / 73 another's.
-  ShareAnswerCallback on_screen_share_started_answer;
-  SharePushCallback on_screen_share_started;
-  ShareAnswerCallback on_screen_share_stopped_answer;
-  SharePushCallback on_screen_share_stopped;
+  ResultFlagsCallback on_screen_share_started_answer;
+  AccountFlagsCallback on_screen_share_started;
+  ResultFlagsCallback on_screen_share_stopped_answer;
+  AccountFlagsCallback on_screen_share_stopped;
   // 74: asked an account for control (result, account).
   ResultAccountCallback on_apply_remote_control;
   // 75: somebody asks for control of the own desktop (requester, sharer).

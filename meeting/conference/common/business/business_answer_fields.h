@@ -32,20 +32,6 @@ struct TimeField {
   operator base::Time() const { return time; }
 };
 
-// i32 count, then that many strings.
-std::vector<std::string> ReadStrList(BusinessBodyReader& reader);
-
-// i32 count, then that many records.
-template <typename Record>
-std::vector<Record> ReadRecordList(BusinessBodyReader& reader) {
-  // A record takes at least its u32 length.
-  const int32_t count = reader.Count(4);
-  std::vector<Record> records(static_cast<size_t>(count));
-  for (Record& record : records)
-    reader.Record(&record);
-  return records;
-}
-
 template <typename Field>
 Field ReadField(BusinessBodyReader& reader) {
   if constexpr (std::is_same_v<Field, int32_t>) {
@@ -59,7 +45,7 @@ Field ReadField(BusinessBodyReader& reader) {
   } else if constexpr (std::is_same_v<Field, std::string>) {
     return reader.Str();
   } else if constexpr (std::is_same_v<Field, std::vector<std::string>>) {
-    return ReadStrList(reader);
+    return reader.StrList();
   } else if constexpr (std::is_same_v<Field, IdentityField>) {
     IdentityField field;
     reader.Record(&field.identity);

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "core/jbase/byte_stream_exception.h"
-
 namespace conf {
 
 // clang-format off
@@ -30,9 +28,9 @@ const BusinessAnswers::Route BusinessAnswers::kRoutes[] = {
     {680, &BusinessAnswers::OnAuthorizeScreenSharePush, true},
     {709, &BusinessAnswers::OnMuteAccountAnswer, true},
     {710, &BusinessAnswers::OnMuteAccountPush, true},
-    {811, &BusinessAnswers::OnApplyKeynoteSpeakerAnswer, true},
-    {813, &BusinessAnswers::OnKeynoteSpeakerAuthorityAnswer, true},
-    {814, &BusinessAnswers::OnKeynoteSpeakerAuthorityPush, true},
+    {811, &BusinessAnswers::OnFlagAnswer, true},
+    {813, &BusinessAnswers::OnFlagAnswer, true},
+    {814, &BusinessAnswers::OnFlagAnswer, true},
     {827, &BusinessAnswers::OnVoiceActiveAnswer, true},
     {828, &BusinessAnswers::OnVoiceActivePush, true},
     // The room.
@@ -102,26 +100,21 @@ const BusinessAnswers::Route BusinessAnswers::kRoutes[] = {
 };
 // clang-format on
 
-bool BusinessAnswers::Handle(BusinessHandler* handler,
-                             uint16_t command,
-                             const uint8_t* body,
-                             size_t length) {
+const BusinessAnswers::Route* BusinessAnswers::FindRoute(uint16_t command) {
   for (const Route& route : kRoutes) {
-    if (route.command != command)
-      continue;
-    if (route.entered_only && handler->entry_state_ != kEntryEntered)
-      return true;
-    Answers answers(handler, command, body, length);
-    try {
-      (answers.*route.handler)();
-    } catch (base::ByteStream::Exception* e) {
-      handler->Log("OnPdu dropped command=" + std::to_string(command) + " " +
-                   e->ToString());
-      delete e;
-    }
-    return true;
+    if (route.command == command)
+      return &route;
   }
-  return false;
+  return nullptr;
+}
+
+void BusinessAnswers::Run(const Route& route,
+                          BusinessHandler* handler,
+                          uint16_t command,
+                          const uint8_t* body,
+                          size_t length) {
+  Answers answers(handler, command, body, length);
+  (answers.*route.handler)();
 }
 
 BusinessAnswers::Answers(BusinessHandler* handler,
@@ -134,27 +127,12 @@ BusinessAnswers::Answers(BusinessHandler* handler,
       length_(length),
       in_(body, length) {}
 
-uint64_t BusinessAnswers::ReadU64() {
-  const uint64_t high = in_.U32();
-  return (high << 32) | in_.U32();
-}
-
 std::optional<QConfAttendee> BusinessAnswers::Refreshed(
     const ConfAttendeeBase& identity) {
   std::optional<QConfAttendee> attendee = Find(identity.account());
   if (attendee)
     Refresh(&*attendee, identity);
   return attendee;
-}
-
-std::vector<std::string> BusinessAnswers::ReadStrList() {
-  // Each string takes at least its one-byte length.
-  const int32_t count = in_.Count(1);
-  std::vector<std::string> list;
-  list.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i)
-    list.push_back(in_.Str());
-  return list;
 }
 
 std::string BusinessAnswers::OwnAccount() const {
@@ -170,13 +148,6 @@ std::optional<QConfAttendee> BusinessAnswers::Find(
   return h_->shared_->FindAttendee(account);
 }
 
-void BusinessAnswers::Store(const QConfAttendee& attendee) {
-  if (IsOwn(attendee.Get().base().account()))
-    h_->shared_->SetOwnAttendee(attendee);
-  else
-    h_->shared_->UpdateAttendee(attendee);
-}
-
 void BusinessAnswers::Refresh(QConfAttendee* attendee,
                               const ConfAttendeeBase& identity) {
   *attendee->Mutable()->mutable_base() = identity;
@@ -186,12 +157,6 @@ QConfRunState BusinessAnswers::ReplaceRunState(const ConfRunState& received) {
   QConfRunState old_run_state = h_->shared_->GetRunState();
   h_->shared_->SetRunState(QConfRunState(received));
   return old_run_state;
-}
-
-void BusinessAnswers::RunStateChanged(const QConfRunState& old_run_state) {
-  if (h_->callbacks_.on_run_state_changed)
-    h_->callbacks_.on_run_state_changed(old_run_state,
-                                        h_->shared_->GetRunState());
 }
 
 void BusinessAnswers::SetSyncing(bool on, const std::string& syncer) {

@@ -21,15 +21,6 @@ namespace conf {
 
 class BusinessHandler::Answers {
  public:
-  // True when `command` is one of these answers and pushes; it has then
-  // been handled (or dropped by the state test, or logged when its body
-  // does not parse).
-  static bool Handle(BusinessHandler* handler,
-                     uint16_t command,
-                     const uint8_t* body,
-                     size_t length);
-
- private:
   using Handler = void (Answers::*)();
   struct Route {
     uint16_t command;
@@ -37,6 +28,18 @@ class BusinessHandler::Answers {
     // False: handled in every state of the handler.
     bool entered_only;
   };
+  // The route of `command`, or nullptr when it is none of these answers
+  // and pushes.
+  static const Route* FindRoute(uint16_t command);
+  // Runs the route's handler on the body; a body that does not parse
+  // throws the byte stream's exception (by pointer).
+  static void Run(const Route& route,
+                  BusinessHandler* handler,
+                  uint16_t command,
+                  const uint8_t* body,
+                  size_t length);
+
+ private:
   static const Route kRoutes[];
 
   // The shapes of the flag-word answers and pushes.
@@ -59,6 +62,8 @@ class BusinessHandler::Answers {
     kGrantedSyncRight,
     kPushedSyncRight,
     kTempAdministratorRole,
+    // The keynote steps; the run state may change.
+    kKeynote,
   };
   struct FlagRow {
     uint16_t command;
@@ -75,34 +80,16 @@ class BusinessHandler::Answers {
           size_t length);
 
   // Shared steps.
-  // u64: two big-endian u32, the high one first.
-  uint64_t ReadU64();
   // The identity's attendee with the received identity, or nothing.
   std::optional<QConfAttendee> Refreshed(const ConfAttendeeBase& identity);
-  // strlist: i32 count, then count strings.
-  std::vector<std::string> ReadStrList();
-  // list(M): i32 count, then count records.
-  template <typename Message>
-  std::vector<Message> ReadList() {
-    // Each record takes at least its four-byte length.
-    const int32_t count = in_.Count(4);
-    std::vector<Message> list(static_cast<size_t>(count));
-    for (Message& item : list)
-      in_.Record(&item);
-    return list;
-  }
   std::string OwnAccount() const;
   bool IsOwn(const std::string& account) const;
   std::optional<QConfAttendee> Find(const std::string& account) const;
-  // Writes a changed attendee back (the own one or one of the map).
-  void Store(const QConfAttendee& attendee);
   // The identity refresh: the received identity replaces the stored one.
   static void Refresh(QConfAttendee* attendee,
                       const ConfAttendeeBase& identity);
   // The received run state replaces the shared one; the old one returned.
   QConfRunState ReplaceRunState(const ConfRunState& received);
-  // Callback 9 with the old and the current run state.
-  void RunStateChanged(const QConfRunState& old_run_state);
   // Sets (with `syncer`) or clears the sync-on flag of the sync state.
   void SetSyncing(bool on, const std::string& syncer);
   void NotifySyncRight(bool holds);
@@ -116,7 +103,8 @@ class BusinessHandler::Answers {
 
   // Floor, rights and role (business_answers_floor.cc).
   void OnFlagAnswer();
-  void ApplyFlagEffect(const FlagRow& row,
+  // True when the effect changed the run state.
+  bool ApplyFlagEffect(const FlagRow& row,
                        const std::string& account,
                        uint32_t old_flags,
                        uint32_t new_flags,
@@ -133,9 +121,6 @@ class BusinessHandler::Answers {
   void OnVoiceActivePush();
   void NotifyVoiceSpeaker(const ConfVoiceSpeaker& speaker, bool active);
   // The keynote speaker role (business_answers_keynote.cc).
-  void OnApplyKeynoteSpeakerAnswer();
-  void OnKeynoteSpeakerAuthorityAnswer();
-  void OnKeynoteSpeakerAuthorityPush();
   // The keynote steps after the attendee's new flag word was stored; true
   // when the run state changed (the caller kept the old one).
   bool KeynoteSteps(const std::string& account,

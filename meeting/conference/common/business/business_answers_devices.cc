@@ -26,7 +26,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       const uint32_t old_main = a->Get().main_video_device();
       a->Mutable()->set_main_video_device(device);
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify(
           [&](BusinessObserver* o) { o->OnMainVideoChanged(account, device); });
       Call(&BusinessAnswerCallbacks::on_main_video_changed, account, old_main,
@@ -39,7 +39,7 @@ void BusinessAnswers::OnDevicePush() {
       if (!a)
         return;
       a->Mutable()->set_video_closed(!shared);
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify([&](BusinessObserver* o) {
         o->OnVideoShareChanged(account, shared);
       });
@@ -55,7 +55,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       if (command_ == 609) {
         a->SetVideoDevicePreviewProhibited(device, on);
-        Store(*a);
+        h_->WriteAttendee(*a);
         Notify([&](BusinessObserver* o) {
           o->OnRemotePreviewPermissionChanged(account, device, on);
         });
@@ -63,7 +63,7 @@ void BusinessAnswers::OnDevicePush() {
              device, on);
       } else {
         a->SetVideoDevicePreviewing(device, on);
-        Store(*a);
+        h_->WriteAttendee(*a);
         Notify([&](BusinessObserver* o) {
           o->OnVideoDevicePreviewChanged(account, device, on);
         });
@@ -73,15 +73,9 @@ void BusinessAnswers::OnDevicePush() {
       return;
     }
     case 612: {
-      // Each device record takes at least its four-byte length.
-      const int32_t count = in_.Count(4);
       std::vector<QVideoDeviceState> devices;
-      devices.reserve(static_cast<size_t>(count));
-      for (int32_t i = 0; i < count; ++i) {
-        VideoDeviceState device;
-        in_.Record(&device);
+      for (const VideoDeviceState& device : in_.RecordList<VideoDeviceState>())
         devices.emplace_back(device);
-      }
       const uint32_t main = in_.U32();
       std::optional<QConfAttendee> a = Refreshed(identity);
       if (!a)
@@ -90,7 +84,7 @@ void BusinessAnswers::OnDevicePush() {
       const uint32_t old_main = a->Get().main_video_device();
       a->SetVideoDevices(devices);
       a->Mutable()->set_main_video_device(main);
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify(
           [&](BusinessObserver* o) { o->OnVideoDeviceListChanged(account); });
       if (h_->callbacks_.on_video_device_list) {
@@ -108,7 +102,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       if (command_ == 615) {
         a->SetVideoDeviceShowText(device, text);
-        Store(*a);
+        h_->WriteAttendee(*a);
         Notify([&](BusinessObserver* o) {
           o->OnVideoDeviceShowNameChanged(account, device, text);
         });
@@ -116,7 +110,7 @@ void BusinessAnswers::OnDevicePush() {
              text);
       } else {
         a->SetVideoDeviceName(device, text);
-        Store(*a);
+        h_->WriteAttendee(*a);
         Call(&BusinessAnswerCallbacks::on_video_device_name, account, device,
              text);
       }
@@ -129,7 +123,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       const std::string old_name = a->Get().name();
       a->Mutable()->set_name(name);
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify([&](BusinessObserver* o) { o->OnNicknameChanged(account, name); });
       Call(&BusinessAnswerCallbacks::on_nickname_changed, account, old_name,
            name);
@@ -142,7 +136,7 @@ void BusinessAnswers::OnDevicePush() {
       if (!a)
         return;
       a->SetVideoDeviceLevel(device, static_cast<uint32_t>(level));
-      Store(*a);
+      h_->WriteAttendee(*a);
       Call(&BusinessAnswerCallbacks::on_video_device_level, account, device,
            level);
       return;
@@ -158,7 +152,7 @@ void BusinessAnswers::OnDevicePush() {
         return;
       a->SetVideoDeviceRotation(device, rotation);
       a->SetVideoDeviceMirror(device, {flag_a, flag_b});
-      Store(*a);
+      h_->WriteAttendee(*a);
       Notify([&](BusinessObserver* o) {
         o->OnVideoDeviceStateChanged(account, device, rotation, flag_a, flag_b);
       });
@@ -175,7 +169,7 @@ void BusinessAnswers::OnOpenVideoAnswer() {
   in_.Record(&identity);
   ConfVideoShower shower;
   in_.Record(&shower);
-  const uint64_t cookie = ReadU64();
+  const uint64_t cookie = in_.U64();
   if (!Find(identity.account()))
     return;
   const QConfVideoShower record(shower);
@@ -207,7 +201,7 @@ void BusinessAnswers::OnCloseVideoAnswer() {
   const int32_t result = in_.I32();
   const std::string account = in_.Str();
   const uint32_t device = in_.U32();
-  const uint64_t cookie = ReadU64();
+  const uint64_t cookie = in_.U64();
   Call(&BusinessAnswerCallbacks::on_close_video, result, account, device,
        cookie);
 }
@@ -228,7 +222,7 @@ void BusinessAnswers::OnCommand776Answer() {
   const uint32_t value = in_.U32();
   std::vector<std::string> list;
   if (result == common::OK)
-    list = ReadStrList();
+    list = in_.StrList();
   Call(&BusinessAnswerCallbacks::on_command776_answer, result, text, value,
        list);
 }
@@ -238,7 +232,7 @@ void BusinessAnswers::OnVideoShowerListAnswer() {
   const std::string text = in_.Str();
   std::vector<QConfVideoShower> showers;
   if (result == common::OK) {
-    for (const ConfVideoShower& shower : ReadList<ConfVideoShower>())
+    for (const ConfVideoShower& shower : in_.RecordList<ConfVideoShower>())
       showers.emplace_back(shower);
     Notify([&](BusinessObserver* o) { o->OnVideoShowerList(text, showers); });
   }

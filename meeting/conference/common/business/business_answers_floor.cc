@@ -33,6 +33,12 @@ const BusinessAnswers::FlagRow BusinessAnswers::kFlagRows[] = {
      &BusinessAnswerCallbacks::on_administrator_status, nullptr},
     {632, FlagShape::kTargetAnswer, FlagEffect::kTempAdministratorRole,
      &BusinessAnswerCallbacks::on_temp_administrator, nullptr},
+    {811, FlagShape::kOwnAnswer, FlagEffect::kKeynote,
+     &BusinessAnswerCallbacks::on_apply_keynote_speaker, nullptr},
+    {813, FlagShape::kTargetAnswer, FlagEffect::kKeynote,
+     &BusinessAnswerCallbacks::on_keynote_speaker_authority, nullptr},
+    {814, FlagShape::kPush, FlagEffect::kKeynote,
+     nullptr, &BusinessAnswerCallbacks::on_keynote_speaker_changed},
 };
 // clang-format on
 
@@ -44,20 +50,21 @@ void BusinessAnswers::OnFlagAnswer() {
   }
   if (!row)
     return;
+  const QConfRunState old_run_state = h_->shared_->GetRunState();
   if (row->shape == FlagShape::kPush) {
     ConfAttendeeBase identity;
     in_.Record(&identity);
     const uint32_t new_flags = in_.U32();
     const bool arg = in_.Bool();
-    std::optional<QConfAttendee> attendee = Find(identity.account());
-    if (!attendee)
+    const std::optional<uint32_t> old_flags =
+        h_->SetAttendeeFlags(identity, new_flags);
+    if (!old_flags)
       return;
-    const uint32_t old_flags = attendee->Get().flags();
-    attendee->Mutable()->set_flags(new_flags);
-    Refresh(&*attendee, identity);
-    Store(*attendee);
-    ApplyFlagEffect(*row, identity.account(), old_flags, new_flags, arg);
-    Call(row->push, identity.account(), old_flags, new_flags, arg);
+    const bool run_state_changed =
+        ApplyFlagEffect(*row, identity.account(), *old_flags, new_flags, arg);
+    Call(row->push, identity.account(), *old_flags, new_flags, arg);
+    if (run_state_changed)
+      h_->RunStateChanged(old_run_state);
     return;
   }
 
@@ -80,22 +87,26 @@ void BusinessAnswers::OnFlagAnswer() {
   if (!attendee)
     return;
   const uint32_t old_flags = attendee->Get().flags();
+  std::string account = attendee->Get().base().account();
+  bool run_state_changed = false;
   if (ok) {
-    Refresh(&*attendee, identity);
-    attendee->Mutable()->set_flags(new_flags);
-    if (row->effect == FlagEffect::kTempAdministratorRole)
-      attendee->Mutable()->set_role(arg ? 2 : 0);
-    Store(*attendee);
-    ApplyFlagEffect(*row, attendee->Get().base().account(), old_flags,
-                    new_flags, arg);
+    h_->StoreAttendee(*attendee, &identity, new_flags,
+                      [row, arg](ConfAttendee* record) {
+                        if (row->effect == FlagEffect::kTempAdministratorRole)
+                          record->set_role(arg ? 2 : 0);
+                      });
+    account = identity.account();
+    run_state_changed =
+        ApplyFlagEffect(*row, account, old_flags, new_flags, arg);
   } else {
     new_flags = old_flags;
   }
-  Call(row->answer, result, attendee->Get().base().account(), old_flags,
-       new_flags, arg);
+  Call(row->answer, result, account, old_flags, new_flags, arg);
+  if (run_state_changed)
+    h_->RunStateChanged(old_run_state);
 }
 
-void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
+bool BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
                                       const std::string& account,
                                       uint32_t old_flags,
                                       uint32_t new_flags,
@@ -103,21 +114,28 @@ void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
   switch (row.effect) {
     case FlagEffect::kNone:
     case FlagEffect::kTempAdministratorRole:
-      return;
+      return false;
+    case FlagEffect::kKeynote:
+      // A push says whether the attendee holds the role; an answer's flag
+      // word does.
+      return KeynoteSteps(account, old_flags, new_flags,
+                          row.shape == FlagShape::kPush
+                              ? arg
+                              : (new_flags & kAttendeeKeynoteSpeaker) != 0);
     case FlagEffect::kSpeakState:
       h_->NotifySpeakState(account, (new_flags & kAttendeeSpeaking) ? 1 : 0);
-      return;
+      return false;
     case FlagEffect::kRightsWhenDataOperation:
       if ((old_flags | new_flags) & kAttendeeDataOperation)
         h_->NotifyRightsChanged();
-      return;
+      return false;
     case FlagEffect::kRightsWhenOwn:
       if (IsOwn(account))
         h_->NotifyRightsChanged();
-      return;
+      return false;
     case FlagEffect::kRights:
       h_->NotifyRightsChanged();
-      return;
+      return false;
     case FlagEffect::kOwnSyncRight:
       if (new_flags & kAttendeeSync) {
         SetSyncing(true, account);
@@ -126,14 +144,14 @@ void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
         SetSyncing(false, account);
         NotifySyncRight(false);
       }
-      return;
+      return false;
     case FlagEffect::kGrantedSyncRight:
       // The grant itself decides, whatever the new flag word says.
       if (arg)
         SetSyncing(true, account);
       else if (old_flags & kAttendeeSync)
         SetSyncing(false, account);
-      return;
+      return false;
     case FlagEffect::kPushedSyncRight:
       if (new_flags & kAttendeeSync)
         SetSyncing(true, account);
@@ -141,8 +159,9 @@ void BusinessAnswers::ApplyFlagEffect(const FlagRow& row,
         SetSyncing(false, account);
       if (IsOwn(account))
         NotifySyncRight((new_flags & kAttendeeSync) != 0);
-      return;
+      return false;
   }
+  return false;
 }
 
 void BusinessAnswers::OnApplyTempAdministratorAnswer() {
@@ -165,23 +184,21 @@ void BusinessAnswers::OnTempAdministratorPush() {
   in_.Record(&identity);
   const uint32_t new_flags = in_.U32();
   const uint8_t role = in_.Byte();
-  std::optional<QConfAttendee> attendee = Find(identity.account());
-  if (!attendee)
+  const std::optional<uint32_t> old_flags = h_->SetAttendeeFlags(
+      identity, new_flags, [new_flags, role](ConfAttendee* record) {
+        // An administrator keeps its role when it is made temporary
+        // administrator as well.
+        if (role == 0)
+          record->set_role(0);
+        else if (!(new_flags & kAttendeeApplyingTempAdministrator))
+          record->set_role(role);
+      });
+  if (!old_flags)
     return;
-  const uint32_t old_flags = attendee->Get().flags();
-  attendee->Mutable()->set_flags(new_flags);
-  Refresh(&*attendee, identity);
-  // An administrator keeps its role when it is made temporary
-  // administrator as well.
-  if (role == 0)
-    attendee->Mutable()->set_role(0);
-  else if (!(new_flags & kAttendeeApplyingTempAdministrator))
-    attendee->Mutable()->set_role(role);
-  Store(*attendee);
   if (IsOwn(identity.account()))
     h_->NotifyRightsChanged();
   Call(&BusinessAnswerCallbacks::on_temp_administrator_changed,
-       identity.account(), old_flags, new_flags, role != 0);
+       identity.account(), *old_flags, new_flags, role != 0);
 }
 
 void BusinessAnswers::OnScreenShareAnswer() {
@@ -202,10 +219,8 @@ void BusinessAnswers::OnScreenShareAnswer() {
   QConfAttendee own = h_->shared_->GetOwnAttendee();
   const uint32_t old_flags = own.Get().flags();
   if (ok) {
-    Refresh(&own, identity);
     h_->shared_->SetRunState(QConfRunState(run_state));
-    own.Mutable()->set_flags(new_flags);
-    h_->shared_->SetOwnAttendee(own);
+    h_->StoreAttendee(own, &identity, new_flags);
     const std::string account = identity.account();
     if (start) {
       const QConfScreenSharer record(sharer);
@@ -223,7 +238,7 @@ void BusinessAnswers::OnScreenShareAnswer() {
              : &BusinessAnswerCallbacks::on_screen_share_stopped_answer,
        result, old_flags, new_flags);
   if (ok)
-    RunStateChanged(old_run_state);
+    h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnScreenSharePush() {
@@ -236,13 +251,11 @@ void BusinessAnswers::OnScreenSharePush() {
   ConfRunState run_state;
   in_.Record(&run_state);
   const QConfRunState old_run_state = ReplaceRunState(run_state);
-  std::optional<QConfAttendee> attendee = Find(identity.account());
-  if (!attendee)
+  const std::optional<uint32_t> found =
+      h_->SetAttendeeFlags(identity, new_flags);
+  if (!found)
     return;
-  const uint32_t old_flags = attendee->Get().flags();
-  attendee->Mutable()->set_flags(new_flags);
-  Refresh(&*attendee, identity);
-  Store(*attendee);
+  const uint32_t old_flags = *found;
   const std::string& account = identity.account();
   if (start) {
     const QConfScreenSharer record(sharer);
@@ -255,7 +268,7 @@ void BusinessAnswers::OnScreenSharePush() {
     Call(&BusinessAnswerCallbacks::on_screen_share_stopped, account, old_flags,
          new_flags);
   }
-  RunStateChanged(old_run_state);
+  h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnAuthorizeScreenShareAnswer() {
@@ -277,14 +290,6 @@ void BusinessAnswers::OnAuthorizeScreenSharePush() {
   }
 }
 
-namespace {
-
-uint32_t MuteBit(bool microphone) {
-  return microphone ? kAttendeeMicrophoneMuted : kAttendeeSpeakerMuted;
-}
-
-}  // namespace
-
 void BusinessAnswers::OnMuteAccountAnswer() {
   const int32_t result = in_.I32();
   const std::string account = in_.Str();
@@ -301,11 +306,8 @@ void BusinessAnswers::OnMuteAccountAnswer() {
   if (!attendee)
     return;
   const uint32_t old_flags = attendee->Get().flags();
-  const uint32_t bit = MuteBit(microphone);
-  const uint32_t new_flags = mute ? (old_flags | bit) : (old_flags & ~bit);
-  Refresh(&*attendee, identity);
-  attendee->Mutable()->set_flags(new_flags);
-  Store(*attendee);
+  const uint32_t new_flags = h_->MutedFlags(old_flags, microphone, mute);
+  h_->StoreAttendee(*attendee, &identity, new_flags);
   Call(&BusinessAnswerCallbacks::on_mute_answer, result, account, microphone,
        mute, old_flags, new_flags);
 }
@@ -321,11 +323,8 @@ void BusinessAnswers::OnMuteAccountPush() {
   if (!attendee)
     return;
   const uint32_t old_flags = attendee->Get().flags();
-  const uint32_t bit = MuteBit(microphone);
-  const uint32_t new_flags = mute ? (old_flags | bit) : (old_flags & ~bit);
-  Refresh(&*attendee, target);
-  attendee->Mutable()->set_flags(new_flags);
-  Store(*attendee);
+  const uint32_t new_flags = h_->MutedFlags(old_flags, microphone, mute);
+  h_->StoreAttendee(*attendee, &target, new_flags);
   Call(&BusinessAnswerCallbacks::on_mute, op.account(), target.account(),
        microphone, mute, old_flags, new_flags);
 }

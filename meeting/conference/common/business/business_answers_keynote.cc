@@ -1,93 +1,11 @@
-// The answers and pushes of the keynote speaker role: the role's flag
-// word decides the room's keynote mode, its holder's layout sync and its
-// speech state.
+// The steps after a keynote speaker answer or push stored its flag word
+// (the flag rows 811, 813 and 814): the role's flag word decides the
+// room's keynote mode, its holder's layout sync and its speech state.
 #include "meeting/conference/common/business/business_answers.h"
 
 #include "meeting/common/error_codes.h"
 
 namespace conf {
-
-void BusinessAnswers::OnApplyKeynoteSpeakerAnswer() {
-  const int32_t result = in_.I32();
-  const bool apply = in_.Bool();
-  const bool ok = result == common::OK;
-  ConfAttendeeBase identity;
-  uint32_t new_flags = 0;
-  if (ok) {
-    in_.Record(&identity);
-    new_flags = in_.U32();
-  }
-  const QConfRunState old_run_state = h_->shared_->GetRunState();
-  QConfAttendee own = h_->shared_->GetOwnAttendee();
-  const uint32_t old_flags = own.Get().flags();
-  bool run_state_changed = false;
-  if (ok) {
-    Refresh(&own, identity);
-    own.Mutable()->set_flags(new_flags);
-    h_->shared_->SetOwnAttendee(own);
-    run_state_changed =
-        KeynoteSteps(identity.account(), old_flags, new_flags,
-                     (new_flags & kAttendeeKeynoteSpeaker) != 0);
-  } else {
-    new_flags = old_flags;
-  }
-  Call(&BusinessAnswerCallbacks::on_apply_keynote_speaker, result, OwnAccount(),
-       old_flags, new_flags, apply);
-  if (run_state_changed)
-    RunStateChanged(old_run_state);
-}
-
-void BusinessAnswers::OnKeynoteSpeakerAuthorityAnswer() {
-  const int32_t result = in_.I32();
-  const bool grant = in_.Bool();
-  const bool ok = result == common::OK;
-  ConfAttendeeBase identity;
-  in_.Record(&identity);
-  uint32_t new_flags = 0;
-  if (ok)
-    new_flags = in_.U32();
-  std::optional<QConfAttendee> attendee = Find(identity.account());
-  if (!attendee)
-    return;
-  const QConfRunState old_run_state = h_->shared_->GetRunState();
-  const uint32_t old_flags = attendee->Get().flags();
-  bool run_state_changed = false;
-  if (ok) {
-    Refresh(&*attendee, identity);
-    attendee->Mutable()->set_flags(new_flags);
-    Store(*attendee);
-    run_state_changed =
-        KeynoteSteps(identity.account(), old_flags, new_flags,
-                     (new_flags & kAttendeeKeynoteSpeaker) != 0);
-  } else {
-    new_flags = old_flags;
-  }
-  Call(&BusinessAnswerCallbacks::on_keynote_speaker_authority, result,
-       identity.account(), old_flags, new_flags, grant);
-  if (run_state_changed)
-    RunStateChanged(old_run_state);
-}
-
-void BusinessAnswers::OnKeynoteSpeakerAuthorityPush() {
-  ConfAttendeeBase identity;
-  in_.Record(&identity);
-  const uint32_t new_flags = in_.U32();
-  const bool keynote = in_.Bool();
-  std::optional<QConfAttendee> attendee = Find(identity.account());
-  if (!attendee)
-    return;
-  const QConfRunState old_run_state = h_->shared_->GetRunState();
-  const uint32_t old_flags = attendee->Get().flags();
-  attendee->Mutable()->set_flags(new_flags);
-  Refresh(&*attendee, identity);
-  Store(*attendee);
-  const bool run_state_changed =
-      KeynoteSteps(identity.account(), old_flags, new_flags, keynote);
-  Call(&BusinessAnswerCallbacks::on_keynote_speaker_changed, identity.account(),
-       old_flags, new_flags, keynote);
-  if (run_state_changed)
-    RunStateChanged(old_run_state);
-}
 
 bool BusinessAnswers::KeynoteSteps(const std::string& account,
                                    uint32_t old_flags,

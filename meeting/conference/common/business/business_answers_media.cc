@@ -9,8 +9,6 @@ namespace conf {
 
 namespace {
 
-using MediaHandler = BusinessHandler;
-
 // The time a sign-in period answer reports: when it started, or when it
 // stopped.
 base::Time SignInTime(const ConfRunState& run_state, bool start) {
@@ -21,27 +19,28 @@ base::Time SignInTime(const ConfRunState& run_state, bool start) {
 }  // namespace
 
 const BusinessHandler::PduRoute BusinessHandler::kMediaRoutes[] = {
-    {kCmdMediaPlayAnswer, &MediaHandler::OnMediaPlayAnswer, true},
-    {kCmdMediaPlayPush, &MediaHandler::OnMediaPlayPush, true},
-    {kCmdMediaPlayStateAnswer, &MediaHandler::OnMediaPlayStateAnswer, true},
-    {kCmdMediaPlayStatePush, &MediaHandler::OnMediaPlayStatePush, true},
-    {kCmdSetSignInAnswer, &MediaHandler::OnSetSignInAnswer, true},
-    {kCmdSetSignInPush, &MediaHandler::OnSetSignInPush, true},
+    {kCmdMediaPlayAnswer, &BusinessHandler::OnMediaPlayAnswer, true},
+    {kCmdMediaPlayPush, &BusinessHandler::OnMediaPlayPush, true},
+    {kCmdMediaPlayStateAnswer, &BusinessHandler::OnMediaPlayStateAnswer, true},
+    {kCmdMediaPlayStatePush, &BusinessHandler::OnMediaPlayStatePush, true},
+    {kCmdSetSignInAnswer, &BusinessHandler::OnSetSignInAnswer, true},
+    {kCmdSetSignInPush, &BusinessHandler::OnSetSignInPush, true},
     {kCmdSignInAnswer,
-     &MediaHandler::
+     &BusinessHandler::
          OnFieldsMessage<&BusinessCallbacks::on_sign_in, false, int32_t>,
      true},
-    {kCmdSignInPush, &MediaHandler::OnSignInPush, true},
-    {kCmdSignInListAnswer, &MediaHandler::OnSignInListAnswer, true},
-    {kCmdPlaybackAnswer, &MediaHandler::OnPlaybackAnswer, true},
-    {kCmdPlaybackPush, &MediaHandler::OnPlaybackPush, true},
-    {kCmdCommand699Answer, &MediaHandler::OnCommand699Answer, true},
-    {kCmdCommand699Push, &MediaHandler::OnCommand699Push, true},
-    {kCmdServerRecordingAnswer, &MediaHandler::OnServerRecordingAnswer, true},
-    {kCmdServerRecordingPush, &MediaHandler::OnServerRecordingPush, true},
-    {kCmdCommand705Answer, &MediaHandler::OnCommand705Answer, true},
-    {kCmdCommand705Push, &MediaHandler::OnCommand705Push, true},
-    {kCmdRecordServerState, &MediaHandler::OnRecordServerStatePush, true},
+    {kCmdSignInPush, &BusinessHandler::OnSignInPush, true},
+    {kCmdSignInListAnswer, &BusinessHandler::OnSignInListAnswer, true},
+    {kCmdPlaybackAnswer, &BusinessHandler::OnPlaybackAnswer, true},
+    {kCmdPlaybackPush, &BusinessHandler::OnPlaybackPush, true},
+    {kCmdCommand699Answer, &BusinessHandler::OnCommand699Answer, true},
+    {kCmdCommand699Push, &BusinessHandler::OnCommand699Push, true},
+    {kCmdServerRecordingAnswer, &BusinessHandler::OnServerRecordingAnswer,
+     true},
+    {kCmdServerRecordingPush, &BusinessHandler::OnServerRecordingPush, true},
+    {kCmdCommand705Answer, &BusinessHandler::OnCommand705Answer, true},
+    {kCmdCommand705Push, &BusinessHandler::OnCommand705Push, true},
+    {kCmdRecordServerState, &BusinessHandler::OnRecordServerStatePush, true},
     {0, nullptr, false},
 };
 
@@ -67,28 +66,43 @@ std::optional<uint32_t> BusinessHandler::ApplyAttendeeAndRoom(
     uint32_t flags,
     const ConfRunState& run_state) {
   shared_->SetRunState(QConfRunState(run_state));
-  std::optional<QConfAttendee> attendee =
-      shared_->FindAttendee(identity.account());
-  if (!attendee)
-    return std::nullopt;
-  const uint32_t old_flags = attendee->Get().flags();
-  StoreAttendee(*attendee, &identity, flags);
-  return old_flags;
+  return SetAttendeeFlags(identity, flags);
 }
 
-void BusinessHandler::StoreAttendee(QConfAttendee attendee,
-                                    const ConfAttendeeBase* identity,
-                                    uint32_t flags) {
-  ConfAttendee* record = attendee.Mutable();
-  if (identity)
-    *record->mutable_base() = *identity;
-  record->set_flags(flags);
-  if (record->base().account() ==
+void BusinessHandler::WriteAttendee(const QConfAttendee& attendee) {
+  if (attendee.Get().base().account() ==
       shared_->GetOwnAttendee().Get().base().account()) {
     shared_->SetOwnAttendee(attendee);
   } else {
     shared_->UpdateAttendee(attendee);
   }
+}
+
+void BusinessHandler::StoreAttendee(
+    QConfAttendee attendee,
+    const ConfAttendeeBase* identity,
+    uint32_t flags,
+    const std::function<void(ConfAttendee*)>& change) {
+  ConfAttendee* record = attendee.Mutable();
+  if (identity)
+    *record->mutable_base() = *identity;
+  record->set_flags(flags);
+  if (change)
+    change(record);
+  WriteAttendee(attendee);
+}
+
+std::optional<uint32_t> BusinessHandler::SetAttendeeFlags(
+    const ConfAttendeeBase& identity,
+    uint32_t flags,
+    const std::function<void(ConfAttendee*)>& change) {
+  std::optional<QConfAttendee> attendee =
+      shared_->FindAttendee(identity.account());
+  if (!attendee)
+    return std::nullopt;
+  const uint32_t old_flags = attendee->Get().flags();
+  StoreAttendee(*attendee, &identity, flags, change);
+  return old_flags;
 }
 
 void BusinessHandler::RunStateChanged(const QConfRunState& old_run_state) {
@@ -218,7 +232,7 @@ void BusinessHandler::OnPlaybackPush(const uint8_t* body, size_t length) {
   if (!old_flags)
     return;
   const std::string& account = identity.account();
-  const BusinessCallbacks::AccountFlags& callback =
+  const AccountFlagsCallback& callback =
       start ? callbacks_.on_playback_started_push
             : callbacks_.on_playback_stopped_push;
   if (callback)
@@ -310,7 +324,7 @@ void BusinessHandler::OnSignInListAnswer(const uint8_t* body, size_t length) {
   const int32_t result = reader.I32();
   std::vector<SigninInfo> records;
   if (result == common::OK)
-    records = ReadRecordList<SigninInfo>(reader);
+    records = reader.RecordList<SigninInfo>();
   if (callbacks_.on_sign_in_records) {
     callbacks_.on_sign_in_records(
         result, shared_->GetRunState().Get().signin_launcher(), records);

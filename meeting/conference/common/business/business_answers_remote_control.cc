@@ -17,7 +17,7 @@ bool BusinessAnswers::ChangeControllerList(const ConfAttendeeBase& controller,
     k->AddRemoteDesktopSharer(sharer);
   else
     k->RemoveRemoteDesktopSharer(sharer);
-  Store(*k);
+  h_->WriteAttendee(*k);
   return true;
 }
 
@@ -34,7 +34,7 @@ bool BusinessAnswers::ChangeSharer(const ConfAttendeeBase& sharer,
     s->SetRemoteDesktopController(controller);
     record->set_flags(record->flags() | kAttendeeDesktopControlled);
   }
-  Store(*s);
+  h_->WriteAttendee(*s);
   return true;
 }
 

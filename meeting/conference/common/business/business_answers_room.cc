@@ -21,7 +21,7 @@ void BusinessAnswers::OnConfAttributePush() {
   const QConfAttribute current = h_->shared_->GetAttribute();
   if (h_->callbacks_.on_attribute_changed)
     h_->callbacks_.on_attribute_changed(old_attribute, current);
-  RunStateChanged(old_run_state);
+  h_->RunStateChanged(old_run_state);
   const QConfRunState current_run_state = h_->shared_->GetRunState();
   Notify([&](BusinessObserver* o) {
     o->OnConfAttributeChanged(old_attribute, current, old_run_state,
@@ -61,7 +61,7 @@ void BusinessAnswers::OnSetRoomAttributeAnswer() {
   if (ok) {
     in_.Record(&run_state);
     if (kind == 0 && value != 0 && in_.remaining() > 0)
-      waiting = ReadStrList();
+      waiting = in_.StrList();
   }
   const QConfRunState old_run_state = h_->shared_->GetRunState();
   if (ok) {
@@ -75,7 +75,7 @@ void BusinessAnswers::OnSetRoomAttributeAnswer() {
   Call(&BusinessAnswerCallbacks::on_set_room_attribute_answer, result, kind,
        value);
   if (ok)
-    RunStateChanged(old_run_state);
+    h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnSetRoomAttributePush() {
@@ -90,7 +90,7 @@ void BusinessAnswers::OnSetRoomAttributePush() {
     h_->NotifyRightsChanged();
   Call(&BusinessAnswerCallbacks::on_set_room_attribute, op.account(), kind,
        value);
-  RunStateChanged(old_run_state);
+  h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnRunStateAnswer() {
@@ -110,7 +110,7 @@ void BusinessAnswers::OnRunStateAnswer() {
   if (!is816)
     Call(&BusinessAnswerCallbacks::on_command649_answer, result);
   if (ok)
-    RunStateChanged(old_run_state);
+    h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnRunStatePush() {
@@ -125,7 +125,7 @@ void BusinessAnswers::OnRunStatePush() {
   Call(is816 ? &BusinessAnswerCallbacks::on_command816
              : &BusinessAnswerCallbacks::on_command649,
        identity.account());
-  RunStateChanged(old_run_state);
+  h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnSetSubtitlesAnswer() {
@@ -140,7 +140,7 @@ void BusinessAnswers::OnSetSubtitlesAnswer() {
   }
   Call(&BusinessAnswerCallbacks::on_set_subtitles_answer, result, text);
   if (result == common::OK)
-    RunStateChanged(old_run_state);
+    h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnSetSubtitlesPush() {
@@ -155,7 +155,7 @@ void BusinessAnswers::OnSetSubtitlesPush() {
   run_state.SetFullscreenSubtitlesOper(identity.account());
   h_->shared_->SetRunState(run_state);
   Call(&BusinessAnswerCallbacks::on_subtitles, identity.account(), text);
-  RunStateChanged(old_run_state);
+  h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnConferenceLauncherAnswer() {
@@ -170,7 +170,7 @@ void BusinessAnswers::OnConferenceLauncherAnswer() {
   run_state.SetConferenceLauncher(on ? OwnAccount() : std::string());
   h_->shared_->SetRunState(run_state);
   Call(&BusinessAnswerCallbacks::on_conference_launcher_answer, result, on);
-  RunStateChanged(old_run_state);
+  h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnConferenceLauncherPush() {
@@ -188,7 +188,7 @@ void BusinessAnswers::OnConferenceLauncherPush() {
   }
   h_->shared_->SetRunState(run_state);
   Call(&BusinessAnswerCallbacks::on_conference_launcher, account, on);
-  RunStateChanged(old_run_state);
+  h_->RunStateChanged(old_run_state);
 }
 
 void BusinessAnswers::OnRoomOperationAnswer() {
@@ -224,7 +224,7 @@ void BusinessAnswers::OnWaitingRoomListAnswer() {
   const int32_t result = in_.I32();
   std::vector<ConfWaitEntryAttendee> waiting;
   if (result == common::OK)
-    waiting = ReadList<ConfWaitEntryAttendee>();
+    waiting = in_.RecordList<ConfWaitEntryAttendee>();
   Call(&BusinessAnswerCallbacks::on_waiting_room_list, result, waiting);
 }
 

@@ -1,7 +1,7 @@
 // The dispatch of received business messages and the handlers of the
 // attendee list and the plain acknowledgements; the ids without a route
-// here go to BusinessHandler::Answers. Every handler reads its whole body
-// before it changes anything, so a short or malformed message is dropped
+// here are looked up in BusinessHandler::Answers. Every handler reads its whole
+// body before it changes anything, so a short or malformed message is dropped
 // without a trace.
 #include <utility>
 
@@ -51,16 +51,19 @@ void BusinessHandler::OnPdu(uint16_t command,
         route = row;
     }
   }
-  if (!route) {
-    Answers::Handle(this, command, body, length);
+  const Answers::Route* answer = route ? nullptr : Answers::FindRoute(command);
+  if (!route && !answer)
     return;
-  }
   // Most answers belong to an entered room; their bodies are not read
   // otherwise.
-  if (route->entered_only && entry_state_ != kEntryEntered)
+  const bool entered_only = route ? route->entered_only : answer->entered_only;
+  if (entered_only && entry_state_ != kEntryEntered)
     return;
   try {
-    (this->*route->handler)(body, length);
+    if (route)
+      (this->*route->handler)(body, length);
+    else
+      Answers::Run(*answer, this, command, body, length);
   } catch (base::ByteStream::Exception* e) {
     Log("OnPdu dropped command=" + std::to_string(command) + " " +
         e->ToString());

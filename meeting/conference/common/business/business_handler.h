@@ -119,9 +119,6 @@ struct BusinessCallbacks : BusinessAnswerCallbacks {
   // Media play, playback, sign-in and server recording. Answers pass the
   // result first, pushes the acting account; `old`/`now` are the acting
   // attendee's flag words before and after (equal when nothing changed).
-  using ResultFlags = std::function<void(int32_t, uint32_t, uint32_t)>;
-  using AccountFlags =
-      std::function<void(const std::string&, uint32_t, uint32_t)>;
   // 84 / 85: a sign-in period started (true) or stopped, with its time.
   std::function<void(int32_t, bool, base::Time)> on_sign_in_period;
   std::function<void(const std::string&, bool, base::Time)>
@@ -148,9 +145,9 @@ struct BusinessCallbacks : BusinessAnswerCallbacks {
   // 98-101: playback started (with its path) / stopped.
   std::function<void(int32_t, const std::string&, uint32_t, uint32_t)>
       on_playback_started;
-  AccountFlags on_playback_started_push;
-  ResultFlags on_playback_stopped;
-  AccountFlags on_playback_stopped_push;
+  AccountFlagsCallback on_playback_started_push;
+  ResultFlagsCallback on_playback_stopped;
+  AccountFlagsCallback on_playback_stopped_push;
   // 102 / 103: command 699 with its flag.
   std::function<void(int32_t, bool, uint32_t, uint32_t)> on_command699;
   std::function<void(const std::string&, bool, uint32_t, uint32_t)>
@@ -161,8 +158,8 @@ struct BusinessCallbacks : BusinessAnswerCallbacks {
   std::function<
       void(const std::string&, const std::string&, int32_t, uint32_t, uint32_t)>
       on_media_play_started_push;
-  ResultFlags on_media_play_stopped;
-  AccountFlags on_media_play_stopped_push;
+  ResultFlagsCallback on_media_play_stopped;
+  AccountFlagsCallback on_media_play_stopped_push;
   // 108 / 109: media play paused (false) or going on (true).
   std::function<void(int32_t, bool, uint32_t, uint32_t)> on_media_play_state;
   std::function<void(const std::string&, bool, uint32_t, uint32_t)>
@@ -564,10 +561,22 @@ class BusinessHandler {
   // 662 and 700, 663 and 701 (`media_play`: 662 and 663).
   void HandleStateAnswer(const uint8_t* body, size_t length, bool media_play);
   void HandleStatePush(const uint8_t* body, size_t length, bool media_play);
-  // Stores `flags` (and `identity` when given) in the attendee's record.
-  void StoreAttendee(QConfAttendee attendee,
-                     const ConfAttendeeBase* identity,
-                     uint32_t flags);
+  // Writes a changed attendee back: the own one or one of the map.
+  void WriteAttendee(const QConfAttendee& attendee);
+  // Stores `flags` (and `identity` when given) in the attendee's record,
+  // after `change` (when given) ran on it.
+  void StoreAttendee(
+      QConfAttendee attendee,
+      const ConfAttendeeBase* identity,
+      uint32_t flags,
+      const std::function<void(ConfAttendee*)>& change = nullptr);
+  // The same for the attendee with the received identity: its old flag
+  // word, or nothing when it is not in the room.
+  std::optional<uint32_t> SetAttendeeFlags(
+      const ConfAttendeeBase& identity,
+      uint32_t flags,
+      const std::function<void(ConfAttendee*)>& change = nullptr);
+  // Callback 9 with the old and the current run state.
   void RunStateChanged(const QConfRunState& old_run_state);
   void OnMediaPlayAnswer(const uint8_t* body, size_t length);
   void OnMediaPlayStateAnswer(const uint8_t* body, size_t length);
@@ -617,6 +626,9 @@ class BusinessHandler {
   int32_t SendWhenEntered(uint16_t command, const BusinessBodyWriter& body);
   // The entered test, then the send.
   int32_t SendEntered(uint16_t command, const BusinessBodyWriter& body);
+  // `flags` with the microphone's (else the loudspeaker's) muted bit set
+  // or cleared.
+  static uint32_t MutedFlags(uint32_t flags, bool microphone, bool mute);
   // The lookup of a known account (-2020), then the entered test.
   int32_t CheckTarget(const std::string& account,
                       std::optional<QConfAttendee>* target) const;

@@ -236,9 +236,7 @@ int32_t BusinessHandler::ApplyTempAdministrator(const std::string& code) {
 
 int32_t BusinessHandler::ApplyKeynoteSpeaker(bool apply) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (int32_t error = CheckEntered())
-    return error;
-  return SendBody(kCmdApplyKeynoteSpeaker, RequestBody().Bool(apply));
+  return SendEntered(kCmdApplyKeynoteSpeaker, RequestBody().Bool(apply));
 }
 
 int32_t BusinessHandler::SetSpeakerAuthority(const std::string& account,
@@ -259,35 +257,28 @@ int32_t BusinessHandler::SetSpeakerAuthority(const std::string& account,
 
 int32_t BusinessHandler::SendFlowStatistics() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (int32_t error = CheckEntered())
-    return error;
   QConfFlowStatistics statistics;
   shared_->FillFlowStatistics(&statistics);
-  return SendBody(kCmdFlowStatistics, RequestBody().Record(statistics.Get()));
+  return SendEntered(kCmdFlowStatistics,
+                     RequestBody().Record(statistics.Get()));
 }
 
 int32_t BusinessHandler::SetVoiceActive(bool active) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (int32_t error = CheckEntered())
-    return error;
-  return SendBody(kCmdVoiceActive, RequestBody().Bool(active));
+  return SendEntered(kCmdVoiceActive, RequestBody().Bool(active));
 }
 
 int32_t BusinessHandler::RequestScreenShare(bool request) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (int32_t error = CheckEntered())
-    return error;
-  return SendBody(kCmdScreenShare, RequestBody().Bool(request));
+  return SendEntered(kCmdScreenShare, RequestBody().Bool(request));
 }
 
 int32_t BusinessHandler::SendAttendeeValue595(const std::string& account,
                                               uint32_t device_id,
                                               uint64_t value) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  std::optional<QConfAttendee> target = shared_->FindAttendee(account);
-  if (!target)
-    return common::USER_NO_EXIST;
-  if (int32_t error = CheckEntered())
+  std::optional<QConfAttendee> target;
+  if (int32_t error = CheckTarget(account, &target))
     return error;
   return SendBody(
       kCmdOpenAttendeeVideo,
@@ -311,14 +302,12 @@ int32_t BusinessHandler::CloseAttendeeVideo(const std::string& account,
 
 int32_t BusinessHandler::ClearLocalScreenShare() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  QConfAttendee own = shared_->GetOwnAttendee();
+  const QConfAttendee own = shared_->GetOwnAttendee();
   const std::string account = own.Get().base().account();
   if (HasFlag(own, kAttendeeScreenSharing)) {
-    ConfAttendee* record = own.Mutable();
-    record->set_flags(record->flags() & ~kAttendeeScreenSharing);
-    ConfAttendeeBase* identity = record->mutable_base();
-    identity->set_sequence(identity->sequence() + 1);
-    shared_->SetOwnAttendee(own);
+    ChangeOwnRecord([](ConfAttendee* record) {
+      record->set_flags(record->flags() & ~kAttendeeScreenSharing);
+    });
   }
   QConfRunState run_state = shared_->GetRunState();
   if (run_state.IsScreenSharing() &&

@@ -131,15 +131,21 @@ int32_t BusinessHandler::RoomOperation(const std::string& account,
                   RequestBody().Record(identity).I32(operation));
 }
 
+uint32_t BusinessHandler::MutedFlags(uint32_t flags,
+                                     bool microphone,
+                                     bool mute) {
+  const uint32_t bit =
+      microphone ? kAttendeeMicrophoneMuted : kAttendeeSpeakerMuted;
+  return mute ? (flags | bit) : (flags & ~bit);
+}
+
 int32_t BusinessHandler::MuteAccount(const std::string& account,
                                      bool microphone,
                                      bool mute) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (account == shared_->GetOwnAttendee().Get().base().account()) {
-    const uint32_t bit =
-        microphone ? kAttendeeMicrophoneMuted : kAttendeeSpeakerMuted;
-    ChangeOwnRecord([bit, mute](ConfAttendee* own) {
-      own->set_flags(mute ? (own->flags() | bit) : (own->flags() & ~bit));
+    ChangeOwnRecord([microphone, mute](ConfAttendee* own) {
+      own->set_flags(MutedFlags(own->flags(), microphone, mute));
     });
   }
   return SendEntered(kCmdMuteAccount,

@@ -133,12 +133,7 @@ int32_t BusinessHandler::QueryFileShareInfo(const FileStore& file, bool flag) {
 int32_t BusinessHandler::SendCommand808(uint32_t value,
                                         const std::string& bytes) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (int32_t error = CheckEntered())
-    return error;
-  return SendBody(kCmdCommand808, RequestBody()
-                                      .U32(value)
-                                      .I32(static_cast<int32_t>(bytes.size()))
-                                      .Raw(bytes));
+  return SendEntered(kCmdCommand808, RequestBody().U32(value).Bytes(bytes));
 }
 
 }  // namespace conf

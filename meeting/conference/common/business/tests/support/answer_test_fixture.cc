@@ -7,12 +7,9 @@ void BusinessAnswerTest::SetUp() {
   host_ = std::make_unique<BusinessTestClient>();
   guest_ = std::make_unique<BusinessTestClient>();
   third_ = std::make_unique<BusinessTestClient>();
-  Enter(host_.get(), "host");
-  Enter(guest_.get(), "guest");
-  ASSERT_TRUE(host_->connector.Deliver(kCmdAttendeeEntered));
-  Enter(third_.get(), "third");
-  ASSERT_TRUE(host_->connector.Deliver(kCmdAttendeeEntered));
-  ASSERT_TRUE(guest_->connector.Deliver(kCmdAttendeeEntered));
+  EnterThree(host_.get(), guest_.get(), third_.get());
+  if (HasFatalFailure())
+    return;
   for (BusinessTestClient* client : {host_.get(), guest_.get(), third_.get()}) {
     ASSERT_EQ(client->store.GetAttendeeCount(), 2);
     client->calls.clear();

@@ -263,4 +263,15 @@ void BusinessServerTest::Enter(BusinessTestClient* client,
   ASSERT_TRUE(client->handler.IsEntered()) << account;
 }
 
+void BusinessServerTest::EnterThree(BusinessTestClient* host,
+                                    BusinessTestClient* guest,
+                                    BusinessTestClient* third) {
+  Enter(host, "host");
+  Enter(guest, "guest");
+  ASSERT_TRUE(host->connector.Deliver(kCmdAttendeeEntered));
+  Enter(third, "third");
+  ASSERT_TRUE(host->connector.Deliver(kCmdAttendeeEntered));
+  ASSERT_TRUE(guest->connector.Deliver(kCmdAttendeeEntered));
+}
+
 }  // namespace conf

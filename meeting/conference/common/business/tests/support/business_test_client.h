@@ -118,6 +118,11 @@ class BusinessServerTest : public ::testing::Test {
                      const std::string& password = "secret");
   // Enters `client` as `account`; the entry answer has been handled.
   void Enter(BusinessTestClient* client, const std::string& account);
+  // Enters the three as "host", "guest" and "third", in that order; each
+  // has heard of the others' arrival.
+  void EnterThree(BusinessTestClient* host,
+                  BusinessTestClient* guest,
+                  BusinessTestClient* third);
 
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;

@@ -9,22 +9,24 @@ namespace conf {
 
 void ThreeClientRoomTest::SetUp() {
   BusinessServerTest::SetUp();
-  Enter(&host_, "host");
-  Enter(&guest_, "guest");
-  ASSERT_TRUE(host_.connector.Deliver(kCmdAttendeeEntered));
-  Enter(&third_, "third");
-  ASSERT_TRUE(host_.connector.Deliver(kCmdAttendeeEntered));
-  ASSERT_TRUE(guest_.connector.Deliver(kCmdAttendeeEntered));
+  EnterThree(&host_, &guest_, &third_);
+  if (HasFatalFailure())
+    return;
 }
 
 namespace {
 
-// The callbacks a client heard since it had heard `before`: one answer or
-// push may also change the run state, which its own callback reports.
+// The callbacks a client heard since it had heard `before`, without the
+// room-state callbacks 8, 9 and 10 that an answer or push may also cause.
 std::vector<std::string> NewCalls(const BusinessTestClient& client,
                                   size_t before) {
-  return {client.calls.begin() + static_cast<std::ptrdiff_t>(before),
-          client.calls.end()};
+  std::vector<std::string> calls;
+  for (size_t i = before; i < client.calls.size(); ++i) {
+    const std::string& call = client.calls[i];
+    if (call != "8" && call != "9" && call != "10")
+      calls.push_back(call);
+  }
+  return calls;
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ void ThreeClientRoomTest::Run(const RoomStep* steps, size_t count) {
     ASSERT_EQ(step.request(&sender->handler), 0);
     size_t before = sender->calls.size();
     ASSERT_TRUE(sender->connector.Deliver(step.answer));
-    EXPECT_THAT(NewCalls(*sender, before), testing::Contains(step.answer_line));
+    EXPECT_THAT(NewCalls(*sender, before),
+                testing::ElementsAre(step.answer_line));
     if (!step.push)
       continue;
     for (BusinessTestClient* other : clients) {
@@ -46,7 +49,8 @@ void ThreeClientRoomTest::Run(const RoomStep* steps, size_t count) {
         continue;
       before = other->calls.size();
       ASSERT_TRUE(other->connector.Deliver(step.push));
-      EXPECT_THAT(NewCalls(*other, before), testing::Contains(step.push_line));
+      EXPECT_THAT(NewCalls(*other, before),
+                  testing::ElementsAre(step.push_line));
     }
   }
 }

@@ -1,8 +1,8 @@
 // Three clients entered in one room of the loopback access server (the
 // host with role 2, a guest and a third attendee, each knowing the others)
 // and a runner of request steps: each step's request is sent, the
-// requester's logged callback line is compared with the answer's and every
-// other client's with the push's.
+// requester must log exactly the answer's callback line and every other
+// client exactly the push's (the room-state callbacks 8, 9 and 10 aside).
 #ifndef MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_ROOM_STEPS_H_
 #define MEETING_CONFERENCE_COMMON_BUSINESS_TESTS_SUPPORT_ROOM_STEPS_H_
 
@@ -23,7 +23,7 @@ struct RoomStep {
   RoomRequest request;
   uint16_t answer;
   const char* answer_line;
-  // 0: the others hear nothing.
+  // 0: no push is delivered to the others.
   uint16_t push;
   const char* push_line;
 };
