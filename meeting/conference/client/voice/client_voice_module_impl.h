@@ -52,8 +52,6 @@ class VoicePlayback;
 inline constexpr uint32_t kVoiceFlagLoudspeakerOff = 1u << 0;
 inline constexpr uint32_t kVoiceFlagMicrophoneOff = 1u << 1;
 inline constexpr uint32_t kVoiceFlagsInitial = 1u << 21;
-// The own attendee's flag bit that lets him speak.
-inline constexpr uint32_t kAttendeeSpeakingFlag = 1u << 1;
 // An aggregate of this many bytes or more is never sent: its ciphertext
 // would not fit a unit.
 inline constexpr size_t kVoiceAggregateLimit = 1264;
