@@ -8,6 +8,7 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "core/jbase/byte_stream.h"
+#include "meeting/conference/client/common/engine_packet.h"
 #include "meeting/conference/client/voice/voice_playback.h"
 #include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/data_module/data_module_aio_handlers.h"
@@ -21,22 +22,8 @@ namespace {
 constexpr uint16_t kRegSpeakerAnswer = 901;
 constexpr uint16_t kUnregSpeakerAnswer = 903;
 
-vv::MediaPacket ToEnginePacket(const MediaPacket& frame) {
-  vv::rtc::CopyOnWriteBuffer buffer(static_cast<uint32_t>(frame.data.size()));
-  if (frame.data.size() > 0)
-    std::copy(frame.data.cdata(), frame.data.cdata() + frame.data.size(),
-              buffer.data());
-  return vv::MediaPacket(std::make_unique<vv::MediaBuffer>(buffer),
-                         vv::PacketOptions());
-}
-
 int32_t StreamIdOf(const QConfVoiceSpeaker& speaker) {
   return static_cast<int32_t>(speaker.Get().stream_id());
-}
-
-scoped_refptr<base::RefCountedMemory> BytesOf(const std::string& bytes) {
-  return base::MakeRefCounted<base::RefCountedBytes>(
-      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
@@ -303,14 +290,15 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
   };
   account(unit.size());
   ++counters_.units_sent;
-  SendMediaUnit(stream_id, BytesOf(unit), channel_is_udp_);
+  SendMediaUnit(stream_id, base::RefCountedString::TakeString(&unit),
+                channel_is_udp_);
   if (!channel_is_udp_)
     return;
   std::string parity;
   if (local_voice_.BuildParityUnit(sub_stream_id, code, ciphertext, &parity)) {
     account(parity.size());
     ++counters_.parity_units_sent;
-    SendMediaUnit(stream_id, BytesOf(parity), true);
+    SendMediaUnit(stream_id, base::RefCountedString::TakeString(&parity), true);
   }
 }
 
@@ -377,7 +365,10 @@ void VoiceModuleImpl::HandleVoiceMedia(const uint8_t* body, uint32_t length) {
     }
     const bool recorded = voice->module_record;
     if (recorded || voice->HasEncodedCallbacks()) {
-      scoped_refptr<base::RefCountedMemory> aggregate = BytesOf(plaintext);
+      // The frames hold copies of their bytes, so the aggregate can take
+      // the plaintext over.
+      scoped_refptr<base::RefCountedMemory> aggregate =
+          base::RefCountedString::TakeString(&plaintext);
       if (recorded) {
         module_record_->RecordData(voice->GetAccount(), aggregate, unit.a,
                                    unit.b);

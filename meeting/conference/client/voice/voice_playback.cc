@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "meeting/conference/client/common/engine_packet.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/voice_bundler.h"
@@ -98,16 +99,10 @@ void VoicePlayback::OnSessionData(const play::RecordObject& object) {
   const base::circular_deque<MediaPacket> frames =
       SplitVoiceBundle(payload, payload_length, code);
   for (const MediaPacket& frame : frames) {
-    vv::rtc::CopyOnWriteBuffer buffer(static_cast<uint32_t>(frame.data.size()));
-    if (frame.data.size() > 0)
-      std::copy(frame.data.cdata(), frame.data.cdata() + frame.data.size(),
-                buffer.data());
-    vv::PacketOptions options;
+    vv::MediaPacket packet = ToEnginePacket(frame);
     // The frame information: the time code over the frame count.
-    options.value = frame.tag;
-    it->second->Push(
-        sub_stream,
-        vv::MediaPacket(std::make_unique<vv::MediaBuffer>(buffer), options));
+    packet.options.value = frame.tag;
+    it->second->Push(sub_stream, std::move(packet));
   }
 }
 
