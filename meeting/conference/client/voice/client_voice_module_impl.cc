@@ -75,8 +75,6 @@ VoiceModuleImpl::VoiceModuleImpl(
   codec_.packet_time = frame > kDefaultVoicePacketTimeMs
                            ? frame
                            : kDefaultVoicePacketTimeMs / frame * frame;
-  frame_length_ms_ = frame;
-  packet_time_ms_ = codec_.packet_time;
   if (codecs) {
     if (!codec.name.empty())
       codecs->SetSendCodecByName(codec.name, frame);
@@ -245,9 +243,9 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
     return;
   const vv::rtc::CopyOnWriteBuffer& bytes = frame.buffer->Get();
   base::AutoLock lock(lock_);
-  const int32_t frame_length = frame_length_ms_;
+  const int32_t frame_length = codec_.frame_length;
   if (!aggregator_ || aggregator_->frame_length() != frame_length)
-    aggregator_ = VoiceBundler::Create(frame_length, packet_time_ms_);
+    aggregator_ = VoiceBundler::Create(frame_length, codec_.packet_time);
   if (!aggregator_)
     return;
   if (!aggregator_->Add(CopyMediaPacket(bytes.cdata(), bytes.size(),
@@ -264,10 +262,10 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
   }
   VoiceEncodedPacket encoded;
   encoded.sub_stream_id = sub_stream_id;
-  encoded.packet_time = packet_time_ms_;
+  encoded.packet_time = codec_.packet_time;
   encoded.data = aggregate;
   local_voice_.DispatchEncoded(encoded);
-  const int32_t code = VoicePacketTimeCode(packet_time_ms_);
+  const int32_t code = VoicePacketTimeCode(codec_.packet_time);
   if (local_voice_.record_local_packets)
     module_record_->RecordData(OwnAccount(), aggregate, sub_stream_id, code);
   if (!local_voice_.has_stream() || !channel_online_)
@@ -348,7 +346,7 @@ void VoiceModuleImpl::HandleVoiceMedia(const uint8_t* body, uint32_t length) {
                         &plaintext)) {
       continue;
     }
-    const int32_t duration = (unit.b + 1) * 30;
+    const int32_t duration = VoicePacketTimeMs(unit.b);
     base::circular_deque<MediaPacket> frames =
         SplitVoiceBundle(reinterpret_cast<const uint8_t*>(plaintext.data()),
                          plaintext.size(), duration);
