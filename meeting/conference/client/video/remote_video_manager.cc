@@ -301,8 +301,8 @@ void RemoteVideoManager::UpdateLayerLocked(RemoteVideo* video) {
       video->ChooseLayer(level_mode_, context_->SmallStreamPreferred());
   if (before != after && (video->subscribed() || video->subscribe_pending()) &&
       context_->IsChannelAuthenticated(video->channel_index())) {
-    context_->SendShowerCommand(video->channel_index(), kUpdatePreviewer,
-                                video->video_shower().Get(), after);
+    context_->SendLayerRequest(video->channel_index(), video->video_shower(),
+                               after);
   }
 }
 

@@ -188,6 +188,14 @@ bool VideoModuleImpl::SendShowerCommand(int32_t channel,
   });
 }
 
+bool VideoModuleImpl::SendLayerRequest(int32_t channel,
+                                       const QConfVideoShower& shower,
+                                       int32_t layer) {
+  if (!IsChannelAuthenticated(channel))
+    return false;
+  return SendVideoCommand974(shower, layer, channel);
+}
+
 bool VideoModuleImpl::SendVideoPacket(int32_t channel,
                                       uint16_t command,
                                       scoped_refptr<aio::PacketBuffer> packet) {
