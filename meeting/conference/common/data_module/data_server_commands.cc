@@ -65,6 +65,15 @@ void WriteVoiceValueCommand(base::ByteStream& stream,
   stream.WriteInt32(value);
 }
 
+void WriteQualityReportCommand(base::ByteStream& stream,
+                               uint32_t conference_id,
+                               const ConfAttendeeBase* identity,
+                               bool good) {
+  stream.WriteUInt32(conference_id);
+  WriteIdentity(stream, identity);
+  stream.WriteBool(good);
+}
+
 void WriteStreamValueCommand(base::ByteStream& stream,
                              uint32_t conference_id,
                              int32_t channel_index,
