@@ -10,6 +10,7 @@
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
 #include "meeting/conference/common/pb/stream_state.pb.h"
+#include "tests/server/data_server_commands.h"
 
 namespace testserver {
 
@@ -20,25 +21,6 @@ constexpr uint16_t kLoginCommands[kDataServerKindCount] = {896, 960, 1024, 1088,
 constexpr int32_t kChannelCounts[kDataServerKindCount] = {1, 4, 1, 1, 1};
 // Streams one data server keeps at most.
 constexpr size_t kMaxStreams = 4096;
-
-// Media command ids.
-enum MediaCommand : uint16_t {
-  kRegisterSpeaker = 900,
-  kUnregisterSpeaker = 902,
-  kVoiceMedia = 904,
-  kRegisterShower = 964,
-  kUnregisterShower = 966,
-  kRegisterPreviewer = 968,
-  kUnregisterPreviewer = 970,
-  kVideoStream = 972,
-  kScreenStream = 1092,
-  kRemoteInput = 1093,
-  kRegisterSharer = 1094,
-  kUnregisterSharer = 1096,
-  kAddViewer = 1098,
-  kRemoveViewer = 1100,
-  kWhiteboardData = 1030,
-};
 
 }  // namespace
 
@@ -62,9 +44,9 @@ const DataServer::Message DataServer::kMessages[] = {
     {kVideoServer, kRegisterPreviewer, &DataServer::OnShower},
     {kVideoServer, kUnregisterPreviewer, &DataServer::OnShower},
     {kVideoServer, kVideoStream, &DataServer::OnVideoStream},
-    {kVideoServer, 973, &DataServer::OnVideoUpdate},
-    {kVideoServer, 974, &DataServer::OnVideoUpdate},
-    {kVideoServer, 975, &DataServer::OnTaken},
+    {kVideoServer, kUpdateShower, &DataServer::OnVideoUpdate},
+    {kVideoServer, kUpdatePreviewer, &DataServer::OnVideoUpdate},
+    {kVideoServer, kUpdateShowerOther, &DataServer::OnTaken},
     {kWhiteboardServer, 1028, &DataServer::OnTaken},
     {kWhiteboardServer, kWhiteboardData, &DataServer::OnWhiteboardData},
     {kScreenShareServer, kScreenStream, &DataServer::OnScreenStream},

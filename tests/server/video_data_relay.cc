@@ -2,38 +2,29 @@
 
 #include <algorithm>
 
+#include "tests/server/data_server_commands.h"
+
 namespace testserver {
-
-namespace {
-
-constexpr uint16_t kRelayRegShower = 964;
-constexpr uint16_t kRelayUnregShower = 966;
-constexpr uint16_t kRelayRegPreviewer = 968;
-constexpr uint16_t kRelayUnregPreviewer = 970;
-constexpr uint16_t kRelayUpdateShower = 973;
-constexpr uint16_t kRelayUpdatePreviewer = 974;
-
-}  // namespace
 
 bool VideoDataRelay::OnShower(Connection* connection,
                               uint16_t command,
                               uint32_t stream_id,
                               int32_t value) {
   switch (command) {
-    case kRelayRegShower:
+    case kRegisterShower:
       masks_[stream_id] = value;
       return true;
-    case kRelayUnregShower:
+    case kUnregisterShower:
       masks_.erase(stream_id);
       return true;
-    case kRelayRegPreviewer:
+    case kRegisterPreviewer:
       levels_[{connection, stream_id}] = value;
       if (held_answers_ > 0) {
         --held_answers_;
         return false;
       }
       return true;
-    case kRelayUnregPreviewer:
+    case kUnregisterPreviewer:
       levels_.erase({connection, stream_id});
       return true;
   }
@@ -44,11 +35,11 @@ void VideoDataRelay::OnUpdate(Connection* connection,
                               uint16_t command,
                               uint32_t stream_id,
                               int32_t value) {
-  if (command == kRelayUpdateShower) {
+  if (command == kUpdateShower) {
     auto mask = masks_.find(stream_id);
     if (mask != masks_.end())
       mask->second = value;
-  } else if (command == kRelayUpdatePreviewer) {
+  } else if (command == kUpdatePreviewer) {
     auto level = levels_.find({connection, stream_id});
     if (level != levels_.end())
       level->second = value;

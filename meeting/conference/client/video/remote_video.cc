@@ -1,4 +1,5 @@
 #include "meeting/conference/client/video/remote_video.h"
+#include "meeting/conference/client/common/engine_packet.h"
 
 #include <algorithm>
 #include <utility>

@@ -17,20 +17,6 @@ namespace {
 constexpr base::TimeDelta kLongestRenderWait =
     base::TimeDelta::FromMilliseconds(60);
 
-// Keeps a decrypted frame alive for the queue and the sinks.
-class DecryptedFrame : public base::RefCountedMemory {
- public:
-  explicit DecryptedFrame(std::string bytes) : bytes_(std::move(bytes)) {}
-  const unsigned char* front() const override {
-    return reinterpret_cast<const unsigned char*>(bytes_.data());
-  }
-  size_t size() const override { return bytes_.size(); }
-
- private:
-  ~DecryptedFrame() override = default;
-  const std::string bytes_;
-};
-
 }  // namespace
 
 RemoteVideoManager::RemoteVideoManager(VideoModuleContext* context,
@@ -315,8 +301,8 @@ void RemoteVideoManager::UpdateLayerLocked(RemoteVideo* video) {
       video->ChooseLayer(level_mode_, context_->SmallStreamPreferred());
   if (before != after && (video->subscribed() || video->subscribe_pending()) &&
       context_->IsChannelAuthenticated(video->channel_index())) {
-    context_->SendShowerCommand(video->channel_index(), kUpdatePreviewer,
-                                video->video_shower().Get(), after);
+    context_->SendLayerRequest(video->channel_index(), video->video_shower(),
+                               after);
   }
 }
 
@@ -391,7 +377,7 @@ void RemoteVideoManager::OnVideoStream(int32_t channel,
     return;
   }
   video->CountFrame(static_cast<int64_t>(plain.size()));
-  auto payload = base::MakeRefCounted<DecryptedFrame>(std::move(plain));
+  auto payload = base::RefCountedString::TakeString(&plain);
   if (!sinks_.empty()) {
     MediaStream frame;
     frame.frame_tag = stream.flags.frame_tag;

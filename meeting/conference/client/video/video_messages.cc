@@ -2,39 +2,25 @@
 
 #include "base/logging.h"
 #include "core/jbase/byte_stream_exception.h"
+#include "meeting/conference/common/data_module/command_body.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/protobuf_stream.h"
 
 namespace conf {
 
 namespace {
 
-bool ReadVideoRecord(base::ByteStream& stream,
-                     google::protobuf::MessageLite* message) {
-  const uint32_t size = base::ReadProtobufSize(stream);
-  return base::ParseProtobufBody(stream, size, message);
-}
-
-// Runs `read` over the body; false when it throws or answers false.
-template <typename Read>
-bool ParseVideoBody(const uint8_t* body, size_t length, Read read) {
-  if (!body && length)
-    return false;
-  base::ByteStream stream(static_cast<const void*>(body), length);
-  try {
-    return read(stream);
-  } catch (base::ByteStream::Exception* e) {
-    delete e;
-    return false;
-  }
-}
-
 bool HasNoValue(uint16_t command) {
   return command == kUnregShower || command == kUnregPreviewer;
 }
 
+// 973 and 974 are the data module's stream-value commands.
+bool IsStreamValue(uint16_t command) {
+  return command == kUpdateShower || command == kUpdatePreviewer;
+}
+
 bool HasTrailingZero(uint16_t command) {
-  return command == kRegPreviewer || command == kUpdateShower ||
-         command == kUpdatePreviewer || command == kUpdateShowerOther;
+  return command == kRegPreviewer || command == kUpdateShowerOther;
 }
 
 }  // namespace
@@ -61,6 +47,10 @@ void WriteShowerCommand(base::ByteStream& stream,
                         int32_t channel,
                         const ConfVideoShower& shower,
                         int32_t value) {
+  if (IsStreamValue(command)) {
+    WriteStreamValueCommand(stream, conference_id, channel, shower, value);
+    return;
+  }
   stream.WriteUInt32(conference_id);
   stream.WriteInt32(channel);
   base::WriteProtobufMessage(stream, shower);
@@ -75,10 +65,19 @@ bool ParseShowerCommand(uint16_t command,
                         const uint8_t* body,
                         size_t length,
                         ShowerCommand* out) {
-  return ParseVideoBody(body, length, [&](base::ByteStream& stream) {
+  if (IsStreamValue(command)) {
+    int32_t value = 0;
+    if (!ParseStreamValueCommand(body, length, &out->conference_id,
+                                 &out->channel, &out->shower, &value)) {
+      return false;
+    }
+    out->value = value;
+    return true;
+  }
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     out->conference_id = stream.ReadUInt32();
     out->channel = stream.ReadInt32();
-    if (!ReadVideoRecord(stream, &out->shower))
+    if (!ReadCommandRecord(stream, &out->shower))
       return false;
     out->value.reset();
     if (HasNoValue(command))
@@ -91,19 +90,19 @@ bool ParseShowerCommand(uint16_t command,
 }
 
 bool ParseShowerAnswer(const uint8_t* body, size_t length, ShowerAnswer* out) {
-  return ParseVideoBody(body, length, [&](base::ByteStream& stream) {
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     out->result = stream.ReadInt32();
     out->value = stream.ReadInt32();
     out->shower.Clear();
-    return out->result != 0 || ReadVideoRecord(stream, &out->shower);
+    return out->result != 0 || ReadCommandRecord(stream, &out->shower);
   });
 }
 
 bool ParseVideoStream(const uint8_t* body,
                       size_t length,
                       VideoStreamBody* out) {
-  return ParseVideoBody(body, length, [&](base::ByteStream& stream) {
-    if (!ReadVideoRecord(stream, &out->state))
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
+    if (!ReadCommandRecord(stream, &out->state))
       return false;
     out->flags = UnpackFrameFlags(out->state.flags());
     const size_t at = stream.Tell();

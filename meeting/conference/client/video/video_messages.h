@@ -21,6 +21,7 @@
 #include "base/ref_counted.h"
 #include "core/aio/packet_buffer.h"
 #include "core/jbase/byte_stream.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "meeting/conference/common/pb/stream_state.pb.h"
 
@@ -36,8 +37,8 @@ enum VideoCommand : uint16_t {
   kUnregPreviewer = 970,
   kUnregPreviewerRespond = 971,
   kVideoStream = 972,
-  kUpdateShower = 973,
-  kUpdatePreviewer = 974,
+  kUpdateShower = kLocalStreamValueCommand,
+  kUpdatePreviewer = kRemoteStreamValueCommand,
   kUpdateShowerOther = 975,
 };
 

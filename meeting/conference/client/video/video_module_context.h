@@ -11,6 +11,7 @@
 #include "base/ref_counted.h"
 #include "base/tick_clock.h"
 #include "core/aio/packet_buffer.h"
+#include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 
 namespace conf {
@@ -25,6 +26,10 @@ class VideoModuleContext {
                                  uint16_t command,
                                  const ConfVideoShower& shower,
                                  int32_t value) = 0;
+  // 974: asks the server for another layer of a subscribed video.
+  virtual bool SendLayerRequest(int32_t channel,
+                                const QConfVideoShower& shower,
+                                int32_t layer) = 0;
   // 972 (or any built message) on the channel.
   virtual bool SendVideoPacket(int32_t channel,
                                uint16_t command,

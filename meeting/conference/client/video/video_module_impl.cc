@@ -15,7 +15,7 @@ VideoModuleImpl::VideoModuleImpl(ConfSharedDataInterface* shared_data,
   local_ = std::make_unique<LocalVideoManager>(this, engine);
   remote_ = std::make_unique<RemoteVideoManager>(this, engine);
   record_ = std::make_unique<VideoModuleRecordManager>(
-      local_.get(), remote_.get(), OwnAccount());
+      local_.get(), remote_.get(), shared_data, OwnAccount());
 }
 
 VideoModuleImpl::~VideoModuleImpl() {
@@ -77,10 +77,10 @@ void VideoModuleImpl::OnAttendeeLeft(const std::string& account) {
   remote_->StopRemoteShowVideo(account, -1);
 }
 
-void VideoModuleImpl::OnSpeakStateChanged(const std::string& account,
+void VideoModuleImpl::OnSpeakStateChanged(const std::string& /*account*/,
                                           bool /*speaking*/) {
-  if (account != OwnAccount())
-    record_->OnApplySpeak(account);
+  // The shared data already holds the attendee's new speaking flag.
+  record_->OnSpeakingChanged();
 }
 
 std::unique_ptr<DataModuleAioHandler> VideoModuleImpl::CreateAioHandler() {
@@ -186,6 +186,14 @@ bool VideoModuleImpl::SendShowerCommand(int32_t channel,
     WriteShowerCommand(stream, command, ConferenceIdForCommands(), channel,
                        shower, value);
   });
+}
+
+bool VideoModuleImpl::SendLayerRequest(int32_t channel,
+                                       const QConfVideoShower& shower,
+                                       int32_t layer) {
+  if (!IsChannelAuthenticated(channel))
+    return false;
+  return SendVideoCommand974(shower, layer, channel);
 }
 
 bool VideoModuleImpl::SendVideoPacket(int32_t channel,

@@ -80,6 +80,9 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
                          uint16_t command,
                          const ConfVideoShower& shower,
                          int32_t value) override;
+  bool SendLayerRequest(int32_t channel,
+                        const QConfVideoShower& shower,
+                        int32_t layer) override;
   bool SendVideoPacket(int32_t channel,
                        uint16_t command,
                        scoped_refptr<aio::PacketBuffer> packet) override;

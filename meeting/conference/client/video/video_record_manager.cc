@@ -15,10 +15,15 @@ std::string DeviceText(uint32_t device_id) {
 
 }  // namespace
 
-VideoModuleRecordManager::VideoModuleRecordManager(LocalVideoManager* local,
-                                                   RemoteVideoManager* remote,
-                                                   std::string own_account)
-    : local_(local), remote_(remote), own_account_(std::move(own_account)) {
+VideoModuleRecordManager::VideoModuleRecordManager(
+    LocalVideoManager* local,
+    RemoteVideoManager* remote,
+    const ConfSharedDataInterface* shared_data,
+    std::string own_account)
+    : local_(local),
+      remote_(remote),
+      own_account_(std::move(own_account)),
+      shared_data_(shared_data) {
   local_->AddFrameSink(this);
   remote_->AddFrameSink(this);
 }
@@ -29,7 +34,7 @@ VideoModuleRecordManager::~VideoModuleRecordManager() {
   remote_->RemoveFrameSink(this);
 }
 
-int VideoModuleRecordManager::Start(VideoRecorder* recorder,
+int VideoModuleRecordManager::Start(scoped_refptr<rec::IRecorder> recorder,
                                     int32_t mode,
                                     const std::vector<std::string>& accounts,
                                     uint32_t media_flags) {
@@ -40,9 +45,8 @@ int VideoModuleRecordManager::Start(VideoRecorder* recorder,
   Stop();
   {
     base::AutoLock lock(lock_);
-    recorder_ = recorder;
-    mode_ = mode;
-    accounts_ = std::set<std::string>(accounts.begin(), accounts.end());
+    recorder_ = std::move(recorder);
+    filter_.Set(mode, accounts);
     paused_ = false;
   }
   ApplyRemoteSelection();
@@ -58,8 +62,7 @@ void VideoModuleRecordManager::Stop() {
     }
     sessions_.clear();
     recorder_ = nullptr;
-    accounts_.clear();
-    speakers_.clear();
+    filter_.Set(kRecordAllUsers, {});
   }
   ApplyRemoteSelection();
 }
@@ -84,12 +87,7 @@ int VideoModuleRecordManager::StartSinglePointRecord() {
   return kRecordNotAvailable;
 }
 
-void VideoModuleRecordManager::OnApplySpeak(const std::string& account) {
-  {
-    base::AutoLock lock(lock_);
-    if (!speakers_.insert(account).second)
-      return;
-  }
+void VideoModuleRecordManager::OnSpeakingChanged() {
   ApplyRemoteSelection();
 }
 
@@ -142,17 +140,7 @@ void VideoModuleRecordManager::set_own_account(const std::string& account) {
 
 bool VideoModuleRecordManager::SelectedLocked(
     const std::string& account) const {
-  if (!recorder_)
-    return false;
-  switch (mode_) {
-    case kRecordAllUsers:
-      return true;
-    case kRecordAllSpeakers:
-      return speakers_.count(account) > 0;
-    case kRecordCustomSelection:
-      return accounts_.empty() || accounts_.count(account) > 0;
-  }
-  return false;
+  return recorder_ && filter_.ShouldRecord(shared_data_, account);
 }
 
 void VideoModuleRecordManager::RecordLocked(const std::string& account,
@@ -163,11 +151,10 @@ void VideoModuleRecordManager::RecordLocked(const std::string& account,
   const StreamKey key{account, device_id};
   auto session = sessions_.find(key);
   if (session == sessions_.end()) {
-    session =
-        sessions_
-            .emplace(key, recorder_->AddSession(kVideoRecordSessionKind, 0,
-                                                account, DeviceText(device_id)))
-            .first;
+    int32_t session_id = -1;
+    recorder_->AddSession(rec::IRecorder::kVideoSession, 0, account,
+                          DeviceText(device_id), &session_id);
+    session = sessions_.emplace(key, session_id).first;
   }
   uint8_t word[4];
   WriteRecordWord(

@@ -28,51 +28,32 @@
 #include "base/lock.h"
 #include "base/ref_counted.h"
 #include "base/ref_counted_memory.h"
+#include "meeting/conference/client/common/conf_recorder.h"
+#include "meeting/conference/client/common/record_user_filter.h"
 #include "meeting/conference/client/video/local_video_manager.h"
 #include "meeting/conference/client/video/remote_video_manager.h"
 
 namespace conf {
 
 inline constexpr int kRecordNotAvailable = -1;
-inline constexpr int32_t kVideoRecordSessionKind = 2;
 
-enum RecordUserMode : int32_t {
-  kRecordAllUsers = 0,
-  kRecordAllSpeakers = 1,
-  kRecordCustomSelection = 2,
-};
-
-// The conference recorder as the video side uses it. Calls return at once
-// and never call back.
-class VideoRecorder {
- public:
-  virtual int32_t AddSession(int32_t kind,
-                             int32_t sub_kind,
-                             const std::string& first_name,
-                             const std::string& second_name) = 0;
-  virtual void RemoveSession(int32_t session_id) = 0;
-  virtual void RecordData(
-      int32_t session_id,
-      std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
-      bool key_frame) = 0;
-
- protected:
-  virtual ~VideoRecorder() = default;
-};
+class ConfSharedDataInterface;
 
 class VideoModuleRecordManager : public LocalFrameSink, public RemoteFrameSink {
  public:
-  // The managers outlive this one; `own_account` names local streams.
+  // The managers and `shared_data` (the attendees' speaking flags; may be
+  // null) outlive this one; `own_account` names local streams.
   VideoModuleRecordManager(LocalVideoManager* local,
                            RemoteVideoManager* remote,
+                           const ConfSharedDataInterface* shared_data,
                            std::string own_account);
   VideoModuleRecordManager(const VideoModuleRecordManager&) = delete;
   VideoModuleRecordManager& operator=(const VideoModuleRecordManager&) = delete;
   ~VideoModuleRecordManager() override;
 
   // 0, or kRecordNotAvailable without a recorder or when the media flags
-  // (bit 1) leave video out. `recorder` is kept until Stop.
-  int Start(VideoRecorder* recorder,
+  // (bit 1) leave video out. `recorder` is held until Stop.
+  int Start(scoped_refptr<rec::IRecorder> recorder,
             int32_t mode,
             const std::vector<std::string>& accounts,
             uint32_t media_flags);
@@ -82,9 +63,9 @@ class VideoModuleRecordManager : public LocalFrameSink, public RemoteFrameSink {
   static int StartMixingRecord();
   static int StartSinglePointRecord();
 
-  // Business events: a speaker (mode 1 selects it from now on) and the
-  // remote streams the room names.
-  void OnApplySpeak(const std::string& account);
+  // Business events: an attendee's speaking flag changed (mode 1 follows
+  // it) and the remote streams the room names.
+  void OnSpeakingChanged();
   void OnVideoShowerAdded(const ConfVideoShower& shower);
   void OnVideoShowerRemoved(const std::string& account, uint32_t device_id);
 
@@ -111,11 +92,10 @@ class VideoModuleRecordManager : public LocalFrameSink, public RemoteFrameSink {
   LocalVideoManager* const local_;
   RemoteVideoManager* const remote_;
   mutable base::Lock lock_;
-  std::string own_account_;                       // lock_
-  VideoRecorder* recorder_ = nullptr;             // lock_
-  int32_t mode_ = kRecordAllUsers;                // lock_
-  std::set<std::string> accounts_;                // lock_
-  std::set<std::string> speakers_;                // lock_
+  std::string own_account_;  // lock_
+  const ConfSharedDataInterface* const shared_data_;
+  scoped_refptr<rec::IRecorder> recorder_;        // lock_
+  RecordUserFilter filter_;                       // lock_
   bool paused_ = false;                           // lock_
   std::map<StreamKey, ConfVideoShower> showers_;  // lock_
   std::map<StreamKey, int32_t> sessions_;         // lock_

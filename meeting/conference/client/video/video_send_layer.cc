@@ -1,4 +1,5 @@
 #include "meeting/conference/client/video/video_send_layer.h"
+#include "meeting/conference/client/common/engine_packet.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,27 +26,6 @@ LayerSize SizeOfLayer(int32_t layer, int32_t width, int32_t height) {
   const int32_t w = static_cast<int32_t>(int64_t{width} * long_side / longest);
   const int32_t h = static_cast<int32_t>(int64_t{height} * long_side / longest);
   return {w & ~1, h & ~1};
-}
-
-MediaPacket ToBundlePacket(const vv::MediaPacket& packet) {
-  MediaPacket out;
-  if (packet.buffer)
-    out.data = packet.buffer->Get();
-  out.tag = packet.options.key_frame ? 1 : 0;
-  out.frame_end = packet.options.last_packet;
-  out.kind = packet.options.value;
-  out.number = static_cast<uint16_t>(packet.options.short_value);
-  return out;
-}
-
-vv::MediaPacket ToEnginePacket(const MediaPacket& packet) {
-  vv::PacketOptions options;
-  options.key_frame = packet.tag != 0;
-  options.last_packet = packet.frame_end;
-  options.value = packet.kind;
-  options.short_value = static_cast<int16_t>(packet.number);
-  return vv::MediaPacket(std::make_unique<vv::MediaBuffer>(packet.data),
-                         options);
 }
 
 VideoSendLayer::VideoSendLayer(

@@ -33,11 +33,6 @@ struct LayerSize {
 };
 LayerSize SizeOfLayer(int32_t layer, int32_t width, int32_t height);
 
-// A library packet as the frame bundler sees it (bytes shared).
-MediaPacket ToBundlePacket(const vv::MediaPacket& packet);
-// A bundled packet as a receive stream takes it (bytes shared).
-vv::MediaPacket ToEnginePacket(const MediaPacket& packet);
-
 class VideoSendLayer {
  public:
   // A queue this long means the network has stalled: further frames are

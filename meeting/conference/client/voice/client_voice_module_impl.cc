@@ -8,6 +8,7 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "core/jbase/byte_stream.h"
+#include "meeting/conference/client/common/engine_packet.h"
 #include "meeting/conference/client/voice/voice_playback.h"
 #include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/data_module/data_module_aio_handlers.h"
@@ -21,22 +22,8 @@ namespace {
 constexpr uint16_t kRegSpeakerAnswer = 901;
 constexpr uint16_t kUnregSpeakerAnswer = 903;
 
-vv::MediaPacket ToEnginePacket(const MediaPacket& frame) {
-  vv::rtc::CopyOnWriteBuffer buffer(static_cast<uint32_t>(frame.data.size()));
-  if (frame.data.size() > 0)
-    std::copy(frame.data.cdata(), frame.data.cdata() + frame.data.size(),
-              buffer.data());
-  return vv::MediaPacket(std::make_unique<vv::MediaBuffer>(buffer),
-                         vv::PacketOptions());
-}
-
 int32_t StreamIdOf(const QConfVoiceSpeaker& speaker) {
   return static_cast<int32_t>(speaker.Get().stream_id());
-}
-
-scoped_refptr<base::RefCountedMemory> BytesOf(const std::string& bytes) {
-  return base::MakeRefCounted<base::RefCountedBytes>(
-      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
@@ -88,8 +75,6 @@ VoiceModuleImpl::VoiceModuleImpl(
   codec_.packet_time = frame > kDefaultVoicePacketTimeMs
                            ? frame
                            : kDefaultVoicePacketTimeMs / frame * frame;
-  frame_length_ms_ = frame;
-  packet_time_ms_ = codec_.packet_time;
   if (codecs) {
     if (!codec.name.empty())
       codecs->SetSendCodecByName(codec.name, frame);
@@ -258,9 +243,9 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
     return;
   const vv::rtc::CopyOnWriteBuffer& bytes = frame.buffer->Get();
   base::AutoLock lock(lock_);
-  const int32_t frame_length = frame_length_ms_;
+  const int32_t frame_length = codec_.frame_length;
   if (!aggregator_ || aggregator_->frame_length() != frame_length)
-    aggregator_ = VoiceBundler::Create(frame_length, packet_time_ms_);
+    aggregator_ = VoiceBundler::Create(frame_length, codec_.packet_time);
   if (!aggregator_)
     return;
   if (!aggregator_->Add(CopyMediaPacket(bytes.cdata(), bytes.size(),
@@ -277,10 +262,10 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
   }
   VoiceEncodedPacket encoded;
   encoded.sub_stream_id = sub_stream_id;
-  encoded.packet_time = packet_time_ms_;
+  encoded.packet_time = codec_.packet_time;
   encoded.data = aggregate;
   local_voice_.DispatchEncoded(encoded);
-  const int32_t code = VoicePacketTimeCode(packet_time_ms_);
+  const int32_t code = VoicePacketTimeCode(codec_.packet_time);
   if (local_voice_.record_local_packets)
     module_record_->RecordData(OwnAccount(), aggregate, sub_stream_id, code);
   if (!local_voice_.has_stream() || !channel_online_)
@@ -303,14 +288,15 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
   };
   account(unit.size());
   ++counters_.units_sent;
-  SendMediaUnit(stream_id, BytesOf(unit), channel_is_udp_);
+  SendMediaUnit(stream_id, base::RefCountedString::TakeString(&unit),
+                channel_is_udp_);
   if (!channel_is_udp_)
     return;
   std::string parity;
   if (local_voice_.BuildParityUnit(sub_stream_id, code, ciphertext, &parity)) {
     account(parity.size());
     ++counters_.parity_units_sent;
-    SendMediaUnit(stream_id, BytesOf(parity), true);
+    SendMediaUnit(stream_id, base::RefCountedString::TakeString(&parity), true);
   }
 }
 
@@ -360,7 +346,7 @@ void VoiceModuleImpl::HandleVoiceMedia(const uint8_t* body, uint32_t length) {
                         &plaintext)) {
       continue;
     }
-    const int32_t duration = (unit.b + 1) * 30;
+    const int32_t duration = VoicePacketTimeMs(unit.b);
     base::circular_deque<MediaPacket> frames =
         SplitVoiceBundle(reinterpret_cast<const uint8_t*>(plaintext.data()),
                          plaintext.size(), duration);
@@ -377,7 +363,10 @@ void VoiceModuleImpl::HandleVoiceMedia(const uint8_t* body, uint32_t length) {
     }
     const bool recorded = voice->module_record;
     if (recorded || voice->HasEncodedCallbacks()) {
-      scoped_refptr<base::RefCountedMemory> aggregate = BytesOf(plaintext);
+      // The frames hold copies of their bytes, so the aggregate can take
+      // the plaintext over.
+      scoped_refptr<base::RefCountedMemory> aggregate =
+          base::RefCountedString::TakeString(&plaintext);
       if (recorded) {
         module_record_->RecordData(voice->GetAccount(), aggregate, unit.a,
                                    unit.b);

@@ -19,7 +19,6 @@
 #ifndef MEETING_CONFERENCE_CLIENT_VOICE_CLIENT_VOICE_MODULE_IMPL_H_
 #define MEETING_CONFERENCE_CLIENT_VOICE_CLIENT_VOICE_MODULE_IMPL_H_
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,8 +51,6 @@ class VoicePlayback;
 inline constexpr uint32_t kVoiceFlagLoudspeakerOff = 1u << 0;
 inline constexpr uint32_t kVoiceFlagMicrophoneOff = 1u << 1;
 inline constexpr uint32_t kVoiceFlagsInitial = 1u << 21;
-// The own attendee's flag bit that lets him speak.
-inline constexpr uint32_t kAttendeeSpeakingFlag = 1u << 1;
 // An aggregate of this many bytes or more is never sent: its ciphertext
 // would not fit a unit.
 inline constexpr size_t kVoiceAggregateLimit = 1264;
@@ -68,6 +65,9 @@ std::string VoiceCodecName(int32_t kind);
 // Packet time code c means (c + 1) x 30 ms.
 inline int32_t VoicePacketTimeCode(int32_t packet_time_ms) {
   return packet_time_ms / 30 - 1;
+}
+inline int32_t VoicePacketTimeMs(int32_t packet_time_code) {
+  return (packet_time_code + 1) * 30;
 }
 
 class VoiceModuleImpl
@@ -88,7 +88,7 @@ class VoiceModuleImpl
   struct CodecSetting {
     int32_t kind = -1;
     std::string name;
-    int32_t frame_length = 0;
+    int32_t frame_length = 20;
     std::vector<int32_t> frame_lengths;
     int32_t packet_time = kDefaultVoicePacketTimeMs;
     bool echo_control = true;
@@ -396,8 +396,6 @@ class VoiceModuleImpl
   std::unique_ptr<vv::AudioSenderInterface::Subscription> microphone_;
   std::unique_ptr<VoiceBundler> aggregator_;
   std::unique_ptr<vv::AudioReceiverInterface> receiver_;
-  int32_t packet_time_ms_ = kDefaultVoicePacketTimeMs;
-  std::atomic<int32_t> frame_length_ms_{20};
   std::map<int32_t, std::unique_ptr<RemoteVoice>> remote_voices_;
   std::vector<ExternalEntry> external_;
   CodecSetting codec_;

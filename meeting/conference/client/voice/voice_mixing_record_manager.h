@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "base/sequence_checker.h"
+#include "meeting/conference/client/common/record_user_filter.h"
 #include "meeting/conference/client/voice/voice_record_interfaces.h"
 #include "meeting/conference/client/voice/voice_record_notifier.h"
-#include "meeting/conference/client/voice/voice_record_user_filter.h"
 
 namespace conf {
 
@@ -61,7 +61,7 @@ class VoiceMixingRecordManager {
 
   const ConfSharedDataInterface* const shared_data_;
   vv::MediaRecordInterface* recording_ = nullptr;
-  VoiceRecordUserFilter filter_;
+  RecordUserFilter filter_;
   std::vector<Entry> entries_;
   VoiceRecordNotifier<Observer> notifier_;
   SEQUENCE_CHECKER(sequence_checker_);

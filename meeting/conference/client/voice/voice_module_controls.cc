@@ -139,7 +139,7 @@ int VoiceModuleImpl::SetCodec(int32_t kind, int32_t packet_time_code) {
   if (!codecs || name.empty() || packet_time_code < 0 || packet_time_code > 3)
     return -1;
   const vv::AudioCodecInfo codec = codecs->FindCodec(name);
-  const int32_t packet_time = (packet_time_code + 1) * 30;
+  const int32_t packet_time = VoicePacketTimeMs(packet_time_code);
   const int32_t frame = FrameLengthFor(codec.packet_times, packet_time);
   if (codec.name.empty() || frame == 0)
     return -1;
@@ -152,8 +152,6 @@ int VoiceModuleImpl::SetCodec(int32_t kind, int32_t packet_time_code) {
   codec_.frame_lengths = codec.packet_times;
   codec_.packet_time = packet_time;
   codecs->SetSendCodecByName(codec.name, frame);
-  frame_length_ms_ = frame;
-  packet_time_ms_ = packet_time;
   // The next frame makes an aggregator for the new packet time.
   aggregator_.reset();
   return 0;
@@ -173,7 +171,7 @@ bool VoiceModuleImpl::IsDelayModeSupported(int32_t kind,
   if (!codecs || name.empty())
     return false;
   return FrameLengthFor(codecs->FindCodec(name).packet_times,
-                        (packet_time_code + 1) * 30) != 0;
+                        VoicePacketTimeMs(packet_time_code)) != 0;
 }
 
 VoiceModuleImpl::CodecSetting VoiceModuleImpl::GetCodecSetting() {
@@ -183,12 +181,11 @@ VoiceModuleImpl::CodecSetting VoiceModuleImpl::GetCodecSetting() {
 
 int VoiceModuleImpl::SetPacketTime(int32_t packet_time_ms) {
   base::AutoLock lock(lock_);
-  const int32_t frame = frame_length_ms_;
+  const int32_t frame = codec_.frame_length;
   if (packet_time_ms < 30 || packet_time_ms > 120 || packet_time_ms % 30 != 0 ||
       frame <= 0 || packet_time_ms % frame != 0) {
     return -1;
   }
-  packet_time_ms_ = packet_time_ms;
   codec_.packet_time = packet_time_ms;
   aggregator_.reset();
   return 0;
@@ -196,11 +193,12 @@ int VoiceModuleImpl::SetPacketTime(int32_t packet_time_ms) {
 
 int32_t VoiceModuleImpl::GetPacketTime() {
   base::AutoLock lock(lock_);
-  return packet_time_ms_;
+  return codec_.packet_time;
 }
 
 int32_t VoiceModuleImpl::GetFrameLength() {
-  return frame_length_ms_;
+  base::AutoLock lock(lock_);
+  return codec_.frame_length;
 }
 
 // Processing switches: stored in the codec setting, set on the modules.

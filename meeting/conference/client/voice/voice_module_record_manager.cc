@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/jbase/byte_stream.h"
 #include "meeting/conference/common/conf_shared_data.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
 
 namespace conf {
 
@@ -11,9 +11,9 @@ scoped_refptr<base::RefCountedMemory> VoiceRecordHead(
     int32_t sub_stream_id,
     int32_t packet_time_code) {
   auto head = base::MakeRefCounted<base::RefCountedBytes>(size_t{4});
-  const uint32_t word = (static_cast<uint32_t>(packet_time_code) << 16) |
-                        (static_cast<uint32_t>(sub_stream_id) & 0xFFFFu);
-  base::ByteStream::WriteUInt32At(head->front_as<uint8_t>(), 0, word);
+  WriteRecordWord(VoiceRecordWord(static_cast<uint16_t>(sub_stream_id),
+                                  static_cast<uint16_t>(packet_time_code)),
+                  head->front_as<uint8_t>());
   return head;
 }
 

@@ -20,9 +20,9 @@
 
 #include "base/lock.h"
 #include "base/ref_counted_memory.h"
+#include "meeting/conference/client/common/record_user_filter.h"
 #include "meeting/conference/client/voice/voice_record_interfaces.h"
 #include "meeting/conference/client/voice/voice_record_notifier.h"
-#include "meeting/conference/client/voice/voice_record_user_filter.h"
 
 namespace conf {
 
@@ -83,7 +83,7 @@ class VoiceModuleRecordManager {
   const ConfSharedDataInterface* const shared_data_;
   base::Lock lock_;
   scoped_refptr<rec::IRecorder> recorder_;
-  VoiceRecordUserFilter filter_;
+  RecordUserFilter filter_;
   bool paused_ = true;
   std::vector<Entry> entries_;
   VoiceRecordNotifier<Observer> notifier_;

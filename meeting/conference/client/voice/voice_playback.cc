@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/jbase/byte_stream.h"
+#include "meeting/conference/client/common/engine_packet.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/voice_bundler.h"
 
 namespace conf {
@@ -87,24 +88,21 @@ void VoicePlayback::OnSessionData(const play::RecordObject& object) {
   auto it = sessions_.find(object.session_id);
   if (it == sessions_.end() || !object.data || object.length < 4)
     return;
-  const uint32_t word = base::ByteStream::ReadUInt32At(object.data, 0);
-  const auto code = static_cast<int32_t>(word >> 16);
-  const auto sub_stream = static_cast<uint16_t>(word & 0xFFFF);
+  uint16_t sub_stream = 0;
+  uint16_t code = 0;
+  ReadRecordWord(object.data, object.length, &sub_stream, &code);
   if (sub_stream > 15)
     return;
+  const uint8_t* payload = nullptr;
+  size_t payload_length = 0;
+  ReadRecordPayload(object.data, object.length, &payload, &payload_length);
   const base::circular_deque<MediaPacket> frames =
-      SplitVoiceBundle(object.data + 4, object.length - 4, code);
+      SplitVoiceBundle(payload, payload_length, code);
   for (const MediaPacket& frame : frames) {
-    vv::rtc::CopyOnWriteBuffer buffer(static_cast<uint32_t>(frame.data.size()));
-    if (frame.data.size() > 0)
-      std::copy(frame.data.cdata(), frame.data.cdata() + frame.data.size(),
-                buffer.data());
-    vv::PacketOptions options;
+    vv::MediaPacket packet = ToEnginePacket(frame);
     // The frame information: the time code over the frame count.
-    options.value = frame.tag;
-    it->second->Push(
-        sub_stream,
-        vv::MediaPacket(std::make_unique<vv::MediaBuffer>(buffer), options));
+    packet.options.value = frame.tag;
+    it->second->Push(sub_stream, std::move(packet));
   }
 }
 

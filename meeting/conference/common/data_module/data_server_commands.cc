@@ -1,40 +1,23 @@
 #include "meeting/conference/common/data_module/data_server_commands.h"
 
-#include "core/jbase/byte_stream_exception.h"
+#include "meeting/conference/common/data_module/command_body.h"
 #include "meeting/conference/common/protobuf_stream.h"
 
 namespace conf {
 
-namespace {
-
-// Reads one record; false when its bytes do not parse. Throws when the
-// claimed size exceeds what is left.
 bool ReadCommandRecord(base::ByteStream& stream,
                        google::protobuf::MessageLite* message) {
   const uint32_t size = base::ReadProtobufSize(stream);
   return base::ParseProtobufBody(stream, size, message);
 }
 
+namespace {
+
 void WriteIdentity(base::ByteStream& stream, const ConfAttendeeBase* identity) {
   if (identity)
     base::WriteProtobufMessage(stream, *identity);
   else
     stream.WriteUInt32(0);
-}
-
-// Runs `read` over the body; false when it throws or leaves a record that
-// does not parse.
-template <typename Read>
-bool ParseBody(const uint8_t* body, size_t length, Read read) {
-  if (!body && length)
-    return false;
-  base::ByteStream stream(body, length);
-  try {
-    return read(stream);
-  } catch (base::ByteStream::Exception* e) {
-    delete e;
-    return false;
-  }
 }
 
 }  // namespace
@@ -82,6 +65,15 @@ void WriteVoiceValueCommand(base::ByteStream& stream,
   stream.WriteInt32(value);
 }
 
+void WriteQualityReportCommand(base::ByteStream& stream,
+                               uint32_t conference_id,
+                               const ConfAttendeeBase* identity,
+                               bool good) {
+  stream.WriteUInt32(conference_id);
+  WriteIdentity(stream, identity);
+  stream.WriteBool(good);
+}
+
 void WriteStreamValueCommand(base::ByteStream& stream,
                              uint32_t conference_id,
                              int32_t channel_index,
@@ -104,7 +96,7 @@ void WriteSharerCommand(base::ByteStream& stream,
 bool ParseDataLoginAnswer(const uint8_t* body,
                           size_t length,
                           DataLoginAnswer* answer) {
-  return ParseBody(body, length, [&](base::ByteStream& stream) {
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     answer->result = stream.ReadInt32();
     answer->value = stream.ReadInt32();
     return true;
@@ -115,7 +107,7 @@ bool ParseDataLoginRequest(const uint8_t* body,
                            size_t length,
                            ConfAttendeeBase* identity,
                            DataLoginRequest* request) {
-  return ParseBody(body, length, [&](base::ByteStream& stream) {
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     request->login_value = stream.ReadInt32();
     if (!ReadCommandRecord(stream, identity))
       return false;
@@ -138,7 +130,7 @@ bool ParseSpeakerCommand(const uint8_t* body,
                          size_t length,
                          uint32_t* conference_id,
                          ConfVoiceSpeaker* speaker) {
-  return ParseBody(body, length, [&](base::ByteStream& stream) {
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     *conference_id = stream.ReadUInt32();
     return ReadCommandRecord(stream, speaker);
   });
@@ -149,7 +141,7 @@ bool ParseVoiceValueCommand(const uint8_t* body,
                             uint32_t* conference_id,
                             ConfAttendeeBase* identity,
                             int32_t* value) {
-  return ParseBody(body, length, [&](base::ByteStream& stream) {
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     *conference_id = stream.ReadUInt32();
     if (!ReadCommandRecord(stream, identity))
       return false;
@@ -164,7 +156,7 @@ bool ParseStreamValueCommand(const uint8_t* body,
                              int32_t* channel_index,
                              ConfVideoShower* shower,
                              int32_t* value) {
-  return ParseBody(body, length, [&](base::ByteStream& stream) {
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     *conference_id = stream.ReadUInt32();
     *channel_index = stream.ReadInt32();
     if (!ReadCommandRecord(stream, shower))
@@ -179,7 +171,7 @@ bool ParseSharerCommand(const uint8_t* body,
                         size_t length,
                         uint32_t* conference_id,
                         ConfScreenSharer* sharer) {
-  return ParseBody(body, length, [&](base::ByteStream& stream) {
+  return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     *conference_id = stream.ReadUInt32();
     return ReadCommandRecord(stream, sharer);
   });

@@ -83,6 +83,12 @@ void WriteVoiceValueCommand(base::ByteStream& stream,
                             uint32_t conference_id,
                             const ConfAttendeeBase* identity,
                             int32_t value);
+// 905, the receive-quality report; `identity` may be null (an empty
+// record).
+void WriteQualityReportCommand(base::ByteStream& stream,
+                               uint32_t conference_id,
+                               const ConfAttendeeBase* identity,
+                               bool good);
 // 973 and 974.
 void WriteStreamValueCommand(base::ByteStream& stream,
                              uint32_t conference_id,

@@ -5,7 +5,6 @@
 #include "base/logging.h"
 #include "core/jbase/wrapped_ref_counted_memory.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
-#include "meeting/conference/common/protobuf_stream.h"
 
 namespace conf {
 
@@ -48,12 +47,8 @@ bool DataModuleVoice::SendVoiceCommand907(int32_t value) {
 bool DataModuleVoice::SendReceiveQualityReport(bool good) {
   const std::unique_ptr<ConfAttendeeBase> identity = OwnIdentityForCommands();
   return SendCommand(0, kVoiceQualityReport, [&](base::ByteStream& stream) {
-    stream.WriteUInt32(ConferenceIdForCommands());
-    if (identity)
-      base::WriteProtobufMessage(stream, *identity);
-    else
-      stream.WriteUInt32(0);
-    stream.WriteBool(good);
+    WriteQualityReportCommand(stream, ConferenceIdForCommands(), identity.get(),
+                              good);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/jbase/memory_stream.h"
+#include "meeting/conference/client/common/engine_packet.h"
 #include "meeting/conference/client/video/video_messages.h"
 #include "meeting/conference/client/video/video_send_layer.h"
 #include "meeting/conference/common/media_data/frame_bundler.h"

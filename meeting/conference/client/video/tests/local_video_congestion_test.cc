@@ -28,6 +28,9 @@ class CongestedChannelContext : public VideoModuleContext {
       ++registrations;
     return true;
   }
+  bool SendLayerRequest(int32_t, const QConfVideoShower&, int32_t) override {
+    return true;
+  }
   bool SendVideoPacket(int32_t,
                        uint16_t command,
                        scoped_refptr<aio::PacketBuffer>) override {

@@ -1,6 +1,7 @@
 // Video recording into a test recorder: the record-user mode decides whose
-// streams get a session and their frames; the mixed and single-point
-// recordings are not available yet.
+// streams get a session and their frames (in the speakers mode, following
+// the attendees' speaking flags); the mixed and single-point recordings are
+// not available yet.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,13 +9,16 @@
 #include <vector>
 
 #include "base/lock.h"
+#include "meeting/conference/client/common/conf_recorder.h"
+#include "meeting/conference/client/common/record_user_filter.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
+#include "meeting/conference/common/conf_shared_data.h"
 
 namespace conf {
 namespace {
 
 // Keeps what the record manager wrote; any thread.
-class TestRecorder : public VideoRecorder {
+class TestRecorder : public rec::IRecorder {
  public:
   struct Session {
     std::string first, second;
@@ -23,14 +27,15 @@ class TestRecorder : public VideoRecorder {
     bool removed = false;
     size_t last_size = 0;
   };
-  int32_t AddSession(int32_t kind,
-                     int32_t,
-                     const std::string& first,
-                     const std::string& second) override {
+  void AddSession(int32_t kind,
+                  int32_t,
+                  const std::string& first,
+                  const std::string& second,
+                  int32_t* session_id) override {
     base::AutoLock lock(lock_);
-    EXPECT_EQ(kind, kVideoRecordSessionKind);
+    EXPECT_EQ(kind, kVideoSession);
     sessions_[next_] = Session{first, second};
-    return next_++;
+    *session_id = next_++;
   }
   void RemoveSession(int32_t id) override {
     base::AutoLock lock(lock_);
@@ -62,20 +67,55 @@ class TestRecorder : public VideoRecorder {
   }
 
  private:
+  ~TestRecorder() override = default;
+
   mutable base::Lock lock_;
   int32_t next_ = 0;
   std::map<int32_t, Session> sessions_;
 };
 
-using VideoRecordTest = VideoRoomTest;
+class VideoRecordTest : public VideoRoomTest {
+ protected:
+  // ann sends to bob and her camera is registered.
+  bool StartAnnRegistered(VideoModuleImpl** ann, VideoModuleImpl** bob) {
+    if (!StartAnnSendingToBob(ann, bob))
+      return false;
+    const uint32_t camera = CameraId();
+    return RunUntil(
+        [&] { return (*ann)->local()->GetState(camera).registered; });
+  }
+  // Sets or clears `account`'s speaking flag in `module`'s shared data and
+  // tells the module, as the business logic does.
+  static void SetSpeaking(VideoModuleImpl* module,
+                          const std::string& account,
+                          bool speaking) {
+    auto* data = static_cast<BasicConfSharedData*>(module->shared_data());
+    // The room's fixture names only the own attendee: others are added.
+    std::optional<QConfAttendee> found = data->FindAttendee(account);
+    QConfAttendee attendee;
+    if (found)
+      attendee = *found;
+    else
+      attendee.Mutable()->mutable_base()->set_account(account);
+    uint32_t flags = attendee.Get().flags() & ~kAttendeeSpeakingFlag;
+    if (speaking)
+      flags |= kAttendeeSpeakingFlag;
+    attendee.Mutable()->set_flags(flags);
+    if (account == data->GetOwnAttendee().Get().base().account())
+      data->SetOwnAttendee(attendee);
+    else if (found)
+      ASSERT_TRUE(data->UpdateAttendee(attendee));
+    else
+      ASSERT_TRUE(data->AddAttendee(attendee));
+    module->OnSpeakStateChanged(account, speaking);
+  }
+};
 
 TEST_F(VideoRecordTest, TheRecordUserModeSelectsTheStreams) {
   VideoModuleImpl* ann = nullptr;
   VideoModuleImpl* bob = nullptr;
-  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  ASSERT_TRUE(StartAnnRegistered(&ann, &bob));
   const uint32_t camera = CameraId();
-  ASSERT_TRUE(
-      RunUntil([&] { return ann->local()->GetState(camera).registered; }));
 
   struct Case {
     const char* what;
@@ -93,10 +133,11 @@ TEST_F(VideoRecordTest, TheRecordUserModeSelectsTheStreams) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    TestRecorder recorder;
-    ASSERT_EQ(0, bob->record()->Start(&recorder, c.mode, c.accounts, 0b10));
+    auto recorder_ref = base::MakeRefCounted<TestRecorder>();
+    TestRecorder& recorder = *recorder_ref;
+    ASSERT_EQ(0, bob->record()->Start(recorder_ref, c.mode, c.accounts, 0b10));
     if (c.ann_speaks)
-      bob->OnSpeakStateChanged("ann", true);
+      SetSpeaking(bob, "ann", true);
     if (c.recorded) {
       // Recorded at the full layer, with key frames, without a preview.
       ASSERT_TRUE(RunUntil([&] {
@@ -116,17 +157,56 @@ TEST_F(VideoRecordTest, TheRecordUserModeSelectsTheStreams) {
     EXPECT_FALSE(bob->remote()->GetState("ann", camera).exists);
     for (const auto& session : recorder.sessions())
       EXPECT_TRUE(session.second.removed);
+    if (c.ann_speaks)
+      SetSpeaking(bob, "ann", false);
   }
+}
+
+TEST_F(VideoRecordTest, TheSpeakersModeFollowsTheSpeakingFlag) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnRegistered(&ann, &bob));
+  const uint32_t camera = CameraId();
+
+  // bob records ann's camera while she speaks, and no longer once she
+  // stops: her video is unsubscribed, so nothing of it arrives.
+  auto bob_recorder = base::MakeRefCounted<TestRecorder>();
+  ASSERT_EQ(0,
+            bob->record()->Start(bob_recorder, kRecordAllSpeakers, {}, 0b10));
+  SetSpeaking(bob, "ann", true);
+  ASSERT_TRUE(RunUntil([&] { return bob_recorder->FramesOf("ann") >= 3; }));
+  SetSpeaking(bob, "ann", false);
+  EXPECT_FALSE(bob->remote()->GetState("ann", camera).exists);
+  const int frames = bob_recorder->FramesOf("ann");
+  // Speaking again records her again.
+  SetSpeaking(bob, "ann", true);
+  ASSERT_TRUE(RunUntil([&] { return bob_recorder->FramesOf("ann") > frames; }));
+  bob->record()->Stop();
+  SetSpeaking(bob, "ann", false);
+
+  // ann's own camera is recorded while she speaks, and not before.
+  auto ann_recorder = base::MakeRefCounted<TestRecorder>();
+  ASSERT_EQ(0,
+            ann->record()->Start(ann_recorder, kRecordAllSpeakers, {}, 0b10));
+  const int64_t sent = ann->local()->GetState(camera).frames_sent;
+  ASSERT_TRUE(RunUntil(
+      [&] { return ann->local()->GetState(camera).frames_sent >= sent + 3; }));
+  EXPECT_EQ(0, ann_recorder->FramesOf("ann"));
+  SetSpeaking(ann, "ann", true);
+  ASSERT_TRUE(RunUntil([&] { return ann_recorder->FramesOf("ann") >= 3; }));
+  EXPECT_EQ(ann_recorder->sessions().begin()->second.second,
+            std::to_string(camera));
+  ann->record()->Stop();
 }
 
 TEST_F(VideoRecordTest, RecordingsWithoutTheirRecorderAreNotAvailable) {
   VideoModuleImpl* bob = AddModule("bob");
-  TestRecorder recorder;
+  auto recorder = base::MakeRefCounted<TestRecorder>();
   EXPECT_EQ(kRecordNotAvailable,
             bob->record()->Start(nullptr, kRecordAllUsers, {}, 0b10));
   // A record without video leaves the video side out.
   EXPECT_EQ(kRecordNotAvailable,
-            bob->record()->Start(&recorder, kRecordAllUsers, {}, 0b01));
+            bob->record()->Start(recorder, kRecordAllUsers, {}, 0b01));
   EXPECT_FALSE(bob->record()->running());
   EXPECT_EQ(kRecordNotAvailable, VideoModuleRecordManager::StartMixingRecord());
   EXPECT_EQ(kRecordNotAvailable,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/jbase/memory_stream.h"
+#include "meeting/conference/common/data_module/command_body.h"
 #include "tests/server/tests/support/wire_client.h"
 #include "tests/server/wire.h"
 
@@ -132,6 +133,29 @@ TEST(DataServerCommandsTest, ModuleCommandsRoundTrip) {
   const std::string bad("\0\0\0\x09\0\0\0\x03\x12\x01\xff", 11);
   EXPECT_FALSE(
       ParseSharerCommand(Bytes(bad), bad.size(), &conference_id, &read_sharer));
+}
+
+TEST(DataServerCommandsTest, QualityReport) {
+  ConfAttendeeBase ann;
+  ann.set_account("ann");
+  struct Case {
+    const ConfAttendeeBase* identity;
+    bool good;
+  } kCases[] = {{nullptr, true}, {nullptr, false}, {&ann, true}, {&ann, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.identity ? "ann" : "none") << " " << c.good);
+    const std::string body = Written([&](base::ByteStream& s) {
+      WriteQualityReportCommand(s, 9, c.identity, c.good);
+    });
+    base::ByteStream stream(Bytes(body), body.size());
+    EXPECT_EQ(9u, stream.ReadUInt32());
+    ConfAttendeeBase identity;
+    ASSERT_TRUE(ReadCommandRecord(stream, &identity));
+    EXPECT_EQ(c.identity ? "ann" : "", identity.account());
+    EXPECT_EQ(c.good, stream.ReadBool());
+    EXPECT_EQ(body.size(), stream.Tell());
+  }
 }
 
 TEST(DataServerCommandsTest, RecordWord) {

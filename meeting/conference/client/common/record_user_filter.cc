@@ -1,4 +1,4 @@
-#include "meeting/conference/client/voice/voice_record_user_filter.h"
+#include "meeting/conference/client/common/record_user_filter.h"
 
 #include <algorithm>
 
@@ -6,17 +6,16 @@
 
 namespace conf {
 
-void VoiceRecordUserFilter::Set(int32_t mode,
-                                const std::vector<std::string>& accounts) {
+void RecordUserFilter::Set(int32_t mode,
+                           const std::vector<std::string>& accounts) {
   mode_ = mode;
   accounts_.clear();
   if (mode == kRecordCustomSelection)
     accounts_ = accounts;
 }
 
-bool VoiceRecordUserFilter::ShouldRecord(
-    const ConfSharedDataInterface* shared_data,
-    const std::string& account) const {
+bool RecordUserFilter::ShouldRecord(const ConfSharedDataInterface* shared_data,
+                                    const std::string& account) const {
   if (mode_ == kRecordAllUsers)
     return true;
   if (mode_ == kRecordCustomSelection) {
@@ -27,7 +26,7 @@ bool VoiceRecordUserFilter::ShouldRecord(
     return false;
   const std::optional<QConfAttendee> attendee =
       shared_data->FindAttendee(account);
-  return attendee && (attendee->Get().flags() & (1u << 1)) != 0;
+  return attendee && (attendee->Get().flags() & kAttendeeSpeakingFlag) != 0;
 }
 
 }  // namespace conf
