@@ -29,6 +29,7 @@ LocalVideo::~LocalVideo() {
 bool LocalVideo::Open(const LocalVideoParam& param,
                       const std::string& payload_name) {
   Close();
+  param_ = param;
   capturer_ = engine_->CreateCapturer(device_.name);
   if (!capturer_) {
     LOG(ERROR) << "video_local: no capturer for " << device_.name.name;
@@ -43,7 +44,9 @@ bool LocalVideo::Open(const LocalVideoParam& param,
                                  : static_cast<int32_t>(30);
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
     const LayerSize size = SizeOfLayer(i, width, height);
-    if (!size.width)
+    // Only cameras are sent in smaller layers too: the desktop, players
+    // and the other external devices go at their encode size alone.
+    if (!size.width || (i > 0 && device_.identity.GetKind() != 0))
       continue;
     vv::VideoCodec codec =
         engine_->GetVideoCodecModule()->GetCodec(payload_name);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/tick_clock.h"
 #include "base/time.h"
@@ -22,14 +23,16 @@
 #include "core/vv/video/video_engine.h"
 #include "meeting/conference/client/video/local_video_param.h"
 #include "meeting/conference/client/video/media_stream.h"
+#include "meeting/conference/client/video/video_data_callbacks.h"
 #include "meeting/conference/client/video/video_messages.h"
 #include "meeting/conference/client/video/video_send_layer.h"
+#include "meeting/conference/client/video/video_statistics.h"
 #include "meeting/conference/common/media_data/stream_key.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 
 namespace conf {
 
-class LocalVideo {
+class LocalVideo : public VideoDataCallbackDispatcher {
  public:
   LocalVideo(vv::VideoEngineInterface* engine,
              const vv::VideoDeviceInfo& device,
@@ -38,7 +41,12 @@ class LocalVideo {
              const base::TickClock* clock);
   LocalVideo(const LocalVideo&) = delete;
   LocalVideo& operator=(const LocalVideo&) = delete;
-  ~LocalVideo();
+  ~LocalVideo() override;
+
+  // VideoDataCallbackDispatcher:
+  bool IsLocal() const override { return true; }
+  uint32_t GetDeviceId() const override { return device_id(); }
+  std::string GetAccount() const override { return shower_.account(); }
 
   // Opens the camera and makes layer 0 at the encode size (the capture
   // size when none is given) and each smaller layer. False, with nothing
@@ -88,6 +96,17 @@ class LocalVideo {
 
   vv::VideoCaptureInterface* capturer() const { return capturer_.get(); }
 
+  // Layer-0 frames and every layer's bytes of the statistics period, and
+  // the text the last tick built for the previews.
+  VideoPeriodCounters& counters() { return counters_; }
+  const VideoPeriodCounters& counters() const { return counters_; }
+  const std::string& statistics_text() const { return statistics_text_; }
+  void set_statistics_text(std::string text) {
+    statistics_text_ = std::move(text);
+  }
+  // The capture format and the encode settings it was opened with.
+  const LocalVideoParam& param() const { return param_; }
+
  private:
   vv::VideoEngineInterface* const engine_;
   const vv::VideoDeviceInfo device_;
@@ -105,6 +124,9 @@ class LocalVideo {
   base::TimeTicks last_register_;
   int64_t register_attempts_ = 0;
   int64_t frames_sent_ = 0;
+  VideoPeriodCounters counters_;
+  std::string statistics_text_;
+  LocalVideoParam param_;
 };
 
 }  // namespace conf

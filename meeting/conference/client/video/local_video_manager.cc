@@ -22,6 +22,7 @@ LocalVideoManager::LocalVideoManager(VideoModuleContext* context,
                                      vv::VideoEngineInterface* engine)
     : context_(context), engine_(engine), thread_("LocalVideoManager") {
   thread_.Start();
+  engine_->GetVideoDeviceModule()->AddDeviceChangeListener(this);
   thread_.task_runner()->PostDelayedTask(
       FROM_HERE,
       base::BindOnce(&LocalVideoManager::DrainTick, base::Unretained(this)),
@@ -29,6 +30,7 @@ LocalVideoManager::LocalVideoManager(VideoModuleContext* context,
 }
 
 LocalVideoManager::~LocalVideoManager() {
+  engine_->GetVideoDeviceModule()->RemoveDeviceChangeListener(this);
   StopAll();
   {
     // The send streams stop with their videos; no packet comes after.
@@ -338,8 +340,11 @@ void LocalVideoManager::OnPacket(int32_t stream_id, vv::MediaPacket packet) {
     VideoSendLayer* layer = video->LayerOfStream(stream_id);
     if (!layer)
       continue;
-    if (!video->sent() || !video->registered() || video->paused())
+    if (!video->sent() || !video->registered() || video->paused()) {
+      if (layer->layer() == 0 && video->HasDataCallback())
+        DeliverUnsentLocked(video.get(), layer, std::move(packet));
       return;
+    }
     if (layer->AddPacket(std::move(packet)))
       DrainLocked(video.get());
     return;
@@ -364,7 +369,12 @@ void LocalVideoManager::DrainLocked(LocalVideo* video) {
       if (context_->SendVideoPacket(video->channel(), kVideoStream,
                                     std::move(packet))) {
         video->CountSent();
+        if (frame->layer == 0)
+          video->counters().AddFrame();
+        video->counters().AddBytes(frame->payload->size());
       }
+      if (frame->layer == 0)
+        video->DeliverToDataCallbacks(*frame);
       for (LocalFrameSink* sink : sinks_)
         sink->OnLocalFrame(video->device_id(), *frame);
     }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/callback.h"
 #include "base/lock.h"
 #include "base/thread.h"
 #include "core/vv/video/transport.h"
@@ -29,8 +30,11 @@
 #include "meeting/conference/client/video/local_video.h"
 #include "meeting/conference/client/video/local_video_param.h"
 #include "meeting/conference/client/video/media_stream.h"
+#include "meeting/conference/client/video/video_data_callbacks.h"
 #include "meeting/conference/client/video/video_messages.h"
 #include "meeting/conference/client/video/video_module_context.h"
+#include "meeting/conference/client/video/video_statistics.h"
+#include "meeting/conference/common/conf_records.h"
 
 namespace conf {
 
@@ -44,8 +48,14 @@ class LocalFrameSink {
   virtual ~LocalFrameSink() = default;
 };
 
-class LocalVideoManager : public vv::Transport {
+class LocalVideoManager
+    : public vv::Transport,
+      public vv::VideoDeviceModuleInterface::DeviceChangeListener {
  public:
+  // A local video went with its device.
+  using DeviceRemovedCallback =
+      base::RepeatingCallback<void(uint32_t device_id)>;
+
   // A channel holding more send requests than this is congested: frames
   // wait in their layers.
   static constexpr int32_t kMaxQueuedSends = 16;
@@ -95,6 +105,36 @@ class LocalVideoManager : public vv::Transport {
   void AddFrameSink(LocalFrameSink* sink);
   void RemoveFrameSink(LocalFrameSink* sink);
 
+  // Data callbacks: layer-0 frames of the video of `device_id`, whether it
+  // is sent or not. 0, or -2000 without such a video or for a null or
+  // already registered entry (clearing: one that is not registered).
+  int SetLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
+  int ClearLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
+
+  // External devices (players, raw-frame and stream inputs) are listed by
+  // the engine's device module like cameras and opened the same way; when
+  // a device leaves the list its local video is unregistered (966) and
+  // closed. The callback runs on the device module's thread after the
+  // lock is released.
+  void SetDeviceRemovedCallback(DeviceRemovedCallback callback);
+  // The device module's AddExternalDevice and RemoveExternalDevice (0, or
+  // -1 for a device already or not registered); device module's thread.
+  int AddExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
+  int RemoveExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
+  // vv::VideoDeviceModuleInterface::DeviceChangeListener:
+  void OnVideoDevicesChanged() override;
+
+  // The one-second tick's statistics: every video's preview text (the
+  // statistics line while debug information is shown, else the clock
+  // texts of cameras) and the end of its period. Creating thread.
+  void BuildStatisticsText(const VideoTextOptions& options,
+                           const base::Time& now);
+  // The text the last tick built; empty without such a video.
+  std::string GetStatisticsText(uint32_t device_id);
+  // One status per local video, in list order; the report's send rate
+  // grows by each video's rate of the last period.
+  void FillLocalVideoStatus(QConfRemoteMonitor* report);
+
   // vv::Transport, on media-library threads.
   int32_t SendPacket(int32_t stream_id,
                      int32_t sub_stream_id,
@@ -124,12 +164,18 @@ class LocalVideoManager : public vv::Transport {
   void OnPacket(int32_t stream_id, vv::MediaPacket packet);
   void DrainLocked(LocalVideo* video);
   void DrainTick();
+  // Layer 0 of a video that is not sent: whole frames go straight to its
+  // data callbacks.
+  void DeliverUnsentLocked(LocalVideo* video,
+                           VideoSendLayer* layer,
+                           vv::MediaPacket packet);
 
   VideoModuleContext* const context_;
   vv::VideoEngineInterface* const engine_;
   base::Lock lock_;
   std::vector<std::unique_ptr<LocalVideo>> videos_;  // lock_
   std::vector<LocalFrameSink*> sinks_;               // lock_
+  DeviceRemovedCallback device_removed_callback_;    // lock_
   std::atomic<bool> stopping_{false};
   base::Thread thread_;
 };

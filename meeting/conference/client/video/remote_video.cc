@@ -186,6 +186,7 @@ void RemoteVideo::FlushQueue() {
 void RemoteVideo::ResetReceive() {
   subscribed_ = false;
   subscribe_pending_ = false;
+  counters_ = VideoPeriodCounters();
   ClearQueue();
 }
 

@@ -18,17 +18,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/circular_deque.h"
 #include "base/ref_counted_memory.h"
 #include "base/time.h"
 #include "core/vv/video/video_engine.h"
 #include "core/vv/video/video_sink_interface.h"
+#include "meeting/conference/client/video/video_data_callbacks.h"
+#include "meeting/conference/client/video/video_statistics.h"
 #include "meeting/conference/common/media_data/conf_remote_video.h"
 
 namespace conf {
 
-class RemoteVideo : public ConfRemoteVideo {
+class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
  public:
   static constexpr int kMaxPreviews = 16;
   static constexpr size_t kMaxQueuedFrames = 64;
@@ -40,6 +43,11 @@ class RemoteVideo : public ConfRemoteVideo {
   RemoteVideo(const RemoteVideo&) = delete;
   RemoteVideo& operator=(const RemoteVideo&) = delete;
   ~RemoteVideo() override;
+
+  // VideoDataCallbackDispatcher:
+  bool IsLocal() const override { return false; }
+  uint32_t GetDeviceId() const override { return device_id_; }
+  std::string GetAccount() const override { return account_; }
 
   const std::string& account() const { return account_; }
   uint32_t device_id() const { return device_id_; }
@@ -88,8 +96,30 @@ class RemoteVideo : public ConfRemoteVideo {
   void set_module_recording(bool on) { module_recording_ = on; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled) { enabled_ = enabled; }
-  // Wanted: shown or recorded.
-  bool IsInUse() const { return HasPreview() || module_recording_; }
+  // Wanted: shown, recorded or handed to a data callback.
+  bool IsInUse() const {
+    return HasPreview() || module_recording_ || HasDataCallback();
+  }
+  // After its last preview went the video may be kept a while (delayed
+  // release): until the idle deadline it stays subscribed for a preview
+  // that comes back. Max() while nothing is pending.
+  base::TimeTicks idle_deadline() const { return idle_deadline_; }
+  void set_idle_deadline(base::TimeTicks at) { idle_deadline_ = at; }
+  bool IsIdlePending(base::TimeTicks now) const {
+    return !IsInUse() && !idle_deadline_.is_max() && now <= idle_deadline_;
+  }
+  bool IsIdleExpired(base::TimeTicks now) const {
+    return !IsInUse() && now > idle_deadline_;
+  }
+
+  // This period's and the last period's received frames and bytes, and
+  // the text the last tick built for the previews.
+  VideoPeriodCounters& counters() { return counters_; }
+  const VideoPeriodCounters& counters() const { return counters_; }
+  const std::string& statistics_text() const { return statistics_text_; }
+  void set_statistics_text(std::string text) {
+    statistics_text_ = std::move(text);
+  }
 
   std::optional<int32_t> current_layer() const { return current_layer_; }
   int64_t frames() const { return frames_; }
@@ -140,6 +170,9 @@ class RemoteVideo : public ConfRemoteVideo {
   base::circular_deque<QueuedFrame> queue_;
   int64_t frames_ = 0;
   int64_t bytes_ = 0;
+  base::TimeTicks idle_deadline_ = base::TimeTicks::Max();
+  VideoPeriodCounters counters_;
+  std::string statistics_text_;
 };
 
 }  // namespace conf

@@ -59,7 +59,7 @@ int RemoteVideoManager::RemoveRenderer(const std::string& account,
   RemoteVideo* video = FindLocked(account, device_id);
   if (!video || !video->RemovePreview(sink))
     return -2000;
-  ReviewLocked(account, device_id);
+  ReviewLocked(account, device_id, /*preview_removed=*/true);
   return 0;
 }
 
@@ -144,6 +144,7 @@ void RemoteVideoManager::StopRemoteShowVideo(const std::string& account,
 void RemoteVideoManager::OnTick() {
   base::AutoLock lock(lock_);
   const base::TimeTicks now = context_->clock()->NowTicks();
+  ExpireIdleLocked(now);
   for (auto& video : videos_) {
     if (video->subscribe_pending() && !video->subscribed() &&
         now - video->last_subscribe() >=
@@ -307,7 +308,8 @@ void RemoteVideoManager::UpdateLayerLocked(RemoteVideo* video) {
 }
 
 void RemoteVideoManager::ReviewLocked(const std::string& account,
-                                      uint32_t device_id) {
+                                      uint32_t device_id,
+                                      bool preview_removed) {
   auto it = std::find_if(videos_.begin(), videos_.end(),
                          [&](const std::unique_ptr<RemoteVideo>& video) {
                            return video->account() == account &&
@@ -317,10 +319,20 @@ void RemoteVideoManager::ReviewLocked(const std::string& account,
     return;
   RemoteVideo* video = it->get();
   if (!video->IsInUse()) {
+    const base::TimeTicks now = context_->clock()->NowTicks();
+    if (preview_removed && delayed_release_) {
+      // Kept as it is, layer included, until the tick finds it expired.
+      video->set_idle_deadline(
+          now + base::TimeDelta::FromMilliseconds(kDelayedReleaseMs));
+      return;
+    }
+    if (video->IsIdlePending(now))
+      return;
     UnsubscribeLocked(video);
     videos_.erase(it);
     return;
   }
+  video->set_idle_deadline(base::TimeTicks::Max());
   UpdateLayerLocked(video);
   SubscribeLocked(video);
 }
@@ -377,8 +389,10 @@ void RemoteVideoManager::OnVideoStream(int32_t channel,
     return;
   }
   video->CountFrame(static_cast<int64_t>(plain.size()));
+  video->counters().AddFrame();
+  video->counters().AddBytes(static_cast<int64_t>(length));
   auto payload = base::RefCountedString::TakeString(&plain);
-  if (!sinks_.empty()) {
+  if (!sinks_.empty() || video->HasDataCallback()) {
     MediaStream frame;
     frame.frame_tag = stream.flags.frame_tag;
     frame.sequence = stream.flags.sequence;
@@ -387,6 +401,7 @@ void RemoteVideoManager::OnVideoStream(int32_t channel,
     frame.payload = payload;
     for (RemoteFrameSink* sink : sinks_)
       sink->OnRemoteFrame(video->account(), video->device_id(), frame);
+    video->DeliverToDataCallbacks(frame);
   }
   video->OnFrame(payload, static_cast<int32_t>(stream.state.send_time()),
                  stream.flags.frame_tag, stream.flags.layer,

@@ -30,8 +30,11 @@
 #include "core/vv/video/video_engine.h"
 #include "meeting/conference/client/video/media_stream.h"
 #include "meeting/conference/client/video/remote_video.h"
+#include "meeting/conference/client/video/video_data_callbacks.h"
 #include "meeting/conference/client/video/video_messages.h"
 #include "meeting/conference/client/video/video_module_context.h"
+#include "meeting/conference/client/video/video_statistics.h"
+#include "meeting/conference/common/conf_records.h"
 
 namespace conf {
 
@@ -50,6 +53,9 @@ class RemoteFrameSink {
 class RemoteVideoManager {
  public:
   static constexpr int64_t kSubscribeRetryMs = 5000;
+  // How long a video stays subscribed after its last preview went, with
+  // delayed release on.
+  static constexpr int64_t kDelayedReleaseMs = 20000;
 
   RemoteVideoManager(VideoModuleContext* context,
                      vv::VideoEngineInterface* engine);
@@ -100,6 +106,34 @@ class RemoteVideoManager {
   void AddFrameSink(RemoteFrameSink* sink);
   void RemoveFrameSink(RemoteFrameSink* sink);
 
+  // Data callbacks: every decrypted frame of (account, device id). Setting
+  // makes the video when missing and subscribes it like a preview does;
+  // clearing the last need lets it go. 0, or -2000 for a null or already
+  // registered entry (clearing: no such video or entry).
+  int SetRemoteRenderFlag(const std::string& account,
+                          uint32_t device_id,
+                          VideoDataCallback* callback);
+  int ClearRemoteRenderFlag(const std::string& account,
+                            uint32_t device_id,
+                            VideoDataCallback* callback);
+
+  // Delayed release (on at first): a video whose last preview goes stays
+  // subscribed for kDelayedReleaseMs of the module's clock, so a window
+  // that shows it again at once neither leaves nor waits for a new
+  // subscription; the tick lets it go once the deadline has passed. Off:
+  // it goes with its last preview.
+  void SetDelayedRelease(bool delayed);
+  bool IsDelayedRelease();
+
+  // The one-second tick's statistics of every named, subscribed video:
+  // the preview text (the statistics line while debug information is
+  // shown, else the clock texts of cameras) and the end of its period.
+  void OnStatisticsTick(const VideoTextOptions& options, const base::Time& now);
+  std::string GetStatisticsText(const std::string& account, uint32_t device_id);
+  // One status per named video; the report's receive rate grows by each
+  // video's rate of the last period.
+  void FillRemoteMonitor(QConfRemoteMonitor* report);
+
   struct VideoState {
     bool exists = false;
     bool subscribed = false;
@@ -126,8 +160,13 @@ class RemoteVideoManager {
   void UnsubscribeLocked(RemoteVideo* video);
   // Re-chooses the layer; 974 when it changed on a subscribed video.
   void UpdateLayerLocked(RemoteVideo* video);
-  // After a change of previews or recording: subscribe, leave or drop.
-  void ReviewLocked(const std::string& account, uint32_t device_id);
+  // After a change of previews, recording or data callbacks: subscribe,
+  // leave or drop (after the delay when the last preview went).
+  void ReviewLocked(const std::string& account,
+                    uint32_t device_id,
+                    bool preview_removed = false);
+  // Unneeded videos whose idle deadline has passed leave and go.
+  void ExpireIdleLocked(base::TimeTicks now);
   void OnShowerAnswer(uint16_t command, const uint8_t* body, size_t length);
   void OnVideoStream(int32_t channel, const uint8_t* body, size_t length);
   void RenderRound();
@@ -141,6 +180,7 @@ class RemoteVideoManager {
   std::map<std::pair<std::string, uint32_t>, ConfVideoShower> known_;  // lock_
   int32_t level_mode_ = 0;                                             // lock_
   bool paced_ = false;                                                 // lock_
+  bool delayed_release_ = true;                                        // lock_
   std::atomic<int64_t> foreign_drops_{0};
   std::atomic<int64_t> bad_drops_{0};
   std::atomic<bool> stopping_{false};

@@ -41,6 +41,12 @@ class VideoModuleContext {
   // The start-up options' small-stream receive flag.
   virtual bool SmallStreamPreferred() const = 0;
   virtual const base::TickClock* clock() const = 0;
+  // The show text of an attendee's video device (own account included);
+  // empty when the room does not know it.
+  virtual std::string DeviceShowText(const std::string& /*account*/,
+                                     uint32_t /*device_id*/) const {
+    return std::string();
+  }
 
  protected:
   virtual ~VideoModuleContext() = default;

@@ -28,6 +28,10 @@ VideoModuleImpl::~VideoModuleImpl() {
 void VideoModuleImpl::OnTimer() {
   local_->OnTick();
   remote_->OnTick();
+  const VideoTextOptions options = text_options();
+  const base::Time now = base::Time::Now();
+  local_->BuildStatisticsText(options, now);
+  remote_->OnStatisticsTick(options, now);
 }
 
 void VideoModuleImpl::OnVideoShowerAdded(const ConfVideoShower& shower) {

@@ -92,6 +92,30 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
   bool SmallStreamPreferred() const override;
   const base::TickClock* clock() const override { return clock_; }
 
+  std::string DeviceShowText(const std::string& account,
+                             uint32_t device_id) const override;
+
+  // The monitoring report: the video data servers, the four channels, then
+  // the local and the remote videos (creating thread).
+  void FillRemoteMonitor(QConfRemoteMonitor* monitor) override;
+  // External video devices join the engine's device list and are opened
+  // as local videos like cameras; the device module's answer (0, -1).
+  int AddExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
+  int RemoveExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
+  // Data callbacks of local and remote videos (the managers' answers).
+  int SetLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
+  int ClearLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
+  int SetRemoteRenderFlag(const std::string& account,
+                          uint32_t device_id,
+                          VideoDataCallback* callback);
+  int ClearRemoteRenderFlag(const std::string& account,
+                            uint32_t device_id,
+                            VideoDataCallback* callback);
+  // What the statistics tick shows over the previews (debug information,
+  // text type); any thread.
+  void set_text_options(const VideoTextOptions& options);
+  VideoTextOptions text_options() const;
+
   bool channel_over_udp(int32_t channel) const;
   // Messages dropped because their body did not parse.
   int64_t malformed_messages() const { return malformed_; }
@@ -106,6 +130,8 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
   const base::TickClock* const clock_;
   std::array<ChannelState, kVideoChannelCount> channels_;
   std::atomic<int64_t> malformed_{0};
+  std::atomic<bool> show_debug_info_{false};
+  std::atomic<int32_t> text_type_{-1};
   std::unique_ptr<LocalVideoManager> local_;
   std::unique_ptr<RemoteVideoManager> remote_;
   std::unique_ptr<VideoModuleRecordManager> record_;

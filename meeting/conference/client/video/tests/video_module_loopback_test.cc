@@ -61,7 +61,9 @@ TEST_F(VideoLoopbackTest, CameraReachesTheRemoteSinkInTheLayerAskedFor) {
       [&] { return ann->local()->GetState(camera).frames_sent > sent; }));
   ASSERT_EQ(0, ann->local()->RemovePreview(camera, &preview));
 
-  // Leaving: 970, and the video is gone with its last renderer.
+  // Leaving: 970, and the video is gone with its last renderer (at once
+  // without delayed release).
+  bob->remote()->SetDelayedRelease(false);
   ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
   EXPECT_FALSE(bob->remote()->GetState("ann", camera).exists);
   ASSERT_TRUE(WaitVideoReceived(kUnregPreviewer, "bob", 1));

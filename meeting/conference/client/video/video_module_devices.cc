@@ -1,0 +1,39 @@
+// VideoModuleImpl: external video devices and data callbacks, handed to
+// the managers.
+#include "meeting/conference/client/video/video_module_impl.h"
+
+namespace conf {
+
+int VideoModuleImpl::AddExternalVideoDevice(
+    vv::ExternalVideoDeviceInterface* device) {
+  return local_->AddExternalVideoDevice(device);
+}
+
+int VideoModuleImpl::RemoveExternalVideoDevice(
+    vv::ExternalVideoDeviceInterface* device) {
+  return local_->RemoveExternalVideoDevice(device);
+}
+
+int VideoModuleImpl::SetLocalRenderFlag(uint32_t device_id,
+                                        VideoDataCallback* callback) {
+  return local_->SetLocalRenderFlag(device_id, callback);
+}
+
+int VideoModuleImpl::ClearLocalRenderFlag(uint32_t device_id,
+                                          VideoDataCallback* callback) {
+  return local_->ClearLocalRenderFlag(device_id, callback);
+}
+
+int VideoModuleImpl::SetRemoteRenderFlag(const std::string& account,
+                                         uint32_t device_id,
+                                         VideoDataCallback* callback) {
+  return remote_->SetRemoteRenderFlag(account, device_id, callback);
+}
+
+int VideoModuleImpl::ClearRemoteRenderFlag(const std::string& account,
+                                           uint32_t device_id,
+                                           VideoDataCallback* callback) {
+  return remote_->ClearRemoteRenderFlag(account, device_id, callback);
+}
+
+}  // namespace conf

@@ -1,0 +1,69 @@
+// VideoModuleImpl: the module's part of the monitoring report and the
+// texts its statistics tick reads.
+#include <string>
+
+#include "meeting/conference/client/video/video_module_impl.h"
+#include "meeting/conference/common/conf_shared_data.h"
+
+namespace conf {
+
+void VideoModuleImpl::FillRemoteMonitor(QConfRemoteMonitor* monitor) {
+  if (!monitor)
+    return;
+  {
+    ConfRemoteMonitor* report = monitor->Mutable();
+    std::string addresses;
+    if (shared_data()) {
+      for (const ConfDataServerRunState& server :
+           shared_data()->GetAccessServerRunState().Get().data_servers()) {
+        if (server.server_attribute().type() != 1)
+          continue;
+        if (!addresses.empty())
+          addresses += ";";
+        addresses += server.server_state().address();
+      }
+    }
+    report->set_video_server_address(addresses);
+    const SelectedDataServer& server = selected_server();
+    report->set_cur_video_server_address(server.address + ":" +
+                                         std::to_string(server.port));
+    for (int32_t i = 0; i < kVideoChannelCount; ++i) {
+      ConfRemoteMonitor::ChannelStatus* channel = report->add_video_channels();
+      channel->set_connected(channels_[i].authenticated.load() != 0);
+      channel->set_connect_type(channels_[i].over_udp.load() ? "UDP" : "TCP");
+    }
+  }
+  local_->FillLocalVideoStatus(monitor);
+  remote_->FillRemoteMonitor(monitor);
+}
+
+std::string VideoModuleImpl::DeviceShowText(const std::string& account,
+                                            uint32_t device_id) const {
+  if (!shared_data())
+    return std::string();
+  std::optional<QConfAttendee> attendee =
+      account == OwnAccount()
+          ? std::optional<QConfAttendee>(shared_data()->GetOwnAttendee())
+          : shared_data()->FindAttendee(account);
+  if (!attendee)
+    return std::string();
+  for (const VideoDeviceState& device : attendee->Get().video_devices()) {
+    if (device.device_id() == device_id)
+      return device.showtext();
+  }
+  return std::string();
+}
+
+void VideoModuleImpl::set_text_options(const VideoTextOptions& options) {
+  show_debug_info_ = options.show_debug_info;
+  text_type_ = options.text_type;
+}
+
+VideoTextOptions VideoModuleImpl::text_options() const {
+  VideoTextOptions options;
+  options.show_debug_info = show_debug_info_.load();
+  options.text_type = text_type_.load();
+  return options;
+}
+
+}  // namespace conf
