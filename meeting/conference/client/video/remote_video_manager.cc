@@ -320,8 +320,10 @@ void RemoteVideoManager::ReviewLocked(const std::string& account,
   RemoteVideo* video = it->get();
   if (!video->IsInUse()) {
     const base::TimeTicks now = context_->clock()->NowTicks();
-    if (preview_removed && delayed_release_) {
-      // Kept as it is, layer included, until the tick finds it expired.
+    if (preview_removed && delayed_release_ &&
+        video->shower_id() != kNoStream) {
+      // Kept as it is, layer included, until the tick finds it expired; a
+      // video the room has not named has nothing to keep and goes now.
       video->set_idle_deadline(
           now + base::TimeDelta::FromMilliseconds(kDelayedReleaseMs));
       return;

@@ -74,6 +74,12 @@ TEST_F(RemoteVideoExpiryTest, TheLastRendererLeavesTheVideoForTwentySeconds) {
   EXPECT_FALSE(Exists());
   ASSERT_TRUE(WaitVideoReceived(kUnregPreviewer, "bob", 1));
 
+  // A video the room has not named goes with its last renderer anyway.
+  ASSERT_GE(bob_->remote()->AddRenderer("carl", camera_, &sink, 640, 480), 0);
+  EXPECT_TRUE(bob_->remote()->GetState("carl", camera_).exists);
+  ASSERT_EQ(0, bob_->remote()->RemoveRenderer("carl", camera_, &sink));
+  EXPECT_FALSE(bob_->remote()->GetState("carl", camera_).exists);
+
   // Without delayed release the last renderer takes the video along.
   bob_->remote()->SetDelayedRelease(false);
   EXPECT_FALSE(bob_->remote()->IsDelayedRelease());
