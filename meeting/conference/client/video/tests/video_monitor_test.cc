@@ -59,6 +59,40 @@ TEST_F(VideoMonitorTest, ABareModuleReportsFourClosedChannels) {
   ann->FillRemoteMonitor(nullptr);
 }
 
+TEST_F(VideoMonitorTest, UnsentAndUnnamedVideosReportThemselvesIdle) {
+  VideoModuleImpl* ann = AddModule("ann");
+  ASSERT_TRUE(StartAndWait(ann, "ann"));
+  const uint32_t camera = CameraId();
+  ASSERT_EQ(0, ann->local()->OpenLocalVideo(camera, CameraParam()));
+  // A video the room has not named is not reported.
+  RecordingVideoSink sink(env_.wake());
+  ASSERT_GE(ann->remote()->AddRenderer("bob", camera, &sink, 320, 240), 0);
+  // The capture size is known once the camera has delivered a picture.
+  RecordingVideoSink preview(env_.wake());
+  ASSERT_EQ(0, ann->local()->AddPreview(camera, &preview));
+  ASSERT_TRUE(RunUntil([&] { return preview.frames() >= 1; }));
+  ann->set_text_options({true, -1});
+  ann->OnTimer();
+  EXPECT_TRUE(std::regex_match(ann->local()->GetStatisticsText(camera),
+                               std::regex(R"(640\*480 F:30 T:\d\d:\d\d:\d\d)")))
+      << ann->local()->GetStatisticsText(camera);
+  EXPECT_EQ("", ann->remote()->GetStatisticsText("bob", camera));
+
+  QConfRemoteMonitor report;
+  ann->FillRemoteMonitor(&report);
+  const ConfRemoteMonitor& r = report.Get();
+  for (const auto& channel : r.video_channels())
+    EXPECT_TRUE(channel.connected());
+  ASSERT_EQ(1, r.local_videos_size());
+  EXPECT_FALSE(r.local_videos(0).previewed());
+  EXPECT_FALSE(r.local_videos(0).sending());
+  EXPECT_EQ(0u, r.local_videos(0).send().fps());
+  EXPECT_EQ(0.0, r.total_send_rate());
+  EXPECT_EQ(0, r.remote_videos_size());
+  ASSERT_EQ(0, ann->remote()->RemoveRenderer("bob", camera, &sink));
+  ASSERT_EQ(0, ann->local()->RemovePreview(camera, &preview));
+}
+
 TEST_F(VideoMonitorTest, SenderAndReceiverReportTheirVideos) {
   VideoModuleImpl* ann = nullptr;
   VideoModuleImpl* bob = nullptr;
