@@ -86,10 +86,14 @@ class RemoteVideo : public ConfRemoteVideo {
   void set_last_subscribe(base::TimeTicks at) { last_subscribe_ = at; }
   bool module_recording() const { return module_recording_; }
   void set_module_recording(bool on) { module_recording_ = on; }
+  bool single_point_recording() const { return single_point_recording_; }
+  void set_single_point_recording(bool on) { single_point_recording_ = on; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled) { enabled_ = enabled; }
   // Wanted: shown or recorded.
-  bool IsInUse() const { return HasPreview() || module_recording_; }
+  bool IsInUse() const {
+    return HasPreview() || module_recording_ || single_point_recording_;
+  }
 
   std::optional<int32_t> current_layer() const { return current_layer_; }
   int64_t frames() const { return frames_; }
@@ -131,6 +135,7 @@ class RemoteVideo : public ConfRemoteVideo {
   bool subscribed_ = false;
   bool subscribe_pending_ = false;
   bool module_recording_ = false;
+  bool single_point_recording_ = false;
   bool enabled_ = true;
   int32_t requested_level_ = 0;
   base::TimeTicks last_subscribe_;
