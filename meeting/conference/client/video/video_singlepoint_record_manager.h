@@ -23,7 +23,6 @@
 #define MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_SINGLEPOINT_RECORD_MANAGER_H_
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,7 @@
 #include "base/lock.h"
 #include "base/observer_list.h"
 #include "base/weak_ptr.h"
-#include "meeting/conference/client/common/record_user_filter.h"
-#include "meeting/conference/client/common/single_point_record_context.h"
+#include "meeting/conference/client/common/single_point_record_streams.h"
 
 namespace conf {
 
@@ -81,29 +79,30 @@ class VideoSinglePointRecordManager {
   bool IsRecording(const std::string& account, uint32_t device_id) const;
 
  private:
-  struct Entry {
-    bool recording = false;
-    std::string account;
-    uint32_t device_id = 0;
-    vv::VideoPacketSource* source = nullptr;
-    RecordUserHandle handle;
+  using Streams = SinglePointRecordStreams<vv::VideoPacketSource>;
+
+  // Streams::Delegate, lock_ held.
+  class StreamsDelegate : public Streams::Delegate {
+   public:
+    explicit StreamsDelegate(VideoSinglePointRecordManager* manager)
+        : manager_(manager) {}
+    void Attach(vv::SinglePointMediaRecordInterface* recorder,
+                vv::VideoPacketSource* source) override;
+    void Detach(vv::SinglePointMediaRecordInterface* recorder,
+                vv::VideoPacketSource* source) override;
+    void Report(const base::Location& from,
+                const Streams::Entry& entry,
+                bool started) override;
+
+   private:
+    VideoSinglePointRecordManager* const manager_;
   };
 
-  bool ShouldRecordLocked(const std::string& account) const;
-  // Takes the entry into the recording, or lets it go; lock_ held.
-  void AttachLocked(Entry* entry, const base::Location& from);
-  void DetachLocked(Entry* entry, const base::Location& from);
-  void Notify(const base::Location& from,
-              const std::string& account,
-              uint32_t device_id,
-              bool started);
   void Deliver(const std::string& account, uint32_t device_id, bool started);
 
-  const ConfSharedDataInterface* const shared_data_;
+  StreamsDelegate delegate_{this};
   mutable base::Lock lock_;
-  SinglePointRecordContext* context_ = nullptr;  // lock_
-  RecordUserFilter filter_;                      // lock_
-  std::vector<std::unique_ptr<Entry>> entries_;  // lock_
+  Streams streams_;  // lock_
   // Changed only while the module builds and tears down.
   base::ObserverList<Observer> observers_;
   base::WeakPtrFactory<VideoSinglePointRecordManager> weak_factory_{this};

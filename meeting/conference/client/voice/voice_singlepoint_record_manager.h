@@ -17,13 +17,11 @@
 #define MEETING_CONFERENCE_CLIENT_VOICE_VOICE_SINGLEPOINT_RECORD_MANAGER_H_
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/sequence_checker.h"
-#include "meeting/conference/client/common/record_user_filter.h"
-#include "meeting/conference/client/common/single_point_record_context.h"
+#include "meeting/conference/client/common/single_point_record_streams.h"
 #include "meeting/conference/client/voice/voice_record_notifier.h"
 
 namespace conf {
@@ -56,26 +54,35 @@ class VoiceSinglePointRecordManager {
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
 
-  bool running() const { return context_ != nullptr; }
+  bool running() const { return streams_.running(); }
   bool IsRecording(const std::string& account,
                    vv::AudioSourceInterface* source) const;
 
  private:
-  struct Entry {
-    bool recording = false;
-    std::string account;
-    vv::AudioSourceInterface* source = nullptr;
-    RecordUserHandle handle;
+  using Streams = SinglePointRecordStreams<vv::AudioSourceInterface>;
+
+  class StreamsDelegate : public Streams::Delegate {
+   public:
+    explicit StreamsDelegate(VoiceRecordNotifier<Observer>* notifier)
+        : notifier_(notifier) {}
+    void Attach(vv::SinglePointMediaRecordInterface* recorder,
+                vv::AudioSourceInterface* source) override;
+    void Detach(vv::SinglePointMediaRecordInterface* recorder,
+                vv::AudioSourceInterface* source) override;
+    void Report(const base::Location& from,
+                const Streams::Entry& entry,
+                bool started) override;
+
+   private:
+    VoiceRecordNotifier<Observer>* const notifier_;
   };
 
-  void Join(Entry* entry, const base::Location& from);
-  void Leave(Entry* entry, const base::Location& from);
+  // The stream's tag: its source.
+  static uint64_t TagOf(vv::AudioSourceInterface* source);
 
-  const ConfSharedDataInterface* const shared_data_;
-  SinglePointRecordContext* context_ = nullptr;
-  RecordUserFilter filter_;
-  std::vector<std::unique_ptr<Entry>> entries_;
   VoiceRecordNotifier<Observer> notifier_;
+  StreamsDelegate delegate_{&notifier_};
+  Streams streams_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

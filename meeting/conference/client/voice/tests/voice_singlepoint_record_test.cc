@@ -18,26 +18,12 @@
 #include "meeting/conference/client/common/tests/support/test_media_record_file.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_test_base.h"
+#include "meeting/conference/client/voice/tests/support/voice_record_log.h"
 #include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
 #include "meeting/conference/client/voice/voice_singlepoint_record_manager.h"
 
 namespace conf {
 namespace {
-
-class SinglePointAccountLog : public VoiceRecordAccountObserver {
- public:
-  void OnRecordAccountAdded(const std::string& account) override {
-    events.push_back("+" + account);
-  }
-  void OnRecordAccountRemoved(const std::string& account) override {
-    events.push_back("-" + account);
-  }
-  std::vector<std::string> Take() {
-    base::RunLoop().RunUntilIdle();
-    return std::exchange(events, {});
-  }
-  std::vector<std::string> events;
-};
 
 class VoiceSinglePointTest : public VoiceModuleTestBase {
  protected:
@@ -74,7 +60,7 @@ class VoiceSinglePointTest : public VoiceModuleTestBase {
   base::ScopedTempDir temp_;
   TestMediaRecordFiles files_;
   VoiceSharedData data_{"bob", {"ann", "carl"}, 3, "token"};
-  SinglePointAccountLog log_;
+  VoiceRecordLog log_;
 };
 
 TEST_F(VoiceSinglePointTest, TheRecordUserModeSelectsTheParticipants) {
