@@ -116,6 +116,8 @@ void VideoModuleImpl::OnVideoPermissionChanged(const std::string& account,
 }
 
 void VideoModuleImpl::OnAttendeeLeft(const std::string& account) {
+  for (uint32_t device_id : record_devices_->DeviceIdsOf(account))
+    RemoveRecordStream(account, device_id);
   remote_->StopRemoteShowVideo(account, -1);
 }
 

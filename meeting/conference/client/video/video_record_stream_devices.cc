@@ -45,6 +45,17 @@ VideoRecordStreamDevice* VideoRecordStreamDevices::Find(
   return it == devices_.end() ? nullptr : it->second.get();
 }
 
+std::vector<uint32_t> VideoRecordStreamDevices::DeviceIdsOf(
+    const std::string& account) {
+  base::AutoLock lock(lock_);
+  std::vector<uint32_t> ids;
+  for (auto it = devices_.lower_bound({account, 0});
+       it != devices_.end() && it->first.first == account; ++it) {
+    ids.push_back(it->first.second);
+  }
+  return ids;
+}
+
 void VideoRecordStreamDevices::set_own_account(const std::string& account) {
   base::AutoLock lock(lock_);
   own_account_ = account;

@@ -6,8 +6,8 @@
 // As that manager's observer it keeps the remote streams it records
 // subscribed (at the full-size layer), and no longer once they stop.
 //
-// Threads: Add, Remove and Find on the module's thread; frames on the
-// managers' threads, with their locks held. Its lock is held while a frame
+// Threads: Add, Remove, Find and DeviceIdsOf on the module's thread; frames on
+// the managers' threads, with their locks held. Its lock is held while a frame
 // goes into its device; Remove therefore returns only once no frame is
 // going into the device it destroys.
 #ifndef MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_RECORD_STREAM_DEVICES_H_
@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/lock.h"
 #include "meeting/conference/client/video/local_video_manager.h"
@@ -44,6 +45,8 @@ class VideoRecordStreamDevices
   VideoRecordStreamDevice* Add(const std::string& account, uint32_t device_id);
   void Remove(const std::string& account, uint32_t device_id);
   VideoRecordStreamDevice* Find(const std::string& account, uint32_t device_id);
+  // The device ids of the account's streams.
+  std::vector<uint32_t> DeviceIdsOf(const std::string& account);
   void set_own_account(const std::string& account);
 
   // Frames of the managers.

@@ -132,6 +132,28 @@ TEST_F(VideoSinglePointRoomTest, TheRecordUserModeSelectsTheRemoteStreams) {
   }
 }
 
+TEST_F(VideoSinglePointRoomTest, AParticipantWhoLeavesHasHerFileFinished) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  const uint32_t camera = CameraId();
+  std::unique_ptr<SinglePointRecordContext> context = MakeContext("leave");
+  ASSERT_EQ(0,
+            bob->StartSinglePointRecording(context.get(), kRecordAllUsers, {}));
+  ASSERT_TRUE(RunUntil([&] { return !AnnFrames(*context).empty(); }));
+  EXPECT_EQ(bob->record_stream_devices()->DeviceIdsOf("ann"),
+            std::vector<uint32_t>{camera});
+
+  bob->OnAttendeeLeft("ann");
+  EXPECT_TRUE(bob->record_stream_devices()->DeviceIdsOf("ann").empty());
+  EXPECT_FALSE(bob->single_point_record()->IsRecording("ann", camera));
+  EXPECT_EQ(context->entry_count(), 0u);
+  EXPECT_EQ(files_.Get(context->PathFor("ann"))->closed(), 1);
+  ASSERT_TRUE(
+      RunUntil([&] { return !bob->remote()->GetState("ann", camera).exists; }));
+  bob->StopSinglePointRecording();
+}
+
 TEST_F(VideoSinglePointRoomTest, StartsThatCannotWorkAreFailures) {
   VideoModuleImpl* bob = AddModule("bob");
   EXPECT_EQ(kRecordNotAvailable,
