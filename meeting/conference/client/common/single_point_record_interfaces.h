@@ -72,7 +72,9 @@ struct MediaRecordFileParams {
 // One output file of a recording. Open comes before any write and Close
 // after the last; the writes come from media threads (video from the
 // packet source's thread, audio from the mixer's), so an implementation
-// takes care of its own locking.
+// takes care of its own locking. The video writes arrive with the stream
+// owners' locks held: a file that does slow work (encoding, disk) queues
+// it to a thread of its own and returns.
 class MediaRecordFile : public base::RefCountedThreadSafe<MediaRecordFile> {
  public:
   // False when the file cannot be made; the recorder then writes nothing
