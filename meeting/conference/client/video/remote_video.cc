@@ -82,7 +82,7 @@ bool RemoteVideo::HasPreview() const {
 }
 
 int32_t RemoteVideo::ChooseLayer(int32_t level_mode, bool small_stream) {
-  if (level_mode == 3 || module_recording_) {
+  if (level_mode == 3 || module_recording_ || single_point_recording_) {
     requested_level_ = 0;
   } else if (level_mode == 2) {
     requested_level_ = small_stream ? 2 : 1;

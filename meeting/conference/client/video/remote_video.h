@@ -94,11 +94,14 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   void set_last_subscribe(base::TimeTicks at) { last_subscribe_ = at; }
   bool module_recording() const { return module_recording_; }
   void set_module_recording(bool on) { module_recording_ = on; }
+  bool single_point_recording() const { return single_point_recording_; }
+  void set_single_point_recording(bool on) { single_point_recording_ = on; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled) { enabled_ = enabled; }
   // Wanted: shown, recorded or handed to a data callback.
   bool IsInUse() const {
-    return HasPreview() || module_recording_ || HasDataCallback();
+    return HasPreview() || module_recording_ || single_point_recording_ ||
+           HasDataCallback();
   }
   // After its last preview went the video may be kept a while (delayed
   // release): until the idle deadline it stays subscribed for a preview
@@ -161,6 +164,7 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   bool subscribed_ = false;
   bool subscribe_pending_ = false;
   bool module_recording_ = false;
+  bool single_point_recording_ = false;
   bool enabled_ = true;
   int32_t requested_level_ = 0;
   base::TimeTicks last_subscribe_;

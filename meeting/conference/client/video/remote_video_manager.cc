@@ -206,6 +206,18 @@ void RemoteVideoManager::SetModuleRecording(const std::string& account,
   ReviewLocked(account, device_id);
 }
 
+void RemoteVideoManager::SetSinglePointRecording(const std::string& account,
+                                                 uint32_t device_id,
+                                                 bool on) {
+  base::AutoLock lock(lock_);
+  RemoteVideo* video = on ? GetOrMakeLocked(account, device_id, -1)
+                          : FindLocked(account, device_id);
+  if (!video || video->single_point_recording() == on)
+    return;
+  video->set_single_point_recording(on);
+  ReviewLocked(account, device_id);
+}
+
 void RemoteVideoManager::AddFrameSink(RemoteFrameSink* sink) {
   base::AutoLock lock(lock_);
   if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())

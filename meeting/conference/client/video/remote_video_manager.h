@@ -103,6 +103,10 @@ class RemoteVideoManager {
   void SetModuleRecording(const std::string& account,
                           uint32_t device_id,
                           bool on);
+  // Single-point recording: likewise, apart from the conference record.
+  void SetSinglePointRecording(const std::string& account,
+                               uint32_t device_id,
+                               bool on);
   void AddFrameSink(RemoteFrameSink* sink);
   void RemoveFrameSink(RemoteFrameSink* sink);
 

@@ -16,10 +16,18 @@ VideoModuleImpl::VideoModuleImpl(ConfSharedDataInterface* shared_data,
   remote_ = std::make_unique<RemoteVideoManager>(this, engine);
   record_ = std::make_unique<VideoModuleRecordManager>(
       local_.get(), remote_.get(), shared_data, OwnAccount());
+  record_devices_ = std::make_unique<VideoRecordStreamDevices>(
+      local_.get(), remote_.get(), OwnAccount());
+  single_point_record_ =
+      std::make_unique<VideoSinglePointRecordManager>(shared_data);
+  single_point_record_->AddObserver(record_devices_.get());
 }
 
 VideoModuleImpl::~VideoModuleImpl() {
   OnModuleStopwork();
+  single_point_record_->RemoveObserver(record_devices_.get());
+  single_point_record_.reset();
+  record_devices_.reset();
   record_.reset();
   remote_.reset();
   local_.reset();
@@ -35,6 +43,7 @@ void VideoModuleImpl::OnTimer() {
 }
 
 void VideoModuleImpl::OnVideoShowerAdded(const ConfVideoShower& shower) {
+  AddRecordStream(shower.account(), shower.device());
   if (shower.account() == OwnAccount()) {
     local_->OnVideoShowerAdded(shower);
     return;
@@ -43,10 +52,41 @@ void VideoModuleImpl::OnVideoShowerAdded(const ConfVideoShower& shower) {
   record_->OnVideoShowerAdded(shower);
 }
 
+void VideoModuleImpl::AddRecordStream(const std::string& account,
+                                      uint32_t device_id) {
+  single_point_record_->Add(account, device_id,
+                            record_devices_->Add(account, device_id));
+}
+
+void VideoModuleImpl::RemoveRecordStream(const std::string& account,
+                                         uint32_t device_id) {
+  single_point_record_->Remove(account, device_id);
+  record_devices_->Remove(account, device_id);
+}
+
+int VideoModuleImpl::StartSinglePointRecording(
+    SinglePointRecordContext* context,
+    int32_t mode,
+    const std::vector<std::string>& accounts) {
+  if (!context) {
+    LOG(INFO) << "video_record: no single-point record context";
+    return kRecordNotAvailable;
+  }
+  if (single_point_record_->running())
+    return -2000;
+  single_point_record_->Start(context, mode, accounts);
+  return 0;
+}
+
+void VideoModuleImpl::StopSinglePointRecording() {
+  single_point_record_->Stop();
+}
+
 void VideoModuleImpl::OnVideoShowerList(
     const std::vector<ConfVideoShower>& showers) {
   const std::string own = OwnAccount();
   for (const ConfVideoShower& shower : showers) {
+    AddRecordStream(shower.account(), shower.device());
     if (shower.account() != own) {
       remote_->StartRemoteShowVideo(shower);
       record_->OnVideoShowerAdded(shower);
@@ -57,6 +97,7 @@ void VideoModuleImpl::OnVideoShowerList(
 
 void VideoModuleImpl::OnVideoShowerRemoved(const std::string& account,
                                            uint32_t device_id) {
+  RemoveRecordStream(account, device_id);
   if (account == OwnAccount()) {
     local_->OnVideoShowerRemoved(device_id);
     return;
@@ -67,6 +108,7 @@ void VideoModuleImpl::OnVideoShowerRemoved(const std::string& account,
 
 void VideoModuleImpl::OnRemoteVideoShowerRemoved(const std::string& account,
                                                  uint32_t device_id) {
+  RemoveRecordStream(account, device_id);
   record_->OnVideoShowerRemoved(account, device_id);
   remote_->StopRemoteShowVideo(account, device_id);
 }
@@ -78,13 +120,16 @@ void VideoModuleImpl::OnVideoPermissionChanged(const std::string& account,
 }
 
 void VideoModuleImpl::OnAttendeeLeft(const std::string& account) {
+  for (uint32_t device_id : record_devices_->DeviceIdsOf(account))
+    RemoveRecordStream(account, device_id);
   remote_->StopRemoteShowVideo(account, -1);
 }
 
-void VideoModuleImpl::OnSpeakStateChanged(const std::string& /*account*/,
+void VideoModuleImpl::OnSpeakStateChanged(const std::string& account,
                                           bool /*speaking*/) {
   // The shared data already holds the attendee's new speaking flag.
   record_->OnSpeakingChanged();
+  single_point_record_->OnApplySpeak(account);
 }
 
 std::unique_ptr<DataModuleAioHandler> VideoModuleImpl::CreateAioHandler() {
@@ -93,6 +138,7 @@ std::unique_ptr<DataModuleAioHandler> VideoModuleImpl::CreateAioHandler() {
 
 void VideoModuleImpl::OnModuleStartwork() {
   record_->set_own_account(OwnAccount());
+  record_devices_->set_own_account(OwnAccount());
   if (!shared_data())
     return;
   // The room's limits of video traffic (0: none).

@@ -27,6 +27,8 @@
 #include "meeting/conference/client/video/remote_video_manager.h"
 #include "meeting/conference/client/video/video_module_context.h"
 #include "meeting/conference/client/video/video_record_manager.h"
+#include "meeting/conference/client/video/video_record_stream_devices.h"
+#include "meeting/conference/client/video/video_singlepoint_record_manager.h"
 #include "meeting/conference/common/data_module_video/data_module_video.h"
 
 namespace conf {
@@ -45,6 +47,20 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
   LocalVideoManager* local() { return local_.get(); }
   RemoteVideoManager* remote() { return remote_.get(); }
   VideoModuleRecordManager* record() { return record_.get(); }
+  VideoSinglePointRecordManager* single_point_record() {
+    return single_point_record_.get();
+  }
+  VideoRecordStreamDevices* record_stream_devices() {
+    return record_devices_.get();
+  }
+
+  // The record module's single-point recording: 0, kRecordNotAvailable
+  // without a context, -2000 while one runs. `context` stays alive until
+  // StopSinglePointRecording.
+  int StartSinglePointRecording(SinglePointRecordContext* context,
+                                int32_t mode,
+                                const std::vector<std::string>& accounts);
+  void StopSinglePointRecording();
 
   // Business events (creating thread).
   void OnTimer();
@@ -135,6 +151,12 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
   std::unique_ptr<LocalVideoManager> local_;
   std::unique_ptr<RemoteVideoManager> remote_;
   std::unique_ptr<VideoModuleRecordManager> record_;
+  std::unique_ptr<VideoRecordStreamDevices> record_devices_;
+  std::unique_ptr<VideoSinglePointRecordManager> single_point_record_;
+
+  // A stream the room names, and one that goes.
+  void AddRecordStream(const std::string& account, uint32_t device_id);
+  void RemoveRecordStream(const std::string& account, uint32_t device_id);
 };
 
 }  // namespace conf

@@ -82,11 +82,6 @@ int VideoModuleRecordManager::StartMixingRecord() {
   return kRecordNotAvailable;
 }
 
-int VideoModuleRecordManager::StartSinglePointRecord() {
-  LOG(INFO) << "video_record: single-point recording not available";
-  return kRecordNotAvailable;
-}
-
 void VideoModuleRecordManager::OnSpeakingChanged() {
   ApplyRemoteSelection();
 }

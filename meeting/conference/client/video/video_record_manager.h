@@ -8,8 +8,9 @@
 // videos of selected accounts are kept subscribed at layer 0 while the
 // record runs.
 //
-// The mixed and single-point recordings need recorders this program does
-// not have yet: starting them answers kRecordNotAvailable.
+// The mixed recording needs a recorder this program does not have yet:
+// starting it answers kRecordNotAvailable. Single-point recording has a
+// manager of its own (video_singlepoint_record_manager.h).
 //
 // Threads: Start, Stop, Pause, Continue and the business events on the
 // creating thread; frames on the local video manager's thread and the
@@ -61,7 +62,6 @@ class VideoModuleRecordManager : public LocalFrameSink, public RemoteFrameSink {
   void Pause();
   void Continue();
   static int StartMixingRecord();
-  static int StartSinglePointRecord();
 
   // Business events: an attendee's speaking flag changed (mode 1 follows
   // it) and the remote streams the room names.

@@ -38,6 +38,8 @@ VoiceModuleImpl::VoiceModuleImpl(
   allocator_ = std::make_unique<vv::DefaultAudioSubStreamIdAllocator>();
   module_record_ = std::make_unique<VoiceModuleRecordManager>(shared_data);
   mixing_record_ = std::make_unique<VoiceMixingRecordManager>(shared_data);
+  single_point_record_ =
+      std::make_unique<VoiceSinglePointRecordManager>(shared_data);
   module_record_->AddObserver(&module_record_observer_);
   mixing_record_->AddObserver(&mixing_record_observer_);
   if (engine_) {
@@ -95,6 +97,7 @@ VoiceModuleImpl::~VoiceModuleImpl() {
   // The recordings let go of the sources before the sources go.
   module_record_->RemoveObserver(&module_record_observer_);
   mixing_record_->RemoveObserver(&mixing_record_observer_);
+  single_point_record_.reset();
   mixing_record_.reset();
   module_record_.reset();
   if (engine_) {
@@ -545,6 +548,7 @@ void VoiceModuleImpl::SetLocalSpeakerLocked(const QConfVoiceSpeaker& speaker) {
   const std::string own = OwnAccount();
   module_record_->Add(own);
   mixing_record_->Add(own, sender_.get());
+  single_point_record_->Add(own, sender_.get());
   if (sender_ && local_voice_.HasAudioCallbacks())
     sender_->AddAudioSink(&local_voice_);
 }
@@ -565,6 +569,7 @@ void VoiceModuleImpl::SendUnregSpeakerRequestLocked() {
   const std::string own = OwnAccount();
   module_record_->Remove(own);
   mixing_record_->Remove(own, sender_.get());
+  single_point_record_->Remove(own, sender_.get());
 }
 
 void VoiceModuleImpl::AddRemoteVoiceLocked(const QConfVoiceSpeaker& speaker) {
@@ -579,6 +584,7 @@ void VoiceModuleImpl::AddRemoteVoiceLocked(const QConfVoiceSpeaker& speaker) {
   voice->display_text = attendee->Get().name();
   module_record_->Add(speaker.Get().account());
   mixing_record_->Add(speaker.Get().account(), voice->GetReceiveSource());
+  single_point_record_->Add(speaker.Get().account(), voice->GetReceiveSource());
   remote_voices_[StreamIdOf(speaker)] = std::move(voice);
 }
 
@@ -589,6 +595,7 @@ void VoiceModuleImpl::RemoveRemoteVoiceLocked(const std::string& account) {
         loudest_account_.clear();
       module_record_->Remove(account);
       mixing_record_->Remove(account, it->second->GetReceiveSource());
+      single_point_record_->Remove(account, it->second->GetReceiveSource());
       remote_voices_.erase(it);
       return;
     }
@@ -826,6 +833,26 @@ void VoiceModuleImpl::StartMixingRecording(
 void VoiceModuleImpl::StopMixingRecording() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
   mixing_record_->Stop();
+}
+
+int VoiceModuleImpl::StartSinglePointRecording(
+    SinglePointRecordContext* context,
+    int32_t mode,
+    const std::vector<std::string>& accounts) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  if (!context) {
+    LOG(INFO) << "voice_record: no single-point record context";
+    return -1;
+  }
+  if (single_point_record_->running())
+    return -2000;
+  single_point_record_->Start(context, mode, accounts);
+  return 0;
+}
+
+void VoiceModuleImpl::StopSinglePointRecording() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  single_point_record_->Stop();
 }
 
 void VoiceModuleImpl::OnRecordAccountChanged(bool mixing,

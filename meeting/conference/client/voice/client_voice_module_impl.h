@@ -40,6 +40,7 @@
 #include "meeting/conference/client/voice/voice_mixing_record_manager.h"
 #include "meeting/conference/client/voice/voice_module_record_manager.h"
 #include "meeting/conference/client/voice/voice_receive_quality.h"
+#include "meeting/conference/client/voice/voice_singlepoint_record_manager.h"
 #include "meeting/conference/common/data_module_voice/data_module_voice.h"
 #include "meeting/conference/common/media_data/voice_bundler.h"
 
@@ -279,6 +280,15 @@ class VoiceModuleImpl
                             int32_t mode,
                             const std::vector<std::string>& accounts);
   void StopMixingRecording();
+  // Single-point recording: 0, -1 without a context, -2000 while one runs.
+  // `context` stays alive until StopSinglePointRecording.
+  int StartSinglePointRecording(SinglePointRecordContext* context,
+                                int32_t mode,
+                                const std::vector<std::string>& accounts);
+  void StopSinglePointRecording();
+  VoiceSinglePointRecordManager* single_point_record_manager() const {
+    return single_point_record_.get();
+  }
   VoiceModuleRecordManager* module_record_manager() const {
     return module_record_.get();
   }
@@ -419,6 +429,7 @@ class VoiceModuleImpl
   Counters counters_;
   std::unique_ptr<VoiceModuleRecordManager> module_record_;
   std::unique_ptr<VoiceMixingRecordManager> mixing_record_;
+  std::unique_ptr<VoiceSinglePointRecordManager> single_point_record_;
   RecordObserver module_record_observer_{this, false};
   RecordObserver mixing_record_observer_{this, true};
   SEQUENCE_CHECKER(creation_sequence_);

@@ -1,7 +1,7 @@
 // Video recording into a test recorder: the record-user mode decides whose
 // streams get a session and their frames (in the speakers mode, following
-// the attendees' speaking flags); the mixed and single-point recordings are
-// not available yet.
+// the attendees' speaking flags); the mixed recording is not available yet,
+// and single-point recording needs its context.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -83,31 +83,6 @@ class VideoRecordTest : public VideoRoomTest {
     const uint32_t camera = CameraId();
     return RunUntil(
         [&] { return (*ann)->local()->GetState(camera).registered; });
-  }
-  // Sets or clears `account`'s speaking flag in `module`'s shared data and
-  // tells the module, as the business logic does.
-  static void SetSpeaking(VideoModuleImpl* module,
-                          const std::string& account,
-                          bool speaking) {
-    auto* data = static_cast<BasicConfSharedData*>(module->shared_data());
-    // The room's fixture names only the own attendee: others are added.
-    std::optional<QConfAttendee> found = data->FindAttendee(account);
-    QConfAttendee attendee;
-    if (found)
-      attendee = *found;
-    else
-      attendee.Mutable()->mutable_base()->set_account(account);
-    uint32_t flags = attendee.Get().flags() & ~kAttendeeSpeakingFlag;
-    if (speaking)
-      flags |= kAttendeeSpeakingFlag;
-    attendee.Mutable()->set_flags(flags);
-    if (account == data->GetOwnAttendee().Get().base().account())
-      data->SetOwnAttendee(attendee);
-    else if (found)
-      ASSERT_TRUE(data->UpdateAttendee(attendee));
-    else
-      ASSERT_TRUE(data->AddAttendee(attendee));
-    module->OnSpeakStateChanged(account, speaking);
   }
 };
 
@@ -210,7 +185,7 @@ TEST_F(VideoRecordTest, RecordingsWithoutTheirRecorderAreNotAvailable) {
   EXPECT_FALSE(bob->record()->running());
   EXPECT_EQ(kRecordNotAvailable, VideoModuleRecordManager::StartMixingRecord());
   EXPECT_EQ(kRecordNotAvailable,
-            VideoModuleRecordManager::StartSinglePointRecord());
+            bob->StartSinglePointRecording(nullptr, kRecordAllUsers, {}));
 }
 
 }  // namespace

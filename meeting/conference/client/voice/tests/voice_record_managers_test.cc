@@ -12,6 +12,7 @@
 #include "base/run_loop.h"
 #include "core/vv/voice/audio_sink_source.h"
 #include "meeting/conference/client/voice/tests/support/test_record_sink.h"
+#include "meeting/conference/client/voice/tests/support/voice_record_log.h"
 #include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
 #include "meeting/conference/client/voice/voice_mixing_record_manager.h"
 #include "meeting/conference/client/voice/voice_module_record_manager.h"
@@ -19,23 +20,7 @@
 namespace conf {
 namespace {
 
-// Records what a manager tells, as "+account" and "-account".
-class RecordLog : public VoiceRecordAccountObserver {
- public:
-  void OnRecordAccountAdded(const std::string& account) override {
-    events.push_back("+" + account);
-  }
-  void OnRecordAccountRemoved(const std::string& account) override {
-    events.push_back("-" + account);
-  }
-  std::vector<std::string> Take() {
-    base::RunLoop().RunUntilIdle();
-    std::vector<std::string> out;
-    out.swap(events);
-    return out;
-  }
-  std::vector<std::string> events;
-};
+using RecordLog = VoiceRecordLog;
 
 class VoiceRecordManagersTest : public testing::Test {
  protected:

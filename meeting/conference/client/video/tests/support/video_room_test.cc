@@ -1,5 +1,7 @@
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
 
+#include "meeting/conference/client/common/record_user_filter.h"
+#include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 
 namespace conf {
@@ -120,6 +122,30 @@ bool VideoRoomTest::WaitVideoReceived(uint16_t command,
                                       const std::string& account,
                                       size_t count) {
   return RunUntil([&] { return VideoReceived(command, account) >= count; });
+}
+
+void VideoRoomTest::SetSpeaking(VideoModuleImpl* module,
+                                const std::string& account,
+                                bool speaking) {
+  auto* data = static_cast<BasicConfSharedData*>(module->shared_data());
+  // The room's fixture names only the own attendee: others are added.
+  std::optional<QConfAttendee> found = data->FindAttendee(account);
+  QConfAttendee attendee;
+  if (found)
+    attendee = *found;
+  else
+    attendee.Mutable()->mutable_base()->set_account(account);
+  uint32_t flags = attendee.Get().flags() & ~kAttendeeSpeakingFlag;
+  if (speaking)
+    flags |= kAttendeeSpeakingFlag;
+  attendee.Mutable()->set_flags(flags);
+  if (account == data->GetOwnAttendee().Get().base().account())
+    data->SetOwnAttendee(attendee);
+  else if (found)
+    ASSERT_TRUE(data->UpdateAttendee(attendee));
+  else
+    ASSERT_TRUE(data->AddAttendee(attendee));
+  module->OnSpeakStateChanged(account, speaking);
 }
 
 }  // namespace conf

@@ -53,6 +53,11 @@ class VideoRoomTest : public ::testing::Test {
   // ann's camera record as the room names it.
   ConfVideoShower AnnShower();
   std::string Token(const std::string& account);
+  // Sets or clears `account`'s speaking flag in `module`'s shared data and
+  // tells the module, as the business logic does.
+  static void SetSpeaking(VideoModuleImpl* module,
+                          const std::string& account,
+                          bool speaking);
 
   // Messages `command` the video server received from `account`.
   size_t VideoReceived(uint16_t command, const std::string& account) const;

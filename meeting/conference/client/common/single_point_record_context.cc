@@ -1,0 +1,177 @@
+#include "meeting/conference/client/common/single_point_record_context.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "base/file_path.h"
+#include "base/file_util.h"
+#include "base/hash.h"
+#include "base/logging.h"
+#include "meeting/conference/client/common/single_point_media_recorder.h"
+
+namespace conf {
+
+namespace {
+
+// `account` as one file name that stays inside its folder.
+std::string AccountFileName(const std::string& account) {
+  std::string name = account;
+  bool changed = name.empty() || name == "." || name == "..";
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) {
+      c = '_';
+      changed = true;
+    }
+  }
+  if (!changed)
+    return name;
+  char hash[9];
+  std::snprintf(hash, sizeof(hash), "%08x", base::PersistentHash(account));
+  return name + "_" + hash;
+}
+
+}  // namespace
+
+RecordUserHandle::RecordUserHandle() = default;
+
+RecordUserHandle::RecordUserHandle(
+    base::WeakPtr<SinglePointRecordContext> context,
+    Node node,
+    vv::SinglePointMediaRecordInterface* recorder)
+    : context_(std::move(context)), node_(node), recorder_(recorder) {}
+
+RecordUserHandle::RecordUserHandle(RecordUserHandle&& other) noexcept
+    : context_(std::move(other.context_)),
+      node_(other.node_),
+      recorder_(std::exchange(other.recorder_, nullptr)) {}
+
+RecordUserHandle& RecordUserHandle::operator=(
+    RecordUserHandle&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    context_ = std::move(other.context_);
+    node_ = other.node_;
+    recorder_ = std::exchange(other.recorder_, nullptr);
+  }
+  return *this;
+}
+
+RecordUserHandle::~RecordUserHandle() {
+  Reset();
+}
+
+void RecordUserHandle::Reset() {
+  if (!recorder_)
+    return;
+  recorder_ = nullptr;
+  if (SinglePointRecordContext* context = context_.get())
+    context->Release(node_);
+  context_.reset();
+}
+
+size_t SinglePointRecordContext::Fnv1aHash::operator()(
+    const std::string& account) const {
+  return base::PersistentHash(account);
+}
+
+SinglePointRecordContext::Entry::Entry() = default;
+SinglePointRecordContext::Entry::Entry(Entry&&) = default;
+SinglePointRecordContext::Entry::~Entry() = default;
+
+// static
+std::unique_ptr<SinglePointRecordContext> SinglePointRecordContext::Create(
+    const std::string& folder,
+    const vv::MediaRecordFileParams& params,
+    FileFactory file_factory) {
+  if (folder.empty() || !file_factory) {
+    LOG(ERROR) << "single_point_record: no folder or no file maker";
+    return nullptr;
+  }
+  if (!base::CreateDirectory(base::FilePath(folder))) {
+    LOG(ERROR) << "single_point_record: cannot make folder " << folder;
+    return nullptr;
+  }
+  return std::unique_ptr<SinglePointRecordContext>(
+      new SinglePointRecordContext(folder, params, std::move(file_factory)));
+}
+
+SinglePointRecordContext::SinglePointRecordContext(
+    std::string folder,
+    const vv::MediaRecordFileParams& params,
+    FileFactory file_factory)
+    : folder_(std::move(folder)),
+      params_(params),
+      file_factory_(std::move(file_factory)) {
+  entries_.max_load_factor(1.0f);
+}
+
+SinglePointRecordContext::~SinglePointRecordContext() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Handles still out do nothing from here on.
+  weak_factory_.InvalidateWeakPtrs();
+  for (auto& entry : entries_)
+    entry.second.recorder->Stop();
+  refs_.clear();
+  entries_.clear();
+}
+
+std::string SinglePointRecordContext::PathFor(
+    const std::string& account) const {
+  return base::FilePath(folder_).Append(AccountFileName(account)).value();
+}
+
+RecordUserHandle SinglePointRecordContext::AcquireUser(
+    const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = entries_.find(account);
+  if (it == entries_.end()) {
+    vv::MediaRecordFileParams params = params_;
+    params.path = PathFor(account);
+    params.single_point = 1;
+    scoped_refptr<vv::MediaRecordFile> file = file_factory_.Run(params);
+    if (!file) {
+      LOG(ERROR) << "single_point_record: no file for " << params.path;
+      return RecordUserHandle();
+    }
+    Entry entry;
+    entry.file = file;
+    entry.recorder =
+        vv::CreateSinglePointMediaRecorder(params.sample_rate, params.channels);
+    entry.recorder->AddFile(std::move(file));
+    entry.recorder->Start();
+    it = entries_.emplace(account, std::move(entry)).first;
+  }
+  ++it->second.use_count;
+  refs_.push_back(account);
+  return RecordUserHandle(weak_factory_.GetWeakPtr(), std::prev(refs_.end()),
+                          it->second.recorder.get());
+}
+
+void SinglePointRecordContext::Release(RecordUserHandle::Node node) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = entries_.find(*node);
+  refs_.erase(node);
+  if (it == entries_.end() || --it->second.use_count > 0)
+    return;
+  // The last hold: the participant's file is finished.
+  scoped_refptr<vv::SinglePointMediaRecordInterface> recorder =
+      std::move(it->second.recorder);
+  entries_.erase(it);
+  recorder->Stop();
+}
+
+int SinglePointRecordContext::UseCount(const std::string& account) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = entries_.find(account);
+  return it == entries_.end() ? 0 : it->second.use_count;
+}
+
+vv::SinglePointMediaRecordInterface* SinglePointRecordContext::RecorderOf(
+    const std::string& account) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = entries_.find(account);
+  return it == entries_.end() ? nullptr : it->second.recorder.get();
+}
+
+}  // namespace conf

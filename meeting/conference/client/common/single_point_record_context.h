@@ -1,0 +1,131 @@
+// conf::SinglePointRecordContext: the state of one single-point
+// recording, made by the record module when the recording starts and torn
+// down when it stops. Each participant gets one media record file and one
+// single-point recorder, made on first use under the recording's folder
+// and shared by all the participant's streams (video and voice); a
+// conf::RecordUserHandle is one stream's hold on them, and the entry goes
+// when its last handle does.
+//
+// A participant's file is the folder with the account appended as one
+// more path component. Accounts come from the room, so an account that is
+// not a plain file name (empty, "." or "..", or holding '/', '\\' or a
+// control character) has those characters replaced by '_' and its 32-bit
+// FNV-1a hash appended in hex: no account reaches outside the folder, and
+// two accounts never share a file.
+//
+// Lives on the record module's thread (the UI thread), as do the handles.
+// A handle is only meaningful while its context exists; one released after
+// the tear-down does nothing.
+#ifndef MEETING_CONFERENCE_CLIENT_COMMON_SINGLE_POINT_RECORD_CONTEXT_H_
+#define MEETING_CONFERENCE_CLIENT_COMMON_SINGLE_POINT_RECORD_CONTEXT_H_
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "base/callback.h"
+#include "base/sequence_checker.h"
+#include "base/weak_ptr.h"
+#include "meeting/conference/client/common/single_point_record_interfaces.h"
+
+namespace conf {
+
+class SinglePointRecordContext;
+
+// One stream's hold on its participant's file and recorder. Move-only;
+// destroying it (or Reset) releases the hold.
+class RecordUserHandle {
+ public:
+  RecordUserHandle();
+  RecordUserHandle(RecordUserHandle&& other) noexcept;
+  RecordUserHandle& operator=(RecordUserHandle&& other) noexcept;
+  RecordUserHandle(const RecordUserHandle&) = delete;
+  RecordUserHandle& operator=(const RecordUserHandle&) = delete;
+  ~RecordUserHandle();
+
+  explicit operator bool() const { return recorder_ != nullptr; }
+  // The participant's recorder, or null for an empty handle.
+  vv::SinglePointMediaRecordInterface* recorder() const { return recorder_; }
+  void Reset();
+
+ private:
+  friend class SinglePointRecordContext;
+  using Node = std::list<std::string>::iterator;
+
+  RecordUserHandle(base::WeakPtr<SinglePointRecordContext> context,
+                   Node node,
+                   vv::SinglePointMediaRecordInterface* recorder);
+
+  base::WeakPtr<SinglePointRecordContext> context_;
+  Node node_;
+  vv::SinglePointMediaRecordInterface* recorder_ = nullptr;
+};
+
+class SinglePointRecordContext {
+ public:
+  // Makes a participant's output file from its parameters.
+  using FileFactory =
+      base::RepeatingCallback<scoped_refptr<vv::MediaRecordFile>(
+          const vv::MediaRecordFileParams& params)>;
+
+  // Null when `folder` is empty or cannot be made, or without a file
+  // factory: the recording cannot start.
+  static std::unique_ptr<SinglePointRecordContext> Create(
+      const std::string& folder,
+      const vv::MediaRecordFileParams& params,
+      FileFactory file_factory);
+
+  SinglePointRecordContext(const SinglePointRecordContext&) = delete;
+  SinglePointRecordContext& operator=(const SinglePointRecordContext&) = delete;
+  // Stops every participant's recorder, then lets go of every entry with
+  // its file and recorder; outstanding handles become empty-handed.
+  ~SinglePointRecordContext();
+
+  // A hold on `account`'s file and recorder, made (and started) on first
+  // use; an empty handle when the file cannot be made.
+  RecordUserHandle AcquireUser(const std::string& account);
+
+  const std::string& folder() const { return folder_; }
+  // The entry's use count (0 without an entry) and recorder (or null).
+  int UseCount(const std::string& account) const;
+  vv::SinglePointMediaRecordInterface* RecorderOf(
+      const std::string& account) const;
+  size_t entry_count() const { return entries_.size(); }
+  // The file a participant's media goes into.
+  std::string PathFor(const std::string& account) const;
+
+ private:
+  friend class RecordUserHandle;
+
+  struct Fnv1aHash {
+    size_t operator()(const std::string& account) const;
+  };
+  struct Entry {
+    Entry();
+    Entry(Entry&&);
+    ~Entry();
+    int use_count = 0;
+    scoped_refptr<vv::MediaRecordFile> file;
+    scoped_refptr<vv::SinglePointMediaRecordInterface> recorder;
+  };
+
+  SinglePointRecordContext(std::string folder,
+                           const vv::MediaRecordFileParams& params,
+                           FileFactory file_factory);
+  void Release(RecordUserHandle::Node node);
+
+  const std::string folder_;
+  const vv::MediaRecordFileParams params_;
+  const FileFactory file_factory_;
+  std::unordered_map<std::string, Entry, Fnv1aHash> entries_;
+  // The account of every live handle.
+  std::list<std::string> refs_;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<SinglePointRecordContext> weak_factory_{this};
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_COMMON_SINGLE_POINT_RECORD_CONTEXT_H_
