@@ -9,7 +9,8 @@
 // protects each unit and its predecessor), repairs, decrypts and splits
 // received 904 units into the remote voices' input devices, reports
 // receive loss (905), follows the own speaking state and sends the voice
-// flags (907) and the audio I/O mode (906).
+// flags (907) and the audio I/O mode (906). It is also the engine's
+// conf::Voice, the user interface's face of its controls.
 //
 // Threads: construction, destruction, business events, module operations
 // and controls on the creating (user-interface) thread, which is also the
@@ -339,7 +340,7 @@ class VoiceModuleImpl
   int32_t StartLocalVoicePlayback() override;
   int32_t StopLocalVoicePlayback() override;
   // The test sound: a wave file (`first` non-zero loops it) played
-  // locally at volume `second` percent.
+  // locally at volume `second` (1 is the file's own level).
   int32_t OpenAudioFileSource(const std::string& file,
                               int32_t first,
                               int32_t second) override;
