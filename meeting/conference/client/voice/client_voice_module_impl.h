@@ -286,6 +286,7 @@ class VoiceModuleImpl
   // device's position in the list last read (-1 for none); option bits 2 to
   // 7 switch off sending and bits 16 to 21 local playing of the external
   // device kinds 3, 1, 2, 6, 4 and 5, 7.
+  // The hub owns the module: nothing is released; 0.
   int32_t Release() override;
   int32_t SetCallbacks(const VoiceCallbacks& callbacks) override;
   int32_t SetAudioCodecType(int32_t codec_mode, int32_t delay_mode) override;
