@@ -352,7 +352,7 @@ class VoiceModuleImpl
                                    int32_t value,
                                    float volume) override;
   int32_t StopAudioFileMicrophone() override;
-  // Everything played out, into a wave file of (rate, channels).
+  // The own microphone, into a wave file of (rate, channels).
   int32_t StartLocalVoiceFileRecord(const std::string& file,
                                     int32_t first,
                                     int32_t second) override;
@@ -362,7 +362,8 @@ class VoiceModuleImpl
                                      int32_t second) override;
   int32_t StopLocalVoiceFileRecord() override;
   int32_t StopRemoteVoiceFileRecord(const std::string& account) override;
-  // The own microphone, into a wave file of (rate, channels).
+  // Everything played out (the mixed voice), into a wave file of (rate,
+  // channels).
   int32_t StartMixedVoiceFileRecord(const std::string& file,
                                     int32_t first,
                                     int32_t second) override;

@@ -280,7 +280,7 @@ int32_t VoiceModuleImpl::StopAudioFileMicrophone() {
 int32_t VoiceModuleImpl::StartLocalVoiceFileRecord(const std::string& file,
                                                    int32_t first,
                                                    int32_t second) {
-  return StartRecordReceived(file, first, second);
+  return StartRecordLocal(file, first, second);
 }
 
 int32_t VoiceModuleImpl::StartRemoteVoiceFileRecord(const std::string& account,
@@ -291,7 +291,7 @@ int32_t VoiceModuleImpl::StartRemoteVoiceFileRecord(const std::string& account,
 }
 
 int32_t VoiceModuleImpl::StopLocalVoiceFileRecord() {
-  return StopRecordReceived();
+  return StopRecordLocal();
 }
 
 int32_t VoiceModuleImpl::StopRemoteVoiceFileRecord(const std::string& account) {
@@ -301,11 +301,11 @@ int32_t VoiceModuleImpl::StopRemoteVoiceFileRecord(const std::string& account) {
 int32_t VoiceModuleImpl::StartMixedVoiceFileRecord(const std::string& file,
                                                    int32_t first,
                                                    int32_t second) {
-  return StartRecordLocal(file, first, second);
+  return StartRecordReceived(file, first, second);
 }
 
 int32_t VoiceModuleImpl::StopMixedVoiceFileRecord() {
-  return StopRecordLocal();
+  return StopRecordReceived();
 }
 
 }  // namespace conf

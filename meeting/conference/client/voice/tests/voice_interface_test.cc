@@ -197,10 +197,10 @@ TEST_F(VoiceInterfaceTest, FileSlotsRefuseASecondStartAndAnEmptyStop) {
       {"file as microphone",
        [&] { return voice_->UseAudioFileAsMicrophone(wave_, 1, 0.5f); },
        [&] { return voice_->StopAudioFileMicrophone(); }},
-      {"played-out record",
+      {"microphone record",
        [&] { return voice_->StartLocalVoiceFileRecord(record, 48000, 2); },
        [&] { return voice_->StopLocalVoiceFileRecord(); }},
-      {"microphone record",
+      {"played-out record",
        [&] { return voice_->StartMixedVoiceFileRecord(record, 16000, 1); },
        [&] { return voice_->StopMixedVoiceFileRecord(); }},
   };
