@@ -31,18 +31,18 @@ void MouthToEarProbe::Heard(int64_t frame, const std::vector<int16_t>& stereo) {
         static_cast<int64_t>(f);
     latencies_.Add(
         base::TimeDelta::FromMicroseconds(samples * 1000000 / kVoiceRate));
-    Next(frame);
+    Next(frame, kGapFrames);
     return;
   }
   if (frame - burst_start_ >= kGiveUpFrames) {
     ++lost_;
-    Next(frame);
+    Next(frame, kGiveUpFrames);
   }
 }
 
-void MouthToEarProbe::Next(int64_t frame) {
+void MouthToEarProbe::Next(int64_t frame, int64_t gap) {
   in_flight_ = false;
-  next_burst_ = frame + kGapFrames;
+  next_burst_ = frame + gap;
 }
 
 }  // namespace bench

@@ -3,7 +3,9 @@
 // has it and takes the time in between, in samples: what the listener's
 // device would play against what the speaker's device took, neither adding
 // buffers of its own. The next burst is spoken a gap after the last was
-// heard (or given up), so each sample belongs to one burst. Frames are
+// heard, so each sample belongs to one burst; after a burst is given up
+// the gap is as long as the give-up time, so that the lost burst, should
+// it come yet, arrives while nothing is awaited. Frames are
 // numbered from 0, 10 ms each; one thread calls it.
 #ifndef BENCH_SUPPORT_MOUTH_TO_EAR_PROBE_H_
 #define BENCH_SUPPORT_MOUTH_TO_EAR_PROBE_H_
@@ -41,7 +43,7 @@ class MouthToEarProbe {
   size_t done() const { return latencies_.size() + static_cast<size_t>(lost_); }
 
  private:
-  void Next(int64_t frame);
+  void Next(int64_t frame, int64_t gap);
 
   bool in_flight_ = false;
   int64_t burst_start_ = 0;
