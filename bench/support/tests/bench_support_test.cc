@@ -82,10 +82,10 @@ TEST(BenchLatencySamplesTest, ThreadTimeCountsOnlyTheThreadsAsked) {
   EXPECT_GE(busy_time, Ms(40));
   EXPECT_LE(busy_time, ProcessCpuTime());
   EXPECT_EQ(base::TimeDelta(), ThreadsCpuTime({}));
+  // A thread that is not there counts nothing.
+  EXPECT_EQ(base::TimeDelta(), ThreadsCpuTime({0x7ffffff0}));
   busy_done = false;
   busy.join();
-  // A thread that has gone counts no more.
-  EXPECT_EQ(base::TimeDelta(), ThreadsCpuTime({busy_tid.load()}));
 }
 
 TEST(BenchVoiceFrameClockTest, HandsOutEveryFrameDueOnce) {
