@@ -24,7 +24,6 @@
 #include "base/logging.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
-#include "base/timer.h"
 #include "bench/support/conference_room.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/media_scope.h"
@@ -42,34 +41,6 @@ constexpr int kWarmUpPictures = 15;
 constexpr size_t kPicturesPerIteration = 60;
 constexpr double kAttendeeHz[] = {440, 660, 880};
 constexpr base::TimeDelta kCpuWindow = base::TimeDelta::FromSeconds(2);
-
-// Calls `frames` on the calling thread's loop every few milliseconds,
-// which hands it every 10 ms frame due since Start().
-class VoicePacer {
- public:
-  explicit VoicePacer(std::function<void(int64_t)> frame)
-      : frame_(std::move(frame)) {}
-  void Start(base::RepeatingClosure after_frames = base::RepeatingClosure()) {
-    after_ = std::move(after_frames);
-    clock_.Start();
-    timer_.Start(
-        FROM_HERE, base::TimeDelta::FromMilliseconds(5),
-        base::BindRepeating(&VoicePacer::Tick, base::Unretained(this)));
-  }
-  void Stop() { timer_.Stop(); }
-
- private:
-  void Tick() {
-    clock_.CatchUp(frame_);
-    if (after_)
-      after_.Run();
-  }
-
-  const std::function<void(int64_t)> frame_;
-  base::RepeatingClosure after_;
-  bench::VoiceFrameClock clock_;
-  base::RepeatingTimer timer_;
-};
 
 // The engines' progress lines would drown the figures.
 void QuietLogs() {
@@ -105,7 +76,7 @@ void BM_VoiceMouthToEar(benchmark::State& state) {
   }
 
   bench::MouthToEarProbe probe;
-  VoicePacer pacer([&](int64_t k) {
+  bench::VoicePacer pacer([&](int64_t k) {
     const std::vector<int16_t> spoken = probe.Microphone(k);
     ann->library->jrtc_engine()->PushMicrophone(
         spoken.data(), bench::kVoiceFrame, bench::kVoiceRate, 1);
@@ -246,7 +217,7 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
   }
 
   // Every attendee speaks its tone and hears the room.
-  VoicePacer pacer([&](int64_t k) {
+  bench::VoicePacer pacer([&](int64_t k) {
     for (size_t i = 0; i < everyone.size(); ++i) {
       const std::vector<int16_t> tone = jrtc::test::MakeTone(
           kAttendeeHz[i], -20, bench::kVoiceRate, 1, bench::kVoiceFrame,

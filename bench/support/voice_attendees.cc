@@ -1,5 +1,6 @@
 #include "bench/support/voice_attendees.h"
 
+#include "base/bind.h"
 #include "core/vv/voice/audio_processing.h"
 #include "core/vv/voice/voice_engine.h"
 #include "meeting/conference/client/common/record_user_filter.h"
@@ -79,6 +80,28 @@ void VoiceFrameClock::CatchUp(const std::function<void(int64_t)>& frame) {
   const int64_t due = (clock_->NowTicks() - start_).InMilliseconds() / 10 + 1;
   while (done_ < due)
     frame(done_++);
+}
+
+VoicePacer::VoicePacer(std::function<void(int64_t)> frame)
+    : frame_(std::move(frame)) {}
+
+VoicePacer::~VoicePacer() = default;
+
+void VoicePacer::Start(base::RepeatingClosure after_frames) {
+  after_ = std::move(after_frames);
+  clock_.Start();
+  timer_.Start(FROM_HERE, base::TimeDelta::FromMilliseconds(5),
+               base::BindRepeating(&VoicePacer::Tick, base::Unretained(this)));
+}
+
+void VoicePacer::Stop() {
+  timer_.Stop();
+}
+
+void VoicePacer::Tick() {
+  clock_.CatchUp(frame_);
+  if (after_)
+    after_.Run();
 }
 
 }  // namespace bench

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/callback.h"
 #include "base/default_tick_clock.h"
 #include "base/tick_clock.h"
 #include "base/time.h"
+#include "base/timer.h"
 #include "bench/support/conference_room.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
@@ -66,6 +68,25 @@ class VoiceFrameClock {
   const base::TickClock* const clock_;
   base::TimeTicks start_;
   int64_t done_ = 0;
+};
+
+// Calls `frame` with each 10 ms frame due since Start(), from a timer on
+// the calling thread's message loop that fires every few milliseconds,
+// then `after_frames`. Lives on that thread.
+class VoicePacer {
+ public:
+  explicit VoicePacer(std::function<void(int64_t)> frame);
+  ~VoicePacer();
+  void Start(base::RepeatingClosure after_frames = base::RepeatingClosure());
+  void Stop();
+
+ private:
+  void Tick();
+
+  const std::function<void(int64_t)> frame_;
+  base::RepeatingClosure after_;
+  VoiceFrameClock clock_;
+  base::RepeatingTimer timer_;
 };
 
 }  // namespace bench
