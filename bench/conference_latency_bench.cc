@@ -11,7 +11,9 @@
 // - the processor time per client with three attendees in the room, each
 //   speaking, one camera seen by the other two (the servers' threads left
 //   out).
-// Latencies are reported as the counters "median_ms" and "p95_ms". One
+// Latencies are reported as the counters "median_ms" and "p95_ms", the
+// processor time as "cpu_per_client_pct" (percent of one core, the
+// benchmark thread's device work included) beside "server_cpu_pct". One
 // iteration is one window of samples, so a longer --benchmark_min_time
 // gathers more of them; the room is made once a run.
 
