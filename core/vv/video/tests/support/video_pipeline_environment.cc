@@ -30,8 +30,11 @@ QApplication* PipelineQtApplication() {
 }  // namespace
 
 VideoPipelineEnvironment::VideoPipelineEnvironment()
-    : previous_library_(rtc::GetMediaLibrary()),
-      camera_(std::make_shared<media::FakeV4L2Device>()) {
+    : VideoPipelineEnvironment(std::make_shared<media::FakeV4L2Device>()) {}
+
+VideoPipelineEnvironment::VideoPipelineEnvironment(
+    std::shared_ptr<media::FakeV4L2Device> camera)
+    : previous_library_(rtc::GetMediaLibrary()), camera_(std::move(camera)) {
   PipelineQtApplication();
   InstallJrtcMediaLibrary();
   jrtc_engine_ = std::make_unique<jrtc::JrtcEngine>(

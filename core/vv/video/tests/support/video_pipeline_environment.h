@@ -36,6 +36,9 @@ namespace pipeline_testing {
 class VideoPipelineEnvironment {
  public:
   VideoPipelineEnvironment();
+  // With `camera` (a fake device of the caller's) as "/dev/video0".
+  explicit VideoPipelineEnvironment(
+      std::shared_ptr<media::FakeV4L2Device> camera);
   ~VideoPipelineEnvironment();
   VideoPipelineEnvironment(const VideoPipelineEnvironment&) = delete;
   VideoPipelineEnvironment& operator=(const VideoPipelineEnvironment&) = delete;

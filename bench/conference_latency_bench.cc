@@ -1,0 +1,289 @@
+// Media latency between the attendees of one room, through the loopback
+// conference servers, with the real codecs and client modules, all in this
+// process:
+// - voice mouth to ear: a tone burst spoken into the speaker's microphone
+//   until it is heard in the listener's playout (engines without devices,
+//   driven 10 ms at a time at the pace of real time), by the voice packet
+//   time;
+// - video glass to glass: a camera picture carrying its number until the
+//   remote renderer gets it, by the renderer's width (the layer it asks
+//   for);
+// - the processor time per client with three attendees in the room, each
+//   speaking, one camera seen by the other two (the servers' threads left
+//   out).
+// Latencies are reported as the counters "median_ms" and "p95_ms", the
+// processor time as "cpu_per_client_pct" (percent of one core, the
+// benchmark thread's device work included) beside "server_cpu_pct". One
+// iteration is one window of samples, so a longer --benchmark_min_time
+// gathers more of them; the room is made once a run.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "bench/support/conference_room.h"
+#include "bench/support/latency_samples.h"
+#include "bench/support/media_scope.h"
+#include "bench/support/mouth_to_ear_probe.h"
+#include "bench/support/video_attendees.h"
+#include "bench/support/voice_attendees.h"
+#include "benchmark/benchmark.h"
+#include "core/jrtc/voice/codecs/tests/support/tone.h"
+#include "core/jrtc/voice/voice_engine.h"
+
+namespace {
+
+constexpr size_t kBurstsPerIteration = 8;
+constexpr int kWarmUpPictures = 15;
+constexpr size_t kPicturesPerIteration = 60;
+constexpr double kAttendeeHz[] = {440, 660, 880};
+constexpr base::TimeDelta kCpuWindow = base::TimeDelta::FromSeconds(2);
+
+// The engines' progress lines would drown the figures.
+void QuietLogs() {
+  logging::SetMinLogLevel(logging::LOG_WARNING);
+}
+
+void BM_VoiceMouthToEar(benchmark::State& state) {
+  QuietLogs();
+  base::MessageLoop loop;
+  bench::MediaScope media;
+  if (!media.ok()) {
+    state.SkipWithError("the media engine did not start");
+    return;
+  }
+  const int32_t packet_time = static_cast<int32_t>(state.range(0));
+  std::string error;
+  // The engines outlive the room's modules, which use them.
+  std::unique_ptr<bench::VoiceAttendee> ann, bob;
+  bench::ConferenceRoom room;
+  if (!room.Start({"ann", "bob"}, &error) ||
+      !bench::JoinVoice(&room, "ann", packet_time, &ann, &error) ||
+      !bench::JoinVoice(&room, "bob", packet_time, &bob, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  if (!bench::WaitVoiceOnline({ann.get(), bob.get()})) {
+    state.SkipWithError("a voice channel did not come online");
+    return;
+  }
+  if (!bench::GrantSpeech({ann.get(), bob.get()}, ann.get(), 101)) {
+    state.SkipWithError("ann's voice was not registered");
+    return;
+  }
+
+  bench::MouthToEarProbe probe;
+  bench::VoicePacer pacer([&](int64_t k) {
+    const std::vector<int16_t> spoken = probe.Microphone(k);
+    ann->library->jrtc_engine()->PushMicrophone(
+        spoken.data(), bench::kVoiceFrame, bench::kVoiceRate, 1);
+    probe.Heard(k, bob->library->PullPlayout());
+    // ann's playout is drained as her device would.
+    ann->library->PullPlayout();
+  });
+  size_t wanted = 0;
+  base::RunLoop* running = nullptr;
+  pacer.Start(base::BindRepeating(
+      [](const bench::MouthToEarProbe* probe, const size_t* wanted,
+         base::RunLoop** running) {
+        if (*running && probe->done() >= *wanted)
+          (*running)->Quit();
+      },
+      &probe, &wanted, &running));
+  for (auto _ : state) {
+    wanted += kBurstsPerIteration;
+    base::RunLoop run_loop;
+    running = &run_loop;
+    run_loop.Run();
+    running = nullptr;
+  }
+  pacer.Stop();
+  probe.latencies().Report(state);
+  state.counters["lost"] = probe.lost();
+  room.Close();
+}
+
+void BM_VideoGlassToGlass(benchmark::State& state) {
+  QuietLogs();
+  bench::VideoStage stage;
+  if (!stage.media.ok()) {
+    state.SkipWithError("the media engine did not start");
+    return;
+  }
+  // Outlives the room's modules, which render to it.
+  bench::GlassToGlassSink sink(stage.camera.get(), stage.env->wake());
+  bench::ConferenceRoom room;
+  std::string error;
+  if (!room.Start({"ann", "bob"}, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  conf::VideoModuleImpl* ann = bench::JoinVideo(&room, &stage, "ann");
+  conf::VideoModuleImpl* bob = bench::JoinVideo(&room, &stage, "bob");
+  const std::optional<uint32_t> camera = bench::CameraId(&stage);
+  if (!ann || !bob) {
+    state.SkipWithError("the video modules did not start");
+    return;
+  }
+  if (!camera || !bench::OpenCamera(*camera, ann, "ann", {ann, bob})) {
+    state.SkipWithError("the camera did not open");
+    return;
+  }
+  const int width = static_cast<int>(state.range(0));
+  if (bob->remote()->AddRenderer("ann", *camera, &sink, width, width * 3 / 4) <
+          0 ||
+      !stage.env->RunUntil([&] { return sink.frames() >= kWarmUpPictures; })) {
+    state.SkipWithError("no picture reached the remote renderer");
+    return;
+  }
+  sink.latencies().Clear();
+  size_t wanted = 0;
+  for (auto _ : state) {
+    wanted += kPicturesPerIteration;
+    if (!stage.env->RunUntil(
+            [&] { return sink.latencies().size() >= wanted; })) {
+      state.SkipWithError("the pictures stopped");
+      break;
+    }
+  }
+  sink.latencies().Report(state);
+  state.counters["unreadable"] = sink.unreadable();
+  bob->remote()->RemoveRenderer("ann", *camera, &sink);
+  ann->local()->CloseLocalVideo(*camera);
+  room.Close();
+}
+
+void BM_ThreeClientsCpu(benchmark::State& state) {
+  QuietLogs();
+  bench::VideoStage stage;
+  if (!stage.media.ok()) {
+    state.SkipWithError("the media engine did not start");
+    return;
+  }
+  const std::vector<std::string> accounts = {"ann", "bob", "cat"};
+  // The engines and sinks outlive the room's modules, which use them.
+  std::vector<std::unique_ptr<bench::VoiceAttendee>> voices(accounts.size());
+  std::vector<std::unique_ptr<bench::GlassToGlassSink>> sinks;
+  bench::ConferenceRoom room;
+  std::string error;
+  if (!room.Start(accounts, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<bench::VoiceAttendee*> everyone;
+  std::vector<conf::VideoModuleImpl*> videos;
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    if (!bench::JoinVoice(&room, accounts[i], conf::kDefaultVoicePacketTimeMs,
+                          &voices[i], &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    everyone.push_back(voices[i].get());
+  }
+  for (const std::string& account : accounts) {
+    videos.push_back(bench::JoinVideo(&room, &stage, account));
+    if (!videos.back()) {
+      state.SkipWithError("a video module did not start");
+      return;
+    }
+  }
+  if (!bench::WaitVoiceOnline(everyone)) {
+    state.SkipWithError("a voice channel did not come online");
+    return;
+  }
+  for (size_t i = 0; i < everyone.size(); ++i) {
+    if (!bench::GrantSpeech(everyone, everyone[i],
+                            static_cast<uint32_t>(101 + i))) {
+      state.SkipWithError("a voice was not registered");
+      return;
+    }
+  }
+  const std::optional<uint32_t> camera = bench::CameraId(&stage);
+  if (!camera || !bench::OpenCamera(*camera, videos[0], "ann", videos)) {
+    state.SkipWithError("the camera did not open");
+    return;
+  }
+  for (size_t i = 1; i < videos.size(); ++i) {
+    sinks.push_back(std::make_unique<bench::GlassToGlassSink>(
+        stage.camera.get(), stage.env->wake()));
+    if (videos[i]->remote()->AddRenderer("ann", *camera, sinks.back().get(),
+                                         640, 480) < 0) {
+      state.SkipWithError("no renderer for the camera");
+      return;
+    }
+  }
+
+  // Every attendee speaks its tone and hears the room.
+  bench::VoicePacer pacer([&](int64_t k) {
+    for (size_t i = 0; i < everyone.size(); ++i) {
+      const std::vector<int16_t> tone = jrtc::test::MakeTone(
+          kAttendeeHz[i], -20, bench::kVoiceRate, 1, bench::kVoiceFrame,
+          static_cast<size_t>(k) * bench::kVoiceFrame);
+      everyone[i]->library->jrtc_engine()->PushMicrophone(
+          tone.data(), bench::kVoiceFrame, bench::kVoiceRate, 1);
+      everyone[i]->library->PullPlayout();
+    }
+  });
+  pacer.Start();
+  // Until the pictures and voices flow.
+  if (!stage.env->RunUntil([&] {
+        return sinks.back()->frames() >= kWarmUpPictures &&
+               voices.back()->module->GetCounters().units_decoded > 10;
+      })) {
+    state.SkipWithError("the media did not flow");
+    return;
+  }
+  sinks.back()->latencies().Clear();
+
+  const base::TimeTicks wall_start = base::TimeTicks::Now();
+  const base::TimeDelta process_start = bench::ProcessCpuTime();
+  const base::TimeDelta server_start = room.ServerCpuTime();
+  const int64_t decoded_start = voices[1]->module->GetCounters().units_decoded;
+  for (auto _ : state) {
+    const base::TimeTicks end = base::TimeTicks::Now() + kCpuWindow;
+    stage.env->RunUntil([&] { return base::TimeTicks::Now() >= end; },
+                        kCpuWindow + base::TimeDelta::FromSeconds(1));
+  }
+  const double wall = (base::TimeTicks::Now() - wall_start).InSecondsF();
+  const double process = (bench::ProcessCpuTime() - process_start).InSecondsF();
+  const double server = (room.ServerCpuTime() - server_start).InSecondsF();
+  pacer.Stop();
+  state.counters["cpu_per_client_pct"] =
+      100 * (process - server) / static_cast<double>(accounts.size()) / wall;
+  state.counters["server_cpu_pct"] = 100 * server / wall;
+  // What flowed meanwhile, at one receiver.
+  state.counters["pictures_per_s"] =
+      static_cast<double>(sinks.back()->latencies().size()) / wall;
+  state.counters["voice_units_per_s"] =
+      static_cast<double>(voices[1]->module->GetCounters().units_decoded -
+                          decoded_start) /
+      wall;
+  sinks.back()->latencies().Report(state, "video_");
+  for (size_t i = 1; i < videos.size(); ++i)
+    videos[i]->remote()->RemoveRenderer("ann", *camera, sinks[i - 1].get());
+  videos[0]->local()->CloseLocalVideo(*camera);
+  room.Close();
+}
+
+}  // namespace
+
+// Packet time in ms: the shortest the module takes and its default.
+BENCHMARK(BM_VoiceMouthToEar)
+    ->Arg(30)
+    ->Arg(conf::kDefaultVoicePacketTimeMs)
+    ->ArgName("packet_time_ms")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The renderer's width: the full picture and the quarter layer.
+BENCHMARK(BM_VideoGlassToGlass)
+    ->Arg(640)
+    ->Arg(320)
+    ->ArgName("width")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ThreeClientsCpu)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,290 @@
+// The measuring pieces of the conference benchmarks: percentiles, thread
+// processor time, the 10 ms frame clock, the mouth-to-ear probe on a
+// simulated voice path, and the pattern camera's numbers read back from
+// pictures as the pipeline delivers them.
+#include <gtest/gtest.h>
+#include <linux/videodev2.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "base/simple_test_tick_clock.h"
+#include "bench/support/latency_samples.h"
+#include "bench/support/mouth_to_ear_probe.h"
+#include "bench/support/pattern_camera.h"
+#include "bench/support/video_attendees.h"
+#include "bench/support/voice_attendees.h"
+#include "core/vv/video/video_frame_buffer.h"
+
+namespace bench {
+namespace {
+
+base::TimeDelta Ms(int64_t ms) {
+  return base::TimeDelta::FromMilliseconds(ms);
+}
+
+TEST(BenchLatencySamplesTest, PercentilesTakeTheNearestRank) {
+  const struct Case {
+    std::vector<int64_t> samples_ms;
+    double share;
+    int64_t expected_ms;
+  } kCases[] = {
+      {{}, 0.5, 0},
+      {{7}, 0.5, 7},
+      {{7}, 0.95, 7},
+      {{30, 10, 20}, 0.5, 20},
+      {{40, 10, 30, 20}, 0.5, 20},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 100},
+       0.95,
+       19},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 100},
+       1.0,
+       100},
+      {{5, 9}, 0.0, 5},
+  };
+  for (const Case& c : kCases) {
+    LatencySamples samples;
+    for (int64_t ms : c.samples_ms)
+      samples.Add(Ms(ms));
+    EXPECT_EQ(Ms(c.expected_ms), samples.Percentile(c.share))
+        << c.samples_ms.size() << " samples, share " << c.share;
+    EXPECT_EQ(c.samples_ms.size(), samples.size());
+  }
+}
+
+TEST(BenchLatencySamplesTest, ThreadTimeCountsOnlyTheThreadsAsked) {
+  std::atomic<pid_t> busy_tid{0};
+  std::atomic<bool> busy_done{false};
+  // Spins until it has used 60 ms of processor time of its own.
+  std::thread busy([&] {
+    busy_tid = static_cast<pid_t>(syscall(SYS_gettid));
+    timespec used = {};
+    do {
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    } while (used.tv_sec == 0 && used.tv_nsec < 60'000'000);
+    busy_done = true;
+    while (busy_done)
+      std::this_thread::yield();
+  });
+  while (!busy_done)
+    std::this_thread::yield();
+  const std::vector<pid_t> threads = ProcessThreads();
+  EXPECT_NE(std::find(threads.begin(), threads.end(), busy_tid.load()),
+            threads.end());
+  const base::TimeDelta busy_time = ThreadsCpuTime({busy_tid.load()});
+  // The kernel counts in clock ticks (10 ms here).
+  EXPECT_GE(busy_time, Ms(40));
+  EXPECT_LE(busy_time, ProcessCpuTime());
+  EXPECT_EQ(base::TimeDelta(), ThreadsCpuTime({}));
+  // A thread that is not there counts nothing.
+  EXPECT_EQ(base::TimeDelta(), ThreadsCpuTime({0x7ffffff0}));
+  busy_done = false;
+  busy.join();
+}
+
+TEST(BenchVoiceFrameClockTest, HandsOutEveryFrameDueOnce) {
+  base::SimpleTestTickClock clock;
+  clock.Advance(base::TimeDelta::FromSeconds(5));
+  VoiceFrameClock frames(&clock);
+  frames.Start();
+  const struct Step {
+    int64_t advance_ms;
+    std::vector<int64_t> expected;
+  } kSteps[] = {
+      {0, {0}}, {9, {}}, {1, {1}}, {35, {2, 3, 4}}, {0, {}}, {5, {5}},
+  };
+  for (const Step& step : kSteps) {
+    clock.Advance(Ms(step.advance_ms));
+    std::vector<int64_t> got;
+    frames.CatchUp([&](int64_t frame) { got.push_back(frame); });
+    EXPECT_EQ(step.expected, got) << "after " << step.advance_ms << " ms";
+  }
+}
+
+// The speaker's frames reach the listener `delay_frames` later and
+// `shift` samples into the frame; `gain` scales what is heard.
+struct SimulatedPath {
+  int64_t delay_frames;
+  size_t shift;
+  double gain;
+};
+
+struct PathResult {
+  size_t heard = 0;
+  int lost = 0;
+  base::TimeDelta median;
+  base::TimeDelta longest;
+};
+
+PathResult RunPath(const SimulatedPath& path, int64_t frames) {
+  MouthToEarProbe probe;
+  std::deque<int16_t> line(path.delay_frames * kVoiceFrame + path.shift, 0);
+  for (int64_t k = 0; k < frames; ++k) {
+    for (int16_t v : probe.Microphone(k))
+      line.push_back(static_cast<int16_t>(v * path.gain));
+    std::vector<int16_t> stereo(2 * kVoiceFrame);
+    for (size_t f = 0; f < kVoiceFrame; ++f) {
+      stereo[2 * f] = stereo[2 * f + 1] = line.front();
+      line.pop_front();
+    }
+    probe.Heard(k, stereo);
+  }
+  return {probe.latencies().size(), probe.lost(),
+          probe.latencies().Percentile(0.5), probe.latencies().Percentile(1.0)};
+}
+
+TEST(BenchMouthToEarProbeTest, MeasuresTheDelayOfEachBurst) {
+  const struct Case {
+    SimulatedPath path;
+    int64_t expected_us;
+  } kCases[] = {
+      {{0, 0, 1.0}, 0},
+      {{5, 0, 1.0}, 50000},
+      // The tone's first samples are near zero: it crosses the threshold
+      // within its first 0.2 ms.
+      {{8, 240, 1.0}, 85000},
+      {{25, 0, 0.5}, 250000},
+  };
+  for (const Case& c : kCases) {
+    const PathResult result = RunPath(c.path, 1000);
+    EXPECT_EQ(0, result.lost);
+    ASSERT_GE(result.heard, 5u) << c.path.delay_frames;
+    EXPECT_GE(result.median.InMicroseconds(), c.expected_us)
+        << c.path.delay_frames;
+    EXPECT_LT(result.median.InMicroseconds(), c.expected_us + 300)
+        << c.path.delay_frames;
+    EXPECT_EQ(result.median, result.longest);
+  }
+}
+
+TEST(BenchMouthToEarProbeTest, ABurstNeverHeardIsCountedLostAndTheNextFollows) {
+  constexpr int64_t kFrames = 2000;
+  const int64_t per_burst = 2 * MouthToEarProbe::kGiveUpFrames;
+  const int64_t bursts = (kFrames - MouthToEarProbe::kWarmUpFrames) / per_burst;
+  ASSERT_GE(bursts, 2);
+  // Too quiet to be heard: every burst is given up, one after another.
+  const PathResult quiet = RunPath({0, 0, 0.1}, kFrames);
+  EXPECT_EQ(0u, quiet.heard);
+  EXPECT_EQ(bursts, quiet.lost);
+  // Later than the give-up time: lost too, and not taken for the next.
+  const PathResult late =
+      RunPath({MouthToEarProbe::kGiveUpFrames + 50, 0, 1.0}, kFrames);
+  EXPECT_EQ(0u, late.heard);
+  EXPECT_EQ(bursts, late.lost);
+}
+
+// Takes one picture from the camera through its V4L2 calls, as the
+// capture device does; false on any failure.
+bool TakePicture(PatternCamera* camera,
+                 uint8_t** picture,
+                 std::vector<uint8_t*>* mapped) {
+  const int fd = PatternCamera::kCameraFd;
+  if (mapped->empty()) {
+    if (camera->Open("/dev/video0") != fd)
+      return false;
+    v4l2_requestbuffers request = {};
+    request.count = 2;
+    if (camera->Ioctl(fd, VIDIOC_REQBUFS, &request) != 0)
+      return false;
+    for (uint32_t i = 0; i < request.count; ++i) {
+      v4l2_buffer buffer = {};
+      buffer.index = i;
+      if (camera->Ioctl(fd, VIDIOC_QUERYBUF, &buffer) != 0)
+        return false;
+      void* address = camera->Mmap(buffer.length, fd, buffer.m.offset);
+      if (address == MAP_FAILED)
+        return false;
+      mapped->push_back(static_cast<uint8_t*>(address));
+      if (camera->Ioctl(fd, VIDIOC_QBUF, &buffer) != 0)
+        return false;
+    }
+  }
+  while (camera->Poll(fd, 100) == 0) {
+  }
+  v4l2_buffer buffer = {};
+  if (camera->Ioctl(fd, VIDIOC_DQBUF, &buffer) != 0)
+    return false;
+  *picture = (*mapped)[buffer.index];
+  return camera->Ioctl(fd, VIDIOC_QBUF, &buffer) == 0;
+}
+
+// The luma of a 640x480 YUYV picture as the frame a sink gets.
+vv::VideoFrame LumaFrame(const uint8_t* yuyv) {
+  scoped_refptr<vv::I420Buffer> i420 = vv::I420Buffer::Create(640, 480);
+  vv::I420Buffer::SetBlack(i420.get());
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x)
+      i420->MutableDataY()[y * i420->StrideY() + x] = yuyv[(y * 640 + x) * 2];
+  }
+  return vv::VideoFrame(i420, vv::kVideoRotation_0, 0);
+}
+
+TEST(BenchPatternCameraTest, PicturesCarryTheirNumberAndTime) {
+  // The pipeline's library makes the frame buffers.
+  VideoStage stage;
+  PatternCamera* camera = stage.camera.get();
+  std::vector<uint8_t*> mapped;
+  std::vector<base::TimeTicks> taken;
+  for (uint32_t number = 1; number <= 3; ++number) {
+    uint8_t* picture = nullptr;
+    ASSERT_TRUE(TakePicture(camera, &picture, &mapped));
+    const vv::VideoFrame frame = LumaFrame(picture);
+    EXPECT_EQ(static_cast<int>(number), ReadPictureNumber(frame));
+    taken.push_back(camera->TakenAt(number));
+    EXPECT_FALSE(taken.back().is_null());
+
+    // The same number in the quarter layer.
+    scoped_refptr<vv::I420Buffer> small = vv::I420Buffer::Create(320, 240);
+    small->CropAndScaleFrom(*frame.Buffer()->ToI420(), 0, 0, 640, 480);
+    EXPECT_EQ(static_cast<int>(number), ReadPictureNumber(vv::VideoFrame(
+                                            small, vv::kVideoRotation_0, 0)));
+  }
+  // Paced like a camera at 30 a second.
+  EXPECT_GE(taken[2] - taken[1], base::TimeDelta::FromMicroseconds(33333));
+  EXPECT_TRUE(camera->TakenAt(4).is_null());
+  EXPECT_TRUE(camera->TakenAt(PatternCamera::kNumbers).is_null());
+}
+
+TEST(BenchPatternCameraTest, ADamagedPictureReadsAsNoNumber) {
+  VideoStage stage;
+  std::vector<uint8_t*> mapped;
+  uint8_t* picture = nullptr;
+  ASSERT_TRUE(TakePicture(stage.camera.get(), &picture, &mapped));
+  const vv::VideoFrame frame = LumaFrame(picture);
+  ASSERT_EQ(1, ReadPictureNumber(frame));
+  const struct Case {
+    const char* what;
+    int block;
+    int luma;  // -1: the block flipped
+  } kCases[] = {
+      {"one block flipped", 5, -1},
+      {"the parity block flipped", 15, -1},
+      {"one block grey", 2, 128},
+  };
+  for (const Case& c : kCases) {
+    scoped_refptr<vv::I420Buffer> copy = vv::I420Buffer::Create(640, 480);
+    copy->CropAndScaleFrom(*frame.Buffer()->ToI420(), 0, 0, 640, 480);
+    const int bx = (c.block % 4) * 160, by = (c.block / 4) * 120;
+    for (int y = by; y < by + 120; ++y) {
+      for (int x = bx; x < bx + 160; ++x) {
+        uint8_t& luma = copy->MutableDataY()[y * copy->StrideY() + x];
+        luma = c.luma < 0 ? static_cast<uint8_t>(251 - luma)
+                          : static_cast<uint8_t>(c.luma);
+      }
+    }
+    EXPECT_EQ(-1,
+              ReadPictureNumber(vv::VideoFrame(copy, vv::kVideoRotation_0, 0)))
+        << c.what;
+  }
+  EXPECT_EQ(
+      -1, ReadPictureNumber(vv::VideoFrame(nullptr, vv::kVideoRotation_0, 0)));
+}
+
+}  // namespace
+}  // namespace bench
