@@ -13,7 +13,7 @@ PacketBuffer::Stream::Stream(PacketBuffer* owner) : owner_(owner) {}
 
 void PacketBuffer::Stream::Attach(uint8_t* data, uint32_t capacity) {
   buffer_ = data;
-  capacity_ = capacity;
+  set_capacity(capacity);
 }
 
 void PacketBuffer::Stream::SetDataSize(uint32_t n) {
@@ -22,7 +22,7 @@ void PacketBuffer::Stream::SetDataSize(uint32_t n) {
 }
 
 base::StreamResult PacketBuffer::Stream::DoReserve(size_t n, int* error) {
-  if (capacity_ >= n)
+  if (capacity() >= n)
     return base::SR_SUCCESS;
   if (n > 0xFFFFFFFFu) {
     if (error)

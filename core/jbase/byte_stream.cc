@@ -6,21 +6,6 @@
 namespace base {
 namespace {
 
-// Keeps a narrowed capacity only while a framed object reads itself, also
-// when its Read throws.
-class ScopedCapacity {
- public:
-  ScopedCapacity(uint32_t& capacity, uint32_t narrowed)
-      : capacity_(capacity), saved_(capacity) {
-    capacity_ = narrowed;
-  }
-  ~ScopedCapacity() { capacity_ = saved_; }
-
- private:
-  uint32_t& capacity_;
-  const uint32_t saved_;
-};
-
 // Chunk by which ReadString fills a string when the stream cannot tell how
 // many bytes remain, so that a lying length never allocates ahead of data.
 constexpr size_t kStringChunk = 64 * 1024;
@@ -42,12 +27,31 @@ int PrefixTail(uint8_t b0) {
 
 }  // namespace
 
+// Keeps a narrowed capacity only while a framed object reads itself, also
+// when its Read throws.
+class ByteStream::Narrowing {
+ public:
+  Narrowing(ByteStream& stream, uint32_t narrowed)
+      : stream_(stream), saved_(stream.capacity_) {
+    ++stream_.narrowing_;
+    stream_.set_capacity(narrowed);
+  }
+  ~Narrowing() {
+    stream_.set_capacity(saved_);
+    --stream_.narrowing_;
+  }
+
+ private:
+  ByteStream& stream_;
+  const uint32_t saved_;
+};
+
 ByteStream::ByteStream() = default;
 
 ByteStream::ByteStream(void* data, size_t n, bool read_only)
-    : buffer_(static_cast<uint8_t*>(data)),
-      capacity_(static_cast<uint32_t>(n)),
-      size_(static_cast<uint32_t>(n)) {
+    : buffer_(static_cast<uint8_t*>(data)) {
+  set_capacity(static_cast<uint32_t>(n));
+  set_size(static_cast<uint32_t>(n));
   set_read_only(read_only);
 }
 
@@ -267,8 +271,8 @@ ByteStream& ByteStream::ReadFramedObject(StreamObject& object) {
   {
     // Only ever narrows: a skip inside the object may not pass the record,
     // nor the storage.
-    ScopedCapacity narrowed(
-        capacity_, static_cast<uint32_t>(std::min<uint64_t>(end, capacity_)));
+    Narrowing narrowed(
+        *this, static_cast<uint32_t>(std::min<uint64_t>(end, capacity_)));
     object.Read(*this);
   }
   Seek(static_cast<size_t>(end));

@@ -170,17 +170,30 @@ class ByteStream : public StreamInterface {
  protected:
   // A stream that overrides Read or Write must turn the matching direct path
   // off: the inline fast paths copy straight to and from |buffer_|.
-  void DisableDirectRead() { direct_read_ = false; }
+  void DisableDirectRead() {
+    direct_read_ = false;
+    UpdateReadLimit();
+  }
   void DisableDirectWrite() {
     direct_write_allowed_ = false;
-    direct_write_ = false;
+    UpdateWriteLimit();
   }
   // When set, writes that carry data are refused; a data-less write (a
   // forward move) is still allowed.
   void set_read_only(bool read_only) {
     read_only_ = read_only;
-    direct_write_ = direct_write_allowed_ && !read_only;
+    UpdateWriteLimit();
   }
+  // The storage's size; derived streams change it only through here, so
+  // that the direct write bound follows.
+  void set_capacity(uint32_t n) {
+    capacity_ = n;
+    UpdateWriteLimit();
+  }
+  // While a framed object reads itself the capacity ends at the frame; a
+  // growable stream must then refuse to grow (the frame's end is not the
+  // storage's, and the data may reach well beyond it).
+  bool narrowed() const { return narrowing_ != 0; }
 
   // Copies |count| bytes (count <= capacity_ - position_) in at the position,
   // or, without |data|, moves over them, zero-filling what lies beyond the
@@ -189,15 +202,19 @@ class ByteStream : public StreamInterface {
 
   // The size of a new stream's data. Derived streams read the size through
   // size() and move the position backwards only through SetPosition.
-  void set_size(uint32_t n) { size_ = n; }
+  void set_size(uint32_t n) {
+    size_ = n;
+    UpdateReadLimit();
+  }
   // Brings the stored size up to the position after direct writes.
-  void CommitSize() { size_ = size(); }
+  void CommitSize() { set_size(size()); }
 
   uint8_t* buffer_ = nullptr;
   uint32_t position_ = 0;
-  uint32_t capacity_ = 0;
 
  private:
+  class Narrowing;
+
   template <typename T>
   static T LoadValue(const uint8_t* p) {
     if constexpr (std::is_same_v<T, bool>)
@@ -213,37 +230,55 @@ class ByteStream : public StreamInterface {
       byte_order::StoreBigEndian<T>(p, value);
   }
 
-  // The bounds in 64 bits: |position_| may lie beyond |capacity_| while a
-  // framed object narrows it.
+  // The direct bounds: the data (reads) and the storage (writes) while the
+  // stream's kind allows direct copies, else 0. One compare against them is
+  // the whole fast-path check; whatever changes the size, the capacity or
+  // the kind recomputes them.
+  void UpdateReadLimit() { read_limit_ = direct_read_ ? size_ : 0; }
+  void UpdateWriteLimit() {
+    write_limit_ = direct_write_allowed_ && !read_only_ ? capacity_ : 0;
+  }
+
+  // In 64 bits: |position_| may lie beyond |capacity_| while a framed object
+  // narrows it.
   bool CanReadDirect(size_t n) const {
-    return direct_read_ && uint64_t{position_} + n <= size_;
+    return uint64_t{position_} + n <= read_limit_;
   }
   bool CanWriteDirect(size_t n) const {
-    return direct_write_ && uint64_t{position_} + n <= capacity_;
+    return uint64_t{position_} + n <= write_limit_;
   }
 
   // The position is updated before the bytes move, so that the store into
   // the buffer (which may alias anything) does not force a reload; the size
-  // is left behind (see size()) to keep the hot path to one counter.
+  // is left behind (see size()) to keep the hot path to one counter. The
+  // rest is out of line so that a loop of values stays short.
   template <typename T>
   T ReadValue() {
     const uint32_t pos = position_;
-    if (CanReadDirect(sizeof(T))) {
+    if (CanReadDirect(sizeof(T))) [[likely]] {
       position_ = pos + sizeof(T);
       return LoadValue<T>(buffer_ + pos);
     }
+    return ReadValueSlow<T>();
+  }
+  template <typename T>
+  void WriteValue(T value) {
+    const uint32_t pos = position_;
+    if (CanWriteDirect(sizeof(T))) [[likely]] {
+      position_ = pos + sizeof(T);
+      StoreValue<T>(buffer_ + pos, value);
+      return;
+    }
+    WriteValueSlow<T>(value);
+  }
+  template <typename T>
+  [[gnu::noinline]] T ReadValueSlow() {
     uint8_t bytes[sizeof(T)];
     ReadBytesSlow(bytes, sizeof(T));
     return LoadValue<T>(bytes);
   }
   template <typename T>
-  void WriteValue(T value) {
-    const uint32_t pos = position_;
-    if (CanWriteDirect(sizeof(T))) {
-      position_ = pos + sizeof(T);
-      StoreValue<T>(buffer_ + pos, value);
-      return;
-    }
+  [[gnu::noinline]] void WriteValueSlow(T value) {
     uint8_t bytes[sizeof(T)];
     StoreValue<T>(bytes, value);
     WriteBytesSlow(bytes, sizeof(T));
@@ -253,13 +288,18 @@ class ByteStream : public StreamInterface {
   void ReadBytesSlow(void* dst, size_t n);
   void WriteBytesSlow(const void* src, size_t n);
 
+  uint32_t read_limit_ = 0;
+  uint32_t write_limit_ = 0;
+  uint32_t capacity_ = 0;
   // At least the bytes of data before the position; see size().
   uint32_t size_ = 0;
+  // Framed objects reading inside one another.
+  uint32_t narrowing_ = 0;
   bool read_only_ = false;
   bool direct_read_ = true;
-  // Direct writes: allowed by the stream's kind and not read-only.
+  // Direct writes: allowed by the stream's kind (and then only while the
+  // stream is not read-only).
   bool direct_write_allowed_ = true;
-  bool direct_write_ = true;
 };
 
 #undef BYTE_STREAM_TYPED_OPERATIONS
@@ -314,7 +354,7 @@ class ByteStream::WriteRun {
   void Load() {
     buffer_ = stream_.buffer_;
     position_ = stream_.position_;
-    limit_ = stream_.direct_write_ ? stream_.capacity_ : 0;
+    limit_ = stream_.write_limit_;
     active_ = true;
   }
   // The stream's own path, with its position brought up to date first.
@@ -361,7 +401,7 @@ class ByteStream::ReadRun {
   void Load() {
     buffer_ = stream_.buffer_;
     position_ = stream_.position_;
-    limit_ = stream_.direct_read_ ? stream_.size_ : 0;
+    limit_ = stream_.read_limit_;
     active_ = true;
   }
   void ReadSlow(uint8_t* bytes, size_t n) {

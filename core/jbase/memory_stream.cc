@@ -41,12 +41,12 @@ bool MemoryStream::Allocate(size_t n) {
     return false;
   owned_ = std::move(block);
   buffer_ = owned_.get();
-  capacity_ = static_cast<uint32_t>(n);
+  set_capacity(static_cast<uint32_t>(n));
   return true;
 }
 
 StreamResult MemoryStream::DoReserve(size_t n, int* error) {
-  if (capacity_ >= n)
+  if (capacity() >= n)
     return SR_SUCCESS;
   std::unique_ptr<uint8_t[]> block;
   if (n <= 0xFFFFFFFF)
@@ -60,7 +60,7 @@ StreamResult MemoryStream::DoReserve(size_t n, int* error) {
     std::memcpy(block.get(), buffer_, size());
   owned_ = std::move(block);
   buffer_ = owned_.get();
-  capacity_ = static_cast<uint32_t>(n);
+  set_capacity(static_cast<uint32_t>(n));
   return SR_SUCCESS;
 }
 

@@ -14,13 +14,16 @@ StreamResult MemoryStreamBase::Write(const void* data,
                                      int* error) {
   if (data && read_only())
     return SR_ERROR;
-  if (position_ >= capacity_) {
+  if (position_ >= capacity()) {
+    // Inside a frame the capacity is the frame's end: nothing grows there.
+    if (narrowed())
+      return SR_EOS;
     const uint64_t needed_end = uint64_t{position_} + n;
     const uint64_t granule = (needed_end | 0x3FF) + 1;
-    const uint64_t doubled = (uint64_t{capacity_} * 2 + 7) & ~uint64_t{7};
+    const uint64_t doubled = (uint64_t{capacity()} * 2 + 7) & ~uint64_t{7};
     const uint64_t wanted = std::min<uint64_t>(std::max(granule, doubled),
                                                kMaxMemoryStreamCapacity);
-    if (wanted <= capacity_) {
+    if (wanted <= capacity()) {
       // The 32-bit stream cannot hold more.
       if (error)
         *error = kOutOfMemory;
@@ -29,10 +32,10 @@ StreamResult MemoryStreamBase::Write(const void* data,
     StreamResult result = DoReserve(static_cast<size_t>(wanted), error);
     if (result != SR_SUCCESS)
       return result;
-    if (position_ >= capacity_)
+    if (position_ >= capacity())
       return SR_EOS;
   }
-  const size_t count = std::min<size_t>(n, capacity_ - position_);
+  const size_t count = std::min<size_t>(n, capacity() - position_);
   // Everything beyond the data is the stream's own storage.
   PutBytes(data, count, /*zero_fill=*/true);
   if (written)
@@ -41,11 +44,13 @@ StreamResult MemoryStreamBase::Write(const void* data,
 }
 
 bool MemoryStreamBase::ReserveSize(size_t n) {
+  if (narrowed())
+    return capacity() >= n;
   return DoReserve(n, nullptr) == SR_SUCCESS;
 }
 
 StreamResult MemoryStreamBase::DoReserve(size_t n, int*) {
-  return n > capacity_ ? SR_EOS : SR_SUCCESS;
+  return n > capacity() ? SR_EOS : SR_SUCCESS;
 }
 
 }  // namespace base

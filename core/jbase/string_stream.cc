@@ -12,8 +12,8 @@ StringStream::StringStream(const std::string& text)
 
 StringStream::StringStream(std::string* text) : string_(text) {
   DisableDirectWrite();
-  capacity_ =
-      static_cast<uint32_t>(std::min<size_t>(string_->capacity(), 0xFFFFFFFF));
+  set_capacity(
+      static_cast<uint32_t>(std::min<size_t>(string_->capacity(), 0xFFFFFFFF)));
   RefreshBuffer();
 }
 
@@ -31,20 +31,23 @@ StreamResult StringStream::Write(const void* data,
     return SR_ERROR;
   if (!string_) {
     // Over a constant string a data-less write only moves the position.
-    if (position_ >= capacity_)
+    if (position_ >= capacity())
       return SR_EOS;
-    const size_t count = std::min<size_t>(n, capacity_ - position_);
+    const size_t count = std::min<size_t>(n, capacity() - position_);
     PutBytes(nullptr, count, /*zero_fill=*/false);
     if (written)
       *written = count;
     return SR_SUCCESS;
   }
-  if (position_ >= capacity_) {
+  if (position_ >= capacity()) {
+    // Inside a frame the capacity is the frame's end: nothing grows there.
+    if (narrowed())
+      return SR_EOS;
     const uint64_t granule = ((uint64_t{position_} + n) | 0x3FF) + 1;
-    const uint64_t doubled = uint64_t{capacity_} * 2;
+    const uint64_t doubled = uint64_t{capacity()} * 2;
     ReserveSize(static_cast<size_t>(std::max(granule, doubled)));
   }
-  const size_t room = position_ < capacity_ ? capacity_ - position_ : 0;
+  const size_t room = position_ < capacity() ? capacity() - position_ : 0;
   const size_t count = std::min(n, room);
   if (data)
     string_->append(static_cast<const char*>(data), count);
@@ -59,12 +62,12 @@ StreamResult StringStream::Write(const void* data,
 }
 
 bool StringStream::ReserveSize(size_t n) {
-  if (capacity_ >= n)
+  if (capacity() >= n)
     return true;
-  if (!string_ || n >= 0xFFFFFFFF)
+  if (!string_ || narrowed() || n >= 0xFFFFFFFF)
     return false;
   string_->reserve(n + 1);
-  capacity_ = static_cast<uint32_t>(n);
+  set_capacity(static_cast<uint32_t>(n));
   RefreshBuffer();
   return true;
 }

@@ -131,7 +131,7 @@ TEST(MemoryStreamTest, ReserveReallocatesExactly) {
 class StarvedStream : public MemoryStreamBase {
  public:
   StreamResult DoReserve(size_t n, int* error) override {
-    if (n <= capacity_)
+    if (n <= capacity())
       return SR_SUCCESS;
     if (error)
       *error = kOutOfMemory;
