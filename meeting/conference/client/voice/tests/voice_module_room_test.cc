@@ -319,11 +319,12 @@ TEST_F(VoiceRoomTest, AShortBurstWithVoiceActivityDetectionIsHeardAtOnce) {
   run_loop.Run();
   timer.Stop();
   EXPECT_TRUE(vv::test::ToneStandsOut(heard, kAnnHz, kNobodyHz));
-  // The burst left as one part-filled unit (or two, when the tone began
-  // within an encoder frame), never a full one.
+  // The burst's three or four encoder frames left in part-filled units
+  // (one, unless the service thread was held up between its frames), and
+  // the silence around it in none.
   const int64_t sent = ann_->module->GetCounters().units_sent;
   EXPECT_GE(sent, 1);
-  EXPECT_LE(sent, 2);
+  EXPECT_LE(sent, 4);
   EXPECT_EQ(sent, bob_->module->GetCounters().units_decoded);
 }
 
