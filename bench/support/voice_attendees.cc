@@ -31,8 +31,9 @@ bool JoinVoice(ConferenceRoom* room,
   processing->EnableNoiseSuppression(false);
   processing->EnableEchoControl(false);
   processing->EnableHighPassFilter(false);
-  // Silence is sent too: a unit is then filled at the pace of the
-  // microphone, never held back for the next talk spurt.
+  // Silence is sent too, a steady stream as from a microphone always
+  // heard: the servers' processor time then counts more than the bursts'
+  // few units, and the figures stay those of the earlier runs.
   attendee->module->EnableVoiceActivationDetection(false);
   if (attendee->module->SetCodec(conf::VoiceCodecKind("opus"),
                                  conf::VoicePacketTimeCode(packet_time_ms)) !=

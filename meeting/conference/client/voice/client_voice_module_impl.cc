@@ -125,12 +125,23 @@ VoiceModuleImpl::~VoiceModuleImpl() {
   external_.clear();
   microphone_.reset();
   tone_filter_.reset();
+  aggregate_flush_timer_.reset();
   aggregator_.reset();
   sender_.reset();
 }
 
 std::unique_ptr<DataModuleAioHandler> VoiceModuleImpl::CreateAioHandler() {
   return std::make_unique<DefaultVoiceDataModuleAioHandler>(this);
+}
+
+void VoiceModuleImpl::OnUninitialize() {
+  {
+    // The timer was started on this thread and goes with it; a part-filled
+    // aggregate has no channel left to go to.
+    base::AutoLock lock(lock_);
+    aggregate_flush_timer_.reset();
+  }
+  DataModule::OnUninitialize();
 }
 
 void VoiceModuleImpl::OnModuleStopwork() {
@@ -252,22 +263,70 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
   const vv::rtc::CopyOnWriteBuffer& bytes = frame.buffer->Get();
   base::AutoLock lock(lock_);
   const int32_t frame_length = codec_.frame_length;
-  if (!aggregator_ || aggregator_->frame_length() != frame_length)
-    aggregator_ = VoiceBundler::Create(frame_length, codec_.packet_time);
+  if (!aggregator_ || aggregator_->frame_length() != frame_length) {
+    aggregator_ =
+        VoiceBundler::Create(frame_length, codec_.packet_time, clock_);
+  }
   if (!aggregator_)
     return;
-  if (!aggregator_->Add(CopyMediaPacket(bytes.cdata(), bytes.size(),
-                                        static_cast<uint8_t>(frame_length),
-                                        true, 0, 0))) {
+  const base::TimeTicks now = NowLocked();
+  // The frame after a part-filled aggregate came late (the timer had no
+  // turn yet): what was queued ended a talk spurt and leaves first, alone.
+  if (aggregator_->queued() > 0 && now >= aggregate_deadline_)
+    SendAggregateLocked(aggregate_sub_stream_, aggregator_->Take());
+  aggregate_sub_stream_ = sub_stream_id;
+  const bool full = aggregator_->Add(
+      CopyMediaPacket(bytes.cdata(), bytes.size(),
+                      static_cast<uint8_t>(frame_length), true, 0, 0));
+  if (!full) {
+    if (aggregator_->queued() > 0) {
+      aggregate_deadline_ = now + base::TimeDelta::FromMilliseconds(
+                                      frame_length * kVoiceAggregateWaitFrames);
+      ArmAggregateFlushLocked();
+    }
     return;
   }
-  scoped_refptr<base::RefCountedMemory> aggregate = aggregator_->Take();
+  SendAggregateLocked(sub_stream_id, aggregator_->Take());
+}
+
+void VoiceModuleImpl::FlushLateAggregate() {
+  base::AutoLock lock(lock_);
+  if (!aggregator_ || aggregator_->queued() == 0)
+    return;
+  if (NowLocked() < aggregate_deadline_) {
+    ArmAggregateFlushLocked();
+    return;
+  }
+  SendAggregateLocked(aggregate_sub_stream_, aggregator_->Take());
+}
+
+void VoiceModuleImpl::ArmAggregateFlushLocked() {
+  if (!aggregate_flush_timer_)
+    aggregate_flush_timer_ = std::make_unique<base::OneShotTimer>(clock_);
+  if (aggregate_flush_timer_->IsRunning())
+    return;
+  aggregate_flush_timer_->Start(
+      FROM_HERE, aggregate_deadline_ - NowLocked(),
+      base::BindRepeating(&VoiceModuleImpl::FlushLateAggregate,
+                          base::Unretained(this)));
+}
+
+base::TimeTicks VoiceModuleImpl::NowLocked() const {
+  return clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
+}
+
+void VoiceModuleImpl::SendAggregateLocked(
+    int32_t sub_stream_id,
+    scoped_refptr<base::RefCountedMemory> aggregate) {
   if (!aggregate)
     return;
   if (aggregate->size() >= kVoiceAggregateLimit) {
     ++counters_.aggregates_refused;
     return;
   }
+  // A part-filled aggregate keeps the stream's packet time: its count byte
+  // says how many frames it holds, and a parity unit, which carries one
+  // code for the pair, rebuilds either unit with the right one.
   VoiceEncodedPacket encoded;
   encoded.sub_stream_id = sub_stream_id;
   encoded.packet_time = codec_.packet_time;

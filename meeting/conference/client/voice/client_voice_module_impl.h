@@ -31,6 +31,7 @@
 #include "base/sequence_checker.h"
 #include "base/tick_clock.h"
 #include "base/time.h"
+#include "base/timer.h"
 #include "core/vv/video/transport.h"
 #include "core/vv/voice/audio_recorder.h"
 #include "core/vv/voice/audio_sound_touch.h"
@@ -60,6 +61,11 @@ inline constexpr uint32_t kVoiceFlagsInitial = 1u << 21;
 // would not fit a unit.
 inline constexpr size_t kVoiceAggregateLimit = 1264;
 inline constexpr int32_t kDefaultVoicePacketTimeMs = 120;
+// A part-filled aggregate waits for its next frame this many frame lengths
+// after the last one came, then leaves as it is: with voice activity
+// detection the encoder sends nothing in silence, and the end of a talk
+// spurt must not wait for the next spurt.
+inline constexpr int32_t kVoiceAggregateWaitFrames = 2;
 
 // 0 Opus, 1 iSAC, 2 Speex, 3 iLBC, 4 L16 (case as the codec list gives
 // them, compared without case); -1 for any other name. The reverse gives
@@ -131,6 +137,8 @@ class VoiceModuleImpl
 
   // DataModule:
   std::unique_ptr<DataModuleAioHandler> CreateAioHandler() override;
+  // On the service thread: the aggregate's flush timer ends with it.
+  void OnUninitialize() override;
   void OnModuleStopwork() override;
 
   // DataModuleAioHandler::Observer, on the service thread.
@@ -280,6 +288,8 @@ class VoiceModuleImpl
   int32_t GetFrameLength();
   // The loudest speaker of the last level evaluation.
   std::string GetLoudestAccount();
+  // The clock of the level evaluation and of the send path's aggregate
+  // deadline; set before the first frame is sent.
   void SetTickClockForTesting(const base::TickClock* clock);
 
   // conf::Voice, the user interface's face of the module
@@ -430,10 +440,21 @@ class VoiceModuleImpl
                              bool datagram);
   // The send task of SendPacket, on the service thread.
   void SendFrame(int32_t sub_stream_id, vv::MediaPacket packet);
+  // Sends the part-filled aggregate once its next frame is overdue on the
+  // module's clock; the flush timer's task, on the service thread.
+  void FlushLateAggregate();
 
  private:
   void HandleVoiceMedia(const uint8_t* body, uint32_t length);
   void HandleSpeakerAnswer(uint16_t id, const uint8_t* body, uint32_t length);
+  // The send path after aggregation, on the service thread under the lock:
+  // the local callbacks, the record, then the unit and its parity unit.
+  void SendAggregateLocked(int32_t sub_stream_id,
+                           scoped_refptr<base::RefCountedMemory> aggregate);
+  // Starts the flush timer unless it runs (it then looks again when it
+  // fires before the deadline).
+  void ArmAggregateFlushLocked();
+  base::TimeTicks NowLocked() const;
 
   // The rest run with the module lock held.
   bool OwnSpeakingLocked() const;
@@ -510,6 +531,11 @@ class VoiceModuleImpl
   std::unique_ptr<vv::AudioSenderInterface> sender_;
   std::unique_ptr<vv::AudioSenderInterface::Subscription> microphone_;
   std::unique_ptr<VoiceBundler> aggregator_;
+  // The sub-stream of the queued frames and when their aggregate leaves
+  // part-filled; the timer lives on the thread of the send path.
+  int32_t aggregate_sub_stream_ = 0;
+  base::TimeTicks aggregate_deadline_;
+  std::unique_ptr<base::OneShotTimer> aggregate_flush_timer_;
   std::unique_ptr<vv::AudioReceiverInterface> receiver_;
   std::map<int32_t, std::unique_ptr<RemoteVoice>> remote_voices_;
   std::vector<ExternalEntry> external_;

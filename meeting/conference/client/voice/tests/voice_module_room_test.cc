@@ -12,6 +12,7 @@
 #include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
 #include "base/timer.h"
+#include "core/jrtc/voice/voice_engine.h"
 #include "core/vv/voice/audio_processing.h"
 #include "core/vv/voice/tests/support/voice_decoding.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
@@ -274,6 +275,57 @@ TEST_F(VoiceRoomTest, AWaveFileSentAsTheMicrophoneIsHeardInstead) {
   Talk(3000);
   EXPECT_TRUE(Hears(*bob_, kAnnHz));
   EXPECT_FALSE(Hears(*bob_, kFileHz));
+}
+
+TEST_F(VoiceRoomTest, AShortBurstWithVoiceActivityDetectionIsHeardAtOnce) {
+  ASSERT_TRUE(ann_->module->IsVoiceActivityDetectionEnabled());
+  ASSERT_EQ(120, ann_->module->GetPacketTime());
+  SetSpeech(ann_.get(), true, 101);
+  // One second of silence, 60 ms of Ann's tone (fewer frames than a unit
+  // holds), then silence again: nobody speaks after the burst, so nothing
+  // but the timer can send its end.
+  constexpr int kSilentTicks = 100;
+  constexpr int kBurstTicks = 6;
+  const std::vector<int16_t> silence(480, 0);
+  base::RunLoop run_loop;
+  int ticks = 0;
+  std::vector<int16_t> heard;
+  base::RepeatingTimer timer;
+  timer.Start(FROM_HERE, base::TimeDelta::FromMilliseconds(10),
+              base::BindRepeating(
+                  [](Participant* ann, Participant* bob, int* ticks,
+                     const std::vector<int16_t>* silence,
+                     std::vector<int16_t>* heard, base::RepeatingClosure quit) {
+                    const bool burst = *ticks >= kSilentTicks &&
+                                       *ticks < kSilentTicks + kBurstTicks;
+                    if (burst) {
+                      ann->library->PushMicrophoneTone(ann->hz, -20);
+                    } else {
+                      ann->library->jrtc_engine()->PushMicrophone(
+                          silence->data(), silence->size(), 48000, 1);
+                    }
+                    ann->library->PullPlayout();
+                    const std::vector<int16_t> pcm =
+                        bob->library->PullPlayout();
+                    if (*ticks >= kSilentTicks) {
+                      for (size_t f = 0; f < pcm.size() / 2; ++f)
+                        heard->push_back(pcm[2 * f]);
+                    }
+                    if (++*ticks == 2 * kSilentTicks)
+                      quit.Run();
+                  },
+                  ann_.get(), bob_.get(), &ticks, &silence, &heard,
+                  run_loop.QuitClosure()));
+  run_loop.Run();
+  timer.Stop();
+  EXPECT_TRUE(vv::test::ToneStandsOut(heard, kAnnHz, kNobodyHz));
+  // The burst's three or four encoder frames left in part-filled units
+  // (one, unless the service thread was held up between its frames), and
+  // the silence around it in none.
+  const int64_t sent = ann_->module->GetCounters().units_sent;
+  EXPECT_GE(sent, 1);
+  EXPECT_LE(sent, 4);
+  EXPECT_EQ(sent, bob_->module->GetCounters().units_decoded);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/bind.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/simple_test_tick_clock.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
@@ -51,6 +52,9 @@ class VoiceUnitsTest : public VoiceModuleTestBase {
     bob_ = std::make_unique<VoiceModuleProbe>(
         &bob_data_, vv::CreateVoiceEngine(&bob_library_));
     ann_->set_send_units(false);
+    // Frames follow each other in no time unless a test moves the clock.
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
+    ann_->SetTickClockForTesting(&clock_);
     ann_->AddLocalEncodedCallback(&sent_callbacks_);
     sent_callbacks_.local = base::BindRepeating(
         [](std::vector<std::string>* out, const VoiceEncodedPacket& p) {
@@ -99,6 +103,7 @@ class VoiceUnitsTest : public VoiceModuleTestBase {
                            static_cast<uint32_t>(body.size()));
   }
 
+  base::SimpleTestTickClock clock_;
   VoiceSharedData ann_data_{"ann", {"bob"}, kUnitsConference, kUnitsToken};
   VoiceSharedData bob_data_{"bob", {"ann"}, kUnitsConference, kUnitsToken};
   vv::test::VoiceTestEngine ann_library_;
@@ -351,6 +356,114 @@ TEST_F(VoiceUnitsTest, SpeakerEventsKeepOneRemoteVoicePerAccount) {
   EXPECT_EQ((std::vector<bool>{true, false}), bob_->voice_active_requests());
   EXPECT_FALSE(bob_->IsLocalSpeakerRegistered());
   EXPECT_EQ(nullptr, bob_->GetMicrophoneSource());
+}
+
+TEST_F(VoiceUnitsTest, APartFilledAggregateLeavesWhenItsNextFrameIsOverdue) {
+  const int32_t frame = ann_->GetFrameLength();
+  const auto ms = [](int64_t n) {
+    return base::TimeDelta::FromMilliseconds(n);
+  };
+  // Two frames are queued, then the clock moves by `gap` and either the
+  // timer's task runs or the next frame comes. `rest`: the frames of the
+  // aggregate that is still queued after that.
+  struct Case {
+    const char* name;
+    int64_t gap_ms;
+    bool by_next_frame;
+    bool leaves;
+    int rest;
+  } kCases[] = {
+      {"timer, at once", 0, false, false, 2},
+      {"timer, one frame length", frame, false, false, 2},
+      {"timer, a millisecond short", 2 * frame - 1, false, false, 2},
+      {"timer, two frame lengths", 2 * frame, false, true, 0},
+      {"next frame in time", 2 * frame - 1, true, false, 3},
+      {"next frame late", 2 * frame, true, true, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    sent_.clear();
+    SpeakFrames(2);
+    clock_.Advance(ms(c.gap_ms));
+    if (c.by_next_frame)
+      SpeakFrames(1);
+    else
+      ann_->FlushLateAggregateNow();
+    if (c.leaves) {
+      // The two frames alone, ahead of any frame that came later.
+      ASSERT_EQ(1u, sent_.size());
+      EXPECT_EQ(2, sent_[0][0]);
+    } else {
+      EXPECT_TRUE(sent_.empty());
+    }
+    // What is still queued leaves two frame lengths after its last frame,
+    // and not a millisecond earlier.
+    const size_t before = sent_.size();
+    if (c.rest == 0) {
+      clock_.Advance(ms(2 * frame));
+      ann_->FlushLateAggregateNow();
+      EXPECT_EQ(before, sent_.size());
+      continue;
+    }
+    const int64_t wait = c.by_next_frame ? 2 * frame : 2 * frame - c.gap_ms;
+    clock_.Advance(ms(wait - 1));
+    ann_->FlushLateAggregateNow();
+    EXPECT_EQ(before, sent_.size());
+    clock_.Advance(ms(1));
+    ann_->FlushLateAggregateNow();
+    ASSERT_EQ(before + 1, sent_.size());
+    EXPECT_EQ(c.rest, sent_.back()[0]);
+  }
+}
+
+TEST_F(VoiceUnitsTest, UnitsAfterAFlushedPartKeepTheirSequenceAndParity) {
+  Connect(true);
+  const int32_t frame = ann_->GetFrameLength();
+  const size_t frames_per_unit = static_cast<size_t>(120 / frame);
+  const auto overdue = [&] {
+    clock_.Advance(base::TimeDelta::FromMilliseconds(2 * frame));
+    ann_->FlushLateAggregateNow();
+  };
+  SpeakFrames(frames_per_unit);  // 0, full
+  SpeakFrames(3);                // 1, the end of a talk spurt
+  overdue();
+  // A part too large for a unit is refused and takes no sequence number.
+  for (int i = 0; i < 2; ++i) {
+    ann_->SendFrameNow(0,
+                       vv::test::MakeMediaPacket(std::vector<uint8_t>(700, 1)));
+  }
+  overdue();
+  EXPECT_EQ(1, ann_->GetCounters().aggregates_refused);
+  SpeakFrames(frames_per_unit);  // 2, full
+  SpeakFrames(1);                // 3, a sound shorter than a frame or two
+  overdue();
+  ASSERT_EQ(4u, sent_.size());
+  const int kFrames[] = {static_cast<int>(frames_per_unit), 3,
+                         static_cast<int>(frames_per_unit), 1};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(kFrames[i], sent_[i][0]) << i;
+
+  // Data 0, then each data unit with the parity unit of it and the one
+  // before, both with its sequence number.
+  const std::vector<std::string> units = ann_->units();
+  ASSERT_EQ(7u, units.size());
+  const struct {
+    uint32_t sequence;
+    bool parity;
+  } kUnits[] = {{0, false}, {1, false}, {1, true}, {2, false},
+                {2, true},  {3, false}, {3, true}};
+  for (size_t i = 0; i < units.size(); ++i) {
+    EXPECT_EQ(kUnits[i].sequence, SequenceOf(units[i])) << i;
+    EXPECT_EQ(kUnits[i].parity, IsParity(units[i])) << i;
+  }
+  // The flushed part lost on the way is rebuilt from its parity unit, and
+  // the short last one is heard too.
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (i != 1)
+      Deliver(units[i]);
+  }
+  EXPECT_EQ(sent_, heard_);
+  Disconnect();
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ class VoiceModuleProbe : public VoiceModuleImpl {
   void SendFrameNow(int32_t sub_stream_id, vv::MediaPacket frame) {
     SendFrame(sub_stream_id, std::move(frame));
   }
+  // The flush timer's task, on the calling thread.
+  void FlushLateAggregateNow() { FlushLateAggregate(); }
 
   std::vector<std::string> units();
   // The voice activity the module asked for, in order.
