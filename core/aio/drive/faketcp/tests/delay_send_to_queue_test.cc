@@ -1,5 +1,6 @@
 #include "core/aio/drive/faketcp/delay_send_to_queue.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -102,11 +103,21 @@ TEST(DelaySendToQueueTest, DelayedTasksRunInOrderAfterTheirDelay) {
                                 base::BindOnce(record, &order, &lock, 1));
   queue.task_runner()->PostTask(FROM_HERE,
                                 base::BindOnce(record, &order, &lock, 2));
+  const base::TimeDelta posting = base::TimeTicks::Now() - start;
   // The delayed task is the last to run; wait for it, not for a guess.
   ASSERT_TRUE(delayed_done.TimedWait(base::TimeDelta::FromSeconds(10)));
   queue.Stop();
-  ASSERT_EQ((std::vector<int>{1, 2, 3}), order);
   EXPECT_GE(delayed_ran - start, base::TimeDelta::FromMilliseconds(5));
+  // On a loaded machine the delay can be over before the two plain posts
+  // are made; then the delayed task may rightly run first, and only the
+  // plain tasks' own order is certain.
+  if (posting < base::TimeDelta::FromMilliseconds(5)) {
+    ASSERT_EQ((std::vector<int>{1, 2, 3}), order);
+  } else {
+    ASSERT_EQ(3u, order.size());
+    order.erase(std::find(order.begin(), order.end(), 3));
+    EXPECT_EQ((std::vector<int>{1, 2}), order);
+  }
 }
 
 }  // namespace
