@@ -67,6 +67,7 @@ int LocalVideoManager::OpenLocalVideo(uint32_t device_id,
     channel = base::RandInt(0, 2147483647) % kVideoChannelCount;
   auto video = std::make_unique<LocalVideo>(engine_, *device, channel, this,
                                             context_->clock());
+  video->set_tuning(EffectiveTuning());
   // The capturer and streams are made outside the lock: their first
   // packets may already want it.
   if (!video->Open(param, payload_name))
