@@ -48,6 +48,7 @@ bool LocalVideo::Open(const LocalVideoParam& param,
 }
 
 bool LocalVideo::MakeLayers() {
+  ++layer_builds_;
   const int32_t width =
       param_.encode_width > 0 ? param_.encode_width : param_.capture_width;
   const int32_t height =

@@ -59,6 +59,8 @@ class LocalVideo {
   // changed, the layers are made again when the encode settings did.
   void ApplyParam(const LocalVideoParam& param);
   const LocalVideoParam& param() const { return param_; }
+  // How often the layers were made (Open and every rebuild).
+  int64_t layer_builds() const { return layer_builds_; }
 
   // Takes the record the room assigned and derives the stream key with the
   // conference token. False when the record names no stream, the key
@@ -110,6 +112,7 @@ class LocalVideo {
   LocalVideoParam param_;
   std::string payload_name_;
   LocalVideoTuning tuning_;
+  int64_t layer_builds_ = 0;
   const int32_t channel_;
   vv::Transport* const transport_;
   const base::TickClock* const clock_;

@@ -288,6 +288,7 @@ LocalVideoManager::VideoState LocalVideoManager::GetState(uint32_t device_id) {
   state.frames_sent = video->frames_sent();
   state.register_attempts = video->register_attempts();
   state.paused = video->paused();
+  state.layer_builds = video->layer_builds();
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
     if (VideoSendLayer* layer = video->layer(i)) {
       state.layer_bitrate[i] = layer->bitrate();

@@ -140,6 +140,7 @@ class LocalVideoManager : public vv::Transport {
     int64_t frames_sent = 0;
     int64_t register_attempts = 0;
     bool paused = false;
+    int64_t layer_builds = 0;
     int32_t layer_bitrate[kVideoLayerCount] = {};
     size_t layer_queued[kVideoLayerCount] = {};
   };
