@@ -51,16 +51,53 @@ bool TypeCarriesText(int32_t type) {
   return type == 1 || type == 4 || type == 5;
 }
 
-LocalVideoParam InterfaceParamOf(const VideoDeviceConfig& config) {
+// The camera's parameters for a configuration: the capture format is one
+// the device offers (the same size, else the first at least as wide, else
+// the last), the encode size at most the capture size (the capture size
+// when none is asked), the frame rates within 1 to 30 and the capture's.
+LocalVideoParam InterfaceParamOf(const VideoDeviceConfig& config,
+                                 const vv::VideoDeviceInfo& device) {
   LocalVideoParam param;
   param.capture_width = config.capture_width;
   param.capture_height = config.capture_height;
+  if (config.frame_rate > 0)
+    param.capture_frame_rate = static_cast<float>(config.frame_rate);
+  const std::vector<vv::VideoFormat>& formats = device.formats;
+  if (!formats.empty()) {
+    auto format = std::find_if(formats.begin(), formats.end(),
+                               [&](const vv::VideoFormat& f) {
+                                 return f.width == config.capture_width &&
+                                        f.height == config.capture_height;
+                               });
+    if (format == formats.end()) {
+      format = std::find_if(formats.begin(), formats.end(),
+                            [&](const vv::VideoFormat& f) {
+                              return f.width >= config.capture_width;
+                            });
+    }
+    if (format == formats.end())
+      format = formats.end() - 1;
+    param.capture_width = format->width;
+    param.capture_height = format->height;
+    param.capture_mode = format->pixel_type;
+    if (format->frame_rate > 0 &&
+        (config.frame_rate <= 0 || config.frame_rate > format->frame_rate)) {
+      param.capture_frame_rate = format->frame_rate;
+    }
+  }
   param.encode_width = config.encode_width;
   param.encode_height = config.encode_height;
-  if (config.frame_rate > 0) {
-    param.capture_frame_rate = static_cast<float>(config.frame_rate);
-    param.encode_frame_rate = config.frame_rate;
+  if (param.encode_width <= 0 || param.encode_height <= 0 ||
+      param.encode_width > param.capture_width ||
+      param.encode_height > param.capture_height) {
+    param.encode_width = param.capture_width;
+    param.encode_height = param.capture_height;
   }
+  const int32_t rate = config.frame_rate > 0 ? config.frame_rate : 30;
+  param.encode_frame_rate = std::clamp(
+      rate, 1,
+      std::max(1,
+               std::min(30, static_cast<int32_t>(param.capture_frame_rate))));
   if (config.quality > 0)
     param.bitrate_percent = std::min(config.quality, 100);
   return param;
@@ -159,7 +196,7 @@ int32_t VideoModuleImpl::OpenLocalDevice(uint32_t device) {
   vv::VideoDeviceInfo info;
   if (!FindDevice(device, &info))
     return kInterfaceNoDevice;
-  const LocalVideoParam param = InterfaceParamOf(RecordOf(info).config);
+  const LocalVideoParam param = InterfaceParamOf(RecordOf(info).config, info);
   if (local_->OpenLocalVideo(device, param) != 0)
     return kInterfaceNoDevice;
   VideoCallbacks callbacks;
@@ -303,7 +340,7 @@ int32_t VideoModuleImpl::ApplyDeviceConfig(const vv::VideoDeviceInfo& info,
   // In a room the running camera takes it at once; otherwise it waits for
   // the camera's next start.
   if (shared_data() && shared_data()->IsInConference())
-    local_->ApplyConfig(info.identity.value, InterfaceParamOf(config));
+    local_->ApplyConfig(info.identity.value, InterfaceParamOf(config, info));
   return common::OK;
 }
 

@@ -18,6 +18,7 @@
 #include "meeting/conference/common/engine/business_hub_module.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 
 namespace conf {
 namespace {
@@ -84,6 +85,52 @@ TEST_F(VideoHubTest, VideoSlotRegistersServiceThirteenAndListsTheCamera) {
   hub.Shutdown();
   EXPECT_EQ(nullptr, hub.module(HubModuleKind::kVideo));
   EXPECT_TRUE(ServiceFree(kVideoHubServiceId));
+}
+
+TEST_F(VideoHubTest, BusinessEventsAboutTheOwnAccountReachTheLocalVideos) {
+  ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+  SharedData hub(Factories(true), HubMediaEngineFactory());
+  ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
+  auto* video = static_cast<VideoHubModule*>(hub.module(HubModuleKind::kVideo));
+  ASSERT_NE(nullptr, video);
+  LocalVideoManager* local = video->video()->local();
+  const std::string own = hub.GetOwnAttendee().Get().base().account();
+  std::vector<LocalVideoDevice> cameras;
+  video->GetLocalVideoDevices(&cameras);
+  ASSERT_EQ(1u, cameras.size());
+  const uint32_t camera = cameras[0].id;
+
+  // Taken into the room, the camera opens once the current call is done.
+  video->ClientAddVideoDevice(-1, camera);
+  EXPECT_FALSE(local->GetState(camera).exists);
+  ASSERT_TRUE(env_.RunUntil([&] { return local->GetState(camera).exists; }));
+
+  ConfVideoShower shower;
+  shower.set_account(own);
+  shower.set_device(camera);
+  shower.set_stream_id(9);
+  video->OnVideoShowerAdded(QConfVideoShower(shower));
+  EXPECT_TRUE(local->GetState(camera).sent);
+  // The room's list at entry still names it: it goes on.
+  video->OnVideoShowers({QConfVideoShower(shower)});
+  EXPECT_TRUE(local->GetState(camera).sent);
+  // Closed by the room: it stops.
+  video->OnAttendeeValueChanged(own, camera);
+  EXPECT_FALSE(local->GetState(camera).sent);
+  video->OnVideoShowerAdded(QConfVideoShower(shower));
+  EXPECT_TRUE(local->GetState(camera).sent);
+  video->OnVideoShowers({});
+  EXPECT_FALSE(local->GetState(camera).sent);
+  // Another attendee's video never touches the local ones.
+  ConfVideoShower other = shower;
+  other.set_account("someone else");
+  video->OnVideoShowerAdded(QConfVideoShower(other));
+  EXPECT_FALSE(local->GetState(camera).sent);
+
+  video->ClientRemoveVideoDevice(camera, camera);
+  EXPECT_FALSE(local->GetState(camera).exists);
+  hub.Shutdown();
+  ClearStreamCipherIv();
 }
 
 TEST_F(VideoHubTest, FacadeReachesTheModuleInTheSlot) {
