@@ -110,6 +110,7 @@ class VideoModuleImpl : public DataModuleVideo,
   // The facade does not offer it; 0.
   int32_t Release() override;
   int32_t SetCallbacks(const VideoCallbacks& callbacks) override;
+  // The caller owns the renderer; -2000 when the engine makes none.
   int32_t CreateRenderer(vv::VideoRenderer** renderer,
                          void* native_window,
                          int32_t left,
@@ -245,6 +246,8 @@ class VideoModuleImpl : public DataModuleVideo,
   bool ChangeSetting(T InterfaceSettings::*field, T value);
   template <typename T>
   T ReadSetting(T InterfaceSettings::*field);
+  // The viewers' text style and placement from the stored style.
+  vv::TextStyle ViewerTextStyle(vv::OverlayPosition* position);
   // Every viewer's text again.
   void RefreshRemoteTexts();
   LocalVideoDevice RecordOf(const vv::VideoDeviceInfo& info);

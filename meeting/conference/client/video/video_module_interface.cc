@@ -132,22 +132,17 @@ int32_t VideoModuleImpl::SetCallbacks(const VideoCallbacks& callbacks) {
 
 int32_t VideoModuleImpl::CreateRenderer(vv::VideoRenderer** renderer,
                                         void* native_window,
-                                        int32_t left,
-                                        int32_t top,
-                                        int32_t width,
-                                        int32_t height) {
+                                        int32_t /*left*/,
+                                        int32_t /*top*/,
+                                        int32_t /*width*/,
+                                        int32_t /*height*/) {
   *renderer = nullptr;
   vv::VideoEngineInterface* engine = local_->engine();
   if (!engine)
     return kInterfaceNoDevice;
-  // The region is the window's part the picture fills, as fractions.
-  vv::RectF region;
-  if (width > 0 && height > 0) {
-    region.left = static_cast<float>(left);
-    region.top = static_cast<float>(top);
-    region.right = static_cast<float>(left + width);
-    region.bottom = static_cast<float>(top + height);
-  }
+  // The picture fills the whole window; the rectangle the user interface
+  // gives is the window's own, which the window already has.
+  const vv::RectF region;
   std::unique_ptr<vv::VideoRenderInterface> made =
       engine->CreateRenderer(native_window, 0, 0, region, false);
   auto* window_renderer = dynamic_cast<vv::VideoRenderer*>(made.get());
@@ -381,12 +376,25 @@ void VideoModuleImpl::GetLocalVideoShowName(std::string* name,
                                             uint32_t device) {
   name->clear();
   vv::VideoDeviceInfo info;
-  if (!FindDevice(device, &info))
+  if (!FindDevice(device, &info) || !shared_data())
     return;
-  if (shared_data())
-    *name = shared_data()->GetOwnAttendee().GetVideoDeviceShowText(device);
-  if (name->empty())
-    *name = info.name.name;
+  const QConfAttendee own = shared_data()->GetOwnAttendee();
+  *name = own.GetVideoDeviceShowText(device);
+  if (!name->empty())
+    return;
+  // Without a text of its own: screens, files and streams show their
+  // device name, kinds 1 and 6 nothing, cameras the own name.
+  switch (QConfAttendee::DeviceKindOf(device)) {
+    case 2:
+    case 3:
+    case 4:
+      *name = info.name.name.empty() ? own.Get().name() : info.name.name;
+      return;
+    case 1:
+    case 6:
+      return;
+  }
+  *name = own.Get().name();
 }
 
 void VideoModuleImpl::GetDeviceModuleList1(std::vector<std::string>* list) {
@@ -421,8 +429,9 @@ void VideoModuleImpl::AddRemoteVideoViewer(RemoteVideoViewer** viewer,
       std::make_unique<RemoteVideoViewer>(account, device, width, height);
   if (remote_->AddRenderer(account, device, made.get(), width, height) < 0)
     return;
-  made->SetText(RemoteViewerText(account, device), vv::TextStyle(),
-                vv::OverlayPosition());
+  vv::OverlayPosition position;
+  const vv::TextStyle style = ViewerTextStyle(&position);
+  made->SetText(RemoteViewerText(account, device), style, position);
   *viewer = made.get();
   viewers_.push_back(std::move(made));
   if (first && shared_data())
@@ -508,10 +517,11 @@ int32_t VideoModuleImpl::SetRemoteVideoText(const std::string& account,
     settings_.remote_texts[{account, device}] = text;
   }
   vv::OverlayPosition position;
+  const vv::TextStyle style = ViewerTextStyle(&position);
   position.position = value;
   for (auto& viewer : viewers_) {
     if (viewer->account() == account && viewer->device() == device)
-      viewer->SetText(text, vv::TextStyle(), position);
+      viewer->SetText(text, style, position);
   }
   return common::OK;
 }
@@ -549,10 +559,40 @@ std::string VideoModuleImpl::RemoteViewerText(const std::string& account,
   }
 }
 
+vv::TextStyle VideoModuleImpl::ViewerTextStyle(vv::OverlayPosition* position) {
+  base::AutoLock lock(settings_lock_);
+  const VideoTextStyle& style = settings_.text_style;
+  vv::TextStyle text;
+  // Values: font size, placement code, x and y offset; bytes: bold,
+  // underline, italic; the placement record: text and outline colour as
+  // 0xRRGGBB.
+  if (style.values[0] > 0)
+    text.font_size = style.values[0];
+  text.bold = style.bytes[0] != 0;
+  text.underline = style.bytes[1] != 0;
+  text.italic = style.bytes[2] != 0;
+  text.font_name = style.face;
+  const auto colour = [](int32_t rgb) {
+    return vv::Color{static_cast<uint8_t>((rgb >> 16) & 0xff),
+                     static_cast<uint8_t>((rgb >> 8) & 0xff),
+                     static_cast<uint8_t>(rgb & 0xff)};
+  };
+  if (settings_.text_placement.first)
+    text.text_color = colour(settings_.text_placement.first);
+  if (settings_.text_placement.second)
+    text.second_color = colour(settings_.text_placement.second);
+  position->position = style.values[1];
+  position->x_offset = style.values[2];
+  position->y_offset = style.values[3];
+  return text;
+}
+
 void VideoModuleImpl::RefreshRemoteTexts() {
+  vv::OverlayPosition position;
+  const vv::TextStyle style = ViewerTextStyle(&position);
   for (auto& viewer : viewers_) {
     viewer->SetText(RemoteViewerText(viewer->account(), viewer->device()),
-                    vv::TextStyle(), vv::OverlayPosition());
+                    style, position);
   }
 }
 

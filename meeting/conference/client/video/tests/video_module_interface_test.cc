@@ -6,6 +6,8 @@
 // layer mask with 973.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -255,6 +257,70 @@ TEST_F(VideoInterfaceTest, TextTypeRules) {
   EXPECT_TRUE(video->IsVideoDebugInfoShown());
   EXPECT_EQ(0, video->ShowVideoDebugInfo(true));
   EXPECT_TRUE(video->IsVideoDebugInfoShown());
+}
+
+TEST_F(VideoInterfaceTest, ShowNamesFromTheAttendeeRecords) {
+  VideoModuleImpl* bob = AddModule("bob");
+  Video* video = bob;
+  RoomSharedData* store = shared_data_.back().get();
+  const uint32_t camera = CameraId();
+  std::string name = "stale";
+  video->GetLocalVideoShowName(&name, kAbsentCamera);
+  EXPECT_TRUE(name.empty());
+  // A camera without a text of its own shows the own name.
+  QConfAttendee own = store->GetOwnAttendee();
+  own.Mutable()->set_name("Bob B.");
+  store->SetOwnAttendee(own);
+  video->GetLocalVideoShowName(&name, camera);
+  EXPECT_EQ("Bob B.", name);
+  own.Mutable()->add_video_devices()->set_device_id(camera);
+  own.SetVideoDeviceShowText(camera, "Desk camera");
+  store->SetOwnAttendee(own);
+  video->GetLocalVideoShowName(&name, camera);
+  EXPECT_EQ("Desk camera", name);
+
+  // Another attendee's video: the text of its device in the record.
+  QConfAttendee ann;
+  ann.Mutable()->mutable_base()->set_account("ann");
+  ann.Mutable()->add_video_devices()->set_device_id(camera);
+  ann.SetVideoDeviceShowText(camera, "Ann's camera");
+  ASSERT_TRUE(store->AddAttendee(ann) || store->UpdateAttendee(ann));
+  video->GetRemoteVideoShowName(&name, "ann", camera);
+  EXPECT_EQ("Ann's camera", name);
+  video->GetRemoteVideoShowName(&name, "nobody", camera);
+  EXPECT_TRUE(name.empty());
+}
+
+TEST_F(VideoInterfaceTest, ViewerDrawsIntoAWindowRenderer) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  const uint32_t camera = CameraId();
+  Video* video = bob;
+  QWidget window;
+  window.resize(320, 240);
+  window.show();
+  vv::VideoRenderer* made = nullptr;
+  ASSERT_EQ(0, video->CreateRenderer(&made, &window, 0, 0, 320, 240));
+  ASSERT_NE(nullptr, made);
+  std::unique_ptr<vv::VideoRenderer> renderer(made);
+  RemoteVideoViewer* viewer = nullptr;
+  video->AddRemoteVideoViewer(&viewer, "ann", camera, 320, 240);
+  ASSERT_NE(nullptr, viewer);
+  viewer->SetRenderer(renderer.get());
+  VideoTextStyle style;
+  style.values[0] = 14;
+  style.bytes[0] = 1;
+  style.face = "Sans";
+  EXPECT_EQ(0, video->SetVideoTextStyle(style, {0xffffff, 0}));
+  EXPECT_EQ(0, video->SetRemoteVideoText("ann", camera, "Ann", 1));
+  ASSERT_TRUE(RunUntil([&] {
+    vv::VideoSize drawn;
+    return renderer->GetVideoSize(&drawn) == 0 && drawn.width == 320 &&
+           viewer->frames() >= 3;
+  }));
+  viewer->SetRenderer(nullptr);
+  EXPECT_EQ(0, bob->RemoveRemoteVideoViewer(viewer));
 }
 
 TEST_F(VideoInterfaceTest, RemoteVideoWithoutRenderObject) {
