@@ -96,6 +96,11 @@ void VideoHubModule::OnVideoShowerAdded(const QConfVideoShower& shower) {
   module_->OnVideoShowerAdded(shower.Get());
 }
 
+void VideoHubModule::OnVideoShareChanged(const std::string& account,
+                                         bool shared) {
+  module_->OnVideoPermissionChanged(account, shared);
+}
+
 HubModuleFactory VideoHubModuleFactory(VideoEngineFactory engines) {
   return base::BindRepeating(
       [](const VideoEngineFactory& engines,

@@ -2,11 +2,11 @@
 // service 13 on a thread of its own; the holder follows the business module
 // for it: the start and stop of work and the data-server events (as every
 // data module's holder does), and the video events: the room's shower list
-// at entry, showers added and removed, attendees leaving, the speaking
-// state and the one-second tick. It is also the hub's source of the local
-// cameras and the module's Video interface for the engine facade. The video
-// engine comes from the factory the program gives the slot; the holder owns
-// it and deletes it after the module.
+// at entry, showers added and removed, the own video shared or closed,
+// attendees leaving, the speaking state and the one-second tick. It is also the
+// hub's source of the local cameras and the module's Video interface for the
+// engine facade. The video engine comes from the factory the program gives the
+// slot; the holder owns it and deletes it after the module.
 //
 // Made and destroyed on the hub's (user-interface) thread, after and
 // before the business module.
@@ -70,6 +70,8 @@ class VideoHubModule : private VideoHubEngineHolder,
   void OnAttendeeValueChanged(const std::string& account,
                               uint32_t device_id) override;
   void OnVideoShowerAdded(const QConfVideoShower& shower) override;
+  // The own attendee's video closed (not shared) pauses the own cameras.
+  void OnVideoShareChanged(const std::string& account, bool shared) override;
 
  private:
   VideoModuleImpl* const module_;

@@ -111,6 +111,13 @@ TEST_F(VideoHubTest, BusinessEventsAboutTheOwnAccountReachTheLocalVideos) {
   shower.set_stream_id(9);
   video->OnVideoShowerAdded(QConfVideoShower(shower));
   EXPECT_TRUE(local->GetState(camera).sent);
+  // Closing the own video pauses it; sharing it again goes on.
+  video->OnVideoShareChanged(own, false);
+  EXPECT_TRUE(local->GetState(camera).paused);
+  video->OnVideoShareChanged("someone else", true);
+  EXPECT_TRUE(local->GetState(camera).paused);
+  video->OnVideoShareChanged(own, true);
+  EXPECT_FALSE(local->GetState(camera).paused);
   // The room's list at entry still names it: it goes on.
   video->OnVideoShowers({QConfVideoShower(shower)});
   EXPECT_TRUE(local->GetState(camera).sent);

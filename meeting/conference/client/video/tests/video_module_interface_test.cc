@@ -175,6 +175,17 @@ TEST_F(VideoInterfaceTest, DeviceRecordsAndTheirAbsentForms) {
   EXPECT_EQ(640, sizes.back().width);
   EXPECT_EQ(480, sizes.back().height);
 
+  // The device module keeps no lists of its own; its flags read false and
+  // true.
+  std::vector<std::string> modules = {"stale"};
+  video->GetDeviceModuleList0(&modules);
+  EXPECT_TRUE(modules.empty());
+  modules = {"stale"};
+  video->GetDeviceModuleList1(&modules);
+  EXPECT_TRUE(modules.empty());
+  EXPECT_FALSE(video->GetDeviceModuleFlagA());
+  EXPECT_TRUE(video->GetDeviceModuleFlagB());
+
   // Hardware acceleration is no switch of this client.
   const bool accelerated = video->IsHardwareAccelerated();
   EXPECT_EQ(0, video->EnableHardwareAccelerated(!accelerated));
