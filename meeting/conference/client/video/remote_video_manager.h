@@ -106,6 +106,7 @@ class RemoteVideoManager {
     int32_t channel = -1;
     int32_t requested_level = 0;
     int32_t current_layer = -1;
+    bool module_recording = false;
     int64_t frames = 0;
     size_t queued = 0;
   };

@@ -233,7 +233,6 @@ class VideoModuleImpl : public DataModuleVideo,
     bool jitter = false;
     bool preview_activity_detection = false;
     bool hardware_accelerated = false;
-    std::map<std::pair<std::string, uint32_t>, bool> recording;
     std::map<std::pair<std::string, uint32_t>, std::string> remote_texts;
   };
   // A local device of the engine's device module, or false.

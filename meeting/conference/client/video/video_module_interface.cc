@@ -454,7 +454,14 @@ int32_t VideoModuleImpl::RemoveRemoteVideoViewer(RemoteVideoViewer* viewer) {
       [&](const std::unique_ptr<RemoteVideoViewer>& each) {
         return each->account() == account && each->device() == device;
       });
-  if (last && shared_data())
+  if (!last)
+    return common::OK;
+  {
+    // The text belonged to what was shown.
+    base::AutoLock lock(settings_lock_);
+    settings_.remote_texts.erase({account, device});
+  }
+  if (shared_data())
     shared_data()->OnRemotePreviewStateChanged(account, device, false);
   return common::OK;
 }
@@ -484,26 +491,19 @@ int32_t VideoModuleImpl::SetRemoteVideoViewSize(const std::string& account,
 int32_t VideoModuleImpl::SetRemoteVideoRecording(const std::string& account,
                                                  uint32_t device,
                                                  bool recording) {
-  if (!remote_->GetState(account, device).exists)
+  const RemoteVideoManager::VideoState state =
+      remote_->GetState(account, device);
+  if (!state.exists)
     return kInterfaceNoDevice;
-  {
-    base::AutoLock lock(settings_lock_);
-    bool& flag = settings_.recording[{account, device}];
-    if (flag == recording)
-      return common::OK;
-    flag = recording;
-  }
-  remote_->SetModuleRecording(account, device, recording);
+  // A recorded video stays subscribed, in its full layer.
+  if (state.module_recording != recording)
+    remote_->SetModuleRecording(account, device, recording);
   return common::OK;
 }
 
 bool VideoModuleImpl::IsRemoteVideoRecording(const std::string& account,
                                              uint32_t device) {
-  if (!remote_->GetState(account, device).exists)
-    return false;
-  base::AutoLock lock(settings_lock_);
-  auto it = settings_.recording.find({account, device});
-  return it != settings_.recording.end() && it->second;
+  return remote_->GetState(account, device).module_recording;
 }
 
 int32_t VideoModuleImpl::SetRemoteVideoText(const std::string& account,

@@ -353,11 +353,15 @@ TEST_F(VideoInterfaceTest, RemoteVideoWithoutRenderObject) {
   video->AddRemoteVideoViewer(&viewer, "ann", camera, 320, 240);
   EXPECT_EQ(nullptr, viewer);
   EXPECT_TRUE(shared_data_.back()->remote_previews.empty());
-  // The interface's recording flag follows its own calls.
+  // The recording flag is the remote video's; turned off, nothing else
+  // keeps the video, which goes.
+  EXPECT_TRUE(video->IsRemoteVideoRecording("ann", camera));
   EXPECT_EQ(0, video->SetRemoteVideoRecording("ann", camera, true));
   EXPECT_TRUE(video->IsRemoteVideoRecording("ann", camera));
   EXPECT_EQ(0, video->SetRemoteVideoRecording("ann", camera, false));
   EXPECT_FALSE(video->IsRemoteVideoRecording("ann", camera));
+  EXPECT_FALSE(bob->remote()->GetState("ann", camera).exists);
+  EXPECT_EQ(-2000, video->SetRemoteVideoRecording("ann", camera, true));
 }
 
 TEST_F(VideoInterfaceTest, ViewSizeSendsTheReceiveChoiceOnlyWhenItChanges) {
@@ -396,6 +400,14 @@ TEST_F(VideoInterfaceTest, ViewSizeSendsTheReceiveChoiceOnlyWhenItChanges) {
   EXPECT_EQ(2, bob->remote()->GetState("ann", camera).requested_level);
   ASSERT_TRUE(WaitVideoReceived(kUpdatePreviewer, "bob", 3));
   EXPECT_EQ(3u, VideoReceived(kUpdatePreviewer, "bob"));
+  // Recorded, the video is received in full whatever its viewers.
+  EXPECT_FALSE(video->IsRemoteVideoRecording("ann", camera));
+  EXPECT_EQ(0, video->SetRemoteVideoRecording("ann", camera, true));
+  EXPECT_TRUE(video->IsRemoteVideoRecording("ann", camera));
+  EXPECT_EQ(0, bob->remote()->GetState("ann", camera).requested_level);
+  EXPECT_EQ(0, video->SetRemoteVideoRecording("ann", camera, false));
+  EXPECT_EQ(2, bob->remote()->GetState("ann", camera).requested_level);
+  ASSERT_TRUE(WaitVideoReceived(kUpdatePreviewer, "bob", 5));
 
   // A viewer of another video, unknown: -2000.
   RemoteVideoViewer stranger("carl", camera, 1, 1);
