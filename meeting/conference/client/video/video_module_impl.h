@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "base/default_tick_clock.h"
+#include "base/sequence_checker.h"
 #include "core/vv/video/video_engine.h"
 #include "meeting/conference/client/video/local_video_manager.h"
 #include "meeting/conference/client/video/remote_video_manager.h"
@@ -228,7 +229,6 @@ class VideoModuleImpl : public DataModuleVideo,
     int32_t text_type = -1;
     std::string custom_text;
     bool debug_info = false;
-    bool svc_send = true;
     int32_t svc_recv_type = 0;
     bool jitter = false;
     bool preview_activity_detection = false;
@@ -256,6 +256,7 @@ class VideoModuleImpl : public DataModuleVideo,
   InterfaceSettings settings_;  // settings_lock_
   // The viewers handed out, creating thread only.
   std::vector<std::unique_ptr<RemoteVideoViewer>> viewers_;
+  SEQUENCE_CHECKER(interface_sequence_checker_);
   std::array<ChannelState, kVideoChannelCount> channels_;
   std::atomic<int64_t> malformed_{0};
   std::unique_ptr<LocalVideoManager> local_;

@@ -419,6 +419,7 @@ void VideoModuleImpl::AddRemoteVideoViewer(RemoteVideoViewer** viewer,
                                            uint32_t device,
                                            int32_t width,
                                            int32_t height) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
   *viewer = nullptr;
   const bool first = std::none_of(
       viewers_.begin(), viewers_.end(),
@@ -439,6 +440,7 @@ void VideoModuleImpl::AddRemoteVideoViewer(RemoteVideoViewer** viewer,
 }
 
 int32_t VideoModuleImpl::RemoveRemoteVideoViewer(RemoteVideoViewer* viewer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
   auto it = std::find_if(viewers_.begin(), viewers_.end(),
                          [&](const std::unique_ptr<RemoteVideoViewer>& each) {
                            return each.get() == viewer;
@@ -471,6 +473,7 @@ int32_t VideoModuleImpl::SetRemoteVideoViewSize(const std::string& account,
                                                 RemoteVideoViewer* viewer,
                                                 int32_t width,
                                                 int32_t height) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
   if (!remote_->GetState(account, device).exists)
     return kInterfaceNoDevice;
   const bool known =
@@ -510,6 +513,7 @@ int32_t VideoModuleImpl::SetRemoteVideoText(const std::string& account,
                                             uint32_t device,
                                             const std::string& text,
                                             int32_t value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
   if (!remote_->HasReceiveStream(account, device))
     return kInterfaceNoDevice;
   {
@@ -588,6 +592,7 @@ vv::TextStyle VideoModuleImpl::ViewerTextStyle(vv::OverlayPosition* position) {
 }
 
 void VideoModuleImpl::RefreshRemoteTexts() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
   vv::OverlayPosition position;
   const vv::TextStyle style = ViewerTextStyle(&position);
   for (auto& viewer : viewers_) {
@@ -646,13 +651,12 @@ bool VideoModuleImpl::IsVideoDebugInfoShown() {
 }
 
 int32_t VideoModuleImpl::EnableSVCSend(bool enable) {
-  if (ChangeSetting(&InterfaceSettings::svc_send, enable))
-    local_->SetSendMode(enable);
+  local_->SetSendMode(enable);
   return common::OK;
 }
 
 bool VideoModuleImpl::IsSVCSendEnabled() {
-  return ReadSetting(&InterfaceSettings::svc_send);
+  return local_->send_mode();
 }
 
 int32_t VideoModuleImpl::SetSVCRecvType(int32_t type) {
