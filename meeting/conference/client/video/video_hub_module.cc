@@ -17,10 +17,21 @@ VideoHubModule::VideoHubModule(SharedData* hub,
     : VideoHubEngineHolder{std::move(engine)},
       DataHubModule(business,
                     std::make_unique<VideoModuleImpl>(hub, video_engine.get())),
-      module_(static_cast<VideoModuleImpl*>(GetDataModule())) {}
+      hub_(hub),
+      module_(static_cast<VideoModuleImpl*>(GetDataModule())) {
+  if (video_engine->GetVideoDeviceModule())
+    video_engine->GetVideoDeviceModule()->AddDeviceChangeListener(this);
+}
 
 VideoHubModule::~VideoHubModule() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(video_sequence_checker_);
+  if (video_engine->GetVideoDeviceModule())
+    video_engine->GetVideoDeviceModule()->RemoveDeviceChangeListener(this);
+}
+
+void VideoHubModule::OnVideoDevicesChanged() {
+  if (hub_)
+    hub_->OnLocalVideoDevicesChanged();
 }
 
 LocalVideoDeviceSource* VideoHubModule::GetLocalVideoDeviceSource() {

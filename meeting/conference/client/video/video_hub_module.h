@@ -37,9 +37,11 @@ struct VideoHubEngineHolder {
   std::unique_ptr<vv::VideoEngineInterface> video_engine;
 };
 
-class VideoHubModule : private VideoHubEngineHolder,
-                       public DataHubModule,
-                       public LocalVideoDeviceSource {
+class VideoHubModule
+    : private VideoHubEngineHolder,
+      public DataHubModule,
+      public LocalVideoDeviceSource,
+      public vv::VideoDeviceModuleInterface::DeviceChangeListener {
  public:
   // `business` (may be null) outlives the module.
   VideoHubModule(SharedData* hub,
@@ -62,6 +64,10 @@ class VideoHubModule : private VideoHubEngineHolder,
   void ClientAddVideoDevice(int32_t main_device, uint32_t device) override;
   void ClientRemoveVideoDevice(int32_t main_device, uint32_t device) override;
 
+  // vv::VideoDeviceModuleInterface::DeviceChangeListener: the hub's own
+  // device list follows the cameras.
+  void OnVideoDevicesChanged() override;
+
   // BusinessObserver:
   void OnTimer(int32_t tick_count) override;
   void OnAttendeeLeft(const std::string& account) override;
@@ -74,6 +80,7 @@ class VideoHubModule : private VideoHubEngineHolder,
   void OnVideoShareChanged(const std::string& account, bool shared) override;
 
  private:
+  SharedData* const hub_;
   VideoModuleImpl* const module_;
   SEQUENCE_CHECKER(video_sequence_checker_);
   base::WeakPtrFactory<VideoHubModule> weak_factory_{this};

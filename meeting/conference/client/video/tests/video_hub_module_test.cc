@@ -13,6 +13,7 @@
 
 #include "base/bind.h"
 #include "core/aio/aio_engine.h"
+#include "core/vv/video/tests/support/fake_external_devices.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/business_hub_module.h"
@@ -81,6 +82,21 @@ TEST_F(VideoHubTest, VideoSlotRegistersServiceThirteenAndListsTheCamera) {
   video->GetLocalVideoDeviceSource()->GetLocalVideoDevices(&cameras);
   ASSERT_EQ(1u, cameras.size());
   EXPECT_EQ(env_.CameraName().id, cameras[0].id_string);
+
+  // A camera added to the engine reaches the hub's own device list.
+  vv::pipeline_testing::RecordingCaptureRunner runner;
+  vv::pipeline_testing::FakeFrameDevice added(3, &runner);
+  vv::VideoDeviceModuleInterface* devices =
+      video->video()->local()->engine()->GetVideoDeviceModule();
+  ASSERT_EQ(0, devices->AddExternalDevice(&added));
+  const uint32_t added_id = added.GetDeviceInfo().identity.value;
+  ASSERT_TRUE(env_.RunUntil(
+      [&] { return hub.GetOwnAttendee().HasVideoDevice(added_id); }));
+  video->GetLocalVideoDevices(&cameras);
+  EXPECT_EQ(2u, cameras.size());
+  ASSERT_EQ(0, devices->RemoveExternalDevice(&added));
+  ASSERT_TRUE(env_.RunUntil(
+      [&] { return !hub.GetOwnAttendee().HasVideoDevice(added_id); }));
 
   hub.Shutdown();
   EXPECT_EQ(nullptr, hub.module(HubModuleKind::kVideo));
