@@ -92,6 +92,11 @@ int LocalVideoManager::CloseLocalVideo(uint32_t device_id) {
     videos_.erase(it);
   }
   closed.reset();
+  // The capturer is gone: its previews receive nothing more.
+  base::AutoLock lock(lock_);
+  std::erase_if(previews_, [&](const std::unique_ptr<LocalPreviewSink>& each) {
+    return each->device_id() == device_id;
+  });
   return 0;
 }
 
@@ -101,7 +106,17 @@ int LocalVideoManager::AddPreview(uint32_t device_id,
   LocalVideo* video = FindLocked(device_id);
   if (!video || !video->capturer() || !sink)
     return -2000;
-  video->capturer()->AddOrUpdateVideoSink(sink, vv::VideoSinkWants());
+  auto preview = std::find_if(
+      previews_.begin(), previews_.end(),
+      [&](const std::unique_ptr<LocalPreviewSink>& each) {
+        return each->device_id() == device_id && each->target() == sink;
+      });
+  if (preview == previews_.end()) {
+    previews_.push_back(
+        std::make_unique<LocalPreviewSink>(device_id, sink, &preview_black_));
+    preview = previews_.end() - 1;
+  }
+  video->capturer()->AddOrUpdateVideoSink(preview->get(), vv::VideoSinkWants());
   return 0;
 }
 
@@ -111,7 +126,16 @@ int LocalVideoManager::RemovePreview(uint32_t device_id,
   LocalVideo* video = FindLocked(device_id);
   if (!video || !video->capturer())
     return -2000;
-  video->capturer()->RemoveVideoSink(sink);
+  auto preview = std::find_if(
+      previews_.begin(), previews_.end(),
+      [&](const std::unique_ptr<LocalPreviewSink>& each) {
+        return each->device_id() == device_id && each->target() == sink;
+      });
+  if (preview != previews_.end()) {
+    // Once removed the capturer delivers to it no more.
+    video->capturer()->RemoveVideoSink(preview->get());
+    previews_.erase(preview);
+  }
   return 0;
 }
 

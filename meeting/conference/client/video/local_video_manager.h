@@ -27,6 +27,7 @@
 #include "base/thread.h"
 #include "core/vv/video/transport.h"
 #include "core/vv/video/video_engine.h"
+#include "meeting/conference/client/video/local_preview_sink.h"
 #include "meeting/conference/client/video/local_video.h"
 #include "meeting/conference/client/video/local_video_param.h"
 #include "meeting/conference/client/video/local_video_tuning.h"
@@ -71,6 +72,9 @@ class LocalVideoManager : public vv::Transport {
   // The camera's pictures to a local sink (the preview); creating thread.
   int AddPreview(uint32_t device_id, vv::VideoSinkInterface* sink);
   int RemovePreview(uint32_t device_id, vv::VideoSinkInterface* sink);
+  // In preview mode the previews get black pictures; the cameras go on.
+  void SetPreviewMode(bool black) { preview_black_ = black; }
+  bool preview_mode() const { return preview_black_; }
   // The room's video permission of the own attendee: without it every
   // video (but the kind-6 devices) is paused and sends no media.
   void SetPermission(bool allowed);
@@ -165,10 +169,13 @@ class LocalVideoManager : public vv::Transport {
   base::Lock lock_;
   std::vector<std::unique_ptr<LocalVideo>> videos_;  // lock_
   std::vector<LocalFrameSink*> sinks_;               // lock_
-  int32_t encoder_mode_ = 1;                         // lock_
-  int32_t encoder_option_ = 1;                       // lock_
-  double frame_rate_scale_ = 0.0;                    // lock_
-  bool send_mode_ = true;                            // lock_
+  std::atomic<bool> preview_black_{false};
+  // What each preview's sink is attached to the capturer as.
+  std::vector<std::unique_ptr<LocalPreviewSink>> previews_;  // lock_
+  int32_t encoder_mode_ = 1;                                 // lock_
+  int32_t encoder_option_ = 1;                               // lock_
+  double frame_rate_scale_ = 0.0;                            // lock_
+  bool send_mode_ = true;                                    // lock_
   std::atomic<bool> stopping_{false};
   base::Thread thread_;
 };

@@ -222,7 +222,6 @@ class VideoModuleImpl : public DataModuleVideo,
   // What the Video interface keeps beyond the managers (settings_lock_).
   struct InterfaceSettings {
     VideoCallbacks callbacks;
-    bool preview_mode = false;
     std::map<uint32_t, VideoDeviceConfig> configs;
     VideoTextStyle text_style;
     VideoTextPlacement text_placement;

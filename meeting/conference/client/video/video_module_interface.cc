@@ -357,12 +357,12 @@ int32_t VideoModuleImpl::SetVideoDeviceConfigById(
 }
 
 int32_t VideoModuleImpl::SetPreviewMode(bool preview) {
-  ChangeSetting(&InterfaceSettings::preview_mode, preview);
+  local_->SetPreviewMode(preview);
   return common::OK;
 }
 
 bool VideoModuleImpl::GetPreviewMode() {
-  return ReadSetting(&InterfaceSettings::preview_mode);
+  return local_->preview_mode();
 }
 
 int32_t VideoModuleImpl::RestartLocalVideoCapture(uint32_t device,

@@ -234,6 +234,45 @@ TEST_F(VideoInterfaceTest, ConfigurationsAreKeptAndReachTheOpenCamera) {
   EXPECT_EQ(-2000, ann->CloseLocalDevice(camera));
 }
 
+TEST_F(VideoInterfaceTest, PreviewModeShowsBlackWhileTheCameraGoesOn) {
+  VideoModuleImpl* ann = AddModule("ann");
+  Video* video = ann;
+  const uint32_t camera = CameraId();
+  ASSERT_EQ(0, ann->local()->OpenLocalVideo(camera, CameraParam()));
+  // The fake camera's pictures are one grey level that rises with every
+  // picture, from 16; black ones stay at the bottom.
+  vv::pipeline_testing::RecordingVideoSink preview(env_.wake());
+  ASSERT_EQ(0, ann->local()->AddPreview(camera, &preview));
+  const auto shows = [&](bool black) {
+    for (int round = 0; round < 2; ++round) {
+      const int shown = preview.frames();
+      if (!RunUntil([&] {
+            return preview.frames() >= shown + 2 &&
+                   (preview.last_top_left_luma() <= 16) == black;
+          })) {
+        return false;
+      }
+    }
+    return preview.last_luma_levels() == 1;
+  };
+  EXPECT_TRUE(shows(false));
+  EXPECT_FALSE(video->GetPreviewMode());
+  EXPECT_EQ(0, video->SetPreviewMode(true));
+  EXPECT_TRUE(video->GetPreviewMode());
+  EXPECT_TRUE(shows(true));
+  EXPECT_EQ((vv::VideoSize{640, 480}), preview.last_size());
+  // The camera goes on for what it sends.
+  EXPECT_EQ(0, video->SetPreviewMode(false));
+  EXPECT_TRUE(shows(false));
+  // Added twice, the preview is still one; removed, it gets nothing more.
+  EXPECT_EQ(0, ann->local()->AddPreview(camera, &preview));
+  EXPECT_EQ(0, ann->local()->RemovePreview(camera, &preview));
+  EXPECT_EQ(0, ann->local()->RemovePreview(camera, &preview));
+  EXPECT_EQ(0, ann->local()->AddPreview(camera, &preview));
+  EXPECT_EQ(0, ann->local()->CloseLocalVideo(camera));
+  EXPECT_EQ(-2000, ann->local()->RemovePreview(camera, &preview));
+}
+
 TEST_F(VideoInterfaceTest, TextTypeRules) {
   Video* video = AddModule("ann");
   EXPECT_EQ(-1, video->GetVideoTextType());
