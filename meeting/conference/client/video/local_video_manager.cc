@@ -69,6 +69,7 @@ int LocalVideoManager::OpenLocalVideo(uint32_t device_id,
     channel = base::RandInt(0, 2147483647) % kVideoChannelCount;
   auto video = std::make_unique<LocalVideo>(engine_, *device, channel, this,
                                             context_->clock());
+  video->set_tuning(EffectiveTuning());
   // The capturer and streams are made outside the lock: their first
   // packets may already want it.
   if (!video->Open(param, payload_name))
@@ -93,6 +94,11 @@ int LocalVideoManager::CloseLocalVideo(uint32_t device_id) {
     videos_.erase(it);
   }
   closed.reset();
+  // The capturer is gone: its previews receive nothing more.
+  base::AutoLock lock(lock_);
+  std::erase_if(previews_, [&](const std::unique_ptr<LocalPreviewSink>& each) {
+    return each->device_id() == device_id;
+  });
   return 0;
 }
 
@@ -102,7 +108,17 @@ int LocalVideoManager::AddPreview(uint32_t device_id,
   LocalVideo* video = FindLocked(device_id);
   if (!video || !video->capturer() || !sink)
     return -2000;
-  video->capturer()->AddOrUpdateVideoSink(sink, vv::VideoSinkWants());
+  auto preview = std::find_if(
+      previews_.begin(), previews_.end(),
+      [&](const std::unique_ptr<LocalPreviewSink>& each) {
+        return each->device_id() == device_id && each->target() == sink;
+      });
+  if (preview == previews_.end()) {
+    previews_.push_back(
+        std::make_unique<LocalPreviewSink>(device_id, sink, &preview_black_));
+    preview = previews_.end() - 1;
+  }
+  video->capturer()->AddOrUpdateVideoSink(preview->get(), vv::VideoSinkWants());
   return 0;
 }
 
@@ -112,7 +128,16 @@ int LocalVideoManager::RemovePreview(uint32_t device_id,
   LocalVideo* video = FindLocked(device_id);
   if (!video || !video->capturer())
     return -2000;
-  video->capturer()->RemoveVideoSink(sink);
+  auto preview = std::find_if(
+      previews_.begin(), previews_.end(),
+      [&](const std::unique_ptr<LocalPreviewSink>& each) {
+        return each->device_id() == device_id && each->target() == sink;
+      });
+  if (preview != previews_.end()) {
+    // Once removed the capturer delivers to it no more.
+    video->capturer()->RemoveVideoSink(preview->get());
+    previews_.erase(preview);
+  }
   return 0;
 }
 
@@ -289,6 +314,7 @@ LocalVideoManager::VideoState LocalVideoManager::GetState(uint32_t device_id) {
   state.frames_sent = video->frames_sent();
   state.register_attempts = video->register_attempts();
   state.paused = video->paused();
+  state.layer_builds = video->layer_builds();
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
     if (VideoSendLayer* layer = video->layer(i)) {
       state.layer_bitrate[i] = layer->bitrate();

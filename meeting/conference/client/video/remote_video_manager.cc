@@ -242,6 +242,7 @@ RemoteVideoManager::VideoState RemoteVideoManager::GetState(
   state.channel = video->channel_index();
   state.requested_level = video->requested_level();
   state.current_layer = video->current_layer().value_or(-1);
+  state.module_recording = video->module_recording();
   state.frames = video->frames();
   state.queued = video->queued_frames();
   return state;

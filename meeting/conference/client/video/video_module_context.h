@@ -12,6 +12,7 @@
 #include "base/tick_clock.h"
 #include "core/aio/packet_buffer.h"
 #include "meeting/conference/common/conf_records.h"
+#include "meeting/conference/common/pb/conf_startup_options.pb.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 
 namespace conf {
@@ -46,6 +47,10 @@ class VideoModuleContext {
   virtual std::string DeviceShowText(const std::string& /*account*/,
                                      uint32_t /*device_id*/) const {
     return std::string();
+  }
+  // The room's start-up options; none outside a room.
+  virtual ConfStartupOptions StartupOptions() const {
+    return ConfStartupOptions();
   }
 
  protected:

@@ -22,6 +22,7 @@ class BusinessHandler;
 class DataModule;
 class LocalVideoDeviceSource;
 class SharedData;
+class Video;
 class Voice;
 
 // The hub's module slots.
@@ -68,6 +69,8 @@ class HubModule {
   virtual LocalVideoDeviceSource* GetLocalVideoDeviceSource() {
     return nullptr;
   }
+  // The video slot's module as the engine's Video interface, else null.
+  virtual Video* video_interface() { return nullptr; }
 };
 
 // Makes a slot's module from the hub, which gives it the modules created

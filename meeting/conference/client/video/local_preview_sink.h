@@ -1,0 +1,50 @@
+// conf::LocalPreviewSink: a local camera's preview as the local video
+// manager attaches it to the capturer. It passes the camera's pictures on
+// to the preview's own sink or, while the manager's preview mode is on, a
+// black picture of the same size in their place; the camera keeps running
+// for what it sends.
+//
+// Pictures arrive on the capturer's thread; the preview mode is read
+// atomically. Made and destroyed by the manager with its lock held,
+// destroyed only once the capturer no longer delivers to it.
+#ifndef MEETING_CONFERENCE_CLIENT_VIDEO_LOCAL_PREVIEW_SINK_H_
+#define MEETING_CONFERENCE_CLIENT_VIDEO_LOCAL_PREVIEW_SINK_H_
+
+#include <atomic>
+#include <cstdint>
+
+#include "base/ref_counted.h"
+#include "core/vv/video/video_frame_buffer.h"
+#include "core/vv/video/video_sink_interface.h"
+
+namespace conf {
+
+class LocalPreviewSink : public vv::VideoSinkInterface {
+ public:
+  // `black` (the manager's preview mode) outlives the sink.
+  LocalPreviewSink(uint32_t device_id,
+                   vv::VideoSinkInterface* target,
+                   const std::atomic<bool>* black);
+  LocalPreviewSink(const LocalPreviewSink&) = delete;
+  LocalPreviewSink& operator=(const LocalPreviewSink&) = delete;
+  ~LocalPreviewSink() override;
+
+  uint32_t device_id() const { return device_id_; }
+  vv::VideoSinkInterface* target() const { return target_; }
+
+  // vv::VideoSinkInterface (the capturer's thread):
+  void OnFrame(const vv::VideoFrame& frame) override;
+  void OnDiscardedFrame() override;
+
+ private:
+  const uint32_t device_id_;
+  vv::VideoSinkInterface* const target_;
+  const std::atomic<bool>* const black_;
+  // The black picture, made again when the size changes (capturer's
+  // thread only).
+  scoped_refptr<vv::I420Buffer> black_picture_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_VIDEO_LOCAL_PREVIEW_SINK_H_
