@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
     status = 1;
   } else {
     business->SetCallbacks(integration::PrintingCallbacks(&PrintLine));
-    integration::StepRunner runner(base, business, &PrintLine);
+    conf::Video* video = engine;
+    conf::Voice* voice = engine;
+    integration::StepRunner runner(base, business, video, voice, &PrintLine);
     base::RunLoop run_loop;
     StepReader reader(&runner, run_loop.QuitClosure());
     base::MessageLoopForIO::FileDescriptorWatcher watch(FROM_HERE);
