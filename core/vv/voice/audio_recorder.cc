@@ -3,34 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/vv/voice/wave_file.h"
+
 namespace vv {
-
-namespace {
-
-constexpr long kWaveHeaderSize = 44;
-
-void PutLe(uint8_t* at, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i)
-    at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// The 44-byte header of a 16-bit PCM wave file of `data_bytes`.
-void WaveHeader(uint8_t* header, int rate, int channels, uint32_t data_bytes) {
-  std::memcpy(header, "RIFF", 4);
-  PutLe(header + 4, 36 + data_bytes, 4);
-  std::memcpy(header + 8, "WAVEfmt ", 8);
-  PutLe(header + 16, 16, 4);
-  PutLe(header + 20, 1, 2);
-  PutLe(header + 22, static_cast<uint32_t>(channels), 2);
-  PutLe(header + 24, static_cast<uint32_t>(rate), 4);
-  PutLe(header + 28, static_cast<uint32_t>(rate * channels * 2), 4);
-  PutLe(header + 32, static_cast<uint32_t>(channels * 2), 2);
-  PutLe(header + 34, 16, 2);
-  std::memcpy(header + 36, "data", 4);
-  PutLe(header + 40, data_bytes, 4);
-}
-
-}  // namespace
 
 AudioRecorder::AudioRecorder() = default;
 
@@ -61,15 +36,16 @@ bool AudioRecorder::Start(const std::string& path,
                           int sample_rate,
                           int channels) {
   base::AutoLock lock(lock_);
-  if (file_ || sample_rate < 8000 || sample_rate > 192000 || channels < 1 ||
-      channels > 2) {
+  if (file_ || sample_rate < kWaveMinSampleRate ||
+      sample_rate > kWaveMaxSampleRate || channels < 1 ||
+      channels > kWaveMaxChannels) {
     return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file)
     return false;
   uint8_t header[kWaveHeaderSize];
-  WaveHeader(header, sample_rate, channels, 0);
+  WriteWaveHeader(header, sample_rate, channels, 0);
   if (std::fwrite(header, 1, sizeof(header), file) != sizeof(header)) {
     std::fclose(file);
     return false;
@@ -93,7 +69,7 @@ void AudioRecorder::FinishLocked() {
   const auto bytes = static_cast<uint32_t>(
       std::min<int64_t>(frames_ * channels_ * 2, 0xFFFFFFFFll - 36));
   uint8_t header[kWaveHeaderSize];
-  WaveHeader(header, sample_rate_, channels_, bytes);
+  WriteWaveHeader(header, sample_rate_, channels_, bytes);
   if (std::fseek(file_, 0, SEEK_SET) == 0)
     std::fwrite(header, 1, sizeof(header), file_);
   std::fclose(file_);

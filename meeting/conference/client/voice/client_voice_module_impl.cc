@@ -103,11 +103,16 @@ VoiceModuleImpl::~VoiceModuleImpl() {
     if (vv::AudioDeviceModuleInterface* devices =
             engine_->GetAudioDeviceModule()) {
       devices->RemoveDeviceChangeListener(this);
+      // The device module keeps no pointer to a device that goes.
+      if (send_file_)
+        devices->RemoveExternalRecordingDevice(send_file_.get());
     }
   }
   base::AutoLock lock(lock_);
   remote_voices_.clear();
   monitoring_.reset();
+  test_sound_playback_.reset();
+  test_sound_.reset();
   received_recorder_.reset();
   local_recorder_.reset();
   for (ExternalEntry& entry : external_) {

@@ -9,7 +9,8 @@
 // protects each unit and its predecessor), repairs, decrypts and splits
 // received 904 units into the remote voices' input devices, reports
 // receive loss (905), follows the own speaking state and sends the voice
-// flags (907) and the audio I/O mode (906).
+// flags (907) and the audio I/O mode (906). It is also the engine's
+// conf::Voice, the user interface's face of its controls.
 //
 // Threads: construction, destruction, business events, module operations
 // and controls on the creating (user-interface) thread, which is also the
@@ -33,14 +34,17 @@
 #include "core/vv/video/transport.h"
 #include "core/vv/voice/audio_recorder.h"
 #include "core/vv/voice/audio_sound_touch.h"
+#include "core/vv/voice/audio_wave_file_input_device.h"
 #include "core/vv/voice/voice_engine.h"
 #include "meeting/conference/client/voice/audio_sub_stream_id_allocator.h"
 #include "meeting/conference/client/voice/local_voice.h"
 #include "meeting/conference/client/voice/remote_voice.h"
+#include "meeting/conference/client/voice/voice_callbacks.h"
 #include "meeting/conference/client/voice/voice_mixing_record_manager.h"
 #include "meeting/conference/client/voice/voice_module_record_manager.h"
 #include "meeting/conference/client/voice/voice_receive_quality.h"
 #include "meeting/conference/common/data_module_voice/data_module_voice.h"
+#include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/media_data/voice_bundler.h"
 
 namespace conf {
@@ -72,17 +76,13 @@ inline int32_t VoicePacketTimeMs(int32_t packet_time_code) {
 
 class VoiceModuleImpl
     : public DataModuleVoice,
+      public Voice,
       public vv::Transport,
       public vv::AudioDeviceModuleInterface::DeviceChangeListener,
       public vv::AudioMonitorInterface::Client {
  public:
-  // Run when a device list changed (on the device module's thread).
-  using DeviceChangeCallback = base::RepeatingClosure;
-  // (loudest account on an evaluation, else empty; (account, level) of
-  // the own voice and every remote voice), on the monitor's thread.
-  using LevelCallback = base::RepeatingCallback<void(
-      const std::string&,
-      const std::vector<std::pair<std::string, uint32_t>>&)>;
+  using DeviceChangeCallback = VoiceDeviceChangeCallback;
+  using LevelCallback = VoiceLevelCallback;
 
   // The voice codec in use with its packet time and the six switches.
   struct CodecSetting {
@@ -190,6 +190,10 @@ class VoiceModuleImpl
 
   // Controls (voice_module_controls.cc), on the creating thread.
   void SetCallbacks(DeviceChangeCallback device_change, LevelCallback levels);
+  // Asked at each device change whether a newly plugged microphone (true)
+  // or loudspeaker (false) is taken into use; none takes nothing.
+  using NewDevicePolicy = base::RepeatingCallback<bool(bool recording)>;
+  void SetNewDevicePolicy(NewDevicePolicy policy);
   // Codec kinds 0 Opus, 1 iSAC, 2 Speex, 3 iLBC, 4 L16; packet time code c
   // is (c + 1) x 30 ms. -1 when no frame length of the codec fits.
   int SetCodec(int32_t kind, int32_t packet_time_code);
@@ -208,26 +212,27 @@ class VoiceModuleImpl
   int SetPlayoutVolume(double volume);
   double GetPlayoutVolume();
   int SetDeviceModuleSwitch(bool on);
-  void EnableEchoControl(bool on);
-  void EnableNoiseSuppression(bool on);
-  void EnableAutomaticGainControl(bool on);
-  void EnableVoiceActivationDetection(bool on);
-  void EnableComfortableNoise(bool on);
-  void EnableHighPassFilter(bool on);
-  bool IsEchoControlEnabled();
-  bool IsNoiseSuppressionEnabled();
-  bool IsAutomaticGainControlEnabled();
+  // Each answers 0.
+  int32_t EnableEchoControl(bool on) override;
+  int32_t EnableNoiseSuppression(bool on) override;
+  int32_t EnableAutomaticGainControl(bool on) override;
+  int32_t EnableVoiceActivationDetection(bool on);
+  int32_t EnableComfortableNoise(bool on);
+  int32_t EnableHighPassFilter(bool on) override;
+  bool IsEchoControlEnabled() override;
+  bool IsNoiseSuppressionEnabled() override;
+  bool IsAutomaticGainControlEnabled() override;
   bool IsVoiceActivationDetectionEnabled();
   bool IsComfortableNoiseEnabled();
-  bool IsHighPassFilterEnabled();
+  bool IsHighPassFilterEnabled() override;
   // The pitch shifter on the microphone; always 0.
   int SetToneAdjustment(bool on, int32_t tone);
   bool HasToneFilter();
   // Voice flag bits 1 and 0; a change of bit 0 is reported with 907.
   void MuteMicrophone(bool on);
   void MuteSpeaker(bool on);
-  bool IsMicrophoneMuted();
-  bool IsSpeakerMuted();
+  bool IsMicrophoneMuted() override;
+  bool IsSpeakerMuted() override;
   // Sending and local playing of external devices by their kind (1 to 7;
   // 4 and 5 share one switch).
   void DisableSendKind(int32_t kind, bool disable);
@@ -253,10 +258,20 @@ class VoiceModuleImpl
   int StopRecordRemote(const std::string& account);
   int StartRecordLocal(const std::string& path, int sample_rate, int channels);
   int StopRecordLocal();
+  // Wave files (voice_module_file_sources.cc), `loop` starting them again
+  // at their end. The test sound is played locally through the receiver;
+  // the sent file becomes an external recording device, selected as the
+  // microphone in use. -2000 when one already exists (or, to stop, none).
+  int StartTestSound(const std::string& path, bool loop, double volume);
+  int StopTestSound();
+  bool IsTestSoundPlaying();
+  int StartSendFile(const std::string& path, bool loop, double volume);
+  int StopSendFile();
+  vv::ExternalAudioDeviceInterface* GetSendFileDevice();
 
   // Sent as 906 when it changes; loss evaluation runs only while it is 1.
-  int SetAudioIoMode(int32_t mode);
-  int32_t GetAudioIoMode();
+  int32_t SetAudioIoMode(int32_t mode) override;
+  int32_t GetAudioIoMode() override;
   // -1 when the codec's frame length does not divide the packet time, or
   // the packet time is not 30, 60, 90 or 120 ms.
   int SetPacketTime(int32_t packet_time_ms);
@@ -265,6 +280,91 @@ class VoiceModuleImpl
   // The loudest speaker of the last level evaluation.
   std::string GetLoudestAccount();
   void SetTickClockForTesting(const base::TickClock* clock);
+
+  // conf::Voice, the user interface's face of the module
+  // (voice_module_interface.cc), on the creating thread. A device id is the
+  // device's position in the list last read (-1 for none); option bits 2 to
+  // 7 switch off sending and bits 16 to 21 local playing of the external
+  // device kinds 3, 1, 2, 6, 4 and 5, 7.
+  int32_t Release() override;
+  int32_t SetCallbacks(const VoiceCallbacks& callbacks) override;
+  int32_t SetAudioCodecType(int32_t codec_mode, int32_t delay_mode) override;
+  int32_t GetAudioCodecType(AudioCodecType* type) override;
+  bool IsAudioCodecTypeSupported(int32_t codec_mode,
+                                 int32_t delay_mode) override;
+  int32_t GetAudioInputDevice() override;
+  int32_t GetAudioOutputDevice() override;
+  std::vector<AudioDeviceInfo> GetAudioInputDevices() override;
+  std::vector<AudioDeviceInfo> GetAudioOutputDevices() override;
+  // -2000 for an id not in the list.
+  int32_t SetAudioInputDevice(int32_t device) override;
+  int32_t SetAudioOutputDevice(int32_t device) override;
+  int32_t SetAudioInputVolume(double volume) override;
+  double GetAudioInputVolume() override;
+  int32_t SetAudioOutputVolume(double volume) override;
+  double GetAudioOutputVolume() override;
+  int32_t SetAudioDeviceSwitch(bool enable) override;
+  int32_t EnableVoiceActivityDetection(bool enable) override;
+  int32_t EnableComfortNoise(bool enable) override;
+  bool IsVoiceActivityDetectionEnabled() override;
+  bool IsComfortNoiseEnabled() override;
+  // `first` non-zero turns the pitch shifter on with `second` semitones.
+  int32_t SetToneAdjustment(int32_t first, int32_t second) override;
+  int32_t SetMicrophoneMute(bool mute) override;
+  int32_t SetSpeakerMute(bool mute) override;
+  int32_t SetVoiceOption2(bool enable) override;
+  int32_t SetVoiceOption3(bool enable) override;
+  int32_t SetVoiceOption4(bool enable) override;
+  int32_t SetVoiceOption5(bool enable) override;
+  int32_t SetVoiceOption6(bool enable) override;
+  int32_t SetVoiceOption7(bool enable) override;
+  int32_t SetVoiceOption16(bool enable) override;
+  int32_t SetVoiceOption17(bool enable) override;
+  int32_t SetVoiceOption18(bool enable) override;
+  int32_t SetVoiceOption19(bool enable) override;
+  int32_t SetVoiceOption20(bool enable) override;
+  int32_t SetVoiceOption21(bool enable) override;
+  bool GetVoiceOption2() override;
+  bool GetVoiceOption3() override;
+  bool GetVoiceOption4() override;
+  bool GetVoiceOption5() override;
+  bool GetVoiceOption6() override;
+  bool GetVoiceOption7() override;
+  bool GetVoiceOption16() override;
+  bool GetVoiceOption17() override;
+  bool GetVoiceOption18() override;
+  bool GetVoiceOption19() override;
+  bool GetVoiceOption20() override;
+  bool GetVoiceOption21() override;
+  // Hearing one's own microphone.
+  int32_t StartLocalVoicePlayback() override;
+  int32_t StopLocalVoicePlayback() override;
+  // The test sound: a wave file (`first` non-zero loops it) played
+  // locally at volume `second` (1 is the file's own level).
+  int32_t OpenAudioFileSource(const std::string& file,
+                              int32_t first,
+                              int32_t second) override;
+  int32_t CloseAudioFileSource() override;
+  // A wave file (`value` non-zero loops it) sent as an external device.
+  int32_t UseAudioFileAsMicrophone(const std::string& file,
+                                   int32_t value,
+                                   float volume) override;
+  int32_t StopAudioFileMicrophone() override;
+  // Everything played out, into a wave file of (rate, channels).
+  int32_t StartLocalVoiceFileRecord(const std::string& file,
+                                    int32_t first,
+                                    int32_t second) override;
+  int32_t StartRemoteVoiceFileRecord(const std::string& account,
+                                     const std::string& file,
+                                     int32_t first,
+                                     int32_t second) override;
+  int32_t StopLocalVoiceFileRecord() override;
+  int32_t StopRemoteVoiceFileRecord(const std::string& account) override;
+  // The own microphone, into a wave file of (rate, channels).
+  int32_t StartMixedVoiceFileRecord(const std::string& file,
+                                    int32_t first,
+                                    int32_t second) override;
+  int32_t StopMixedVoiceFileRecord() override;
 
   // The record module's commands, handed to the record managers as they
   // are (on the creating thread, without the module lock).
@@ -351,6 +451,9 @@ class VoiceModuleImpl
   void RefreshPlaybackLocked();
   bool AnyDeviceSendingLocked() const;
   void SetFlagLocked(uint32_t bit, bool on);
+  // conf::Voice's option bits 2 to 7 and 16 to 21.
+  int32_t SetVoiceOptionBit(int bit, bool on);
+  bool GetVoiceOptionBit(int bit);
   void ReadDeviceLists();
 
   // One record manager's account notifications.
@@ -404,7 +507,13 @@ class VoiceModuleImpl
   std::unique_ptr<vv::AudioRecorder> received_recorder_;
   std::unique_ptr<vv::AudioRecorder> local_recorder_;
   std::unique_ptr<vv::AudioReceiverInterface::Subscription> monitoring_;
+  std::unique_ptr<vv::AudioWaveFileInputDeviceInterface> test_sound_;
+  std::unique_ptr<vv::AudioReceiverInterface::Subscription>
+      test_sound_playback_;
+  // Registered with the audio device module while it exists.
+  std::unique_ptr<vv::AudioWaveFileInputDeviceInterface> send_file_;
   DeviceChangeCallback device_change_callback_;
+  NewDevicePolicy new_device_policy_;
   LevelCallback level_callback_;
   std::vector<vv::DeviceInfo> recording_devices_;
   std::vector<vv::PlayoutDeviceInfo> playout_devices_;

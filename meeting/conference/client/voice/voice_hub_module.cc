@@ -4,93 +4,85 @@
 
 #include "base/bind.h"
 #include "meeting/conference/common/business/business_handler.h"
-#include "meeting/conference/common/engine/business_hub_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
 
 namespace conf {
 
+namespace {
+
+VoiceModuleImpl::VoiceActiveRequest VoiceActiveRequestOf(
+    BusinessHandler* business) {
+  if (!business)
+    return VoiceModuleImpl::VoiceActiveRequest();
+  return base::BindRepeating(
+      [](BusinessHandler* handler, bool active) {
+        handler->SetVoiceActive(active);
+      },
+      base::Unretained(business));
+}
+
+// Read at each device change, so a change of the start options holds at
+// once.
+bool TakeNewVoiceDevice(SharedData* hub, bool recording) {
+  const EngineStartOptions& options = hub->start_options();
+  return (recording ? options.auto_use_new_microphone
+                    : options.auto_use_new_speaker) != 0;
+}
+
+}  // namespace
+
 VoiceHubModule::VoiceHubModule(SharedData* hub,
-                               BusinessHandler* business,
                                std::unique_ptr<vv::VoiceEngineInterface> engine)
-    : business_(business) {
-  VoiceModuleImpl::VoiceActiveRequest request;
-  if (business_) {
-    request = base::BindRepeating(
-        [](BusinessHandler* handler, bool active) {
-          handler->SetVoiceActive(active);
-        },
-        base::Unretained(business_));
-  }
-  module_ = std::make_unique<VoiceModuleImpl>(hub, std::move(engine),
-                                              std::move(request));
-  if (business_)
-    business_->AddObserver(this);
+    : DataHubModule(hub->business_handler(),
+                    std::make_unique<VoiceModuleImpl>(
+                        hub,
+                        std::move(engine),
+                        VoiceActiveRequestOf(hub->business_handler()))) {
+  voice()->SetNewDevicePolicy(
+      base::BindRepeating(&TakeNewVoiceDevice, base::Unretained(hub)));
 }
 
-VoiceHubModule::~VoiceHubModule() {
-  if (business_)
-    business_->RemoveObserver(this);
-  if (bridge_)
-    module_->RemoveDataServerObserver(bridge_.get());
+VoiceHubModule::~VoiceHubModule() = default;
+
+VoiceModuleImpl* VoiceHubModule::voice() {
+  // The data module of this slot is always the voice module made above.
+  return static_cast<VoiceModuleImpl*>(DataHubModule::GetDataModule());
 }
 
-aio::Handler* VoiceHubModule::GetHandler() {
-  return module_.get();
-}
-
-void VoiceHubModule::AddDataServerObserver(DataServerObserver* observer) {
-  if (!observer || bridge_)
-    return;
-  bridge_ = std::make_unique<ServerObserverBridge>(observer);
-  module_->AddDataServerObserver(bridge_.get());
-}
-
-void VoiceHubModule::RemoveDataServerObserver(DataServerObserver* observer) {
-  if (!bridge_ || bridge_->hub() != observer)
-    return;
-  module_->RemoveDataServerObserver(bridge_.get());
-  bridge_.reset();
-}
-
-void VoiceHubModule::ServerObserverBridge::OnDataServerStateChanged() {
-  hub_->OnDataServerStateChanged();
-}
-
-void VoiceHubModule::ServerObserverBridge::OnDataServerAttendeeChanged(
-    int32_t id,
-    int32_t kind,
-    int32_t count) {
-  hub_->OnDataServerAttendeeChanged(id, kind, count);
-}
-
-void VoiceHubModule::ServerObserverBridge::OnDataServerSelected(
-    int32_t id,
-    int32_t kind,
-    const std::string& address,
-    int32_t port) {
-  hub_->OnDataServerSelected(id, kind, address, port);
+Voice* VoiceHubModule::voice_interface() {
+  return voice();
 }
 
 void VoiceHubModule::OnTimer(int32_t tick_count) {
-  module_->OnTimer(static_cast<uint32_t>(tick_count));
+  voice()->OnTimer(static_cast<uint32_t>(tick_count));
 }
 
 void VoiceHubModule::OnConferenceEntered() {
-  module_->OnConferenceEntered();
+  voice()->OnConferenceEntered();
 }
 
 void VoiceHubModule::OnAttendeeLeft(const std::string& account) {
-  module_->OnAttendeeLeft(account);
+  voice()->OnAttendeeLeft(account);
 }
 
 void VoiceHubModule::OnVoiceSpeakers(
     const std::vector<QConfVoiceSpeaker>& speakers) {
-  module_->OnVoiceSpeakerList(speakers);
+  voice()->OnVoiceSpeakerList(speakers);
 }
 
 void VoiceHubModule::OnSpeakStateChanged(const std::string& account,
                                          int32_t state) {
-  module_->OnSpeakStateChanged(account, static_cast<uint32_t>(state));
+  voice()->OnSpeakStateChanged(account, static_cast<uint32_t>(state));
+}
+
+void VoiceHubModule::OnVoiceSpeakerActive(const std::string& account,
+                                          const QConfVoiceSpeaker& speaker) {
+  voice()->OnVoiceSpeakerAdded(account, speaker);
+}
+
+void VoiceHubModule::OnVoiceSpeakerInactive(const std::string& account,
+                                            const QConfVoiceSpeaker& speaker) {
+  voice()->OnVoiceSpeakerRemoved(account, speaker);
 }
 
 HubModuleFactory VoiceHubModuleFactory(VoiceEngineFactory engines) {
@@ -101,11 +93,7 @@ HubModuleFactory VoiceHubModuleFactory(VoiceEngineFactory engines) {
             engines ? engines.Run() : nullptr;
         if (!engine)
           return nullptr;
-        auto* business = static_cast<BusinessHubModule*>(
-            hub->module(HubModuleKind::kBusiness));
-        return std::make_unique<VoiceHubModule>(
-            hub, business ? business->business()->handler() : nullptr,
-            std::move(engine));
+        return std::make_unique<VoiceHubModule>(hub, std::move(engine));
       },
       std::move(engines));
 }

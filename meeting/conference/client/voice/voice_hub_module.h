@@ -1,8 +1,13 @@
 // The voice module in its hub slot: the hub registers the module as network
-// service 12 on a thread of its own; the module hears the business module's
-// voice events (speakers, speaking state, arrivals and leaves, the entry
-// and the one-second tick) and asks it for voice activity (826). The room's
-// voice engine comes from the factory the program gives the slot.
+// service 12 on a thread of its own and reaches it through its conf::Voice
+// face. As a data module it follows the business module's start and stop
+// of work (its channel to the voice data server); as the voice module it
+// hears the business module's voice events (speakers and their voice
+// activity, speaking state, arrivals and leaves, the entry and the
+// one-second tick) and asks it for voice activity (826). The room's voice
+// engine comes from the factory the program gives the slot; the start
+// options say whether a newly plugged microphone or loudspeaker is taken
+// into use.
 //
 // Made and destroyed on the hub's (user-interface) thread, after and
 // before the business module.
@@ -15,33 +20,28 @@
 
 #include "base/callback.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
-#include "meeting/conference/common/business/business_observer.h"
-#include "meeting/conference/common/engine/data_server_observer.h"
+#include "meeting/conference/common/engine/data_hub_module.h"
 #include "meeting/conference/common/engine/hub_module.h"
 
 namespace conf {
 
-class BusinessHandler;
-
 using VoiceEngineFactory =
     base::RepeatingCallback<std::unique_ptr<vv::VoiceEngineInterface>()>;
 
-class VoiceHubModule : public HubModule, public BusinessObserver {
+class VoiceHubModule : public DataHubModule {
  public:
-  // `business` (may be null) outlives the module.
+  // `hub` outlives the module; its business handler, when it has one, is
+  // observed and asked for voice activity.
   VoiceHubModule(SharedData* hub,
-                 BusinessHandler* business,
                  std::unique_ptr<vv::VoiceEngineInterface> engine);
   VoiceHubModule(const VoiceHubModule&) = delete;
   VoiceHubModule& operator=(const VoiceHubModule&) = delete;
   ~VoiceHubModule() override;
 
-  VoiceModuleImpl* voice() { return module_.get(); }
+  VoiceModuleImpl* voice();
 
   // HubModule:
-  aio::Handler* GetHandler() override;
-  void AddDataServerObserver(DataServerObserver* observer) override;
-  void RemoveDataServerObserver(DataServerObserver* observer) override;
+  Voice* voice_interface() override;
 
   // BusinessObserver:
   void OnTimer(int32_t tick_count) override;
@@ -49,29 +49,10 @@ class VoiceHubModule : public HubModule, public BusinessObserver {
   void OnAttendeeLeft(const std::string& account) override;
   void OnVoiceSpeakers(const std::vector<QConfVoiceSpeaker>& speakers) override;
   void OnSpeakStateChanged(const std::string& account, int32_t state) override;
-
- private:
-  // Hands the module's data-server events to the hub's observer.
-  class ServerObserverBridge : public DataModule::DataServerObserver {
-   public:
-    explicit ServerObserverBridge(conf::DataServerObserver* hub) : hub_(hub) {}
-    void OnDataServerStateChanged() override;
-    void OnDataServerAttendeeChanged(int32_t id,
-                                     int32_t kind,
-                                     int32_t count) override;
-    void OnDataServerSelected(int32_t id,
-                              int32_t kind,
-                              const std::string& address,
-                              int32_t port) override;
-    conf::DataServerObserver* hub() const { return hub_; }
-
-   private:
-    conf::DataServerObserver* const hub_;
-  };
-
-  BusinessHandler* const business_;
-  std::unique_ptr<VoiceModuleImpl> module_;
-  std::unique_ptr<ServerObserverBridge> bridge_;
+  void OnVoiceSpeakerActive(const std::string& account,
+                            const QConfVoiceSpeaker& speaker) override;
+  void OnVoiceSpeakerInactive(const std::string& account,
+                              const QConfVoiceSpeaker& speaker) override;
 };
 
 // The factory of the voice slot over `engines`; the slot stays empty when

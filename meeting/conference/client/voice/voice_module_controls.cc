@@ -90,6 +90,17 @@ bool Listed(const std::vector<Record>& list, const Record& record) {
   });
 }
 
+// The first entry of `now` that `before` does not list, or null.
+template <typename Record>
+const Record* FirstNew(const std::vector<Record>& now,
+                       const std::vector<Record>& before) {
+  for (const Record& record : now) {
+    if (!Listed(before, record))
+      return &record;
+  }
+  return nullptr;
+}
+
 // (sum - largest) / count of a level history, which it empties.
 double AverageLevel(std::vector<uint32_t>* history) {
   if (history->empty())
@@ -203,18 +214,19 @@ int32_t VoiceModuleImpl::GetFrameLength() {
 
 // Processing switches: stored in the codec setting, set on the modules.
 
-#define VOICE_SWITCH(Name, field, module_getter)  \
-  void VoiceModuleImpl::Enable##Name(bool on) {   \
-    {                                             \
-      base::AutoLock lock(lock_);                 \
-      codec_.field = on;                          \
-    }                                             \
-    if (engine_ && engine_->module_getter())      \
-      engine_->module_getter()->Enable##Name(on); \
-  }                                               \
-  bool VoiceModuleImpl::Is##Name##Enabled() {     \
-    base::AutoLock lock(lock_);                   \
-    return codec_.field;                          \
+#define VOICE_SWITCH(Name, field, module_getter)   \
+  int32_t VoiceModuleImpl::Enable##Name(bool on) { \
+    {                                              \
+      base::AutoLock lock(lock_);                  \
+      codec_.field = on;                           \
+    }                                              \
+    if (engine_ && engine_->module_getter())       \
+      engine_->module_getter()->Enable##Name(on);  \
+    return 0;                                      \
+  }                                                \
+  bool VoiceModuleImpl::Is##Name##Enabled() {      \
+    base::AutoLock lock(lock_);                    \
+    return codec_.field;                           \
   }
 VOICE_SWITCH(EchoControl, echo_control, GetAudioProcessing)
 VOICE_SWITCH(NoiseSuppression, noise_suppression, GetAudioProcessing)
@@ -325,6 +337,11 @@ int VoiceModuleImpl::SetDeviceModuleSwitch(bool on) {
   return devices ? devices->SetDeviceSwitch(on) : -2000;
 }
 
+void VoiceModuleImpl::SetNewDevicePolicy(NewDevicePolicy policy) {
+  base::AutoLock lock(lock_);
+  new_device_policy_ = std::move(policy);
+}
+
 void VoiceModuleImpl::OnDeviceChanged() {
   vv::AudioDeviceModuleInterface* devices =
       engine_ ? engine_->GetAudioDeviceModule() : nullptr;
@@ -334,6 +351,14 @@ void VoiceModuleImpl::OnDeviceChanged() {
   std::vector<vv::PlayoutDeviceInfo> playout = devices->GetPlayoutDevices();
   const vv::DeviceInfo recording_default = DefaultOf(recording);
   const vv::PlayoutDeviceInfo playout_default = DefaultOf(playout);
+  NewDevicePolicy policy;
+  {
+    base::AutoLock lock(lock_);
+    policy = new_device_policy_;
+  }
+  // Asked outside the lock: the policy reads the start options.
+  const bool take_new_microphone = policy && policy.Run(true);
+  const bool take_new_speaker = policy && policy.Run(false);
   DeviceChangeCallback callback;
   bool set_recording = false;
   bool set_playout = false;
@@ -346,6 +371,17 @@ void VoiceModuleImpl::OnDeviceChanged() {
         !SameDevice(recording_default.name, default_recording_.name)) {
       changed = true;
       default_recording_ = recording_default;
+      // A newly plugged microphone is taken into use, unless a virtual
+      // device (a file, system sound) was chosen on purpose.
+      if (take_new_microphone && selected_recording_.word.GetKind() == 0 &&
+          recording.size() > recording_devices_.size()) {
+        const vv::DeviceInfo* fresh = FirstNew(recording, recording_devices_);
+        if (fresh && fresh->word.GetKind() == 0) {
+          selected_recording_ = *fresh;
+          recording_choice = *fresh;
+          set_recording = true;
+        }
+      }
       // The selected device went away: back to the default.
       if (!Listed(recording, selected_recording_)) {
         selected_recording_ = recording_default;
@@ -358,6 +394,14 @@ void VoiceModuleImpl::OnDeviceChanged() {
         !SameDevice(playout_default.name, default_playout_.name)) {
       changed = true;
       default_playout_ = playout_default;
+      if (take_new_speaker && playout.size() > playout_devices_.size()) {
+        if (const vv::PlayoutDeviceInfo* fresh =
+                FirstNew(playout, playout_devices_)) {
+          selected_playout_ = *fresh;
+          playout_choice = *fresh;
+          set_playout = true;
+        }
+      }
       if (!Listed(playout, selected_playout_)) {
         selected_playout_ = playout_default;
         playout_choice = playout_default;
@@ -695,7 +739,7 @@ int VoiceModuleImpl::StopRecordLocal() {
 
 // Audio I/O mode.
 
-int VoiceModuleImpl::SetAudioIoMode(int32_t mode) {
+int32_t VoiceModuleImpl::SetAudioIoMode(int32_t mode) {
   base::AutoLock lock(lock_);
   if (mode == audio_io_mode_)
     return 0;
@@ -731,12 +775,22 @@ void VoiceModuleImpl::OnAudioLevels(const vv::AudioLevels& levels) {
   LevelCallback callback;
   bool local_only = false;
   uint32_t local_level = 0;
+  bool test_sound = false;
+  uint32_t test_sound_level = 0;
   {
     base::AutoLock lock(lock_);
     callback = level_callback_;
     local_level =
         (voice_flags_ & kVoiceFlagMicrophoneOff) ? 0 : levels.local_level;
     local_only = microphone_monitoring_ || local_recorder_ != nullptr;
+    if (test_sound_playback_) {
+      test_sound = true;
+      const int source = test_sound_playback_->GetStreamId();
+      for (const auto& [stream, value] : levels.stream_levels) {
+        if (stream == source)
+          test_sound_level = value;
+      }
+    }
     if (local_voice_.has_stream() || !remote_voices_.empty()) {
       const base::TimeTicks now =
           clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
@@ -788,6 +842,8 @@ void VoiceModuleImpl::OnAudioLevels(const vv::AudioLevels& levels) {
     callback.Run(loudest, out);
   if (local_only)
     callback.Run(std::string(), {{std::string(), local_level}});
+  if (test_sound)
+    callback.Run(std::string(), {{std::string(), test_sound_level}});
 }
 
 // Monitoring report.

@@ -22,6 +22,7 @@ class BusinessHandler;
 class DataModule;
 class LocalVideoDeviceSource;
 class SharedData;
+class Voice;
 
 // The hub's module slots.
 enum class HubModuleKind {
@@ -60,6 +61,9 @@ class HubModule {
   virtual DataModule* GetDataModule() { return nullptr; }
   // The business slot's handler, else null.
   virtual BusinessHandler* GetBusinessHandler() { return nullptr; }
+  // The voice slot's conf::Voice face, which the engine's voice interface
+  // forwards to; null for other modules.
+  virtual Voice* voice_interface() { return nullptr; }
   // The video slot's cameras, else (or while it has no camera list) null.
   virtual LocalVideoDeviceSource* GetLocalVideoDeviceSource() {
     return nullptr;

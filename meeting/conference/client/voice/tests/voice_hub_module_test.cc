@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "base/bind.h"
 #include "base/message_loop.h"
@@ -17,6 +18,7 @@
 #include "meeting/conference/common/engine/business_hub_module.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
 #include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 
 namespace conf {
 namespace {
@@ -77,6 +79,49 @@ TEST_F(VoiceHubTest, RegisteredAsServiceTwelveAndGoneWithTheHub) {
       &other, kVoiceServiceId, true, 64));
   EXPECT_TRUE(
       gateway_.GetAioEngine()->main()->DeRegisterHandler(kVoiceServiceId));
+}
+
+TEST_F(VoiceHubTest, IsTheSlotsDataModuleAndHearsTheSpeakersVoiceActivity) {
+  ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+  SharedData hub(Factories(true), HubMediaEngineFactory());
+  ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
+  auto* voice = static_cast<VoiceHubModule*>(hub.module(HubModuleKind::kVoice));
+  ASSERT_NE(nullptr, voice);
+  EXPECT_EQ(voice->voice(), hub.data_module(HubModuleKind::kVoice));
+  EXPECT_EQ(static_cast<Voice*>(voice->voice()), voice->voice_interface());
+  EXPECT_EQ(nullptr, hub.module(HubModuleKind::kBusiness)->voice_interface());
+
+  const std::string own = hub.GetOwnAttendee().Get().base().account();
+  QConfAttendee ann;
+  ann.Mutable()->mutable_base()->set_account("ann");
+  hub.AddAttendee(ann);
+  struct Case {
+    std::string account;
+    uint32_t stream_id;
+    bool active;
+    int32_t own_stream;  // afterwards
+    bool remote;         // "ann" has a remote voice afterwards
+  } kCases[] = {
+      {own, 5, true, 5, false},
+      {"ann", 6, true, 5, true},
+      {"ann", 6, false, 5, false},
+      {own, 5, false, -1, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.account << " " << c.active);
+    QConfVoiceSpeaker speaker;
+    speaker.Mutable()->set_account(c.account);
+    speaker.Mutable()->set_stream_id(c.stream_id);
+    BusinessObserver* observer = voice;
+    if (c.active)
+      observer->OnVoiceSpeakerActive(c.account, speaker);
+    else
+      observer->OnVoiceSpeakerInactive(c.account, speaker);
+    EXPECT_EQ(c.own_stream, voice->voice()->GetLocalStreamId());
+    EXPECT_EQ(c.remote, voice->voice()->HasRemoteVoice("ann"));
+  }
+  hub.Shutdown();
+  ClearStreamCipherIv();
 }
 
 TEST_F(VoiceHubTest, NoEngineLeavesTheSlotEmpty) {

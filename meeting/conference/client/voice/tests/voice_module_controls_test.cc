@@ -131,7 +131,7 @@ TEST_F(VoiceControlsTest, ProcessingSwitchesAreStoredAndSet) {
       module_->voice_engine()->GetAudioCodecModule();
   struct Case {
     const char* name;
-    void (VoiceModuleImpl::*enable)(bool);
+    int32_t (VoiceModuleImpl::*enable)(bool);
     bool (VoiceModuleImpl::*is)();
     std::function<bool()> engine;
     bool initial;
@@ -160,7 +160,7 @@ TEST_F(VoiceControlsTest, ProcessingSwitchesAreStoredAndSet) {
     EXPECT_EQ(c.initial, (module_.get()->*c.is)());
     EXPECT_EQ(c.initial, c.engine());
     for (bool on : {!c.initial, c.initial}) {
-      (module_.get()->*c.enable)(on);
+      EXPECT_EQ(0, (module_.get()->*c.enable)(on));
       EXPECT_EQ(on, (module_.get()->*c.is)());
       EXPECT_EQ(on, c.engine());
     }

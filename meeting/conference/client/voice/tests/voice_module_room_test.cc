@@ -10,10 +10,12 @@
 
 #include "base/bind.h"
 #include "base/run_loop.h"
+#include "base/scoped_temp_dir.h"
 #include "base/timer.h"
 #include "core/vv/voice/audio_processing.h"
 #include "core/vv/voice/tests/support/voice_decoding.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
+#include "core/vv/voice/tests/support/wave_file_source.h"
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr double kAnnHz = 440;
 constexpr double kBobHz = 660;
 constexpr double kNobodyHz = 1000;
+// The tone of the wave file Ann sends instead of her microphone.
+constexpr double kFileHz = 550;
 
 struct Participant {
   std::string account;
@@ -250,6 +254,26 @@ TEST_F(VoiceRoomTest, ReceiveQualityReportFollowsTheServersLoss) {
   EXPECT_EQ("bob", reports[0].account);
   EXPECT_TRUE(reports[0].good);
   EXPECT_FALSE(reports[1].good);
+}
+
+TEST_F(VoiceRoomTest, AWaveFileSentAsTheMicrophoneIsHeardInstead) {
+  base::ScopedTempDir temp;
+  ASSERT_TRUE(temp.CreateUniqueTempDir());
+  const std::string path = temp.GetPath().Append("greeting.wav").value();
+  ASSERT_TRUE(vv::test::WriteToneWave(path, kFileHz, -20, 16000, 1, 1.0));
+  ASSERT_EQ(0, ann_->module->UseAudioFileAsMicrophone(path, 1, 1.0f));
+  EXPECT_EQ(-2000, ann_->module->UseAudioFileAsMicrophone(path, 1, 1.0f));
+  SetSpeech(ann_.get(), true, 101);
+  Talk(3000);
+  EXPECT_TRUE(Hears(*bob_, kFileHz));
+  EXPECT_FALSE(Hears(*bob_, kAnnHz));
+
+  // Back to the microphone.
+  ASSERT_EQ(0, ann_->module->StopAudioFileMicrophone());
+  base::RunLoop().RunUntilIdle();
+  Talk(3000);
+  EXPECT_TRUE(Hears(*bob_, kAnnHz));
+  EXPECT_FALSE(Hears(*bob_, kFileHz));
 }
 
 }  // namespace
