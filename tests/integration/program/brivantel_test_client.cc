@@ -10,17 +10,30 @@
 //
 // --no-reconnect: a lost connection ends the room instead of entering it
 // again.
+//
+// The client has media: the process's media engine (the jrtc library) gives
+// the hub's video and voice slots their engines, so the video and voice
+// modules run as services 13 and 12 beside the business module. Without a
+// media engine it runs with the channels only.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "base/at_exit.h"
+#include "base/bind.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
+#include "core/vv/media_engine.h"
+#include "core/vv/video/video_engine.h"
+#include "core/vv/voice/voice_engine.h"
 #include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/client/video/video_hub_module.h"
+#include "meeting/conference/client/voice/voice_hub_module.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/step_runner.h"
@@ -87,6 +100,29 @@ class StepReader : public base::MessageLoopForIO::FdWatcher {
   bool discarding_ = false;
 };
 
+// The hub's modules, with the video and voice slots over the engine root
+// `media` (null: those slots keep the plain data modules).
+conf::HubModuleFactories MediaHubFactories(vv::VVEngineInterface* media) {
+  conf::HubModuleFactories factories = conf::DefaultHubModuleFactories();
+  if (!media)
+    return factories;
+  vv::rtc::EngineInterface* library_engine = media->GetJRtcEngine();
+  factories[static_cast<int>(conf::HubModuleKind::kVideo)] =
+      conf::VideoHubModuleFactory(base::BindRepeating(
+          [](vv::rtc::EngineInterface* engine)
+              -> std::unique_ptr<vv::VideoEngineInterface> {
+            return std::make_unique<vv::VideoEngine>(engine);
+          },
+          library_engine));
+  factories[static_cast<int>(conf::HubModuleKind::kVoice)] =
+      conf::VoiceHubModuleFactory(base::BindRepeating(
+          [](vv::rtc::EngineInterface* engine) {
+            return vv::CreateVoiceEngine(engine);
+          },
+          library_engine));
+  return factories;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +147,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brivantel-test-client: no network engine\n");
     return 1;
   }
-  auto* engine = new conf::EngineImpl();
+  vv::InstallJrtcMediaLibrary();
+  std::unique_ptr<vv::MediaEngine> media_engine = vv::MediaEngine::Start();
+  std::unique_ptr<vv::VVEngineInterface> media =
+      media_engine ? media_engine->CreateVVEngine() : nullptr;
+  if (!media)
+    std::fprintf(stderr, "brivantel-test-client: no media engine\n");
+  auto* engine = new conf::EngineImpl(MediaHubFactories(media.get()),
+                                      conf::HubMediaEngineFactory());
   engine->AddRef();
   conf::Base* base = engine;
   conf::Business* business = engine;
@@ -144,6 +187,9 @@ int main(int argc, char** argv) {
   }
   conf::Engine* holder = engine;
   conf::ReleaseEngine(&holder);
+  // The modules and their engines are gone with the engine.
+  media.reset();
+  media_engine.reset();
   gateway.Stop();
   return status;
 }

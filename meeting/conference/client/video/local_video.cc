@@ -34,39 +34,9 @@ bool LocalVideo::Open(const LocalVideoParam& param,
     LOG(ERROR) << "video_local: no capturer for " << device_.name.name;
     return false;
   }
-  const int32_t width =
-      param.encode_width > 0 ? param.encode_width : param.capture_width;
-  const int32_t height =
-      param.encode_height > 0 ? param.encode_height : param.capture_height;
-  const int32_t frame_rate = param.encode_frame_rate > 0
-                                 ? param.encode_frame_rate
-                                 : static_cast<int32_t>(30);
-  for (int32_t i = 0; i < kVideoLayerCount; ++i) {
-    const LayerSize size = SizeOfLayer(i, width, height);
-    if (!size.width)
-      continue;
-    vv::VideoCodec codec =
-        engine_->GetVideoCodecModule()->GetCodec(payload_name);
-    codec.width = size.width;
-    codec.height = size.height;
-    codec.max_framerate = frame_rate;
-    codec.min_bitrate = vv::GetMinBitrate(size.width, size.height, frame_rate);
-    codec.max_bitrate = vv::GetMaxBitrate(size.width, size.height, frame_rate);
-    codec.start_bitrate =
-        codec.min_bitrate +
-        (codec.max_bitrate - codec.min_bitrate) * param.bitrate_percent / 100;
-    std::unique_ptr<vv::VideoSendStreamInterface> stream =
-        engine_->CreateSendStreamForCapturer(capturer_.get(), transport_, 1,
-                                             codec);
-    if (!stream) {
-      LOG(ERROR) << "video_local: no send stream for layer " << i;
-      continue;
-    }
-    stream->Start();
-    layers_[i] =
-        std::make_unique<VideoSendLayer>(i, std::move(stream), codec, clock_);
-  }
-  if (!layers_[0]) {
+  param_ = param;
+  payload_name_ = payload_name;
+  if (!MakeLayers()) {
     Close();
     return false;
   }
@@ -75,6 +45,97 @@ bool LocalVideo::Open(const LocalVideoParam& param,
                       param.capture_frame_rate, param.capture_mode},
       1, 5000);
   return true;
+}
+
+bool LocalVideo::MakeLayers() {
+  ++layer_builds_;
+  const int32_t width =
+      param_.encode_width > 0 ? param_.encode_width : param_.capture_width;
+  const int32_t height =
+      param_.encode_height > 0 ? param_.encode_height : param_.capture_height;
+  const int32_t frame_rate = param_.encode_frame_rate > 0
+                                 ? param_.encode_frame_rate
+                                 : static_cast<int32_t>(30);
+  for (int32_t i = 0; i < kVideoLayerCount; ++i) {
+    if (i > 0 && !tuning_.sub_layers)
+      break;
+    const LayerSize size = SizeOfLayer(i, width, height);
+    if (!size.width)
+      continue;
+    vv::VideoCodec codec =
+        engine_->GetVideoCodecModule()->GetCodec(payload_name_);
+    codec.width = size.width;
+    codec.height = size.height;
+    codec.max_framerate = frame_rate;
+    codec.min_bitrate = vv::GetMinBitrate(size.width, size.height, frame_rate);
+    codec.max_bitrate = vv::GetMaxBitrate(size.width, size.height, frame_rate);
+    codec.start_bitrate =
+        codec.min_bitrate +
+        (codec.max_bitrate - codec.min_bitrate) * param_.bitrate_percent / 100;
+    if (tuning_.bitrate_scale > -1.0 && tuning_.bitrate_scale != 0.0) {
+      codec.min_bitrate +=
+          static_cast<int32_t>(codec.min_bitrate * tuning_.bitrate_scale);
+      codec.max_bitrate +=
+          static_cast<int32_t>(codec.max_bitrate * tuning_.bitrate_scale);
+      codec.start_bitrate +=
+          static_cast<int32_t>(codec.start_bitrate * tuning_.bitrate_scale);
+    }
+    codec.option = tuning_.encoder_option;
+    std::unique_ptr<vv::VideoSendStreamInterface> stream =
+        engine_->CreateSendStreamForCapturer(capturer_.get(), transport_, 1,
+                                             codec);
+    if (!stream) {
+      LOG(ERROR) << "video_local: no send stream for layer " << i;
+      continue;
+    }
+    stream->SetEncoderMode(tuning_.encoder_mode);
+    stream->Start();
+    layers_[i] =
+        std::make_unique<VideoSendLayer>(i, std::move(stream), codec, clock_);
+  }
+  return layers_[0] != nullptr;
+}
+
+void LocalVideo::RebuildLayers(const LocalVideoTuning& tuning) {
+  tuning_ = tuning;
+  if (!capturer_)
+    return;
+  for (auto& layer : layers_)
+    layer.reset();
+  MakeLayers();
+}
+
+void LocalVideo::ApplyEncoderOption(int32_t option) {
+  tuning_.encoder_option = option;
+  for (auto& layer : layers_) {
+    if (!layer)
+      continue;
+    vv::VideoCodec codec = layer->codec();
+    codec.option = option;
+    layer->stream()->SetEncoderConfig(codec);
+  }
+}
+
+void LocalVideo::ApplyParam(const LocalVideoParam& param) {
+  const LocalVideoParam before = param_;
+  param_ = param;
+  if (!capturer_)
+    return;
+  if (before.capture_width != param.capture_width ||
+      before.capture_height != param.capture_height ||
+      before.capture_frame_rate != param.capture_frame_rate) {
+    capturer_->Stop();
+    capturer_->Start(
+        vv::VideoFormat{param.capture_width, param.capture_height,
+                        param.capture_frame_rate, param.capture_mode},
+        1, 5000);
+  }
+  if (before.encode_width != param.encode_width ||
+      before.encode_height != param.encode_height ||
+      before.encode_frame_rate != param.encode_frame_rate ||
+      before.bitrate_percent != param.bitrate_percent) {
+    RebuildLayers(tuning_);
+  }
 }
 
 void LocalVideo::Close() {

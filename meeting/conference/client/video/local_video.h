@@ -21,6 +21,7 @@
 #include "core/vv/video/transport.h"
 #include "core/vv/video/video_engine.h"
 #include "meeting/conference/client/video/local_video_param.h"
+#include "meeting/conference/client/video/local_video_tuning.h"
 #include "meeting/conference/client/video/media_stream.h"
 #include "meeting/conference/client/video/video_messages.h"
 #include "meeting/conference/client/video/video_send_layer.h"
@@ -46,6 +47,20 @@ class LocalVideo {
   bool Open(const LocalVideoParam& param, const std::string& payload_name);
   void Close();
   bool is_open() const { return capturer_ != nullptr; }
+
+  // The encoder settings the layers are made with; Open takes them too.
+  const LocalVideoTuning& tuning() const { return tuning_; }
+  void set_tuning(const LocalVideoTuning& tuning) { tuning_ = tuning; }
+  // While open: every layer released and made again with `tuning`.
+  void RebuildLayers(const LocalVideoTuning& tuning);
+  // While open: every layer's encoder takes `option` in place.
+  void ApplyEncoderOption(int32_t option);
+  // While open: the new parameters; the camera restarts when its format
+  // changed, the layers are made again when the encode settings did.
+  void ApplyParam(const LocalVideoParam& param);
+  const LocalVideoParam& param() const { return param_; }
+  // How often the layers were made (Open and every rebuild).
+  int64_t layer_builds() const { return layer_builds_; }
 
   // Takes the record the room assigned and derives the stream key with the
   // conference token. False when the record names no stream, the key
@@ -89,8 +104,15 @@ class LocalVideo {
   vv::VideoCaptureInterface* capturer() const { return capturer_.get(); }
 
  private:
+  // Layers 0 to 2 from param_ and tuning_; false without layer 0.
+  bool MakeLayers();
+
   vv::VideoEngineInterface* const engine_;
   const vv::VideoDeviceInfo device_;
+  LocalVideoParam param_;
+  std::string payload_name_;
+  LocalVideoTuning tuning_;
+  int64_t layer_builds_ = 0;
   const int32_t channel_;
   vv::Transport* const transport_;
   const base::TickClock* const clock_;

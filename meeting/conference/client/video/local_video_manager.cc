@@ -67,6 +67,7 @@ int LocalVideoManager::OpenLocalVideo(uint32_t device_id,
     channel = base::RandInt(0, 2147483647) % kVideoChannelCount;
   auto video = std::make_unique<LocalVideo>(engine_, *device, channel, this,
                                             context_->clock());
+  video->set_tuning(EffectiveTuning());
   // The capturer and streams are made outside the lock: their first
   // packets may already want it.
   if (!video->Open(param, payload_name))
@@ -287,6 +288,7 @@ LocalVideoManager::VideoState LocalVideoManager::GetState(uint32_t device_id) {
   state.frames_sent = video->frames_sent();
   state.register_attempts = video->register_attempts();
   state.paused = video->paused();
+  state.layer_builds = video->layer_builds();
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
     if (VideoSendLayer* layer = video->layer(i)) {
       state.layer_bitrate[i] = layer->bitrate();

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "core/vv/video/video_engine.h"
 #include "meeting/conference/client/video/local_video.h"
 #include "meeting/conference/client/video/local_video_param.h"
+#include "meeting/conference/client/video/local_video_tuning.h"
 #include "meeting/conference/client/video/media_stream.h"
 #include "meeting/conference/client/video/video_messages.h"
 #include "meeting/conference/client/video/video_module_context.h"
@@ -95,6 +97,34 @@ class LocalVideoManager : public vv::Transport {
   void AddFrameSink(LocalFrameSink* sink);
   void RemoveFrameSink(LocalFrameSink* sink);
 
+  // Encoder tuning (local_video_manager_tuning.cc), creating thread, under
+  // the lock. Each stores its value; when the room's start-up options and
+  // the stored values give other effective settings than before, the open
+  // videos make their layers again (the encoder option is handed to the
+  // running encoders instead), and a registered video whose layer mask
+  // changed on an authenticated channel announces it with 973.
+  // The rate-control mode; the room may force it (options 76 and 56).
+  void SetEncoderMode(int32_t mode);
+  int32_t encoder_mode();
+  // The degradation preference every encoder is configured with.
+  void SetEncoderOption(int32_t option);
+  int32_t encoder_option();
+  // The scale the layers' bit rates grow by; option 57 (percent) wins.
+  void SetFrameRateScale(double scale);
+  double frame_rate_scale();
+  // Whether the smaller layers are sent; option 74 forces them.
+  void SetSendMode(bool sub_layers);
+  bool send_mode();
+  // The settings the layers are built with now.
+  LocalVideoTuning EffectiveTuning();
+  // New parameters for an open camera: -2000 when it is not open.
+  int ApplyConfig(uint32_t device_id, const LocalVideoParam& param);
+  // The open camera's capture again; false when it is not open.
+  bool RestartCapture(uint32_t device_id,
+                      const std::string& setting,
+                      int32_t value);
+  vv::VideoEngineInterface* engine() const { return engine_; }
+
   // vv::Transport, on media-library threads.
   int32_t SendPacket(int32_t stream_id,
                      int32_t sub_stream_id,
@@ -110,6 +140,7 @@ class LocalVideoManager : public vv::Transport {
     int64_t frames_sent = 0;
     int64_t register_attempts = 0;
     bool paused = false;
+    int64_t layer_builds = 0;
     int32_t layer_bitrate[kVideoLayerCount] = {};
     size_t layer_queued[kVideoLayerCount] = {};
   };
@@ -124,12 +155,20 @@ class LocalVideoManager : public vv::Transport {
   void OnPacket(int32_t stream_id, vv::MediaPacket packet);
   void DrainLocked(LocalVideo* video);
   void DrainTick();
+  LocalVideoTuning EffectiveTuningLocked();
+  // `change` on every open video, then 973 for each registered one whose
+  // layer mask changed.
+  void RetuneLocked(const std::function<void(LocalVideo*)>& change);
 
   VideoModuleContext* const context_;
   vv::VideoEngineInterface* const engine_;
   base::Lock lock_;
   std::vector<std::unique_ptr<LocalVideo>> videos_;  // lock_
   std::vector<LocalFrameSink*> sinks_;               // lock_
+  int32_t encoder_mode_ = 1;                         // lock_
+  int32_t encoder_option_ = 1;                       // lock_
+  double frame_rate_scale_ = 0.0;                    // lock_
+  bool send_mode_ = true;                            // lock_
   std::atomic<bool> stopping_{false};
   base::Thread thread_;
 };

@@ -110,6 +110,8 @@ class RemoteVideoManager {
     size_t queued = 0;
   };
   VideoState GetState(const std::string& account, uint32_t device_id);
+  // Whether the remote video exists and has a receive stream to render.
+  bool HasReceiveStream(const std::string& account, uint32_t device_id);
   // 972 packets dropped because they came on another channel than their
   // video's, and messages (972, 969, 971) that did not parse or decrypt.
   int64_t foreign_channel_drops() const { return foreign_drops_; }

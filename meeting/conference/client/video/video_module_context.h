@@ -12,6 +12,7 @@
 #include "base/tick_clock.h"
 #include "core/aio/packet_buffer.h"
 #include "meeting/conference/common/conf_records.h"
+#include "meeting/conference/common/pb/conf_startup_options.pb.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 
 namespace conf {
@@ -41,6 +42,10 @@ class VideoModuleContext {
   // The start-up options' small-stream receive flag.
   virtual bool SmallStreamPreferred() const = 0;
   virtual const base::TickClock* clock() const = 0;
+  // The room's start-up options; none outside a room.
+  virtual ConfStartupOptions StartupOptions() const {
+    return ConfStartupOptions();
+  }
 
  protected:
   virtual ~VideoModuleContext() = default;

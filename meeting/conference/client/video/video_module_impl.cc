@@ -219,6 +219,11 @@ std::string VideoModuleImpl::StreamKeySalt() const {
                        : std::string();
 }
 
+ConfStartupOptions VideoModuleImpl::StartupOptions() const {
+  return shared_data() ? shared_data()->GetStartupOptions().Get()
+                       : ConfStartupOptions();
+}
+
 bool VideoModuleImpl::SmallStreamPreferred() const {
   // Field 75 of the start-up options.
   return shared_data() &&

@@ -8,30 +8,43 @@
 // A message body that is short or malformed is dropped and logged on the
 // service thread; no exception leaves it.
 //
+// It is also the engine's Video interface (video_module_interface.cc): the
+// local devices with their configurations, the remote viewers, the video
+// text, and the switches and tuning values of the two managers.
+//
 // Threads: construction, destruction, video operations, business and
 // record events on the creating (user-interface) thread; the channel
-// observer on the service thread. The channel table is atomic.
+// observer on the service thread. The channel table is atomic; the
+// interface's settings are guarded by their own lock, since texts are
+// built on the managers' threads too.
 #ifndef MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_MODULE_IMPL_H_
 #define MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_MODULE_IMPL_H_
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/default_tick_clock.h"
 #include "core/vv/video/video_engine.h"
 #include "meeting/conference/client/video/local_video_manager.h"
 #include "meeting/conference/client/video/remote_video_manager.h"
+#include "meeting/conference/client/video/remote_video_viewer.h"
+#include "meeting/conference/client/video/video_callbacks.h"
 #include "meeting/conference/client/video/video_module_context.h"
 #include "meeting/conference/client/video/video_record_manager.h"
 #include "meeting/conference/common/data_module_video/data_module_video.h"
+#include "meeting/conference/common/engine/engine_interfaces.h"
 
 namespace conf {
 
-class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
+class VideoModuleImpl : public DataModuleVideo,
+                        public VideoModuleContext,
+                        public Video {
  public:
   // `engine` (not owned) outlives the module.
   VideoModuleImpl(
@@ -91,6 +104,107 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
   std::string StreamKeySalt() const override;
   bool SmallStreamPreferred() const override;
   const base::TickClock* clock() const override { return clock_; }
+  ConfStartupOptions StartupOptions() const override;
+
+  // Video (video_module_interface.cc):
+  // The facade does not offer it; 0.
+  int32_t Release() override;
+  int32_t SetCallbacks(const VideoCallbacks& callbacks) override;
+  int32_t CreateRenderer(vv::VideoRenderer** renderer,
+                         void* native_window,
+                         int32_t left,
+                         int32_t top,
+                         int32_t width,
+                         int32_t height) override;
+  int32_t GetLocalVideoState(int32_t* state, uint32_t device) override;
+  int32_t GetLocalVideoDeviceCount() override;
+  void GetLocalVideoDevices(std::vector<LocalVideoDevice>* list) override;
+  void GetLocalVideoDevice(LocalVideoDevice* record, uint32_t device) override;
+  int32_t FindLocalVideoDevice(const std::string& id_string) override;
+  void GetDeviceResolutions(std::vector<VideoResolution>* list,
+                            uint32_t device,
+                            VideoResolution limit) override;
+  void GetDeviceTypeResolutions(std::vector<VideoResolution>* list,
+                                int32_t device_type,
+                                VideoResolution limit) override;
+  int32_t GetDefaultFrameRate() override;
+  void GetVideoDeviceConfig(VideoDeviceConfig* config,
+                            uint32_t device) override;
+  void GetVideoDeviceConfigById(VideoDeviceConfig* config,
+                                const std::string& id_string) override;
+  int32_t SetVideoDeviceConfig(uint32_t device,
+                               const VideoDeviceConfig& config) override;
+  int32_t SetVideoDeviceConfigById(const std::string& id_string,
+                                   const VideoDeviceConfig& config) override;
+  int32_t SetPreviewMode(bool preview) override;
+  bool GetPreviewMode() override;
+  int32_t RestartLocalVideoCapture(uint32_t device,
+                                   const std::string& setting,
+                                   int32_t value) override;
+  void GetLocalVideoShowName(std::string* name, uint32_t device) override;
+  void GetDeviceModuleList1(std::vector<std::string>* list) override;
+  void GetDeviceModuleList0(std::vector<std::string>* list) override;
+  bool GetDeviceModuleFlagA() override;
+  bool GetDeviceModuleFlagB() override;
+  void AddRemoteVideoViewer(RemoteVideoViewer** viewer,
+                            const std::string& account,
+                            uint32_t device,
+                            int32_t width,
+                            int32_t height) override;
+  int32_t SetRemoteVideoViewSize(const std::string& account,
+                                 uint32_t device,
+                                 RemoteVideoViewer* viewer,
+                                 int32_t width,
+                                 int32_t height) override;
+  int32_t SetRemoteVideoRecording(const std::string& account,
+                                  uint32_t device,
+                                  bool recording) override;
+  bool IsRemoteVideoRecording(const std::string& account,
+                              uint32_t device) override;
+  int32_t SetRemoteVideoText(const std::string& account,
+                             uint32_t device,
+                             const std::string& text,
+                             int32_t value) override;
+  void GetRemoteVideoShowName(std::string* name,
+                              const std::string& account,
+                              uint32_t device) override;
+  int32_t SetVideoTextStyle(const VideoTextStyle& style,
+                            const VideoTextPlacement& placement) override;
+  int32_t SetVideoTextType(int32_t type, const std::string& text) override;
+  int32_t GetVideoTextType() override;
+  std::string GetVideoText() override;
+  int32_t ShowVideoDebugInfo(bool show) override;
+  bool IsVideoDebugInfoShown() override;
+  int32_t EnableSVCSend(bool enable) override;
+  bool IsSVCSendEnabled() override;
+  int32_t SetSVCRecvType(int32_t type) override;
+  int32_t GetSVCRecvType() override;
+  int32_t EnableVideoJitter(bool enable) override;
+  bool IsVideoJitterEnabled() override;
+  int32_t EnablePreviewActivityDetection(bool enable) override;
+  bool IsPreviewActivityDetectionEnabled() override;
+  int32_t SetEncodeRCMode(int32_t mode) override;
+  int32_t GetEncodeRCMode() override;
+  int32_t SetDegradationPreference(int32_t preference) override;
+  int32_t GetDegradationPreference() override;
+  int32_t SetQualityScale(double scale) override;
+  double GetQualityScale() override;
+  int32_t EnableHardwareAccelerated(bool enable) override;
+  bool IsHardwareAccelerated() override;
+
+  // A camera taken into the conference opens with its configuration; one
+  // taken out closes. The device-list callback hears of either. -2000 for
+  // a device the engine does not list or a camera that does not open.
+  int32_t OpenLocalDevice(uint32_t device);
+  int32_t CloseLocalDevice(uint32_t device);
+
+  // The viewer leaves its remote video and is deleted; -2000 for one this
+  // module did not hand out. The last viewer of a remote video ends its
+  // remote preview.
+  int32_t RemoveRemoteVideoViewer(RemoteVideoViewer* viewer);
+  // The text a remote viewer shows now: by text type, from the remote
+  // video's show name and the custom text.
+  std::string RemoteViewerText(const std::string& account, uint32_t device);
 
   bool channel_over_udp(int32_t channel) const;
   // Messages dropped because their body did not parse.
@@ -103,7 +217,43 @@ class VideoModuleImpl : public DataModuleVideo, public VideoModuleContext {
     std::atomic<int32_t> queued{0};
   };
 
+  // What the Video interface keeps beyond the managers (settings_lock_).
+  struct InterfaceSettings {
+    VideoCallbacks callbacks;
+    bool preview_mode = false;
+    std::map<uint32_t, VideoDeviceConfig> configs;
+    VideoTextStyle text_style;
+    VideoTextPlacement text_placement;
+    int32_t text_type = -1;
+    std::string custom_text;
+    bool debug_info = false;
+    bool svc_send = true;
+    int32_t svc_recv_type = 0;
+    bool jitter = false;
+    bool preview_activity_detection = false;
+    bool hardware_accelerated = false;
+    std::map<std::pair<std::string, uint32_t>, bool> recording;
+    std::map<std::pair<std::string, uint32_t>, std::string> remote_texts;
+  };
+  // A local device of the engine's device module, or false.
+  bool FindDevice(uint32_t device, vv::VideoDeviceInfo* info);
+  bool FindDeviceById(const std::string& id_string, vv::VideoDeviceInfo* info);
+  int32_t ApplyDeviceConfig(const vv::VideoDeviceInfo& info,
+                            const VideoDeviceConfig& config);
+  // Stores `value`; false when it was the value already.
+  template <typename T>
+  bool ChangeSetting(T InterfaceSettings::*field, T value);
+  template <typename T>
+  T ReadSetting(T InterfaceSettings::*field);
+  // Every viewer's text again.
+  void RefreshRemoteTexts();
+  LocalVideoDevice RecordOf(const vv::VideoDeviceInfo& info);
+
   const base::TickClock* const clock_;
+  base::Lock settings_lock_;
+  InterfaceSettings settings_;  // settings_lock_
+  // The viewers handed out, creating thread only.
+  std::vector<std::unique_ptr<RemoteVideoViewer>> viewers_;
   std::array<ChannelState, kVideoChannelCount> channels_;
   std::atomic<int64_t> malformed_{0};
   std::unique_ptr<LocalVideoManager> local_;

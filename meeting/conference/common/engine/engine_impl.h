@@ -17,14 +17,15 @@
 #include "meeting/conference/common/engine/base_impl.h"
 #include "meeting/conference/common/engine/business_impl.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/common/engine/video_impl.h"
 #include "meeting/conference/common/engine/voice_impl.h"
 
 namespace conf {
 
 // The implementation classes keep no state; each finds its module through
-// the hub. Base, Business and Voice have files of their own; the modules that
-// the classes below serve are not in this program yet, so each of their
-// operations gives the answer for a module that is not there.
+// the hub. Base, Business, Video and Voice have files of their own; the
+// modules that the classes below serve are not in this program yet, so each
+// of their operations gives the answer for a module that is not there.
 
 // Without the record module nothing records: starts fail with -1, stops
 // find nothing to stop (-1), and every holder reads empty.
@@ -58,95 +59,6 @@ class RecordImpl : public Record {
   bool IsRecordBusy() override;
   bool IsRecordActive() override;
   bool IsRecording() override;
-};
-
-// Without the video module there is no device and no remote video: device
-// operations answer -2000, lists are empty, getters read their neutral
-// values, setters fail with -1.
-class VideoImpl : public Video {
- public:
-  int32_t SetCallbacks(const VideoCallbacks& callbacks) override;
-  int32_t CreateRenderer(vv::VideoRenderer** renderer,
-                         void* native_window,
-                         int32_t left,
-                         int32_t top,
-                         int32_t width,
-                         int32_t height) override;
-  int32_t GetLocalVideoState(int32_t* state, uint32_t device) override;
-  int32_t GetLocalVideoDeviceCount() override;
-  void GetLocalVideoDevices(std::vector<LocalVideoDevice>* list) override;
-  void GetLocalVideoDevice(LocalVideoDevice* record, uint32_t device) override;
-  int32_t FindLocalVideoDevice(const std::string& id_string) override;
-  void GetDeviceResolutions(std::vector<VideoResolution>* list,
-                            uint32_t device,
-                            VideoResolution limit) override;
-  void GetDeviceTypeResolutions(std::vector<VideoResolution>* list,
-                                int32_t device_type,
-                                VideoResolution limit) override;
-  int32_t GetDefaultFrameRate() override;
-  void GetVideoDeviceConfig(VideoDeviceConfig* config,
-                            uint32_t device) override;
-  void GetVideoDeviceConfigById(VideoDeviceConfig* config,
-                                const std::string& id_string) override;
-  int32_t SetVideoDeviceConfig(uint32_t device,
-                               const VideoDeviceConfig& config) override;
-  int32_t SetVideoDeviceConfigById(const std::string& id_string,
-                                   const VideoDeviceConfig& config) override;
-  int32_t SetPreviewMode(bool preview) override;
-  bool GetPreviewMode() override;
-  int32_t RestartLocalVideoCapture(uint32_t device,
-                                   const std::string& setting,
-                                   int32_t value) override;
-  void GetLocalVideoShowName(std::string* name, uint32_t device) override;
-  void GetDeviceModuleList1(std::vector<std::string>* list) override;
-  void GetDeviceModuleList0(std::vector<std::string>* list) override;
-  bool GetDeviceModuleFlagA() override;
-  bool GetDeviceModuleFlagB() override;
-  void AddRemoteVideoViewer(RemoteVideoViewer** viewer,
-                            const std::string& account,
-                            uint32_t device,
-                            int32_t width,
-                            int32_t height) override;
-  int32_t SetRemoteVideoViewSize(const std::string& account,
-                                 uint32_t device,
-                                 RemoteVideoViewer* viewer,
-                                 int32_t width,
-                                 int32_t height) override;
-  int32_t SetRemoteVideoRecording(const std::string& account,
-                                  uint32_t device,
-                                  bool recording) override;
-  bool IsRemoteVideoRecording(const std::string& account,
-                              uint32_t device) override;
-  int32_t SetRemoteVideoText(const std::string& account,
-                             uint32_t device,
-                             const std::string& text,
-                             int32_t value) override;
-  void GetRemoteVideoShowName(std::string* name,
-                              const std::string& account,
-                              uint32_t device) override;
-  int32_t SetVideoTextStyle(const VideoTextStyle& style,
-                            const VideoTextPlacement& placement) override;
-  int32_t SetVideoTextType(int32_t type, const std::string& text) override;
-  int32_t GetVideoTextType() override;
-  std::string GetVideoText() override;
-  int32_t ShowVideoDebugInfo(bool show) override;
-  bool IsVideoDebugInfoShown() override;
-  int32_t EnableSVCSend(bool enable) override;
-  bool IsSVCSendEnabled() override;
-  int32_t SetSVCRecvType(int32_t type) override;
-  int32_t GetSVCRecvType() override;
-  int32_t EnableVideoJitter(bool enable) override;
-  bool IsVideoJitterEnabled() override;
-  int32_t EnablePreviewActivityDetection(bool enable) override;
-  bool IsPreviewActivityDetectionEnabled() override;
-  int32_t SetEncodeRCMode(int32_t mode) override;
-  int32_t GetEncodeRCMode() override;
-  int32_t SetDegradationPreference(int32_t preference) override;
-  int32_t GetDegradationPreference() override;
-  int32_t SetQualityScale(double scale) override;
-  double GetQualityScale() override;
-  int32_t EnableHardwareAccelerated(bool enable) override;
-  bool IsHardwareAccelerated() override;
 };
 
 // Without the screen-share module there is no capturer: setters fail with

@@ -23,6 +23,7 @@ class DataModule;
 class LocalVideoDeviceSource;
 class SharedData;
 class Voice;
+class Video;
 
 // The hub's module slots.
 enum class HubModuleKind {
@@ -68,6 +69,8 @@ class HubModule {
   virtual LocalVideoDeviceSource* GetLocalVideoDeviceSource() {
     return nullptr;
   }
+  // The video slot's module as the engine's Video interface, else null.
+  virtual Video* video_interface() { return nullptr; }
 };
 
 // Makes a slot's module from the hub, which gives it the modules created

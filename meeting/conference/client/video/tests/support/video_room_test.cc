@@ -35,10 +35,11 @@ void VideoRoomTest::TearDown() {
 }
 
 VideoModuleImpl* VideoRoomTest::AddModule(const std::string& account,
-                                          const base::TickClock* clock) {
+                                          const base::TickClock* clock,
+                                          vv::VideoEngineInterface* engine) {
   shared_data_.push_back(std::make_unique<RoomSharedData>(answers_[account]));
   auto module = std::make_unique<VideoModuleImpl>(
-      shared_data_.back().get(), env_.video_engine(),
+      shared_data_.back().get(), engine ? engine : env_.video_engine(),
       clock ? clock : base::DefaultTickClock::GetInstance());
   VideoModuleImpl* raw = module.get();
   EXPECT_TRUE(services_->RegisterHandler(

@@ -39,9 +39,11 @@ class VideoRoomTest : public ::testing::Test {
   void TearDown() override;
 
   // `account`'s video module on the client engine (its channel handler
-  // exists when this returns); `clock` null for the real one.
+  // exists when this returns); `clock` null for the real one, `engine`
+  // null for the environment's.
   VideoModuleImpl* AddModule(const std::string& account,
-                             const base::TickClock* clock = nullptr);
+                             const base::TickClock* clock = nullptr,
+                             vv::VideoEngineInterface* engine = nullptr);
   // Starts work and waits until all four channels are authenticated.
   bool StartAndWait(VideoModuleImpl* module, const std::string& account);
   // Both modules started, ann's camera open and named by the room for

@@ -41,6 +41,15 @@ class RoomSharedData : public BasicConfSharedData {
   scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
   bool IsInConference() const override { return true; }
   std::vector<std::string> ResolveHost(const std::string& host) override;
+  // Records the remote previews started and ended, as "account/device/1"
+  // and "account/device/0".
+  void OnRemotePreviewStateChanged(const std::string& account,
+                                   uint32_t device,
+                                   bool previewing) override {
+    remote_previews.push_back(account + "/" + std::to_string(device) +
+                              (previewing ? "/1" : "/0"));
+  }
+  std::vector<std::string> remote_previews;
 
  private:
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;

@@ -1,0 +1,72 @@
+// conf::RemoteVideoViewer: one view of another participant's video, as the
+// engine's Video interface hands it out. The remote video's receive stream
+// delivers decoded pictures to it; it passes them on to the renderer the
+// user interface attaches (a window renderer made by CreateRenderer) and
+// keeps the size the view is shown at, from which the remote video chooses
+// the layer it asks the server for.
+//
+// Made and destroyed by the video module on the user-interface thread;
+// pictures arrive on media-library threads, so the attached renderer and
+// the counters are guarded by a lock of the viewer.
+#ifndef MEETING_CONFERENCE_CLIENT_VIDEO_REMOTE_VIDEO_VIEWER_H_
+#define MEETING_CONFERENCE_CLIENT_VIDEO_REMOTE_VIDEO_VIEWER_H_
+
+#include <cstdint>
+#include <string>
+
+#include "base/lock.h"
+#include "core/vv/video/video_renderer.h"
+#include "core/vv/video/video_sink_interface.h"
+
+namespace conf {
+
+class RemoteVideoViewer : public vv::VideoSinkInterface {
+ public:
+  RemoteVideoViewer(const std::string& account,
+                    uint32_t device,
+                    int32_t width,
+                    int32_t height);
+  RemoteVideoViewer(const RemoteVideoViewer&) = delete;
+  RemoteVideoViewer& operator=(const RemoteVideoViewer&) = delete;
+  ~RemoteVideoViewer() override;
+
+  const std::string& account() const { return account_; }
+  uint32_t device() const { return device_; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  void set_size(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+  }
+
+  // Pictures go to `renderer` (not owned; null detaches) until another is
+  // attached. The caller keeps it alive while attached.
+  void SetRenderer(vv::VideoRenderInterface* renderer);
+  // The text over the picture; kept and given to every renderer attached
+  // later. The renderer's result, 0 without renderer.
+  int SetText(const std::string& text,
+              const vv::TextStyle& style,
+              const vv::OverlayPosition& position);
+  int64_t frames() const;
+
+  // vv::VideoSinkInterface (media-library threads):
+  void OnFrame(const vv::VideoFrame& frame) override;
+  void OnDiscardedFrame() override;
+
+ private:
+  const std::string account_;
+  const uint32_t device_;
+  int32_t width_;
+  int32_t height_;
+  mutable base::Lock lock_;
+  vv::VideoRenderInterface* renderer_ = nullptr;  // lock_
+  bool has_text_ = false;                         // lock_
+  std::string text_;                              // lock_
+  vv::TextStyle style_;                           // lock_
+  vv::OverlayPosition position_;                  // lock_
+  int64_t frames_ = 0;                            // lock_
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_VIDEO_REMOTE_VIDEO_VIEWER_H_

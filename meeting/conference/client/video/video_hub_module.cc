@@ -1,0 +1,113 @@
+#include "meeting/conference/client/video/video_hub_module.h"
+
+#include <utility>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/thread_task_runner_handle.h"
+#include "meeting/conference/client/common/record_user_filter.h"
+#include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/engine/shared_data.h"
+
+namespace conf {
+
+VideoHubModule::VideoHubModule(SharedData* hub,
+                               BusinessHandler* business,
+                               std::unique_ptr<vv::VideoEngineInterface> engine)
+    : VideoHubEngineHolder{std::move(engine)},
+      DataHubModule(business,
+                    std::make_unique<VideoModuleImpl>(hub, video_engine.get())),
+      module_(static_cast<VideoModuleImpl*>(GetDataModule())) {}
+
+VideoHubModule::~VideoHubModule() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(video_sequence_checker_);
+}
+
+LocalVideoDeviceSource* VideoHubModule::GetLocalVideoDeviceSource() {
+  return this;
+}
+
+Video* VideoHubModule::video_interface() {
+  return module_;
+}
+
+void VideoHubModule::GetLocalVideoDevices(std::vector<LocalVideoDevice>* list) {
+  module_->GetLocalVideoDevices(list);
+}
+
+void VideoHubModule::GetLocalVideoDevice(LocalVideoDevice* record,
+                                         uint32_t device) {
+  module_->GetLocalVideoDevice(record, device);
+}
+
+int32_t VideoHubModule::FindLocalVideoDevice(const std::string& id_string) {
+  return module_->FindLocalVideoDevice(id_string);
+}
+
+void VideoHubModule::ClientAddVideoDevice(int32_t /*main_device*/,
+                                          uint32_t device) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(video_sequence_checker_);
+  // The camera opens once the caller's change of the own record is done.
+  base::ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<VideoHubModule> self, uint32_t device) {
+                       if (self)
+                         self->module_->OpenLocalDevice(device);
+                     },
+                     weak_factory_.GetWeakPtr(), device));
+}
+
+void VideoHubModule::ClientRemoveVideoDevice(int32_t /*main_device*/,
+                                             uint32_t device) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(video_sequence_checker_);
+  module_->CloseLocalDevice(device);
+}
+
+void VideoHubModule::OnTimer(int32_t /*tick_count*/) {
+  module_->OnTimer();
+}
+
+void VideoHubModule::OnAttendeeLeft(const std::string& account) {
+  module_->OnAttendeeLeft(account);
+}
+
+void VideoHubModule::OnVideoShowers(
+    const std::vector<QConfVideoShower>& showers) {
+  std::vector<ConfVideoShower> records;
+  records.reserve(showers.size());
+  for (const QConfVideoShower& shower : showers)
+    records.push_back(shower.Get());
+  module_->OnVideoShowerList(records);
+}
+
+void VideoHubModule::OnSpeakStateChanged(const std::string& account,
+                                         int32_t state) {
+  module_->OnSpeakStateChanged(
+      account, (static_cast<uint32_t>(state) & kAttendeeSpeakingFlag) != 0);
+}
+
+void VideoHubModule::OnAttendeeValueChanged(const std::string& account,
+                                            uint32_t device_id) {
+  // The video of that device is no longer shown in the room.
+  module_->OnVideoShowerRemoved(account, device_id);
+}
+
+void VideoHubModule::OnVideoShowerAdded(const QConfVideoShower& shower) {
+  module_->OnVideoShowerAdded(shower.Get());
+}
+
+HubModuleFactory VideoHubModuleFactory(VideoEngineFactory engines) {
+  return base::BindRepeating(
+      [](const VideoEngineFactory& engines,
+         SharedData* hub) -> std::unique_ptr<HubModule> {
+        std::unique_ptr<vv::VideoEngineInterface> engine =
+            engines ? engines.Run() : nullptr;
+        if (!engine)
+          return nullptr;
+        return std::make_unique<VideoHubModule>(hub, hub->business_handler(),
+                                                std::move(engine));
+      },
+      std::move(engines));
+}
+
+}  // namespace conf

@@ -1,0 +1,684 @@
+// The video module as the engine's Video interface: each operation of
+// conf::Video on the local and remote video managers and on the settings
+// the interface keeps.
+#include <algorithm>
+#include <utility>
+
+#include "base/logging.h"
+#include "meeting/common/error_codes.h"
+#include "meeting/conference/client/video/video_module_impl.h"
+#include "meeting/conference/common/conf_shared_data.h"
+
+namespace conf {
+
+namespace {
+
+constexpr int32_t kInterfaceNoDevice = common::FAILED;  // -2000
+constexpr int32_t kInterfaceDefaultFrameRate = 30;
+// The largest capture size a device type may offer when no device says.
+constexpr VideoResolution kInterfaceLargestCapture = {3840, 2160};
+// The device module's list queries are bounded by this size.
+constexpr VideoResolution kInterfaceModuleListLimit = {1920, 1080};
+// The sizes a device type offers when no device of it is there.
+constexpr VideoResolution kInterfaceTypeSizes[] = {
+    {160, 120},  {320, 180},   {320, 240},   {352, 288},
+    {640, 360},  {640, 480},   {800, 600},   {960, 540},
+    {1280, 720}, {1920, 1080}, {2560, 1440}, {3840, 2160},
+};
+
+bool WithinLimit(int32_t width, int32_t height, VideoResolution limit) {
+  return (limit.width <= 0 || width <= limit.width) &&
+         (limit.height <= 0 || height <= limit.height);
+}
+
+void AddResolution(std::vector<VideoResolution>* list,
+                   int32_t width,
+                   int32_t height) {
+  const bool known =
+      std::any_of(list->begin(), list->end(), [&](const VideoResolution& r) {
+        return r.width == width && r.height == height;
+      });
+  if (!known && width > 0 && height > 0)
+    list->push_back({width, height});
+}
+
+int32_t DeviceTypeOf(uint32_t device) {
+  return static_cast<int32_t>((device >> 16) & 0xFu);
+}
+
+// Text types: 1, 4 and 5 carry the custom text.
+bool TypeCarriesText(int32_t type) {
+  return type == 1 || type == 4 || type == 5;
+}
+
+// The camera's parameters for a configuration: the capture format is one
+// the device offers (the same size, else the first at least as wide, else
+// the last), the encode size at most the capture size (the capture size
+// when none is asked), the frame rates within 1 to 30 and the capture's.
+LocalVideoParam InterfaceParamOf(const VideoDeviceConfig& config,
+                                 const vv::VideoDeviceInfo& device) {
+  LocalVideoParam param;
+  param.capture_width = config.capture_width;
+  param.capture_height = config.capture_height;
+  if (config.frame_rate > 0)
+    param.capture_frame_rate = static_cast<float>(config.frame_rate);
+  const std::vector<vv::VideoFormat>& formats = device.formats;
+  if (!formats.empty()) {
+    auto format = std::find_if(formats.begin(), formats.end(),
+                               [&](const vv::VideoFormat& f) {
+                                 return f.width == config.capture_width &&
+                                        f.height == config.capture_height;
+                               });
+    if (format == formats.end()) {
+      format = std::find_if(formats.begin(), formats.end(),
+                            [&](const vv::VideoFormat& f) {
+                              return f.width >= config.capture_width;
+                            });
+    }
+    if (format == formats.end())
+      format = formats.end() - 1;
+    param.capture_width = format->width;
+    param.capture_height = format->height;
+    param.capture_mode = format->pixel_type;
+    if (format->frame_rate > 0 &&
+        (config.frame_rate <= 0 || config.frame_rate > format->frame_rate)) {
+      param.capture_frame_rate = format->frame_rate;
+    }
+  }
+  param.encode_width = config.encode_width;
+  param.encode_height = config.encode_height;
+  if (param.encode_width <= 0 || param.encode_height <= 0 ||
+      param.encode_width > param.capture_width ||
+      param.encode_height > param.capture_height) {
+    param.encode_width = param.capture_width;
+    param.encode_height = param.capture_height;
+  }
+  const int32_t rate = config.frame_rate > 0 ? config.frame_rate : 30;
+  param.encode_frame_rate = std::clamp(
+      rate, 1,
+      std::max(1,
+               std::min(30, static_cast<int32_t>(param.capture_frame_rate))));
+  if (config.quality > 0)
+    param.bitrate_percent = std::min(config.quality, 100);
+  return param;
+}
+
+}  // namespace
+
+template <typename T>
+bool VideoModuleImpl::ChangeSetting(T InterfaceSettings::*field, T value) {
+  base::AutoLock lock(settings_lock_);
+  if (settings_.*field == value)
+    return false;
+  settings_.*field = value;
+  return true;
+}
+
+template <typename T>
+T VideoModuleImpl::ReadSetting(T InterfaceSettings::*field) {
+  base::AutoLock lock(settings_lock_);
+  return settings_.*field;
+}
+
+int32_t VideoModuleImpl::Release() {
+  return 0;
+}
+
+int32_t VideoModuleImpl::SetCallbacks(const VideoCallbacks& callbacks) {
+  base::AutoLock lock(settings_lock_);
+  settings_.callbacks = callbacks;
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::CreateRenderer(vv::VideoRenderer** renderer,
+                                        void* native_window,
+                                        int32_t left,
+                                        int32_t top,
+                                        int32_t width,
+                                        int32_t height) {
+  *renderer = nullptr;
+  vv::VideoEngineInterface* engine = local_->engine();
+  if (!engine)
+    return kInterfaceNoDevice;
+  // The region is the window's part the picture fills, as fractions.
+  vv::RectF region;
+  if (width > 0 && height > 0) {
+    region.left = static_cast<float>(left);
+    region.top = static_cast<float>(top);
+    region.right = static_cast<float>(left + width);
+    region.bottom = static_cast<float>(top + height);
+  }
+  std::unique_ptr<vv::VideoRenderInterface> made =
+      engine->CreateRenderer(native_window, 0, 0, region, false);
+  auto* window_renderer = dynamic_cast<vv::VideoRenderer*>(made.get());
+  if (!window_renderer)
+    return kInterfaceNoDevice;
+  made.release();
+  *renderer = window_renderer;
+  return common::OK;
+}
+
+bool VideoModuleImpl::FindDevice(uint32_t device, vv::VideoDeviceInfo* info) {
+  for (const vv::VideoDeviceInfo& each : local_->GetDevices()) {
+    if (each.identity.value == device) {
+      *info = each;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool VideoModuleImpl::FindDeviceById(const std::string& id_string,
+                                     vv::VideoDeviceInfo* info) {
+  for (const vv::VideoDeviceInfo& each : local_->GetDevices()) {
+    if (each.name.id == id_string) {
+      *info = each;
+      return true;
+    }
+  }
+  return false;
+}
+
+LocalVideoDevice VideoModuleImpl::RecordOf(const vv::VideoDeviceInfo& info) {
+  LocalVideoDevice record;
+  record.id = info.identity.value;
+  record.name = info.name.name;
+  record.id_string = info.name.id;
+  record.flags = 0;
+  base::AutoLock lock(settings_lock_);
+  auto config = settings_.configs.find(record.id);
+  if (config != settings_.configs.end())
+    record.config = config->second;
+  return record;
+}
+
+int32_t VideoModuleImpl::OpenLocalDevice(uint32_t device) {
+  vv::VideoDeviceInfo info;
+  if (!FindDevice(device, &info))
+    return kInterfaceNoDevice;
+  const LocalVideoParam param = InterfaceParamOf(RecordOf(info).config, info);
+  if (local_->OpenLocalVideo(device, param) != 0)
+    return kInterfaceNoDevice;
+  VideoCallbacks callbacks;
+  {
+    base::AutoLock lock(settings_lock_);
+    callbacks = settings_.callbacks;
+  }
+  if (callbacks.capture_state_changed)
+    callbacks.capture_state_changed.Run(device, true);
+  if (callbacks.device_list_changed) {
+    callbacks.device_list_changed.Run(
+        device, true, static_cast<int32_t>(local_->DeviceIds().size()), 0);
+  }
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::CloseLocalDevice(uint32_t device) {
+  if (local_->CloseLocalVideo(device) != 0)
+    return kInterfaceNoDevice;
+  VideoCallbacks callbacks;
+  {
+    base::AutoLock lock(settings_lock_);
+    callbacks = settings_.callbacks;
+  }
+  if (callbacks.capture_state_changed)
+    callbacks.capture_state_changed.Run(device, false);
+  if (callbacks.device_list_changed) {
+    callbacks.device_list_changed.Run(
+        device, false, static_cast<int32_t>(local_->DeviceIds().size()), 0);
+  }
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::GetLocalVideoState(int32_t* state, uint32_t device) {
+  vv::VideoDeviceInfo info;
+  if (!FindDevice(device, &info))
+    return kInterfaceNoDevice;
+  *state = local_->GetState(device).exists ? 1 : 0;
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::GetLocalVideoDeviceCount() {
+  return static_cast<int32_t>(local_->GetDevices().size());
+}
+
+void VideoModuleImpl::GetLocalVideoDevices(
+    std::vector<LocalVideoDevice>* list) {
+  list->clear();
+  for (const vv::VideoDeviceInfo& info : local_->GetDevices())
+    list->push_back(RecordOf(info));
+}
+
+void VideoModuleImpl::GetLocalVideoDevice(LocalVideoDevice* record,
+                                          uint32_t device) {
+  vv::VideoDeviceInfo info;
+  *record = FindDevice(device, &info) ? RecordOf(info) : LocalVideoDevice();
+}
+
+int32_t VideoModuleImpl::FindLocalVideoDevice(const std::string& id_string) {
+  vv::VideoDeviceInfo info;
+  if (id_string.empty() || !FindDeviceById(id_string, &info))
+    return -1;
+  return static_cast<int32_t>(info.identity.value);
+}
+
+void VideoModuleImpl::GetDeviceResolutions(std::vector<VideoResolution>* list,
+                                           uint32_t device,
+                                           VideoResolution limit) {
+  list->clear();
+  vv::VideoDeviceInfo info;
+  if (!FindDevice(device, &info))
+    return;
+  for (const vv::VideoFormat& format : info.formats) {
+    if (WithinLimit(format.width, format.height, limit))
+      AddResolution(list, format.width, format.height);
+  }
+  if (list->empty())
+    GetDeviceTypeResolutions(list, DeviceTypeOf(device), limit);
+}
+
+void VideoModuleImpl::GetDeviceTypeResolutions(
+    std::vector<VideoResolution>* list,
+    int32_t device_type,
+    VideoResolution limit) {
+  list->clear();
+  VideoResolution largest = {0, 0};
+  const std::vector<vv::VideoDeviceInfo> devices = local_->GetDevices();
+  for (const vv::VideoDeviceInfo& info : devices) {
+    for (const vv::VideoFormat& format : info.formats) {
+      if (int64_t{format.width} * format.height >
+          int64_t{largest.width} * largest.height) {
+        largest = {format.width, format.height};
+      }
+    }
+  }
+  for (const vv::VideoDeviceInfo& info : devices) {
+    if (info.identity.GetKind() != device_type)
+      continue;
+    for (const vv::VideoFormat& format : info.formats) {
+      if (WithinLimit(format.width, format.height, limit))
+        AddResolution(list, format.width, format.height);
+    }
+    if (!list->empty())
+      return;
+    break;
+  }
+  if (largest.width <= 0)
+    largest = kInterfaceLargestCapture;
+  for (const VideoResolution& size : kInterfaceTypeSizes) {
+    if (WithinLimit(size.width, size.height, largest) &&
+        WithinLimit(size.width, size.height, limit)) {
+      AddResolution(list, size.width, size.height);
+    }
+  }
+}
+
+int32_t VideoModuleImpl::GetDefaultFrameRate() {
+  return kInterfaceDefaultFrameRate;
+}
+
+void VideoModuleImpl::GetVideoDeviceConfig(VideoDeviceConfig* config,
+                                           uint32_t device) {
+  vv::VideoDeviceInfo info;
+  *config =
+      FindDevice(device, &info) ? RecordOf(info).config : VideoDeviceConfig();
+}
+
+void VideoModuleImpl::GetVideoDeviceConfigById(VideoDeviceConfig* config,
+                                               const std::string& id_string) {
+  vv::VideoDeviceInfo info;
+  *config = FindDeviceById(id_string, &info) ? RecordOf(info).config
+                                             : VideoDeviceConfig();
+}
+
+int32_t VideoModuleImpl::ApplyDeviceConfig(const vv::VideoDeviceInfo& info,
+                                           const VideoDeviceConfig& config) {
+  {
+    base::AutoLock lock(settings_lock_);
+    settings_.configs[info.identity.value] = config;
+  }
+  // In a room the running camera takes it at once; otherwise it waits for
+  // the camera's next start.
+  if (shared_data() && shared_data()->IsInConference())
+    local_->ApplyConfig(info.identity.value, InterfaceParamOf(config, info));
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::SetVideoDeviceConfig(uint32_t device,
+                                              const VideoDeviceConfig& config) {
+  vv::VideoDeviceInfo info;
+  if (!FindDevice(device, &info))
+    return kInterfaceNoDevice;
+  return ApplyDeviceConfig(info, config);
+}
+
+int32_t VideoModuleImpl::SetVideoDeviceConfigById(
+    const std::string& id_string,
+    const VideoDeviceConfig& config) {
+  vv::VideoDeviceInfo info;
+  if (!FindDeviceById(id_string, &info))
+    return kInterfaceNoDevice;
+  return ApplyDeviceConfig(info, config);
+}
+
+int32_t VideoModuleImpl::SetPreviewMode(bool preview) {
+  ChangeSetting(&InterfaceSettings::preview_mode, preview);
+  return common::OK;
+}
+
+bool VideoModuleImpl::GetPreviewMode() {
+  return ReadSetting(&InterfaceSettings::preview_mode);
+}
+
+int32_t VideoModuleImpl::RestartLocalVideoCapture(uint32_t device,
+                                                  const std::string& setting,
+                                                  int32_t value) {
+  return local_->RestartCapture(device, setting, value) ? common::OK
+                                                        : kInterfaceNoDevice;
+}
+
+void VideoModuleImpl::GetLocalVideoShowName(std::string* name,
+                                            uint32_t device) {
+  name->clear();
+  vv::VideoDeviceInfo info;
+  if (!FindDevice(device, &info))
+    return;
+  if (shared_data())
+    *name = shared_data()->GetOwnAttendee().GetVideoDeviceShowText(device);
+  if (name->empty())
+    *name = info.name.name;
+}
+
+void VideoModuleImpl::GetDeviceModuleList1(std::vector<std::string>* list) {
+  // The device module keeps no lists of its own in this program.
+  list->clear();
+}
+
+void VideoModuleImpl::GetDeviceModuleList0(std::vector<std::string>* list) {
+  list->clear();
+}
+
+bool VideoModuleImpl::GetDeviceModuleFlagA() {
+  return false;
+}
+
+bool VideoModuleImpl::GetDeviceModuleFlagB() {
+  return true;
+}
+
+void VideoModuleImpl::AddRemoteVideoViewer(RemoteVideoViewer** viewer,
+                                           const std::string& account,
+                                           uint32_t device,
+                                           int32_t width,
+                                           int32_t height) {
+  *viewer = nullptr;
+  const bool first = std::none_of(
+      viewers_.begin(), viewers_.end(),
+      [&](const std::unique_ptr<RemoteVideoViewer>& each) {
+        return each->account() == account && each->device() == device;
+      });
+  auto made =
+      std::make_unique<RemoteVideoViewer>(account, device, width, height);
+  if (remote_->AddRenderer(account, device, made.get(), width, height) < 0)
+    return;
+  made->SetText(RemoteViewerText(account, device), vv::TextStyle(),
+                vv::OverlayPosition());
+  *viewer = made.get();
+  viewers_.push_back(std::move(made));
+  if (first && shared_data())
+    shared_data()->OnRemotePreviewStateChanged(account, device, true);
+}
+
+int32_t VideoModuleImpl::RemoveRemoteVideoViewer(RemoteVideoViewer* viewer) {
+  auto it = std::find_if(viewers_.begin(), viewers_.end(),
+                         [&](const std::unique_ptr<RemoteVideoViewer>& each) {
+                           return each.get() == viewer;
+                         });
+  if (it == viewers_.end())
+    return kInterfaceNoDevice;
+  const std::string account = viewer->account();
+  const uint32_t device = viewer->device();
+  remote_->RemoveRenderer(account, device, viewer);
+  viewers_.erase(it);
+  const bool last = std::none_of(
+      viewers_.begin(), viewers_.end(),
+      [&](const std::unique_ptr<RemoteVideoViewer>& each) {
+        return each->account() == account && each->device() == device;
+      });
+  if (last && shared_data())
+    shared_data()->OnRemotePreviewStateChanged(account, device, false);
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::SetRemoteVideoViewSize(const std::string& account,
+                                                uint32_t device,
+                                                RemoteVideoViewer* viewer,
+                                                int32_t width,
+                                                int32_t height) {
+  if (!remote_->GetState(account, device).exists)
+    return kInterfaceNoDevice;
+  const bool known =
+      std::any_of(viewers_.begin(), viewers_.end(),
+                  [&](const std::unique_ptr<RemoteVideoViewer>& each) {
+                    return each.get() == viewer && each->account() == account &&
+                           each->device() == device;
+                  });
+  if (!known)
+    return kInterfaceNoDevice;
+  viewer->set_size(width, height);
+  // The remote video chooses its layer again and asks the server (974)
+  // only when the choice changed.
+  remote_->SetRendererSize(account, device, viewer, width, height);
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::SetRemoteVideoRecording(const std::string& account,
+                                                 uint32_t device,
+                                                 bool recording) {
+  if (!remote_->GetState(account, device).exists)
+    return kInterfaceNoDevice;
+  {
+    base::AutoLock lock(settings_lock_);
+    bool& flag = settings_.recording[{account, device}];
+    if (flag == recording)
+      return common::OK;
+    flag = recording;
+  }
+  remote_->SetModuleRecording(account, device, recording);
+  return common::OK;
+}
+
+bool VideoModuleImpl::IsRemoteVideoRecording(const std::string& account,
+                                             uint32_t device) {
+  if (!remote_->GetState(account, device).exists)
+    return false;
+  base::AutoLock lock(settings_lock_);
+  auto it = settings_.recording.find({account, device});
+  return it != settings_.recording.end() && it->second;
+}
+
+int32_t VideoModuleImpl::SetRemoteVideoText(const std::string& account,
+                                            uint32_t device,
+                                            const std::string& text,
+                                            int32_t value) {
+  if (!remote_->HasReceiveStream(account, device))
+    return kInterfaceNoDevice;
+  {
+    base::AutoLock lock(settings_lock_);
+    settings_.remote_texts[{account, device}] = text;
+  }
+  vv::OverlayPosition position;
+  position.position = value;
+  for (auto& viewer : viewers_) {
+    if (viewer->account() == account && viewer->device() == device)
+      viewer->SetText(text, vv::TextStyle(), position);
+  }
+  return common::OK;
+}
+
+void VideoModuleImpl::GetRemoteVideoShowName(std::string* name,
+                                             const std::string& account,
+                                             uint32_t device) {
+  name->clear();
+  if (!shared_data())
+    return;
+  if (std::optional<QConfAttendee> attendee =
+          shared_data()->FindAttendee(account)) {
+    *name = attendee->GetVideoDeviceShowText(device);
+  }
+}
+
+std::string VideoModuleImpl::RemoteViewerText(const std::string& account,
+                                              uint32_t device) {
+  std::string show_name;
+  GetRemoteVideoShowName(&show_name, account, device);
+  base::AutoLock lock(settings_lock_);
+  auto own = settings_.remote_texts.find({account, device});
+  if (own != settings_.remote_texts.end())
+    return own->second;
+  switch (settings_.text_type) {
+    case 0:
+      return show_name;
+    case 1:
+      return settings_.custom_text;
+    case 4:
+    case 5:
+      return show_name + settings_.custom_text;
+    default:
+      return show_name;
+  }
+}
+
+void VideoModuleImpl::RefreshRemoteTexts() {
+  for (auto& viewer : viewers_) {
+    viewer->SetText(RemoteViewerText(viewer->account(), viewer->device()),
+                    vv::TextStyle(), vv::OverlayPosition());
+  }
+}
+
+int32_t VideoModuleImpl::SetVideoTextStyle(
+    const VideoTextStyle& style,
+    const VideoTextPlacement& placement) {
+  {
+    base::AutoLock lock(settings_lock_);
+    settings_.text_style = style;
+    settings_.text_placement = placement;
+  }
+  RefreshRemoteTexts();
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::SetVideoTextType(int32_t type,
+                                          const std::string& text) {
+  {
+    base::AutoLock lock(settings_lock_);
+    if (TypeCarriesText(type)) {
+      if (text.empty())
+        return kInterfaceNoDevice;
+      if (type == settings_.text_type && text == settings_.custom_text)
+        return common::OK;
+      settings_.custom_text = text;
+    } else if (type == settings_.text_type) {
+      return common::OK;
+    }
+    settings_.text_type = type;
+  }
+  RefreshRemoteTexts();
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::GetVideoTextType() {
+  return ReadSetting(&InterfaceSettings::text_type);
+}
+
+std::string VideoModuleImpl::GetVideoText() {
+  return ReadSetting(&InterfaceSettings::custom_text);
+}
+
+int32_t VideoModuleImpl::ShowVideoDebugInfo(bool show) {
+  if (ChangeSetting(&InterfaceSettings::debug_info, show))
+    RefreshRemoteTexts();
+  return common::OK;
+}
+
+bool VideoModuleImpl::IsVideoDebugInfoShown() {
+  return ReadSetting(&InterfaceSettings::debug_info);
+}
+
+int32_t VideoModuleImpl::EnableSVCSend(bool enable) {
+  if (ChangeSetting(&InterfaceSettings::svc_send, enable))
+    local_->SetSendMode(enable);
+  return common::OK;
+}
+
+bool VideoModuleImpl::IsSVCSendEnabled() {
+  return ReadSetting(&InterfaceSettings::svc_send);
+}
+
+int32_t VideoModuleImpl::SetSVCRecvType(int32_t type) {
+  if (ChangeSetting(&InterfaceSettings::svc_recv_type, type))
+    remote_->SetLevelMode(type);
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::GetSVCRecvType() {
+  return ReadSetting(&InterfaceSettings::svc_recv_type);
+}
+
+int32_t VideoModuleImpl::EnableVideoJitter(bool enable) {
+  if (ChangeSetting(&InterfaceSettings::jitter, enable))
+    remote_->SetPacedRender(enable);
+  return common::OK;
+}
+
+bool VideoModuleImpl::IsVideoJitterEnabled() {
+  return ReadSetting(&InterfaceSettings::jitter);
+}
+
+int32_t VideoModuleImpl::EnablePreviewActivityDetection(bool enable) {
+  ChangeSetting(&InterfaceSettings::preview_activity_detection, enable);
+  return common::OK;
+}
+
+bool VideoModuleImpl::IsPreviewActivityDetectionEnabled() {
+  return ReadSetting(&InterfaceSettings::preview_activity_detection);
+}
+
+int32_t VideoModuleImpl::SetEncodeRCMode(int32_t mode) {
+  local_->SetEncoderMode(mode);
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::GetEncodeRCMode() {
+  return local_->encoder_mode();
+}
+
+int32_t VideoModuleImpl::SetDegradationPreference(int32_t preference) {
+  local_->SetEncoderOption(preference);
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::GetDegradationPreference() {
+  return local_->encoder_option();
+}
+
+int32_t VideoModuleImpl::SetQualityScale(double scale) {
+  local_->SetFrameRateScale(scale);
+  return common::OK;
+}
+
+double VideoModuleImpl::GetQualityScale() {
+  return local_->frame_rate_scale();
+}
+
+int32_t VideoModuleImpl::EnableHardwareAccelerated(bool /*enable*/) {
+  // The encoders choose their own back end; the switch is kept for the
+  // interface's sake and changes nothing.
+  return common::OK;
+}
+
+bool VideoModuleImpl::IsHardwareAccelerated() {
+  return ReadSetting(&InterfaceSettings::hardware_accelerated);
+}
+
+}  // namespace conf
