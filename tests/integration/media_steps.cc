@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "meeting/conference/client/video/remote_video_viewer.h"
 #include "tests/integration/step_ops.h"
 
 namespace integration {
@@ -168,11 +169,31 @@ StepAnswer OpenRemoteVideo(const StepContext& c, const json& args) {
                     : c.business->CloseRemoteVideo(account, device, value));
 }
 
+// A viewer of the remote video whose pictures the runner counts.
+StepAnswer AddViewer(const StepContext& c, const json& args) {
+  const std::string account = Text(args, "account");
+  const uint32_t device = WholeNumber<uint32_t>(args.at("device"), "device");
+  const int32_t width = args.contains("width") ? Number(args, "width") : 320;
+  const int32_t height = args.contains("height") ? Number(args, "height") : 180;
+  if (width <= 0 || height <= 0)
+    throw StepError("a viewer has a size");
+  conf::RemoteVideoViewer* viewer = nullptr;
+  VideoOf(c)->AddRemoteVideoViewer(&viewer, account, device, width, height);
+  if (!viewer)
+    return Result(-2000);
+  c.media->viewers[account].push_back(viewer);
+  return Result(0);
+}
+
 StepAnswer MediaStats(const StepContext& c, const json&) {
   StepAnswer answer;
   json frames = json::object();
-  for (const auto& [account, count] : c.media->frames)
+  for (const auto& [account, viewers] : c.media->viewers) {
+    int64_t count = 0;
+    for (const conf::RemoteVideoViewer* viewer : viewers)
+      count += viewer->frames();
     frames[account] = count;
+  }
   answer.fields["frames"] = std::move(frames);
   if (c.voice) {
     answer.fields["microphone_muted"] = c.voice->IsMicrophoneMuted();
@@ -202,6 +223,7 @@ const StepOp kMediaOps[] = {
     {"video_devices", &VideoDevices},
     {"share_camera", &ShareCamera},
     {"open_remote_video", &OpenRemoteVideo},
+    {"add_viewer", &AddViewer},
     {"media_stats", &MediaStats},
 };
 

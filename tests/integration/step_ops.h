@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,8 +20,9 @@ namespace integration {
 
 // What the runner keeps of the media between steps.
 struct MediaState {
-  // Frames rendered per remote account, by the runner's counting viewers.
-  std::map<std::string, int64_t> frames;
+  // The viewers the runner added, per remote account; the video module
+  // owns them and keeps them until it goes, after the runner.
+  std::map<std::string, std::vector<conf::RemoteVideoViewer*>> viewers;
 };
 
 struct StepContext {

@@ -48,7 +48,10 @@
 //                    room (or out) and starts (stops) sending
 //   open_remote_video  account, device, [value (0), open (true)]: asks
 //                    the attendee to open (close) that camera
-//   media_stats      "frames": frames rendered per remote account,
+//   add_viewer       account, device, [width (320), height (180)]: a
+//                    viewer of that remote video whose pictures are
+//                    counted (result -2000 when the module gives none)
+//   media_stats      "frames": pictures the viewers got, per account,
 //                    "microphone_muted", "speaker_muted", "audio_io_mode"
 //
 // Lives on the engine's thread (the user-interface thread).

@@ -86,6 +86,11 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
        "device is not a whole number"},
       {&with, R"({"op": "open_remote_video", "device": 1})", "error", 0,
        "open_remote_video: bad or missing"},
+      {&with, R"({"op": "add_viewer", "account": "bob"})", "error", 0,
+       "add_viewer: bad or missing"},
+      {&with,
+       R"({"op": "add_viewer", "account": "bob", "device": 1, "width": 0})",
+       "error", 0, "a viewer has a size"},
       // Steps that reach the business guards answer with their result: no
       // such attendee.
       {&with, R"({"op": "open_remote_video", "account": "bob", "device": 1})",
