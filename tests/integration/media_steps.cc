@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "meeting/conference/client/video/remote_video_viewer.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "tests/integration/step_ops.h"
 
 namespace integration {
@@ -203,7 +204,19 @@ StepAnswer MediaStats(const StepContext& c, const json&) {
   return answer;
 }
 
+// The installation's setting "media.stream_cipher_iv", which this client
+// has no configuration file for; it comes on the step input, never on the
+// command line, and is not printed back.
+StepAnswer StreamCipherIv(const StepContext&, const json& args) {
+  if (!conf::SetStreamCipherIv(Text(args, "iv"))) {
+    throw StepError("the vector is " +
+                    std::to_string(conf::kStreamCipherIvSize) + " bytes");
+  }
+  return Result(0);
+}
+
 const StepOp kMediaOps[] = {
+    {"stream_cipher_iv", &StreamCipherIv},
     {"voice_devices", &VoiceDevices},
     {"choose_voice_devices", &ChooseVoiceDevices},
     {"mute",

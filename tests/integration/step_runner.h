@@ -34,6 +34,8 @@
 //
 // The media steps (media_steps.cc), answered with an error by a runner
 // made without the media interfaces:
+//   stream_cipher_iv iv: the installation's stream-cipher vector (16
+//                    bytes), set before entering a room with media
 //   voice_devices    the microphones and loudspeakers ("inputs",
 //                    "outputs": [{id, name}]) and those in use
 //   choose_voice_devices  [input, output]: a device by id (a number) or

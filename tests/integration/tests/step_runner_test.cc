@@ -86,6 +86,8 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
        "device is not a whole number"},
       {&with, R"({"op": "open_remote_video", "device": 1})", "error", 0,
        "open_remote_video: bad or missing"},
+      {&with, R"({"op": "stream_cipher_iv", "iv": "short"})", "error", 0,
+       "the vector is 16 bytes"},
       {&with, R"({"op": "add_viewer", "account": "bob"})", "error", 0,
        "add_viewer: bad or missing"},
       {&with,
