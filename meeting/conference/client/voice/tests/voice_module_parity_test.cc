@@ -20,6 +20,7 @@
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
+#include "meeting/conference/client/voice/tests/support/voice_room_test_base.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
@@ -38,48 +39,29 @@ struct ParityListener {
   std::vector<int16_t> heard;  // 48 kHz mono playout
 };
 
-class VoiceParityTest : public DataModuleRoomTest {
+class VoiceParityTest : public VoiceRoomTestBase {
  protected:
-  VoiceParityTest() { voice_reliable_udp_ = true; }
+  VoiceParityTest() {
+    voice_reliable_udp_ = true;
+    one_voice_server_ = true;
+  }
 
   void SetUp() override {
-    DataModuleRoomTest::SetUp();
-    ASSERT_TRUE(vv::CreateThreadPools());
-    ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+    VoiceRoomTestBase::SetUp();
     ann_ = Join("ann", "bob");
     bob_ = Join("bob", "ann");
   }
 
-  void TearDown() override {
-    DataModuleRoomTest::TearDown();
+  void ReleaseLibraries() override {
     ann_.reset();
     bob_.reset();
-    ClearStreamCipherIv();
-    vv::DestroyThreadPools();
   }
 
   std::unique_ptr<ParityListener> Join(const std::string& account,
                                        const std::string& other) {
     auto participant = std::make_unique<ParityListener>();
     participant->library = std::make_unique<vv::test::VoiceTestEngine>();
-    RoomSharedData* data = SharedDataFor(account);
-    QConfAttendee attendee;
-    *attendee.Mutable() = answers_[other].own;
-    data->AddAttendee(attendee);
-    participant->module = Register(std::make_unique<VoiceModuleProbe>(
-        data, vv::CreateVoiceEngine(participant->library.get())));
-    // The tone must reach the encoder as it was spoken.
-    vv::AudioProcessingInterface* processing =
-        participant->module->voice_engine()->GetAudioProcessing();
-    processing->EnableAutomaticGainControl(false);
-    processing->EnableNoiseSuppression(false);
-    processing->EnableEchoControl(false);
-    processing->EnableHighPassFilter(false);
-    participant->module->OnStartwork(Info(account));
-    EXPECT_TRUE(participant->module->WaitFor([&] {
-      return participant->module->channel_online();
-    })) << account
-        << "'s voice channel never logged in";
+    participant->module = JoinVoice(account, other, participant->library.get());
     return participant;
   }
 

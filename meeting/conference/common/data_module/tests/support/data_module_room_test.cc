@@ -93,7 +93,8 @@ void DataModuleRoomTest::SetUp() {
   voice2.kind = testserver::kVoiceServer;
   voice2.id = 11;
   voice2.name = "voice-2";
-  room_.data_servers.push_back(voice2);
+  if (!one_voice_server_)
+    room_.data_servers.push_back(voice2);
   testserver::DataServerDescription whiteboard2;
   whiteboard2.kind = testserver::kWhiteboardServer;
   whiteboard2.id = 12;

@@ -128,6 +128,9 @@ class DataModuleRoomTest : public ::testing::Test {
   // Set before SetUp: the voice servers take reliable UDP as well, and the
   // client engine has the drives to use it.
   bool voice_reliable_udp_ = false;
+  // Set before SetUp: no second voice server, so that every module ends up
+  // on the same one whatever its probes measure.
+  bool one_voice_server_ = false;
 
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
