@@ -17,7 +17,7 @@ packages=(
   libv4l-dev libudev-dev libxcb-shm0-dev libxcb1-dev xvfb
   libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
   libpulse-dev pulseaudio libswresample-dev
-  libsoundtouch-dev
+  libsoundtouch-dev pulseaudio-utils
   python3 python3-cryptography
 )
 

@@ -1,9 +1,9 @@
 #include "tests/integration/step_runner.h"
 
+#include "tests/integration/step_ops.h"
+
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,55 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-struct StepContext {
-  conf::Base* base;
-  conf::Business* business;
-};
-
-// A step's result and, for "state", the fields it adds to its answer.
-struct StepAnswer {
-  int32_t result = 0;
-  json fields = json::object();
-};
-
-// An argument of the right kind but outside the range of what it feeds.
-class StepError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Reading an argument that is missing or of the wrong type throws the
-// library's exception or StepError, which the runner answers as an error.
-std::string Text(const json& args, const char* name) {
-  return args.at(name).get<std::string>();
-}
-
-bool Flag(const json& args, const char* name) {
-  return args.at(name).get<bool>();
-}
-
-// A whole number within [low, high]; fractions and numbers out of range are
-// refused rather than converted.
-template <typename T>
-T WholeNumber(const json& value, const char* name) {
-  constexpr uint64_t kHigh = std::numeric_limits<T>::max();
-  constexpr int64_t kLow = static_cast<int64_t>(std::numeric_limits<T>::min());
-  if (value.is_number_unsigned()) {
-    const uint64_t n = value.get<uint64_t>();
-    if (n <= kHigh)
-      return static_cast<T>(n);
-  } else if (value.is_number_integer()) {
-    const int64_t n = value.get<int64_t>();
-    if (n >= kLow && (n < 0 || static_cast<uint64_t>(n) <= kHigh))
-      return static_cast<T>(n);
-  }
-  throw StepError(std::string(name) + " is not a whole number in range");
-}
-
-int32_t Number(const json& args, const char* name) {
-  return WholeNumber<int32_t>(args.at(name), name);
-}
-
 uint64_t Id(const json& args, const char* name) {
   return WholeNumber<uint64_t>(args.at(name), name);
 }
@@ -72,12 +23,6 @@ uint64_t Id(const json& args, const char* name) {
 std::vector<uint8_t> Bytes(const json& args, const char* name) {
   const std::string text = Text(args, name);
   return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-StepAnswer Result(int32_t result) {
-  StepAnswer answer;
-  answer.result = result;
-  return answer;
 }
 
 json AttendeeOf(const conf::QConfAttendee& attendee) {
@@ -146,11 +91,6 @@ conf::QConfGroup Groups(const json& args) {
   }
   return group;
 }
-
-struct StepOp {
-  const char* name;
-  StepAnswer (*run)(const StepContext& c, const json& args);
-};
 
 // The operations by name; a step that later issues add is one entry here.
 const StepOp kStepOps[] = {
@@ -295,7 +235,7 @@ const StepOp* FindOp(std::string_view name) {
     if (name == op.name)
       return &op;
   }
-  return nullptr;
+  return FindMediaOp(name);
 }
 
 std::string Line(const json& value) {
@@ -317,7 +257,19 @@ std::string ErrorLine(const std::string& message,
 StepRunner::StepRunner(conf::Base* base,
                        conf::Business* business,
                        LineSink sink)
-    : base_(base), business_(business), sink_(std::move(sink)) {}
+    : StepRunner(base, business, nullptr, nullptr, std::move(sink)) {}
+
+StepRunner::StepRunner(conf::Base* base,
+                       conf::Business* business,
+                       conf::Video* video,
+                       conf::Voice* voice,
+                       LineSink sink)
+    : base_(base),
+      business_(business),
+      video_(video),
+      voice_(voice),
+      media_(std::make_unique<MediaState>()),
+      sink_(std::move(sink)) {}
 
 StepRunner::~StepRunner() = default;
 
@@ -351,7 +303,8 @@ bool StepRunner::Run(const std::string& line) {
   }
   StepAnswer answer;
   try {
-    answer = op->run(StepContext{base_, business_}, step);
+    answer = op->run(
+        StepContext{base_, business_, video_, voice_, media_.get()}, step);
   } catch (const json::exception& e) {
     sink_(ErrorLine(name + ": bad or missing argument: " + e.what(), name));
     return true;

@@ -1,6 +1,7 @@
 // The steps of a headless client: each a line of JSON naming its operation
-// in "op" and its arguments by name, run on the engine through conf::Base
-// and conf::Business only. Every step is answered with one line,
+// in "op" and its arguments by name, run on the engine through conf::Base,
+// conf::Business and, for the media steps, conf::Video and conf::Voice. Every
+// step is answered with one line,
 //
 //   {"event":"step","op":"apply_speak","result":0}
 //
@@ -31,11 +32,36 @@
 //   broadcast_relay  data;  send_relay  account, data
 //   latency_probe    enable
 //
+// The media steps (media_steps.cc), answered with an error by a runner
+// made without the media interfaces:
+//   stream_cipher_iv iv: the installation's stream-cipher vector (16
+//                    bytes), set before entering a room with media
+//   voice_devices    the microphones and loudspeakers ("inputs",
+//                    "outputs": [{id, name}]) and those in use
+//   choose_voice_devices  [input, output]: a device by id (a number) or
+//                    by a part of its name (a text); an error when none
+//                    fits
+//   mute             [microphone, speaker]
+//   voice_processing [echo, noise, gain, high_pass, vad]: switches
+//   audio_io_mode    mode
+//   video_devices    the local cameras ("devices": [{id, name,
+//                    id_string}])
+//   share_camera     device, [share (true)]: takes the camera into the
+//                    room (or out) and starts (stops) sending
+//   open_remote_video  account, device, [value (0), open (true)]: asks
+//                    the attendee to open (close) that camera
+//   add_viewer       account, device, [width (320), height (180)]: a
+//                    viewer of that remote video whose pictures are
+//                    counted (result -2000 when the module gives none)
+//   media_stats      "frames": pictures the viewers got, per account,
+//                    "microphone_muted", "speaker_muted", "audio_io_mode"
+//
 // Lives on the engine's thread (the user-interface thread).
 #ifndef TESTS_INTEGRATION_STEP_RUNNER_H_
 #define TESTS_INTEGRATION_STEP_RUNNER_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "base/sequence_checker.h"
@@ -44,13 +70,21 @@
 
 namespace integration {
 
+struct MediaState;
+
 // Longer step lines are refused.
 constexpr size_t kMaxStepLine = 64 * 1024;
 
 class StepRunner {
  public:
-  // The engine's interfaces outlive the runner.
+  // The engine's interfaces outlive the runner; without `video` and
+  // `voice` the media steps are refused.
   StepRunner(conf::Base* base, conf::Business* business, LineSink sink);
+  StepRunner(conf::Base* base,
+             conf::Business* business,
+             conf::Video* video,
+             conf::Voice* voice,
+             LineSink sink);
   StepRunner(const StepRunner&) = delete;
   StepRunner& operator=(const StepRunner&) = delete;
   ~StepRunner();
@@ -61,6 +95,9 @@ class StepRunner {
  private:
   conf::Base* const base_;
   conf::Business* const business_;
+  conf::Video* const video_;
+  conf::Voice* const voice_;
+  const std::unique_ptr<MediaState> media_;
   const LineSink sink_;
   SEQUENCE_CHECKER(sequence_checker_);
 };

@@ -10,6 +10,7 @@
 #include "meeting/common/keepalive_login_protocol.h"
 #include "meeting/common/server_address_list.h"
 #include "net/ip_endpoint.h"
+#include "net/net_errors.h"
 
 namespace testserver {
 
@@ -21,6 +22,11 @@ ServerOptions::~ServerOptions() = default;
 namespace {
 
 constexpr int kListenBacklog = 64;
+// Free ports tried for a voice server whose UDP port of the same number is
+// taken.
+constexpr int kReliableUdpPortAttempts = 16;
+// The reliable-UDP stream kind of the engine's sessions.
+constexpr int kReliableUdpStreamType = 2;
 
 }  // namespace
 
@@ -44,6 +50,8 @@ void ConferenceServer::OnInitialize(aio::IoEService* service,
                                                base::Unretained(this));
   callbacks->on_stream_pdu = base::BindRepeating(&ConferenceServer::OnStreamPdu,
                                                  base::Unretained(this));
+  callbacks->on_datagram_pdu = base::BindRepeating(
+      &ConferenceServer::OnDatagramPdu, base::Unretained(this));
   callbacks->on_session_error = base::BindRepeating(
       &ConferenceServer::OnSessionError, base::Unretained(this));
   callbacks->on_receive_timeout = base::BindRepeating(
@@ -64,7 +72,10 @@ void ConferenceServer::OnInitialize(aio::IoEService* service,
   for (size_t i = 0; i < data_.size() && listen_error_.empty(); ++i) {
     const uint16_t wanted =
         i < options_.data_ports.size() ? options_.data_ports[i] : 0;
-    data_ports_.push_back(Listen(wanted, data_[i]->description().kind, i));
+    const int32_t kind = data_[i]->description().kind;
+    data_ports_.push_back(options_.voice_reliable_udp && kind == kVoiceServer
+                              ? ListenWithReliableUdp(wanted, kind, i)
+                              : Listen(wanted, kind, i));
   }
   if (!listen_error_.empty())
     return;
@@ -100,6 +111,37 @@ uint16_t ConferenceServer::Listen(uint16_t port,
   listener.role = role;
   listener.server_index = server_index;
   return local->port();
+}
+
+uint16_t ConferenceServer::ListenWithReliableUdp(uint16_t port,
+                                                 int32_t role,
+                                                 size_t server_index) {
+  for (int attempt = 0; attempt < kReliableUdpPortAttempts; ++attempt) {
+    const uint16_t tcp_port = Listen(port, role, server_index);
+    if (!listen_error_.empty())
+      return 0;
+    scoped_refptr<aio::Session> session =
+        service_->GetServiceImpl()->CreateSession(aio::kDriveRudp, true,
+                                                  kReliableUdpStreamType, 0);
+    const int result =
+        session ? session->Listen(net::IPEndPoint(address_, tcp_port),
+                                  kListenBacklog)
+                : net::ERR_FAILED;
+    if (result == 0 || result == -1) {
+      listeners_[tcp_port].reliable_udp = session;
+      return tcp_port;
+    }
+    if (session)
+      session->Close();
+    listeners_[tcp_port].session->Close();
+    listeners_.erase(tcp_port);
+    // A port the options name is not traded for another.
+    if (port != 0)
+      break;
+  }
+  listen_error_ = "cannot listen for reliable UDP on " + options_.address +
+                  ":" + std::to_string(port);
+  return 0;
 }
 
 void ConferenceServer::BuildAccessState() {
@@ -180,8 +222,11 @@ void ConferenceServer::OnUninitialize() {
   }
   connections_.clear();
   closing_.clear();
-  for (auto& item : listeners_)
+  for (auto& item : listeners_) {
     item.second.session->Close();
+    if (item.second.reliable_udp)
+      item.second.reliable_udp->Close();
+  }
   listeners_.clear();
   service_ = nullptr;
 }
@@ -206,8 +251,11 @@ void ConferenceServer::OnAccepted(const scoped_refptr<aio::Session>& session,
   connection->key = session->GetKey();
   connection->role = listener->second.role;
   connection->server_index = listener->second.server_index;
+  connection->reliable_udp = session->IsSocketType2();
   session->SetReceiveTimeout(options_.receive_timeout);
   session->NeedMoreData(8, 0);
+  if (connection->reliable_udp)
+    session->NeedMoreData(8, 1);
   connections_[connection->key] = std::move(connection);
 }
 
@@ -215,6 +263,34 @@ void ConferenceServer::OnStreamPdu(const scoped_refptr<aio::Session>& session,
                                    uint16_t command,
                                    const uint8_t* body,
                                    uint32_t* length) {
+  Handle(session, command, 0, [&](Connection* connection) {
+    if (command < common::kKeepaliveCommandLimit)
+      OnKeepaliveLogin(connection, command, body, *length);
+    else if (connection->role == kAccessRole)
+      access_.OnMessage(connection, command, body, *length);
+    else
+      data_[connection->server_index]->OnMessage(connection, command, body,
+                                                 *length);
+  });
+}
+
+void ConferenceServer::OnDatagramPdu(const scoped_refptr<aio::Session>& session,
+                                     uint16_t command,
+                                     const uint8_t* body,
+                                     uint32_t length,
+                                     const net::IPEndPoint&) {
+  Handle(session, command, 1, [&](Connection* connection) {
+    if (connection->role != kAccessRole) {
+      data_[connection->server_index]->OnDatagram(connection, command, body,
+                                                  length);
+    }
+  });
+}
+
+void ConferenceServer::Handle(const scoped_refptr<aio::Session>& session,
+                              uint16_t command,
+                              int channel,
+                              const std::function<void(Connection*)>& handle) {
   DCHECK(OnServerThread());
   auto it = connections_.find(session->GetKey());
   if (it == connections_.end())
@@ -228,13 +304,7 @@ void ConferenceServer::OnStreamPdu(const scoped_refptr<aio::Session>& session,
 
   ++handling_depth_;
   try {
-    if (command < common::kKeepaliveCommandLimit)
-      OnKeepaliveLogin(connection, command, body, *length);
-    else if (connection->role == kAccessRole)
-      access_.OnMessage(connection, command, body, *length);
-    else
-      data_[connection->server_index]->OnMessage(connection, command, body,
-                                                 *length);
+    handle(connection);
   } catch (base::ByteStream::Exception* e) {
     LOG(WARNING) << "conference server: command " << command << " from \""
                  << connection->account << "\" is malformed: " << e->ToString();
@@ -245,7 +315,7 @@ void ConferenceServer::OnStreamPdu(const scoped_refptr<aio::Session>& session,
   --handling_depth_;
   // A connection that a handler closed has given its session up.
   if (connection->session)
-    session->NeedMoreData(8, 0);
+    session->NeedMoreData(8, channel);
   FlushClosed();
 }
 
@@ -307,6 +377,21 @@ void ConferenceServer::Send(Connection* connection,
   const std::string& buffer = body.buffer();
   connection->session->SendBytes(command, buffer.data(),
                                  static_cast<int>(body.body_size()), 0);
+}
+
+void ConferenceServer::SendDatagram(Connection* connection,
+                                    uint16_t command,
+                                    const BodyWriter& body) {
+  DCHECK(OnServerThread());
+  if (!connection->session)
+    return;
+  if (!connection->reliable_udp) {
+    Send(connection, command, body);
+    return;
+  }
+  const std::string& buffer = body.buffer();
+  connection->session->SendToBytes(net::IPEndPoint(), command, buffer.data(),
+                                   static_cast<int>(body.body_size()), 0);
 }
 
 void ConferenceServer::Close(Connection* connection) {

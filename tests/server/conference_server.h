@@ -7,6 +7,7 @@
 #define TESTS_SERVER_CONFERENCE_SERVER_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ struct ServerOptions {
   // One per data server of the room description, in its order; missing
   // entries and 0 take a free port.
   std::vector<uint16_t> data_ports;
+  // Voice servers also take reliable-UDP connections on the UDP port of
+  // their number (the one the voice channels try first): the engine answers
+  // their probes there, and 904 units that come as datagrams (audio and
+  // parity) go on as datagrams to the other reliable-UDP channels.
+  bool voice_reliable_udp = false;
   // A connection that sends nothing for this long is closed.
   base::TimeDelta receive_timeout = base::TimeDelta::FromSeconds(90);
 };
@@ -59,6 +65,9 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   void Send(Connection* connection,
             uint16_t command,
             const BodyWriter& body) override;
+  void SendDatagram(Connection* connection,
+                    uint16_t command,
+                    const BodyWriter& body) override;
   void Close(Connection* connection) override;
   std::vector<Connection*> ConnectionsOf(int32_t role,
                                          Connection::State state) override;
@@ -102,6 +111,8 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   // Role of a listener, by the port it listens on.
   struct Listener {
     scoped_refptr<aio::Session> session;
+    // The reliable-UDP listener on the same port (voice servers).
+    scoped_refptr<aio::Session> reliable_udp;
     int32_t role = kAccessRole;
     size_t server_index = 0;
   };
@@ -109,6 +120,10 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   // True on the service thread (and before the service started).
   bool OnServerThread() const;
   uint16_t Listen(uint16_t port, int32_t role, size_t server_index);
+  // A TCP and a reliable-UDP listener on one port number; 0 when none.
+  uint16_t ListenWithReliableUdp(uint16_t port,
+                                 int32_t role,
+                                 size_t server_index);
   void BuildAccessState();
   conf::ConfDataServerRunState RunStateOf(size_t index) const;
 
@@ -119,6 +134,18 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
                    uint16_t command,
                    const uint8_t* body,
                    uint32_t* length);
+  void OnDatagramPdu(const scoped_refptr<aio::Session>& session,
+                     uint16_t command,
+                     const uint8_t* body,
+                     uint32_t length,
+                     const net::IPEndPoint& from);
+  // Records the message, runs `handle` on its connection (a malformed body
+  // is logged and recorded) and asks for the next message on `channel` (0
+  // stream, 1 datagram).
+  void Handle(const scoped_refptr<aio::Session>& session,
+              uint16_t command,
+              int channel,
+              const std::function<void(Connection*)>& handle);
   // The keep-alive login of server connections (commands 0 to 63): every
   // login is accepted, keep-alives and data are taken.
   void OnKeepaliveLogin(Connection* connection,

@@ -33,6 +33,9 @@ struct Connection {
   std::string account;
   // Data channels: the channel index the client logged in with.
   int32_t channel_index = 0;
+  // The session runs over reliable UDP and takes datagrams beside its
+  // stream.
+  bool reliable_udp = false;
   // Access: entry requests answered so far on this connection.
   int32_t entry_requests = 0;
 };
@@ -43,6 +46,13 @@ class ConnectionHost {
   virtual void Send(Connection* connection,
                     uint16_t command,
                     const BodyWriter& body) = 0;
+  // Sends `body` as a datagram of a reliable-UDP connection; a host or a
+  // connection without datagrams sends it on the stream.
+  virtual void SendDatagram(Connection* connection,
+                            uint16_t command,
+                            const BodyWriter& body) {
+    Send(connection, command, body);
+  }
   // Closes the session and forgets the connection after the caller's
   // handling has returned.
   virtual void Close(Connection* connection) = 0;

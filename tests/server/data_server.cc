@@ -113,6 +113,24 @@ void DataServer::OnMessage(Connection* connection,
             << " is not served";
 }
 
+void DataServer::OnDatagram(Connection* connection,
+                            uint16_t command,
+                            const uint8_t* body,
+                            size_t length) {
+  if (description_.kind != kVoiceServer || command != kVoiceMedia ||
+      connection->state != Connection::kEntered) {
+    LOG(INFO) << "data server " << description_.name << ": datagram " << command
+              << " is not served";
+    return;
+  }
+  BodyReader reader(body, length);
+  current_body_ = body;
+  current_length_ = length;
+  OnVoiceMedia(connection, command, reader);
+  current_body_ = nullptr;
+  current_length_ = 0;
+}
+
 void DataServer::OnLogin(Connection* connection, BodyReader& reader) {
   reader.I32();  // login value
   conf::ConfAttendeeBase identity;
@@ -230,9 +248,17 @@ void DataServer::OnVoiceMedia(Connection* connection,
       stream == streams_.end() || stream->second.publisher != connection) {
     return;
   }
-  if (!voice_relay_.Pass())
+  const size_t ids = reader.position();
+  if (!voice_relay_.PassUnit(stream_id, current_body_ + ids,
+                             current_length_ - ids)) {
     return;
-  RelayToAll(command, current_body_, current_length_, connection);
+  }
+  BodyWriter copy;
+  copy.Raw(current_body_, current_length_);
+  for (Connection* to : LoggedIn()) {
+    if (to != connection)
+      host_->SendDatagram(to, command, copy);
+  }
 }
 
 void DataServer::OnVoiceQuality(Connection*, uint16_t, BodyReader& reader) {

@@ -19,7 +19,10 @@
 //   904 of a registered stream goes unchanged to every other logged-in
 //   voice channel of the room, but for the share a test has dropped on
 //   purpose (voice_data_relay.h); 902 unregisters (903); 905 is recorded,
-//   906 and 907 are taken; none is answered.
+//   906 and 907 are taken; none is answered. Over reliable UDP (when the
+//   server options ask for it) 904 also comes as a datagram, audio and
+//   parity units alike; a 904 goes to a reliable-UDP channel as a datagram
+//   and to a TCP channel on its stream. Other datagrams are dropped.
 // - Video: 964 registers a shower of the sender's account (965), 968
 //   subscribes the channel to a shower (969), 966 and 970 undo them (967,
 //   971); each answer carries the result, 0 and the shower record. 972 of
@@ -47,8 +50,8 @@
 
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
-#include "tests/server/voice_data_relay.h"
 #include "tests/server/video_data_relay.h"
+#include "tests/server/voice_data_relay.h"
 
 namespace testserver {
 
@@ -76,6 +79,12 @@ class DataServer {
                  uint16_t command,
                  const uint8_t* body,
                  size_t length);
+  // One received datagram of a reliable-UDP connection; throws as
+  // OnMessage.
+  void OnDatagram(Connection* connection,
+                  uint16_t command,
+                  const uint8_t* body,
+                  size_t length);
   void OnClosed(Connection* connection);
 
   const DataServerDescription& description() const { return description_; }

@@ -15,6 +15,7 @@ namespace {
 // The engine service id of the servers.
 constexpr uint8_t kServerServiceId = 40;
 constexpr uint32_t kMaxSessions = 1024;
+constexpr uint32_t kReliableUdpTableSize = 256;
 
 }  // namespace
 
@@ -33,6 +34,10 @@ bool TestServer::Start(const ServerOptions& options, std::string* error) {
   engine_ = std::make_unique<IoESharedData>();
   aio::EngineOptions engine_options;
   engine_options.iocp_drive = 1;
+  if (options.voice_reliable_udp) {
+    engine_options.rudp_drives = 1;
+    engine_options.rudp_table_size = kReliableUdpTableSize;
+  }
   if (!engine_->Initialize(engine_options)) {
     *error = "the network engine does not start";
     engine_.reset();

@@ -9,10 +9,11 @@
 //
 // Server connections log in on any port with the keep-alive login
 // protocol (commands 0 to 63); every login is accepted. The servers accept
-// framed TCP sessions only; a client that tries
-// reliable UDP first (the business handler and the voice channels do)
-// falls back to TCP after its probes go unanswered. The behaviour the
-// clients' protocol leaves to the server is listed in access_server.h and
+// framed TCP sessions only, unless the options ask the voice servers to
+// take reliable UDP as well (ServerOptions::voice_reliable_udp); a client
+// that tries reliable UDP first (the business handler and the voice
+// channels do) falls back to TCP after its probes go unanswered. The behaviour
+// the clients' protocol leaves to the server is listed in access_server.h and
 // data_server.h.
 #ifndef TESTS_SERVER_TEST_SERVER_H_
 #define TESTS_SERVER_TEST_SERVER_H_

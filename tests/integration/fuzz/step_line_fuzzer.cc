@@ -16,7 +16,9 @@ namespace {
 struct FuzzClient {
   FuzzClient()
       : engine(new conf::EngineImpl()),
-        runner(engine, engine, [this](const std::string&) { ++lines; }) {
+        runner(engine, engine, engine, engine, [this](const std::string&) {
+          ++lines;
+        }) {
     engine->AddRef();
   }
 

@@ -13,8 +13,9 @@
 //
 // The client has media: the process's media engine (the jrtc library) gives
 // the hub's video and voice slots their engines, so the video and voice
-// modules run as services 13 and 12 beside the business module. Without a
-// media engine it runs with the channels only.
+// modules run as services 13 and 12 beside the business module, and the
+// voice engine uses the sound server's devices. Without a media engine it
+// runs with the channels only.
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@
 #include "core/vv/media_engine.h"
 #include "core/vv/video/video_engine.h"
 #include "core/vv/voice/voice_engine.h"
+#include "media/audio/audio_manager.h"
+#include "media/audio/audio_thread_impl.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/video/video_hub_module.h"
 #include "meeting/conference/client/voice/voice_hub_module.h"
@@ -147,6 +150,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brivantel-test-client: no network engine\n");
     return 1;
   }
+  // The sound devices the voice engine lists and opens: the sound server's
+  // (none when no server answers).
+  std::unique_ptr<media::AudioManager> audio_manager =
+      media::AudioManager::Create(std::make_unique<media::AudioThreadImpl>(),
+                                  nullptr);
   vv::InstallJrtcMediaLibrary();
   std::unique_ptr<vv::MediaEngine> media_engine = vv::MediaEngine::Start();
   std::unique_ptr<vv::VVEngineInterface> media =
@@ -166,7 +174,9 @@ int main(int argc, char** argv) {
     status = 1;
   } else {
     business->SetCallbacks(integration::PrintingCallbacks(&PrintLine));
-    integration::StepRunner runner(base, business, &PrintLine);
+    conf::Video* video = engine;
+    conf::Voice* voice = engine;
+    integration::StepRunner runner(base, business, video, voice, &PrintLine);
     base::RunLoop run_loop;
     StepReader reader(&runner, run_loop.QuitClosure());
     base::MessageLoopForIO::FileDescriptorWatcher watch(FROM_HERE);
@@ -188,6 +198,7 @@ int main(int argc, char** argv) {
   // The modules and their engines are gone with the engine.
   media.reset();
   media_engine.reset();
+  audio_manager.reset();
   gateway.Stop();
   return status;
 }

@@ -49,6 +49,82 @@ class StepRunnerTest : public testing::Test {
   std::vector<std::string> lines_;
 };
 
+// The media steps check their arguments before they touch anything, and a
+// runner without the media interfaces refuses those that need them.
+TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
+  StepRunner without(engine_, engine_, [this](const std::string& line) {
+    lines_.push_back(line);
+  });
+  StepRunner with(engine_, engine_, engine_, engine_,
+                  [this](const std::string& line) { lines_.push_back(line); });
+  struct Case {
+    StepRunner* runner;
+    std::string line;
+    const char* event;
+    // The result of a step, or a part of the error message.
+    int result;
+    const char* message;
+  } const kCases[] = {
+      {&without, R"({"op": "mute", "microphone": true})", "error", 0,
+       "no voice interface"},
+      {&without, R"({"op": "voice_devices"})", "error", 0,
+       "no voice interface"},
+      {&without, R"({"op": "video_devices"})", "error", 0,
+       "no video interface"},
+      {&with, R"({"op": "mute", "microphone": "yes"})", "error", 0,
+       "mute: bad or missing"},
+      {&with, R"({"op": "voice_processing", "echo": 1})", "error", 0,
+       "voice_processing: bad or missing"},
+      {&with, R"({"op": "audio_io_mode", "mode": 2.5})", "error", 0,
+       "mode is not a whole number"},
+      {&with,
+       R"({"op": "choose_voice_devices", "input": "no-such-device-here"})",
+       "error", 0, "no input device \"no-such-device-here\""},
+      {&with, R"({"op": "share_camera"})", "error", 0,
+       "share_camera: bad or missing"},
+      {&with, R"({"op": "share_camera", "device": -1})", "error", 0,
+       "device is not a whole number"},
+      {&with, R"({"op": "open_remote_video", "device": 1})", "error", 0,
+       "open_remote_video: bad or missing"},
+      {&with, R"({"op": "stream_cipher_iv", "iv": "short"})", "error", 0,
+       "the vector is 16 bytes"},
+      {&with, R"({"op": "add_viewer", "account": "bob"})", "error", 0,
+       "add_viewer: bad or missing"},
+      {&with,
+       R"({"op": "add_viewer", "account": "bob", "device": 1, "width": 0})",
+       "error", 0, "a viewer has a size"},
+      // Steps that reach the business guards answer with their result: no
+      // such attendee.
+      {&with, R"({"op": "open_remote_video", "account": "bob", "device": 1})",
+       "step", -2020, ""},
+      {&without, R"({"op": "media_stats"})", "step", 0, ""},
+      {&with, R"({"op": "media_stats"})", "step", 0, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    bool more = false;
+    const json answer = RunOne(c.runner, c.line, &more);
+    EXPECT_TRUE(more);
+    EXPECT_EQ(c.event, answer.value("event", std::string())) << answer;
+    EXPECT_EQ(json::parse(c.line)["op"], answer.value("op", json())) << answer;
+    if (std::string(c.event) == "step") {
+      EXPECT_EQ(c.result, answer.value("result", 1)) << answer;
+    } else {
+      EXPECT_NE(std::string::npos,
+                answer.value("message", std::string()).find(c.message))
+          << answer;
+    }
+  }
+  // Nothing was rendered, and only a runner with the voice interface tells
+  // the mutes.
+  bool more = false;
+  const json stats = RunOne(&with, R"({"op": "media_stats"})", &more);
+  EXPECT_EQ(json::object(), stats.value("frames", json()));
+  EXPECT_TRUE(stats.contains("microphone_muted")) << stats;
+  EXPECT_FALSE(RunOne(&without, R"({"op": "media_stats"})", &more)
+                   .contains("microphone_muted"));
+}
+
 TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
   StepRunner runner(engine_, engine_, [this](const std::string& line) {
     lines_.push_back(line);

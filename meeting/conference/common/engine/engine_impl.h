@@ -23,9 +23,9 @@
 namespace conf {
 
 // The implementation classes keep no state; each finds its module through
-// the hub. Base, Business, Video and Voice have files of their own; the modules that
-// the classes below serve are not in this program yet, so each of their
-// operations gives the answer for a module that is not there.
+// the hub. Base, Business, Video and Voice have files of their own; the
+// modules that the classes below serve are not in this program yet, so each
+// of their operations gives the answer for a module that is not there.
 
 // Without the record module nothing records: starts fail with -1, stops
 // find nothing to stop (-1), and every holder reads empty.
@@ -59,8 +59,6 @@ class RecordImpl : public Record {
   bool IsRecordBusy() override;
   bool IsRecordActive() override;
   bool IsRecording() override;
-};
-
 };
 
 // Without the screen-share module there is no capturer: setters fail with

@@ -8,12 +8,17 @@
 #include "core/aio/drive/faketcp/multiplexer.h"
 #include "core/aio/drive/faketcp/socket_address_ref.h"
 #include "core/aio/packet_buffer.h"
+#include "core/aio/split_packet.h"
 
 namespace aio {
 namespace {
 
-// The buffer itself when nothing else holds it, else a private copy.
+// The buffer itself when nothing else holds it, else a private copy. A
+// datagram leaves as one block: a buffer with chained chunks is gathered
+// into a copy of all its bytes, or the chunks would be lost on the way.
 scoped_refptr<BufferData> Exclusive(scoped_refptr<BufferData> buffer) {
+  if (buffer->total_length() != buffer->length())
+    return LinearizePacketBuffer(std::move(buffer));
   if (buffer->HasOneRef())
     return buffer;
   return base::MakeRefCounted<PacketBuffer>(buffer->data(), buffer->length());

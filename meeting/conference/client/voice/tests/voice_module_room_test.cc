@@ -20,6 +20,7 @@
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
+#include "meeting/conference/client/voice/tests/support/voice_room_test_base.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
@@ -42,21 +43,16 @@ struct Participant {
   std::vector<int16_t> heard;  // 48 kHz mono playout
 };
 
-class VoiceRoomTest : public DataModuleRoomTest {
+class VoiceRoomTest : public VoiceRoomTestBase {
  protected:
   void SetUp() override {
-    DataModuleRoomTest::SetUp();
-    ASSERT_TRUE(vv::CreateThreadPools());
-    ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+    VoiceRoomTestBase::SetUp();
     ann_ = Join("ann", "bob", kAnnHz);
     bob_ = Join("bob", "ann", kBobHz);
   }
-  void TearDown() override {
-    DataModuleRoomTest::TearDown();
+  void ReleaseLibraries() override {
     ann_.reset();
     bob_.reset();
-    ClearStreamCipherIv();
-    vv::DestroyThreadPools();
   }
 
   std::unique_ptr<Participant> Join(const std::string& account,
@@ -66,22 +62,7 @@ class VoiceRoomTest : public DataModuleRoomTest {
     participant->account = account;
     participant->hz = hz;
     participant->library = std::make_unique<vv::test::VoiceTestEngine>();
-    RoomSharedData* data = SharedDataFor(account);
-    QConfAttendee attendee;
-    *attendee.Mutable() = answers_[other].own;
-    data->AddAttendee(attendee);
-    participant->module = Register(std::make_unique<VoiceModuleProbe>(
-        data, vv::CreateVoiceEngine(participant->library.get())));
-    // The tone must reach the encoder as it was spoken.
-    vv::AudioProcessingInterface* processing =
-        participant->module->voice_engine()->GetAudioProcessing();
-    processing->EnableAutomaticGainControl(false);
-    processing->EnableNoiseSuppression(false);
-    processing->EnableEchoControl(false);
-    processing->EnableHighPassFilter(false);
-    participant->module->OnStartwork(Info(account));
-    EXPECT_TRUE(participant->module->WaitFor(
-        [&] { return participant->module->channel_online(); }));
+    participant->module = JoinVoice(account, other, participant->library.get());
     return participant;
   }
 

@@ -14,9 +14,11 @@
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/drive/faketcp/drive/drive_fake_tcp.h"
+#include "core/aio/packet_buffer.h"
 #include "core/aio/session.h"
 #include "core/aio/shared_data.h"
 #include "core/aio/tests/service_test_handler.h"
+#include "core/jbase/wrapped_ref_counted_memory.h"
 #include "gtest/gtest.h"
 #include "net/net_errors.h"
 
@@ -271,6 +273,62 @@ TEST_F(RudpEngineTest, DatagramsTravelBesideTheStream) {
     EXPECT_EQ(300 + i, got[i].cmd);
     EXPECT_EQ(got[i].bytes, test::Body(sizes[i], static_cast<int>(i) + 40));
     EXPECT_EQ(accepted, got[i].key);
+  }
+}
+
+// A datagram whose body is a chain of chunks (the voice units ride like
+// that) leaves whole: the receiver gets the header's bytes and every chunk,
+// whether the sender still holds the buffer or not.
+TEST_F(RudpEngineTest, ChunkedDatagramsArriveWhole) {
+  uint64_t accepted = 0;
+  const uint64_t key = Connect(true, &accepted);
+  ASSERT_NE(key, 0u);
+  server_.Do(
+      [&] { server_.Get(accepted)->NeedMoreData(8, ::kDatagramChannel); });
+  struct Case {
+    const char* name;
+    std::vector<size_t> chunks;
+    bool keep_reference;
+  } const kCases[] = {
+      {"one chunk", {600}, false},
+      {"several chunks", {1, 250, 300}, false},
+      {"held by the sender too", {400, 9}, true},
+  };
+  const std::string head = "head";
+  size_t received = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string expected = head;
+    const int sent = client_.Call<int>([&]() -> int {
+      scoped_refptr<Session> s = client_.Get(key);
+      std::unique_ptr<net::IPEndPoint> peer;
+      s->GetRemoteAddress(&peer);
+      if (!peer)
+        return net::ERR_FAILED;
+      IoEPacketBuffer* packet = CreatePacketBuffer(64);
+      packet->GetStream()->Skip(8);
+      packet->GetStream()->WriteBytes(head.data(), head.size());
+      for (size_t i = 0; i < c.chunks.size(); ++i) {
+        std::string bytes = test::Body(c.chunks[i], static_cast<int>(i) + 60);
+        expected += bytes;
+        packet->AppendChunk(base::WrapRefCountedMemory(
+            base::RefCountedString::TakeString(&bytes)));
+      }
+      IoEPacketBuffer* extra =
+          c.keep_reference ? AddRefPacketBuffer(packet) : nullptr;
+      const int r = s->SendTo(*peer, 330, packet, 0);
+      packet->Release();
+      if (extra)
+        extra->Release();
+      return r;
+    });
+    ASSERT_EQ(0, sent);
+    ASSERT_TRUE(
+        server_.WaitForCount(Event::kDatagram, ++received, kWaitSeconds));
+    const Event got = server_.Of(Event::kDatagram).back();
+    EXPECT_EQ(330, got.cmd);
+    EXPECT_EQ(expected.size(), got.bytes.size());
+    EXPECT_TRUE(got.bytes == expected);
   }
 }
 

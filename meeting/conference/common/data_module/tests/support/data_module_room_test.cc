@@ -56,10 +56,15 @@ bool EnterAccounts(
   return true;
 }
 
-std::unique_ptr<IoESharedData> StartClientEngine() {
+std::unique_ptr<IoESharedData> StartClientEngine(bool reliable_udp) {
   auto engine = std::make_unique<IoESharedData>();
   aio::EngineOptions options;
   options.iocp_drive = 1;
+  if (reliable_udp) {
+    options.rudp_drives = 1;
+    options.rudp_speed_test = 1;
+    options.rudp_table_size = 256;
+  }
   if (!engine->Initialize(options))
     return nullptr;
   return engine;
@@ -88,7 +93,8 @@ void DataModuleRoomTest::SetUp() {
   voice2.kind = testserver::kVoiceServer;
   voice2.id = 11;
   voice2.name = "voice-2";
-  room_.data_servers.push_back(voice2);
+  if (!one_voice_server_)
+    room_.data_servers.push_back(voice2);
   testserver::DataServerDescription whiteboard2;
   whiteboard2.kind = testserver::kWhiteboardServer;
   whiteboard2.id = 12;
@@ -96,10 +102,12 @@ void DataModuleRoomTest::SetUp() {
   room_.data_servers.push_back(whiteboard2);
   server_ = std::make_unique<testserver::TestServer>(room_);
   std::string error;
-  ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+  testserver::ServerOptions options;
+  options.voice_reliable_udp = voice_reliable_udp_;
+  ASSERT_TRUE(server_->Start(options, &error)) << error;
   ASSERT_TRUE(
       EnterAccounts(*server_, room_, {"ann", "bob"}, &business_, &answers_));
-  engine_ = StartClientEngine();
+  engine_ = StartClientEngine(voice_reliable_udp_);
   ASSERT_TRUE(engine_);
   services_ = std::make_unique<aio::ServiceFactory>(engine_.get());
 }

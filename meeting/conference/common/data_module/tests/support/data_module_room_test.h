@@ -68,8 +68,10 @@ bool EnterAccounts(
     const std::vector<std::string>& accounts,
     std::vector<std::unique_ptr<testserver::WireClient>>* business,
     std::map<std::string, testserver::EntryAnswer>* answers);
-// A client engine with the event-select drive; null when it does not start.
-std::unique_ptr<IoESharedData> StartClientEngine();
+// A client engine with the event-select drive and, when asked, the
+// reliable-UDP drives with probes over them (as the program's engine has);
+// null when it does not start.
+std::unique_ptr<IoESharedData> StartClientEngine(bool reliable_udp = false);
 // The start record the business module would hand over after `answer`.
 DataModuleStartInfo StartInfoFor(const testserver::RoomDescription& room,
                                  const testserver::EntryAnswer& answer,
@@ -122,6 +124,13 @@ class DataModuleRoomTest : public ::testing::Test {
   size_t IndexOf(int32_t kind, uint32_t id) const;
 
   static constexpr uint8_t kFirstServiceId = 40;
+
+  // Set before SetUp: the voice servers take reliable UDP as well, and the
+  // client engine has the drives to use it.
+  bool voice_reliable_udp_ = false;
+  // Set before SetUp: no second voice server, so that every module ends up
+  // on the same one whatever its probes measure.
+  bool one_voice_server_ = false;
 
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;

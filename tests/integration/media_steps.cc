@@ -1,0 +1,253 @@
+// The media steps of the step runner (step_runner.h lists them): voice
+// devices, mutes and processing over conf::Voice, the cameras and remote
+// videos over conf::Video and conf::Business, and what the runner counted.
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "meeting/conference/client/video/remote_video_viewer.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
+#include "tests/integration/step_ops.h"
+
+namespace integration {
+
+namespace {
+
+using nlohmann::json;
+
+conf::Voice* VoiceOf(const StepContext& c) {
+  if (!c.voice)
+    throw StepError("this client has no voice interface");
+  return c.voice;
+}
+
+conf::Video* VideoOf(const StepContext& c) {
+  if (!c.video)
+    throw StepError("this client has no video interface");
+  return c.video;
+}
+
+json VoiceDeviceList(const std::vector<conf::AudioDeviceInfo>& devices) {
+  json list = json::array();
+  for (const conf::AudioDeviceInfo& device : devices)
+    list.push_back({{"id", device.id}, {"name", device.name}});
+  return list;
+}
+
+// The device `wanted` names: its id as a number, or a part of its name as
+// a text (the first device whose name holds it).
+int32_t FindVoiceDevice(const std::vector<conf::AudioDeviceInfo>& devices,
+                        const json& wanted,
+                        const char* what) {
+  for (const conf::AudioDeviceInfo& device : devices) {
+    if (wanted.is_string()
+            ? device.name.find(wanted.get<std::string>()) != std::string::npos
+            : device.id == WholeNumber<int32_t>(wanted, what)) {
+      return device.id;
+    }
+  }
+  throw StepError(std::string("no ") + what + " device " + wanted.dump());
+}
+
+StepAnswer VoiceDevices(const StepContext& c, const json&) {
+  conf::Voice* voice = VoiceOf(c);
+  StepAnswer answer;
+  answer.fields["inputs"] = VoiceDeviceList(voice->GetAudioInputDevices());
+  answer.fields["outputs"] = VoiceDeviceList(voice->GetAudioOutputDevices());
+  answer.fields["input"] = voice->GetAudioInputDevice();
+  answer.fields["output"] = voice->GetAudioOutputDevice();
+  return answer;
+}
+
+// Both devices are found before either is set, so a step that names a
+// missing device changes nothing; the result is the first failure.
+StepAnswer ChooseVoiceDevices(const StepContext& c, const json& args) {
+  conf::Voice* voice = VoiceOf(c);
+  const bool input = args.contains("input");
+  const bool output = args.contains("output");
+  const int32_t input_id = input
+                               ? FindVoiceDevice(voice->GetAudioInputDevices(),
+                                                 args["input"], "input")
+                               : -1;
+  const int32_t output_id =
+      output ? FindVoiceDevice(voice->GetAudioOutputDevices(), args["output"],
+                               "output")
+             : -1;
+  int32_t result = 0;
+  if (input)
+    result = voice->SetAudioInputDevice(input_id);
+  if (output && result == 0)
+    result = voice->SetAudioOutputDevice(output_id);
+  StepAnswer answer = Result(result);
+  answer.fields["input"] = voice->GetAudioInputDevice();
+  answer.fields["output"] = voice->GetAudioOutputDevice();
+  return answer;
+}
+
+// Runs the setters of the switches the step names, in the table's order;
+// the first failure is the result.
+struct VoiceSwitch {
+  const char* name;
+  int32_t (conf::Voice::*set)(bool);
+};
+
+StepAnswer SetVoiceSwitches(const StepContext& c,
+                            const json& args,
+                            const VoiceSwitch* switches,
+                            size_t count) {
+  conf::Voice* voice = VoiceOf(c);
+  // Every argument is read before anything changes.
+  std::vector<std::pair<const VoiceSwitch*, bool>> asked;
+  for (size_t i = 0; i < count; ++i) {
+    if (args.contains(switches[i].name))
+      asked.emplace_back(&switches[i], Flag(args, switches[i].name));
+  }
+  int32_t result = 0;
+  for (const auto& [which, on] : asked) {
+    const int32_t r = (voice->*(which->set))(on);
+    if (result == 0)
+      result = r;
+  }
+  return Result(result);
+}
+
+constexpr VoiceSwitch kMuteSwitches[] = {
+    {"microphone", &conf::Voice::SetMicrophoneMute},
+    {"speaker", &conf::Voice::SetSpeakerMute},
+};
+
+constexpr VoiceSwitch kProcessingSwitches[] = {
+    {"echo", &conf::Voice::EnableEchoControl},
+    {"noise", &conf::Voice::EnableNoiseSuppression},
+    {"gain", &conf::Voice::EnableAutomaticGainControl},
+    {"high_pass", &conf::Voice::EnableHighPassFilter},
+    {"vad", &conf::Voice::EnableVoiceActivityDetection},
+};
+
+StepAnswer VideoDevices(const StepContext& c, const json&) {
+  std::vector<conf::LocalVideoDevice> devices;
+  VideoOf(c)->GetLocalVideoDevices(&devices);
+  json list = json::array();
+  for (const conf::LocalVideoDevice& device : devices) {
+    list.push_back({{"id", device.id},
+                    {"name", device.name},
+                    {"id_string", device.id_string}});
+  }
+  StepAnswer answer;
+  answer.fields["devices"] = std::move(list);
+  return answer;
+}
+
+// Into the room first, then sending; out of it in the other order.
+StepAnswer ShareCamera(const StepContext& c, const json& args) {
+  const uint32_t device = WholeNumber<uint32_t>(args.at("device"), "device");
+  const bool share = args.value("share", true);
+  if (share) {
+    const int32_t enabled = c.business->EnableVideoDevice(device);
+    if (enabled != 0)
+      return Result(enabled);
+    return Result(c.business->ShareVideo(true));
+  }
+  const int32_t stopped = c.business->ShareVideo(false);
+  const int32_t disabled = c.business->DisableVideoDevice(device);
+  return Result(stopped != 0 ? stopped : disabled);
+}
+
+// Asks the attendee to open (or close) its camera for the room.
+StepAnswer OpenRemoteVideo(const StepContext& c, const json& args) {
+  const std::string account = Text(args, "account");
+  const uint32_t device = WholeNumber<uint32_t>(args.at("device"), "device");
+  const uint64_t value = args.contains("value")
+                             ? WholeNumber<uint64_t>(args["value"], "value")
+                             : 0;
+  return Result(args.value("open", true)
+                    ? c.business->OpenRemoteVideo(account, device, value)
+                    : c.business->CloseRemoteVideo(account, device, value));
+}
+
+// A viewer of the remote video whose pictures the runner counts.
+StepAnswer AddViewer(const StepContext& c, const json& args) {
+  const std::string account = Text(args, "account");
+  const uint32_t device = WholeNumber<uint32_t>(args.at("device"), "device");
+  const int32_t width = args.contains("width") ? Number(args, "width") : 320;
+  const int32_t height = args.contains("height") ? Number(args, "height") : 180;
+  if (width <= 0 || height <= 0)
+    throw StepError("a viewer has a size");
+  conf::RemoteVideoViewer* viewer = nullptr;
+  VideoOf(c)->AddRemoteVideoViewer(&viewer, account, device, width, height);
+  if (!viewer)
+    return Result(-2000);
+  c.media->viewers[account].push_back(viewer);
+  return Result(0);
+}
+
+StepAnswer MediaStats(const StepContext& c, const json&) {
+  StepAnswer answer;
+  json frames = json::object();
+  for (const auto& [account, viewers] : c.media->viewers) {
+    int64_t count = 0;
+    for (const conf::RemoteVideoViewer* viewer : viewers)
+      count += viewer->frames();
+    frames[account] = count;
+  }
+  answer.fields["frames"] = std::move(frames);
+  if (c.voice) {
+    answer.fields["microphone_muted"] = c.voice->IsMicrophoneMuted();
+    answer.fields["speaker_muted"] = c.voice->IsSpeakerMuted();
+    answer.fields["audio_io_mode"] = c.voice->GetAudioIoMode();
+  }
+  return answer;
+}
+
+// The installation's setting "media.stream_cipher_iv", which this client
+// has no configuration file for; it comes on the step input, never on the
+// command line, and is not printed back.
+StepAnswer StreamCipherIv(const StepContext&, const json& args) {
+  if (!conf::SetStreamCipherIv(Text(args, "iv"))) {
+    throw StepError("the vector is " +
+                    std::to_string(conf::kStreamCipherIvSize) + " bytes");
+  }
+  return Result(0);
+}
+
+const StepOp kMediaOps[] = {
+    {"stream_cipher_iv", &StreamCipherIv},
+    {"voice_devices", &VoiceDevices},
+    {"choose_voice_devices", &ChooseVoiceDevices},
+    {"mute",
+     [](const StepContext& c, const json& args) {
+       return SetVoiceSwitches(c, args, kMuteSwitches,
+                               std::size(kMuteSwitches));
+     }},
+    {"voice_processing",
+     [](const StepContext& c, const json& args) {
+       return SetVoiceSwitches(c, args, kProcessingSwitches,
+                               std::size(kProcessingSwitches));
+     }},
+    {"audio_io_mode",
+     [](const StepContext& c, const json& args) {
+       return Result(VoiceOf(c)->SetAudioIoMode(Number(args, "mode")));
+     }},
+    {"video_devices", &VideoDevices},
+    {"share_camera", &ShareCamera},
+    {"open_remote_video", &OpenRemoteVideo},
+    {"add_viewer", &AddViewer},
+    {"media_stats", &MediaStats},
+};
+
+}  // namespace
+
+const StepOp* FindMediaOp(std::string_view name) {
+  for (const StepOp& op : kMediaOps) {
+    if (name == op.name)
+      return &op;
+  }
+  return nullptr;
+}
+
+}  // namespace integration

@@ -1,0 +1,87 @@
+// What the step files share: the interfaces a step runs on, its answer, the
+// readers of its arguments and the shape of one operation. Internal to the
+// step runner (step_runner.h is the interface).
+#ifndef TESTS_INTEGRATION_STEP_OPS_H_
+#define TESTS_INTEGRATION_STEP_OPS_H_
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "meeting/conference/common/engine/engine_interfaces.h"
+
+namespace integration {
+
+// What the runner keeps of the media between steps.
+struct MediaState {
+  // The viewers the runner added, per remote account; the video module
+  // owns them and keeps them until it goes, after the runner.
+  std::map<std::string, std::vector<conf::RemoteVideoViewer*>> viewers;
+};
+
+struct StepContext {
+  conf::Base* base;
+  conf::Business* business;
+  // Null when the runner was made without the media interfaces.
+  conf::Video* video;
+  conf::Voice* voice;
+  MediaState* media;
+};
+
+// A step's result and the fields it adds to its answer.
+struct StepAnswer {
+  int32_t result = 0;
+  nlohmann::json fields = nlohmann::json::object();
+};
+
+// An argument of the right kind but outside the range of what it feeds, or
+// a step the client cannot run as asked.
+class StepError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reading an argument that is missing or of the wrong type throws the JSON
+// library's exception or StepError, which the runner answers as an error.
+std::string Text(const nlohmann::json& args, const char* name);
+bool Flag(const nlohmann::json& args, const char* name);
+
+// A whole number within the range of T; fractions and numbers out of range
+// are refused rather than converted.
+template <typename T>
+T WholeNumber(const nlohmann::json& value, const char* name) {
+  constexpr uint64_t kHigh = std::numeric_limits<T>::max();
+  constexpr int64_t kLow = static_cast<int64_t>(std::numeric_limits<T>::min());
+  if (value.is_number_unsigned()) {
+    const uint64_t n = value.template get<uint64_t>();
+    if (n <= kHigh)
+      return static_cast<T>(n);
+  } else if (value.is_number_integer()) {
+    const int64_t n = value.template get<int64_t>();
+    if (n >= kLow && (n < 0 || static_cast<uint64_t>(n) <= kHigh))
+      return static_cast<T>(n);
+  }
+  throw StepError(std::string(name) + " is not a whole number in range");
+}
+
+int32_t Number(const nlohmann::json& args, const char* name);
+
+StepAnswer Result(int32_t result);
+
+struct StepOp {
+  const char* name;
+  StepAnswer (*run)(const StepContext& c, const nlohmann::json& args);
+};
+
+// The operation of that name among the media steps, or null.
+const StepOp* FindMediaOp(std::string_view name);
+
+}  // namespace integration
+
+#endif  // TESTS_INTEGRATION_STEP_OPS_H_

@@ -1,0 +1,212 @@
+#include "tests/integration/tests/support/pulse_room_devices.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/vv/voice/tests/support/voice_decoding.h"
+
+namespace integration {
+
+namespace {
+
+constexpr int kPulseRate = 48000;
+constexpr base::TimeDelta kCommandTimeout = base::TimeDelta::FromSeconds(10);
+
+struct CommandOutput {
+  bool exited = false;
+  int status = -1;
+  std::string out;
+};
+
+// Runs `argv` with its standard output read until it ends, `limit` bytes
+// came or `timeout` passed; a program still running then is killed.
+CommandOutput RunCommand(const std::vector<std::string>& argv,
+                         size_t limit,
+                         base::TimeDelta timeout) {
+  CommandOutput result;
+  int out[2];
+  if (argv.empty() || pipe2(out, O_CLOEXEC) != 0)
+    return result;
+  std::vector<char*> args;
+  for (const std::string& arg : argv)
+    args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+      _exit(127);
+    dup2(out[1], STDOUT_FILENO);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  if (pid < 0) {
+    close(out[0]);
+    return result;
+  }
+  const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
+  bool ended = false;
+  while (result.out.size() < limit) {
+    const base::TimeDelta left = deadline - base::TimeTicks::Now();
+    if (left <= base::TimeDelta())
+      break;
+    pollfd poll_fd = {out[0], POLLIN, 0};
+    const int ready =
+        poll(&poll_fd, 1, static_cast<int>(left.InMillisecondsRoundedUp()));
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready <= 0)
+      break;
+    char buffer[8192];
+    const size_t want = std::min(sizeof(buffer), limit - result.out.size());
+    const ssize_t n = read(out[0], buffer, want);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      ended = true;
+      break;
+    }
+    result.out.append(buffer, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  if (!ended)
+    kill(pid, SIGKILL);
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid && ended && WIFEXITED(status)) {
+    result.exited = true;
+    result.status = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+CommandOutput Pactl(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"pactl"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv, 1 << 20, kCommandTimeout);
+}
+
+std::string Described(const char* kind, const std::string& name) {
+  return std::string(kind) + "_properties=device.description=" + name;
+}
+
+}  // namespace
+
+PulseRoomDevices::PulseRoomDevices() = default;
+
+PulseRoomDevices::~PulseRoomDevices() {
+  // The sines first, then the sources over the sinks, then the sinks.
+  for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
+    Pactl({"unload-module", *it});
+}
+
+bool PulseRoomDevices::ServerAvailable(std::string* why) {
+  const char* server = getenv("PULSE_SERVER");
+  if (!server || !*server) {
+    *why =
+        "no private sound server (PULSE_SERVER is not set; start one with "
+        "scripts/pulse-test-server.sh)";
+    return false;
+  }
+  const CommandOutput info = Pactl({"info"});
+  if (!info.exited || info.status != 0) {
+    *why = std::string("the sound server ") + server + " does not answer";
+    return false;
+  }
+  return true;
+}
+
+std::string PulseRoomDevices::OutputOf(const std::string& client) {
+  return "brv_" + client + "_out";
+}
+
+std::string PulseRoomDevices::InputOf(const std::string& client) {
+  return "brv_" + client + "_in";
+}
+
+bool PulseRoomDevices::Load(const std::string& module,
+                            const std::vector<std::string>& args,
+                            std::string* error) {
+  std::vector<std::string> command = {"load-module", module};
+  command.insert(command.end(), args.begin(), args.end());
+  const CommandOutput loaded = Pactl(command);
+  const int index = atoi(loaded.out.c_str());
+  if (!loaded.exited || loaded.status != 0 || loaded.out.empty() || index < 0) {
+    *error = "the sound server did not load " + module;
+    return false;
+  }
+  modules_.push_back(std::to_string(index));
+  return true;
+}
+
+bool PulseRoomDevices::AddClient(const std::string& client,
+                                 double hz,
+                                 std::string* error) {
+  const std::string out = OutputOf(client);
+  const std::string mic = "brv_" + client + "_mic";
+  const std::string in = InputOf(client);
+  const std::string rate = "rate=" + std::to_string(kPulseRate);
+  return Load("module-null-sink",
+              {"sink_name=" + out, rate, "channels=2", Described("sink", out)},
+              error) &&
+         Load("module-null-sink",
+              {"sink_name=" + mic, rate, "channels=2", Described("sink", mic)},
+              error) &&
+         Load("module-remap-source",
+              {"source_name=" + in, "master=" + mic + ".monitor",
+               Described("source", in)},
+              error) &&
+         PlayInto(mic, hz, error);
+}
+
+bool PulseRoomDevices::PlayInto(const std::string& sink,
+                                double hz,
+                                std::string* error) {
+  return Load(
+      "module-sine",
+      {"sink=" + sink, "frequency=" + std::to_string(static_cast<int>(hz))},
+      error);
+}
+
+std::optional<std::vector<int16_t>> PulseRoomDevices::Record(
+    const std::string& source,
+    base::TimeDelta duration) {
+  const size_t bytes =
+      static_cast<size_t>(duration.InMilliseconds()) * (kPulseRate / 1000) * 2;
+  const CommandOutput recorded =
+      RunCommand({"parec", "--raw", "--device=" + source, "--format=s16le",
+                  "--rate=" + std::to_string(kPulseRate), "--channels=1",
+                  "--latency-msec=20"},
+                 bytes, duration + kCommandTimeout);
+  if (recorded.out.size() < bytes)
+    return std::nullopt;
+  std::vector<int16_t> mono(bytes / 2);
+  std::memcpy(mono.data(), recorded.out.data(), mono.size() * 2);
+  return mono;
+}
+
+std::optional<std::vector<int16_t>> PulseRoomDevices::RecordPlayout(
+    const std::string& client,
+    base::TimeDelta duration) {
+  return Record(OutputOf(client) + ".monitor", duration);
+}
+
+bool ToneHeard(const std::vector<int16_t>& mono, double hz, double quiet_hz) {
+  return vv::test::ToneStandsOut(mono, hz, quiet_hz);
+}
+
+}  // namespace integration

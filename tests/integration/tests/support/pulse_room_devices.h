@@ -1,0 +1,67 @@
+// Sound devices of each client of a room on the private PulseAudio server
+// of the tests (scripts/pulse-test-server.sh): for a client "ann" a null
+// sink "brv_ann_out" (its loudspeaker; what it plays is recorded from the
+// sink's monitor) and a source "brv_ann_in" (its microphone) that hears a
+// sine of the client's own frequency, played into the null sink
+// "brv_ann_mic" whose monitor the source takes. The devices carry their
+// names as descriptions too, so a client finds them by name in its device
+// lists. Everything made is unloaded again with the object.
+//
+// Every command runs under a deadline, so a sound server that hangs fails
+// the call instead of the test. Lives on one thread.
+#ifndef TESTS_INTEGRATION_TESTS_SUPPORT_PULSE_ROOM_DEVICES_H_
+#define TESTS_INTEGRATION_TESTS_SUPPORT_PULSE_ROOM_DEVICES_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/time.h"
+
+namespace integration {
+
+class PulseRoomDevices {
+ public:
+  PulseRoomDevices();
+  PulseRoomDevices(const PulseRoomDevices&) = delete;
+  PulseRoomDevices& operator=(const PulseRoomDevices&) = delete;
+  ~PulseRoomDevices();
+
+  // Whether a private sound server answers (PULSE_SERVER names it); else
+  // why not.
+  static bool ServerAvailable(std::string* why);
+
+  static std::string OutputOf(const std::string& client);
+  static std::string InputOf(const std::string& client);
+
+  // Makes the client's devices, its microphone sounding `hz`; false with the
+  // reason in `error`.
+  bool AddClient(const std::string& client, double hz, std::string* error);
+  // Plays a sine of `hz` into a sink (a client's loudspeaker, as its playout
+  // would); false with the reason in `error`.
+  bool PlayInto(const std::string& sink, double hz, std::string* error);
+
+  // `duration` of what the source hears, 48 kHz mono; nullopt when the
+  // recording does not come in time.
+  std::optional<std::vector<int16_t>> Record(const std::string& source,
+                                             base::TimeDelta duration);
+  // What the client's loudspeaker played: its sink's monitor.
+  std::optional<std::vector<int16_t>> RecordPlayout(const std::string& client,
+                                                    base::TimeDelta duration);
+
+ private:
+  bool Load(const std::string& module,
+            const std::vector<std::string>& args,
+            std::string* error);
+
+  std::vector<std::string> modules_;
+};
+
+// True when `hz` stands at least 20 dB above `quiet_hz` (a frequency
+// nobody plays) and above -45 dBFS in 48 kHz `mono`.
+bool ToneHeard(const std::vector<int16_t>& mono, double hz, double quiet_hz);
+
+}  // namespace integration
+
+#endif  // TESTS_INTEGRATION_TESTS_SUPPORT_PULSE_ROOM_DEVICES_H_
