@@ -39,6 +39,7 @@ std::vector<std::string> FakeV4L2Device::ListDeviceNodes() {
 int FakeV4L2Device::Open(const std::string& path) {
   if (path == "/dev/video0") {
     ++open_count_;
+    ++camera_opens_;
     return kCameraFd;
   }
   if (path == "/dev/video1")

@@ -37,6 +37,8 @@ class FakeV4L2Device : public V4L2Device {
   std::atomic<bool> overstate_bytes_used{false};
 
   int open_count() const { return open_count_; }
+  // How often the camera node was opened in all.
+  int camera_opens() const { return camera_opens_; }
   int mapped_count() const { return mapped_count_; }
   bool streaming() const { return streaming_; }
 
@@ -48,6 +50,7 @@ class FakeV4L2Device : public V4L2Device {
   uint32_t height_ = 480;
   uint32_t sequence_ = 0;
   std::atomic<int> open_count_{0};
+  std::atomic<int> camera_opens_{0};
   std::atomic<int> mapped_count_{0};
   std::atomic<bool> streaming_{false};
 };
