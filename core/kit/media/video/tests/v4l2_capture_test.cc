@@ -103,6 +103,33 @@ TEST(V4L2CaptureTest, CapturesPicturesAndStopsCleanly) {
   EXPECT_TRUE(record.error.empty());
 }
 
+// A camera that sends nothing is waited on without a time limit, and a stop
+// wakes the wait; a start after the stop waits afresh.
+TEST(V4L2CaptureTest, StopWakesTheWaitOnASilentCamera) {
+  auto device = std::make_shared<FakeV4L2Device>();
+  device->silent = true;
+  auto camera =
+      VideoCaptureDeviceFactory::CreateWithDevice(device)->CreateDevice(
+          {"Fake Camera", "/dev/video0"});
+  ASSERT_TRUE(camera);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Record record;
+    camera->AllocateAndStart(VideoCaptureParams(),
+                             std::make_unique<RecordingClient>(&record));
+    device->silent_wait_started.Wait();
+    camera->StopAndDeAllocate();
+    EXPECT_EQ(device->silent_waits(), round);
+    EXPECT_EQ(device->silent_wakes(), round);
+    EXPECT_EQ(device->last_silent_timeout_ms(), -1);
+    EXPECT_EQ(device->open_count(), 0);
+    EXPECT_EQ(device->mapped_count(), 0);
+    std::lock_guard<std::mutex> lock(record.mutex);
+    EXPECT_TRUE(record.lengths.empty());
+    EXPECT_TRUE(record.error.empty());
+  }
+}
+
 TEST(V4L2CaptureTest, DriverErrorsReachTheClient) {
   struct Case {
     const char* name;
