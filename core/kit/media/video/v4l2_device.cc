@@ -52,7 +52,9 @@ class SystemV4L2Device : public V4L2Device {
       return -1;
     if (entries[0].revents & (POLLERR | POLLNVAL))
       return -1;
-    return (entries[0].revents & POLLIN) ? 1 : 0;
+    // Anything else the device reports (a hang-up too) counts as ready:
+    // taking the buffer then tells what happened.
+    return entries[0].revents ? 1 : 0;
   }
 };
 
