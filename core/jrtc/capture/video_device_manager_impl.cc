@@ -1,5 +1,6 @@
 #include "core/jrtc/capture/video_device_manager_impl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/jrtc/capture/video_capturer.h"
@@ -57,6 +58,7 @@ int VideoDeviceManagerImpl::VideoTypeFromPixelFormat(int pixel_format) {
 
 int VideoDeviceManagerImpl::Refresh() {
   devices_.clear();
+  capabilities_.clear();
   if (module_) {
     module_->ResetCaptureDevices();
     const int count = module_->NumOfDevices();
@@ -97,6 +99,22 @@ int VideoDeviceManagerImpl::GetDevice(int index, DeviceName* device) const {
 }
 
 std::vector<VideoFormat> VideoDeviceManagerImpl::Capabilities(
+    const DeviceName& device) {
+  const std::string id(device.id, strnlen(device.id, sizeof(device.id)));
+  auto known = capabilities_.find(id);
+  if (known != capabilities_.end())
+    return known->second;
+  std::vector<VideoFormat> formats = EnumerateCapabilities(device);
+  const bool listed = std::any_of(
+      devices_.begin(), devices_.end(), [&id](const DeviceName& listed) {
+        return std::strncmp(listed.id, id.c_str(), sizeof(listed.id)) == 0;
+      });
+  if (listed)
+    capabilities_.emplace(id, formats);
+  return formats;
+}
+
+std::vector<VideoFormat> VideoDeviceManagerImpl::EnumerateCapabilities(
     const DeviceName& device) {
   std::vector<VideoFormat> out;
   if (module_) {

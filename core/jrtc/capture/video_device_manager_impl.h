@@ -3,7 +3,9 @@
 #ifndef CORE_JRTC_CAPTURE_VIDEO_DEVICE_MANAGER_IMPL_H_
 #define CORE_JRTC_CAPTURE_VIDEO_DEVICE_MANAGER_IMPL_H_
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/jrtc/api/video_capture_module_interface.h"
@@ -39,11 +41,17 @@ class VideoDeviceManagerImpl : public VideoDeviceManager {
   static int VideoTypeFromPixelFormat(int pixel_format);
 
  private:
+  // The device's formats. A listed device's are enumerated on the first ask
+  // after a Refresh (a device-change notice refreshes) and kept until the
+  // next; an unlisted one's are not kept.
   std::vector<VideoFormat> Capabilities(const DeviceName& device);
+  std::vector<VideoFormat> EnumerateCapabilities(const DeviceName& device);
 
   const std::unique_ptr<media::VideoCaptureDeviceFactory> factory_;
   VideoCaptureModuleInterface* const module_ = nullptr;
   std::vector<DeviceName> devices_;
+  // By device id, for listed devices only.
+  std::map<std::string, std::vector<VideoFormat>> capabilities_;
 };
 
 }  // namespace jrtc

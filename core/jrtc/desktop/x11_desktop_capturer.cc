@@ -153,6 +153,7 @@ class X11DesktopCapturer : public DesktopCapturer {
     if (!frame || !Grab(width, height, frame.get()))
       return callback_->OnCaptureDesktopFrameResult(kResultTemporaryError,
                                                     nullptr);
+    BlankExcludedWindow(frame.get());
     frame->AddUpdatedRect({0, 0, width, height});
     callback_->OnCaptureDesktopFrameResult(kResultSuccess, frame.get());
   }
@@ -185,6 +186,48 @@ class X11DesktopCapturer : public DesktopCapturer {
     frame->CopyPixelsFrom(xcb_get_image_data(image.get()), width * 4,
                           {0, 0, width, height});
     return true;
+  }
+
+  // The X server keeps no picture of what lies under a window (without a
+  // compositor there is none), so the excluded window cannot be cut out and
+  // the picture beneath shown: its area, border included, is painted black
+  // instead, so that its content never reaches the picture. A window that
+  // is not on the screen, or is the source itself, leaves the picture as it
+  // is.
+  void BlankExcludedWindow(DesktopFrame* frame) {
+    if (excluded_ == 0)
+      return;
+    const xcb_window_t excluded = static_cast<xcb_window_t>(excluded_);
+    if (excluded == source_)
+      return;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, excluded),
+            nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+      return;
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+        connection_, xcb_get_geometry(connection_, excluded), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(
+            connection_,
+            xcb_translate_coordinates(connection_, excluded, source_, 0, 0),
+            nullptr));
+    if (!geometry || !origin || !origin->same_screen)
+      return;
+    const int border = geometry->border_width;
+    const int left = std::max(0, origin->dst_x - border);
+    const int top = std::max(0, origin->dst_y - border);
+    const int right =
+        std::min(frame->width(), origin->dst_x + geometry->width + border);
+    const int bottom =
+        std::min(frame->height(), origin->dst_y + geometry->height + border);
+    if (left >= right || top >= bottom)
+      return;
+    for (int y = top; y < bottom; ++y) {
+      std::memset(frame->GetDataAt(left, y), 0,
+                  static_cast<size_t>(right - left) * 4);
+    }
   }
 
   bool EnsureSegment(size_t bytes) {

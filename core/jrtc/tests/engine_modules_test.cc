@@ -184,8 +184,11 @@ TEST(EngineCameraModuleTest, TheProgramsCameraModuleTakesThePlaceOfV4L2) {
   VideoFormat format;
   cameras->GetCapability(camera, 1, &format);
   EXPECT_EQ(format.width, 1920);
-  // A capability the module fails to read is not offered.
+  // A capability the module fails to read is not offered. The formats are
+  // read once per listing: the change shows after a refresh.
   module.failing_format = 0;
+  EXPECT_EQ(cameras->GetCapabilityCount(camera), 2);
+  cameras->Refresh();
   ASSERT_EQ(cameras->GetCapabilityCount(camera), 1);
   ASSERT_EQ(cameras->GetCapability(camera, 0, &format), 0);
   EXPECT_EQ(format.width, 1920);

@@ -233,7 +233,8 @@ void DesktopCaptureImpl::SetExcludedWindow(int window) {
   if (window == excluded_window_)
     return;
   excluded_window_ = window;
-  if (running() && window != 0) {
+  // 0 reaches a running capturer too: it ends the exclusion.
+  if (running()) {
     PostCaptureTask(
         "SetExcludedWindow",
         base::BindOnce([](jrtc::DesktopCapturer* capturer,

@@ -6,7 +6,6 @@
 #include "base/location.h"
 #include "core/vv/rtc/media_library.h"
 #include "core/vv/video/external_frame_transform.h"
-#include "core/vv/video/jrtc_records.h"
 #include "core/vv/video/video_frame.h"
 
 namespace vv {
@@ -15,14 +14,13 @@ VideoExternalCapturerBase::VideoExternalCapturerBase(
     rtc::EngineInterface* engine)
     : engine_(engine),
       broadcaster_(engine->GetVideoEngine()->CreateBroadcaster()),
-      watermark_(engine->GetVideoEngine()->CreateCaptureWatermark()),
+      watermark_(engine),
       observers_(base::MakeRefCounted<base::ObserverListThreadSafe<
                      VideoCaptureInterface::Observer>>()) {}
 
 VideoExternalCapturerBase::~VideoExternalCapturerBase() {
-  photo_.reset();
+  photo_.Cancel();
   engine_->GetVideoEngine()->DeleteBroadcaster(broadcaster_);
-  engine_->GetVideoEngine()->DeleteCaptureWatermark(watermark_);
 }
 
 void VideoExternalCapturerBase::AddObserver(
@@ -69,31 +67,18 @@ VideoMirror VideoExternalCapturerBase::GetMirror() {
 int VideoExternalCapturerBase::SetWatermark(const std::string& text,
                                             const TextStyle& style,
                                             const OverlayPosition& position) {
-  return watermark_ ? watermark_->SetText(text.c_str(), ToJRtcTextStyle(style),
-                                          ToJRtcOverlayPosition(position))
-                    : -1;
+  return watermark_.SetText(text, style, position);
 }
 
 int VideoExternalCapturerBase::UpdateWatermark(
     int value,
     const OverlayPosition& position) {
-  return watermark_ ? watermark_->Update(value, ToJRtcOverlayPosition(position))
-                    : -1;
+  return watermark_.Update(value, position);
 }
 
 void VideoExternalCapturerBase::TakePhoto(const base::FilePath& file_path,
                                           PhotoTakenCallback callback) {
-  if (photo_ || !broadcaster_)
-    return;
-  photo_ = std::make_unique<TakePhotoWrapper>(
-      broadcaster_, file_path, std::move(callback),
-      base::BindOnce(&VideoExternalCapturerBase::PhotoDone,
-                     weak_factory_.GetWeakPtr()));
-}
-
-void VideoExternalCapturerBase::PhotoDone() {
-  // The grabber has reported: let the next request take another photo.
-  photo_.reset();
+  photo_.Take(broadcaster_, file_path, std::move(callback));
 }
 
 void VideoExternalCapturerBase::NotifyState(int state) {
@@ -126,8 +111,9 @@ void VideoExternalCapturerBase::Deliver(scoped_refptr<VideoFrameBuffer> buffer,
   const VideoFrame out(buffer, kVideoRotation_0, timestamp_us);
   if (out.IsNull())
     return;
-  rtc::VideoFrame* marked =
-      watermark_ ? watermark_->Apply(*out.GetNativeFrame()) : nullptr;
+  rtc::VideoFrame* marked = watermark_.get()
+                                ? watermark_.get()->Apply(*out.GetNativeFrame())
+                                : nullptr;
   {
     base::AutoLock hold(lock_);
     if (broadcaster_)

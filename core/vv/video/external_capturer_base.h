@@ -14,7 +14,8 @@
 #include "base/observer_list_threadsafe.h"
 #include "base/weak_ptr.h"
 #include "core/vv/rtc/factory.h"
-#include "core/vv/video/take_photo_wrapper.h"
+#include "core/vv/video/capture_watermark_holder.h"
+#include "core/vv/video/single_photo_taker.h"
 #include "core/vv/video/video_capture_interface.h"
 
 namespace vv {
@@ -59,16 +60,13 @@ class VideoExternalCapturerBase : public VideoCaptureInterface {
   base::Lock lock_;
 
  private:
-  void PhotoDone();
-
-  rtc::VideoCaptureWatermark* const watermark_;
+  CaptureWatermarkHolder watermark_;
   VideoRotation rotation_ = kVideoRotation_0;
   VideoMirror mirror_;
   VideoSize input_size_;
   scoped_refptr<base::ObserverListThreadSafe<VideoCaptureInterface::Observer>>
       observers_;
-  std::unique_ptr<TakePhotoWrapper> photo_;
-  base::WeakPtrFactory<VideoExternalCapturerBase> weak_factory_{this};
+  SinglePhotoTaker photo_;
 };
 
 }  // namespace vv

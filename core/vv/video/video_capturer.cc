@@ -13,9 +13,9 @@ VideoCapturer::VideoCapturer(rtc::EngineInterface* engine,
                              const DeviceName& device)
     : engine_(engine),
       device_(device),
+      watermark_(engine),
       task_runner_(base::ThreadTaskRunnerHandle::Get()) {
   rtc::VideoEngine* video_engine = engine_->GetVideoEngine();
-  watermark_ = video_engine->CreateCaptureWatermark();
   MakeCapturer();
   source_ = video_engine->CreateCaptureSource(capturer_);
   weak_this_ = weak_factory_.GetWeakPtr();
@@ -23,15 +23,12 @@ VideoCapturer::VideoCapturer(rtc::EngineInterface* engine,
 
 VideoCapturer::~VideoCapturer() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  take_photo_.reset();
+  photo_.Cancel();
   rtc::VideoEngine* video_engine = engine_->GetVideoEngine();
   if (source_)
     video_engine->DeleteCaptureSource(source_);
   source_ = nullptr;
   ReleaseCapturer();
-  if (watermark_)
-    video_engine->DeleteCaptureWatermark(watermark_);
-  watermark_ = nullptr;
   weak_factory_.InvalidateWeakPtrs();
 }
 
@@ -45,7 +42,7 @@ void VideoCapturer::MakeCapturer() {
       manager ? manager->CreateCapturer(ToJRtcDeviceName(device_)) : nullptr;
   if (!capturer_)
     return;
-  capturer_->SetWatermark(watermark_);
+  capturer_->SetWatermark(watermark_.get());
   capturer_->AddObserver(this);
 }
 
@@ -122,29 +119,17 @@ VideoMirror VideoCapturer::GetMirror() {
 int VideoCapturer::SetWatermark(const std::string& text,
                                 const TextStyle& style,
                                 const OverlayPosition& position) {
-  return watermark_ ? watermark_->SetText(text.c_str(), ToJRtcTextStyle(style),
-                                          ToJRtcOverlayPosition(position))
-                    : -1;
+  return watermark_.SetText(text, style, position);
 }
 
 int VideoCapturer::UpdateWatermark(int value, const OverlayPosition& position) {
-  return watermark_ ? watermark_->Update(value, ToJRtcOverlayPosition(position))
-                    : -1;
+  return watermark_.Update(value, position);
 }
 
 void VideoCapturer::TakePhoto(const base::FilePath& file_path,
                               PhotoTakenCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (take_photo_ || !source_)
-    return;
-  take_photo_ = std::make_unique<TakePhotoWrapper>(
-      source_, file_path, std::move(callback),
-      base::BindOnce(&VideoCapturer::PhotoDone, weak_this_));
-}
-
-void VideoCapturer::PhotoDone() {
-  // The grabber has reported: let the next request take another photo.
-  take_photo_.reset();
+  photo_.Take(source_, file_path, std::move(callback));
 }
 
 int VideoCapturer::Start(const VideoFormat& format, int, int) {

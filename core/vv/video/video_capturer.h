@@ -18,8 +18,9 @@
 #include "base/time.h"
 #include "base/weak_ptr.h"
 #include "core/vv/rtc/factory.h"
+#include "core/vv/video/capture_watermark_holder.h"
 #include "core/vv/video/device_identity.h"
-#include "core/vv/video/take_photo_wrapper.h"
+#include "core/vv/video/single_photo_taker.h"
 #include "core/vv/video/video_capture_interface.h"
 
 namespace vv {
@@ -78,7 +79,6 @@ class VideoCapturer : public VideoCaptureInterface,
   void VideoCaptureStateChanged(int state);
   void VideoInputSizeChanged(int width, int height);
   void Restart();
-  void PhotoDone();
 
   int state_ = kVideoCaptureStopped;
   int reported_state_ = kVideoCaptureStopped;
@@ -86,12 +86,12 @@ class VideoCapturer : public VideoCaptureInterface,
   base::TimeDelta restart_delay_ = base::TimeDelta::FromSeconds(5);
   rtc::EngineInterface* const engine_;
   const DeviceName device_;
-  rtc::VideoCaptureWatermark* watermark_ = nullptr;
+  CaptureWatermarkHolder watermark_;
   rtc::VideoCapturer* capturer_ = nullptr;
   rtc::VideoCaptureSource* source_ = nullptr;
   scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   base::ObserverList<VideoCaptureInterface::Observer> observers_;
-  std::unique_ptr<TakePhotoWrapper> take_photo_;
+  SinglePhotoTaker photo_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtr<VideoCapturer> weak_this_;
   base::WeakPtrFactory<VideoCapturer> weak_factory_{this};

@@ -208,7 +208,9 @@ void VideoDeviceModule::UpdateDeviceList() {
     formats.erase(std::unique(formats.begin(), formats.end(), DeviceFormatSame),
                   formats.end());
     DeviceEntry entry;
-    entry.id = id_allocator_.Allocate();
+    // The camera's index shares the process's id space with every other
+    // media device, so no two devices of a session carry one id.
+    entry.id = GetDeviceIdAllocator()->Allocate();
     if (!entry.id)
       continue;
     entry.info.name = name;

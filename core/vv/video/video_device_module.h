@@ -115,7 +115,6 @@ class VideoDeviceModule : public VideoDeviceModuleInterface,
   base::Lock lost_lock_;
   std::vector<CaptureDeviceLostListener*> lost_listeners_;
   std::vector<DeviceEntry> devices_;
-  DeviceIdAllocator id_allocator_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<VideoDeviceModule> weak_factory_{this};
 };

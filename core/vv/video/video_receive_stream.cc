@@ -23,7 +23,7 @@ VideoRecvStream::VideoRecvStream(rtc::EngineInterface* engine,
 
 VideoRecvStream::~VideoRecvStream() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  photo_.reset();
+  photo_.Cancel();
   video_engine_->ReleaseRecvStreamId(stream_id_);
   // The library drops the sinks still attached with its stream.
   engine_->GetVideoEngine()->DeleteReceiveStream(jrtc_stream_id_);
@@ -129,16 +129,7 @@ int VideoRecvStream::DeliverPacket(MediaPacket packet) {
 void VideoRecvStream::TakePhoto(const base::FilePath& file_path,
                                 PhotoTakenCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!jrtc_stream_ || photo_)
-    return;
-  photo_ = std::make_unique<TakePhotoWrapper>(
-      jrtc_stream_, file_path, std::move(callback),
-      base::BindOnce(&VideoRecvStream::PhotoDone, weak_factory_.GetWeakPtr()));
-}
-
-void VideoRecvStream::PhotoDone() {
-  // The grabber has reported: let the next request take another photo.
-  photo_.reset();
+  photo_.Take(jrtc_stream_, file_path, std::move(callback));
 }
 
 int VideoRecvStream::Reset() {

@@ -17,7 +17,7 @@
 #include "base/weak_ptr.h"
 #include "core/vv/rtc/factory.h"
 #include "core/vv/video/media_packet.h"
-#include "core/vv/video/take_photo_wrapper.h"
+#include "core/vv/video/single_photo_taker.h"
 #include "core/vv/video/video_capture_interface.h"
 #include "core/vv/video/video_source_interface.h"
 
@@ -90,7 +90,6 @@ class VideoRecvStream : public VideoRecvStreamInterface,
  private:
   using SinkEntry = std::pair<VideoSinkInterface*, VideoSinkWants>;
   SinkEntry* FindSink(VideoSinkInterface* sink);
-  void PhotoDone();
 
   rtc::EngineInterface* const engine_;
   VideoEngine* const video_engine_;
@@ -100,10 +99,9 @@ class VideoRecvStream : public VideoRecvStreamInterface,
   scoped_refptr<
       base::ObserverListThreadSafe<VideoRecvStreamInterface::Observer>>
       observers_;
-  std::unique_ptr<TakePhotoWrapper> photo_;
+  SinglePhotoTaker photo_;
   std::vector<SinkEntry> sinks_;
   SEQUENCE_CHECKER(sequence_checker_);
-  base::WeakPtrFactory<VideoRecvStream> weak_factory_{this};
 };
 
 }  // namespace vv

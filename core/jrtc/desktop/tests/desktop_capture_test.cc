@@ -36,27 +36,46 @@ class DesktopCaptureTest : public ::testing::Test {
     ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
     connection_ = xcb_connect(display_.display().c_str(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(connection_));
+    // A red window with a title.
+    window_ = AddWindow(0, 40, 30, 100, 80, 0xff0000, kTitle);
+  }
+  // A mapped window of one colour in `parent` (the root when 0), once it is
+  // on the screen.
+  xcb_window_t AddWindow(xcb_window_t parent,
+                         int x,
+                         int y,
+                         int width,
+                         int height,
+                         uint32_t rgb,
+                         const char* title = nullptr) {
     xcb_screen_t* screen =
         xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    window_ = xcb_generate_id(connection_);
-    // A red window that tells us when it is on the screen.
-    const uint32_t values[] = {0xff0000, XCB_EVENT_MASK_EXPOSURE};
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root,
-                      40, 30, 100, 80, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual,
+    const xcb_window_t window = xcb_generate_id(connection_);
+    const uint32_t values[] = {rgb, XCB_EVENT_MASK_EXPOSURE};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window,
+                      parent ? parent : screen->root, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                      static_cast<uint16_t>(height), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
-                        XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<uint32_t>(std::strlen(kTitle)), kTitle);
-    xcb_map_window(connection_, window_);
+    if (title) {
+      xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window,
+                          XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                          static_cast<uint32_t>(std::strlen(title)), title);
+    }
+    xcb_map_window(connection_, window);
     xcb_flush(connection_);
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
-      const bool exposed = (event->response_type & 0x7f) == XCB_EXPOSE;
+      const bool exposed =
+          (event->response_type & 0x7f) == XCB_EXPOSE &&
+          reinterpret_cast<xcb_expose_event_t*>(event)->window == window;
       free(event);
       if (exposed)
         break;
     }
+    return window;
   }
+
   void TearDown() override {
     if (connection_)
       xcb_disconnect(connection_);
@@ -97,6 +116,68 @@ TEST_F(DesktopCaptureTest, ScreenShowsTheWindowWhereItIs) {
     DesktopSourceEntry entries[4];
     EXPECT_EQ(capturer->GetSourceList(entries, 4), 1);
     EXPECT_EQ(entries[0].id, 0);
+    DesktopCapturer::Delete(capturer);
+  }
+}
+
+// The excluded window's area is left out of the screen and window
+// pictures; other windows and the rest of the picture stay as they are.
+TEST_F(DesktopCaptureTest, TheExcludedWindowIsLeftOut) {
+  // Blue over the red window's lower right corner and beyond it.
+  const xcb_window_t blue = AddWindow(0, 120, 90, 40, 40, 0x0000ff);
+  // Green inside the red window, at (10, 10) of it.
+  const xcb_window_t green = AddWindow(window_, 10, 10, 20, 20, 0x00ff00);
+  const xcb_window_t hidden = xcb_generate_id(connection_);
+  xcb_create_window(
+      connection_, XCB_COPY_FROM_PARENT, hidden,
+      xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root, 0, 0, 50,
+      50, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_flush(connection_);
+  struct Case {
+    const char* name;
+    bool window_capture;
+    int32_t excluded;
+    int x, y;  // in the captured picture
+    uint32_t rgb;
+  } kCases[] = {
+      {"nothing excluded", false, 0, 130, 100, 0x0000ff},
+      {"blue excluded: over red", false, static_cast<int32_t>(blue), 130, 100,
+       0x000000},
+      {"blue excluded: beyond red", false, static_cast<int32_t>(blue), 150, 120,
+       0x000000},
+      {"blue excluded: red stays", false, static_cast<int32_t>(blue), 100, 80,
+       0xff0000},
+      {"unmapped window excluded", false, static_cast<int32_t>(hidden), 130,
+       100, 0x0000ff},
+      {"unknown window excluded", false, 0x7ffffff0, 130, 100, 0x0000ff},
+      {"screen: green child excluded", false, static_cast<int32_t>(green), 55,
+       45, 0x000000},
+      // The red window's own picture, with its green child.
+      {"window: green shown", true, 0, 15, 15, 0x00ff00},
+      {"window: green excluded", true, static_cast<int32_t>(green), 15, 15,
+       0x000000},
+      {"window: the rest stays", true, static_cast<int32_t>(green), 30, 30,
+       0xff0000},
+      {"window: blue excluded, red stays", true, static_cast<int32_t>(blue), 5,
+       5, 0xff0000},
+      {"window: itself excluded", true, static_cast<int32_t>(window_), 60, 60,
+       0xff0000},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DesktopCapturer* capturer =
+        c.window_capture
+            ? DesktopCapturer::CreateWindowCapturer(DesktopCaptureOptions())
+            : DesktopCapturer::CreateScreenCapturer(DesktopCaptureOptions());
+    ASSERT_TRUE(capturer);
+    KeepingCallback callback;
+    capturer->Start(&callback);
+    ASSERT_TRUE(capturer->SelectSource(
+        c.window_capture ? static_cast<int32_t>(window_) : 0));
+    capturer->SetExcludedWindow(c.excluded);
+    capturer->CaptureFrame();
+    ASSERT_EQ(callback.last_result, DesktopCapturer::kResultSuccess);
+    EXPECT_EQ(Rgb(callback.last.get(), c.x, c.y), c.rgb);
     DesktopCapturer::Delete(capturer);
   }
 }

@@ -2,11 +2,14 @@
 
 #include <errno.h>
 #include <linux/videodev2.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 
 #include "base/bind.h"
+#include "base/eintr_wrapper.h"
 #include "base/location.h"
 #include "media/video/v4l2_device.h"
 #include "media/video/v4l2_formats.h"
@@ -14,18 +17,22 @@
 namespace media {
 
 namespace {
-// Poll in slices so that a stop is noticed quickly.
-constexpr int kPollTimeoutMs = 100;
+// Without a stop event (eventfd refused) the wait is cut into slices so
+// that a stop is still noticed.
+constexpr int kCapturePollSliceMs = 100;
 }  // namespace
 
 V4L2CaptureDevice::V4L2CaptureDevice(std::shared_ptr<V4L2Device> device,
                                      std::string node)
     : device_(std::move(device)),
       node_(std::move(node)),
+      wake_fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       thread_("V4L2CaptureThread") {}
 
 V4L2CaptureDevice::~V4L2CaptureDevice() {
   StopAndDeAllocate();
+  if (wake_fd_ >= 0)
+    close(wake_fd_);
 }
 
 void V4L2CaptureDevice::AllocateAndStart(const VideoCaptureParams& params,
@@ -46,11 +53,20 @@ void V4L2CaptureDevice::StopAndDeAllocate() {
   if (!thread_.IsRunning())
     return;
   running_ = false;
+  if (wake_fd_ >= 0) {
+    const uint64_t one = 1;
+    base::HandleEintr([&] { return write(wake_fd_, &one, sizeof(one)); });
+  }
   thread_.task_runner()->PostTask(
       FROM_HERE,
       base::BindOnce(&V4L2CaptureDevice::Close, base::Unretained(this)));
   thread_.Stop();
   client_.reset();
+  // The next start waits afresh.
+  if (wake_fd_ >= 0) {
+    uint64_t count = 0;
+    base::HandleEintr([&] { return read(wake_fd_, &count, sizeof(count)); });
+  }
 }
 
 void V4L2CaptureDevice::Open(const VideoCaptureParams& params) {
@@ -123,7 +139,8 @@ void V4L2CaptureDevice::Open(const VideoCaptureParams& params) {
 void V4L2CaptureDevice::CaptureOne() {
   if (!running_ || !streaming_)
     return;
-  const int ready = device_->Poll(fd_, kPollTimeoutMs);
+  const int ready =
+      device_->Poll(fd_, wake_fd_, wake_fd_ >= 0 ? -1 : kCapturePollSliceMs);
   if (ready < 0)
     return Fail("The device stopped answering");
   if (ready > 0) {

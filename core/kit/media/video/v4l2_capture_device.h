@@ -53,6 +53,9 @@ class V4L2CaptureDevice : public VideoCaptureDevice {
   base::TimeTicks first_picture_;
   bool started_reported_ = false;
   std::atomic<bool> running_{false};
+  // Readable once a stop is asked for: the capture thread waits on it beside
+  // the device, so that a camera sending nothing does not hold the stop up.
+  int wake_fd_ = -1;
 
   base::Thread thread_;
 };

@@ -43,13 +43,18 @@ class SystemV4L2Device : public V4L2Device {
   int Munmap(void* address, size_t length) override {
     return v4l2_munmap(address, length);
   }
-  int Poll(int fd, int timeout_ms) override {
-    pollfd entry = {fd, POLLIN, 0};
+  int Poll(int fd, int wake_fd, int timeout_ms) override {
+    // A negative descriptor is skipped by poll(2).
+    pollfd entries[2] = {{fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     const int result =
-        base::HandleEintr([&] { return poll(&entry, 1, timeout_ms); });
-    if (result > 0 && (entry.revents & (POLLERR | POLLNVAL)))
+        base::HandleEintr([&] { return poll(entries, 2, timeout_ms); });
+    if (result < 0)
       return -1;
-    return result > 0 ? 1 : result;
+    if (entries[0].revents & (POLLERR | POLLNVAL))
+      return -1;
+    // Anything else the device reports (a hang-up too) counts as ready:
+    // taking the buffer then tells what happened.
+    return entries[0].revents ? 1 : 0;
   }
 };
 

@@ -27,9 +27,10 @@ class V4L2Device {
   virtual int Ioctl(int fd, unsigned long request, void* argument) = 0;
   virtual void* Mmap(size_t length, int fd, off_t offset) = 0;
   virtual int Munmap(void* address, size_t length) = 0;
-  // Waits up to `timeout_ms` for a filled buffer: 1 ready, 0 timed out, -1
-  // error.
-  virtual int Poll(int fd, int timeout_ms) = 0;
+  // Waits for a filled buffer on `fd` or for `wake_fd` (when not -1) to
+  // become readable, at most `timeout_ms` (-1: no limit): 1 buffer ready, 0
+  // woken or timed out, -1 error. `wake_fd` is not read.
+  virtual int Poll(int fd, int wake_fd, int timeout_ms) = 0;
 
   // The device layer of this machine.
   static std::unique_ptr<V4L2Device> CreateSystem();

@@ -208,6 +208,31 @@ TEST_F(DesktopCaptureImplTest, WindowCaptureFeedsTheCallbackWithoutSinks) {
   EXPECT_FALSE(impl->capturing_for_testing());
 }
 
+// The excluded window is left out of the picture, and clearing the
+// exclusion while capture runs shows it again.
+TEST_F(DesktopCaptureImplTest, AnExclusionCanBeClearedWhileRunning) {
+  const uint32_t window =
+      windows_.AddWindow(110, 80, 100, 80, 0x0000ff, kCaptureTestTitle, 0);
+  std::unique_ptr<DesktopCaptureInterface> capture =
+      CreateDesktopScreenCapture(nullptr, jrtc::DesktopCaptureOptions());
+  EXPECT_TRUE(capture->SelectSource(0));
+  capture->SetFrameRate(30);
+  capture->SetExcludedWindow(static_cast<int>(window));
+  CaptureTestCallback callback;
+  capture->SetCallback(&callback);
+  ASSERT_TRUE(callback.done.TimedWait(base::TimeDelta::FromSeconds(30)));
+  EXPECT_EQ(callback.centre(), 0u);
+  capture->SetExcludedWindow(0);
+  // Frames captured before the change reached the capture thread may still
+  // come; a later one shows the window.
+  for (int i = 0; i < 30 && callback.centre() != 0x0000ffu; ++i) {
+    callback.done.Reset();
+    ASSERT_TRUE(callback.done.TimedWait(base::TimeDelta::FromSeconds(30)));
+  }
+  EXPECT_EQ(callback.centre(), 0x0000ffu);
+  capture->SetCallback(nullptr);
+}
+
 TEST_F(DesktopCaptureImplTest, FailuresAreReportedOncePerRun) {
   std::unique_ptr<DesktopCaptureInterface> capture =
       CreateDesktopScreenCapture(nullptr, jrtc::DesktopCaptureOptions());

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
+#include "base/file_util.h"
+#include "base/scoped_temp_dir.h"
 #include "core/vv/video/tests/support/fake_external_devices.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "core/vv/video/video_device_module.h"
@@ -100,6 +103,48 @@ TEST_F(ExternalCapturersTest, ExternalDevicesOfAnyKindSurviveACameraRescan) {
   module->OnVideoDevicesChanged();
   EXPECT_EQ(devices()->GetExternalDevice(device.GetDeviceName()), &device);
   EXPECT_TRUE(devices()->HasDevice(env_.CameraName()));
+  EXPECT_EQ(devices()->RemoveExternalDevice(&device), 0);
+}
+
+// One photo at a time from an external device's pictures; a request still
+// pending when the capturer goes is never reported.
+TEST_F(ExternalCapturersTest, PhotosAreTakenOneAtATime) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  pipeline_testing::RecordingCaptureRunner runner;
+  pipeline_testing::FakeFrameDevice device(11, &runner);
+  ASSERT_EQ(devices()->AddExternalDevice(&device), 0);
+  std::unique_ptr<VideoCaptureInterface> capturer =
+      engine()->CreateCapturer(device.GetDeviceName());
+  ASSERT_NE(capturer, nullptr);
+  pipeline_testing::PhotoLog log;
+  const PhotoTakenCallback record = base::BindRepeating(
+      &pipeline_testing::PhotoLog::Record, base::Unretained(&log));
+  ASSERT_EQ(capturer->Start(VideoFormat{640, 480, 30.0f, 1}, 1, 5000),
+            kVideoCaptureStarted);
+  const base::FilePath ignored = dir.GetPath().AppendASCII("ignored.png");
+  for (size_t round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const base::FilePath path =
+        dir.GetPath().AppendASCII("photo" + std::to_string(round) + ".png");
+    capturer->TakePhoto(path, record);
+    capturer->TakePhoto(ignored, record);
+    device.Push(640, 480);
+    ASSERT_TRUE(env_.RunUntil([&] { return log.results.size() > round; }));
+    EXPECT_EQ(log.results.back(), 0);
+    EXPECT_EQ(log.paths.back(), path);
+    EXPECT_TRUE(base::PathExists(path));
+  }
+  EXPECT_EQ(log.results.size(), 2u);
+  EXPECT_FALSE(base::PathExists(ignored));
+
+  const base::FilePath never = dir.GetPath().AppendASCII("never.png");
+  capturer->TakePhoto(never, record);
+  capturer->Stop();
+  capturer.reset();
+  env_.RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(50));
+  EXPECT_EQ(log.results.size(), 2u);
+  EXPECT_FALSE(base::PathExists(never));
   EXPECT_EQ(devices()->RemoveExternalDevice(&device), 0);
 }
 

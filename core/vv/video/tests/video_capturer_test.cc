@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/vv/device_id_allocator.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "gtest/gtest.h"
 #include "media/video/tests/support/fake_v4l2_device.h"
@@ -175,6 +176,12 @@ TEST_F(VideoCapturerPipelineTest, OnlyListedCamerasGetACapturer) {
   ASSERT_EQ(devices.size(), 1u);
   EXPECT_EQ(devices[0].name, env_.CameraName());
   EXPECT_EQ(devices[0].identity.GetKind(), 0);
+  // The camera's index is held in the process's id space: no other device
+  // is handed it while the camera is listed.
+  std::unique_ptr<DeviceIdAllocator::Handle> other =
+      GetDeviceIdAllocator()->Allocate();
+  ASSERT_TRUE(other);
+  EXPECT_NE(other->id(), devices[0].identity.GetIndex());
   // Sorted by size and rate: 640x480 at 15 and 30, then 1280x720.
   ASSERT_EQ(devices[0].formats.size(), 3u);
   EXPECT_EQ(devices[0].formats[0].frame_rate, 15.0f);

@@ -27,14 +27,7 @@ class OutputSizeRecorder : public VideoRenderInterface::Observer {
   std::vector<VideoSize> sizes;
 };
 
-struct PhotoResults {
-  void Record(int result, const base::FilePath& path) {
-    results.push_back(result);
-    paths.push_back(path);
-  }
-  std::vector<int> results;
-  std::vector<base::FilePath> paths;
-};
+using PhotoResults = pipeline_testing::PhotoLog;
 
 class VideoRendererPipelineTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/observer_list.h"
 #include "meeting/conference/common/access_server_run_state_wrapper.h"
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/common/conf_records.h"
@@ -139,8 +140,9 @@ class BusinessObserver {
 };
 
 // Lives on the handler's thread. An observer added during a walk is reached
-// by it; one removed during a walk is cleared and compacted away when the
-// outermost walk ends.
+// by it; one removed during a walk is skipped and compacted away when the
+// outermost walk ends (the kit's list does the bookkeeping). Adding an
+// observer twice, or a null one, is ignored.
 class BusinessObserverList {
  public:
   void Add(BusinessObserver* observer);
@@ -149,8 +151,7 @@ class BusinessObserverList {
   size_t size() const;
 
  private:
-  std::vector<BusinessObserver*> observers_;
-  int depth_ = 0;
+  base::ObserverList<BusinessObserver> observers_;
 };
 
 }  // namespace conf

@@ -143,13 +143,10 @@ bool VoiceReceiveBuffer::RecoverPass(int index,
       // redundancy.
       if (r.previous_length != s.length)
         return false;
-      const size_t common = std::min(r.length, r.previous_length);
-      for (size_t i = 0; i < common; ++i)
-        p.payload()[i] = s.payload()[i] ^ r.payload()[i];
-      if (r.length > common) {
-        std::memcpy(p.payload() + common, r.payload() + common,
-                    r.length - common);
-      }
+      // Only r's own length is wanted: the redundancy bytes past the
+      // predecessor's end are r's own.
+      XorVoicePayloads(r.payload(), r.length, s.payload(),
+                       std::min(r.length, s.length), p.payload());
       MarkPlain(&p, r.sequence_number, r.length, r.a, r.b);
       return false;
     }
@@ -183,12 +180,8 @@ bool VoiceReceiveBuffer::RecoverPass(int index,
   const Slot& plain = arrived_redundant ? p : r;
   const uint16_t len = red.length;
   const uint16_t previous_len = red.previous_length;
-  const size_t common = std::min(len, previous_len);
-  for (size_t i = 0; i < common; ++i)
-    s.payload()[i] = plain.payload()[i] ^ red.payload()[i];
-  if (previous_len > len) {
-    std::memcpy(s.payload() + len, red.payload() + len, previous_len - len);
-  }
+  XorVoicePayloads(red.payload(), previous_len, plain.payload(),
+                   std::min(len, previous_len), s.payload());
   MarkPlain(&s, previous, previous_len, red.previous_a, r.b);
   return true;
 }

@@ -1,3 +1,6 @@
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -5,6 +8,7 @@
 #include "base/waitable_event.h"
 #include "gtest/gtest.h"
 #include "media/video/tests/support/fake_v4l2_device.h"
+#include "media/video/v4l2_device.h"
 #include "media/video/video_capture_device_factory.h"
 
 namespace media {
@@ -101,6 +105,80 @@ TEST(V4L2CaptureTest, CapturesPicturesAndStopsCleanly) {
     EXPECT_EQ(record.lengths[i], 640u * 480u * 2u);
   }
   EXPECT_TRUE(record.error.empty());
+}
+
+// A camera that sends nothing is waited on without a time limit, and a stop
+// wakes the wait; a start after the stop waits afresh.
+TEST(V4L2CaptureTest, StopWakesTheWaitOnASilentCamera) {
+  auto device = std::make_shared<FakeV4L2Device>();
+  device->silent = true;
+  auto camera =
+      VideoCaptureDeviceFactory::CreateWithDevice(device)->CreateDevice(
+          {"Fake Camera", "/dev/video0"});
+  ASSERT_TRUE(camera);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Record record;
+    camera->AllocateAndStart(VideoCaptureParams(),
+                             std::make_unique<RecordingClient>(&record));
+    device->silent_wait_started.Wait();
+    camera->StopAndDeAllocate();
+    EXPECT_EQ(device->silent_waits(), round);
+    EXPECT_EQ(device->silent_wakes(), round);
+    EXPECT_EQ(device->last_silent_timeout_ms(), -1);
+    EXPECT_EQ(device->open_count(), 0);
+    EXPECT_EQ(device->mapped_count(), 0);
+    std::lock_guard<std::mutex> lock(record.mutex);
+    EXPECT_TRUE(record.lengths.empty());
+    EXPECT_TRUE(record.error.empty());
+  }
+}
+
+// The system layer's wait, over a pipe standing in for a device node.
+TEST(V4L2CaptureTest, SystemWaitOnTheDeviceAndTheWakeEvent) {
+  struct Case {
+    const char* name;
+    bool data;     // bytes in the pipe
+    bool wake;     // the wake event set
+    bool hang_up;  // the writing end closed
+    bool bad_fd;   // the device descriptor is not open
+    int timeout_ms;
+    int expected;
+  } kCases[] = {
+      {"nothing: times out", false, false, false, false, 0, 0},
+      {"a buffer is ready", true, false, false, false, -1, 1},
+      {"woken", false, true, false, false, -1, 0},
+      {"ready and woken: the buffer first", true, true, false, false, -1, 1},
+      {"hang-up counts as ready", false, false, true, false, -1, 1},
+      {"a closed descriptor is an error", false, false, false, true, -1, -1},
+  };
+  std::unique_ptr<V4L2Device> system = V4L2Device::CreateSystem();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    ASSERT_GE(wake, 0);
+    if (c.data)
+      ASSERT_EQ(write(pipe_fds[1], "x", 1), 1);
+    if (c.wake) {
+      const uint64_t one = 1;
+      ASSERT_EQ(write(wake, &one, sizeof(one)), 8);
+    }
+    if (c.hang_up)
+      close(pipe_fds[1]);
+    int device_fd = pipe_fds[0];
+    if (c.bad_fd) {
+      close(pipe_fds[0]);
+      device_fd = pipe_fds[0];
+    }
+    EXPECT_EQ(system->Poll(device_fd, wake, c.timeout_ms), c.expected);
+    if (!c.bad_fd)
+      close(pipe_fds[0]);
+    if (!c.hang_up)
+      close(pipe_fds[1]);
+    close(wake);
+  }
 }
 
 TEST(V4L2CaptureTest, DriverErrorsReachTheClient) {

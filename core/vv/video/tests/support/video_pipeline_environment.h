@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/file_path.h"
 #include "base/lock.h"
 #include "base/message_loop.h"
 #include "base/time.h"
@@ -67,6 +68,16 @@ class VideoPipelineEnvironment {
   std::unique_ptr<VideoEngine> video_engine_;
   base::WaitableEvent wake_{base::WaitableEvent::ResetPolicy::AUTOMATIC,
                             base::WaitableEvent::InitialState::NOT_SIGNALED};
+};
+
+// Records photo reports (result and file), in order.
+struct PhotoLog {
+  void Record(int result, const base::FilePath& path) {
+    results.push_back(result);
+    paths.push_back(path);
+  }
+  std::vector<int> results;
+  std::vector<base::FilePath> paths;
 };
 
 // Records a capturer's state and input-size reports, in order.

@@ -50,5 +50,34 @@ TEST(BusinessObserverListTest, ChangesDuringAWalk) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d"}));
 }
 
+// A removal made in a nested walk holds for the outer walk too, and the list
+// is compacted only after the outermost walk.
+TEST(BusinessObserverListTest, RemovalInANestedWalk) {
+  std::vector<std::string> log;
+  CountingObserver a(&log, "a"), b(&log, "b"), c(&log, "c");
+  BusinessObserverList list;
+  list.Add(nullptr);
+  list.Remove(&a);  // not in the list: nothing happens
+  list.Add(&a);
+  list.Add(&b);
+  list.Add(&c);
+  bool nested = false;
+  a.on_tick = [&] {
+    if (nested)
+      return;
+    nested = true;
+    list.Notify([&](BusinessObserver* o) {
+      if (o == &b)
+        list.Remove(&c);
+    });
+    EXPECT_EQ(list.size(), 2u);
+  };
+  list.Notify([](BusinessObserver* o) { o->OnTimer(0); });
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(list.size(), 2u);
+  list.Add(&c);
+  EXPECT_EQ(list.size(), 3u);
+}
+
 }  // namespace
 }  // namespace conf

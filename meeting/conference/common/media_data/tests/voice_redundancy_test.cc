@@ -198,6 +198,56 @@ TEST(VoiceReceiveBufferTest, RebuildsLostPackets) {
   }
 }
 
+// Both rebuilds are byte-exact whichever of the pair's payloads is longer.
+TEST(VoiceReceiveBufferTest, RebuildsPairsOfUnequalLength) {
+  struct Case {
+    size_t previous_size;
+    size_t size;
+  } kCases[] = {{10, 30}, {30, 10}, {20, 20}, {1, 1023}, {1023, 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.previous_size << " then " << c.size);
+    const Bytes payloads[] = {Payload(5, 1), Payload(c.previous_size, 2),
+                              Payload(c.size, 3)};
+    Bytes plain[3], redundant[3];
+    VoiceRedundancyEncoder encoder;
+    for (int n = 0; n < 3; ++n) {
+      plain[n] = Plain(n, payloads[n], n, 1);
+      encoder.set_sequence_number(n);
+      redundant[n].resize(kVoicePacketMaxSize);
+      size_t size = 0;
+      if (encoder.Encode(n, 1, payloads[n].data(), payloads[n].size(),
+                         redundant[n].data(), &size)) {
+        redundant[n].resize(size);
+      } else {
+        redundant[n].clear();
+      }
+    }
+    ASSERT_FALSE(redundant[2].empty());
+    auto expect_frame = [&](const VoiceFrame& frame, int sequence) {
+      const Bytes& expected = payloads[sequence];
+      ASSERT_EQ(static_cast<int>(expected.size()), frame.length);
+      EXPECT_EQ(0, std::memcmp(expected.data(), frame.data, expected.size()));
+    };
+    VoiceFrame frames[10];
+    {
+      // The plain packet 2 lost: rebuilt from 1 and the pair's redundancy.
+      VoiceReceiveBuffer buffer;
+      ASSERT_EQ(1, buffer.Insert(plain[1].data(), plain[1].size(), frames, 10));
+      ASSERT_EQ(1, buffer.Insert(redundant[2].data(), redundant[2].size(),
+                                 frames, 10));
+      expect_frame(frames[0], 2);
+    }
+    {
+      // The plain packet 1 lost: rebuilt from 2 and the pair's redundancy.
+      VoiceReceiveBuffer buffer;
+      buffer.Insert(redundant[2].data(), redundant[2].size(), frames, 10);
+      ASSERT_EQ(2, buffer.Insert(plain[2].data(), plain[2].size(), frames, 10));
+      expect_frame(frames[0], 1);
+      expect_frame(frames[1], 2);
+    }
+  }
+}
+
 TEST(VoiceReceiveBufferTest, WholePacketOutput) {
   std::mt19937 random(3);
   const Stream stream = MakeStream(3, &random);

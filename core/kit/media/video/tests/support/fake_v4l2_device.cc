@@ -2,9 +2,12 @@
 
 #include <errno.h>
 #include <linux/videodev2.h>
+#include <poll.h>
 #include <sys/mman.h>
 
 #include <cstring>
+
+#include "base/eintr_wrapper.h"
 
 namespace media {
 
@@ -39,6 +42,7 @@ std::vector<std::string> FakeV4L2Device::ListDeviceNodes() {
 int FakeV4L2Device::Open(const std::string& path) {
   if (path == "/dev/video0") {
     ++open_count_;
+    ++camera_opens_;
     return kCameraFd;
   }
   if (path == "/dev/video1")
@@ -182,9 +186,22 @@ int FakeV4L2Device::Munmap(void*, size_t) {
   return 0;
 }
 
-int FakeV4L2Device::Poll(int fd, int) {
+int FakeV4L2Device::Poll(int fd, int wake_fd, int timeout_ms) {
   if (fd != kCameraFd)
     return -1;
+  if (silent) {
+    ++silent_waits_;
+    last_silent_timeout_ms_ = timeout_ms;
+    silent_wait_started.Signal();
+    pollfd entry = {wake_fd, POLLIN, 0};
+    const int result =
+        base::HandleEintr([&] { return poll(&entry, 1, timeout_ms); });
+    if (result < 0)
+      return -1;
+    if (entry.revents & POLLIN)
+      ++silent_wakes_;
+    return 0;
+  }
   const int left = fail_poll_after.load();
   if (left == 0)
     return -1;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/waitable_event.h"
 #include "media/video/v4l2_device.h"
 
 namespace media {
@@ -30,13 +31,26 @@ class FakeV4L2Device : public V4L2Device {
   int Ioctl(int fd, unsigned long request, void* argument) override;
   void* Mmap(size_t length, int fd, off_t offset) override;
   int Munmap(void* address, size_t length) override;
-  int Poll(int fd, int timeout_ms) override;
+  int Poll(int fd, int wake_fd, int timeout_ms) override;
 
   // Knobs for the tests, set before capture starts.
   std::atomic<int> fail_poll_after{-1};  // pictures before Poll fails
   std::atomic<bool> overstate_bytes_used{false};
+  // A camera that sends nothing: Poll waits on the wake descriptor only.
+  std::atomic<bool> silent{false};
+  // Signalled when a silent Poll starts to wait (once per wait).
+  base::WaitableEvent silent_wait_started{
+      base::WaitableEvent::ResetPolicy::AUTOMATIC};
+
+  // The silent waits: how many, the last one's time limit, and how many
+  // ended by the wake descriptor.
+  int silent_waits() const { return silent_waits_; }
+  int last_silent_timeout_ms() const { return last_silent_timeout_ms_; }
+  int silent_wakes() const { return silent_wakes_; }
 
   int open_count() const { return open_count_; }
+  // How often the camera node was opened in all.
+  int camera_opens() const { return camera_opens_; }
   int mapped_count() const { return mapped_count_; }
   bool streaming() const { return streaming_; }
 
@@ -48,6 +62,10 @@ class FakeV4L2Device : public V4L2Device {
   uint32_t height_ = 480;
   uint32_t sequence_ = 0;
   std::atomic<int> open_count_{0};
+  std::atomic<int> camera_opens_{0};
+  std::atomic<int> silent_waits_{0};
+  std::atomic<int> last_silent_timeout_ms_{0};
+  std::atomic<int> silent_wakes_{0};
   std::atomic<int> mapped_count_{0};
   std::atomic<bool> streaming_{false};
 };
