@@ -47,8 +47,8 @@ void* PatternCamera::Mmap(size_t length, int fd, off_t offset) {
   return address;
 }
 
-int PatternCamera::Poll(int fd, int timeout_ms) {
-  const int ready = FakeV4L2Device::Poll(fd, timeout_ms);
+int PatternCamera::Poll(int fd, int wake_fd, int timeout_ms) {
+  const int ready = FakeV4L2Device::Poll(fd, wake_fd, timeout_ms);
   if (ready <= 0)
     return ready;
   // A camera's poll blocks until its next picture is exposed.
@@ -62,8 +62,11 @@ int PatternCamera::Poll(int fd, int timeout_ms) {
   }
   if (due <= now)
     return 1;
-  const base::TimeDelta wait =
-      std::min(due - now, base::TimeDelta::FromMilliseconds(timeout_ms));
+  // The wait for the next picture is at most one picture long, so a stop
+  // (the wake descriptor) is seen within that time too.
+  base::TimeDelta wait = due - now;
+  if (timeout_ms >= 0)
+    wait = std::min(wait, base::TimeDelta::FromMilliseconds(timeout_ms));
   std::this_thread::sleep_for(std::chrono::microseconds(wait.InMicroseconds()));
   return base::TimeTicks::Now() >= due ? 1 : 0;
 }

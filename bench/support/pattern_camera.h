@@ -29,7 +29,7 @@ class PatternCamera : public media::FakeV4L2Device {
 
   int Ioctl(int fd, unsigned long request, void* argument) override;
   void* Mmap(size_t length, int fd, off_t offset) override;
-  int Poll(int fd, int timeout_ms) override;
+  int Poll(int fd, int wake_fd, int timeout_ms) override;
 
   // When the picture with `number` was last taken; null when never.
   base::TimeTicks TakenAt(uint32_t number) const;

@@ -205,7 +205,7 @@ bool TakePicture(PatternCamera* camera,
         return false;
     }
   }
-  while (camera->Poll(fd, 100) == 0) {
+  while (camera->Poll(fd, -1, 100) == 0) {
   }
   v4l2_buffer buffer = {};
   if (camera->Ioctl(fd, VIDIOC_DQBUF, &buffer) != 0)

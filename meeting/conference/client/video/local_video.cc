@@ -35,7 +35,6 @@ bool LocalVideo::Open(const LocalVideoParam& param,
     LOG(ERROR) << "video_local: no capturer for " << device_.name.name;
     return false;
   }
-  param_ = param;
   payload_name_ = payload_name;
   if (!MakeLayers()) {
     Close();
