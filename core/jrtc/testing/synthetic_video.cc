@@ -53,18 +53,23 @@ std::unique_ptr<I420Buffer> MakeSyntheticPicture(int width,
     memset(v + row * picture->StrideV(),
            static_cast<uint8_t>(192 - row * 128 / chroma_height), chroma_width);
   }
-  // Moving squares.
+  DrawSyntheticSquares(picture.get(), index);
+  return picture;
+}
+
+void DrawSyntheticSquares(I420Buffer* picture, int index) {
   for (int square = 0; square < 3; ++square) {
-    const int size = height / 8;
-    const int x = (square * width / 3 + index * (4 + square)) % (width - size);
-    const int top = (square * height / 4 + index * 2) % (height - size);
+    const int size = picture->height() / 8;
+    const int x = (square * picture->width() / 3 + index * (4 + square)) %
+                  (picture->width() - size);
+    const int top = (square * picture->height() / 4 + index * 2) %
+                    (picture->height() - size);
     libyuv::I420Rect(picture->MutableDataY(), picture->StrideY(),
                      picture->MutableDataU(), picture->StrideU(),
                      picture->MutableDataV(), picture->StrideV(), x & ~1,
                      top & ~1, size, size, 235 - square * 60, 90 + square * 40,
                      160 - square * 30);
   }
-  return picture;
 }
 
 VideoFrame MakeSyntheticFrame(int width, int height, int index) {

@@ -1,12 +1,11 @@
 // The synthetic pictures are compared with their originals after coding, so
 // the generator must give the same pixels however it computes them: here
-// against the plain per-pixel formula.
+// against the plain per-pixel formula of the background.
 #include "core/jrtc/testing/synthetic_video.h"
 
 #include <cstring>
 
 #include "gtest/gtest.h"
-#include "libyuv/planar_functions.h"
 
 namespace jrtc {
 namespace testing {
@@ -32,16 +31,7 @@ std::unique_ptr<I420Buffer> PerPixelPicture(int width, int height, int index) {
           static_cast<uint8_t>(192 - row * 128 / picture->ChromaHeight());
     }
   }
-  for (int square = 0; square < 3; ++square) {
-    const int size = height / 8;
-    const int x = (square * width / 3 + index * (4 + square)) % (width - size);
-    const int top = (square * height / 4 + index * 2) % (height - size);
-    libyuv::I420Rect(picture->MutableDataY(), picture->StrideY(),
-                     picture->MutableDataU(), picture->StrideU(),
-                     picture->MutableDataV(), picture->StrideV(), x & ~1,
-                     top & ~1, size, size, 235 - square * 60, 90 + square * 40,
-                     160 - square * 30);
-  }
+  DrawSyntheticSquares(picture.get(), index);
   return picture;
 }
 
