@@ -3,7 +3,7 @@
 # pinned to two cores with an empty compiler cache, then prints the wall and
 # CPU seconds of each phase, the 20 most expensive compilations and links,
 # the 20 slowest tests, and the cost per thousand lines of source with the
-# projection for a tree five times as large.
+# projection for the whole system.
 #
 #   scripts/ci-cost.sh [--tree DIR] [--cores LIST]
 #
@@ -64,21 +64,31 @@ find "$tree/build" -path '*Testing/Temporary/CTestCostData.txt' 2>/dev/null |
     awk '$1 == "---" { exit } NF == 3 { printf "%8.2f  %s\n", $3, $1 }' "$cost"
   done | sort -rn | head -20 || true
 
+# The whole system is about five times the tree as it stood when the build
+# was last reworked (133.4 thousand lines of *.cc, *.h and *.proto outside
+# the fuzz corpora), so projections aim at that size rather than at a multiple
+# of whatever the tree has grown to since.
+system_klines=667
+
 echo
 lines=$(cd "$tree" && git ls-files -- '*.cc' '*.h' '*.proto' |
   grep -v '/corpus/' | xargs cat | wc -l)
-awk -v lines="$lines" '
+awk -v lines="$lines" -v system_k="$system_klines" -v ncores="$ncores" '
   { cpu += $3 + $4; wall += $2 }
   $1 == "configure" { fixed += $2 }
   END {
     k = lines / 1000.0
     printf "== cost per thousand lines (%d lines of source)\n", lines
     printf "  wall %.2f s, cpu %.2f s per thousand lines\n", wall / k, cpu / k
-    printf "  projection for five times the tree: %.1f min wall on %s cores\n",
-           (fixed + 5 * (wall - fixed)) / 60.0, "'"$ncores"'"
+    # Configuring costs the same whatever the size; the rest grows with it.
+    scale = system_k / k
+    printf "  projection for the whole system (%d thousand lines, %.1f times this tree):\n", system_k, scale
+    printf "    %.1f min wall on %d cores\n", (fixed + scale * (wall - fixed)) / 60.0, ncores
     # On a machine that others share, wall time overstates; the processor
     # time divided among the cores is what the run costs when it has them.
-    printf "  processor-bound: %.1f min now, %.1f min for five times the tree\n",
-           cpu / '"$ncores"' / 60.0, 5 * cpu / '"$ncores"' / 60.0
+    printf "    processor-bound: %.1f min now, %.1f min for the whole system\n",
+           cpu / ncores / 60.0, scale * cpu / ncores / 60.0
+    printf "  projection for five times this tree: %.1f min wall on %d cores\n",
+           (fixed + 5 * (wall - fixed)) / 60.0, ncores
   }' "$timing"
 exit "$status"

@@ -134,21 +134,26 @@ TEST_F(RateLimiterTest, WindowSizeChanges) {
 // Without a clock of its own the limiter reads the monotonic clock: time
 // passing there is time it measures.
 TEST_F(RateLimiterTest, DefaultClockIsMonotonic) {
-  RateLimiter limiter(nullptr, 1000);
+  // A window of a minute keeps both samples even when a loaded machine
+  // holds this thread back for seconds between the calls.
+  RateLimiter limiter(nullptr, 60000);
   limiter.SetMaxRate(1);
-  const auto wait_until = [](TimeTicks when) {
-    while (TimeTicks::Now() < when)
+  // Each wait starts after the call before it has returned, so the
+  // limiter's next reading is at least that much later than its last one,
+  // however late the call itself ran.
+  const auto let_pass = [](TimeDelta span) {
+    const TimeTicks until = TimeTicks::Now() + span;
+    while (TimeTicks::Now() < until)
       PlatformThread::Sleep(TimeDelta::FromMilliseconds(1));
   };
-  const TimeTicks start = TimeTicks::Now();
   EXPECT_TRUE(limiter.TryUseRate(100));
-  wait_until(start + TimeDelta::FromMilliseconds(2));
+  let_pass(TimeDelta::FromMilliseconds(2));
   // One sample is no rate yet.
   EXPECT_TRUE(limiter.TryUseRate(100));
-  wait_until(start + TimeDelta::FromMilliseconds(12));
-  // 200 bytes in well under the window are far above one bit a second. A
-  // limiter whose clock stood still would have no span to measure a rate
-  // over.
+  let_pass(TimeDelta::FromMilliseconds(2));
+  // 200 bytes over a few milliseconds (or even the whole window) are far
+  // above one bit a second. A limiter whose clock stood still would have no
+  // span to measure a rate over and would let this through.
   EXPECT_FALSE(limiter.TryUseRate(1));
 }
 

@@ -16,6 +16,8 @@ namespace testing {
 std::unique_ptr<I420Buffer> MakeSyntheticPicture(int width,
                                                  int height,
                                                  int index);
+// Draws the moving squares of picture `index` over `picture`.
+void DrawSyntheticSquares(I420Buffer* picture, int index);
 
 // The same as a frame at 30 frames per second.
 VideoFrame MakeSyntheticFrame(int width, int height, int index);

@@ -3,9 +3,12 @@
 // never overlap (picture in picture lays its thumbnails over the first cell
 // on purpose); with no spacing, the tiling types cover the widget exactly.
 #include <algorithm>
-#include <numeric>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/jviews/widget/widget.h"
@@ -73,6 +76,107 @@ bool Tiles(int type, int visible) {
       return visible != 2 && visible != 3;
     default:
       return false;
+  }
+}
+
+// Two cells of `rects` that overlap, if any; cells marked in `skip` take no
+// part. Grids reach thousands of cells, so rather than comparing pairs this
+// sweeps from left to right, keeping the cells that span the sweep line by
+// their tops: cells found apart so far span disjoint rows there, so a cell
+// that starts can only overlap the nearest one above or below it.
+std::optional<std::pair<size_t, size_t>> FindOverlappingCells(
+    const std::vector<gfx::Rect>& rects,
+    const std::vector<bool>& skip) {
+  struct Edge {
+    int x;
+    bool opens;
+    size_t cell;
+  };
+  std::vector<Edge> edges;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    // An empty cell overlaps nothing.
+    if (skip[i] || rects[i].IsEmpty())
+      continue;
+    edges.push_back({rects[i].x(), true, i});
+    edges.push_back({rects[i].right(), false, i});
+  }
+  // Where one cell ends and another begins they touch without overlapping:
+  // at one x, closing edges come first.
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+    return a.x != b.x ? a.x < b.x : (!a.opens && b.opens);
+  });
+  std::map<int, size_t> open_by_top;
+  for (const Edge& edge : edges) {
+    const gfx::Rect& r = rects[edge.cell];
+    if (!edge.opens) {
+      open_by_top.erase(r.y());
+      continue;
+    }
+    auto below = open_by_top.lower_bound(r.y());
+    if (below != open_by_top.end() && rects[below->second].y() < r.bottom())
+      return std::make_pair(below->second, edge.cell);
+    if (below != open_by_top.begin()) {
+      auto above = std::prev(below);
+      if (rects[above->second].bottom() > r.y())
+        return std::make_pair(above->second, edge.cell);
+    }
+    open_by_top.emplace(r.y(), edge.cell);
+  }
+  return std::nullopt;
+}
+
+// The sweep must find exactly what comparing every pair finds.
+TEST(WidgetLayoutOverlapCheckTest, FindsWhatComparingEveryPairFinds) {
+  struct Case {
+    const char* name;
+    std::vector<gfx::Rect> rects;
+    bool overlap;
+  } kCases[] = {
+      {"none", {}, false},
+      {"side by side", {{0, 0, 10, 10}, {10, 0, 10, 10}}, false},
+      {"one above the other", {{0, 0, 10, 10}, {0, 10, 10, 10}}, false},
+      {"one pixel in", {{0, 0, 10, 10}, {9, 9, 10, 10}}, true},
+      {"inside", {{0, 0, 10, 10}, {2, 2, 3, 3}}, true},
+      {"empty inside", {{0, 0, 10, 10}, {2, 2, 0, 3}}, false},
+      {"same", {{5, 5, 4, 4}, {5, 5, 4, 4}}, true},
+      // Overlaps only with a cell that is not its neighbour by top.
+      {"tall over a column",
+       {{0, 0, 10, 10}, {0, 10, 10, 10}, {0, 20, 10, 10}, {5, 12, 10, 2}},
+       true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(
+        FindOverlappingCells(c.rects, std::vector<bool>(c.rects.size(), false))
+            .has_value(),
+        c.overlap);
+  }
+  std::mt19937 rng(5);
+  for (int n = 0; n < 2000; ++n) {
+    std::vector<gfx::Rect> rects;
+    const int count = std::uniform_int_distribution<int>(0, 12)(rng);
+    for (int i = 0; i < count; ++i) {
+      auto coordinate = std::uniform_int_distribution<int>(0, 20);
+      auto length = std::uniform_int_distribution<int>(0, 8);
+      rects.emplace_back(coordinate(rng), coordinate(rng), length(rng),
+                         length(rng));
+    }
+    std::vector<bool> skip(rects.size(), false);
+    if (!skip.empty() && n % 3 == 0)
+      skip[0] = true;
+    bool pairwise = false;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        if (!skip[i] && !skip[j] && rects[i].Intersects(rects[j]))
+          pairwise = true;
+      }
+    }
+    const auto found = FindOverlappingCells(rects, skip);
+    ASSERT_EQ(found.has_value(), pairwise) << "set " << n;
+    if (found) {
+      ASSERT_TRUE(rects[found->first].Intersects(rects[found->second]));
+      ASSERT_FALSE(skip[found->first] || skip[found->second]);
+    }
   }
 }
 
@@ -148,29 +252,14 @@ TEST_P(WidgetLayoutPropertyTest, CellsStayInsideAndApart) {
       ASSERT_TRUE(area.Contains(r)) << "cell " << i << " " << r.ToString();
       covered += r.size().GetArea();
     }
-    // Grids reach thousands of cells: compare each cell only with the cells
-    // that start left of its right edge, in order of their left edges.
-    std::vector<size_t> by_left(collector.rects.size());
-    std::iota(by_left.begin(), by_left.end(), size_t{0});
-    std::sort(by_left.begin(), by_left.end(), [&](size_t a, size_t b) {
-      return collector.rects[a].x() < collector.rects[b].x();
-    });
-    for (size_t k = 0; k < by_left.size(); ++k) {
-      const size_t i = by_left[k];
-      const gfx::Rect& r = collector.rects[i];
-      for (size_t m = k + 1; m < by_left.size(); ++m) {
-        const size_t j = by_left[m];
-        const gfx::Rect& other = collector.rects[j];
-        if (other.x() >= r.right())
-          break;
-        if (type == 4 && (i == 0 || j == 0))
-          continue;
-        // A plain test keeps the inner loop free of assertion objects.
-        if (r.Intersects(other)) {
-          FAIL() << "cells " << i << " and " << j << ": " << r.ToString()
-                 << " / " << other.ToString();
-        }
-      }
+    // Picture in picture lays its thumbnails over the first cell.
+    std::vector<bool> skip(collector.rects.size(), false);
+    if (type == 4 && !skip.empty())
+      skip[0] = true;
+    if (auto overlap = FindOverlappingCells(collector.rects, skip)) {
+      FAIL() << "cells " << overlap->first << " and " << overlap->second << ": "
+             << collector.rects[overlap->first].ToString() << " / "
+             << collector.rects[overlap->second].ToString();
     }
     if (spacing <= 0 && Tiles(type, visible) && !collector.rects.empty()) {
       ASSERT_EQ(covered, area.size().GetArea());

@@ -10,10 +10,12 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/scoped_temp_dir.h"
@@ -145,16 +147,22 @@ class RelayProcessTest : public ::testing::Test {
     peer_stdin_ = -1;
     if (child_ <= 0)
       return;
-    int status = 0;
-    for (int i = 0; i < 200; ++i) {
-      if (waitpid(child_, &status, WNOHANG) == child_) {
-        child_ = -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "peer status " << status;
-        return;
-      }
-      usleep(50 * 1000);
+    // The peer ends once its input closes; its process descriptor turns
+    // readable when it has, so there is no polling at a fixed pace. (The C
+    // library's own wrapper lacks C linkage in this version's header.)
+    const int exited = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
+    pollfd p{exited, POLLIN, 0};
+    if (exited >= 0 && poll(&p, 1, 60000) == 1) {
+      close(exited);
+      int status = 0;
+      const pid_t peer = std::exchange(child_, -1);
+      EXPECT_EQ(waitpid(peer, &status, 0), peer);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "peer status " << status;
+      return;
     }
+    if (exited >= 0)
+      close(exited);
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
     child_ = -1;
