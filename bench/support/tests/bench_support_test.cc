@@ -245,8 +245,11 @@ TEST(BenchPatternCameraTest, PicturesCarryTheirNumberAndTime) {
     EXPECT_EQ(static_cast<int>(number), ReadPictureNumber(vv::VideoFrame(
                                             small, vv::kVideoRotation_0, 0)));
   }
-  // Paced like a camera at 30 a second.
-  EXPECT_GE(taken[2] - taken[1], base::TimeDelta::FromMicroseconds(33333));
+  // Paced like a camera at 30 a second. A picture taken late moves the
+  // next one's time only forward, so two pictures on from any picture at
+  // least one interval has passed, however loaded the machine is; a camera
+  // that is not paced hands them out at once.
+  EXPECT_GE(taken[2] - taken[0], base::TimeDelta::FromMicroseconds(33333));
   EXPECT_TRUE(camera->TakenAt(4).is_null());
   EXPECT_TRUE(camera->TakenAt(PatternCamera::kNumbers).is_null());
 }

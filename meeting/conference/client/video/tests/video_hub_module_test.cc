@@ -164,7 +164,14 @@ TEST_F(VideoHubTest, FacadeReachesTheModuleInTheSlot) {
   ASSERT_TRUE(base->Init(&gateway_));
   const std::string id = env_.CameraName().id;
   const int32_t camera = facade->FindLocalVideoDevice(id);
-  EXPECT_EQ(static_cast<int32_t>(env_.video_engine()
+  // Device ids are unique in the process, so the slot's engine numbers the
+  // camera itself: the id is the one its own device list gives.
+  auto* slot = static_cast<VideoHubModule*>(
+      SharedData::Instance()->module(HubModuleKind::kVideo));
+  ASSERT_NE(nullptr, slot);
+  EXPECT_EQ(static_cast<int32_t>(slot->video()
+                                     ->local()
+                                     ->engine()
                                      ->GetVideoDeviceModule()
                                      ->GetDevices()
                                      .at(0)
@@ -181,8 +188,6 @@ TEST_F(VideoHubTest, FacadeReachesTheModuleInTheSlot) {
   EXPECT_EQ("room text", facade->GetVideoText());
   EXPECT_EQ(0, facade->SetPreviewMode(true));
   EXPECT_TRUE(facade->GetPreviewMode());
-  auto* slot = static_cast<VideoHubModule*>(
-      SharedData::Instance()->module(HubModuleKind::kVideo));
   EXPECT_TRUE(slot->video()->GetPreviewMode());
   base->Shutdown();
   // Shut down, the facade answers for a missing module again.

@@ -97,7 +97,12 @@ class NoReceiveVideoEngine : public vv::VideoEngineInterface {
   vv::VideoEngineInterface* const real_;
 };
 
-using VideoInterfaceTest = VideoRoomTest;
+class VideoInterfaceTest : public VideoRoomTest {
+ protected:
+  // Engines a test's modules use besides the environment's. They outlive
+  // the modules, which TearDown destroys.
+  std::vector<std::unique_ptr<vv::VideoEngineInterface>> engines_;
+};
 
 constexpr uint32_t kAbsentCamera = 0x00050007;
 
@@ -374,8 +379,9 @@ TEST_F(VideoInterfaceTest, ViewerDrawsIntoAWindowRenderer) {
 }
 
 TEST_F(VideoInterfaceTest, RemoteVideoWithoutRenderObject) {
-  NoReceiveVideoEngine engine(env_.video_engine());
-  VideoModuleImpl* bob = AddModule("bob", nullptr, &engine);
+  engines_.push_back(
+      std::make_unique<NoReceiveVideoEngine>(env_.video_engine()));
+  VideoModuleImpl* bob = AddModule("bob", nullptr, engines_.back().get());
   Video* video = bob;
   const uint32_t camera = CameraId();
   // No remote video at all.
@@ -407,6 +413,8 @@ TEST_F(VideoInterfaceTest, ViewSizeSendsTheReceiveChoiceOnlyWhenItChanges) {
   VideoModuleImpl* ann = nullptr;
   VideoModuleImpl* bob = nullptr;
   ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  // The video goes with its last viewer, not 20 s later.
+  bob->remote()->SetDelayedRelease(false);
   const uint32_t camera = CameraId();
   Video* video = bob;
   RemoteVideoViewer* viewer = nullptr;
