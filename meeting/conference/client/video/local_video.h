@@ -119,9 +119,6 @@ class LocalVideo : public VideoDataCallbackDispatcher {
   void set_statistics_text(std::string text) {
     statistics_text_ = std::move(text);
   }
-  // The capture format and the encode settings it was opened with.
-  const LocalVideoParam& param() const { return param_; }
-
  private:
   // Layers 0 to 2 from param_ and tuning_; false without layer 0.
   bool MakeLayers();
@@ -148,7 +145,6 @@ class LocalVideo : public VideoDataCallbackDispatcher {
   int64_t frames_sent_ = 0;
   VideoPeriodCounters counters_;
   std::string statistics_text_;
-  LocalVideoParam param_;
 };
 
 }  // namespace conf
