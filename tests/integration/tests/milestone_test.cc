@@ -24,6 +24,7 @@
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/server/test_server.h"
 
 namespace integration {
@@ -105,12 +106,7 @@ class MilestoneTest : public testing::Test {
 
   // Asks to enter the room; the entry's outcome comes as a callback.
   void AskToEnter(const std::string& account) {
-    Run(account, {{"op", "enter"},
-                  {"servers", server_->access_address_list()},
-                  {"conference_id", room_.conference_id},
-                  {"account", account},
-                  {"token", room_.token},
-                  {"password", room_.password}});
+    Run(account, RoomEntryStep(*server_, room_, account));
   }
 
   void Enter(const std::string& account) {

@@ -93,8 +93,8 @@ void VideoHubModule::OnVideoShowers(
 
 void VideoHubModule::OnSpeakStateChanged(const std::string& account,
                                          int32_t state) {
-  module_->OnSpeakStateChanged(
-      account, (static_cast<uint32_t>(state) & kAttendeeSpeakingFlag) != 0);
+  // The business module tells 1 for an attendee who now speaks, else 0.
+  module_->OnSpeakStateChanged(account, state != 0);
 }
 
 void VideoHubModule::OnAttendeeValueChanged(const std::string& account,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/bind.h"
+#include "meeting/conference/client/common/record_user_filter.h"
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/engine/shared_data.h"
 
@@ -72,7 +73,10 @@ void VoiceHubModule::OnVoiceSpeakers(
 
 void VoiceHubModule::OnSpeakStateChanged(const std::string& account,
                                          int32_t state) {
-  voice()->OnSpeakStateChanged(account, static_cast<uint32_t>(state));
+  // The business module tells 1 (speaking) or 0, not the flag word the
+  // voice module reads its speaking bit from.
+  voice()->OnSpeakStateChanged(account,
+                               state != 0 ? kAttendeeSpeakingFlag : 0u);
 }
 
 void VoiceHubModule::OnVoiceSpeakerActive(const std::string& account,

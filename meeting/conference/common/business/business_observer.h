@@ -53,7 +53,7 @@ class BusinessObserver {
   virtual void OnVideoShowers(
       const std::vector<QConfVideoShower>& /*showers*/) {}
   virtual void OnScreenSharer(const QConfScreenSharer& /*sharer*/) {}
-  // `state` is the attendee's new flag word.
+  // `state` is 1 when the attendee now speaks, else 0.
   virtual void OnSpeakStateChanged(const std::string& /*account*/,
                                    int32_t /*state*/) {}
   // Whether the own attendee may speak now.

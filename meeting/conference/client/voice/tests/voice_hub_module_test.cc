@@ -68,10 +68,13 @@ TEST_F(VoiceHubTest, RegisteredAsServiceTwelveAndGoneWithTheHub) {
   EXPECT_FALSE(gateway_.GetAioEngine()->main()->RegisterHandler(
       &other, kVoiceServiceId, true, 64));
 
-  // As a business observer, the own speaking state opens the microphone.
-  voice->OnSpeakStateChanged(hub.GetOwnAttendee().Get().base().account(),
-                             static_cast<int32_t>(kAttendeeSpeakingFlag));
+  // As a business observer, the own speaking state opens the microphone
+  // and closes it again: the business module tells 1 or 0, not a flag word.
+  const std::string own = hub.GetOwnAttendee().Get().base().account();
+  voice->OnSpeakStateChanged(own, 1);
   EXPECT_NE(nullptr, voice->voice()->GetMicrophoneSource());
+  voice->OnSpeakStateChanged(own, 0);
+  EXPECT_EQ(nullptr, voice->voice()->GetMicrophoneSource());
 
   hub.Shutdown();
   EXPECT_EQ(nullptr, hub.module(HubModuleKind::kVoice));

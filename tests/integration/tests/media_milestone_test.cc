@@ -1,0 +1,220 @@
+// Three headless clients, each an engine in a process of its own with its
+// own microphone sounding its own tone and its own loudspeaker on the
+// private sound server, meet in one room of the loopback servers whose
+// voice server takes reliable UDP: as the host takes speech and grants it
+// to the others one after the other, each client hears exactly the tones of
+// those who speak, never its own. Skipped when no private sound server
+// runs.
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "base/time.h"
+#include "meeting/conference/common/attendee_wrapper.h"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/pulse_room_devices.h"
+#include "tests/integration/tests/support/room_entry_step.h"
+#include "tests/server/test_server.h"
+
+namespace integration {
+namespace {
+
+using nlohmann::json;
+
+struct MediaMember {
+  const char* account;
+  double hz;
+};
+constexpr MediaMember kMediaMembers[] = {
+    {"alice", 440},
+    {"bob", 660},
+    {"carol", 880},
+};
+constexpr char kMediaHost[] = "alice";
+// A frequency nobody plays: the floor a heard tone must stand above.
+constexpr double kMediaNobodyHz = 1250;
+// 48 kHz mono samples the sound server may still hold from before a
+// recording started; they are left out.
+constexpr size_t kMediaRecordLead = 48000 / 5;
+
+class MediaMilestoneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!PulseRoomDevices::ServerAvailable(&why))
+      GTEST_SKIP() << why;
+    room_.name = "Media room";
+    room_.password = "secret";
+    room_.roles[kMediaHost] = 2;
+    server_ = std::make_unique<testserver::TestServer>(room_);
+    testserver::ServerOptions options;
+    options.voice_reliable_udp = true;
+    std::string error;
+    ASSERT_TRUE(server_->Start(options, &error)) << error;
+    for (const MediaMember& member : kMediaMembers) {
+      ASSERT_TRUE(devices_.AddClient(member.account, member.hz, &error))
+          << error;
+    }
+  }
+
+  ClientProcess& Client(const std::string& account) {
+    auto& slot = clients_[account];
+    if (!slot)
+      slot = std::make_unique<ClientProcess>(account);
+    return *slot;
+  }
+
+  json Run(const std::string& account, const json& step, int result = 0) {
+    std::optional<json> answer = Client(account).Step(step);
+    EXPECT_TRUE(answer.has_value())
+        << account << " did not answer " << step.dump() << "\n"
+        << Client(account).Transcript();
+    if (!answer)
+      return json();
+    EXPECT_EQ("step", answer->value("event", std::string())) << *answer;
+    EXPECT_EQ(result, answer->value("result", -99999))
+        << account << ": " << *answer;
+    return *answer;
+  }
+
+  void Expect(const std::string& account,
+              const ClientProcess::Match& match,
+              const std::string& what) {
+    EXPECT_TRUE(Client(account).WaitFor(match).has_value())
+        << account << " never saw " << what << "\n"
+        << Client(account).Transcript();
+  }
+
+  // Starts the client on its own sound devices, without the processing
+  // that would bend a tone, and enters the room.
+  void Enter(const std::string& account) {
+    ASSERT_TRUE(Client(account).Start({})) << Client(account).Transcript();
+    Run(account, {{"op", "stream_cipher_iv"}, {"iv", "0123456789abcdef"}});
+    Run(account, {{"op", "voice_processing"},
+                  {"echo", false},
+                  {"noise", false},
+                  {"gain", false},
+                  {"high_pass", false},
+                  {"vad", false}});
+    Run(account, RoomEntryStep(*server_, room_, account));
+    Expect(account, Event("entry_result", {{"result", 0}}), "its entry");
+    // The voice module lists the devices once it runs in the room.
+    const json devices = Run(account, {{"op", "voice_devices"}});
+    Run(account, {{"op", "choose_voice_devices"},
+                  {"input", PulseRoomDevices::InputOf(account)},
+                  {"output", PulseRoomDevices::OutputOf(account)}});
+    EXPECT_FALSE(HasFailure()) << devices;
+  }
+
+  // `account` applies for speech; the host's own application holds at
+  // once, anybody else's once the host grants it. Every other client sees
+  // it speak (the host granting it is told by its grant's answer).
+  void TakeSpeech(const std::string& account) {
+    Run(account, {{"op", "apply_speak"}, {"apply", true}});
+    Expect(account, Event("apply_speak", {{"result", 0}}), "its application");
+    if (account != kMediaHost) {
+      Run(kMediaHost,
+          {{"op", "authorize_speak"}, {"account", account}, {"grant", true}});
+      Expect(kMediaHost, Event("control_speak", {{"result", 0}}),
+             "the grant answer");
+    }
+    for (const MediaMember& member : kMediaMembers) {
+      if (member.account == account ||
+          (account != kMediaHost &&
+           std::string(member.account) == kMediaHost)) {
+        continue;
+      }
+      Expect(
+          member.account,
+          [&](const json& line) {
+            return Event("speak_changed", {{"account", account}})(line) &&
+                   (line.value("flags", 0u) & conf::kAttendeeSpeaking) != 0;
+          },
+          account + "'s speech");
+    }
+  }
+
+  // The members whose tones `listener`'s loudspeaker plays in `pcm`.
+  static std::set<std::string> TonesIn(const std::vector<int16_t>& pcm) {
+    std::set<std::string> heard;
+    for (const MediaMember& member : kMediaMembers) {
+      if (ToneHeard(pcm, member.hz, kMediaNobodyHz))
+        heard.insert(member.account);
+    }
+    return heard;
+  }
+
+  // Listens to `listener`'s loudspeaker in short recordings until it plays
+  // exactly the tones of `speakers` other than its own, or the deadline
+  // passes (voice starts some hundred milliseconds after speech is
+  // granted); fails with what it heard last.
+  void ExpectHears(const std::string& listener,
+                   const std::set<std::string>& speakers) {
+    std::set<std::string> expected = speakers;
+    expected.erase(listener);
+    const base::TimeTicks deadline =
+        base::TimeTicks::Now() + base::TimeDelta::FromSeconds(6);
+    std::set<std::string> heard;
+    do {
+      std::optional<std::vector<int16_t>> pcm = devices_.RecordPlayout(
+          listener, base::TimeDelta::FromMilliseconds(900));
+      ASSERT_TRUE(pcm.has_value()) << listener << "'s playout did not record";
+      ASSERT_GT(pcm->size(), kMediaRecordLead);
+      heard = TonesIn(
+          std::vector<int16_t>(pcm->begin() + kMediaRecordLead, pcm->end()));
+      if (heard == expected)
+        return;
+    } while (base::TimeTicks::Now() < deadline);
+    auto names = [](const std::set<std::string>& accounts) {
+      std::string text;
+      for (const std::string& account : accounts)
+        text += (text.empty() ? "" : ", ") + account;
+      return "{" + text + "}";
+    };
+    ADD_FAILURE() << listener << " heard " << names(heard) << " instead of "
+                  << names(expected);
+  }
+
+  void ExpectEveryoneHears(const std::set<std::string>& speakers) {
+    for (const MediaMember& listener : kMediaMembers)
+      ExpectHears(listener.account, speakers);
+  }
+
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  PulseRoomDevices devices_;
+  std::map<std::string, std::unique_ptr<ClientProcess>> clients_;
+};
+
+TEST_F(MediaMilestoneTest, EveryClientHearsTheOthersWhoSpeak) {
+  for (const MediaMember& member : kMediaMembers)
+    ASSERT_NO_FATAL_FAILURE(Enter(member.account));
+  // Nobody speaks yet: every loudspeaker stays silent.
+  ExpectEveryoneHears({});
+
+  std::set<std::string> speakers;
+  for (const MediaMember& member : kMediaMembers) {
+    SCOPED_TRACE(std::string(member.account) + " speaks too");
+    ASSERT_NO_FATAL_FAILURE(TakeSpeech(member.account));
+    speakers.insert(member.account);
+    ExpectEveryoneHears(speakers);
+  }
+  // Every speaker's voice went through the voice server.
+  std::optional<testserver::VoiceRelayStats> stats = server_->VoiceStats(0);
+  ASSERT_TRUE(stats.has_value());
+  EXPECT_GT(stats->relayed, 0);
+  EXPECT_EQ(3u, server_->DataChannelCount(0));
+
+  for (const MediaMember& member : kMediaMembers)
+    EXPECT_EQ(0, Client(member.account).Quit())
+        << Client(member.account).Transcript();
+}
+
+}  // namespace
+}  // namespace integration
