@@ -39,6 +39,11 @@ constexpr MediaMember kMediaMembers[] = {
 constexpr char kMediaHost[] = "alice";
 // A frequency nobody plays: the floor a heard tone must stand above.
 constexpr double kMediaNobodyHz = 1250;
+// The reception quality report a client sends the voice server.
+constexpr uint16_t kMediaQualityReport = 905;
+// The share of audio units the voice server drops on purpose in the loss
+// phase.
+constexpr double kMediaDropShare = 0.1;
 // 48 kHz mono samples the sound server may still hold from before a
 // recording started; they are left out.
 constexpr size_t kMediaRecordLead = 48000 / 5;
@@ -109,6 +114,9 @@ class MediaMilestoneTest : public testing::Test {
     Run(account, {{"op", "choose_voice_devices"},
                   {"input", PulseRoomDevices::InputOf(account)},
                   {"output", PulseRoomDevices::OutputOf(account)}});
+    // The mode in which the client weighs what it receives and reports its
+    // reception quality (905) to the voice server.
+    Run(account, {{"op", "audio_io_mode"}, {"mode", 1}});
     EXPECT_FALSE(HasFailure()) << devices;
   }
 
@@ -186,6 +194,32 @@ class MediaMilestoneTest : public testing::Test {
       ExpectHears(listener.account, speakers);
   }
 
+  // Waits until every client has sent the voice server `count` reception
+  // quality reports (905).
+  void WaitForQualityReports(size_t count, base::TimeDelta timeout) {
+    for (const MediaMember& member : kMediaMembers) {
+      const std::string account = member.account;
+      EXPECT_TRUE(server_->events().WaitFor(
+          [&account](const testserver::ServerEvent& event) {
+            return event.type == testserver::ServerEvent::kReceived &&
+                   event.role == testserver::kVoiceServer &&
+                   event.command == kMediaQualityReport &&
+                   event.account == account;
+          },
+          count, timeout))
+          << account << " sent fewer than " << count << " quality reports";
+    }
+  }
+
+  // What the reports of `stats` said, in their order, by account.
+  static std::map<std::string, std::vector<bool>> ReportsByAccount(
+      const testserver::VoiceRelayStats& stats) {
+    std::map<std::string, std::vector<bool>> said;
+    for (const testserver::VoiceQualityReport& report : stats.reports)
+      said[report.account].push_back(report.good);
+    return said;
+  }
+
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
   PulseRoomDevices devices_;
@@ -210,6 +244,51 @@ TEST_F(MediaMilestoneTest, EveryClientHearsTheOthersWhoSpeak) {
   ASSERT_TRUE(stats.has_value());
   EXPECT_GT(stats->relayed, 0);
   EXPECT_EQ(3u, server_->DataChannelCount(0));
+
+  // Loss. Every client weighs the loss of what it hears every five
+  // seconds; its reception turns good (and it says so with 905) after five
+  // clean evaluations, and bad at the first one that sees 3 % or more lost.
+  WaitForQualityReports(1, base::TimeDelta::FromSeconds(60));
+  ASSERT_FALSE(HasFailure());
+  const std::optional<testserver::VoiceRelayStats> clean =
+      server_->VoiceStats(0);
+  ASSERT_TRUE(clean.has_value());
+  for (const auto& [account, said] : ReportsByAccount(*clean))
+    EXPECT_EQ(std::vector<bool>{true}, said) << account;
+  EXPECT_EQ(0, clean->dropped);
+
+  // A tenth of the audio units is lost on the way; the parity units that
+  // follow them still go through, and every tone still does.
+  ASSERT_TRUE(server_->SetVoiceDropShare(0, kMediaDropShare));
+  ExpectEveryoneHears(speakers);
+  WaitForQualityReports(2, base::TimeDelta::FromSeconds(30));
+  ASSERT_TRUE(server_->SetVoiceDropShare(0, 0));
+  const std::optional<testserver::VoiceRelayStats> lossy =
+      server_->VoiceStats(0);
+  ASSERT_TRUE(lossy.has_value());
+  const std::map<std::string, std::vector<bool>> said =
+      ReportsByAccount(*lossy);
+  for (const MediaMember& member : kMediaMembers) {
+    auto it = said.find(member.account);
+    ASSERT_NE(said.end(), it) << member.account << " reported nothing";
+    EXPECT_EQ((std::vector<bool>{true, false}), it->second) << member.account;
+  }
+  const int64_t dropped = lossy->dropped - clean->dropped;
+  const int64_t relayed = lossy->relayed - clean->relayed;
+  const int64_t with_neighbours =
+      lossy->dropped_with_neighbours - clean->dropped_with_neighbours;
+  ASSERT_GT(dropped, 0);
+  EXPECT_NEAR(
+      kMediaDropShare,
+      static_cast<double>(dropped) / static_cast<double>(dropped + relayed),
+      0.02)
+      << "dropped " << dropped << ", relayed " << relayed;
+  // Spread evenly over three streams, nearly every lost unit has both of
+  // its neighbours, whose parity can rebuild it.
+  EXPECT_GE(static_cast<double>(with_neighbours),
+            0.9 * static_cast<double>(dropped))
+      << with_neighbours << " of " << dropped << " with both neighbours";
+  EXPECT_GE(lossy->parity_relayed - clean->parity_relayed, relayed);
 
   for (const MediaMember& member : kMediaMembers)
     EXPECT_EQ(0, Client(member.account).Quit())
