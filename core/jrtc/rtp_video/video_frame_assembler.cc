@@ -39,6 +39,7 @@ void VideoFrameAssembler::Reset() {
   bytes_ = 0;
   next_seq_.reset();
   floor_seq_.reset();
+  ssrc_.reset();
   waiting_for_key_frame_ = true;
   loss_pending_ = false;
   stall_since_.reset();
@@ -70,8 +71,12 @@ bool VideoFrameAssembler::InsertPacket(const uint8_t* data,
 
   int64_t seq = unwrapper_.PeekUnwrap(header.sequence_number);
   if (floor_seq_ && seq < *floor_seq_) {
-    // Far behind what was delivered: the sender started over.
-    if (*floor_seq_ - seq > static_cast<int64_t>(limits_.max_packets)) {
+    // Far behind what was delivered, or from a send stream made anew: the
+    // sender started over. A new stream's random first number lands just
+    // behind the old one's now and then, and waiting for it to pass would
+    // hold the picture for thousands of packets.
+    if (*floor_seq_ - seq > static_cast<int64_t>(limits_.max_packets) ||
+        (ssrc_ && *ssrc_ != header.ssrc)) {
       Reset();
       seq = unwrapper_.PeekUnwrap(header.sequence_number);
     } else {
@@ -84,6 +89,7 @@ bool VideoFrameAssembler::InsertPacket(const uint8_t* data,
     return false;
   }
   unwrapper_.Unwrap(header.sequence_number);
+  ssrc_ = header.ssrc;
   if (!first_packet_time_)
     first_packet_time_ = clock_->NowTicks();
   bytes_ += parsed->bitstream.size();

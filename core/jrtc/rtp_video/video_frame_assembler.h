@@ -115,6 +115,9 @@ class VideoFrameAssembler {
   std::optional<int64_t> next_seq_;
   // Everything below this was delivered or dropped.
   std::optional<int64_t> floor_seq_;
+  // The sender stream of the packets stored last: a stream made anew
+  // (another source id) starts its numbers anywhere.
+  std::optional<uint32_t> ssrc_;
   bool waiting_for_key_frame_ = true;
   bool loss_pending_ = false;
   std::optional<base::TimeTicks> stall_since_;

@@ -215,5 +215,38 @@ TEST(VideoFrameAssemblerTest, SenderStartingOverIsFollowed) {
   EXPECT_TRUE(harness.frames[1].key);
 }
 
+TEST(VideoFrameAssemblerTest, NewSendStreamJustBehindIsFollowed) {
+  const auto frames = EncodeFrames(kVideoCodecH264, 2);
+  struct Case {
+    const char* name;
+    bool new_ssrc;
+    size_t frames_after;
+  } kCases[] = {
+      // The same stream a little behind: late packets, dropped.
+      {"same stream", false, 1u},
+      // A send stream made anew whose first number lands just behind.
+      {"new stream", true, 2u},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AssemblerHarness harness;
+    for (const auto& packet : frames[0])
+      harness.Insert(packet);
+    ASSERT_EQ(harness.frames.size(), 1u);
+    for (auto packet : frames[0]) {
+      uint8_t* bytes = packet.packet.MutableData();
+      const uint16_t seq =
+          static_cast<uint16_t>(((bytes[2] << 8) | bytes[3]) - 10);
+      bytes[2] = static_cast<uint8_t>(seq >> 8);
+      bytes[3] = static_cast<uint8_t>(seq);
+      if (c.new_ssrc)
+        bytes[8] ^= 0x5a;
+      harness.Insert(packet);
+    }
+    ASSERT_EQ(harness.frames.size(), c.frames_after);
+    EXPECT_TRUE(harness.frames.back().key);
+  }
+}
+
 }  // namespace
 }  // namespace jrtc
