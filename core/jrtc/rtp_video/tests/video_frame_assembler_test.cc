@@ -198,34 +198,19 @@ TEST(VideoFrameAssemblerTest, HeldPacketsStayWithinTheLimits) {
 
 TEST(VideoFrameAssemblerTest, SenderStartingOverIsFollowed) {
   const auto frames = EncodeFrames(kVideoCodecH264, 2);
-  AssemblerHarness harness;
-  for (const auto& packet : frames[0])
-    harness.Insert(packet);
-  ASSERT_EQ(harness.frames.size(), 1u);
-  // The same key frame again with sequence numbers far behind.
-  for (auto packet : frames[0]) {
-    uint8_t* bytes = packet.packet.MutableData();
-    const uint16_t seq =
-        static_cast<uint16_t>(((bytes[2] << 8) | bytes[3]) - 10000);
-    bytes[2] = static_cast<uint8_t>(seq >> 8);
-    bytes[3] = static_cast<uint8_t>(seq);
-    harness.Insert(packet);
-  }
-  ASSERT_EQ(harness.frames.size(), 2u);
-  EXPECT_TRUE(harness.frames[1].key);
-}
-
-TEST(VideoFrameAssemblerTest, NewSendStreamJustBehindIsFollowed) {
-  const auto frames = EncodeFrames(kVideoCodecH264, 2);
+  // The same key frame sent again with its sequence numbers moved back.
   struct Case {
     const char* name;
+    uint16_t behind;
     bool new_ssrc;
     size_t frames_after;
   } kCases[] = {
+      // Far behind: the sender started over.
+      {"far behind", 10000, false, 2u},
       // The same stream a little behind: late packets, dropped.
-      {"same stream", false, 1u},
+      {"same stream", 10, false, 1u},
       // A send stream made anew whose first number lands just behind.
-      {"new stream", true, 2u},
+      {"new stream", 10, true, 2u},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -236,7 +221,7 @@ TEST(VideoFrameAssemblerTest, NewSendStreamJustBehindIsFollowed) {
     for (auto packet : frames[0]) {
       uint8_t* bytes = packet.packet.MutableData();
       const uint16_t seq =
-          static_cast<uint16_t>(((bytes[2] << 8) | bytes[3]) - 10);
+          static_cast<uint16_t>(((bytes[2] << 8) | bytes[3]) - c.behind);
       bytes[2] = static_cast<uint8_t>(seq >> 8);
       bytes[3] = static_cast<uint8_t>(seq);
       if (c.new_ssrc)
