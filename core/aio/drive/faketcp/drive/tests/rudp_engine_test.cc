@@ -137,6 +137,16 @@ class RudpEngineTest : public ::testing::Test {
     return key;
   }
 
+  // A framed connection whose accepted side takes datagrams.
+  uint64_t ConnectForDatagrams(uint64_t* accepted) {
+    const uint64_t key = Connect(true, accepted);
+    if (key) {
+      server_.Do(
+          [&] { server_.Get(*accepted)->NeedMoreData(8, ::kDatagramChannel); });
+    }
+    return key;
+  }
+
   static int SendFramed(test::RecordingHandler* side,
                         uint64_t key,
                         uint16_t cmd,
@@ -245,10 +255,8 @@ TEST_F(RudpEngineTest, RawStreamOfMegabytesBothWaysIsByteExact) {
 
 TEST_F(RudpEngineTest, DatagramsTravelBesideTheStream) {
   uint64_t accepted = 0;
-  const uint64_t key = Connect(true, &accepted);
+  const uint64_t key = ConnectForDatagrams(&accepted);
   ASSERT_NE(key, 0u);
-  server_.Do(
-      [&] { server_.Get(accepted)->NeedMoreData(8, ::kDatagramChannel); });
   const std::vector<size_t> sizes = {0, 1, 500, 1000};
   for (size_t i = 0; i < sizes.size(); ++i) {
     const std::string body = test::Body(sizes[i], static_cast<int>(i) + 40);
@@ -281,10 +289,8 @@ TEST_F(RudpEngineTest, DatagramsTravelBesideTheStream) {
 // whether the sender still holds the buffer or not.
 TEST_F(RudpEngineTest, ChunkedDatagramsArriveWhole) {
   uint64_t accepted = 0;
-  const uint64_t key = Connect(true, &accepted);
+  const uint64_t key = ConnectForDatagrams(&accepted);
   ASSERT_NE(key, 0u);
-  server_.Do(
-      [&] { server_.Get(accepted)->NeedMoreData(8, ::kDatagramChannel); });
   struct Case {
     const char* name;
     std::vector<size_t> chunks;
