@@ -6,14 +6,18 @@ namespace conf {
 
 LocalPreviewSink::LocalPreviewSink(uint32_t device_id,
                                    vv::VideoSinkInterface* target,
-                                   const std::atomic<bool>* black)
-    : device_id_(device_id), target_(target), black_(black) {}
+                                   const std::atomic<bool>* black,
+                                   const base::TickClock* clock)
+    : device_id_(device_id),
+      target_(target),
+      black_(black),
+      overlay_(target, clock) {}
 
 LocalPreviewSink::~LocalPreviewSink() = default;
 
 void LocalPreviewSink::OnFrame(const vv::VideoFrame& frame) {
   if (!black_->load() || frame.IsNull()) {
-    target_->OnFrame(frame);
+    overlay_.OnFrame(frame);
     return;
   }
   if (!black_picture_ || black_picture_->Width() != frame.Width() ||
@@ -26,11 +30,11 @@ void LocalPreviewSink::OnFrame(const vv::VideoFrame& frame) {
   const vv::VideoFrame black(black_picture_, frame.Rotation(),
                              frame.TimestampUs());
   if (!black.IsNull())
-    target_->OnFrame(black);
+    overlay_.OnFrame(black);
 }
 
 void LocalPreviewSink::OnDiscardedFrame() {
-  target_->OnDiscardedFrame();
+  overlay_.OnDiscardedFrame();
 }
 
 }  // namespace conf

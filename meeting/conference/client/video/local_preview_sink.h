@@ -2,7 +2,8 @@
 // manager attaches it to the capturer. It passes the camera's pictures on
 // to the preview's own sink or, while the manager's preview mode is on, a
 // black picture of the same size in their place; the camera keeps running
-// for what it sends.
+// for what it sends. The pictures reach that sink through the preview's
+// VideoPreviewOverlay, which draws the preview's text and look over them.
 //
 // Pictures arrive on the capturer's thread; the preview mode is read
 // atomically. Made and destroyed by the manager with its lock held,
@@ -14,8 +15,10 @@
 #include <cstdint>
 
 #include "base/ref_counted.h"
+#include "base/tick_clock.h"
 #include "core/vv/video/video_frame_buffer.h"
 #include "core/vv/video/video_sink_interface.h"
+#include "meeting/conference/client/video/video_preview_overlay.h"
 
 namespace conf {
 
@@ -24,13 +27,15 @@ class LocalPreviewSink : public vv::VideoSinkInterface {
   // `black` (the manager's preview mode) outlives the sink.
   LocalPreviewSink(uint32_t device_id,
                    vv::VideoSinkInterface* target,
-                   const std::atomic<bool>* black);
+                   const std::atomic<bool>* black,
+                   const base::TickClock* clock = nullptr);
   LocalPreviewSink(const LocalPreviewSink&) = delete;
   LocalPreviewSink& operator=(const LocalPreviewSink&) = delete;
   ~LocalPreviewSink() override;
 
   uint32_t device_id() const { return device_id_; }
   vv::VideoSinkInterface* target() const { return target_; }
+  VideoPreviewOverlay* overlay() { return &overlay_; }
 
   // vv::VideoSinkInterface (the capturer's thread):
   void OnFrame(const vv::VideoFrame& frame) override;
@@ -43,6 +48,7 @@ class LocalPreviewSink : public vv::VideoSinkInterface {
   // The black picture, made again when the size changes (capturer's
   // thread only).
   scoped_refptr<vv::I420Buffer> black_picture_;
+  VideoPreviewOverlay overlay_;
 };
 
 }  // namespace conf

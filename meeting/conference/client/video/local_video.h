@@ -44,6 +44,11 @@ class LocalVideo : public VideoDataCallbackDispatcher {
   LocalVideo& operator=(const LocalVideo&) = delete;
   ~LocalVideo() override;
 
+  // The pictures every local preview of the desktop, and of a camera in
+  // preview mode, shows in place of its own (UTF-8 paths; empty: none).
+  static void SetDesktopImagePath(const std::string& path);
+  static void SetDisabledImagePath(const std::string& path);
+
   // VideoDataCallbackDispatcher:
   bool IsLocal() const override { return true; }
   uint32_t GetDeviceId() const override { return device_id(); }

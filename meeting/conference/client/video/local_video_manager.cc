@@ -114,9 +114,10 @@ int LocalVideoManager::AddPreview(uint32_t device_id,
         return each->device_id() == device_id && each->target() == sink;
       });
   if (preview == previews_.end()) {
-    previews_.push_back(
-        std::make_unique<LocalPreviewSink>(device_id, sink, &preview_black_));
+    previews_.push_back(std::make_unique<LocalPreviewSink>(
+        device_id, sink, &preview_black_, context_->clock()));
     preview = previews_.end() - 1;
+    ApplyPreviewLookLocked(preview->get());
   }
   video->capturer()->AddOrUpdateVideoSink(preview->get(), vv::VideoSinkWants());
   return 0;

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,9 +83,17 @@ class LocalVideoManager
   // The camera's pictures to a local sink (the preview); creating thread.
   int AddPreview(uint32_t device_id, vv::VideoSinkInterface* sink);
   int RemovePreview(uint32_t device_id, vv::VideoSinkInterface* sink);
-  // In preview mode the previews get black pictures; the cameras go on.
-  void SetPreviewMode(bool black) { preview_black_ = black; }
+  // In preview mode the previews get black pictures (the local-disabled
+  // picture when one is set); the cameras go on.
+  void SetPreviewMode(bool black);
   bool preview_mode() const { return preview_black_; }
+  // The text drawn over every preview of the device, kept for previews
+  // added later (local_video_preview_looks.cc).
+  void SetPreviewText(uint32_t device_id,
+                      const std::string& text,
+                      const vv::TextStyle& style,
+                      const vv::OverlayPosition& position);
+  std::string GetPreviewText(uint32_t device_id);
   // The room's video permission of the own attendee: without it every
   // video (but the kind-6 devices) is paused and sends no media.
   void SetPermission(bool allowed);
@@ -207,6 +216,15 @@ class LocalVideoManager
   // `change` on every open video, then 973 for each registered one whose
   // layer mask changed.
   void RetuneLocked(const std::function<void(LocalVideo*)>& change);
+  // The preview's text, and its look picture by the device's kind and the
+  // preview mode.
+  void ApplyPreviewLookLocked(LocalPreviewSink* preview);
+
+  struct PreviewText {
+    std::string text;
+    vv::TextStyle style;
+    vv::OverlayPosition position;
+  };
 
   VideoModuleContext* const context_;
   vv::VideoEngineInterface* const engine_;
@@ -217,6 +235,7 @@ class LocalVideoManager
   std::atomic<bool> preview_black_{false};
   // What each preview's sink is attached to the capturer as.
   std::vector<std::unique_ptr<LocalPreviewSink>> previews_;  // lock_
+  std::map<uint32_t, PreviewText> preview_texts_;            // lock_
   int32_t encoder_mode_ = 1;                                 // lock_
   int32_t encoder_option_ = 1;                               // lock_
   double frame_rate_scale_ = 0.0;                            // lock_

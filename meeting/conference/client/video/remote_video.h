@@ -44,6 +44,14 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   RemoteVideo& operator=(const RemoteVideo&) = delete;
   ~RemoteVideo() override;
 
+  // The pictures every remote preview shows when the video's pictures
+  // stopped (waiting, time-out) or it is not shown (UTF-8 paths; empty:
+  // none).
+  static void SetWaitImagePath(const std::string& path);
+  static void SetTimeoutImagePath(const std::string& path);
+  static void SetRemoteDisabledImagePath(const std::string& path);
+  static void SetLocalDisabledImagePath(const std::string& path);
+
   // VideoDataCallbackDispatcher:
   bool IsLocal() const override { return false; }
   uint32_t GetDeviceId() const override { return device_id_; }

@@ -5,27 +5,31 @@ namespace conf {
 RemoteVideoViewer::RemoteVideoViewer(const std::string& account,
                                      uint32_t device,
                                      int32_t width,
-                                     int32_t height)
-    : account_(account), device_(device), width_(width), height_(height) {}
+                                     int32_t height,
+                                     const base::TickClock* clock)
+    : account_(account),
+      device_(device),
+      width_(width),
+      height_(height),
+      overlay_(&renderer_sink_, clock) {}
 
 RemoteVideoViewer::~RemoteVideoViewer() = default;
 
 void RemoteVideoViewer::SetRenderer(vv::VideoRenderInterface* renderer) {
-  base::AutoLock lock(lock_);
-  renderer_ = renderer;
-  if (renderer_ && has_text_)
-    renderer_->SetText(text_, style_, position_);
+  {
+    base::AutoLock lock(lock_);
+    renderer_ = renderer;
+  }
+  // A renderer attached while a still is shown gets it at once.
+  if (renderer)
+    overlay_.ShowStill();
 }
 
 int RemoteVideoViewer::SetText(const std::string& text,
                                const vv::TextStyle& style,
                                const vv::OverlayPosition& position) {
-  base::AutoLock lock(lock_);
-  has_text_ = true;
-  text_ = text;
-  style_ = style;
-  position_ = position;
-  return renderer_ ? renderer_->SetText(text_, style_, position_) : 0;
+  overlay_.SetText(text, style, position);
+  return 0;
 }
 
 int64_t RemoteVideoViewer::frames() const {
@@ -34,16 +38,27 @@ int64_t RemoteVideoViewer::frames() const {
 }
 
 void RemoteVideoViewer::OnFrame(const vv::VideoFrame& frame) {
-  base::AutoLock lock(lock_);
-  ++frames_;
-  if (renderer_)
-    renderer_->OnFrame(frame);
+  {
+    base::AutoLock lock(lock_);
+    ++frames_;
+  }
+  overlay_.OnFrame(frame);
 }
 
 void RemoteVideoViewer::OnDiscardedFrame() {
-  base::AutoLock lock(lock_);
-  if (renderer_)
-    renderer_->OnDiscardedFrame();
+  overlay_.OnDiscardedFrame();
+}
+
+void RemoteVideoViewer::RendererSink::OnFrame(const vv::VideoFrame& frame) {
+  base::AutoLock lock(viewer_->lock_);
+  if (viewer_->renderer_)
+    viewer_->renderer_->OnFrame(frame);
+}
+
+void RemoteVideoViewer::RendererSink::OnDiscardedFrame() {
+  base::AutoLock lock(viewer_->lock_);
+  if (viewer_->renderer_)
+    viewer_->renderer_->OnDiscardedFrame();
 }
 
 }  // namespace conf

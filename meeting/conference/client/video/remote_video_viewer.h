@@ -3,11 +3,14 @@
 // delivers decoded pictures to it; it passes them on to the renderer the
 // user interface attaches (a window renderer made by CreateRenderer) and
 // keeps the size the view is shown at, from which the remote video chooses
-// the layer it asks the server for.
+// the layer it asks the server for. On the way the pictures pass the
+// viewer's VideoPreviewOverlay, which lays the viewer's text over them and
+// shows the waiting and time-out pictures when they stop.
 //
 // Made and destroyed by the video module on the user-interface thread;
 // pictures arrive on media-library threads, so the attached renderer and
-// the counters are guarded by a lock of the viewer.
+// the counters are guarded by a lock of the viewer (taken inside the
+// overlay's lock, never around it).
 #ifndef MEETING_CONFERENCE_CLIENT_VIDEO_REMOTE_VIDEO_VIEWER_H_
 #define MEETING_CONFERENCE_CLIENT_VIDEO_REMOTE_VIDEO_VIEWER_H_
 
@@ -15,8 +18,10 @@
 #include <string>
 
 #include "base/lock.h"
+#include "base/tick_clock.h"
 #include "core/vv/video/video_renderer.h"
 #include "core/vv/video/video_sink_interface.h"
+#include "meeting/conference/client/video/video_preview_overlay.h"
 
 namespace conf {
 
@@ -25,7 +30,8 @@ class RemoteVideoViewer : public vv::VideoSinkInterface {
   RemoteVideoViewer(const std::string& account,
                     uint32_t device,
                     int32_t width,
-                    int32_t height);
+                    int32_t height,
+                    const base::TickClock* clock = nullptr);
   RemoteVideoViewer(const RemoteVideoViewer&) = delete;
   RemoteVideoViewer& operator=(const RemoteVideoViewer&) = delete;
   ~RemoteVideoViewer() override;
@@ -42,11 +48,13 @@ class RemoteVideoViewer : public vv::VideoSinkInterface {
   // Pictures go to `renderer` (not owned; null detaches) until another is
   // attached. The caller keeps it alive while attached.
   void SetRenderer(vv::VideoRenderInterface* renderer);
-  // The text over the picture; kept and given to every renderer attached
-  // later. The renderer's result, 0 without renderer.
+  // The text drawn over the pictures, whatever renderer shows them; 0.
   int SetText(const std::string& text,
               const vv::TextStyle& style,
               const vv::OverlayPosition& position);
+  std::string text() const { return overlay_.text(); }
+  // The waiting and time-out pictures, and the tick that shows them.
+  VideoPreviewOverlay* overlay() { return &overlay_; }
   int64_t frames() const;
 
   // vv::VideoSinkInterface (media-library threads):
@@ -54,17 +62,26 @@ class RemoteVideoViewer : public vv::VideoSinkInterface {
   void OnDiscardedFrame() override;
 
  private:
+  // The overlay's sink: the attached renderer.
+  class RendererSink : public vv::VideoSinkInterface {
+   public:
+    explicit RendererSink(RemoteVideoViewer* viewer) : viewer_(viewer) {}
+    void OnFrame(const vv::VideoFrame& frame) override;
+    void OnDiscardedFrame() override;
+
+   private:
+    RemoteVideoViewer* const viewer_;
+  };
+
   const std::string account_;
   const uint32_t device_;
   int32_t width_;
   int32_t height_;
   mutable base::Lock lock_;
   vv::VideoRenderInterface* renderer_ = nullptr;  // lock_
-  bool has_text_ = false;                         // lock_
-  std::string text_;                              // lock_
-  vv::TextStyle style_;                           // lock_
-  vv::OverlayPosition position_;                  // lock_
   int64_t frames_ = 0;                            // lock_
+  RendererSink renderer_sink_{this};
+  VideoPreviewOverlay overlay_;
 };
 
 }  // namespace conf

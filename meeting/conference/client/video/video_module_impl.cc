@@ -40,6 +40,9 @@ void VideoModuleImpl::OnTimer() {
   const base::Time now = base::Time::Now();
   local_->BuildStatisticsText(options, now);
   remote_->OnStatisticsTick(options, now);
+  // The texts just built, over the previews.
+  RefreshPreviewTexts();
+  TickViewers();
 }
 
 void VideoModuleImpl::OnVideoShowerAdded(const ConfVideoShower& shower) {

@@ -220,9 +220,20 @@ class VideoModuleImpl : public DataModuleVideo,
   // module did not hand out. The last viewer of a remote video ends its
   // remote preview.
   int32_t RemoveRemoteVideoViewer(RemoteVideoViewer* viewer);
-  // The text a remote viewer shows now: by text type, from the remote
-  // video's show name and the custom text.
-  std::string RemoteViewerText(const std::string& account, uint32_t device);
+  // The text a remote viewer shows now: the statistics line while debug
+  // information is shown, the clock text of types 2 and 3 (cameras), the
+  // text SetRemoteVideoText gave, else by text type from the remote
+  // video's show name and the custom text (video_module_preview_texts.cc).
+  // `placement`, when given, becomes the code SetRemoteVideoText gave with
+  // its text.
+  std::string RemoteViewerText(const std::string& account,
+                               uint32_t device,
+                               int32_t* placement = nullptr);
+  // The text over a local camera's previews: the statistics line while
+  // debug information is shown, the clock text of types 2 and 3, nothing
+  // in preview mode, else by text type from the show text and the custom
+  // text.
+  std::string LocalPreviewText(uint32_t device);
 
   std::string DeviceShowText(const std::string& account,
                              uint32_t device_id) const override;
@@ -272,7 +283,9 @@ class VideoModuleImpl : public DataModuleVideo,
     bool jitter = false;
     bool preview_activity_detection = false;
     bool hardware_accelerated = false;
-    std::map<std::pair<std::string, uint32_t>, std::string> remote_texts;
+    // SetRemoteVideoText's text and placement code per remote video.
+    std::map<std::pair<std::string, uint32_t>, std::pair<std::string, int32_t>>
+        remote_texts;
   };
   // A local device of the engine's device module, or false.
   bool FindDevice(uint32_t device, vv::VideoDeviceInfo* info);
@@ -288,18 +301,25 @@ class VideoModuleImpl : public DataModuleVideo,
   vv::TextStyle ViewerTextStyle(vv::OverlayPosition* position);
   // Every viewer's text again.
   void RefreshRemoteTexts();
+  void ApplyViewerText(RemoteVideoViewer* viewer,
+                       const vv::TextStyle& style,
+                       vv::OverlayPosition position);
+  // Every local preview's and every viewer's text again.
+  void RefreshPreviewTexts();
+  // A new viewer's text and its waiting and time-out pictures.
+  void DressViewer(RemoteVideoViewer* viewer);
+  // The viewers' waiting and time-out pictures when due.
+  void TickViewers();
   LocalVideoDevice RecordOf(const vv::VideoDeviceInfo& info);
 
   const base::TickClock* const clock_;
-  base::Lock settings_lock_;
+  mutable base::Lock settings_lock_;
   InterfaceSettings settings_;  // settings_lock_
   // The viewers handed out, creating thread only.
   std::vector<std::unique_ptr<RemoteVideoViewer>> viewers_;
   SEQUENCE_CHECKER(interface_sequence_checker_);
   std::array<ChannelState, kVideoChannelCount> channels_;
   std::atomic<int64_t> malformed_{0};
-  std::atomic<bool> show_debug_info_{false};
-  std::atomic<int32_t> text_type_{-1};
   std::unique_ptr<LocalVideoManager> local_;
   std::unique_ptr<RemoteVideoManager> remote_;
   std::unique_ptr<VideoModuleRecordManager> record_;

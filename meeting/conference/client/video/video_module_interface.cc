@@ -357,7 +357,10 @@ int32_t VideoModuleImpl::SetVideoDeviceConfigById(
 }
 
 int32_t VideoModuleImpl::SetPreviewMode(bool preview) {
+  if (preview == local_->preview_mode())
+    return common::OK;
   local_->SetPreviewMode(preview);
+  RefreshPreviewTexts();
   return common::OK;
 }
 
@@ -426,13 +429,11 @@ void VideoModuleImpl::AddRemoteVideoViewer(RemoteVideoViewer** viewer,
       [&](const std::unique_ptr<RemoteVideoViewer>& each) {
         return each->account() == account && each->device() == device;
       });
-  auto made =
-      std::make_unique<RemoteVideoViewer>(account, device, width, height);
+  auto made = std::make_unique<RemoteVideoViewer>(account, device, width,
+                                                  height, clock());
+  DressViewer(made.get());
   if (remote_->AddRenderer(account, device, made.get(), width, height) < 0)
     return;
-  vv::OverlayPosition position;
-  const vv::TextStyle style = ViewerTextStyle(&position);
-  made->SetText(RemoteViewerText(account, device), style, position);
   *viewer = made.get();
   viewers_.push_back(std::move(made));
   if (first && shared_data())
@@ -518,14 +519,13 @@ int32_t VideoModuleImpl::SetRemoteVideoText(const std::string& account,
     return kInterfaceNoDevice;
   {
     base::AutoLock lock(settings_lock_);
-    settings_.remote_texts[{account, device}] = text;
+    settings_.remote_texts[{account, device}] = {text, value};
   }
   vv::OverlayPosition position;
   const vv::TextStyle style = ViewerTextStyle(&position);
-  position.position = value;
   for (auto& viewer : viewers_) {
     if (viewer->account() == account && viewer->device() == device)
-      viewer->SetText(text, style, position);
+      ApplyViewerText(viewer.get(), style, position);
   }
   return common::OK;
 }
@@ -539,27 +539,6 @@ void VideoModuleImpl::GetRemoteVideoShowName(std::string* name,
   if (std::optional<QConfAttendee> attendee =
           shared_data()->FindAttendee(account)) {
     *name = attendee->GetVideoDeviceShowText(device);
-  }
-}
-
-std::string VideoModuleImpl::RemoteViewerText(const std::string& account,
-                                              uint32_t device) {
-  std::string show_name;
-  GetRemoteVideoShowName(&show_name, account, device);
-  base::AutoLock lock(settings_lock_);
-  auto own = settings_.remote_texts.find({account, device});
-  if (own != settings_.remote_texts.end())
-    return own->second;
-  switch (settings_.text_type) {
-    case 0:
-      return show_name;
-    case 1:
-      return settings_.custom_text;
-    case 4:
-    case 5:
-      return show_name + settings_.custom_text;
-    default:
-      return show_name;
   }
 }
 
@@ -591,16 +570,6 @@ vv::TextStyle VideoModuleImpl::ViewerTextStyle(vv::OverlayPosition* position) {
   return text;
 }
 
-void VideoModuleImpl::RefreshRemoteTexts() {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
-  vv::OverlayPosition position;
-  const vv::TextStyle style = ViewerTextStyle(&position);
-  for (auto& viewer : viewers_) {
-    viewer->SetText(RemoteViewerText(viewer->account(), viewer->device()),
-                    style, position);
-  }
-}
-
 int32_t VideoModuleImpl::SetVideoTextStyle(
     const VideoTextStyle& style,
     const VideoTextPlacement& placement) {
@@ -609,7 +578,7 @@ int32_t VideoModuleImpl::SetVideoTextStyle(
     settings_.text_style = style;
     settings_.text_placement = placement;
   }
-  RefreshRemoteTexts();
+  RefreshPreviewTexts();
   return common::OK;
 }
 
@@ -628,7 +597,7 @@ int32_t VideoModuleImpl::SetVideoTextType(int32_t type,
     }
     settings_.text_type = type;
   }
-  RefreshRemoteTexts();
+  RefreshPreviewTexts();
   return common::OK;
 }
 
@@ -642,7 +611,7 @@ std::string VideoModuleImpl::GetVideoText() {
 
 int32_t VideoModuleImpl::ShowVideoDebugInfo(bool show) {
   if (ChangeSetting(&InterfaceSettings::debug_info, show))
-    RefreshRemoteTexts();
+    RefreshPreviewTexts();
   return common::OK;
 }
 

@@ -55,14 +55,18 @@ std::string VideoModuleImpl::DeviceShowText(const std::string& account,
 }
 
 void VideoModuleImpl::set_text_options(const VideoTextOptions& options) {
-  show_debug_info_ = options.show_debug_info;
-  text_type_ = options.text_type;
+  base::AutoLock lock(settings_lock_);
+  settings_.debug_info = options.show_debug_info;
+  settings_.text_type = options.text_type;
 }
 
+// The Video interface's own settings, so that what it was told is what
+// the tick shows.
 VideoTextOptions VideoModuleImpl::text_options() const {
+  base::AutoLock lock(settings_lock_);
   VideoTextOptions options;
-  options.show_debug_info = show_debug_info_.load();
-  options.text_type = text_type_.load();
+  options.show_debug_info = settings_.debug_info;
+  options.text_type = settings_.text_type;
   return options;
 }
 
