@@ -7,126 +7,24 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "base/lock.h"
 #include "base/scoped_temp_dir.h"
 #include "base/simple_test_tick_clock.h"
 #include "core/vv/video/image_files.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
+#include "meeting/conference/client/video/tests/support/preview_pictures.h"
 
 namespace conf {
 namespace {
 
-// Studio-range grey, the pictures' colour.
-constexpr uint8_t kOverlayGrey[3] = {128, 128, 128};
-
-scoped_refptr<vv::I420Buffer> OverlaySolid(int width,
-                                           int height,
-                                           const uint8_t yuv[3]) {
-  scoped_refptr<vv::I420Buffer> buffer = vv::I420Buffer::Create(width, height);
-  for (int row = 0; row < height; ++row)
-    memset(buffer->MutableDataY() + row * buffer->StrideY(), yuv[0], width);
-  for (int row = 0; row < buffer->ChromaHeight(); ++row) {
-    memset(buffer->MutableDataU() + row * buffer->StrideU(), yuv[1],
-           buffer->ChromaWidth());
-    memset(buffer->MutableDataV() + row * buffer->StrideV(), yuv[2],
-           buffer->ChromaWidth());
-  }
-  return buffer;
-}
-
-vv::VideoFrame OverlayFrameOf(
-    const scoped_refptr<vv::I420Buffer>& buffer,
-    vv::VideoRotation rotation = vv::kVideoRotation_0) {
-  return vv::VideoFrame(buffer, rotation, 0);
-}
-
-// Keeps a copy of every picture it gets.
-class OverlayCaptureSink : public vv::VideoSinkInterface {
- public:
-  void OnFrame(const vv::VideoFrame& frame) override {
-    base::AutoLock lock(lock_);
-    pictures_.push_back(frame.Buffer()->ToI420());
-    rotations_.push_back(frame.Rotation());
-  }
-  void OnDiscardedFrame() override {}
-
-  size_t count() const {
-    base::AutoLock lock(lock_);
-    return pictures_.size();
-  }
-  scoped_refptr<vv::I420Buffer> last() const {
-    base::AutoLock lock(lock_);
-    return pictures_.empty() ? nullptr : pictures_.back();
-  }
-  vv::VideoRotation last_rotation() const {
-    base::AutoLock lock(lock_);
-    return rotations_.back();
-  }
-
- private:
-  mutable base::Lock lock_;
-  std::vector<scoped_refptr<vv::I420Buffer>> pictures_;
-  std::vector<vv::VideoRotation> rotations_;
-};
-
-// Where two pictures of one size differ, in luma coordinates (a chroma
-// sample counts for its 2 x 2 luma block).
-struct OverlayDiff {
-  int count = 0;
-  int left = 1 << 30;
-  int top = 1 << 30;
-  int right = -1;
-  int bottom = -1;
-  bool Inside(int l, int t, int r, int b) const {
-    return count > 0 && left >= l && top >= t && right < r && bottom < b;
-  }
-};
-
-OverlayDiff OverlayCompare(const vv::I420Buffer& a, const vv::I420Buffer& b) {
-  OverlayDiff diff;
-  const auto mark = [&](int x, int y, int w, int h) {
-    ++diff.count;
-    diff.left = std::min(diff.left, x);
-    diff.top = std::min(diff.top, y);
-    diff.right = std::max(diff.right, x + w - 1);
-    diff.bottom = std::max(diff.bottom, y + h - 1);
-  };
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      if (a.DataY()[y * a.StrideY() + x] != b.DataY()[y * b.StrideY() + x])
-        mark(x, y, 1, 1);
-    }
-  }
-  for (int y = 0; y < a.ChromaHeight(); ++y) {
-    for (int x = 0; x < a.ChromaWidth(); ++x) {
-      if (a.DataU()[y * a.StrideU() + x] != b.DataU()[y * b.StrideU() + x] ||
-          a.DataV()[y * a.StrideV() + x] != b.DataV()[y * b.StrideV() + x]) {
-        mark(2 * x, 2 * y, 2, 2);
-      }
-    }
-  }
-  return diff;
-}
-
-// Whether some chroma sample of `picture` is near (u, v).
-bool OverlayHasChroma(const vv::I420Buffer& picture, int u, int v) {
-  for (int y = 0; y < picture.ChromaHeight(); ++y) {
-    for (int x = 0; x < picture.ChromaWidth(); ++x) {
-      if (std::abs(picture.DataU()[y * picture.StrideU() + x] - u) < 20 &&
-          std::abs(picture.DataV()[y * picture.StrideV() + x] - v) < 20) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
+using preview_testing::CapturingSink;
+using preview_testing::Compare;
+using preview_testing::FrameOf;
+using preview_testing::HasChroma;
+using preview_testing::kGrey;
+using preview_testing::PictureDiff;
+using preview_testing::Solid;
 
 vv::TextStyle OverlayStyle(vv::Color color, int font_size = 40) {
   vv::TextStyle style;
@@ -140,21 +38,20 @@ class VideoPreviewOverlayTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.CreateUniqueTempDir()); }
 
-  // A picture file of one colour (names are unique: loads are cached by
-  // path for the process).
   base::FilePath WriteImage(const std::string& name,
                             int width,
                             int height,
                             const uint8_t yuv[3]) {
-    const base::FilePath path = dir_.GetPath().AppendASCII(name);
-    EXPECT_EQ(0, vv::SaveI420AsImage(OverlaySolid(width, height, yuv), path));
+    const base::FilePath path = preview_testing::WriteSolidImage(
+        dir_.GetPath(), name, width, height, yuv);
+    EXPECT_FALSE(path.empty());
     return path;
   }
 
   vv::pipeline_testing::VideoPipelineEnvironment env_;
   base::ScopedTempDir dir_;
   base::SimpleTestTickClock clock_;
-  OverlayCaptureSink sink_;
+  CapturingSink sink_;
 };
 
 TEST_F(VideoPreviewOverlayTest, TextLandsWhereTheStylePutsItInItsColour) {
@@ -192,29 +89,26 @@ TEST_F(VideoPreviewOverlayTest, TextLandsWhereTheStylePutsItInItsColour) {
        240,
        110},
   };
-  const scoped_refptr<vv::I420Buffer> bare =
-      OverlaySolid(kWidth, kHeight, kOverlayGrey);
+  const scoped_refptr<vv::I420Buffer> bare = Solid(kWidth, kHeight, kGrey);
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message()
                  << "position " << c.position << " offset " << c.x_offset);
-    OverlayCaptureSink sink;
+    CapturingSink sink;
     VideoPreviewOverlay overlay(&sink, &clock_);
     overlay.SetText("MM", OverlayStyle(c.color),
                     vv::OverlayPosition{c.position, c.x_offset, 0});
-    overlay.OnFrame(OverlayFrameOf(bare));
+    overlay.OnFrame(FrameOf(bare));
     ASSERT_EQ(1u, sink.count());
     const scoped_refptr<vv::I420Buffer> shown = sink.last();
     ASSERT_EQ(kWidth, shown->Width());
-    const OverlayDiff diff = OverlayCompare(*bare, *shown);
+    const PictureDiff diff = Compare(*bare, *shown);
     EXPECT_GT(diff.count, 100);
     EXPECT_TRUE(diff.Inside(c.left, c.top, c.right, c.bottom))
         << diff.left << "," << diff.top << " " << diff.right << ","
         << diff.bottom;
-    EXPECT_TRUE(OverlayHasChroma(*shown, c.u, c.v));
+    EXPECT_TRUE(HasChroma(*shown, c.u, c.v));
     // The source's own picture is shared with its other sinks: untouched.
-    EXPECT_EQ(
-        0, OverlayCompare(*bare, *OverlaySolid(kWidth, kHeight, kOverlayGrey))
-               .count);
+    EXPECT_EQ(0, Compare(*bare, *Solid(kWidth, kHeight, kGrey)).count);
   }
 }
 
@@ -222,112 +116,106 @@ TEST_F(VideoPreviewOverlayTest, TextDrawnOncePerTextStyleAndSize) {
   VideoPreviewOverlay overlay(&sink_, &clock_);
   const vv::TextStyle style = OverlayStyle({255, 255, 255}, 24);
   const vv::OverlayPosition bottom_right{3, 0, 0};
-  const scoped_refptr<vv::I420Buffer> small =
-      OverlaySolid(320, 240, kOverlayGrey);
-  const scoped_refptr<vv::I420Buffer> large =
-      OverlaySolid(640, 480, kOverlayGrey);
+  const scoped_refptr<vv::I420Buffer> small = Solid(320, 240, kGrey);
+  const scoped_refptr<vv::I420Buffer> large = Solid(640, 480, kGrey);
   overlay.SetText("Ann", style, bottom_right);
   EXPECT_EQ(0, overlay.text_renders());  // drawn for the first picture
   for (int i = 0; i < 5; ++i)
-    overlay.OnFrame(OverlayFrameOf(small));
+    overlay.OnFrame(FrameOf(small));
   EXPECT_EQ(1, overlay.text_renders());
-  EXPECT_TRUE(OverlayCompare(*small, *sink_.last()).Inside(160, 120, 320, 240));
+  EXPECT_TRUE(Compare(*small, *sink_.last()).Inside(160, 120, 320, 240));
   // The same text again changes nothing.
   overlay.SetText("Ann", style, bottom_right);
-  overlay.OnFrame(OverlayFrameOf(small));
+  overlay.OnFrame(FrameOf(small));
   EXPECT_EQ(1, overlay.text_renders());
 
   // Another size: drawn again, in the new picture's corner.
-  overlay.OnFrame(OverlayFrameOf(large));
-  overlay.OnFrame(OverlayFrameOf(large));
+  overlay.OnFrame(FrameOf(large));
+  overlay.OnFrame(FrameOf(large));
   EXPECT_EQ(2, overlay.text_renders());
-  EXPECT_TRUE(OverlayCompare(*large, *sink_.last()).Inside(320, 240, 640, 480));
+  EXPECT_TRUE(Compare(*large, *sink_.last()).Inside(320, 240, 640, 480));
   // Another style or text: drawn again.
   overlay.SetText("Ann", OverlayStyle({255, 0, 0}, 24), bottom_right);
-  overlay.OnFrame(OverlayFrameOf(large));
+  overlay.OnFrame(FrameOf(large));
   overlay.SetText("Bob", OverlayStyle({255, 0, 0}, 24), bottom_right);
-  overlay.OnFrame(OverlayFrameOf(large));
+  overlay.OnFrame(FrameOf(large));
   EXPECT_EQ(4, overlay.text_renders());
 
   // Without a size of its own the text grows with the picture.
   vv::TextStyle scaled = style;
   scaled.font_size = -1;
   overlay.SetText("Ann", scaled, vv::OverlayPosition());
-  overlay.OnFrame(OverlayFrameOf(small));
-  const OverlayDiff small_box = OverlayCompare(*small, *sink_.last());
-  overlay.OnFrame(OverlayFrameOf(large));
-  const OverlayDiff large_box = OverlayCompare(*large, *sink_.last());
+  overlay.OnFrame(FrameOf(small));
+  const PictureDiff small_box = Compare(*small, *sink_.last());
+  overlay.OnFrame(FrameOf(large));
+  const PictureDiff large_box = Compare(*large, *sink_.last());
   EXPECT_GT(large_box.bottom - large_box.top, small_box.bottom - small_box.top);
 }
 
 TEST_F(VideoPreviewOverlayTest, ClearedTextAndTurnedPictures) {
   VideoPreviewOverlay overlay(&sink_, &clock_);
-  const scoped_refptr<vv::I420Buffer> bare =
-      OverlaySolid(320, 240, kOverlayGrey);
+  const scoped_refptr<vv::I420Buffer> bare = Solid(320, 240, kGrey);
   overlay.SetText("Ann", OverlayStyle({255, 255, 255}), vv::OverlayPosition());
-  overlay.OnFrame(OverlayFrameOf(bare));
-  EXPECT_GT(OverlayCompare(*bare, *sink_.last()).count, 0);
+  overlay.OnFrame(FrameOf(bare));
+  EXPECT_GT(Compare(*bare, *sink_.last()).count, 0);
   // Cleared: the pictures pass as they are.
   overlay.SetText("", OverlayStyle({255, 255, 255}), vv::OverlayPosition());
   EXPECT_EQ("", overlay.text());
-  overlay.OnFrame(OverlayFrameOf(bare));
-  EXPECT_EQ(0, OverlayCompare(*bare, *sink_.last()).count);
+  overlay.OnFrame(FrameOf(bare));
+  EXPECT_EQ(0, Compare(*bare, *sink_.last()).count);
 
   // A turned picture is shown upright with the text the right way up: in
   // the top-left corner of the upright picture.
-  const scoped_refptr<vv::I420Buffer> portrait =
-      OverlaySolid(240, 320, kOverlayGrey);
+  const scoped_refptr<vv::I420Buffer> portrait = Solid(240, 320, kGrey);
   overlay.SetText("Ann", OverlayStyle({255, 255, 255}), vv::OverlayPosition());
-  overlay.OnFrame(OverlayFrameOf(portrait, vv::kVideoRotation_90));
+  overlay.OnFrame(FrameOf(portrait, vv::kVideoRotation_90));
   const scoped_refptr<vv::I420Buffer> upright = sink_.last();
   EXPECT_EQ(vv::kVideoRotation_0, sink_.last_rotation());
   ASSERT_EQ(320, upright->Width());
   ASSERT_EQ(240, upright->Height());
-  EXPECT_TRUE(OverlayCompare(*bare, *upright).Inside(0, 0, 160, 120));
+  EXPECT_TRUE(Compare(*bare, *upright).Inside(0, 0, 160, 120));
 }
 
 TEST_F(VideoPreviewOverlayTest, LookPictureStandsInForThePictures) {
-  const uint8_t kGreen[3] = {145, 54, 34};
-  const base::FilePath look = WriteImage("look.png", 64, 48, kGreen);
+  const base::FilePath look =
+      WriteImage("look.png", 64, 48, preview_testing::kGreen);
   VideoPreviewOverlay overlay(&sink_, &clock_);
-  const scoped_refptr<vv::I420Buffer> bare =
-      OverlaySolid(320, 240, kOverlayGrey);
+  const scoped_refptr<vv::I420Buffer> bare = Solid(320, 240, kGrey);
   // Shown at once, without a picture.
   ASSERT_TRUE(overlay.SetLookImage(look));
   EXPECT_TRUE(overlay.HasLook());
   ASSERT_EQ(1u, sink_.count());
   EXPECT_EQ(64, sink_.last()->Width());
-  EXPECT_EQ(0, OverlayCompare(*vv::LoadImageAsI420(look), *sink_.last()).count);
+  EXPECT_EQ(0, Compare(*vv::LoadImageAsI420(look), *sink_.last()).count);
   // Pictures keep coming: the look is what is shown.
-  overlay.OnFrame(OverlayFrameOf(bare));
+  overlay.OnFrame(FrameOf(bare));
   EXPECT_EQ(64, sink_.last()->Width());
   // A text over the look shows at once.
   overlay.SetText("Off", OverlayStyle({255, 255, 255}, 12),
                   vv::OverlayPosition());
   EXPECT_EQ(3u, sink_.count());
-  EXPECT_GT(OverlayCompare(*vv::LoadImageAsI420(look), *sink_.last()).count, 0);
+  EXPECT_GT(Compare(*vv::LoadImageAsI420(look), *sink_.last()).count, 0);
   // The look ends: pictures again.
   ASSERT_TRUE(overlay.SetLookImage(base::FilePath()));
   overlay.SetText("", vv::TextStyle(), vv::OverlayPosition());
-  overlay.OnFrame(OverlayFrameOf(bare));
+  overlay.OnFrame(FrameOf(bare));
   EXPECT_EQ(320, sink_.last()->Width());
   // A picture that does not load is no look.
   EXPECT_FALSE(overlay.SetLookImage(dir_.GetPath().AppendASCII("none.png")));
   EXPECT_FALSE(overlay.HasLook());
-  overlay.OnFrame(OverlayFrameOf(bare));
+  overlay.OnFrame(FrameOf(bare));
   EXPECT_EQ(320, sink_.last()->Width());
 }
 
 TEST_F(VideoPreviewOverlayTest, WaitingAndTimeOutPicturesWhenPicturesStop) {
-  const uint8_t kBlue[3] = {41, 240, 110};
-  const uint8_t kRed[3] = {81, 90, 240};
-  const base::FilePath wait = WriteImage("wait.png", 32, 32, kBlue);
-  const base::FilePath timeout = WriteImage("timeout.png", 48, 32, kRed);
+  const base::FilePath wait =
+      WriteImage("wait.png", 32, 32, preview_testing::kBlue);
+  const base::FilePath timeout =
+      WriteImage("timeout.png", 48, 32, preview_testing::kRed);
   VideoPreviewOverlay overlay(&sink_, &clock_);
   overlay.SetIdleImages({wait, base::TimeDelta::FromSeconds(5), timeout,
                          base::TimeDelta::FromSeconds(10)});
-  const scoped_refptr<vv::I420Buffer> bare =
-      OverlaySolid(320, 240, kOverlayGrey);
+  const scoped_refptr<vv::I420Buffer> bare = Solid(320, 240, kGrey);
   struct Step {
     int advance_s;    // clock step before the tick
     bool picture;     // a picture arrives after the step, before the tick
@@ -348,7 +236,7 @@ TEST_F(VideoPreviewOverlayTest, WaitingAndTimeOutPicturesWhenPicturesStop) {
     SCOPED_TRACE(testing::Message() << "after +" << step.advance_s << " s");
     clock_.Advance(base::TimeDelta::FromSeconds(step.advance_s));
     if (step.picture) {
-      overlay.OnFrame(OverlayFrameOf(bare));
+      overlay.OnFrame(FrameOf(bare));
       ++shown;
     }
     const size_t before = sink_.count();
