@@ -97,6 +97,13 @@ void VideoHubModule::OnSpeakStateChanged(const std::string& account,
   module_->OnSpeakStateChanged(account, state != 0);
 }
 
+void VideoHubModule::OnVideoDeviceShowNameChanged(const std::string& account,
+                                                  uint32_t device_id,
+                                                  const std::string& /*text*/) {
+  // The business module has stored the text in the room's records.
+  module_->OnVideoShowTextChanged(account, device_id);
+}
+
 void VideoHubModule::OnAttendeeValueChanged(const std::string& account,
                                             uint32_t device_id) {
   // The video of that device is no longer shown in the room.

@@ -73,6 +73,9 @@ class VideoHubModule
   void OnAttendeeLeft(const std::string& account) override;
   void OnVideoShowers(const std::vector<QConfVideoShower>& showers) override;
   void OnSpeakStateChanged(const std::string& account, int32_t state) override;
+  void OnVideoDeviceShowNameChanged(const std::string& account,
+                                    uint32_t device_id,
+                                    const std::string& text) override;
   void OnAttendeeValueChanged(const std::string& account,
                               uint32_t device_id) override;
   void OnVideoShowerAdded(const QConfVideoShower& shower) override;

@@ -89,6 +89,9 @@ class VideoModuleImpl : public DataModuleVideo,
   void OnVideoPermissionChanged(const std::string& account, bool allowed);
   void OnAttendeeLeft(const std::string& account);
   void OnSpeakStateChanged(const std::string& account, bool speaking);
+  // A device's show text or an attendee's name changed: the previews and
+  // viewers take their texts again at once.
+  void OnVideoShowTextChanged(const std::string& account, uint32_t device_id);
 
   // DataModule:
   std::unique_ptr<DataModuleAioHandler> CreateAioHandler() override;

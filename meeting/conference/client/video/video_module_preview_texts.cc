@@ -111,6 +111,11 @@ void VideoModuleImpl::RefreshPreviewTexts() {
   RefreshRemoteTexts();
 }
 
+void VideoModuleImpl::OnVideoShowTextChanged(const std::string& /*account*/,
+                                             uint32_t /*device_id*/) {
+  RefreshPreviewTexts();
+}
+
 void VideoModuleImpl::DressViewer(RemoteVideoViewer* viewer) {
   const VideoLookImages images = GetVideoLookImages();
   VideoPreviewOverlay::IdleImages idle;

@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "base/default_tick_clock.h"
+#include "core/vv/rtc/video_frame.h"
 #include "core/vv/video/image_files.h"
 #include "core/vv/video/video_rotation.h"
+#include "libyuv/convert.h"
 
 namespace conf {
 
@@ -41,6 +43,7 @@ VideoPreviewOverlay::VideoPreviewOverlay(vv::VideoSinkInterface* target,
                                          const base::TickClock* clock)
     : target_(target),
       clock_(clock ? clock : base::DefaultTickClock::GetInstance()),
+      pool_(clock_),
       last_picture_(clock_->NowTicks()) {}
 
 VideoPreviewOverlay::~VideoPreviewOverlay() = default;
@@ -131,7 +134,9 @@ void VideoPreviewOverlay::OnFrame(const vv::VideoFrame& frame) {
       target_->OnFrame(*still);
     return;
   }
-  target_->OnFrame(ComposeLocked(frame));
+  // Without a text the picture goes on as it is, not even copied.
+  const std::optional<vv::VideoFrame> composed = ComposeLocked(frame);
+  target_->OnFrame(composed ? *composed : frame);
 }
 
 void VideoPreviewOverlay::OnDiscardedFrame() {
@@ -139,30 +144,58 @@ void VideoPreviewOverlay::OnDiscardedFrame() {
   target_->OnDiscardedFrame();
 }
 
-vv::VideoFrame VideoPreviewOverlay::ComposeLocked(const vv::VideoFrame& frame) {
+std::optional<vv::VideoFrame> VideoPreviewOverlay::ComposeLocked(
+    const vv::VideoFrame& frame) {
   if (text_.empty() || frame.IsNull())
-    return frame;
+    return std::nullopt;
   const bool turned = frame.Rotation() == vv::kVideoRotation_90 ||
                       frame.Rotation() == vv::kVideoRotation_270;
   const int width = turned ? frame.Height() : frame.Width();
   const int height = turned ? frame.Width() : frame.Height();
   // Nothing to draw (no GUI, a picture too small): no copy either.
   if (!TextImageLocked(width, height))
-    return frame;
-  scoped_refptr<vv::VideoFrameBuffer> buffer = frame.Buffer();
-  // A copy of its own: the source's picture is shared with its other sinks.
-  scoped_refptr<vv::I420Buffer> picture = buffer ? buffer->ToI420() : nullptr;
-  if (picture && frame.Rotation() != vv::kVideoRotation_0)
-    picture = vv::I420Buffer::Rotate(*picture, frame.Rotation());
+    return std::nullopt;
+  scoped_refptr<vv::I420Buffer> picture = CopyPictureLocked(frame);
   if (!picture)
-    return frame;
+    return std::nullopt;
   const VideoTextImage* image =
       TextImageLocked(picture->Width(), picture->Height());
   if (!image)
-    return frame;
+    return std::nullopt;
   image->BlendOnto(picture.get());
-  vv::VideoFrame composed(picture, vv::kVideoRotation_0, frame.TimestampUs());
-  return composed.IsNull() ? frame : composed;
+  std::optional<vv::VideoFrame> composed(
+      std::in_place, picture, vv::kVideoRotation_0, frame.TimestampUs());
+  if (composed->IsNull())
+    return std::nullopt;
+  return composed;
+}
+
+scoped_refptr<vv::I420Buffer> VideoPreviewOverlay::CopyPictureLocked(
+    const vv::VideoFrame& frame) {
+  scoped_refptr<vv::VideoFrameBuffer> buffer = frame.Buffer();
+  if (!buffer)
+    return nullptr;
+  // An upright I420 picture is copied into a buffer of the pool, so that a
+  // steady stream of pictures allocates nothing.
+  const vv::rtc::VideoFrameBuffer* native = buffer->GetNativeBuffer();
+  const vv::rtc::I420BufferInterface* planes =
+      native ? native->GetI420() : nullptr;
+  if (planes && frame.Rotation() == vv::kVideoRotation_0) {
+    scoped_refptr<vv::I420Buffer> copy =
+        pool_.CreateBuffer(planes->width(), planes->height());
+    if (copy && libyuv::I420Copy(
+                    planes->DataY(), planes->StrideY(), planes->DataU(),
+                    planes->StrideU(), planes->DataV(), planes->StrideV(),
+                    copy->MutableDataY(), copy->StrideY(), copy->MutableDataU(),
+                    copy->StrideU(), copy->MutableDataV(), copy->StrideV(),
+                    planes->width(), planes->height()) == 0) {
+      return copy;
+    }
+  }
+  scoped_refptr<vv::I420Buffer> picture = buffer->ToI420();
+  if (picture && frame.Rotation() != vv::kVideoRotation_0)
+    picture = vv::I420Buffer::Rotate(*picture, frame.Rotation());
+  return picture;
 }
 
 const vv::VideoFrame* VideoPreviewOverlay::StillFrameLocked(Still* still) {
@@ -175,6 +208,8 @@ const vv::VideoFrame* VideoPreviewOverlay::StillFrameLocked(Still* still) {
     if (bare.IsNull())
       return nullptr;
     still->composed = ComposeLocked(bare);
+    if (!still->composed)
+      still->composed = bare;
   }
   return &*still->composed;
 }

@@ -28,6 +28,7 @@
 #include "base/ref_counted.h"
 #include "base/tick_clock.h"
 #include "base/time.h"
+#include "core/vv/video/i420_buffer_pool.h"
 #include "core/vv/video/text_style.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
@@ -89,8 +90,11 @@ class VideoPreviewOverlay : public vv::VideoSinkInterface {
     std::optional<vv::VideoFrame> composed;
   };
 
-  // `frame` with the text over it (the frame itself without a text).
-  vv::VideoFrame ComposeLocked(const vv::VideoFrame& frame);
+  // A copy of `frame` with the text over it; none when there is nothing
+  // to draw, and the frame goes on as it is.
+  std::optional<vv::VideoFrame> ComposeLocked(const vv::VideoFrame& frame);
+  // A picture of the frame's pixels, upright, that the overlay may draw on.
+  scoped_refptr<vv::I420Buffer> CopyPictureLocked(const vv::VideoFrame& frame);
   // The still with the current text, composed when it is not yet.
   const vv::VideoFrame* StillFrameLocked(Still* still);
   // The text image for a picture of that size, drawn when the text, the
@@ -102,6 +106,8 @@ class VideoPreviewOverlay : public vv::VideoSinkInterface {
 
   vv::VideoSinkInterface* const target_;
   const base::TickClock* const clock_;
+  // The copies the text is drawn on.
+  vv::I420BufferPool pool_;
   mutable base::Lock lock_;
   std::string text_;                            // lock_
   vv::TextStyle style_;                         // lock_

@@ -40,7 +40,11 @@ class VideoPreviewTextsTest : public VideoRoomTest {
                              uint32_t device,
                              const std::string& text) {
     QConfAttendee own = store->GetOwnAttendee();
-    own.Mutable()->add_video_devices()->set_device_id(device);
+    bool listed = false;
+    for (const VideoDeviceState& each : own.Get().video_devices())
+      listed = listed || each.device_id() == device;
+    if (!listed)
+      own.Mutable()->add_video_devices()->set_device_id(device);
     own.SetVideoDeviceShowText(device, text);
     store->SetOwnAttendee(own);
   }
@@ -128,6 +132,18 @@ TEST_F(VideoPreviewTextsTest, TextTypesDebugAndPreviewModeChooseTheText) {
   EXPECT_EQ(0, bob->SetVideoTextType(3, ""));
   bob->OnTimer();
   EXPECT_EQ(0u, viewer->text().rfind("Desk ", 0)) << viewer->text();
+
+  // A new show text shows at once, without waiting for the tick.
+  EXPECT_EQ(0, bob->SetVideoTextType(0, ""));
+  EXPECT_EQ(0, ann->SetVideoTextType(0, ""));
+  EXPECT_EQ(0, ann->ShowVideoDebugInfo(false));
+  EXPECT_EQ(0, ann->SetPreviewMode(false));
+  SetOwnShowText(shared_data_[0].get(), camera, "Window");
+  SetShowText(shared_data_[1].get(), "ann", camera, "Window");
+  ann->OnVideoShowTextChanged("ann", camera);
+  bob->OnVideoShowTextChanged("ann", camera);
+  EXPECT_EQ("Window", ann->local()->GetPreviewText(camera));
+  EXPECT_EQ("Window", viewer->text());
 
   // A viewer's own text holds over the text type, not over the debug line.
   EXPECT_EQ(0, bob->SetVideoTextType(0, ""));
