@@ -150,6 +150,16 @@ TEST_F(VideoHubTest, BusinessEventsAboutTheOwnAccountReachTheLocalVideos) {
   video->OnVideoShowerAdded(QConfVideoShower(other));
   EXPECT_FALSE(local->GetState(camera).sent);
 
+  // A new show text of the camera is over its previews at once.
+  EXPECT_EQ(0, video->video()->SetVideoTextType(0, ""));
+  QConfAttendee record = hub.GetOwnAttendee();
+  record.Mutable()->add_video_devices()->set_device_id(camera);
+  record.SetVideoDeviceShowText(camera, "Desk camera");
+  hub.SetOwnAttendee(record);
+  EXPECT_EQ("", local->GetPreviewText(camera));
+  video->OnVideoDeviceShowNameChanged(own, camera, "Desk camera");
+  EXPECT_EQ("Desk camera", local->GetPreviewText(camera));
+
   video->ClientRemoveVideoDevice(camera, camera);
   EXPECT_FALSE(local->GetState(camera).exists);
   hub.Shutdown();
