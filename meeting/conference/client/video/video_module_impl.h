@@ -270,7 +270,6 @@ class VideoModuleImpl : public DataModuleVideo,
     bool debug_info = false;
     int32_t svc_recv_type = 0;
     bool jitter = false;
-    bool preview_activity_detection = false;
     bool hardware_accelerated = false;
     std::map<std::pair<std::string, uint32_t>, std::string> remote_texts;
   };
