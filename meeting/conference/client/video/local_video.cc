@@ -1,5 +1,6 @@
 #include "meeting/conference/client/video/local_video.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/logging.h"
@@ -213,6 +214,31 @@ StreamState LocalVideo::StateOf(const MediaStream& frame,
   state.set_send_time(static_cast<uint32_t>(
       (clock_->NowTicks() - base::TimeTicks()).InMilliseconds()));
   return state;
+}
+
+base::TimeDelta LocalVideo::KeyFrameInterval(
+    uint32_t room_max_frame_rate) const {
+  const int32_t limit = room_max_frame_rate >= 1 && room_max_frame_rate <= 30
+                            ? static_cast<int32_t>(room_max_frame_rate)
+                            : 30;
+  const int32_t encode_rate =
+      param_.encode_frame_rate > 0 ? param_.encode_frame_rate : 30;
+  const int32_t rate = std::min(encode_rate, limit);
+  return base::TimeDelta::FromMicroseconds(
+      static_cast<int64_t>(1000.0 / rate * 1000.0));
+}
+
+void LocalVideo::KeyFrameTick(bool recorded, uint32_t room_max_frame_rate) {
+  const base::TimeDelta interval = KeyFrameInterval(room_max_frame_rate);
+  if (sent_ && registered_ && !paused_) {
+    for (auto& layer : layers_) {
+      if (layer && layer->key_frame_wanted())
+        layer->RequestKeyFrameIfDue(interval);
+    }
+    return;
+  }
+  if ((recorded || HasDataCallback()) && layers_[0])
+    layers_[0]->RequestKeyFrameIfDue(interval);
 }
 
 VideoSendLayer* LocalVideo::LayerOfStream(int stream_id) {

@@ -90,6 +90,18 @@ class LocalVideo : public VideoDataCallbackDispatcher {
   // The 972 stream state of a frame sent now.
   StreamState StateOf(const MediaStream& frame, uint32_t conference_id) const;
 
+  // Key-frame requests, run every 10 ms. A sent, registered video that is
+  // not paused asks again, once per frame interval, on each layer that
+  // still wants a key frame (until the layer completes a frame). Any other
+  // video whose frames are wanted here (`recorded`, or a data callback)
+  // asks on its full-size layer, the one such frames come from, once per
+  // frame interval for as long as it is so: the first request for a whole
+  // picture, the next ones for the next picture. The interval is that of
+  // the encode frame rate, capped by `room_max_frame_rate` when it is 1 to
+  // 30, else by 30.
+  void KeyFrameTick(bool recorded, uint32_t room_max_frame_rate);
+  base::TimeDelta KeyFrameInterval(uint32_t room_max_frame_rate) const;
+
   VideoSendLayer* LayerOfStream(int stream_id);
   VideoSendLayer* layer(int32_t index) { return layers_[index].get(); }
   // Bit i: layer i exists (and is sent).

@@ -38,8 +38,11 @@ void LocalVideoManager::DeliverUnsentLocked(LocalVideo* video,
   // and its encoder rate is left alone.
   while (layer->HasFrame()) {
     std::unique_ptr<MediaStream> frame = layer->TakeFrame();
-    if (frame && frame->payload)
-      video->DeliverToDataCallbacks(*frame);
+    if (!frame || !frame->payload)
+      continue;
+    video->DeliverToDataCallbacks(*frame);
+    for (LocalFrameSink* sink : sinks_)
+      sink->OnLocalFrame(video->device_id(), *frame);
   }
 }
 

@@ -252,10 +252,13 @@ void LocalVideoManager::OnShowerRespond(uint16_t command,
   if (command == kRegShowerRespond) {
     video->set_registered(true);
     video->set_register_pending(false);
-    // Subscribers start with a whole picture.
+    // Subscribers start with a whole picture; asked again until a frame
+    // comes.
     for (int32_t i = 0; i < kVideoLayerCount; ++i) {
-      if (VideoSendLayer* layer = video->layer(i))
+      if (VideoSendLayer* layer = video->layer(i)) {
+        layer->SetKeyFrameWanted(true);
         layer->RequestKeyFrame();
+      }
     }
   } else if (command == kUnregShowerRespond) {
     video->ClearRegistered();
@@ -263,17 +266,22 @@ void LocalVideoManager::OnShowerRespond(uint16_t command,
 }
 
 void LocalVideoManager::OnChannelNotice(int32_t channel, int32_t value) {
-  if (value >= 5 || !context_->IsChannelAuthenticated(channel))
+  if (!context_->IsChannelAuthenticated(channel))
     return;
+  const bool wanted = value < 5;
   base::AutoLock lock(lock_);
   for (auto& video : videos_) {
     if (video->channel() != channel || !video->sent() || !video->registered() ||
         video->paused()) {
       continue;
     }
+    // A good notice ends the requests still repeating.
     for (int32_t i = 0; i < kVideoLayerCount; ++i) {
-      if (VideoSendLayer* layer = video->layer(i))
-        layer->RequestKeyFrame();
+      if (VideoSendLayer* layer = video->layer(i)) {
+        layer->SetKeyFrameWanted(wanted);
+        if (wanted)
+          layer->RequestKeyFrame();
+      }
     }
   }
 }
@@ -320,6 +328,8 @@ LocalVideoManager::VideoState LocalVideoManager::GetState(uint32_t device_id) {
     if (VideoSendLayer* layer = video->layer(i)) {
       state.layer_bitrate[i] = layer->bitrate();
       state.layer_queued[i] = layer->queued_frames();
+      state.key_frame_requests[i] = layer->key_frame_requests();
+      state.key_frame_wanted[i] = layer->key_frame_wanted();
     }
   }
   return state;
@@ -368,8 +378,10 @@ void LocalVideoManager::OnPacket(int32_t stream_id, vv::MediaPacket packet) {
     if (!layer)
       continue;
     if (!video->sent() || !video->registered() || video->paused()) {
-      if (layer->layer() == 0 && video->HasDataCallback())
+      if (layer->layer() == 0 &&
+          (video->HasDataCallback() || RecordedLocked(video.get()))) {
         DeliverUnsentLocked(video.get(), layer, std::move(packet));
+      }
       return;
     }
     if (layer->AddPacket(std::move(packet)))
@@ -400,21 +412,45 @@ void LocalVideoManager::DrainLocked(LocalVideo* video) {
           video->counters().AddFrame();
         video->counters().AddBytes(frame->payload->size());
       }
-      if (frame->layer == 0)
-        video->DeliverToDataCallbacks(*frame);
+      // Consumers take the full-size pictures only: one record stream
+      // holds one layer.
+      if (frame->layer != 0)
+        continue;
+      video->DeliverToDataCallbacks(*frame);
       for (LocalFrameSink* sink : sinks_)
         sink->OnLocalFrame(video->device_id(), *frame);
     }
   }
 }
 
+bool LocalVideoManager::RecordedLocked(const LocalVideo* video) const {
+  return std::any_of(sinks_.begin(), sinks_.end(), [&](LocalFrameSink* sink) {
+    return sink->WantsLocalFrames(video->device_id());
+  });
+}
+
+void LocalVideoManager::KeyFrameTick() {
+  const uint32_t room_max_frame_rate =
+      context_->StartupOptions().video_max_fps();
+  base::AutoLock lock(lock_);
+  KeyFrameTickLocked(room_max_frame_rate);
+}
+
+void LocalVideoManager::KeyFrameTickLocked(uint32_t room_max_frame_rate) {
+  for (auto& video : videos_)
+    video->KeyFrameTick(RecordedLocked(video.get()), room_max_frame_rate);
+}
+
 void LocalVideoManager::DrainTick() {
   if (stopping_)
     return;
+  const uint32_t room_max_frame_rate =
+      context_->StartupOptions().video_max_fps();
   {
     base::AutoLock lock(lock_);
     for (auto& video : videos_)
       DrainLocked(video.get());
+    KeyFrameTickLocked(room_max_frame_rate);
   }
   thread_.task_runner()->PostDelayedTask(
       FROM_HERE,

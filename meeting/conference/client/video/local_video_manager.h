@@ -42,11 +42,15 @@
 
 namespace conf {
 
-// Takes every frame a local video sends (recorders, forwarding); called on
-// the manager's thread with its lock held.
+// Takes the full-size frames of the local videos (recorders): those a
+// video sends, and those of a video that is not sent while some sink wants
+// them. Called on the manager's thread with its lock held; a sink must not
+// call back into the manager.
 class LocalFrameSink {
  public:
   virtual void OnLocalFrame(uint32_t device_id, const MediaStream& frame) = 0;
+  // Whether the sink records the video of `device_id` now, sent or not.
+  virtual bool WantsLocalFrames(uint32_t /*device_id*/) { return false; }
 
  protected:
   virtual ~LocalFrameSink() = default;
@@ -119,6 +123,11 @@ class LocalVideoManager
 
   void AddFrameSink(LocalFrameSink* sink);
   void RemoveFrameSink(LocalFrameSink* sink);
+
+  // Every local video's key-frame requests (LocalVideo::KeyFrameTick) on
+  // the module's clock; the manager's thread runs it every 10 ms. Any
+  // thread.
+  void KeyFrameTick();
 
   // Data callbacks: layer-0 frames of the video of `device_id`, whether it
   // is sent or not. 0, or -2000 without such a video or for a null or
@@ -195,6 +204,8 @@ class LocalVideoManager
     int64_t layer_builds = 0;
     int32_t layer_bitrate[kVideoLayerCount] = {};
     size_t layer_queued[kVideoLayerCount] = {};
+    int64_t key_frame_requests[kVideoLayerCount] = {};
+    bool key_frame_wanted[kVideoLayerCount] = {};
   };
   VideoState GetState(uint32_t device_id);
   std::vector<uint32_t> DeviceIds();
@@ -208,10 +219,13 @@ class LocalVideoManager
   void DrainLocked(LocalVideo* video);
   void DrainTick();
   // Layer 0 of a video that is not sent: whole frames go straight to its
-  // data callbacks.
+  // data callbacks and the frame sinks.
   void DeliverUnsentLocked(LocalVideo* video,
                            VideoSendLayer* layer,
                            vv::MediaPacket packet);
+  // Whether a frame sink records the video whether it is sent or not.
+  bool RecordedLocked(const LocalVideo* video) const;
+  void KeyFrameTickLocked(uint32_t room_max_frame_rate);
   LocalVideoTuning EffectiveTuningLocked();
   // `change` on every open video, then 973 for each registered one whose
   // layer mask changed.

@@ -284,7 +284,6 @@ class VideoModuleImpl : public DataModuleVideo,
     bool debug_info = false;
     int32_t svc_recv_type = 0;
     bool jitter = false;
-    bool preview_activity_detection = false;
     bool hardware_accelerated = false;
     // SetRemoteVideoText's text and placement code per remote video.
     std::map<std::pair<std::string, uint32_t>, std::pair<std::string, int32_t>>

@@ -649,12 +649,16 @@ bool VideoModuleImpl::IsVideoJitterEnabled() {
 }
 
 int32_t VideoModuleImpl::EnablePreviewActivityDetection(bool enable) {
-  ChangeSetting(&InterfaceSettings::preview_activity_detection, enable);
+  // What is watched is whether a preview still shows a remote video: with
+  // the switch on, a video whose last preview closed stays subscribed for
+  // the remote manager's delay, so a window that shows it again at once
+  // neither waits for a new subscription nor for a key frame.
+  remote_->SetDelayedRelease(enable);
   return common::OK;
 }
 
 bool VideoModuleImpl::IsPreviewActivityDetectionEnabled() {
-  return ReadSetting(&InterfaceSettings::preview_activity_detection);
+  return remote_->IsDelayedRelease();
 }
 
 int32_t VideoModuleImpl::SetEncodeRCMode(int32_t mode) {

@@ -123,6 +123,11 @@ void VideoModuleRecordManager::OnRemoteFrame(const std::string& account,
   RecordLocked(account, device_id, frame);
 }
 
+bool VideoModuleRecordManager::WantsLocalFrames(uint32_t /*device_id*/) {
+  base::AutoLock lock(lock_);
+  return !paused_ && SelectedLocked(own_account_);
+}
+
 bool VideoModuleRecordManager::running() const {
   base::AutoLock lock(lock_);
   return recorder_ != nullptr;
@@ -141,8 +146,10 @@ bool VideoModuleRecordManager::SelectedLocked(
 void VideoModuleRecordManager::RecordLocked(const std::string& account,
                                             uint32_t device_id,
                                             const MediaStream& frame) {
-  if (paused_ || !frame.payload || !SelectedLocked(account))
+  if (paused_ || !frame.payload || frame.layer != 0 ||
+      !SelectedLocked(account)) {
     return;
+  }
   const StreamKey key{account, device_id};
   auto session = sessions_.find(key);
   if (session == sessions_.end()) {

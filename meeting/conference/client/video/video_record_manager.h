@@ -3,7 +3,8 @@
 // that the record-user mode selects gets a session (kind 2) with the
 // recorder, and each of its frames is written as one data object: the
 // 4-byte word (frame tag << 16 | sequence), then the frame bundle, with
-// the key flag. Mode 0 selects everybody, 1 the speakers (those that speak
+// the key flag; frames of the smaller layers are left out. Mode 0 selects
+// everybody, 1 the speakers (those that speak
 // or applied to), 2 the listed accounts (an empty list: everybody). Remote
 // videos of selected accounts are kept subscribed at layer 0 while the
 // record runs.
@@ -69,11 +70,15 @@ class VideoModuleRecordManager : public LocalFrameSink, public RemoteFrameSink {
   void OnVideoShowerAdded(const ConfVideoShower& shower);
   void OnVideoShowerRemoved(const std::string& account, uint32_t device_id);
 
-  // Frames of the managers.
+  // Frames of the managers; only the full-size layer's are written, so a
+  // stream's session never mixes layers.
   void OnLocalFrame(uint32_t device_id, const MediaStream& frame) override;
   void OnRemoteFrame(const std::string& account,
                      uint32_t device_id,
                      const MediaStream& frame) override;
+  // While a record runs, is not paused and selects the own account, every
+  // own camera is recorded, sent or not.
+  bool WantsLocalFrames(uint32_t device_id) override;
 
   bool running() const;
   void set_own_account(const std::string& account);

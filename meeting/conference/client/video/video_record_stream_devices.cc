@@ -74,26 +74,34 @@ void VideoRecordStreamDevices::OnRemoteFrame(const std::string& account,
   FeedLocked({account, device_id}, frame);
 }
 
+bool VideoRecordStreamDevices::WantsLocalFrames(uint32_t device_id) {
+  base::AutoLock lock(lock_);
+  return recorded_own_.count(device_id) &&
+         devices_.count({own_account_, device_id});
+}
+
 void VideoRecordStreamDevices::OnDeviceRecordStarted(const std::string& account,
                                                      uint32_t device_id) {
-  bool remote;
   {
     base::AutoLock lock(lock_);
-    remote = account != own_account_;
+    if (account == own_account_) {
+      recorded_own_.insert(device_id);
+      return;
+    }
   }
-  if (remote)
-    remote_->SetSinglePointRecording(account, device_id, true);
+  remote_->SetSinglePointRecording(account, device_id, true);
 }
 
 void VideoRecordStreamDevices::OnDeviceRecordStopped(const std::string& account,
                                                      uint32_t device_id) {
-  bool remote;
   {
     base::AutoLock lock(lock_);
-    remote = account != own_account_;
+    if (account == own_account_) {
+      recorded_own_.erase(device_id);
+      return;
+    }
   }
-  if (remote)
-    remote_->SetSinglePointRecording(account, device_id, false);
+  remote_->SetSinglePointRecording(account, device_id, false);
 }
 
 void VideoRecordStreamDevices::FeedLocked(const StreamKey& key,

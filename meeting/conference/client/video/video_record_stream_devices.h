@@ -4,7 +4,8 @@
 // stream's device when the room names the stream and destroys it when the
 // stream goes, after the single-point record manager has let go of it.
 // As that manager's observer it keeps the remote streams it records
-// subscribed (at the full-size layer), and no longer once they stop.
+// subscribed (at the full-size layer), and no longer once they stop, and
+// asks the own ones for their frames while they are recorded.
 //
 // Threads: Add, Remove, Find and DeviceIdsOf on the module's thread; frames on
 // the managers' threads, with their locks held. Its lock is held while a frame
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,8 @@ class VideoRecordStreamDevices
   void OnRemoteFrame(const std::string& account,
                      uint32_t device_id,
                      const MediaStream& frame) override;
+  // An own stream in single-point recording wants its frames, sent or not.
+  bool WantsLocalFrames(uint32_t device_id) override;
 
   // VideoSinglePointRecordManager::Observer, on the module's thread.
   void OnDeviceRecordStarted(const std::string& account,
@@ -72,6 +76,8 @@ class VideoRecordStreamDevices
   std::string own_account_;  // lock_
   std::map<StreamKey, std::unique_ptr<VideoRecordStreamDevice>>
       devices_;  // lock_
+  // The own streams single-point recording records now.
+  std::set<uint32_t> recorded_own_;  // lock_
 };
 
 }  // namespace conf

@@ -42,7 +42,9 @@ VideoSendLayer::VideoSendLayer(
           codec.min_bitrate,
           std::max(codec.start_bitrate, codec.min_bitrate),
           base::BindRepeating(&VideoSendLayer::SetRate, base::Unretained(this)),
-          clock) {}
+          clock),
+      clock_(clock),
+      last_request_(clock->NowTicks()) {}
 
 VideoSendLayer::~VideoSendLayer() {
   if (stream_)
@@ -68,6 +70,7 @@ bool VideoSendLayer::AddPacket(vv::MediaPacket packet) {
   bundler_ = std::make_unique<FrameBundler>();
   if (!frame->payload)
     return false;
+  key_frame_wanted_ = false;
   const bool key = frame->key_frame;
   if (adjuster_.queued() >= kMaxQueuedFrames && !key) {
     if (!stalled_) {
@@ -90,11 +93,28 @@ void VideoSendLayer::Flush() {
   while (adjuster_.HasPacket())
     adjuster_.ConsumePacket();
   bundler_ = std::make_unique<FrameBundler>();
+  key_frame_wanted_ = true;
+  force_ = true;
+  last_request_ = clock_->NowTicks();
 }
 
 void VideoSendLayer::RequestKeyFrame() {
+  Request(true);
+}
+
+bool VideoSendLayer::RequestKeyFrameIfDue(base::TimeDelta interval) {
+  if (clock_->NowTicks() - last_request_ < interval)
+    return false;
+  Request(force_);
+  return true;
+}
+
+void VideoSendLayer::Request(bool force) {
+  ++key_frame_requests_;
+  force_ = false;
+  last_request_ = clock_->NowTicks();
   if (stream_)
-    stream_->RequestKeyFrame(true);
+    stream_->RequestKeyFrame(force);
 }
 
 void VideoSendLayer::SetRate(int32_t kbps) {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "base/tick_clock.h"
+#include "base/time.h"
 #include "core/vv/include/video_encoder_bitrate_adjuster.h"
 #include "core/vv/video/media_packet.h"
 #include "core/vv/video/video_codec.h"
@@ -62,15 +63,30 @@ class VideoSendLayer {
   size_t queued_frames() const { return adjuster_.queued(); }
   // The oldest waiting frame; only while HasFrame().
   std::unique_ptr<MediaStream> TakeFrame();
-  // Drops every waiting frame and the half-gathered one.
+  // Drops every waiting frame and the half-gathered one; receivers then
+  // want a key frame again.
   void Flush();
+  // Asks the encoder for a key frame now.
   void RequestKeyFrame();
+
+  // Repeated requests (the local video's key-frame tick): a layer wants a
+  // key frame from its making or a flush, or as told, until it completes a
+  // frame. A request asks for a whole picture when forced (the first
+  // after wanting one) and otherwise only for the next picture, which is
+  // what encoders that send on request wait for.
+  bool key_frame_wanted() const { return key_frame_wanted_; }
+  void SetKeyFrameWanted(bool wanted) { key_frame_wanted_ = wanted; }
+  // A request when `interval` has passed since the last one; true when it
+  // was made.
+  bool RequestKeyFrameIfDue(base::TimeDelta interval);
+  int64_t key_frame_requests() const { return key_frame_requests_; }
   int32_t bitrate() const { return adjuster_.current(); }
   // How often the adjuster changed the encoder's rate.
   int rate_changes() const { return rate_changes_; }
 
  private:
   void SetRate(int32_t kbps);
+  void Request(bool force);
 
   const int32_t layer_;
   std::unique_ptr<vv::VideoSendStreamInterface> stream_;
@@ -81,6 +97,11 @@ class VideoSendLayer {
   uint16_t sequence_ = 0;
   int rate_changes_ = 0;
   bool stalled_ = false;
+  const base::TickClock* const clock_;
+  bool key_frame_wanted_ = true;
+  bool force_ = true;
+  base::TimeTicks last_request_;
+  int64_t key_frame_requests_ = 0;
 };
 
 }  // namespace conf

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/callback.h"
 #include "meeting/conference/common/engine/data_server_observer.h"
@@ -71,6 +72,14 @@ class HubModule {
   }
   // The video slot's module as the engine's Video interface, else null.
   virtual Video* video_interface() { return nullptr; }
+  // Previews of the own cameras and of other participants' videos that
+  // start or stop; the hub tells the external-device slot's module, on the
+  // hub's thread. Other modules ignore them.
+  virtual void OnLocalPreviewStateChanged(uint32_t /*device*/,
+                                          bool /*previewing*/) {}
+  virtual void OnRemotePreviewStateChanged(const std::string& /*account*/,
+                                           uint32_t /*device*/,
+                                           bool /*previewing*/) {}
 };
 
 // Makes a slot's module from the hub, which gives it the modules created

@@ -1,6 +1,7 @@
 // The hub's part of the shared-data interface that needs its modules: the
 // data modules' selected servers, server switches, byte totals and
-// monitoring parts, and the own cameras' preview flags.
+// monitoring parts, the own cameras' preview flags and the preview notices
+// of the external-device module.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -162,11 +163,48 @@ void SharedData::OnLocalPreviewStateChanged(uint32_t device, bool previewing) {
   if (!initialized_)
     return;
   QConfAttendee own = GetOwnAttendee();
-  if (!own.HasVideoDevice(device))
+  if (own.HasVideoDevice(device)) {
+    own.SetVideoDevicePreviewing(device, previewing);
+    SetOwnAttendee(own);
+    BumpOwnSequence();
+  }
+  // A camera the own record does not list is still the devices' concern.
+  task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&SharedData::TellExternalDeviceLocalPreview,
+                                weak_self_, device, previewing));
+}
+
+void SharedData::OnRemotePreviewStateChanged(const std::string& account,
+                                             uint32_t device,
+                                             bool previewing) {
+  // The video module may call with its lock held, from any thread: only
+  // posts happen here.
+  if (PostToHubThread(base::BindOnce(&SharedData::OnRemotePreviewStateChanged,
+                                     weak_self_, account, device,
+                                     previewing))) {
     return;
-  own.SetVideoDevicePreviewing(device, previewing);
-  SetOwnAttendee(own);
-  BumpOwnSequence();
+  }
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!initialized_)
+    return;
+  task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&SharedData::TellExternalDeviceRemotePreview,
+                                weak_self_, account, device, previewing));
+}
+
+void SharedData::TellExternalDeviceLocalPreview(uint32_t device,
+                                                bool previewing) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (HubModule* devices = module(HubModuleKind::kExternalDevice))
+    devices->OnLocalPreviewStateChanged(device, previewing);
+}
+
+void SharedData::TellExternalDeviceRemotePreview(const std::string& account,
+                                                 uint32_t device,
+                                                 bool previewing) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (HubModule* devices = module(HubModuleKind::kExternalDevice))
+    devices->OnRemotePreviewStateChanged(account, device, previewing);
 }
 
 bool SharedData::PostToHubThread(base::OnceClosure task) {

@@ -203,7 +203,15 @@ class SharedData : public BasicConfSharedData {
   // ConfSharedDataInterface: a local camera's preview started or stopped
   // (any thread; handled on the hub's). While started, a camera the own record
   // lists gets its previewing flag and the record a new sequence number.
+  // Either way, while started, the external-device module hears of it
+  // later on the hub's thread.
   void OnLocalPreviewStateChanged(uint32_t device, bool previewing) override;
+  // ConfSharedDataInterface: another participant's video got its first
+  // preview or lost its last (any thread). While started, the
+  // external-device module hears of it later on the hub's thread.
+  void OnRemotePreviewStateChanged(const std::string& account,
+                                   uint32_t device,
+                                   bool previewing) override;
 
   // ConfSharedDataInterface:
   scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
@@ -246,6 +254,12 @@ class SharedData : public BasicConfSharedData {
   // Off the hub's thread: posts `task` there and answers true. On it:
   // false, and the caller goes on.
   bool PostToHubThread(base::OnceClosure task);
+  // The external-device module's part of the preview notices, posted to
+  // the hub's thread.
+  void TellExternalDeviceLocalPreview(uint32_t device, bool previewing);
+  void TellExternalDeviceRemotePreview(const std::string& account,
+                                       uint32_t device,
+                                       bool previewing);
 
   SEQUENCE_CHECKER(sequence_checker_);
   const HubModuleFactories factories_;

@@ -1,7 +1,8 @@
 // Delayed release on the module's test clock: a remote video whose last
 // renderer goes stays subscribed for 20 s, comes back without a new 968
 // when a renderer returns in time, and leaves with 970 at the first tick
-// after its deadline; without delayed release it goes at once.
+// after its deadline; without delayed release (preview activity detection
+// off) it goes at once.
 #include <gtest/gtest.h>
 
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
@@ -90,6 +91,52 @@ TEST_F(RemoteVideoExpiryTest, TheLastRendererLeavesTheVideoForTwentySeconds) {
   ASSERT_EQ(0, bob_->remote()->RemoveRenderer("ann", camera_, &sink));
   EXPECT_FALSE(Exists());
   ASSERT_TRUE(WaitVideoReceived(kUnregPreviewer, "bob", 2));
+}
+
+TEST_F(RemoteVideoExpiryTest, PreviewActivityDetectionSwitchesTheDelay) {
+  clock_.Advance(base::TimeDelta::FromSeconds(100));
+  bob_ = AddModule("bob", &clock_);
+  ASSERT_TRUE(StartAndWait(bob_, "bob"));
+  camera_ = CameraId();
+  // On at first, as the remote manager's delay is.
+  EXPECT_TRUE(bob_->IsPreviewActivityDetectionEnabled());
+  bob_->OnVideoShowerAdded(AnnShower());
+  vv::pipeline_testing::RecordingVideoSink sink(env_.wake());
+
+  const struct Case {
+    const char* what;
+    bool detection;
+    // Whether the video outlives its last renderer.
+    bool kept;
+  } kCases[] = {
+      {"detection on", true, true},
+      {"detection off", false, false},
+      {"detection on again", true, true},
+  };
+  size_t subscriptions = 0;
+  size_t leaves = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(0, bob_->EnablePreviewActivityDetection(c.detection));
+    EXPECT_EQ(c.detection, bob_->IsPreviewActivityDetectionEnabled());
+    EXPECT_EQ(c.detection, bob_->remote()->IsDelayedRelease());
+    ASSERT_GE(bob_->remote()->AddRenderer("ann", camera_, &sink, 640, 480), 0);
+    ASSERT_TRUE(WaitVideoReceived(kRegPreviewer, "bob", ++subscriptions));
+    ASSERT_TRUE(RunUntil(
+        [&] { return bob_->remote()->GetState("ann", camera_).subscribed; }));
+    ASSERT_EQ(0, bob_->remote()->RemoveRenderer("ann", camera_, &sink));
+    EXPECT_EQ(c.kept, Exists());
+    if (c.kept) {
+      // Still subscribed through the delay; gone at the first tick after.
+      Tick(RemoteVideoManager::kDelayedReleaseMs);
+      EXPECT_TRUE(Exists());
+      Fence();
+      EXPECT_EQ(leaves, VideoReceived(kUnregPreviewer, "bob"));
+      Tick(1);
+      EXPECT_FALSE(Exists());
+    }
+    ASSERT_TRUE(WaitVideoReceived(kUnregPreviewer, "bob", ++leaves));
+  }
 }
 
 TEST_F(RemoteVideoExpiryTest, OnlyAPreviewThatGoesIsWaitedFor) {

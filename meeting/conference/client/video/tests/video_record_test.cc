@@ -1,7 +1,9 @@
 // Video recording into a test recorder: the record-user mode decides whose
 // streams get a session and their frames (in the speakers mode, following
-// the attendees' speaking flags); the mixed recording is not available yet,
-// and single-point recording needs its context.
+// the attendees' speaking flags); only the full-size layer is written; an
+// own camera is recorded whether it is sent or not, asking for a picture
+// every frame interval meanwhile; the mixed recording is not available
+// yet, and single-point recording needs its context.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -172,6 +174,89 @@ TEST_F(VideoRecordTest, TheSpeakersModeFollowsTheSpeakingFlag) {
   EXPECT_EQ(ann_recorder->sessions().begin()->second.second,
             std::to_string(camera));
   ann->record()->Stop();
+}
+
+TEST_F(VideoRecordTest, OnlyTheFullSizeLayerIsWritten) {
+  VideoModuleImpl* bob = AddModule("bob");
+  bob->record()->set_own_account("bob");
+  auto recorder = base::MakeRefCounted<TestRecorder>();
+  ASSERT_EQ(0, bob->record()->Start(recorder, kRecordAllUsers, {}, 0b10));
+  const struct Case {
+    const char* what;
+    bool local;
+    int32_t layer;
+    bool written;
+  } kCases[] = {
+      {"own, full size", true, 0, true},  {"own, middle", true, 1, false},
+      {"own, small", true, 2, false},     {"ann's, full size", false, 0, true},
+      {"ann's, middle", false, 1, false}, {"ann's, small", false, 2, false},
+  };
+  int own = 0;
+  int ann = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MediaStream frame;
+    frame.layer = c.layer;
+    frame.key_frame = true;
+    frame.payload = base::MakeRefCounted<base::RefCountedBytes>(
+        std::vector<uint8_t>(16, static_cast<uint8_t>(c.layer)));
+    if (c.local) {
+      bob->record()->OnLocalFrame(5, frame);
+      own += c.written ? 1 : 0;
+    } else {
+      bob->record()->OnRemoteFrame("ann", 5, frame);
+      ann += c.written ? 1 : 0;
+    }
+    EXPECT_EQ(own, recorder->FramesOf("bob"));
+    EXPECT_EQ(ann, recorder->FramesOf("ann"));
+  }
+  bob->record()->Stop();
+}
+
+TEST_F(VideoRecordTest, AnOwnCameraThatIsNotSentIsRecordedToo) {
+  clock_.Advance(base::TimeDelta::FromSeconds(10));
+  VideoModuleImpl* ann = AddModule("ann", &clock_);
+  ann->record()->set_own_account("ann");
+  const uint32_t camera = CameraId();
+  ASSERT_EQ(0, ann->local()->OpenLocalVideo(camera, CameraParam()));
+  ASSERT_FALSE(ann->local()->GetState(camera).sent);
+  // One frame interval at the encode rate (30 a second).
+  const base::TimeDelta interval =
+      base::TimeDelta::FromMicroseconds(1000000 / 30 + 1);
+  auto requests = [&] {
+    return ann->local()->GetState(camera).key_frame_requests[0];
+  };
+  // Steps of the clock by one frame interval each, then the manager's
+  // key-frame tick: the number of requests they made.
+  auto steps = [&](int count) {
+    const int64_t before = requests();
+    for (int i = 0; i < count; ++i) {
+      clock_.Advance(interval);
+      ann->local()->KeyFrameTick();
+    }
+    return requests() - before;
+  };
+  // Not recorded, not sent: nothing to ask for.
+  EXPECT_EQ(0, steps(3));
+
+  auto recorder = base::MakeRefCounted<TestRecorder>();
+  ASSERT_EQ(0, ann->record()->Start(recorder, kRecordAllUsers, {}, 0b10));
+  // Recorded: a request each frame interval, the first for a whole picture.
+  EXPECT_EQ(3, steps(3));
+  ASSERT_TRUE(RunUntil([&] {
+    return recorder->FramesOf("ann") >= 5 &&
+           recorder->sessions().begin()->second.key_frames >= 1;
+  }));
+  EXPECT_EQ(recorder->sessions().begin()->second.second,
+            std::to_string(camera));
+  // Paused: neither requests nor frames.
+  ann->record()->Pause();
+  EXPECT_EQ(0, steps(3));
+  ann->record()->Continue();
+  EXPECT_EQ(2, steps(2));
+  // Stopped: nothing any more.
+  ann->record()->Stop();
+  EXPECT_EQ(0, steps(3));
 }
 
 TEST_F(VideoRecordTest, RecordingsWithoutTheirRecorderAreNotAvailable) {

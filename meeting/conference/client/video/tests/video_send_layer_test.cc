@@ -1,6 +1,7 @@
 // A send layer on a test clock: packets gather into frames, frames wait
-// while the network does not take them, and a congested queue lowers the
-// layer's encoder rate; layer sizes.
+// while the network does not take them, a congested queue lowers the
+// layer's encoder rate, and key frames are asked for once per interval;
+// layer sizes.
 #include "meeting/conference/client/video/video_send_layer.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,14 @@ class RateRecordingStream : public vv::VideoSendStreamInterface {
   }
   int Start() override { return 0; }
   void Stop() override {}
-  int RequestKeyFrame(bool) override {
+  int RequestKeyFrame(bool whole_picture) override {
     ++key_frame_requests;
+    forced.push_back(whole_picture);
     return 0;
   }
   int key_frame_requests = 0;
+  // Per request: whether it asked for a whole picture.
+  std::vector<bool> forced;
 
  private:
   std::vector<int>* const rates_;
@@ -51,6 +55,18 @@ vv::MediaPacket Packet(size_t size, bool key, bool last, int32_t kind = 1) {
 
 class VideoSendLayerTest : public ::testing::Test {
  protected:
+  // A layer of 200 to 1000 kbit/s whose stream `raw` (when given) points
+  // to.
+  std::unique_ptr<VideoSendLayer> MakeBareLayer(RateRecordingStream** raw) {
+    vv::VideoCodec codec;
+    codec.min_bitrate = 200;
+    codec.start_bitrate = 1000;
+    auto stream = std::make_unique<RateRecordingStream>(&rates_);
+    if (raw)
+      *raw = stream.get();
+    return std::make_unique<VideoSendLayer>(0, std::move(stream), codec,
+                                            &clock_);
+  }
   std::unique_ptr<VideoSendLayer> MakeLayer() {
     vv::VideoCodec codec;
     codec.width = 640;
@@ -127,12 +143,9 @@ TEST_F(VideoSendLayerTest, TheEncoderRateFollowsACongestedSendQueue) {
 }
 
 TEST_F(VideoSendLayerTest, AStalledQueueStopsGrowingAndAsksForAKeyFrame) {
-  vv::VideoCodec codec;
-  codec.min_bitrate = 200;
-  codec.start_bitrate = 1000;
-  auto stream = std::make_unique<RateRecordingStream>(&rates_);
-  RateRecordingStream* raw = stream.get();
-  VideoSendLayer layer(0, std::move(stream), codec, &clock_);
+  RateRecordingStream* raw = nullptr;
+  std::unique_ptr<VideoSendLayer> made = MakeBareLayer(&raw);
+  VideoSendLayer& layer = *made;
   for (size_t i = 0; i < VideoSendLayer::kMaxQueuedFrames + 100; ++i)
     layer.AddPacket(Packet(10, false, true));
   EXPECT_EQ(layer.queued_frames(), VideoSendLayer::kMaxQueuedFrames);
@@ -153,6 +166,50 @@ TEST_F(VideoSendLayerTest, FlushDropsWaitingAndHalfGatheredFrames) {
   // The half frame is gone: its last packet alone makes a frame of one.
   ASSERT_TRUE(layer->AddPacket(Packet(7, false, true)));
   EXPECT_EQ(layer->TakeFrame()->payload->size(), 2u + 4 + 7);
+}
+
+TEST_F(VideoSendLayerTest, KeyFrameRequestsComeOncePerIntervalFirstForced) {
+  RateRecordingStream* raw = nullptr;
+  std::unique_ptr<VideoSendLayer> made = MakeBareLayer(&raw);
+  VideoSendLayer& layer = *made;
+  const base::TimeDelta interval = base::TimeDelta::FromMilliseconds(40);
+  // A new layer wants a key frame; the interval counts from its making.
+  EXPECT_TRUE(layer.key_frame_wanted());
+  const struct Step {
+    int64_t advance_ms;
+    bool requested;
+  } kSteps[] = {{0, false},  {39, false}, {1, true},  {0, false},
+                {39, false}, {1, true},   {100, true}};
+  for (const Step& step : kSteps) {
+    clock_.Advance(base::TimeDelta::FromMilliseconds(step.advance_ms));
+    EXPECT_EQ(step.requested, layer.RequestKeyFrameIfDue(interval))
+        << step.advance_ms;
+  }
+  EXPECT_EQ(layer.key_frame_requests(), 3);
+  // Only the first asks for a whole picture, the others for the next one.
+  EXPECT_EQ(raw->forced, std::vector<bool>({true, false, false}));
+
+  // A completed frame ends the want; a flush brings it back, forced again,
+  // with the interval counting from the flush.
+  ASSERT_TRUE(layer.AddPacket(Packet(10, true, true)));
+  EXPECT_FALSE(layer.key_frame_wanted());
+  clock_.Advance(interval);
+  layer.Flush();
+  EXPECT_TRUE(layer.key_frame_wanted());
+  EXPECT_FALSE(layer.RequestKeyFrameIfDue(interval));
+  clock_.Advance(interval);
+  EXPECT_TRUE(layer.RequestKeyFrameIfDue(interval));
+  EXPECT_TRUE(raw->forced.back());
+  // An immediate request is a forced one and restarts the interval.
+  clock_.Advance(interval);
+  layer.RequestKeyFrame();
+  EXPECT_TRUE(raw->forced.back());
+  EXPECT_FALSE(layer.RequestKeyFrameIfDue(interval));
+  EXPECT_EQ(layer.key_frame_requests(), 5);
+  // A half-gathered frame does not end the want.
+  layer.SetKeyFrameWanted(true);
+  EXPECT_FALSE(layer.AddPacket(Packet(10, false, false)));
+  EXPECT_TRUE(layer.key_frame_wanted());
 }
 
 TEST(VideoLayerSizeTest, LayersAreMadeOnlyWhenSmaller) {

@@ -1,19 +1,23 @@
 // The module hub over a real network engine with recording test modules:
 // its creation, registration, shutdown and destruction orders, the options
-// it keeps, and a media engine that does not start.
+// it keeps, a media engine that does not start, and the preview notices it
+// hands on to the external-device module.
 #include "meeting/conference/common/engine/shared_data.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/bind.h"
 #include "base/message_loop.h"
+#include "base/run_loop.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/hub_module_tables.h"
 #include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
@@ -242,6 +246,68 @@ TEST_F(HubTest, TrafficAndHostsGoThroughTheGatewaysEngine) {
   EXPECT_TRUE(hub->IsInConference());
   hub->SetEntered(false);
   EXPECT_FALSE(hub->IsInConference());
+}
+
+TEST_F(HubTest, PreviewNoticesReachTheExternalDeviceModuleLater) {
+  std::unique_ptr<SharedData> hub = MakeHub();
+  const struct Case {
+    const char* what;
+    std::function<void(SharedData*)> notice;
+    const char* line;
+  } kCases[] = {
+      {"remote start",
+       [](SharedData* h) {
+         h->OnRemotePreviewStateChanged("ann", 65537, true);
+       },
+       "external device: remote preview ann 65537 on"},
+      {"remote stop",
+       [](SharedData* h) {
+         h->OnRemotePreviewStateChanged("bob", 65538, false);
+       },
+       "external device: remote preview bob 65538 off"},
+      // The own record lists no camera: the devices still hear of it.
+      {"local start",
+       [](SharedData* h) { h->OnLocalPreviewStateChanged(65539, true); },
+       "external device: local preview 65539 on"},
+  };
+  auto notice_from_other_thread = [&](const Case& c) {
+    std::thread other([&] { c.notice(hub.get()); });
+    other.join();
+  };
+
+  // Before the start nobody hears anything.
+  for (const Case& c : kCases) {
+    c.notice(hub.get());
+    notice_from_other_thread(c);
+  }
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(HubLines(), log_.Take());
+
+  ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
+  log_.Take();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    // Posted: the caller (the video module, its lock held) is back first.
+    c.notice(hub.get());
+    EXPECT_EQ(HubLines(), log_.Take());
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(HubLines({c.line}), log_.Take());
+    // From another thread it is handled on the hub's.
+    notice_from_other_thread(c);
+    EXPECT_EQ(HubLines(), log_.Take());
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(HubLines({c.line}), log_.Take());
+  }
+
+  // A notice that waits while the hub shuts down reaches nobody.
+  kCases[0].notice(hub.get());
+  hub->Shutdown();
+  log_.Take();
+  base::RunLoop().RunUntilIdle();
+  for (const Case& c : kCases)
+    c.notice(hub.get());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(HubLines(), log_.Take());
 }
 
 TEST_F(HubTest, ObserverForwardsToTheMonitorsCallbacksOnceSet) {

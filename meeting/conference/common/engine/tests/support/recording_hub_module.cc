@@ -99,6 +99,19 @@ void RecordingHubModule::RemoveDataServerObserver(
   log_->Add(std::string("unobserve ") + HubModuleName(kind_));
 }
 
+void RecordingHubModule::OnLocalPreviewStateChanged(uint32_t device,
+                                                    bool previewing) {
+  log_->Add(std::string(HubModuleName(kind_)) + ": local preview " +
+            std::to_string(device) + (previewing ? " on" : " off"));
+}
+
+void RecordingHubModule::OnRemotePreviewStateChanged(const std::string& account,
+                                                     uint32_t device,
+                                                     bool previewing) {
+  log_->Add(std::string(HubModuleName(kind_)) + ": remote preview " + account +
+            " " + std::to_string(device) + (previewing ? " on" : " off"));
+}
+
 void RecordingHubModule::OnInitialize(aio::IoEService* service,
                                       aio::ServiceCallbacks*) {
   log_->Add(std::string("start ") + HubModuleName(kind_) + " as " +

@@ -1,6 +1,7 @@
 // Test modules for the hub: each records its creation, its network service
-// start and stop, its data-server observer and its deletion in one shared
-// log, so that tests can compare the hub's orders with the expected ones.
+// start and stop, its data-server observer, the preview notices it hears
+// and its deletion in one shared log, so that tests can compare the hub's
+// orders with the expected ones.
 #ifndef MEETING_CONFERENCE_COMMON_ENGINE_TESTS_SUPPORT_RECORDING_HUB_MODULE_H_
 #define MEETING_CONFERENCE_COMMON_ENGINE_TESTS_SUPPORT_RECORDING_HUB_MODULE_H_
 
@@ -36,6 +37,12 @@ class RecordingHubModule : public HubModule, public aio::Handler {
   aio::Handler* GetHandler() override;
   void AddDataServerObserver(DataServerObserver* observer) override;
   void RemoveDataServerObserver(DataServerObserver* observer) override;
+  // "<name>: local preview <device> on|off" and
+  // "<name>: remote preview <account> <device> on|off".
+  void OnLocalPreviewStateChanged(uint32_t device, bool previewing) override;
+  void OnRemotePreviewStateChanged(const std::string& account,
+                                   uint32_t device,
+                                   bool previewing) override;
 
   // aio::Handler:
   void OnInitialize(aio::IoEService* service,
