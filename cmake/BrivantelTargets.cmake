@@ -73,9 +73,36 @@ macro(_brv_unity_flush)
   math(EXPR index "${index} + 1")
 endmacro()
 
-# One GoogleTest program of a folder's tests, with CTest entries per case.
+# CTest entries of a GoogleTest program, listed from the program itself each
+# time it is rebuilt (cmake/BrivantelTestEntries.cmake): one entry per suite,
+# and one per case for the suites named in SPLIT_SUITES. Entries run in the
+# program's build folder under the offscreen Qt platform.
+function(brv_test_entries exe)
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SPLIT_SUITES;ENVIRONMENT" ${ARGN})
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake")
+  set(entries_file "${CMAKE_CURRENT_BINARY_DIR}/${exe}_entries.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(exe [==[$<TARGET_FILE:${exe}>]==])
+set(entries_file [==[${entries_file}]==])
+set(working_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(split_suites [==[${ARG_SPLIT_SUITES}]==])
+set(timeout 300)
+set(suite_timeout 600)
+set(labels unit)
+set(resource_lock [==[${ARG_RESOURCE_LOCK}]==])
+set(environment [==[${ARG_ENVIRONMENT}]==])
+set(environment_modification [==[QT_QPA_PLATFORM=set:offscreen]==])
+if(NOT EXISTS \"\${entries_file}\" OR \"\${exe}\" IS_NEWER_THAN \"\${entries_file}\")
+  include([==[${PROJECT_SOURCE_DIR}/cmake/BrivantelTestEntries.cmake]==])
+endif()
+include(\"\${entries_file}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
+# One GoogleTest program of a folder's tests, with CTest entries per suite.
 # Called from brv_library, whose name, support_lib, ARG_TEST_DEPS,
-# ARG_TEST_RESOURCE_LOCK and ARG_AUTOMOC it reads.
+# ARG_TEST_RESOURCE_LOCK, ARG_SLOW_SUITES and ARG_AUTOMOC it reads.
 macro(_brv_test_program exe sources)
   add_executable(${exe} ${sources})
   brv_unity(${exe})
@@ -85,27 +112,16 @@ macro(_brv_test_program exe sources)
   if(ARG_AUTOMOC)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
   endif()
-  set(_brv_lock "")
-  if(ARG_TEST_RESOURCE_LOCK)
-    set(_brv_lock RESOURCE_LOCK ${ARG_TEST_RESOURCE_LOCK})
-  endif()
-  # Discovered tests take each property as one list, so the two variables
-  # go through two properties.
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES TIMEOUT 300
-               LABELS unit
-               ${_brv_lock}
-               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
-               ENVIRONMENT "BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  brv_test_entries(${exe}
+    SPLIT_SUITES ${ARG_SLOW_SUITES}
+    RESOURCE_LOCK ${ARG_TEST_RESOURCE_LOCK}
+    ENVIRONMENT "BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
 endmacro()
 
 function(brv_library name)
   cmake_parse_arguments(ARG "AUTOMOC" "INCLUDE_ROOT;TEST_RESOURCE_LOCK"
-                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS" ${ARGN})
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT ARG_INCLUDE_ROOT)

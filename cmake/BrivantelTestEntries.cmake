@@ -1,0 +1,84 @@
+# Writes the CTest entries of one GoogleTest program. CTest includes this
+# before it runs tests (see _brv_test_program), whenever the program is newer
+# than the entries it wrote last.
+#
+# Every test suite is one entry that runs the suite's cases in one process:
+# starting a sanitized test program and checking it for leaks at exit costs
+# about a third of a second, which per case was a large share of the test run.
+# A failing entry's output names the failing case. Suites listed in
+# `split_suites` are slow enough that their cases run as entries of their
+# own, so that they spread over the cores.
+#
+# Expects: exe, entries_file, working_dir, split_suites, timeout,
+# suite_timeout, labels, resource_lock, environment, environment_modification.
+
+# CTest reads this with the oldest policies; the suite checks use IN_LIST.
+cmake_policy(SET CMP0057 NEW)
+
+function(_brv_entry_properties name timeout_value)
+  set(props "WORKING_DIRECTORY [==[${working_dir}]==] TIMEOUT ${timeout_value}")
+  string(APPEND props " LABELS [==[${labels}]==]")
+  if(resource_lock)
+    string(APPEND props " RESOURCE_LOCK [==[${resource_lock}]==]")
+  endif()
+  string(APPEND props " ENVIRONMENT [==[${environment}]==]")
+  string(APPEND props " ENVIRONMENT_MODIFICATION [==[${environment_modification}]==]")
+  set(entry_props "${props}" PARENT_SCOPE)
+endfunction()
+
+if(NOT EXISTS "${exe}")
+  # Not built: one entry that fails and says so, rather than no tests.
+  get_filename_component(program "${exe}" NAME)
+  file(WRITE "${entries_file}"
+    "add_test([==[${program}_NOT_BUILT]==] [==[${exe}]==])\n")
+  return()
+endif()
+
+execute_process(
+  COMMAND "${exe}" --gtest_list_tests
+  WORKING_DIRECTORY "${working_dir}"
+  TIMEOUT 60
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE listing_errors
+  RESULT_VARIABLE listing_result)
+if(NOT listing_result EQUAL 0)
+  message(FATAL_ERROR
+    "Listing the tests of ${exe} failed (${listing_result}):\n${listing}\n${listing_errors}")
+endif()
+
+set(script "")
+set(suite "")
+set(suite_has_cases FALSE)
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # Comments after the name give a parameter's value or a type.
+  string(REGEX REPLACE "  #.*$" "" line "${line}")
+  if(line MATCHES "^  ([^ ]+)$")
+    set(case "${CMAKE_MATCH_1}")
+    if(suite STREQUAL "" OR case MATCHES "^DISABLED_" OR suite MATCHES "(^|/)DISABLED_")
+      continue()
+    endif()
+    string(REGEX REPLACE "^.*/" "" bare_suite "${suite}")
+    if(suite IN_LIST split_suites OR bare_suite IN_LIST split_suites)
+      set(name "${suite}.${case}")
+      _brv_entry_properties("${name}" "${timeout}")
+      string(APPEND script
+        "add_test([==[${name}]==] [==[${exe}]==] [==[--gtest_filter=${name}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES ${entry_props}"
+        " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+    elseif(NOT suite_has_cases)
+      set(suite_has_cases TRUE)
+      # A skipped case does not make the whole suite's entry skipped: the
+      # other cases' results still count.
+      _brv_entry_properties("${suite}" "${suite_timeout}")
+      string(APPEND script
+        "add_test([==[${suite}]==] [==[${exe}]==] [==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${suite}]==] PROPERTIES ${entry_props})\n")
+    endif()
+  elseif(line MATCHES "^([^ ]+)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    set(suite_has_cases FALSE)
+  endif()
+endforeach()
+file(WRITE "${entries_file}" "${script}")
