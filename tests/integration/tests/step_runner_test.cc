@@ -120,6 +120,7 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
   bool more = false;
   const json stats = RunOne(&with, R"({"op": "media_stats"})", &more);
   EXPECT_EQ(json::object(), stats.value("frames", json()));
+  EXPECT_EQ(json::object(), stats.value("pictures", json()));
   EXPECT_TRUE(stats.contains("microphone_muted")) << stats;
   EXPECT_FALSE(RunOne(&without, R"({"op": "media_stats"})", &more)
                    .contains("microphone_muted"));
@@ -387,6 +388,22 @@ TEST(ClientProcessTest, AFakeCameraTakesThePlaceOfTheMachines) {
     if (c.fake) {
       ASSERT_EQ(1u, list.size()) << *devices;
       EXPECT_EQ("/dev/video0", list[0].value("id_string", std::string()));
+      // The camera goes into the room however often it is asked to, and
+      // out of it once.
+      const json camera = list[0].value("id", json());
+      struct Share {
+        bool share;
+        int result;
+      } const kShares[] = {
+          {true, 0}, {true, 0}, {false, 0}, {false, -2000}, {true, 0}};
+      for (const Share& share : kShares) {
+        const std::optional<json> answer =
+            client.Step({{"op", "share_camera"},
+                         {"device", camera},
+                         {"share", share.share}});
+        ASSERT_TRUE(answer.has_value()) << client.Transcript();
+        EXPECT_EQ(share.result, answer->value("result", 1)) << *answer;
+      }
     }
     EXPECT_EQ(0, client.Quit()) << client.Transcript();
   }
