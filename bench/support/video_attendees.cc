@@ -12,9 +12,9 @@ namespace {
 // The shower id the room gives the camera.
 constexpr uint32_t kCameraShower = 7;
 
-std::shared_ptr<PatternCamera> OffscreenCamera() {
+std::shared_ptr<vv::pipeline_testing::PatternCamera> OffscreenCamera() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  return std::make_shared<PatternCamera>();
+  return std::make_shared<vv::pipeline_testing::PatternCamera>();
 }
 
 }  // namespace
@@ -26,15 +26,16 @@ VideoStage::VideoStage()
 
 VideoStage::~VideoStage() = default;
 
-GlassToGlassSink::GlassToGlassSink(const PatternCamera* camera,
-                                   base::WaitableEvent* wake)
+GlassToGlassSink::GlassToGlassSink(
+    const vv::pipeline_testing::PatternCamera* camera,
+    base::WaitableEvent* wake)
     : camera_(camera), wake_(wake) {}
 
 GlassToGlassSink::~GlassToGlassSink() = default;
 
 void GlassToGlassSink::OnFrame(const vv::VideoFrame& frame) {
   const base::TimeTicks now = base::TimeTicks::Now();
-  const int number = ReadPictureNumber(frame);
+  const int number = vv::pipeline_testing::ReadPictureNumber(frame);
   {
     base::AutoLock hold(lock_);
     ++frames_;

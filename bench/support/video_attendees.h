@@ -17,7 +17,7 @@
 #include "bench/support/conference_room.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/media_scope.h"
-#include "bench/support/pattern_camera.h"
+#include "core/vv/video/tests/support/pattern_camera.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "core/vv/video/video_sink_interface.h"
 #include "meeting/conference/client/video/video_module_impl.h"
@@ -31,7 +31,7 @@ struct VideoStage {
   VideoStage();
   ~VideoStage();
 
-  std::shared_ptr<PatternCamera> camera;
+  std::shared_ptr<vv::pipeline_testing::PatternCamera> camera;
   std::unique_ptr<vv::pipeline_testing::VideoPipelineEnvironment> env;
   MediaScope media;
 };
@@ -40,7 +40,8 @@ struct VideoStage {
 // took it.
 class GlassToGlassSink : public vv::VideoSinkInterface {
  public:
-  GlassToGlassSink(const PatternCamera* camera, base::WaitableEvent* wake);
+  GlassToGlassSink(const vv::pipeline_testing::PatternCamera* camera,
+                   base::WaitableEvent* wake);
   ~GlassToGlassSink() override;
 
   void OnFrame(const vv::VideoFrame& frame) override;
@@ -51,7 +52,7 @@ class GlassToGlassSink : public vv::VideoSinkInterface {
   LatencySamples& latencies() { return latencies_; }
 
  private:
-  const PatternCamera* const camera_;
+  const vv::pipeline_testing::PatternCamera* const camera_;
   base::WaitableEvent* const wake_;
   mutable base::Lock lock_;
   int frames_ = 0;

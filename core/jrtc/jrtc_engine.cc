@@ -1,5 +1,6 @@
 #include "core/jrtc/jrtc_engine.h"
 
+#include "core/jrtc/camera_factory_maker.h"
 #include "core/jrtc/capture/video_capturer.h"
 #include "core/jrtc/capture/video_device_manager_impl.h"
 #include "core/jrtc/render/video_render_module.h"
@@ -49,8 +50,7 @@ JrtcEngine::JrtcEngine(
     VideoCaptureModuleInterface* camera_module)
     : video_engine_(std::make_unique<FullVideoEngine>(
           clock,
-          camera_factory ? std::move(camera_factory)
-                         : media::VideoCaptureDeviceFactory::Create(),
+          camera_factory ? std::move(camera_factory) : MakeCameraFactory(),
           camera_module)) {}
 
 JrtcEngine::~JrtcEngine() = default;

@@ -19,7 +19,8 @@ class VideoCaptureModuleInterface;
 
 class JrtcEngine : public EngineInterface {
  public:
-  // `camera_factory` lists and opens the cameras; null for this machine's.
+  // `camera_factory` lists and opens the cameras; null for the installed
+  // maker's (camera_factory_maker.h), by default this machine's.
   // A `camera_module` (not owned) of the program takes its place.
   explicit JrtcEngine(const base::TickClock* clock = nullptr,
                       std::unique_ptr<media::VideoCaptureDeviceFactory>

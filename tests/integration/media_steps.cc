@@ -3,6 +3,7 @@
 // videos over conf::Video and conf::Business, and what the runner counted.
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/bind.h"
 #include "meeting/conference/client/video/remote_video_viewer.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "tests/integration/step_ops.h"
@@ -143,17 +145,28 @@ StepAnswer VideoDevices(const StepContext& c, const json&) {
   return answer;
 }
 
-// Into the room first, then sending; out of it in the other order.
+// Into the room first, then sending; out of it in the other order. The
+// own record lists every camera from the start, but the video module opens
+// a camera only when it is taken into the room, so a listed camera is
+// taken out and in again. Sending is asked for only when the own record
+// does not say so already (a new attendee's video counts as shared).
 StepAnswer ShareCamera(const StepContext& c, const json& args) {
   const uint32_t device = WholeNumber<uint32_t>(args.at("device"), "device");
   const bool share = args.value("share", true);
+  const conf::QConfAttendee own = c.base->GetOwnAttendee();
+  const bool shared = !own.Get().video_closed();
   if (share) {
+    if (own.HasVideoDevice(device)) {
+      const int32_t disabled = c.business->DisableVideoDevice(device);
+      if (disabled != 0)
+        return Result(disabled);
+    }
     const int32_t enabled = c.business->EnableVideoDevice(device);
-    if (enabled != 0)
+    if (enabled != 0 || shared)
       return Result(enabled);
     return Result(c.business->ShareVideo(true));
   }
-  const int32_t stopped = c.business->ShareVideo(false);
+  const int32_t stopped = shared ? c.business->ShareVideo(false) : 0;
   const int32_t disabled = c.business->DisableVideoDevice(device);
   return Result(stopped != 0 ? stopped : disabled);
 }
@@ -170,6 +183,25 @@ StepAnswer OpenRemoteVideo(const StepContext& c, const json& args) {
                     : c.business->CloseRemoteVideo(account, device, value));
 }
 
+// A viewer's report of its pictures, as a line.
+void PrintPictures(const base::WeakPtr<MediaState>& media,
+                   const std::string& account,
+                   uint32_t device,
+                   const PictureSummary& pictures) {
+  if (!media)
+    return;
+  media->sink(json({{"event", "pictures"},
+                    {"account", account},
+                    {"device", device},
+                    {"frames", pictures.frames},
+                    {"width", pictures.width},
+                    {"height", pictures.height},
+                    {"u", pictures.u},
+                    {"v", pictures.v}})
+                  // An account that is not UTF-8 is printed as it can be.
+                  .dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
 // A viewer of the remote video whose pictures the runner counts.
 StepAnswer AddViewer(const StepContext& c, const json& args) {
   const std::string account = Text(args, "account");
@@ -183,7 +215,33 @@ StepAnswer AddViewer(const StepContext& c, const json& args) {
   if (!viewer)
     return Result(-2000);
   c.media->viewers[account].push_back(viewer);
+  auto probe = std::make_unique<PictureProbe>(base::BindRepeating(
+      &PrintPictures, c.media->weak_factory.GetWeakPtr(), account, device));
+  viewer->SetRenderer(probe.get());
+  c.media->probes[account].push_back(std::move(probe));
   return Result(0);
+}
+
+// What the viewers of each account rendered: the pictures of all its
+// viewers, the size and chroma of the latest, and the chroma's range over
+// them all. Accounts whose viewers got nothing yet are left out.
+json PictureFields(const MediaState& media) {
+  json pictures = json::object();
+  for (const auto& [account, probes] : media.probes) {
+    PictureSummary all;
+    for (const std::unique_ptr<PictureProbe>& probe : probes)
+      all.Add(probe->summary());
+    if (all.frames == 0)
+      continue;
+    pictures[account] = {{"frames", all.frames},
+                         {"width", all.width},
+                         {"height", all.height},
+                         {"u", all.u},
+                         {"v", all.v},
+                         {"u_range", {all.min_u, all.max_u}},
+                         {"v_range", {all.min_v, all.max_v}}};
+  }
+  return pictures;
 }
 
 StepAnswer MediaStats(const StepContext& c, const json&) {
@@ -196,6 +254,7 @@ StepAnswer MediaStats(const StepContext& c, const json&) {
     frames[account] = count;
   }
   answer.fields["frames"] = std::move(frames);
+  answer.fields["pictures"] = PictureFields(*c.media);
   if (c.voice) {
     answer.fields["microphone_muted"] = c.voice->IsMicrophoneMuted();
     answer.fields["speaker_muted"] = c.voice->IsSpeakerMuted();

@@ -7,22 +7,38 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/weak_ptr.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "tests/integration/callback_lines.h"
+#include "tests/integration/picture_probe.h"
 
 namespace integration {
 
-// What the runner keeps of the media between steps.
+// What the runner keeps of the media between steps; lives on the runner's
+// thread.
 struct MediaState {
+  explicit MediaState(LineSink sink) : sink(std::move(sink)) {}
+
+  // Where the viewers' picture reports are printed.
+  const LineSink sink;
   // The viewers the runner added, per remote account; the video module
   // owns them and keeps them until it goes, after the runner.
   std::map<std::string, std::vector<conf::RemoteVideoViewer*>> viewers;
+  // The renderer attached to each of those viewers, per remote account;
+  // they must outlive the viewers, so the engine is shut down before the
+  // runner goes.
+  std::map<std::string, std::vector<std::unique_ptr<PictureProbe>>> probes;
+  // Reports still on their way when the runner goes are dropped.
+  base::WeakPtrFactory<MediaState> weak_factory{this};
 };
 
 struct StepContext {

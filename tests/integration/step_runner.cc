@@ -268,7 +268,7 @@ StepRunner::StepRunner(conf::Base* base,
       business_(business),
       video_(video),
       voice_(voice),
-      media_(std::make_unique<MediaState>()),
+      media_(std::make_unique<MediaState>(sink)),
       sink_(std::move(sink)) {}
 
 StepRunner::~StepRunner() = default;

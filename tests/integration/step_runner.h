@@ -47,16 +47,28 @@
 //   video_devices    the local cameras ("devices": [{id, name,
 //                    id_string}])
 //   share_camera     device, [share (true)]: takes the camera into the
-//                    room (or out) and starts (stops) sending
+//                    room (or out), so that the video module opens (closes)
+//                    it, and starts (stops) sending
 //   open_remote_video  account, device, [value (0), open (true)]: asks
 //                    the attendee to open (close) that camera
 //   add_viewer       account, device, [width (320), height (180)]: a
 //                    viewer of that remote video whose pictures are
-//                    counted (result -2000 when the module gives none)
-//   media_stats      "frames": pictures the viewers got, per account,
-//                    "microphone_muted", "speaker_muted", "audio_io_mode"
+//                    counted (result -2000 when the module gives none); at
+//                    its first picture and every 30th after it the client
+//                    prints {"event":"pictures","account":...,"device":...,
+//                    "frames":...,"width":...,"height":...,"u":...,"v":...}
+//                    with the count so far, the last picture's size and the
+//                    mean chroma of its centre (-1 without planes)
+//   media_stats      "frames": pictures the viewers got, per account;
+//                    "pictures": per account whose viewers got any,
+//                    {frames, width, height, u, v} of the latest picture
+//                    and "u_range", "v_range": [least, most] mean chroma
+//                    over all of them; "microphone_muted", "speaker_muted",
+//                    "audio_io_mode"
 //
-// Lives on the engine's thread (the user-interface thread).
+// Lives on the engine's thread (the user-interface thread), which runs a
+// message loop. The viewers' renderers live with the runner, so the engine
+// is shut down before the runner goes.
 #ifndef TESTS_INTEGRATION_STEP_RUNNER_H_
 #define TESTS_INTEGRATION_STEP_RUNNER_H_
 

@@ -18,8 +18,13 @@ void AccessServer::OnOpenVideo(Connection* connection,
   conf::ConfVideoShower shower;
   shower.set_account(target_identity.account());
   shower.set_device(device);
-  if (target)
-    shower.set_stream_id(room_->next_stream_id++);
+  if (target) {
+    auto [stream, made] = room_->video_streams.try_emplace(
+        {target_identity.account(), device}, room_->next_stream_id);
+    if (made)
+      ++room_->next_stream_id;
+    shower.set_stream_id(stream->second);
+  }
   BodyWriter answer;
   answer.I32(result)
       .Record(target ? target->record.base() : target_identity)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "meeting/conference/common/pb/conf_access_server_run_state.pb.h"
@@ -86,6 +87,9 @@ struct Room {
   // The host ended the room: later entries find no room (-2013).
   bool ended = false;
   uint32_t next_stream_id = 1;
+  // The stream of each attendee's video device once someone opened it, by
+  // account and device: every viewer of one camera watches one stream.
+  std::map<std::pair<std::string, uint32_t>, uint32_t> video_streams;
 };
 
 }  // namespace testserver

@@ -1,10 +1,7 @@
 // The measuring pieces of the conference benchmarks: percentiles, thread
 // processor time, the 10 ms frame clock, the mouth-to-ear probe on a
-// simulated voice path, and the pattern camera's numbers read back from
-// pictures as the pipeline delivers them.
+// simulated voice path.
 #include <gtest/gtest.h>
-#include <linux/videodev2.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -17,10 +14,7 @@
 #include "base/simple_test_tick_clock.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/mouth_to_ear_probe.h"
-#include "bench/support/pattern_camera.h"
-#include "bench/support/video_attendees.h"
 #include "bench/support/voice_attendees.h"
-#include "core/vv/video/video_frame_buffer.h"
 
 namespace bench {
 namespace {
@@ -177,116 +171,6 @@ TEST(BenchMouthToEarProbeTest, ABurstNeverHeardIsCountedLostAndTheNextFollows) {
       RunPath({MouthToEarProbe::kGiveUpFrames + 50, 0, 1.0}, kFrames);
   EXPECT_EQ(0u, late.heard);
   EXPECT_EQ(bursts, late.lost);
-}
-
-// Takes one picture from the camera through its V4L2 calls, as the
-// capture device does; false on any failure.
-bool TakePicture(PatternCamera* camera,
-                 uint8_t** picture,
-                 std::vector<uint8_t*>* mapped) {
-  const int fd = PatternCamera::kCameraFd;
-  if (mapped->empty()) {
-    if (camera->Open("/dev/video0") != fd)
-      return false;
-    v4l2_requestbuffers request = {};
-    request.count = 2;
-    if (camera->Ioctl(fd, VIDIOC_REQBUFS, &request) != 0)
-      return false;
-    for (uint32_t i = 0; i < request.count; ++i) {
-      v4l2_buffer buffer = {};
-      buffer.index = i;
-      if (camera->Ioctl(fd, VIDIOC_QUERYBUF, &buffer) != 0)
-        return false;
-      void* address = camera->Mmap(buffer.length, fd, buffer.m.offset);
-      if (address == MAP_FAILED)
-        return false;
-      mapped->push_back(static_cast<uint8_t*>(address));
-      if (camera->Ioctl(fd, VIDIOC_QBUF, &buffer) != 0)
-        return false;
-    }
-  }
-  while (camera->Poll(fd, -1, 100) == 0) {
-  }
-  v4l2_buffer buffer = {};
-  if (camera->Ioctl(fd, VIDIOC_DQBUF, &buffer) != 0)
-    return false;
-  *picture = (*mapped)[buffer.index];
-  return camera->Ioctl(fd, VIDIOC_QBUF, &buffer) == 0;
-}
-
-// The luma of a 640x480 YUYV picture as the frame a sink gets.
-vv::VideoFrame LumaFrame(const uint8_t* yuyv) {
-  scoped_refptr<vv::I420Buffer> i420 = vv::I420Buffer::Create(640, 480);
-  vv::I420Buffer::SetBlack(i420.get());
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x)
-      i420->MutableDataY()[y * i420->StrideY() + x] = yuyv[(y * 640 + x) * 2];
-  }
-  return vv::VideoFrame(i420, vv::kVideoRotation_0, 0);
-}
-
-TEST(BenchPatternCameraTest, PicturesCarryTheirNumberAndTime) {
-  // The pipeline's library makes the frame buffers.
-  VideoStage stage;
-  PatternCamera* camera = stage.camera.get();
-  std::vector<uint8_t*> mapped;
-  std::vector<base::TimeTicks> taken;
-  for (uint32_t number = 1; number <= 3; ++number) {
-    uint8_t* picture = nullptr;
-    ASSERT_TRUE(TakePicture(camera, &picture, &mapped));
-    const vv::VideoFrame frame = LumaFrame(picture);
-    EXPECT_EQ(static_cast<int>(number), ReadPictureNumber(frame));
-    taken.push_back(camera->TakenAt(number));
-    EXPECT_FALSE(taken.back().is_null());
-
-    // The same number in the quarter layer.
-    scoped_refptr<vv::I420Buffer> small = vv::I420Buffer::Create(320, 240);
-    small->CropAndScaleFrom(*frame.Buffer()->ToI420(), 0, 0, 640, 480);
-    EXPECT_EQ(static_cast<int>(number), ReadPictureNumber(vv::VideoFrame(
-                                            small, vv::kVideoRotation_0, 0)));
-  }
-  // Paced like a camera at 30 a second. A picture taken late moves the
-  // next one's time only forward, so two pictures on from any picture at
-  // least one interval has passed, however loaded the machine is; a camera
-  // that is not paced hands them out at once.
-  EXPECT_GE(taken[2] - taken[0], base::TimeDelta::FromMicroseconds(33333));
-  EXPECT_TRUE(camera->TakenAt(4).is_null());
-  EXPECT_TRUE(camera->TakenAt(PatternCamera::kNumbers).is_null());
-}
-
-TEST(BenchPatternCameraTest, ADamagedPictureReadsAsNoNumber) {
-  VideoStage stage;
-  std::vector<uint8_t*> mapped;
-  uint8_t* picture = nullptr;
-  ASSERT_TRUE(TakePicture(stage.camera.get(), &picture, &mapped));
-  const vv::VideoFrame frame = LumaFrame(picture);
-  ASSERT_EQ(1, ReadPictureNumber(frame));
-  const struct Case {
-    const char* what;
-    int block;
-    int luma;  // -1: the block flipped
-  } kCases[] = {
-      {"one block flipped", 5, -1},
-      {"the parity block flipped", 15, -1},
-      {"one block grey", 2, 128},
-  };
-  for (const Case& c : kCases) {
-    scoped_refptr<vv::I420Buffer> copy = vv::I420Buffer::Create(640, 480);
-    copy->CropAndScaleFrom(*frame.Buffer()->ToI420(), 0, 0, 640, 480);
-    const int bx = (c.block % 4) * 160, by = (c.block / 4) * 120;
-    for (int y = by; y < by + 120; ++y) {
-      for (int x = bx; x < bx + 160; ++x) {
-        uint8_t& luma = copy->MutableDataY()[y * copy->StrideY() + x];
-        luma = c.luma < 0 ? static_cast<uint8_t>(251 - luma)
-                          : static_cast<uint8_t>(c.luma);
-      }
-    }
-    EXPECT_EQ(-1,
-              ReadPictureNumber(vv::VideoFrame(copy, vv::kVideoRotation_0, 0)))
-        << c.what;
-  }
-  EXPECT_EQ(
-      -1, ReadPictureNumber(vv::VideoFrame(nullptr, vv::kVideoRotation_0, 0)));
 }
 
 }  // namespace

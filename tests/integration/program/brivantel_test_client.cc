@@ -6,10 +6,15 @@
 // It ends with status 0 after the step "quit" or the end of its input,
 // shutting the engine down; with status 2 for an argument it does not take.
 //
-//   brivantel-test-client [--no-reconnect]
+//   brivantel-test-client [--no-reconnect] [--fake-camera[=U,V]]
 //
 // --no-reconnect: a lost connection ends the room instead of entering it
 // again.
+// --fake-camera: the media engine's only camera is a fake one, "Fake
+// Camera" (640x480 at 30 pictures a second, each numbered in black and
+// white blocks), whose pictures are painted in the chroma U,V (each 0 to
+// 255; grey, 128,128, when not given), so that the others can tell its
+// pictures from another client's.
 //
 // The client has media: the process's media engine (the jrtc library) gives
 // the hub's video and voice slots their engines, so the video and voice
@@ -20,20 +25,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/at_exit.h"
 #include "base/bind.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "core/jrtc/camera_factory_maker.h"
 #include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/media_engine.h"
+#include "core/vv/video/tests/support/pattern_camera.h"
 #include "core/vv/video/video_engine.h"
 #include "core/vv/voice/voice_engine.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/audio_thread_impl.h"
+#include "media/video/video_capture_device_factory.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/video/video_hub_module.h"
 #include "meeting/conference/client/voice/voice_hub_module.h"
@@ -103,6 +114,29 @@ class StepReader : public base::MessageLoopForIO::FdWatcher {
   bool discarding_ = false;
 };
 
+// One chroma value of --fake-camera: a whole number from 0 to 255.
+std::optional<uint8_t> ChromaValue(std::string_view text) {
+  unsigned value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value > 255)
+    return std::nullopt;
+  return static_cast<uint8_t>(value);
+}
+
+// The tint of --fake-camera=U,V; nullopt when it is not two chroma values.
+std::optional<vv::pipeline_testing::PictureTint> CameraTint(
+    std::string_view text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos)
+    return std::nullopt;
+  const std::optional<uint8_t> u = ChromaValue(text.substr(0, comma));
+  const std::optional<uint8_t> v = ChromaValue(text.substr(comma + 1));
+  if (!u || !v)
+    return std::nullopt;
+  return vv::pipeline_testing::PictureTint{*u, *v};
+}
+
 // The hub's modules, with the video and voice slots over the engine root
 // `media` (null: those slots keep the plain data modules).
 conf::HubModuleFactories MediaHubFactories(vv::VVEngineInterface* media) {
@@ -130,10 +164,24 @@ conf::HubModuleFactories MediaHubFactories(vv::VVEngineInterface* media) {
 
 int main(int argc, char** argv) {
   bool reconnect = true;
+  std::optional<vv::pipeline_testing::PictureTint> camera_tint;
+  constexpr std::string_view kFakeCamera = "--fake-camera";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--no-reconnect") {
       reconnect = false;
+    } else if (arg == kFakeCamera) {
+      camera_tint = vv::pipeline_testing::PictureTint();
+    } else if (arg.starts_with(std::string(kFakeCamera) + "=")) {
+      camera_tint =
+          CameraTint(std::string_view(arg).substr(kFakeCamera.size() + 1));
+      if (!camera_tint) {
+        std::fprintf(stderr,
+                     "brivantel-test-client: --fake-camera takes U,V, two "
+                     "whole numbers from 0 to 255: %s\n",
+                     arg.c_str());
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "brivantel-test-client: unknown argument %s\n",
                    arg.c_str());
@@ -155,6 +203,17 @@ int main(int argc, char** argv) {
   std::unique_ptr<media::AudioManager> audio_manager =
       media::AudioManager::Create(std::make_unique<media::AudioThreadImpl>(),
                                   nullptr);
+  if (camera_tint) {
+    // Every engine object of the media library lists this one camera in
+    // place of the machine's.
+    jrtc::SetCameraFactoryMaker(base::BindRepeating(
+        [](std::shared_ptr<media::V4L2Device> camera) {
+          return media::VideoCaptureDeviceFactory::CreateWithDevice(camera);
+        },
+        std::shared_ptr<media::V4L2Device>(
+            std::make_shared<vv::pipeline_testing::PatternCamera>(
+                *camera_tint))));
+  }
   vv::InstallJrtcMediaLibrary();
   std::unique_ptr<vv::MediaEngine> media_engine = vv::MediaEngine::Start();
   std::unique_ptr<vv::VVEngineInterface> media =
@@ -198,6 +257,7 @@ int main(int argc, char** argv) {
   // The modules and their engines are gone with the engine.
   media.reset();
   media_engine.reset();
+  jrtc::SetCameraFactoryMaker(jrtc::CameraFactoryMaker());
   audio_manager.reset();
   gateway.Stop();
   return status;

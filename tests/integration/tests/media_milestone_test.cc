@@ -1,10 +1,12 @@
 // Three headless clients, each an engine in a process of its own with its
-// own microphone sounding its own tone and its own loudspeaker on the
-// private sound server, meet in one room of the loopback servers whose
-// voice server takes reliable UDP: as the host takes speech and grants it
-// to the others one after the other, each client hears exactly the tones of
-// those who speak, never its own. Skipped when no private sound server
-// runs.
+// own fake camera painting its pictures in its own tint, its own microphone
+// sounding its own tone and its own loudspeaker on the private sound
+// server, meet in one room of the loopback servers whose voice server takes
+// reliable UDP: every client renders both others' cameras, each picture in
+// its sender's tint and never its own camera's, and as the host takes
+// speech and grants it to the others one after the other, each client hears
+// exactly the tones of those who speak, never its own. Skipped when no
+// private sound server runs.
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,12 +32,25 @@ using nlohmann::json;
 struct MediaMember {
   const char* account;
   double hz;
+  // The chroma its fake camera paints its pictures with.
+  int u;
+  int v;
 };
 constexpr MediaMember kMediaMembers[] = {
-    {"alice", 440},
-    {"bob", 660},
-    {"carol", 880},
+    {"alice", 440, 64, 192},
+    {"bob", 660, 192, 64},
+    {"carol", 880, 64, 64},
 };
+// How far coding may move the mean chroma of a picture's centre.
+constexpr int kMediaChromaSlack = 20;
+// The size a viewer asks for, and the size of what it renders: the
+// camera's 640x480 in the layer whose long side is 320.
+constexpr int kMediaViewWidth = 320;
+constexpr int kMediaViewHeight = 180;
+constexpr int kMediaPictureWidth = 320;
+constexpr int kMediaPictureHeight = 240;
+// The fake camera's rate.
+constexpr int kMediaPicturesPerSecond = 30;
 constexpr char kMediaHost[] = "alice";
 // A frequency nobody plays: the floor a heard tone must stand above.
 constexpr double kMediaNobodyHz = 1250;
@@ -98,8 +113,12 @@ class MediaMilestoneTest : public testing::Test {
 
   // Starts the client on its own sound devices, without the processing
   // that would bend a tone, and enters the room.
-  void Enter(const std::string& account) {
-    ASSERT_TRUE(Client(account).Start({})) << Client(account).Transcript();
+  void Enter(const MediaMember& member) {
+    const std::string account = member.account;
+    ASSERT_TRUE(
+        Client(account).Start({"--fake-camera=" + std::to_string(member.u) +
+                               "," + std::to_string(member.v)}))
+        << Client(account).Transcript();
     Run(account, {{"op", "stream_cipher_iv"}, {"iv", "0123456789abcdef"}});
     Run(account, {{"op", "voice_processing"},
                   {"echo", false},
@@ -118,6 +137,119 @@ class MediaMilestoneTest : public testing::Test {
     // reception quality (905) to the voice server.
     Run(account, {{"op", "audio_io_mode"}, {"mode", 1}});
     EXPECT_FALSE(HasFailure()) << devices;
+  }
+
+  // Every client takes its one camera, the fake one, into the room, opens
+  // the others' cameras and views them.
+  void ShareCameras() {
+    for (const MediaMember& member : kMediaMembers) {
+      const json devices = Run(member.account, {{"op", "video_devices"}});
+      const json list = devices.value("devices", json::array());
+      ASSERT_EQ(1u, list.size()) << devices;
+      EXPECT_EQ("Fake Camera", list[0].value("name", std::string())) << devices;
+      cameras_[member.account] = list[0].value("id", 0u);
+      Run(member.account,
+          {{"op", "share_camera"}, {"device", cameras_[member.account]}});
+    }
+    for (const MediaMember& viewer : kMediaMembers) {
+      for (const MediaMember& shown : kMediaMembers) {
+        if (&viewer == &shown)
+          continue;
+        Run(viewer.account, {{"op", "open_remote_video"},
+                             {"account", shown.account},
+                             {"device", cameras_[shown.account]}});
+        Run(viewer.account, {{"op", "add_viewer"},
+                             {"account", shown.account},
+                             {"device", cameras_[shown.account]},
+                             {"width", kMediaViewWidth},
+                             {"height", kMediaViewHeight}});
+      }
+    }
+    // The own camera seen as another's: a viewer that must stay dark.
+    Run(kMediaHost, {{"op", "add_viewer"},
+                     {"account", kMediaHost},
+                     {"device", cameras_[kMediaHost]},
+                     {"width", kMediaViewWidth},
+                     {"height", kMediaViewHeight}});
+    EXPECT_FALSE(HasFailure());
+  }
+  // The pictures `viewer` rendered of the others' cameras (media_stats).
+  json PicturesOf(const std::string& viewer) {
+    return Run(viewer, {{"op", "media_stats"}}).value("pictures", json());
+  }
+
+  // What `viewer` rendered of `shown`'s camera is all in `shown`'s tint, at
+  // the size of the layer its view asks for; nothing of its own camera.
+  void ExpectPicturesOf(const std::string& viewer,
+                        const MediaMember& shown,
+                        const json& pictures) {
+    const json of = pictures.value(shown.account, json());
+    ASSERT_TRUE(of.is_object()) << viewer << ": " << pictures;
+    EXPECT_EQ(kMediaPictureWidth, of.value("width", 0)) << viewer << ": " << of;
+    EXPECT_EQ(kMediaPictureHeight, of.value("height", 0))
+        << viewer << ": " << of;
+    const struct {
+      const char* range;
+      int tint;
+    } kChroma[] = {{"u_range", shown.u}, {"v_range", shown.v}};
+    for (const auto& chroma : kChroma) {
+      const json range = of.value(chroma.range, json::array());
+      ASSERT_EQ(2u, range.size()) << viewer << ": " << of;
+      EXPECT_GE(range[0].get<int>(), chroma.tint - kMediaChromaSlack)
+          << viewer << " saw a picture that is not " << shown.account
+          << "'s: " << of;
+      EXPECT_LE(range[1].get<int>(), chroma.tint + kMediaChromaSlack)
+          << viewer << " saw a picture that is not " << shown.account
+          << "'s: " << of;
+    }
+    EXPECT_FALSE(pictures.contains(viewer))
+        << viewer << " rendered its own camera as another's: " << pictures;
+  }
+
+  // Waits until every client has rendered two seconds of both others'
+  // pictures, each in its sender's tint, and none of its own.
+  void ExpectEveryoneSeesTheOthers() {
+    for (const MediaMember& viewer : kMediaMembers) {
+      for (const MediaMember& shown : kMediaMembers) {
+        if (&viewer == &shown)
+          continue;
+        const std::string account = shown.account;
+        const std::optional<json> pictures =
+            Client(viewer.account).WaitFor([&account](const json& line) {
+              return Event("pictures", {{"account", account}})(line) &&
+                     line.value("frames", 0) >= 2 * kMediaPicturesPerSecond;
+            });
+        ASSERT_TRUE(pictures.has_value())
+            << viewer.account << " never saw two seconds of " << account
+            << "'s pictures\n"
+            << Client(viewer.account).Transcript();
+      }
+      const json pictures = PicturesOf(viewer.account);
+      for (const MediaMember& shown : kMediaMembers) {
+        if (&viewer == &shown)
+          continue;
+        ExpectPicturesOf(viewer.account, shown, pictures);
+        frames_[viewer.account][shown.account] =
+            pictures.value(shown.account, json()).value("frames", 0);
+      }
+    }
+  }
+
+  // Since ExpectEveryoneSeesTheOthers every client went on rendering both
+  // others' pictures, and every picture was its sender's.
+  void ExpectTheVideoWentOn() {
+    for (const MediaMember& viewer : kMediaMembers) {
+      const json pictures = PicturesOf(viewer.account);
+      for (const MediaMember& shown : kMediaMembers) {
+        if (&viewer == &shown)
+          continue;
+        ExpectPicturesOf(viewer.account, shown, pictures);
+        EXPECT_GE(pictures.value(shown.account, json()).value("frames", 0),
+                  frames_[viewer.account][shown.account] +
+                      2 * kMediaPicturesPerSecond)
+            << viewer.account << " stopped rendering " << shown.account;
+      }
+    }
   }
 
   // `account` applies for speech; the host's own application holds at
@@ -224,11 +356,18 @@ class MediaMilestoneTest : public testing::Test {
   std::unique_ptr<testserver::TestServer> server_;
   PulseRoomDevices devices_;
   std::map<std::string, std::unique_ptr<ClientProcess>> clients_;
+  // Each client's camera, by account.
+  std::map<std::string, uint32_t> cameras_;
+  // The pictures each viewer had rendered of each other camera once the
+  // video was up, by viewer and shown account.
+  std::map<std::string, std::map<std::string, int64_t>> frames_;
 };
 
-TEST_F(MediaMilestoneTest, EveryClientHearsTheOthersWhoSpeak) {
+TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
   for (const MediaMember& member : kMediaMembers)
-    ASSERT_NO_FATAL_FAILURE(Enter(member.account));
+    ASSERT_NO_FATAL_FAILURE(Enter(member));
+  ASSERT_NO_FATAL_FAILURE(ShareCameras());
+  ASSERT_NO_FATAL_FAILURE(ExpectEveryoneSeesTheOthers());
   // Nobody speaks yet: every loudspeaker stays silent.
   ExpectEveryoneHears({});
 
@@ -290,6 +429,7 @@ TEST_F(MediaMilestoneTest, EveryClientHearsTheOthersWhoSpeak) {
       << with_neighbours << " of " << dropped << " with both neighbours";
   EXPECT_GE(lossy->parity_relayed - clean->parity_relayed, relayed);
 
+  ExpectTheVideoWentOn();
   for (const MediaMember& member : kMediaMembers)
     EXPECT_EQ(0, Client(member.account).Quit())
         << Client(member.account).Transcript();

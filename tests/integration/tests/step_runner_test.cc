@@ -120,6 +120,7 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
   bool more = false;
   const json stats = RunOne(&with, R"({"op": "media_stats"})", &more);
   EXPECT_EQ(json::object(), stats.value("frames", json()));
+  EXPECT_EQ(json::object(), stats.value("pictures", json()));
   EXPECT_TRUE(stats.contains("microphone_muted")) << stats;
   EXPECT_FALSE(RunOne(&without, R"({"op": "media_stats"})", &more)
                    .contains("microphone_muted"));
@@ -349,9 +350,63 @@ TEST(ClientProcessTest, AWaitThatIsNeverAnsweredEndsAtItsDeadline) {
 }
 
 TEST(ClientProcessTest, ABadArgumentEndsTheProgram) {
-  ClientProcess client("bad");
-  EXPECT_FALSE(client.Start({"--colour"}, base::TimeDelta::FromSeconds(30)));
-  EXPECT_EQ(2, client.Quit());
+  const char* const kArguments[] = {
+      "--colour",           "--fake-camera=",      "--fake-camera=12",
+      "--fake-camera=1,",   "--fake-camera=,1",    "--fake-camera=256,0",
+      "--fake-camera=-1,5", "--fake-camera=1,2,3", "--fake-camera=a,b",
+      "--fake-camera=1, 2", "--fake-camera 1,2",
+  };
+  for (const char* argument : kArguments) {
+    ClientProcess client(argument);
+    EXPECT_FALSE(client.Start({argument}, base::TimeDelta::FromSeconds(30)))
+        << argument;
+    EXPECT_EQ(2, client.Quit()) << argument;
+  }
+}
+
+// With --fake-camera the media engine's one camera is the fake one, in
+// place of the machine's; without it the fake one is never listed.
+TEST(ClientProcessTest, AFakeCameraTakesThePlaceOfTheMachines) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool fake;
+  } const kCases[] = {
+      {{"--fake-camera=64,192"}, true},
+      {{"--fake-camera", "--no-reconnect"}, true},
+      {{}, false},
+  };
+  for (const Case& c : kCases) {
+    ClientProcess client(c.fake ? "fake camera" : "no fake camera");
+    ASSERT_TRUE(client.Start(c.arguments)) << client.Transcript();
+    const std::optional<json> devices = client.Step({{"op", "video_devices"}});
+    ASSERT_TRUE(devices.has_value()) << client.Transcript();
+    const json list = devices->value("devices", json::array());
+    bool listed = false;
+    for (const json& device : list)
+      listed = listed || device.value("name", std::string()) == "Fake Camera";
+    EXPECT_EQ(c.fake, listed) << *devices;
+    if (c.fake) {
+      ASSERT_EQ(1u, list.size()) << *devices;
+      EXPECT_EQ("/dev/video0", list[0].value("id_string", std::string()));
+      // The camera goes into the room however often it is asked to, and
+      // out of it once.
+      const json camera = list[0].value("id", json());
+      struct Share {
+        bool share;
+        int result;
+      } const kShares[] = {
+          {true, 0}, {true, 0}, {false, 0}, {false, -2000}, {true, 0}};
+      for (const Share& share : kShares) {
+        const std::optional<json> answer =
+            client.Step({{"op", "share_camera"},
+                         {"device", camera},
+                         {"share", share.share}});
+        ASSERT_TRUE(answer.has_value()) << client.Transcript();
+        EXPECT_EQ(share.result, answer->value("result", 1)) << *answer;
+      }
+    }
+    EXPECT_EQ(0, client.Quit()) << client.Transcript();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "meeting/common/server_address_list.h"
 #include "meeting/conference/common/pb/conf_flow_statistics.pb.h"
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
+#include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "meeting/conference/common/pb/conf_wait_entry_attendee.pb.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/entry_answer.h"
@@ -1113,6 +1114,59 @@ TEST_F(AccessServerTest, TemporaryAdministrators) {
   auto twice = third->Expect(630);
   ASSERT_TRUE(twice);
   EXPECT_EQ(ParseEntryAnswer(twice->body).result, -2025);
+}
+
+}  // namespace
+}  // namespace testserver
+
+namespace testserver {
+namespace {
+
+// Opening another attendee's video names the stream it is sent on; every
+// viewer of one camera is given the same stream, another camera another.
+TEST_F(AccessServerTest, EveryViewerOfOneCameraWatchesOneStream) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  auto third = Entered("third");
+  // `viewer` opens `account`'s `device`; the stream the answer names, or
+  // 0 when it does not come or fails.
+  auto open = [this](WireClient* viewer, const std::string& from,
+                     const std::string& account, uint32_t device) -> uint32_t {
+    BodyWriter body = WithIdentity(from);
+    body.Record(MakeAttendee(account, room_.conference_id).base())
+        .U32(device)
+        .U64(0);
+    if (!viewer->Send(595, body))
+      return 0;
+    auto answer = viewer->Expect(596);
+    if (!answer)
+      return 0;
+    BodyReader reader(reinterpret_cast<const uint8_t*>(answer->body.data()),
+                      answer->body.size());
+    if (reader.I32() != 0)
+      return 0;
+    conf::ConfAttendeeBase target;
+    reader.Record(&target);
+    conf::ConfVideoShower shower;
+    reader.Record(&shower);
+    EXPECT_EQ(account, shower.account());
+    EXPECT_EQ(device, shower.device());
+    return shower.stream_id();
+  };
+  const uint32_t camera = open(host.get(), "host", "guest", 7);
+  ASSERT_NE(0u, camera);
+  EXPECT_TRUE(guest->Expect(597));
+  EXPECT_EQ(camera, open(third.get(), "third", "guest", 7));
+  EXPECT_TRUE(guest->Expect(597));
+  const uint32_t other_device = open(third.get(), "third", "guest", 8);
+  const uint32_t other_account = open(host.get(), "host", "third", 7);
+  EXPECT_NE(0u, other_device);
+  EXPECT_NE(0u, other_account);
+  EXPECT_NE(camera, other_device);
+  EXPECT_NE(camera, other_account);
+  EXPECT_NE(other_device, other_account);
+  // Opened again later, the camera is still on its stream.
+  EXPECT_EQ(camera, open(host.get(), "host", "guest", 7));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// A fake camera for the video latency benchmarks: the kit's fake V4L2
-// camera (640x480 YUYV) paced to 30 pictures a second like a real one,
-// each picture carrying its number in a 4x4 grid of black and white blocks
-// (15 bits and a parity bit) that survives scaling and coding, and the
-// time each was taken. Poll and Ioctl run on the capture thread; TakenAt
-// may be called from any thread.
-#ifndef BENCH_SUPPORT_PATTERN_CAMERA_H_
-#define BENCH_SUPPORT_PATTERN_CAMERA_H_
+// A fake camera for whole-pipeline tests, tools and benchmarks: the kit's
+// fake V4L2 camera (640x480 YUYV) paced to 30 pictures a second like a
+// real one, each picture carrying its number in a 4x4 grid of black and
+// white blocks (15 bits and a parity bit) that survives scaling and coding,
+// painted in one chroma (its tint) so that pictures of cameras with
+// different tints tell apart after coding, and the time each was taken.
+// Poll and Ioctl run on the capture thread; TakenAt may be called from any
+// thread.
+#ifndef CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_H_
+#define CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_H_
 
 #include <cstdint>
 #include <map>
@@ -16,7 +18,14 @@
 #include "core/vv/video/video_frame.h"
 #include "media/video/tests/support/fake_v4l2_device.h"
 
-namespace bench {
+namespace vv {
+namespace pipeline_testing {
+
+// The chroma of every sample of a picture; 128, 128 is grey.
+struct PictureTint {
+  uint8_t u = 128;
+  uint8_t v = 128;
+};
 
 class PatternCamera : public media::FakeV4L2Device {
  public:
@@ -24,19 +33,21 @@ class PatternCamera : public media::FakeV4L2Device {
   // Picture numbers wrap after this many.
   static constexpr uint32_t kNumbers = 1u << 15;
 
-  PatternCamera();
+  explicit PatternCamera(PictureTint tint = PictureTint());
   ~PatternCamera() override;
 
   int Ioctl(int fd, unsigned long request, void* argument) override;
   void* Mmap(size_t length, int fd, off_t offset) override;
   int Poll(int fd, int wake_fd, int timeout_ms) override;
 
+  PictureTint tint() const { return tint_; }
   // When the picture with `number` was last taken; null when never.
   base::TimeTicks TakenAt(uint32_t number) const;
 
  private:
   void Stamp(uint8_t* yuyv, size_t length, uint32_t number);
 
+  const PictureTint tint_;
   mutable std::mutex lock_;
   std::map<uint32_t, uint8_t*> mapped_;  // by buffer index
   std::vector<base::TimeTicks> taken_;   // by picture number
@@ -46,8 +57,9 @@ class PatternCamera : public media::FakeV4L2Device {
 
 // The number a picture of a PatternCamera carries, after the pipeline;
 // -1 when the blocks do not read as one (a torn or damaged picture).
-int ReadPictureNumber(const vv::VideoFrame& frame);
+int ReadPictureNumber(const VideoFrame& frame);
 
-}  // namespace bench
+}  // namespace pipeline_testing
+}  // namespace vv
 
-#endif  // BENCH_SUPPORT_PATTERN_CAMERA_H_
+#endif  // CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_H_

@@ -1,4 +1,4 @@
-#include "bench/support/pattern_camera.h"
+#include "core/vv/video/tests/support/pattern_camera.h"
 
 #include <linux/videodev2.h>
 #include <sys/mman.h>
@@ -8,7 +8,8 @@
 
 #include "core/vv/video/video_frame_buffer.h"
 
-namespace bench {
+namespace vv {
+namespace pipeline_testing {
 
 namespace {
 
@@ -33,7 +34,8 @@ uint32_t PictureWord(uint32_t number) {
 
 }  // namespace
 
-PatternCamera::PatternCamera() : taken_(kNumbers) {}
+PatternCamera::PatternCamera(PictureTint tint)
+    : tint_(tint), taken_(kNumbers) {}
 PatternCamera::~PatternCamera() = default;
 
 void* PatternCamera::Mmap(size_t length, int fd, off_t offset) {
@@ -109,15 +111,17 @@ void PatternCamera::Stamp(uint8_t* yuyv, size_t length, uint32_t number) {
     for (int x = 0; x < kPictureWidth; ++x) {
       const int bit = (y / kBlockHeight) * kGrid + x / kBlockWidth;
       row[2 * x] = (word >> bit) & 1 ? kWhite : kBlack;
+      // YUYV: U beside the even sample of a pair, V beside the odd one.
+      row[2 * x + 1] = x % 2 == 0 ? tint_.u : tint_.v;
     }
   }
 }
 
-int ReadPictureNumber(const vv::VideoFrame& frame) {
-  scoped_refptr<vv::VideoFrameBuffer> buffer = frame.Buffer();
+int ReadPictureNumber(const VideoFrame& frame) {
+  scoped_refptr<VideoFrameBuffer> buffer = frame.Buffer();
   if (!buffer)
     return -1;
-  scoped_refptr<vv::I420Buffer> i420 = buffer->ToI420();
+  scoped_refptr<I420Buffer> i420 = buffer->ToI420();
   if (!i420 || i420->Width() < kGrid * 4 || i420->Height() < kGrid * 4)
     return -1;
   uint32_t word = 0;
@@ -142,4 +146,5 @@ int ReadPictureNumber(const vv::VideoFrame& frame) {
   return static_cast<int>(word & (PatternCamera::kNumbers - 1));
 }
 
-}  // namespace bench
+}  // namespace pipeline_testing
+}  // namespace vv
