@@ -4,6 +4,7 @@
 #ifndef TESTS_INTEGRATION_STEP_OPS_H_
 #define TESTS_INTEGRATION_STEP_OPS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "tests/integration/step_runner.h"
 
 namespace integration {
 
@@ -23,6 +25,8 @@ struct MediaState {
   // The viewers the runner added, per remote account; the video module
   // owns them and keeps them until it goes, after the runner.
   std::map<std::string, std::vector<conf::RemoteVideoViewer*>> viewers;
+  // Empty unless the program gave the runner its voice module.
+  VoiceReceiveSource voice_receive;
 };
 
 struct StepContext {
@@ -79,8 +83,20 @@ struct StepOp {
   StepAnswer (*run)(const StepContext& c, const nlohmann::json& args);
 };
 
+// The operation of that name in `ops`, or null.
+template <size_t N>
+const StepOp* FindStepOp(const StepOp (&ops)[N], std::string_view name) {
+  for (const StepOp& op : ops) {
+    if (name == op.name)
+      return &op;
+  }
+  return nullptr;
+}
+
 // The operation of that name among the media steps, or null.
 const StepOp* FindMediaOp(std::string_view name);
+// The same among the voice monitoring steps.
+const StepOp* FindVoiceMonitorOp(std::string_view name);
 
 }  // namespace integration
 
