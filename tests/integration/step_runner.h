@@ -58,7 +58,8 @@
 //
 // The voice monitoring steps (voice_monitor_steps.cc):
 //   voice_monitor    the voice part of the own monitoring report
-//                    (conf::Base::FillRemoteMonitor): "channel"
+//                    (conf::Base::FillRemoteMonitor): "servers" (the
+//                    room's voice servers), "current", "channel"
 //                    {connected, type}, "local" {speaking, sending, codec,
 //                    packet_time, fps, kbps}, "remote" [{account, fps,
 //                    kbps}]: units and kilobits of the last second

@@ -27,6 +27,8 @@ StepAnswer VoiceMonitor(const StepContext& c, const json&) {
     return Result(-1);
   const conf::ConfRemoteMonitor& filled = report.Get();
   StepAnswer answer;
+  answer.fields["servers"] = filled.voice_server_address();
+  answer.fields["current"] = filled.cur_voice_server_address();
   answer.fields["channel"] = {{"connected", filled.voice_channel().connected()},
                               {"type", filled.voice_channel().connect_type()}};
   const conf::ConfRemoteMonitor::LocalVoiceStatus& local = filled.local_voice();

@@ -252,11 +252,17 @@ class MediaMilestoneTest : public testing::Test {
     return others;
   }
 
-  // `listener`'s monitoring report while everybody speaks: its voice
-  // channel runs over UDP, it sends, and it receives both others' units,
-  // audio and parity, about 2 x 1000 / 120 a second.
+  // `listener`'s monitoring report while everybody speaks: it names the
+  // voice server, its voice channel runs over UDP, it sends, and it receives
+  // both others' units, audio and parity, about 2 x 1000 / 120 a second.
   void ExpectMonitorReport(const std::string& listener) {
     const json report = Run(listener, {{"op", "voice_monitor"}});
+    // The room has one voice server, the one in use.
+    EXPECT_FALSE(report.value("servers", std::string()).empty()) << report;
+    EXPECT_EQ(std::string::npos,
+              report.value("servers", std::string()).find(';'))
+        << report;
+    EXPECT_FALSE(report.value("current", std::string()).empty()) << report;
     EXPECT_EQ(true, report["channel"].value("connected", false)) << report;
     EXPECT_EQ("UDP", report["channel"].value("type", std::string())) << report;
     const json& local = report["local"];

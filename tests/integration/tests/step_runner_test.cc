@@ -143,6 +143,7 @@ TEST_F(StepRunnerTest, VoiceMonitorStepsPrintTheReportAndTheReceiveCounts) {
   EXPECT_EQ("step", report.value("event", std::string())) << report;
   EXPECT_EQ(0, report.value("result", 1)) << report;
   EXPECT_EQ(false, report["channel"].value("connected", true)) << report;
+  EXPECT_EQ("", report.value("current", std::string("?"))) << report;
   EXPECT_EQ(json::array(), report.value("remote", json())) << report;
   EXPECT_EQ(0, report["local"].value("fps", -1)) << report;
 
