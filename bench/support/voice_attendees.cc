@@ -31,10 +31,8 @@ bool JoinVoice(ConferenceRoom* room,
   processing->EnableNoiseSuppression(false);
   processing->EnableEchoControl(false);
   processing->EnableHighPassFilter(false);
-  // Silence is sent too, a steady stream as from a microphone always
-  // heard: the servers' processor time then counts more than the bursts'
-  // few units, and the figures stay those of the earlier runs.
-  attendee->module->EnableVoiceActivationDetection(false);
+  // Voice activity detection stays as the module starts it (on): silence
+  // is not sent, as in a room.
   if (attendee->module->SetCodec(conf::VoiceCodecKind("opus"),
                                  conf::VoicePacketTimeCode(packet_time_ms)) !=
       0) {

@@ -35,10 +35,10 @@ struct VoiceAttendee {
 
 // Starts `account`'s voice module in `room`, speaking Opus with
 // `packet_time_ms` (30, 60, 90 or 120) of voice in a unit, with the
-// processing that would change a test signal turned off and silence sent
-// too. `attendee` is set at once and must outlive the room, whose module
-// speaks through its engine; false (with the reason in `error`) when a
-// step fails.
+// processing that would change a test signal turned off; voice activity
+// detection stays on, so silence is not sent. `attendee` is set at once and
+// must outlive the room, whose module speaks through its engine; false (with
+// the reason in `error`) when a step fails.
 bool JoinVoice(ConferenceRoom* room,
                const std::string& account,
                int32_t packet_time_ms,

@@ -302,11 +302,8 @@ const StepOp kMediaOps[] = {
 }  // namespace
 
 const StepOp* FindMediaOp(std::string_view name) {
-  for (const StepOp& op : kMediaOps) {
-    if (name == op.name)
-      return &op;
-  }
-  return nullptr;
+  const StepOp* op = FindStepOp(kMediaOps, name);
+  return op ? op : FindVoiceMonitorOp(name);
 }
 
 }  // namespace integration

@@ -4,6 +4,7 @@
 #ifndef TESTS_INTEGRATION_STEP_OPS_H_
 #define TESTS_INTEGRATION_STEP_OPS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -20,6 +21,7 @@
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/picture_probe.h"
+#include "tests/integration/step_runner.h"
 
 namespace integration {
 
@@ -37,6 +39,8 @@ struct MediaState {
   // they must outlive the viewers, so the engine is shut down before the
   // runner goes.
   std::map<std::string, std::vector<std::unique_ptr<PictureProbe>>> probes;
+  // Empty unless the program gave the runner its voice module.
+  VoiceReceiveSource voice_receive;
   // Reports still on their way when the runner goes are dropped.
   base::WeakPtrFactory<MediaState> weak_factory{this};
 };
@@ -95,8 +99,20 @@ struct StepOp {
   StepAnswer (*run)(const StepContext& c, const nlohmann::json& args);
 };
 
+// The operation of that name in `ops`, or null.
+template <size_t N>
+const StepOp* FindStepOp(const StepOp (&ops)[N], std::string_view name) {
+  for (const StepOp& op : ops) {
+    if (name == op.name)
+      return &op;
+  }
+  return nullptr;
+}
+
 // The operation of that name among the media steps, or null.
 const StepOp* FindMediaOp(std::string_view name);
+// The same among the voice monitoring steps.
+const StepOp* FindVoiceMonitorOp(std::string_view name);
 
 }  // namespace integration
 

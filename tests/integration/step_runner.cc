@@ -273,6 +273,11 @@ StepRunner::StepRunner(conf::Base* base,
 
 StepRunner::~StepRunner() = default;
 
+void StepRunner::SetVoiceReceiveSource(VoiceReceiveSource source) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->voice_receive = std::move(source);
+}
+
 bool StepRunner::Run(const std::string& line) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (line.size() > kMaxStepLine) {

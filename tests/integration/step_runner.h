@@ -66,6 +66,20 @@
 //                    over all of them; "microphone_muted", "speaker_muted",
 //                    "audio_io_mode"
 //
+// The voice monitoring steps (voice_monitor_steps.cc):
+//   voice_monitor    the voice part of the own monitoring report
+//                    (conf::Base::FillRemoteMonitor): "servers" (the
+//                    room's voice servers), "current", "channel"
+//                    {connected, type}, "local" {speaking, sending, codec,
+//                    packet_time, fps, kbps}, "remote" [{account, fps,
+//                    kbps}]: units and kilobits of the last second
+//   voice_receive    what the voice module received of each remote voice
+//                    since it came, "remote" [{account, stream_id, units,
+//                    parity_units, delivered, recovered, window_started,
+//                    window_base, window_highest, loss}] (loss -1 while
+//                    the loss window has no span); an error unless the
+//                    program gave the runner its voice module
+//
 // Lives on the engine's thread (the user-interface thread), which runs a
 // message loop. The viewers' renderers live with the runner, so the engine
 // is shut down before the runner goes.
@@ -73,16 +87,24 @@
 #define TESTS_INTEGRATION_STEP_RUNNER_H_
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/sequence_checker.h"
+#include "meeting/conference/client/voice/voice_receive_counts.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "tests/integration/callback_lines.h"
 
 namespace integration {
 
 struct MediaState;
+
+// What the room's voice module received of each remote voice, read on the
+// runner's thread.
+using VoiceReceiveSource =
+    std::function<std::vector<conf::RemoteVoiceReceiveStats>()>;
 
 // Longer step lines are refused.
 constexpr size_t kMaxStepLine = 64 * 1024;
@@ -100,6 +122,9 @@ class StepRunner {
   StepRunner(const StepRunner&) = delete;
   StepRunner& operator=(const StepRunner&) = delete;
   ~StepRunner();
+
+  // Where "voice_receive" reads; it must stay valid while steps run.
+  void SetVoiceReceiveSource(VoiceReceiveSource source);
 
   // Runs one step and prints its answer; false once the step was "quit".
   bool Run(const std::string& line);

@@ -62,11 +62,14 @@ void VoiceDataRelay::Follow(uint32_t stream_id,
     it = recent_.emplace(stream_id, Recent()).first;
   }
   Recent& recent = it->second;
+  VoiceStreamRelayStats& stream = stats_.streams[stream_id];
+  ++(dropped ? stream.dropped : stream.relayed);
   // [1] is the unit before this one, [0] the one before that.
   if (!dropped && recent.known == 2 && recent.dropped[1] &&
       !recent.dropped[0] && recent.sequence[1] + 1 == sequence &&
       recent.sequence[0] + 2 == sequence) {
     ++stats_.dropped_with_neighbours;
+    ++stream.dropped_with_neighbours;
   }
   recent.sequence[0] = recent.sequence[1];
   recent.dropped[0] = recent.dropped[1];

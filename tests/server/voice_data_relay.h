@@ -22,6 +22,13 @@ struct VoiceQualityReport {
   bool good = false;
 };
 
+// What became of one stream's audio units.
+struct VoiceStreamRelayStats {
+  int64_t relayed = 0;
+  int64_t dropped = 0;
+  int64_t dropped_with_neighbours = 0;
+};
+
 struct VoiceRelayStats {
   // Audio units.
   int64_t relayed = 0;
@@ -32,6 +39,8 @@ struct VoiceRelayStats {
   // Parity units (all relayed).
   int64_t parity_relayed = 0;
   std::vector<VoiceQualityReport> reports;
+  // The same by stream id, for the streams whose neighbours are followed.
+  std::map<uint32_t, VoiceStreamRelayStats> streams;
 };
 
 class VoiceDataRelay {

@@ -18,7 +18,9 @@
 #include "bench/support/mouth_to_ear_probe.h"
 #include "bench/support/video_attendees.h"
 #include "bench/support/voice_attendees.h"
+#include "core/jrtc/voice/codecs/tests/support/tone.h"
 #include "core/jrtc/voice/voice_engine.h"
+#include "tests/server/test_server.h"
 
 namespace bench {
 namespace {
@@ -40,14 +42,24 @@ TEST(BenchConferenceRoomTest, VoiceBurstsCrossTheRoomAndAreTimed) {
   EXPECT_EQ("bob", room.Info("bob").own_attendee.Get().base().account());
 
   MouthToEarProbe probe;
+  // After the bursts Ann holds a steady tone, which keeps voice activity
+  // detection open.
+  bool steady = false;
+  int64_t frames = 0;
   VoicePacer pacer([&](int64_t k) {
-    const std::vector<int16_t> spoken = probe.Microphone(k);
+    const std::vector<int16_t> spoken =
+        steady ? jrtc::test::MakeTone(440, -20, kVoiceRate, 1, kVoiceFrame,
+                                      static_cast<size_t>(k) * kVoiceFrame)
+               : probe.Microphone(k);
     ann->library->jrtc_engine()->PushMicrophone(spoken.data(), kVoiceFrame,
                                                 kVoiceRate, 1);
-    probe.Heard(k, bob->library->PullPlayout());
+    if (!steady)
+      probe.Heard(k, bob->library->PullPlayout());
+    else
+      bob->library->PullPlayout();
     ann->library->PullPlayout();
+    frames = k + 1;
   });
-  const base::TimeDelta server_before = room.ServerCpuTime();
   base::RunLoop run_loop;
   // Bounded: a burst not heard is given up after three seconds.
   pacer.Start(base::BindRepeating(
@@ -64,9 +76,46 @@ TEST(BenchConferenceRoomTest, VoiceBurstsCrossTheRoomAndAreTimed) {
   EXPECT_GE(probe.latencies().Percentile(0),
             base::TimeDelta::FromMilliseconds(30));
   EXPECT_LT(probe.latencies().Percentile(1), base::TimeDelta::FromSeconds(1));
-  // The servers relayed it, on their own threads.
+
+  // Voice activity detection is on, as the module starts it: the bursts go
+  // as a few units each and the silence between them not at all, far
+  // fewer than a unit every 30 ms. The voice server relayed each of them.
+  const int64_t sent = ann->module->GetCounters().units_sent;
+  EXPECT_GT(sent, 0);
+  EXPECT_LT(sent, frames / 3 / 2)
+      << sent << " units in " << frames << " frames";
+  ASSERT_TRUE(bob->module->WaitFor(
+      [&] { return bob->module->GetCounters().units_received >= sent; }));
+  std::optional<testserver::VoiceRelayStats> relayed =
+      room.server()->VoiceStats(0);
+  ASSERT_TRUE(relayed.has_value());
+  EXPECT_EQ(sent, relayed->relayed);
+
+  // The servers relay on their own threads. Their processor time counts in
+  // clock ticks, which a few units may not fill: the tone goes on until it
+  // shows, bounded.
+  const base::TimeDelta server_before = room.ServerCpuTime();
+  steady = true;
+  base::RunLoop tone_loop;
+  const base::TimeTicks give_up =
+      base::TimeTicks::Now() + base::TimeDelta::FromSeconds(20);
+  pacer.Start(base::BindRepeating(
+      [](const ConferenceRoom* room, base::TimeDelta before,
+         base::TimeTicks give_up, base::RunLoop* run_loop) {
+        if (room->ServerCpuTime() > before ||
+            base::TimeTicks::Now() >= give_up) {
+          run_loop->Quit();
+        }
+      },
+      &room, server_before, give_up, &tone_loop));
+  tone_loop.Run();
+  pacer.Stop();
   EXPECT_GT(room.ServerCpuTime(), server_before);
   EXPECT_LT(room.ServerCpuTime(), ProcessCpuTime());
+  // The tone went through the voice server unit after unit.
+  relayed = room.server()->VoiceStats(0);
+  ASSERT_TRUE(relayed.has_value());
+  EXPECT_GT(relayed->relayed, sent);
   room.Close();
 }
 

@@ -138,8 +138,10 @@ std::optional<vv::pipeline_testing::PictureTint> CameraTint(
 }
 
 // The hub's modules, with the video and voice slots over the engine root
-// `media` (null: those slots keep the plain data modules).
-conf::HubModuleFactories MediaHubFactories(vv::VVEngineInterface* media) {
+// `media` (null: those slots keep the plain data modules). The voice
+// module made, which lives until the engine shuts down, goes to `voice`.
+conf::HubModuleFactories MediaHubFactories(vv::VVEngineInterface* media,
+                                           conf::VoiceModuleImpl** voice) {
   conf::HubModuleFactories factories = conf::DefaultHubModuleFactories();
   if (!media)
     return factories;
@@ -152,11 +154,17 @@ conf::HubModuleFactories MediaHubFactories(vv::VVEngineInterface* media) {
           },
           library_engine));
   factories[static_cast<int>(conf::HubModuleKind::kVoice)] =
-      conf::VoiceHubModuleFactory(base::BindRepeating(
-          [](vv::rtc::EngineInterface* engine) {
-            return vv::CreateVoiceEngine(engine);
-          },
-          library_engine));
+      conf::VoiceHubModuleFactory(
+          base::BindRepeating(
+              [](vv::rtc::EngineInterface* engine) {
+                return vv::CreateVoiceEngine(engine);
+              },
+              library_engine),
+          base::BindRepeating(
+              [](conf::VoiceModuleImpl** voice, conf::VoiceModuleImpl* made) {
+                *voice = made;
+              },
+              voice));
   return factories;
 }
 
@@ -220,8 +228,10 @@ int main(int argc, char** argv) {
       media_engine ? media_engine->CreateVVEngine() : nullptr;
   if (!media)
     std::fprintf(stderr, "brivantel-test-client: no media engine\n");
-  auto* engine = new conf::EngineImpl(MediaHubFactories(media.get()),
-                                      conf::HubMediaEngineFactory());
+  conf::VoiceModuleImpl* voice_module = nullptr;
+  auto* engine =
+      new conf::EngineImpl(MediaHubFactories(media.get(), &voice_module),
+                           conf::HubMediaEngineFactory());
   engine->AddRef();
   conf::Base* base = engine;
   conf::Business* business = engine;
@@ -236,6 +246,12 @@ int main(int argc, char** argv) {
     conf::Video* video = engine;
     conf::Voice* voice = engine;
     integration::StepRunner runner(base, business, video, voice, &PrintLine);
+    // The steps run before the engine shuts down, which deletes the module.
+    if (voice_module) {
+      runner.SetVoiceReceiveSource([voice_module] {
+        return voice_module->GetRemoteVoiceReceiveStats();
+      });
+    }
     base::RunLoop run_loop;
     StepReader reader(&runner, run_loop.QuitClosure());
     base::MessageLoopForIO::FileDescriptorWatcher watch(FROM_HERE);

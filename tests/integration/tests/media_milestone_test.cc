@@ -5,8 +5,12 @@
 // reliable UDP: every client renders both others' cameras, each picture in
 // its sender's tint and never its own camera's, and as the host takes
 // speech and grants it to the others one after the other, each client hears
-// exactly the tones of those who speak, never its own. Skipped when no
+// exactly the tones of those who speak, never its own. Then the voice server
+// drops a tenth of the audio units: every listener rebuilds nearly all of
+// those whose neighbours came from their parity, measures the loss the
+// server injected and reports its reception turning bad. Skipped when no
 // private sound server runs.
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +63,13 @@ constexpr uint16_t kMediaQualityReport = 905;
 // The share of audio units the voice server drops on purpose in the loss
 // phase.
 constexpr double kMediaDropShare = 0.1;
+// A client's loss window of a stream that spans this many units of the
+// loss phase weighs the loss closely enough to compare with the server's.
+constexpr int32_t kMediaLossSpan = 100;
+// Audio and parity units of one stream in a second, at 120 ms a unit, with
+// room for the second's edges.
+constexpr int kMediaMinUnitsPerSecond = 12;
+constexpr int kMediaMaxUnitsPerSecond = 20;
 // 48 kHz mono samples the sound server may still hold from before a
 // recording started; they are left out.
 constexpr size_t kMediaRecordLead = 48000 / 5;
@@ -352,6 +363,146 @@ class MediaMilestoneTest : public testing::Test {
     return said;
   }
 
+  // What a listener received of each other client's voice, by stream id
+  // (the "voice_receive" step's entries).
+  using ReceivedVoices = std::map<int32_t, json>;
+
+  ReceivedVoices Received(const std::string& listener) {
+    const json answer = Run(listener, {{"op", "voice_receive"}});
+    ReceivedVoices by_stream;
+    for (const json& voice : answer.value("remote", json::array()))
+      by_stream[voice.value("stream_id", -1)] = voice;
+    return by_stream;
+  }
+
+  static std::set<std::string> Others(const std::string& account) {
+    std::set<std::string> others;
+    for (const MediaMember& member : kMediaMembers) {
+      if (member.account != account)
+        others.insert(member.account);
+    }
+    return others;
+  }
+
+  // `listener`'s monitoring report while everybody speaks: it names the
+  // voice server, its voice channel runs over UDP, it sends, and it receives
+  // both others' units, audio and parity, about 2 x 1000 / 120 a second.
+  void ExpectMonitorReport(const std::string& listener) {
+    const json report = Run(listener, {{"op", "voice_monitor"}});
+    // The room has one voice server, the one in use.
+    EXPECT_FALSE(report.value("servers", std::string()).empty()) << report;
+    EXPECT_EQ(std::string::npos,
+              report.value("servers", std::string()).find(';'))
+        << report;
+    EXPECT_FALSE(report.value("current", std::string()).empty()) << report;
+    EXPECT_EQ(true, report["channel"].value("connected", false)) << report;
+    EXPECT_EQ("UDP", report["channel"].value("type", std::string())) << report;
+    const json& local = report["local"];
+    EXPECT_EQ(true, local.value("speaking", false)) << report;
+    EXPECT_EQ(true, local.value("sending", false)) << report;
+    EXPECT_EQ(120, local.value("packet_time", 0)) << report;
+    EXPECT_GE(local.value("fps", 0), kMediaMinUnitsPerSecond) << report;
+    EXPECT_LE(local.value("fps", 0), kMediaMaxUnitsPerSecond) << report;
+    std::set<std::string> heard_from;
+    for (const json& voice : report.value("remote", json::array())) {
+      heard_from.insert(voice.value("account", std::string()));
+      EXPECT_GE(voice.value("fps", 0), kMediaMinUnitsPerSecond) << report;
+      EXPECT_LE(voice.value("fps", 0), kMediaMaxUnitsPerSecond) << report;
+      EXPECT_GT(voice.value("kbps", 0.0), 0.0) << report;
+    }
+    EXPECT_EQ(Others(listener), heard_from) << report;
+  }
+
+  // Listens in turn to every loudspeaker, which must go on playing the
+  // tones of `speakers`, until each client's loss window of each stream
+  // lies past what `dropping` saw of it and spans kMediaLossSpan units;
+  // the loss each window holds then, by listener and stream.
+  std::map<std::string, std::map<int32_t, double>> MeasureLoss(
+      const std::map<std::string, ReceivedVoices>& dropping,
+      const std::set<std::string>& speakers) {
+    std::map<std::string, std::map<int32_t, double>> measured;
+    const base::TimeTicks deadline =
+        base::TimeTicks::Now() + base::TimeDelta::FromSeconds(60);
+    size_t turn = 0;
+    for (;;) {
+      size_t ready = 0;
+      for (const MediaMember& listener : kMediaMembers) {
+        std::map<int32_t, double>& mine = measured[listener.account];
+        for (const auto& [stream, voice] : Received(listener.account)) {
+          auto then = dropping.at(listener.account).find(stream);
+          if (then == dropping.at(listener.account).end())
+            continue;
+          const int32_t first = voice.value("window_base", 0);
+          if (!mine.count(stream) && voice.value("window_started", false) &&
+              first > then->second.value("window_highest", 0) &&
+              voice.value("window_highest", 0) - first >= kMediaLossSpan) {
+            mine[stream] = voice.value("loss", -1.0);
+          }
+        }
+        ready += mine.size();
+      }
+      if (ready == 2 * std::size(kMediaMembers))
+        return measured;
+      if (base::TimeTicks::Now() >= deadline || HasFailure())
+        break;
+      ExpectHears(kMediaMembers[turn++ % std::size(kMediaMembers)].account,
+                  speakers);
+    }
+    ADD_FAILURE() << "not every loss window spanned " << kMediaLossSpan
+                  << " lossy units in time";
+    return measured;
+  }
+
+  // Every listener rebuilt, of each other client's stream, at least 95 %
+  // of the units `lost` says were dropped with both neighbours relayed, and
+  // no more than were dropped, since `before`. The last units rebuilt
+  // arrive with the parity after them: the tones are listened to meanwhile.
+  void ExpectRecovered(
+      const std::map<std::string, ReceivedVoices>& before,
+      const std::map<int32_t, testserver::VoiceStreamRelayStats>& lost,
+      const std::set<std::string>& speakers) {
+    for (const MediaMember& listener : kMediaMembers) {
+      SCOPED_TRACE(listener.account);
+      const base::TimeTicks deadline =
+          base::TimeTicks::Now() + base::TimeDelta::FromSeconds(10);
+      ReceivedVoices now;
+      auto enough = [&] {
+        for (const auto& [stream, voice] : before.at(listener.account)) {
+          auto it = lost.find(stream);
+          const int64_t wanted =
+              it == lost.end() ? 0 : it->second.dropped_with_neighbours;
+          if (!now.count(stream) ||
+              100 * (now[stream].value("recovered", int64_t{0}) -
+                     voice.value("recovered", int64_t{0})) <
+                  95 * wanted) {
+            return false;
+          }
+        }
+        return true;
+      };
+      for (;;) {
+        now = Received(listener.account);
+        if (enough() || base::TimeTicks::Now() >= deadline || HasFailure())
+          break;
+        ExpectHears(listener.account, speakers);
+      }
+      for (const auto& [stream, voice] : before.at(listener.account)) {
+        SCOPED_TRACE("stream " + std::to_string(stream));
+        ASSERT_EQ(1u, lost.count(stream));
+        ASSERT_EQ(1u, now.count(stream));
+        const testserver::VoiceStreamRelayStats& dropped = lost.at(stream);
+        // Enough lost for the share to mean something.
+        EXPECT_GE(dropped.dropped_with_neighbours, 10);
+        const int64_t recovered = now[stream].value("recovered", int64_t{0}) -
+                                  voice.value("recovered", int64_t{0});
+        EXPECT_GE(100 * recovered, 95 * dropped.dropped_with_neighbours)
+            << "rebuilt " << recovered << " of "
+            << dropped.dropped_with_neighbours << " with both neighbours";
+        EXPECT_LE(recovered, dropped.dropped);
+      }
+    }
+  }
+
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
   PulseRoomDevices devices_;
@@ -395,13 +546,40 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
   for (const auto& [account, said] : ReportsByAccount(*clean))
     EXPECT_EQ(std::vector<bool>{true}, said) << account;
   EXPECT_EQ(0, clean->dropped);
+  // Each client hears the two others' streams, every unit as it was sent
+  // (but the one before the first it heard, which that one's parity
+  // rebuilds), and its monitoring report shows the units of the last
+  // second.
+  std::map<std::string, ReceivedVoices> before;
+  for (const MediaMember& listener : kMediaMembers) {
+    SCOPED_TRACE(listener.account);
+    before[listener.account] = Received(listener.account);
+    std::set<std::string> heard_from;
+    for (const auto& [stream, voice] : before[listener.account]) {
+      heard_from.insert(voice.value("account", std::string()));
+      EXPECT_LE(voice.value("recovered", 2), 1) << voice;
+      EXPECT_LE(voice.value("loss", 1.0), 0.0) << voice;
+    }
+    EXPECT_EQ(Others(listener.account), heard_from);
+    ExpectMonitorReport(listener.account);
+  }
+  ASSERT_FALSE(HasFailure());
 
   // A tenth of the audio units is lost on the way; the parity units that
   // follow them still go through, and every tone still does.
   ASSERT_TRUE(server_->SetVoiceDropShare(0, kMediaDropShare));
+  // A loss window that starts after these numbers holds only lossy units.
+  std::map<std::string, ReceivedVoices> dropping;
+  for (const MediaMember& listener : kMediaMembers)
+    dropping[listener.account] = Received(listener.account);
   ExpectEveryoneHears(speakers);
   WaitForQualityReports(2, base::TimeDelta::FromSeconds(30));
+  // The loss each client measures, per stream, in a window of lossy units
+  // only, read while every tone still comes through.
+  const std::map<std::string, std::map<int32_t, double>> measured =
+      MeasureLoss(dropping, speakers);
   ASSERT_TRUE(server_->SetVoiceDropShare(0, 0));
+  ASSERT_FALSE(HasFailure());
   const std::optional<testserver::VoiceRelayStats> lossy =
       server_->VoiceStats(0);
   ASSERT_TRUE(lossy.has_value());
@@ -410,7 +588,10 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
   for (const MediaMember& member : kMediaMembers) {
     auto it = said.find(member.account);
     ASSERT_NE(said.end(), it) << member.account << " reported nothing";
-    EXPECT_EQ((std::vector<bool>{true, false}), it->second) << member.account;
+    ASSERT_GE(it->second.size(), 2u) << member.account;
+    EXPECT_EQ((std::vector<bool>{true, false}),
+              std::vector<bool>(it->second.begin(), it->second.begin() + 2))
+        << member.account;
   }
   const int64_t dropped = lossy->dropped - clean->dropped;
   const int64_t relayed = lossy->relayed - clean->relayed;
@@ -428,6 +609,33 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
             0.9 * static_cast<double>(dropped))
       << with_neighbours << " of " << dropped << " with both neighbours";
   EXPECT_GE(lossy->parity_relayed - clean->parity_relayed, relayed);
+
+  // What each stream lost on the server, against what every listener
+  // rebuilt of it and the loss it measured.
+  std::map<int32_t, testserver::VoiceStreamRelayStats> lost;
+  for (const auto& [stream, now] : lossy->streams) {
+    testserver::VoiceStreamRelayStats& share =
+        lost[static_cast<int32_t>(stream)];
+    share = now;
+    auto then = clean->streams.find(stream);
+    if (then != clean->streams.end()) {
+      share.relayed -= then->second.relayed;
+      share.dropped -= then->second.dropped;
+      share.dropped_with_neighbours -= then->second.dropped_with_neighbours;
+    }
+  }
+  ExpectRecovered(before, lost, speakers);
+  for (const auto& [listener, streams] : measured) {
+    for (const auto& [stream, loss] : streams) {
+      SCOPED_TRACE(listener + " hearing stream " + std::to_string(stream));
+      ASSERT_EQ(1u, lost.count(stream));
+      const testserver::VoiceStreamRelayStats& share = lost[stream];
+      ASSERT_GT(share.dropped + share.relayed, 0);
+      EXPECT_NEAR(static_cast<double>(share.dropped) /
+                      static_cast<double>(share.dropped + share.relayed),
+                  loss, 0.02);
+    }
+  }
 
   ExpectTheVideoWentOn();
   for (const MediaMember& member : kMediaMembers)

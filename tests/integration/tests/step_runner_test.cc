@@ -126,6 +126,66 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
                    .contains("microphone_muted"));
 }
 
+// The voice monitoring steps: the report as the engine fills it, and the
+// module's receive counts only where the program gave the runner its
+// module.
+TEST_F(StepRunnerTest, VoiceMonitorStepsPrintTheReportAndTheReceiveCounts) {
+  StepRunner runner(
+      engine_, engine_, engine_, engine_,
+      [this](const std::string& line) { lines_.push_back(line); });
+  bool more = false;
+  const json refused = RunOne(&runner, R"({"op": "voice_receive"})", &more);
+  EXPECT_EQ("error", refused.value("event", std::string())) << refused;
+  EXPECT_NE(std::string::npos, refused.value("message", std::string())
+                                   .find("cannot read its voice module"));
+
+  // Outside a room the report has no voice channel and nobody is heard.
+  const json report = RunOne(&runner, R"({"op": "voice_monitor"})", &more);
+  EXPECT_EQ("step", report.value("event", std::string())) << report;
+  EXPECT_EQ(0, report.value("result", 1)) << report;
+  EXPECT_EQ(false, report["channel"].value("connected", true)) << report;
+  EXPECT_EQ("", report.value("current", std::string("?"))) << report;
+  EXPECT_EQ(json::array(), report.value("remote", json())) << report;
+  EXPECT_EQ(0, report["local"].value("fps", -1)) << report;
+
+  std::vector<conf::RemoteVoiceReceiveStats> heard(2);
+  heard[0].account = "bob";
+  heard[0].stream_id = 7;
+  heard[0].counts = {90, 89, 99};
+  heard[0].window_started = true;
+  heard[0].window_base = 3;
+  heard[0].window_highest = 103;
+  heard[0].loss = 0.1;
+  // Delivered fewer than arrived (a reset buffer): nothing was recovered.
+  heard[1].account = "cat";
+  heard[1].stream_id = 8;
+  heard[1].counts = {5, 4, 4};
+  runner.SetVoiceReceiveSource([&heard] { return heard; });
+  const json counts = RunOne(&runner, R"({"op": "voice_receive"})", &more);
+  EXPECT_EQ(0, counts.value("result", 1)) << counts;
+  const json expected = json::array({{{"account", "bob"},
+                                      {"stream_id", 7},
+                                      {"units", 90},
+                                      {"parity_units", 89},
+                                      {"delivered", 99},
+                                      {"recovered", 9},
+                                      {"window_started", true},
+                                      {"window_base", 3},
+                                      {"window_highest", 103},
+                                      {"loss", 0.1}},
+                                     {{"account", "cat"},
+                                      {"stream_id", 8},
+                                      {"units", 5},
+                                      {"parity_units", 4},
+                                      {"delivered", 4},
+                                      {"recovered", 0},
+                                      {"window_started", false},
+                                      {"window_base", 0},
+                                      {"window_highest", 0},
+                                      {"loss", -1}}});
+  EXPECT_EQ(expected, counts.value("remote", json())) << counts;
+}
+
 TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
   StepRunner runner(engine_, engine_, [this](const std::string& line) {
     lines_.push_back(line);

@@ -100,6 +100,11 @@ TEST(VoiceDataRelayTest, NeighboursAreFollowedPerStreamAndInSequence) {
   // neighbour of stream 2's.
   EXPECT_EQ(4, relay.stats().dropped);
   EXPECT_EQ(0, relay.stats().dropped_with_neighbours);
+  ASSERT_EQ(2u, relay.stats().streams.size());
+  EXPECT_EQ(4, relay.stats().streams.at(1).relayed);
+  EXPECT_EQ(0, relay.stats().streams.at(1).dropped);
+  EXPECT_EQ(0, relay.stats().streams.at(2).relayed);
+  EXPECT_EQ(4, relay.stats().streams.at(2).dropped);
 
   // A gap in the sequence (units lost before the server) is no neighbour.
   VoiceDataRelay gaps;
@@ -109,12 +114,17 @@ TEST(VoiceDataRelayTest, NeighboursAreFollowedPerStreamAndInSequence) {
   // Dropped: 1 (followed by 5) and 6 (between 5 and 7).
   EXPECT_EQ(2, gaps.stats().dropped);
   EXPECT_EQ(1, gaps.stats().dropped_with_neighbours);
+  EXPECT_EQ(3, gaps.stats().streams.at(3).relayed);
+  EXPECT_EQ(2, gaps.stats().streams.at(3).dropped);
+  EXPECT_EQ(1, gaps.stats().streams.at(3).dropped_with_neighbours);
 
   // A unit too short for its header counts as audio.
   VoiceDataRelay short_units;
   const uint8_t three[3] = {1, 2, 3};
   EXPECT_TRUE(short_units.PassUnit(4, three, sizeof(three)));
   EXPECT_EQ(1, short_units.stats().relayed);
+  // Without a sequence number it is no stream's.
+  EXPECT_TRUE(short_units.stats().streams.empty());
 }
 
 TEST(VoiceDataRelayTest, RecordsQualityReports) {

@@ -14,6 +14,7 @@
 #include "meeting/conference/common/data_module/data_module_aio_handlers.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/media_packet.h"
+#include "meeting/conference/common/media_data/voice_packet.h"
 
 namespace conf {
 
@@ -402,12 +403,19 @@ void VoiceModuleImpl::HandleVoiceMedia(const uint8_t* body, uint32_t length) {
   ++counters_.units_received;
   VoiceFrame units[VoiceReceiveBuffer::kMinFrameCapacity];
   int count = VoiceReceiveBuffer::kMinFrameCapacity;
+  if (length - kIds >= kVoicePacketHeaderSize) {
+    if (ReadVoiceWord(body + kIds + 4) & kVoiceRedundancyBit)
+      ++voice->receive_counts.parity_units;
+    else
+      ++voice->receive_counts.units;
+  }
   if (!voice->InsertPacket(body + kIds, length - kIds, units, &count))
     return;
   for (int i = 0; i < count; ++i) {
     const VoiceFrame& unit = units[i];
     if (unit.kind != 0)
       continue;
+    ++voice->receive_counts.delivered;
     std::string plaintext;
     if (!voice->Decrypt(unit.data, static_cast<size_t>(unit.length),
                         &plaintext)) {

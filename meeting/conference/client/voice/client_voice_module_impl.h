@@ -43,6 +43,7 @@
 #include "meeting/conference/client/voice/voice_callbacks.h"
 #include "meeting/conference/client/voice/voice_mixing_record_manager.h"
 #include "meeting/conference/client/voice/voice_module_record_manager.h"
+#include "meeting/conference/client/voice/voice_receive_counts.h"
 #include "meeting/conference/client/voice/voice_receive_quality.h"
 #include "meeting/conference/client/voice/voice_singlepoint_record_manager.h"
 #include "meeting/conference/common/data_module_voice/data_module_voice.h"
@@ -427,6 +428,9 @@ class VoiceModuleImpl
   double GetLastLossAverage();
   bool IsReceiveQualityGood();
   Counters GetCounters();
+  // Every remote voice's receive side, in map order
+  // (voice_module_receive_stats.cc).
+  std::vector<RemoteVoiceReceiveStats> GetRemoteVoiceReceiveStats();
   bool channel_online();
   bool channel_is_udp();
 

@@ -22,6 +22,7 @@
 #include "core/vv/voice/audio_receiver.h"
 #include "core/vv/voice/audio_recorder.h"
 #include "core/vv/voice/audio_stream_input_device.h"
+#include "meeting/conference/client/voice/voice_receive_counts.h"
 #include "meeting/conference/client/voice/voice_stream_callback_dispatcher.h"
 #include "meeting/conference/client/voice/voice_stream_counters.h"
 #include "meeting/conference/common/media_data/conf_remote_voice.h"
@@ -68,6 +69,7 @@ class RemoteVoice : public ConfRemoteVoice,
   bool mixing_record = false;
   bool single_point_record = false;
   VoiceStreamCounters counters;
+  VoiceReceiveCounts receive_counts;
   std::vector<uint32_t> level_history;
   std::string display_text;
 

@@ -90,16 +90,24 @@ void VoiceHubModule::OnVoiceSpeakerInactive(const std::string& account,
 }
 
 HubModuleFactory VoiceHubModuleFactory(VoiceEngineFactory engines) {
+  return VoiceHubModuleFactory(std::move(engines), VoiceModuleMadeCallback());
+}
+
+HubModuleFactory VoiceHubModuleFactory(VoiceEngineFactory engines,
+                                       VoiceModuleMadeCallback made) {
   return base::BindRepeating(
-      [](const VoiceEngineFactory& engines,
+      [](const VoiceEngineFactory& engines, const VoiceModuleMadeCallback& made,
          SharedData* hub) -> std::unique_ptr<HubModule> {
         std::unique_ptr<vv::VoiceEngineInterface> engine =
             engines ? engines.Run() : nullptr;
         if (!engine)
           return nullptr;
-        return std::make_unique<VoiceHubModule>(hub, std::move(engine));
+        auto module = std::make_unique<VoiceHubModule>(hub, std::move(engine));
+        if (made)
+          made.Run(module->voice());
+        return module;
       },
-      std::move(engines));
+      std::move(engines), std::move(made));
 }
 
 }  // namespace conf

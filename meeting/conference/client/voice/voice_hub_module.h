@@ -58,6 +58,11 @@ class VoiceHubModule : public DataHubModule {
 // The factory of the voice slot over `engines`; the slot stays empty when
 // it gives no engine.
 HubModuleFactory VoiceHubModuleFactory(VoiceEngineFactory engines);
+// The same, also telling `made` of each module it makes, which lives until
+// the hub shuts down.
+using VoiceModuleMadeCallback = base::RepeatingCallback<void(VoiceModuleImpl*)>;
+HubModuleFactory VoiceHubModuleFactory(VoiceEngineFactory engines,
+                                       VoiceModuleMadeCallback made);
 
 }  // namespace conf
 

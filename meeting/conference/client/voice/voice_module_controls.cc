@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "base/string_util.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
 #include "meeting/conference/common/conf_shared_data.h"
 
@@ -852,8 +853,20 @@ void VoiceModuleImpl::FillRemoteMonitor(QConfRemoteMonitor* monitor) {
   if (!monitor)
     return;
   const SelectedDataServer& server = selected_server();
+  // The room's voice data servers (kind 0), one ";" between two.
+  std::vector<std::string> addresses;
+  if (shared_data()) {
+    for (const ConfDataServerRunState& entry :
+         shared_data()->GetAccessServerRunState().Get().data_servers()) {
+      if (entry.server_attribute().type() == 0 &&
+          !entry.server_state().address().empty()) {
+        addresses.push_back(entry.server_state().address());
+      }
+    }
+  }
   base::AutoLock lock(lock_);
   ConfRemoteMonitor* report = monitor->Mutable();
+  report->set_voice_server_address(base::JoinString(addresses, ";"));
   report->set_cur_voice_server_address(server.address + ":" +
                                        std::to_string(server.port));
   report->mutable_voice_channel()->set_connected(channel_online_);

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/message_loop.h"
@@ -39,17 +41,20 @@ class VoiceHubTest : public testing::Test {
   }
   void TearDown() override { vv::DestroyThreadPools(); }
 
-  HubModuleFactories Factories(bool with_engine) {
+  HubModuleFactories Factories(
+      bool with_engine,
+      VoiceModuleMadeCallback made = VoiceModuleMadeCallback()) {
     HubModuleFactories factories;
     factories[static_cast<int>(HubModuleKind::kBusiness)] =
         base::BindRepeating(&CreateBusinessHubModule);
-    factories[static_cast<int>(HubModuleKind::kVoice)] =
-        VoiceHubModuleFactory(base::BindRepeating(
+    factories[static_cast<int>(HubModuleKind::kVoice)] = VoiceHubModuleFactory(
+        base::BindRepeating(
             [](vv::test::VoiceTestEngine* library,
                bool with_engine) -> std::unique_ptr<vv::VoiceEngineInterface> {
               return with_engine ? vv::CreateVoiceEngine(library) : nullptr;
             },
-            &library_, with_engine));
+            &library_, with_engine),
+        std::move(made));
     return factories;
   }
 
@@ -82,6 +87,31 @@ TEST_F(VoiceHubTest, RegisteredAsServiceTwelveAndGoneWithTheHub) {
       &other, kVoiceServiceId, true, 64));
   EXPECT_TRUE(
       gateway_.GetAioEngine()->main()->DeRegisterHandler(kVoiceServiceId));
+}
+
+TEST_F(VoiceHubTest, TellsOfEveryModuleItMakes) {
+  for (bool with_engine : {true, false}) {
+    SCOPED_TRACE(with_engine);
+    std::vector<VoiceModuleImpl*> made;
+    SharedData hub(
+        Factories(with_engine,
+                  base::BindRepeating(
+                      [](std::vector<VoiceModuleImpl*>* made,
+                         VoiceModuleImpl* module) { made->push_back(module); },
+                      &made)),
+        HubMediaEngineFactory());
+    ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
+    auto* voice =
+        static_cast<VoiceHubModule*>(hub.module(HubModuleKind::kVoice));
+    // Without an engine the slot stays empty and nothing is told.
+    ASSERT_EQ(with_engine, voice != nullptr);
+    if (with_engine) {
+      EXPECT_EQ(std::vector<VoiceModuleImpl*>{voice->voice()}, made);
+    } else {
+      EXPECT_TRUE(made.empty());
+    }
+    hub.Shutdown();
+  }
 }
 
 TEST_F(VoiceHubTest, IsTheSlotsDataModuleAndHearsTheSpeakersVoiceActivity) {

@@ -348,9 +348,26 @@ TEST_F(VoiceControlsTest, AudioIoModeAndMonitoringReport) {
   EXPECT_EQ(1, module_->GetAudioIoMode());
   module_->OnChannelAuthCompleted(0, true);
   module_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 1));
+  // The room's voice servers, those without an address left out; a video
+  // server is not one.
+  struct Server {
+    uint32_t kind;
+    const char* address;
+  } const kServers[] = {{0, "10.0.0.1:5000"},
+                        {1, "10.0.0.9:6000"},
+                        {0, ""},
+                        {0, "10.0.0.2:5000"}};
+  QAccessServerRunState servers;
+  for (const Server& server : kServers) {
+    ConfDataServerRunState* entry = servers.Mutable()->add_data_servers();
+    entry->mutable_server_attribute()->set_type(server.kind);
+    entry->mutable_server_state()->set_address(server.address);
+  }
+  data_.SetAccessServerRunState(servers);
   QConfRemoteMonitor monitor;
   module_->FillRemoteMonitor(&monitor);
   const ConfRemoteMonitor& report = monitor.Get();
+  EXPECT_EQ("10.0.0.1:5000;10.0.0.2:5000", report.voice_server_address());
   EXPECT_TRUE(report.voice_channel().connected());
   EXPECT_EQ("UDP", report.voice_channel().connect_type());
   EXPECT_EQ("opus", report.local_voice().encode_type());
@@ -362,6 +379,11 @@ TEST_F(VoiceControlsTest, AudioIoModeAndMonitoringReport) {
   QConfRemoteMonitor closed;
   module_->FillRemoteMonitor(&closed);
   EXPECT_FALSE(closed.Get().voice_channel().connected());
+  // A room without voice servers gives none.
+  data_.SetAccessServerRunState(QAccessServerRunState());
+  QConfRemoteMonitor none;
+  module_->FillRemoteMonitor(&none);
+  EXPECT_EQ("", none.Get().voice_server_address());
 }
 
 TEST_F(VoiceControlsTest, RecordingsToWaveFiles) {

@@ -184,6 +184,22 @@ TEST_F(VoiceParityTest, LostUnitsAreRebuiltFromTheirNeighbours) {
   const double injected = static_cast<double>(stats.dropped) /
                           static_cast<double>(stats.dropped + stats.relayed);
   EXPECT_NEAR(injected, bob_->module->GetLastLossAverage(), 0.02);
+
+  // Bob's own figures of Ann's stream tell the same: every unit the server
+  // relayed arrived, those he rebuilt are counted as recovered, and the
+  // loss is that of the window he weighed.
+  const std::vector<RemoteVoiceReceiveStats> received =
+      bob_->module->GetRemoteVoiceReceiveStats();
+  ASSERT_EQ(1u, received.size());
+  ASSERT_EQ(1u, stats.streams.count(kParityStreamId));
+  const testserver::VoiceStreamRelayStats& relayed =
+      stats.streams.at(kParityStreamId);
+  EXPECT_EQ(stats.relayed, relayed.relayed);
+  EXPECT_EQ(stats.dropped_with_neighbours, relayed.dropped_with_neighbours);
+  EXPECT_EQ(relayed.relayed, received[0].counts.units);
+  EXPECT_EQ(stats.parity_relayed, received[0].counts.parity_units);
+  EXPECT_EQ(rebuilt, received[0].counts.recovered());
+  EXPECT_DOUBLE_EQ(bob_->module->GetLastLossAverage(), received[0].loss);
   SetAnnSpeaking(false, {bob_.get()});
   EXPECT_FALSE(bob_->module->HasRemoteVoice("ann"));
 

@@ -173,6 +173,39 @@ TEST_F(VoiceUnitsTest, ParityRepairsDroppedUnitsAndLossIsMeasured) {
   // Not good to start with, and bad: nothing to report.
   EXPECT_FALSE(bob_->IsReceiveQualityGood());
   EXPECT_EQ(0, bob_->GetCounters().quality_reports);
+
+  // Per remote voice: what arrived, what the parity units rebuilt (every
+  // lost unit that was heard all the same) and the window the average
+  // weighed.
+  int64_t data_delivered = 0;
+  int64_t parity_delivered = 0;
+  for (const std::string& unit : units) {
+    const uint32_t sequence = SequenceOf(unit);
+    if (IsParity(unit))
+      parity_delivered += sequence % 10 != 7;
+    else
+      data_delivered += sequence % 10 != 3;
+  }
+  int64_t rebuilt = 0;
+  for (size_t i = 0; i < data_lost.size(); ++i)
+    rebuilt += data_lost[i] && heard.count(sent_[i]) > 0;
+  const std::vector<RemoteVoiceReceiveStats> received =
+      bob_->GetRemoteVoiceReceiveStats();
+  ASSERT_EQ(1u, received.size());
+  const RemoteVoiceReceiveStats& from_ann = received[0];
+  EXPECT_EQ("ann", from_ann.account);
+  EXPECT_EQ(5, from_ann.stream_id);
+  EXPECT_EQ(data_delivered, from_ann.counts.units);
+  EXPECT_EQ(parity_delivered, from_ann.counts.parity_units);
+  EXPECT_EQ(rebuilt, from_ann.counts.recovered());
+  EXPECT_GE(rebuilt, with_neighbours * 95 / 100);
+  EXPECT_EQ(data_delivered + rebuilt, from_ann.counts.delivered);
+  EXPECT_TRUE(from_ann.window_started);
+  EXPECT_EQ(0, from_ann.window_base);
+  EXPECT_EQ(119, from_ann.window_highest);
+  EXPECT_DOUBLE_EQ(bob_->GetLastLossAverage(), from_ann.loss);
+  // Ann hears nobody.
+  EXPECT_TRUE(ann_->GetRemoteVoiceReceiveStats().empty());
   Disconnect();
 }
 
