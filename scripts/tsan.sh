@@ -3,8 +3,9 @@
 #
 #   scripts/tsan.sh [ctest arguments...]     e.g. scripts/tsan.sh -R 'Service|Kcp'
 #
-# Without arguments every test runs. Suppressions for races that TSan sees
-# inside uninstrumented libraries are in scripts/tsan.supp.
+# Without arguments every test runs. The sound tests play and record through
+# a private PulseAudio server, as in scripts/test.sh. Suppressions for races
+# that TSan sees inside uninstrumented libraries are in scripts/tsan.supp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DBRV_SANITIZE=thread -DBRV_WERROR=ON -DBRV_TESTS=ON -DBRV_BENCH=OFF
 cmake --build "$build" -j "$jobs" --target brv_tests
+
+pulse_dir="$build/pulse"
+eval "$(bash scripts/pulse-test-server.sh start "$pulse_dir")"
+trap 'bash scripts/pulse-test-server.sh stop "$pulse_dir"' EXIT
 
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/scripts/tsan.supp"
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 "$@"

@@ -15,10 +15,11 @@ struct PulseListRequest {
   AudioDeviceNames* names;
 };
 
-void PulseAddSource(pa_context*,
+void PulseAddSource(pa_context* context,
                     const pa_source_info* info,
                     int eol,
                     void* user_data) {
+  PulseCallbackScope scope(context);
   auto* request = static_cast<PulseListRequest*>(user_data);
   if (eol) {
     pa_threaded_mainloop_signal(request->mainloop, 0);
@@ -31,10 +32,11 @@ void PulseAddSource(pa_context*,
       info->description ? info->description : info->name, info->name});
 }
 
-void PulseAddSink(pa_context*,
+void PulseAddSink(pa_context* context,
                   const pa_sink_info* info,
                   int eol,
                   void* user_data) {
+  PulseCallbackScope scope(context);
   auto* request = static_cast<PulseListRequest*>(user_data);
   if (eol) {
     pa_threaded_mainloop_signal(request->mainloop, 0);
@@ -52,10 +54,11 @@ struct PulseSpecRequest {
   std::string monitor_source;
 };
 
-void PulseSourceSpec(pa_context*,
+void PulseSourceSpec(pa_context* context,
                      const pa_source_info* info,
                      int eol,
                      void* user_data) {
+  PulseCallbackScope scope(context);
   auto* request = static_cast<PulseSpecRequest*>(user_data);
   if (eol) {
     pa_threaded_mainloop_signal(request->mainloop, 0);
@@ -65,10 +68,11 @@ void PulseSourceSpec(pa_context*,
   request->spec = info->sample_spec;
 }
 
-void PulseSinkSpec(pa_context*,
+void PulseSinkSpec(pa_context* context,
                    const pa_sink_info* info,
                    int eol,
                    void* user_data) {
+  PulseCallbackScope scope(context);
   auto* request = static_cast<PulseSpecRequest*>(user_data);
   if (eol) {
     pa_threaded_mainloop_signal(request->mainloop, 0);
@@ -99,10 +103,11 @@ struct AudioManagerPulse::ServerDefaults {
 
 AudioManagerPulse::ServerDefaults AudioManagerPulse::GetServerDefaults() {
   ServerDefaults request{connection_->mainloop(), {}, {}};
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_.get());
   connection_->WaitForOperation(pa_context_get_server_info(
       connection_->context(),
-      [](pa_context*, const pa_server_info* info, void* user_data) {
+      [](pa_context* context, const pa_server_info* info, void* user_data) {
+        PulseCallbackScope scope(context);
         auto* r = static_cast<ServerDefaults*>(user_data);
         if (info) {
           r->default_source =
@@ -126,7 +131,7 @@ std::unique_ptr<AudioManagerPulse> AudioManagerPulse::Create(
   std::unique_ptr<AudioManagerPulse> manager(new AudioManagerPulse(
       std::move(audio_thread), audio_log_factory, std::move(connection)));
   PulseConnection* c = manager->connection_.get();
-  AutoPulseLock lock(c->mainloop());
+  AutoPulseLock lock(c);
   pa_context_set_subscribe_callback(
       c->context(), &AudioManagerPulse::OnSubscriptionEvent, manager.get());
   c->WaitForOperation(pa_context_subscribe(
@@ -150,16 +155,17 @@ AudioManagerPulse::~AudioManagerPulse() {
   // (or go) before the connection does.
   Shutdown();
   {
-    AutoPulseLock lock(connection_->mainloop());
+    AutoPulseLock lock(connection_.get());
     pa_context_set_subscribe_callback(connection_->context(), nullptr, nullptr);
   }
   connection_.reset();
 }
 
-void AudioManagerPulse::OnSubscriptionEvent(pa_context*,
+void AudioManagerPulse::OnSubscriptionEvent(pa_context* context,
                                             pa_subscription_event_type_t type,
                                             uint32_t,
                                             void* user_data) {
+  PulseCallbackScope scope(context);
   const int facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
   const int kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
   // Sinks and sources change state all the time (volume, running, idle);
@@ -188,7 +194,7 @@ void AudioManagerPulse::ListDevices(bool input, AudioDeviceNames* names) {
   names->clear();
   AudioDeviceNames found;
   PulseListRequest request{connection_->mainloop(), &found};
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_.get());
   connection_->WaitForOperation(
       input ? pa_context_get_source_info_list(connection_->context(),
                                               &PulseAddSource, &request)
@@ -230,7 +236,7 @@ std::string AudioManagerPulse::ResolveSourceName(const std::string& device_id) {
   if (sink.empty())
     return std::string();
   PulseSpecRequest request(connection_->mainloop());
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_.get());
   connection_->WaitForOperation(pa_context_get_sink_info_by_name(
       connection_->context(), sink.c_str(), &PulseSinkSpec, &request));
   return request.monitor_source;
@@ -244,7 +250,7 @@ AudioParameters AudioManagerPulse::GetStreamParameters(
   if (name.empty())
     return AudioParameters();
   PulseSpecRequest request(connection_->mainloop());
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_.get());
   connection_->WaitForOperation(input
                                     ? pa_context_get_source_info_by_name(
                                           connection_->context(), name.c_str(),

@@ -30,7 +30,7 @@ bool PulseInputStream::Open() {
     return false;
   // Before connecting: the server may ask for data at once.
   bus_ = AudioBus::Create(params_);
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   pa_sample_spec spec;
   spec.format = PA_SAMPLE_FLOAT32LE;
   spec.rate = static_cast<uint32_t>(params_.sample_rate());
@@ -63,12 +63,13 @@ bool PulseInputStream::Open() {
 void PulseInputStream::Start(AudioInputCallback* callback) {
   if (!stream_ || !callback)
     return;
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   callback_ = callback;
   pending_.clear();
   connection_->WaitForOperation(pa_stream_cork(
       stream_, 0,
-      [](pa_stream*, int, void* user_data) {
+      [](pa_stream* stream, int, void* user_data) {
+        PulseCallbackScope scope(stream);
         pa_threaded_mainloop_signal(
             static_cast<pa_threaded_mainloop*>(user_data), 0);
       },
@@ -78,7 +79,7 @@ void PulseInputStream::Start(AudioInputCallback* callback) {
 void PulseInputStream::Stop() {
   if (!stream_)
     return;
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   // Callbacks run with this lock held, so none is running now and none
   // will see the callback again.
   callback_ = nullptr;
@@ -88,23 +89,24 @@ void PulseInputStream::Stop() {
 void PulseInputStream::Close() {
   if (!stream_)
     return;
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   callback_ = nullptr;
   PulseConnection::CloseStream(stream_);
   stream_ = nullptr;
 }
 
 void PulseInputStream::SetVolume(double volume) {
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   volume_ = std::clamp(volume, 0.0, 1.0);
 }
 
 double PulseInputStream::GetVolume() {
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   return volume_;
 }
 
 void PulseInputStream::OnStateChanged(pa_stream* stream, void* user_data) {
+  PulseCallbackScope scope(stream);
   auto* self = static_cast<PulseInputStream*>(user_data);
   pa_threaded_mainloop_signal(self->connection_->mainloop(), 0);
   if (pa_stream_get_state(stream) == PA_STREAM_FAILED && self->callback_)
@@ -112,6 +114,7 @@ void PulseInputStream::OnStateChanged(pa_stream* stream, void* user_data) {
 }
 
 void PulseInputStream::OnRead(pa_stream* stream, size_t, void* user_data) {
+  PulseCallbackScope scope(stream);
   static_cast<PulseInputStream*>(user_data)->ReadAvailable(stream);
 }
 

@@ -29,7 +29,7 @@ bool PulseOutputStream::Open() {
     return false;
   // Before connecting: the server may ask for data at once.
   bus_ = AudioBus::Create(params_);
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   pa_sample_spec spec;
   spec.format = PA_SAMPLE_FLOAT32LE;
   spec.rate = static_cast<uint32_t>(params_.sample_rate());
@@ -64,7 +64,7 @@ bool PulseOutputStream::Open() {
 void PulseOutputStream::Start(AudioSourceCallback* callback) {
   if (!stream_ || !callback)
     return;
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   callback_ = callback;
   PulseConnection::Cork(stream_, false);
   // The server asked for data while corked; answer that now.
@@ -76,31 +76,32 @@ void PulseOutputStream::Start(AudioSourceCallback* callback) {
 void PulseOutputStream::Stop() {
   if (!stream_)
     return;
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   callback_ = nullptr;
   PulseConnection::Cork(stream_, true);
 }
 
 void PulseOutputStream::SetVolume(double volume) {
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   volume_ = std::clamp(volume, 0.0, 1.0);
 }
 
 void PulseOutputStream::GetVolume(double* volume) {
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   *volume = volume_;
 }
 
 void PulseOutputStream::Close() {
   if (!stream_)
     return;
-  AutoPulseLock lock(connection_->mainloop());
+  AutoPulseLock lock(connection_);
   callback_ = nullptr;
   PulseConnection::CloseStream(stream_);
   stream_ = nullptr;
 }
 
 void PulseOutputStream::OnStateChanged(pa_stream* stream, void* user_data) {
+  PulseCallbackScope scope(stream);
   auto* self = static_cast<PulseOutputStream*>(user_data);
   pa_threaded_mainloop_signal(self->connection_->mainloop(), 0);
   if (pa_stream_get_state(stream) == PA_STREAM_FAILED && self->callback_)
@@ -110,6 +111,7 @@ void PulseOutputStream::OnStateChanged(pa_stream* stream, void* user_data) {
 void PulseOutputStream::OnWrite(pa_stream* stream,
                                 size_t bytes,
                                 void* user_data) {
+  PulseCallbackScope scope(stream);
   static_cast<PulseOutputStream*>(user_data)->Write(stream, bytes);
 }
 

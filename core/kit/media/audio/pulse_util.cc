@@ -1,5 +1,7 @@
 #include "media/audio/pulse_util.h"
 
+#include <utility>
+
 #include "base/logging.h"
 #include "base/time.h"
 
@@ -18,7 +20,9 @@ std::unique_ptr<PulseConnection> PulseConnection::Connect(
     return nullptr;
   if (pa_threaded_mainloop_start(connection->mainloop_) < 0)
     return nullptr;
-  AutoPulseLock lock(connection->mainloop_);
+  // The context is made with the lock held; from then on the lock's order
+  // is marked on it (AutoPulseLock reads it again when it lets go).
+  AutoPulseLock lock(connection.get());
   connection->context_ = pa_context_new(
       pa_threaded_mainloop_get_api(connection->mainloop_), name.c_str());
   if (!connection->context_)
@@ -44,19 +48,21 @@ std::unique_ptr<PulseConnection> PulseConnection::Connect(
     }
     // The state callback signals; the connect either succeeds or fails
     // within the library's own time-out.
-    pa_threaded_mainloop_wait(connection->mainloop_);
+    connection->Wait();
   }
 }
 
 PulseConnection::~PulseConnection() {
   if (mainloop_) {
     {
-      AutoPulseLock lock(mainloop_);
+      AutoPulseLock lock(this);
       if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+        // No callback of ours runs after this section, so the lock needs
+        // no marking on the way out (and the context may be gone then).
         pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pa_context_unref(std::exchange(context_, nullptr));
       }
     }
     pa_threaded_mainloop_stop(mainloop_);
@@ -73,14 +79,21 @@ bool PulseConnection::WaitForOperation(pa_operation* operation) {
       pa_operation_unref(operation);
       return false;
     }
-    pa_threaded_mainloop_wait(mainloop_);
+    Wait();
   }
   pa_operation_unref(operation);
   return true;
 }
 
+void PulseConnection::Wait() {
+  // The wait lets go of the lock while the loop runs and takes it back.
+  ANNOTATE_HAPPENS_BEFORE(context_);
+  pa_threaded_mainloop_wait(mainloop_);
+  ANNOTATE_HAPPENS_AFTER(context_);
+}
+
 void PulseConnection::SignalCallback(pa_context* context, void* user_data) {
-  (void)context;
+  PulseCallbackScope scope(context);
   pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(user_data), 0);
 }
 
@@ -106,7 +119,7 @@ pa_stream* PulseConnection::OpenStream(
       return nullptr;
     }
     // The stream's state callback signals the loop.
-    pa_threaded_mainloop_wait(mainloop_);
+    Wait();
   }
 }
 

@@ -11,7 +11,7 @@ bool SetPulseDefault(bool source, const std::string& name) {
   auto connection = media::PulseConnection::Connect("BrivantelVoiceTest");
   if (!connection)
     return false;
-  media::AutoPulseLock lock(connection->mainloop());
+  media::AutoPulseLock lock(connection.get());
   pa_context* context = connection->context();
   pa_operation* operation =
       source ? pa_context_set_default_source(

@@ -36,10 +36,11 @@ int64_t PulseModuleLoader::Load(const std::string& name,
     pa_threaded_mainloop* mainloop;
     int64_t index = -1;
   } request{state_->connection->mainloop()};
-  AutoPulseLock lock(state_->connection->mainloop());
+  AutoPulseLock lock(state_->connection.get());
   state_->connection->WaitForOperation(pa_context_load_module(
       state_->connection->context(), name.c_str(), arguments.c_str(),
-      [](pa_context*, uint32_t index, void* user_data) {
+      [](pa_context* context, uint32_t index, void* user_data) {
+        PulseCallbackScope scope(context);
         auto* r = static_cast<Request*>(user_data);
         if (index != PA_INVALID_INDEX)
           r->index = index;
@@ -55,7 +56,7 @@ bool PulseModuleLoader::Unload(int64_t index) {
   if (!state_->connection || index < 0)
     return false;
   state_->loaded.erase(index);
-  AutoPulseLock lock(state_->connection->mainloop());
+  AutoPulseLock lock(state_->connection.get());
   return state_->connection->WaitForOperation(pa_context_unload_module(
       state_->connection->context(), static_cast<uint32_t>(index),
       &media::PulseConnection::SignalCallbackSuccess,
