@@ -230,8 +230,16 @@ void ServiceImpl::ReleaseSocket(Session* session) {
   if (!session->IsValid())
     return;
   IoESocket* socket = session->socket();
-  if (StreamQueue* stream = socket->GetStreamChannel())
-    stream->Reset();
+  if (StreamQueue* stream = socket->GetStreamChannel()) {
+    if (processing_depth_ > 0) {
+      // The running callback may still read its body out of the store,
+      // which goes with the retired socket once the processing returned.
+      stream->Clear();
+      stream->set_needed(0);
+    } else {
+      stream->Reset();
+    }
+  }
   if (DatagramSendQueue* datagram = socket->GetDatagramChannel())
     datagram->Clear();
   socket->UnregisterAll(static_cast<int>(session->id()));

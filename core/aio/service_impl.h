@@ -65,6 +65,15 @@ struct MigratedSession {
   // Nonzero: `body` is one datagram to deliver as such.
   int32_t datagram = 0;
   const net::IPEndPoint* sender = nullptr;
+  // A hand-over from inside a stream delivery: the stream bytes behind the
+  // message, in order (the rest of what was being processed, then the rest
+  // of the block that completed the stored bytes). They replace what the
+  // socket's store holds, after the message itself.
+  bool replaces_store = false;
+  const uint8_t* rest = nullptr;
+  uint32_t rest_length = 0;
+  const uint8_t* after = nullptr;
+  uint32_t after_length = 0;
 };
 
 class ServiceImpl : public IoEService,
@@ -279,6 +288,26 @@ class ServiceImpl : public IoEService,
   int ProcessStreamData(scoped_refptr<Session> session,
                         const uint8_t* data,
                         uint32_t* length);
+  // The message steps of ProcessStreamData, without asking the socket for
+  // more afterwards.
+  int ProcessStreamSteps(scoped_refptr<Session> session,
+                         const uint8_t* data,
+                         uint32_t* length);
+  // The steps over what the session's store holds (in place, or gathered
+  // once when it wraps); the unprocessed rest stays stored.
+  int ProcessStoredBytes(scoped_refptr<Session> session);
+  // A received block of a framed session that wants bytes: stored bytes
+  // are completed with only what they lack, the rest is processed straight
+  // from the block and only its unfinished tail is stored.
+  int TakeFramedBlock(scoped_refptr<Session> session,
+                      const uint8_t* data,
+                      uint32_t length);
+  // A receive for a session that still wants more than its store holds.
+  int ReceiveMoreIfWanted(scoped_refptr<Session> session);
+  // What is behind the stream message about to be delivered.
+  void MarkStreamBehind(uint32_t session_id,
+                        const uint8_t* rest,
+                        uint32_t rest_length);
   // One header step of a stream or one datagram. `length` in: bytes
   // available; out (stream): bytes consumed. False on a protocol failure.
   bool ProcessPdu(scoped_refptr<Session> session,
@@ -466,6 +495,19 @@ class ServiceImpl : public IoEService,
   std::vector<scoped_refptr<ServiceTimer>> timers_;
   std::unique_ptr<SessionFactory> factories_[kFactoryKinds];
   int processing_depth_ = 0;
+  // While a stream message is delivered: its session and the stream bytes
+  // behind it (see MigratedSession), for a hand-over from the handler.
+  struct StreamBehind {
+    uint32_t session_id = kNoSessionId;
+    const uint8_t* rest = nullptr;
+    uint32_t rest_length = 0;
+    // Set by the block path while stored bytes are processed: the rest of
+    // the block, not stored yet.
+    uint32_t after_session_id = kNoSessionId;
+    const uint8_t* after = nullptr;
+    uint32_t after_length = 0;
+  };
+  StreamBehind stream_behind_;
   std::vector<std::unique_ptr<IoESocket>> retired_sockets_;
   std::vector<std::unique_ptr<PduReassembler>> retired_reassemblers_;
   // Hold flags, own queues and the engine-wide registration; leaves the

@@ -464,6 +464,15 @@ bool ServiceImpl::HandOverSession(scoped_refptr<Session> session,
   record->body_length = body_length;
   record->datagram = datagram;
   record->sender = sender;
+  if (!datagram && stream_behind_.session_id == session->id()) {
+    // Handed over from inside a delivery: the bytes behind the message are
+    // not all in the store yet, and what is there includes the message.
+    record->replaces_store = true;
+    record->rest = stream_behind_.rest;
+    record->rest_length = stream_behind_.rest_length;
+    record->after = stream_behind_.after;
+    record->after_length = stream_behind_.after_length;
+  }
   record->socket->UnregisterAll(static_cast<int>(session->id()));
 
   // The record holds the socket without owning it: it becomes the new
@@ -513,10 +522,20 @@ void ServiceImpl::AcceptMigratedSession(std::unique_ptr<MigratedSession> record,
 
   if (!record->datagram) {
     if (StreamQueue* stream = socket->GetStreamChannel()) {
-      // The body may live in this very store, which grows below.
+      // The body and the bytes behind it may live in this very store,
+      // which changes below.
       const std::vector<uint8_t> body(record->body,
                                       record->body + record->body_length);
       record->body = body.data();
+      std::vector<uint8_t> behind;
+      if (record->replaces_store) {
+        behind.reserve(record->rest_length + record->after_length);
+        behind.insert(behind.end(), record->rest,
+                      record->rest + record->rest_length);
+        behind.insert(behind.end(), record->after,
+                      record->after + record->after_length);
+        stream->Consume(stream->BufferedSize());
+      }
       if (!record->framed || record->command == kRawPduCommand) {
         stream->Append(record->body, record->body_length);
       } else if (record->body_length == 0) {
@@ -545,6 +564,8 @@ void ServiceImpl::AcceptMigratedSession(std::unique_ptr<MigratedSession> record,
           offset += n;
         }
       }
+      if (!behind.empty())
+        stream->Append(behind.data(), behind.size());
       stream->set_flag(0);
     }
     if (record->socket_type == 6 || record->socket_type == 7) {

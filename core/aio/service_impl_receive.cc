@@ -1,6 +1,7 @@
 // The receive side of a service: the pull model (nothing is read until the
 // handler asks), stream bytes cut into header steps, datagrams, per-session
 // reassembly, echo answers and delivery to the handler.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -54,13 +55,10 @@ int ServiceImpl::PostReceive(scoped_refptr<Session> session, int channel) {
   }
   uint32_t block = kStreamReceiveBlockSize;
   if (StreamQueue* stream = socket->GetStreamChannel()) {
-    const size_t stored = stream->BufferedSize();
-    const size_t missing =
-        stream->needed() > stored ? stream->needed() - stored : 0;
-    // A large message is read in large blocks, past its own end too: the
-    // next messages behind it then come with the same read instead of one
-    // more call each.
-    if (missing > block)
+    // A session that waits for a large piece is read in large blocks, past
+    // the piece's own end too: the pieces and messages behind it then come
+    // with the same read instead of one more call (and hop) each.
+    if (stream->needed() > block)
       block = kLargeStreamReceiveBlockSize;
   }
   context->buffer = base::MakeRefCounted<PooledBlock>(block);
@@ -116,21 +114,42 @@ void ServiceImpl::OnNeedMoreData(scoped_refptr<Session> session) {
 }
 
 int ServiceImpl::ProcessStreamBuffer(scoped_refptr<Session> session) {
+  if (!session->socket()->GetStreamChannel())
+    return net::ERR_FAILED;
+  ProcessingScope scope(this);
+  const int result = ProcessStoredBytes(session);
+  if (!Accepted(result))
+    return result;
+  return ReceiveMoreIfWanted(session);
+}
+
+int ServiceImpl::ReceiveMoreIfWanted(scoped_refptr<Session> session) {
+  if (!session->IsValid())
+    return net::ERR_CONNECTION_CLOSED;
   StreamQueue* stream = session->socket()->GetStreamChannel();
   if (!stream)
     return net::ERR_FAILED;
+  const uint32_t wanted = stream->needed();
+  if (wanted == 0 || stream->BufferedSize() >= wanted)
+    return net::OK;
+  return PostReceive(session, kStreamChannel);
+}
+
+int ServiceImpl::ProcessStoredBytes(scoped_refptr<Session> session) {
+  ProcessingScope scope(this);
+  StreamQueue* stream = session->socket()->GetStreamChannel();
   const size_t stored = stream->BufferedSize();
   const uint32_t wanted = stream->needed();
-  if (wanted == 0)
+  if (wanted == 0 || stored < wanted)
     return net::OK;
-  if (stored < wanted)
-    return PostReceive(session, kStreamChannel);
 
   size_t first = 0;
   const uint8_t* front = stream->Peek(&first);
   if (first == stored) {
     uint32_t left = static_cast<uint32_t>(stored);
-    const int result = ProcessStreamData(session, front, &left);
+    const int result = ProcessStreamSteps(session, front, &left);
+    // A handler that closed or handed over the session took the store
+    // with it.
     if (session->IsValid() && session->socket()->GetStreamChannel() == stream)
       stream->Consume(stored - left);
     return result;
@@ -145,10 +164,11 @@ int ServiceImpl::ProcessStreamBuffer(scoped_refptr<Session> session) {
     stream->Consume(n);
   }
   uint32_t left = static_cast<uint32_t>(gathered.size());
-  const int result = ProcessStreamData(session, gathered.data(), &left);
-  if (left > 0 && session->IsValid()) {
-    session->socket()->GetStreamChannel()->Append(
-        gathered.data() + gathered.size() - left, left);
+  const int result = ProcessStreamSteps(session, gathered.data(), &left);
+  if (left > 0 && session->IsValid() &&
+      !session->socket()->GetStreamChannel()->Append(
+          gathered.data() + gathered.size() - left, left)) {
+    return Accepted(result) ? net::ERR_OUT_OF_MEMORY : result;
   }
   return result;
 }
@@ -156,6 +176,19 @@ int ServiceImpl::ProcessStreamBuffer(scoped_refptr<Session> session) {
 int ServiceImpl::ProcessStreamData(scoped_refptr<Session> session,
                                    const uint8_t* data,
                                    uint32_t* length) {
+  ProcessingScope scope(this);
+  const int result = ProcessStreamSteps(session, data, length);
+  if (!Accepted(result))
+    return result;
+  StreamQueue* stream = session->socket()->GetStreamChannel();
+  if (stream->needed() != 0 && *length < stream->needed())
+    return PostReceive(session, kStreamChannel);
+  return net::OK;
+}
+
+int ServiceImpl::ProcessStreamSteps(scoped_refptr<Session> session,
+                                    const uint8_t* data,
+                                    uint32_t* length) {
   ProcessingScope scope(this);
   StreamQueue* stream = session->socket()->GetStreamChannel();
   for (;;) {
@@ -183,9 +216,64 @@ int ServiceImpl::ProcessStreamData(scoped_refptr<Session> session,
     if (consumed == 0 && stream->needed() <= *length)
       return net::OK;
   }
-  if (stream->needed() != 0)
-    return PostReceive(session, kStreamChannel);
   return net::OK;
+}
+
+int ServiceImpl::TakeFramedBlock(scoped_refptr<Session> session,
+                                 const uint8_t* data,
+                                 uint32_t length) {
+  // The socket (and its store) of a session closed by a callback lives
+  // until this returns.
+  ProcessingScope scope(this);
+  StreamQueue* stream = session->socket()->GetStreamChannel();
+  // Bytes stored from earlier blocks (the start of a header or a piece)
+  // get only what they lack from this block, so a large block is never
+  // copied into the store whole.
+  while (stream->BufferedSize() > 0 && stream->needed() != 0) {
+    const size_t stored = stream->BufferedSize();
+    const uint32_t wanted = stream->needed();
+    if (stored < wanted) {
+      const uint32_t add =
+          std::min<uint32_t>(wanted - static_cast<uint32_t>(stored), length);
+      if (!stream->Append(data, add))
+        return net::ERR_OUT_OF_MEMORY;
+      data += add;
+      length -= add;
+      if (stored + add < wanted)
+        return ReceiveMoreIfWanted(session);
+    }
+    // A handler that hands the session over from here takes the rest of
+    // the block along.
+    const StreamBehind saved = stream_behind_;
+    stream_behind_.after_session_id = session->id();
+    stream_behind_.after = data;
+    stream_behind_.after_length = length;
+    const int result = ProcessStoredBytes(session);
+    stream_behind_ = saved;
+    if (!session->IsValid())
+      return net::ERR_CONNECTION_CLOSED;
+    if (!Accepted(result))
+      return result;
+    stream = session->socket()->GetStreamChannel();
+    // A framed store is processed until it holds less than is wanted.
+    if (stream->needed() != 0 && stream->BufferedSize() >= stream->needed())
+      break;
+  }
+  if (stream->BufferedSize() > 0) {
+    // Nothing is wanted now: the rest waits in the store.
+    if (!stream->Append(data, length))
+      return net::ERR_OUT_OF_MEMORY;
+    return ReceiveMoreIfWanted(session);
+  }
+  uint32_t left = length;
+  const int result = ProcessStreamSteps(session, data, &left);
+  if (!Accepted(result))
+    return result;
+  if (left > 0 && !session->socket()->GetStreamChannel()->Append(
+                      data + length - left, left)) {
+    return net::ERR_OUT_OF_MEMORY;
+  }
+  return ReceiveMoreIfWanted(session);
 }
 
 void ServiceImpl::OnRecvFromStreamChannel(scoped_refptr<IoEContext> context) {
@@ -232,7 +320,20 @@ void ServiceImpl::ProcessStreamReceive(scoped_refptr<IoEContext> context) {
     ReportSessionError(net::ERR_CONNECTION_CLOSED, session);
     return;
   }
-  if (wanted && stream->BufferedSize() == 0 && length >= stream->needed()) {
+  if (!wanted) {
+    stream->Append(data, length);
+    return;
+  }
+  if (session->IsFramed()) {
+    const int result = TakeFramedBlock(session, data, length);
+    if (!Accepted(result)) {
+      DLOG(ERROR) << "IoEServiceImpl::OnRecvFromStreamChannel_2 error="
+                  << result;
+      ReportStreamFailure(result, session);
+    }
+    return;
+  }
+  if (stream->BufferedSize() == 0 && length >= stream->needed()) {
     uint32_t left = length;
     const int result = ProcessStreamData(session, data, &left);
     if (!Accepted(result)) {
@@ -246,8 +347,6 @@ void ServiceImpl::ProcessStreamReceive(scoped_refptr<IoEContext> context) {
     return;
   }
   stream->Append(data, length);
-  if (!wanted)
-    return;
   const int result = ProcessStreamBuffer(session);
   if (!Accepted(result)) {
     DLOG(ERROR) << "IoEServiceImpl::OnRecvFromStreamChannel_1 error=" << result;
@@ -285,6 +384,18 @@ void ServiceImpl::OnRecvFromDatagramChannel(scoped_refptr<IoEContext> context) {
   }
 }
 
+void ServiceImpl::MarkStreamBehind(uint32_t session_id,
+                                   const uint8_t* rest,
+                                   uint32_t rest_length) {
+  stream_behind_.session_id = session_id;
+  stream_behind_.rest = rest;
+  stream_behind_.rest_length = rest_length;
+  if (stream_behind_.after_session_id != session_id) {
+    stream_behind_.after = nullptr;
+    stream_behind_.after_length = 0;
+  }
+}
+
 void ServiceImpl::WarnAboutInput(Session* session, const char* kind) {
   uint64_t held_back = 0;
   if (!kind || !session->input_warnings()->Allow(kind, &held_back))
@@ -306,7 +417,11 @@ bool ServiceImpl::ProcessPdu(scoped_refptr<Session> session,
                                        EndpointOf(sender));
       }
     } else if (callbacks_.on_stream_pdu) {
+      // A raw handler hands over what it was given; nothing of it stays.
+      const StreamBehind saved = stream_behind_;
+      MarkStreamBehind(session->id(), data + *length, 0);
       callbacks_.on_stream_pdu.Run(session, kRawPduCommand, data, length);
+      stream_behind_ = saved;
     }
     return true;
   }
@@ -338,12 +453,18 @@ bool ServiceImpl::ProcessPdu(scoped_refptr<Session> session,
       if (session->IsValid())
         NeedMoreData(session, kPduHeaderSize, channel);
       return true;
-    case PduReassembler::Status::kDelivered:
+    case PduReassembler::Status::kDelivered: {
+      const StreamBehind saved = stream_behind_;
+      if (!datagram)
+        MarkStreamBehind(session->id(), data + result.consumed,
+                         *length - result.consumed);
       *length = result.consumed;
       DeliverPdu(session, datagram, result.cmd, result.body, result.body_length,
                  sender);
+      stream_behind_ = saved;
       reassembler->ReleaseDelivery();
       return true;
+    }
   }
   return false;
 }

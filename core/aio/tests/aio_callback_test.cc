@@ -238,5 +238,28 @@ TEST_F(AioCallbackTest, TwoDrivesRaisingAtOnceBothReachTheClient) {
   EXPECT_EQ(next[2], kEach);
 }
 
+TEST_F(AioCallbackTest, EventsRaisedOnTheClientThreadRunAfterTheRaisingTask) {
+  MakeProxy(true);
+  IoEDriveClient record = proxy_->MakeClient();
+  size_t seen_while_raising = 99;
+  // A handler's sends and receives that finished at once, then a task of
+  // its own, then one more send: the engine's events keep their order and
+  // none runs inside the task that raised it.
+  RunOnClient([&] {
+    record.OnSendFromStreamChannel.Run(Context(1));
+    record.OnRecvFromStreamChannel.Run(Context(2));
+    record.OnSendFromDatagramChannel.Run(Context(3));
+    seen_while_raising = recorder_->events.size();
+  });
+  EXPECT_EQ(seen_while_raising, 0u);
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"send-stream 1", "recv-stream 2",
+                                      "send-datagram 3"}));
+  // Raised again after the first run: a run of their own.
+  RunOnClient([&] { record.OnSendFromStreamChannel.Run(Context(4)); });
+  EXPECT_EQ(Events().size(), 4u);
+  EXPECT_EQ(Events().back(), "send-stream 4");
+}
+
 }  // namespace
 }  // namespace aio

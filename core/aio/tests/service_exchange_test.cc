@@ -31,19 +31,8 @@ namespace {
 
 using test::Event;
 
-std::string Piece(uint16_t cmd,
-                  const std::string& body,
-                  uint8_t pack_size,
-                  uint8_t mask) {
-  std::string out(kPduHeaderSize, '\0');
-  WritePduHeader(reinterpret_cast<uint8_t*>(out.data()),
-                 {cmd, static_cast<uint16_t>(body.size()), pack_size, mask});
-  return out + body;
-}
-
-std::string Whole(uint16_t cmd, const std::string& body) {
-  return Piece(cmd, body, 1, kPduFlagFirst | kPduFlagLast);
-}
+using test::Piece;
+using test::Whole;
 
 class ServiceExchangeTest : public ::testing::Test {
  protected:

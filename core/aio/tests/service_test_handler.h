@@ -28,6 +28,7 @@
 #include "base/waitable_event.h"
 #include "core/aio/engine_options.h"
 #include "core/aio/handler.h"
+#include "core/aio/pdu_header.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/session.h"
 #include "core/aio/shared_data.h"
@@ -337,6 +338,52 @@ inline std::string Body(size_t n, int seed) {
 }
 inline std::string WithRoom(const std::string& body) {
   return std::string(8, '\0') + body;
+}
+
+// One framed piece on the wire: its header, then `body`.
+inline std::string Piece(uint16_t cmd,
+                         const std::string& body,
+                         uint8_t pack_size,
+                         uint8_t mask) {
+  std::string out(kPduHeaderSize, '\0');
+  WritePduHeader(reinterpret_cast<uint8_t*>(out.data()),
+                 {cmd, static_cast<uint16_t>(body.size()), pack_size, mask});
+  return out + body;
+}
+
+// One message on the wire, in pieces of at most kMaxPduPieceBody body bytes
+// as the engine frames it.
+inline std::string Whole(uint16_t cmd, const std::string& body) {
+  if (body.size() <= kMaxPduPieceBody)
+    return Piece(cmd, body, 1, kPduFlagFirst | kPduFlagLast);
+  const size_t count = (body.size() + kMaxPduPieceBody - 1) / kMaxPduPieceBody;
+  std::string out;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t mask = static_cast<uint8_t>(
+        (i == 0 ? kPduFlagFirst : 0) | (i + 1 == count ? kPduFlagLast : 0));
+    out += Piece(cmd, body.substr(i * kMaxPduPieceBody, kMaxPduPieceBody),
+                 static_cast<uint8_t>(count), mask);
+  }
+  return out;
+}
+
+// Service thread of `handler`: a session of `type` listening on a port the
+// system picks, kept by the handler; the port, or 0.
+inline uint16_t ListenOnFreePort(RecordingHandler* handler,
+                                 int drive,
+                                 int type,
+                                 bool framed) {
+  return static_cast<uint16_t>(handler->Call<int>([=]() -> int {
+    scoped_refptr<Session> s =
+        handler->impl()->CreateSession(drive, framed, type, 0);
+    const int listened = s ? s->ListenOnPort(0, 10) : -2;
+    if (listened != 0 && listened != -1)
+      return 0;
+    handler->Keep(s);
+    std::unique_ptr<net::IPEndPoint> local;
+    s->GetLocalAddress(&local);
+    return local ? local->port() : 0;
+  }));
 }
 
 // A plain blocking TCP peer on loopback.
