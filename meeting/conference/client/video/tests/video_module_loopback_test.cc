@@ -84,14 +84,25 @@ TEST_F(VideoLoopbackTest, AnUnansweredSubscriptionIsRepeatedEveryFiveSeconds) {
 
   // Each step: how far the clock moves before the tick, and how many 968
   // the server has then. A 974 sent after each tick fences the channel:
-  // what the tick sent arrives before it.
+  // what the tick sent arrives before it. The third 968 is answered; once
+  // its 969 is in, the video is subscribed and no tick repeats it (the
+  // answer travels on its own, so the step waits for it first).
   const struct Step {
     int64_t advance_ms;
     size_t expected_968;
-  } kSteps[] = {{4999, 1}, {1, 2}, {4000, 2}, {1000, 3}, {5000, 3}};
+    bool after_the_answer;
+  } kSteps[] = {{4999, 1, false},
+                {1, 2, false},
+                {4000, 2, false},
+                {1000, 3, false},
+                {5000, 3, true}};
   size_t fences = 0;
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.expected_968);
+    if (step.after_the_answer) {
+      ASSERT_TRUE(RunUntil(
+          [&] { return bob->remote()->GetState("ann", camera).subscribed; }));
+    }
     clock_.Advance(base::TimeDelta::FromMilliseconds(step.advance_ms));
     bob->OnTimer();
     ASSERT_TRUE(
@@ -100,9 +111,7 @@ TEST_F(VideoLoopbackTest, AnUnansweredSubscriptionIsRepeatedEveryFiveSeconds) {
     ASSERT_TRUE(WaitVideoReceived(kUpdatePreviewer, "bob", ++fences));
     EXPECT_EQ(step.expected_968, VideoReceived(kRegPreviewer, "bob"));
   }
-  // The third was answered: subscribed, and no more repeats.
-  ASSERT_TRUE(RunUntil(
-      [&] { return bob->remote()->GetState("ann", camera).subscribed; }));
+  EXPECT_TRUE(bob->remote()->GetState("ann", camera).subscribed);
   EXPECT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
 }
 
