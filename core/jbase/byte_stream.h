@@ -250,13 +250,16 @@ class ByteStream : public StreamInterface {
 
   // The position is updated before the bytes move, so that the store into
   // the buffer (which may alias anything) does not force a reload; the size
-  // is left behind (see size()) to keep the hot path to one counter. The
-  // rest is out of line so that a loop of values stays short.
+  // is left behind (see size()) to keep the hot path to one counter. The new
+  // position is the checked end itself, so that one add serves the compare
+  // and the update. The rest is out of line so that a loop of values stays
+  // short.
   template <typename T>
   T ReadValue() {
     const uint32_t pos = position_;
-    if (CanReadDirect(sizeof(T))) [[likely]] {
-      position_ = pos + sizeof(T);
+    const uint64_t end = uint64_t{pos} + sizeof(T);
+    if (end <= read_limit_) [[likely]] {
+      position_ = static_cast<uint32_t>(end);
       return LoadValue<T>(buffer_ + pos);
     }
     return ReadValueSlow<T>();
@@ -264,8 +267,9 @@ class ByteStream : public StreamInterface {
   template <typename T>
   void WriteValue(T value) {
     const uint32_t pos = position_;
-    if (CanWriteDirect(sizeof(T))) [[likely]] {
-      position_ = pos + sizeof(T);
+    const uint64_t end = uint64_t{pos} + sizeof(T);
+    if (end <= write_limit_) [[likely]] {
+      position_ = static_cast<uint32_t>(end);
       StoreValue<T>(buffer_ + pos, value);
       return;
     }
@@ -288,8 +292,39 @@ class ByteStream : public StreamInterface {
   void ReadBytesSlow(void* dst, size_t n);
   void WriteBytesSlow(const void* src, size_t n);
 
-  uint32_t read_limit_ = 0;
-  uint32_t write_limit_ = 0;
+  // A run's view of the stream: a cursor and an end in the storage, so that
+  // the room left is one subtraction, as in a hand-written loop. The end
+  // never lies before the cursor; a position at or past the bound leaves no
+  // room (and no pointer is moved off the buffer, which may be null). The
+  // position is |base| plus what the cursor moved from |start|.
+  template <typename Byte>
+  static void LoadRun(std::type_identity_t<Byte>* buffer,
+                      uint32_t position,
+                      uint64_t limit,
+                      uint32_t* base,
+                      Byte** start,
+                      Byte** cursor,
+                      Byte** end) {
+    *base = position;
+    if (limit > position) {
+      *start = buffer + position;
+      *end = buffer + limit;
+    } else {
+      *start = buffer;
+      *end = buffer;
+    }
+    *cursor = *start;
+  }
+  static uint32_t StoredPosition(uint32_t base,
+                                 const uint8_t* start,
+                                 const uint8_t* cursor) {
+    return base + static_cast<uint32_t>(cursor - start);
+  }
+
+  // 64 bits wide, as the ends compared with them are, so that the compare
+  // takes them straight from memory.
+  uint64_t read_limit_ = 0;
+  uint64_t write_limit_ = 0;
   uint32_t capacity_ = 0;
   // At least the bytes of data before the position; see size().
   uint32_t size_ = 0;
@@ -334,14 +369,14 @@ class ByteStream::WriteRun {
   WriteRun& operator=(const WriteRun&) = delete;
   ~WriteRun() {
     if (active_)
-      stream_.position_ = static_cast<uint32_t>(position_);
+      Store();
   }
 
   template <typename T>
   void Write(T value) {
-    if (position_ + sizeof(T) <= limit_) {
-      StoreValue<T>(buffer_ + position_, value);
-      position_ += sizeof(T);
+    if (static_cast<size_t>(end_ - cursor_) >= sizeof(T)) [[likely]] {
+      StoreValue<T>(cursor_, value);
+      cursor_ += sizeof(T);
       return;
     }
     uint8_t bytes[sizeof(T)];
@@ -352,23 +387,24 @@ class ByteStream::WriteRun {
 
  private:
   void Load() {
-    buffer_ = stream_.buffer_;
-    position_ = stream_.position_;
-    limit_ = stream_.write_limit_;
+    LoadRun(stream_.buffer_, stream_.position_, stream_.write_limit_, &base_,
+            &start_, &cursor_, &end_);
     active_ = true;
   }
+  void Store() { stream_.position_ = StoredPosition(base_, start_, cursor_); }
   // The stream's own path, with its position brought up to date first.
   void WriteSlow(const uint8_t* bytes, size_t n) {
-    stream_.position_ = static_cast<uint32_t>(position_);
+    Store();
     active_ = false;
     stream_.WriteBytesSlow(bytes, n);
     Load();
   }
 
   ByteStream& stream_;
-  uint8_t* buffer_;
-  size_t position_;
-  size_t limit_;
+  uint32_t base_;
+  uint8_t* start_;
+  uint8_t* cursor_;
+  uint8_t* end_;
   bool active_;
 };
 
@@ -381,14 +417,14 @@ class ByteStream::ReadRun {
   ReadRun& operator=(const ReadRun&) = delete;
   ~ReadRun() {
     if (active_)
-      stream_.position_ = static_cast<uint32_t>(position_);
+      Store();
   }
 
   template <typename T>
   T Read() {
-    if (position_ + sizeof(T) <= limit_) {
-      const T value = LoadValue<T>(buffer_ + position_);
-      position_ += sizeof(T);
+    if (static_cast<size_t>(end_ - cursor_) >= sizeof(T)) [[likely]] {
+      const T value = LoadValue<T>(cursor_);
+      cursor_ += sizeof(T);
       return value;
     }
     uint8_t bytes[sizeof(T)];
@@ -399,22 +435,23 @@ class ByteStream::ReadRun {
 
  private:
   void Load() {
-    buffer_ = stream_.buffer_;
-    position_ = stream_.position_;
-    limit_ = stream_.read_limit_;
+    LoadRun(stream_.buffer_, stream_.position_, stream_.read_limit_, &base_,
+            &start_, &cursor_, &end_);
     active_ = true;
   }
+  void Store() { stream_.position_ = StoredPosition(base_, start_, cursor_); }
   void ReadSlow(uint8_t* bytes, size_t n) {
-    stream_.position_ = static_cast<uint32_t>(position_);
+    Store();
     active_ = false;
     stream_.ReadBytesSlow(bytes, n);
     Load();
   }
 
   ByteStream& stream_;
-  const uint8_t* buffer_;
-  size_t position_;
-  size_t limit_;
+  uint32_t base_;
+  const uint8_t* start_;
+  const uint8_t* cursor_;
+  const uint8_t* end_;
   bool active_;
 };
 
