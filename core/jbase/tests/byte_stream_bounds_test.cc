@@ -287,7 +287,9 @@ TEST(ByteStreamBoundsTest, HugeSizesFailWithoutMovingAnything) {
 TEST(ByteStreamBoundsTest, StreamWithoutABlockHoldsNothing) {
   ByteStream writable(nullptr, 16, false);
   ByteStream read_only(static_cast<const void*>(nullptr), 16);
-  for (ByteStream* s : {&writable, &read_only}) {
+  ExternalMemoryStream external(nullptr, 16, false);
+  for (ByteStream* s :
+       {&writable, &read_only, static_cast<ByteStream*>(&external)}) {
     EXPECT_EQ(s->size(), 0u);
     EXPECT_EQ(s->capacity(), 0u);
     EXPECT_BYTE_STREAM_ERROR(s->ReadUInt32(), "ReadBytes", "ReadBufferError");
