@@ -283,18 +283,19 @@ void BM_TcpPacedLatency(benchmark::State& state) {
   latencies.Report(state);
 }
 
+// Every arm warms up first and runs for a second: at 20% loss an iteration
+// takes up to about 150 ms, and the 99th percentile wants several hundred
+// messages per repetition.
+void Timing(benchmark::internal::Benchmark* b) {
+  b->MinWarmUpTime(0.1)->MinTime(1.0)->UseRealTime()->Unit(
+      benchmark::kMillisecond);
+}
+
 // Arguments: loss in percent, seed of the drop pattern.
 BENCHMARK(BM_KcpLossRecovery)
     ->ArgNames({"loss", "seed"})
     ->ArgsProduct({{0, 5, 10, 20}, {1, 2, 3}})
-    ->MinWarmUpTime(0.1)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TcpPacedLatency)
-    ->MinWarmUpTime(0.1)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(Timing);
+BENCHMARK(BM_TcpPacedLatency)->Apply(Timing);
 
 }  // namespace

@@ -31,6 +31,12 @@ bench::EnginePair& Pair() {
   return *pair;
 }
 
+// Every arm warms up first and runs for several batches, so that none is
+// one cold batch.
+void Timing(benchmark::internal::Benchmark* b) {
+  b->MinWarmUpTime(0.2)->MinTime(0.5)->UseRealTime();
+}
+
 void BM_Throughput(benchmark::State& state) {
   const int transport = static_cast<int>(state.range(0));
   const int size = static_cast<int>(state.range(1));
@@ -46,7 +52,7 @@ BENCHMARK(BM_Throughput)
     ->Args({kRudp, 4096})
     ->Args({kTcp, 65536})
     ->Args({kRudp, 65536})
-    ->UseRealTime()
+    ->Apply(Timing)
     ->Unit(benchmark::kMillisecond);
 
 void BM_RoundTrip(benchmark::State& state) {
@@ -59,7 +65,7 @@ BENCHMARK(BM_RoundTrip)
     ->ArgName("rudp")
     ->Arg(kTcp)
     ->Arg(kRudp)
-    ->UseRealTime()
+    ->Apply(Timing)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

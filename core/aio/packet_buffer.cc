@@ -12,12 +12,12 @@ namespace aio {
 PacketBuffer::Stream::Stream(PacketBuffer* owner) : owner_(owner) {}
 
 void PacketBuffer::Stream::Attach(uint8_t* data, uint32_t capacity) {
-  buffer_ = data;
+  set_storage(data);
   set_capacity(capacity);
 }
 
 void PacketBuffer::Stream::SetDataSize(uint32_t n) {
-  position_ = n;
+  set_position(n);
   set_size(n);
 }
 
@@ -33,7 +33,7 @@ base::StreamResult PacketBuffer::Stream::DoReserve(size_t n, int* error) {
       AllocatePacketBlock(static_cast<uint32_t>(n));
   const uint32_t used = size();
   if (used)
-    std::memcpy(grown->data(), buffer_, used);
+    std::memcpy(grown->data(), storage(), used);
   owner_->block_ = std::move(grown);
   Attach(owner_->block_->data(), owner_->block_->size());
   return base::SR_SUCCESS;

@@ -48,10 +48,12 @@ class ByteStream::Narrowing {
 
 ByteStream::ByteStream() = default;
 
-ByteStream::ByteStream(void* data, size_t n, bool read_only)
-    : buffer_(static_cast<uint8_t*>(data)) {
-  set_capacity(static_cast<uint32_t>(n));
-  set_size(static_cast<uint32_t>(n));
+ByteStream::ByteStream(void* data, size_t n, bool read_only) {
+  // Without a block there is nothing to read or write.
+  const uint32_t bytes = data ? static_cast<uint32_t>(n) : 0;
+  set_storage(static_cast<uint8_t*>(data));
+  set_capacity(bytes);
+  set_size(bytes);
   set_read_only(read_only);
 }
 
@@ -65,12 +67,13 @@ StreamState ByteStream::GetState() const {
 }
 
 StreamResult ByteStream::Read(void* dst, size_t n, size_t* read, int*) {
-  if (position_ >= size_)
+  const uint32_t pos = position();
+  if (pos >= size_)
     return SR_EOS;
-  size_t count = std::min<size_t>(n, size_ - position_);
+  size_t count = std::min<size_t>(n, size_ - pos);
   if (count)
-    std::memcpy(dst, buffer_ + position_, count);
-  position_ += static_cast<uint32_t>(count);
+    std::memcpy(dst, cursor_, count);
+  cursor_ += count;
   if (read)
     *read = count;
   return SR_SUCCESS;
@@ -82,9 +85,10 @@ StreamResult ByteStream::Write(const void* data,
                                int*) {
   if (read_only() && data)
     return SR_ERROR;
-  if (position_ >= capacity_)
+  const uint32_t pos = position();
+  if (pos >= capacity_)
     return SR_EOS;
-  size_t count = std::min<size_t>(n, capacity_ - position_);
+  size_t count = std::min<size_t>(n, capacity_ - pos);
   // A read-only block may be constant memory: never touch it.
   PutBytes(data, count, !read_only());
   if (written)
@@ -95,17 +99,18 @@ StreamResult ByteStream::Write(const void* data,
 void ByteStream::PutBytes(const void* data, size_t count, bool zero_fill) {
   if (data) {
     if (count)
-      std::memcpy(buffer_ + position_, data, count);
+      std::memcpy(cursor_, data, count);
   } else if (zero_fill) {
     // Bytes inside the data keep their contents; those past it would
     // otherwise carry whatever the storage held before.
-    uint64_t end = uint64_t{position_} + count;
+    const uint32_t pos = position();
+    uint64_t end = uint64_t{pos} + count;
     if (end > size_) {
-      uint32_t from = std::max(position_, size_);
+      uint32_t from = std::max(pos, size_);
       std::memset(buffer_ + from, 0, end - from);
     }
   }
-  position_ += static_cast<uint32_t>(count);
+  cursor_ += count;
   CommitSize();
 }
 
@@ -117,13 +122,13 @@ bool ByteStream::SetPosition(size_t pos) {
     throw new Exception("SetPosition", "BufferOverError pos=%d, length=%d",
                         static_cast<int>(pos), static_cast<int>(size_));
   }
-  position_ = static_cast<uint32_t>(pos);
+  set_position(static_cast<uint32_t>(pos));
   return true;
 }
 
 bool ByteStream::GetPosition(size_t* pos) const {
   if (pos)
-    *pos = position_;
+    *pos = position();
   return true;
 }
 
@@ -135,7 +140,7 @@ bool ByteStream::GetSize(size_t* n) const {
 
 bool ByteStream::GetAvailable(size_t* n) const {
   if (n)
-    *n = position_ < size_ ? size_ - position_ : 0;
+    *n = position() < size_ ? size_ - position() : 0;
   return true;
 }
 
@@ -155,10 +160,10 @@ void ByteStream::WriteBytesSlow(const void* src, size_t n) {
 
 uint32_t ByteStream::ReadLength() {
   if (CanReadDirect(1)) {
-    const uint8_t* p = buffer_ + position_;
+    const uint8_t* p = cursor_;
     const int tail = PrefixTail(p[0]);
     if (tail >= 0 && CanReadDirect(1 + tail)) {
-      position_ += 1 + tail;
+      cursor_ += 1 + tail;
       return ReadLengthAt(p, 0);
     }
   }
@@ -173,8 +178,8 @@ uint32_t ByteStream::ReadLength() {
 
 size_t ByteStream::WriteLength(uint32_t value) {
   if (CanWriteDirect(5)) {
-    const size_t n = WriteLengthAt(buffer_ + position_, 0, value);
-    position_ += static_cast<uint32_t>(n);
+    const size_t n = WriteLengthAt(cursor_, 0, value);
+    cursor_ += n;
     return n;
   }
   uint8_t bytes[5];
@@ -190,8 +195,8 @@ size_t ByteStream::ReadString(std::string& out, bool fixed_length) {
   if (length == 0xFFFFFFFF)
     throw new Exception("ReadBytes", "ReadBufferError");
   if (CanReadDirect(length)) {
-    out.assign(reinterpret_cast<const char*>(buffer_ + position_), length);
-    position_ += length;
+    out.assign(reinterpret_cast<const char*>(cursor_), length);
+    cursor_ += length;
     return size_t{length} + 1;
   }
   size_t available = 0;
@@ -324,7 +329,8 @@ size_t ByteStream::Tell() const {
 }
 
 size_t ByteStream::GetRemainingCapacity() const {
-  return position_ < capacity_ ? capacity_ - position_ : 0;
+  const uint32_t pos = position();
+  return pos < capacity_ ? capacity_ - pos : 0;
 }
 
 uint32_t ByteStream::ReadLengthAt(const void* buf, size_t offset) {
@@ -388,7 +394,7 @@ size_t ByteStream::WriteObjectAt(void* buf,
                                  const StreamObject& object) {
   ByteStream stream(static_cast<uint8_t*>(buf) + offset, kUnboundedSize, false);
   object.Write(stream);
-  return stream.position_;
+  return stream.position();
 }
 
 size_t ByteStream::LengthPrefixSize(uint32_t value) {

@@ -160,16 +160,19 @@ class ByteStream : public StreamInterface {
 
   // The byte-stream fields.
   const uint8_t* buffer() const { return buffer_; }
-  uint32_t position() const { return position_; }
+  uint32_t position() const { return static_cast<uint32_t>(cursor_ - buffer_); }
   uint32_t capacity() const { return capacity_; }
   // The data size. Direct writes leave |size_| behind the position, so the
   // size is the larger of the two.
-  uint32_t size() const { return size_ > position_ ? size_ : position_; }
+  uint32_t size() const {
+    const uint32_t pos = position();
+    return size_ > pos ? size_ : pos;
+  }
   bool read_only() const { return read_only_; }
 
  protected:
   // A stream that overrides Read or Write must turn the matching direct path
-  // off: the inline fast paths copy straight to and from |buffer_|.
+  // off: the inline fast paths copy straight to and from the storage.
   void DisableDirectRead() {
     direct_read_ = false;
     UpdateReadLimit();
@@ -195,7 +198,7 @@ class ByteStream : public StreamInterface {
   // storage's, and the data may reach well beyond it).
   bool narrowed() const { return narrowing_ != 0; }
 
-  // Copies |count| bytes (count <= capacity_ - position_) in at the position,
+  // Copies |count| bytes (count <= capacity - position) in at the position,
   // or, without |data|, moves over them, zero-filling what lies beyond the
   // data when |zero_fill| is set; advances and raises the size.
   void PutBytes(const void* data, size_t count, bool zero_fill);
@@ -209,8 +212,20 @@ class ByteStream : public StreamInterface {
   // Brings the stored size up to the position after direct writes.
   void CommitSize() { set_size(size()); }
 
-  uint8_t* buffer_ = nullptr;
-  uint32_t position_ = 0;
+  // The storage, which derived streams replace only through set_storage: the
+  // position stays, and the cursor and the direct bounds move with it. A
+  // stream without storage has no position but 0.
+  uint8_t* storage() const { return buffer_; }
+  void set_storage(uint8_t* storage) {
+    const uint32_t pos = position();
+    buffer_ = storage;
+    set_position(pos);
+    UpdateReadLimit();
+    UpdateWriteLimit();
+  }
+  void set_position(uint32_t pos) {
+    cursor_ = buffer_ ? buffer_ + pos : nullptr;
+  }
 
  private:
   class Narrowing;
@@ -230,43 +245,59 @@ class ByteStream : public StreamInterface {
       byte_order::StoreBigEndian<T>(p, value);
   }
 
-  // The direct bounds: the data (reads) and the storage (writes) while the
-  // stream's kind allows direct copies, else 0. One compare against them is
-  // the whole fast-path check; whatever changes the size, the capacity or
-  // the kind recomputes them.
-  void UpdateReadLimit() { read_limit_ = direct_read_ ? size_ : 0; }
+  // The direct bounds: the end of the data (reads) and of the storage
+  // (writes) while the stream's kind allows direct copies, else the start of
+  // the storage. One compare of the cursor against them is the whole
+  // fast-path check; whatever changes the storage, the size, the capacity
+  // or the kind recomputes them.
+  void UpdateReadLimit() {
+    read_end_ = buffer_ && direct_read_ ? buffer_ + size_ : buffer_;
+  }
   void UpdateWriteLimit() {
-    write_limit_ = direct_write_allowed_ && !read_only_ ? capacity_ : 0;
+    write_end_ = buffer_ && direct_write_allowed_ && !read_only_
+                     ? buffer_ + capacity_
+                     : buffer_;
   }
 
-  // In 64 bits: |position_| may lie beyond |capacity_| while a framed object
-  // narrows it.
-  bool CanReadDirect(size_t n) const {
-    return uint64_t{position_} + n <= read_limit_;
+  // Whether |n| bytes from the cursor lie before |end|. In addresses, not
+  // pointers: the cursor may lie beyond the end (while a framed object
+  // narrows the storage, or with a bound at the start of the storage), and
+  // cursor + n may then point past the storage.
+  static bool Fits(const uint8_t* cursor, size_t n, const uint8_t* end) {
+    return reinterpret_cast<uintptr_t>(cursor) + n <=
+           reinterpret_cast<uintptr_t>(end);
   }
+  // For sizes that come from outside (lengths, counts), which may be large
+  // enough to wrap the address.
+  static bool FitsAny(const uint8_t* cursor, size_t n, const uint8_t* end) {
+    const uintptr_t from = reinterpret_cast<uintptr_t>(cursor);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(end);
+    return from <= to && n <= to - from;
+  }
+  bool CanReadDirect(size_t n) const { return FitsAny(cursor_, n, read_end_); }
   bool CanWriteDirect(size_t n) const {
-    return uint64_t{position_} + n <= write_limit_;
+    return FitsAny(cursor_, n, write_end_);
   }
 
-  // The position is updated before the bytes move, so that the store into
-  // the buffer (which may alias anything) does not force a reload; the size
-  // is left behind (see size()) to keep the hot path to one counter. The
-  // rest is out of line so that a loop of values stays short.
+  // The cursor moves on before the bytes move, so that the store into the
+  // storage (which may alias anything) does not force a reload; the size is
+  // left behind (see size()) to keep the hot path to one pointer. The rest
+  // is out of line so that a loop of values stays short.
   template <typename T>
   T ReadValue() {
-    const uint32_t pos = position_;
-    if (CanReadDirect(sizeof(T))) [[likely]] {
-      position_ = pos + sizeof(T);
-      return LoadValue<T>(buffer_ + pos);
+    uint8_t* const at = cursor_;
+    if (Fits(at, sizeof(T), read_end_)) [[likely]] {
+      cursor_ = at + sizeof(T);
+      return LoadValue<T>(at);
     }
     return ReadValueSlow<T>();
   }
   template <typename T>
   void WriteValue(T value) {
-    const uint32_t pos = position_;
-    if (CanWriteDirect(sizeof(T))) [[likely]] {
-      position_ = pos + sizeof(T);
-      StoreValue<T>(buffer_ + pos, value);
+    uint8_t* const at = cursor_;
+    if (Fits(at, sizeof(T), write_end_)) [[likely]] {
+      cursor_ = at + sizeof(T);
+      StoreValue<T>(at, value);
       return;
     }
     WriteValueSlow<T>(value);
@@ -288,8 +319,11 @@ class ByteStream : public StreamInterface {
   void ReadBytesSlow(void* dst, size_t n);
   void WriteBytesSlow(const void* src, size_t n);
 
-  uint32_t read_limit_ = 0;
-  uint32_t write_limit_ = 0;
+  // The start of the storage, the position in it and the direct bounds.
+  uint8_t* buffer_ = nullptr;
+  uint8_t* cursor_ = nullptr;
+  const uint8_t* read_end_ = nullptr;
+  uint8_t* write_end_ = nullptr;
   uint32_t capacity_ = 0;
   // At least the bytes of data before the position; see size().
   uint32_t size_ = 0;
@@ -334,14 +368,15 @@ class ByteStream::WriteRun {
   WriteRun& operator=(const WriteRun&) = delete;
   ~WriteRun() {
     if (active_)
-      stream_.position_ = static_cast<uint32_t>(position_);
+      Store();
   }
 
   template <typename T>
   void Write(T value) {
-    if (position_ + sizeof(T) <= limit_) {
-      StoreValue<T>(buffer_ + position_, value);
-      position_ += sizeof(T);
+    uint8_t* const at = cursor_;
+    if (Fits(at, sizeof(T), end_)) [[likely]] {
+      cursor_ = at + sizeof(T);
+      StoreValue<T>(at, value);
       return;
     }
     uint8_t bytes[sizeof(T)];
@@ -352,23 +387,22 @@ class ByteStream::WriteRun {
 
  private:
   void Load() {
-    buffer_ = stream_.buffer_;
-    position_ = stream_.position_;
-    limit_ = stream_.write_limit_;
+    cursor_ = stream_.cursor_;
+    end_ = stream_.write_end_;
     active_ = true;
   }
+  void Store() { stream_.cursor_ = cursor_; }
   // The stream's own path, with its position brought up to date first.
   void WriteSlow(const uint8_t* bytes, size_t n) {
-    stream_.position_ = static_cast<uint32_t>(position_);
+    Store();
     active_ = false;
     stream_.WriteBytesSlow(bytes, n);
     Load();
   }
 
   ByteStream& stream_;
-  uint8_t* buffer_;
-  size_t position_;
-  size_t limit_;
+  uint8_t* cursor_;
+  uint8_t* end_;
   bool active_;
 };
 
@@ -381,15 +415,15 @@ class ByteStream::ReadRun {
   ReadRun& operator=(const ReadRun&) = delete;
   ~ReadRun() {
     if (active_)
-      stream_.position_ = static_cast<uint32_t>(position_);
+      Store();
   }
 
   template <typename T>
   T Read() {
-    if (position_ + sizeof(T) <= limit_) {
-      const T value = LoadValue<T>(buffer_ + position_);
-      position_ += sizeof(T);
-      return value;
+    uint8_t* const at = cursor_;
+    if (Fits(at, sizeof(T), end_)) [[likely]] {
+      cursor_ = at + sizeof(T);
+      return LoadValue<T>(at);
     }
     uint8_t bytes[sizeof(T)];
     ReadSlow(bytes, sizeof(T));
@@ -399,22 +433,22 @@ class ByteStream::ReadRun {
 
  private:
   void Load() {
-    buffer_ = stream_.buffer_;
-    position_ = stream_.position_;
-    limit_ = stream_.read_limit_;
+    cursor_ = stream_.cursor_;
+    end_ = stream_.read_end_;
     active_ = true;
   }
+  void Store() { stream_.cursor_ = cursor_; }
   void ReadSlow(uint8_t* bytes, size_t n) {
-    stream_.position_ = static_cast<uint32_t>(position_);
+    Store();
     active_ = false;
     stream_.ReadBytesSlow(bytes, n);
     Load();
   }
 
   ByteStream& stream_;
-  const uint8_t* buffer_;
-  size_t position_;
-  size_t limit_;
+  // The stream's cursor, which reading moves but never writes through.
+  uint8_t* cursor_;
+  const uint8_t* end_;
   bool active_;
 };
 
@@ -424,9 +458,10 @@ class ByteStream::ReadRun {
 
 template <typename T>
 void ByteStream::WriteArray(const T* values, size_t count) {
-  if (count && CanWriteDirect(count * sizeof(T))) {
-    uint8_t* out = buffer_ + position_;
-    position_ += static_cast<uint32_t>(count * sizeof(T));
+  if (count && count <= SIZE_MAX / sizeof(T) &&
+      CanWriteDirect(count * sizeof(T))) {
+    uint8_t* out = cursor_;
+    cursor_ += count * sizeof(T);
     for (size_t i = 0; i < count; ++i)
       StoreValue<T>(out + i * sizeof(T), values[i]);
     return;
@@ -438,9 +473,10 @@ void ByteStream::WriteArray(const T* values, size_t count) {
 
 template <typename T>
 void ByteStream::ReadArray(T* values, size_t count) {
-  if (count && CanReadDirect(count * sizeof(T))) {
-    const uint8_t* in = buffer_ + position_;
-    position_ += static_cast<uint32_t>(count * sizeof(T));
+  if (count && count <= SIZE_MAX / sizeof(T) &&
+      CanReadDirect(count * sizeof(T))) {
+    const uint8_t* in = cursor_;
+    cursor_ += count * sizeof(T);
     for (size_t i = 0; i < count; ++i)
       values[i] = LoadValue<T>(in + i * sizeof(T));
     return;
@@ -453,10 +489,10 @@ void ByteStream::ReadArray(T* values, size_t count) {
 inline void ByteStream::ReadBytes(void* dst, size_t n) {
   if (n == 0)
     return;
-  const uint32_t pos = position_;
+  uint8_t* const at = cursor_;
   if (CanReadDirect(n)) {
-    position_ = pos + static_cast<uint32_t>(n);
-    std::memcpy(dst, buffer_ + pos, n);
+    cursor_ = at + n;
+    std::memcpy(dst, at, n);
     return;
   }
   ReadBytesSlow(dst, n);
@@ -465,10 +501,10 @@ inline void ByteStream::ReadBytes(void* dst, size_t n) {
 inline void ByteStream::WriteBytes(const void* src, size_t n) {
   if (n == 0)
     return;
-  const uint32_t pos = position_;
+  uint8_t* const at = cursor_;
   if (src && CanWriteDirect(n)) {
-    position_ = pos + static_cast<uint32_t>(n);
-    std::memcpy(buffer_ + pos, src, n);
+    cursor_ = at + n;
+    std::memcpy(at, src, n);
     return;
   }
   WriteBytesSlow(src, n);

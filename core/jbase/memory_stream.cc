@@ -27,7 +27,7 @@ MemoryStream::MemoryStream(const void* data, size_t n, bool read_only) {
   set_read_only(read_only);
   if (n == 0 || n > kMaxMemoryStreamCapacity || !Allocate(RoundUpTo8(n)))
     return;
-  std::memcpy(buffer_, data, n);
+  std::memcpy(storage(), data, n);
   set_size(static_cast<uint32_t>(n));
 }
 
@@ -40,7 +40,7 @@ bool MemoryStream::Allocate(size_t n) {
   if (!block)
     return false;
   owned_ = std::move(block);
-  buffer_ = owned_.get();
+  set_storage(owned_.get());
   set_capacity(static_cast<uint32_t>(n));
   return true;
 }
@@ -57,9 +57,9 @@ StreamResult MemoryStream::DoReserve(size_t n, int* error) {
     return SR_ERROR;
   }
   if (size())
-    std::memcpy(block.get(), buffer_, size());
+    std::memcpy(block.get(), storage(), size());
   owned_ = std::move(block);
-  buffer_ = owned_.get();
+  set_storage(owned_.get());
   set_capacity(static_cast<uint32_t>(n));
   return SR_SUCCESS;
 }

@@ -14,11 +14,11 @@ StreamResult MemoryStreamBase::Write(const void* data,
                                      int* error) {
   if (data && read_only())
     return SR_ERROR;
-  if (position_ >= capacity()) {
+  if (position() >= capacity()) {
     // Inside a frame the capacity is the frame's end: nothing grows there.
     if (narrowed())
       return SR_EOS;
-    const uint64_t needed_end = uint64_t{position_} + n;
+    const uint64_t needed_end = uint64_t{position()} + n;
     const uint64_t granule = (needed_end | 0x3FF) + 1;
     const uint64_t doubled = (uint64_t{capacity()} * 2 + 7) & ~uint64_t{7};
     const uint64_t wanted = std::min<uint64_t>(std::max(granule, doubled),
@@ -32,10 +32,10 @@ StreamResult MemoryStreamBase::Write(const void* data,
     StreamResult result = DoReserve(static_cast<size_t>(wanted), error);
     if (result != SR_SUCCESS)
       return result;
-    if (position_ >= capacity())
+    if (position() >= capacity())
       return SR_EOS;
   }
-  const size_t count = std::min<size_t>(n, capacity() - position_);
+  const size_t count = std::min<size_t>(n, capacity() - position());
   // Everything beyond the data is the stream's own storage.
   PutBytes(data, count, /*zero_fill=*/true);
   if (written)

@@ -20,7 +20,7 @@ StringStream::StringStream(std::string* text) : string_(text) {
 StringStream::~StringStream() = default;
 
 void StringStream::RefreshBuffer() {
-  buffer_ = reinterpret_cast<uint8_t*>(string_->data());
+  set_storage(reinterpret_cast<uint8_t*>(string_->data()));
 }
 
 StreamResult StringStream::Write(const void* data,
@@ -31,30 +31,30 @@ StreamResult StringStream::Write(const void* data,
     return SR_ERROR;
   if (!string_) {
     // Over a constant string a data-less write only moves the position.
-    if (position_ >= capacity())
+    if (position() >= capacity())
       return SR_EOS;
-    const size_t count = std::min<size_t>(n, capacity() - position_);
+    const size_t count = std::min<size_t>(n, capacity() - position());
     PutBytes(nullptr, count, /*zero_fill=*/false);
     if (written)
       *written = count;
     return SR_SUCCESS;
   }
-  if (position_ >= capacity()) {
+  if (position() >= capacity()) {
     // Inside a frame the capacity is the frame's end: nothing grows there.
     if (narrowed())
       return SR_EOS;
-    const uint64_t granule = ((uint64_t{position_} + n) | 0x3FF) + 1;
+    const uint64_t granule = ((uint64_t{position()} + n) | 0x3FF) + 1;
     const uint64_t doubled = uint64_t{capacity()} * 2;
     ReserveSize(static_cast<size_t>(std::max(granule, doubled)));
   }
-  const size_t room = position_ < capacity() ? capacity() - position_ : 0;
+  const size_t room = position() < capacity() ? capacity() - position() : 0;
   const size_t count = std::min(n, room);
   if (data)
     string_->append(static_cast<const char*>(data), count);
   else
     string_->append(count, '\0');
   RefreshBuffer();
-  position_ += static_cast<uint32_t>(count);
+  set_position(position() + static_cast<uint32_t>(count));
   CommitSize();
   if (written)
     *written = count;

@@ -229,5 +229,75 @@ TEST(ByteStreamBoundsTest, StringStreamDoesNotGrowInsideAFrame) {
   EXPECT_EQ(text, record + std::string(4, '\0'));
 }
 
+// Sizes that reach the end of the address space (a length less a header
+// that underflowed, say) must not pass the bound by wrapping around it.
+TEST(ByteStreamBoundsTest, HugeSizesFailWithoutMovingAnything) {
+  uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  struct Case {
+    const char* name;
+    size_t start;  // the position the transfer starts from
+    size_t n;
+  } kCases[] = {
+      {"at the end of the data", 8, SIZE_MAX},
+      {"inside the data", 3, SIZE_MAX - 2},
+      {"at the start", 0, SIZE_MAX - 7},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    uint8_t out[8] = {};
+    ByteStream reader(block, sizeof(block));
+    reader.Seek(c.start);
+    auto read = test::CatchByteStreamError([&] { reader.ReadBytes(out, c.n); });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->operation(), "ReadBytes");
+
+    uint8_t storage[8] = {};
+    ByteStream writer(storage, sizeof(storage), false);
+    writer.Seek(8);
+    auto written =
+        test::CatchByteStreamError([&] { writer.WriteBytes(block, c.n); });
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->operation(), "WriteBytes");
+    EXPECT_EQ(writer.Tell(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(storage, storage + 8),
+              std::vector<uint8_t>(8, 0));
+  }
+  // An array whose byte count wraps to a small one (here to 8) takes the
+  // value-by-value path and stops at the end of the storage.
+  const size_t wrapping_count = SIZE_MAX / 8 + 2;
+  ByteStream reader(block, sizeof(block));
+  // Two values: the writer reads the second before it finds no room.
+  uint64_t values[2] = {};
+  EXPECT_BYTE_STREAM_ERROR(reader.ReadArray(values, wrapping_count),
+                           "ReadBytes", "ReadBufferError");
+  EXPECT_EQ(values[0], 0x0102030405060708u);
+  EXPECT_EQ(values[1], 0u);
+  EXPECT_EQ(reader.Tell(), 8u);
+  uint8_t storage[8] = {};
+  ByteStream writer(storage, sizeof(storage), false);
+  EXPECT_BYTE_STREAM_ERROR(writer.WriteArray(values, wrapping_count),
+                           "WriteBytes", "WriteBufferError");
+  EXPECT_EQ(writer.Tell(), 8u);
+  EXPECT_EQ(std::vector<uint8_t>(storage, storage + 8),
+            std::vector<uint8_t>(block, block + 8));
+}
+
+// A stream given no block but a length holds nothing: its reads and writes
+// fail instead of touching memory at address zero.
+TEST(ByteStreamBoundsTest, StreamWithoutABlockHoldsNothing) {
+  ByteStream writable(nullptr, 16, false);
+  ByteStream read_only(static_cast<const void*>(nullptr), 16);
+  ExternalMemoryStream external(nullptr, 16, false);
+  for (ByteStream* s :
+       {&writable, &read_only, static_cast<ByteStream*>(&external)}) {
+    EXPECT_EQ(s->size(), 0u);
+    EXPECT_EQ(s->capacity(), 0u);
+    EXPECT_BYTE_STREAM_ERROR(s->ReadUInt32(), "ReadBytes", "ReadBufferError");
+    EXPECT_BYTE_STREAM_ERROR(s->WriteUInt8(1), "WriteBytes",
+                             "WriteBufferError");
+    EXPECT_EQ(s->Tell(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace base

@@ -3,10 +3,14 @@
 // same errors, on fixed, growing and read-only streams.
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/memory_stream.h"
+#include "core/jbase/string_stream.h"
 #include "core/jbase/tests/byte_stream_expect.h"
 #include "gtest/gtest.h"
 
@@ -122,6 +126,78 @@ TEST(ByteStreamRunTest, FailuresLeaveThePositionAsTheTypedFormsDo) {
       "WriteBytes", "WriteBufferError");
   EXPECT_EQ(Bytes({0xAB, 2, 3}),
             std::vector<uint8_t>(bytes, bytes + sizeof(bytes)));
+}
+
+// A run that starts with no room left (at the end of the storage or the
+// data, or past a bound of 0 on a read-only or string stream) leaves each
+// value to the stream's own path and keeps the position it started from.
+TEST(ByteStreamRunTest, RunWithoutRoomKeepsThePositionAndTakesTheStreamsPath) {
+  uint8_t full[4] = {9, 9, 9, 9};
+  const uint8_t data[] = {1, 2, 3, 4, 5, 6};
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<ByteStream>(std::string* text)> make;
+    size_t skip;  // bytes read or skipped before the run
+    bool write;   // a WriteRun of one UInt16, else a ReadRun of one
+    bool fails;
+    size_t position_after;
+    uint16_t read_value;  // what a read answers when it succeeds
+  } kCases[] = {
+      {"write at the end of a fixed block",
+       [&](std::string*) {
+         return std::make_unique<ByteStream>(full, sizeof(full), false);
+       },
+       4, true, true, 4, 0},
+      {"write at the end of a growing block",
+       [](std::string*) { return std::make_unique<MemoryStream>(4); }, 4, true,
+       false, 6, 0},
+      {"write inside a read-only block",
+       [&](std::string*) {
+         return std::make_unique<ByteStream>(data, sizeof(data));
+       },
+       2, true, true, 2, 0},
+      {"write into a string past its start",
+       [](std::string* text) { return std::make_unique<StringStream>(text); },
+       3, true, false, 5, 0},
+      {"read at the end of the data",
+       [&](std::string*) {
+         return std::make_unique<ByteStream>(data, sizeof(data));
+       },
+       6, false, true, 6, 0},
+      {"read of a value cut by the end of the data",
+       [&](std::string*) {
+         return std::make_unique<ByteStream>(data, sizeof(data));
+       },
+       5, false, true, 6, 0},
+      {"read just before the end of the data",
+       [&](std::string*) {
+         return std::make_unique<ByteStream>(data, sizeof(data));
+       },
+       4, false, false, 6, 0x0506},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    std::unique_ptr<ByteStream> stream = c.make(&text);
+    stream->Skip(c.skip);
+    auto caught = test::CatchByteStreamError([&] {
+      if (c.write) {
+        ByteStream::WriteRun run(*stream);
+        run.WriteUInt16(0x4142);
+      } else {
+        ByteStream::ReadRun run(*stream);
+        EXPECT_EQ(run.ReadUInt16(), c.read_value);
+      }
+    });
+    EXPECT_EQ(caught != nullptr, c.fails);
+    EXPECT_EQ(stream->Tell(), c.position_after);
+    if (c.write && !c.fails) {
+      EXPECT_EQ(stream->buffer()[c.skip], 0x41);
+      EXPECT_EQ(stream->buffer()[c.skip + 1], 0x42);
+    }
+  }
+  // The full fixed block was never written over.
+  EXPECT_EQ(Bytes({9, 9, 9, 9}), std::vector<uint8_t>(full, full + 4));
 }
 
 TEST(ByteStreamRunTest, PositionIsWrittenBackWhenTheCallerThrows) {
