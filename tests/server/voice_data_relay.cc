@@ -64,6 +64,8 @@ void VoiceDataRelay::Follow(uint32_t stream_id,
   Recent& recent = it->second;
   VoiceStreamRelayStats& stream = stats_.streams[stream_id];
   ++(dropped ? stream.dropped : stream.relayed);
+  if (dropped && stream.dropped_sequences.size() < kMaxDroppedSequences)
+    stream.dropped_sequences.push_back(sequence);
   // [1] is the unit before this one, [0] the one before that.
   if (!dropped && recent.known == 2 && recent.dropped[1] &&
       !recent.dropped[0] && recent.sequence[1] + 1 == sequence &&

@@ -27,6 +27,10 @@ struct VoiceStreamRelayStats {
   int64_t relayed = 0;
   int64_t dropped = 0;
   int64_t dropped_with_neighbours = 0;
+  // The sequence numbers of the dropped units, in the order they came (the
+  // first kMaxDroppedSequences of them), so that a receiver's loss over a
+  // range of numbers can be checked against what was dropped in it.
+  std::vector<uint32_t> dropped_sequences;
 };
 
 struct VoiceRelayStats {
@@ -49,6 +53,8 @@ class VoiceDataRelay {
   // Streams whose neighbours are followed; units of further streams are
   // relayed and dropped as usual but not followed.
   static constexpr size_t kMaxFollowedStreams = 4096;
+  // Dropped sequence numbers kept per followed stream.
+  static constexpr size_t kMaxDroppedSequences = 16384;
 
   // 0 (nothing dropped) to 1 (everything); other values are clamped.
   void set_drop_share(double share);

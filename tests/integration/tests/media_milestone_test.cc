@@ -10,6 +10,7 @@
 // those whose neighbours came from their parity, measures the loss the
 // server injected and reports its reception turning bad. Skipped when no
 // private sound server runs.
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -66,6 +67,15 @@ constexpr double kMediaDropShare = 0.1;
 // A client's loss window of a stream that spans this many units of the
 // loss phase weighs the loss closely enough to compare with the server's.
 constexpr int32_t kMediaLossSpan = 100;
+
+// A client's loss window of one stream as it read it: the share of the
+// numbers from `base` up to `highest` that did not arrive.
+struct LossWindow {
+  double loss = -1;
+  int32_t base = 0;
+  int32_t highest = 0;
+};
+
 // Audio and parity units of one stream in a second, at 120 ms a unit, with
 // room for the second's edges.
 constexpr int kMediaMinUnitsPerSecond = 12;
@@ -416,18 +426,18 @@ class MediaMilestoneTest : public testing::Test {
   // Listens in turn to every loudspeaker, which must go on playing the
   // tones of `speakers`, until each client's loss window of each stream
   // lies past what `dropping` saw of it and spans kMediaLossSpan units;
-  // the loss each window holds then, by listener and stream.
-  std::map<std::string, std::map<int32_t, double>> MeasureLoss(
+  // each window then, by listener and stream.
+  std::map<std::string, std::map<int32_t, LossWindow>> MeasureLoss(
       const std::map<std::string, ReceivedVoices>& dropping,
       const std::set<std::string>& speakers) {
-    std::map<std::string, std::map<int32_t, double>> measured;
+    std::map<std::string, std::map<int32_t, LossWindow>> measured;
     const base::TimeTicks deadline =
         base::TimeTicks::Now() + base::TimeDelta::FromSeconds(60);
     size_t turn = 0;
     for (;;) {
       size_t ready = 0;
       for (const MediaMember& listener : kMediaMembers) {
-        std::map<int32_t, double>& mine = measured[listener.account];
+        std::map<int32_t, LossWindow>& mine = measured[listener.account];
         for (const auto& [stream, voice] : Received(listener.account)) {
           auto then = dropping.at(listener.account).find(stream);
           if (then == dropping.at(listener.account).end())
@@ -436,7 +446,8 @@ class MediaMilestoneTest : public testing::Test {
           if (!mine.count(stream) && voice.value("window_started", false) &&
               first > then->second.value("window_highest", 0) &&
               voice.value("window_highest", 0) - first >= kMediaLossSpan) {
-            mine[stream] = voice.value("loss", -1.0);
+            mine[stream] = {voice.value("loss", -1.0), first,
+                            voice.value("window_highest", 0)};
           }
         }
         ready += mine.size();
@@ -576,7 +587,7 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
   WaitForQualityReports(2, base::TimeDelta::FromSeconds(30));
   // The loss each client measures, per stream, in a window of lossy units
   // only, read while every tone still comes through.
-  const std::map<std::string, std::map<int32_t, double>> measured =
+  const std::map<std::string, std::map<int32_t, LossWindow>> measured =
       MeasureLoss(dropping, speakers);
   ASSERT_TRUE(server_->SetVoiceDropShare(0, 0));
   ASSERT_FALSE(HasFailure());
@@ -611,7 +622,7 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
   EXPECT_GE(lossy->parity_relayed - clean->parity_relayed, relayed);
 
   // What each stream lost on the server, against what every listener
-  // rebuilt of it and the loss it measured.
+  // rebuilt of it.
   std::map<int32_t, testserver::VoiceStreamRelayStats> lost;
   for (const auto& [stream, now] : lossy->streams) {
     testserver::VoiceStreamRelayStats& share =
@@ -625,15 +636,29 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
     }
   }
   ExpectRecovered(before, lost, speakers);
+  // A window's loss is over the numbers from its base up to its highest:
+  // the share of them the server dropped, however the drops fell between
+  // the streams while the window was open.
   for (const auto& [listener, streams] : measured) {
-    for (const auto& [stream, loss] : streams) {
+    for (const auto& [stream, window] : streams) {
       SCOPED_TRACE(listener + " hearing stream " + std::to_string(stream));
-      ASSERT_EQ(1u, lost.count(stream));
-      const testserver::VoiceStreamRelayStats& share = lost[stream];
-      ASSERT_GT(share.dropped + share.relayed, 0);
-      EXPECT_NEAR(static_cast<double>(share.dropped) /
-                      static_cast<double>(share.dropped + share.relayed),
-                  loss, 0.02);
+      auto server_stream = lossy->streams.find(static_cast<uint32_t>(stream));
+      ASSERT_NE(server_stream, lossy->streams.end());
+      const int64_t first = window.base;
+      const int64_t end = window.highest;
+      ASSERT_GT(end, first);
+      const int64_t span = end - first;
+      const auto& sequences = server_stream->second.dropped_sequences;
+      const auto dropped_in_window =
+          std::count_if(sequences.begin(), sequences.end(), [&](uint32_t s) {
+            return static_cast<int64_t>(s) >= first &&
+                   static_cast<int64_t>(s) < end;
+          });
+      EXPECT_NEAR(
+          static_cast<double>(dropped_in_window) / static_cast<double>(span),
+          window.loss, 0.02)
+          << dropped_in_window << " dropped of " << span << " from "
+          << window.base;
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "meeting/conference/common/pb/conf_attendee_base.pb.h"
 
@@ -105,6 +106,9 @@ TEST(VoiceDataRelayTest, NeighboursAreFollowedPerStreamAndInSequence) {
   EXPECT_EQ(0, relay.stats().streams.at(1).dropped);
   EXPECT_EQ(0, relay.stats().streams.at(2).relayed);
   EXPECT_EQ(4, relay.stats().streams.at(2).dropped);
+  EXPECT_TRUE(relay.stats().streams.at(1).dropped_sequences.empty());
+  EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}),
+            relay.stats().streams.at(2).dropped_sequences);
 
   // A gap in the sequence (units lost before the server) is no neighbour.
   VoiceDataRelay gaps;
@@ -113,6 +117,8 @@ TEST(VoiceDataRelayTest, NeighboursAreFollowedPerStreamAndInSequence) {
     PassUnit(&gaps, 3, Unit(sequence, false));
   // Dropped: 1 (followed by 5) and 6 (between 5 and 7).
   EXPECT_EQ(2, gaps.stats().dropped);
+  EXPECT_EQ((std::vector<uint32_t>{1, 6}),
+            gaps.stats().streams.at(3).dropped_sequences);
   EXPECT_EQ(1, gaps.stats().dropped_with_neighbours);
   EXPECT_EQ(3, gaps.stats().streams.at(3).relayed);
   EXPECT_EQ(2, gaps.stats().streams.at(3).dropped);
