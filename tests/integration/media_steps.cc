@@ -146,22 +146,18 @@ StepAnswer VideoDevices(const StepContext& c, const json&) {
 }
 
 // Into the room first, then sending; out of it in the other order. The
-// own record lists every camera from the start, but the video module opens
-// a camera only when it is taken into the room, so a listed camera is
-// taken out and in again. Sending is asked for only when the own record
-// does not say so already (a new attendee's video counts as shared).
+// own record lists every camera from the start and the video module opens
+// the listed ones when it starts, so only a camera the record does not
+// name is taken in. Sending is asked for only when the own record does not
+// say so already (a new attendee's video counts as shared).
 StepAnswer ShareCamera(const StepContext& c, const json& args) {
   const uint32_t device = WholeNumber<uint32_t>(args.at("device"), "device");
   const bool share = args.value("share", true);
   const conf::QConfAttendee own = c.base->GetOwnAttendee();
   const bool shared = !own.Get().video_closed();
   if (share) {
-    if (own.HasVideoDevice(device)) {
-      const int32_t disabled = c.business->DisableVideoDevice(device);
-      if (disabled != 0)
-        return Result(disabled);
-    }
-    const int32_t enabled = c.business->EnableVideoDevice(device);
+    const int32_t enabled =
+        own.HasVideoDevice(device) ? 0 : c.business->EnableVideoDevice(device);
     if (enabled != 0 || shared)
       return Result(enabled);
     return Result(c.business->ShareVideo(true));

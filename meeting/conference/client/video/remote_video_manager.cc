@@ -94,6 +94,11 @@ void RemoteVideoManager::SetPacedRender(bool paced) {
   }
 }
 
+bool RemoteVideoManager::paced_render() {
+  base::AutoLock lock(lock_);
+  return paced_;
+}
+
 void RemoteVideoManager::StartRemoteShowVideo(const ConfVideoShower& shower) {
   if (shower.stream_id() == kNoStream)
     return;

@@ -81,7 +81,10 @@ class RemoteVideoManager {
                       int32_t height);
   // 0 automatic, 1 small, 2 middle, 3 full.
   void SetLevelMode(int32_t mode);
+  // On from the start: frames wait in their video's queue for the render
+  // thread. Off delivers them at once.
   void SetPacedRender(bool paced);
+  bool paced_render();
 
   // Business events: the room names a video's shower record (key derived,
   // subscription made when it is wanted), or takes it away; device -1
@@ -186,7 +189,7 @@ class RemoteVideoManager {
   // The shower records the room named, for videos made later.
   std::map<std::pair<std::string, uint32_t>, ConfVideoShower> known_;  // lock_
   int32_t level_mode_ = 0;                                             // lock_
-  bool paced_ = false;                                                 // lock_
+  bool paced_ = true;                                                  // lock_
   bool delayed_release_ = true;                                        // lock_
   std::atomic<int64_t> foreign_drops_{0};
   std::atomic<int64_t> bad_drops_{0};

@@ -21,6 +21,9 @@ VideoHubModule::VideoHubModule(SharedData* hub,
       module_(static_cast<VideoModuleImpl*>(GetDataModule())) {
   if (video_engine->GetVideoDeviceModule())
     video_engine->GetVideoDeviceModule()->AddDeviceChangeListener(this);
+  // Cameras listed before the module starts are opened now: no one takes
+  // them into the room again later.
+  module_->OpenListedDevices();
 }
 
 VideoHubModule::~VideoHubModule() {

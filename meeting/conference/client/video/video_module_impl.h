@@ -218,6 +218,11 @@ class VideoModuleImpl : public DataModuleVideo,
   // a device the engine does not list or a camera that does not open.
   int32_t OpenLocalDevice(uint32_t device);
   int32_t CloseLocalDevice(uint32_t device);
+  // When the module starts: every camera the engine lists already (and so
+  // every one the own record names from the start) opens, as a camera
+  // added later does. A device without formats cannot capture and stays
+  // closed. Returns how many opened.
+  int32_t OpenListedDevices();
 
   // The viewer leaves its remote video and is deleted; -2000 for one this
   // module did not hand out. The last viewer of a remote video ends its
@@ -283,7 +288,6 @@ class VideoModuleImpl : public DataModuleVideo,
     std::string custom_text;
     bool debug_info = false;
     int32_t svc_recv_type = 0;
-    bool jitter = false;
     bool hardware_accelerated = false;
     // SetRemoteVideoText's text and placement code per remote video.
     std::map<std::pair<std::string, uint32_t>, std::pair<std::string, int32_t>>

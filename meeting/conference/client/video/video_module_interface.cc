@@ -208,6 +208,18 @@ int32_t VideoModuleImpl::OpenLocalDevice(uint32_t device) {
   return common::OK;
 }
 
+int32_t VideoModuleImpl::OpenListedDevices() {
+  int32_t opened = 0;
+  for (const vv::VideoDeviceInfo& info : local_->GetDevices()) {
+    const uint32_t device = info.identity.value;
+    if (info.formats.empty() || local_->GetState(device).exists)
+      continue;
+    if (OpenLocalDevice(device) == common::OK)
+      ++opened;
+  }
+  return opened;
+}
+
 int32_t VideoModuleImpl::CloseLocalDevice(uint32_t device) {
   if (local_->CloseLocalVideo(device) != 0)
     return kInterfaceNoDevice;
@@ -639,13 +651,14 @@ int32_t VideoModuleImpl::GetSVCRecvType() {
 }
 
 int32_t VideoModuleImpl::EnableVideoJitter(bool enable) {
-  if (ChangeSetting(&InterfaceSettings::jitter, enable))
-    remote_->SetPacedRender(enable);
+  // The remote manager holds the one switch; a repeated value changes
+  // nothing there.
+  remote_->SetPacedRender(enable);
   return common::OK;
 }
 
 bool VideoModuleImpl::IsVideoJitterEnabled() {
-  return ReadSetting(&InterfaceSettings::jitter);
+  return remote_->paced_render();
 }
 
 int32_t VideoModuleImpl::EnablePreviewActivityDetection(bool enable) {

@@ -116,7 +116,12 @@ TEST_F(VideoHubTest, BusinessEventsAboutTheOwnAccountReachTheLocalVideos) {
   ASSERT_EQ(1u, cameras.size());
   const uint32_t camera = cameras[0].id;
 
-  // Taken into the room, the camera opens once the current call is done.
+  // Listed before the module started, the camera is open already; taken
+  // out it closes, and taken in again it opens once the current call is
+  // done.
+  EXPECT_TRUE(local->GetState(camera).exists);
+  video->ClientRemoveVideoDevice(camera, camera);
+  EXPECT_FALSE(local->GetState(camera).exists);
   video->ClientAddVideoDevice(-1, camera);
   EXPECT_FALSE(local->GetState(camera).exists);
   ASSERT_TRUE(env_.RunUntil([&] { return local->GetState(camera).exists; }));

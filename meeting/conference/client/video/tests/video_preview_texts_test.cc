@@ -218,6 +218,9 @@ TEST_F(VideoPreviewTextsTest, ViewerShowsTheWaitingPictureUntilPicturesCome) {
   RemoteVideo::SetWaitImagePath(wait.value());
   VideoModuleImpl* ann = AddModule("ann");
   VideoModuleImpl* bob = AddModule("bob", &clock_);
+  // bob's clock moves only when the test says: paced frames would wait on
+  // it for ever, so his arrive at once.
+  ASSERT_EQ(0, bob->EnableVideoJitter(false));
   ASSERT_TRUE(StartAndWait(ann, "ann"));
   ASSERT_TRUE(StartAndWait(bob, "bob"));
   const uint32_t camera = CameraId();
