@@ -324,6 +324,7 @@ LocalVideoManager::VideoState LocalVideoManager::GetState(uint32_t device_id) {
   state.register_attempts = video->register_attempts();
   state.paused = video->paused();
   state.layer_builds = video->layer_builds();
+  state.param = video->param();
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
     if (VideoSendLayer* layer = video->layer(i)) {
       state.layer_bitrate[i] = layer->bitrate();

@@ -206,6 +206,7 @@ class LocalVideoManager
     size_t layer_queued[kVideoLayerCount] = {};
     int64_t key_frame_requests[kVideoLayerCount] = {};
     bool key_frame_wanted[kVideoLayerCount] = {};
+    LocalVideoParam param;
   };
   VideoState GetState(uint32_t device_id);
   std::vector<uint32_t> DeviceIds();

@@ -18,6 +18,7 @@ constexpr int64_t kStartParamsFullHdArea = 1920 * 1080;
 constexpr int64_t kStartParamsSpecialTargetArea = 921600;
 // Sizes are carried in 16 bits on the wire; larger ones are not sizes.
 constexpr int32_t kStartParamsMaxDimension = 65535;
+constexpr uint32_t kStartParamsPrivilegedFlag = 0x100000u;
 constexpr VideoResolution kStartParamsCandidates[] = {
     {1920, 1080}, {1280, 720}, {960, 540}, {640, 480}, {320, 240}, {176, 144},
 };
@@ -100,6 +101,18 @@ VideoResolution EffectiveMaxVideoSize(const VideoResolution& max_video_size) {
   if (max_video_size.width < 1 || max_video_size.height < 1)
     return kStartParamsLargest;
   return max_video_size;
+}
+
+VideoResolution MaxVideoSizeOf(uint32_t client_type,
+                               uint32_t attendee_flags,
+                               uint32_t attendee_packed,
+                               uint32_t privileged_packed) {
+  const bool plain =
+      (client_type == 0 || client_type == 1 || client_type == 6) &&
+      (attendee_flags & kStartParamsPrivilegedFlag) == 0;
+  const uint32_t packed = plain ? attendee_packed : privileged_packed;
+  return EffectiveMaxVideoSize({static_cast<int32_t>(packed >> 16),
+                                static_cast<int32_t>(packed & 0xFFFFu)});
 }
 
 VideoResolution ScaleVideoSize(const VideoResolution& input,

@@ -28,6 +28,14 @@ VideoResolution MaxFormatSize(bool allow_4k);
 // A maximum video size with a width or height below 1 stands for
 // 3840 x 2160.
 VideoResolution EffectiveMaxVideoSize(const VideoResolution& max_video_size);
+// The room's maximum video size for the own attendee: attendees of client
+// types 0, 1 and 6 without the privileged flag (bit 20) are held to the
+// attendee size, everybody else to the privileged one. Both are packed,
+// the width in the high 16 bits and the height in the low ones.
+VideoResolution MaxVideoSizeOf(uint32_t client_type,
+                               uint32_t attendee_flags,
+                               uint32_t attendee_packed,
+                               uint32_t privileged_packed);
 
 // `input` scaled down by a fraction n/d until its area fits `target`'s
 // area (unchanged in scale when it already fits), each dimension first

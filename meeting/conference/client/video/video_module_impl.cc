@@ -142,6 +142,8 @@ std::unique_ptr<DataModuleAioHandler> VideoModuleImpl::CreateAioHandler() {
 void VideoModuleImpl::OnModuleStartwork() {
   record_->set_own_account(OwnAccount());
   record_devices_->set_own_account(OwnAccount());
+  work_started_ = true;
+  ApplyStartParams();
   if (!shared_data())
     return;
   // The room's limits of video traffic (0: none).
@@ -155,6 +157,7 @@ void VideoModuleImpl::OnModuleStartwork() {
 }
 
 void VideoModuleImpl::OnModuleStopwork() {
+  work_started_ = false;
   local_->StopAll();
   remote_->ClearAll();
 }

@@ -217,6 +217,13 @@ class VideoModuleImpl : public DataModuleVideo,
   // taken out closes. The device-list callback hears of either. -2000 for
   // a device the engine does not list or a camera that does not open.
   int32_t OpenLocalDevice(uint32_t device);
+  // While work runs, cameras the user has not configured open with the
+  // start parameters of their device; the ones already open take them when
+  // work starts.
+  void ApplyStartParams();
+  // What the camera opens with: its configuration when the user gave one,
+  // else (while work runs) its start parameters.
+  LocalVideoParam OpenParamOf(const vv::VideoDeviceInfo& info);
   int32_t CloseLocalDevice(uint32_t device);
   // When the module starts: every camera the engine lists already (and so
   // every one the own record names from the start) opens, as a camera
@@ -326,6 +333,7 @@ class VideoModuleImpl : public DataModuleVideo,
   SEQUENCE_CHECKER(interface_sequence_checker_);
   std::array<ChannelState, kVideoChannelCount> channels_;
   std::atomic<int64_t> malformed_{0};
+  std::atomic<bool> work_started_{false};
   std::unique_ptr<LocalVideoManager> local_;
   std::unique_ptr<RemoteVideoManager> remote_;
   std::unique_ptr<VideoModuleRecordManager> record_;

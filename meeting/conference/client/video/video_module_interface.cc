@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "meeting/common/error_codes.h"
+#include "meeting/conference/client/video/local_video_start_params.h"
 #include "meeting/conference/client/video/video_module_impl.h"
 #include "meeting/conference/common/conf_shared_data.h"
 
@@ -191,8 +192,7 @@ int32_t VideoModuleImpl::OpenLocalDevice(uint32_t device) {
   vv::VideoDeviceInfo info;
   if (!FindDevice(device, &info))
     return kInterfaceNoDevice;
-  const LocalVideoParam param = InterfaceParamOf(RecordOf(info).config, info);
-  if (local_->OpenLocalVideo(device, param) != 0)
+  if (local_->OpenLocalVideo(device, OpenParamOf(info)) != 0)
     return kInterfaceNoDevice;
   VideoCallbacks callbacks;
   {
@@ -206,6 +206,41 @@ int32_t VideoModuleImpl::OpenLocalDevice(uint32_t device) {
         device, true, static_cast<int32_t>(local_->DeviceIds().size()), 0);
   }
   return common::OK;
+}
+
+LocalVideoParam VideoModuleImpl::OpenParamOf(const vv::VideoDeviceInfo& info) {
+  bool configured = false;
+  {
+    base::AutoLock lock(settings_lock_);
+    configured = settings_.configs.count(info.identity.value) != 0;
+  }
+  if (configured || !work_started_)
+    return InterfaceParamOf(RecordOf(info).config, info);
+  const ConfStartupOptions options = StartupOptions();
+  const ConfAttendee own =
+      shared_data() ? shared_data()->GetOwnAttendee().Get() : ConfAttendee();
+  // The device module offers no capability sizes of its own: cameras
+  // scale their capture size.
+  return StartParamsOf(DeviceTypeOf(info.identity.value), info.formats, {},
+                       MaxFormatSize(options.allow_uhd_video()),
+                       MaxVideoSizeOf(own.role(), own.flags(),
+                                      options.attendee_video_max_size(),
+                                      options.privileged_video_max_size()),
+                       LocalVideoParam())
+      .param;
+}
+
+void VideoModuleImpl::ApplyStartParams() {
+  for (const vv::VideoDeviceInfo& info : local_->GetDevices()) {
+    const uint32_t device = info.identity.value;
+    {
+      base::AutoLock lock(settings_lock_);
+      if (settings_.configs.count(device) != 0)
+        continue;
+    }
+    if (local_->GetState(device).exists)
+      local_->ApplyConfig(device, OpenParamOf(info));
+  }
 }
 
 int32_t VideoModuleImpl::OpenListedDevices() {

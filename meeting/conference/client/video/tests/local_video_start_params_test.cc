@@ -152,6 +152,35 @@ TEST(LocalVideoSizeOrderTest, WidthFirstThenArea) {
   }
 }
 
+TEST(LocalVideoMaxSizeTest, PlainAttendeesTakeTheAttendeeSize) {
+  constexpr uint32_t kAttendee = (1280u << 16) | 720u;
+  constexpr uint32_t kPrivileged = (1920u << 16) | 1080u;
+  struct Case {
+    uint32_t type;
+    uint32_t flags;
+    uint32_t attendee;
+    uint32_t privileged;
+    VideoResolution expected;
+  } kCases[] = {
+      {0, 0, kAttendee, kPrivileged, {1280, 720}},
+      {1, 0x3, kAttendee, kPrivileged, {1280, 720}},
+      {6, 0, kAttendee, kPrivileged, {1280, 720}},
+      {0, 0x100000, kAttendee, kPrivileged, {1920, 1080}},
+      {2, 0, kAttendee, kPrivileged, {1920, 1080}},
+      {7, 0, kAttendee, kPrivileged, {1920, 1080}},
+      // No size, or half of one, stands for 4K.
+      {0, 0, 0, kPrivileged, {3840, 2160}},
+      {0, 0, 1280u << 16, kPrivileged, {3840, 2160}},
+      {2, 0, kAttendee, 720u, {3840, 2160}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.type) + " flags " + std::to_string(c.flags));
+    EXPECT_EQ(StartParamsText(
+                  MaxVideoSizeOf(c.type, c.flags, c.attendee, c.privileged)),
+              StartParamsText(c.expected));
+  }
+}
+
 TEST(LocalVideoNormaliseTest, KeepsParametersWithinDeviceAndRoom) {
   const Formats kFormats = {
       {1280, 720, 30.0f, 1}, {640, 480, 25.0f, 2}, {1920, 1080, 30.0f, 1}};

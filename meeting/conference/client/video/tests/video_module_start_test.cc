@@ -3,6 +3,9 @@
 // other client, and paced rendering is on until switched off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
 
 namespace conf {
@@ -40,6 +43,79 @@ TEST_F(VideoModuleStartTest, ListedCameraReachesTheOtherClientUnadded) {
   EXPECT_EQ(1u, VideoReceived(kRegShower, "ann"));
   EXPECT_EQ(0, bob->remote()->bad_stream_drops());
   ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+}
+
+// The largest of the camera's formats (width, height, then frame rate).
+vv::VideoFormat StartTestLargestFormat(const vv::VideoDeviceInfo& device) {
+  vv::VideoFormat largest = device.formats.front();
+  for (const vv::VideoFormat& f : device.formats) {
+    if (std::tie(f.width, f.height, f.frame_rate) >
+        std::tie(largest.width, largest.height, largest.frame_rate)) {
+      largest = f;
+    }
+  }
+  return largest;
+}
+
+TEST_F(VideoModuleStartTest, UnconfiguredCameraTakesStartParametersAtWork) {
+  VideoModuleImpl* ann = AddModule("ann");
+  const uint32_t camera = CameraId();
+  vv::VideoDeviceInfo device;
+  for (const vv::VideoDeviceInfo& each : ann->local()->GetDevices()) {
+    if (each.identity.value == camera)
+      device = each;
+  }
+  ASSERT_FALSE(device.formats.empty());
+  const vv::VideoFormat largest = StartTestLargestFormat(device);
+
+  // Before work the camera opens with its first format, at that rate.
+  ASSERT_EQ(1, ann->OpenListedDevices());
+  const vv::VideoFormat& first = device.formats.front();
+  const LocalVideoParam before = ann->local()->GetState(camera).param;
+  EXPECT_EQ(first.width, before.capture_width);
+  EXPECT_EQ(first.height, before.capture_height);
+  EXPECT_EQ(std::min(30, static_cast<int32_t>(first.frame_rate)),
+            before.encode_frame_rate);
+
+  ASSERT_TRUE(StartAndWait(ann, "ann"));
+  const LocalVideoParam started = ann->local()->GetState(camera).param;
+  EXPECT_EQ(largest.width, started.capture_width);
+  EXPECT_EQ(largest.height, started.capture_height);
+  EXPECT_EQ(largest.pixel_type, started.capture_mode);
+  EXPECT_LE(started.encode_width, 640);
+  EXPECT_LE(started.encode_height, 640);
+  EXPECT_LE(started.encode_width, started.capture_width);
+  EXPECT_LE(started.encode_height, started.capture_height);
+  EXPECT_EQ(20, started.encode_frame_rate);
+  EXPECT_EQ(80, started.bitrate_percent);
+
+  // Opened again while work runs, it starts with the same parameters.
+  ASSERT_EQ(0, ann->CloseLocalDevice(camera));
+  ASSERT_EQ(0, ann->OpenLocalDevice(camera));
+  const LocalVideoParam reopened = ann->local()->GetState(camera).param;
+  EXPECT_EQ(started.capture_width, reopened.capture_width);
+  EXPECT_EQ(started.encode_width, reopened.encode_width);
+  EXPECT_EQ(20, reopened.encode_frame_rate);
+}
+
+TEST_F(VideoModuleStartTest, ConfiguredCameraKeepsItsConfigurationAtWork) {
+  VideoModuleImpl* ann = AddModule("ann");
+  const uint32_t camera = CameraId();
+  VideoDeviceConfig config;
+  config.capture_width = 640;
+  config.capture_height = 480;
+  config.encode_width = 320;
+  config.encode_height = 240;
+  config.frame_rate = 15;
+  config.quality = 50;
+  ASSERT_EQ(0, ann->SetVideoDeviceConfig(camera, config));
+  ASSERT_EQ(1, ann->OpenListedDevices());
+  ASSERT_TRUE(StartAndWait(ann, "ann"));
+  const LocalVideoParam param = ann->local()->GetState(camera).param;
+  EXPECT_EQ(320, param.encode_width);
+  EXPECT_EQ(240, param.encode_height);
+  EXPECT_EQ(15, param.encode_frame_rate);
+  EXPECT_EQ(50, param.bitrate_percent);
 }
 
 TEST_F(VideoModuleStartTest, PacedRenderIsOnUntilSwitchedOff) {
