@@ -48,12 +48,13 @@ constexpr MediaMember kMediaMembers[] = {
 };
 // How far coding may move the mean chroma of a picture's centre.
 constexpr int kMediaChromaSlack = 20;
-// The size a viewer asks for, and the size of what it renders: the
-// camera's 640x480 in the layer whose long side is 320.
+// The size a viewer asks for, and the size of what it renders: the fake
+// camera lists 1280x720 as its largest format, so its video is encoded at
+// 640x360 when work starts, and the layer whose long side is 320 is 320x180.
 constexpr int kMediaViewWidth = 320;
 constexpr int kMediaViewHeight = 180;
 constexpr int kMediaPictureWidth = 320;
-constexpr int kMediaPictureHeight = 240;
+constexpr int kMediaPictureHeight = 180;
 // The fake camera's rate.
 constexpr int kMediaPicturesPerSecond = 30;
 constexpr char kMediaHost[] = "alice";
