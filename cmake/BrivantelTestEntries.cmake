@@ -15,7 +15,8 @@
 # CTest reads this with the oldest policies; the suite checks use IN_LIST.
 cmake_policy(SET CMP0057 NEW)
 
-function(_brv_entry_properties name timeout_value)
+# The properties every entry of the program shares, with its time limit.
+function(_brv_entry_properties timeout_value)
   set(props "WORKING_DIRECTORY [==[${working_dir}]==] TIMEOUT ${timeout_value}")
   string(APPEND props " LABELS [==[${labels}]==]")
   if(resource_lock)
@@ -62,7 +63,7 @@ foreach(line IN LISTS lines)
     string(REGEX REPLACE "^.*/" "" bare_suite "${suite}")
     if(suite IN_LIST split_suites OR bare_suite IN_LIST split_suites)
       set(name "${suite}.${case}")
-      _brv_entry_properties("${name}" "${timeout}")
+      _brv_entry_properties("${timeout}")
       string(APPEND script
         "add_test([==[${name}]==] [==[${exe}]==] [==[--gtest_filter=${name}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES ${entry_props}"
@@ -71,7 +72,7 @@ foreach(line IN LISTS lines)
       set(suite_has_cases TRUE)
       # A skipped case does not make the whole suite's entry skipped: the
       # other cases' results still count.
-      _brv_entry_properties("${suite}" "${suite_timeout}")
+      _brv_entry_properties("${suite_timeout}")
       string(APPEND script
         "add_test([==[${suite}]==] [==[${exe}]==] [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}]==] PROPERTIES ${entry_props})\n")
