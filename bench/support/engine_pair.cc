@@ -274,7 +274,7 @@ EnginePair::EnginePair(const EnginePairConfig& config)
     : server_(true, false, config.transports),
       client_(false, config.client_on_caller_thread, config.transports) {
   if (config.client_on_caller_thread && !base::MessageLoop::current())
-    loop_ = std::make_unique<base::MessageLoop>(base::MessageLoop::TYPE_IO);
+    loop_ = std::make_unique<base::MessageLoopForIO>();
   // The bytes cross real loopback sockets, not the in-process shortcut.
   SetAioLoopbackFlagInternal(0);
   if (!server_engine_.Initialize(config.options) ||

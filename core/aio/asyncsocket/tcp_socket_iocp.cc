@@ -6,23 +6,99 @@
 #include "base/bind.h"
 #include "base/location.h"
 #include "base/logging.h"
+#include "base/message_loop.h"
 #include "core/aio/asyncsocket/completion_port_binding.h"
 #include "core/aio/drive/drive_base.h"
+#include "core/aio/drive/native/drive_iocp.h"
 #include "core/aio/drive/native/win_async_select_thread.h"
 #include "core/aio/packet_buffer.h"
 #include "net/net_errors.h"
 
 TcpSocketIocp::TcpSocketIocp(IoEDrive* drive) : TcpSocket(drive) {}
 
+namespace {
+
+// The pump of the calling thread's loop when it is an I/O loop.
+base::MessagePumpForIO* CurrentIoPump() {
+  base::MessageLoopForIO* loop = base::MessageLoopForIO::current();
+  return loop ? loop->io_pump() : nullptr;
+}
+
+}  // namespace
+
 TcpSocketIocp::~TcpSocketIocp() {
+  StopReadWatch(WatchEnd::kLeaveToClose);
   CloseBehindWatcher(true);
 }
 
 void TcpSocketIocp::Close(bool abort) {
+  // Before the handle goes. The port keeps the receive unread, and the close
+  // cancels it as it cancels any other.
+  StopReadWatch(WatchEnd::kLeaveToClose);
   if (!CloseBehindWatcher(abort))
     TcpSocket::Close(abort);
 }
 
+IoEIocpDrive* TcpSocketIocp::iocp_drive() const {
+  // Only the completion-port drive makes these sockets.
+  return static_cast<IoEIocpDrive*>(drive_);
+}
+
+int TcpSocketIocp::Recv(scoped_refptr<aio::IoEContext> context) {
+  base::MessagePumpForIO* pump = CurrentIoPump();
+  if (!pump || watched_recv_ || !drive_ || !has_handle())
+    return TcpSocket::Recv(std::move(context));
+  context->socket = handle();
+  bool watch = false;
+  const int result = iocp_drive()->StartWatchedRecv(context, &watch);
+  if (!watch)
+    return result;
+  if (pump->WatchFileDescriptor(static_cast<int>(handle()), false,
+                                base::MessagePumpForIO::WATCH_READ,
+                                &read_watch_, this)) {
+    watched_recv_ = std::move(context);
+  } else {
+    iocp_drive()->UnwatchRecv(handle());
+  }
+  return result;
+}
+
+void TcpSocketIocp::OnFileCanReadWithoutBlocking(int fd) {
+  if (!watched_recv_)
+    return;
+  // Reported on this thread's loop, or taken back by the port: over either
+  // way. Nothing yet (another reader was first): watch once more.
+  if (iocp_drive()->FinishWatchedRecv(watched_recv_.get())) {
+    watched_recv_ = nullptr;
+    return;
+  }
+  base::MessagePumpForIO* pump = CurrentIoPump();
+  if (!pump ||
+      !pump->WatchFileDescriptor(fd, false, base::MessagePumpForIO::WATCH_READ,
+                                 &read_watch_, this)) {
+    StopReadWatch(WatchEnd::kGiveBack);
+  }
+}
+
+void TcpSocketIocp::OnFileCanWriteWithoutBlocking(int) {}
+
+void TcpSocketIocp::StopReadWatch(WatchEnd end) {
+  if (!watched_recv_)
+    return;
+  read_watch_.StopWatchingFileDescriptor();
+  const scoped_refptr<aio::IoEContext> context = std::move(watched_recv_);
+  if (!drive_)
+    return;
+  if (end == WatchEnd::kGiveBack)
+    iocp_drive()->UnwatchRecv(context->socket);
+  else if (end == WatchEnd::kWithdraw)
+    iocp_drive()->WithdrawWatchedRecv(context.get());
+}
+
+bool TcpSocketIocp::UnregisterAll(int session_id) {
+  StopReadWatch(WatchEnd::kWithdraw);
+  return TcpSocket::UnregisterAll(session_id);
+}
 bool TcpSocketIocp::CloseBehindWatcher(bool abort) {
   if (!has_handle() || !connect_pending_ || !drive_)
     return false;

@@ -83,6 +83,12 @@ struct CompletionPort::Socket {
   uintptr_t key = 0;
   uint64_t id = 0;
   bool closed = false;
+  // The head read is watched by its starter, who finishes it.
+  bool reads_watched = false;
+  // The events epoll reports for the socket: a direction is dropped once
+  // it woke the waiting thread with nothing waiting, and asked for again
+  // when an operation has to wait.
+  uint32_t interest = kSocketEvents;
   std::deque<std::unique_ptr<Operation>> reads;
   std::deque<std::unique_ptr<Operation>> writes;
 };
@@ -91,6 +97,7 @@ struct CompletionPort::Socket {
 std::deque<std::unique_ptr<CompletionPort::Operation>>
 CompletionPort::TakeOperations(Socket* socket) {
   socket->closed = true;
+  socket->reads_watched = false;
   std::deque<std::unique_ptr<Operation>> ops = std::move(socket->reads);
   for (auto& op : socket->writes)
     ops.push_back(std::move(op));
@@ -337,9 +344,14 @@ void CompletionPort::HandleReady(uint64_t id, uint32_t events) {
     Drain(socket.get(), true);
   if (events & (EPOLLOUT | EPOLLHUP | EPOLLERR))
     Drain(socket.get(), false);
+  // A direction with nothing waiting stops waking this thread; the next
+  // operation that has to wait asks for it again.
+  Listen(socket.get(), true);
 }
 
 void CompletionPort::Drain(Socket* socket, bool reads) {
+  if (reads && socket->reads_watched)
+    return;
   auto& queue = reads ? socket->reads : socket->writes;
   while (!queue.empty()) {
     if (!Attempt(socket->fd, queue.front().get()))
@@ -503,6 +515,7 @@ int CompletionPort::Start(SocketHandle fd,
   // finishes at once is tried from the caller's stack.
   if (!(try_now && head) || !Attempt(fd, &op)) {
     queue.push_back(std::make_unique<Operation>(std::move(op)));
+    Listen(socket.get(), false);
     return kPending;
   }
   // Finished at once: a failure is reported to the caller only, a success
@@ -533,6 +546,98 @@ int CompletionPort::StartRecv(SocketHandle fd,
   if (done_now_bytes)
     return result;
   return result == kDoneNow ? kPending : result;
+}
+
+int CompletionPort::StartWatchedRecv(SocketHandle fd,
+                                     IoEOverlapped* overlapped,
+                                     uint8_t* buf,
+                                     uint32_t len,
+                                     uint32_t* done_now_bytes) {
+  if (!buf || len == 0 || !done_now_bytes)
+    return EINVAL;
+  Operation op;
+  op.kind = Operation::kRecv;
+  op.overlapped = overlapped;
+  op.buf = buf;
+  op.len = len;
+  int error = 0;
+  std::shared_ptr<Socket> socket = FindOrBind(fd, &error);
+  if (!socket)
+    return error;
+  std::lock_guard<std::mutex> hold(socket->mutex);
+  if (socket->closed)
+    return EBADF;
+  const bool head = socket->reads.empty();
+  if (head && Attempt(fd, &op)) {
+    if (op.error)
+      return op.error;
+    *done_now_bytes = op.bytes;
+    return kDoneNow;
+  }
+  socket->reads.push_back(std::make_unique<Operation>(std::move(op)));
+  socket->reads_watched = head;
+  Listen(socket.get(), false);
+  return kPending;
+}
+
+// static
+bool CompletionPort::IsWatchedHead(const Socket& socket,
+                                   const IoEOverlapped* overlapped) {
+  // The number may name a newer socket by now: only the record itself
+  // identifies the receive.
+  return !socket.closed && socket.reads_watched && !socket.reads.empty() &&
+         socket.reads.front()->overlapped == overlapped;
+}
+
+void CompletionPort::EndWatch(Socket* socket) {
+  socket->reads_watched = false;
+  // Reads queued behind the watched one are the waiting thread's.
+  Drain(socket, true);
+  Listen(socket, false);
+}
+
+int CompletionPort::FinishWatchedRecv(SocketHandle fd,
+                                      IoEOverlapped* overlapped,
+                                      uint32_t* bytes) {
+  std::shared_ptr<Socket> socket = Find(fd);
+  if (!socket)
+    return kGone;
+  std::lock_guard<std::mutex> hold(socket->mutex);
+  if (!IsWatchedHead(*socket, overlapped))
+    return kGone;
+  Operation* op = socket->reads.front().get();
+  if (!Attempt(fd, op))
+    return kPending;
+  std::unique_ptr<Operation> done = std::move(socket->reads.front());
+  socket->reads.pop_front();
+  if (done->error)
+    Complete(socket->key, done.get());
+  else
+    *bytes = done->bytes;
+  EndWatch(socket.get());
+  return done->error ? kGone : kDoneNow;
+}
+
+void CompletionPort::UnwatchRecv(SocketHandle fd) {
+  std::shared_ptr<Socket> socket = Find(fd);
+  if (!socket)
+    return;
+  std::lock_guard<std::mutex> hold(socket->mutex);
+  if (!socket->closed && socket->reads_watched)
+    EndWatch(socket.get());
+}
+
+bool CompletionPort::WithdrawWatchedRecv(SocketHandle fd,
+                                         IoEOverlapped* overlapped) {
+  std::shared_ptr<Socket> socket = Find(fd);
+  if (!socket)
+    return false;
+  std::lock_guard<std::mutex> hold(socket->mutex);
+  if (!IsWatchedHead(*socket, overlapped))
+    return false;
+  socket->reads.pop_front();
+  EndWatch(socket.get());
+  return true;
 }
 
 int CompletionPort::StartRecvFrom(SocketHandle fd,
@@ -600,19 +705,45 @@ int CompletionPort::StartAccept(SocketHandle fd,
   return result == kDoneNow ? kPending : result;
 }
 
+void CompletionPort::Listen(Socket* socket, bool exact) {
+  uint32_t wanted = EPOLLET;
+  if (!socket->reads.empty() && !socket->reads_watched)
+    wanted |= EPOLLIN | EPOLLRDHUP;
+  if (!socket->writes.empty())
+    wanted |= EPOLLOUT;
+  if (!exact)
+    wanted |= socket->interest;
+  if (wanted == socket->interest)
+    return;
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (!open_)
+    return;
+  epoll_event event = {};
+  event.events = wanted;
+  event.data.u64 = socket->id;
+  // A wider interest reports the socket at once when it is ready already,
+  // so nothing that turned ready before this call is missed.
+  if (epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, static_cast<int>(socket->fd),
+                &event) == 0) {
+    socket->interest = wanted;
+  }
+}
+
+std::shared_ptr<CompletionPort::Socket> CompletionPort::Find(
+    SocketHandle fd) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  auto it = sockets_.find(fd);
+  return it == sockets_.end() ? nullptr : it->second;
+}
+
 int CompletionPort::SendDatagramNow(SocketHandle fd,
                                     const uint8_t* data,
                                     uint32_t len,
                                     const sockaddr* to,
                                     socklen_t to_len) {
-  std::shared_ptr<Socket> socket;
-  {
-    std::lock_guard<std::mutex> hold(mutex_);
-    auto it = sockets_.find(fd);
-    if (it == sockets_.end())
-      return EBADF;
-    socket = it->second;
-  }
+  std::shared_ptr<Socket> socket = Find(fd);
+  if (!socket)
+    return EBADF;
   std::lock_guard<std::mutex> hold(socket->mutex);
   if (socket->closed)
     return EBADF;

@@ -7,7 +7,11 @@
 // the socket and finishes it on the waiting thread once epoll reports the
 // socket ready. Even an operation that finished at once completes through
 // the queue, as an overlapped call does, unless the caller of a send asks to
-// report an at-once send itself.
+// report an at-once send itself. A receive may also be watched by its
+// starter: the starter waits for readiness on its own loop and finishes the
+// receive there, and the waiting thread leaves it alone. The waiting thread
+// asks epoll only for the directions that have operations waiting on it, so
+// sockets whose traffic goes at once do not wake it.
 //
 // One thread waits (the drive thread); any thread may start operations,
 // post completions or close sockets. Errors are errno values; 0 is success.
@@ -36,6 +40,8 @@ class CompletionPort {
   static constexpr int kDoneNow = 0;
   // Start*: accepted, the completion comes later.
   static constexpr int kPending = -1;
+  // FinishWatchedRecv: the port no longer holds that receive.
+  static constexpr int kGone = -2;
 
   struct Completion {
     uintptr_t key = kExitKey;
@@ -100,6 +106,36 @@ class CompletionPort {
                 uint8_t* buf,
                 uint32_t len,
                 uint32_t* done_now_bytes = nullptr);
+  // A stream receive whose readiness the caller watches on its own thread,
+  // so that the bytes reach it without a hop through the waiting thread.
+  // Tried at once: kDoneNow with the byte count in *done_now_bytes, and no
+  // completion follows. Otherwise it waits on the socket as any receive
+  // does (a close or Close cancels it the same way), but the waiting thread
+  // leaves it alone until the caller finishes it (FinishWatchedRecv) or
+  // hands it back (UnwatchRecv). A receive behind another waiting one is
+  // not watched: the waiting thread runs it.
+  int StartWatchedRecv(SocketHandle fd,
+                       IoEOverlapped* overlapped,
+                       uint8_t* buf,
+                       uint32_t len,
+                       uint32_t* done_now_bytes);
+  // The socket turned readable: tries the watched receive of `overlapped`
+  // again. kDoneNow with its byte count in *bytes (no completion follows),
+  // kPending while there is nothing to read, or kGone when the port no
+  // longer holds it as a watched receive (cancelled, handed back, or
+  // failed: a failure completes through the queue as it would have).
+  int FinishWatchedRecv(SocketHandle fd,
+                        IoEOverlapped* overlapped,
+                        uint32_t* bytes);
+  // The waiting thread takes the watched receive of `fd` over again; it is
+  // tried at once, since the readiness the caller was told of may be all
+  // there will be.
+  void UnwatchRecv(SocketHandle fd);
+  // Takes the watched receive of `overlapped` back unfinished: no
+  // completion follows, its bytes stay in the socket for whoever reads
+  // next. False when the port no longer holds it as a watched receive.
+  bool WithdrawWatchedRecv(SocketHandle fd, IoEOverlapped* overlapped);
+
   // One datagram into buf[0..len), its sender into *from / *from_len. A
   // datagram longer than `len` fails with EMSGSIZE and is dropped.
   int StartRecvFrom(SocketHandle fd,
@@ -159,8 +195,22 @@ class CompletionPort {
             bool try_now,
             bool queue_done_now = true,
             uint32_t* done_now_bytes = nullptr);
+  // Brings what epoll reports for `socket` in line with the operations
+  // waiting on the waiting thread: widened for them, and with `exact` also
+  // narrowed to them. The socket's lock is held.
+  void Listen(Socket* socket, bool exact);
+  // Whether `overlapped` is the watched receive at the head of `socket`'s
+  // reads. The socket's lock is held.
+  static bool IsWatchedHead(const Socket& socket,
+                            const IoEOverlapped* overlapped);
+  // The head read is no longer watched; what waits is the waiting
+  // thread's again. The socket's lock is held.
+  void EndWatch(Socket* socket);
+  // The socket of `fd` while it is bound; null otherwise.
+  std::shared_ptr<Socket> Find(SocketHandle fd) const;
   // Runs the waiting operations of one direction of `socket` until one
-  // would block. The socket's lock is held.
+  // would block; reads wait while the caller watches them. The socket's
+  // lock is held.
   void Drain(Socket* socket, bool reads);
   // Does one attempt; true when the operation is finished (completed or
   // failed), false when it would block.

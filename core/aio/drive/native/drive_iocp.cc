@@ -198,19 +198,81 @@ int IoEIocpDrive::PostRecv(IoEContext* context) {
   if (error == CompletionPort::kPending)
     return kIoPending;
   if (error == CompletionPort::kDoneNow) {
-    scoped_refptr<IoEContext> completed(context);
-    context->Release();
-    if (bytes == 0) {
-      // The peer closed the stream in order.
-      direct->OnError(kConnectionClosed, std::move(completed));
-    } else {
-      block->SetLength(bytes);
-      direct->OnRecvFromStreamChannel(std::move(completed));
-    }
+    ReportRecvNow(direct, context, bytes);
     return kIoPending;
   }
   context->Release();
   return net::MapSystemError(error);
+}
+
+// static
+void IoEIocpDrive::ReportRecvNow(aio::AioCallback* direct,
+                                 IoEContext* context,
+                                 uint32_t bytes) {
+  scoped_refptr<IoEContext> completed(context);
+  context->Release();
+  if (bytes == 0) {
+    // The peer closed the stream in order.
+    direct->OnError(kConnectionClosed, std::move(completed));
+  } else {
+    completed->buffer->SetLength(bytes);
+    direct->OnRecvFromStreamChannel(std::move(completed));
+  }
+}
+
+int IoEIocpDrive::StartWatchedRecv(scoped_refptr<IoEContext> context,
+                                   bool* watch) {
+  *watch = false;
+  aio::AioCallback* direct = DirectEvents(context.get());
+  if (!direct) {
+    context->operation = aio::kOperRecv;
+    return PostRecv(context.get());
+  }
+  aio::BufferData* block = context->buffer.get();
+  if (!block || block->capacity() == 0)
+    return kFailed;
+  context->operation = aio::kOperRecv;
+  RewindReceiveBlock(block);
+  // The port's reference, as for any receive it holds.
+  context->AddRef();
+  uint32_t bytes = 0;
+  const int error =
+      port_->StartWatchedRecv(context->socket, &context->overlapped,
+                              block->mutable_data(), block->capacity(), &bytes);
+  if (error == CompletionPort::kPending) {
+    *watch = true;
+    return kIoPending;
+  }
+  if (error == CompletionPort::kDoneNow) {
+    ReportRecvNow(direct, context.get(), bytes);
+    return kIoPending;
+  }
+  context->Release();
+  return net::MapSystemError(error);
+}
+
+bool IoEIocpDrive::FinishWatchedRecv(IoEContext* context) {
+  uint32_t bytes = 0;
+  const int result =
+      port_->FinishWatchedRecv(context->socket, &context->overlapped, &bytes);
+  if (result == CompletionPort::kPending)
+    return false;
+  if (result == CompletionPort::kDoneNow) {
+    aio::AioCallback* direct = DirectEvents(context);
+    ReportRecvNow(direct, context, bytes);
+  }
+  return true;
+}
+
+void IoEIocpDrive::UnwatchRecv(SocketHandle socket) {
+  port_->UnwatchRecv(socket);
+}
+
+void IoEIocpDrive::WithdrawWatchedRecv(IoEContext* context) {
+  if (port_->WithdrawWatchedRecv(context->socket, &context->overlapped)) {
+    // The port's reference: no completion will release it.
+    context->Release();
+  }
 }
 
 int IoEIocpDrive::PostRecvFrom(SocketHandle socket, IoEContext* context) {
