@@ -6,6 +6,7 @@
 // storage; beside both, a plain memcpy of the same bytes.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,15 @@ bool Reassemble(aio::PduReassembler& reassembler,
   return true;
 }
 
-void BM_ReassembleReused(benchmark::State& state) {
+// With |new_session|, every message goes to a reassembler of its own.
+void ReassembleMessages(benchmark::State& state, bool new_session) {
   const size_t size = static_cast<size_t>(state.range(0));
   const std::vector<std::string> pieces = ReassemblyPieces(size);
-  aio::PduReassembler reassembler;
+  auto session = std::make_unique<aio::PduReassembler>();
   for (auto _ : state) {
-    if (!Reassemble(reassembler, pieces, size)) {
+    if (new_session)
+      session = std::make_unique<aio::PduReassembler>();
+    if (!Reassemble(*session, pieces, size)) {
       state.SkipWithError("message did not reassemble");
       return;
     }
@@ -68,17 +72,12 @@ void BM_ReassembleReused(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
+void BM_ReassembleReused(benchmark::State& state) {
+  ReassembleMessages(state, false);
+}
+
 void BM_ReassembleFirstMessage(benchmark::State& state) {
-  const size_t size = static_cast<size_t>(state.range(0));
-  const std::vector<std::string> pieces = ReassemblyPieces(size);
-  for (auto _ : state) {
-    aio::PduReassembler reassembler;
-    if (!Reassemble(reassembler, pieces, size)) {
-      state.SkipWithError("message did not reassemble");
-      return;
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+  ReassembleMessages(state, true);
 }
 
 void BM_ReassemblyMemcpy(benchmark::State& state) {
