@@ -1,11 +1,20 @@
 #include "core/aio/pdu_reassembler.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/logging.h"
 #include "compression/compression_utils.h"
 
 namespace aio {
+
+namespace {
+
+constexpr char kSplitStoreRefused[] = "!StoreSplitPackage";
+constexpr char kSplitOverLimit[] =
+    "IsLastPdu(mask) total_size > 15 * 1024 * 1024";
+
+}  // namespace
 
 PduReassembler::PduReassembler() = default;
 PduReassembler::~PduReassembler() = default;
@@ -47,30 +56,60 @@ PduReassembler::Result PduReassembler::Fail(const char* error) {
   return result;
 }
 
-bool PduReassembler::StoreSplitPackage(const PduHeader& header,
-                                       const uint8_t* body) {
+const char* PduReassembler::StoreSplitPackage(const PduHeader& header,
+                                              const uint8_t* body) {
   const bool first = header.mask & kPduFlagFirst;
   if (!split_) {
     if (!first)
-      return false;
+      return kSplitStoreRefused;
     split_ = std::make_unique<SplitPackage>();
     split_->data.swap(spare_);
     split_->cmd = header.cmd;
     split_->pack_size = header.pack_size;
+    // Senders fill every piece but the last, so the first piece tells how
+    // much is coming: room for that many pieces of its size, taken once.
+    // A peer's claim never reserves more than a message may have, and a
+    // short first piece claiming many pieces reserves little.
+    GrowSplitStorage(std::min<size_t>(size_t{header.pack_size} * header.cmdlen,
+                                      kMaxReassembledPdu));
   } else if (first || header.cmd != split_->cmd ||
              header.pack_size != split_->pack_size) {
     // A piece of another message in the middle of this one.
-    return false;
+    return kSplitStoreRefused;
   }
   if (split_->pieces >= split_->pack_size)
-    return false;
+    return kSplitStoreRefused;
   const bool last = header.mask & kPduFlagLast;
   // The last piece must complete the announced count, and no other may.
   if (last != (split_->pieces + 1 == split_->pack_size))
-    return false;
-  split_->data.append(reinterpret_cast<const char*>(body), header.cmdlen);
+    return kSplitStoreRefused;
+  // The limit is checked before the piece is taken in, so the storage
+  // never needs to exceed it.
+  std::string& data = split_->data;
+  const size_t needed = data.size() + header.cmdlen;
+  if (needed > kMaxReassembledPdu)
+    return kSplitOverLimit;
+  if (needed > data.capacity()) {
+    // More than the first piece promised: grow as a string would, but
+    // never past the limit.
+    GrowSplitStorage(std::min<size_t>(std::max(needed, 2 * data.capacity()),
+                                      kMaxReassembledPdu));
+  }
+  data.append(reinterpret_cast<const char*>(body), header.cmdlen);
   ++split_->pieces;
-  return true;
+  return nullptr;
+}
+
+void PduReassembler::GrowSplitStorage(size_t capacity) {
+  std::string& data = split_->data;
+  if (capacity <= data.capacity())
+    return;
+  // A fresh string takes exactly the capacity asked for; reserving on one
+  // that holds storage may round up to twice its old capacity.
+  std::string grown;
+  grown.reserve(capacity);
+  grown.append(data);
+  data.swap(grown);
 }
 
 PduReassembler::Result PduReassembler::ProcessPdu(bool datagram,
@@ -123,11 +162,8 @@ PduReassembler::Result PduReassembler::ProcessPdu(bool datagram,
   }
 
   if (IsSplitPdu(header.mask)) {
-    if (!StoreSplitPackage(header, body))
-      return Fail("!StoreSplitPackage");
-    // The limit is checked as the pieces come, so memory never exceeds it.
-    if (split_->data.size() > kMaxReassembledPdu)
-      return Fail("IsLastPdu(mask) total_size > 15 * 1024 * 1024");
+    if (const char* error = StoreSplitPackage(header, body))
+      return Fail(error);
     if (!(header.mask & kPduFlagLast)) {
       result.status = Status::kNeedMore;
       return result;
@@ -139,7 +175,7 @@ PduReassembler::Result PduReassembler::ProcessPdu(bool datagram,
     body_length = static_cast<uint32_t>(output_.size());
   } else if (split_) {
     // A whole message inside a split one: the pieces got mixed up.
-    return Fail("!StoreSplitPackage");
+    return Fail(kSplitStoreRefused);
   }
 
   if (header.mask & kPduFlagGzip) {

@@ -14,7 +14,8 @@
 namespace aio {
 
 // The pieces of one split message collected so far, in arrival order. The
-// storage grows with the pieces that arrive, never past the 15 MiB limit.
+// storage is reserved once from the first piece and never exceeds the
+// 15 MiB limit.
 struct SplitPackage {
   uint16_t cmd = 0;
   uint8_t pack_size = 0;
@@ -76,7 +77,11 @@ class PduReassembler {
 
  private:
   Result Fail(const char* error);
-  bool StoreSplitPackage(const PduHeader& header, const uint8_t* body);
+  // Null when the piece was taken in, else the broken rule.
+  const char* StoreSplitPackage(const PduHeader& header, const uint8_t* body);
+  // Makes room for |capacity| bytes in the split message's storage, keeping
+  // what it holds; the capacity comes out exactly as asked.
+  void GrowSplitStorage(size_t capacity);
 
   // Takes back the storage of a finished or dropped message for the next
   // one, unless it grew past kSpareCapacity.

@@ -2,19 +2,25 @@
 
 namespace conf {
 
+// The numbers go through a run so that the loop keeps the stream's position
+// in a register. A count beyond the data still ends in the stream's own
+// exception, thrown where the value-by-value reads would throw it, with the
+// numbers before it appended; nothing is reserved from the count.
 base::ByteStream& ReadInt32List(base::ByteStream& stream,
                                 std::vector<int32_t>& list) {
   const int32_t count = stream.ReadInt32();
+  base::ByteStream::ReadRun run(stream);
   for (int32_t i = 0; i < count; ++i)
-    list.push_back(stream.ReadInt32());
+    list.push_back(run.ReadInt32());
   return stream;
 }
 
 base::ByteStream& WriteInt32List(base::ByteStream& stream,
                                  const std::vector<int32_t>& list) {
-  stream.WriteUInt32(static_cast<uint32_t>(list.size()));
+  base::ByteStream::WriteRun run(stream);
+  run.WriteUInt32(static_cast<uint32_t>(list.size()));
   for (int32_t value : list)
-    stream.WriteInt32(value);
+    run.WriteInt32(value);
   return stream;
 }
 
