@@ -28,6 +28,9 @@ bool IsValidFd(int fd) {
   return fd >= 0 && fcntl(fd, F_GETFD) != -1;
 }
 
+// The pump whose Run is on the calling thread's stack.
+thread_local MessagePumpForIO* running_pump = nullptr;
+
 }  // namespace
 
 // FdWatchController ----------------------------------------------------------
@@ -76,6 +79,8 @@ MessagePumpForIO::~MessagePumpForIO() {
 
 void MessagePumpForIO::Run(Delegate* delegate) {
   const bool outer_keep_running = keep_running_;
+  MessagePumpForIO* const outer_running_pump = running_pump;
+  running_pump = this;
   keep_running_ = true;
   for (;;) {
     bool did_work = delegate->DoWork();
@@ -102,6 +107,7 @@ void MessagePumpForIO::Run(Delegate* delegate) {
       break;
   }
   keep_running_ = outer_keep_running;
+  running_pump = outer_running_pump;
 }
 
 void MessagePumpForIO::Quit() {
@@ -109,6 +115,13 @@ void MessagePumpForIO::Quit() {
 }
 
 void MessagePumpForIO::ScheduleWork() {
+  if (running_pump == this) {
+    // Asked from inside Run, which looks for work again before it sleeps:
+    // no wake-up needs to cross the kernel, only the next wait must not
+    // block.
+    work_scheduled_here_ = true;
+    return;
+  }
   if (wakeup_pending_.exchange(true))
     return;
   const uint64_t one = 1;
@@ -142,10 +155,10 @@ bool MessagePumpForIO::WatchFileDescriptor(int fd,
                                            int mode,
                                            FdWatchController* controller,
                                            FdWatcher* watcher) {
-  if (!controller || !watcher || (mode & WATCH_READ_WRITE) == 0 ||
-      !IsValidFd(fd)) {
+  // A descriptor that is not open fails in epoll below; watches are armed
+  // once per read on busy sockets, so no extra call checks it first.
+  if (!controller || !watcher || (mode & WATCH_READ_WRITE) == 0 || fd < 0)
     return false;
-  }
   if (controller->pump_ && (controller->pump_ != this || controller->fd_ != fd))
     controller->StopWatchingFileDescriptor();
 
@@ -315,6 +328,10 @@ bool MessagePumpForIO::WaitForIOCompletion(int timeout_ms, IOHandler* filter) {
 }
 
 void MessagePumpForIO::Poll(int timeout_ms, bool dispatch_watchers) {
+  if (work_scheduled_here_) {
+    work_scheduled_here_ = false;
+    timeout_ms = 0;
+  }
   epoll_event events[kMaxEventsPerPoll];
   const int count =
       epoll_wait(epoll_fd_, events, kMaxEventsPerPoll, timeout_ms);

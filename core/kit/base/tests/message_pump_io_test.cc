@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -313,6 +314,126 @@ TEST_F(MessagePumpIOTest, WatchesReadinessPersistentAndOnce) {
 
   EXPECT_FALSE(loop_.WatchFileDescriptor(-1, true, MessageLoopForIO::WATCH_READ,
                                          &once_controller, &once));
+}
+
+// Work scheduled from inside the pump's own Run skips the wake-up
+// descriptor: the loop must still look for it before it sleeps, wherever
+// in a pass it was posted.
+class ChainWatcher : public MessagePumpForIO::FdWatcher {
+ public:
+  explicit ChainWatcher(std::function<void()> on_read)
+      : on_read_(std::move(on_read)) {}
+  void OnFileCanReadWithoutBlocking(int fd) override {
+    char buffer[8];
+    EXPECT_EQ(1, read(fd, buffer, sizeof(buffer)));
+    on_read_();
+  }
+  void OnFileCanWriteWithoutBlocking(int) override {}
+
+ private:
+  std::function<void()> on_read_;
+};
+
+class ChainHandler : public MessagePumpForIO::IOHandler {
+ public:
+  explicit ChainHandler(std::function<void()> on_done)
+      : on_done_(std::move(on_done)) {}
+  void OnIOCompleted(IOContext*, size_t, int) override { on_done_(); }
+
+ private:
+  std::function<void()> on_done_;
+};
+
+TEST_F(MessagePumpIOTest, WorkPostedInsideRunRunsWithoutAnotherEvent) {
+  enum class From { kTask, kWatch, kCompletion, kDelayedTask };
+  struct Case {
+    const char* name;
+    From from;
+  } const kCases[] = {{"a task", From::kTask},
+                      {"a readiness watch", From::kWatch},
+                      {"an I/O completion", From::kCompletion},
+                      {"a delayed task", From::kDelayedTask}};
+  constexpr int kChain = 50;
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    RunLoop run_loop;
+    int ran = 0;
+    bool timed_out = false;
+    // Each link posts the next; the last quits. A lost wake-up leaves the
+    // loop asleep until the watchdog.
+    std::function<void()> link = [&] {
+      if (++ran == kChain) {
+        run_loop.Quit();
+        return;
+      }
+      loop_.task_runner()->PostTask(
+          FROM_HERE,
+          BindOnce([](std::function<void()>* next) { (*next)(); }, &link));
+    };
+    loop_.task_runner()->PostDelayedTask(FROM_HERE,
+                                         BindOnce(
+                                             [](bool* flag, RunLoop* loop) {
+                                               *flag = true;
+                                               loop->Quit();
+                                             },
+                                             &timed_out, &run_loop),
+                                         TimeDelta::FromSeconds(10));
+    SocketPair pair;
+    ChainWatcher watcher(link);
+    ChainHandler handler(link);
+    IOContext context;
+    MessageLoopForIO::FileDescriptorWatcher controller;
+    char byte = 0;
+    switch (test.from) {
+      case From::kTask:
+        loop_.task_runner()->PostTask(
+            FROM_HERE,
+            BindOnce([](std::function<void()>* first) { (*first)(); }, &link));
+        break;
+      case From::kWatch:
+        ASSERT_TRUE(loop_.WatchFileDescriptor(pair.a(), false,
+                                              MessageLoopForIO::WATCH_READ,
+                                              &controller, &watcher));
+        ASSERT_EQ(1, write(pair.b(), "w", 1));
+        break;
+      case From::kCompletion:
+        ASSERT_TRUE(loop_.RegisterIOHandler(pair.a(), &handler));
+        ASSERT_TRUE(pump()->StartRead(pair.a(), &context, &byte, 1));
+        ASSERT_EQ(1, write(pair.b(), "c", 1));
+        break;
+      case From::kDelayedTask:
+        loop_.task_runner()->PostDelayedTask(
+            FROM_HERE,
+            BindOnce([](std::function<void()>* first) { (*first)(); }, &link),
+            TimeDelta::FromMilliseconds(1));
+        break;
+    }
+    run_loop.Run();
+    EXPECT_FALSE(timed_out);
+    EXPECT_EQ(kChain, ran);
+    if (test.from == From::kCompletion)
+      pump()->UnregisterIOHandler(pair.a());
+  }
+}
+
+TEST_F(MessagePumpIOTest, AWatchOnADescriptorThatIsNotOpenFails) {
+  SocketPair pair;
+  const int closed = pair.a();
+  pair.CloseA();
+  ReadWatcher watcher(closed);
+  MessageLoopForIO::FileDescriptorWatcher controller;
+  EXPECT_FALSE(loop_.WatchFileDescriptor(
+      closed, false, MessageLoopForIO::WATCH_READ, &controller, &watcher));
+  EXPECT_FALSE(controller.is_watching());
+  // The descriptor's place is free for a good watch afterwards.
+  SocketPair other;
+  ReadWatcher good(other.a());
+  ASSERT_TRUE(loop_.WatchFileDescriptor(
+      other.a(), false, MessageLoopForIO::WATCH_READ, &controller, &good));
+  ASSERT_EQ(1, write(other.b(), "g", 1));
+  good.quit_at = 1;
+  RunLoop().Run();
+  EXPECT_EQ("g", good.data);
 }
 
 TEST_F(MessagePumpIOTest, WatchIsDeferredDuringWaitForIOCompletion) {
