@@ -497,11 +497,25 @@ std::shared_ptr<CompletionPort::Socket> CompletionPort::FindOrBind(
   return it->second;
 }
 
+// static
+CompletionPort::Operation CompletionPort::RecvOperation(
+    IoEOverlapped* overlapped,
+    uint8_t* buf,
+    uint32_t len) {
+  Operation op;
+  op.kind = Operation::kRecv;
+  op.overlapped = overlapped;
+  op.buf = buf;
+  op.len = len;
+  return op;
+}
+
 int CompletionPort::Start(SocketHandle fd,
                           Operation&& op,
                           bool try_now,
                           bool queue_done_now,
-                          uint32_t* done_now_bytes) {
+                          uint32_t* done_now_bytes,
+                          bool watched) {
   int error = 0;
   std::shared_ptr<Socket> socket = FindOrBind(fd, &error);
   if (!socket)
@@ -515,6 +529,9 @@ int CompletionPort::Start(SocketHandle fd,
   // finishes at once is tried from the caller's stack.
   if (!(try_now && head) || !Attempt(fd, &op)) {
     queue.push_back(std::make_unique<Operation>(std::move(op)));
+    // Only a receive at the head can be its starter's to finish.
+    if (watched && head)
+      socket->reads_watched = true;
     Listen(socket.get(), false);
     return kPending;
   }
@@ -536,13 +553,8 @@ int CompletionPort::StartRecv(SocketHandle fd,
                               uint32_t* done_now_bytes) {
   if (!buf || len == 0)
     return EINVAL;
-  Operation op;
-  op.kind = Operation::kRecv;
-  op.overlapped = overlapped;
-  op.buf = buf;
-  op.len = len;
-  const int result =
-      Start(fd, std::move(op), true, !done_now_bytes, done_now_bytes);
+  const int result = Start(fd, RecvOperation(overlapped, buf, len), true,
+                           !done_now_bytes, done_now_bytes);
   if (done_now_bytes)
     return result;
   return result == kDoneNow ? kPending : result;
@@ -555,29 +567,8 @@ int CompletionPort::StartWatchedRecv(SocketHandle fd,
                                      uint32_t* done_now_bytes) {
   if (!buf || len == 0 || !done_now_bytes)
     return EINVAL;
-  Operation op;
-  op.kind = Operation::kRecv;
-  op.overlapped = overlapped;
-  op.buf = buf;
-  op.len = len;
-  int error = 0;
-  std::shared_ptr<Socket> socket = FindOrBind(fd, &error);
-  if (!socket)
-    return error;
-  std::lock_guard<std::mutex> hold(socket->mutex);
-  if (socket->closed)
-    return EBADF;
-  const bool head = socket->reads.empty();
-  if (head && Attempt(fd, &op)) {
-    if (op.error)
-      return op.error;
-    *done_now_bytes = op.bytes;
-    return kDoneNow;
-  }
-  socket->reads.push_back(std::make_unique<Operation>(std::move(op)));
-  socket->reads_watched = head;
-  Listen(socket.get(), false);
-  return kPending;
+  return Start(fd, RecvOperation(overlapped, buf, len), true, false,
+               done_now_bytes, true);
 }
 
 // static

@@ -189,12 +189,17 @@ class CompletionPort {
   std::shared_ptr<Socket> FindOrBind(SocketHandle fd, int* error);
   // With `queue_done_now` false, an operation that succeeds at once
   // answers kDoneNow, its byte count in *done_now_bytes when given, and
-  // queues no completion.
+  // queues no completion. A `watched` receive that has to wait at the head
+  // is left to its starter.
   int Start(SocketHandle fd,
             Operation&& op,
             bool try_now,
             bool queue_done_now = true,
-            uint32_t* done_now_bytes = nullptr);
+            uint32_t* done_now_bytes = nullptr,
+            bool watched = false);
+  static Operation RecvOperation(IoEOverlapped* overlapped,
+                                 uint8_t* buf,
+                                 uint32_t len);
   // Brings what epoll reports for `socket` in line with the operations
   // waiting on the waiting thread: widened for them, and with `exact` also
   // narrowed to them. The socket's lock is held.
