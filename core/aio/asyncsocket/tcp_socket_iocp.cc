@@ -14,8 +14,6 @@
 #include "core/aio/packet_buffer.h"
 #include "net/net_errors.h"
 
-TcpSocketIocp::TcpSocketIocp(IoEDrive* drive) : TcpSocket(drive) {}
-
 namespace {
 
 // The pump of the calling thread's loop when it is an I/O loop.
@@ -25,6 +23,8 @@ base::MessagePumpForIO* CurrentIoPump() {
 }
 
 }  // namespace
+
+TcpSocketIocp::TcpSocketIocp(IoEDrive* drive) : TcpSocket(drive) {}
 
 TcpSocketIocp::~TcpSocketIocp() {
   StopReadWatch(WatchEnd::kLeaveToClose);
