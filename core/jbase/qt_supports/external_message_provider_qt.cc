@@ -7,6 +7,8 @@
 #include <mutex>
 #include <set>
 
+#include "base/dynamic_annotations.h"
+
 namespace qt_supports {
 namespace {
 
@@ -42,6 +44,9 @@ Q_COREAPP_STARTUP_FUNCTION(PostMissedWakeUps)
 class ExternalMessageProviderQt::EventWatcher : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Qt's event queue orders a post from another thread before its
+    // delivery here, with locks the thread checker cannot see.
+    ANNOTATE_HAPPENS_AFTER(event);
     if (event->type() == g_wake_up_event_type)
       return false;
     return QObject::eventFilter(watched, event);
@@ -100,9 +105,9 @@ void ExternalMessageProviderQt::PostMissedWakeUp() {
 }
 
 void ExternalMessageProviderQt::PostWakeUp() {
-  QCoreApplication::postEvent(
-      this, new QEvent(static_cast<QEvent::Type>(g_wake_up_event_type)),
-      Qt::NormalEventPriority);
+  auto* event = new QEvent(static_cast<QEvent::Type>(g_wake_up_event_type));
+  ANNOTATE_HAPPENS_BEFORE(event);
+  QCoreApplication::postEvent(this, event, Qt::NormalEventPriority);
 }
 
 bool ExternalMessageProviderQt::ScheduleDelayedWork(int milliseconds) {
