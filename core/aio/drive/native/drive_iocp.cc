@@ -182,21 +182,30 @@ int IoEIocpDrive::RegEvent(scoped_refptr<IoEContext> context) {
   }
 }
 
-int IoEIocpDrive::PostRecv(IoEContext* context) {
+int IoEIocpDrive::PostRecv(IoEContext* context, bool* watch) {
   aio::BufferData* block = context->buffer.get();
   if (!block || block->capacity() == 0)
     return kFailed;
   RewindReceiveBlock(block);
+  // The port's reference, as for any operation it holds.
   context->AddRef();
   // A service's receive that finds bytes at once is reported from here, as
-  // an at-once send is.
+  // an at-once send is; only such a receive can be its caller's to watch.
   aio::AioCallback* direct = DirectEvents(context);
+  const bool watched = watch && direct;
   uint32_t bytes = 0;
-  const int error = port_->StartRecv(context->socket, &context->overlapped,
-                                     block->mutable_data(), block->capacity(),
-                                     direct ? &bytes : nullptr);
-  if (error == CompletionPort::kPending)
+  const int error =
+      watched ? port_->StartWatchedRecv(context->socket, &context->overlapped,
+                                        block->mutable_data(),
+                                        block->capacity(), &bytes)
+              : port_->StartRecv(context->socket, &context->overlapped,
+                                 block->mutable_data(), block->capacity(),
+                                 direct ? &bytes : nullptr);
+  if (error == CompletionPort::kPending) {
+    if (watched)
+      *watch = true;
     return kIoPending;
+  }
   if (error == CompletionPort::kDoneNow) {
     ReportRecvNow(direct, context, bytes);
     return kIoPending;
@@ -223,32 +232,8 @@ void IoEIocpDrive::ReportRecvNow(aio::AioCallback* direct,
 int IoEIocpDrive::StartWatchedRecv(scoped_refptr<IoEContext> context,
                                    bool* watch) {
   *watch = false;
-  aio::AioCallback* direct = DirectEvents(context.get());
-  if (!direct) {
-    context->operation = aio::kOperRecv;
-    return PostRecv(context.get());
-  }
-  aio::BufferData* block = context->buffer.get();
-  if (!block || block->capacity() == 0)
-    return kFailed;
   context->operation = aio::kOperRecv;
-  RewindReceiveBlock(block);
-  // The port's reference, as for any receive it holds.
-  context->AddRef();
-  uint32_t bytes = 0;
-  const int error =
-      port_->StartWatchedRecv(context->socket, &context->overlapped,
-                              block->mutable_data(), block->capacity(), &bytes);
-  if (error == CompletionPort::kPending) {
-    *watch = true;
-    return kIoPending;
-  }
-  if (error == CompletionPort::kDoneNow) {
-    ReportRecvNow(direct, context.get(), bytes);
-    return kIoPending;
-  }
-  context->Release();
-  return net::MapSystemError(error);
+  return PostRecv(context.get(), watch);
 }
 
 bool IoEIocpDrive::FinishWatchedRecv(IoEContext* context) {

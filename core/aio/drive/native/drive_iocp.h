@@ -75,7 +75,9 @@ class IoEIocpDrive : public IoENativeDrive,
                  aio::IoEContext* context,
                  bool wait_for_ready);
   int PostRecvFrom(aio::SocketHandle socket, aio::IoEContext* context);
-  int PostRecv(aio::IoEContext* context);
+  // With `watch`, a service's receive that has to wait is left for the
+  // caller to watch, and *watch is set.
+  int PostRecv(aio::IoEContext* context, bool* watch = nullptr);
   // Hands a receive that finished at once (`bytes` read, 0 for a stream the
   // peer closed) to its service; takes over the port's reference.
   static void ReportRecvNow(aio::AioCallback* direct,
