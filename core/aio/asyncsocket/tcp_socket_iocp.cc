@@ -53,13 +53,10 @@ int TcpSocketIocp::Recv(scoped_refptr<aio::IoEContext> context) {
   const int result = iocp_drive()->StartWatchedRecv(context, &watch);
   if (!watch)
     return result;
-  if (pump->WatchFileDescriptor(static_cast<int>(handle()), false,
-                                base::MessagePumpForIO::WATCH_READ,
-                                &read_watch_, this)) {
+  if (ArmReadWatch(pump, handle()))
     watched_recv_ = std::move(context);
-  } else {
+  else
     iocp_drive()->UnwatchRecv(handle());
-  }
   return result;
 }
 
@@ -72,12 +69,15 @@ void TcpSocketIocp::OnFileCanReadWithoutBlocking(int fd) {
     watched_recv_ = nullptr;
     return;
   }
-  base::MessagePumpForIO* pump = CurrentIoPump();
-  if (!pump ||
-      !pump->WatchFileDescriptor(fd, false, base::MessagePumpForIO::WATCH_READ,
-                                 &read_watch_, this)) {
+  if (!ArmReadWatch(CurrentIoPump(), fd))
     StopReadWatch(WatchEnd::kGiveBack);
-  }
+}
+
+bool TcpSocketIocp::ArmReadWatch(base::MessagePumpForIO* pump,
+                                 aio::SocketHandle fd) {
+  return pump && pump->WatchFileDescriptor(static_cast<int>(fd), false,
+                                           base::MessagePumpForIO::WATCH_READ,
+                                           &read_watch_, this);
 }
 
 void TcpSocketIocp::OnFileCanWriteWithoutBlocking(int) {}

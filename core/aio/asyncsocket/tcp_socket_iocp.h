@@ -58,6 +58,9 @@ class TcpSocketIocp : public TcpSocket,
 
  private:
   IoEIocpDrive* iocp_drive() const;
+  // One readiness watch of `fd` on `pump` (none without one); false when
+  // it could not be armed.
+  bool ArmReadWatch(base::MessagePumpForIO* pump, aio::SocketHandle fd);
   // What becomes of a watched receive when its watch ends.
   enum class WatchEnd {
     kGiveBack,      // the port's worker thread runs it again

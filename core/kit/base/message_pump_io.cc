@@ -115,13 +115,11 @@ void MessagePumpForIO::Quit() {
 }
 
 void MessagePumpForIO::ScheduleWork() {
-  if (running_pump == this) {
-    // Asked from inside Run, which looks for work again before it sleeps:
-    // no wake-up needs to cross the kernel, only the next wait must not
-    // block.
-    work_scheduled_here_ = true;
+  // Asked from inside Run: whatever called us (a task, a watch, a
+  // completion) returns into Run, which asks its delegate for work again
+  // before it waits, so no wake-up needs to cross the kernel.
+  if (running_pump == this)
     return;
-  }
   if (wakeup_pending_.exchange(true))
     return;
   const uint64_t one = 1;
@@ -328,10 +326,6 @@ bool MessagePumpForIO::WaitForIOCompletion(int timeout_ms, IOHandler* filter) {
 }
 
 void MessagePumpForIO::Poll(int timeout_ms, bool dispatch_watchers) {
-  if (work_scheduled_here_) {
-    work_scheduled_here_ = false;
-    timeout_ms = 0;
-  }
   epoll_event events[kMaxEventsPerPoll];
   const int count =
       epoll_wait(epoll_fd_, events, kMaxEventsPerPoll, timeout_ms);

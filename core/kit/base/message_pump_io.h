@@ -203,9 +203,6 @@ class MessagePumpForIO : public MessagePump {
   // Set while a wake-up is written and not yet drained: at most one is
   // outstanding however often ScheduleWork is called.
   std::atomic<bool> wakeup_pending_{false};
-  // Work was scheduled on the pump's own thread inside Run: the next poll
-  // only looks. Touched on that thread only.
-  bool work_scheduled_here_ = false;
 
   bool keep_running_ = true;
   TimeTicks delayed_work_time_;
