@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2
   libavcodec-dev libx264-dev libvpx-dev
-  libv4l-dev libudev-dev libxcb-shm0-dev libxcb1-dev xvfb
+  libv4l-dev libudev-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb1-dev xvfb
   libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
   libpulse-dev pulseaudio libswresample-dev
   libsoundtouch-dev pulseaudio-utils

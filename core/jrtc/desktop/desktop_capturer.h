@@ -14,9 +14,9 @@
 namespace jrtc {
 
 // Seven flags, passed by value. Flag 0 asks for the mouse pointer to be
-// drawn in (not done: XShm images carry no pointer); flag 1 asks for XShm
-// (a plain GetImage is used when it is off or missing); the others are kept
-// for the caller.
+// drawn in (from the XFixes cursor image; left out where the X server has no
+// XFixes); flag 1 asks for XShm (a plain GetImage is used when it is off or
+// missing); the others are kept for the caller.
 struct DesktopCaptureOptions {
   uint8_t flags[7] = {0, 0, 1, 0, 0, 1, 0};
 };

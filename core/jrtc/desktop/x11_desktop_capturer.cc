@@ -1,9 +1,11 @@
 // Screen and window capture over xcb: XShm images into a shared segment
-// sized for the source, a plain GetImage where XShm is missing.
+// sized for the source, a plain GetImage where XShm is missing, and the
+// mouse pointer drawn in from the XFixes cursor image on request.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,6 +66,16 @@ class X11DesktopCapturer : public DesktopCapturer {
       Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(
           connection_, xcb_shm_query_version(connection_), nullptr));
       use_shm_ = version != nullptr;
+    }
+    if (options.flags[0]) {
+      // XFixes answers nothing else before its version is asked.
+      Reply<xcb_xfixes_query_version_reply_t> version(
+          xcb_xfixes_query_version_reply(
+              connection_,
+              xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION,
+                                       XCB_XFIXES_MINOR_VERSION),
+              nullptr));
+      draw_pointer_ = version != nullptr;
     }
   }
 
@@ -154,6 +166,8 @@ class X11DesktopCapturer : public DesktopCapturer {
       return callback_->OnCaptureDesktopFrameResult(kResultTemporaryError,
                                                     nullptr);
     BlankExcludedWindow(frame.get());
+    if (draw_pointer_)
+      DrawPointer(frame.get());
     frame->AddUpdatedRect({0, 0, width, height});
     callback_->OnCaptureDesktopFrameResult(kResultSuccess, frame.get());
   }
@@ -230,6 +244,63 @@ class X11DesktopCapturer : public DesktopCapturer {
     }
   }
 
+  // X images never show the pointer: the server takes it out of what it
+  // reads. The pointer's current image is blended over the picture where
+  // the pointer is (its hot spot on the pointer's position), clipped to the
+  // picture; a pointer outside the source leaves the picture as it is.
+  void DrawPointer(DesktopFrame* frame) {
+    Reply<xcb_xfixes_get_cursor_image_reply_t> image(
+        xcb_xfixes_get_cursor_image_reply(
+            connection_, xcb_xfixes_get_cursor_image(connection_), nullptr));
+    if (!image || image->width == 0 || image->height == 0)
+      return;
+    const int width = image->width;
+    const int height = image->height;
+    if (xcb_xfixes_get_cursor_image_cursor_image_length(image.get()) <
+        int64_t{width} * height)
+      return;
+    // Where the source's own origin lies on the screen.
+    int origin_x = 0;
+    int origin_y = 0;
+    if (source_ != screen_->root) {
+      Reply<xcb_translate_coordinates_reply_t> origin(
+          xcb_translate_coordinates_reply(
+              connection_,
+              xcb_translate_coordinates(connection_, source_, screen_->root, 0,
+                                        0),
+              nullptr));
+      if (!origin || !origin->same_screen)
+        return;
+      origin_x = origin->dst_x;
+      origin_y = origin->dst_y;
+    }
+    const int left = image->x - image->xhot - origin_x;
+    const int top = image->y - image->yhot - origin_y;
+    const uint32_t* pixels =
+        xcb_xfixes_get_cursor_image_cursor_image(image.get());
+    const int first_column = std::max(0, -left);
+    const int end_column = std::min(width, frame->width() - left);
+    const int first_row = std::max(0, -top);
+    const int end_row = std::min(height, frame->height() - top);
+    for (int row = first_row; row < end_row; ++row) {
+      const uint32_t* from = pixels + static_cast<size_t>(row) * width;
+      for (int column = first_column; column < end_column; ++column) {
+        // Premultiplied ARGB over blue, green, red, unused.
+        const uint32_t argb = from[column];
+        const uint32_t alpha = argb >> 24;
+        if (alpha == 0)
+          continue;
+        uint8_t* to = frame->GetDataAt(left + column, top + row);
+        for (int channel = 0; channel < 3; ++channel) {
+          const uint32_t source = (argb >> (8 * channel)) & 0xff;
+          const uint32_t below = to[channel];
+          to[channel] = static_cast<uint8_t>(std::min<uint32_t>(
+              255, source + (below * (255 - alpha) + 127) / 255));
+        }
+      }
+    }
+  }
+
   bool EnsureSegment(size_t bytes) {
     if (shm_address_ && shm_size_ >= bytes)
       return true;
@@ -276,6 +347,7 @@ class X11DesktopCapturer : public DesktopCapturer {
   xcb_window_t source_;
   int32_t excluded_ = 0;
   bool use_shm_ = false;
+  bool draw_pointer_ = false;
   Callback* callback_ = nullptr;
   int shm_id_ = -1;
   uint8_t* shm_address_ = nullptr;

@@ -1,8 +1,10 @@
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/jrtc/desktop/desktop_capturer.h"
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
@@ -220,6 +222,156 @@ TEST_F(DesktopCaptureTest, WindowListAndWindowCapture) {
   capturer->CaptureFrame();
   EXPECT_EQ(callback.last_result, DesktopCapturer::kResultTemporaryError);
   DesktopCapturer::Delete(capturer);
+}
+
+// The pointer's picture and where it lies on the screen, as XFixes tells the
+// test's own connection.
+struct PointerPicture {
+  int x = -1;  // the pointer's position
+  int y = -1;
+  int left = 0;  // of the picture's first pixel, on the screen
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+};
+
+PointerPicture CurrentPointer(xcb_connection_t* connection) {
+  free(xcb_xfixes_query_version_reply(
+      connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+  PointerPicture picture;
+  xcb_xfixes_get_cursor_image_reply_t* image =
+      xcb_xfixes_get_cursor_image_reply(
+          connection, xcb_xfixes_get_cursor_image(connection), nullptr);
+  if (!image)
+    return picture;
+  picture.x = image->x;
+  picture.y = image->y;
+  picture.left = image->x - image->xhot;
+  picture.top = image->y - image->yhot;
+  picture.width = image->width;
+  picture.height = image->height;
+  const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image);
+  picture.argb.assign(pixels, pixels + picture.width * picture.height);
+  free(image);
+  return picture;
+}
+
+// The pointer is drawn into the picture where it is, only when the capture
+// asks for it: its opaque pixels replace the picture's, its clear ones leave
+// the picture as it is, and so does every pixel beyond it, also where it
+// hangs over the picture's edge or lies outside the captured window.
+TEST_F(DesktopCaptureTest, ThePointerIsDrawnInOnlyWhenAsked) {
+  const xcb_window_t root =
+      xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+  // An arrow of colours found nowhere else on the screen: green, outlined
+  // in blue.
+  const xcb_font_t font = xcb_generate_id(connection_);
+  xcb_open_font(connection_, font, 6, "cursor");
+  const xcb_cursor_t cursor = xcb_generate_id(connection_);
+  constexpr uint16_t kLeftPointer = 68;  // the cursor font's arrow
+  xcb_create_glyph_cursor(connection_, cursor, font, font, kLeftPointer,
+                          kLeftPointer + 1, 0, 0xffff, 0, 0, 0, 0xffff);
+  xcb_change_window_attributes(connection_, root, XCB_CW_CURSOR, &cursor);
+  xcb_close_font(connection_, font);
+
+  struct Case {
+    const char* name;
+    bool window_capture;
+    int pointer_x, pointer_y;  // on the screen
+    bool pointer_asked;
+    bool pointer_seen;
+  } kCases[] = {
+      {"screen, over the red window", false, 90, 70, true, true},
+      {"screen, not asked", false, 90, 70, false, false},
+      {"screen, top left corner", false, 0, 0, true, true},
+      {"screen, bottom right corner", false, 319, 239, true, true},
+      {"window, inside it", true, 60, 50, true, true},
+      {"window, not asked", true, 60, 50, false, false},
+      {"window, pointer elsewhere", true, 250, 200, true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    xcb_warp_pointer(connection_, XCB_WINDOW_NONE, root, 0, 0, 0, 0,
+                     static_cast<int16_t>(c.pointer_x),
+                     static_cast<int16_t>(c.pointer_y));
+    // The answer comes after the server has moved the pointer.
+    free(xcb_query_pointer_reply(
+        connection_, xcb_query_pointer(connection_, root), nullptr));
+    const PointerPicture pointer = CurrentPointer(connection_);
+    ASSERT_GT(pointer.width, 0);
+    ASSERT_EQ(pointer.x, c.pointer_x);
+    ASSERT_EQ(pointer.y, c.pointer_y);
+
+    // The same source captured without and with the option.
+    std::unique_ptr<DesktopFrame> frames[2];
+    for (int asked = 0; asked < 2; ++asked) {
+      DesktopCaptureOptions options;
+      options.flags[0] = asked ? c.pointer_asked : 0;
+      DesktopCapturer* capturer =
+          c.window_capture ? DesktopCapturer::CreateWindowCapturer(options)
+                           : DesktopCapturer::CreateScreenCapturer(options);
+      ASSERT_TRUE(capturer);
+      KeepingCallback callback;
+      capturer->Start(&callback);
+      ASSERT_TRUE(capturer->SelectSource(
+          c.window_capture ? static_cast<int32_t>(window_) : 0));
+      capturer->CaptureFrame();
+      ASSERT_EQ(callback.last_result, DesktopCapturer::kResultSuccess);
+      frames[asked] = std::move(callback.last);
+      DesktopCapturer::Delete(capturer);
+    }
+    DesktopFrame* plain = frames[0].get();
+    DesktopFrame* drawn = frames[1].get();
+    // The window lies at (40, 30) of the screen.
+    const int origin_x = c.window_capture ? 40 : 0;
+    const int origin_y = c.window_capture ? 30 : 0;
+    int opaque_drawn = 0;
+    int colours_seen = 0;  // bit 0 green, bit 1 blue
+    int wrong = 0;
+    for (int y = 0; y < drawn->height(); ++y) {
+      for (int x = 0; x < drawn->width(); ++x) {
+        const int column = x + origin_x - pointer.left;
+        const int row = y + origin_y - pointer.top;
+        uint32_t expected = Rgb(plain, x, y);
+        if (c.pointer_seen && column >= 0 && column < pointer.width &&
+            row >= 0 && row < pointer.height) {
+          const uint32_t argb =
+              pointer.argb[static_cast<size_t>(row * pointer.width + column)];
+          // Pointers made from the cursor font are wholly clear or opaque.
+          ASSERT_TRUE((argb >> 24) == 0 || (argb >> 24) == 0xff) << argb;
+          if ((argb >> 24) == 0xff) {
+            expected = argb & 0xffffff;
+            ++opaque_drawn;
+            colours_seen |= expected == 0x00ff00 ? 1 : 0;
+            colours_seen |= expected == 0x0000ff ? 2 : 0;
+          }
+        }
+        if (Rgb(drawn, x, y) != expected)
+          ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    if (c.pointer_seen) {
+      EXPECT_GT(opaque_drawn, 0);
+      // Both colours show where the whole arrow lies inside the picture.
+      const bool whole =
+          pointer.left - origin_x >= 0 && pointer.top - origin_y >= 0 &&
+          pointer.left - origin_x + pointer.width <= drawn->width() &&
+          pointer.top - origin_y + pointer.height <= drawn->height();
+      if (whole)
+        EXPECT_EQ(colours_seen, 3);
+    }
+    // Neither the green nor the blue of the pointer is anywhere in a
+    // picture without it.
+    for (int y = 0; y < plain->height(); ++y) {
+      for (int x = 0; x < plain->width(); ++x) {
+        const uint32_t rgb = Rgb(plain, x, y);
+        ASSERT_TRUE(rgb != 0x00ff00 && rgb != 0x0000ff) << x << "," << y;
+      }
+    }
+  }
+  xcb_free_cursor(connection_, cursor);
 }
 
 TEST(DesktopFrameTest, ChangedRegionAndCopies) {
