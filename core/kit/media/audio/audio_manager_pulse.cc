@@ -132,14 +132,8 @@ std::unique_ptr<AudioManagerPulse> AudioManagerPulse::Create(
       std::move(audio_thread), audio_log_factory, std::move(connection)));
   PulseConnection* c = manager->connection_.get();
   AutoPulseLock lock(c);
-  pa_context_set_subscribe_callback(
-      c->context(), &AudioManagerPulse::OnSubscriptionEvent, manager.get());
-  c->WaitForOperation(pa_context_subscribe(
-      c->context(),
-      static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
-                                          PA_SUBSCRIPTION_MASK_SOURCE |
-                                          PA_SUBSCRIPTION_MASK_SERVER),
-      &PulseConnection::SignalCallbackSuccess, c->mainloop()));
+  SubscribeToDeviceEvents(c, &AudioManagerPulse::OnSubscriptionEvent,
+                          manager.get());
   return manager;
 }
 
@@ -166,15 +160,7 @@ void AudioManagerPulse::OnSubscriptionEvent(pa_context* context,
                                             uint32_t,
                                             void* user_data) {
   PulseCallbackScope scope(context);
-  const int facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
-  const int kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
-  // Sinks and sources change state all the time (volume, running, idle);
-  // only their coming and going counts, and any change of the server's
-  // defaults.
-  const bool device_list_changed = (facility == PA_SUBSCRIPTION_EVENT_SINK ||
-                                    facility == PA_SUBSCRIPTION_EVENT_SOURCE) &&
-                                   kind != PA_SUBSCRIPTION_EVENT_CHANGE;
-  if (device_list_changed || facility == PA_SUBSCRIPTION_EVENT_SERVER)
+  if (IsDeviceChangeEvent(type))
     static_cast<AudioManagerPulse*>(user_data)->NotifyDeviceChange();
 }
 

@@ -13,11 +13,15 @@ constexpr int kPulseConnectTimeoutMs = 5000;
 }  // namespace
 
 std::unique_ptr<PulseConnection> PulseConnection::Connect(
-    const std::string& name) {
+    const std::string& name,
+    const char* thread_name) {
   std::unique_ptr<PulseConnection> connection(new PulseConnection());
   connection->mainloop_ = pa_threaded_mainloop_new();
   if (!connection->mainloop_)
     return nullptr;
+  // Only before the start: afterwards libpulse would rename the caller.
+  if (thread_name)
+    pa_threaded_mainloop_set_name(connection->mainloop_, thread_name);
   if (pa_threaded_mainloop_start(connection->mainloop_) < 0)
     return nullptr;
   // The context is made with the lock held; from then on the lock's order
@@ -143,6 +147,31 @@ void PulseConnection::SignalCallbackSuccess(pa_context* context,
                                             int /*success*/,
                                             void* user_data) {
   SignalCallback(context, user_data);
+}
+
+bool SubscribeToDeviceEvents(PulseConnection* connection,
+                             pa_context_subscribe_cb_t callback,
+                             void* user_data) {
+  pa_context_set_subscribe_callback(connection->context(), callback, user_data);
+  const bool subscribed = connection->WaitForOperation(pa_context_subscribe(
+      connection->context(),
+      static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
+                                          PA_SUBSCRIPTION_MASK_SOURCE |
+                                          PA_SUBSCRIPTION_MASK_SERVER),
+      &PulseConnection::SignalCallbackSuccess, connection->mainloop()));
+  if (!subscribed)
+    pa_context_set_subscribe_callback(connection->context(), nullptr, nullptr);
+  return subscribed;
+}
+
+bool IsDeviceChangeEvent(pa_subscription_event_type_t type) {
+  const int facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+  const int kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+  if (facility == PA_SUBSCRIPTION_EVENT_SERVER)
+    return true;
+  return (facility == PA_SUBSCRIPTION_EVENT_SINK ||
+          facility == PA_SUBSCRIPTION_EVENT_SOURCE) &&
+         kind != PA_SUBSCRIPTION_EVENT_CHANGE;
 }
 
 }  // namespace media

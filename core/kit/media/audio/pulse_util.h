@@ -30,7 +30,11 @@ class PulseConnection {
  public:
   // Connects to the server libpulse finds (PULSE_SERVER, the user's
   // session); null when none answers within a few seconds. No autospawn.
-  static std::unique_ptr<PulseConnection> Connect(const std::string& name);
+  // The loop's thread is named |thread_name| (at most 15 characters) when
+  // one is given, else libpulse's own name.
+  static std::unique_ptr<PulseConnection> Connect(
+      const std::string& name,
+      const char* thread_name = nullptr);
   ~PulseConnection();
 
   PulseConnection(const PulseConnection&) = delete;
@@ -73,6 +77,20 @@ class PulseConnection {
   pa_threaded_mainloop* mainloop_ = nullptr;
   pa_context* context_ = nullptr;
 };
+
+// With the lock held: has |callback| called on the loop's thread for every
+// event of the server's sinks, sources and its own record (which holds the
+// defaults), and waits for the server to take the subscription. False when
+// it does not.
+bool SubscribeToDeviceEvents(PulseConnection* connection,
+                             pa_context_subscribe_cb_t callback,
+                             void* user_data);
+
+// Whether an event of that subscription changes what the device lists or the
+// defaults hold: a sink or source that comes or goes, or a change of the
+// server's record. Sinks and sources change state all the time (volume,
+// running, idle), which does not count.
+bool IsDeviceChangeEvent(pa_subscription_event_type_t type);
 
 // Holds the connection's loop lock; not on the loop's thread.
 class AutoPulseLock {

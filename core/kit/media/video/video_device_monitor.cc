@@ -5,6 +5,7 @@
 #include "base/bind.h"
 #include "base/eintr_wrapper.h"
 #include "base/location.h"
+#include "base/system_monitor.h"
 
 namespace media {
 
@@ -50,8 +51,15 @@ void VideoDeviceMonitor::WatchOnce() {
   const int ready =
       base::HandleEintr([&] { return poll(&entry, 1, kWatchSliceMs); });
   if (ready > 0 && (entry.revents & POLLIN)) {
-    if (std::optional<DeviceEvent> event = source_->Receive())
+    if (std::optional<DeviceEvent> event = source_->Receive()) {
       observers_->Notify(FROM_HERE, &Observer::OnVideoDeviceChanged, *event);
+      // A device that changes its properties stays the same camera.
+      base::SystemMonitor* system_monitor = base::SystemMonitor::Get();
+      if (system_monitor && event->action != DeviceEvent::Action::kChanged) {
+        system_monitor->ProcessDevicesChanged(
+            base::SystemMonitor::DEVTYPE_VIDEO_CAPTURE);
+      }
+    }
   } else if (ready < 0 || (entry.revents & (POLLERR | POLLNVAL | POLLHUP))) {
     return;  // the source is gone; nothing more will come
   }

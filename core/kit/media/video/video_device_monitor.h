@@ -1,6 +1,10 @@
 // Tells observers when cameras come and go. The monitor reads its event
 // source on its own thread ("VideoDeviceMonitor"); each observer is called
-// on the thread it was added from (which must run a task loop).
+// on the thread it was added from (which must run a task loop). Every
+// arrival and removal also reaches the process's base::SystemMonitor, found
+// at that moment, as a video capture device change (DEVTYPE_VIDEO_CAPTURE),
+// which is how the rest of the program hears of cameras plugged in and out.
+// Once the destructor returns nothing is reported any more.
 #ifndef MEDIA_VIDEO_VIDEO_DEVICE_MONITOR_H_
 #define MEDIA_VIDEO_VIDEO_DEVICE_MONITOR_H_
 

@@ -6,12 +6,14 @@
 
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/system_monitor.h"
 #include "gtest/gtest.h"
 
 namespace media {
 namespace {
 
-// Events written into a pipe: one byte per event, 'a' add, 'r' remove.
+// Events written into a pipe: one byte per event, 'a' add, 'r' remove,
+// 'c' change; 'x' is one of no interest.
 class PipeEventSource : public DeviceEventSource {
  public:
   PipeEventSource() {
@@ -28,8 +30,9 @@ class PipeEventSource : public DeviceEventSource {
     if (read(fds_[0], &c, 1) != 1 || c == 'x')
       return std::nullopt;
     DeviceEvent event;
-    event.action =
-        c == 'a' ? DeviceEvent::Action::kAdded : DeviceEvent::Action::kRemoved;
+    event.action = c == 'a'   ? DeviceEvent::Action::kAdded
+                   : c == 'c' ? DeviceEvent::Action::kChanged
+                              : DeviceEvent::Action::kRemoved;
     event.device_node = "/dev/video3";
     return event;
   }
@@ -70,6 +73,48 @@ TEST(VideoDeviceMonitorTest, NoticesReachObserversOnTheirThread) {
   EXPECT_EQ(recorder.events[1].action, DeviceEvent::Action::kRemoved);
   EXPECT_EQ(recorder.events[1].device_node, "/dev/video3");
   monitor.RemoveObserver(&recorder);
+}
+
+class SystemMonitorRecorder
+    : public base::SystemMonitor::DevicesChangedObserver {
+ public:
+  void OnDevicesChanged(base::SystemMonitor::DeviceType type) override {
+    types.push_back(type);
+    if (types.size() == wanted && quit)
+      quit.Run();
+  }
+  std::vector<base::SystemMonitor::DeviceType> types;
+  size_t wanted = 2;
+  base::RepeatingClosure quit;
+};
+
+// Cameras coming and going reach the process's system monitor as video
+// capture changes; a camera that only changes does not.
+TEST(VideoDeviceMonitorTest, ArrivalsAndRemovalsReachTheSystemMonitor) {
+  base::MessageLoop loop;
+  base::SystemMonitor system_monitor;
+  SystemMonitorRecorder system_events;
+  system_monitor.AddDevicesChangedObserver(&system_events);
+  auto source = std::make_unique<PipeEventSource>();
+  const int write_fd = source->write_fd();
+  VideoDeviceMonitor monitor(std::move(source));
+  EventRecorder recorder;
+  recorder.wanted = 0;
+  ASSERT_TRUE(monitor.AddObserver(&recorder));
+  base::RunLoop run_loop;
+  system_events.quit = run_loop.QuitClosure();
+  ASSERT_EQ(write(write_fd, "acr", 3), 3);
+  run_loop.Run();
+  // The monitor's own observer heard all three before the removal reached
+  // the system monitor.
+  ASSERT_EQ(recorder.events.size(), 3u);
+  EXPECT_EQ(recorder.events[1].action, DeviceEvent::Action::kChanged);
+  EXPECT_EQ(system_events.types,
+            (std::vector<base::SystemMonitor::DeviceType>{
+                base::SystemMonitor::DEVTYPE_VIDEO_CAPTURE,
+                base::SystemMonitor::DEVTYPE_VIDEO_CAPTURE}));
+  monitor.RemoveObserver(&recorder);
+  system_monitor.RemoveDevicesChangedObserver(&system_events);
 }
 
 TEST(VideoDeviceMonitorTest, WithoutASourceNothingIsWatched) {

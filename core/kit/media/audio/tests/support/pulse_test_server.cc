@@ -13,6 +13,35 @@ bool HavePulseTestServer() {
   return server && *server;
 }
 
+namespace {
+
+bool SetPulseDefault(bool source, const std::string& name) {
+  auto connection = PulseConnection::Connect("BrivantelTestDefaults");
+  if (!connection)
+    return false;
+  AutoPulseLock lock(connection.get());
+  pa_context* context = connection->context();
+  pa_operation* operation =
+      source
+          ? pa_context_set_default_source(
+                context, name.c_str(), &PulseConnection::SignalCallbackSuccess,
+                connection->mainloop())
+          : pa_context_set_default_sink(context, name.c_str(),
+                                        &PulseConnection::SignalCallbackSuccess,
+                                        connection->mainloop());
+  return connection->WaitForOperation(operation);
+}
+
+}  // namespace
+
+bool SetDefaultPulseSource(const std::string& name) {
+  return SetPulseDefault(true, name);
+}
+
+bool SetDefaultPulseSink(const std::string& name) {
+  return SetPulseDefault(false, name);
+}
+
 struct PulseModuleLoader::State {
   std::unique_ptr<media::PulseConnection> connection;
   std::set<int64_t> loaded;

@@ -24,6 +24,11 @@ inline constexpr char kNoPulseServerMessage[] =
     "PULSE_SERVER is not set: start scripts/pulse-test-server.sh (as "
     "scripts/test.sh does) to run the sound tests";
 
+// Makes |name| the server's default source (sink), as a person would in
+// the system's sound settings; false on failure.
+bool SetDefaultPulseSource(const std::string& name);
+bool SetDefaultPulseSink(const std::string& name);
+
 // Loads and unloads modules; one per test.
 class PulseModuleLoader {
  public:
