@@ -13,6 +13,8 @@ extern "C" {
 #include "core/vv/device_id_allocator.h"
 #include "core/vv/player_backends.h"
 #include "core/vv/vv_thread_pool.h"
+#include "media/audio/pulse_device_watcher.h"
+#include "media/video/video_device_monitor.h"
 
 namespace vv {
 
@@ -68,6 +70,15 @@ std::unique_ptr<MediaEngine> MediaEngine::Start(
     // The process's monitor from now on; the engine never destroys it.
     new base::SystemMonitor();
   }
+  engine->audio_device_watcher_ = media::PulseDeviceWatcher::Start();
+  if (!engine->audio_device_watcher_)
+    LOG(WARNING) << "no sound server: audio device changes go unnoticed";
+  engine->video_device_watcher_ = std::make_unique<media::VideoDeviceMonitor>(
+      dependencies.make_video_device_events
+          ? dependencies.make_video_device_events.Run()
+          : media::DeviceEventSource::CreateUdev());
+  if (!engine->video_device_watcher_->is_watching())
+    LOG(WARNING) << "no udev: cameras plugged in or out go unnoticed";
   // COM has no counterpart here: nothing to initialise on this thread.
   if (!base::RegisterComponent(base::COMPONENT_ONVIF, "onvif"))
     LOG(WARNING) << "camera search plug-in \"onvif\" not loaded";
@@ -104,6 +115,9 @@ MediaEngine::~MediaEngine() {
   avformat_network_deinit();
   library_->DeleteFactory(factory_);
   camera_module_.reset();
+  // Their threads are joined here.
+  video_device_watcher_.reset();
+  audio_device_watcher_.reset();
   g_engine_running.store(false);
 }
 

@@ -1,9 +1,18 @@
 // vv::MediaEngine: the running media engine. Start() brings up, in order, the
 // media library's factory, the kit's system monitor (kept for the process),
-// the "onvif" camera-search plug-in, FFmpeg's network layer, the player back
-// ends, the device id allocator, the engine thread pools and, when the
-// feature "MediaFoundationVideoCapture" is on, the camera module handed to
-// the factory. Destroying the engine stops it in reverse.
+// the platform's device watchers that feed it, the "onvif" camera-search
+// plug-in, FFmpeg's network layer, the player back ends, the device id
+// allocator, the engine thread pools and, when the feature
+// "MediaFoundationVideoCapture" is on, the camera module handed to the
+// factory. Destroying the engine stops it in reverse.
+//
+// The device watchers: the sound server's sinks and sources coming and going
+// and its defaults changing (on the "PulseDevWatcher" thread, left out
+// when no sound server answers), and cameras coming and going as udev
+// reports them (on the "VideoDeviceMonitor" thread); each reaches the system
+// monitor, and through it the device monitor of the engine root, as an audio
+// or video capture device change. Once the engine is destroyed both threads
+// are gone.
 //
 // One engine runs at a time: its start and stop act on process-wide state.
 // Start and stop run on one thread (the UI thread in the module hub).
@@ -18,6 +27,12 @@
 #include "core/vv/rtc/factory.h"
 #include "core/vv/rtc/media_library.h"
 #include "core/vv/vv_engine.h"
+#include "media/video/device_event_source.h"
+
+namespace media {
+class PulseDeviceWatcher;
+class VideoDeviceMonitor;
+}  // namespace media
 
 namespace vv {
 
@@ -36,6 +51,9 @@ class MediaEngine {
     // Makes the camera module when the feature is on; unset means none.
     base::RepeatingCallback<std::unique_ptr<rtc::VideoCaptureModuleInterface>()>
         make_camera_module;
+    // Where camera arrivals and removals come from; unset means udev.
+    base::RepeatingCallback<std::unique_ptr<media::DeviceEventSource>()>
+        make_video_device_events;
   };
 
   // Null, with nothing left running, when there is no media library, its
@@ -65,6 +83,8 @@ class MediaEngine {
   rtc::MediaLibrary* const library_;
   rtc::FactoryInterface* factory_;
   std::unique_ptr<rtc::VideoCaptureModuleInterface> camera_module_;
+  std::unique_ptr<media::PulseDeviceWatcher> audio_device_watcher_;
+  std::unique_ptr<media::VideoDeviceMonitor> video_device_watcher_;
   bool factory_initialised_ = false;
   SEQUENCE_CHECKER(sequence_checker_);
 };

@@ -1,6 +1,10 @@
 #include "core/vv/media_engine.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +12,14 @@
 #include "base/bind.h"
 #include "base/feature_list.h"
 #include "base/message_loop.h"
+#include "base/run_loop.h"
 #include "base/system_monitor.h"
 #include "core/vv/device_monitor.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/vv_thread_pool.h"
 #include "gtest/gtest.h"
+#include "media/audio/tests/support/pulse_test_server.h"
+#include "media/video/tests/support/pipe_device_event_source.h"
 
 namespace vv {
 namespace {
@@ -176,6 +183,144 @@ TEST_F(MediaEngineTest, EngineRootsByTheEngineObjectsInit) {
     EXPECT_EQ(library_.engines_alive, 0);
     EXPECT_EQ(GetDeviceMonitor(), nullptr);
   }
+}
+
+// How many of this process's threads carry `name` (as the kernel keeps it,
+// cut to 15 characters).
+int ThreadsNamed(const std::string& name) {
+  int count = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks)
+    return -1;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.')
+      continue;
+    std::ifstream comm(std::string("/proc/self/task/") + entry->d_name +
+                       "/comm");
+    std::string line;
+    if (std::getline(comm, line) && line == name.substr(0, 15))
+      ++count;
+  }
+  closedir(tasks);
+  return count;
+}
+
+// Counts the device monitor's calls; quits a waiting loop at each.
+class DeviceChangeListener : public DeviceMonitor::AudioListener,
+                             public DeviceMonitor::VideoListener {
+ public:
+  void OnAudioDevicesChanged() override { Heard(&audio); }
+  void OnVideoDevicesChanged() override { Heard(&video); }
+  // Runs the loop until `*counter` is above `seen`.
+  void WaitAbove(const int* counter, int seen) {
+    while (*counter <= seen) {
+      base::RunLoop run_loop;
+      quit_ = run_loop.QuitClosure();
+      run_loop.Run();
+      quit_.Reset();
+    }
+  }
+  int audio = 0;
+  int video = 0;
+
+ private:
+  void Heard(int* counter) {
+    ++*counter;
+    if (quit_)
+      quit_.Run();
+  }
+  base::RepeatingClosure quit_;
+};
+
+// Cameras plugged in and out reach the engine root's device monitor through
+// the watcher the engine starts; a camera that only changes does not; the
+// watcher's thread goes with the engine.
+TEST_F(MediaEngineTest, CamerasComingAndGoingReachTheDeviceMonitor) {
+  constexpr char kThread[] = "VideoDeviceMonitor";
+  const int threads_before = ThreadsNamed(kThread);
+  auto pipe = std::make_unique<media::PipeDeviceEventSource>();
+  const int write_fd = pipe->write_fd();
+  MediaEngine::Dependencies dependencies;
+  dependencies.make_video_device_events = base::BindRepeating(
+      [](std::unique_ptr<media::PipeDeviceEventSource>* source)
+          -> std::unique_ptr<media::DeviceEventSource> {
+        return std::move(*source);
+      },
+      &pipe);
+  std::unique_ptr<MediaEngine> engine = MediaEngine::Start(dependencies);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(pipe, nullptr) << "the engine watches the source it was given";
+  EXPECT_EQ(ThreadsNamed(kThread), threads_before + 1);
+  std::unique_ptr<VVEngineInterface> root = engine->CreateVVEngine();
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(GetDeviceMonitor(), nullptr);
+  DeviceChangeListener listener;
+  GetDeviceMonitor()->AddVideoListener(&listener);
+
+  ASSERT_TRUE(media::WriteDeviceEvents(write_fd, "a"));
+  listener.WaitAbove(&listener.video, 0);
+  // The change comes before the removal, so had it counted, the removal
+  // would find two calls already.
+  ASSERT_TRUE(media::WriteDeviceEvents(write_fd, "cr"));
+  listener.WaitAbove(&listener.video, 1);
+  EXPECT_EQ(listener.video, 2);
+
+  GetDeviceMonitor()->RemoveVideoListener(&listener);
+  root.reset();
+  engine.reset();
+  EXPECT_EQ(ThreadsNamed(kThread), threads_before);
+}
+
+// On the sound server: a sink and a source plugged in and out reach the
+// device monitor's audio listeners through the watcher the engine starts,
+// whose thread goes with the engine.
+TEST_F(MediaEngineTest, SoundDevicesComingAndGoingReachTheDeviceMonitor) {
+  if (!media::test::HavePulseTestServer())
+    GTEST_SKIP() << media::test::kNoPulseServerMessage;
+  constexpr char kThread[] = "PulseDevWatcher";
+  ASSERT_EQ(ThreadsNamed(kThread), 0);
+  std::unique_ptr<MediaEngine> engine = MediaEngine::Start();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(ThreadsNamed(kThread), 1);
+  std::unique_ptr<VVEngineInterface> root = engine->CreateVVEngine();
+  ASSERT_NE(root, nullptr);
+  DeviceChangeListener listener;
+  GetDeviceMonitor()->AddAudioListener(&listener);
+
+  media::test::PulseModuleLoader loader;
+  const std::string name = "brv_engine_watch_" + std::to_string(getpid());
+  int64_t modules[2] = {-1, -1};
+  struct Step {
+    const char* name;
+    bool load;
+    int module;  // 0 the sink, 1 the source
+  } kSteps[] = {
+      {"sink plugged in", true, 0},
+      {"source plugged in", true, 1},
+      {"source unplugged", false, 1},
+      {"sink unplugged", false, 0},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    const int seen = listener.audio;
+    if (step.load) {
+      modules[step.module] =
+          step.module == 0
+              ? loader.Load("module-null-sink", "sink_name=" + name)
+              : loader.Load("module-null-source",
+                            "source_name=" + name + "_in");
+      ASSERT_GE(modules[step.module], 0);
+    } else {
+      ASSERT_TRUE(loader.Unload(modules[step.module]));
+    }
+    listener.WaitAbove(&listener.audio, seen);
+  }
+  EXPECT_EQ(listener.video, 0);
+
+  GetDeviceMonitor()->RemoveAudioListener(&listener);
+  root.reset();
+  engine.reset();
+  EXPECT_EQ(ThreadsNamed(kThread), 0);
 }
 
 TEST_F(MediaEngineTest, LogLevelReachesTheLibraryWithoutAnEngine) {

@@ -16,12 +16,12 @@
 #include "base/system_monitor.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/vv/device_monitor.h"
-#include "core/vv/voice/tests/support/pulse_defaults.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/voice_engine.h"
 #include "gtest/gtest.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/audio_thread_impl.h"
+#include "media/audio/pulse_device_watcher.h"
 #include "media/audio/tests/support/pulse_test_server.h"
 
 namespace vv {
@@ -73,7 +73,8 @@ class AudioDeviceModulePulseTest : public testing::Test {
         std::make_unique<media::AudioThreadImpl>(), nullptr);
     ASSERT_NE(nullptr, manager_);
     device_monitor_ = CreateDeviceMonitor();
-    bridge_ = std::make_unique<test::AudioDeviceChangeBridge>(manager_.get());
+    device_watcher_ = media::PulseDeviceWatcher::Start();
+    ASSERT_NE(nullptr, device_watcher_);
     library_ = std::make_unique<test::VoiceTestEngine>(manager_.get());
     engine_ = std::make_unique<VoiceEngine>(library_.get());
     module_ = engine_->device_module();
@@ -84,13 +85,13 @@ class AudioDeviceModulePulseTest : public testing::Test {
   void TearDown() override {
     if (!manager_)
       return;
-    test::SetDefaultPulseSource(media::test::kTestMicrophoneSource);
-    test::SetDefaultPulseSink(media::test::kTestSpeakerSink);
+    media::test::SetDefaultPulseSource(media::test::kTestMicrophoneSource);
+    media::test::SetDefaultPulseSink(media::test::kTestSpeakerSink);
     module_->RemoveDeviceChangeListener(&waiter_);
     module_->RemoveRecordingDeviceChangeListener(&waiter_);
     engine_.reset();
     library_.reset();
-    bridge_.reset();
+    device_watcher_.reset();
     device_monitor_.reset();
     manager_.reset();
   }
@@ -116,7 +117,7 @@ class AudioDeviceModulePulseTest : public testing::Test {
   base::SystemMonitor system_monitor_;
   std::unique_ptr<media::AudioManager> manager_;
   std::unique_ptr<DeviceMonitor> device_monitor_;
-  std::unique_ptr<test::AudioDeviceChangeBridge> bridge_;
+  std::unique_ptr<media::PulseDeviceWatcher> device_watcher_;
   std::unique_ptr<test::VoiceTestEngine> library_;
   std::unique_ptr<VoiceEngine> engine_;
   AudioDeviceModule* module_ = nullptr;
@@ -161,8 +162,8 @@ TEST_F(AudioDeviceModulePulseTest, ListsFollowPluggedDevicesAndDefaults) {
 
   // A new default: the flags move, the selection stays where it was.
   waiter_.recording_changes.clear();
-  ASSERT_TRUE(test::SetDefaultPulseSource(source));
-  ASSERT_TRUE(test::SetDefaultPulseSink(sink));
+  ASSERT_TRUE(media::test::SetDefaultPulseSource(source));
+  ASSERT_TRUE(media::test::SetDefaultPulseSink(sink));
   ASSERT_TRUE(waiter_.WaitFor([&] {
     return Recording(source) && Recording(source)->value == 1 &&
            Playout(sink) && Playout(sink)->value == 1;

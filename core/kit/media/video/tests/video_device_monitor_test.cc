@@ -1,46 +1,15 @@
 #include "media/video/video_device_monitor.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/system_monitor.h"
 #include "gtest/gtest.h"
+#include "media/video/tests/support/pipe_device_event_source.h"
 
 namespace media {
 namespace {
-
-// Events written into a pipe: one byte per event, 'a' add, 'r' remove,
-// 'c' change; 'x' is one of no interest.
-class PipeEventSource : public DeviceEventSource {
- public:
-  PipeEventSource() {
-    if (pipe(fds_) != 0)
-      fds_[0] = fds_[1] = -1;
-  }
-  ~PipeEventSource() override {
-    close(fds_[0]);
-    close(fds_[1]);
-  }
-  int fd() const override { return fds_[0]; }
-  std::optional<DeviceEvent> Receive() override {
-    char c = 0;
-    if (read(fds_[0], &c, 1) != 1 || c == 'x')
-      return std::nullopt;
-    DeviceEvent event;
-    event.action = c == 'a'   ? DeviceEvent::Action::kAdded
-                   : c == 'c' ? DeviceEvent::Action::kChanged
-                              : DeviceEvent::Action::kRemoved;
-    event.device_node = "/dev/video3";
-    return event;
-  }
-  int write_fd() const { return fds_[1]; }
-
- private:
-  int fds_[2];
-};
 
 class EventRecorder : public VideoDeviceMonitor::Observer {
  public:
@@ -56,7 +25,7 @@ class EventRecorder : public VideoDeviceMonitor::Observer {
 
 TEST(VideoDeviceMonitorTest, NoticesReachObserversOnTheirThread) {
   base::MessageLoop loop;
-  auto source = std::make_unique<PipeEventSource>();
+  auto source = std::make_unique<PipeDeviceEventSource>();
   const int write_fd = source->write_fd();
   VideoDeviceMonitor monitor(std::move(source));
   ASSERT_TRUE(monitor.is_watching());
@@ -66,7 +35,7 @@ TEST(VideoDeviceMonitorTest, NoticesReachObserversOnTheirThread) {
   base::RunLoop run_loop;
   recorder.quit = run_loop.QuitClosure();
   // An event of no interest in between is skipped.
-  ASSERT_EQ(write(write_fd, "axr", 3), 3);
+  ASSERT_TRUE(WriteDeviceEvents(write_fd, "axr"));
   run_loop.Run();
   ASSERT_EQ(recorder.events.size(), 2u);
   EXPECT_EQ(recorder.events[0].action, DeviceEvent::Action::kAdded);
@@ -95,7 +64,7 @@ TEST(VideoDeviceMonitorTest, ArrivalsAndRemovalsReachTheSystemMonitor) {
   base::SystemMonitor system_monitor;
   SystemMonitorRecorder system_events;
   system_monitor.AddDevicesChangedObserver(&system_events);
-  auto source = std::make_unique<PipeEventSource>();
+  auto source = std::make_unique<PipeDeviceEventSource>();
   const int write_fd = source->write_fd();
   VideoDeviceMonitor monitor(std::move(source));
   EventRecorder recorder;
@@ -103,7 +72,7 @@ TEST(VideoDeviceMonitorTest, ArrivalsAndRemovalsReachTheSystemMonitor) {
   ASSERT_TRUE(monitor.AddObserver(&recorder));
   base::RunLoop run_loop;
   system_events.quit = run_loop.QuitClosure();
-  ASSERT_EQ(write(write_fd, "acr", 3), 3);
+  ASSERT_TRUE(WriteDeviceEvents(write_fd, "acr"));
   run_loop.Run();
   // The monitor's own observer heard all three before the removal reached
   // the system monitor.

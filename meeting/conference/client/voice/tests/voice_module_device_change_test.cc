@@ -16,12 +16,12 @@
 #include "base/system_monitor.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/vv/device_monitor.h"
-#include "core/vv/voice/tests/support/pulse_defaults.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
 #include "core/vv/voice/voice_engine.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/audio_thread_impl.h"
+#include "media/audio/pulse_device_watcher.h"
 #include "media/audio/tests/support/pulse_test_server.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_test_base.h"
@@ -40,8 +40,8 @@ class VoiceDeviceChangeTest : public VoiceModuleTestBase {
         std::make_unique<media::AudioThreadImpl>(), nullptr);
     ASSERT_NE(nullptr, manager_);
     device_monitor_ = vv::CreateDeviceMonitor();
-    bridge_ =
-        std::make_unique<vv::test::AudioDeviceChangeBridge>(manager_.get());
+    device_watcher_ = media::PulseDeviceWatcher::Start();
+    ASSERT_NE(nullptr, device_watcher_);
     library_ = std::make_unique<vv::test::VoiceTestEngine>(manager_.get());
     module_ = std::make_unique<VoiceModuleProbe>(
         &data_, vv::CreateVoiceEngine(library_.get()));
@@ -63,7 +63,7 @@ class VoiceDeviceChangeTest : public VoiceModuleTestBase {
     if (manager_) {
       module_.reset();
       library_.reset();
-      bridge_.reset();
+      device_watcher_.reset();
       device_monitor_.reset();
       manager_.reset();
     }
@@ -103,7 +103,7 @@ class VoiceDeviceChangeTest : public VoiceModuleTestBase {
   base::SystemMonitor system_monitor_;
   std::unique_ptr<media::AudioManager> manager_;
   std::unique_ptr<vv::DeviceMonitor> device_monitor_;
-  std::unique_ptr<vv::test::AudioDeviceChangeBridge> bridge_;
+  std::unique_ptr<media::PulseDeviceWatcher> device_watcher_;
   std::unique_ptr<vv::test::VoiceTestEngine> library_;
   VoiceSharedData data_{"bob", {"ann"}, 3, "token"};
   std::unique_ptr<VoiceModuleProbe> module_;
