@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/jrtc/desktop/desktop_capturer.h"
+#include "core/jrtc/desktop/tests/support/test_pointer.h"
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 #include "gtest/gtest.h"
 
@@ -262,19 +263,7 @@ PointerPicture CurrentPointer(xcb_connection_t* connection) {
 // the picture as it is, and so does every pixel beyond it, also where it
 // hangs over the picture's edge or lies outside the captured window.
 TEST_F(DesktopCaptureTest, ThePointerIsDrawnInOnlyWhenAsked) {
-  const xcb_window_t root =
-      xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-  // An arrow of colours found nowhere else on the screen: green, outlined
-  // in blue.
-  const xcb_font_t font = xcb_generate_id(connection_);
-  xcb_open_font(connection_, font, 6, "cursor");
-  const xcb_cursor_t cursor = xcb_generate_id(connection_);
-  constexpr uint16_t kLeftPointer = 68;  // the cursor font's arrow
-  xcb_create_glyph_cursor(connection_, cursor, font, font, kLeftPointer,
-                          kLeftPointer + 1, 0, 0xffff, 0, 0, 0, 0xffff);
-  xcb_change_window_attributes(connection_, root, XCB_CW_CURSOR, &cursor);
-  xcb_close_font(connection_, font);
-
+  // The pointer's colours are found nowhere else on the screen.
   struct Case {
     const char* name;
     bool window_capture;
@@ -292,12 +281,7 @@ TEST_F(DesktopCaptureTest, ThePointerIsDrawnInOnlyWhenAsked) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    xcb_warp_pointer(connection_, XCB_WINDOW_NONE, root, 0, 0, 0, 0,
-                     static_cast<int16_t>(c.pointer_x),
-                     static_cast<int16_t>(c.pointer_y));
-    // The answer comes after the server has moved the pointer.
-    free(xcb_query_pointer_reply(
-        connection_, xcb_query_pointer(connection_, root), nullptr));
+    testing::ShowTestPointerAt(connection_, c.pointer_x, c.pointer_y);
     const PointerPicture pointer = CurrentPointer(connection_);
     ASSERT_GT(pointer.width, 0);
     ASSERT_EQ(pointer.x, c.pointer_x);
@@ -327,7 +311,7 @@ TEST_F(DesktopCaptureTest, ThePointerIsDrawnInOnlyWhenAsked) {
     const int origin_x = c.window_capture ? 40 : 0;
     const int origin_y = c.window_capture ? 30 : 0;
     int opaque_drawn = 0;
-    int colours_seen = 0;  // bit 0 green, bit 1 blue
+    int colours_seen = 0;  // bit 0 the body's, bit 1 the outline's
     int wrong = 0;
     for (int y = 0; y < drawn->height(); ++y) {
       for (int x = 0; x < drawn->width(); ++x) {
@@ -343,8 +327,8 @@ TEST_F(DesktopCaptureTest, ThePointerIsDrawnInOnlyWhenAsked) {
           if ((argb >> 24) == 0xff) {
             expected = argb & 0xffffff;
             ++opaque_drawn;
-            colours_seen |= expected == 0x00ff00 ? 1 : 0;
-            colours_seen |= expected == 0x0000ff ? 2 : 0;
+            colours_seen |= expected == testing::kTestPointerBody ? 1 : 0;
+            colours_seen |= expected == testing::kTestPointerOutline ? 2 : 0;
           }
         }
         if (Rgb(drawn, x, y) != expected)
@@ -362,16 +346,16 @@ TEST_F(DesktopCaptureTest, ThePointerIsDrawnInOnlyWhenAsked) {
       if (whole)
         EXPECT_EQ(colours_seen, 3);
     }
-    // Neither the green nor the blue of the pointer is anywhere in a
-    // picture without it.
+    // Neither colour of the pointer is anywhere in a picture without it.
     for (int y = 0; y < plain->height(); ++y) {
       for (int x = 0; x < plain->width(); ++x) {
         const uint32_t rgb = Rgb(plain, x, y);
-        ASSERT_TRUE(rgb != 0x00ff00 && rgb != 0x0000ff) << x << "," << y;
+        ASSERT_TRUE(rgb != testing::kTestPointerBody &&
+                    rgb != testing::kTestPointerOutline)
+            << x << "," << y;
       }
     }
   }
-  xcb_free_cursor(connection_, cursor);
 }
 
 TEST(DesktopFrameTest, ChangedRegionAndCopies) {

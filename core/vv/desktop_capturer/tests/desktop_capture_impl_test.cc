@@ -12,6 +12,7 @@
 #include "base/run_loop.h"
 #include "base/thread.h"
 #include "base/waitable_event.h"
+#include "core/jrtc/desktop/tests/support/test_pointer.h"
 #include "core/vv/desktop_capturer/tests/support/desktop_test_windows.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/video/video_frame.h"
@@ -110,6 +111,41 @@ class CaptureTestCallback : public DesktopCaptureInterface::Callback {
   base::Lock lock_;
   int width_ = 0, height_ = 0;
   uint32_t centre_ = 0;
+};
+
+// Keeps a copy of the latest picture handed to the callback.
+class PictureKeepingCallback : public DesktopCaptureInterface::Callback {
+ public:
+  void OnCaptureResult(DesktopCaptureInterface*,
+                       int result,
+                       jrtc::DesktopFrame* frame) override {
+    if (result != 0 || !frame)
+      return;
+    base::AutoLock hold(lock_);
+    picture_.reset(jrtc::DesktopFrame::CopyOf(*frame));
+    done.Signal();
+  }
+  // Whether a pixel of `rgb` (0xRRGGBB) lies in the latest picture's square
+  // of `side` pixels from (x, y).
+  bool Shows(uint32_t rgb, int x, int y, int side) {
+    base::AutoLock hold(lock_);
+    if (!picture_)
+      return false;
+    for (int row = y; row < std::min(y + side, picture_->height()); ++row) {
+      for (int column = x; column < std::min(x + side, picture_->width());
+           ++column) {
+        const uint8_t* p = picture_->GetDataAt(column, row);
+        if (((uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]) == rgb)
+          return true;
+      }
+    }
+    return false;
+  }
+  base::WaitableEvent done;
+
+ private:
+  base::Lock lock_;
+  std::unique_ptr<jrtc::DesktopFrame> picture_;
 };
 
 class DesktopCaptureImplTest : public ::testing::Test {
@@ -231,6 +267,39 @@ TEST_F(DesktopCaptureImplTest, AnExclusionCanBeClearedWhileRunning) {
   }
   EXPECT_EQ(callback.centre(), 0x0000ffu);
   capture->SetCallback(nullptr);
+}
+
+// The capture flags put the mouse pointer into a running screen capture's
+// pictures and take it out again.
+TEST_F(DesktopCaptureImplTest, CaptureFlagsShowThePointer) {
+  windows_.AddWindow(40, 30, 100, 80, 0xff0000, kCaptureTestTitle, 0);
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(connection));
+  jrtc::testing::ShowTestPointerAt(connection, 90, 70);
+  std::unique_ptr<DesktopCaptureInterface> capture =
+      CreateDesktopScreenCapture(nullptr, jrtc::DesktopCaptureOptions());
+  EXPECT_TRUE(capture->SelectSource(0));
+  capture->SetFrameRate(30);
+  PictureKeepingCallback callback;
+  capture->SetCallback(&callback);
+  struct Step {
+    const char* name;
+    bool flags;
+  } kSteps[] = {{"off", false}, {"on", true}, {"off again", false}};
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    // The restart waits for the capture thread, so every picture after it
+    // is taken with the new flags.
+    capture->SetCaptureFlags(step.flags);
+    callback.done.Reset();
+    ASSERT_TRUE(callback.done.TimedWait(base::TimeDelta::FromSeconds(30)));
+    // The arrow hangs down and to the right of the pointer's position.
+    EXPECT_EQ(callback.Shows(jrtc::testing::kTestPointerBody, 88, 68, 24),
+              step.flags);
+    EXPECT_TRUE(callback.Shows(0xff0000, 88, 68, 24));
+  }
+  capture->SetCallback(nullptr);
+  xcb_disconnect(connection);
 }
 
 TEST_F(DesktopCaptureImplTest, FailuresAreReportedOncePerRun) {
