@@ -15,34 +15,9 @@ class EventRecorder : public VideoDeviceMonitor::Observer {
  public:
   void OnVideoDeviceChanged(const DeviceEvent& event) override {
     events.push_back(event);
-    if (events.size() == wanted && quit)
-      quit.Run();
   }
   std::vector<DeviceEvent> events;
-  size_t wanted = 2;
-  base::RepeatingClosure quit;
 };
-
-TEST(VideoDeviceMonitorTest, NoticesReachObserversOnTheirThread) {
-  base::MessageLoop loop;
-  auto source = std::make_unique<PipeDeviceEventSource>();
-  const int write_fd = source->write_fd();
-  VideoDeviceMonitor monitor(std::move(source));
-  ASSERT_TRUE(monitor.is_watching());
-  EventRecorder recorder;
-  ASSERT_TRUE(monitor.AddObserver(&recorder));
-  EXPECT_FALSE(monitor.AddObserver(&recorder));
-  base::RunLoop run_loop;
-  recorder.quit = run_loop.QuitClosure();
-  // An event of no interest in between is skipped.
-  ASSERT_TRUE(WriteDeviceEvents(write_fd, "axr"));
-  run_loop.Run();
-  ASSERT_EQ(recorder.events.size(), 2u);
-  EXPECT_EQ(recorder.events[0].action, DeviceEvent::Action::kAdded);
-  EXPECT_EQ(recorder.events[1].action, DeviceEvent::Action::kRemoved);
-  EXPECT_EQ(recorder.events[1].device_node, "/dev/video3");
-  monitor.RemoveObserver(&recorder);
-}
 
 class SystemMonitorRecorder
     : public base::SystemMonitor::DevicesChangedObserver {
@@ -57,9 +32,11 @@ class SystemMonitorRecorder
   base::RepeatingClosure quit;
 };
 
-// Cameras coming and going reach the process's system monitor as video
-// capture changes; a camera that only changes does not.
-TEST(VideoDeviceMonitorTest, ArrivalsAndRemovalsReachTheSystemMonitor) {
+// Every notice reaches the monitor's observers on their thread; cameras
+// coming and going also reach the process's system monitor as video capture
+// changes, a camera that only changes does not, and an event of no interest
+// reaches nobody.
+TEST(VideoDeviceMonitorTest, NoticesReachObserversAndTheSystemMonitor) {
   base::MessageLoop loop;
   base::SystemMonitor system_monitor;
   SystemMonitorRecorder system_events;
@@ -67,17 +44,21 @@ TEST(VideoDeviceMonitorTest, ArrivalsAndRemovalsReachTheSystemMonitor) {
   auto source = std::make_unique<PipeDeviceEventSource>();
   const int write_fd = source->write_fd();
   VideoDeviceMonitor monitor(std::move(source));
+  ASSERT_TRUE(monitor.is_watching());
   EventRecorder recorder;
-  recorder.wanted = 0;
   ASSERT_TRUE(monitor.AddObserver(&recorder));
+  EXPECT_FALSE(monitor.AddObserver(&recorder));
   base::RunLoop run_loop;
   system_events.quit = run_loop.QuitClosure();
-  ASSERT_TRUE(WriteDeviceEvents(write_fd, "acr"));
+  ASSERT_TRUE(WriteDeviceEvents(write_fd, "axcr"));
   run_loop.Run();
   // The monitor's own observer heard all three before the removal reached
   // the system monitor.
   ASSERT_EQ(recorder.events.size(), 3u);
+  EXPECT_EQ(recorder.events[0].action, DeviceEvent::Action::kAdded);
   EXPECT_EQ(recorder.events[1].action, DeviceEvent::Action::kChanged);
+  EXPECT_EQ(recorder.events[2].action, DeviceEvent::Action::kRemoved);
+  EXPECT_EQ(recorder.events[2].device_node, "/dev/video3");
   EXPECT_EQ(system_events.types,
             (std::vector<base::SystemMonitor::DeviceType>{
                 base::SystemMonitor::DEVTYPE_VIDEO_CAPTURE,
