@@ -45,6 +45,8 @@
 
 namespace conf {
 
+class VideoPlayback;
+
 class VideoModuleImpl : public DataModuleVideo,
                         public VideoModuleContext,
                         public Video {
@@ -260,6 +262,9 @@ class VideoModuleImpl : public DataModuleVideo,
   // as local videos like cameras; the device module's answer (0, -1).
   int AddExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
   int RemoveExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
+  // The track manager for a played-back conference; the caller owns it and
+  // destroys it before the module.
+  std::unique_ptr<VideoPlayback> CreateVideoPlayback();
   // Data callbacks of local and remote videos (the managers' answers).
   int SetLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
   int ClearLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
