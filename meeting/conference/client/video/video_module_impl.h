@@ -214,6 +214,14 @@ class VideoModuleImpl : public DataModuleVideo,
   double GetQualityScale() override;
   int32_t EnableHardwareAccelerated(bool enable) override;
   bool IsHardwareAccelerated() override;
+  // Photos (video_photos.cc).
+  int32_t TakeLocalPhoto(uint32_t device,
+                         const std::string& file,
+                         const PhotoTakenCallback& callback) override;
+  int32_t TakeRemotePhoto(const std::string& account,
+                          uint32_t device,
+                          const std::string& file,
+                          const PhotoTakenCallback& callback) override;
 
   // A camera taken into the conference opens with its configuration; one
   // taken out closes. The device-list callback hears of either. -2000 for
