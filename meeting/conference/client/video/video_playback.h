@@ -11,20 +11,17 @@
 //
 // Threads: OnSessionBegin, OnSessionEnd, Reset and the destructor on the
 // video module's creating thread (they register and withdraw devices); the
-// controller, the filter and OnSessionData on any thread. One lock guards
-// the controller, the filter and the sessions; the devices' own locks and
-// the decoders come after it.
+// controller, the filter and OnSessionData on any thread. The sessions'
+// lock comes before the devices' own locks and the decoders.
 #ifndef MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_PLAYBACK_H_
 #define MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_PLAYBACK_H_
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/lock.h"
 #include "core/vv/video/video_stream_input_device.h"
+#include "meeting/conference/client/common/playback_sessions.h"
 #include "meeting/conference/client/video/video_playback_interfaces.h"
 
 namespace conf {
@@ -61,17 +58,12 @@ class VideoPlayback : public play::IVideoTrackManager {
   void SetPlayFilter(const std::vector<std::string>& accounts) override;
 
   // The device of a session, null without one.
-  vv::VideoStreamInputDevice* DeviceOf(int32_t session_id);
+  vv::VideoStreamInputDevice* DeviceOf(int32_t session_id) {
+    return sessions_.DeviceOf(session_id);
+  }
 
  private:
-  void NeedMoreData(int32_t session_id);
-  void WithdrawAllLocked();
-
-  VideoModuleImpl* const module_;
-  base::Lock lock_;
-  play::IPlayController* controller_ = nullptr;
-  std::vector<std::string> accounts_;
-  std::map<int32_t, std::unique_ptr<vv::VideoStreamInputDevice>> sessions_;
+  PlaybackSessions<vv::VideoStreamInputDevice> sessions_;
 };
 
 }  // namespace conf

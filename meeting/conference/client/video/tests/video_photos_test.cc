@@ -38,6 +38,16 @@ class VideoPhotosTest : public VideoRoomTest {
     return dir_.GetPath().Append(name).value();
   }
 
+  // One report of success, and the camera's picture in the file.
+  static void ExpectOnePictureWritten(const PhotoReports& reports,
+                                      const std::string& file) {
+    EXPECT_EQ(reports.results, std::vector<int32_t>{0});
+    EXPECT_EQ(reports.files, std::vector<std::string>{file});
+    const QImage picture(QString::fromStdString(file));
+    EXPECT_EQ(picture.width(), 640);
+    EXPECT_EQ(picture.height(), 480);
+  }
+
   base::ScopedTempDir dir_;
 };
 
@@ -55,11 +65,7 @@ TEST_F(VideoPhotosTest, AnOpenLocalCameraTakesAPhoto) {
   ASSERT_EQ(0, ann->local()->OpenLocalVideo(camera, CameraParam()));
   ASSERT_EQ(video->TakeLocalPhoto(camera, file, reports.Callback()), 0);
   ASSERT_TRUE(RunUntil([&] { return !reports.results.empty(); }));
-  EXPECT_EQ(reports.results, std::vector<int32_t>{0});
-  EXPECT_EQ(reports.files, std::vector<std::string>{file});
-  const QImage picture(QString::fromStdString(file));
-  EXPECT_EQ(picture.width(), 640);
-  EXPECT_EQ(picture.height(), 480);
+  ExpectOnePictureWritten(reports, file);
 }
 
 TEST_F(VideoPhotosTest, AReceivedRemoteVideoTakesAPhoto) {
@@ -80,11 +86,7 @@ TEST_F(VideoPhotosTest, AReceivedRemoteVideoTakesAPhoto) {
   ASSERT_TRUE(RunUntil([&] { return sink.frames() >= 2; }));
   ASSERT_EQ(video->TakeRemotePhoto("ann", camera, file, reports.Callback()), 0);
   ASSERT_TRUE(RunUntil([&] { return !reports.results.empty(); }));
-  EXPECT_EQ(reports.results, std::vector<int32_t>{0});
-  EXPECT_EQ(reports.files, std::vector<std::string>{file});
-  const QImage picture(QString::fromStdString(file));
-  EXPECT_EQ(picture.width(), 640);
-  EXPECT_EQ(picture.height(), 480);
+  ExpectOnePictureWritten(reports, file);
   bob->remote()->SetDelayedRelease(false);
   ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
 }

@@ -17,24 +17,12 @@
 #include "core/vv/video/tests/support/fake_external_devices.h"
 #include "meeting/conference/client/common/conf_recorder.h"
 #include "meeting/conference/client/common/record_user_filter.h"
+#include "meeting/conference/client/common/tests/support/test_play_controller.h"
 #include "meeting/conference/client/video/tests/support/preview_pictures.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
 
 namespace conf {
 namespace {
-
-// The playback engine's controller: what was asked for.
-class TestPlayController : public play::IPlayController {
- public:
-  int32_t RequestData(int32_t session_id,
-                      int32_t kind,
-                      int32_t,
-                      int32_t) override {
-    requests.push_back({session_id, kind});
-    return 0;
-  }
-  std::vector<std::pair<int32_t, int32_t>> requests;
-};
 
 // Packets a device hands on: "key/last/bytes".
 class PacketLog : public vv::MediaStreamInterface::Sink {
