@@ -6,20 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/vv/video/tests/support/fake_external_devices.h"
 #include "gtest/gtest.h"
 
 namespace vv {
 namespace {
 
-// A one-byte packet carrying `label`.
-MediaPacket Labelled(uint8_t label, bool key_frame, bool last_packet) {
-  rtc::CopyOnWriteBuffer bytes(1);
-  bytes.data()[0] = label;
-  PacketOptions options;
-  options.key_frame = key_frame;
-  options.last_packet = last_packet;
-  return MediaPacket(std::make_unique<MediaBuffer>(bytes), options);
-}
+using pipeline_testing::LabelledPacket;
 
 class LabelSink : public MediaStreamInterface::Sink {
  public:
@@ -71,9 +64,9 @@ TEST(VideoStreamInputDeviceTest, ALateSinkStartsAtTheLatestKeyFrame) {
   LabelSink early;
   device->AddSink(&early);
   // Key frame 1-2, frame 3.
-  EXPECT_EQ(device->InputPacket(Labelled(1, true, false)), 0);
-  device->InputPacket(Labelled(2, true, true));
-  device->InputPacket(Labelled(3, false, true));
+  EXPECT_EQ(device->InputPacket(LabelledPacket(1, true, false)), 0);
+  device->InputPacket(LabelledPacket(2, true, true));
+  device->InputPacket(LabelledPacket(3, false, true));
   EXPECT_EQ(early.labels, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(early.channels, (std::vector<int>{-1, -1, -1}));
 
@@ -82,7 +75,7 @@ TEST(VideoStreamInputDeviceTest, ALateSinkStartsAtTheLatestKeyFrame) {
   LabelSink late;
   device->AddSink(&late);
   EXPECT_TRUE(late.labels.empty());
-  device->InputPacket(Labelled(4, false, true));
+  device->InputPacket(LabelledPacket(4, false, true));
   EXPECT_EQ(late.labels, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(late.keys, (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(early.labels, (std::vector<int>{1, 2, 3, 4}));
@@ -91,7 +84,7 @@ TEST(VideoStreamInputDeviceTest, ALateSinkStartsAtTheLatestKeyFrame) {
   device->AddSink(&late);
   EXPECT_EQ(device->sink_count(), 3u);
   late.labels.clear();
-  device->InputPacket(Labelled(5, true, true));
+  device->InputPacket(LabelledPacket(5, true, true));
   EXPECT_EQ(late.labels, (std::vector<int>{5, 5}));
   device->RemoveSink(&late);
   device->RemoveSink(&late);
@@ -103,7 +96,7 @@ TEST(VideoStreamInputDeviceTest, ALateSinkStartsAtTheLatestKeyFrame) {
   device->Reset();
   LabelSink after_reset;
   device->AddSink(&after_reset);
-  device->InputPacket(Labelled(6, true, true));
+  device->InputPacket(LabelledPacket(6, true, true));
   EXPECT_EQ(after_reset.labels, (std::vector<int>{6}));
   EXPECT_EQ(early.labels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   device->RemoveSink(&after_reset);
