@@ -8,6 +8,7 @@
 #include "core/jrtc/api/i420_buffer_interface.h"
 #include "core/jrtc/api/video_frame.h"
 #include "core/jrtc/voice/codecs/audio_codec_names.h"
+#include "core/vv/jrtc_library/jrtc_capture_helpers.h"
 #include "core/vv/jrtc_library/jrtc_engine_objects.h"
 #include "core/vv/jrtc_library/jrtc_frames.h"
 #include "core/vv/jrtc_library/jrtc_video_engine.h"
@@ -192,6 +193,16 @@ rtc::VideoCapturer* JrtcMediaLibrary::CreateVideoCaptureProxy(
 
 void JrtcMediaLibrary::DeleteVideoCaptureProxy(rtc::VideoCapturer* capturer) {
   DeleteJrtcCaptureProxy(capturer);
+}
+
+std::unique_ptr<rtc::TimestampAligner>
+JrtcMediaLibrary::CreateTimestampAligner() {
+  return std::make_unique<JrtcTimestampAligner>();
+}
+
+std::unique_ptr<rtc::VideoAdapter> JrtcMediaLibrary::CreateVideoAdapter(
+    int required_alignment) {
+  return std::make_unique<JrtcVideoAdapter>(required_alignment);
 }
 
 }  // namespace vv

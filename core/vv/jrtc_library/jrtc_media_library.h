@@ -8,6 +8,7 @@
 #define CORE_VV_JRTC_LIBRARY_JRTC_MEDIA_LIBRARY_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/vv/rtc/media_library.h"
@@ -55,6 +56,9 @@ class JrtcMediaLibrary : public rtc::MediaLibrary {
                                               const rtc::VideoFormat* formats,
                                               int count) override;
   void DeleteVideoCaptureProxy(rtc::VideoCapturer* capturer) override;
+  std::unique_ptr<rtc::TimestampAligner> CreateTimestampAligner() override;
+  std::unique_ptr<rtc::VideoAdapter> CreateVideoAdapter(
+      int required_alignment) override;
 };
 
 // Installs one process-wide JrtcMediaLibrary with rtc::SetMediaLibrary() and

@@ -10,10 +10,13 @@
 #define CORE_VV_RTC_MEDIA_LIBRARY_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/vv/rtc/factory.h"
 #include "core/vv/rtc/records.h"
+#include "core/vv/rtc/timestamp_aligner.h"
+#include "core/vv/rtc/video_adapter.h"
 #include "core/vv/rtc/video_frame.h"
 #include "core/vv/rtc/video_objects.h"
 
@@ -84,6 +87,17 @@ class MediaLibrary {
     return nullptr;
   }
   virtual void DeleteVideoCaptureProxy(VideoCapturer* /*capturer*/) {}
+
+  // Capture helpers for sources the engine drives itself; null when the
+  // library has none (the source then keeps its pictures and times as they
+  // come). `required_alignment`: output sizes are multiples of it.
+  virtual std::unique_ptr<TimestampAligner> CreateTimestampAligner() {
+    return nullptr;
+  }
+  virtual std::unique_ptr<VideoAdapter> CreateVideoAdapter(
+      int /*required_alignment*/) {
+    return nullptr;
+  }
 };
 
 // Installs `library` for the process (null uninstalls); the caller keeps it

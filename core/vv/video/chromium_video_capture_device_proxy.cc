@@ -8,6 +8,7 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
+#include "core/vv/rtc/media_library.h"
 #include "core/vv/video/pixel_formats.h"
 
 namespace vv {
@@ -24,6 +25,12 @@ bool IsUsableCaptureFormat(const media::VideoCaptureFormat& format) {
          height <= kCameraProxyMaxSide && format.frame_rate >= 0.0f;
 }
 
+// Centred, on an even pixel so that the chroma planes stay aligned.
+int EvenCropOffset(int whole, int kept) {
+  const int offset = (whole - kept) / 2;
+  return offset - offset % 2;
+}
+
 }  // namespace
 
 // The device's client: it belongs to the device and forwards to the proxy.
@@ -37,9 +44,9 @@ class ChromiumVideoCaptureDeviceProxy::VideoFrameController
                               const media::VideoCaptureFormat& format,
                               int clockwise_rotation,
                               base::TimeTicks reference_time,
-                              base::TimeDelta) override {
+                              base::TimeDelta timestamp) override {
     proxy_->OnCapturedData(data, length, format, clockwise_rotation,
-                           reference_time);
+                           reference_time, timestamp);
   }
   // The reason is the device's; it is not logged.
   void OnError(const std::string&) override { proxy_->ChangeState(3); }
@@ -53,10 +60,16 @@ ChromiumVideoCaptureDeviceProxy::ChromiumVideoCaptureDeviceProxy(
     std::unique_ptr<media::VideoCaptureDevice> device)
     : task_runner_(base::ThreadTaskRunnerHandle::Get()),
       device_(std::move(device)) {
+  if (rtc::MediaLibrary* library = rtc::GetMediaLibrary()) {
+    timestamp_aligner_ = library->CreateTimestampAligner();
+    video_adapter_ = library->CreateVideoAdapter(2);
+  }
   weak_this_ = weak_factory_.GetWeakPtr();
 }
 
 ChromiumVideoCaptureDeviceProxy::~ChromiumVideoCaptureDeviceProxy() {
+  video_adapter_.reset();
+  timestamp_aligner_.reset();
   weak_factory_.InvalidateWeakPtrs();
   device_.reset();
   client_.reset();
@@ -147,6 +160,17 @@ int ChromiumVideoCaptureDeviceProxy::GetMirror(bool* vertical,
   return 0;
 }
 
+void ChromiumVideoCaptureDeviceProxy::SetResolutionRequest(
+    int target_pixel_count,
+    int max_pixel_count,
+    int max_framerate_fps) {
+  base::AutoLock hold(lock_);
+  if (video_adapter_) {
+    video_adapter_->OnResolutionFramerateRequest(
+        target_pixel_count, max_pixel_count, max_framerate_fps);
+  }
+}
+
 void ChromiumVideoCaptureDeviceProxy::ChangeState(int state) {
   base::AutoLock hold(lock_);
   // A report after a stop is ignored.
@@ -162,7 +186,8 @@ void ChromiumVideoCaptureDeviceProxy::OnCapturedData(
     size_t length,
     const media::VideoCaptureFormat& format,
     int clockwise_rotation,
-    base::TimeTicks reference_time) {
+    base::TimeTicks reference_time,
+    base::TimeDelta timestamp) {
   base::AutoLock hold(lock_);
   if (!client_ || !IsUsableCaptureFormat(format))
     return;
@@ -171,10 +196,22 @@ void ChromiumVideoCaptureDeviceProxy::OnCapturedData(
   // Reduced modulo 360 first, so that the size swap and the turn agree.
   const int rotation = ((rotation_ + clockwise_rotation) % 360 + 360) % 360;
   const bool swap = rotation == 90 || rotation == 270;
-  const int out_width = swap ? height : width;
-  const int out_height = swap ? width : height;
+  const int rotated_width = swap ? height : width;
+  const int rotated_height = swap ? width : height;
+  const int64_t timestamp_us = timestamp.InMicroseconds();
+
+  // Refused frames cost no conversion.
+  rtc::FrameAdaptation adaptation;
+  adaptation.crop_width = adaptation.out_width = rotated_width;
+  adaptation.crop_height = adaptation.out_height = rotated_height;
+  if (video_adapter_ &&
+      !video_adapter_->AdaptFrameResolution(rotated_width, rotated_height,
+                                            timestamp_us * 1000, &adaptation)) {
+    return;
+  }
+
   scoped_refptr<I420Buffer> picture =
-      buffer_pool_.CreateBuffer(out_width, out_height);
+      buffer_pool_.CreateBuffer(rotated_width, rotated_height);
   if (!picture)
     return;
   if (ConvertToI420(data, length, picture->MutableDataY(), picture->StrideY(),
@@ -186,6 +223,20 @@ void ChromiumVideoCaptureDeviceProxy::OnCapturedData(
                  << media::VideoPixelFormatToString(format.pixel_format);
     return;
   }
+
+  if (adaptation.out_width != rotated_width ||
+      adaptation.out_height != rotated_height) {
+    scoped_refptr<I420Buffer> scaled =
+        scaled_pool_.CreateBuffer(adaptation.out_width, adaptation.out_height);
+    if (!scaled)
+      return;
+    scaled->CropAndScaleFrom(
+        *picture, EvenCropOffset(rotated_width, adaptation.crop_width),
+        EvenCropOffset(rotated_height, adaptation.crop_height),
+        adaptation.crop_width, adaptation.crop_height);
+    picture = scaled;
+  }
+
   if (mirror_horizontal_) {
     scoped_refptr<I420Buffer> mirrored =
         I420Buffer::Create(picture->Width(), picture->Height());
@@ -200,8 +251,15 @@ void ChromiumVideoCaptureDeviceProxy::OnCapturedData(
       return;
     picture = mirrored;
   }
-  const VideoFrame frame(picture, kVideoRotation_0,
-                         reference_time.since_origin().InMicroseconds());
+
+  const int64_t now_us = reference_time.since_origin().InMicroseconds();
+  const int64_t frame_time_us =
+      timestamp_aligner_
+          ? timestamp_aligner_->TranslateTimestamp(
+                timestamp_us,
+                (base::TimeTicks::Now() - base::TimeTicks()).InMicroseconds())
+          : now_us;
+  const VideoFrame frame(picture, kVideoRotation_0, frame_time_us);
   if (!frame.IsNull())
     client_->OnFrame(frame);
 }

@@ -1,8 +1,12 @@
 // vv::ChromiumVideoCaptureDeviceProxy: one opened camera of the kit. It
 // starts and stops the device on its home thread (the thread that made it),
 // turns every captured sample into an upright I420 frame (rotation reduced
-// modulo 360, an optional upside-down flip, an optional left-right mirror)
-// and hands it to its one receiver, together with the capture states.
+// modulo 360, an optional upside-down flip), lets the media library's video
+// adapter drop it or crop and scale it to the requested resolution, mirrors
+// it left to right on request, stamps it with the capture time aligned to
+// the monotonic clock and hands it to its one receiver, together with the
+// capture states. Without an adapter or aligner from the library, pictures
+// keep their size and frames carry the sample's reference time.
 //
 // Start, stop and the settings from any thread; samples and states arrive
 // on the device's thread; one lock guards everything, and the conversion
@@ -15,6 +19,8 @@
 #include "base/lock.h"
 #include "base/single_thread_task_runner.h"
 #include "base/weak_ptr.h"
+#include "core/vv/rtc/timestamp_aligner.h"
+#include "core/vv/rtc/video_adapter.h"
 #include "core/vv/video/i420_buffer_pool.h"
 #include "core/vv/video/video_format.h"
 #include "core/vv/video/video_frame.h"
@@ -49,6 +55,11 @@ class ChromiumVideoCaptureDeviceProxy {
   int GetRotation(int* degrees);
   int SetMirror(bool vertical, bool horizontal);
   int GetMirror(bool* vertical, bool* horizontal);
+  // The video adapter's request: pixel counts -1 or 0 for no wish, the
+  // frame rate per second (0 for no limit).
+  void SetResolutionRequest(int target_pixel_count,
+                            int max_pixel_count,
+                            int max_framerate_fps);
 
  private:
   class VideoFrameController;
@@ -60,7 +71,8 @@ class ChromiumVideoCaptureDeviceProxy {
                       size_t length,
                       const media::VideoCaptureFormat& format,
                       int clockwise_rotation,
-                      base::TimeTicks reference_time);
+                      base::TimeTicks reference_time,
+                      base::TimeDelta timestamp);
 
   base::Lock lock_;
   scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
@@ -68,7 +80,12 @@ class ChromiumVideoCaptureDeviceProxy {
   int rotation_ = 0;
   bool flip_vertical_ = false;
   bool mirror_horizontal_ = false;
+  std::unique_ptr<rtc::TimestampAligner> timestamp_aligner_;
+  std::unique_ptr<rtc::VideoAdapter> video_adapter_;
   I420BufferPool buffer_pool_;
+  // The adapter's output size differs from the converted one; a pool of its
+  // own keeps both sizes recycled.
+  I420BufferPool scaled_pool_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<media::VideoCaptureDevice> device_;
   base::WeakPtr<ChromiumVideoCaptureDeviceProxy> weak_this_;

@@ -80,4 +80,10 @@ const MediaPacket* VideoPacketStorage::GetNextPacket(Consumer* consumer) {
   return &frames_[consumer->frame].packets[0];
 }
 
+void VideoPacketStorage::Reset() {
+  frames_.clear();
+  for (Consumer* consumer : consumers_)
+    consumer->Reset();
+}
+
 }  // namespace vv

@@ -39,6 +39,8 @@ class VideoPacketStorage {
   void AddPacket(MediaPacket packet);
   // The next packet for `consumer`, or null; stays the store's.
   const MediaPacket* GetNextPacket(Consumer* consumer);
+  // Forgets every stored packet; the consumers start again at the next.
+  void Reset();
 
   size_t frame_count() const { return frames_.size(); }
 

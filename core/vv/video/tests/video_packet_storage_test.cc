@@ -14,15 +14,7 @@
 namespace vv {
 namespace {
 
-// A one-byte packet carrying `label`.
-MediaPacket LabelledPacket(uint8_t label, bool key_frame, bool last_packet) {
-  rtc::CopyOnWriteBuffer bytes(1);
-  bytes.data()[0] = label;
-  PacketOptions options;
-  options.key_frame = key_frame;
-  options.last_packet = last_packet;
-  return MediaPacket(std::make_unique<MediaBuffer>(bytes), options);
-}
+using pipeline_testing::LabelledPacket;
 
 std::vector<int> Drain(VideoPacketStorage* storage,
                        VideoPacketStorage::Consumer* consumer) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/callback.h"
+#include "base/file_path.h"
 #include "base/lock.h"
 #include "base/thread.h"
 #include "core/vv/video/transport.h"
@@ -145,6 +146,12 @@ class LocalVideoManager
   // -1 for a device already or not registered); device module's thread.
   int AddExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
   int RemoveExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
+  // The open camera of the device takes a photo into `path` (video_photos.cc):
+  // 0, or -1 when the device has no local video or it is not open. On the
+  // thread the local videos are opened on.
+  int TakePhoto(uint32_t device_id,
+                const base::FilePath& path,
+                vv::PhotoTakenCallback callback);
   // vv::VideoDeviceModuleInterface::DeviceChangeListener:
   void OnVideoDevicesChanged() override;
 

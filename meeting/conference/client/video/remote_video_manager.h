@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_path.h"
 #include "base/lock.h"
 #include "base/thread.h"
 #include "core/vv/video/video_engine.h"
@@ -123,6 +124,13 @@ class RemoteVideoManager {
   int ClearRemoteRenderFlag(const std::string& account,
                             uint32_t device_id,
                             VideoDataCallback* callback);
+  // The video's receive stream takes a photo of its next decoded picture
+  // into `path` (video_photos.cc): 0, or -1 when there is no such video or
+  // it has no receive stream. On the thread the remote videos are made on.
+  int TakePhoto(const std::string& account,
+                uint32_t device_id,
+                const base::FilePath& path,
+                vv::PhotoTakenCallback callback);
 
   // Delayed release (on at first): a video whose last preview goes stays
   // subscribed for kDelayedReleaseMs of the module's clock, so a window

@@ -1,6 +1,11 @@
-// VideoModuleImpl: external video devices and data callbacks, handed to
-// the managers.
+// VideoModuleImpl: external video devices, the playback track manager that
+// registers played-back sessions as such devices, and data callbacks,
+// handed to the managers.
 #include "meeting/conference/client/video/video_module_impl.h"
+
+#include <memory>
+
+#include "meeting/conference/client/video/video_playback.h"
 
 namespace conf {
 
@@ -12,6 +17,10 @@ int VideoModuleImpl::AddExternalVideoDevice(
 int VideoModuleImpl::RemoveExternalVideoDevice(
     vv::ExternalVideoDeviceInterface* device) {
   return local_->RemoveExternalVideoDevice(device);
+}
+
+std::unique_ptr<VideoPlayback> VideoModuleImpl::CreateVideoPlayback() {
+  return std::make_unique<VideoPlayback>(this);
 }
 
 int VideoModuleImpl::SetLocalRenderFlag(uint32_t device_id,

@@ -45,6 +45,8 @@
 
 namespace conf {
 
+class VideoPlayback;
+
 class VideoModuleImpl : public DataModuleVideo,
                         public VideoModuleContext,
                         public Video {
@@ -212,6 +214,14 @@ class VideoModuleImpl : public DataModuleVideo,
   double GetQualityScale() override;
   int32_t EnableHardwareAccelerated(bool enable) override;
   bool IsHardwareAccelerated() override;
+  // Photos (video_photos.cc).
+  int32_t TakeLocalPhoto(uint32_t device,
+                         const std::string& file,
+                         const PhotoTakenCallback& callback) override;
+  int32_t TakeRemotePhoto(const std::string& account,
+                          uint32_t device,
+                          const std::string& file,
+                          const PhotoTakenCallback& callback) override;
 
   // A camera taken into the conference opens with its configuration; one
   // taken out closes. The device-list callback hears of either. -2000 for
@@ -260,6 +270,9 @@ class VideoModuleImpl : public DataModuleVideo,
   // as local videos like cameras; the device module's answer (0, -1).
   int AddExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
   int RemoveExternalVideoDevice(vv::ExternalVideoDeviceInterface* device);
+  // The track manager for a played-back conference; the caller owns it and
+  // destroys it before the module.
+  std::unique_ptr<VideoPlayback> CreateVideoPlayback();
   // Data callbacks of local and remote videos (the managers' answers).
   int SetLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
   int ClearLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);

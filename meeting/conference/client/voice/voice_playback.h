@@ -9,19 +9,17 @@
 //
 // Threads: OnSessionBegin, OnSessionEnd, Reset and the destructor on the
 // voice module's creating thread (they register and withdraw devices);
-// the controller, the filter and OnSessionData on any thread. One lock
-// guards the controller, the filter and the sessions.
+// the controller, the filter and OnSessionData on any thread, under the
+// sessions' lock.
 #ifndef MEETING_CONFERENCE_CLIENT_VOICE_VOICE_PLAYBACK_H_
 #define MEETING_CONFERENCE_CLIENT_VOICE_VOICE_PLAYBACK_H_
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/lock.h"
 #include "core/vv/voice/audio_stream_input_device.h"
+#include "meeting/conference/client/common/playback_sessions.h"
 #include "meeting/conference/client/voice/voice_playback_interfaces.h"
 
 namespace conf {
@@ -64,17 +62,12 @@ class VoicePlayback : public play::IVoiceTrackManager {
   void SetPlayAccounts(const std::vector<std::string>& accounts) override;
 
   // The device of a session, null without one.
-  vv::AudioStreamInputDevice* DeviceOf(int32_t session_id);
+  vv::AudioStreamInputDevice* DeviceOf(int32_t session_id) {
+    return sessions_.DeviceOf(session_id);
+  }
 
  private:
-  void NeedMoreData(int32_t session_id, int32_t kind);
-  void WithdrawAllLocked();
-
-  VoiceModuleImpl* const module_;
-  base::Lock lock_;
-  play::IPlayController* controller_ = nullptr;
-  std::vector<std::string> accounts_;
-  std::map<int32_t, std::unique_ptr<vv::AudioStreamInputDevice>> sessions_;
+  PlaybackSessions<vv::AudioStreamInputDevice> sessions_;
 };
 
 }  // namespace conf

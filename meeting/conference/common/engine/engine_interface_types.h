@@ -48,6 +48,10 @@ struct PlaybackCallbacks;        // 10 entries
 struct PtzCallbacks;             // 3 entries
 struct ExternalDeviceCallbacks;  // 10 entries
 using ScreenCaptureErrorCallback = base::RepeatingCallback<void(int32_t)>;
+// A photo's outcome, on the thread that asked for it: 0 when the picture
+// was written to the file, -1 when not, and the file.
+using PhotoTakenCallback =
+    base::RepeatingCallback<void(int32_t, const std::string&)>;
 
 // Observers and settings of the record and device modules.
 class RecordObserver;

@@ -448,6 +448,17 @@ class Video {
   // Changes nothing.
   virtual int32_t EnableHardwareAccelerated(bool enable) = 0;
   virtual bool IsHardwareAccelerated() = 0;
+
+  // Photos, written to `file` (JPEG for a ".jpg" name, else PNG) from the
+  // next picture; `callback` hears the outcome later. -2000 when the local
+  // device has no open camera, or the remote video nothing received.
+  virtual int32_t TakeLocalPhoto(uint32_t device,
+                                 const std::string& file,
+                                 const PhotoTakenCallback& callback) = 0;
+  virtual int32_t TakeRemotePhoto(const std::string& account,
+                                  uint32_t device,
+                                  const std::string& file,
+                                  const PhotoTakenCallback& callback) = 0;
   virtual ~Video() = default;
 };
 

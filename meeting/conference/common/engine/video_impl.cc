@@ -378,4 +378,21 @@ bool VideoImpl::IsHardwareAccelerated() {
   return false;
 }
 
+int32_t VideoImpl::TakeLocalPhoto(uint32_t device,
+                                  const std::string& file,
+                                  const PhotoTakenCallback& callback) {
+  if (Video* video = VideoModule())
+    return video->TakeLocalPhoto(device, file, callback);
+  return common::FAILED;
+}
+
+int32_t VideoImpl::TakeRemotePhoto(const std::string& account,
+                                   uint32_t device,
+                                   const std::string& file,
+                                   const PhotoTakenCallback& callback) {
+  if (Video* video = VideoModule())
+    return video->TakeRemotePhoto(account, device, file, callback);
+  return common::FAILED;
+}
+
 }  // namespace conf

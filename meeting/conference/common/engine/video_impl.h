@@ -101,6 +101,13 @@ class VideoImpl : public Video {
   double GetQualityScale() override;
   int32_t EnableHardwareAccelerated(bool enable) override;
   bool IsHardwareAccelerated() override;
+  int32_t TakeLocalPhoto(uint32_t device,
+                         const std::string& file,
+                         const PhotoTakenCallback& callback) override;
+  int32_t TakeRemotePhoto(const std::string& account,
+                          uint32_t device,
+                          const std::string& file,
+                          const PhotoTakenCallback& callback) override;
 
  private:
   // The video slot's module, or null while the hub is not started or its

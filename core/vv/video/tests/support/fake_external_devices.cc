@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "core/vv/video/video_frame.h"
 
 namespace vv {
 namespace pipeline_testing {
+
+MediaPacket LabelledPacket(uint8_t label, bool key_frame, bool last_packet) {
+  rtc::CopyOnWriteBuffer bytes(1);
+  bytes.data()[0] = label;
+  PacketOptions options;
+  options.key_frame = key_frame;
+  options.last_packet = last_packet;
+  return MediaPacket(std::make_unique<MediaBuffer>(bytes), options);
+}
 
 bool RecordingCaptureRunner::StartVideoCapture(uint16_t device_id,
                                                const VideoFormat&) {

@@ -1,6 +1,6 @@
 // External devices for tests: a raw-frame device whose frames the test
-// pushes, an encoded-stream device fed with packets, and a capture runner
-// that records what it is told.
+// pushes, an encoded-stream device fed with packets, a capture runner
+// that records what it is told, and labelled packets to feed.
 #ifndef CORE_VV_VIDEO_TESTS_SUPPORT_FAKE_EXTERNAL_DEVICES_H_
 #define CORE_VV_VIDEO_TESTS_SUPPORT_FAKE_EXTERNAL_DEVICES_H_
 
@@ -13,6 +13,9 @@
 
 namespace vv {
 namespace pipeline_testing {
+
+// A one-byte packet carrying `label`, with the two frame flags.
+MediaPacket LabelledPacket(uint8_t label, bool key_frame, bool last_packet);
 
 class RecordingCaptureRunner : public VideoCaptureRunner {
  public:

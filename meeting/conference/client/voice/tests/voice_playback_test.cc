@@ -14,6 +14,7 @@
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_thread_pool.h"
+#include "meeting/conference/client/common/tests/support/test_play_controller.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_test_base.h"
 #include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
@@ -21,19 +22,6 @@
 
 namespace conf {
 namespace {
-
-// The playback engine's controller: what was asked for.
-class TestPlayController : public play::IPlayController {
- public:
-  int32_t RequestData(int32_t session_id,
-                      int32_t kind,
-                      int32_t,
-                      int32_t) override {
-    requests.push_back({session_id, kind});
-    return 0;
-  }
-  std::vector<std::pair<int32_t, int32_t>> requests;
-};
 
 // Frames a device hands on: "sub/info/bytes".
 class FrameLog : public vv::MediaStreamInterface::Sink {

@@ -102,6 +102,8 @@ TEST_F(EngineAbsentModuleTest, EveryOperationGivesTheMissingModulesAnswer) {
       {"GetQualityScale", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->GetQualityScale()); }, 0},
       {"EnableHardwareAccelerated", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->EnableHardwareAccelerated(true)); }, -1},
       {"IsHardwareAccelerated", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->IsHardwareAccelerated()); }, 0},
+      {"TakeLocalPhoto", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->TakeLocalPhoto(0x10001u, "a.jpg", PhotoTakenCallback())); }, -2000},
+      {"TakeRemotePhoto", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->TakeRemotePhoto("alice", 0x10001u, "a.jpg", PhotoTakenCallback())); }, -2000},
     // Voice
       {"SetAudioCodecType", [](EngineImpl* e) {  return static_cast<double>(static_cast<Voice*>(e)->SetAudioCodecType(1, 1)); }, -1},
       {"GetAudioCodecType", [](EngineImpl* e) { AudioCodecType type = AudioCodecType{3, 4}; return static_cast<double>(static_cast<Voice*>(e)->GetAudioCodecType(&type)); }, -1},
