@@ -33,12 +33,10 @@
 #include <string_view>
 
 #include "base/at_exit.h"
-#include "base/bind.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "core/jrtc/camera_factory_maker.h"
-#include "core/vv/video/tests/support/pattern_camera.h"
-#include "media/video/video_capture_device_factory.h"
+#include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/engine_assembly/engine_assembly.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
@@ -172,13 +170,8 @@ int main(int argc, char** argv) {
   if (camera_tint) {
     // Every engine object of the media library lists this one camera in
     // place of the machine's.
-    jrtc::SetCameraFactoryMaker(base::BindRepeating(
-        [](std::shared_ptr<media::V4L2Device> camera) {
-          return media::VideoCaptureDeviceFactory::CreateWithDevice(camera);
-        },
-        std::shared_ptr<media::V4L2Device>(
-            std::make_shared<vv::pipeline_testing::PatternCamera>(
-                *camera_tint))));
+    jrtc::SetCameraFactoryMaker(
+        vv::pipeline_testing::PatternCameraMaker(*camera_tint));
   }
   auto* engine = new conf::EngineImpl();
   engine->AddRef();

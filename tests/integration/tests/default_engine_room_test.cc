@@ -19,8 +19,7 @@
 #include "base/message_loop.h"
 #include "base/time.h"
 #include "core/jrtc/camera_factory_maker.h"
-#include "core/vv/video/tests/support/pattern_camera.h"
-#include "media/video/video_capture_device_factory.h"
+#include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/common/engine/engine_impl.h"
@@ -73,13 +72,8 @@ class DefaultEngineRoomTest : public testing::Test {
           << error;
     ASSERT_TRUE(gateway_.Start());
     // The machine's camera.
-    jrtc::SetCameraFactoryMaker(base::BindRepeating(
-        [](std::shared_ptr<media::V4L2Device> camera) {
-          return media::VideoCaptureDeviceFactory::CreateWithDevice(camera);
-        },
-        std::shared_ptr<media::V4L2Device>(
-            std::make_shared<vv::pipeline_testing::PatternCamera>(
-                vv::pipeline_testing::PictureTint{kOwn.u, kOwn.v}))));
+    jrtc::SetCameraFactoryMaker(vv::pipeline_testing::PatternCameraMaker(
+        vv::pipeline_testing::PictureTint{kOwn.u, kOwn.v}));
     engine_ = new conf::EngineImpl();
     engine_->AddRef();
     ASSERT_TRUE(static_cast<conf::Base*>(engine_)->Init(&gateway_));

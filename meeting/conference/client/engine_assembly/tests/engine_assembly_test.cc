@@ -17,11 +17,10 @@
 #include "core/jrtc/camera_factory_maker.h"
 #include "core/vv/media_engine.h"
 #include "core/vv/video/tests/support/fake_external_devices.h"
-#include "core/vv/video/tests/support/pattern_camera.h"
+#include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "core/vv/voice/audio_source_interface.h"
 #include "core/vv/voice/external_audio_device_interface.h"
 #include "media/audio/audio_manager.h"
-#include "media/video/video_capture_device_factory.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
 #include "meeting/conference/client/engine_assembly/engine_assembly.h"
@@ -64,12 +63,7 @@ class EngineAssemblyTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(gateway_.Start());
     // The machine's cameras are this one.
-    jrtc::SetCameraFactoryMaker(base::BindRepeating(
-        [](std::shared_ptr<media::V4L2Device> camera) {
-          return media::VideoCaptureDeviceFactory::CreateWithDevice(camera);
-        },
-        std::shared_ptr<media::V4L2Device>(
-            std::make_shared<vv::pipeline_testing::PatternCamera>())));
+    jrtc::SetCameraFactoryMaker(vv::pipeline_testing::PatternCameraMaker());
     engine_ = new EngineImpl();
     engine_->AddRef();
     base_ = engine_;
