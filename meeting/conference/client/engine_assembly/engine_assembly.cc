@@ -14,9 +14,9 @@ namespace {
 
 // The library engine object of the hub's assembled media engine, or null.
 vv::rtc::EngineInterface* LibraryEngineOf(SharedData* hub) {
-  // The hub's media engine is the one AssembledHubMediaEngineFactory made:
-  // these factories are only ever given beside it.
-  auto* media = static_cast<AssembledMediaEngine*>(hub->media_engine());
+  // Another media engine than the assembled one has no engine root for
+  // the client modules: their slots stay empty.
+  auto* media = dynamic_cast<AssembledMediaEngine*>(hub->media_engine());
   if (!media || !media->vv_engine())
     return nullptr;
   return media->vv_engine()->GetJRtcEngine();
@@ -67,9 +67,9 @@ HubModuleFactories AssembledHubModuleFactories() {
 }
 
 VoiceModuleImpl* AssembledVoiceModule(SharedData* hub) {
-  // The voice slot of an assembled hub holds the voice client module.
   HubModule* slot = hub ? hub->module(HubModuleKind::kVoice) : nullptr;
-  return slot ? static_cast<VoiceHubModule*>(slot)->voice() : nullptr;
+  auto* voice = dynamic_cast<VoiceHubModule*>(slot);
+  return voice ? voice->voice() : nullptr;
 }
 
 }  // namespace conf

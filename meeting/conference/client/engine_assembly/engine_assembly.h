@@ -24,12 +24,12 @@ class VoiceModuleImpl;
 HubMediaEngineFactory AssembledHubMediaEngineFactory();
 
 // The slots' factories, for a hub whose media engine is the assembled one.
-// Without an engine root (the media library made no engine object) the
-// video and voice slots stay empty.
+// Without an engine root (the media library made no engine object, or the
+// hub's media engine is another) the video and voice slots stay empty.
 HubModuleFactories AssembledHubModuleFactories();
 
-// The voice client module of a started hub of the assembled engine; null
-// before Init, after Shutdown or when the slot stayed empty.
+// The voice client module in a started hub's voice slot; null before Init,
+// after Shutdown or when the slot holds another module or none.
 VoiceModuleImpl* AssembledVoiceModule(SharedData* hub);
 
 }  // namespace conf

@@ -29,6 +29,7 @@
 #include "meeting/conference/client/voice/voice_callbacks.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
+#include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
 
 namespace conf {
 namespace {
@@ -220,6 +221,28 @@ TEST_F(EngineAssemblyTest, LoopbackAudioIsAMicrophoneOfTheVoiceModule) {
   EXPECT_TRUE(waiter.WaitFor([&] { return !listed("System sound"); }));
   base_->SetLoopbackAudio(true, "What you hear");
   EXPECT_TRUE(waiter.WaitFor([&] { return listed("What you hear"); }));
+}
+
+// The assembled modules beside another media engine have no engine root:
+// the video and voice slots stay empty and the rest starts.
+TEST(EngineAssemblyPairingTest, AnotherMediaEngineLeavesTheMediaSlotsEmpty) {
+  base::MessageLoop loop;
+  common::ClientNetGateway gateway;
+  ASSERT_TRUE(gateway.Start());
+  HubEventLog log;
+  auto* engine = new EngineImpl(AssembledHubModuleFactories(),
+                                RecordingHubMediaEngineFactory(&log, true));
+  engine->AddRef();
+  ASSERT_TRUE(static_cast<Base*>(engine)->Init(&gateway));
+  SharedData* hub = SharedData::Instance();
+  EXPECT_NE(nullptr, hub->media_engine());
+  EXPECT_EQ(nullptr, hub->module(HubModuleKind::kVideo));
+  EXPECT_EQ(nullptr, hub->module(HubModuleKind::kVoice));
+  EXPECT_EQ(nullptr, AssembledVoiceModule(hub));
+  EXPECT_NE(nullptr, hub->business_handler());
+  EXPECT_NE(nullptr, hub->data_module(HubModuleKind::kWhiteboard));
+  Engine* holder = engine;
+  EXPECT_TRUE(ReleaseEngine(&holder));
 }
 
 }  // namespace
