@@ -28,6 +28,10 @@
 #include "meeting/conference/common/run_state_wrapper.h"
 #include "meeting/conference/common/shared_data_types.h"
 
+namespace vv {
+class ExternalAudioDeviceInterface;
+}  // namespace vv
+
 namespace conf {
 
 class ConfSharedDataInterface {
@@ -59,6 +63,11 @@ class ConfSharedDataInterface {
   virtual void OnRemoteSpeakStateChanged(const std::string& /*account*/) {}
   virtual void StartLocalVoice(const QConfVoiceSpeaker& /*source*/) {}
   virtual void StopLocalVoice(const QConfVoiceSpeaker& /*source*/) {}
+  // An audio source of another module (a camera's or a stream's sound;
+  // not owned, removed before it dies) joins or leaves the room's voice.
+  virtual void AddVoiceSource(vv::ExternalAudioDeviceInterface* /*source*/) {}
+  virtual void RemoveVoiceSource(vv::ExternalAudioDeviceInterface* /*source*/) {
+  }
 
  protected:
   virtual ~ConfSharedDataInterface() = default;

@@ -15,7 +15,8 @@ namespace {
 
 struct FuzzClient {
   FuzzClient()
-      : engine(new conf::EngineImpl()),
+      : engine(new conf::EngineImpl(conf::ChannelOnlyHubModuleFactories(),
+                                    conf::HubMediaEngineFactory())),
         runner(engine, engine, engine, engine, [this](const std::string&) {
           ++lines;
         }) {

@@ -16,11 +16,11 @@
 // 255; grey, 128,128, when not given), so that the others can tell its
 // pictures from another client's.
 //
-// The client has media: the process's media engine (the jrtc library) gives
-// the hub's video and voice slots their engines, so the video and voice
-// modules run as services 13 and 12 beside the business module, and the
-// voice engine uses the sound server's devices. Without a media engine it
-// runs with the channels only.
+// The client's engine is the program's (conf::EngineImpl(), the assembled
+// one): its hub starts the media engine, so the video and voice modules run
+// as services 13 and 12 beside the business module, and the voice engine
+// uses the sound server's devices. The fake camera is the only thing the
+// client adds.
 #include <signal.h>
 #include <unistd.h>
 
@@ -33,21 +33,13 @@
 #include <string_view>
 
 #include "base/at_exit.h"
-#include "base/bind.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "core/jrtc/camera_factory_maker.h"
-#include "core/vv/jrtc_library/jrtc_media_library.h"
-#include "core/vv/media_engine.h"
-#include "core/vv/video/tests/support/pattern_camera.h"
-#include "core/vv/video/video_engine.h"
-#include "core/vv/voice/voice_engine.h"
-#include "media/audio/audio_manager.h"
-#include "media/audio/audio_thread_impl.h"
-#include "media/video/video_capture_device_factory.h"
+#include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "meeting/common/client_net_gateway.h"
-#include "meeting/conference/client/video/video_hub_module.h"
-#include "meeting/conference/client/voice/voice_hub_module.h"
+#include "meeting/conference/client/engine_assembly/engine_assembly.h"
+#include "meeting/conference/client/voice/client_voice_module_impl.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/step_runner.h"
@@ -137,37 +129,6 @@ std::optional<vv::pipeline_testing::PictureTint> CameraTint(
   return vv::pipeline_testing::PictureTint{*u, *v};
 }
 
-// The hub's modules, with the video and voice slots over the engine root
-// `media` (null: those slots keep the plain data modules). The voice
-// module made, which lives until the engine shuts down, goes to `voice`.
-conf::HubModuleFactories MediaHubFactories(vv::VVEngineInterface* media,
-                                           conf::VoiceModuleImpl** voice) {
-  conf::HubModuleFactories factories = conf::DefaultHubModuleFactories();
-  if (!media)
-    return factories;
-  vv::rtc::EngineInterface* library_engine = media->GetJRtcEngine();
-  factories[static_cast<int>(conf::HubModuleKind::kVideo)] =
-      conf::VideoHubModuleFactory(base::BindRepeating(
-          [](vv::rtc::EngineInterface* engine)
-              -> std::unique_ptr<vv::VideoEngineInterface> {
-            return std::make_unique<vv::VideoEngine>(engine);
-          },
-          library_engine));
-  factories[static_cast<int>(conf::HubModuleKind::kVoice)] =
-      conf::VoiceHubModuleFactory(
-          base::BindRepeating(
-              [](vv::rtc::EngineInterface* engine) {
-                return vv::CreateVoiceEngine(engine);
-              },
-              library_engine),
-          base::BindRepeating(
-              [](conf::VoiceModuleImpl** voice, conf::VoiceModuleImpl* made) {
-                *voice = made;
-              },
-              voice));
-  return factories;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,32 +167,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brivantel-test-client: no network engine\n");
     return 1;
   }
-  // The sound devices the voice engine lists and opens: the sound server's
-  // (none when no server answers).
-  std::unique_ptr<media::AudioManager> audio_manager =
-      media::AudioManager::Create(std::make_unique<media::AudioThreadImpl>(),
-                                  nullptr);
   if (camera_tint) {
     // Every engine object of the media library lists this one camera in
     // place of the machine's.
-    jrtc::SetCameraFactoryMaker(base::BindRepeating(
-        [](std::shared_ptr<media::V4L2Device> camera) {
-          return media::VideoCaptureDeviceFactory::CreateWithDevice(camera);
-        },
-        std::shared_ptr<media::V4L2Device>(
-            std::make_shared<vv::pipeline_testing::PatternCamera>(
-                *camera_tint))));
+    jrtc::SetCameraFactoryMaker(
+        vv::pipeline_testing::PatternCameraMaker(*camera_tint));
   }
-  vv::InstallJrtcMediaLibrary();
-  std::unique_ptr<vv::MediaEngine> media_engine = vv::MediaEngine::Start();
-  std::unique_ptr<vv::VVEngineInterface> media =
-      media_engine ? media_engine->CreateVVEngine() : nullptr;
-  if (!media)
-    std::fprintf(stderr, "brivantel-test-client: no media engine\n");
-  conf::VoiceModuleImpl* voice_module = nullptr;
-  auto* engine =
-      new conf::EngineImpl(MediaHubFactories(media.get(), &voice_module),
-                           conf::HubMediaEngineFactory());
+  auto* engine = new conf::EngineImpl();
   engine->AddRef();
   conf::Base* base = engine;
   conf::Business* business = engine;
@@ -247,6 +189,10 @@ int main(int argc, char** argv) {
     conf::Voice* voice = engine;
     integration::StepRunner runner(base, business, video, voice, &PrintLine);
     // The steps run before the engine shuts down, which deletes the module.
+    conf::VoiceModuleImpl* voice_module =
+        conf::AssembledVoiceModule(conf::SharedData::Instance());
+    if (!voice_module)
+      std::fprintf(stderr, "brivantel-test-client: no voice module\n");
     if (voice_module) {
       runner.SetVoiceReceiveSource([voice_module] {
         return voice_module->GetRemoteVoiceReceiveStats();
@@ -270,11 +216,8 @@ int main(int argc, char** argv) {
   }
   conf::Engine* holder = engine;
   conf::ReleaseEngine(&holder);
-  // The modules and their engines are gone with the engine.
-  media.reset();
-  media_engine.reset();
+  // The media engine stopped with the engine's hub.
   jrtc::SetCameraFactoryMaker(jrtc::CameraFactoryMaker());
-  audio_manager.reset();
   gateway.Stop();
   return status;
 }

@@ -26,7 +26,9 @@ class StepRunnerTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gateway_.Start());
-    engine_ = new conf::EngineImpl();
+    // The steps are checked without media.
+    engine_ = new conf::EngineImpl(conf::ChannelOnlyHubModuleFactories(),
+                                   conf::HubMediaEngineFactory());
     engine_->AddRef();
     ASSERT_TRUE(static_cast<conf::Base*>(engine_)->Init(&gateway_));
   }

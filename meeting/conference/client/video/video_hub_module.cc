@@ -45,6 +45,16 @@ Video* VideoHubModule::video_interface() {
   return module_;
 }
 
+bool VideoHubModule::AddExternalCamera(
+    vv::ExternalVideoDeviceInterface* camera) {
+  return module_->AddExternalVideoDevice(camera) == 0;
+}
+
+void VideoHubModule::RemoveExternalCamera(
+    vv::ExternalVideoDeviceInterface* camera) {
+  module_->RemoveExternalVideoDevice(camera);
+}
+
 void VideoHubModule::GetLocalVideoDevices(std::vector<LocalVideoDevice>* list) {
   module_->GetLocalVideoDevices(list);
 }

@@ -56,6 +56,10 @@ class VideoHubModule
   // HubModule:
   LocalVideoDeviceSource* GetLocalVideoDeviceSource() override;
   Video* video_interface() override;
+  // The camera joins the video engine's devices (one of the module's
+  // external video devices).
+  bool AddExternalCamera(vv::ExternalVideoDeviceInterface* camera) override;
+  void RemoveExternalCamera(vv::ExternalVideoDeviceInterface* camera) override;
 
   // LocalVideoDeviceSource:
   void GetLocalVideoDevices(std::vector<LocalVideoDevice>* list) override;

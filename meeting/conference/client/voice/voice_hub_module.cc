@@ -54,6 +54,15 @@ Voice* VoiceHubModule::voice_interface() {
   return voice();
 }
 
+void VoiceHubModule::AddVoiceSource(vv::ExternalAudioDeviceInterface* source) {
+  voice()->AddExternalAudioDevice(source);
+}
+
+void VoiceHubModule::RemoveVoiceSource(
+    vv::ExternalAudioDeviceInterface* source) {
+  voice()->RemoveExternalAudioDevice(source);
+}
+
 void VoiceHubModule::OnTimer(int32_t tick_count) {
   voice()->OnTimer(static_cast<uint32_t>(tick_count));
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/data_module/data_module.h"
 
 namespace conf {
 
@@ -56,13 +57,14 @@ void BaseImpl::Shutdown() {
   hub_->Shutdown();
 }
 
-bool BaseImpl::AddFileVideoSource(const std::string& /*path*/,
-                                  const std::string& /*name*/) {
-  // File cameras are played by the video module, which the hub lacks.
-  return false;
+bool BaseImpl::AddFileVideoSource(const std::string& path,
+                                  const std::string& name) {
+  return hub_->AddFileVideoSource(path, name);
 }
 
-void BaseImpl::RemoveFileVideoSource(const std::string& /*path*/) {}
+void BaseImpl::RemoveFileVideoSource(const std::string& path) {
+  hub_->RemoveFileVideoSource(path);
+}
 
 void BaseImpl::SetLoopbackAudio(bool enable, const std::string& name) {
   hub_->SetLoopbackAudio(enable, name);
@@ -137,15 +139,28 @@ bool BaseImpl::FillFlowStatistics(QConfFlowStatistics* statistics) {
   return hub_->FillFlowStatistics(statistics);
 }
 
-// The rate limits reach the video module only; the hub has none yet, so
-// there is nothing to limit.
-void BaseImpl::LimitSendRate(int32_t /*channel*/,
-                             bool /*enable*/,
-                             int32_t /*rate*/) {}
+DataModule* BaseImpl::RateLimitedVideo(int32_t channel,
+                                       bool room_sets_limit) const {
+  // Only the video channel (0) is limited here, and only while the room's
+  // start-up options set no limit of their own.
+  if (channel != 0 || room_sets_limit)
+    return nullptr;
+  return hub_->data_module(HubModuleKind::kVideo);
+}
 
-void BaseImpl::LimitRecvRate(int32_t /*channel*/,
-                             bool /*enable*/,
-                             int32_t /*rate*/) {}
+void BaseImpl::LimitSendRate(int32_t channel, bool enable, int32_t rate) {
+  const bool room_limit =
+      hub_->GetStartupOptions().Get().video_send_rate_limit() != 0;
+  if (DataModule* video = RateLimitedVideo(channel, room_limit))
+    video->LimitingSendRate(enable, rate);
+}
+
+void BaseImpl::LimitRecvRate(int32_t channel, bool enable, int32_t rate) {
+  const bool room_limit =
+      hub_->GetStartupOptions().Get().video_recv_rate_limit() != 0;
+  if (DataModule* video = RateLimitedVideo(channel, room_limit))
+    video->LimitingRecvRate(enable, rate);
+}
 
 BusinessHandler* BaseImpl::StartedBusiness() const {
   return hub_->business_handler();
@@ -186,13 +201,19 @@ int32_t BaseImpl::GetLatency() {
   return business ? business->GetLatency() : -1;
 }
 
-vv::VideoRenderer* BaseImpl::CreateVideoRenderer(void* /*native_window*/,
-                                                 int32_t /*left*/,
-                                                 int32_t /*top*/,
-                                                 int32_t /*width*/,
-                                                 int32_t /*height*/) {
-  // Renderers come from the video module, which the hub lacks.
-  return nullptr;
+vv::VideoRenderer* BaseImpl::CreateVideoRenderer(void* native_window,
+                                                 int32_t left,
+                                                 int32_t top,
+                                                 int32_t width,
+                                                 int32_t height) {
+  HubModule* slot =
+      hub_->IsInitialized() ? hub_->module(HubModuleKind::kVideo) : nullptr;
+  Video* video = slot ? slot->video_interface() : nullptr;
+  vv::VideoRenderer* renderer = nullptr;
+  if (video) {
+    video->CreateRenderer(&renderer, native_window, left, top, width, height);
+  }
+  return renderer;
 }
 
 QConfStartupOptions BaseImpl::GetStartupOptions() {

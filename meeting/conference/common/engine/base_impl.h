@@ -13,6 +13,7 @@
 namespace conf {
 
 class BusinessHandler;
+class DataModule;
 
 class BaseImpl : public Base {
  public:
@@ -86,6 +87,8 @@ class BaseImpl : public Base {
   aio::IoEBandwidth* StartedBandwidth() const;
   // The business handler while started, else null.
   BusinessHandler* StartedBusiness() const;
+  // The video data module that a rate limit of `channel` reaches, or null.
+  DataModule* RateLimitedVideo(int32_t channel, bool room_sets_limit) const;
 
   std::unique_ptr<SharedData> hub_;
 };

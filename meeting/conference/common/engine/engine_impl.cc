@@ -36,7 +36,8 @@ std::unique_ptr<aio::TestTask> DataServerMonitorImpl::CreatePingTask(
                                                 user_data);
 }
 
-EngineImpl::EngineImpl() : BaseImpl(std::make_unique<SharedData>()) {}
+// EngineImpl::EngineImpl() is the assembly's
+// (meeting/conference/client/engine_assembly/assembled_engine.cc).
 
 EngineImpl::EngineImpl(HubModuleFactories factories,
                        HubMediaEngineFactory media_engine_factory)

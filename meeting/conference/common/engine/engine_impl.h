@@ -341,9 +341,16 @@ class EngineImpl : public BaseImpl,
                    public DataServerMonitorImpl,
                    public Engine {
  public:
-  // Count 0; the hub is made but not started.
+  // The program's engine: count 0, the hub made but not started, over the
+  // assembled media engine (with the two desktop capturers) and modules, the
+  // video and voice client modules among them. It is defined by the
+  // assembly library (meeting/conference/client/engine_assembly), which
+  // sits above the client modules: a program that makes this engine
+  // without linking the assembly does not link, so no program can run an
+  // engine without media by mistake.
   EngineImpl();
-  // Tests give the hub their own modules and media engine.
+  // The hub over the given modules and media engine (tests, and engines
+  // that carry no media on purpose).
   EngineImpl(HubModuleFactories factories,
              HubMediaEngineFactory media_engine_factory);
   EngineImpl(const EngineImpl&) = delete;

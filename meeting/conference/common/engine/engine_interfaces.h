@@ -55,7 +55,9 @@ class Base {
   virtual bool InitWithOptions(common::ClientNetGatewayIntreface* gateway,
                                const EngineStartOptions& options) = 0;
   virtual void Shutdown() = 0;
-  // A video file played as a camera; false while no video module takes it.
+  // A video file played as a camera (SharedData::AddFileVideoSource); false
+  // for a path already added, and while started for a file the media engine
+  // cannot play or the video module does not take.
   virtual bool AddFileVideoSource(const std::string& path,
                                   const std::string& name) = 0;
   virtual void RemoveFileVideoSource(const std::string& path) = 0;

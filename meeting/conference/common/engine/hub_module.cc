@@ -38,8 +38,7 @@ const char* HubModuleName(HubModuleKind kind) {
   return "unknown";
 }
 
-HubModuleFactories DefaultHubModuleFactories() {
-  // Each module's library puts its factory into its slot here.
+HubModuleFactories ChannelOnlyHubModuleFactories() {
   HubModuleFactories factories;
   factories[static_cast<int>(HubModuleKind::kBusiness)] =
       base::BindRepeating(&CreateBusinessHubModule);
@@ -50,10 +49,6 @@ HubModuleFactories DefaultHubModuleFactories() {
         base::BindRepeating(&CreateDataHubModule, kind);
   }
   return factories;
-}
-
-HubMediaEngineFactory DefaultHubMediaEngineFactory() {
-  return HubMediaEngineFactory();
 }
 
 }  // namespace conf

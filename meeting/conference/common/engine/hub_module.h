@@ -17,6 +17,11 @@ namespace aio {
 class Handler;
 }
 
+namespace vv {
+class ExternalAudioDeviceInterface;
+class ExternalVideoDeviceInterface;
+}  // namespace vv
+
 namespace conf {
 
 class BusinessHandler;
@@ -80,6 +85,20 @@ class HubModule {
   virtual void OnRemotePreviewStateChanged(const std::string& /*account*/,
                                            uint32_t /*device*/,
                                            bool /*previewing*/) {}
+  // The voice slot's module takes an audio source (not owned; removed
+  // before it dies) into the room's voice, sent and played as the voice
+  // flags allow, and lets it go again. Other modules ignore them.
+  virtual void AddVoiceSource(vv::ExternalAudioDeviceInterface* /*source*/) {}
+  virtual void RemoveVoiceSource(vv::ExternalAudioDeviceInterface* /*source*/) {
+  }
+  // The video slot's module lists a camera (not owned; removed before it
+  // dies) beside the machine's and opens it like them; false when it does
+  // not take it. Other modules take none.
+  virtual bool AddExternalCamera(vv::ExternalVideoDeviceInterface* /*camera*/) {
+    return false;
+  }
+  virtual void RemoveExternalCamera(
+      vv::ExternalVideoDeviceInterface* /*camera*/) {}
 };
 
 // Makes a slot's module from the hub, which gives it the modules created
@@ -92,8 +111,20 @@ using HubModuleFactory =
 // module is not part of this program.
 using HubModuleFactories = std::array<HubModuleFactory, kHubModuleCount>;
 
-// The modules this program has.
-HubModuleFactories DefaultHubModuleFactories();
+// The modules the engine library makes by itself: the business module and,
+// in the five data-module slots, data modules that keep their channels but
+// carry no media. A program's engine takes the assembled set
+// (meeting/conference/client/engine_assembly), which puts the video and
+// voice client modules over two of these.
+HubModuleFactories ChannelOnlyHubModuleFactories();
+
+// A file played as a camera, as the hub keeps it while started.
+class HubFileCamera {
+ public:
+  virtual ~HubFileCamera() = default;
+  // The camera as the video module lists it; lives as long as this object.
+  virtual vv::ExternalVideoDeviceInterface* camera() = 0;
+};
 
 // The media engine with its two desktop capturers, as the hub holds it:
 // destroying it stops the engine.
@@ -107,14 +138,26 @@ class HubMediaEngine {
   virtual void SetScreenCaptureOption(bool enable) = 0;
   virtual bool SelectScreenSource(int32_t source_id) = 0;
   virtual bool SelectWindowSource(int32_t source_id) = 0;
+  // The computer's sound ("what you hear") as an audio source for the
+  // voice module, shown as `name` unless that is empty. The engine keeps
+  // it until ReleaseLoopbackSource; null when the process has no sound.
+  virtual vv::ExternalAudioDeviceInterface* AcquireLoopbackSource(
+      const std::string& /*name*/) {
+    return nullptr;
+  }
+  virtual void ReleaseLoopbackSource() {}
+  // A camera that plays the file at `path` under `name`; null when the
+  // file cannot be played as a camera.
+  virtual std::unique_ptr<HubFileCamera> CreateFileCamera(
+      const std::string& /*path*/,
+      const std::string& /*name*/) {
+    return nullptr;
+  }
 };
 
 // Starts the media engine for the hub's Init; null when it did not start.
 using HubMediaEngineFactory =
     base::RepeatingCallback<std::unique_ptr<HubMediaEngine>(SharedData* hub)>;
-
-// Empty while the program has no media engine.
-HubMediaEngineFactory DefaultHubMediaEngineFactory();
 
 }  // namespace conf
 

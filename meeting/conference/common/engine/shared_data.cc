@@ -45,9 +45,6 @@ void SharedData::DataServerObserverImpl::OnDataServerSelected(
     callbacks_.on_selected.Run(server_id, kind, address, port);
 }
 
-SharedData::SharedData()
-    : SharedData(DefaultHubModuleFactories(), DefaultHubMediaEngineFactory()) {}
-
 SharedData::SharedData(HubModuleFactories factories,
                        HubMediaEngineFactory media_engine_factory)
     : factories_(std::move(factories)),
@@ -67,9 +64,12 @@ SharedData::~SharedData() {
   // services before its modules go.
   if (initialized_) {
     LeaveServices();
+    DetachMediaSources();
   }
   for (HubModuleKind kind : kHubDestructionOrder)
     slot(kind).reset();
+  ReleaseMediaSources();
+  file_video_sources_.clear();
   data_server_observer_.reset();
   video_presets_ = VideoDevicePresets();
   media_engine_.reset();
@@ -118,6 +118,7 @@ bool SharedData::Init(common::ClientNetGatewayIntreface* gateway,
   gateway_ = gateway;
   engine_handle_ = gateway ? gateway->GetAioEngineHandle() : nullptr;
   CreateModules();
+  AttachMediaSources();
   RefreshOwnVideoDevices();
   RegisterServices();
   initialized_ = true;
@@ -186,8 +187,12 @@ void SharedData::Shutdown() {
   LeaveServices();
   gateway_ = nullptr;
   engine_handle_ = nullptr;
+  DetachMediaSources();
   for (HubModuleKind kind : kHubShutdownOrder)
     slot(kind).reset();
+  ReleaseMediaSources();
+  // The files are forgotten with the start they played in.
+  file_video_sources_.clear();
   media_engine_.reset();
 }
 
@@ -222,24 +227,6 @@ common::AioEngineHandle* SharedData::engine_handle() const {
 
 SharedData::DataServerObserverImpl* SharedData::data_server_observer() const {
   return data_server_observer_.get();
-}
-
-void SharedData::SetLoopbackAudio(bool enable, const std::string& name) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (enable == loopback_enabled_)
-    return;
-  loopback_enabled_ = enable;
-  loopback_name_ = name;
-  // The loopback source reaches the voice module once that module exists.
-}
-
-bool SharedData::IsLoopbackAudioEnabled() const {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  return loopback_enabled_;
-}
-
-const std::string& SharedData::loopback_name() const {
-  return loopback_name_;
 }
 
 void SharedData::SetCaptureFrameRate(int32_t frames_per_second) {

@@ -66,9 +66,9 @@ class SharedData : public BasicConfSharedData {
     DataServerMonitorCallbacks callbacks_;
   };
 
-  // The modules and the media engine this program has.
-  SharedData();
-  // Tests give their own module and media-engine factories.
+  // The hub over the slots' factories and the media engine's (an empty one:
+  // no media engine). The program's engine gives the assembled ones
+  // (meeting/conference/client/engine_assembly); tests give their own.
   SharedData(HubModuleFactories factories,
              HubMediaEngineFactory media_engine_factory);
   SharedData(const SharedData&) = delete;
@@ -102,11 +102,26 @@ class SharedData : public BasicConfSharedData {
   common::AioEngineHandle* engine_handle() const;
   DataServerObserverImpl* data_server_observer() const;
 
-  // Loopback audio: the wish is kept in every state; it reaches the voice
-  // module while started.
+  // Loopback audio (hub_media_sources.cc): the wish and its name are kept
+  // in every state, and only when the wish changes; while started the
+  // media engine's loopback source joins (or leaves) the voice module.
   void SetLoopbackAudio(bool enable, const std::string& name);
   bool IsLoopbackAudioEnabled() const;
   const std::string& loopback_name() const;
+  // Whether the voice module holds the loopback source now.
+  bool HasLoopbackSource() const;
+
+  // Files played as cameras, one per path, kept in the order added. While
+  // started each has its camera in the video module; added before Init a
+  // file only waits for it (and stays without camera when the media
+  // engine cannot play it). False for a path already listed, or while
+  // started for a file that cannot be played or that the video module
+  // does not take.
+  bool AddFileVideoSource(const std::string& path, const std::string& name);
+  void RemoveFileVideoSource(const std::string& path);
+  // The listed paths, and how many of them have a camera now.
+  std::vector<std::string> FileVideoSourcePaths() const;
+  int FileCameraCount() const;
 
   // Nothing before Init or when unchanged; otherwise stored and applied to
   // the desktop capturers of the media engine.
@@ -153,10 +168,10 @@ class SharedData : public BasicConfSharedData {
   DataModule* data_module(HubModuleKind kind) const;
 
   // The own attendee's video devices, kept in step with the video
-  // module's cameras and the presets (own_video_devices.cc). They take
-  // effect once a video module supplies the camera list; the hub's video
-  // slot has none yet, so until then every camera setting below answers
-  // -2000. Refreshing
+  // module's cameras and the presets (own_video_devices.cc). Without a
+  // video module that supplies the camera list (the plain data module of
+  // the video slot has none) every camera setting below answers -2000.
+  // Refreshing
   // rebuilds the list: a camera already listed keeps its state, a new one
   // takes the presets, removed ones are left out, and a main device is
   // chosen when the listed one is gone.
@@ -213,6 +228,11 @@ class SharedData : public BasicConfSharedData {
                                    uint32_t device,
                                    bool previewing) override;
 
+  // ConfSharedDataInterface, while started (nothing otherwise): the voice
+  // module takes the source into the room's voice or lets it go.
+  void AddVoiceSource(vv::ExternalAudioDeviceInterface* source) override;
+  void RemoveVoiceSource(vv::ExternalAudioDeviceInterface* source) override;
+
   // ConfSharedDataInterface:
   scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() override;
   bool IsInConference() const override;
@@ -221,8 +241,32 @@ class SharedData : public BasicConfSharedData {
   std::vector<std::string> ResolveHost(const std::string& host) override;
 
  private:
+  struct FileVideoSource {
+    FileVideoSource();
+    FileVideoSource(FileVideoSource&&);
+    FileVideoSource& operator=(FileVideoSource&&);
+    ~FileVideoSource();
+
+    std::string path;
+    std::string name;
+    // Null before Init, after Shutdown and for a file that cannot play.
+    std::unique_ptr<HubFileCamera> camera;
+  };
+
   std::unique_ptr<HubModule>& slot(HubModuleKind kind);
   void CreateModules();
+  // The media sources of a start (hub_media_sources.cc): the file cameras
+  // to the video module and the loopback source to the voice module, made
+  // with the modules; taken out of the modules before these go, and let go
+  // once they are gone.
+  void AttachMediaSources();
+  void DetachMediaSources();
+  void ReleaseMediaSources();
+  // Makes the entry's camera and hands it to the video module; false (no
+  // camera kept) when either refuses.
+  bool OpenFileCamera(FileVideoSource* entry);
+  void StartLoopbackSource();
+  void StopLoopbackSource();
   void RegisterServices();
   void DeregisterServices();
   // Takes the modules' data-server observer back and leaves the engine's
@@ -274,6 +318,9 @@ class SharedData : public BasicConfSharedData {
   std::unique_ptr<HubMediaEngine> media_engine_;
   bool loopback_enabled_ = false;
   std::string loopback_name_;
+  // The media engine's, while the voice module holds it.
+  vv::ExternalAudioDeviceInterface* loopback_source_ = nullptr;
+  std::vector<FileVideoSource> file_video_sources_;
   VideoDevicePresets video_presets_;
   std::unique_ptr<HubModule> modules_[kHubModuleCount];
   // The services this hub registered, by service id.

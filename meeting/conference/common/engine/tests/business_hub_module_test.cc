@@ -93,7 +93,7 @@ class BusinessHubTest : public testing::Test {
 };
 
 TEST_F(BusinessHubTest, RegisteredAsServiceElevenOnTheHubsThread) {
-  SharedData hub;
+  SharedData hub(ChannelOnlyHubModuleFactories(), HubMediaEngineFactory());
   ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
   auto* module =
       static_cast<BusinessHubModule*>(hub.module(HubModuleKind::kBusiness));
@@ -112,7 +112,7 @@ TEST_F(BusinessHubTest, RegisteredAsServiceElevenOnTheHubsThread) {
 }
 
 TEST_F(BusinessHubTest, EntersTheRoomFollowsArrivalsAndLeaves) {
-  SharedData hub;
+  SharedData hub(ChannelOnlyHubModuleFactories(), HubMediaEngineFactory());
   ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
   auto* module =
       static_cast<BusinessHubModule*>(hub.module(HubModuleKind::kBusiness));
@@ -170,7 +170,7 @@ TEST_F(BusinessHubTest, RelocatedThenReenteredAfterTheRoomDropsTheSession) {
   std::string error;
   ASSERT_TRUE(other.Start(testserver::ServerOptions(), &error)) << error;
   ASSERT_TRUE(server_->RelocateNextEntry(other.access_address_list()));
-  SharedData hub;
+  SharedData hub(ChannelOnlyHubModuleFactories(), HubMediaEngineFactory());
   EngineStartOptions options = MakeDefaultEngineStartOptions();
   options.auto_reconnect = 1;
   ASSERT_TRUE(hub.Init(&gateway_, options));
@@ -214,7 +214,7 @@ TEST_F(BusinessHubTest, RelocatedThenReenteredAfterTheRoomDropsTheSession) {
 }
 
 TEST_F(BusinessHubTest, TicksEverySecondAndKeepsTheIdleSessionAlive) {
-  SharedData hub;
+  SharedData hub(ChannelOnlyHubModuleFactories(), HubMediaEngineFactory());
   ASSERT_TRUE(hub.Init(&gateway_, MakeDefaultEngineStartOptions()));
   BusinessHandler* handler =
       static_cast<BusinessHubModule*>(hub.module(HubModuleKind::kBusiness))

@@ -28,7 +28,9 @@ class BusinessImplTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gateway_.Start());
-    engine_ = new EngineImpl();
+    // The business module needs no media.
+    engine_ = new EngineImpl(ChannelOnlyHubModuleFactories(),
+                             HubMediaEngineFactory());
     engine_->AddRef();
   }
   void TearDown() override {

@@ -25,9 +25,10 @@ class EngineAbsentModuleTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gateway_.Start());
-    // This program's own modules and media engine: none of the modules
-    // below exists.
-    engine_ = new EngineImpl();
+    // The engine's own modules without media: none of the modules below
+    // exists, and the video and voice slots hold data modules only.
+    engine_ = new EngineImpl(ChannelOnlyHubModuleFactories(),
+                             HubMediaEngineFactory());
     engine_->AddRef();
     ASSERT_TRUE(static_cast<Base*>(engine_)->Init(&gateway_));
   }

@@ -233,7 +233,7 @@ class HubDataModulesTest : public testing::Test {
   common::ClientNetGateway gateway_;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
-  SharedData hub_;
+  SharedData hub_{ChannelOnlyHubModuleFactories(), HubMediaEngineFactory()};
   BusinessHandler* handler_ = nullptr;
   LoopWaiter waiter_;
   std::vector<int32_t> entry_results_;

@@ -91,7 +91,7 @@ class OwnVideoDevicesTest : public testing::Test {
   // A hub whose video slot has the fake cameras; the own attendee is
   // "Alice" with `main` as main device.
   std::unique_ptr<SharedData> MakeHub(uint32_t main = 0) {
-    HubModuleFactories factories = DefaultHubModuleFactories();
+    HubModuleFactories factories = ChannelOnlyHubModuleFactories();
     factories[static_cast<int>(HubModuleKind::kVideo)] =
         base::BindRepeating(&MakeCameraHubModule, &cameras_);
     auto hub = std::make_unique<SharedData>(factories, HubMediaEngineFactory());

@@ -376,15 +376,14 @@ TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
               FindHubService(kHubDeregistrationOrder[i])->service_id);
   }
   EXPECT_EQ(nullptr, FindHubService(HubModuleKind::kPlayback));
-  // Of the client modules this program has the network ones: the business
-  // module and the five data modules; no media engine yet.
-  const HubModuleFactories own = DefaultHubModuleFactories();
+  // The engine library makes the network modules by itself: the business
+  // module and the five data modules.
+  const HubModuleFactories own = ChannelOnlyHubModuleFactories();
   for (int i = 0; i < kHubModuleCount; ++i) {
     const HubModuleKind kind = static_cast<HubModuleKind>(i);
     EXPECT_EQ(own[i].is_null(), FindHubService(kind) == nullptr)
         << HubModuleName(kind);
   }
-  EXPECT_TRUE(DefaultHubMediaEngineFactory().is_null());
 }
 
 }  // namespace

@@ -4,11 +4,27 @@
 #include <utility>
 
 #include "base/bind.h"
+#include "core/vv/video/tests/support/fake_external_devices.h"
 #include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/common/engine/tests/support/voice_source_stub.h"
 
 namespace conf {
 
 namespace {
+
+class NamedFileCamera : public HubFileCamera {
+ public:
+  NamedFileCamera(std::string path, uint16_t id, HubEventLog* log)
+      : path_(std::move(path)), log_(log), device_(id, nullptr) {}
+  ~NamedFileCamera() override { log_->Add("file camera " + path_ + " closed"); }
+
+  vv::ExternalVideoDeviceInterface* camera() override { return &device_; }
+
+ private:
+  const std::string path_;
+  HubEventLog* const log_;
+  vv::pipeline_testing::FakeFrameDevice device_;
+};
 
 class RecordingHubMediaEngine : public HubMediaEngine {
  public:
@@ -31,9 +47,32 @@ class RecordingHubMediaEngine : public HubMediaEngine {
     log_->Add("window source " + std::to_string(source_id));
     return source_id >= 0;
   }
+  vv::ExternalAudioDeviceInterface* AcquireLoopbackSource(
+      const std::string& name) override {
+    log_->Add("loopback acquire " + name);
+    loopback_ =
+        std::make_unique<VoiceSourceStub>(name.empty() ? "Loopback" : name);
+    return loopback_.get();
+  }
+  void ReleaseLoopbackSource() override {
+    log_->Add("loopback release");
+    loopback_.reset();
+  }
+  std::unique_ptr<HubFileCamera> CreateFileCamera(
+      const std::string& path,
+      const std::string& /*name*/) override {
+    if (path.ends_with(".bad")) {
+      log_->Add("file camera " + path + " refused");
+      return nullptr;
+    }
+    log_->Add("file camera " + path + " as " + std::to_string(next_camera_id_));
+    return std::make_unique<NamedFileCamera>(path, next_camera_id_++, log_);
+  }
 
  private:
   HubEventLog* const log_;
+  std::unique_ptr<VoiceSourceStub> loopback_;
+  uint16_t next_camera_id_ = 1;
 };
 
 std::unique_ptr<HubModule> MakeRecordingHubModule(HubModuleKind kind,
@@ -110,6 +149,33 @@ void RecordingHubModule::OnRemotePreviewStateChanged(const std::string& account,
                                                      bool previewing) {
   log_->Add(std::string(HubModuleName(kind_)) + ": remote preview " + account +
             " " + std::to_string(device) + (previewing ? " on" : " off"));
+}
+
+void RecordingHubModule::AddVoiceSource(
+    vv::ExternalAudioDeviceInterface* source) {
+  log_->Add(std::string(HubModuleName(kind_)) + ": add source " +
+            source->GetDeviceName().name);
+}
+
+void RecordingHubModule::RemoveVoiceSource(
+    vv::ExternalAudioDeviceInterface* source) {
+  log_->Add(std::string(HubModuleName(kind_)) + ": remove source " +
+            source->GetDeviceName().name);
+}
+
+bool RecordingHubModule::AddExternalCamera(
+    vv::ExternalVideoDeviceInterface* camera) {
+  if (kind_ != HubModuleKind::kVideo)
+    return false;
+  log_->Add(std::string(HubModuleName(kind_)) + ": add camera " +
+            std::to_string(camera->GetId()));
+  return true;
+}
+
+void RecordingHubModule::RemoveExternalCamera(
+    vv::ExternalVideoDeviceInterface* camera) {
+  log_->Add(std::string(HubModuleName(kind_)) + ": remove camera " +
+            std::to_string(camera->GetId()));
 }
 
 void RecordingHubModule::OnInitialize(aio::IoEService* service,

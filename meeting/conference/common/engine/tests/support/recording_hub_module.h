@@ -43,6 +43,13 @@ class RecordingHubModule : public HubModule, public aio::Handler {
   void OnRemotePreviewStateChanged(const std::string& account,
                                    uint32_t device,
                                    bool previewing) override;
+  // "<name>: add source <source's name>", "<name>: remove source ...";
+  // "<name>: add camera <camera's name>", "<name>: remove camera ...".
+  // Only the video slot takes cameras.
+  void AddVoiceSource(vv::ExternalAudioDeviceInterface* source) override;
+  void RemoveVoiceSource(vv::ExternalAudioDeviceInterface* source) override;
+  bool AddExternalCamera(vv::ExternalVideoDeviceInterface* camera) override;
+  void RemoveExternalCamera(vv::ExternalVideoDeviceInterface* camera) override;
 
   // aio::Handler:
   void OnInitialize(aio::IoEService* service,
@@ -65,7 +72,11 @@ HubModuleFactories RecordingHubModuleFactories(
 
 // A media engine that logs its start ("media start", or "media failed"
 // when `starts` is false and the factory answers null), its capturer calls
-// and its stop ("media stop").
+// and its stop ("media stop"). Its loopback source is named as asked
+// ("Loopback" for no name; "loopback acquire <name>", "loopback release");
+// its file cameras take the ids 1, 2, ... in the order made, and a path
+// ending in ".bad" gives none ("file camera <path> as <id>", "file camera
+// <path> refused", "file camera <path> closed").
 HubMediaEngineFactory RecordingHubMediaEngineFactory(HubEventLog* log,
                                                      bool starts);
 

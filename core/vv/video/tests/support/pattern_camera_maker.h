@@ -1,0 +1,19 @@
+// A camera maker for the media library (jrtc::SetCameraFactoryMaker) whose
+// engine objects list one pattern camera, of the given tint, in place of
+// the machine's cameras. The one camera is shared by every engine object
+// made while the maker is installed.
+#ifndef CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_MAKER_H_
+#define CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_MAKER_H_
+
+#include "core/jrtc/camera_factory_maker.h"
+#include "core/vv/video/tests/support/pattern_camera.h"
+
+namespace vv {
+namespace pipeline_testing {
+
+jrtc::CameraFactoryMaker PatternCameraMaker(PictureTint tint = PictureTint());
+
+}  // namespace pipeline_testing
+}  // namespace vv
+
+#endif  // CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_MAKER_H_

@@ -1,0 +1,75 @@
+#include "meeting/conference/client/engine_assembly/engine_assembly.h"
+
+#include <memory>
+
+#include "base/bind.h"
+#include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
+#include "meeting/conference/client/video/video_hub_module.h"
+#include "meeting/conference/client/voice/voice_hub_module.h"
+#include "meeting/conference/common/engine/shared_data.h"
+
+namespace conf {
+
+namespace {
+
+// The library engine object of the hub's assembled media engine, or null.
+vv::rtc::EngineInterface* LibraryEngineOf(SharedData* hub) {
+  // Another media engine than the assembled one has no engine root for
+  // the client modules: their slots stay empty.
+  auto* media = dynamic_cast<AssembledMediaEngine*>(hub->media_engine());
+  if (!media || !media->vv_engine())
+    return nullptr;
+  return media->vv_engine()->GetJRtcEngine();
+}
+
+std::unique_ptr<HubModule> CreateVideoSlot(SharedData* hub) {
+  vv::rtc::EngineInterface* engine = LibraryEngineOf(hub);
+  if (!engine)
+    return nullptr;
+  return VideoHubModuleFactory(
+             base::BindRepeating(
+                 [](vv::rtc::EngineInterface* engine)
+                     -> std::unique_ptr<vv::VideoEngineInterface> {
+                   return std::make_unique<vv::VideoEngine>(engine);
+                 },
+                 engine))
+      .Run(hub);
+}
+
+std::unique_ptr<HubModule> CreateVoiceSlot(SharedData* hub) {
+  vv::rtc::EngineInterface* engine = LibraryEngineOf(hub);
+  if (!engine)
+    return nullptr;
+  return VoiceHubModuleFactory(base::BindRepeating(
+                                   [](vv::rtc::EngineInterface* engine) {
+                                     return vv::CreateVoiceEngine(engine);
+                                   },
+                                   engine))
+      .Run(hub);
+}
+
+}  // namespace
+
+HubMediaEngineFactory AssembledHubMediaEngineFactory() {
+  return base::BindRepeating(
+      [](SharedData* hub) -> std::unique_ptr<HubMediaEngine> {
+        return AssembledMediaEngine::Start(hub->start_options());
+      });
+}
+
+HubModuleFactories AssembledHubModuleFactories() {
+  HubModuleFactories factories = ChannelOnlyHubModuleFactories();
+  factories[static_cast<int>(HubModuleKind::kVideo)] =
+      base::BindRepeating(&CreateVideoSlot);
+  factories[static_cast<int>(HubModuleKind::kVoice)] =
+      base::BindRepeating(&CreateVoiceSlot);
+  return factories;
+}
+
+VoiceModuleImpl* AssembledVoiceModule(SharedData* hub) {
+  HubModule* slot = hub ? hub->module(HubModuleKind::kVoice) : nullptr;
+  auto* voice = dynamic_cast<VoiceHubModule*>(slot);
+  return voice ? voice->voice() : nullptr;
+}
+
+}  // namespace conf

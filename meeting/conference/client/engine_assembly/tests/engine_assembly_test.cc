@@ -1,0 +1,249 @@
+// The program's engine, conf::EngineImpl() as any program makes it: its
+// hub starts the media engine with the two desktop capturers before the
+// modules and stops it after them, the video and voice slots hold the
+// client modules over that engine, and the Base operations that need them
+// reach them. The camera is the pattern camera, which stands in for the
+// machine's; sound comes from the private sound server when one runs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QWidget>
+
+#include "base/bind.h"
+#include "base/message_loop.h"
+#include "core/jrtc/camera_factory_maker.h"
+#include "core/vv/media_engine.h"
+#include "core/vv/video/tests/support/fake_external_devices.h"
+#include "core/vv/video/tests/support/pattern_camera_maker.h"
+#include "core/vv/voice/audio_source_interface.h"
+#include "core/vv/voice/external_audio_device_interface.h"
+#include "media/audio/audio_manager.h"
+#include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
+#include "meeting/conference/client/engine_assembly/engine_assembly.h"
+#include "meeting/conference/client/video/video_module_impl.h"
+#include "meeting/conference/client/voice/client_voice_module_impl.h"
+#include "meeting/conference/client/voice/voice_callbacks.h"
+#include "meeting/conference/common/engine/engine_impl.h"
+#include "meeting/conference/common/engine/tests/support/loop_waiter.h"
+#include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
+
+namespace conf {
+namespace {
+
+// Windows for renderers, under the offscreen platform.
+QApplication* TestQtApplication() {
+  static int argc = 1;
+  static char name[] = "conf_engine_assembly_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return app;
+}
+
+// Silence as an audio source that is sent and played, not a microphone.
+class SilentVoiceSource : public vv::ExternalAudioDeviceInterface,
+                          public vv::AudioSourceInterface {
+ public:
+  SilentVoiceSource() : ExternalAudioDeviceInterface(0, false, false) {}
+
+  uint16_t GetId() override { return 4242; }
+  vv::DeviceName GetDeviceName() override { return {"Silence", "silence"}; }
+  vv::AudioFormat GetFormat() override { return {48000, 1}; }
+  vv::AudioSourceInterface* GetAudioSource() override { return this; }
+  void SetVolume(double) override {}
+  double GetVolume() override { return 1; }
+  void AddAudioSink(vv::AudioSinkInterface*) override {}
+  void RemoveAudioSink(vv::AudioSinkInterface*) override {}
+};
+
+class EngineAssemblyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gateway_.Start());
+    // The machine's cameras are this one.
+    jrtc::SetCameraFactoryMaker(vv::pipeline_testing::PatternCameraMaker());
+    engine_ = new EngineImpl();
+    engine_->AddRef();
+    base_ = engine_;
+    video_ = engine_;
+    voice_ = engine_;
+  }
+  void TearDown() override {
+    Engine* holder = engine_;
+    EXPECT_TRUE(ReleaseEngine(&holder));
+    jrtc::SetCameraFactoryMaker(jrtc::CameraFactoryMaker());
+  }
+
+  static SharedData* hub() { return SharedData::Instance(); }
+  static AssembledMediaEngine* media() {
+    return static_cast<AssembledMediaEngine*>(hub()->media_engine());
+  }
+
+  base::MessageLoop loop_;
+  common::ClientNetGateway gateway_;
+  EngineImpl* engine_ = nullptr;
+  Base* base_ = nullptr;
+  Video* video_ = nullptr;
+  Voice* voice_ = nullptr;
+};
+
+TEST_F(EngineAssemblyTest, TheStartBringsTheMediaEngineAndTheMediaModules) {
+  // Made but not started: no media engine, no modules.
+  EXPECT_EQ(nullptr, hub()->media_engine());
+  EXPECT_EQ(0, video_->GetLocalVideoDeviceCount());
+  EXPECT_EQ(nullptr, AssembledVoiceModule(hub()));
+
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(base_->Init(&gateway_));
+    ASSERT_NE(nullptr, media());
+    EXPECT_NE(nullptr, media()->vv_engine());
+    ASSERT_NE(nullptr, media()->screen_capturer());
+    ASSERT_NE(nullptr, media()->window_capturer());
+    EXPECT_FALSE(media()->screen_capturer()->IsWindowCapture());
+    EXPECT_TRUE(media()->window_capturer()->IsWindowCapture());
+    // The process's one media engine is the hub's.
+    EXPECT_EQ(nullptr, vv::MediaEngine::Start());
+
+    // The video and voice slots hold the client modules, which are the
+    // services 13 and 12 of the network engine.
+    EXPECT_NE(nullptr, dynamic_cast<VideoModuleImpl*>(
+                           hub()->data_module(HubModuleKind::kVideo)));
+    VoiceModuleImpl* voice = AssembledVoiceModule(hub());
+    ASSERT_NE(nullptr, voice);
+    EXPECT_EQ(voice, hub()->data_module(HubModuleKind::kVoice));
+    // The Video and Voice interfaces reach them.
+    std::vector<LocalVideoDevice> cameras;
+    video_->GetLocalVideoDevices(&cameras);
+    ASSERT_EQ(1u, cameras.size());
+    EXPECT_EQ("Fake Camera", cameras[0].name);
+    EXPECT_EQ(static_cast<int32_t>(cameras[0].id),
+              video_->FindLocalVideoDevice(cameras[0].id_string));
+    EXPECT_EQ(0, voice_->SetMicrophoneMute(true));
+    EXPECT_TRUE(voice_->IsMicrophoneMuted());
+    // The own record lists the camera.
+    EXPECT_EQ(1, hub()->GetOwnAttendee().Get().video_devices_size());
+
+    // The modules go first, then the media engine: a new one may start.
+    base_->Shutdown();
+    EXPECT_EQ(nullptr, hub()->media_engine());
+    EXPECT_EQ(nullptr, AssembledVoiceModule(hub()));
+    EXPECT_EQ(0, video_->GetLocalVideoDeviceCount());
+    std::unique_ptr<vv::MediaEngine> other = vv::MediaEngine::Start();
+    EXPECT_NE(nullptr, other);
+  }
+}
+
+TEST_F(EngineAssemblyTest, CaptureSettingsReachBothDesktopCapturers) {
+  // Before the start nothing is stored.
+  base_->SetCaptureFrameRate(20);
+  EngineStartOptions options = MakeDefaultEngineStartOptions();
+  options.capture_frame_rate = 10;
+  ASSERT_TRUE(base_->InitWithOptions(&gateway_, options));
+  EXPECT_EQ(10, base_->GetCaptureFrameRate());
+  EXPECT_EQ(10, media()->screen_capturer()->GetFrameRate());
+  EXPECT_EQ(10, media()->window_capturer()->GetFrameRate());
+  base_->SetCaptureFrameRate(12);
+  EXPECT_EQ(12, base_->GetCaptureFrameRate());
+  EXPECT_EQ(12, media()->screen_capturer()->GetFrameRate());
+  EXPECT_EQ(12, media()->window_capturer()->GetFrameRate());
+}
+
+TEST_F(EngineAssemblyTest, RenderersComeFromTheVideoModule) {
+  TestQtApplication();
+  QWidget window;
+  window.resize(320, 240);
+  EXPECT_EQ(nullptr, base_->CreateVideoRenderer(&window, 0, 0, 320, 240));
+  ASSERT_TRUE(base_->Init(&gateway_));
+  std::unique_ptr<vv::VideoRenderer> renderer(
+      base_->CreateVideoRenderer(&window, 0, 0, 320, 240));
+  EXPECT_NE(nullptr, renderer);
+  renderer.reset();
+  base_->Shutdown();
+  EXPECT_EQ(nullptr, base_->CreateVideoRenderer(&window, 0, 0, 320, 240));
+}
+
+TEST_F(EngineAssemblyTest, VoiceSourcesOfOtherModulesJoinTheVoiceModule) {
+  SilentVoiceSource source;
+  ConfSharedDataInterface* shared = hub();
+  shared->AddVoiceSource(&source);
+  ASSERT_TRUE(base_->Init(&gateway_));
+  VoiceModuleImpl* voice = AssembledVoiceModule(hub());
+  ASSERT_NE(nullptr, voice);
+  // Handed over before the start: not taken.
+  EXPECT_FALSE(voice->GetExternalDeviceState(&source).known);
+  shared->AddVoiceSource(&source);
+  EXPECT_TRUE(voice->GetExternalDeviceState(&source).known);
+  shared->RemoveVoiceSource(&source);
+  EXPECT_FALSE(voice->GetExternalDeviceState(&source).known);
+}
+
+TEST_F(EngineAssemblyTest, TheVideoModuleListsCamerasHandedToItsSlot) {
+  ASSERT_TRUE(base_->Init(&gateway_));
+  HubModule* slot = hub()->module(HubModuleKind::kVideo);
+  ASSERT_NE(nullptr, slot);
+  vv::pipeline_testing::FakeFrameDevice camera(77, nullptr);
+  ASSERT_TRUE(slot->AddExternalCamera(&camera));
+  EXPECT_EQ(2, video_->GetLocalVideoDeviceCount());
+  // The same camera twice is refused.
+  EXPECT_FALSE(slot->AddExternalCamera(&camera));
+  slot->RemoveExternalCamera(&camera);
+  EXPECT_EQ(1, video_->GetLocalVideoDeviceCount());
+}
+
+TEST_F(EngineAssemblyTest, LoopbackAudioIsAMicrophoneOfTheVoiceModule) {
+  if (!media::AudioManager::Get() && !getenv("PULSE_SERVER"))
+    GTEST_SKIP() << "no sound server (PULSE_SERVER is not set)";
+  base_->SetLoopbackAudio(true, "System sound");
+  ASSERT_TRUE(base_->Init(&gateway_));
+  if (!media::AudioManager::Get())
+    GTEST_SKIP() << "the sound server did not answer";
+  // The voice module lists its microphones anew after each device change.
+  LoopWaiter waiter;
+  VoiceCallbacks callbacks;
+  callbacks.device_changed =
+      base::BindRepeating(&LoopWaiter::Quit, base::Unretained(&waiter));
+  voice_->SetCallbacks(callbacks);
+  const auto listed = [this](const std::string& name) {
+    for (const AudioDeviceInfo& device : voice_->GetAudioInputDevices()) {
+      if (device.name == name)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(hub()->HasLoopbackSource());
+  EXPECT_TRUE(waiter.WaitFor([&] { return listed("System sound"); }));
+  base_->SetLoopbackAudio(false, "");
+  EXPECT_FALSE(hub()->HasLoopbackSource());
+  EXPECT_TRUE(waiter.WaitFor([&] { return !listed("System sound"); }));
+  base_->SetLoopbackAudio(true, "What you hear");
+  EXPECT_TRUE(waiter.WaitFor([&] { return listed("What you hear"); }));
+}
+
+// The assembled modules beside another media engine have no engine root:
+// the video and voice slots stay empty and the rest starts.
+TEST(EngineAssemblyPairingTest, AnotherMediaEngineLeavesTheMediaSlotsEmpty) {
+  base::MessageLoop loop;
+  common::ClientNetGateway gateway;
+  ASSERT_TRUE(gateway.Start());
+  HubEventLog log;
+  auto* engine = new EngineImpl(AssembledHubModuleFactories(),
+                                RecordingHubMediaEngineFactory(&log, true));
+  engine->AddRef();
+  ASSERT_TRUE(static_cast<Base*>(engine)->Init(&gateway));
+  SharedData* hub = SharedData::Instance();
+  EXPECT_NE(nullptr, hub->media_engine());
+  EXPECT_EQ(nullptr, hub->module(HubModuleKind::kVideo));
+  EXPECT_EQ(nullptr, hub->module(HubModuleKind::kVoice));
+  EXPECT_EQ(nullptr, AssembledVoiceModule(hub));
+  EXPECT_NE(nullptr, hub->business_handler());
+  EXPECT_NE(nullptr, hub->data_module(HubModuleKind::kWhiteboard));
+  Engine* holder = engine;
+  EXPECT_TRUE(ReleaseEngine(&holder));
+}
+
+}  // namespace
+}  // namespace conf
