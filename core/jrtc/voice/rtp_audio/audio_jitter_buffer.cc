@@ -18,6 +18,10 @@ namespace {
 // first, so a sender whose clock runs fast cannot grow the delay for ever.
 constexpr int kJitterMaxExcessMs = 500;
 
+// Made-up audio this long before a packet means it starts a talk spurt
+// (longer than a lost packet or two leave).
+constexpr int kTalkSpurtSilenceMs = 100;
+
 bool IsPayloadNamed(const CodecInst& inst, const char* name) {
   return CodecInstName(inst) == name;
 }
@@ -125,8 +129,10 @@ JitterInsertResult AudioJitterBuffer::InsertPacket(const uint8_t* data,
   }
   timestamp_unwrapper_.Unwrap(header.timestamp);
 
-  if (playing_)
+  if (playing_) {
     delay_.OnArrival(HeadroomMs(timestamp));
+    MoveAtTalkSpurt();
+  }
   if (playing_ && timestamp < next_timestamp_) {
     ++stats_.packets_late;
     return JitterInsertResult::kLate;
@@ -187,6 +193,21 @@ void AudioJitterBuffer::AppendConcealment(size_t samples) {
   }
   concealed_run_ += samples;
   AppendPcm(pcm);
+}
+
+void AudioJitterBuffer::MoveAtTalkSpurt() {
+  // Nothing waits and the playout has made up audio for a while: what it
+  // plays now is silence (or noise), and how long it lasts is free.
+  const size_t silence =
+      static_cast<size_t>(format_.sample_rate_hz) * kTalkSpurtSilenceMs / 1000;
+  if (!packets_.empty() || concealed_run_ < silence)
+    return;
+  const int move_ms = delay_.TalkSpurtMoveMs();
+  if (move_ms == 0)
+    return;
+  next_timestamp_ -= static_cast<int64_t>(move_ms) * format_.rtp_rate_hz / 1000;
+  delay_.Moved(move_ms);
+  stats_.delay_moved_ms += move_ms;
 }
 
 int AudioJitterBuffer::HeadroomMs(int64_t timestamp) const {

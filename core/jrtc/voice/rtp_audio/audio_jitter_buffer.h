@@ -12,7 +12,9 @@
 // and drains what a sender's faster clock adds. A step adds or removes
 // 10 ms: in silence or concealment by skipping or adding made-up audio,
 // within decoded audio by cross-fading two 10 ms stretches into one (or
-// one into two).
+// one into two). The first packet after a silence moves the playout at once
+// to the delay the recent arrivals need, cutting or lengthening the
+// silence.
 //
 // Memory is bounded: at most kMaxPackets packets of at most
 // kMaxAudioRtpPayloadSize bytes are held, a packet that is late or far from
@@ -79,6 +81,9 @@ struct JitterBufferStats {
   // 10 ms steps by which the delay grew and shrank.
   uint64_t delay_stretches = 0;
   uint64_t delay_shrinks = 0;
+  // What the playout moved by at talk-spurt starts, in ms: positive when
+  // it moved later (more delay).
+  int64_t delay_moved_ms = 0;
 };
 
 class AudioJitterBuffer {
@@ -142,6 +147,8 @@ class AudioJitterBuffer {
   // when it cannot be taken now.
   bool Stretch(size_t samples);
   bool Shrink(size_t samples);
+  // After a silence, moves the playout to the delay the arrivals need.
+  void MoveAtTalkSpurt();
   void AppendConcealment(size_t samples);
   void AppendPcm(const std::vector<int16_t>& pcm);
   void SwitchDecoder(uint8_t payload_type, AudioDecoder* decoder);

@@ -72,6 +72,16 @@ PlayoutDelayController::Step PlayoutDelayController::NextStep() {
   return Step::kNone;
 }
 
+int PlayoutDelayController::TalkSpurtMoveMs() {
+  const std::optional<int> low = LowHeadroomMs();
+  return low ? kTargetMs - *low : 0;
+}
+
+void PlayoutDelayController::Moved(int ms) {
+  shift_ms_ += ms;
+  stretching_ = false;
+}
+
 void PlayoutDelayController::Applied(Step step) {
   switch (step) {
     case Step::kStretch:

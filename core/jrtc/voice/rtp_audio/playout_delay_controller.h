@@ -12,8 +12,10 @@
 // below the floor the playout stretches by 10 ms every frame until the
 // margin is back at the target; above the ceiling, once a whole window has
 // been watched, it shrinks by 10 ms at most every few frames, so that what
-// drift or a passed burst of jitter added drains away again. Each step the
-// playout carries out is told back (Applied), and the recorded headrooms
+// drift or a passed burst of jitter added drains away again. At the start
+// of a talk spurt, where silence can be cut or lengthened unheard, the
+// playout moves at once to where the low end is at the target. Each step
+// or move the playout carries out is told back, and the recorded headrooms
 // move by it.
 //
 // Not thread-safe: the jitter buffer that owns it serialises the calls.
@@ -35,9 +37,9 @@ class PlayoutDelayController {
 
   // The margin below which the playout stretches, the one it stretches to,
   // and the one above which it shrinks, in ms.
-  static constexpr int kFloorMs = 10;
-  static constexpr int kTargetMs = 20;
-  static constexpr int kCeilingMs = 35;
+  static constexpr int kFloorMs = 5;
+  static constexpr int kTargetMs = 10;
+  static constexpr int kCeilingMs = 25;
   static constexpr int kStepMs = 10;
   // Shrink steps are this many frames apart at least (a speed-up of at
   // most a quarter while draining).
@@ -58,6 +60,12 @@ class PlayoutDelayController {
   Step NextStep();
   // The playout carried out `step`.
   void Applied(Step step);
+  // At a talk spurt's first packet, where moving the playout costs
+  // nothing: how far to move it (ms, later when positive) so that the low
+  // end of the window's headrooms, this packet's included, is the target.
+  // The caller moves it and tells with Moved.
+  int TalkSpurtMoveMs();
+  void Moved(int ms);
 
   // The low end of the window's headrooms as they are after the steps
   // taken since; none while the window is empty.

@@ -27,6 +27,12 @@ struct Phase {
   int jitter_ms;      // each packet's extra delay, uniform up to this
   int sender_ppm;     // how much faster the sender's clock runs
   double loss = 0.0;  // share of packets lost
+  // Talk spurts of `talk_ms` after silences of `silence_ms`, in which
+  // nothing is sent (the sender's clock goes on); 0: speaking throughout.
+  int talk_ms = 0;
+  int silence_ms = 0;
+  // The network's delay in this phase; -1: the simulation's.
+  int network_ms = -1;
 };
 
 // What the listener had in the last half of a phase.
@@ -74,10 +80,17 @@ class PlayoutSimulation {
         while (sender_us_ >= (sent_ + 1) * kSimPacketMs * 1000.0) {
           waiting_.push_back(NextPacket());
           if (waiting_.size() == static_cast<size_t>(burst_)) {
+            const int network_ms =
+                phase.network_ms >= 0 ? phase.network_ms : network_ms_;
+            const int64_t spurt = phase.talk_ms + phase.silence_ms;
+            // Silence first, so that a phase starts in one.
+            const bool silent =
+                spurt > 0 && static_cast<int64_t>(sender_us_ / 1000) % spurt <
+                                 phase.silence_ms;
             for (auto& packet : waiting_) {
-              if (lose(random))
+              if (silent || lose(random))
                 continue;
-              in_flight_.emplace(now_us_ + network_ms_ * 1000 + jitter(random),
+              in_flight_.emplace(now_us_ + network_ms * 1000 + jitter(random),
                                  std::move(packet));
             }
             waiting_.clear();
@@ -95,7 +108,7 @@ class PlayoutSimulation {
           ++played_frames_;
         result.audio.insert(result.audio.end(), frame_.samples.begin(),
                             frame_.samples.end());
-        if (played_frames_ == 0 || now_us_ < watch_from_us)
+        if (played_frames_ == 0 || now_us_ < watch_from_us || frame_.concealed)
           continue;
         if (!watching) {
           watching = true;
@@ -105,7 +118,8 @@ class PlayoutSimulation {
         const double played_ms =
             10.0 * (static_cast<double>(played_frames_) -
                     static_cast<double>(stats.delay_stretches) +
-                    static_cast<double>(stats.delay_shrinks));
+                    static_cast<double>(stats.delay_shrinks)) -
+            static_cast<double>(stats.delay_moved_ms);
         const double latency = sender_us_ / 1000.0 - played_ms;
         latency_sum += latency;
         ++latency_count;
@@ -238,6 +252,24 @@ TEST(AdaptivePlayoutTest, DrainsAndMakesUpClockDrift) {
   }
 }
 
+// Talk spurts with silences between them: the first packet of a spurt
+// moves the playout at once, so a network that became slower in a silence
+// costs no late packet and no stretch within speech, and one that became
+// faster again gives its time back within a few spurts.
+TEST(AdaptivePlayoutTest, TalkSpurtsStartAtTheDelayTheArrivalsNeed) {
+  PlayoutSimulation sim("PCMU", 1, 5);
+  const auto results = sim.Run({{10, 2, 0, 0, 1000, 1000, 5},
+                                {10, 2, 0, 0, 1000, 1000, 60},
+                                {10, 2, 0, 0, 1000, 1000, 5}});
+  EXPECT_NEAR(results[0].latency_ms + 55, results[1].latency_ms, 12);
+  EXPECT_NEAR(results[0].latency_ms, results[2].latency_ms, 12);
+  for (const PhaseResult& result : results) {
+    EXPECT_EQ(0u, result.late);
+    EXPECT_GT(result.received, 0u);
+  }
+  EXPECT_EQ(0u, sim.buffer().stats().delay_stretches);
+}
+
 // Lost packets are concealed and do not make the delay grow; the delay
 // stays near the one without loss.
 TEST(AdaptivePlayoutTest, LossNeitherGrowsNorStallsTheDelay) {
@@ -263,12 +295,27 @@ TEST(AdaptivePlayoutTest, ControllerSteps) {
   EXPECT_EQ(Step::kNone, controller.NextStep());
 
   controller.OnArrival(-15);
-  for (int i = 0; i < 4; ++i) {
-    ASSERT_EQ(Step::kStretch, controller.NextStep()) << i;
+  int stretches = 0;
+  while (controller.NextStep() == Step::kStretch && stretches < 100) {
     controller.Applied(Step::kStretch);
+    ++stretches;
   }
-  EXPECT_EQ(25, controller.LowHeadroomMs());
-  EXPECT_EQ(Step::kNone, controller.NextStep());
+  // From -15 to the target in whole steps.
+  EXPECT_EQ((PlayoutDelayController::kTargetMs + 15 +
+             PlayoutDelayController::kStepMs - 1) /
+                PlayoutDelayController::kStepMs,
+            stretches);
+  EXPECT_GE(*controller.LowHeadroomMs(), PlayoutDelayController::kTargetMs);
+  EXPECT_LT(*controller.LowHeadroomMs(), PlayoutDelayController::kTargetMs +
+                                             PlayoutDelayController::kStepMs);
+
+  // A talk spurt's move brings the low end to the target at once, either
+  // way.
+  const int move = controller.TalkSpurtMoveMs();
+  controller.Moved(move);
+  EXPECT_EQ(PlayoutDelayController::kTargetMs, controller.LowHeadroomMs());
+  controller.OnArrival(PlayoutDelayController::kTargetMs - 30);
+  EXPECT_EQ(30, controller.TalkSpurtMoveMs());
 
   controller.Reset();
   controller.OnArrival(80);
