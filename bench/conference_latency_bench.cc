@@ -7,7 +7,9 @@
 //   time;
 // - video glass to glass: a camera picture carrying its number until the
 //   remote renderer gets it, by the renderer's width (the layer it asks
-//   for);
+//   for); and until the remote window has drawn it, by the camera's size
+//   (640x480 or 1280x720, 30 a second, sent at that size and rate), with
+//   the pictures drawn a second;
 // - the processor time per client with three attendees in the room, each
 //   speaking, one camera seen by the other two (the servers' threads left
 //   out).
@@ -158,6 +160,67 @@ void BM_VideoGlassToGlass(benchmark::State& state) {
   room.Close();
 }
 
+void BM_VideoGlassToGlassRendered(benchmark::State& state) {
+  QuietLogs();
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 9 / 16 == 720 ? 720 : width * 3 / 4;
+  bench::VideoStage stage(width, height);
+  if (!stage.media.ok()) {
+    state.SkipWithError("the media engine did not start");
+    return;
+  }
+  // Outlives the room's modules, which render to it.
+  bench::RenderedGlassToGlass window(&stage, width, height);
+  if (!window.ok()) {
+    state.SkipWithError("no renderer for the window");
+    return;
+  }
+  bench::ConferenceRoom room;
+  std::string error;
+  if (!room.Start({"ann", "bob"}, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  conf::VideoModuleImpl* ann = bench::JoinVideo(&room, &stage, "ann");
+  conf::VideoModuleImpl* bob = bench::JoinVideo(&room, &stage, "bob");
+  const std::optional<uint32_t> camera = bench::CameraId(&stage);
+  if (!ann || !bob) {
+    state.SkipWithError("the video modules did not start");
+    return;
+  }
+  if (!camera ||
+      !bench::OpenCamera(*camera, ann, "ann", {ann, bob}, width, height)) {
+    state.SkipWithError("the camera did not open");
+    return;
+  }
+  if (bob->remote()->AddRenderer("ann", *camera, &window, width, height) < 0 ||
+      !stage.env->RunUntil(
+          [&] { return window.latencies().size() >= kWarmUpPictures; })) {
+    state.SkipWithError("no picture was drawn in the remote window");
+    return;
+  }
+  window.latencies().Clear();
+  const base::TimeTicks start = base::TimeTicks::Now();
+  size_t wanted = 0;
+  for (auto _ : state) {
+    wanted += kPicturesPerIteration;
+    if (!stage.env->RunUntil(
+            [&] { return window.latencies().size() >= wanted; })) {
+      state.SkipWithError("the pictures stopped");
+      break;
+    }
+  }
+  const double seconds = (base::TimeTicks::Now() - start).InSecondsF();
+  window.latencies().Report(state);
+  state.counters["pictures_per_s"] =
+      seconds > 0 ? static_cast<double>(window.latencies().size()) / seconds
+                  : 0;
+  state.counters["unreadable"] = window.unreadable();
+  bob->remote()->RemoveRenderer("ann", *camera, &window);
+  ann->local()->CloseLocalVideo(*camera);
+  room.Close();
+}
+
 void BM_ThreeClientsCpu(benchmark::State& state) {
   QuietLogs();
   bench::VideoStage stage;
@@ -283,6 +346,13 @@ BENCHMARK(BM_VoiceMouthToEar)
 BENCHMARK(BM_VideoGlassToGlass)
     ->Arg(640)
     ->Arg(320)
+    ->ArgName("width")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The camera's width: 640x480 and 1280x720.
+BENCHMARK(BM_VideoGlassToGlassRendered)
+    ->Arg(640)
+    ->Arg(1280)
     ->ArgName("width")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
