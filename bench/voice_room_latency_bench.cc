@@ -1,4 +1,4 @@
-// Voice mouth to ear on the whole path a room takes: tone bursts played
+// Voice mouth to ear on the whole path a room takes: voiced bursts played
 // into a sink whose monitor is the speaker's microphone on the private
 // PulseAudio server (scripts/pulse-test-server.sh, PULSE_SERVER), captured
 // by the speaker's voice engine, sent by its conference voice module
@@ -47,8 +47,8 @@
 namespace {
 
 constexpr int kRoomRate = 48000;
-// 100 ms of 1 kHz at -10 dBFS every 1.5 s, from 3 s on (the start-up is
-// the devices' and the jitter buffer's).
+// 100 ms of voice peaking at -10 dBFS every 1.5 s, from 3 s on (the
+// start-up is the devices' and the jitter buffer's).
 constexpr int kBurstMs = 100;
 constexpr int kBurstPeriodMs = 1500;
 constexpr int kFirstBurstMs = 3000;
@@ -58,7 +58,11 @@ constexpr float kOnsetThreshold = 0.1f;
 constexpr base::TimeDelta kOnsetQuiet = base::TimeDelta::FromMilliseconds(300);
 constexpr base::TimeDelta kGiveUp = base::TimeDelta::FromMilliseconds(1000);
 
-// The speaker's voice: bursts into the microphone's sink.
+// The speaker's voice: bursts into the microphone's sink. Each burst is
+// voiced like a vowel (a fundamental between 110 and 230 Hz with its
+// harmonics up to 3.5 kHz, a different one each burst, gliding a little),
+// so that noise suppression and gain control take it for speech, not for a
+// steady noise to learn and remove.
 class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
  public:
   int OnMoreData(base::TimeDelta,
@@ -66,14 +70,18 @@ class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
                  int,
                  media::AudioBus* dest) override {
     constexpr int64_t kPeriod = int64_t{kRoomRate} * kBurstPeriodMs / 1000;
-    constexpr int64_t kLength = int64_t{kRoomRate} * kBurstMs / 1000;
     constexpr int64_t kFirst = int64_t{kRoomRate} * kFirstBurstMs / 1000;
     for (int f = 0; f < dest->frames(); ++f, ++position_) {
       float v = 0;
-      if (position_ >= kFirst && (position_ - kFirst) % kPeriod < kLength) {
-        v = kBurstPeak * static_cast<float>(std::sin(
-                             2 * M_PI * 1000.0 *
-                             static_cast<double>(position_) / kRoomRate));
+      if (position_ >= kFirst) {
+        const int64_t burst = (position_ - kFirst) / kPeriod;
+        const auto at = static_cast<size_t>((position_ - kFirst) % kPeriod);
+        if (burst != burst_number_) {
+          burst_number_ = burst;
+          MakeBurst(burst);
+        }
+        if (at < burst_.size())
+          v = burst_[at];
       }
       for (int c = 0; c < dest->channels(); ++c)
         dest->channel(c)[f] = v;
@@ -83,7 +91,36 @@ class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
   void OnError() override {}
 
  private:
+  void MakeBurst(int64_t number) {
+    constexpr size_t kLength = size_t{kRoomRate} * kBurstMs / 1000;
+    constexpr size_t kEdge = kRoomRate / 200;  // 5 ms fades
+    const double f0 = 110.0 + 20.0 * static_cast<double>(number % 7);
+    burst_.assign(kLength, 0.0f);
+    double phase = 0;
+    float peak = 0;
+    for (size_t i = 0; i < kLength; ++i) {
+      // A glide of a tenth of the fundamental over the burst.
+      const double f = f0 * (1.0 + 0.1 * static_cast<double>(i) / kLength);
+      phase += 2 * M_PI * f / kRoomRate;
+      double sum = 0;
+      for (int k = 1; k * f0 < 3500; ++k)
+        sum += std::sin(k * phase + k * k) / k;
+      burst_[i] = static_cast<float>(sum);
+      peak = std::max(peak, std::fabs(burst_[i]));
+    }
+    for (size_t i = 0; i < kLength; ++i) {
+      const size_t edge = std::min(i, kLength - 1 - i);
+      const float fade =
+          edge < kEdge
+              ? static_cast<float>(0.5 - 0.5 * std::cos(M_PI * edge / kEdge))
+              : 1.0f;
+      burst_[i] *= kBurstPeak / peak * fade;
+    }
+  }
+
   int64_t position_ = 0;
+  int64_t burst_number_ = -1;
+  std::vector<float> burst_;
 };
 
 // Records a sink's monitor and hands each onset to the matcher.
