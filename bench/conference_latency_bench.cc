@@ -110,6 +110,57 @@ void BM_VoiceMouthToEar(benchmark::State& state) {
   room.Close();
 }
 
+// ann's video module sends the stage's camera at `width` x `height` and
+// bob's module takes it, in a room started here; false (with the reason
+// given to `state`) when a step fails.
+struct VideoPair {
+  bench::ConferenceRoom room;
+  conf::VideoModuleImpl* ann = nullptr;
+  conf::VideoModuleImpl* bob = nullptr;
+  uint32_t camera = 0;
+
+  bool Start(benchmark::State& state,
+             bench::VideoStage* stage,
+             int width,
+             int height) {
+    std::string error;
+    if (!room.Start({"ann", "bob"}, &error)) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    ann = bench::JoinVideo(&room, stage, "ann");
+    bob = bench::JoinVideo(&room, stage, "bob");
+    const std::optional<uint32_t> id = bench::CameraId(stage);
+    if (!ann || !bob) {
+      state.SkipWithError("the video modules did not start");
+      return false;
+    }
+    if (!id || !bench::OpenCamera(*id, ann, "ann", {ann, bob}, width, height)) {
+      state.SkipWithError("the camera did not open");
+      return false;
+    }
+    camera = *id;
+    return true;
+  }
+};
+
+// Runs the pictures in until each iteration has its share of `samples`;
+// false when they stopped.
+bool GatherPictures(benchmark::State& state,
+                    bench::VideoStage* stage,
+                    bench::LatencySamples* samples) {
+  samples->Clear();
+  size_t wanted = 0;
+  for (auto _ : state) {
+    wanted += kPicturesPerIteration;
+    if (!stage->env->RunUntil([&] { return samples->size() >= wanted; })) {
+      state.SkipWithError("the pictures stopped");
+      return false;
+    }
+  }
+  return true;
+}
+
 void BM_VideoGlassToGlass(benchmark::State& state) {
   QuietLogs();
   bench::VideoStage stage;
@@ -119,45 +170,22 @@ void BM_VideoGlassToGlass(benchmark::State& state) {
   }
   // Outlives the room's modules, which render to it.
   bench::GlassToGlassSink sink(stage.camera.get(), stage.env->wake());
-  bench::ConferenceRoom room;
-  std::string error;
-  if (!room.Start({"ann", "bob"}, &error)) {
-    state.SkipWithError(error.c_str());
+  VideoPair pair;
+  if (!pair.Start(state, &stage, 640, 480))
     return;
-  }
-  conf::VideoModuleImpl* ann = bench::JoinVideo(&room, &stage, "ann");
-  conf::VideoModuleImpl* bob = bench::JoinVideo(&room, &stage, "bob");
-  const std::optional<uint32_t> camera = bench::CameraId(&stage);
-  if (!ann || !bob) {
-    state.SkipWithError("the video modules did not start");
-    return;
-  }
-  if (!camera || !bench::OpenCamera(*camera, ann, "ann", {ann, bob})) {
-    state.SkipWithError("the camera did not open");
-    return;
-  }
   const int width = static_cast<int>(state.range(0));
-  if (bob->remote()->AddRenderer("ann", *camera, &sink, width, width * 3 / 4) <
-          0 ||
+  if (pair.bob->remote()->AddRenderer("ann", pair.camera, &sink, width,
+                                      width * 3 / 4) < 0 ||
       !stage.env->RunUntil([&] { return sink.frames() >= kWarmUpPictures; })) {
     state.SkipWithError("no picture reached the remote renderer");
     return;
   }
-  sink.latencies().Clear();
-  size_t wanted = 0;
-  for (auto _ : state) {
-    wanted += kPicturesPerIteration;
-    if (!stage.env->RunUntil(
-            [&] { return sink.latencies().size() >= wanted; })) {
-      state.SkipWithError("the pictures stopped");
-      break;
-    }
-  }
+  GatherPictures(state, &stage, &sink.latencies());
   sink.latencies().Report(state);
   state.counters["unreadable"] = sink.unreadable();
-  bob->remote()->RemoveRenderer("ann", *camera, &sink);
-  ann->local()->CloseLocalVideo(*camera);
-  room.Close();
+  pair.bob->remote()->RemoveRenderer("ann", pair.camera, &sink);
+  pair.ann->local()->CloseLocalVideo(pair.camera);
+  pair.room.Close();
 }
 
 void BM_VideoGlassToGlassRendered(benchmark::State& state) {
@@ -175,50 +203,27 @@ void BM_VideoGlassToGlassRendered(benchmark::State& state) {
     state.SkipWithError("no renderer for the window");
     return;
   }
-  bench::ConferenceRoom room;
-  std::string error;
-  if (!room.Start({"ann", "bob"}, &error)) {
-    state.SkipWithError(error.c_str());
+  VideoPair pair;
+  if (!pair.Start(state, &stage, width, height))
     return;
-  }
-  conf::VideoModuleImpl* ann = bench::JoinVideo(&room, &stage, "ann");
-  conf::VideoModuleImpl* bob = bench::JoinVideo(&room, &stage, "bob");
-  const std::optional<uint32_t> camera = bench::CameraId(&stage);
-  if (!ann || !bob) {
-    state.SkipWithError("the video modules did not start");
-    return;
-  }
-  if (!camera ||
-      !bench::OpenCamera(*camera, ann, "ann", {ann, bob}, width, height)) {
-    state.SkipWithError("the camera did not open");
-    return;
-  }
-  if (bob->remote()->AddRenderer("ann", *camera, &window, width, height) < 0 ||
+  if (pair.bob->remote()->AddRenderer("ann", pair.camera, &window, width,
+                                      height) < 0 ||
       !stage.env->RunUntil(
           [&] { return window.latencies().size() >= kWarmUpPictures; })) {
     state.SkipWithError("no picture was drawn in the remote window");
     return;
   }
-  window.latencies().Clear();
   const base::TimeTicks start = base::TimeTicks::Now();
-  size_t wanted = 0;
-  for (auto _ : state) {
-    wanted += kPicturesPerIteration;
-    if (!stage.env->RunUntil(
-            [&] { return window.latencies().size() >= wanted; })) {
-      state.SkipWithError("the pictures stopped");
-      break;
-    }
-  }
+  GatherPictures(state, &stage, &window.latencies());
   const double seconds = (base::TimeTicks::Now() - start).InSecondsF();
   window.latencies().Report(state);
   state.counters["pictures_per_s"] =
       seconds > 0 ? static_cast<double>(window.latencies().size()) / seconds
                   : 0;
   state.counters["unreadable"] = window.unreadable();
-  bob->remote()->RemoveRenderer("ann", *camera, &window);
-  ann->local()->CloseLocalVideo(*camera);
-  room.Close();
+  pair.bob->remote()->RemoveRenderer("ann", pair.camera, &window);
+  pair.ann->local()->CloseLocalVideo(pair.camera);
+  pair.room.Close();
 }
 
 void BM_ThreeClientsCpu(benchmark::State& state) {

@@ -6,7 +6,8 @@
 // module and played by its engine into a sink of its own. Both sinks'
 // monitors are recorded and each burst's onset is found in both; the
 // difference is the latency a person would hear, the devices' buffers
-// included.
+// included. The listener speaks back, quietly and without a break, on a
+// microphone of his own.
 //
 // Arguments: the packet time (ms), the processing (0 off, 1 as the module
 // starts it), the share of voice units the server drops (percent) and the
@@ -37,7 +38,9 @@
 #include "bench/support/media_scope.h"
 #include "bench/support/voice_attendees.h"
 #include "benchmark/benchmark.h"
+#include "core/vv/voice/audio_device_module.h"
 #include "core/vv/voice/tests/support/pulse_defaults.h"
+#include "core/vv/voice/voice_engine.h"
 #include "media/audio/audio_input_stream.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/audio_output_stream.h"
@@ -65,17 +68,24 @@ constexpr base::TimeDelta kGiveUp = base::TimeDelta::FromMilliseconds(1000);
 // steady noise to learn and remove.
 class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
  public:
+  // `continuous`: one long burst after another with no silence between, at
+  // `peak`.
+  explicit BurstTalker(bool continuous = false, float peak = kBurstPeak)
+      : continuous_(continuous), peak_(peak) {}
+
   int OnMoreData(base::TimeDelta,
                  base::TimeTicks,
                  int,
                  media::AudioBus* dest) override {
-    constexpr int64_t kPeriod = int64_t{kRoomRate} * kBurstPeriodMs / 1000;
-    constexpr int64_t kFirst = int64_t{kRoomRate} * kFirstBurstMs / 1000;
+    const int64_t period =
+        continuous_ ? Length() : int64_t{kRoomRate} * kBurstPeriodMs / 1000;
+    const int64_t first =
+        continuous_ ? 0 : int64_t{kRoomRate} * kFirstBurstMs / 1000;
     for (int f = 0; f < dest->frames(); ++f, ++position_) {
       float v = 0;
-      if (position_ >= kFirst) {
-        const int64_t burst = (position_ - kFirst) / kPeriod;
-        const auto at = static_cast<size_t>((position_ - kFirst) % kPeriod);
+      if (position_ >= first) {
+        const int64_t burst = (position_ - first) / period;
+        const auto at = static_cast<size_t>((position_ - first) % period);
         if (burst != burst_number_) {
           burst_number_ = burst;
           MakeBurst(burst);
@@ -91,8 +101,13 @@ class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
   void OnError() override {}
 
  private:
+  int64_t Length() const {
+    return int64_t{kRoomRate} * (continuous_ ? kBurstPeriodMs : kBurstMs) /
+           1000;
+  }
+
   void MakeBurst(int64_t number) {
-    constexpr size_t kLength = size_t{kRoomRate} * kBurstMs / 1000;
+    const auto kLength = static_cast<size_t>(Length());
     constexpr size_t kEdge = kRoomRate / 200;  // 5 ms fades
     const double f0 = 110.0 + 20.0 * static_cast<double>(number % 7);
     burst_.assign(kLength, 0.0f);
@@ -114,10 +129,12 @@ class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
           edge < kEdge
               ? static_cast<float>(0.5 - 0.5 * std::cos(M_PI * edge / kEdge))
               : 1.0f;
-      burst_[i] *= kBurstPeak / peak * fade;
+      burst_[i] *= peak_ / peak * fade;
     }
   }
 
+  const bool continuous_;
+  const float peak_;
   int64_t position_ = 0;
   int64_t burst_number_ = -1;
   std::vector<float> burst_;
@@ -153,22 +170,28 @@ class OnsetRecorder : public media::AudioInputStream::AudioInputCallback {
 };
 
 // The private sinks of one run, made the server's defaults so that both
-// engines take them: the microphone (a source that hears a sink) and the
-// listener's loudspeaker.
+// engines take them: the speaker's microphone (a source that hears a sink)
+// and the listener's loudspeaker; and the listener's own microphone.
 struct RoomSound {
   media::test::PulseModuleLoader loader;
   std::string microphone_sink;
   std::string loudspeaker_sink;
+  std::string listener_sink;
+
+  bool PlugMicrophone(const std::string& sink) {
+    return loader.Load("module-null-sink",
+                       "sink_name=" + sink + " rate=48000 channels=1") >= 0 &&
+           loader.Load(
+               "module-remap-source",
+               "source_name=" + sink + "_in master=" + sink + ".monitor") >= 0;
+  }
 
   bool Plug() {
     const std::string id = std::to_string(getpid());
     microphone_sink = "brv_room_mic_" + id;
     loudspeaker_sink = "brv_room_ear_" + id;
-    return loader.Load("module-null-sink", "sink_name=" + microphone_sink +
-                                               " rate=48000 channels=1") >= 0 &&
-           loader.Load("module-remap-source",
-                       "source_name=" + microphone_sink +
-                           "_in master=" + microphone_sink + ".monitor") >= 0 &&
+    listener_sink = "brv_room_hum_" + id;
+    return PlugMicrophone(microphone_sink) && PlugMicrophone(listener_sink) &&
            loader.Load("module-null-sink", "sink_name=" + loudspeaker_sink +
                                                " rate=48000 channels=2") >= 0 &&
            vv::test::SetDefaultPulseSource(microphone_sink + "_in") &&
@@ -214,14 +237,31 @@ void BM_VoiceMouthToEarOnDevices(benchmark::State& state) {
   if (!room.Start({"ann", "bob"}, &error) ||
       !bench::JoinVoiceOnDevices(&room, "ann", packet_time, manager.get(),
                                  processing, &ann, &error) ||
+      // bob's quiet voice goes out as it is: gain control would raise it
+      // to the bursts' level.
       !bench::JoinVoiceOnDevices(&room, "bob", packet_time, manager.get(),
-                                 processing, &bob, &error)) {
+                                 false, &bob, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
+  // bob answers with a quiet voice of his own (well below the onset
+  // threshold) on a microphone of his own: a room where the speaker hears
+  // nothing back is not the case measured here.
+  bool listener_microphone = false;
+  vv::AudioDeviceModuleInterface* bob_devices =
+      bob->module->voice_engine()->GetAudioDeviceModule();
+  for (const vv::DeviceInfo& info : bob_devices->GetRecordingDevices()) {
+    if (info.name.id == sound.listener_sink + "_in")
+      listener_microphone = bob_devices->SetRecordingDevice(info) == 0;
+  }
+  if (!listener_microphone) {
+    state.SkipWithError("bob's microphone could not be chosen");
+    return;
+  }
   if (!bench::WaitVoiceOnline({ann.get(), bob.get()}) ||
-      !bench::GrantSpeech({ann.get(), bob.get()}, ann.get(), 101)) {
-    state.SkipWithError("ann's voice did not come online");
+      !bench::GrantSpeech({ann.get(), bob.get()}, ann.get(), 101) ||
+      !bench::GrantSpeech({ann.get(), bob.get()}, bob.get(), 102)) {
+    state.SkipWithError("a voice did not come online");
     return;
   }
   if (!room.SetVoiceDropShare(drop_share)) {
@@ -245,16 +285,23 @@ void BM_VoiceMouthToEarOnDevices(benchmark::State& state) {
                              media::CHANNEL_LAYOUT_MONO, kRoomRate,
                              kRoomRate / 50),
       sound.microphone_sink);
+  auto listener_stream = manager->MakeAudioOutputStream(
+      media::AudioParameters(media::AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                             media::CHANNEL_LAYOUT_MONO, kRoomRate,
+                             kRoomRate / 50),
+      sound.listener_sink);
   BurstTalker talker;
-  if (!spoken_stream || !heard_stream || !talker_stream ||
+  BurstTalker answer(true, kOnsetThreshold / 3);
+  if (!spoken_stream || !heard_stream || !talker_stream || !listener_stream ||
       !spoken_stream->Open() || !heard_stream->Open() ||
-      !talker_stream->Open()) {
+      !talker_stream->Open() || !listener_stream->Open()) {
     state.SkipWithError("the measuring streams did not open");
     return;
   }
   spoken_stream->Start(&spoken);
   heard_stream->Start(&heard);
   talker_stream->Start(&talker);
+  listener_stream->Start(&answer);
 
   for (auto _ : state) {
     base::RunLoop run_loop;
@@ -262,9 +309,11 @@ void BM_VoiceMouthToEarOnDevices(benchmark::State& state) {
         FROM_HERE, run_loop.QuitClosure(), seconds + kGiveUp);
     run_loop.Run();
   }
+  listener_stream->Stop();
   talker_stream->Stop();
   spoken_stream->Stop();
   heard_stream->Stop();
+  listener_stream->Close();
   talker_stream->Close();
   spoken_stream->Close();
   heard_stream->Close();

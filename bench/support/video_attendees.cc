@@ -31,40 +31,45 @@ VideoStage::VideoStage(int width, int height)
 
 VideoStage::~VideoStage() = default;
 
+PictureLatencies::PictureLatencies(
+    const vv::pipeline_testing::PatternCamera* camera)
+    : camera_(camera) {}
+
+void PictureLatencies::Count(int number, base::TimeTicks now) {
+  base::AutoLock hold(lock_);
+  ++frames_;
+  if (number < 0) {
+    ++unreadable_;
+  } else if (number != last_number_) {
+    last_number_ = number;
+    const base::TimeTicks taken =
+        camera_->TakenAt(static_cast<uint32_t>(number));
+    if (!taken.is_null() && taken <= now)
+      latencies_.Add(now - taken);
+  }
+}
+
+int PictureLatencies::frames() const {
+  base::AutoLock hold(lock_);
+  return frames_;
+}
+
+int PictureLatencies::unreadable() const {
+  base::AutoLock hold(lock_);
+  return unreadable_;
+}
+
 GlassToGlassSink::GlassToGlassSink(
     const vv::pipeline_testing::PatternCamera* camera,
     base::WaitableEvent* wake)
-    : camera_(camera), wake_(wake) {}
+    : wake_(wake), pictures_(camera) {}
 
 GlassToGlassSink::~GlassToGlassSink() = default;
 
 void GlassToGlassSink::OnFrame(const vv::VideoFrame& frame) {
   const base::TimeTicks now = base::TimeTicks::Now();
-  const int number = vv::pipeline_testing::ReadPictureNumber(frame);
-  {
-    base::AutoLock hold(lock_);
-    ++frames_;
-    if (number < 0) {
-      ++unreadable_;
-    } else if (number != last_number_) {
-      last_number_ = number;
-      const base::TimeTicks taken =
-          camera_->TakenAt(static_cast<uint32_t>(number));
-      if (!taken.is_null() && taken <= now)
-        latencies_.Add(now - taken);
-    }
-  }
+  pictures_.Count(vv::pipeline_testing::ReadPictureNumber(frame), now);
   wake_->Signal();
-}
-
-int GlassToGlassSink::frames() const {
-  base::AutoLock hold(lock_);
-  return frames_;
-}
-
-int GlassToGlassSink::unreadable() const {
-  base::AutoLock hold(lock_);
-  return unreadable_;
 }
 
 class RenderedGlassToGlass::DrawnProbe : public vv::rtc::TakePhotoCallback {
@@ -82,11 +87,11 @@ class RenderedGlassToGlass::DrawnProbe : public vv::rtc::TakePhotoCallback {
 RenderedGlassToGlass::RenderedGlassToGlass(VideoStage* stage,
                                            int width,
                                            int height)
-    : camera_(stage->camera.get()),
-      wake_(stage->env->wake()),
+    : wake_(stage->env->wake()),
       module_(stage->env->engine()->GetVideoEngine()->GetRenderModule()),
       window_(std::make_unique<QWidget>()),
-      probe_(std::make_unique<DrawnProbe>(this)) {
+      probe_(std::make_unique<DrawnProbe>(this)),
+      pictures_(stage->camera.get()) {
   window_->resize(width, height);
   window_->show();
   if (!module_)
@@ -127,33 +132,10 @@ void RenderedGlassToGlass::OnDiscardedFrame() {
 
 void RenderedGlassToGlass::OnDrawn(const vv::rtc::VideoFrame& frame) {
   const base::TimeTicks now = base::TimeTicks::Now();
-  const int number =
-      vv::pipeline_testing::ReadPictureNumber(vv::VideoFrame(frame));
-  {
-    base::AutoLock hold(lock_);
-    ++drawn_;
-    if (number < 0) {
-      ++unreadable_;
-    } else if (number != last_number_) {
-      last_number_ = number;
-      const base::TimeTicks taken =
-          camera_->TakenAt(static_cast<uint32_t>(number));
-      if (!taken.is_null() && taken <= now)
-        latencies_.Add(now - taken);
-    }
-  }
+  pictures_.Count(
+      vv::pipeline_testing::ReadPictureNumber(vv::VideoFrame(frame)), now);
   renderer_->TakePhoto(probe_.get());
   wake_->Signal();
-}
-
-int RenderedGlassToGlass::drawn() const {
-  base::AutoLock hold(lock_);
-  return drawn_;
-}
-
-int RenderedGlassToGlass::unreadable() const {
-  base::AutoLock hold(lock_);
-  return unreadable_;
 }
 
 conf::VideoModuleImpl* JoinVideo(ConferenceRoom* room,

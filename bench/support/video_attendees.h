@@ -41,6 +41,26 @@ struct VideoStage {
   MediaScope media;
 };
 
+// Counts pictures by the number they carry and takes, for each number
+// seen first, the time since the camera took it. Any thread.
+class PictureLatencies {
+ public:
+  explicit PictureLatencies(const vv::pipeline_testing::PatternCamera* camera);
+  // A picture seen `now` that read as `number` (-1: unreadable).
+  void Count(int number, base::TimeTicks now);
+  int frames() const;
+  int unreadable() const;
+  LatencySamples& latencies() { return latencies_; }
+
+ private:
+  const vv::pipeline_testing::PatternCamera* const camera_;
+  mutable base::Lock lock_;
+  int frames_ = 0;
+  int unreadable_ = 0;
+  int last_number_ = -1;
+  LatencySamples latencies_;
+};
+
 // Takes, for each picture number it gets first, the time since the camera
 // took it (the picture as the decoder hands it on, not yet drawn).
 class GlassToGlassSink : public vv::VideoSinkInterface {
@@ -52,18 +72,13 @@ class GlassToGlassSink : public vv::VideoSinkInterface {
   void OnFrame(const vv::VideoFrame& frame) override;
   void OnDiscardedFrame() override {}
 
-  int frames() const;
-  int unreadable() const;
-  LatencySamples& latencies() { return latencies_; }
+  int frames() const { return pictures_.frames(); }
+  int unreadable() const { return pictures_.unreadable(); }
+  LatencySamples& latencies() { return pictures_.latencies(); }
 
  private:
-  const vv::pipeline_testing::PatternCamera* const camera_;
   base::WaitableEvent* const wake_;
-  mutable base::Lock lock_;
-  int frames_ = 0;
-  int unreadable_ = 0;
-  int last_number_ = -1;
-  LatencySamples latencies_;
+  PictureLatencies pictures_;
 };
 
 // Draws each picture it gets into a window of its own through the media
@@ -83,26 +98,21 @@ class RenderedGlassToGlass : public vv::VideoSinkInterface {
   void OnFrame(const vv::VideoFrame& frame) override;
   void OnDiscardedFrame() override;
 
-  int drawn() const;
-  int unreadable() const;
-  LatencySamples& latencies() { return latencies_; }
+  int drawn() const { return pictures_.frames(); }
+  int unreadable() const { return pictures_.unreadable(); }
+  LatencySamples& latencies() { return pictures_.latencies(); }
 
  private:
   class DrawnProbe;
   // Each drawn picture, on the UI thread.
   void OnDrawn(const vv::rtc::VideoFrame& frame);
 
-  const vv::pipeline_testing::PatternCamera* const camera_;
   base::WaitableEvent* const wake_;
   vv::rtc::VideoRenderModule* const module_;
   std::unique_ptr<QWidget> window_;
   vv::rtc::VideoRenderer* renderer_ = nullptr;
   std::unique_ptr<DrawnProbe> probe_;
-  mutable base::Lock lock_;
-  int drawn_ = 0;
-  int unreadable_ = 0;
-  int last_number_ = -1;
-  LatencySamples latencies_;
+  PictureLatencies pictures_;
 };
 
 // `account`'s video module in `room` with all its channels authenticated;
