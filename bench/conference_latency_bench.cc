@@ -7,7 +7,9 @@
 //   time;
 // - video glass to glass: a camera picture carrying its number until the
 //   remote renderer gets it, by the renderer's width (the layer it asks
-//   for);
+//   for); and until the remote window has drawn it, by the camera's size
+//   (640x480 or 1280x720, 30 a second, sent at that size and rate), with
+//   the pictures drawn a second;
 // - the processor time per client with three attendees in the room, each
 //   speaking, one camera seen by the other two (the servers' threads left
 //   out).
@@ -108,6 +110,57 @@ void BM_VoiceMouthToEar(benchmark::State& state) {
   room.Close();
 }
 
+// ann's video module sends the stage's camera at `width` x `height` and
+// bob's module takes it, in a room started here; false (with the reason
+// given to `state`) when a step fails.
+struct VideoPair {
+  bench::ConferenceRoom room;
+  conf::VideoModuleImpl* ann = nullptr;
+  conf::VideoModuleImpl* bob = nullptr;
+  uint32_t camera = 0;
+
+  bool Start(benchmark::State& state,
+             bench::VideoStage* stage,
+             int width,
+             int height) {
+    std::string error;
+    if (!room.Start({"ann", "bob"}, &error)) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    ann = bench::JoinVideo(&room, stage, "ann");
+    bob = bench::JoinVideo(&room, stage, "bob");
+    const std::optional<uint32_t> id = bench::CameraId(stage);
+    if (!ann || !bob) {
+      state.SkipWithError("the video modules did not start");
+      return false;
+    }
+    if (!id || !bench::OpenCamera(*id, ann, "ann", {ann, bob}, width, height)) {
+      state.SkipWithError("the camera did not open");
+      return false;
+    }
+    camera = *id;
+    return true;
+  }
+};
+
+// Runs the pictures in until each iteration has its share of `samples`;
+// false when they stopped.
+bool GatherPictures(benchmark::State& state,
+                    bench::VideoStage* stage,
+                    bench::LatencySamples* samples) {
+  samples->Clear();
+  size_t wanted = 0;
+  for (auto _ : state) {
+    wanted += kPicturesPerIteration;
+    if (!stage->env->RunUntil([&] { return samples->size() >= wanted; })) {
+      state.SkipWithError("the pictures stopped");
+      return false;
+    }
+  }
+  return true;
+}
+
 void BM_VideoGlassToGlass(benchmark::State& state) {
   QuietLogs();
   bench::VideoStage stage;
@@ -117,45 +170,60 @@ void BM_VideoGlassToGlass(benchmark::State& state) {
   }
   // Outlives the room's modules, which render to it.
   bench::GlassToGlassSink sink(stage.camera.get(), stage.env->wake());
-  bench::ConferenceRoom room;
-  std::string error;
-  if (!room.Start({"ann", "bob"}, &error)) {
-    state.SkipWithError(error.c_str());
+  VideoPair pair;
+  if (!pair.Start(state, &stage, 640, 480))
     return;
-  }
-  conf::VideoModuleImpl* ann = bench::JoinVideo(&room, &stage, "ann");
-  conf::VideoModuleImpl* bob = bench::JoinVideo(&room, &stage, "bob");
-  const std::optional<uint32_t> camera = bench::CameraId(&stage);
-  if (!ann || !bob) {
-    state.SkipWithError("the video modules did not start");
-    return;
-  }
-  if (!camera || !bench::OpenCamera(*camera, ann, "ann", {ann, bob})) {
-    state.SkipWithError("the camera did not open");
-    return;
-  }
   const int width = static_cast<int>(state.range(0));
-  if (bob->remote()->AddRenderer("ann", *camera, &sink, width, width * 3 / 4) <
-          0 ||
+  if (pair.bob->remote()->AddRenderer("ann", pair.camera, &sink, width,
+                                      width * 3 / 4) < 0 ||
       !stage.env->RunUntil([&] { return sink.frames() >= kWarmUpPictures; })) {
     state.SkipWithError("no picture reached the remote renderer");
     return;
   }
-  sink.latencies().Clear();
-  size_t wanted = 0;
-  for (auto _ : state) {
-    wanted += kPicturesPerIteration;
-    if (!stage.env->RunUntil(
-            [&] { return sink.latencies().size() >= wanted; })) {
-      state.SkipWithError("the pictures stopped");
-      break;
-    }
-  }
+  GatherPictures(state, &stage, &sink.latencies());
   sink.latencies().Report(state);
   state.counters["unreadable"] = sink.unreadable();
-  bob->remote()->RemoveRenderer("ann", *camera, &sink);
-  ann->local()->CloseLocalVideo(*camera);
-  room.Close();
+  pair.bob->remote()->RemoveRenderer("ann", pair.camera, &sink);
+  pair.ann->local()->CloseLocalVideo(pair.camera);
+  pair.room.Close();
+}
+
+void BM_VideoGlassToGlassRendered(benchmark::State& state) {
+  QuietLogs();
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 9 / 16 == 720 ? 720 : width * 3 / 4;
+  bench::VideoStage stage(width, height);
+  if (!stage.media.ok()) {
+    state.SkipWithError("the media engine did not start");
+    return;
+  }
+  // Outlives the room's modules, which render to it.
+  bench::RenderedGlassToGlass window(&stage, width, height);
+  if (!window.ok()) {
+    state.SkipWithError("no renderer for the window");
+    return;
+  }
+  VideoPair pair;
+  if (!pair.Start(state, &stage, width, height))
+    return;
+  if (pair.bob->remote()->AddRenderer("ann", pair.camera, &window, width,
+                                      height) < 0 ||
+      !stage.env->RunUntil(
+          [&] { return window.latencies().size() >= kWarmUpPictures; })) {
+    state.SkipWithError("no picture was drawn in the remote window");
+    return;
+  }
+  const base::TimeTicks start = base::TimeTicks::Now();
+  GatherPictures(state, &stage, &window.latencies());
+  const double seconds = (base::TimeTicks::Now() - start).InSecondsF();
+  window.latencies().Report(state);
+  state.counters["pictures_per_s"] =
+      seconds > 0 ? static_cast<double>(window.latencies().size()) / seconds
+                  : 0;
+  state.counters["unreadable"] = window.unreadable();
+  pair.bob->remote()->RemoveRenderer("ann", pair.camera, &window);
+  pair.ann->local()->CloseLocalVideo(pair.camera);
+  pair.room.Close();
 }
 
 void BM_ThreeClientsCpu(benchmark::State& state) {
@@ -283,6 +351,13 @@ BENCHMARK(BM_VoiceMouthToEar)
 BENCHMARK(BM_VideoGlassToGlass)
     ->Arg(640)
     ->Arg(320)
+    ->ArgName("width")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The camera's width: 640x480 and 1280x720.
+BENCHMARK(BM_VideoGlassToGlassRendered)
+    ->Arg(640)
+    ->Arg(1280)
     ->ArgName("width")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -82,6 +82,18 @@ conf::DataModuleStartInfo ConferenceRoom::Info(
   return conf::StartInfoFor(room_, found->second);
 }
 
+bool ConferenceRoom::SetVoiceDropShare(double share) {
+  if (!server_)
+    return false;
+  for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+    if (room_.data_servers[i].kind == testserver::kVoiceServer &&
+        !server_->SetVoiceDropShare(i, share)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 base::TimeDelta ConferenceRoom::ServerCpuTime() const {
   return ThreadsCpuTime(server_threads_);
 }

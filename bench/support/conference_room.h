@@ -58,6 +58,10 @@ class ConferenceRoom {
     return raw;
   }
 
+  // Every voice server of the room drops `share` (0 to 1) of the voice
+  // units it relays; false when one refuses.
+  bool SetVoiceDropShare(double share);
+
   // Processor time of the servers' threads so far.
   base::TimeDelta ServerCpuTime() const;
   testserver::TestServer* server() { return server_.get(); }

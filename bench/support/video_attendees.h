@@ -17,10 +17,13 @@
 #include "bench/support/conference_room.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/media_scope.h"
+#include "core/vv/rtc/video_objects.h"
 #include "core/vv/video/tests/support/pattern_camera.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "core/vv/video/video_sink_interface.h"
 #include "meeting/conference/client/video/video_module_impl.h"
+
+class QWidget;
 
 namespace bench {
 
@@ -28,7 +31,9 @@ namespace bench {
 // loop, and Qt's offscreen platform unless the caller chose one) and the
 // media scope, in the order they are made.
 struct VideoStage {
-  VideoStage();
+  // A camera of `width` x `height`.
+  VideoStage(int width = vv::pipeline_testing::PatternCamera::kDefaultWidth,
+             int height = vv::pipeline_testing::PatternCamera::kDefaultHeight);
   ~VideoStage();
 
   std::shared_ptr<vv::pipeline_testing::PatternCamera> camera;
@@ -36,8 +41,28 @@ struct VideoStage {
   MediaScope media;
 };
 
+// Counts pictures by the number they carry and takes, for each number
+// seen first, the time since the camera took it. Any thread.
+class PictureLatencies {
+ public:
+  explicit PictureLatencies(const vv::pipeline_testing::PatternCamera* camera);
+  // A picture seen `now` that read as `number` (-1: unreadable).
+  void Count(int number, base::TimeTicks now);
+  int frames() const;
+  int unreadable() const;
+  LatencySamples& latencies() { return latencies_; }
+
+ private:
+  const vv::pipeline_testing::PatternCamera* const camera_;
+  mutable base::Lock lock_;
+  int frames_ = 0;
+  int unreadable_ = 0;
+  int last_number_ = -1;
+  LatencySamples latencies_;
+};
+
 // Takes, for each picture number it gets first, the time since the camera
-// took it.
+// took it (the picture as the decoder hands it on, not yet drawn).
 class GlassToGlassSink : public vv::VideoSinkInterface {
  public:
   GlassToGlassSink(const vv::pipeline_testing::PatternCamera* camera,
@@ -47,18 +72,47 @@ class GlassToGlassSink : public vv::VideoSinkInterface {
   void OnFrame(const vv::VideoFrame& frame) override;
   void OnDiscardedFrame() override {}
 
-  int frames() const;
-  int unreadable() const;
-  LatencySamples& latencies() { return latencies_; }
+  int frames() const { return pictures_.frames(); }
+  int unreadable() const { return pictures_.unreadable(); }
+  LatencySamples& latencies() { return pictures_.latencies(); }
 
  private:
-  const vv::pipeline_testing::PatternCamera* const camera_;
   base::WaitableEvent* const wake_;
-  mutable base::Lock lock_;
-  int frames_ = 0;
-  int unreadable_ = 0;
-  int last_number_ = -1;
-  LatencySamples latencies_;
+  PictureLatencies pictures_;
+};
+
+// Draws each picture it gets into a window of its own through the media
+// library's renderer, as a video window of the program does, and takes,
+// for each picture number drawn first, the time from the camera to the
+// end of its drawing. Made, driven and destroyed on the thread that runs
+// Qt's events (the modules' creating thread, in VideoStage::env's
+// RunUntil); OnFrame from any thread.
+class RenderedGlassToGlass : public vv::VideoSinkInterface {
+ public:
+  RenderedGlassToGlass(VideoStage* stage, int width, int height);
+  ~RenderedGlassToGlass() override;
+
+  // False when no renderer could be made.
+  bool ok() const { return renderer_ != nullptr; }
+
+  void OnFrame(const vv::VideoFrame& frame) override;
+  void OnDiscardedFrame() override;
+
+  int drawn() const { return pictures_.frames(); }
+  int unreadable() const { return pictures_.unreadable(); }
+  LatencySamples& latencies() { return pictures_.latencies(); }
+
+ private:
+  class DrawnProbe;
+  // Each drawn picture, on the UI thread.
+  void OnDrawn(const vv::rtc::VideoFrame& frame);
+
+  base::WaitableEvent* const wake_;
+  vv::rtc::VideoRenderModule* const module_;
+  std::unique_ptr<QWidget> window_;
+  vv::rtc::VideoRenderer* renderer_ = nullptr;
+  std::unique_ptr<DrawnProbe> probe_;
+  PictureLatencies pictures_;
 };
 
 // `account`'s video module in `room` with all its channels authenticated;
@@ -70,12 +124,16 @@ conf::VideoModuleImpl* JoinVideo(ConferenceRoom* room,
 // The pattern camera's id in the engine's device list.
 std::optional<uint32_t> CameraId(VideoStage* stage);
 
-// `sender` (`account`'s) opens the camera at 640x480, 30 a second, and
-// everyone hears of it as the room's shower.
-bool OpenCamera(uint32_t camera,
-                conf::VideoModuleImpl* sender,
-                const std::string& account,
-                const std::vector<conf::VideoModuleImpl*>& everyone);
+// `sender` (`account`'s) opens the camera at `width` x `height`, 30 a
+// second, captured and encoded at that size, and everyone hears of it as
+// the room's shower.
+bool OpenCamera(
+    uint32_t camera,
+    conf::VideoModuleImpl* sender,
+    const std::string& account,
+    const std::vector<conf::VideoModuleImpl*>& everyone,
+    int width = vv::pipeline_testing::PatternCamera::kDefaultWidth,
+    int height = vv::pipeline_testing::PatternCamera::kDefaultHeight);
 
 }  // namespace bench
 

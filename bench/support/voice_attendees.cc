@@ -13,10 +13,22 @@ bool JoinVoice(ConferenceRoom* room,
                int32_t packet_time_ms,
                std::unique_ptr<VoiceAttendee>* out,
                std::string* error) {
+  return JoinVoiceOnDevices(room, account, packet_time_ms, nullptr, false, out,
+                            error);
+}
+
+bool JoinVoiceOnDevices(ConferenceRoom* room,
+                        const std::string& account,
+                        int32_t packet_time_ms,
+                        media::AudioManager* audio_manager,
+                        bool processing,
+                        std::unique_ptr<VoiceAttendee>* out,
+                        std::string* error) {
   *out = std::make_unique<VoiceAttendee>();
   VoiceAttendee* attendee = out->get();
   attendee->account = account;
-  attendee->library = std::make_unique<vv::test::VoiceTestEngine>();
+  attendee->library =
+      std::make_unique<vv::test::VoiceTestEngine>(audio_manager);
   attendee->module = room->Register(std::make_unique<conf::VoiceModuleProbe>(
       room->SharedDataFor(account),
       vv::CreateVoiceEngine(attendee->library.get())));
@@ -24,13 +36,15 @@ bool JoinVoice(ConferenceRoom* room,
     *error = account + "'s voice module was not registered";
     return false;
   }
-  // The signal must reach the encoder as it was spoken.
-  vv::AudioProcessingInterface* processing =
-      attendee->module->voice_engine()->GetAudioProcessing();
-  processing->EnableAutomaticGainControl(false);
-  processing->EnableNoiseSuppression(false);
-  processing->EnableEchoControl(false);
-  processing->EnableHighPassFilter(false);
+  if (!processing) {
+    // The signal must reach the encoder as it was spoken.
+    vv::AudioProcessingInterface* steps =
+        attendee->module->voice_engine()->GetAudioProcessing();
+    steps->EnableAutomaticGainControl(false);
+    steps->EnableNoiseSuppression(false);
+    steps->EnableEchoControl(false);
+    steps->EnableHighPassFilter(false);
+  }
   // Voice activity detection stays as the module starts it (on): silence
   // is not sent, as in a room.
   if (attendee->module->SetCodec(conf::VoiceCodecKind("opus"),

@@ -20,6 +20,10 @@
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "meeting/conference/client/voice/tests/support/voice_module_probe.h"
 
+namespace media {
+class AudioManager;
+}  // namespace media
+
 namespace bench {
 
 // 48 kHz, 10 ms: what one push or pull of a device-less engine carries.
@@ -44,6 +48,17 @@ bool JoinVoice(ConferenceRoom* room,
                int32_t packet_time_ms,
                std::unique_ptr<VoiceAttendee>* attendee,
                std::string* error);
+// As above, but on the sound server's devices through `audio_manager` (the
+// engine takes the default microphone and loudspeaker), and with
+// `processing` false the processing turned off as above, true the
+// processing the module starts with (as in a room).
+bool JoinVoiceOnDevices(ConferenceRoom* room,
+                        const std::string& account,
+                        int32_t packet_time_ms,
+                        media::AudioManager* audio_manager,
+                        bool processing,
+                        std::unique_ptr<VoiceAttendee>* attendee,
+                        std::string* error);
 // True once every one of `attendees` has its voice channel online; they
 // come online at the same time.
 bool WaitVoiceOnline(const std::vector<VoiceAttendee*>& attendees);

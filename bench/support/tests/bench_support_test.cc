@@ -1,6 +1,6 @@
 // The measuring pieces of the conference benchmarks: percentiles, thread
 // processor time, the 10 ms frame clock, the mouth-to-ear probe on a
-// simulated voice path.
+// simulated voice path, the burst onsets of a recorded one.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/simple_test_tick_clock.h"
+#include "bench/support/burst_onsets.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/mouth_to_ear_probe.h"
 #include "bench/support/voice_attendees.h"
@@ -171,6 +172,51 @@ TEST(BenchMouthToEarProbeTest, ABurstNeverHeardIsCountedLostAndTheNextFollows) {
       RunPath({MouthToEarProbe::kGiveUpFrames + 50, 0, 1.0}, kFrames);
   EXPECT_EQ(0u, late.heard);
   EXPECT_EQ(bursts, late.lost);
+}
+
+// Onsets: the first loud sample after a quiet stretch, at its own time;
+// loud samples within the quiet stretch belong to the burst before.
+TEST(BenchBurstOnsetsTest, OnsetsFollowQuietStretches) {
+  constexpr int kRate = 1000;  // one sample a millisecond
+  OnsetDetector detector(0.1f, Ms(300));
+  std::vector<float> samples(2000, 0.0f);
+  // 500 and 1200 follow a loud sample within the quiet stretch.
+  for (int at : {100, 150, 250, 500, 1000, 1001, 1200})
+    samples[static_cast<size_t>(at)] = 0.5f;
+  samples[1600] = -0.5f;  // either sign
+  samples[1999] = 0.05f;  // below the threshold
+  const base::TimeTicks start = base::TimeTicks() + Ms(5000);
+  std::vector<base::TimeTicks> onsets;
+  // In two pieces: the quiet stretch runs on across them.
+  detector.Add(samples.data(), 800, kRate, start, &onsets);
+  detector.Add(samples.data() + 800, 1200, kRate, start + Ms(800), &onsets);
+  EXPECT_EQ((std::vector<base::TimeTicks>{start + Ms(100), start + Ms(1000),
+                                          start + Ms(1600)}),
+            onsets);
+}
+
+// Each spoken burst takes the first heard onset after it, before the next
+// spoken one and within the give-up time; the others are lost; the last
+// ones, still in flight, wait.
+TEST(BenchBurstOnsetsTest, HeardOnsetsAnswerTheSpokenBurstBefore) {
+  BurstMatcher matcher(Ms(1000));
+  const base::TimeTicks t0 = base::TimeTicks() + Ms(10000);
+  for (int64_t ms : {0, 1500, 3000, 4500, 9000})
+    matcher.AddSpoken(t0 + Ms(ms));
+  // 180 answers 0; 2600 is too late for 1500 and before 3000; 3190 answers
+  // 3000, 3400 comes second; 5400 answers 4500 (900 ms); 9000 is in
+  // flight.
+  for (int64_t ms : {3190, 180, 2600, 3400, 5400})
+    matcher.AddHeard(t0 + Ms(ms));
+  const std::vector<BurstMatcher::Burst> bursts = matcher.Match();
+  ASSERT_EQ(4u, bursts.size());
+  const std::optional<base::TimeDelta> expected[] = {Ms(180), std::nullopt,
+                                                     Ms(190), Ms(900)};
+  for (size_t i = 0; i < bursts.size(); ++i) {
+    EXPECT_EQ(expected[i], bursts[i].latency) << i;
+    EXPECT_EQ(t0 + Ms(int64_t{1500} * static_cast<int64_t>(i)),
+              bursts[i].spoken);
+  }
 }
 
 }  // namespace

@@ -49,17 +49,28 @@ void VideoSourceBroadcaster::OnFrame(const VideoFrame& frame) {
   base::AutoLock lock(lock_);
   for (SinkEntry& entry : sinks_) {
     const VideoSinkWants& wants = entry.wants;
-    if (wants.max_framerate_fps > 0 && wants.max_framerate_fps < 1000 &&
-        entry.last_timestamp_us) {
-      // A little slack so that a source at exactly the limit keeps its rate.
-      const int64_t spacing = 1000000 / wants.max_framerate_fps * 9 / 10;
-      if (frame.timestamp_us() - *entry.last_timestamp_us < spacing &&
-          frame.timestamp_us() >= *entry.last_timestamp_us) {
+    const int64_t timestamp = frame.timestamp_us();
+    if (wants.max_framerate_fps > 0 && wants.max_framerate_fps < 1000) {
+      const int64_t interval = 1000000 / wants.max_framerate_fps;
+      // A picture that came back in time starts the count again.
+      const bool counting =
+          entry.last_timestamp_us && timestamp >= *entry.last_timestamp_us;
+      // A little slack so that a source at exactly the limit keeps its
+      // rate despite jitter.
+      if (counting && timestamp + interval / 10 < entry.next_due_us) {
         entry.sink->OnDiscardedFrame();
         continue;
       }
+      // Due times step by whole intervals from the last due time, not from
+      // the picture passed: a 30-a-second source limited to 20 passes two
+      // pictures of three, not one of two. After a pause they start again
+      // from the picture passed (which may pass a picture or two more
+      // while they catch up).
+      entry.next_due_us =
+          counting ? std::max(entry.next_due_us + interval, timestamp)
+                   : timestamp + interval;
     }
-    entry.last_timestamp_us = frame.timestamp_us();
+    entry.last_timestamp_us = timestamp;
     VideoFrame adapted;
     if (Adapt(frame, wants, &adapted))
       entry.sink->OnFrame(adapted);

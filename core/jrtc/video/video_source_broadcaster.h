@@ -43,6 +43,8 @@ class VideoSourceBroadcaster : public VideoSourceInterface,
     VideoSinkInterface* sink;
     VideoSinkWants wants;
     std::optional<int64_t> last_timestamp_us;
+    // Under a frame-rate limit: when the sink's next picture is due.
+    int64_t next_due_us = 0;
   };
 
   static bool Adapt(const VideoFrame& frame,

@@ -111,6 +111,58 @@ TEST(VideoSourceBroadcasterTest, PixelAndFrameRateLimits) {
   EXPECT_EQ(slow.discarded, 20);
 }
 
+// A frame-rate limit passes the rate asked for, on average, from a source
+// at any higher rate (and everything from a slower one), and starts its
+// count again after a pause or a timestamp that went back.
+TEST(VideoSourceBroadcasterTest, FrameRateLimitKeepsTheAskedRate) {
+  const struct Case {
+    int source_fps;
+    int limit_fps;
+    int jitter_us;  // every other picture this much early
+    size_t expected_per_second;
+  } kCases[] = {
+      {30, 20, 0, 20}, {30, 20, 2000, 20}, {30, 15, 0, 15}, {30, 10, 0, 10},
+      {30, 30, 0, 30}, {30, 30, 2000, 30}, {25, 20, 0, 20}, {60, 25, 0, 25},
+      {15, 20, 0, 15}, {30, 29, 0, 29},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.source_fps) + " to " +
+                 std::to_string(c.limit_fps));
+    VideoSourceBroadcaster broadcaster;
+    KeepingSink sink;
+    VideoSinkWants wants;
+    wants.max_framerate_fps = c.limit_fps;
+    broadcaster.AddOrUpdateSink(&sink, wants);
+    constexpr int kSeconds = 6;
+    for (int i = 0; i < c.source_fps * kSeconds; ++i) {
+      const int64_t at =
+          int64_t{i} * 1000000 / c.source_fps - (i % 2 ? c.jitter_us : 0);
+      broadcaster.OnFrame(NumberedFrame(kVideoRotation_0, at));
+    }
+    EXPECT_NEAR(static_cast<double>(sink.frames.size()),
+                static_cast<double>(c.expected_per_second * kSeconds), 1.0);
+    EXPECT_EQ(sink.frames.size() + static_cast<size_t>(sink.discarded),
+              static_cast<size_t>(c.source_fps * kSeconds));
+  }
+
+  // A pause: the next picture passes at once, and the count goes on from
+  // it: 0 and 66666, then 5000000 to 5100000 while the due time catches up
+  // (5133333 is too soon).
+  VideoSourceBroadcaster broadcaster;
+  KeepingSink sink;
+  VideoSinkWants wants;
+  wants.max_framerate_fps = 20;
+  broadcaster.AddOrUpdateSink(&sink, wants);
+  for (int64_t at :
+       {0, 33333, 66666, 5000000, 5033333, 5066666, 5100000, 5133333})
+    broadcaster.OnFrame(NumberedFrame(kVideoRotation_0, at));
+  EXPECT_EQ(6u, sink.frames.size());
+  // Back in time: passes, and counts from there.
+  broadcaster.OnFrame(NumberedFrame(kVideoRotation_0, 1000));
+  broadcaster.OnFrame(NumberedFrame(kVideoRotation_0, 34333));
+  EXPECT_EQ(7u, sink.frames.size());
+}
+
 TEST(VideoSourceBroadcasterTest, UpdateKeepsOneEntryAndRemoveStopsDelivery) {
   VideoSourceBroadcaster* broadcaster = VideoSourceBroadcaster::Create();
   KeepingSink sink;

@@ -1,6 +1,9 @@
 #include "core/jrtc/voice/rtp_audio/audio_jitter_buffer.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "base/default_tick_clock.h"
 
 #include "core/jrtc/rtp/rtp_header.h"
 #include "core/jrtc/voice/codecs/audio_codec_list.h"
@@ -15,14 +18,20 @@ namespace {
 // first, so a sender whose clock runs fast cannot grow the delay for ever.
 constexpr int kJitterMaxExcessMs = 500;
 
+// Made-up audio this long before a packet means it starts a talk spurt
+// (longer than a lost packet or two leave).
+constexpr int kTalkSpurtSilenceMs = 100;
+
 bool IsPayloadNamed(const CodecInst& inst, const char* name) {
   return CodecInstName(inst) == name;
 }
 
 }  // namespace
 
-AudioJitterBuffer::AudioJitterBuffer(int target_delay_ms)
-    : target_delay_ms_(std::clamp(target_delay_ms, 0, 1000)) {}
+AudioJitterBuffer::AudioJitterBuffer(int target_delay_ms,
+                                     const base::TickClock* clock)
+    : target_delay_ms_(std::clamp(target_delay_ms, 0, 1000)),
+      delay_(clock ? clock : base::DefaultTickClock::GetInstance()) {}
 
 AudioJitterBuffer::~AudioJitterBuffer() = default;
 
@@ -38,6 +47,7 @@ void AudioJitterBuffer::Restart() {
   waited_ms_ = 0;
   comfort_noise_ = false;
   concealed_run_ = 0;
+  delay_.Reset();
   ++stats_.restarts;
 }
 
@@ -119,6 +129,10 @@ JitterInsertResult AudioJitterBuffer::InsertPacket(const uint8_t* data,
   }
   timestamp_unwrapper_.Unwrap(header.timestamp);
 
+  if (playing_) {
+    delay_.OnArrival(HeadroomMs(timestamp));
+    MoveAtTalkSpurt();
+  }
   if (playing_ && timestamp < next_timestamp_) {
     ++stats_.packets_late;
     return JitterInsertResult::kLate;
@@ -181,7 +195,32 @@ void AudioJitterBuffer::AppendConcealment(size_t samples) {
   AppendPcm(pcm);
 }
 
-void AudioJitterBuffer::Fill(size_t needed) {
+void AudioJitterBuffer::MoveAtTalkSpurt() {
+  // Nothing waits and the playout has made up audio for a while: what it
+  // plays now is silence (or noise), and how long it lasts is free.
+  const size_t silence =
+      static_cast<size_t>(format_.sample_rate_hz) * kTalkSpurtSilenceMs / 1000;
+  if (!packets_.empty() || concealed_run_ < silence)
+    return;
+  const int move_ms = delay_.TalkSpurtMoveMs();
+  if (move_ms == 0)
+    return;
+  next_timestamp_ -= static_cast<int64_t>(move_ms) * format_.rtp_rate_hz / 1000;
+  delay_.Moved(move_ms);
+  stats_.delay_moved_ms += move_ms;
+}
+
+int AudioJitterBuffer::HeadroomMs(int64_t timestamp) const {
+  const int64_t ahead_ms =
+      (timestamp - next_timestamp_) * 1000 / format_.rtp_rate_hz;
+  const int64_t decoded_ms =
+      static_cast<int64_t>(pcm_.size() / format_.channels) * 1000 /
+      format_.sample_rate_hz;
+  return static_cast<int>(
+      std::clamp<int64_t>(ahead_ms + decoded_ms, -kMaxJumpMs, kMaxJumpMs));
+}
+
+void AudioJitterBuffer::Fill(size_t needed, bool conceal) {
   std::vector<int16_t> decoded;
   while (pcm_.size() / format_.channels < needed) {
     const size_t have = pcm_.size() / format_.channels;
@@ -224,6 +263,8 @@ void AudioJitterBuffer::Fill(size_t needed) {
       concealed_run_ = 0;
       continue;
     }
+    if (!conceal)
+      return;
     size_t gap = needed - have;
     if (!packets_.empty()) {
       gap = std::min(
@@ -233,6 +274,82 @@ void AudioJitterBuffer::Fill(size_t needed) {
     AppendConcealment(gap);
     next_timestamp_ += std::max<int64_t>(SamplesToTimestamps(gap), 1);
   }
+}
+
+namespace {
+
+// Weight of the second signal at sample |i| of a cross-fade over |n|.
+float FadeIn(size_t i, size_t n) {
+  return (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+}
+
+int16_t Mix(int16_t out, int16_t in, float w) {
+  return static_cast<int16_t>(std::lround(static_cast<float>(out) * (1.0f - w) +
+                                          static_cast<float>(in) * w));
+}
+
+}  // namespace
+
+bool AudioJitterBuffer::Stretch(size_t samples) {
+  const Format before = format_;
+  Fill(2 * samples, false);
+  if (before.sample_rate_hz != format_.sample_rate_hz ||
+      before.channels != format_.channels) {
+    return false;
+  }
+  const size_t channels = format_.channels;
+  if (pcm_.size() / channels >= 2 * samples) {
+    // A, B, ... becomes A, (B fading into A), B, ...: the made-up stretch
+    // starts where A ends and ends where B begins.
+    std::vector<int16_t> bridge(samples * channels);
+    for (size_t i = 0; i < samples; ++i) {
+      const float w = FadeIn(i, samples);
+      for (size_t c = 0; c < channels; ++c) {
+        bridge[i * channels + c] =
+            Mix(pcm_[(samples + i) * channels + c], pcm_[i * channels + c], w);
+      }
+    }
+    pcm_.insert(pcm_.begin() + static_cast<std::ptrdiff_t>(samples * channels),
+                bridge.begin(), bridge.end());
+  } else {
+    // Nothing decoded to stretch: the wait is filled the way a loss is,
+    // and the decoder's concealment continues from what it gave last.
+    AppendConcealment(samples);
+  }
+  ++stats_.delay_stretches;
+  return true;
+}
+
+bool AudioJitterBuffer::Shrink(size_t samples) {
+  const int64_t step = SamplesToTimestamps(samples);
+  if (pcm_.empty() &&
+      (packets_.empty() || packets_.begin()->first >= next_timestamp_ + step)) {
+    // Nothing is due in the next 10 ms (silence, noise or a loss): skipping
+    // that time removes nothing that was received.
+    next_timestamp_ += step;
+    ++stats_.delay_shrinks;
+    return true;
+  }
+  const Format before = format_;
+  Fill(2 * samples, false);
+  const size_t channels = format_.channels;
+  if (before.sample_rate_hz != format_.sample_rate_hz ||
+      before.channels != format_.channels ||
+      pcm_.size() / channels < 2 * samples) {
+    return false;
+  }
+  // A, B, ... becomes (A fading into B), ...
+  for (size_t i = 0; i < samples; ++i) {
+    const float w = FadeIn(i, samples);
+    for (size_t c = 0; c < channels; ++c) {
+      int16_t& out = pcm_[(samples + i) * channels + c];
+      out = Mix(pcm_[i * channels + c], out, w);
+    }
+  }
+  pcm_.erase(pcm_.begin(),
+             pcm_.begin() + static_cast<std::ptrdiff_t>(samples * channels));
+  ++stats_.delay_shrinks;
+  return true;
 }
 
 void AudioJitterBuffer::GetAudio(AudioFrame* frame) {
@@ -268,6 +385,14 @@ void AudioJitterBuffer::GetAudio(AudioFrame* frame) {
       next_timestamp_ = packets_.begin()->first;
       pcm_.clear();
     }
+  }
+
+  const PlayoutDelayController::Step step = delay_.NextStep();
+  const size_t step_samples = static_cast<size_t>(format_.sample_rate_hz) / 100;
+  if ((step == PlayoutDelayController::Step::kStretch &&
+       Stretch(step_samples)) ||
+      (step == PlayoutDelayController::Step::kShrink && Shrink(step_samples))) {
+    delay_.Applied(step);
   }
 
   // A packet of another codec may change the format while filling; what

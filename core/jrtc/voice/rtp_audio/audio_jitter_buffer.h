@@ -1,9 +1,20 @@
 // The receive side of one voice stream: RTP packets in, in any order, with
 // losses and duplicates; 10 ms frames of decoded PCM out at a steady pace.
-// Packets wait until their turn (at least the target delay after the first
-// one); a missing packet is concealed by the codec (Opus and Speex) or with
-// silence; comfort-noise packets fill the silence after them with noise of
-// their level; telephone events are handed to an observer and never played.
+// Packets wait until their turn; a missing packet is concealed by the codec
+// (Opus and Speex) or with silence; comfort-noise packets fill the silence
+// after them with noise of their level; telephone events are handed to an
+// observer and never played.
+//
+// Playout starts the start-up delay after the first packet; from then on
+// the delay adapts (playout_delay_controller.h): it stretches when packets
+// come with too little audio left before their turn and shrinks when they
+// keep coming with more than they need, so it follows the arrivals' jitter
+// and drains what a sender's faster clock adds. A step adds or removes
+// 10 ms: in silence or concealment by skipping or adding made-up audio,
+// within decoded audio by cross-fading two 10 ms stretches into one (or
+// one into two). The first packet after a silence moves the playout at once
+// to the delay the recent arrivals need, cutting or lengthening the
+// silence.
 //
 // Memory is bounded: at most kMaxPackets packets of at most
 // kMaxAudioRtpPayloadSize bytes are held, a packet that is late or far from
@@ -23,10 +34,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/tick_clock.h"
 #include "core/jrtc/rtp/sequence_number_util.h"
 #include "core/jrtc/voice/codecs/audio_decoder.h"
 #include "core/jrtc/voice/codecs/comfort_noise.h"
 #include "core/jrtc/voice/codecs/dtmf_event.h"
+#include "core/jrtc/voice/rtp_audio/playout_delay_controller.h"
 
 namespace jrtc {
 
@@ -65,6 +78,12 @@ struct JitterBufferStats {
   uint64_t comfort_noise_samples = 0;
   uint64_t decoded_samples = 0;
   uint64_t restarts = 0;
+  // 10 ms steps by which the delay grew and shrank.
+  uint64_t delay_stretches = 0;
+  uint64_t delay_shrinks = 0;
+  // What the playout moved by at talk-spurt starts, in ms: positive when
+  // it moved later (more delay).
+  int64_t delay_moved_ms = 0;
 };
 
 class AudioJitterBuffer {
@@ -76,7 +95,10 @@ class AudioJitterBuffer {
 
   using EventCallback = std::function<void(const DtmfEvent&, uint32_t)>;
 
-  explicit AudioJitterBuffer(int target_delay_ms = 60);
+  // `clock` (the default clock when null) times the arrivals the delay
+  // adapts to; it must outlive the buffer.
+  explicit AudioJitterBuffer(int target_delay_ms = 60,
+                             const base::TickClock* clock = nullptr);
   ~AudioJitterBuffer();
 
   AudioJitterBuffer(const AudioJitterBuffer&) = delete;
@@ -88,12 +110,17 @@ class AudioJitterBuffer {
   JitterInsertResult InsertPacket(const uint8_t* data, size_t size);
 
   // The next 10 ms. Before the first packet (and after a restart until the
-  // target delay is buffered) a muted frame of silence at the last format.
+  // start-up delay has passed) a muted frame of silence at the last format.
   void GetAudio(AudioFrame* frame);
 
   size_t packets_held() const { return packets_.size(); }
   const JitterBufferStats& stats() const { return stats_; }
+  // The start-up delay.
   int target_delay_ms() const { return target_delay_ms_; }
+  // What the delay adapts to: the low end of the last arrivals' headroom
+  // (audio left to play before each was due), in ms; none while nothing
+  // arrived lately.
+  std::optional<int> low_headroom_ms() { return delay_.LowHeadroomMs(); }
 
  private:
   struct Packet {
@@ -112,13 +139,22 @@ class AudioJitterBuffer {
   int64_t SamplesToTimestamps(size_t samples) const;
   size_t TimestampsToSamples(int64_t timestamps) const;
   // Decodes, conceals or makes noise until |needed| samples per channel are
-  // waiting in |pcm_|.
-  void Fill(size_t needed);
+  // waiting in |pcm_|; with |conceal| false it only decodes what is due.
+  void Fill(size_t needed, bool conceal = true);
+  // How much audio plays before the sample at unwrapped |timestamp| is due.
+  int HeadroomMs(int64_t timestamp) const;
+  // One step of the adaptive delay, |samples| per channel (10 ms); false
+  // when it cannot be taken now.
+  bool Stretch(size_t samples);
+  bool Shrink(size_t samples);
+  // After a silence, moves the playout to the delay the arrivals need.
+  void MoveAtTalkSpurt();
   void AppendConcealment(size_t samples);
   void AppendPcm(const std::vector<int16_t>& pcm);
   void SwitchDecoder(uint8_t payload_type, AudioDecoder* decoder);
 
   const int target_delay_ms_;
+  PlayoutDelayController delay_;
   EventCallback event_callback_;
   TimestampUnwrapper timestamp_unwrapper_;
   std::map<int64_t, Packet> packets_;  // by unwrapped RTP timestamp

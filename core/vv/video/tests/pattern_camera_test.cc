@@ -56,49 +56,75 @@ bool TakePatternPicture(PatternCamera* camera,
   return camera->Ioctl(fd, VIDIOC_QBUF, &buffer) == 0;
 }
 
-// The luma of a 640x480 YUYV picture as the frame a sink gets.
-VideoFrame PatternLumaFrame(const uint8_t* yuyv) {
-  scoped_refptr<I420Buffer> i420 =
-      I420Buffer::Create(kPatternWidth, kPatternHeight);
+// The luma of a YUYV picture as the frame a sink gets.
+VideoFrame PatternLumaFrame(const uint8_t* yuyv,
+                            int width = kPatternWidth,
+                            int height = kPatternHeight) {
+  scoped_refptr<I420Buffer> i420 = I420Buffer::Create(width, height);
   I420Buffer::SetBlack(i420.get());
-  for (int y = 0; y < kPatternHeight; ++y) {
-    for (int x = 0; x < kPatternWidth; ++x) {
-      i420->MutableDataY()[y * i420->StrideY() + x] =
-          yuyv[(y * kPatternWidth + x) * 2];
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      i420->MutableDataY()[y * i420->StrideY() + x] = yuyv[(y * width + x) * 2];
     }
   }
   return VideoFrame(i420, kVideoRotation_0, 0);
 }
 
-TEST(PatternCameraTest, PicturesCarryTheirNumberAndTime) {
-  // The pipeline's library makes the frame buffers.
-  auto owned = std::make_shared<PatternCamera>();
-  VideoPipelineEnvironment env(owned);
-  PatternCamera* camera = owned.get();
-  std::vector<uint8_t*> mapped;
-  std::vector<base::TimeTicks> taken;
-  for (uint32_t number = 1; number <= 3; ++number) {
-    uint8_t* picture = nullptr;
-    ASSERT_TRUE(TakePatternPicture(camera, &picture, &mapped));
-    const VideoFrame frame = PatternLumaFrame(picture);
-    EXPECT_EQ(static_cast<int>(number), ReadPictureNumber(frame));
-    taken.push_back(camera->TakenAt(number));
-    EXPECT_FALSE(taken.back().is_null());
+// The YUYV size a camera offers.
+bool OfferedYuyvSize(PatternCamera* camera, int* width, int* height) {
+  v4l2_frmsizeenum size = {};
+  size.pixel_format = V4L2_PIX_FMT_YUYV;
+  if (camera->Ioctl(PatternCamera::kCameraFd, VIDIOC_ENUM_FRAMESIZES, &size) !=
+      0)
+    return false;
+  *width = static_cast<int>(size.discrete.width);
+  *height = static_cast<int>(size.discrete.height);
+  return true;
+}
 
-    // The same number in the quarter layer.
-    scoped_refptr<I420Buffer> small = I420Buffer::Create(320, 240);
-    small->CropAndScaleFrom(*frame.Buffer()->ToI420(), 0, 0, kPatternWidth,
-                            kPatternHeight);
-    EXPECT_EQ(static_cast<int>(number),
-              ReadPictureNumber(VideoFrame(small, kVideoRotation_0, 0)));
+TEST(PatternCameraTest, PicturesCarryTheirNumberAndTime) {
+  const struct Case {
+    int width;
+    int height;
+  } kCases[] = {{kPatternWidth, kPatternHeight}, {1280, 720}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    // The pipeline's library makes the frame buffers.
+    auto owned =
+        std::make_shared<PatternCamera>(PictureTint(), c.width, c.height);
+    VideoPipelineEnvironment env(owned);
+    PatternCamera* camera = owned.get();
+    int offered_width = 0, offered_height = 0;
+    ASSERT_TRUE(camera->Open("/dev/video0") == PatternCamera::kCameraFd);
+    ASSERT_TRUE(OfferedYuyvSize(camera, &offered_width, &offered_height));
+    EXPECT_EQ(c.width, offered_width);
+    EXPECT_EQ(c.height, offered_height);
+    std::vector<uint8_t*> mapped;
+    std::vector<base::TimeTicks> taken;
+    for (uint32_t number = 1; number <= 3; ++number) {
+      uint8_t* picture = nullptr;
+      ASSERT_TRUE(TakePatternPicture(camera, &picture, &mapped));
+      const VideoFrame frame = PatternLumaFrame(picture, c.width, c.height);
+      EXPECT_EQ(static_cast<int>(number), ReadPictureNumber(frame));
+      taken.push_back(camera->TakenAt(number));
+      EXPECT_FALSE(taken.back().is_null());
+
+      // The same number in the quarter layer.
+      scoped_refptr<I420Buffer> small =
+          I420Buffer::Create(c.width / 2, c.height / 2);
+      small->CropAndScaleFrom(*frame.Buffer()->ToI420(), 0, 0, c.width,
+                              c.height);
+      EXPECT_EQ(static_cast<int>(number),
+                ReadPictureNumber(VideoFrame(small, kVideoRotation_0, 0)));
+    }
+    // Paced like a camera at 30 a second. A picture taken late moves the
+    // next one's time only forward, so two pictures on from any picture at
+    // least one interval has passed, however loaded the machine is; a
+    // camera that is not paced hands them out at once.
+    EXPECT_GE(taken[2] - taken[0], base::TimeDelta::FromMicroseconds(33333));
+    EXPECT_TRUE(camera->TakenAt(4).is_null());
+    EXPECT_TRUE(camera->TakenAt(PatternCamera::kNumbers).is_null());
   }
-  // Paced like a camera at 30 a second. A picture taken late moves the
-  // next one's time only forward, so two pictures on from any picture at
-  // least one interval has passed, however loaded the machine is; a camera
-  // that is not paced hands them out at once.
-  EXPECT_GE(taken[2] - taken[0], base::TimeDelta::FromMicroseconds(33333));
-  EXPECT_TRUE(camera->TakenAt(4).is_null());
-  EXPECT_TRUE(camera->TakenAt(PatternCamera::kNumbers).is_null());
 }
 
 TEST(PatternCameraTest, EveryChromaSampleCarriesTheTint) {

@@ -13,8 +13,6 @@ namespace pipeline_testing {
 
 namespace {
 
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 480;
 constexpr int kGrid = 4;  // blocks a side
 constexpr uint8_t kBlack = 16;
 constexpr uint8_t kWhite = 235;
@@ -34,14 +32,19 @@ uint32_t PictureWord(uint32_t number) {
 
 }  // namespace
 
-PatternCamera::PatternCamera(PictureTint tint)
-    : tint_(tint), taken_(kNumbers) {}
+PatternCamera::PatternCamera(PictureTint tint, int width, int height)
+    : media::FakeV4L2Device(static_cast<uint32_t>(width),
+                            static_cast<uint32_t>(height)),
+      tint_(tint),
+      width_(width),
+      height_(height),
+      taken_(kNumbers) {}
 PatternCamera::~PatternCamera() = default;
 
 void* PatternCamera::Mmap(size_t length, int fd, off_t offset) {
   void* address = FakeV4L2Device::Mmap(length, fd, offset);
-  if (address != MAP_FAILED &&
-      length == static_cast<size_t>(kPictureWidth * kPictureHeight * 2)) {
+  if (address != MAP_FAILED && length == static_cast<size_t>(width_) *
+                                             static_cast<size_t>(height_) * 2) {
     std::lock_guard<std::mutex> hold(lock_);
     mapped_[static_cast<uint32_t>(offset / kBufferOffsetStep)] =
         static_cast<uint8_t*>(address);
@@ -85,7 +88,8 @@ int PatternCamera::Ioctl(int fd, unsigned long request, void* argument) {
     return result;
   const uint32_t number = next_number_;
   next_number_ = (next_number_ + 1) % kNumbers;
-  Stamp(mapped->second, kPictureWidth * kPictureHeight * 2, number);
+  Stamp(mapped->second,
+        static_cast<size_t>(width_) * static_cast<size_t>(height_) * 2, number);
   taken_[number] = now;
   const base::TimeDelta interval =
       base::TimeDelta::FromMicroseconds(1000000 / kFramesPerSecond);
@@ -102,14 +106,15 @@ base::TimeTicks PatternCamera::TakenAt(uint32_t number) const {
 
 void PatternCamera::Stamp(uint8_t* yuyv, size_t length, uint32_t number) {
   const uint32_t word = PictureWord(number);
-  constexpr int kBlockWidth = kPictureWidth / kGrid;
-  constexpr int kBlockHeight = kPictureHeight / kGrid;
-  for (int y = 0; y < kPictureHeight; ++y) {
-    uint8_t* row = yuyv + static_cast<size_t>(y) * kPictureWidth * 2;
-    if (row + kPictureWidth * 2 > yuyv + length)
+  const int block_width = width_ / kGrid;
+  const int block_height = height_ / kGrid;
+  const size_t row_bytes = static_cast<size_t>(width_) * 2;
+  for (int y = 0; y < height_; ++y) {
+    uint8_t* row = yuyv + static_cast<size_t>(y) * row_bytes;
+    if (row + row_bytes > yuyv + length)
       return;
-    for (int x = 0; x < kPictureWidth; ++x) {
-      const int bit = (y / kBlockHeight) * kGrid + x / kBlockWidth;
+    for (int x = 0; x < width_; ++x) {
+      const int bit = (y / block_height) * kGrid + x / block_width;
       row[2 * x] = (word >> bit) & 1 ? kWhite : kBlack;
       // YUYV: U beside the even sample of a pair, V beside the odd one.
       row[2 * x + 1] = x % 2 == 0 ? tint_.u : tint_.v;

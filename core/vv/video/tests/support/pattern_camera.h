@@ -1,5 +1,6 @@
 // A fake camera for whole-pipeline tests, tools and benchmarks: the kit's
-// fake V4L2 camera (640x480 YUYV) paced to 30 pictures a second like a
+// fake V4L2 camera (YUYV, 640x480 unless made with another size, 1280x720
+// for instance) paced to 30 pictures a second like a
 // real one, each picture carrying its number in a 4x4 grid of black and
 // white blocks (15 bits and a parity bit) that survives scaling and coding,
 // painted in one chroma (its tint) so that pictures of cameras with
@@ -33,7 +34,12 @@ class PatternCamera : public media::FakeV4L2Device {
   // Picture numbers wrap after this many.
   static constexpr uint32_t kNumbers = 1u << 15;
 
-  explicit PatternCamera(PictureTint tint = PictureTint());
+  static constexpr int kDefaultWidth = 640;
+  static constexpr int kDefaultHeight = 480;
+
+  explicit PatternCamera(PictureTint tint = PictureTint(),
+                         int width = kDefaultWidth,
+                         int height = kDefaultHeight);
   ~PatternCamera() override;
 
   int Ioctl(int fd, unsigned long request, void* argument) override;
@@ -41,6 +47,8 @@ class PatternCamera : public media::FakeV4L2Device {
   int Poll(int fd, int wake_fd, int timeout_ms) override;
 
   PictureTint tint() const { return tint_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
   // When the picture with `number` was last taken; null when never.
   base::TimeTicks TakenAt(uint32_t number) const;
 
@@ -48,6 +56,8 @@ class PatternCamera : public media::FakeV4L2Device {
   void Stamp(uint8_t* yuyv, size_t length, uint32_t number);
 
   const PictureTint tint_;
+  const int width_;
+  const int height_;
   mutable std::mutex lock_;
   std::map<uint32_t, uint8_t*> mapped_;  // by buffer index
   std::vector<base::TimeTicks> taken_;   // by picture number

@@ -33,6 +33,8 @@ const std::vector<FakeFormat>& FakeFormats() {
 }  // namespace
 
 FakeV4L2Device::FakeV4L2Device() = default;
+FakeV4L2Device::FakeV4L2Device(uint32_t yuyv_width, uint32_t yuyv_height)
+    : width_(yuyv_width), height_(yuyv_height) {}
 FakeV4L2Device::~FakeV4L2Device() = default;
 
 std::vector<std::string> FakeV4L2Device::ListDeviceNodes() {
@@ -91,9 +93,10 @@ int FakeV4L2Device::Ioctl(int fd, unsigned long request, void* argument) {
       auto* size = static_cast<v4l2_frmsizeenum*>(argument);
       for (const auto& format : FakeFormats()) {
         if (format.fourcc == size->pixel_format && size->index == 0) {
+          const bool yuyv = format.fourcc == V4L2_PIX_FMT_YUYV;
           size->type = V4L2_FRMSIZE_TYPE_DISCRETE;
-          size->discrete.width = format.width;
-          size->discrete.height = format.height;
+          size->discrete.width = yuyv ? width_ : format.width;
+          size->discrete.height = yuyv ? height_ : format.height;
           return 0;
         }
       }
@@ -113,7 +116,7 @@ int FakeV4L2Device::Ioctl(int fd, unsigned long request, void* argument) {
       break;
     }
     case VIDIOC_S_FMT: {
-      // Like many drivers: any request gets YUYV at 640x480.
+      // Like many drivers: any request gets YUYV at its one size.
       auto* format = static_cast<v4l2_format*>(argument);
       format->fmt.pix.pixelformat = V4L2_PIX_FMT_YUYV;
       format->fmt.pix.width = width_;

@@ -1,8 +1,8 @@
 // A V4L2 device layer without hardware for tests: "/dev/video0" is a camera
-// that offers YUYV at 640x480 (30 and 15 frames a second) and MJPEG at
-// 1280x720, "/dev/video1" a node that cannot capture, and "/dev/video2" a
-// node that does not open. Captured YUYV pictures carry their sequence
-// number in every luma sample.
+// that offers YUYV at 640x480 (or the size it was made with; 30 and 15
+// frames a second) and MJPEG at 1280x720, "/dev/video1" a node that cannot
+// capture, and "/dev/video2" a node that does not open. Captured YUYV pictures
+// carry their sequence number in every luma sample.
 #ifndef MEDIA_VIDEO_TESTS_SUPPORT_FAKE_V4L2_DEVICE_H_
 #define MEDIA_VIDEO_TESTS_SUPPORT_FAKE_V4L2_DEVICE_H_
 
@@ -23,6 +23,8 @@ class FakeV4L2Device : public V4L2Device {
   static constexpr int kOtherFd = 41;
 
   FakeV4L2Device();
+  // A camera whose YUYV pictures are `yuyv_width` x `yuyv_height`.
+  FakeV4L2Device(uint32_t yuyv_width, uint32_t yuyv_height);
   ~FakeV4L2Device() override;
 
   std::vector<std::string> ListDeviceNodes() override;

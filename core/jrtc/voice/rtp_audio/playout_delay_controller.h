@@ -1,0 +1,95 @@
+// Decides, 10 ms at a time, whether the playout of one voice stream should
+// lengthen or shorten its delay, so that the delay follows what the
+// arrivals need and nothing more.
+//
+// Each packet tells at its arrival how much audio will still play before it
+// is needed (its headroom; below zero when it came too late). The low end of
+// the headrooms of the last window (the 2nd percentile, so that one odd
+// packet does not move the delay) is the margin the stream had at its worst
+// moments: network and scheduling jitter and packets that come in bursts
+// show as dips, a clock difference between sender and playout as a slow
+// slope. The controller keeps that margin between a floor and a ceiling:
+// below the floor the playout stretches by 10 ms every frame until the
+// margin is back at the target; above the ceiling, once a whole window has
+// been watched, it shrinks by 10 ms at most every few frames, so that what
+// drift or a passed burst of jitter added drains away again. At the start
+// of a talk spurt, where silence can be cut or lengthened unheard, the
+// playout moves at once to where the low end is at the target. Each step
+// or move the playout carries out is told back, and the recorded headrooms
+// move by it.
+//
+// Not thread-safe: the jitter buffer that owns it serialises the calls.
+#ifndef CORE_JRTC_VOICE_RTP_AUDIO_PLAYOUT_DELAY_CONTROLLER_H_
+#define CORE_JRTC_VOICE_RTP_AUDIO_PLAYOUT_DELAY_CONTROLLER_H_
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "base/tick_clock.h"
+#include "base/time.h"
+
+namespace jrtc {
+
+class PlayoutDelayController {
+ public:
+  enum class Step { kNone, kStretch, kShrink };
+
+  // The margin below which the playout stretches, the one it stretches to,
+  // and the one above which it shrinks, in ms.
+  static constexpr int kFloorMs = 5;
+  static constexpr int kTargetMs = 10;
+  static constexpr int kCeilingMs = 25;
+  static constexpr int kStepMs = 10;
+  // Shrink steps are this many frames apart at least (a speed-up of at
+  // most a quarter while draining).
+  static constexpr int kShrinkSpacingFrames = 4;
+  // The arrivals looked at.
+  static constexpr base::TimeDelta kWindow = base::TimeDelta::FromSeconds(2);
+  // At most this many arrivals are kept (10 ms packets over the window).
+  static constexpr size_t kMaxArrivals = 256;
+
+  // `clock` must outlive the controller; it times the window.
+  explicit PlayoutDelayController(const base::TickClock* clock);
+
+  // Forgets everything (the stream started over).
+  void Reset();
+  // A packet arrived with `headroom_ms` of audio to play before it is due.
+  void OnArrival(int headroom_ms);
+  // What to do with the next 10 ms of playout.
+  Step NextStep();
+  // The playout carried out `step`.
+  void Applied(Step step);
+  // At a talk spurt's first packet, where moving the playout costs
+  // nothing: how far to move it (ms, later when positive) so that the low
+  // end of the window's headrooms, this packet's included, is the target.
+  // The caller moves it and tells with Moved.
+  int TalkSpurtMoveMs();
+  void Moved(int ms);
+
+  // The low end of the window's headrooms as they are after the steps
+  // taken since; none while the window is empty.
+  std::optional<int> LowHeadroomMs();
+
+ private:
+  struct Arrival {
+    base::TimeTicks at;
+    int headroom_ms;  // less the steps taken before it (see shift_ms_)
+  };
+
+  void Expire(base::TimeTicks now);
+
+  const base::TickClock* const clock_;
+  std::deque<Arrival> arrivals_;
+  // Sum of the steps taken: stretching adds to every headroom recorded
+  // before it, shrinking takes from it.
+  int shift_ms_ = 0;
+  // The first arrival watched since the reset.
+  std::optional<base::TimeTicks> watched_since_;
+  int frames_since_shrink_ = 0;
+  bool stretching_ = false;
+};
+
+}  // namespace jrtc
+
+#endif  // CORE_JRTC_VOICE_RTP_AUDIO_PLAYOUT_DELAY_CONTROLLER_H_
