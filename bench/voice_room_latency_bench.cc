@@ -39,7 +39,6 @@
 #include "bench/support/voice_attendees.h"
 #include "benchmark/benchmark.h"
 #include "core/vv/voice/audio_device_module.h"
-#include "core/vv/voice/tests/support/pulse_defaults.h"
 #include "core/vv/voice/voice_engine.h"
 #include "media/audio/audio_input_stream.h"
 #include "media/audio/audio_manager.h"
@@ -194,8 +193,8 @@ struct RoomSound {
     return PlugMicrophone(microphone_sink) && PlugMicrophone(listener_sink) &&
            loader.Load("module-null-sink", "sink_name=" + loudspeaker_sink +
                                                " rate=48000 channels=2") >= 0 &&
-           vv::test::SetDefaultPulseSource(microphone_sink + "_in") &&
-           vv::test::SetDefaultPulseSink(loudspeaker_sink);
+           media::test::SetDefaultPulseSource(microphone_sink + "_in") &&
+           media::test::SetDefaultPulseSink(loudspeaker_sink);
   }
 };
 
