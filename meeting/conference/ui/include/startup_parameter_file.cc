@@ -1,0 +1,89 @@
+// Reading the parameter file: plain or encrypted JSON, deleted once read.
+
+#include <memory>
+#include <string>
+
+#include "base/values.h"
+#include "core/jbase/json_document.h"
+#include "crypto/encryptor.h"
+#include "crypto/symmetric_key.h"
+#include "meeting/conference/ui/include/installation_secrets.h"
+#include "meeting/conference/ui/include/own_file.h"
+#include "meeting/conference/ui/include/startup_log.h"
+#include "meeting/conference/ui/include/startup_parameters.h"
+
+namespace conf {
+
+namespace {
+
+// A launcher's parameter file is a few kilobytes.
+constexpr size_t kMaxParameterFileSize = 1024 * 1024;
+
+// The JSON text of an encrypted file, or false with the failure's log text.
+bool DecryptParameterText(const std::string& cipher_text,
+                          std::string* text,
+                          const char** failure) {
+  if (cipher_text.empty()) {
+    *failure = "param file 0 len failure!";
+    return false;
+  }
+  std::unique_ptr<crypto::SymmetricKey> key = crypto::SymmetricKey::Import(
+      crypto::SymmetricKey::AES, ParameterFileKey());
+  if (!key || key->key().size() != kParameterFileKeySize) {
+    *failure = "set decrypt key failure!";
+    return false;
+  }
+  crypto::Encryptor encryptor;
+  if (!encryptor.Init(key.get(), crypto::Encryptor::CBC, ParameterFileIv())) {
+    *failure = "init encryptor failure!";
+    return false;
+  }
+  if (!encryptor.Decrypt(cipher_text, text)) {
+    *failure = "decrypt failure!";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StartupParameters::ReadParameterFile(const base::FilePath& path,
+                                          bool encrypted) {
+  OwnFile file = ReadOwnFile(path, kMaxParameterFileSize);
+  if (file.status != OwnFile::Status::kRead) {
+    // Not read whole, so not ours to delete.
+    CONF_EXE_PARAM_LOG(LOG_ERROR)
+        << "open param file failure! " << path.value();
+    return false;
+  }
+
+  std::string text;
+  const char* failure = nullptr;
+  if (encrypted) {
+    DecryptParameterText(file.contents, &text, &failure);
+  } else {
+    text = std::move(file.contents);
+  }
+  if (!failure) {
+    // Launchers may write the text with its terminating NUL.
+    const size_t end = text.find('\0');
+    if (end != std::string::npos)
+      text.resize(end);
+    const base::JsonDocument document = base::JsonDocument::FromString(text);
+    if (document.root() && document.root()->is_dict())
+      ParseParameterJson(document);
+    else
+      failure = "invalid json string failure!";
+  }
+  // Whatever the outcome, the secrets it may hold do not stay on disk.
+  DeleteOwnFile(path, file);
+  if (failure) {
+    CONF_EXE_PARAM_LOG(LOG_ERROR) << failure << " " << path.value();
+    return false;
+  }
+  CONF_EXE_PARAM_LOG(LOG_INFO)
+      << "param file read and deleted: " << path.value();
+  return true;
+}
+
+}  // namespace conf
