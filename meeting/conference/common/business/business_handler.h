@@ -516,6 +516,9 @@ class BusinessHandler {
   bool ConnectAccessServer();
   int32_t SendEntryRequest();
   void CloseSession();
+  // An entry answer that could not be read: leaves, forgets the room and
+  // reports `error` as the entry's result.
+  void AbandonEntry(int32_t error);
   void ProcressError(int32_t error);
   void CancelHostResolve();
   void RunLatencyProbe();
@@ -613,6 +616,9 @@ class BusinessHandler {
                                 std::optional<QConfAttendee>* target) const;
   // A body that starts with the own identity record.
   BusinessBodyWriter RequestBody() const;
+  // The body of 646: kind and value, and for a lock the accounts that the
+  // own previous lock admitted.
+  BusinessBodyWriter RoomAttributeBody(int32_t kind, int32_t value) const;
   // 0, or -2000 when the session did not take the message.
   int32_t SendBody(uint16_t command, const BusinessBodyWriter& body);
   int32_t ApplyRight(const RightRequest& right, bool apply);
