@@ -646,6 +646,10 @@ class BusinessHandler {
   // Copies `entry` into stream `stream` of the local recording when one
   // runs, is not paused and records that stream (-1: it does not).
   void RecordEntry(int32_t stream, const BusinessBodyWriter& entry);
+  // A text the own attendee sent, as the recording keeps texts: the own
+  // name, the receiver's (empty: everybody), the message.
+  void RecordSentText(const std::string& receiver_name,
+                      const ConfTextMessage& message);
   void Log(const std::string& line) const;
 
   BasicConfSharedData* const shared_;
