@@ -6,11 +6,11 @@
 //   {"event":"step","op":"apply_speak","result":0}
 //
 // carrying what the operation returned; a failure (a negative result) also
-// names its code, "error_name" ("ERR_ENTRY_CONFERENCE_STATE"), and gives its
-// text where the error list has one, "error_text" ("Password error"), as
-// the callback lines do. "state" adds the client's view of
-// the room (business state, own attendee, the other attendees with their
-// flag words). A line that is not JSON, names no known operation or lacks
+// names its code, "error_name" ("ERR_ENTRY_CONFERENCE_STATE"), and gives
+// its text where the error list has one, "error_text" ("Password error"),
+// as the callback lines do. "state" adds the client's view of the room
+// (business state, own attendee, the other attendees with their flag
+// words). A line that is not JSON, names no known operation or lacks
 // an argument is answered {"event":"error","message":...} and changes
 // nothing. The operations and their arguments:
 //
