@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/integration/error_fields.h"
+
 namespace integration {
 
 namespace {
@@ -58,6 +60,12 @@ class Printer {
 
   void Print(const char* event, nlohmann::json fields) const {
     fields["event"] = event;
+    // A failed result or a lost connection's error is named too.
+    for (const char* code : {"result", "error"}) {
+      const auto found = fields.find(code);
+      if (found != fields.end() && found->is_number_integer())
+        AddErrorFields(found->get<int32_t>(), &fields);
+    }
     // Texts from the server may hold bytes that are not UTF-8; they are
     // replaced rather than ending the client.
     sink_(

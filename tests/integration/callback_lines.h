@@ -6,8 +6,13 @@
 //   {"event":"attendees_added","accounts":["bob","carol"]}
 //   {"event":"speak_changed","account":"bob","flags":2}
 //
-// Attendees are named by account; a callback the handler does not call is
-// never printed.
+// Attendees are named by account; a failed result (or a lost connection's
+// error) is named as well (error_fields.h):
+//
+//   {"event":"entry_result","result":-2004,"error_name":"ERR_PASSWORD",
+//    "error_text":"Password error"}
+//
+// A callback the handler does not call is never printed.
 #ifndef TESTS_INTEGRATION_CALLBACK_LINES_H_
 #define TESTS_INTEGRATION_CALLBACK_LINES_H_
 

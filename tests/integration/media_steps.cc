@@ -270,6 +270,21 @@ StepAnswer StreamCipherIv(const StepContext&, const json& args) {
   return Result(0);
 }
 
+// A wave file in place of the microphone, from its start again at its end
+// unless "loop" is false; "stop" goes back to the microphone.
+StepAnswer MicrophoneFile(const StepContext& c, const json& args) {
+  conf::Voice* voice = VoiceOf(c);
+  if (args.value("stop", false))
+    return Result(voice->StopAudioFileMicrophone());
+  const std::string file = Text(args, "file");
+  const bool loop = args.value("loop", true);
+  const double volume = args.value("volume", 1.0);
+  if (!(volume >= 0 && volume <= 1))
+    throw StepError("volume is from 0 to 1");
+  return Result(voice->UseAudioFileAsMicrophone(file, loop ? 1 : 0,
+                                                static_cast<float>(volume)));
+}
+
 const StepOp kMediaOps[] = {
     {"stream_cipher_iv", &StreamCipherIv},
     {"voice_devices", &VoiceDevices},
@@ -284,6 +299,7 @@ const StepOp kMediaOps[] = {
        return SetVoiceSwitches(c, args, kProcessingSwitches,
                                std::size(kProcessingSwitches));
      }},
+    {"microphone_file", &MicrophoneFile},
     {"audio_io_mode",
      [](const StepContext& c, const json& args) {
        return Result(VoiceOf(c)->SetAudioIoMode(Number(args, "mode")));

@@ -1,5 +1,6 @@
 #include "tests/integration/step_runner.h"
 
+#include "tests/integration/error_fields.h"
 #include "tests/integration/step_ops.h"
 
 #include <cstdint>
@@ -321,6 +322,7 @@ bool StepRunner::Run(const std::string& line) {
   reply["event"] = "step";
   reply["op"] = name;
   reply["result"] = answer.result;
+  AddErrorFields(answer.result, &reply);
   sink_(Line(reply));
   return true;
 }

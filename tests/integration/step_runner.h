@@ -5,9 +5,12 @@
 //
 //   {"event":"step","op":"apply_speak","result":0}
 //
-// carrying what the operation returned; "state" adds the client's view of
-// the room (business state, own attendee, the other attendees with their
-// flag words). A line that is not JSON, names no known operation or lacks
+// carrying what the operation returned; a failure (a negative result) also
+// names its code, "error_name" ("ERR_ENTRY_CONFERENCE_STATE"), and gives
+// its text where the error list has one, "error_text" ("Password error"),
+// as the callback lines do. "state" adds the client's view of the room
+// (business state, own attendee, the other attendees with their flag
+// words). A line that is not JSON, names no known operation or lacks
 // an argument is answered {"event":"error","message":...} and changes
 // nothing. The operations and their arguments:
 //
@@ -43,6 +46,9 @@
 //                    fits
 //   mute             [microphone, speaker]
 //   voice_processing [echo, noise, gain, high_pass, vad]: switches
+//   microphone_file  file, [loop (true), volume (1.0, 0 to 1)]: sends the
+//                    wave file in place of the microphone; {"stop": true}
+//                    goes back to the microphone
 //   audio_io_mode    mode
 //   video_devices    the local cameras ("devices": [{id, name,
 //                    id_string}])

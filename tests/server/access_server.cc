@@ -1,5 +1,6 @@
 #include "tests/server/access_server.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/logging.h"
@@ -266,6 +267,13 @@ void AccessServer::SendEntryAnswer(Connection* connection,
   answer.Record(room_->access_state);
   // No votes, no group.
   answer.I32(0).Bool(false);
+  if (room_->cut_entry_answer > 0) {
+    const std::string whole = answer.body();
+    const size_t cut = std::min(room_->cut_entry_answer, whole.size());
+    room_->cut_entry_answer = 0;
+    answer = BodyWriter();
+    answer.Raw(whole.substr(0, whole.size() - cut));
+  }
   host_->Send(connection, kEntryAnswer, answer);
   Answered(connection, kEntryAnswer, common::OK);
 }

@@ -5,6 +5,7 @@
 #ifndef TESTS_SERVER_ROOM_H_
 #define TESTS_SERVER_ROOM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -83,6 +84,9 @@ struct Room {
   int32_t wait_answers = 0;
   // A relocation asked for by a test: the next entry request gets it.
   std::string relocate_once;
+  // Bytes a test asked to cut from the end of the next accepted entry
+  // answer (0: sent whole).
+  size_t cut_entry_answer = 0;
   uint32_t next_sequence = 1;
   // The host ended the room: later entries find no room (-2013).
   bool ended = false;

@@ -159,6 +159,13 @@ bool TestServer::RelocateNextEntry(const std::string& address_list) {
       [&](ConferenceServer* s) { s->room()->relocate_once = address_list; });
 }
 
+bool TestServer::CutNextEntryAnswer(size_t bytes) {
+  if (bytes == 0)
+    return false;
+  return RunOnServer(
+      [bytes](ConferenceServer* s) { s->room()->cut_entry_answer = bytes; });
+}
+
 bool TestServer::EndRoom() {
   return RunOnServer([](ConferenceServer* s) { s->access()->EndRoom(); });
 }

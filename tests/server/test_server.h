@@ -71,6 +71,9 @@ class TestServer {
   bool SetAttendeeFlags(const std::string& account, uint32_t flags);
   // The next entry request is answered -2048 with `address_list`.
   bool RelocateNextEntry(const std::string& address_list);
+  // The next accepted entry is answered with the last `bytes` bytes of
+  // its answer cut off (the server has entered the attendee all the same).
+  bool CutNextEntryAnswer(size_t bytes);
   bool EndRoom();
   // Data servers, by their index in the room description: offline (push
   // 588, channels closed, logins refused) or online again (push 587); the

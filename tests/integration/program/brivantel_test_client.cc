@@ -2,7 +2,8 @@
 // engine, prints {"event":"ready"}, then runs the steps it reads from
 // standard input (one JSON object a line, tests/integration/step_runner.h)
 // and prints the answer to each step and every business callback as lines
-// of JSON on standard output. Standard input must be a pipe or a terminal.
+// of JSON on standard output, which carries nothing else: logs and any other
+// message go to standard error. Standard input must be a pipe or a terminal.
 // It ends with status 0 after the step "quit" or the end of its input,
 // shutting the engine down; with status 2 for an argument it does not take.
 //
@@ -42,16 +43,12 @@
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "tests/integration/callback_lines.h"
+#include "tests/integration/line_output.h"
 #include "tests/integration/step_runner.h"
 
 namespace {
 
-void PrintLine(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  // The reader on the other end waits for each line.
-  std::fflush(stdout);
-}
+using integration::PrintLine;
 
 // Reads standard input as it comes and runs each complete line; the end of
 // the input or "quit" ends the run.
@@ -132,6 +129,12 @@ std::optional<vv::pipeline_testing::PictureTint> CameraTint(
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Only the lines go to standard output; everything else, to standard
+  // error.
+  if (!integration::ReserveStandardOutputForLines()) {
+    std::fprintf(stderr, "brivantel-test-client: standard output unusable\n");
+    return 1;
+  }
   bool reconnect = true;
   std::optional<vv::pipeline_testing::PictureTint> camera_tint;
   constexpr std::string_view kFakeCamera = "--fake-camera";

@@ -8,9 +8,12 @@
 // exactly the tones of those who speak, never its own. Then the voice server
 // drops a tenth of the audio units: every listener rebuilds nearly all of
 // those whose neighbours came from their parity, measures the loss the
-// server injected and reports its reception turning bad. Skipped when no
-// private sound server runs.
+// server injected and reports its reception turning bad. And a wave file
+// that the host sends as its microphone is heard in place of the host's
+// tone until the host stops it. Skipped when no private
+// sound server runs.
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -22,7 +25,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "base/scoped_temp_dir.h"
 #include "base/time.h"
+#include "core/vv/voice/tests/support/wave_file_source.h"
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
@@ -302,6 +307,29 @@ class MediaMilestoneTest : public testing::Test {
     }
   }
 
+  // Records `listener`'s loudspeaker in short pieces until `heard` holds
+  // for one, or the deadline passes (voice starts some hundred
+  // milliseconds after a change); false then, or when a piece does not
+  // record.
+  bool ListenUntil(
+      const std::string& listener,
+      const std::function<bool(const std::vector<int16_t>&)>& heard) {
+    const base::TimeTicks deadline =
+        base::TimeTicks::Now() + base::TimeDelta::FromSeconds(6);
+    do {
+      std::optional<std::vector<int16_t>> pcm = devices_.RecordPlayout(
+          listener, base::TimeDelta::FromMilliseconds(900));
+      if (!pcm || pcm->size() <= kMediaRecordLead) {
+        ADD_FAILURE() << listener << "'s playout did not record";
+        return false;
+      }
+      if (heard(std::vector<int16_t>(pcm->begin() + kMediaRecordLead,
+                                     pcm->end())))
+        return true;
+    } while (base::TimeTicks::Now() < deadline);
+    return false;
+  }
+
   // The members whose tones `listener`'s loudspeaker plays in `pcm`.
   static std::set<std::string> TonesIn(const std::vector<int16_t>& pcm) {
     std::set<std::string> heard;
@@ -320,19 +348,13 @@ class MediaMilestoneTest : public testing::Test {
                    const std::set<std::string>& speakers) {
     std::set<std::string> expected = speakers;
     expected.erase(listener);
-    const base::TimeTicks deadline =
-        base::TimeTicks::Now() + base::TimeDelta::FromSeconds(6);
     std::set<std::string> heard;
-    do {
-      std::optional<std::vector<int16_t>> pcm = devices_.RecordPlayout(
-          listener, base::TimeDelta::FromMilliseconds(900));
-      ASSERT_TRUE(pcm.has_value()) << listener << "'s playout did not record";
-      ASSERT_GT(pcm->size(), kMediaRecordLead);
-      heard = TonesIn(
-          std::vector<int16_t>(pcm->begin() + kMediaRecordLead, pcm->end()));
-      if (heard == expected)
-        return;
-    } while (base::TimeTicks::Now() < deadline);
+    if (ListenUntil(listener, [&](const std::vector<int16_t>& pcm) {
+          heard = TonesIn(pcm);
+          return heard == expected;
+        })) {
+      return;
+    }
     auto names = [](const std::set<std::string>& accounts) {
       std::string text;
       for (const std::string& account : accounts)
@@ -525,6 +547,50 @@ class MediaMilestoneTest : public testing::Test {
   // video was up, by viewer and shown account.
   std::map<std::string, std::map<std::string, int64_t>> frames_;
 };
+
+// A wave file sent as the host's microphone is what the others hear in
+// place of it, until the host stops it.
+TEST_F(MediaMilestoneTest, AWaveFileSentAsTheMicrophoneIsHeardInstead) {
+  constexpr double kFileHz = 1000;
+  base::ScopedTempDir temp;
+  ASSERT_TRUE(temp.CreateUniqueTempDir());
+  const std::string wave = temp.GetPath().Append("greeting.wav").value();
+  ASSERT_TRUE(vv::test::WriteToneWave(wave, kFileHz, -12, 48000, 1, 1.0));
+  for (const MediaMember& member : kMediaMembers)
+    ASSERT_NO_FATAL_FAILURE(Enter(member));
+  ASSERT_NO_FATAL_FAILURE(TakeSpeech(kMediaHost));
+  ExpectEveryoneHears({kMediaHost});
+  const double host_hz = kMediaMembers[0].hz;
+  // Only the file's tone, never the host's.
+  auto file_only = [&](const std::vector<int16_t>& pcm) {
+    return ToneHeard(pcm, kFileHz, kMediaNobodyHz) &&
+           !ToneHeard(pcm, host_hz, kMediaNobodyHz);
+  };
+  Run(kMediaHost, {{"op", "microphone_file"}, {"file", wave}});
+  for (const MediaMember& listener : kMediaMembers) {
+    if (listener.account != std::string(kMediaHost)) {
+      EXPECT_TRUE(ListenUntil(listener.account, file_only))
+          << listener.account << " did not hear the file alone";
+    }
+  }
+  // A second file while one plays is refused, and says why.
+  const json refused =
+      Run(kMediaHost, {{"op", "microphone_file"}, {"file", wave}}, -2000);
+  EXPECT_EQ("ERR_FAILED", refused.value("error_name", std::string()))
+      << refused;
+  // Stopped, the file is heard no more.
+  Run(kMediaHost, {{"op", "microphone_file"}, {"stop", true}});
+  Run(kMediaHost, {{"op", "microphone_file"}, {"stop", true}}, -2000);
+  for (const MediaMember& listener : kMediaMembers) {
+    if (listener.account != std::string(kMediaHost)) {
+      EXPECT_TRUE(ListenUntil(listener.account,
+                              [&](const std::vector<int16_t>& pcm) {
+                                return !ToneHeard(pcm, kFileHz, kMediaNobodyHz);
+                              }))
+          << listener.account << " still heard the file";
+    }
+  }
+}
 
 TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
   for (const MediaMember& member : kMediaMembers)

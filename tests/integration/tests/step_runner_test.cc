@@ -90,6 +90,17 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
        "open_remote_video: bad or missing"},
       {&with, R"({"op": "stream_cipher_iv", "iv": "short"})", "error", 0,
        "the vector is 16 bytes"},
+      {&without, R"({"op": "microphone_file", "file": "a.wav"})", "error", 0,
+       "no voice interface"},
+      {&with, R"({"op": "microphone_file"})", "error", 0,
+       "microphone_file: bad or missing"},
+      {&with, R"({"op": "microphone_file", "file": "a.wav", "volume": 2})",
+       "error", 0, "volume is from 0 to 1"},
+      {&with, R"({"op": "microphone_file", "file": "a.wav", "loop": 1})",
+       "error", 0, "microphone_file: bad or missing"},
+      // This engine has no voice module to take the file.
+      {&with, R"({"op": "microphone_file", "file": "a.wav"})", "step", -1, ""},
+      {&with, R"({"op": "microphone_file", "stop": true})", "step", -2000, ""},
       {&with, R"({"op": "add_viewer", "account": "bob"})", "error", 0,
        "add_viewer: bad or missing"},
       {&with,
@@ -289,6 +300,44 @@ TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
   EXPECT_EQ("quit", quit.value("op", std::string()));
 }
 
+// A failed step names its error and gives its text where the error list
+// has one; a step that did not fail has neither.
+TEST_F(StepRunnerTest, FailedStepsNameTheirErrors) {
+  StepRunner runner(engine_, engine_, [this](const std::string& line) {
+    lines_.push_back(line);
+  });
+  struct Case {
+    const char* line;
+    int result;
+    const char* name;
+    const char* text;
+  } const kCases[] = {
+      {R"({"op": "apply_speak", "apply": true})", -2008,
+       "ERR_ENTRY_CONFERENCE_STATE", nullptr},
+      {R"({"op": "authorize_speak", "account": "bob", "grant": true})", -2027,
+       "ERR_ADMIN_PRIVILEGE", "No administrator privilege"},
+      {R"({"op": "text_private", "receiver": "bob", "text": "hi"})", -2020,
+       "ERR_USER_NO_EXIST", "The user is no longer in the conference room"},
+      {R"({"op": "enter", "servers": "", "conference_id": 1, "account": "a"})",
+       -108, "ERR_ADDRESS_INVALID", "Invalid server address"},
+      {R"({"op": "state"})", 0, nullptr, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    bool more = false;
+    const json answer = RunOne(&runner, c.line, &more);
+    EXPECT_EQ(c.result, answer.value("result", 1)) << answer;
+    if (c.name)
+      EXPECT_EQ(c.name, answer.value("error_name", std::string())) << answer;
+    else
+      EXPECT_FALSE(answer.contains("error_name")) << answer;
+    if (c.text)
+      EXPECT_EQ(c.text, answer.value("error_text", std::string())) << answer;
+    else
+      EXPECT_FALSE(answer.contains("error_text")) << answer;
+  }
+}
+
 TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   std::vector<json> lines;
   const conf::BusinessCallbacks callbacks =
@@ -300,6 +349,10 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   bob.set_flags(2);
   callbacks.on_entry_result(0);
   callbacks.on_connection_lost(-2009);
+  // Failures are named, with the text where the error list has one.
+  callbacks.on_entry_result(-2004);
+  callbacks.on_exit_result(-2008);
+  callbacks.on_entry_result(-320);
   callbacks.on_attendees_added({conf::QConfAttendee(bob)});
   callbacks.on_attendees_removed({"bob", "carol"});
   callbacks.on_speak_changed("bob", 0, 2, false);
@@ -337,7 +390,20 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   callbacks.on_attendees_removed({std::string("\xff\xfe")});
   const json kExpected[] = {
       {{"event", "entry_result"}, {"result", 0}},
-      {{"event", "connection_lost"}, {"error", -2009}},
+      {{"event", "connection_lost"},
+       {"error", -2009},
+       {"error_name", "ERR_NET"},
+       {"error_text", "Unable to connect to the server"}},
+      {{"event", "entry_result"},
+       {"result", -2004},
+       {"error_name", "ERR_PASSWORD"},
+       {"error_text", "Password error"}},
+      {{"event", "exit_result"},
+       {"result", -2008},
+       {"error_name", "ERR_ENTRY_CONFERENCE_STATE"}},
+      {{"event", "entry_result"},
+       {"result", -320},
+       {"error_name", "ERR_INVALID_RESPONSE"}},
       {{"event", "attendees_added"}, {"accounts", {"bob"}}},
       {{"event", "attendees_removed"}, {"accounts", {"bob", "carol"}}},
       {{"event", "speak_changed"}, {"account", "bob"}, {"flags", 2}},
@@ -409,6 +475,9 @@ TEST(ClientProcessTest, AWaitThatIsNeverAnsweredEndsAtItsDeadline) {
   ASSERT_TRUE(state.has_value());
   EXPECT_EQ(0, state->value("business_state", -1));
   EXPECT_EQ(0, client.Quit());
+  // Whatever the engine's libraries said went to standard error: standard
+  // output carried JSON only.
+  EXPECT_EQ(std::vector<std::string>(), client.TextLines());
 }
 
 TEST(ClientProcessTest, ABadArgumentEndsTheProgram) {

@@ -120,7 +120,8 @@ void RemoteVideo::OnFrame(scoped_refptr<base::RefCountedMemory> payload,
     current_layer_ = layer;
   }
   if (direct) {
-    Deliver(*payload, frame_tag, sequence, key_frame);
+    if (preview_allowed_)
+      Deliver(*payload, frame_tag, sequence, key_frame);
     return;
   }
   QueuedFrame frame;
@@ -164,7 +165,7 @@ base::TimeDelta RemoteVideo::ReleaseDueFrames(base::TimeTicks now) {
   if (now >= queue_.front().release) {
     QueuedFrame frame = std::move(queue_.front());
     queue_.pop_front();
-    if (subscribed_ && enabled_ && frame.payload)
+    if (subscribed_ && enabled_ && preview_allowed_ && frame.payload)
       Deliver(*frame.payload, frame.frame_tag, frame.sequence, frame.key_frame);
   }
   if (queue_.empty())
@@ -173,7 +174,7 @@ base::TimeDelta RemoteVideo::ReleaseDueFrames(base::TimeTicks now) {
 }
 
 void RemoteVideo::FlushQueue() {
-  if (subscribed_ && enabled_) {
+  if (subscribed_ && enabled_ && preview_allowed_) {
     for (const QueuedFrame& frame : queue_) {
       if (frame.payload)
         Deliver(*frame.payload, frame.frame_tag, frame.sequence,

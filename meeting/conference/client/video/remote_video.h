@@ -106,6 +106,10 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   void set_single_point_recording(bool on) { single_point_recording_ = on; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled) { enabled_ = enabled; }
+  // Whether the sender lets others see this camera; while not, no frame
+  // reaches the receive stream.
+  bool preview_allowed() const { return preview_allowed_; }
+  void set_preview_allowed(bool allowed) { preview_allowed_ = allowed; }
   // Wanted: shown, recorded or handed to a data callback.
   bool IsInUse() const {
     return HasPreview() || module_recording_ || single_point_recording_ ||
@@ -174,6 +178,7 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   bool module_recording_ = false;
   bool single_point_recording_ = false;
   bool enabled_ = true;
+  bool preview_allowed_ = true;
   int32_t requested_level_ = 0;
   base::TimeTicks last_subscribe_;
   std::optional<int32_t> current_layer_;

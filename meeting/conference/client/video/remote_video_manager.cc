@@ -116,6 +116,22 @@ void RemoteVideoManager::StartRemoteShowVideo(const ConfVideoShower& shower) {
   SubscribeLocked(video);
 }
 
+void RemoteVideoManager::UpdatePreviewProhibited(const std::string& account,
+                                                 int64_t device_id) {
+  base::AutoLock lock(lock_);
+  for (auto& video : videos_) {
+    if (video->account() != account ||
+        (device_id != -1 && video->device_id() != device_id)) {
+      continue;
+    }
+    // An attendee the room no longer knows leaves the permission as it was.
+    if (const std::optional<bool> allowed =
+            context_->PreviewAllowed(account, video->device_id())) {
+      video->set_preview_allowed(*allowed);
+    }
+  }
+}
+
 void RemoteVideoManager::StopRemoteShowVideo(const std::string& account,
                                              int64_t device_id) {
   base::AutoLock lock(lock_);
@@ -282,6 +298,10 @@ RemoteVideo* RemoteVideoManager::GetOrMakeLocked(const std::string& account,
   videos_.push_back(
       std::make_unique<RemoteVideo>(engine_, account, device_id, channel));
   RemoteVideo* video = videos_.back().get();
+  if (const std::optional<bool> allowed =
+          context_->PreviewAllowed(account, device_id)) {
+    video->set_preview_allowed(*allowed);
+  }
   auto known = known_.find({account, device_id});
   if (known != known_.end()) {
     QConfVideoShower record;

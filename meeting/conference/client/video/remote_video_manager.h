@@ -92,6 +92,9 @@ class RemoteVideoManager {
   // stops every video of the account.
   void StartRemoteShowVideo(const ConfVideoShower& shower);
   void StopRemoteShowVideo(const std::string& account, int64_t device_id);
+  // The attendee's permission to see its videos changed (device -1: every
+  // video of the account): each takes it again from the room's record.
+  void UpdatePreviewProhibited(const std::string& account, int64_t device_id);
   void OnTick();
   void ClearAll();
 

@@ -132,6 +132,15 @@ void VideoHubModule::OnVideoShareChanged(const std::string& account,
   module_->OnVideoPermissionChanged(account, shared);
 }
 
+void VideoHubModule::OnRemotePreviewPermissionChanged(
+    const std::string& account,
+    uint32_t device_id,
+    bool /*value*/) {
+  // The business module has stored the device's new bit in the room's
+  // records, which the video module reads.
+  module_->OnVideoDevicePermissionChanged(account, device_id);
+}
+
 HubModuleFactory VideoHubModuleFactory(VideoEngineFactory engines) {
   return base::BindRepeating(
       [](const VideoEngineFactory& engines,

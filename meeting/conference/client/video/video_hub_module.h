@@ -85,6 +85,10 @@ class VideoHubModule
   void OnVideoShowerAdded(const QConfVideoShower& shower) override;
   // The own attendee's video closed (not shared) pauses the own cameras.
   void OnVideoShareChanged(const std::string& account, bool shared) override;
+  // Another attendee let others see one of its devices, or stopped.
+  void OnRemotePreviewPermissionChanged(const std::string& account,
+                                        uint32_t device_id,
+                                        bool value) override;
 
  private:
   SharedData* const hub_;

@@ -6,6 +6,7 @@
 #define MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_MODULE_CONTEXT_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/ref_counted.h"
@@ -47,6 +48,13 @@ class VideoModuleContext {
   virtual std::string DeviceShowText(const std::string& /*account*/,
                                      uint32_t /*device_id*/) const {
     return std::string();
+  }
+  // Whether the attendee lets others see that video device: it shows its
+  // video and publishes the device with the permission bit; nullopt when
+  // the room does not know the attendee.
+  virtual std::optional<bool> PreviewAllowed(const std::string& /*account*/,
+                                             uint32_t /*device_id*/) const {
+    return std::nullopt;
   }
   // The room's start-up options; none outside a room.
   virtual ConfStartupOptions StartupOptions() const {

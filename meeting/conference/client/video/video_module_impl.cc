@@ -120,6 +120,14 @@ void VideoModuleImpl::OnVideoPermissionChanged(const std::string& account,
                                                bool allowed) {
   if (account == OwnAccount())
     local_->SetPermission(allowed);
+  else
+    remote_->UpdatePreviewProhibited(account, -1);
+}
+
+void VideoModuleImpl::OnVideoDevicePermissionChanged(const std::string& account,
+                                                     uint32_t device_id) {
+  if (account != OwnAccount())
+    remote_->UpdatePreviewProhibited(account, device_id);
 }
 
 void VideoModuleImpl::OnAttendeeLeft(const std::string& account) {

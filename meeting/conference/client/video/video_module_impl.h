@@ -88,7 +88,12 @@ class VideoModuleImpl : public DataModuleVideo,
   // Whatever the account: the remote video manager's.
   void OnRemoteVideoShowerRemoved(const std::string& account,
                                   uint32_t device_id);
+  // The own account's sharing pauses or resumes the own cameras; another
+  // account's changes whether its videos may be shown here.
   void OnVideoPermissionChanged(const std::string& account, bool allowed);
+  // Another attendee changed whether one of its devices may be seen.
+  void OnVideoDevicePermissionChanged(const std::string& account,
+                                      uint32_t device_id);
   void OnAttendeeLeft(const std::string& account);
   void OnSpeakStateChanged(const std::string& account, bool speaking);
   // A device's show text or an attendee's name changed: the previews and
@@ -127,6 +132,8 @@ class VideoModuleImpl : public DataModuleVideo,
   bool SmallStreamPreferred() const override;
   const base::TickClock* clock() const override { return clock_; }
   ConfStartupOptions StartupOptions() const override;
+  std::optional<bool> PreviewAllowed(const std::string& account,
+                                     uint32_t device_id) const override;
 
   // Video (video_module_interface.cc):
   // The facade does not offer it; 0.

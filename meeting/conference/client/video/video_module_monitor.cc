@@ -1,5 +1,6 @@
 // VideoModuleImpl: the module's part of the monitoring report and the
 // texts its statistics tick reads.
+#include <optional>
 #include <string>
 
 #include "meeting/conference/client/video/video_module_impl.h"
@@ -35,6 +36,29 @@ void VideoModuleImpl::FillRemoteMonitor(QConfRemoteMonitor* monitor) {
   }
   local_->FillLocalVideoStatus(monitor);
   remote_->FillRemoteMonitor(monitor);
+}
+
+std::optional<bool> VideoModuleImpl::PreviewAllowed(const std::string& account,
+                                                    uint32_t device_id) const {
+  if (!shared_data())
+    return std::nullopt;
+  const std::optional<QConfAttendee> attendee =
+      shared_data()->FindAttendee(account);
+  if (!attendee)
+    return std::nullopt;
+  // An attendee whose video is closed shows none.
+  if (attendee->Get().video_closed())
+    return false;
+  // The published device bit is set for a camera that others may see: the
+  // owner sets it for every camera not on its list of cameras without
+  // remote preview, and clears it when the user bars one (push 609 brings
+  // the change). A device the record does not list yet has published
+  // nothing: the video keeps what it had.
+  for (const VideoDeviceState& device : attendee->Get().video_devices()) {
+    if (device.device_id() == device_id)
+      return attendee->IsVideoDevicePreviewProhibited(device_id);
+  }
+  return std::nullopt;
 }
 
 std::string VideoModuleImpl::DeviceShowText(const std::string& account,

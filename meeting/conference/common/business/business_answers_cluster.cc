@@ -47,6 +47,12 @@ void BusinessAnswers::OnDataServerAttendeePush() {
   const uint32_t id = in_.U32();
   const int32_t type = in_.I32();
   const int32_t count = in_.I32();
+  if (count < 0) {
+    // No server carries fewer than no attendees; stored unsigned, such a
+    // count would make the server look full to every selection.
+    h_->Log("OnDataServerAttendeePush negative count " + std::to_string(count));
+    return;
+  }
   QAccessServerRunState state = h_->shared_->GetAccessServerRunState();
   const uint32_t key_type = static_cast<uint32_t>(type);
   if (!state.LookupDataServer(id, key_type))

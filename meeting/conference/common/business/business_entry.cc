@@ -328,6 +328,7 @@ void BusinessHandler::HandleEntryRespond(const uint8_t* body, size_t length) {
   std::string error;
   if (!ParseEntryAnswer(body, length, &answer, &error)) {
     Log("HandleEntryRespond bad body " + error);
+    AbandonEntry(net::ERR_INVALID_RESPONSE);
     return;
   }
   const int32_t result = answer.result;
@@ -371,6 +372,26 @@ void BusinessHandler::HandleEntryRespond(const uint8_t* body, size_t length) {
   shared_->Reset();
   if (callbacks_.on_entry_result)
     callbacks_.on_entry_result(reported);
+}
+
+void BusinessHandler::AbandonEntry(int32_t error) {
+  // The server may have taken the client in before its answer broke: a
+  // leave tells it otherwise. Nothing of the room is kept, so that the
+  // user can enter again at once.
+  BusinessBodyWriter leave;
+  leave.Record(shared_->GetOwnAttendee().Get().base());
+  connector_->Send(kCmdLeaveRequest, leave.packet(), 0);
+  CloseSession();
+  entry_clock_armed_ = false;
+  entry_state_ = kEntryIdle;
+  if (shared_->IsEntered()) {
+    // A re-entry that broke ends the conference the modules still run.
+    shared_->SetEntered(false);
+    observers_.Notify([](BusinessObserver* o) { o->OnStopwork(); });
+  }
+  shared_->Reset();
+  if (callbacks_.on_entry_result)
+    callbacks_.on_entry_result(error);
 }
 
 void BusinessHandler::CloseSession() {

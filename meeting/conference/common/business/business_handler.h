@@ -516,6 +516,9 @@ class BusinessHandler {
   bool ConnectAccessServer();
   int32_t SendEntryRequest();
   void CloseSession();
+  // An entry answer that could not be read: leaves, forgets the room and
+  // reports `error` as the entry's result.
+  void AbandonEntry(int32_t error);
   void ProcressError(int32_t error);
   void CancelHostResolve();
   void RunLatencyProbe();
@@ -613,6 +616,9 @@ class BusinessHandler {
                                 std::optional<QConfAttendee>* target) const;
   // A body that starts with the own identity record.
   BusinessBodyWriter RequestBody() const;
+  // The body of 646: kind and value, and for a lock the accounts that the
+  // own previous lock admitted.
+  BusinessBodyWriter RoomAttributeBody(int32_t kind, int32_t value) const;
   // 0, or -2000 when the session did not take the message.
   int32_t SendBody(uint16_t command, const BusinessBodyWriter& body);
   int32_t ApplyRight(const RightRequest& right, bool apply);
@@ -640,6 +646,10 @@ class BusinessHandler {
   // Copies `entry` into stream `stream` of the local recording when one
   // runs, is not paused and records that stream (-1: it does not).
   void RecordEntry(int32_t stream, const BusinessBodyWriter& entry);
+  // A text the own attendee sent, as the recording keeps texts: the own
+  // name, the receiver's (empty: everybody), the message.
+  void RecordSentText(const std::string& receiver_name,
+                      const ConfTextMessage& message);
   void Log(const std::string& line) const;
 
   BasicConfSharedData* const shared_;

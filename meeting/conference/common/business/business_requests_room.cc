@@ -14,12 +14,17 @@ int32_t BusinessHandler::SetRoomAttribute(int32_t kind, int32_t value) {
     return error;
   if (int32_t error = CheckEntered())
     return error;
+  return SendBody(kCmdSetRoomAttribute, RoomAttributeBody(kind, value));
+}
+
+BusinessBodyWriter BusinessHandler::RoomAttributeBody(int32_t kind,
+                                                      int32_t value) const {
   BusinessBodyWriter body = RequestBody();
   body.I32(kind).I32(value);
   // A lock lets in again whom the own previous lock admitted.
   if (kind == 0 && value != 0)
     body.StrList(lock_request_list_);
-  return SendBody(kCmdSetRoomAttribute, body);
+  return body;
 }
 
 int32_t BusinessHandler::SetConferenceLauncher(bool launcher) {

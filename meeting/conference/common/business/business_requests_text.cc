@@ -14,13 +14,30 @@ int32_t BusinessHandler::SendPrivateTextMessage(
   std::optional<QConfAttendee> target;
   if (int32_t error = CheckTarget(account, &target))
     return error;
-  return SendBody(kCmdPrivateText,
-                  RequestBody().Record(target->Get().base()).Record(message));
+  const int32_t result =
+      SendBody(kCmdPrivateText,
+               RequestBody().Record(target->Get().base()).Record(message));
+  if (result == common::OK)
+    RecordSentText(target->Get().name(), message);
+  return result;
 }
 
 int32_t BusinessHandler::SendTextMessage(const ConfTextMessage& message) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  return SendEntered(kCmdTextToAll, RequestBody().Record(message));
+  const int32_t result =
+      SendEntered(kCmdTextToAll, RequestBody().Record(message));
+  if (result == common::OK)
+    RecordSentText(std::string(), message);
+  return result;
+}
+
+void BusinessHandler::RecordSentText(const std::string& receiver_name,
+                                     const ConfTextMessage& message) {
+  BusinessBodyWriter entry;
+  entry.Str(shared_->GetOwnAttendee().Get().name())
+      .Str(receiver_name)
+      .Record(message);
+  RecordEntry(text_record_stream_, entry);
 }
 
 int32_t BusinessHandler::QueryWaitingRoom() {

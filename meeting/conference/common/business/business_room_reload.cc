@@ -141,12 +141,8 @@ void BusinessHandler::LoadRoom(EntryAnswerBody* answer) {
                  : now.preview_video_permission();
     if (old_value == new_value || !SetByOwn(before, now, row.oper, account))
       continue;
-    BusinessBodyWriter body = RequestBody();
-    body.I32(row.kind).I32(static_cast<int32_t>(old_value));
-    // Locking carries the accounts admitted meanwhile; none are kept yet.
-    if (row.kind == 0 && old_value != 0)
-      body.I32(0);
-    SendBody(kCmdSetRoomAttribute, body);
+    SendBody(kCmdSetRoomAttribute,
+             RoomAttributeBody(row.kind, static_cast<int32_t>(old_value)));
   }
   // The server lost some of the own devices: publish the client's list.
   bool devices_differ = server_devices.size() != own_devices.size();

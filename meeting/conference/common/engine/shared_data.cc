@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/aio/shared_data.h"
+#include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/engine/hub_module_tables.h"
 
 namespace conf {
@@ -307,9 +308,12 @@ scoped_refptr<base::SingleThreadTaskRunner> SharedData::GetTaskRunner() {
 }
 
 bool SharedData::IsInConference() const {
-  // Any thread: the store's entered flag, which the business logic sets when
-  // it entered a room and clears when it left.
-  return IsEntered();
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The business logic's own state: the store's entered flag stays set
+  // while a lost connection is being entered again, when nothing of the
+  // room works.
+  const BusinessHandler* handler = business_handler();
+  return handler && handler->entry_state() == kEntryEntered;
 }
 
 std::vector<std::string> SharedData::ResolveHost(const std::string& host) {

@@ -170,6 +170,15 @@ int ClientProcess::Quit(base::TimeDelta timeout) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::vector<std::string> ClientProcess::TextLines() const {
+  std::vector<std::string> text;
+  for (const nlohmann::json& line : lines_) {
+    if (line.is_string())
+      text.push_back(line.get<std::string>());
+  }
+  return text;
+}
+
 std::string ClientProcess::Transcript() const {
   std::string text = name_ + ":\n";
   for (const nlohmann::json& line : lines_)

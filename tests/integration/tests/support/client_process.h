@@ -57,6 +57,8 @@ class ClientProcess {
   const std::string& name() const { return name_; }
   // Every line so far, for failure messages.
   std::string Transcript() const;
+  // The lines so far that were not JSON, as printed.
+  std::vector<std::string> TextLines() const;
 
  private:
   // Reads what the child printed until `deadline`; false at the deadline

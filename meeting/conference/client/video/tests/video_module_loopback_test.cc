@@ -1,7 +1,8 @@
 // Two clients and the loopback servers: ann's camera (the kit's fake one)
 // reaches bob's sink decrypted, in the layer bob asked for, and a 974
-// moves it to another layer; a subscription whose 969 is held back is
-// repeated every 5 s of the module's clock until it is answered.
+// moves it to another layer; a camera ann bars, or her closed video, is
+// not shown by bob; a subscription whose 969 is held back is repeated every
+// 5 s of the module's clock until it is answered.
 #include <gtest/gtest.h>
 
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
@@ -69,6 +70,64 @@ TEST_F(VideoLoopbackTest, CameraReachesTheRemoteSinkInTheLayerAskedFor) {
   ASSERT_TRUE(WaitVideoReceived(kUnregPreviewer, "bob", 1));
   ASSERT_EQ(0, ann->local()->CloseLocalVideo(camera));
   ASSERT_TRUE(WaitVideoReceived(kUnregShower, "ann", 1));
+}
+
+// What bob shows of ann's camera follows ann's record in bob's room: the
+// camera published with its permission bit and her video open; barred by
+// her, or her video closed, its frames still arrive and none is shown.
+TEST_F(VideoLoopbackTest, ACameraItsOwnerBarsIsNotShown) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  const uint32_t camera = CameraId();
+  RoomSharedData* bob_room = shared_data_[1].get();
+  ConfAttendee record;
+  record.mutable_base()->set_account("ann");
+  record.add_video_devices()->set_device_id(camera);
+  QConfAttendee ann_record(record);
+  ann_record.SetVideoDevicePreviewProhibited(camera, true);
+  ASSERT_TRUE(bob_room->AddAttendee(ann_record));
+
+  RecordingVideoSink sink(env_.wake());
+  ASSERT_GE(bob->remote()->AddRenderer("ann", camera, &sink, 320, 240), 0);
+  ASSERT_TRUE(RunUntil([&] { return sink.frames() >= 3; }));
+  const struct Case {
+    const char* name;
+    bool device_bit;
+    bool video_closed;
+    bool shown;
+  } kCases[] = {
+      {"barred by its owner", false, false, false},
+      {"allowed again", true, false, true},
+      {"her video closed", true, true, false},
+      {"her video open again", true, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    QConfAttendee changed = *bob_room->FindAttendee("ann");
+    changed.SetVideoDevicePreviewProhibited(camera, c.device_bit);
+    changed.Mutable()->set_video_closed(c.video_closed);
+    ASSERT_TRUE(bob_room->UpdateAttendee(changed));
+    // The business events that tell of each change.
+    if (c.video_closed != record.video_closed())
+      bob->OnVideoPermissionChanged("ann", !c.video_closed);
+    else
+      bob->OnVideoDevicePermissionChanged("ann", camera);
+    record.set_video_closed(c.video_closed);
+    const int64_t arrived = bob->remote()->GetState("ann", camera).frames;
+    const int shown = sink.frames();
+    if (c.shown) {
+      EXPECT_TRUE(RunUntil([&] { return sink.frames() >= shown + 5; }));
+      continue;
+    }
+    ASSERT_TRUE(RunUntil([&] {
+      return bob->remote()->GetState("ann", camera).frames >= arrived + 15;
+    }));
+    // At most what the decoder held when the change came.
+    EXPECT_LE(sink.frames(), shown + 2);
+  }
+  bob->remote()->SetDelayedRelease(false);
+  EXPECT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
 }
 
 TEST_F(VideoLoopbackTest, AnUnansweredSubscriptionIsRepeatedEveryFiveSeconds) {

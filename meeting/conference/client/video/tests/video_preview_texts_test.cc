@@ -57,6 +57,8 @@ class VideoPreviewTextsTest : public VideoRoomTest {
     attendee.Mutable()->mutable_base()->set_account(account);
     attendee.Mutable()->add_video_devices()->set_device_id(device);
     attendee.SetVideoDeviceShowText(device, text);
+    // Published as its owner publishes a camera that others may see.
+    attendee.SetVideoDevicePreviewProhibited(device, true);
     ASSERT_TRUE(store->AddAttendee(attendee) ||
                 store->UpdateAttendee(attendee));
   }

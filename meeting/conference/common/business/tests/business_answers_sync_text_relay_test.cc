@@ -161,6 +161,49 @@ TEST_F(BusinessContentAnswerTest, ContentReachesTheOthers) {
   guest_->handler.SetRecorder(nullptr, -1, -1);
 }
 
+TEST_F(BusinessContentAnswerTest, SentTextsAreRecordedAsTheyWentOut) {
+  LayoutTextSink sink;
+  guest_->handler.SetRecorder(&sink, 5, 6);
+  const std::string own_name = guest_->own().name();
+  struct Case {
+    const char* name;
+    // Empty: to everybody.
+    const char* receiver;
+    const char* version;
+    int32_t result;
+  } kCases[] = {
+      {"to everybody", "", "all", 0},
+      {"to one", "host", "one", 0},
+      {"to nobody in the room", "ghost", "lost", common::USER_NO_EXIST},
+  };
+  std::vector<std::pair<int32_t, std::string>> expected;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string receiver = c.receiver;
+    const ConfTextMessage message = Text(c.version);
+    EXPECT_EQ(receiver.empty()
+                  ? guest_->handler.SendTextMessage(message)
+                  : guest_->handler.SendPrivateTextMessage(receiver, message),
+              c.result);
+    if (c.result == 0) {
+      // The receiver by the name the room knows it by.
+      const std::string to =
+          receiver.empty() ? std::string() : guest_->Find(receiver)->name();
+      expected.emplace_back(
+          5, Entry(BusinessBodyWriter().Str(own_name).Str(to).Record(message)));
+    }
+    EXPECT_EQ(sink.entries, expected);
+  }
+  // Paused, a text goes out and is not recorded.
+  guest_->handler.SetRecordPaused(true);
+  EXPECT_EQ(guest_->handler.SendTextMessage(Text("quiet")), 0);
+  EXPECT_EQ(sink.entries, expected);
+  guest_->handler.SetRecorder(nullptr, -1, -1);
+  // The host received the texts.
+  ASSERT_TRUE(host_->connector.Deliver(645));
+  ASSERT_TRUE(host_->connector.Deliver(643));
+}
+
 TEST_F(BusinessContentAnswerTest, RecordingRelayLengthsAndEdgeCases) {
   LayoutTextSink sink;
   guest_->handler.SetRecorder(&sink, 5, 6);

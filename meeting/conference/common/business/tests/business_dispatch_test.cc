@@ -287,11 +287,23 @@ TEST_F(BusinessDispatchTest, ARoomLockLostByTheReEntryIsSetAgain) {
   locked.SetMode(kRunStateLocked, true);
   locked.SetLockOper("host");
   client.store.SetRunState(locked);
+  // Someone asked to come in while the lock held.
+  ASSERT_TRUE(server_->Push("host", 815, testserver::BodyWriter().Str("late")));
+  ASSERT_TRUE(client.connector.Deliver(815));
+  ASSERT_EQ(client.handler.lock_request_list(),
+            std::vector<std::string>{"late"});
   client.handler.OnError(-101);
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
   ASSERT_TRUE(client.handler.IsEntered());
-  // 646 (lock, on) went out, and the server locked the room for it.
+  // 646 (lock, on) went out with the waiting accounts, and the server
+  // locked the room for it.
   EXPECT_EQ(client.connector.sent().back(), 646);
+  const std::string list =
+      BusinessBodyWriter().StrList({"late"}).packet().substr(8);
+  const std::string& packet = client.connector.last_packet();
+  ASSERT_GT(packet.size(), list.size());
+  EXPECT_EQ(packet.substr(packet.size() - 8 - list.size()),
+            BusinessBodyWriter().I32(0).I32(1).packet().substr(8) + list);
   ASSERT_TRUE(ServerAnswered(server_.get(), 647, 0, 1));
   // Whoever comes now waits for admission.
   BusinessTestClient other;

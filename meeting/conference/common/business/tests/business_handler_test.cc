@@ -12,6 +12,7 @@
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/common/business/entry_proof.h"
 #include "meeting/conference/common/business/tests/support/business_test_client.h"
+#include "net/net_errors.h"
 
 namespace conf {
 namespace {
@@ -463,36 +464,111 @@ TEST_F(BusinessHandlerTest, LeavingWhileStillSelectingCancelsTheTest) {
   EXPECT_TRUE(client.entry_results.empty());
 }
 
-TEST_F(BusinessHandlerTest, ShortOrMalformedAnswersChangeNothing) {
+TEST_F(BusinessHandlerTest, AnUnreadableEntryAnswerEndsTheEntry) {
   BusinessTestClient client;
-  ASSERT_EQ(client.handler.EntryConference(Info("kim")), 0);
-  client.connector.PumpUntilConnected();
-  ASSERT_EQ(client.handler.session_state(), kBusinessSessionConnected);
   struct Case {
-    uint16_t command;
+    const char* name;
     std::string body;
   } kCases[] = {
-      {kCmdEntryAnswer, std::string()},
-      {kCmdEntryAnswer, std::string("\0\0\0", 3)},
+      {"empty", std::string()},
+      {"a cut result", std::string("\0\0\0", 3)},
       // Result 0, then an own record claiming more than there is.
-      {kCmdEntryAnswer, std::string("\0\0\0\0\0\0\x10\0ab", 10)},
+      {"a cut own record", std::string("\0\0\0\0\0\0\x10\0ab", 10)},
       // -2048 with a string length past the end.
-      {kCmdEntryAnswer, std::string("\xff\xff\xf8\x00\x20x", 6)},
-      {kCmdAttendeeEntered, std::string("\xff\xff\xff\xff", 4)},
+      {"a cut relocation", std::string("\xff\xff\xf8\x00\x20x", 6)},
   };
   for (const Case& c : kCases) {
-    client.handler.OnPdu(c.command,
+    SCOPED_TRACE(c.name);
+    client.entry_results.clear();
+    ASSERT_EQ(client.handler.EntryConference(Info("kim")), 0);
+    client.connector.PumpUntilConnected();
+    ASSERT_EQ(client.handler.session_state(), kBusinessSessionConnected);
+    // An attendee record that cannot be read while entering changes
+    // nothing.
+    const std::string arrival("\xff\xff\xff\xff", 4);
+    client.handler.OnPdu(kCmdAttendeeEntered,
+                         reinterpret_cast<const uint8_t*>(arrival.data()),
+                         arrival.size());
+    EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
+    EXPECT_TRUE(client.entry_results.empty());
+
+    client.handler.OnPdu(kCmdEntryAnswer,
                          reinterpret_cast<const uint8_t*>(c.body.data()),
                          c.body.size());
-    EXPECT_EQ(client.handler.entry_state(), kEntryEntering);
+    // The user hears why; the client left and holds no room.
+    EXPECT_EQ(client.entry_results,
+              std::vector<int32_t>{net::ERR_INVALID_RESPONSE});
+    EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
+    EXPECT_EQ(client.handler.session_state(), kBusinessSessionNone);
+    EXPECT_FALSE(client.store.IsEntered());
+    EXPECT_EQ(client.store.GetAttendeeCount(), 0);
+    EXPECT_EQ(client.connector.sent().back(), kCmdLeaveRequest);
+    EXPECT_FALSE(client.connector.connected());
+  }
+  // The next entry works.
+  ASSERT_EQ(client.handler.EntryConference(Info("kim")), 0);
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_TRUE(client.handler.IsEntered());
+}
+
+TEST_F(BusinessHandlerTest, AnEntryAnswerCutByTheServerEndsInACleanLeave) {
+  struct Case {
+    const char* name;
+    const char* account;
+    size_t cut;
+  } kCases[] = {
+      {"inside the vote count", "lena", 3},
+      {"inside the access-server state", "mia", 7},
+  };
+  BusinessTestClient host;
+  Enter(&host, "host");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    BusinessTestClient client;
+    ASSERT_TRUE(server_->CutNextEntryAnswer(c.cut));
+    ASSERT_EQ(client.handler.EntryConference(Info(c.account)), 0);
+    ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+    EXPECT_EQ(client.entry_results,
+              std::vector<int32_t>{net::ERR_INVALID_RESPONSE});
+    EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
     EXPECT_FALSE(client.handler.IsEntered());
     EXPECT_FALSE(client.store.IsEntered());
     EXPECT_EQ(client.store.GetAttendeeCount(), 0);
-    EXPECT_TRUE(client.entry_results.empty());
+    EXPECT_FALSE(client.connector.connected());
+    // The server had taken the client in; the leave took it out again, and
+    // the host saw it come and go.
+    EXPECT_TRUE(ServerReceived(server_.get(), c.account, kCmdLeaveRequest));
+    ASSERT_TRUE(host.connector.Deliver(kCmdAttendeeEntered));
+    ASSERT_TRUE(host.connector.Deliver(kCmdAttendeeLeft));
+    EXPECT_EQ(host.left.back(), c.account);
+    EXPECT_EQ(server_->Accounts(), std::vector<std::string>{"host"});
+    // Entering again is taken at once and works.
+    ASSERT_EQ(client.handler.EntryConference(Info(c.account)), 0);
+    ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+    EXPECT_TRUE(client.handler.IsEntered());
+    EXPECT_EQ(client.entry_results.back(), 0);
+    EXPECT_EQ(client.store.GetAttendeeCount(), 1);
+    EXPECT_EQ(client.handler.ExitConference(false), common::FAILED);
+    ASSERT_TRUE(host.connector.Deliver(kCmdAttendeeEntered));
+    ASSERT_TRUE(host.connector.Deliver(kCmdAttendeeLeft));
   }
-  // The real answer still enters.
+}
+
+TEST_F(BusinessHandlerTest, AReEntryWhoseAnswerIsCutEndsTheConference) {
+  BusinessTestClient client(/*auto_reconnect=*/true);
+  Enter(&client, "nina");
+  client.handler.OnError(-101);
+  ASSERT_EQ(client.handler.entry_state(), kEntryEntering);
+  ASSERT_TRUE(server_->CutNextEntryAnswer(3));
   ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
-  EXPECT_TRUE(client.handler.IsEntered());
+  EXPECT_EQ(client.entry_results.back(), net::ERR_INVALID_RESPONSE);
+  EXPECT_EQ(client.handler.entry_state(), kEntryIdle);
+  EXPECT_FALSE(client.store.IsEntered());
+  EXPECT_EQ(client.observer.events.back(), "stopwork");
+  EXPECT_TRUE(ServerReceived(server_.get(), "nina", kCmdLeaveRequest));
+  // No further attempt follows.
+  client.connector.AdvanceSeconds(3);
+  EXPECT_FALSE(client.connector.connected());
 }
 
 }  // namespace

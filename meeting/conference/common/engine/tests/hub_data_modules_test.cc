@@ -100,6 +100,8 @@ class HubDataModulesTest : public testing::Test {
     };
     business.on_connection_lost = [this](int32_t) {
       ++lost_;
+      in_conference_at_loss_ = hub_.IsInConference();
+      entered_flag_at_loss_ = hub_.IsEntered();
       Quit();
     };
     handler_->SetCallbacks(business);
@@ -239,6 +241,8 @@ class HubDataModulesTest : public testing::Test {
   std::vector<int32_t> entry_results_;
   std::vector<int32_t> exit_results_;
   int lost_ = 0;
+  bool in_conference_at_loss_ = true;
+  bool entered_flag_at_loss_ = false;
   std::vector<std::pair<int32_t, int32_t>> selected_;
 };
 
@@ -355,10 +359,16 @@ TEST_F(HubDataModulesTest, AReentryHandsTheNewRecordToTheRunningChannels) {
   // The room drops the business connection; the business module enters
   // again by itself and hands each data module the new start record, with
   // which the logged-in channels carry on.
+  EXPECT_TRUE(hub_.IsInConference());
   ASSERT_TRUE(server_->EndRoom());
   ASSERT_TRUE(WaitFor([&] { return lost_ == 1; }));
+  // While it enters again the room is not entered, though the store still
+  // holds it.
+  EXPECT_FALSE(in_conference_at_loss_);
+  EXPECT_TRUE(entered_flag_at_loss_);
   ASSERT_TRUE(WaitFor([&] { return entry_results_.size() == 2; }));
   EXPECT_EQ(0, entry_results_[1]);
+  EXPECT_TRUE(hub_.IsInConference());
   // One state change from each data module.
   ASSERT_TRUE(WaitFor([&] {
     return state_changes == static_cast<int>(std::size(kHubDataKinds));
@@ -370,6 +380,7 @@ TEST_F(HubDataModulesTest, AReentryHandsTheNewRecordToTheRunningChannels) {
            e.role != testserver::kAccessRole;
   }));
   ASSERT_EQ(-2000, handler_->ExitConference(false));
+  EXPECT_FALSE(hub_.IsInConference());
   // Leaving at once still stops the data modules' work.
   for (const HubDataKind& k : kHubDataKinds)
     ASSERT_TRUE(WaitForClosed(k.kind, k.channels)) << k.kind;

@@ -241,9 +241,11 @@ TEST_F(HubTest, TrafficAndHostsGoThroughTheGatewaysEngine) {
             hub->ResolveHost("127.0.0.1"));
   EXPECT_TRUE(hub->ResolveHost("no such host.invalid").empty());
   EXPECT_EQ(hub->GetTaskRunner(), loop_.task_runner());
+  // Without a business module no room is entered, whatever the store's
+  // flag says.
   EXPECT_FALSE(hub->IsInConference());
   hub->SetEntered(true);
-  EXPECT_TRUE(hub->IsInConference());
+  EXPECT_FALSE(hub->IsInConference());
   hub->SetEntered(false);
   EXPECT_FALSE(hub->IsInConference());
 }
