@@ -141,6 +141,58 @@ bool GzipUncompress(std::string_view input,
   return true;
 }
 
+bool GzipUncompressInto(std::string_view input,
+                        uint8_t* out,
+                        size_t capacity,
+                        size_t* inflated_size) {
+  if (inflated_size)
+    *inflated_size = 0;
+  if (input.empty() || (!out && capacity))
+    return false;
+  z_stream stream;
+  memset(&stream, 0, sizeof(stream));
+  if (inflateInit2(&stream, kGzipWindowBits) != Z_OK)
+    return false;
+  const auto* in = reinterpret_cast<const Bytef*>(input.data());
+  size_t in_left = input.size();
+  size_t produced = 0;
+  bool ok = false;
+  for (;;) {
+    if (stream.avail_in == 0 && in_left) {
+      stream.next_in = const_cast<Bytef*>(in + (input.size() - in_left));
+      stream.avail_in = ChunkSize(in_left);
+      in_left -= stream.avail_in;
+    }
+    // Once the room is full only the member's end may follow: one byte
+    // more tells a member that ends there from one that goes on.
+    Bytef spare = 0;
+    const bool full = produced == capacity;
+    stream.next_out = full ? &spare : reinterpret_cast<Bytef*>(out) + produced;
+    stream.avail_out = full ? 1 : ChunkSize(capacity - produced);
+    const uInt out_before = stream.avail_out;
+    const int ret = inflate(&stream, Z_NO_FLUSH);
+    const uInt written = out_before - stream.avail_out;
+    if (full && written)
+      break;  // More than the room.
+    if (!full)
+      produced += written;
+    if (ret == Z_STREAM_END) {
+      // The member must be the whole input.
+      ok = stream.avail_in == 0 && in_left == 0;
+      break;
+    }
+    if (ret != Z_OK && ret != Z_BUF_ERROR)
+      break;  // Corrupt data or no memory.
+    // No progress with all input handed over: the data ended early.
+    if (ret == Z_BUF_ERROR && stream.avail_in == 0 && in_left == 0)
+      break;
+  }
+  inflateEnd(&stream);
+  if (inflated_size)
+    *inflated_size = produced;
+  return ok;
+}
+
 uint32_t GetUncompressedSize(std::string_view compressed_data) {
   if (compressed_data.size() < 4)
     return 0;
