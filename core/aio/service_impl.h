@@ -372,6 +372,9 @@ class ServiceImpl : public IoEService,
   size_t split_package_count() const;
   // Storage all sessions' reassemblers hold.
   size_t reassembly_retained_bytes() const;
+  // Compressed bodies being inflated away from the service thread, whose
+  // sessions read nothing more until they are delivered.
+  size_t pending_inflations() const;
 
  private:
   // Keeps sockets and reassembly state of sessions closed from inside a

@@ -3,6 +3,7 @@
 // until the inflated body has come back and been delivered, so its messages
 // keep their order, while the service thread goes on serving its other
 // sessions.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,13 @@ void ServiceImpl::SetUpInflation(PduReassembler* reassembler) {
   LongTimeWorker* worker = shared_data_->GetLongTimeWorker();
   if (worker && worker->task_runner())
     reassembler->DeferInflation(kInflateInLineAtMost, kInflateInLineBudget);
+}
+
+size_t ServiceImpl::pending_inflations() const {
+  size_t pending = 0;
+  for (const auto& entry : inflating_)
+    pending += static_cast<size_t>(std::max(entry.second.count, 0));
+  return pending;
 }
 
 bool ServiceImpl::IsInflating(const Session& session) const {

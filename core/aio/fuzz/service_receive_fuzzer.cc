@@ -65,6 +65,24 @@ struct ReceiveRig {
     }));
   }
 
+  // Waits until no message body is being inflated away from the service
+  // thread: a datagram session reads its next datagram (and takes a receive
+  // block for it) only once such a body is delivered. Gives up after five
+  // seconds.
+  void Quiesce() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int idle = 0;
+    while (idle < 2 && std::chrono::steady_clock::now() < deadline) {
+      const int pending = handler.Call<int>([this] {
+        return static_cast<int>(handler.impl()->pending_inflations());
+      });
+      idle = pending == 0 ? idle + 1 : 0;
+      if (idle < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
   size_t PoolBytesInUse() {
     return pools.packet_pool()->in_use_bytes() +
            pools.block_pool()->in_use_bytes() +
@@ -93,6 +111,7 @@ sockaddr_in Loopback(uint16_t port) {
 }
 
 void FuzzStream(ReceiveRig* rig, const uint8_t* data, size_t size) {
+  rig->Quiesce();
   const size_t before = rig->PoolBytesInUse();
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   const sockaddr_in to = Loopback(rig->stream_port);
@@ -160,6 +179,7 @@ void FuzzDatagrams(ReceiveRig* rig, const uint8_t* data, size_t size) {
   // Whatever comes back before the service went quiet for a moment: no
   // answer is larger than the largest request.
   rig->handler.Do([] {});
+  rig->Quiesce();
   char buf[65536];
   for (;;) {
     pollfd p{fd, POLLIN, 0};
