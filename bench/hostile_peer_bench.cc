@@ -296,15 +296,22 @@ struct Rig {
   uint16_t port = 0;
 };
 
+// The rig listens and the honest client has had its first answer; else the
+// arm is skipped.
+bool Started(benchmark::State& state, const Rig& rig, HonestClient& honest) {
+  if (rig.port && honest.Start())
+    return true;
+  state.SkipWithError("the rig did not start");
+  return false;
+}
+
 void BM_UnreadAnswers(benchmark::State& state) {
   const size_t megabytes = static_cast<size_t>(state.range(0));
   for (auto _ : state) {
     Rig rig;
     HonestClient honest(rig.port);
-    if (!rig.port || !honest.Start()) {
-      state.SkipWithError("the rig did not start");
+    if (!Started(state, rig, honest))
       return;
-    }
     const size_t heap_before = HeapInUse();
     const size_t resident_before = ResidentBytes();
     // A small receive buffer that is never read.
@@ -365,10 +372,8 @@ void BM_InflatingPeer(benchmark::State& state) {
   for (auto _ : state) {
     Rig rig;
     HonestClient honest(rig.port);
-    if (!rig.port || !honest.Start()) {
-      state.SkipWithError("the rig did not start");
+    if (!Started(state, rig, honest))
       return;
-    }
     const auto start = std::chrono::steady_clock::now();
     const int hostile = ConnectTo(rig.port, 0);
     if (hostile < 0 || !WriteAll(hostile, wire.data(), wire.size()) ||
