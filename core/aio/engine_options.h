@@ -49,9 +49,11 @@ struct EngineOptions {
   uint32_t rudp_table_size = 0;
   uint32_t reserved12 = 0;
   common::ProxyOptions proxy;
-  // Bytes one session may have waiting in a send queue (per channel); a
-  // send past it fails with -176 (NO_BUFFER_SPACE) and the session's
-  // handler is told. 0: unbounded.
+  // Memory one session's waiting sends may hold in a send queue (per
+  // channel): their bytes as their blocks hold them and the records of each
+  // send, so that many small answers cost what they really take. A send
+  // past it fails with -176 (NO_BUFFER_SPACE) and the session's handler is
+  // told. 0: unbounded.
   uint32_t send_queue_limit = kDefaultSendQueueLimit;
   // A session whose queue stays at its bound this long is disconnected.
   uint32_t send_queue_stall_ms = kDefaultSendQueueStallMs;

@@ -20,8 +20,12 @@ constexpr int kPduOptionEcho = 2;
 // `command`. Returns 0 with the pieces in send order; -9 when the buffer's
 // own bytes are fewer than 8; -142, and no pieces, for an echo request over
 // one piece or a body (before or after compression) over the 15 MiB that a
-// receiver accepts. A single uncompressed piece is the buffer itself (or its
-// contiguous copy), its header written in place.
+// receiver accepts. The sender's cap is this system's own addition: the
+// framing itself would let a sender split up to 255 pieces of 65528 bytes,
+// but every receiver refuses (and disconnects on) a message over 15 MiB, so a
+// larger one is refused here, where the caller can still hear why, instead
+// of breaking the connection at the far end. A single uncompressed piece is the
+// buffer itself (or its contiguous copy), its header written in place.
 int FramePdu(scoped_refptr<BufferData> buffer,
              uint16_t command,
              int options,

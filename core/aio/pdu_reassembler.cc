@@ -29,11 +29,41 @@ void PduReassembler::ReleaseDelivery() {
   KeepSpare(&output_);
   // Whatever KeepSpare did not take is freed, not just cleared.
   std::string().swap(output_);
+  inflated_.reset();
+  inflated_size_ = 0;
 }
 
 size_t PduReassembler::retained_bytes() const {
-  return output_.capacity() + spare_.capacity() +
+  return output_.capacity() + spare_.capacity() + inflated_size_ +
          (split_ ? split_->data.capacity() : 0);
+}
+
+void PduReassembler::DeferInflation(uint32_t above, uint64_t budget) {
+  defer_above_ = above;
+  defer_budget_ = budget;
+}
+
+std::string PduReassembler::TakeCompressedBody(const Result& result) {
+  const char* body = reinterpret_cast<const char*>(result.body);
+  if (body && body == output_.data() && result.body_length == output_.size())
+    return std::move(output_);
+  return std::string(body, body ? result.body_length : 0);
+}
+
+bool InflatePduBody(std::string_view compressed,
+                    uint32_t stated,
+                    InflatedPdu* out) {
+  // Not zeroed first: a trailer that lies big costs address space, and
+  // only what inflation writes is ever touched.
+  out->data.reset(new uint8_t[stated ? stated : 1]);
+  size_t produced = 0;
+  const bool ok = compression::GzipUncompressInto(compressed, out->data.get(),
+                                                  stated, &produced);
+  out->produced = produced;
+  out->length = static_cast<uint32_t>(produced);
+  if (!ok)
+    out->data.reset();
+  return ok;
 }
 
 void PduReassembler::KeepSpare(std::string* storage) {
@@ -188,16 +218,27 @@ PduReassembler::Result PduReassembler::ProcessPdu(bool datagram,
     const uint32_t stated = compression::GetUncompressedSize(compressed);
     if (stated > kMaxReassembledPdu)
       return Fail("gzip body states a size over 15 MiB");
-    std::string inflated;
-    size_t produced = 0;
-    const bool inflated_ok =
-        compression::GzipUncompress(compressed, &inflated, stated, &produced);
-    inflated_bytes_ += produced;
+    if (defer_above_ &&
+        (stated > defer_above_ || inflated_in_line_ + stated > defer_budget_)) {
+      inflated_in_line_ = 0;
+      result.status = Status::kInflate;
+      result.body = body;
+      result.body_length = body_length;
+      result.inflated_length = stated;
+      return result;
+    }
+    inflated_in_line_ += stated;
+    InflatedPdu inflated;
+    const bool inflated_ok = InflatePduBody(compressed, stated, &inflated);
+    inflated_bytes_ += inflated.produced;
     if (!inflated_ok)
       return Fail(nullptr);
-    output_ = std::move(inflated);
-    body = reinterpret_cast<const uint8_t*>(output_.data());
-    body_length = static_cast<uint32_t>(output_.size());
+    // A joined compressed body is done with.
+    ReleaseDelivery();
+    inflated_ = std::move(inflated.data);
+    inflated_size_ = stated;
+    body = inflated_.get();
+    body_length = inflated.length;
   }
 
   result.status = Status::kDelivered;

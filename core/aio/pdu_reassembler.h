@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/aio/pdu_header.h"
 
@@ -40,6 +41,12 @@ class PduReassembler {
     // Protocol failure: a stream reports -320 and is closed; a datagram is
     // dropped with any half message it broke into.
     kFailed,
+    // A compressed message for the caller to inflate elsewhere (see
+    // DeferInflation): `cmd`, `body` and `body_length` are the compressed
+    // bytes, `inflated_length` the size their trailer states, already
+    // checked against the limit. Take the bytes with TakeCompressedBody
+    // before the next call, and inflate them with InflatePduBody.
+    kInflate,
   };
   struct Result {
     Status status = Status::kFailed;
@@ -50,6 +57,8 @@ class PduReassembler {
     // Valid until the next call.
     const uint8_t* body = nullptr;
     uint32_t body_length = 0;
+    // kInflate: the size the compressed body states.
+    uint32_t inflated_length = 0;
     // The broken rule of a failure or drop, for the caller's log.
     const char* error = nullptr;
   };
@@ -62,6 +71,17 @@ class PduReassembler {
   // Works on `length` available bytes at `data` (at least one header's worth
   // for a stream; a whole datagram otherwise).
   Result ProcessPdu(bool datagram, const uint8_t* data, uint32_t length);
+
+  // From now on a compressed body that states more than `above` bytes, or
+  // whose inflation here would take the bytes inflated in line since the
+  // last deferred one past `budget`, is answered kInflate instead of being
+  // inflated in line: a caller whose thread serves other sessions too keeps
+  // large inflations (and long runs of small ones) off it. Without it every
+  // body is inflated in line.
+  void DeferInflation(uint32_t above, uint64_t budget);
+  // The compressed bytes of a kInflate result, moved out when they are a
+  // joined body the reassembler holds.
+  std::string TakeCompressedBody(const Result& result);
 
   bool has_split_package() const { return split_ != nullptr; }
   // Called once the body of a delivery has been handed on: an inflated or
@@ -88,13 +108,36 @@ class PduReassembler {
   void KeepSpare(std::string* storage);
 
   std::unique_ptr<SplitPackage> split_;
-  // The reassembled or inflated body of the last delivery.
+  // The reassembled body of the last delivery.
   std::string output_;
+  // The inflated body of the last delivery: exactly the size its trailer
+  // stated, and never written beyond what inflation produced.
+  std::unique_ptr<uint8_t[]> inflated_;
+  size_t inflated_size_ = 0;
+  uint32_t defer_above_ = 0;
+  uint64_t defer_budget_ = 0;
+  uint64_t inflated_in_line_ = 0;
   // Storage of an earlier message, reused so that a stream of large
   // messages does not allocate (and fault in) fresh memory for each one.
   std::string spare_;
   uint64_t inflated_bytes_ = 0;
 };
+
+// A compressed message body inflated into storage of exactly the size its
+// trailer states.
+struct InflatedPdu {
+  std::unique_ptr<uint8_t[]> data;
+  uint32_t length = 0;
+  // Bytes inflation wrote, also when it failed.
+  uint64_t produced = 0;
+};
+
+// Inflates `compressed`, whose trailer states `stated` bytes (checked against
+// the message limit by the caller), into `out`. False when the gzip data is
+// broken or does not end within the stated size. Any thread.
+bool InflatePduBody(std::string_view compressed,
+                    uint32_t stated,
+                    InflatedPdu* out);
 
 // Drives a reassembler over a byte stream that arrives in arbitrary chunks.
 class PduStreamReader {

@@ -222,6 +222,7 @@ void ServiceImpl::CloseSession(scoped_refptr<Session> session) {
     return;
   DropBandwidthRecords(session.get());
   DropReassembler(session->id());
+  inflating_.erase(session->id());
   ReleaseSocket(session.get());
   table_.Remove(index);
 }
@@ -254,8 +255,10 @@ void ServiceImpl::ReleaseSocket(Session* session) {
 
 PduReassembler* ServiceImpl::ReassemblerFor(uint32_t session_id) {
   std::unique_ptr<PduReassembler>& slot = reassemblers_[session_id];
-  if (!slot)
+  if (!slot) {
     slot = std::make_unique<PduReassembler>();
+    SetUpInflation(slot.get());
+  }
   return slot.get();
 }
 

@@ -238,11 +238,13 @@ class ServiceImpl : public IoEService,
                   int options,
                   const net::IPEndPoint* endpoint,
                   base::TimeDelta delay);
-  // OK when `bytes` more fit the session's send queue of that channel (or
-  // go out at once); otherwise -176, and the handler is told.
+  // OK when `bytes` more in `messages` sends fit the session's send queue
+  // of that channel (or go out at once); otherwise -176, and the handler is
+  // told. The bound counts what the queue holds in memory, not its bytes.
   int CheckSendQueueRoom(const scoped_refptr<Session>& session,
                          bool datagram,
-                         uint64_t bytes);
+                         uint64_t bytes,
+                         size_t messages = 1);
   // OK unless bandwidth control would hold a stream send of `bytes` and
   // what the session already holds and queues leaves no room for it;
   // then -176, and the handler is told.
@@ -370,6 +372,9 @@ class ServiceImpl : public IoEService,
   size_t split_package_count() const;
   // Storage all sessions' reassemblers hold.
   size_t reassembly_retained_bytes() const;
+  // Compressed bodies being inflated away from the service thread, whose
+  // sessions read nothing more until they are delivered.
+  size_t pending_inflations() const;
 
  private:
   // Keeps sockets and reassembly state of sessions closed from inside a
@@ -403,6 +408,38 @@ class ServiceImpl : public IoEService,
   void WarnAboutInput(Session* session, const char* kind);
   PduReassembler* ReassemblerFor(uint32_t session_id);
   void DropReassembler(uint32_t session_id);
+  // Large compressed bodies (service_impl_inflation.cc). A new reassembler
+  // defers them when the engine has a background thread to inflate on.
+  void SetUpInflation(PduReassembler* reassembler);
+  // True while a body of the session is being inflated elsewhere: its
+  // stream is processed no further until the body has been delivered.
+  bool IsInflating(const Session& session) const;
+  // Hands the compressed body of a kInflate result to the background
+  // thread; the inflated body comes back to OnBodyInflated.
+  void InflateElsewhere(const scoped_refptr<Session>& session,
+                        bool datagram,
+                        PduReassembler* reassembler,
+                        const PduReassembler::Result& result,
+                        const net::SockaddrStorage* sender);
+  static void InflateOnWorker(
+      scoped_refptr<base::SingleThreadTaskRunner> service_runner,
+      base::WeakPtr<ServiceImpl> service,
+      uint32_t session_id,
+      uint32_t serial,
+      bool datagram,
+      uint16_t command,
+      std::string compressed,
+      uint32_t stated,
+      std::unique_ptr<net::SockaddrStorage> sender);
+  // Delivers an inflated body (or fails the session as an in-line failure
+  // would) and goes on with the bytes the stream stored meanwhile.
+  void OnBodyInflated(uint32_t session_id,
+                      uint32_t serial,
+                      bool datagram,
+                      uint16_t command,
+                      bool ok,
+                      std::unique_ptr<InflatedPdu> body,
+                      std::unique_ptr<net::SockaddrStorage> sender);
   bool AnswerEcho(const scoped_refptr<Session>& session,
                   bool datagram,
                   uint16_t command,
@@ -489,6 +526,12 @@ class ServiceImpl : public IoEService,
   ServiceCallbacks callbacks_;
   ServiceSessionTable table_;
   std::unordered_map<uint32_t, std::unique_ptr<PduReassembler>> reassemblers_;
+  // Sessions (by id, for one serial) with bodies being inflated elsewhere.
+  struct InflationWait {
+    uint32_t serial = 0;
+    int count = 0;
+  };
+  std::unordered_map<uint32_t, InflationWait> inflating_;
   std::vector<int32_t> pending_resolutions_;
   bool hi_res_timer_ = false;
   bool observing_network_ = false;

@@ -193,7 +193,8 @@ int ServiceImpl::ProcessStreamSteps(scoped_refptr<Session> session,
   StreamQueue* stream = session->socket()->GetStreamChannel();
   for (;;) {
     const uint32_t wanted = stream->needed();
-    if (wanted == 0 || *length < wanted)
+    // Nothing behind a body that is being inflated is taken before it.
+    if (wanted == 0 || *length < wanted || IsInflating(*session))
       break;
     stream->set_needed(0);
     stream->set_flag(1);
@@ -452,6 +453,11 @@ bool ServiceImpl::ProcessPdu(scoped_refptr<Session> session,
       }
       if (session->IsValid())
         NeedMoreData(session, kPduHeaderSize, channel);
+      return true;
+    case PduReassembler::Status::kInflate:
+      // Nothing more is asked for until the body is back and delivered.
+      *length = result.consumed;
+      InflateElsewhere(session, datagram, reassembler, result, sender);
       return true;
     case PduReassembler::Status::kDelivered: {
       const StreamBehind saved = stream_behind_;

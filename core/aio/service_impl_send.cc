@@ -173,7 +173,7 @@ int ServiceImpl::PackAndSend(scoped_refptr<Session> session,
   uint64_t bytes = 0;
   for (const scoped_refptr<BufferData>& piece : pieces)
     bytes += piece->total_length();
-  const int room = CheckSendQueueRoom(session, datagram, bytes);
+  const int room = CheckSendQueueRoom(session, datagram, bytes, pieces.size());
   if (room != net::OK)
     return room;
   // A header-only message answers its own send result, pending included.
@@ -201,12 +201,14 @@ int ServiceImpl::CheckHeldSendRoom(const scoped_refptr<Session>& session,
   if (!held || limit == 0)
     return net::OK;
   // Held sends count against the same bound as the socket's queue: what
-  // waits for the rate is memory all the same.
+  // waits for the rate is memory all the same, records included.
   IoESocket* socket = session->socket();
   const StreamQueue* queue = socket ? socket->GetStreamChannel() : nullptr;
   const uint64_t queued =
-      session->queued_send_bytes() + (queue ? queue->queued_bytes() : 0);
-  if (queued + bytes <= limit)
+      SendQueue::CostOf(session->queued_send_bytes(),
+                        static_cast<size_t>(session->queued_sends())) +
+      (queue ? queue->held_bytes() : 0);
+  if (queued + SendQueue::CostOf(bytes, 1) <= limit)
     return net::OK;
   OnSendQueueFull(session);
   return net::ERR_NO_BUFFER_SPACE;
@@ -214,7 +216,8 @@ int ServiceImpl::CheckHeldSendRoom(const scoped_refptr<Session>& session,
 
 int ServiceImpl::CheckSendQueueRoom(const scoped_refptr<Session>& session,
                                     bool datagram,
-                                    uint64_t bytes) {
+                                    uint64_t bytes,
+                                    size_t messages) {
   IoESocket* socket = session->socket();
   SendQueue* queue = !socket ? nullptr
                      : datagram
@@ -222,8 +225,9 @@ int ServiceImpl::CheckSendQueueRoom(const scoped_refptr<Session>& session,
                          : socket->GetStreamChannel();
   const uint32_t limit = shared_data_->GetOptions().send_queue_limit;
   // Nothing waits while no send is in flight: it goes out at once.
+  // The bound is on memory: what the queue holds and what this send will.
   if (!queue || !queue->busy() || limit == 0 ||
-      queue->queued_bytes() + bytes <= limit) {
+      queue->held_bytes() + SendQueue::CostOf(bytes, messages) <= limit) {
     return net::OK;
   }
   OnSendQueueFull(session);
@@ -350,8 +354,8 @@ void ServiceImpl::OnSendCompleted(scoped_refptr<IoEContext> context,
     SendQueue* queue = channel == kStreamChannel
                            ? static_cast<SendQueue*>(socket->GetStreamChannel())
                            : socket->GetDatagramChannel();
-    if (!queue || queue->queued_bytes() <=
-                      shared_data_->GetOptions().send_queue_limit / 2)
+    if (!queue ||
+        queue->held_bytes() <= shared_data_->GetOptions().send_queue_limit / 2)
       session->set_send_queue_full_since(base::TimeTicks());
   }
   // A completed send may have made room under the service's own limit.

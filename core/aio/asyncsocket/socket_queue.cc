@@ -8,17 +8,49 @@ SendQueue::~SendQueue() = default;
 
 namespace {
 
+// The allocator's own header and rounding of every allocation.
+constexpr size_t kAllocationOverhead = 16;
+
+// The records a queued send holds besides its bytes: the context, the
+// buffer object, the view and owning records of its pooled block with the
+// closure that takes the block back to its pool, and the queue's slot (the
+// context and its two counts).
+constexpr size_t kRecordBytes =
+    sizeof(aio::IoEContext) + sizeof(aio::PacketBuffer) +
+    2 * sizeof(aio::MemoryBlock) + 64 + 5 * kAllocationOverhead +
+    sizeof(void*) + 2 * sizeof(size_t);
+
 size_t BytesOf(const scoped_refptr<aio::IoEContext>& context) {
   return context && context->buffer ? context->buffer->total_length() : 0;
 }
 
+size_t HeldBy(const scoped_refptr<aio::IoEContext>& context) {
+  if (!context)
+    return 0;
+  const aio::BufferData* buffer = context->buffer.get();
+  if (!buffer)
+    return kRecordBytes;
+  // The own block counts whole; chained chunks by their bytes.
+  const size_t own = std::max(buffer->capacity(), buffer->length());
+  return kRecordBytes + own + (buffer->total_length() - buffer->length());
+}
+
 }  // namespace
 
+uint64_t SendQueue::CostOf(uint64_t bytes, size_t messages) {
+  return bytes + uint64_t{messages} * kRecordBytes;
+}
+
 void SendQueue::Push(scoped_refptr<aio::IoEContext> context) {
-  queued_bytes_ += BytesOf(context);
+  Entry entry;
+  entry.bytes = BytesOf(context);
+  entry.held = HeldBy(context);
+  entry.context = std::move(context);
+  queued_bytes_ += entry.bytes;
+  held_bytes_ += entry.held;
   if (!queue_)
-    queue_ = std::make_unique<std::deque<scoped_refptr<aio::IoEContext>>>();
-  queue_->push_back(std::move(context));
+    queue_ = std::make_unique<std::deque<Entry>>();
+  queue_->push_back(std::move(entry));
 }
 
 bool SendQueue::IsEmpty() const {
@@ -30,10 +62,11 @@ void SendQueue::PopFront(scoped_refptr<aio::IoEContext>* context) {
     *context = nullptr;
     return;
   }
-  *context = std::move(queue_->front());
+  Entry& front = queue_->front();
+  *context = std::move(front.context);
+  queued_bytes_ -= std::min(front.bytes, queued_bytes_);
+  held_bytes_ -= std::min(front.held, held_bytes_);
   queue_->pop_front();
-  const size_t bytes = BytesOf(*context);
-  queued_bytes_ = queued_bytes_ > bytes ? queued_bytes_ - bytes : 0;
 }
 
 size_t SendQueue::Size() const {
@@ -43,6 +76,7 @@ size_t SendQueue::Size() const {
 void SendQueue::Clear() {
   busy_ = 0;
   queued_bytes_ = 0;
+  held_bytes_ = 0;
   if (queue_)
     queue_->clear();
 }

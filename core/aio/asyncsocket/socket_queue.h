@@ -33,13 +33,30 @@ class SendQueue {
   size_t Size() const;
   // Bytes of the queued contexts' buffers.
   size_t queued_bytes() const { return queued_bytes_; }
+  // Memory the queued sends hold: each one's bytes as its buffer holds them
+  // (a block is as large as its size class, not its message), and the
+  // records around them (the context, the buffer and block objects, the
+  // queue's slot). A peer that never reads its many small answers makes
+  // this several times queued_bytes(); bounds on memory compare this.
+  size_t held_bytes() const { return held_bytes_; }
+  // What a send of `bytes` in `messages` queued contexts will hold at least
+  // once queued.
+  static uint64_t CostOf(uint64_t bytes, size_t messages);
   // Not busy any more, and every queued context dropped.
   void Clear();
 
  private:
   uint8_t busy_ = 0;
   size_t queued_bytes_ = 0;
-  std::unique_ptr<std::deque<scoped_refptr<aio::IoEContext>>> queue_;
+  size_t held_bytes_ = 0;
+  // A queued context with what it counted for when it came in, so that it
+  // takes the same off again whatever becomes of its buffer meanwhile.
+  struct Entry {
+    scoped_refptr<aio::IoEContext> context;
+    size_t bytes = 0;
+    size_t held = 0;
+  };
+  std::unique_ptr<std::deque<Entry>> queue_;
 };
 
 class StreamQueue : public SendQueue {

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "core/aio/asyncsocket/native_socket_base.h"
 #include "core/aio/buffer_pools.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/pdu_header.h"
@@ -57,12 +59,47 @@ struct ReceiveRig {
       if (listened != 0 && listened != -1)
         return 0;
       handler.Keep(s);
-      if (type == aio::kSocketUdp)
+      if (type == aio::kSocketUdp) {
+        datagram_session = s;
         s->NeedMoreData(aio::kPduHeaderSize, 1);
+      }
       std::unique_ptr<net::IPEndPoint> local;
       s->GetLocalAddress(&local);
       return local ? local->port() : 0;
     }));
+  }
+
+  // Waits (for at most five seconds) until the datagram session is at
+  // rest: no message body being inflated away from the service thread (the
+  // session reads its next datagram, and takes a receive block for it, only
+  // once such a body is delivered), its receive posted and no datagram left
+  // in its socket; seen so twice, a moment apart, so that a datagram already
+  // on its way to the service thread is taken into account.
+  void Quiesce() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int settled = 0;
+    while (settled < 2 && std::chrono::steady_clock::now() < deadline) {
+      const bool at_rest = handler.Call<int>([this]() -> int {
+        if (handler.impl()->pending_inflations() != 0)
+          return 0;
+        IoESocket* socket = datagram_session->socket();
+        if (!socket || socket->IsReceiveIdle(1))
+          return 0;
+        auto* native = dynamic_cast<NativeSocketBase*>(socket);
+        int waiting = 0;
+        if (native &&
+            ioctl(static_cast<int>(native->handle()), FIONREAD, &waiting) ==
+                0 &&
+            waiting > 0) {
+          return 0;
+        }
+        return 1;
+      }) != 0;
+      settled = at_rest ? settled + 1 : 0;
+      if (settled < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 
   size_t PoolBytesInUse() {
@@ -77,6 +114,8 @@ struct ReceiveRig {
   aio::ScopedBufferPools pools;
   uint16_t stream_port = 0;
   uint16_t datagram_port = 0;
+  // Service thread only.
+  scoped_refptr<aio::Session> datagram_session;
 };
 
 ReceiveRig* Rig() {
@@ -93,6 +132,7 @@ sockaddr_in Loopback(uint16_t port) {
 }
 
 void FuzzStream(ReceiveRig* rig, const uint8_t* data, size_t size) {
+  rig->Quiesce();
   const size_t before = rig->PoolBytesInUse();
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   const sockaddr_in to = Loopback(rig->stream_port);
@@ -160,6 +200,7 @@ void FuzzDatagrams(ReceiveRig* rig, const uint8_t* data, size_t size) {
   // Whatever comes back before the service went quiet for a moment: no
   // answer is larger than the largest request.
   rig->handler.Do([] {});
+  rig->Quiesce();
   char buf[65536];
   for (;;) {
     pollfd p{fd, POLLIN, 0};

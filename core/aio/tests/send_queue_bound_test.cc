@@ -52,12 +52,20 @@ class SendQueueBoundTest : public ::testing::Test {
     server_.message_hook = [this](const scoped_refptr<Session>& s, uint16_t,
                                   const uint8_t*, uint32_t) {
       s->SetSendBufferSize(4096);
-      IoEPacketBuffer* answer = CreatePacketBuffer(4096);
-      answer->GetStream()->Skip(8);
-      answer->GetStream()->WriteBytes("answer-answer-answer", 20);
-      if (s->Send(2, answer, 0) == net::ERR_NO_BUFFER_SPACE)
+      int sent = 0;
+      if (small_answers_) {
+        // A 12-byte answer on the wire, as a keep-alive login gets.
+        static const char kAnswer[] = "\0\0\0\0\0\0\0\0ok!!";
+        sent = s->SendBytes(2, kAnswer, 4, 0);
+      } else {
+        IoEPacketBuffer* answer = CreatePacketBuffer(4096);
+        answer->GetStream()->Skip(8);
+        answer->GetStream()->WriteBytes("answer-answer-answer", 20);
+        sent = s->Send(2, answer, 0);
+        answer->Release();
+      }
+      if (sent == net::ERR_NO_BUFFER_SPACE)
         ++refused_;
-      answer->Release();
       s->NeedMoreData(8, 0);
       return true;
     };
@@ -67,7 +75,10 @@ class SendQueueBoundTest : public ::testing::Test {
       if (error != net::ERR_NO_BUFFER_SPACE)
         return;
       told_connected_ = s->GetState() == kSessionConnected;
-      told_queued_ = s->socket()->GetStreamChannel()->queued_bytes();
+      const StreamQueue* queue = s->socket()->GetStreamChannel();
+      told_queued_ = queue->queued_bytes();
+      told_held_ = queue->held_bytes();
+      told_waiting_ = queue->Size();
     };
     ASSERT_TRUE(registry_.RegisterHandler(&server_, 22, true, 16));
   }
@@ -95,6 +106,9 @@ class SendQueueBoundTest : public ::testing::Test {
   std::atomic<int> refused_{0};
   std::atomic<bool> told_connected_{false};
   std::atomic<size_t> told_queued_{0};
+  std::atomic<size_t> told_held_{0};
+  std::atomic<size_t> told_waiting_{0};
+  bool small_answers_ = false;
 };
 
 TEST_F(SendQueueBoundTest, APeerThatNeverReadsIsBoundedThenDisconnected) {
@@ -151,6 +165,35 @@ TEST_F(SendQueueBoundTest, APeerThatNeverReadsIsBoundedThenDisconnected) {
     errors += 2;
   }
   EXPECT_EQ(server_.Of(Event::kError).size(), errors);
+}
+
+// Small answers cost their records more than their bytes: the bound holds
+// what the waiting answers take in memory, not just the bytes they carry.
+TEST_F(SendQueueBoundTest, ManySmallAnswersAreBoundedByWhatTheyHold) {
+  small_answers_ = true;
+  ScopedBufferPools pools;
+  const uint16_t port = Listen();
+  ASSERT_NE(port, 0);
+  test::PeerSocket peer;
+  ASSERT_TRUE(peer.Connect(port, 4096));
+  // Requests for answers of 4 times the bound in bytes, none ever read.
+  const std::string request = FramedRequest(1, "12345678", 0x0C);
+  std::string requests;
+  for (size_t i = 0; i < 4 * kQueueLimit / 12; ++i)
+    requests += request;
+  ASSERT_TRUE(peer.Write(requests));
+  ASSERT_TRUE(server_.WaitForCount(Event::kError, 1));
+  EXPECT_EQ(server_.Of(Event::kError)[0].code, net::ERR_NO_BUFFER_SPACE);
+  EXPECT_TRUE(told_connected_);
+  EXPECT_GT(refused_, 0);
+  // The queue's own count of what it holds stays within the bound...
+  EXPECT_GT(told_held_, 0u);
+  EXPECT_LE(told_held_, kQueueLimit);
+  // ...and so do the records alone: each waiting answer has a context.
+  EXPECT_GT(told_waiting_, 0u);
+  EXPECT_LE(told_waiting_ * sizeof(IoEContext), kQueueLimit);
+  // Its bytes are a small part of it.
+  EXPECT_LT(told_queued_ * 10, told_held_);
 }
 
 }  // namespace

@@ -446,6 +446,11 @@ class PeerSocket {
         return true;
     }
   }
+  // Ends the peer's input: the other side reads the end of the stream.
+  void ShutdownWrite() {
+    if (fd_ >= 0)
+      shutdown(fd_, SHUT_WR);
+  }
   void Close() {
     if (fd_ >= 0)
       close(fd_);

@@ -31,6 +31,11 @@ bool IsValidFd(int fd) {
 // The pump whose Run is on the calling thread's stack.
 thread_local MessagePumpForIO* running_pump = nullptr;
 
+// The longest a Run that always finds work goes without looking at its
+// descriptors, and when the calling thread's pump last looked.
+constexpr TimeDelta kMaxTimeBetweenPolls = TimeDelta::FromMilliseconds(2);
+thread_local TimeTicks last_poll;
+
 }  // namespace
 
 // FdWatchController ----------------------------------------------------------
@@ -95,8 +100,14 @@ void MessagePumpForIO::Run(Delegate* delegate) {
     did_work |= delegate->DoDelayedWork(&delayed_work_time_);
     if (!keep_running_)
       break;
-    if (did_work)
+    if (did_work) {
+      // A loop that always has work still looks at its descriptors now and
+      // then: a stream of tasks (one busy socket's completions) must not
+      // keep every other descriptor's readiness from being seen.
+      if (TimeTicks::Now() - last_poll >= kMaxTimeBetweenPolls)
+        Poll(0, true);
       continue;
+    }
     did_work = delegate->DoIdleWork();
     if (!keep_running_)
       break;
@@ -329,6 +340,7 @@ void MessagePumpForIO::Poll(int timeout_ms, bool dispatch_watchers) {
   epoll_event events[kMaxEventsPerPoll];
   const int count =
       epoll_wait(epoll_fd_, events, kMaxEventsPerPoll, timeout_ms);
+  last_poll = TimeTicks::Now();
   if (count < 0) {
     if (errno != EINTR)
       PLOG(ERROR) << "epoll_wait";

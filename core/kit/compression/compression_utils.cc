@@ -21,6 +21,17 @@ uInt ChunkSize(size_t remaining) {
   return static_cast<uInt>(std::min(remaining, kMaxChunk));
 }
 
+// Hands zlib the next piece of `input` once it has taken the last one;
+// `in_left` counts the bytes not handed over yet.
+void FeedInput(z_stream* stream, std::string_view input, size_t* in_left) {
+  if (stream->avail_in != 0 || *in_left == 0)
+    return;
+  const auto* in = reinterpret_cast<const Bytef*>(input.data());
+  stream->next_in = const_cast<Bytef*>(in + (input.size() - *in_left));
+  stream->avail_in = ChunkSize(*in_left);
+  *in_left -= stream->avail_in;
+}
+
 }  // namespace
 
 bool GzipCompress(std::string_view input, std::string* output) {
@@ -45,16 +56,11 @@ bool GzipCompress(std::string_view input, std::string* output) {
   result.resize(input.size() <= kMaxChunk
                     ? deflateBound(&stream, static_cast<uLong>(input.size()))
                     : input.size() / 2);
-  const auto* in = reinterpret_cast<const Bytef*>(input.data());
   size_t in_left = input.size();
   size_t produced = 0;
   int ret = Z_OK;
   while (ret != Z_STREAM_END) {
-    if (stream.avail_in == 0 && in_left) {
-      stream.next_in = const_cast<Bytef*>(in + (input.size() - in_left));
-      stream.avail_in = ChunkSize(in_left);
-      in_left -= stream.avail_in;
-    }
+    FeedInput(&stream, input, &in_left);
     if (produced == result.size())
       result.resize(std::max(result.size() * 2, kMinOutputStep));
     stream.next_out = reinterpret_cast<Bytef*>(result.data() + produced);
@@ -93,16 +99,11 @@ bool GzipUncompress(std::string_view input,
                               : max_output_size + 1;
   std::string result;
   result.resize(std::min(hard_cap, std::max(kMinOutputStep, input.size() * 4)));
-  const auto* in = reinterpret_cast<const Bytef*>(input.data());
   size_t in_left = input.size();
   size_t produced = 0;
   bool ok = false;
   for (;;) {
-    if (stream.avail_in == 0 && in_left) {
-      stream.next_in = const_cast<Bytef*>(in + (input.size() - in_left));
-      stream.avail_in = ChunkSize(in_left);
-      in_left -= stream.avail_in;
-    }
+    FeedInput(&stream, input, &in_left);
     if (produced == result.size()) {
       if (result.size() >= hard_cap)
         break;  // Over the limit.
@@ -139,6 +140,53 @@ bool GzipUncompress(std::string_view input,
   result.resize(produced);
   output->swap(result);
   return true;
+}
+
+bool GzipUncompressInto(std::string_view input,
+                        uint8_t* out,
+                        size_t capacity,
+                        size_t* inflated_size) {
+  if (inflated_size)
+    *inflated_size = 0;
+  if (input.empty() || (!out && capacity))
+    return false;
+  z_stream stream;
+  memset(&stream, 0, sizeof(stream));
+  if (inflateInit2(&stream, kGzipWindowBits) != Z_OK)
+    return false;
+  size_t in_left = input.size();
+  size_t produced = 0;
+  bool ok = false;
+  for (;;) {
+    FeedInput(&stream, input, &in_left);
+    // Once the room is full only the member's end may follow: one byte
+    // more tells a member that ends there from one that goes on.
+    Bytef spare = 0;
+    const bool full = produced == capacity;
+    stream.next_out = full ? &spare : reinterpret_cast<Bytef*>(out) + produced;
+    stream.avail_out = full ? 1 : ChunkSize(capacity - produced);
+    const uInt out_before = stream.avail_out;
+    const int ret = inflate(&stream, Z_NO_FLUSH);
+    const uInt written = out_before - stream.avail_out;
+    if (full && written)
+      break;  // More than the room.
+    if (!full)
+      produced += written;
+    if (ret == Z_STREAM_END) {
+      // The member must be the whole input.
+      ok = stream.avail_in == 0 && in_left == 0;
+      break;
+    }
+    if (ret != Z_OK && ret != Z_BUF_ERROR)
+      break;  // Corrupt data or no memory.
+    // No progress with all input handed over: the data ended early.
+    if (ret == Z_BUF_ERROR && stream.avail_in == 0 && in_left == 0)
+      break;
+  }
+  inflateEnd(&stream);
+  if (inflated_size)
+    *inflated_size = produced;
+  return ok;
 }
 
 uint32_t GetUncompressedSize(std::string_view compressed_data) {

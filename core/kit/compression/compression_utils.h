@@ -26,6 +26,17 @@ bool GzipUncompress(std::string_view input,
                     size_t max_output_size,
                     size_t* inflated_size = nullptr);
 
+// Inflates one gzip member that must make up all of `input` into
+// out[0..capacity), for a caller that sized the output from the trailer
+// (GetUncompressedSize) after checking it against its own limit: nothing
+// grows, and a member that would not end within `capacity` bytes fails as a
+// corrupt or truncated one does. `inflated_size`, when given, gets the bytes
+// written, also when it failed.
+bool GzipUncompressInto(std::string_view input,
+                        uint8_t* out,
+                        size_t capacity,
+                        size_t* inflated_size = nullptr);
+
 // The uncompressed size a gzip member's trailer claims (ISIZE, the size
 // modulo 2^32, little-endian in the last four bytes); 0 when `input` is
 // shorter than four bytes. Unverified: use it as a hint or a limit only.

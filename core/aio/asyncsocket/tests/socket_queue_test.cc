@@ -59,6 +59,50 @@ TEST(SendQueueTest, FirstInFirstOutAndClear) {
   EXPECT_TRUE(b->HasOneRef());  // the queue let go of it
 }
 
+// What waiting sends hold is counted with their records and whole blocks,
+// and a context takes off what it brought whatever became of its buffer.
+TEST(SendQueueTest, HeldBytesCountRecordsAndWholeBlocks) {
+  struct Case {
+    const char* name;
+    uint32_t capacity;
+    uint32_t bytes;
+  } const kCases[] = {
+      {"a small answer", 0, 12},
+      {"a small answer in a large block", 4096, 12},
+      {"a large message", 0, 60000},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SendQueue queue;
+    const std::vector<uint8_t> bytes = QueuePattern(c.bytes, 1);
+    auto buffer = c.capacity
+                      ? base::MakeRefCounted<aio::PacketBuffer>(c.capacity)
+                      : base::MakeRefCounted<aio::PacketBuffer>(
+                            bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (c.capacity)
+      buffer->GetStream()->WriteBytes(bytes.data(), bytes.size());
+    auto context = base::MakeRefCounted<aio::IoEContext>();
+    context->buffer = buffer;
+    queue.Push(context);
+    EXPECT_EQ(queue.queued_bytes(), c.bytes);
+    // At least the context and the whole block, and never less than the
+    // estimate a sender checks before it queues.
+    EXPECT_GE(queue.held_bytes(), sizeof(aio::IoEContext) + buffer->capacity());
+    EXPECT_GE(queue.held_bytes(), SendQueue::CostOf(c.bytes, 1));
+    // A 12-byte answer holds far more than its bytes.
+    if (c.bytes < 100)
+      EXPECT_GT(queue.held_bytes(), 20u * c.bytes);
+    context->buffer = nullptr;
+    scoped_refptr<aio::IoEContext> out;
+    queue.PopFront(&out);
+    EXPECT_EQ(queue.queued_bytes(), 0u);
+    EXPECT_EQ(queue.held_bytes(), 0u);
+  }
+  // Many estimates add up like one of their sum.
+  EXPECT_EQ(SendQueue::CostOf(24, 2),
+            SendQueue::CostOf(12, 1) + SendQueue::CostOf(12, 1));
+}
+
 struct AppendCase {
   const char* name;
   std::vector<size_t> pieces;

@@ -279,6 +279,38 @@ class ReadWatcher : public MessagePumpForIO::FdWatcher {
   int fd_;
 };
 
+// Tasks that never stop coming still leave room for a ready descriptor: its
+// watcher runs while the tasks go on, and ends them.
+TEST_F(MessagePumpIOTest, AReadyDescriptorIsSeenAmidEndlessTasks) {
+  SocketPair pair;
+  ReadWatcher watcher(pair.a());
+  MessageLoopForIO::FileDescriptorWatcher controller(FROM_HERE);
+  ASSERT_TRUE(loop_.WatchFileDescriptor(
+      pair.a(), false, MessageLoopForIO::WATCH_READ, &controller, &watcher));
+  ASSERT_EQ(2, write(pair.b(), "go", 2));
+  // Each task posts the next until the watcher has run; a pump that only
+  // looks at descriptors when idle would never get there, and the chain
+  // gives up after far more tasks than a few milliseconds take.
+  struct Chain {
+    ReadWatcher* watcher;
+    size_t tasks = 0;
+    void Next() {
+      ++tasks;
+      if (watcher->reads > 0 || tasks > 5000000) {
+        RunLoop::QuitCurrentDeprecated();
+        return;
+      }
+      ThreadTaskRunnerHandle::Get()->PostTask(
+          FROM_HERE, BindOnce(&Chain::Next, Unretained(this)));
+    }
+  } chain{&watcher};
+  ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, BindOnce(&Chain::Next, Unretained(&chain)));
+  RunLoop().Run();
+  EXPECT_EQ("go", watcher.data);
+  EXPECT_GT(chain.tasks, 1u);
+}
+
 TEST_F(MessagePumpIOTest, WatchesReadinessPersistentAndOnce) {
   SocketPair pair;
   ReadWatcher watcher(pair.a());

@@ -131,6 +131,48 @@ TEST(CompressionUtilsTest, OutputLimit) {
   EXPECT_EQ("", out);
 }
 
+// Into a buffer sized by the caller: the member must end within it, exactly
+// at its size or before; the bytes written are told either way.
+TEST(CompressionUtilsTest, UncompressIntoTheStatedRoom) {
+  const std::string input = Compressible(70000);
+  std::string gz;
+  ASSERT_TRUE(GzipCompress(input, &gz));
+  std::string corrupt = gz;
+  corrupt[gz.size() / 2] ^= 0x55;
+  std::string empty_gz;
+  ASSERT_TRUE(GzipCompress("", &empty_gz));
+  struct Case {
+    const char* name;
+    const std::string* data;
+    size_t room;
+    bool ok;
+    size_t produced;
+  } const kCases[] = {
+      {"exactly the room", &gz, input.size(), true, input.size()},
+      {"room to spare", &gz, input.size() + 10, true, input.size()},
+      {"one byte short", &gz, input.size() - 1, false, input.size() - 1},
+      {"no room", &gz, 0, false, 0},
+      {"empty member, no room", &empty_gz, 0, true, 0},
+      {"truncated", nullptr, input.size(), false, 0},
+      {"corrupt", &corrupt, input.size(), false, 0},
+  };
+  const std::string truncated = gz.substr(0, gz.size() - 5);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string& data = c.data ? *c.data : truncated;
+    std::string out(c.room, 'u');
+    size_t produced = 12345;
+    EXPECT_EQ(c.ok,
+              GzipUncompressInto(data, reinterpret_cast<uint8_t*>(out.data()),
+                                 c.room, &produced));
+    if (c.ok || c.data == &gz)
+      EXPECT_EQ(produced, c.produced);
+    EXPECT_LE(produced, c.room);
+    if (c.ok)
+      EXPECT_EQ(out.substr(0, produced), input.substr(0, produced));
+  }
+}
+
 TEST(CompressionUtilsTest, LimitHoldsWhateverTheTrailerClaims) {
   // 64 MiB of zeros squeezed into ~64 KiB, with a trailer that lies small.
   const std::string bomb_input(64 << 20, '\0');

@@ -17,7 +17,12 @@
 //  - `ikcp_flush` works without a prior `ikcp_update` (the caller may drive
 //    the protocol from its own timer by setting `current` and flushing);
 //  - `ikcp_flush_ack`, a flush restricted to pending acknowledgements;
-//  - `ikcp_wndsize` takes the receive window as given (no lower bound).
+//  - `ikcp_wndsize` never sets the receive window below IKCP_WND_RCV (128),
+//    where the usual interface takes any value: a peer may send messages of
+//    up to 127 fragments, and the whole of one has to fit the receive queue,
+//    so a smaller window would stall such a message for good. Peers built on
+//    the usual core interoperate unchanged; only a local request for a
+//    smaller window is raised.
 //
 // A control block is not thread-safe; one thread at a time uses it. Running
 // out of memory makes ikcp_create return null; elsewhere std::bad_alloc
@@ -173,7 +178,8 @@ int ikcp_peeksize(const ikcpcb* kcp);
 // 0, or -1 when `mtu` is below 50.
 int ikcp_setmtu(ikcpcb* kcp, int mtu);
 
-// Applies each window that is above 0; the receive window as given.
+// Applies each window that is above 0; the receive window is raised to at
+// least IKCP_WND_RCV (see above).
 int ikcp_wndsize(ikcpcb* kcp, int sndwnd, int rcvwnd);
 
 // Segments waiting to be sent or acknowledged.

@@ -1,0 +1,135 @@
+// A peer that ends its input, with a message half sent or a broken one, has
+// its session ended every time, however its bytes and its end meet the
+// session's receive: on a service that reads its sockets on its own I/O
+// loop, and on one whose receives go through the drive's thread.
+#include <string>
+
+#include <gtest/gtest.h>
+#include "base/bind.h"
+#include "base/thread.h"
+#include "base/waitable_event.h"
+#include "core/aio/drive/drive_base.h"
+#include "core/aio/pdu_header.h"
+#include "core/aio/service_factory.h"
+#include "core/aio/session.h"
+#include "core/aio/shared_data.h"
+#include "core/aio/tests/service_test_handler.h"
+
+namespace aio {
+namespace {
+
+using test::Event;
+
+constexpr uint8_t kEndOfInputService = 45;
+// Rounds per case and timing; each is a connection of its own.
+constexpr int kRounds = 60;
+
+class EndOfInputTest : public ::testing::TestWithParam<bool> {
+ protected:
+  bool own_io_loop() const { return GetParam(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(shared_.Initialize(test::NativeOnlyOptions()));
+    if (own_io_loop()) {
+      ASSERT_TRUE(
+          registry_.RegisterHandler(&server_, kEndOfInputService, true, 64));
+    } else {
+      // A plain loop: the service cannot watch sockets itself.
+      ASSERT_TRUE(plain_.Start());
+      bool registered = false;
+      OnPlainThread([&] {
+        registered =
+            registry_.RegisterHandler(&server_, kEndOfInputService, false, 64);
+      });
+      ASSERT_TRUE(registered);
+    }
+    port_ = test::ListenOnFreePort(&server_, kDriveNative, kSocketTcp, true);
+    ASSERT_NE(port_, 0);
+  }
+  void TearDown() override {
+    if (!own_io_loop())
+      OnPlainThread([&] { registry_.DeRegisterHandler(kEndOfInputService); });
+    registry_.DeRegisterAllModule();
+    shared_.Uninitialize();
+    plain_.Stop();
+  }
+
+  template <typename Fn>
+  void OnPlainThread(Fn fn) {
+    base::WaitableEvent done;
+    plain_.task_runner()->PostTask(FROM_HERE,
+                                   base::BindOnce(
+                                       [](Fn* f, base::WaitableEvent* d) {
+                                         (*f)();
+                                         d->Signal();
+                                       },
+                                       &fn, &done));
+    done.Wait();
+  }
+
+  IoESharedData shared_;
+  test::RecordingHandler server_;
+  ServiceFactory registry_{&shared_};
+  base::Thread plain_{"PlainServiceLoop"};
+  uint16_t port_ = 0;
+};
+
+TEST_P(EndOfInputTest, EveryEndOfInputEndsTheSession) {
+  const std::string message = test::Whole(900, std::string(100, 'm'));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool delivers_one;
+  } const kCases[] = {
+      {"a broken header", std::string("\x00\x42", 2) + std::string(64, '\xFF'),
+       false},
+      {"half a header", message.substr(0, 5), false},
+      {"a header without all of its body", message.substr(0, 58), false},
+      {"a message, then half of the next", message + message.substr(0, 30),
+       true},
+  };
+  // When the bytes go: before the server has the connection, once it has
+  // it (its receive waits), or in two parts around the first receive.
+  enum class When { kAtOnce, kAfterAccept, kSplit };
+  const When kTimings[] = {When::kAtOnce, When::kAfterAccept, When::kSplit};
+  size_t accepted = 0;
+  size_t delivered = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (When when : kTimings) {
+      SCOPED_TRACE(static_cast<int>(when));
+      for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        test::PeerSocket peer;
+        ASSERT_TRUE(peer.Connect(port_));
+        ++accepted;
+        if (when != When::kAtOnce)
+          ASSERT_TRUE(server_.WaitForCount(Event::kAccepted, accepted));
+        if (when == When::kSplit) {
+          ASSERT_TRUE(peer.Write(c.bytes.substr(0, 3)));
+          ASSERT_TRUE(peer.Write(c.bytes.substr(3)));
+        } else {
+          ASSERT_TRUE(peer.Write(c.bytes));
+        }
+        peer.ShutdownWrite();
+        // Ended by the service, not left waiting for more.
+        ASSERT_TRUE(peer.WaitClosed(10));
+        if (c.delivers_one) {
+          ASSERT_TRUE(server_.WaitForCount(Event::kMessage, ++delivered));
+          EXPECT_EQ(server_.Of(Event::kMessage).back().cmd, 900);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(server_.Count(Event::kMessage), delivered);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothReceivePaths,
+                         EndOfInputTest,
+                         ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OwnIoLoop" : "DriveThread";
+                         });
+
+}  // namespace
+}  // namespace aio
