@@ -194,16 +194,19 @@ TEST_P(BandwidthLoopbackTest, ReceivesAreLimited) {
     clock_.Advance(kStep);
   EXPECT_LT(server_.Count(Event::kMessage), static_cast<size_t>(kMessages));
   // The clock moves on while something waits for it, until all arrived;
-  // what is still on its way passes at once or waits for the clock too.
-  for (int step = 0; server_.Count(Event::kMessage) < kMessages; ++step) {
-    ASSERT_LT(step, 10000);
-    if (clock_.waiting() == 0 &&
-        !clock_.WaitForWaitingTask(base::TimeDelta::FromSeconds(5))) {
-      break;
+  // what is still on its way either passes at once or comes to wait for
+  // the clock too, so without a waiting task the loop looks again soon.
+  int steps = 0;
+  int looks = 0;
+  while (server_.Count(Event::kMessage) < kMessages) {
+    if (clock_.waiting() == 0) {
+      ASSERT_LT(++looks, 3000);
+      clock_.WaitForWaitingTask(base::TimeDelta::FromMilliseconds(10));
+      continue;
     }
+    ASSERT_LT(++steps, 10000);
     clock_.Advance(kStep);
   }
-  ASSERT_TRUE(server_.WaitForCount(Event::kMessage, kMessages, 30));
   const std::vector<Event> messages = server_.Of(Event::kMessage);
   for (int i = 0; i < kMessages; ++i)
     EXPECT_EQ(messages[static_cast<size_t>(i)].bytes, test::Body(kBody, i));
