@@ -31,9 +31,10 @@ uint32_t BandwidthRateToBits(int32_t kbps) {
 }
 
 template <typename Item>
-ServiceBandwidthQueue<Item>::ServiceBandwidthQueue(int32_t kbps)
+ServiceBandwidthQueue<Item>::ServiceBandwidthQueue(int32_t kbps,
+                                                   const base::TickClock* clock)
     : limiter(std::make_unique<base::RateLimiter>(
-          base::DefaultTickClock::GetInstance(),
+          clock ? clock : base::DefaultTickClock::GetInstance(),
           kWindowMs)) {
   SetRate(kbps);
 }

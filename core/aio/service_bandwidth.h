@@ -10,6 +10,7 @@
 
 #include "base/circular_deque.h"
 #include "base/ref_counted.h"
+#include "base/tick_clock.h"
 #include "base/time.h"
 #include "core/aio/io_context.h"
 #include "core/aio/packet_buffer.h"
@@ -42,11 +43,11 @@ struct BandwidthSendItem {
   scoped_refptr<BufferData> buffer;
 };
 
-// A rate in kilobits per second with its limiter (1000 ms window) and the
-// items waiting for it.
+// A rate in kilobits per second with its limiter (1000 ms window, timed by
+// `clock`, which must outlive the queue) and the items waiting for it.
 template <typename Item>
 struct ServiceBandwidthQueue {
-  explicit ServiceBandwidthQueue(int32_t kbps);
+  ServiceBandwidthQueue(int32_t kbps, const base::TickClock* clock);
   void SetRate(int32_t kbps);
 
   int32_t rate = 0;

@@ -49,6 +49,10 @@ std::list<ServiceFactory::ServiceEntry>::iterator ServiceFactory::Find(
   return entries_.end();
 }
 
+void ServiceFactory::SetServiceClockForTesting(ServiceClock* clock) {
+  clock_ = clock;
+}
+
 bool ServiceFactory::IsRegistered(uint8_t id) const {
   base::AutoLock lock(lock_);
   for (const ServiceEntry& entry : entries_) {
@@ -91,8 +95,8 @@ bool ServiceFactory::RegisterHandler(Handler* handler,
       return false;
     }
     entry.task_runner = entry.thread->task_runner();
-    entry.service =
-        std::make_unique<ServiceImpl>(shared_data_, handler, id, max_sessions);
+    entry.service = std::make_unique<ServiceImpl>(shared_data_, handler, id,
+                                                  max_sessions, clock_);
     entry.service->set_registry(this);
     entry.task_runner->PostTask(
         FROM_HERE, base::BindOnce(&ServiceImpl::Init,
@@ -101,8 +105,8 @@ bool ServiceFactory::RegisterHandler(Handler* handler,
   } else {
     CHECK(base::MessageLoop::current());
     entry.task_runner = base::ThreadTaskRunnerHandle::Get();
-    entry.service =
-        std::make_unique<ServiceImpl>(shared_data_, handler, id, max_sessions);
+    entry.service = std::make_unique<ServiceImpl>(shared_data_, handler, id,
+                                                  max_sessions, clock_);
     entry.service->set_registry(this);
     entry.service->Init();
   }

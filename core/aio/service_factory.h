@@ -22,6 +22,7 @@ class Thread;
 namespace aio {
 
 class Handler;
+class ServiceClock;
 class ServiceImpl;
 struct MigratedSession;
 
@@ -54,6 +55,12 @@ class ServiceFactory {
   bool IsRegistered(uint8_t id) const;
   size_t size() const;
 
+  // Services registered here from now on follow `clock` (not owned; it must
+  // outlive them) instead of the engine's; null returns to the engine's.
+  // Lets a test drive one module's timers by hand while the engine's own
+  // services (the speed test among them) keep the monotonic clock.
+  void SetServiceClockForTesting(ServiceClock* clock);
+
  private:
   struct ServiceEntry {
     ServiceEntry();
@@ -70,6 +77,7 @@ class ServiceFactory {
   static void DestroyService(ServiceEntry entry);
 
   IoESharedData* const shared_data_;
+  ServiceClock* clock_ = nullptr;
   std::list<ServiceEntry> entries_;
   mutable base::Lock lock_;
 };

@@ -30,8 +30,12 @@ ServiceImpl::ProcessingScope::~ProcessingScope() {
 ServiceImpl::ServiceImpl(IoESharedData* shared_data,
                          Handler* handler,
                          uint8_t service_id,
-                         uint32_t max_sessions)
+                         uint32_t max_sessions,
+                         ServiceClock* clock)
     : shared_data_(shared_data),
+      clock_(clock         ? clock
+             : shared_data ? shared_data->service_clock()
+                           : ServiceClock::GetDefault()),
       service_id_(service_id),
       handler_(handler),
       table_(max_sessions),

@@ -21,6 +21,7 @@
 #include "core/aio/packet_buffer.h"
 #include "core/aio/pdu_reassembler.h"
 #include "core/aio/service_bandwidth.h"
+#include "core/aio/service_clock.h"
 #include "core/aio/service_session_table.h"
 #include "core/aio/shared_data.h"
 #include "core/aio/speed/test_speed_manager.h"
@@ -82,10 +83,12 @@ class ServiceImpl : public IoEService,
                     public base::HiResTimer::Observer {
  public:
   // On the registering thread; no work with drives, managers or threads.
+  // `clock` null: the engine's service clock.
   ServiceImpl(IoESharedData* shared_data,
               Handler* handler,
               uint8_t service_id,
-              uint32_t max_sessions);
+              uint32_t max_sessions,
+              ServiceClock* clock = nullptr);
   ServiceImpl(const ServiceImpl&) = delete;
   ServiceImpl& operator=(const ServiceImpl&) = delete;
   // On the service thread: the handler's OnUninitialize, every session
@@ -102,6 +105,9 @@ class ServiceImpl : public IoEService,
   // it (else through the shared state's).
   void set_registry(ServiceFactory* registry) { registry_ = registry; }
   ServiceCallbacks* callbacks() { return &callbacks_; }
+  // The clock of this service's timers, activity stamps and limiters: the
+  // engine's (monotonic unless a test installed its own).
+  ServiceClock* clock() const { return clock_; }
   const ServiceSessionTable& session_table() const { return table_; }
 
   // IoEService:
@@ -517,6 +523,7 @@ class ServiceImpl : public IoEService,
                           int32_t code);
 
   IoESharedData* const shared_data_;
+  ServiceClock* const clock_;
   ServiceFactory* registry_ = nullptr;
   int32_t factory_references_ = 0;
   const uint8_t service_id_;

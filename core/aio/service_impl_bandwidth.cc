@@ -56,7 +56,7 @@ void ServiceImpl::SetSendBandwidthControl(bool enable, int32_t kbps) {
   std::unique_ptr<SendBandwidthQueue>& queue = bandwidth_.send_queue;
   if (enable) {
     if (!queue)
-      queue = std::make_unique<SendBandwidthQueue>(rate);
+      queue = std::make_unique<SendBandwidthQueue>(rate, clock_);
     else if (queue->rate != rate)
       queue->SetRate(rate);
     return;
@@ -82,7 +82,7 @@ void ServiceImpl::SetRecvBandwidthControl(bool enable, int32_t kbps) {
   std::unique_ptr<RecvBandwidthQueue>& queue = bandwidth_.recv_queue;
   if (enable) {
     if (!queue)
-      queue = std::make_unique<RecvBandwidthQueue>(rate);
+      queue = std::make_unique<RecvBandwidthQueue>(rate, clock_);
     else if (queue->rate != rate)
       queue->SetRate(rate);
     return;
@@ -234,14 +234,18 @@ void ServiceImpl::ScheduleBandwidthRetry(bool send) {
       loop && loop->type() == base::MessageLoop::TYPE_UI
           ? kBandwidthUiRetryDelay
           : kBandwidthRetryDelay;
+  // On the service's clock, which also times the limiters: a refused head
+  // waits for their time to pass, however that time passes.
   if (send) {
-    task_runner_->PostDelayedTask(
+    clock_->PostDelayedTask(
+        task_runner_,
         base::Location("SendDataForBandwidthController", __FILE__, __LINE__),
         base::BindOnce(&ServiceImpl::RetrySendBandwidthDrain,
                        weak_factory_.GetWeakPtr()),
         delay);
   } else {
-    task_runner_->PostDelayedTask(
+    clock_->PostDelayedTask(
+        task_runner_,
         base::Location("RecvDataForBandwidthController", __FILE__, __LINE__),
         base::BindOnce(&ServiceImpl::RetryRecvBandwidthDrain,
                        weak_factory_.GetWeakPtr()),

@@ -36,7 +36,7 @@ int FamilyOf(const net::IPEndPoint& endpoint) {
 
 void ServiceImpl::MarkConnected(Session* session) {
   session->set_state(kSessionConnected);
-  const base::TimeTicks now = base::TimeTicks::Now();
+  const base::TimeTicks now = clock_->NowTicks();
   session->set_last_receive(now);
   session->set_last_send(now);
   session->SetSocketFlag(true);

@@ -305,7 +305,7 @@ void ServiceImpl::ProcessStreamReceive(scoped_refptr<IoEContext> context) {
                     static_cast<uint32_t>(context->session_serial));
   if (!IsSessionUsable(session.get()) || !context->buffer)
     return;
-  session->set_last_receive(base::TimeTicks::Now());
+  session->set_last_receive(clock_->NowTicks());
   IoESocket* socket = session->socket();
   StreamQueue* stream = socket->GetStreamChannel();
   if (!stream)
@@ -361,7 +361,7 @@ void ServiceImpl::OnRecvFromDatagramChannel(scoped_refptr<IoEContext> context) {
                     static_cast<uint32_t>(context->session_serial));
   if (!IsSessionUsable(session.get()) || !context->buffer)
     return;
-  session->set_last_receive(base::TimeTicks::Now());
+  session->set_last_receive(clock_->NowTicks());
   IoESocket* socket = session->socket();
   if (socket->IsReceiveIdleOn(context->socket, kDatagramChannel))
     return;

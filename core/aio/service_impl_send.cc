@@ -283,7 +283,7 @@ int ServiceImpl::SendData(scoped_refptr<Session> session,
     buffer = TrimForQueue(std::move(buffer));
   scoped_refptr<IoEContext> context = NewContext(session.get());
   context->buffer = std::move(buffer);
-  session->set_last_send(base::TimeTicks::Now());
+  session->set_last_send(clock_->NowTicks());
   const int result =
       socket->Send(static_cast<int>(session->id()), std::move(context));
   if (!Accepted(result)) {
@@ -307,7 +307,7 @@ int ServiceImpl::SendToData(scoped_refptr<Session> session,
     buffer = TrimForQueue(std::move(buffer));
   scoped_refptr<IoEContext> context = NewContext(session.get());
   context->buffer = std::move(buffer);
-  session->set_last_send(base::TimeTicks::Now());
+  session->set_last_send(clock_->NowTicks());
   const int result =
       socket->SendTo(static_cast<int>(session->id()), std::move(context),
                      endpoint, delay.InMicroseconds());

@@ -1,6 +1,7 @@
 // Service timers and session timers: each armed timer has exactly one
-// firing task pending on the service thread; disarming marks its record
-// inactive and the pending task ends on its next run.
+// firing task pending on the service thread, timed by the service's clock;
+// disarming marks its record inactive and the pending task ends on its next
+// run.
 #include <utility>
 
 #include "base/bind.h"
@@ -22,11 +23,10 @@ bool ServiceImpl::SetTimer(int32_t id,
   auto timer =
       base::MakeRefCounted<ServiceTimer>(id, delay, user_value, one_shot);
   timers_.push_back(timer);
-  base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-      FROM_HERE,
-      base::BindOnce(&ServiceImpl::OnClientTimer, weak_factory_.GetWeakPtr(),
-                     timer),
-      at_once ? base::TimeDelta() : delay);
+  clock_->PostDelayedTask(base::ThreadTaskRunnerHandle::Get(), FROM_HERE,
+                          base::BindOnce(&ServiceImpl::OnClientTimer,
+                                         weak_factory_.GetWeakPtr(), timer),
+                          at_once ? base::TimeDelta() : delay);
   return true;
 }
 
@@ -47,11 +47,10 @@ void ServiceImpl::OnClientTimer(scoped_refptr<ServiceTimer> timer) {
   if (callbacks_.on_timer)
     callbacks_.on_timer.Run(timer->id, timer->user_value);
   if (!timer->one_shot) {
-    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-        FROM_HERE,
-        base::BindOnce(&ServiceImpl::OnClientTimer, weak_factory_.GetWeakPtr(),
-                       timer),
-        timer->delay);
+    clock_->PostDelayedTask(base::ThreadTaskRunnerHandle::Get(), FROM_HERE,
+                            base::BindOnce(&ServiceImpl::OnClientTimer,
+                                           weak_factory_.GetWeakPtr(), timer),
+                            timer->delay);
   } else {
     // By id: a timer re-armed under the same id inside the callback goes
     // too.
@@ -63,8 +62,8 @@ int ServiceImpl::SetSessionTimer(scoped_refptr<Session> session,
                                  scoped_refptr<SessionTimer> timer,
                                  bool at_once) {
   const base::TimeDelta delay = at_once ? base::TimeDelta() : timer->delay;
-  base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-      FROM_HERE,
+  clock_->PostDelayedTask(
+      base::ThreadTaskRunnerHandle::Get(), FROM_HERE,
       base::BindOnce(&ServiceImpl::OnSessionTimer, weak_factory_.GetWeakPtr(),
                      std::move(session), std::move(timer)),
       delay);
@@ -84,7 +83,7 @@ void ServiceImpl::OnSessionTimer(scoped_refptr<Session> session,
       const base::TimeTicks since = timer->id == kReceiveTimeoutTimerId
                                         ? session->last_receive()
                                         : session->last_send();
-      const base::TimeDelta idle = base::TimeTicks::Now() - since;
+      const base::TimeDelta idle = clock_->NowTicks() - since;
       if (idle >= timer->delay) {
         if (timer->id == kReceiveTimeoutTimerId) {
           if (callbacks_.on_receive_timeout)
@@ -104,8 +103,8 @@ void ServiceImpl::OnSessionTimer(scoped_refptr<Session> session,
       break;
   }
   if (!timer->one_shot) {
-    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-        FROM_HERE,
+    clock_->PostDelayedTask(
+        base::ThreadTaskRunnerHandle::Get(), FROM_HERE,
         base::BindOnce(&ServiceImpl::OnSessionTimer, weak_factory_.GetWeakPtr(),
                        session, timer),
         next);

@@ -27,7 +27,8 @@ Session::Session(ServiceImpl* service,
       framed_(framed),
       id_(id),
       socket_(socket),
-      last_receive_(base::TimeTicks::Now()),
+      last_receive_(service ? service->clock()->NowTicks()
+                            : base::TimeTicks::Now()),
       last_send_(last_receive_),
       service_(service) {}
 

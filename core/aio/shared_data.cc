@@ -7,6 +7,7 @@
 #include <deque>
 #include <utility>
 
+#include "base/bind.h"
 #include "base/logging.h"
 #include "core/aio/asyncsocket/stream_buffer_pool.h"
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
@@ -16,6 +17,7 @@
 #include "core/aio/dump_hooks.h"
 #include "core/aio/host_resolver.h"
 #include "core/aio/longtime_worker.h"
+#include "core/aio/service_clock.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/speed/test_speed_manager.h"
@@ -87,6 +89,7 @@ std::atomic<uint8_t> g_ipv6_enabled{0};
 IoESharedData::DriveFactory g_drive_factory = nullptr;
 const LongTimeWorkerTimings* g_worker_timings = nullptr;
 const base::TickClock* g_pool_clock = nullptr;
+aio::ServiceClock* g_service_clock = nullptr;
 
 IoEDrive* MakeDrive(int slot, IoESharedData* shared_data) {
   return g_drive_factory ? g_drive_factory(slot, shared_data)
@@ -110,7 +113,8 @@ IoESharedData::IoESharedData()
     : service_factory_(std::make_unique<aio::ServiceFactory>(this)),
       proxy_observers_(
           base::MakeRefCounted<
-              base::ObserverListThreadSafe<aio::ProxyOptionsObserver>>()) {
+              base::ObserverListThreadSafe<aio::ProxyOptionsObserver>>()),
+      service_clock_(aio::ServiceClock::GetDefault()) {
   // The kit has no power monitor and raising the timer resolution means
   // nothing here, so there is nothing to make for the 1-ms timer's sake.
   base::AutoLock hold(InstancesLock());
@@ -152,10 +156,16 @@ void IoESharedData::SetPoolClockForTesting(const base::TickClock* clock) {
   g_pool_clock = clock;
 }
 
+void IoESharedData::SetServiceClockForTesting(aio::ServiceClock* clock) {
+  g_service_clock = clock;
+}
+
 bool IoESharedData::Initialize(const aio::EngineOptions& options) {
   if (initialized_)
     return false;
   LOG(INFO) << "Initializ begin";
+  service_clock_ =
+      g_service_clock ? g_service_clock : aio::ServiceClock::GetDefault();
   net::EnsureWinsockInit();
 
   buffer_pools_ = std::make_unique<aio::ScopedBufferPools>(g_pool_clock);
@@ -186,7 +196,16 @@ bool IoESharedData::Initialize(const aio::EngineOptions& options) {
 
   network_status_ = std::make_unique<NetWorkStatusManager>(this);
   test_speed_ = std::make_unique<aio::TestSpeedManager>(this);
-  bandwidth_ = std::make_unique<BandwidthControlManager>();
+  bandwidth_ = std::make_unique<BandwidthControlManager>(
+      service_clock_, base::BindRepeating(
+                          [](aio::ServiceClock* clock,
+                             scoped_refptr<base::SingleThreadTaskRunner> runner,
+                             const base::Location& from_here,
+                             base::OnceClosure task, base::TimeDelta delay) {
+                            clock->PostDelayedTask(runner, from_here,
+                                                   std::move(task), delay);
+                          },
+                          service_clock_));
   statistics_ = std::make_unique<IoETrafficStatistics>();
   dump_hooks_ = std::make_unique<DumpHooks>(this);
 

@@ -45,6 +45,7 @@ class TickClock;
 
 namespace aio {
 class Handler;
+class ServiceClock;
 class TestSpeedManager;
 class ServiceFactory;
 class ScopedBufferPools;
@@ -128,6 +129,13 @@ class IoESharedData {
   // defaults. Set only while no engine starts.
   static void SetWorkerTimingsForTesting(const LongTimeWorkerTimings* timings);
   static void SetPoolClockForTesting(const base::TickClock* clock);
+  // The clock of the services' timers, activity stamps and bandwidth
+  // limiters (a manual one lets a test pass their seconds at once); null
+  // restores the monotonic clock. Set only while no engine starts; it must
+  // outlive the engines that start meanwhile.
+  static void SetServiceClockForTesting(aio::ServiceClock* clock);
+  // The clock this engine's services follow; never null.
+  aio::ServiceClock* service_clock() const { return service_clock_; }
 
  private:
   class PoolTrimmer;
@@ -146,6 +154,7 @@ class IoESharedData {
   std::unique_ptr<DumpHooks> dump_hooks_;
   const scoped_refptr<base::ObserverListThreadSafe<aio::ProxyOptionsObserver>>
       proxy_observers_;
+  aio::ServiceClock* service_clock_;
   // This engine's share of the process-wide packet and block pools.
   std::unique_ptr<aio::ScopedBufferPools> buffer_pools_;
   std::unique_ptr<aio::StreamBufferPool> stream_buffer_pool_;

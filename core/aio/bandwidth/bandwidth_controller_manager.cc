@@ -80,8 +80,9 @@ std::vector<Record> TakeOf(Queue* queue, uint8_t service_id) {
 
 }  // namespace
 
-BandwidthControlManager::BandwidthControlManager(const base::TickClock* clock)
-    : thread_("BandwidthControlManager") {
+BandwidthControlManager::BandwidthControlManager(const base::TickClock* clock,
+                                                 DelayedPoster poster)
+    : poster_(std::move(poster)), thread_("BandwidthControlManager") {
   if (!clock)
     clock = base::DefaultTickClock::GetInstance();
   send_.limiter = std::make_unique<base::RateLimiter>(clock, kLimiterWindowMs);
@@ -243,11 +244,9 @@ void BandwidthControlManager::ProcessSendList() {
     if (!send_.limiter->TryUseRate(ByteCount(head))) {
       if (!send_.retry_pending && worker_runner_) {
         send_.retry_pending = true;
-        worker_runner_->PostDelayedTask(
-            base::Location("ProcessSendList", __FILE__, __LINE__),
-            base::BindOnce(&BandwidthControlManager::RetrySend,
-                           base::Unretained(this)),
-            kRetryDelay);
+        PostRetry(base::Location("ProcessSendList", __FILE__, __LINE__),
+                  base::BindOnce(&BandwidthControlManager::RetrySend,
+                                 base::Unretained(this)));
       }
       return;
     }
@@ -273,11 +272,9 @@ void BandwidthControlManager::ProcessRecvList() {
     if (!recv_.limiter->TryUseRate(ByteCount(head))) {
       if (!recv_.retry_pending && worker_runner_) {
         recv_.retry_pending = true;
-        worker_runner_->PostDelayedTask(
-            base::Location("ProcessRecvList", __FILE__, __LINE__),
-            base::BindOnce(&BandwidthControlManager::RetryRecv,
-                           base::Unretained(this)),
-            kRetryDelay);
+        PostRetry(base::Location("ProcessRecvList", __FILE__, __LINE__),
+                  base::BindOnce(&BandwidthControlManager::RetryRecv,
+                                 base::Unretained(this)));
       }
       return;
     }
@@ -292,6 +289,15 @@ void BandwidthControlManager::ProcessRecvList() {
         base::Location("ProcessRecvList", __FILE__, __LINE__),
         base::BindOnce(it->second.on_recv_record, std::move(record.context)));
   }
+}
+
+void BandwidthControlManager::PostRetry(const base::Location& from_here,
+                                        base::OnceClosure retry) {
+  lock_.AssertAcquired();
+  if (poster_)
+    poster_.Run(worker_runner_, from_here, std::move(retry), kRetryDelay);
+  else
+    worker_runner_->PostDelayedTask(from_here, std::move(retry), kRetryDelay);
 }
 
 void BandwidthControlManager::RetrySend() {

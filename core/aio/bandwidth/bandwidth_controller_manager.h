@@ -82,9 +82,20 @@ class BandwidthControlManager {
   // A rate below 1 kilobit per second becomes this.
   static constexpr int32_t kDefaultRate = 64;
 
+  // Posts `task` to `runner` once `delay` has passed.
+  using DelayedPoster =
+      base::RepeatingCallback<void(scoped_refptr<base::SingleThreadTaskRunner>,
+                                   const base::Location&,
+                                   base::OnceClosure,
+                                   base::TimeDelta)>;
+
   // `clock` (not owned, null for the default tick clock) times both
-  // limiters and must outlive the manager.
-  explicit BandwidthControlManager(const base::TickClock* clock = nullptr);
+  // limiters and must outlive the manager. The retries go through
+  // `poster` (null: delayed tasks of the manager's thread), which must
+  // follow the same clock, so that a refused record waits for time to pass
+  // on that clock.
+  explicit BandwidthControlManager(const base::TickClock* clock = nullptr,
+                                   DelayedPoster poster = DelayedPoster());
   BandwidthControlManager(const BandwidthControlManager&) = delete;
   BandwidthControlManager& operator=(const BandwidthControlManager&) = delete;
   // Stops the thread; queued records are released without a hand-back.
@@ -136,7 +147,10 @@ class BandwidthControlManager {
   void ProcessRecvList();  // lock held
   void RetrySend();
   void RetryRecv();
+  // Posts a retry to the thread (lock held).
+  void PostRetry(const base::Location& from_here, base::OnceClosure retry);
 
+  const DelayedPoster poster_;
   base::Lock lock_;
   // Serialises the switch operations, so that starting and stopping the
   // thread never race; never taken by the queue paths.

@@ -1,12 +1,15 @@
 // Bandwidth limits of a service measured on loopback: the service's own
-// queues and the engine-wide hold, in both directions. Rates are checked
-// with generous tolerances over a few seconds.
-#include <chrono>
+// queues and the engine-wide hold, in both directions. The limiters follow
+// a clock that the test moves by hand, so what may pass by a given moment
+// is a bound on bytes in a window the test controls, not on how fast the
+// machine happens to be.
+#include <algorithm>
 #include <string>
 
 #include "base/bind.h"
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
 #include "core/aio/drive/drive_base.h"
+#include "core/aio/manual_service_clock.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/tests/service_test_handler.h"
 #include "gtest/gtest.h"
@@ -20,14 +23,21 @@ using test::Event;
 constexpr int kMessages = 30;
 constexpr size_t kBody = 992;  // 1000 bytes with the header
 // 80 kilobits per second: 10000 bytes per second, so 30000 bytes take
-// about 2 s beyond the first second's budget.
+// about 3 s.
 constexpr int32_t kRate = 80;
+constexpr size_t kMessageBytes = 8 + kBody;
+// The limiter has no rate to measure within its first millisecond and
+// lets everything through: the tests offer the first message alone and
+// the rest this much later.
+constexpr base::TimeDelta kFirstGap = base::TimeDelta::FromMilliseconds(20);
+constexpr base::TimeDelta kStep = base::TimeDelta::FromMilliseconds(100);
 
 enum class Mode { kServiceQueue, kEngineHold };
 
 class BandwidthLoopbackTest : public ::testing::TestWithParam<Mode> {
  protected:
   void SetUp() override {
+    IoESharedData::SetServiceClockForTesting(&clock_);
     EngineOptions options = test::NativeOnlyOptions();
     if (send_queue_limit_)
       options.send_queue_limit = send_queue_limit_;
@@ -49,7 +59,10 @@ class BandwidthLoopbackTest : public ::testing::TestWithParam<Mode> {
     ASSERT_TRUE(server_.WaitForCount(Event::kAccepted, 1));
     accepted_ = server_.Of(Event::kAccepted)[0].key;
   }
-  void TearDown() override { shared_.Uninitialize(); }
+  void TearDown() override {
+    shared_.Uninitialize();
+    IoESharedData::SetServiceClockForTesting(nullptr);
+  }
 
   void Limit(bool send) {
     if (GetParam() == Mode::kServiceQueue) {
@@ -67,25 +80,38 @@ class BandwidthLoopbackTest : public ::testing::TestWithParam<Mode> {
       manager->SetSendBandwidthControl(true, kRate);
     else
       manager->SetRecvBandwidthControl(true, kRate);
-    // The hold reaches the service thread as a posted task.
-    for (int i = 0; i < 200; ++i) {
-      const bool held = server_.Call<bool>([&] {
-        return send ? server_.impl()->bandwidth().sends_held
-                    : server_.impl()->bandwidth().receives_held;
-      });
-      if (held)
-        break;
-      base::PlatformThread::Sleep(base::TimeDelta::FromMilliseconds(5));
-    }
+    // The hold reaches the service thread as a task posted before the
+    // switch returned, so it has run before this one.
+    ASSERT_TRUE(server_.Call<bool>([&] {
+      return send ? server_.impl()->bandwidth().sends_held
+                  : server_.impl()->bandwidth().receives_held;
+    }));
   }
 
-  static double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                         since)
-        .count();
+  // Sends still waiting for the limiter, in the service's queue or the
+  // engine's. The engine's manager retries on its own thread and may not
+  // have caught up with the clock yet, so what passed is never overcounted.
+  size_t WaitingSends() {
+    if (GetParam() == Mode::kServiceQueue) {
+      return server_.Call<size_t>([&]() -> size_t {
+        const auto& queue = server_.impl()->bandwidth().send_queue;
+        return queue ? queue->items.size() : 0;
+      });
+    }
+    return shared_.GetBandwidthControlManager()->QueuedSendCount();
+  }
+
+  // The most whole messages the limiter lets pass in `seconds` started
+  // windows of one second after the first two: the rate's worth in each,
+  // and one more that the measured rate leaves room for.
+  static size_t MostPassedAfter(int seconds) {
+    return 2 + static_cast<size_t>(seconds) *
+                   (static_cast<size_t>(kRate) * 1000 / 8 / kMessageBytes + 1);
   }
 
   uint32_t send_queue_limit_ = 0;  // the engine's default when 0
+  // The engine's services and its bandwidth manager follow it.
+  ManualServiceClock clock_;
   IoESharedData shared_;
   test::RecordingHandler server_;
   test::PeerSocket peer_;
@@ -95,7 +121,6 @@ class BandwidthLoopbackTest : public ::testing::TestWithParam<Mode> {
 
 TEST_P(BandwidthLoopbackTest, SendsAreLimitedAndKeepTheirOrder) {
   Limit(true);
-  const auto start = std::chrono::steady_clock::now();
   auto send = [&](int from, int to) {
     server_.Do([&] {
       scoped_refptr<Session> s = server_.Get(accepted_);
@@ -106,27 +131,30 @@ TEST_P(BandwidthLoopbackTest, SendsAreLimitedAndKeepTheirOrder) {
       }
     });
   };
-  // The limiter measures a rate only over more than 1 ms, so whatever is
-  // offered within the first millisecond passes: the first message goes
-  // alone, the rest a little later.
   send(0, 1);
-  base::PlatformThread::Sleep(base::TimeDelta::FromMilliseconds(20));
+  clock_.Advance(kFirstGap);
   send(1, kMessages);
-  std::string received;
+  // Each second of the clock lets about a second's worth pass, never more.
+  for (int second = 1; second <= 3; ++second) {
+    for (int step = 0; step < 10; ++step)
+      clock_.Advance(kStep);
+    const size_t passed = kMessages - WaitingSends();
+    EXPECT_LE(passed, MostPassedAfter(second)) << second;
+    if (second == 2)
+      EXPECT_LT(passed, static_cast<size_t>(kMessages));
+  }
+  // Enough time for the rest: all arrive, in order.
+  for (int step = 0; step < 30; ++step)
+    clock_.Advance(kStep);
   for (int i = 0; i < kMessages; ++i) {
-    const std::string piece = peer_.Read(8 + kBody, 30);
-    ASSERT_EQ(piece.size(), 8 + kBody) << i;
+    const std::string piece = peer_.Read(kMessageBytes, 30);
+    ASSERT_EQ(piece.size(), kMessageBytes) << i;
     // Arrival order kept: command and body of message i.
     EXPECT_EQ(
         (static_cast<uint8_t>(piece[0]) << 8) | static_cast<uint8_t>(piece[1]),
         100 + i);
     EXPECT_EQ(piece.substr(8), test::Body(kBody, i));
   }
-  const double elapsed = Seconds(start);
-  // 30000 bytes at 10000 bytes per second, the first second's budget
-  // passing at once: about 2 s; never close to unlimited.
-  EXPECT_GT(elapsed, 1.2);
-  EXPECT_LT(elapsed, 8.0);
 }
 
 TEST_P(BandwidthLoopbackTest, ReceivesAreLimited) {
@@ -154,20 +182,34 @@ TEST_P(BandwidthLoopbackTest, ReceivesAreLimited) {
     header[7] = static_cast<uint8_t>(check);
     all += std::string(reinterpret_cast<char*>(header), 8) + body;
   }
-  const auto start = std::chrono::steady_clock::now();
-  // The limiter measures a rate only over more than 1 ms, so whatever
-  // arrives within the first millisecond passes: the first message goes
-  // alone, the rest a little later.
-  ASSERT_TRUE(peer_.Write(all.substr(0, 8 + kBody)));
-  base::PlatformThread::Sleep(base::TimeDelta::FromMilliseconds(20));
-  ASSERT_TRUE(peer_.Write(all.substr(8 + kBody)));
-  ASSERT_TRUE(server_.WaitForCount(Event::kMessage, kMessages, 30));
-  const double elapsed = Seconds(start);
+  ASSERT_TRUE(peer_.Write(all.substr(0, kMessageBytes)));
+  ASSERT_TRUE(server_.WaitForCount(Event::kMessage, 1));
+  clock_.Advance(kFirstGap);
+  ASSERT_TRUE(peer_.Write(all.substr(kMessageBytes)));
+  // The rest comes in receive blocks of several messages each. The first
+  // passes while the limiter has only one sample; the others wait, for
+  // none fits the rate beside what passed, until that leaves the limiter's
+  // one-second window: within that second the rest cannot all pass.
+  for (int step = 0; step < 9; ++step)
+    clock_.Advance(kStep);
+  EXPECT_LT(server_.Count(Event::kMessage), static_cast<size_t>(kMessages));
+  // The clock moves on while something waits for it, until all arrived;
+  // what is still on its way either passes at once or comes to wait for
+  // the clock too, so without a waiting task the loop looks again soon.
+  int steps = 0;
+  int looks = 0;
+  while (server_.Count(Event::kMessage) < kMessages) {
+    if (clock_.waiting() == 0) {
+      ASSERT_LT(++looks, 3000);
+      clock_.WaitForWaitingTask(base::TimeDelta::FromMilliseconds(10));
+      continue;
+    }
+    ASSERT_LT(++steps, 10000);
+    clock_.Advance(kStep);
+  }
   const std::vector<Event> messages = server_.Of(Event::kMessage);
   for (int i = 0; i < kMessages; ++i)
     EXPECT_EQ(messages[static_cast<size_t>(i)].bytes, test::Body(kBody, i));
-  EXPECT_GT(elapsed, 1.2);
-  EXPECT_LT(elapsed, 8.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both,
@@ -193,9 +235,18 @@ TEST_P(BandwidthHeldBoundTest, HeldSendsAreBoundedAndTheAcceptedOnesArrive) {
   int refused = 0;
   bool refused_then_accepted = false;
   uint64_t held = 0;
+  // The first goes out alone (the limiter has no rate yet); the rest are
+  // offered when it has one.
+  std::string first = test::WithRoom(test::Body(kBody, 0));
+  server_.Do([&] {
+    ASSERT_EQ(0, server_.Get(accepted_)->SendBytes(100, first.data(),
+                                                   static_cast<int>(kBody), 0));
+  });
+  ++accepted;
+  clock_.Advance(kFirstGap);
   server_.Do([&] {
     scoped_refptr<Session> s = server_.Get(accepted_);
-    for (int i = 0; i < kOffered; ++i) {
+    for (int i = 1; i < kOffered; ++i) {
       const std::string bytes = test::WithRoom(test::Body(kBody, accepted));
       const int result = s->SendBytes(static_cast<uint16_t>(100 + accepted),
                                       bytes.data(), static_cast<int>(kBody), 0);
@@ -211,12 +262,11 @@ TEST_P(BandwidthHeldBoundTest, HeldSendsAreBoundedAndTheAcceptedOnesArrive) {
   });
   EXPECT_FALSE(refused_then_accepted);
   EXPECT_GT(refused, 0);
-  // About the bound's worth waits, not everything that was offered. The
-  // limiter lets through whatever comes within its first millisecond, so
-  // how many sends went out at once, unheld, depends on the machine's
-  // speed: the bound is on what waits.
-  EXPECT_LE(held, kLimit + 2 * (8 + kBody));
-  EXPECT_GE(held, kLimit / 2);
+  // About the bound's worth waits, not everything that was offered: two
+  // went out before the limiter had a rate to refuse them by.
+  EXPECT_LE(held, kLimit + 2 * kMessageBytes);
+  EXPECT_GE(held, kLimit - kMessageBytes);
+  EXPECT_LE(static_cast<uint64_t>(accepted - 2) * kMessageBytes, held);
   EXPECT_GE(static_cast<uint64_t>(accepted) * (8 + kBody), held);
   // The handler heard of it, and the session stays connected.
   ASSERT_TRUE(server_.WaitForCount(Event::kError, 1));

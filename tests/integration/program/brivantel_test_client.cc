@@ -8,6 +8,7 @@
 // shutting the engine down; with status 2 for an argument it does not take.
 //
 //   brivantel-test-client [--no-reconnect] [--fake-camera[=U,V]]
+//                         [--loss-evaluation-period=TICKS]
 //
 // --no-reconnect: a lost connection ends the room instead of entering it
 // again.
@@ -16,6 +17,9 @@
 // white blocks), whose pictures are painted in the chroma U,V (each 0 to
 // 255; grey, 128,128, when not given), so that the others can tell its
 // pictures from another client's.
+// --loss-evaluation-period: the voice module weighs its receive loss for
+// the quality report every TICKS seconds (a whole number from 1; 5 when
+// not given), so that a test need not wait for the reports.
 //
 // The client's engine is the program's (conf::EngineImpl(), the assembled
 // one): its hub starts the media engine, so the video and voice modules run
@@ -137,7 +141,9 @@ int main(int argc, char** argv) {
   }
   bool reconnect = true;
   std::optional<vv::pipeline_testing::PictureTint> camera_tint;
+  std::optional<int32_t> loss_evaluation_period;
   constexpr std::string_view kFakeCamera = "--fake-camera";
+  constexpr std::string_view kLossPeriod = "--loss-evaluation-period=";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--no-reconnect") {
@@ -154,6 +160,21 @@ int main(int argc, char** argv) {
                      arg.c_str());
         return 2;
       }
+    } else if (arg.starts_with(kLossPeriod)) {
+      const std::string_view text =
+          std::string_view(arg).substr(kLossPeriod.size());
+      int32_t ticks = 0;
+      const auto [end, error] =
+          std::from_chars(text.data(), text.data() + text.size(), ticks);
+      if (error != std::errc() || end != text.data() + text.size() ||
+          ticks < 1) {
+        std::fprintf(stderr,
+                     "brivantel-test-client: --loss-evaluation-period takes "
+                     "a whole number from 1: %s\n",
+                     arg.c_str());
+        return 2;
+      }
+      loss_evaluation_period = ticks;
     } else {
       std::fprintf(stderr, "brivantel-test-client: unknown argument %s\n",
                    arg.c_str());
@@ -196,6 +217,8 @@ int main(int argc, char** argv) {
         conf::AssembledVoiceModule(conf::SharedData::Instance());
     if (!voice_module)
       std::fprintf(stderr, "brivantel-test-client: no voice module\n");
+    if (voice_module && loss_evaluation_period)
+      voice_module->SetLossEvaluationPeriod(*loss_evaluation_period);
     if (voice_module) {
       runner.SetVoiceReceiveSource([voice_module] {
         return voice_module->GetRemoteVoiceReceiveStats();

@@ -67,6 +67,9 @@ constexpr char kMediaHost[] = "alice";
 constexpr double kMediaNobodyHz = 1250;
 // The reception quality report a client sends the voice server.
 constexpr uint16_t kMediaQualityReport = 905;
+// Every client weighs its reception every second rather than every five,
+// so that its reports come within seconds.
+constexpr char kMediaLossEvaluation[] = "--loss-evaluation-period=1";
 // The share of audio units the voice server drops on purpose in the loss
 // phase.
 constexpr double kMediaDropShare = 0.1;
@@ -144,7 +147,8 @@ class MediaMilestoneTest : public testing::Test {
     const std::string account = member.account;
     ASSERT_TRUE(
         Client(account).Start({"--fake-camera=" + std::to_string(member.u) +
-                               "," + std::to_string(member.v)}))
+                                   "," + std::to_string(member.v),
+                               kMediaLossEvaluation}))
         << Client(account).Transcript();
     Run(account, {{"op", "stream_cipher_iv"}, {"iv", "0123456789abcdef"}});
     Run(account, {{"op", "voice_processing"},
@@ -613,8 +617,8 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
   EXPECT_GT(stats->relayed, 0);
   EXPECT_EQ(3u, server_->DataChannelCount(0));
 
-  // Loss. Every client weighs the loss of what it hears every five
-  // seconds; its reception turns good (and it says so with 905) after five
+  // Loss. Every client weighs the loss of what it hears every second
+  // here; its reception turns good (and it says so with 905) after five
   // clean evaluations, and bad at the first one that sees 3 % or more lost.
   WaitForQualityReports(1, base::TimeDelta::FromSeconds(60));
   ASSERT_FALSE(HasFailure());

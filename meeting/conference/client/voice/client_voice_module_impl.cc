@@ -466,8 +466,10 @@ void VoiceModuleImpl::UpdateLossStatisticsLocked(uint32_t tick_count) {
   local_voice_.counters.Snapshot();
   for (auto& [id, voice] : remote_voices_)
     voice->counters.Snapshot();
-  if (!channel_online_ || audio_io_mode_ != 1 || tick_count % 5 != 0)
+  if (!channel_online_ || audio_io_mode_ != 1 ||
+      tick_count % loss_evaluation_period_ != 0) {
     return;
+  }
   double sum = 0;
   int streams = 0;
   for (auto& [id, voice] : remote_voices_) {

@@ -62,6 +62,9 @@ inline constexpr uint32_t kVoiceFlagsInitial = 1u << 21;
 // would not fit a unit.
 inline constexpr size_t kVoiceAggregateLimit = 1264;
 inline constexpr int32_t kDefaultVoicePacketTimeMs = 120;
+// The receive loss is weighed every this many ticks of the one-second
+// timer.
+inline constexpr uint32_t kDefaultLossEvaluationPeriod = 5;
 // A part-filled aggregate waits for its next frame this many frame lengths
 // after the last one came, then leaves as it is: with voice activity
 // detection the encoder sends nothing in silence, and the end of a talk
@@ -281,6 +284,10 @@ class VoiceModuleImpl
 
   // Sent as 906 when it changes; loss evaluation runs only while it is 1.
   int32_t SetAudioIoMode(int32_t mode) override;
+  // How often the receive loss is weighed for the quality report, in ticks
+  // of the module's one-second timer: 5 unless set (a test's room may want
+  // its reports sooner). -1, changing nothing, below 1.
+  int SetLossEvaluationPeriod(int32_t ticks);
   int32_t GetAudioIoMode() override;
   // -1 when the codec's frame length does not divide the packet time, or
   // the packet time is not 30, 60, 90 or 120 ms.
@@ -528,6 +535,7 @@ class VoiceModuleImpl
   uint32_t voice_flags_ = kVoiceFlagsInitial;
   int32_t audio_io_mode_ = 0;
   VoiceReceiveQuality quality_;
+  uint32_t loss_evaluation_period_ = kDefaultLossEvaluationPeriod;
   double last_loss_average_ = -1;
   bool own_speaking_ = false;
   LocalVoice local_voice_;

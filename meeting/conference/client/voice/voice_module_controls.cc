@@ -758,6 +758,14 @@ int32_t VoiceModuleImpl::GetAudioIoMode() {
   return audio_io_mode_;
 }
 
+int VoiceModuleImpl::SetLossEvaluationPeriod(int32_t ticks) {
+  if (ticks < 1)
+    return -1;
+  base::AutoLock lock(lock_);
+  loss_evaluation_period_ = static_cast<uint32_t>(ticks);
+  return 0;
+}
+
 // Levels.
 
 void VoiceModuleImpl::SetTickClockForTesting(const base::TickClock* clock) {

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "base/bind.h"
+#include "base/default_tick_clock.h"
 #include "base/logging.h"
 #include "core/aio/drive_model.h"
+#include "core/aio/service_impl.h"
 #include "core/aio/speed/test_speed_manager.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "crypto/aes.h"
@@ -44,7 +46,8 @@ DataModuleAioHandler::DataModuleAioHandler(Observer* observer,
     : observer_(observer),
       kind_(kind),
       channel_count_(channel_count),
-      tick_interval_(tick_interval) {}
+      tick_interval_(tick_interval),
+      clock_(base::DefaultTickClock::GetInstance()) {}
 
 // A module destroyed without OnUninitialize deletes its handler on its own
 // thread; the service is gone then, so no sequence is checked.
@@ -92,14 +95,16 @@ void DataModuleAioHandler::Initialize(aio::IoEService* service,
         base::BindRepeating(&DataModuleAioHandler::OnSendCompleted, weak);
     callbacks->on_receive_timeout =
         base::BindRepeating(&DataModuleAioHandler::OnReceiveTimeout, weak);
-    callbacks->on_send_idle =
-        base::BindRepeating(&DataModuleAioHandler::OnSendIdle, weak);
+    callbacks->on_session_timer =
+        base::BindRepeating(&DataModuleAioHandler::OnSessionTimer, weak);
     callbacks->on_connected =
         base::BindRepeating(&DataModuleAioHandler::OnConnect, weak);
     callbacks->on_session_error =
         base::BindRepeating(&DataModuleAioHandler::OnError, weak);
   }
   facets_ = std::make_unique<aio::ServiceFacets>(service);
+  if (service && service->GetServiceImpl())
+    clock_ = service->GetServiceImpl()->clock();
   if (service)
     service->SetTimer(0, tick_interval_, 0, false, false);
   for (int32_t i = 0; i < channel_count_; ++i)
@@ -180,7 +185,7 @@ void DataModuleAioHandler::OnceASecond() {
     ConnectAll();
   else if (selection_state_ == kSelectionNone)
     TryConnect();
-  const base::TimeTicks now = base::TimeTicks::Now();
+  const base::TimeTicks now = clock_->NowTicks();
   for (int32_t i = 0; i < static_cast<int32_t>(channels_.size()); ++i) {
     if (channels_[i]->state() == kChannelConnected &&
         now >= channels_[i]->next_login_time()) {
@@ -426,8 +431,10 @@ void DataModuleAioHandler::OnConnect(int32_t result,
   }
   session->SetReceiveTimeout(
       base::TimeDelta::FromMilliseconds(kDataReceiveTimeoutMs));
-  session->SetKeepAliveTimer(
-      base::TimeDelta::FromMilliseconds(kDataKeepAliveMs));
+  // On its period, not on send idleness (see the header).
+  session->SetTimer(kDataKeepAliveTimerId,
+                    base::TimeDelta::FromMilliseconds(kDataKeepAliveMs), false,
+                    false);
   session->NeedMoreData(kDataPacketHeaderSize, 0);
   session->NeedMoreData(kDataPacketHeaderSize, 1);
   session->RegTrafficStatistics();
@@ -500,8 +507,7 @@ void DataModuleAioHandler::OnStreamPdu(const SessionRef& session,
       data_channel->wrapper()->state = kChannelLoggedIn;
       observer_->OnChannelAuthCompleted(index, session->IsSocketType2());
     } else if (answer.result == kDataLoginWait) {
-      data_channel->set_next_login_time(base::TimeTicks::Now() +
-                                        kLoginRetryDelay);
+      data_channel->set_next_login_time(clock_->NowTicks() + kLoginRetryDelay);
     } else {
       // A refused login would leave a connected channel on which every
       // send is dropped: say why and treat it as lost, so that selection
@@ -547,9 +553,10 @@ void DataModuleAioHandler::OnSendCompleted(const SessionRef& session,
     observer_->OnChannelSendCompleted(index, queued);
 }
 
-void DataModuleAioHandler::OnSendIdle(const SessionRef& session) {
+void DataModuleAioHandler::OnSessionTimer(const SessionRef& session,
+                                          int32_t id) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!started_)
+  if (!started_ || id != kDataKeepAliveTimerId)
     return;
   if (ChannelOf(session) < 0)
     return;

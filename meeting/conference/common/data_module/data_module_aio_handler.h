@@ -5,6 +5,13 @@
 // module and sends the module's messages on logged-in channels. After a
 // failure it closes the set and selects again on the next second.
 //
+// Every channel sends its keep-alive every 5 s whatever else it sends: the
+// data servers answer keep-alives and may send nothing else, so a channel
+// that only sends (a lone speaker or presenter) hears its server only
+// through those answers, and its 30 s receive time-out would otherwise
+// close a busy channel. Time is the service's clock (core/aio/
+// service_clock.h), which a test can drive by hand.
+//
 // Lives on the service thread of the module's network service: created,
 // called and destroyed there. Every callback bound into the service holds a
 // weak pointer, so an event that arrives after the handler is gone does
@@ -21,6 +28,7 @@
 #include "base/callback.h"
 #include "base/sequence_checker.h"
 #include "base/single_thread_task_runner.h"
+#include "base/tick_clock.h"
 #include "base/time.h"
 #include "base/weak_ptr.h"
 #include "core/aio/handler.h"
@@ -48,6 +56,8 @@ enum DataChannelState : int32_t {
 
 inline constexpr int32_t kDataReceiveTimeoutMs = 30000;
 inline constexpr int32_t kDataKeepAliveMs = 5000;
+// The session timer of the handler's own that sends a channel's keep-alive.
+inline constexpr int32_t kDataKeepAliveTimerId = 0;
 
 class DataModuleAioHandler {
  public:
@@ -128,6 +138,8 @@ class DataModuleAioHandler {
   int32_t kind() const { return kind_; }
   int32_t channel_count() const { return channel_count_; }
   int32_t selection_state() const { return selection_state_; }
+  // A host resolution of the candidates is under way.
+  bool resolving() const { return resolve_id_ != -1; }
   int32_t channel_state(int32_t index) const;
   const SelectedDataServer& selected_server() const { return selected_; }
   const std::vector<SelectedDataServer>& candidates() const {
@@ -171,7 +183,7 @@ class DataModuleAioHandler {
                        int32_t queued,
                        int32_t channel);
   void OnReceiveTimeout(const SessionRef& session);
-  void OnSendIdle(const SessionRef& session);
+  void OnSessionTimer(const SessionRef& session, int32_t id);
   void OnConnect(int32_t result, const SessionRef& session);
   void OnError(int32_t error, const SessionRef& session);
 
@@ -212,6 +224,9 @@ class DataModuleAioHandler {
   SelectServerCallback select_server_;
   TickCallback tick_;
   std::unique_ptr<aio::ServiceFacets> facets_;
+  // The service's clock (the monotonic one without a service), so that the
+  // login retry follows the same time as the service's timers.
+  const base::TickClock* clock_;
   std::unique_ptr<DataModuleStartInfo> start_;
   int32_t failed_probes_ = 0;
   int32_t selection_state_ = kSelectionNone;

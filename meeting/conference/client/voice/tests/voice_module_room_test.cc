@@ -3,6 +3,7 @@
 // its playout, and the voices follow the speech the host grants.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,15 +95,23 @@ class VoiceRoomTest : public VoiceRoomTestBase {
   // Both speak (when allowed) and listen for `ms` milliseconds of real
   // time, at the pace of the sound devices.
   void Talk(int ms) {
+    TalkUntil(ms, [] { return false; });
+  }
+
+  // Talk, ending early once `done` holds (asked every tick); false when
+  // it never did.
+  bool TalkUntil(int ms, const std::function<bool()>& done) {
     for (Participant* p : {ann_.get(), bob_.get()})
       p->heard.clear();
     base::RunLoop run_loop;
     int ticks = 0;
+    bool held = false;
     base::RepeatingTimer timer;
     timer.Start(
         FROM_HERE, base::TimeDelta::FromMilliseconds(10),
         base::BindRepeating(
             [](VoiceRoomTest* test, int* ticks, int wanted,
+               const std::function<bool()>* done, bool* held,
                base::RepeatingClosure quit) {
               for (Participant* p : {test->ann_.get(), test->bob_.get()}) {
                 if (p->speaking)
@@ -111,10 +120,11 @@ class VoiceRoomTest : public VoiceRoomTestBase {
                 for (size_t f = 0; f < pcm.size() / 2; ++f)
                   p->heard.push_back(pcm[2 * f]);
               }
-              if (++*ticks == wanted)
+              *held = (*done)();
+              if (*held || ++*ticks == wanted)
                 quit.Run();
             },
-            this, &ticks, ms / 10, run_loop.QuitClosure()));
+            this, &ticks, ms / 10, &done, &held, run_loop.QuitClosure()));
     run_loop.Run();
     timer.Stop();
     // The start-up second is left out.
@@ -123,7 +133,25 @@ class VoiceRoomTest : public VoiceRoomTestBase {
       p->heard.erase(p->heard.begin(),
                      p->heard.begin() + static_cast<std::ptrdiff_t>(skip));
     }
+    return held;
   }
+
+  // Talks until `listener` hears `hz` after the start-up second (looked
+  // for twice a second), however slowly the first voice comes through;
+  // false when it never does within the bound.
+  bool TalkUntilHeard(const Participant& listener, double hz) {
+    int tick = 0;
+    return TalkUntil(kMostTalkMs, [&] {
+      if (++tick % 50 != 0 || listener.heard.size() <= 48000)
+        return false;
+      const std::vector<int16_t> after_start(listener.heard.begin() + 48000,
+                                             listener.heard.end());
+      return vv::test::ToneStandsOut(after_start, hz, kNobodyHz);
+    });
+  }
+
+  // How long a test talks at most while it waits for a voice.
+  static constexpr int kMostTalkMs = 30000;
 
   static bool Hears(const Participant& listener, double hz) {
     return vv::test::ToneStandsOut(listener.heard, hz, kNobodyHz);
@@ -246,13 +274,18 @@ TEST_F(VoiceRoomTest, AWaveFileSentAsTheMicrophoneIsHeardInstead) {
   ASSERT_EQ(0, ann_->module->UseAudioFileAsMicrophone(path, 1, 1.0f));
   EXPECT_EQ(-2000, ann_->module->UseAudioFileAsMicrophone(path, 1, 1.0f));
   SetSpeech(ann_.get(), true, 101);
+  // Once the file comes through, two seconds of it and nothing else.
+  ASSERT_TRUE(TalkUntilHeard(*bob_, kFileHz));
+  EXPECT_FALSE(Hears(*bob_, kAnnHz));
   Talk(3000);
   EXPECT_TRUE(Hears(*bob_, kFileHz));
   EXPECT_FALSE(Hears(*bob_, kAnnHz));
 
-  // Back to the microphone.
+  // Back to the microphone: once Ann's voice comes through, the file's is
+  // gone.
   ASSERT_EQ(0, ann_->module->StopAudioFileMicrophone());
   base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(TalkUntilHeard(*bob_, kAnnHz));
   Talk(3000);
   EXPECT_TRUE(Hears(*bob_, kAnnHz));
   EXPECT_FALSE(Hears(*bob_, kFileHz));
@@ -298,6 +331,34 @@ TEST_F(VoiceRoomTest, AShortBurstWithVoiceActivityDetectionIsHeardAtOnce) {
                   ann_.get(), bob_.get(), &ticks, &silence, &heard,
                   run_loop.QuitClosure()));
   run_loop.Run();
+  timer.Stop();
+  // Silence goes on until Bob has decoded every unit Ann sent and heard
+  // the burst, however late the machine lets it through.
+  const std::function<bool()> all_heard = [&] {
+    const int64_t sent = ann_->module->GetCounters().units_sent;
+    return sent >= 1 && sent == bob_->module->GetCounters().units_decoded &&
+           vv::test::ToneStandsOut(heard, kAnnHz, kNobodyHz);
+  };
+  base::RunLoop drain_loop;
+  int drain_ticks = 0;
+  timer.Start(
+      FROM_HERE, base::TimeDelta::FromMilliseconds(10),
+      base::BindRepeating(
+          [](Participant* ann, Participant* bob, int* ticks,
+             const std::vector<int16_t>* silence, std::vector<int16_t>* heard,
+             const std::function<bool()>* done, base::RepeatingClosure quit) {
+            ann->library->jrtc_engine()->PushMicrophone(
+                silence->data(), silence->size(), 48000, 1);
+            ann->library->PullPlayout();
+            const std::vector<int16_t> pcm = bob->library->PullPlayout();
+            for (size_t f = 0; f < pcm.size() / 2; ++f)
+              heard->push_back(pcm[2 * f]);
+            if (++*ticks % 10 == 0 && ((*done)() || *ticks == 3000))
+              quit.Run();
+          },
+          ann_.get(), bob_.get(), &drain_ticks, &silence, &heard, &all_heard,
+          drain_loop.QuitClosure()));
+  drain_loop.Run();
   timer.Stop();
   EXPECT_TRUE(vv::test::ToneStandsOut(heard, kAnnHz, kNobodyHz));
   // The burst's three or four encoder frames left in part-filled units

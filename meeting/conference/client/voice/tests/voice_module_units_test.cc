@@ -165,6 +165,17 @@ TEST_F(VoiceUnitsTest, ParityRepairsDroppedUnitsAndLossIsMeasured) {
   EXPECT_GE(repaired * 100, with_neighbours * 95)
       << repaired << " of " << with_neighbours;
 
+  // The loss is weighed on every fifth tick only, unless the period is set.
+  bob_->OnTimer(4);
+  EXPECT_DOUBLE_EQ(-1, bob_->GetLastLossAverage());
+  EXPECT_EQ(-1, bob_->SetLossEvaluationPeriod(0));
+  ASSERT_EQ(0, bob_->SetLossEvaluationPeriod(2));
+  bob_->OnTimer(3);
+  EXPECT_DOUBLE_EQ(-1, bob_->GetLastLossAverage());
+  bob_->OnTimer(4);
+  EXPECT_LE(0, bob_->GetLastLossAverage());
+  ASSERT_EQ(0, bob_->SetLossEvaluationPeriod(kDefaultLossEvaluationPeriod));
+
   // The report's average is the share of data units that did not arrive.
   bob_->OnTimer(5);
   const double injected = static_cast<double>(lost_data) / kDataUnits;

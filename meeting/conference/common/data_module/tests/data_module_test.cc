@@ -3,7 +3,8 @@
 // reach the channel handler; a server that goes away is left for another
 // one; sends from a foreign thread arrive in order; sends on a channel that
 // is not logged in are reported; rate limits and server switches reach the
-// handler.
+// handler; keep-alives, login retries and receive time-outs follow the
+// modules' clock, which the tests move by hand.
 #include "meeting/conference/common/data_module/data_module.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "core/aio/engine_options.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
+#include "core/aio/session.h"
 #include "core/aio/shared_data.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
@@ -33,7 +35,39 @@
 namespace conf {
 namespace {
 
-using DataModuleTest = DataModuleRoomTest;
+class DataModuleTest : public DataModuleRoomTest {
+ protected:
+  DataModuleTest() { manual_clock_ = true; }
+
+  // Waits until the module's handler has taken every task posted to it so
+  // far (business events, switches), so that a tick comes after them.
+  static void Settle(DataModule* module) {
+    OnAio<bool>(module, [](DataModuleAioHandler*) { return true; });
+  }
+
+  // Waits until `done` holds. Whenever the module's handler is left
+  // waiting for its next once-a-second step (nothing selected, no host
+  // resolution and no probe running: after a probe that reached nobody, as
+  // the probes over UDP do here), the clock moves on by a second.
+  bool AdvanceUntil(RecordingDataModule* module,
+                    const std::function<bool()>& done) {
+    constexpr int kMostSeconds = 30;
+    for (int second = 0; second <= kMostSeconds; ++second) {
+      const bool stopped = module->WaitFor([&] {
+        return done() || OnAio<bool>(module, [](DataModuleAioHandler* h) {
+                 return h->selection_state() == kSelectionNone &&
+                        !h->resolving();
+               });
+      });
+      if (!stopped)
+        return false;
+      if (done())
+        return true;
+      clock_.Advance(base::TimeDelta::FromSeconds(1));
+    }
+    return false;
+  }
+};
 
 TEST_F(DataModuleTest, EveryKindLogsInAndExchangesMessages) {
   struct Case {
@@ -55,8 +89,8 @@ TEST_F(DataModuleTest, EveryKindLogsInAndExchangesMessages) {
     RecordingDataModule* module = AddModule(c.kind);
     module->OnStartwork(info);
     EXPECT_EQ(1, module->module_starts());
-    ASSERT_TRUE(
-        module->WaitFor([&] { return module->logged_in() == c.channels; }));
+    ASSERT_TRUE(AdvanceUntil(
+        module, [&] { return module->logged_in() == c.channels; }));
     // The selected server came back to this thread.
     ASSERT_TRUE(
         module->WaitFor([&] { return !module->selected_ids().empty(); }));
@@ -151,7 +185,7 @@ TEST_F(DataModuleTest, HandlerFollowsBusinessEvents) {
 
   DataModuleStartInfo info = Info("ann");
   module->OnStartwork(info);
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
   const uint32_t id = module->selected_server().id();
 
   // A new attendee count for a listed server changes only the handler's
@@ -202,7 +236,7 @@ TEST_F(DataModuleTest, HandlerFollowsBusinessEvents) {
 
   // Work starts again.
   module->OnStartwork(info);
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 2; }));
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 2; }));
 }
 
 TEST_F(DataModuleTest, RefusedLoginClosesTheChannelAndSaysWhy) {
@@ -211,7 +245,7 @@ TEST_F(DataModuleTest, RefusedLoginClosesTheChannelAndSaysWhy) {
   info.password = testserver::PasswordDigest("wrong");
   module->OnStartwork(info);
   ASSERT_TRUE(
-      module->WaitFor([&] { return !module->login_failures().empty(); }));
+      AdvanceUntil(module, [&] { return !module->login_failures().empty(); }));
   EXPECT_EQ(-2004, module->login_failures()[0]);
   ASSERT_TRUE(module->WaitFor([&] { return module->closed() >= 1; }));
   EXPECT_EQ(0, module->logged_in());
@@ -227,9 +261,12 @@ TEST_F(DataModuleTest, LeavesAServerThatGoesAway) {
     SCOPED_TRACE(DataModuleAioHandler::KindName(kind));
     RecordingDataModule* module = AddModule(kind);
     module->OnStartwork(Info("ann"));
-    ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+    ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
     const uint32_t first = module->selected_server().id();
     ASSERT_TRUE(server_->SetDataServerOnline(IndexOf(kind, first), false));
+    // The server closed the channel: the set is lost and selection waits
+    // for the next run state.
+    ASSERT_TRUE(module->WaitFor([&] { return module->closed() >= 1; }));
     // What the business module hands on when the access server says so.
     QDataServerRunState gone;
     gone.Mutable()->mutable_server_attribute()->set_id(first);
@@ -237,7 +274,7 @@ TEST_F(DataModuleTest, LeavesAServerThatGoesAway) {
         static_cast<uint32_t>(kind));
     gone.Mutable()->mutable_server_state()->set_state(8);
     module->OnDataServerOffline(gone);
-    ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 2; }));
+    ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 2; }));
     EXPECT_GE(module->closed(), 1);
     ASSERT_TRUE(
         module->WaitFor([&] { return module->selected_ids().size() == 2; }));
@@ -264,13 +301,13 @@ TEST_F(DataModuleTest, SelectionModeMostFreeTakesTheEmptierServer) {
         ->mutable_server_state()
         ->set_online_attendees(c.load_second);
     module->OnStartwork(info);
-    ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+    ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
     EXPECT_EQ(c.expected, module->selected_server().id());
   }
   for (uint32_t mode : {kSelectBalanced, kSelectNearest}) {
     RecordingDataModule* module = AddModule(kDataServerVoice);
     module->OnStartwork(Info("ann", mode));
-    ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+    ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
     const uint32_t id = module->selected_server().id();
     EXPECT_TRUE(id == 1 || id == 11) << id;
   }
@@ -286,8 +323,9 @@ TEST_F(DataModuleTest, ForeignThreadSendsArriveInOrder) {
   bob.access_state.RemoveDataServer(12, kDataServerWhiteboard);
   sender->OnStartwork(ann);
   receiver->OnStartwork(bob);
-  ASSERT_TRUE(sender->WaitFor([&] { return sender->logged_in() == 1; }));
-  ASSERT_TRUE(receiver->WaitFor([&] { return receiver->logged_in() == 1; }));
+  ASSERT_TRUE(AdvanceUntil(sender, [&] { return sender->logged_in() == 1; }));
+  ASSERT_TRUE(
+      AdvanceUntil(receiver, [&] { return receiver->logged_in() == 1; }));
   // The sends pass the service's own limiter of 64 kilobits per second,
   // which keeps their order.
   sender->LimitingSendRate(true, 64);
@@ -336,7 +374,7 @@ TEST_F(DataModuleTest, ForeignThreadSendsArriveInOrder) {
 TEST_F(DataModuleTest, SwitchServerAndConnectEnable) {
   RecordingDataModule* module = AddModule(kDataServerWhiteboard);
   module->OnStartwork(Info("ann"));
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
   const uint32_t other = module->selected_server().id() == 3 ? 12 : 3;
   auto description = std::make_unique<DataServerDescription>();
   description->address = "127.0.0.1";
@@ -344,7 +382,10 @@ TEST_F(DataModuleTest, SwitchServerAndConnectEnable) {
       server_->data_port_at(IndexOf(kDataServerWhiteboard, other));
   description->server_id = other;
   module->SwitchServer(std::move(description));
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 2; }));
+  // The next once-a-second step connects to the new server.
+  Settle(module);
+  clock_.Advance(base::TimeDelta::FromSeconds(1));
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 2; }));
   ASSERT_TRUE(
       module->WaitFor([&] { return module->selected_ids().size() == 2; }));
   EXPECT_EQ(other, module->selected_server().id());
@@ -366,7 +407,13 @@ TEST_F(DataModuleTest, SwitchServerAndConnectEnable) {
   module->EnableConnectServer(false);
   ASSERT_TRUE(module->WaitFor([&] { return module->closed() == closed + 1; }));
   module->EnableConnectServer(true);
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 3; }));
+  // Nothing reconnects before the next once-a-second step.
+  Settle(module);
+  EXPECT_EQ(kChannelIdle, OnAio<int32_t>(module, [](DataModuleAioHandler* h) {
+              return h->channel_state(0);
+            }));
+  clock_.Advance(base::TimeDelta::FromSeconds(1));
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 3; }));
   EXPECT_EQ(closed + 1, module->closed());
 }
 
@@ -384,7 +431,7 @@ TEST_F(DataModuleTest, ScreenShareCommandsAreAnswered) {
   EXPECT_TRUE(module->SendScreenShareCommand1094(sharer));
   ASSERT_TRUE(module->WaitFor([&] { return module->dropped() == 1; }));
   module->OnStartwork(Info("ann"));
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
   sharer.Mutable()->set_account("ann");
   sharer.Mutable()->set_stream_id(31);
   struct Case {
@@ -417,13 +464,17 @@ TEST_F(DataModuleTest, IdleChannelKeepsAlive) {
   RecordingDataModule* module = Register(std::make_unique<RecordingDataModule>(
       kDataServerVoice, SharedDataFor("ann")));
   module->OnStartwork(Info("ann"));
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
-  EXPECT_TRUE(server_->events().WaitFor(
-      [](const testserver::ServerEvent& event) {
-        return event.type == testserver::ServerEvent::kReceived &&
-               event.role == testserver::kVoiceServer && event.command == 898;
-      },
-      1, base::TimeDelta::FromSeconds(20)));
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
+  auto keep_alive = [](const testserver::ServerEvent& event) {
+    return event.type == testserver::ServerEvent::kReceived &&
+           event.role == testserver::kVoiceServer && event.command == 898;
+  };
+  // Not before its time.
+  clock_.Advance(base::TimeDelta::FromMilliseconds(4999));
+  EXPECT_EQ(0u, server_->events().Count(keep_alive));
+  clock_.Advance(base::TimeDelta::FromMilliseconds(1));
+  EXPECT_TRUE(server_->events().WaitFor(keep_alive, 1,
+                                        base::TimeDelta::FromSeconds(20)));
   // The server answers in order: once the answer to a later request is
   // here, so is its keep-alive.
   ConfVoiceSpeaker speaker;
@@ -447,23 +498,122 @@ TEST_F(DataModuleTest, IdleChannelKeepsAlive) {
 namespace conf {
 namespace {
 
+// A lone speaker sends all the time and hears nothing but the answers to
+// its keep-alives. They go out every 5 s however busy the channel is, so
+// the channel outlives several 30 s receive time-outs.
+TEST_F(DataModuleTest, ALoneSpeakersChannelOutlivesItsReceiveTimeOut) {
+  RecordingDataModule* module = AddModule(kDataServerVoice);
+  const DataModuleStartInfo info = Info("ann");
+  const uint32_t conference_id = info.attribute.Get().conf_id();
+  module->OnStartwork(info);
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
+  constexpr uint32_t kStream = 77;
+  ConfVoiceSpeaker speaker;
+  speaker.set_account("ann");
+  speaker.set_stream_id(kStream);
+  ASSERT_TRUE(module->SendData(
+      0, kRegSpeakerRequest, MakeDataPacket([&](base::ByteStream& stream) {
+        WriteSpeakerCommand(stream, conference_id, speaker);
+      })));
+  ASSERT_TRUE(module->WaitFor([&] { return module->HasReceived(901); }));
+  const size_t received_before = module->received().size();
+
+  auto of_voice = [](uint16_t command) {
+    return [command](const testserver::ServerEvent& event) {
+      return event.type == testserver::ServerEvent::kReceived &&
+             event.role == testserver::kVoiceServer && event.command == command;
+    };
+  };
+  // When the channel last heard its server, on the modules' clock.
+  auto last_heard = [&] {
+    return OnAio<base::TimeTicks>(module, [](DataModuleAioHandler* h) {
+      const auto& session = h->channel(0)->wrapper()->session();
+      return session ? session->last_receive() : base::TimeTicks();
+    });
+  };
+  // More than three receive time-outs, a voice unit every 200 ms.
+  constexpr int kSteps = 500;
+  constexpr base::TimeDelta kStep = base::TimeDelta::FromMilliseconds(200);
+  constexpr int kStepsPerKeepAlive = kDataKeepAliveMs / 200;
+  for (int step = 1; step <= kSteps; ++step) {
+    ASSERT_TRUE(module->SendData(
+        0, kVoiceMediaCommand, MakeDataPacket([&](base::ByteStream& stream) {
+          stream.WriteUInt32(conference_id);
+          stream.WriteUInt32(kStream);
+          stream.WriteUInt32(static_cast<uint32_t>(step));
+        })));
+    clock_.Advance(kStep);
+    if (step % kStepsPerKeepAlive != 0)
+      continue;
+    // The keep-alive went out and its answer came back before the clock
+    // moves on.
+    const size_t keep_alives = static_cast<size_t>(step / kStepsPerKeepAlive);
+    ASSERT_TRUE(server_->events().WaitFor(of_voice(898), keep_alives,
+                                          base::TimeDelta::FromSeconds(30)))
+        << "keep-alive " << keep_alives;
+    const base::TimeTicks now = clock_.NowTicks();
+    ASSERT_TRUE(module->WaitFor([&] { return last_heard() == now; }))
+        << "answer " << keep_alives;
+  }
+  ASSERT_TRUE(server_->events().WaitFor(of_voice(kVoiceMediaCommand), kSteps,
+                                        base::TimeDelta::FromSeconds(30)));
+  EXPECT_EQ(0, module->closed());
+  EXPECT_EQ(1, module->logged_in());
+  EXPECT_EQ(1u, server_->events().Count(of_voice(896)));
+  EXPECT_EQ(static_cast<size_t>(kSteps / kStepsPerKeepAlive),
+            server_->events().Count(of_voice(898)));
+  // The keep-alive answers are the channel's own business.
+  EXPECT_EQ(received_before, module->received().size());
+  EXPECT_EQ(kChannelLoggedIn,
+            OnAio<int32_t>(module, [](DataModuleAioHandler* h) {
+              return h->channel_state(0);
+            }));
+}
+
+}  // namespace
+}  // namespace conf
+
+namespace conf {
+namespace {
+
 // A "wait" answer leaves the channel connected and repeats the login two
-// seconds later; the channel then logs in.
+// seconds later, not sooner; the channel then logs in.
 TEST_F(DataModuleTest, WaitAnswerRepeatsTheLogin) {
   RecordingDataModule* module = AddModule(kDataServerFileStore);
   ASSERT_TRUE(
       server_->SetDataServerLoginWaits(IndexOf(kDataServerFileStore, 5), 2));
-  module->OnStartwork(Info("ann"));
-  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; }));
-  EXPECT_EQ(3u, server_->events().Count([](const testserver::ServerEvent& e) {
+  auto logins = [](const testserver::ServerEvent& e) {
     return e.type == testserver::ServerEvent::kReceived &&
            e.role == testserver::kFileShareServer && e.command == 1152;
-  }));
-  EXPECT_EQ(2u, server_->events().Count([](const testserver::ServerEvent& e) {
+  };
+  auto waits = [](const testserver::ServerEvent& e) {
     return e.type == testserver::ServerEvent::kAnswered &&
            e.role == testserver::kFileShareServer && e.command == 1153 &&
            e.result == -2005;
-  }));
+  };
+  auto retry_set = [&] {
+    return OnAio<bool>(module, [](DataModuleAioHandler* h) {
+      return h->channel(0)->next_login_time() != DataChannel::Never();
+    });
+  };
+  module->OnStartwork(Info("ann"));
+  ASSERT_TRUE(AdvanceUntil(
+      module, [&] { return server_->events().Count(waits) >= 1; }));
+  for (size_t wait = 1; wait <= 2; ++wait) {
+    ASSERT_TRUE(server_->events().WaitFor(waits, wait,
+                                          base::TimeDelta::FromSeconds(30)));
+    ASSERT_TRUE(module->WaitFor(retry_set));
+    // One second later the login is not repeated yet; at two it is.
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
+    EXPECT_TRUE(retry_set());
+    EXPECT_EQ(wait, server_->events().Count(logins));
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
+    ASSERT_TRUE(server_->events().WaitFor(logins, wait + 1,
+                                          base::TimeDelta::FromSeconds(30)));
+  }
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
+  EXPECT_EQ(3u, server_->events().Count(logins));
+  EXPECT_EQ(2u, server_->events().Count(waits));
   EXPECT_EQ(0, module->closed());
   EXPECT_TRUE(module->login_failures().empty());
 }

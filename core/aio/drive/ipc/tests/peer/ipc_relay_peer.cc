@@ -18,6 +18,7 @@
 #include "base/bind.h"
 #include "base/waitable_event.h"
 #include "core/aio/drive/drive_base.h"
+#include "core/aio/drive/ipc/drive_ipc.h"
 #include "core/aio/handler.h"
 #include "core/aio/service_impl.h"
 #include "core/aio/session.h"
@@ -210,6 +211,19 @@ int main(int argc, char** argv) {
   done.Wait();
   if (!ready)
     return 5;
+  // The listens only posted their work to the drive thread, which makes the
+  // relays' pipes there; a task posted after them runs once the pipes
+  // exist, and only then may the other process connect.
+  auto* drive = static_cast<IoEIPCDrive*>(engine.GetDrive(aio::kDriveIpc));
+  base::WaitableEvent listening(
+      base::WaitableEvent::ResetPolicy::MANUAL,
+      base::WaitableEvent::InitialState::NOT_SIGNALED);
+  if (!drive->task_runner()->PostTask(
+          FROM_HERE, base::BindOnce(&base::WaitableEvent::Signal,
+                                    base::Unretained(&listening)))) {
+    return 6;
+  }
+  listening.Wait();
   std::printf("ready\n");
   std::fflush(stdout);
   char byte;

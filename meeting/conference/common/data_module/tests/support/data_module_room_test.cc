@@ -110,6 +110,8 @@ void DataModuleRoomTest::SetUp() {
   engine_ = StartClientEngine(voice_reliable_udp_);
   ASSERT_TRUE(engine_);
   services_ = std::make_unique<aio::ServiceFactory>(engine_.get());
+  if (manual_clock_)
+    services_->SetServiceClockForTesting(&clock_);
 }
 
 void DataModuleRoomTest::TearDown() {

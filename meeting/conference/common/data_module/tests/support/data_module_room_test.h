@@ -3,7 +3,10 @@
 // two attendees ("ann", "bob") entered through the access server, and a
 // client network engine on which the test registers its modules, each as a
 // service on a thread of its own. The test thread has a message loop: it
-// is the modules' creating thread.
+// is the modules' creating thread. With `manual_clock_` the modules'
+// services follow a clock that only the test moves (their ticks, login
+// retries, keep-alives and receive time-outs), while the engine's own
+// services, the speed test among them, keep the monotonic clock.
 #ifndef MEETING_CONFERENCE_COMMON_DATA_MODULE_TESTS_SUPPORT_DATA_MODULE_ROOM_TEST_H_
 #define MEETING_CONFERENCE_COMMON_DATA_MODULE_TESTS_SUPPORT_DATA_MODULE_ROOM_TEST_H_
 
@@ -19,6 +22,7 @@
 #include "base/bind.h"
 #include "base/message_loop.h"
 #include "base/waitable_event.h"
+#include "core/aio/manual_service_clock.h"
 #include "core/aio/packet_buffer.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/shared_data.h"
@@ -131,6 +135,9 @@ class DataModuleRoomTest : public ::testing::Test {
   // Set before SetUp: no second voice server, so that every module ends up
   // on the same one whatever its probes measure.
   bool one_voice_server_ = false;
+  // Set before SetUp: the modules registered afterwards follow `clock_`.
+  bool manual_clock_ = false;
+  aio::ManualServiceClock clock_;
 
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
