@@ -99,6 +99,8 @@ void DataServer::OnMessage(Connection* connection,
               << " before the login is dropped";
     return;
   }
+  if (tap_)
+    tap_(connection->account, command, body, length);
   for (const Message& message : kMessages) {
     if (message.kind != description_.kind || message.command != command)
       continue;
@@ -123,6 +125,8 @@ void DataServer::OnDatagram(Connection* connection,
               << " is not served";
     return;
   }
+  if (tap_)
+    tap_(connection->account, command, body, length);
   BodyReader reader(body, length);
   current_body_ = body;
   current_length_ = length;

@@ -43,9 +43,11 @@
 #define TESTS_SERVER_DATA_SERVER_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/server/connection.h"
@@ -63,6 +65,14 @@ int32_t ChannelCountOf(int32_t kind);
 
 class DataServer {
  public:
+  // Sees every message (and datagram) of a logged-in connection, with the
+  // sender's account, before the server handles it; on the servers'
+  // thread.
+  using MessageTap = std::function<void(const std::string& account,
+                                        uint16_t command,
+                                        const uint8_t* body,
+                                        size_t length)>;
+
   // `index` is the server's place in the room description; its
   // connections carry it.
   DataServer(ConnectionHost* host,
@@ -101,6 +111,8 @@ class DataServer {
   VoiceDataRelay* voice_relay() { return &voice_relay_; }
   // Video layers and held answers (video servers).
   VideoDataRelay* video_relay() { return &video_relay_; }
+  // Null stops the tap.
+  void set_message_tap(MessageTap tap) { tap_ = std::move(tap); }
 
  private:
   // Who sends a stream and who receives it.
@@ -164,6 +176,7 @@ class DataServer {
   std::map<uint32_t, Stream> streams_;
   VoiceDataRelay voice_relay_;
   VideoDataRelay video_relay_;
+  MessageTap tap_;
   // The body of the message being handled, for relays.
   const uint8_t* current_body_ = nullptr;
   size_t current_length_ = 0;

@@ -58,7 +58,7 @@ bool LocalVideo::MakeLayers() {
                                  ? param_.encode_frame_rate
                                  : static_cast<int32_t>(30);
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
-    if (i > 0 && !tuning_.sub_layers)
+    if (i > 0 && (!tuning_.sub_layers || !HasSubLayers(width, height)))
       break;
     const LayerSize size = SizeOfLayer(i, width, height);
     // Only cameras are sent in smaller layers too: the desktop, players

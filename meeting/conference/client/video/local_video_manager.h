@@ -254,7 +254,7 @@ class LocalVideoManager
   int32_t encoder_mode_ = 1;                                 // lock_
   int32_t encoder_option_ = 1;                               // lock_
   double frame_rate_scale_ = 0.0;                            // lock_
-  bool send_mode_ = true;                                    // lock_
+  bool send_mode_ = false;                                   // lock_
   std::atomic<bool> stopping_{false};
   base::Thread thread_;
 };
