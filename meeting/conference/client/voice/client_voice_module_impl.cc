@@ -14,6 +14,7 @@
 #include "meeting/conference/common/data_module/data_module_aio_handlers.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/media_packet.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "meeting/conference/common/media_data/voice_packet.h"
 
 namespace conf {
@@ -196,7 +197,7 @@ void VoiceModuleImpl::OnChannelAuthCompleted(int32_t /*index*/,
     SendVoiceCommand907(static_cast<int32_t>(voice_flags_));
   if (audio_io_mode_ != 0)
     SendVoiceCommand906(audio_io_mode_);
-  if (local_voice_.has_stream())
+  if (local_voice_.has_stream() && local_voice_.keyed())
     SendRegSpeakerRequest(local_voice_.speaker());
 }
 
@@ -336,7 +337,7 @@ void VoiceModuleImpl::SendAggregateLocked(
   const int32_t code = VoicePacketTimeCode(codec_.packet_time);
   if (local_voice_.record_local_packets)
     module_record_->RecordData(OwnAccount(), aggregate, sub_stream_id, code);
-  if (!local_voice_.has_stream() || !channel_online_)
+  if (!local_voice_.has_stream() || !local_voice_.keyed() || !channel_online_)
     return;
   std::string ciphertext;
   if (!local_voice_.Encrypt(
@@ -614,8 +615,16 @@ std::string VoiceModuleImpl::ConferenceKey() const {
 }
 
 void VoiceModuleImpl::SetLocalSpeakerLocked(const QConfVoiceSpeaker& speaker) {
-  local_voice_.SetSpeaker(speaker, ConferenceKey());
-  if (channel_online_)
+  if (!local_voice_.SetSpeaker(speaker, ConferenceKey())) {
+    // Units nobody can decipher must not go out as if the voice were
+    // heard: the stream is not registered with the server at all.
+    const std::string why = StreamCipherSetupError();
+    LOG(ERROR) << "voice: stream " << local_voice_.stream_id()
+               << " not started: "
+               << (why.empty() ? std::string("its stream key cannot be made")
+                               : why);
+  }
+  if (channel_online_ && local_voice_.keyed())
     SendRegSpeakerRequest(local_voice_.speaker());
   const std::string own = OwnAccount();
   module_record_->Add(own);
@@ -633,7 +642,8 @@ void VoiceModuleImpl::SendUnregSpeakerRequestLocked() {
     loudest_account_.clear();
     loudest_level_ = 0;
   }
-  if (channel_online_)
+  // A stream refused for want of its cipher was never registered.
+  if (channel_online_ && local_voice_.keyed())
     SendUnregSpeakerRequest(local_voice_.speaker());
   local_voice_.ClearSpeaker();
   if (sender_ && local_voice_.HasAudioCallbacks())

@@ -10,15 +10,17 @@ LocalVoice::LocalVoice() {
 
 LocalVoice::~LocalVoice() = default;
 
-void LocalVoice::SetSpeaker(const QConfVoiceSpeaker& speaker,
+bool LocalVoice::SetSpeaker(const QConfVoiceSpeaker& speaker,
                             std::string_view salt) {
   if (&speaker != &speaker_)
     speaker_ = speaker;
-  cipher_.Init(speaker_.Get().account(),
-               static_cast<uint32_t>(speaker_.Get().stream_id()), salt);
+  const bool keyed =
+      cipher_.Init(speaker_.Get().account(),
+                   static_cast<uint32_t>(speaker_.Get().stream_id()), salt);
   sequence_ = -1;
   parity_.Reset();
   level_history.clear();
+  return keyed;
 }
 
 void LocalVoice::ClearSpeaker() {

@@ -30,8 +30,11 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
   std::string GetAccount() const override { return std::string(); }
 
   // Takes the speaker, derives its key with `salt`, restarts the sequence
-  // (the next data unit carries 0) and forgets the previous unit.
-  void SetSpeaker(const QConfVoiceSpeaker& speaker, std::string_view salt);
+  // (the next data unit carries 0) and forgets the previous unit. False
+  // when the stream's cipher could not be set up (keyed() stays false).
+  bool SetSpeaker(const QConfVoiceSpeaker& speaker, std::string_view salt);
+  // The stream's cipher is set up: its units can be sent.
+  bool keyed() const { return cipher_.initialized(); }
   // Back to no stream: stream id -1, inactive, counters 0.
   void ClearSpeaker();
 

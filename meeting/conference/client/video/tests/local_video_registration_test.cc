@@ -5,10 +5,14 @@
 // only the videos bound to it.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "base/logging.h"
 #include "core/jbase/memory_stream.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "meeting/conference/common/protobuf_stream.h"
 
 namespace conf {
@@ -23,6 +27,50 @@ std::string AnswerBody(int32_t result, const ConfVideoShower& shower) {
   if (result == 0)
     base::WriteProtobufMessage(out, shower);
   return std::string(reinterpret_cast<const char*>(out.buffer()), out.size());
+}
+
+std::mutex g_errors_lock;
+std::vector<std::string> g_errors;
+
+bool KeepErrors(logging::LogSeverity severity,
+                const char*,
+                int,
+                size_t message_start,
+                const std::string& line) {
+  if (severity >= logging::LOG_ERROR) {
+    std::lock_guard<std::mutex> hold(g_errors_lock);
+    g_errors.push_back(line.substr(message_start));
+  }
+  return false;
+}
+
+TEST_F(LocalVideoRegistrationTest, WithoutTheCipherVectorTheShowerIsRefused) {
+  VideoModuleImpl* ann = AddModule("ann", &clock_);
+  const uint32_t camera = CameraId();
+  constexpr int32_t kChannel = 1;
+  ASSERT_EQ(
+      0, ann->local()->OpenLocalVideo(camera, CameraParam(), "VP8", kChannel));
+  ann->OnChannelAuthCompleted(kChannel, false);
+  ClearStreamCipherIv();
+  const logging::LogMessageHandlerFunction previous =
+      logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&KeepErrors);
+  ann->OnVideoShowerAdded(AnnShower());
+  logging::SetLogMessageHandler(previous);
+  EXPECT_FALSE(ann->local()->GetState(camera).sent);
+  EXPECT_EQ(0, ann->local()->GetState(camera).register_attempts);
+  {
+    std::lock_guard<std::mutex> hold(g_errors_lock);
+    ASSERT_EQ(1u, g_errors.size());
+    EXPECT_NE(std::string::npos, g_errors[0].find("media.stream_cipher_iv"))
+        << g_errors[0];
+    g_errors.clear();
+  }
+  // Set, the same shower is taken and registered.
+  ASSERT_TRUE(SetStreamCipherIv(kTestIv));
+  ann->OnVideoShowerAdded(AnnShower());
+  EXPECT_TRUE(ann->local()->GetState(camera).sent);
+  EXPECT_EQ(1, ann->local()->GetState(camera).register_attempts);
 }
 
 TEST_F(LocalVideoRegistrationTest, OnlyTheOwnShowersAnswerRegisters) {
