@@ -30,6 +30,17 @@ int32_t StreamIdOf(const QConfVoiceSpeaker& speaker) {
 
 }  // namespace
 
+size_t VoiceFramesWithACode(size_t count, int32_t frame_length) {
+  if (frame_length <= 0)
+    return 0;
+  for (size_t n = count; n > 0; --n) {
+    const int64_t duration = static_cast<int64_t>(n) * frame_length;
+    if (duration % 30 == 0 && duration / 30 - 1 <= kMaxVoicePacketTimeCode)
+      return n;
+  }
+  return 0;
+}
+
 VoiceModuleImpl::VoiceModuleImpl(
     ConfSharedDataInterface* shared_data,
     std::unique_ptr<vv::VoiceEngineInterface> engine,
@@ -275,7 +286,7 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
   // The frame after a part-filled aggregate came late (the timer had no
   // turn yet): what was queued ended a talk spurt and leaves first, alone.
   if (aggregator_->queued() > 0 && now >= aggregate_deadline_)
-    SendAggregateLocked(aggregate_sub_stream_, aggregator_->Take());
+    SendQueuedFramesLocked(aggregate_sub_stream_);
   aggregate_sub_stream_ = sub_stream_id;
   const bool full = aggregator_->Add(
       CopyMediaPacket(bytes.cdata(), bytes.size(),
@@ -288,7 +299,7 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
     }
     return;
   }
-  SendAggregateLocked(sub_stream_id, aggregator_->Take());
+  SendQueuedFramesLocked(sub_stream_id);
 }
 
 void VoiceModuleImpl::FlushLateAggregate() {
@@ -299,7 +310,7 @@ void VoiceModuleImpl::FlushLateAggregate() {
     ArmAggregateFlushLocked();
     return;
   }
-  SendAggregateLocked(aggregate_sub_stream_, aggregator_->Take());
+  SendQueuedFramesLocked(aggregate_sub_stream_);
 }
 
 void VoiceModuleImpl::ArmAggregateFlushLocked() {
@@ -317,8 +328,25 @@ base::TimeTicks VoiceModuleImpl::NowLocked() const {
   return clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
 }
 
+void VoiceModuleImpl::SendQueuedFramesLocked(int32_t sub_stream_id) {
+  const size_t queued = aggregator_->queued();
+  const size_t sent = VoiceFramesWithACode(queued, aggregator_->frame_length());
+  if (sent < queued) {
+    // A receiver times every frame of a unit by the unit's code: frames
+    // beyond what a code says would be played out of time.
+    counters_.frames_dropped += static_cast<int64_t>(queued - sent);
+    aggregator_->DropNewest(queued - sent);
+  }
+  if (sent == 0)
+    return;
+  SendAggregateLocked(sub_stream_id,
+                      static_cast<int32_t>(sent) * aggregator_->frame_length(),
+                      aggregator_->Take());
+}
+
 void VoiceModuleImpl::SendAggregateLocked(
     int32_t sub_stream_id,
+    int32_t duration_ms,
     scoped_refptr<base::RefCountedMemory> aggregate) {
   if (!aggregate)
     return;
@@ -326,15 +354,15 @@ void VoiceModuleImpl::SendAggregateLocked(
     ++counters_.aggregates_refused;
     return;
   }
-  // A part-filled aggregate keeps the stream's packet time: its count byte
-  // says how many frames it holds, and a parity unit, which carries one
-  // code for the pair, rebuilds either unit with the right one.
+  // The code says what the aggregate holds (a part-filled one is shorter
+  // than the packet time); a parity unit covers only two units of one
+  // code, since its header holds one.
   VoiceEncodedPacket encoded;
   encoded.sub_stream_id = sub_stream_id;
-  encoded.packet_time = codec_.packet_time;
+  encoded.packet_time = duration_ms;
   encoded.data = aggregate;
   local_voice_.DispatchEncoded(encoded);
-  const int32_t code = VoicePacketTimeCode(codec_.packet_time);
+  const int32_t code = VoicePacketTimeCode(duration_ms);
   if (local_voice_.record_local_packets)
     module_record_->RecordData(OwnAccount(), aggregate, sub_stream_id, code);
   if (!local_voice_.has_stream() || !local_voice_.keyed() || !channel_online_)

@@ -46,13 +46,18 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
                      const std::string& payload,
                      std::string* unit);
   // The parity unit of this payload and the previous one (false for the
-  // first payload after a reset, or when a length does not fit the
-  // parity header); call after BuildDataUnit for the same payload.
+  // first payload after a reset, after a unit of another packet time code,
+  // or when a length does not fit the parity header); call after
+  // BuildDataUnit for the same payload. A parity header holds one code,
+  // with which a receiver rebuilds either unit of the pair.
   bool BuildParityUnit(int32_t sub_stream_id,
                        int32_t packet_time_code,
                        const std::string& payload,
                        std::string* unit);
-  void ResetParity() { parity_.Reset(); }
+  void ResetParity() {
+    parity_.Reset();
+    parity_code_ = -1;
+  }
 
   int32_t stream_id() const {
     return static_cast<int32_t>(speaker_.Get().stream_id());
@@ -70,6 +75,8 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
   QConfVoiceSpeaker speaker_;
   int32_t sequence_ = -1;
   VoiceRedundancyEncoder parity_;
+  // The packet time code of the unit the parity builder holds.
+  int32_t parity_code_ = -1;
   StreamCipher cipher_;
 };
 

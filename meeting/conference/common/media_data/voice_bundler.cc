@@ -73,6 +73,13 @@ scoped_refptr<base::RefCountedMemory> VoiceBundler::Take() {
   return body;
 }
 
+void VoiceBundler::DropNewest(size_t count) {
+  for (; count > 0 && !queue_.empty(); --count) {
+    total_ -= queue_.back().packet.data.size();
+    queue_.pop_back();
+  }
+}
+
 base::circular_deque<MediaPacket> SplitVoiceBundle(const uint8_t* body,
                                                    size_t size,
                                                    int32_t duration) {
