@@ -102,6 +102,8 @@ bool OpenCamera(uint32_t camera,
   param.encode_width = 640;
   param.encode_height = 480;
   param.encode_frame_rate = 30;
+  // The smaller layers too, so each viewer is measured in its own.
+  sender->local()->SetSendMode(true);
   if (sender->local()->OpenLocalVideo(camera, param) != 0)
     return false;
   conf::ConfVideoShower shower;

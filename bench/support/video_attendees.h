@@ -70,8 +70,8 @@ conf::VideoModuleImpl* JoinVideo(ConferenceRoom* room,
 // The pattern camera's id in the engine's device list.
 std::optional<uint32_t> CameraId(VideoStage* stage);
 
-// `sender` (`account`'s) opens the camera at 640x480, 30 a second, and
-// everyone hears of it as the room's shower.
+// `sender` (`account`'s) opens the camera at 640x480, 30 a second, with
+// its smaller layers, and everyone hears of it as the room's shower.
 bool OpenCamera(uint32_t camera,
                 conf::VideoModuleImpl* sender,
                 const std::string& account,

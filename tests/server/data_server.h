@@ -25,7 +25,12 @@
 //   and to a TCP channel on its stream. Other datagrams are dropped.
 // - Video: 964 registers a shower of the sender's account (965), 968
 //   subscribes the channel to a shower (969), 966 and 970 undo them (967,
-//   971); each answer carries the result, 0 and the shower record. 972 of
+//   971); each answer carries the result, 0 and the shower record. A new
+//   subscriber of a published shower is told to its publisher by 965
+//   again (result 0 and the record), which has the publisher start its
+//   layers over with a key frame as at its registration, so the new
+//   subscriber's first picture does not wait for the encoder's periodic
+//   one. 972 of
 //   a registered shower goes unchanged to its subscribers, each in the
 //   layer it asked for (video_data_relay.h: the mask of 964 and 973, the
 //   level of 968 and 974); 973 to 975 are not answered.
@@ -50,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+#include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
 #include "tests/server/video_data_relay.h"
@@ -137,6 +143,8 @@ class DataServer {
   void OnVoiceQuality(Connection* connection, uint16_t, BodyReader& reader);
   void OnShower(Connection* connection, uint16_t command, BodyReader& reader);
   void OnVideoStream(Connection* connection, uint16_t, BodyReader& reader);
+  // 965 to the shower's publisher, when it has one.
+  void TellPublisherOfNewSubscriber(const conf::ConfVideoShower& shower);
   void OnVideoUpdate(Connection* connection, uint16_t command, BodyReader&);
   void OnSharer(Connection* connection, uint16_t command, BodyReader& reader);
   void OnScreenStream(Connection* connection, uint16_t, BodyReader& reader);

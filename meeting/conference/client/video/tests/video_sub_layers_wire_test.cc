@@ -23,6 +23,9 @@ class VideoSubLayersWireTest : public VideoRoomTest {
     // (layer, width, height) of every decoded picture.
     std::set<std::tuple<int32_t, int32_t, int32_t>> sizes;
     int pictures = 0;
+    // Frames on the wire, and those flagged as key frames.
+    int frames = 0;
+    int key_frames = 0;
   };
 
   // ann sends her camera encoded at `width` x `height`, with sub-layers
@@ -59,6 +62,8 @@ class VideoSubLayersWireTest : public VideoRoomTest {
       seen.mask = WireVideoDecoder::LayerMaskOf(registrations[0].body);
     WireVideoDecoder decoder("ann", kAnnShower, Token("ann"), kTestIv);
     for (const WireMessageLog::Message& message : log.Of(kVideoStream)) {
+      ++seen.frames;
+      seen.key_frames += WireVideoDecoder::IsKeyFrame(message.body) ? 1 : 0;
       std::vector<WirePicture> pictures;
       std::string error;
       EXPECT_TRUE(decoder.Decode(message.body, &pictures, &error)) << error;
@@ -97,6 +102,16 @@ TEST_F(VideoSubLayersWireTest, A640x480CameraSendsOneLayerUnlessAsked) {
   const Seen seen = Send(640, 480, false, 40);
   EXPECT_EQ(0b001, seen.mask);
   EXPECT_EQ((Sizes{{0, 640, 480}}), seen.sizes);
+}
+
+// Every completed send tells the camera's manager that its channel has
+// room; that asks the encoders for the next picture, not for key frames.
+TEST_F(VideoSubLayersWireTest, FreeChannelsAskForNoKeyFrames) {
+  const Seen seen = Send(640, 480, false, 120);
+  EXPECT_GE(seen.frames, 120);
+  // The first frame, and at most the encoder's periodic ones of 4 s.
+  EXPECT_GE(seen.key_frames, 1);
+  EXPECT_LE(seen.key_frames, 3) << seen.frames << " frames";
 }
 
 }  // namespace

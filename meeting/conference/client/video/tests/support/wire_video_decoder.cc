@@ -227,6 +227,16 @@ bool WireVideoDecoder::Decode(const std::vector<uint8_t>& body,
   return true;
 }
 
+bool WireVideoDecoder::IsKeyFrame(const std::vector<uint8_t>& body) {
+  if (body.size() < 4)
+    return false;
+  const uint32_t state_size = U32(body.data());
+  StreamState state;
+  return state_size <= body.size() - 4 &&
+         state.ParseFromArray(body.data() + 4, static_cast<int>(state_size)) &&
+         (state.flags() >> 25) & 1u;
+}
+
 int32_t WireVideoDecoder::LayerMaskOf(const std::vector<uint8_t>& body) {
   // conference id, channel, shower record (length and bytes), mask.
   if (body.size() < 12)

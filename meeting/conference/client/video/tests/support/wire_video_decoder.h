@@ -62,6 +62,8 @@ class WireVideoDecoder {
 
   // The layer mask of a 964 body, -1 when it does not read.
   static int32_t LayerMaskOf(const std::vector<uint8_t>& body);
+  // Whether a 972 body's stream state flags a key frame.
+  static bool IsKeyFrame(const std::vector<uint8_t>& body);
 
  private:
   struct Codec;
