@@ -92,6 +92,13 @@ class VoiceUnitsTest : public VoiceModuleTestBase {
     EXPECT_EQ(0, bob_->RemoveRemoteEncodedCallback("ann", &heard_callbacks_));
   }
 
+  // The clock on by two frame lengths, and the flush timer's task: the
+  // queued part is overdue.
+  void Overdue() {
+    clock_.Advance(
+        base::TimeDelta::FromMilliseconds(2 * ann_->GetFrameLength()));
+    ann_->FlushLateAggregateNow();
+  }
   void SpeakFrames(size_t count) {
     for (const auto& bytes : ann_library_.EncodeTone(440, count))
       ann_->SendFrameNow(0, vv::test::MakeMediaPacket(bytes));
@@ -486,14 +493,10 @@ TEST_F(VoiceUnitsTest, EveryUnitsCodeSaysWhatItHolds) {
   Connect(true);
   const int32_t frame = ann_->GetFrameLength();
   ASSERT_EQ(20, frame) << "the cases count 20 ms frames";
-  const auto overdue = [&] {
-    clock_.Advance(base::TimeDelta::FromMilliseconds(2 * frame));
-    ann_->FlushLateAggregateNow();
-  };
   // Talk spurts of 1 to 7 frames, each ended by silence.
   for (size_t frames = 1; frames <= 7; ++frames) {
     SpeakFrames(frames);
-    overdue();
+    Overdue();
   }
   const std::vector<std::string> units = ann_->units();
   std::vector<std::string> data;
@@ -533,25 +536,21 @@ TEST_F(VoiceUnitsTest, UnitsAfterAFlushedPartKeepTheirSequenceAndParity) {
   Connect(true);
   const int32_t frame = ann_->GetFrameLength();
   ASSERT_EQ(20, frame) << "the cases count 20 ms frames";
-  const auto overdue = [&] {
-    clock_.Advance(base::TimeDelta::FromMilliseconds(2 * frame));
-    ann_->FlushLateAggregateNow();
-  };
   SpeakFrames(6);  // 0, full: 120 ms
   SpeakFrames(3);  // 1, the end of a talk spurt: 60 ms
-  overdue();
+  Overdue();
   // A part too large for a unit is refused and takes no sequence number.
   for (int i = 0; i < 3; ++i) {
     ann_->SendFrameNow(0,
                        vv::test::MakeMediaPacket(std::vector<uint8_t>(450, 1)));
   }
-  overdue();
+  Overdue();
   EXPECT_EQ(1, ann_->GetCounters().aggregates_refused);
   SpeakFrames(6);  // 2, full
   SpeakFrames(4);  // 3: 60 ms leave, the last frame is dropped
-  overdue();
+  Overdue();
   SpeakFrames(3);  // 4: 60 ms again
-  overdue();
+  Overdue();
   ASSERT_EQ(5u, sent_.size());
   const int kFrames[] = {6, 3, 6, 3, 3};
   for (size_t i = 0; i < 5; ++i)
