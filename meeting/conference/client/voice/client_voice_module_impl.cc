@@ -331,17 +331,15 @@ base::TimeTicks VoiceModuleImpl::NowLocked() const {
 void VoiceModuleImpl::SendQueuedFramesLocked(int32_t sub_stream_id) {
   const size_t queued = aggregator_->queued();
   const size_t sent = VoiceFramesWithACode(queued, aggregator_->frame_length());
-  if (sent < queued) {
-    // A receiver times every frame of a unit by the unit's code: frames
-    // beyond what a code says would be played out of time.
-    counters_.frames_dropped += static_cast<int64_t>(queued - sent);
-    aggregator_->DropNewest(queued - sent);
-  }
+  // A receiver times every frame of a unit by the unit's code: the frames
+  // beyond what a code says stay queued for the next aggregate (the
+  // aggregator drops them once they are stale).
+  counters_.frames_held += static_cast<int64_t>(queued - sent);
   if (sent == 0)
     return;
   SendAggregateLocked(sub_stream_id,
                       static_cast<int32_t>(sent) * aggregator_->frame_length(),
-                      aggregator_->Take());
+                      aggregator_->TakeOldest(sent));
 }
 
 void VoiceModuleImpl::SendAggregateLocked(
@@ -390,6 +388,8 @@ void VoiceModuleImpl::SendAggregateLocked(
   if (!channel_is_udp_)
     return;
   std::string parity;
+  if (local_voice_.ParityHoldsAnotherCode(code))
+    ++counters_.parity_units_skipped;
   if (local_voice_.BuildParityUnit(sub_stream_id, code, ciphertext, &parity)) {
     account(parity.size());
     ++counters_.parity_units_sent;

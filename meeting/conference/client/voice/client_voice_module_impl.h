@@ -64,9 +64,9 @@ inline constexpr size_t kVoiceAggregateLimit = 1264;
 inline constexpr int32_t kDefaultVoicePacketTimeMs = 120;
 // A part-filled aggregate waits for its next frame this many frame lengths
 // after the last one came, then leaves with what a packet time code can
-// describe (VoiceFramesWithACode): with voice activity detection the
-// encoder sends nothing in silence, and the end of a talk spurt must not
-// wait for the next spurt.
+// describe (VoiceFramesWithACode; the others wait for the next aggregate):
+// with voice activity detection the encoder sends nothing in silence, and
+// the end of a talk spurt must not wait for the next spurt.
 inline constexpr int32_t kVoiceAggregateWaitFrames = 2;
 
 // 0 Opus, 1 iSAC, 2 Speex, 3 iLBC, 4 L16 (case as the codec list gives
@@ -128,10 +128,14 @@ class VoiceModuleImpl
   struct Counters {
     int64_t units_sent = 0;
     int64_t parity_units_sent = 0;
+    // Units sent over UDP without a parity unit because the unit before
+    // had another packet time code.
+    int64_t parity_units_skipped = 0;
     int64_t aggregates_refused = 0;
     // Frames at the end of a part-filled aggregate that no packet time
-    // code describes, dropped rather than sent mistimed.
-    int64_t frames_dropped = 0;
+    // code describes, kept back for the next aggregate rather than sent
+    // mistimed (counted each time they are kept back).
+    int64_t frames_held = 0;
     int64_t units_received = 0;
     int64_t units_decoded = 0;
     int64_t aggregates_malformed = 0;
@@ -461,9 +465,9 @@ class VoiceModuleImpl
  private:
   void HandleVoiceMedia(const uint8_t* body, uint32_t length);
   void HandleSpeakerAnswer(uint16_t id, const uint8_t* body, uint32_t length);
-  // Takes the queued frames out of the aggregator as one aggregate of a
-  // duration a packet time code says (dropping the newest frames beyond
-  // it) and sends that.
+  // Takes the oldest queued frames out of the aggregator as one aggregate
+  // of a duration a packet time code says (the newer ones stay queued) and
+  // sends that.
   void SendQueuedFramesLocked(int32_t sub_stream_id);
   // The send path after aggregation, on the service thread under the lock:
   // the local callbacks, the record, then the unit and its parity unit,

@@ -54,6 +54,11 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
                        int32_t packet_time_code,
                        const std::string& payload,
                        std::string* unit);
+  // Whether the unit the parity builder holds has a packet time code other
+  // than `packet_time_code` (the next unit then gets no parity unit).
+  bool ParityHoldsAnotherCode(int32_t packet_time_code) const {
+    return parity_code_ != -1 && parity_code_ != packet_time_code;
+  }
   void ResetParity() {
     parity_.Reset();
     parity_code_ = -1;

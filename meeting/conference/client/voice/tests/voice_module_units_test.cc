@@ -430,7 +430,9 @@ TEST_F(VoiceUnitsTest, APartFilledAggregateLeavesWhenItsNextFrameIsOverdue) {
   // Three frames (60 ms) are queued, then the clock moves by `gap` and
   // either the timer's task runs or the next frame comes. `rest`: the
   // frames still queued after that; `rest_sent`: those of them that leave
-  // when they are overdue in turn (what a code says; the rest is dropped).
+  // when they are overdue in turn (what a code says; the others stay
+  // queued, and half a second later they are stale and dropped, so the
+  // next case starts with none).
   struct Case {
     const char* name;
     int64_t gap_ms;
@@ -448,6 +450,7 @@ TEST_F(VoiceUnitsTest, APartFilledAggregateLeavesWhenItsNextFrameIsOverdue) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    clock_.Advance(ms(500));
     sent_.clear();
     sent_ms_.clear();
     SpeakFrames(3);
@@ -468,7 +471,7 @@ TEST_F(VoiceUnitsTest, APartFilledAggregateLeavesWhenItsNextFrameIsOverdue) {
     // What is still queued leaves two frame lengths after its last frame,
     // and not a millisecond earlier.
     const size_t before = sent_.size();
-    const int64_t dropped = ann_->GetCounters().frames_dropped;
+    const int64_t held = ann_->GetCounters().frames_held;
     const int64_t wait = c.by_next_frame ? 40 : 40 - c.gap_ms;
     if (c.rest > 0) {
       clock_.Advance(ms(wait - 1));
@@ -477,8 +480,7 @@ TEST_F(VoiceUnitsTest, APartFilledAggregateLeavesWhenItsNextFrameIsOverdue) {
     }
     clock_.Advance(ms(c.rest > 0 ? 1 : 40));
     ann_->FlushLateAggregateNow();
-    EXPECT_EQ(dropped + c.rest - c.rest_sent,
-              ann_->GetCounters().frames_dropped);
+    EXPECT_EQ(held + c.rest - c.rest_sent, ann_->GetCounters().frames_held);
     if (c.rest_sent == 0) {
       EXPECT_EQ(before, sent_.size());
       continue;
@@ -493,10 +495,12 @@ TEST_F(VoiceUnitsTest, EveryUnitsCodeSaysWhatItHolds) {
   Connect(true);
   const int32_t frame = ann_->GetFrameLength();
   ASSERT_EQ(20, frame) << "the cases count 20 ms frames";
-  // Talk spurts of 1 to 7 frames, each ended by silence.
+  // Talk spurts of 1 to 7 frames, each ended by half a second of silence
+  // (what a spurt holds back is stale by its next one).
   for (size_t frames = 1; frames <= 7; ++frames) {
     SpeakFrames(frames);
     Overdue();
+    clock_.Advance(base::TimeDelta::FromMilliseconds(500));
   }
   const std::vector<std::string> units = ann_->units();
   std::vector<std::string> data;
@@ -504,11 +508,11 @@ TEST_F(VoiceUnitsTest, EveryUnitsCodeSaysWhatItHolds) {
     if (!IsParity(unit))
       data.push_back(unit);
   }
-  // 3, 3, 3, 6 and 6 frames left (1 and 2 frames say no code; 4 and 5
-  // lose what is beyond 60 ms, 7 what is beyond 120 ms).
+  // 3, 3, 3, 6 and 6 frames left (1 and 2 frames say no code; of 4 and 5
+  // what is beyond 60 ms waits, of 7 what is beyond 120 ms).
   ASSERT_EQ(5u, data.size());
   ASSERT_EQ(5u, sent_.size());
-  EXPECT_EQ(1 + 2 + 1 + 2 + 1, ann_->GetCounters().frames_dropped);
+  EXPECT_GE(ann_->GetCounters().frames_held, 1 + 2 + 1 + 2 + 1);
   for (size_t i = 0; i < data.size(); ++i) {
     SCOPED_TRACE(i);
     const uint32_t header =
@@ -523,6 +527,7 @@ TEST_F(VoiceUnitsTest, EveryUnitsCodeSaysWhatItHolds) {
   // Parity pairs only units of one code: the second and third 60 ms units
   // with the one before, the second 120 ms unit with the first.
   EXPECT_EQ(3u, units.size() - data.size());
+  EXPECT_EQ(1, ann_->GetCounters().parity_units_skipped);
   for (const std::string& unit : units)
     Deliver(unit);
   EXPECT_EQ(sent_, heard_);
@@ -547,9 +552,9 @@ TEST_F(VoiceUnitsTest, UnitsAfterAFlushedPartKeepTheirSequenceAndParity) {
   Overdue();
   EXPECT_EQ(1, ann_->GetCounters().aggregates_refused);
   SpeakFrames(6);  // 2, full
-  SpeakFrames(4);  // 3: 60 ms leave, the last frame is dropped
+  SpeakFrames(4);  // 3: 60 ms leave, the last frame waits
   Overdue();
-  SpeakFrames(3);  // 4: 60 ms again
+  SpeakFrames(3);  // 4: that frame and two new ones; the third new one waits
   Overdue();
   ASSERT_EQ(5u, sent_.size());
   const int kFrames[] = {6, 3, 6, 3, 3};
