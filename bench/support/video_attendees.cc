@@ -180,6 +180,8 @@ bool OpenCamera(uint32_t camera,
   param.encode_width = width;
   param.encode_height = height;
   param.encode_frame_rate = 30;
+  // The smaller layers too, so each viewer is measured in its own.
+  sender->local()->SetSendMode(true);
   if (sender->local()->OpenLocalVideo(camera, param) != 0)
     return false;
   conf::ConfVideoShower shower;

@@ -125,8 +125,8 @@ conf::VideoModuleImpl* JoinVideo(ConferenceRoom* room,
 std::optional<uint32_t> CameraId(VideoStage* stage);
 
 // `sender` (`account`'s) opens the camera at `width` x `height`, 30 a
-// second, captured and encoded at that size, and everyone hears of it as
-// the room's shower.
+// second, captured and encoded at that size, with its smaller layers, and
+// everyone hears of it as the room's shower.
 bool OpenCamera(
     uint32_t camera,
     conf::VideoModuleImpl* sender,

@@ -99,6 +99,8 @@ void DataServer::OnMessage(Connection* connection,
               << " before the login is dropped";
     return;
   }
+  if (tap_)
+    tap_(connection->account, command, body, length);
   for (const Message& message : kMessages) {
     if (message.kind != description_.kind || message.command != command)
       continue;
@@ -123,6 +125,8 @@ void DataServer::OnDatagram(Connection* connection,
               << " is not served";
     return;
   }
+  if (tap_)
+    tap_(connection->account, command, body, length);
   BodyReader reader(body, length);
   current_body_ = body;
   current_length_ = length;
@@ -276,8 +280,14 @@ void DataServer::OnShower(Connection* connection,
   conf::ConfVideoShower shower;
   reader.Record(&shower);
   const int32_t value = reader.empty() ? -1 : reader.I32();
+  auto known = streams_.find(shower.stream_id());
+  const bool new_subscriber =
+      command == kRegisterPreviewer &&
+      (known == streams_.end() || !known->second.subscribers.count(connection));
   const int32_t result = Register(connection, command, conference_id,
                                   shower.account(), shower.stream_id());
+  if (result == common::OK && new_subscriber)
+    TellPublisherOfNewSubscriber(shower);
   if (result == common::OK &&
       !video_relay_.OnShower(connection, command, shower.stream_id(), value)) {
     return;
@@ -287,6 +297,17 @@ void DataServer::OnShower(Connection* connection,
   if (result == common::OK)
     answer.Record(shower);
   Answer(connection, command, answer);
+}
+
+void DataServer::TellPublisherOfNewSubscriber(
+    const conf::ConfVideoShower& shower) {
+  auto stream = streams_.find(shower.stream_id());
+  if (stream == streams_.end() || !stream->second.publisher)
+    return;
+  BodyWriter again;
+  again.I32(common::OK).I32(0).Record(shower);
+  host_->Send(stream->second.publisher, kRegisterShower + 1, again);
+  Answered(stream->second.publisher, kRegisterShower + 1, common::OK);
 }
 
 void DataServer::OnVideoStream(Connection* connection,

@@ -25,7 +25,12 @@
 //   and to a TCP channel on its stream. Other datagrams are dropped.
 // - Video: 964 registers a shower of the sender's account (965), 968
 //   subscribes the channel to a shower (969), 966 and 970 undo them (967,
-//   971); each answer carries the result, 0 and the shower record. 972 of
+//   971); each answer carries the result, 0 and the shower record. A new
+//   subscriber of a published shower is told to its publisher by 965
+//   again (result 0 and the record), which has the publisher start its
+//   layers over with a key frame as at its registration, so the new
+//   subscriber's first picture does not wait for the encoder's periodic
+//   one. 972 of
 //   a registered shower goes unchanged to its subscribers, each in the
 //   layer it asked for (video_data_relay.h: the mask of 964 and 973, the
 //   level of 968 and 974); 973 to 975 are not answered.
@@ -43,11 +48,14 @@
 #define TESTS_SERVER_DATA_SERVER_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
 #include "tests/server/video_data_relay.h"
@@ -63,6 +71,14 @@ int32_t ChannelCountOf(int32_t kind);
 
 class DataServer {
  public:
+  // Sees every message (and datagram) of a logged-in connection, with the
+  // sender's account, before the server handles it; on the servers'
+  // thread.
+  using MessageTap = std::function<void(const std::string& account,
+                                        uint16_t command,
+                                        const uint8_t* body,
+                                        size_t length)>;
+
   // `index` is the server's place in the room description; its
   // connections carry it.
   DataServer(ConnectionHost* host,
@@ -101,6 +117,8 @@ class DataServer {
   VoiceDataRelay* voice_relay() { return &voice_relay_; }
   // Video layers and held answers (video servers).
   VideoDataRelay* video_relay() { return &video_relay_; }
+  // Null stops the tap.
+  void set_message_tap(MessageTap tap) { tap_ = std::move(tap); }
 
  private:
   // Who sends a stream and who receives it.
@@ -125,6 +143,8 @@ class DataServer {
   void OnVoiceQuality(Connection* connection, uint16_t, BodyReader& reader);
   void OnShower(Connection* connection, uint16_t command, BodyReader& reader);
   void OnVideoStream(Connection* connection, uint16_t, BodyReader& reader);
+  // 965 to the shower's publisher, when it has one.
+  void TellPublisherOfNewSubscriber(const conf::ConfVideoShower& shower);
   void OnVideoUpdate(Connection* connection, uint16_t command, BodyReader&);
   void OnSharer(Connection* connection, uint16_t command, BodyReader& reader);
   void OnScreenStream(Connection* connection, uint16_t, BodyReader& reader);
@@ -164,6 +184,7 @@ class DataServer {
   std::map<uint32_t, Stream> streams_;
   VoiceDataRelay voice_relay_;
   VideoDataRelay video_relay_;
+  MessageTap tap_;
   // The body of the message being handled, for relays.
   const uint8_t* current_body_ = nullptr;
   size_t current_length_ = 0;

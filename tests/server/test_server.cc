@@ -196,6 +196,17 @@ bool TestServer::HoldVideoPreviewerAnswers(size_t index, int32_t count) {
   return ok;
 }
 
+bool TestServer::SetDataServerTap(size_t index, DataServer::MessageTap tap) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count()) {
+      s->data_server(index)->set_message_tap(std::move(tap));
+      ok = true;
+    }
+  });
+  return ok;
+}
+
 bool TestServer::SetDataServerLoginWaits(size_t index, int32_t count) {
   bool ok = false;
   RunOnServer([&](ConferenceServer* s) {

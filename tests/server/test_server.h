@@ -88,6 +88,9 @@ class TestServer {
   // back (the subscriptions are made).
   bool HoldVideoPreviewerAnswers(size_t index, int32_t count);
   bool PushAccessServerState();
+  // Hands what the data server at `index` receives to `tap` (on the
+  // servers' thread: the tap guards what it keeps); null stops it.
+  bool SetDataServerTap(size_t index, DataServer::MessageTap tap);
   // The share of 904 units the voice server at `index` drops on purpose
   // (0 to 1), and what it relayed, dropped and was told with 905.
   bool SetVoiceDropShare(size_t index, double share);

@@ -55,11 +55,12 @@ constexpr MediaMember kMediaMembers[] = {
 constexpr int kMediaChromaSlack = 20;
 // The size a viewer asks for, and the size of what it renders: the fake
 // camera lists 1280x720 as its largest format, so its video is encoded at
-// 640x360 when work starts, and the layer whose long side is 320 is 320x180.
+// 640x360 when work starts; below 640x480, and in a room that asks for no
+// smaller layers, that is its only layer, which the small view gets.
 constexpr int kMediaViewWidth = 320;
 constexpr int kMediaViewHeight = 180;
-constexpr int kMediaPictureWidth = 320;
-constexpr int kMediaPictureHeight = 180;
+constexpr int kMediaPictureWidth = 640;
+constexpr int kMediaPictureHeight = 360;
 // The fake camera's rate.
 constexpr int kMediaPicturesPerSecond = 30;
 constexpr char kMediaHost[] = "alice";

@@ -202,6 +202,14 @@ TEST_F(DataServerTest, VideoGoesToItsPreviewersOnly) {
   auto subscribed = bob->Expect(969);
   ASSERT_TRUE(subscribed);
   EXPECT_EQ(Result(*subscribed), 0);
+  // The publisher hears of its new subscriber by its registration's answer
+  // again; a subscription repeated is no new subscriber.
+  auto told = ann->Expect(965);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(Result(*told), 0);
+  ASSERT_TRUE(bob->Send(968, preview));
+  ASSERT_TRUE(bob->Expect(969));
+  EXPECT_TRUE(ann->Silent(965));
 
   conf::StreamState state;
   state.set_conference_id(1001);

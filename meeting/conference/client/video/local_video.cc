@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "core/vv/video/codec_values.h"
 #include "meeting/conference/common/conf_records.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 
 namespace conf {
 
@@ -58,7 +59,7 @@ bool LocalVideo::MakeLayers() {
                                  ? param_.encode_frame_rate
                                  : static_cast<int32_t>(30);
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
-    if (i > 0 && !tuning_.sub_layers)
+    if (i > 0 && (!tuning_.sub_layers || !HasSubLayers(width, height)))
       break;
     const LayerSize size = SizeOfLayer(i, width, height);
     // Only cameras are sent in smaller layers too: the desktop, players
@@ -158,8 +159,11 @@ bool LocalVideo::StartSend(const ConfVideoShower& shower,
     return false;
   }
   if (!cipher_.Init(shower.account(), shower.stream_id(), salt)) {
-    LOG(ERROR) << "video_local: no stream key for shower "
-               << shower.stream_id();
+    const std::string why = StreamCipherSetupError();
+    LOG(ERROR) << "video_local: shower " << shower.stream_id() << " of device "
+               << device_.identity.value << " not sent: "
+               << (why.empty() ? std::string("its stream key cannot be made")
+                               : why);
     return false;
   }
   shower_ = shower;

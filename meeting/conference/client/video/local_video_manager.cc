@@ -269,20 +269,23 @@ void LocalVideoManager::OnChannelNotice(int32_t channel, int32_t value) {
   if (!context_->IsChannelAuthenticated(channel))
     return;
   const bool wanted = value < 5;
+  const uint32_t room_max_frame_rate =
+      context_->StartupOptions().video_max_fps();
   base::AutoLock lock(lock_);
   for (auto& video : videos_) {
-    if (video->channel() != channel || !video->sent() || !video->registered() ||
-        video->paused()) {
+    if (video->channel() != channel)
       continue;
-    }
-    // A good notice ends the requests still repeating.
-    for (int32_t i = 0; i < kVideoLayerCount; ++i) {
-      if (VideoSendLayer* layer = video->layer(i)) {
-        layer->SetKeyFrameWanted(wanted);
-        if (wanted)
-          layer->RequestKeyFrame();
+    if (video->sent() && video->registered() && !video->paused()) {
+      // A notice of a full channel ends the requests still repeating.
+      for (int32_t i = 0; i < kVideoLayerCount; ++i) {
+        if (VideoSendLayer* layer = video->layer(i))
+          layer->SetKeyFrameWanted(wanted);
       }
     }
+    // Each layer asks once its frame interval has passed, and forces a key
+    // frame only where one is owed (a new registration, a flushed layer):
+    // notices come with every send, key frames must not.
+    video->KeyFrameTick(RecordedLocked(video.get()), room_max_frame_rate);
   }
 }
 

@@ -117,9 +117,12 @@ class LocalVideoManager
   void OnChannelAuthCompleted(int32_t channel);
   void OnChannelClosed(int32_t channel);
   void OnShowerRespond(uint16_t command, const ShowerAnswer& answer);
-  // A data server's notice on `channel`: below 5 its receivers want whole
-  // pictures, so the sent, registered and running videos on it ask their
-  // encoders for key frames.
+  // The notice of `channel` (the video module forwards every completed send
+  // with the sends still queued as `value`): below 5 there is room, and
+  // the sent, registered and running videos on it want their layers asked
+  // again. Each layer of the channel's videos then asks its encoder once
+  // its frame interval has passed, forcing a key frame only where one is
+  // owed (after a registration or a flush).
   void OnChannelNotice(int32_t channel, int32_t value);
 
   void AddFrameSink(LocalFrameSink* sink);
@@ -261,7 +264,7 @@ class LocalVideoManager
   int32_t encoder_mode_ = 1;                                 // lock_
   int32_t encoder_option_ = 1;                               // lock_
   double frame_rate_scale_ = 0.0;                            // lock_
-  bool send_mode_ = true;                                    // lock_
+  bool send_mode_ = false;                                   // lock_
   std::atomic<bool> stopping_{false};
   base::Thread thread_;
 };

@@ -15,7 +15,7 @@ struct LocalVideoTuning {
   int32_t encoder_option = 1;
   // The bit rates grow by rate x scale (0: as planned; above -1 only).
   double bitrate_scale = 0.0;
-  bool sub_layers = true;
+  bool sub_layers = false;
 
   bool operator==(const LocalVideoTuning&) const = default;
 };

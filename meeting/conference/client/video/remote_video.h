@@ -97,6 +97,9 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   bool subscribed() const { return subscribed_; }
   void set_subscribed(bool subscribed) { subscribed_ = subscribed; }
   bool subscribe_pending() const { return subscribe_pending_; }
+  // The result of the last refused subscription, 0 when none.
+  int32_t refused_with() const { return refused_with_; }
+  void set_refused_with(int32_t result) { refused_with_ = result; }
   void set_subscribe_pending(bool pending) { subscribe_pending_ = pending; }
   base::TimeTicks last_subscribe() const { return last_subscribe_; }
   void set_last_subscribe(base::TimeTicks at) { last_subscribe_ = at; }
@@ -175,6 +178,7 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   std::array<Preview, kMaxPreviews> previews_{};
   bool subscribed_ = false;
   bool subscribe_pending_ = false;
+  int32_t refused_with_ = 0;
   bool module_recording_ = false;
   bool single_point_recording_ = false;
   bool enabled_ = true;

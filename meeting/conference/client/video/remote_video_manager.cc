@@ -207,7 +207,7 @@ void RemoteVideoManager::OnDataMessage(int32_t channel,
   switch (command) {
     case kRegPreviewerRespond:
     case kUnregPreviewerRespond:
-      OnShowerAnswer(command, body, length);
+      OnShowerAnswer(channel, command, body, length);
       return;
     case kVideoStream:
       OnVideoStream(channel, body, length);
@@ -266,6 +266,7 @@ RemoteVideoManager::VideoState RemoteVideoManager::GetState(
   state.module_recording = video->module_recording();
   state.frames = video->frames();
   state.queued = video->queued_frames();
+  state.refused_with = video->refused_with();
   return state;
 }
 
@@ -377,7 +378,8 @@ void RemoteVideoManager::ReviewLocked(const std::string& account,
   SubscribeLocked(video);
 }
 
-void RemoteVideoManager::OnShowerAnswer(uint16_t command,
+void RemoteVideoManager::OnShowerAnswer(int32_t channel,
+                                        uint16_t command,
                                         const uint8_t* body,
                                         size_t length) {
   ShowerAnswer answer;
@@ -387,8 +389,11 @@ void RemoteVideoManager::OnShowerAnswer(uint16_t command,
                  << " bytes does not parse; dropped";
     return;
   }
-  if (answer.result != 0)
+  if (answer.result != 0) {
+    if (command == kRegPreviewerRespond)
+      ReportRefusedSubscription(channel, answer.result);
     return;
+  }
   base::AutoLock lock(lock_);
   RemoteVideo* video = FindByShowerLocked(answer.shower.stream_id());
   if (!video || video->account() != answer.shower.account())
@@ -398,6 +403,32 @@ void RemoteVideoManager::OnShowerAnswer(uint16_t command,
       video->set_subscribed(true);
       video->set_subscribe_pending(false);
     }
+    video->set_refused_with(0);
+  }
+}
+
+void RemoteVideoManager::ReportRefusedSubscription(int32_t channel,
+                                                   int32_t result) {
+  ++refused_subscriptions_;
+  base::AutoLock lock(lock_);
+  int waiting = 0;
+  for (auto& video : videos_) {
+    if (video->channel_index() != channel || !video->subscribe_pending() ||
+        video->subscribed()) {
+      continue;
+    }
+    ++waiting;
+    video->set_refused_with(result);
+    LOG(ERROR) << "video_remote: the video server refused the subscription "
+               << "to " << video->account() << "'s device "
+               << video->device_id() << " (shower " << video->shower_id()
+               << ") on channel " << channel << " with " << result
+               << "; asked again in 5 s";
+  }
+  if (waiting == 0) {
+    LOG(ERROR) << "video_remote: the video server refused a subscription on "
+               << "channel " << channel << " with " << result
+               << ", and no video there waits for one";
   }
 }
 

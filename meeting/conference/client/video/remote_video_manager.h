@@ -161,6 +161,9 @@ class RemoteVideoManager {
     bool module_recording = false;
     int64_t frames = 0;
     size_t queued = 0;
+    // The result of the last refused subscription (969), 0 when none was
+    // refused since the last one that was taken.
+    int32_t refused_with = 0;
   };
   VideoState GetState(const std::string& account, uint32_t device_id);
   // Whether the remote video exists and has a receive stream to render.
@@ -169,6 +172,10 @@ class RemoteVideoManager {
   // video's, and messages (972, 969, 971) that did not parse or decrypt.
   int64_t foreign_channel_drops() const { return foreign_drops_; }
   int64_t bad_stream_drops() const { return bad_drops_; }
+  // 969 answers with a non-zero result: each is logged as an error naming
+  // the videos still waiting on its channel (a refusal names no shower),
+  // which ask again at the next 5 s retry.
+  int64_t refused_subscriptions() const { return refused_subscriptions_; }
 
  private:
   RemoteVideo* FindLocked(const std::string& account, uint32_t device_id);
@@ -188,7 +195,11 @@ class RemoteVideoManager {
                     bool preview_removed = false);
   // Unneeded videos whose idle deadline has passed leave and go.
   void ExpireIdleLocked(base::TimeTicks now);
-  void OnShowerAnswer(uint16_t command, const uint8_t* body, size_t length);
+  void OnShowerAnswer(int32_t channel,
+                      uint16_t command,
+                      const uint8_t* body,
+                      size_t length);
+  void ReportRefusedSubscription(int32_t channel, int32_t result);
   void OnVideoStream(int32_t channel, const uint8_t* body, size_t length);
   void RenderRound();
 
@@ -204,6 +215,7 @@ class RemoteVideoManager {
   bool delayed_release_ = true;                                        // lock_
   std::atomic<int64_t> foreign_drops_{0};
   std::atomic<int64_t> bad_drops_{0};
+  std::atomic<int64_t> refused_subscriptions_{0};
   std::atomic<bool> stopping_{false};
   base::Thread render_thread_;
 };

@@ -189,8 +189,12 @@ void VideoModuleImpl::OnChannelAuthCompleted(int32_t index, bool reliable_udp) {
 }
 
 void VideoModuleImpl::OnChannelSendCompleted(int32_t index, int32_t queued) {
-  if (index >= 0 && index < kVideoChannelCount)
-    channels_[index].queued = queued;
+  if (index < 0 || index >= kVideoChannelCount)
+    return;
+  channels_[index].queued = queued;
+  // The channel's notice: with room on it, the local videos bound to it
+  // ask their encoders again at once rather than at the next tick.
+  local_->OnChannelNotice(index, queued);
 }
 
 void VideoModuleImpl::OnReceiveMessage(int32_t index,

@@ -14,6 +14,8 @@ LayerSize SizeOfLayer(int32_t layer, int32_t width, int32_t height) {
     return {};
   if (layer == 0)
     return {width, height};
+  if (layer == 1 && int64_t{width} * height <= int64_t{640} * 480)
+    return {};
   const int32_t long_side = layer == 1 ? 640 : 320;
   const int32_t longest = std::max(width, height);
   const LayerSize above =
@@ -26,6 +28,10 @@ LayerSize SizeOfLayer(int32_t layer, int32_t width, int32_t height) {
   const int32_t w = static_cast<int32_t>(int64_t{width} * long_side / longest);
   const int32_t h = static_cast<int32_t>(int64_t{height} * long_side / longest);
   return {w & ~1, h & ~1};
+}
+
+bool HasSubLayers(int32_t width, int32_t height) {
+  return width > 640 || (width == 640 && height >= 480);
 }
 
 VideoSendLayer::VideoSendLayer(

@@ -27,12 +27,19 @@
 namespace conf {
 
 // The size of `layer` for an encode size; {0, 0} when the layer would not
-// be smaller than the one above it (so it is not made).
+// be smaller than the one above it (so it is not made). The middle layer
+// is made only above 640 x 480 pixels.
 struct LayerSize {
   int32_t width = 0;
   int32_t height = 0;
 };
 LayerSize SizeOfLayer(int32_t layer, int32_t width, int32_t height);
+
+// Whether an encode size is large enough for smaller layers at all: at
+// least 640 x 480, the width compared first (so 640 x 360 and a portrait
+// 480 x 640 are sent at their encode size alone, a portrait 720 x 1280 is
+// not).
+bool HasSubLayers(int32_t width, int32_t height);
 
 class VideoSendLayer {
  public:

@@ -14,6 +14,7 @@
 #include "meeting/conference/common/data_module/data_module_aio_handlers.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/media_packet.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "meeting/conference/common/media_data/voice_packet.h"
 
 namespace conf {
@@ -28,6 +29,17 @@ int32_t StreamIdOf(const QConfVoiceSpeaker& speaker) {
 }
 
 }  // namespace
+
+size_t VoiceFramesWithACode(size_t count, int32_t frame_length) {
+  if (frame_length <= 0)
+    return 0;
+  for (size_t n = count; n > 0; --n) {
+    const int64_t duration = static_cast<int64_t>(n) * frame_length;
+    if (duration % 30 == 0 && duration / 30 - 1 <= kMaxVoicePacketTimeCode)
+      return n;
+  }
+  return 0;
+}
 
 VoiceModuleImpl::VoiceModuleImpl(
     ConfSharedDataInterface* shared_data,
@@ -196,7 +208,7 @@ void VoiceModuleImpl::OnChannelAuthCompleted(int32_t /*index*/,
     SendVoiceCommand907(static_cast<int32_t>(voice_flags_));
   if (audio_io_mode_ != 0)
     SendVoiceCommand906(audio_io_mode_);
-  if (local_voice_.has_stream())
+  if (local_voice_.has_stream() && local_voice_.keyed())
     SendRegSpeakerRequest(local_voice_.speaker());
 }
 
@@ -274,7 +286,7 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
   // The frame after a part-filled aggregate came late (the timer had no
   // turn yet): what was queued ended a talk spurt and leaves first, alone.
   if (aggregator_->queued() > 0 && now >= aggregate_deadline_)
-    SendAggregateLocked(aggregate_sub_stream_, aggregator_->Take());
+    SendQueuedFramesLocked(aggregate_sub_stream_);
   aggregate_sub_stream_ = sub_stream_id;
   const bool full = aggregator_->Add(
       CopyMediaPacket(bytes.cdata(), bytes.size(),
@@ -287,7 +299,7 @@ void VoiceModuleImpl::SendFrame(int32_t sub_stream_id, vv::MediaPacket frame) {
     }
     return;
   }
-  SendAggregateLocked(sub_stream_id, aggregator_->Take());
+  SendQueuedFramesLocked(sub_stream_id);
 }
 
 void VoiceModuleImpl::FlushLateAggregate() {
@@ -298,7 +310,7 @@ void VoiceModuleImpl::FlushLateAggregate() {
     ArmAggregateFlushLocked();
     return;
   }
-  SendAggregateLocked(aggregate_sub_stream_, aggregator_->Take());
+  SendQueuedFramesLocked(aggregate_sub_stream_);
 }
 
 void VoiceModuleImpl::ArmAggregateFlushLocked() {
@@ -316,8 +328,23 @@ base::TimeTicks VoiceModuleImpl::NowLocked() const {
   return clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
 }
 
+void VoiceModuleImpl::SendQueuedFramesLocked(int32_t sub_stream_id) {
+  const size_t queued = aggregator_->queued();
+  const size_t sent = VoiceFramesWithACode(queued, aggregator_->frame_length());
+  // A receiver times every frame of a unit by the unit's code: the frames
+  // beyond what a code says stay queued for the next aggregate (the
+  // aggregator drops them once they are stale).
+  counters_.frames_held += static_cast<int64_t>(queued - sent);
+  if (sent == 0)
+    return;
+  SendAggregateLocked(sub_stream_id,
+                      static_cast<int32_t>(sent) * aggregator_->frame_length(),
+                      aggregator_->TakeOldest(sent));
+}
+
 void VoiceModuleImpl::SendAggregateLocked(
     int32_t sub_stream_id,
+    int32_t duration_ms,
     scoped_refptr<base::RefCountedMemory> aggregate) {
   if (!aggregate)
     return;
@@ -325,18 +352,18 @@ void VoiceModuleImpl::SendAggregateLocked(
     ++counters_.aggregates_refused;
     return;
   }
-  // A part-filled aggregate keeps the stream's packet time: its count byte
-  // says how many frames it holds, and a parity unit, which carries one
-  // code for the pair, rebuilds either unit with the right one.
+  // The code says what the aggregate holds (a part-filled one is shorter
+  // than the packet time); a parity unit covers only two units of one
+  // code, since its header holds one.
   VoiceEncodedPacket encoded;
   encoded.sub_stream_id = sub_stream_id;
-  encoded.packet_time = codec_.packet_time;
+  encoded.packet_time = duration_ms;
   encoded.data = aggregate;
   local_voice_.DispatchEncoded(encoded);
-  const int32_t code = VoicePacketTimeCode(codec_.packet_time);
+  const int32_t code = VoicePacketTimeCode(duration_ms);
   if (local_voice_.record_local_packets)
     module_record_->RecordData(OwnAccount(), aggregate, sub_stream_id, code);
-  if (!local_voice_.has_stream() || !channel_online_)
+  if (!local_voice_.has_stream() || !local_voice_.keyed() || !channel_online_)
     return;
   std::string ciphertext;
   if (!local_voice_.Encrypt(
@@ -361,6 +388,8 @@ void VoiceModuleImpl::SendAggregateLocked(
   if (!channel_is_udp_)
     return;
   std::string parity;
+  if (local_voice_.ParityHoldsAnotherCode(code))
+    ++counters_.parity_units_skipped;
   if (local_voice_.BuildParityUnit(sub_stream_id, code, ciphertext, &parity)) {
     account(parity.size());
     ++counters_.parity_units_sent;
@@ -616,8 +645,16 @@ std::string VoiceModuleImpl::ConferenceKey() const {
 }
 
 void VoiceModuleImpl::SetLocalSpeakerLocked(const QConfVoiceSpeaker& speaker) {
-  local_voice_.SetSpeaker(speaker, ConferenceKey());
-  if (channel_online_)
+  if (!local_voice_.SetSpeaker(speaker, ConferenceKey())) {
+    // Units nobody can decipher must not go out as if the voice were
+    // heard: the stream is not registered with the server at all.
+    const std::string why = StreamCipherSetupError();
+    LOG(ERROR) << "voice: stream " << local_voice_.stream_id()
+               << " not started: "
+               << (why.empty() ? std::string("its stream key cannot be made")
+                               : why);
+  }
+  if (channel_online_ && local_voice_.keyed())
     SendRegSpeakerRequest(local_voice_.speaker());
   const std::string own = OwnAccount();
   module_record_->Add(own);
@@ -635,7 +672,8 @@ void VoiceModuleImpl::SendUnregSpeakerRequestLocked() {
     loudest_account_.clear();
     loudest_level_ = 0;
   }
-  if (channel_online_)
+  // A stream refused for want of its cipher was never registered.
+  if (channel_online_ && local_voice_.keyed())
     SendUnregSpeakerRequest(local_voice_.speaker());
   local_voice_.ClearSpeaker();
   if (sender_ && local_voice_.HasAudioCallbacks())

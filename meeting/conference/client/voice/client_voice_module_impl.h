@@ -66,9 +66,10 @@ inline constexpr int32_t kDefaultVoicePacketTimeMs = 120;
 // timer.
 inline constexpr uint32_t kDefaultLossEvaluationPeriod = 5;
 // A part-filled aggregate waits for its next frame this many frame lengths
-// after the last one came, then leaves as it is: with voice activity
-// detection the encoder sends nothing in silence, and the end of a talk
-// spurt must not wait for the next spurt.
+// after the last one came, then leaves with what a packet time code can
+// describe (VoiceFramesWithACode; the others wait for the next aggregate):
+// with voice activity detection the encoder sends nothing in silence, and
+// the end of a talk spurt must not wait for the next spurt.
 inline constexpr int32_t kVoiceAggregateWaitFrames = 2;
 
 // 0 Opus, 1 iSAC, 2 Speex, 3 iLBC, 4 L16 (case as the codec list gives
@@ -84,6 +85,12 @@ inline int32_t VoicePacketTimeCode(int32_t packet_time_ms) {
 inline int32_t VoicePacketTimeMs(int32_t packet_time_code) {
   return (packet_time_code + 1) * 30;
 }
+// The codes a unit's header holds: 0 to 3 (30 to 120 ms).
+inline constexpr int32_t kMaxVoicePacketTimeCode = 3;
+// The most frames of `frame_length` ms, at most `count`, whose duration a
+// packet time code says exactly (a receiver gives each frame of a unit the
+// code's time divided by their number); 0 when none does.
+size_t VoiceFramesWithACode(size_t count, int32_t frame_length);
 
 class VoiceModuleImpl
     : public DataModuleVoice,
@@ -124,7 +131,14 @@ class VoiceModuleImpl
   struct Counters {
     int64_t units_sent = 0;
     int64_t parity_units_sent = 0;
+    // Units sent over UDP without a parity unit because the unit before
+    // had another packet time code.
+    int64_t parity_units_skipped = 0;
     int64_t aggregates_refused = 0;
+    // Frames at the end of a part-filled aggregate that no packet time
+    // code describes, kept back for the next aggregate rather than sent
+    // mistimed (counted each time they are kept back).
+    int64_t frames_held = 0;
     int64_t units_received = 0;
     int64_t units_decoded = 0;
     int64_t aggregates_malformed = 0;
@@ -458,9 +472,15 @@ class VoiceModuleImpl
  private:
   void HandleVoiceMedia(const uint8_t* body, uint32_t length);
   void HandleSpeakerAnswer(uint16_t id, const uint8_t* body, uint32_t length);
+  // Takes the oldest queued frames out of the aggregator as one aggregate
+  // of a duration a packet time code says (the newer ones stay queued) and
+  // sends that.
+  void SendQueuedFramesLocked(int32_t sub_stream_id);
   // The send path after aggregation, on the service thread under the lock:
-  // the local callbacks, the record, then the unit and its parity unit.
+  // the local callbacks, the record, then the unit and its parity unit,
+  // all with the aggregate's own duration.
   void SendAggregateLocked(int32_t sub_stream_id,
+                           int32_t duration_ms,
                            scoped_refptr<base::RefCountedMemory> aggregate);
   // Starts the flush timer unless it runs (it then looks again when it
   // fires before the deadline).

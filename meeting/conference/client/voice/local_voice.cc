@@ -10,15 +10,17 @@ LocalVoice::LocalVoice() {
 
 LocalVoice::~LocalVoice() = default;
 
-void LocalVoice::SetSpeaker(const QConfVoiceSpeaker& speaker,
+bool LocalVoice::SetSpeaker(const QConfVoiceSpeaker& speaker,
                             std::string_view salt) {
   if (&speaker != &speaker_)
     speaker_ = speaker;
-  cipher_.Init(speaker_.Get().account(),
-               static_cast<uint32_t>(speaker_.Get().stream_id()), salt);
+  const bool keyed =
+      cipher_.Init(speaker_.Get().account(),
+                   static_cast<uint32_t>(speaker_.Get().stream_id()), salt);
   sequence_ = -1;
-  parity_.Reset();
+  ResetParity();
   level_history.clear();
+  return keyed;
 }
 
 void LocalVoice::ClearSpeaker() {
@@ -55,6 +57,10 @@ bool LocalVoice::BuildParityUnit(int32_t sub_stream_id,
                                  int32_t packet_time_code,
                                  const std::string& payload,
                                  std::string* unit) {
+  if (packet_time_code != parity_code_) {
+    parity_.Reset();
+    parity_code_ = packet_time_code;
+  }
   unit->resize(kVoicePacketMaxSize + kVoicePacketHeaderSize);
   size_t written = 0;
   parity_.set_sequence_number(static_cast<uint32_t>(sequence_));

@@ -30,8 +30,11 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
   std::string GetAccount() const override { return std::string(); }
 
   // Takes the speaker, derives its key with `salt`, restarts the sequence
-  // (the next data unit carries 0) and forgets the previous unit.
-  void SetSpeaker(const QConfVoiceSpeaker& speaker, std::string_view salt);
+  // (the next data unit carries 0) and forgets the previous unit. False
+  // when the stream's cipher could not be set up (keyed() stays false).
+  bool SetSpeaker(const QConfVoiceSpeaker& speaker, std::string_view salt);
+  // The stream's cipher is set up: its units can be sent.
+  bool keyed() const { return cipher_.initialized(); }
   // Back to no stream: stream id -1, inactive, counters 0.
   void ClearSpeaker();
 
@@ -43,13 +46,23 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
                      const std::string& payload,
                      std::string* unit);
   // The parity unit of this payload and the previous one (false for the
-  // first payload after a reset, or when a length does not fit the
-  // parity header); call after BuildDataUnit for the same payload.
+  // first payload after a reset, after a unit of another packet time code,
+  // or when a length does not fit the parity header); call after
+  // BuildDataUnit for the same payload. A parity header holds one code,
+  // with which a receiver rebuilds either unit of the pair.
   bool BuildParityUnit(int32_t sub_stream_id,
                        int32_t packet_time_code,
                        const std::string& payload,
                        std::string* unit);
-  void ResetParity() { parity_.Reset(); }
+  // Whether the unit the parity builder holds has a packet time code other
+  // than `packet_time_code` (the next unit then gets no parity unit).
+  bool ParityHoldsAnotherCode(int32_t packet_time_code) const {
+    return parity_code_ != -1 && parity_code_ != packet_time_code;
+  }
+  void ResetParity() {
+    parity_.Reset();
+    parity_code_ = -1;
+  }
 
   int32_t stream_id() const {
     return static_cast<int32_t>(speaker_.Get().stream_id());
@@ -67,6 +80,8 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
   QConfVoiceSpeaker speaker_;
   int32_t sequence_ = -1;
   VoiceRedundancyEncoder parity_;
+  // The packet time code of the unit the parity builder holds.
+  int32_t parity_code_ = -1;
   StreamCipher cipher_;
 };
 

@@ -35,6 +35,15 @@ std::string StreamCipherIv() {
   return holder.iv;
 }
 
+std::string StreamCipherSetupError() {
+  StreamCipherIvHolder& holder = IvHolder();
+  base::AutoLock lock(holder.lock);
+  if (!holder.iv.empty())
+    return std::string();
+  return std::string("the stream cipher's initialisation vector (setting \"") +
+         kStreamCipherIvSetting + "\", 16 bytes) is not set";
+}
+
 void ClearStreamCipherIv() {
   StreamCipherIvHolder& holder = IvHolder();
   base::AutoLock lock(holder.lock);

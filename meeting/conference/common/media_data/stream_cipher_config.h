@@ -26,6 +26,10 @@ bool SetStreamCipherIv(std::string_view iv);
 // The vector, or empty while none is set.
 std::string StreamCipherIv();
 
+// Why no stream cipher can be set up, naming the setting that is missing;
+// empty once the vector is set. Senders refuse to start a stream with it.
+std::string StreamCipherSetupError();
+
 // Forgets the vector (tests, and an installation that drops its secret).
 void ClearStreamCipherIv();
 

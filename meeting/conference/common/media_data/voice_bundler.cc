@@ -1,5 +1,6 @@
 #include "meeting/conference/common/media_data/voice_bundler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -51,14 +52,22 @@ bool VoiceBundler::Add(MediaPacket packet) {
 }
 
 scoped_refptr<base::RefCountedMemory> VoiceBundler::Take() {
-  if (queue_.empty())
+  return TakeOldest(queue_.size());
+}
+
+scoped_refptr<base::RefCountedMemory> VoiceBundler::TakeOldest(size_t count) {
+  count = std::min(count, queue_.size());
+  if (count == 0)
     return nullptr;
-  const size_t count = queue_.size();
+  int64_t bytes = 0;
+  for (size_t i = 0; i < count; ++i)
+    bytes += static_cast<int64_t>(queue_[i].packet.data.size());
   auto body = base::MakeRefCounted<base::RefCountedBytes>(
-      static_cast<size_t>(total_) + 2 * count + 1);
+      static_cast<size_t>(bytes) + 2 * count + 1);
   uint8_t* out = body->front();
   *out++ = static_cast<uint8_t>(count);
-  for (const Queued& queued : queue_) {
+  for (size_t i = 0; i < count; ++i) {
+    const Queued& queued = queue_.front();
     const uint32_t size = queued.packet.data.size();
     out[0] = static_cast<uint8_t>(size >> 8);
     out[1] = static_cast<uint8_t>(size);
@@ -67,9 +76,9 @@ scoped_refptr<base::RefCountedMemory> VoiceBundler::Take() {
       std::memcpy(out, queued.packet.data.cdata(), size);
       out += size;
     }
+    total_ -= size;
+    queue_.pop_front();
   }
-  queue_.clear();
-  total_ = 0;
   return body;
 }
 

@@ -48,6 +48,10 @@ class VoiceBundler {
 
   // The bundle body of every queued packet, or null when none is queued.
   scoped_refptr<base::RefCountedMemory> Take();
+  // The bundle body of the `count` oldest queued packets (all of them when
+  // fewer are queued), which leave the queue; the newer ones stay. Null
+  // for a count of 0 or an empty queue.
+  scoped_refptr<base::RefCountedMemory> TakeOldest(size_t count);
 
   int32_t frame_length() const { return frame_length_; }
   int32_t bundle_length() const { return bundle_length_; }

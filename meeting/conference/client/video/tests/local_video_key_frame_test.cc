@@ -46,6 +46,7 @@ class LocalVideoKeyFrameTest : public ::testing::Test {
     context_.tick_clock.Advance(base::TimeDelta::FromSeconds(10));
     manager_ =
         std::make_unique<LocalVideoManager>(&context_, env_.video_engine());
+    manager_->SetSendMode(true);
     camera_ = FakeCameraId(manager_.get(), env_);
     ASSERT_EQ(0,
               manager_->OpenLocalVideo(camera_, FakeCameraParam(25), "VP8", 0));

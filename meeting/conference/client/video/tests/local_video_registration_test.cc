@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/jbase/memory_stream.h"
+#include "meeting/conference/client/video/tests/support/error_log_capture.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "meeting/conference/common/protobuf_stream.h"
 
 namespace conf {
@@ -23,6 +26,77 @@ std::string AnswerBody(int32_t result, const ConfVideoShower& shower) {
   if (result == 0)
     base::WriteProtobufMessage(out, shower);
   return std::string(reinterpret_cast<const char*>(out.buffer()), out.size());
+}
+
+TEST_F(LocalVideoRegistrationTest, WithoutTheCipherVectorTheShowerIsRefused) {
+  VideoModuleImpl* ann = AddModule("ann", &clock_);
+  const uint32_t camera = CameraId();
+  constexpr int32_t kChannel = 1;
+  ASSERT_EQ(
+      0, ann->local()->OpenLocalVideo(camera, CameraParam(), "VP8", kChannel));
+  ann->OnChannelAuthCompleted(kChannel, false);
+  ClearStreamCipherIv();
+  std::vector<std::string> errors;
+  {
+    ErrorLogCapture capture;
+    ann->OnVideoShowerAdded(AnnShower());
+    errors = capture.lines();
+  }
+  EXPECT_FALSE(ann->local()->GetState(camera).sent);
+  EXPECT_EQ(0, ann->local()->GetState(camera).register_attempts);
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_NE(std::string::npos, errors[0].find("media.stream_cipher_iv"))
+      << errors[0];
+  // Set, the same shower is taken and registered.
+  ASSERT_TRUE(SetStreamCipherIv(kTestIv));
+  ann->OnVideoShowerAdded(AnnShower());
+  EXPECT_TRUE(ann->local()->GetState(camera).sent);
+  EXPECT_EQ(1, ann->local()->GetState(camera).register_attempts);
+}
+
+// A completed send with room left on the channel (fewer than 5 queued)
+// has the channel's sent cameras ask their encoders again; a full channel
+// ends the asking, and other channels' sends change nothing.
+TEST_F(LocalVideoRegistrationTest,
+       SendCompletionsReachTheCamerasOfTheirChannel) {
+  VideoModuleImpl* ann = AddModule("ann", &clock_);
+  const uint32_t camera = CameraId();
+  constexpr int32_t kChannel = 3;
+  ASSERT_EQ(
+      0, ann->local()->OpenLocalVideo(camera, CameraParam(), "VP8", kChannel));
+  ann->OnChannelAuthCompleted(kChannel, false);
+  ann->OnChannelAuthCompleted(0, false);
+  ann->OnVideoShowerAdded(AnnShower());
+  const std::string ok = AnswerBody(0, AnnShower());
+  ann->OnReceiveMessage(kChannel, kRegShowerRespond,
+                        reinterpret_cast<const uint8_t*>(ok.data()),
+                        static_cast<uint32_t>(ok.size()));
+  ASSERT_TRUE(ann->local()->GetState(camera).registered);
+  // The registration's key frame comes whole and ends the wanting.
+  ASSERT_TRUE(RunUntil(
+      [&] { return !ann->local()->GetState(camera).key_frame_wanted[0]; }));
+  const struct Case {
+    const char* what;
+    int32_t channel;
+    int32_t queued;
+    bool wanted;
+    int64_t more_requests;
+  } kCases[] = {
+      {"a full channel", kChannel, 5, false, 0},
+      {"another channel", 0, 0, false, 0},
+      {"room on its channel", kChannel, 4, true, 1},
+      {"again within a frame interval", kChannel, 0, true, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.more_requests > 0)
+      clock_.Advance(base::TimeDelta::FromSeconds(1));
+    const int64_t before = ann->local()->GetState(camera).key_frame_requests[0];
+    ann->OnChannelSendCompleted(c.channel, c.queued);
+    EXPECT_EQ(c.wanted, ann->local()->GetState(camera).key_frame_wanted[0]);
+    EXPECT_EQ(before + c.more_requests,
+              ann->local()->GetState(camera).key_frame_requests[0]);
+  }
 }
 
 TEST_F(LocalVideoRegistrationTest, OnlyTheOwnShowersAnswerRegisters) {

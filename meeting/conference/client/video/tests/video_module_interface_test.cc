@@ -221,7 +221,9 @@ TEST_F(VideoInterfaceTest, ConfigurationsAreKeptAndReachTheOpenCamera) {
   video->GetVideoDeviceConfigById(&config, env_.CameraName().id);
   EXPECT_EQ(50, config.quality);
 
-  // Taken into the room, the camera opens with it: one layer at 320x240.
+  // Taken into the room, the camera opens with it: one layer at 320x240,
+  // though the smaller layers are asked for.
+  ann->local()->SetSendMode(true);
   ASSERT_EQ(0, ann->OpenLocalDevice(camera));
   EXPECT_EQ(0b001, ann->local()->GetState(camera).layer_mask);
   int32_t state = 0;

@@ -2,9 +2,16 @@
 // reaches bob's sink decrypted, in the layer bob asked for, and a 974
 // moves it to another layer; a camera ann bars, or her closed video, is
 // not shown by bob; a subscription whose 969 is held back is repeated every
-// 5 s of the module's clock until it is answered.
+// 5 s of the module's clock until it is answered, and one the server
+// refuses is reported and asked again.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/jbase/memory_stream.h"
+#include "meeting/conference/client/video/tests/support/error_log_capture.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
 
 namespace conf {
@@ -171,6 +178,53 @@ TEST_F(VideoLoopbackTest, AnUnansweredSubscriptionIsRepeatedEveryFiveSeconds) {
     EXPECT_EQ(step.expected_968, VideoReceived(kRegPreviewer, "bob"));
   }
   EXPECT_TRUE(bob->remote()->GetState("ann", camera).subscribed);
+  EXPECT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+}
+
+TEST_F(VideoLoopbackTest, ARefusedSubscriptionIsReportedAndAskedAgain) {
+  clock_.Advance(base::TimeDelta::FromSeconds(100));
+  VideoModuleImpl* bob = AddModule("bob", &clock_);
+  ASSERT_TRUE(StartAndWait(bob, "bob"));
+  // The server's own answer is held back; the refusal comes instead.
+  ASSERT_TRUE(server_->HoldVideoPreviewerAnswers(kVideoServerIndex, 1));
+  const uint32_t camera = CameraId();
+  RecordingVideoSink sink(env_.wake());
+  ASSERT_GE(bob->remote()->AddRenderer("ann", camera, &sink, 640, 480), 0);
+  bob->OnVideoShowerAdded(AnnShower());
+  ASSERT_TRUE(WaitVideoReceived(kRegPreviewer, "bob", 1));
+  const int32_t channel = bob->remote()->GetState("ann", camera).channel;
+
+  base::MemoryStream refusal;
+  refusal.WriteInt32(-2000);
+  refusal.WriteInt32(0);
+  std::vector<std::string> errors;
+  auto capture = std::make_unique<ErrorLogCapture>();
+  // On another channel it names no waiting video; on the video's own it
+  // names this one.
+  bob->remote()->OnDataMessage((channel + 1) % kVideoChannelCount,
+                               kRegPreviewerRespond, refusal.buffer(),
+                               refusal.size());
+  EXPECT_EQ(0, bob->remote()->GetState("ann", camera).refused_with);
+  bob->remote()->OnDataMessage(channel, kRegPreviewerRespond, refusal.buffer(),
+                               refusal.size());
+  errors = capture->lines();
+  capture.reset();
+  EXPECT_EQ(2, bob->remote()->refused_subscriptions());
+  EXPECT_EQ(-2000, bob->remote()->GetState("ann", camera).refused_with);
+  EXPECT_FALSE(bob->remote()->GetState("ann", camera).subscribed);
+  ASSERT_EQ(2u, errors.size());
+  EXPECT_NE(std::string::npos, errors[0].find("no video there waits"))
+      << errors[0];
+  EXPECT_NE(std::string::npos, errors[1].find("ann's device")) << errors[1];
+  EXPECT_NE(std::string::npos, errors[1].find("-2000")) << errors[1];
+
+  // Five seconds on it is asked again, and this time taken.
+  clock_.Advance(base::TimeDelta::FromSeconds(5));
+  bob->OnTimer();
+  ASSERT_TRUE(WaitVideoReceived(kRegPreviewer, "bob", 2));
+  ASSERT_TRUE(RunUntil(
+      [&] { return bob->remote()->GetState("ann", camera).subscribed; }));
+  EXPECT_EQ(0, bob->remote()->GetState("ann", camera).refused_with);
   EXPECT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
 }
 

@@ -255,7 +255,8 @@ TEST_F(VideoPreviewTextsTest, ViewerShowsTheWaitingPictureUntilPicturesCome) {
   EXPECT_LT(qRed(centre), 60);
   EXPECT_GT(qBlue(centre), 200);
 
-  // Her pictures replace it.
+  // Her pictures replace it (in the small layer the viewer asks for).
+  ann->local()->SetSendMode(true);
   ASSERT_EQ(0, ann->local()->OpenLocalVideo(camera, CameraParam()));
   ann->OnVideoShowerAdded(AnnShower());
   ASSERT_TRUE(RunUntil([&] { return drawn(320) && viewer->frames() >= 3; }));

@@ -217,10 +217,20 @@ TEST(VideoLayerSizeTest, LayersAreMadeOnlyWhenSmaller) {
     int32_t width, height, layer;
     LayerSize expected;
   } kCases[] = {
-      {1280, 720, 0, {1280, 720}}, {1280, 720, 1, {640, 360}},
-      {1280, 720, 2, {320, 180}},  {640, 480, 1, {0, 0}},
-      {640, 480, 2, {320, 240}},   {320, 240, 2, {0, 0}},
-      {480, 640, 2, {240, 320}},   {0, 480, 0, {0, 0}},
+      {1280, 720, 0, {1280, 720}},
+      {1280, 720, 1, {640, 360}},
+      {1280, 720, 2, {320, 180}},
+      {640, 480, 1, {0, 0}},
+      {640, 480, 2, {320, 240}},
+      {320, 240, 2, {0, 0}},
+      {480, 640, 2, {240, 320}},
+      {0, 480, 0, {0, 0}},
+      // No middle layer up to 640 x 480 pixels, even with a long side
+      // above 640.
+      {800, 300, 1, {0, 0}},
+      {800, 300, 2, {320, 120}},
+      {720, 1280, 1, {360, 640}},
+      {720, 1280, 2, {180, 320}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message()
@@ -228,6 +238,20 @@ TEST(VideoLayerSizeTest, LayersAreMadeOnlyWhenSmaller) {
     const LayerSize size = SizeOfLayer(c.layer, c.width, c.height);
     EXPECT_EQ(size.width, c.expected.width);
     EXPECT_EQ(size.height, c.expected.height);
+  }
+}
+
+TEST(VideoLayerSizeTest, SmallerLayersStartAt640x480WidthFirst) {
+  struct Case {
+    int32_t width, height;
+    bool expected;
+  } kCases[] = {
+      {640, 480, true}, {640, 360, false}, {480, 640, false}, {720, 1280, true},
+      {641, 100, true}, {1280, 720, true}, {320, 240, false}, {640, 479, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    EXPECT_EQ(c.expected, HasSubLayers(c.width, c.height));
   }
 }
 

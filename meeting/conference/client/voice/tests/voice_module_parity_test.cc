@@ -162,7 +162,10 @@ TEST_F(VoiceParityTest, LostUnitsAreRebuiltFromTheirNeighbours) {
   EXPECT_GE(sent.units_sent, stats.relayed + stats.dropped);
   ASSERT_GE(stats.dropped_with_neighbours, 4)
       << "relayed " << stats.relayed << ", dropped " << stats.dropped;
-  EXPECT_GT(stats.parity_relayed, stats.relayed);
+  // Every unit but the first has its parity unit, unless the unit before
+  // it had another packet time code (a talk spurt's end, or a frame late
+  // on a loaded machine, leaves part-filled).
+  EXPECT_GT(stats.parity_relayed + sent.parity_units_skipped, stats.relayed);
   ASSERT_TRUE(bob_->module->WaitFor([&] {
     return bob_->module->GetCounters().units_received ==
            stats.relayed + stats.parity_relayed;

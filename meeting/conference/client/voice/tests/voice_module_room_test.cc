@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/bind.h"
+#include "base/logging.h"
 #include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
 #include "base/timer.h"
@@ -34,6 +36,22 @@ constexpr double kBobHz = 660;
 constexpr double kNobodyHz = 1000;
 // The tone of the wave file Ann sends instead of her microphone.
 constexpr double kFileHz = 550;
+
+// Error lines logged while a test listens.
+std::mutex g_errors_lock;
+std::vector<std::string> g_errors;
+
+bool KeepErrors(logging::LogSeverity severity,
+                const char*,
+                int,
+                size_t message_start,
+                const std::string& line) {
+  if (severity >= logging::LOG_ERROR) {
+    std::lock_guard<std::mutex> hold(g_errors_lock);
+    g_errors.push_back(line.substr(message_start));
+  }
+  return false;
+}
 
 struct Participant {
   std::string account;
@@ -209,6 +227,64 @@ TEST_F(VoiceRoomTest, EachHearsTheOtherAndTheSpeakerFollowsTheGrant) {
   Talk(3000);
   EXPECT_TRUE(Hears(*ann_, kBobHz));
   EXPECT_FALSE(Hears(*bob_, kAnnHz));
+}
+
+TEST_F(VoiceRoomTest, WithoutTheCipherVectorTheStreamIsRefusedAndSaysWhy) {
+  const auto received = [&](uint16_t command) {
+    return server_->events().Count([&](const testserver::ServerEvent& event) {
+      return event.type == testserver::ServerEvent::kReceived &&
+             event.role == testserver::kVoiceServer &&
+             event.command == command && event.account == "ann";
+    });
+  };
+  ClearStreamCipherIv();
+  const logging::LogMessageHandlerFunction previous =
+      logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&KeepErrors);
+  QConfVoiceSpeaker speaker;
+  speaker.Mutable()->set_account("ann");
+  speaker.Mutable()->set_stream_id(101);
+  ann_->module->OnSpeakStateChanged("ann", kAttendeeSpeakingFlag);
+  ann_->module->OnVoiceSpeakerAdded("ann", speaker);
+  // What the module sends afterwards on the same channel arrives after a
+  // registration would have.
+  ann_->module->MuteSpeaker(true);
+  EXPECT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& event) {
+        return event.type == testserver::ServerEvent::kReceived &&
+               event.role == testserver::kVoiceServer &&
+               event.command == kVoiceStateCommand && event.account == "ann";
+      },
+      1, base::TimeDelta::FromSeconds(10)));
+  logging::SetLogMessageHandler(previous);
+  EXPECT_EQ(0u, received(kRegSpeakerRequest));
+  EXPECT_FALSE(ann_->module->IsLocalVoiceActive());
+  QConfRemoteMonitor monitor;
+  ann_->module->FillRemoteMonitor(&monitor);
+  EXPECT_FALSE(monitor.Get().local_voice().sending());
+  {
+    std::lock_guard<std::mutex> hold(g_errors_lock);
+    ASSERT_EQ(1u, g_errors.size());
+    EXPECT_NE(std::string::npos, g_errors[0].find("media.stream_cipher_iv"))
+        << g_errors[0];
+    g_errors.clear();
+  }
+  // Withdrawn, the refused stream is not unregistered either.
+  ann_->module->OnVoiceSpeakerRemoved("ann", speaker);
+  EXPECT_FALSE(ann_->module->IsLocalSpeakerRegistered());
+
+  // With the vector set, the next speaker is registered and sends.
+  ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+  ann_->module->MuteSpeaker(false);
+  speaker.Mutable()->set_stream_id(102);
+  ann_->module->OnVoiceSpeakerAdded("ann", speaker);
+  ASSERT_TRUE(ann_->module->WaitFor(
+      [&] { return ann_->module->IsLocalVoiceActive(); }));
+  EXPECT_EQ(1u, received(kRegSpeakerRequest));
+  EXPECT_EQ(0u, received(kUnregSpeakerRequest));
+  QConfRemoteMonitor sending;
+  ann_->module->FillRemoteMonitor(&sending);
+  EXPECT_TRUE(sending.Get().local_voice().sending());
 }
 
 TEST_F(VoiceRoomTest, MutedLoudspeakerHearsNothingAndTellsTheServer) {

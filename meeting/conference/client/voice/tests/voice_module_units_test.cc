@@ -57,10 +57,12 @@ class VoiceUnitsTest : public VoiceModuleTestBase {
     ann_->SetTickClockForTesting(&clock_);
     ann_->AddLocalEncodedCallback(&sent_callbacks_);
     sent_callbacks_.local = base::BindRepeating(
-        [](std::vector<std::string>* out, const VoiceEncodedPacket& p) {
+        [](std::vector<std::string>* out, std::vector<int32_t>* times,
+           const VoiceEncodedPacket& p) {
           out->push_back(AsString(p));
+          times->push_back(p.packet_time);
         },
-        &sent_);
+        &sent_, &sent_ms_);
   }
   void TearDown() override {
     ann_->RemoveLocalEncodedCallback(&sent_callbacks_);
@@ -77,19 +79,26 @@ class VoiceUnitsTest : public VoiceModuleTestBase {
     bob_->OnChannelAuthCompleted(0, udp);
     bob_->OnVoiceSpeakerAdded("ann", MakeVoiceSpeaker("ann", 5));
     heard_callbacks_.remote = base::BindRepeating(
-        [](std::vector<std::string>* out, const std::string& account,
-           const VoiceEncodedPacket& p) {
+        [](std::vector<std::string>* out, std::vector<int32_t>* codes,
+           const std::string& account, const VoiceEncodedPacket& p) {
           EXPECT_EQ("ann", account);
-          EXPECT_EQ(3, p.packet_time);  // the code of 120 ms
           out->push_back(AsString(p));
+          codes->push_back(p.packet_time);
         },
-        &heard_);
+        &heard_, &heard_codes_);
     ASSERT_EQ(0, bob_->AddRemoteEncodedCallback("ann", &heard_callbacks_));
   }
   void Disconnect() {
     EXPECT_EQ(0, bob_->RemoveRemoteEncodedCallback("ann", &heard_callbacks_));
   }
 
+  // The clock on by two frame lengths, and the flush timer's task: the
+  // queued part is overdue.
+  void Overdue() {
+    clock_.Advance(
+        base::TimeDelta::FromMilliseconds(2 * ann_->GetFrameLength()));
+    ann_->FlushLateAggregateNow();
+  }
   void SpeakFrames(size_t count) {
     for (const auto& bytes : ann_library_.EncodeTone(440, count))
       ann_->SendFrameNow(0, vv::test::MakeMediaPacket(bytes));
@@ -113,7 +122,11 @@ class VoiceUnitsTest : public VoiceModuleTestBase {
   VoiceEncodedCallbacks sent_callbacks_;
   VoiceEncodedCallbacks heard_callbacks_;
   std::vector<std::string> sent_;
+  // The duration each sent aggregate was given (ms).
+  std::vector<int32_t> sent_ms_;
   std::vector<std::string> heard_;
+  // The packet time code each heard unit carried.
+  std::vector<int32_t> heard_codes_;
 };
 
 TEST_F(VoiceUnitsTest, ParityRepairsDroppedUnitsAndLossIsMeasured) {
@@ -402,111 +415,184 @@ TEST_F(VoiceUnitsTest, SpeakerEventsKeepOneRemoteVoicePerAccount) {
   EXPECT_EQ(nullptr, bob_->GetMicrophoneSource());
 }
 
+TEST(VoiceFramesWithACodeTest, ThePartACodeSays) {
+  // Codes 0 to 3 say 30, 60, 90 and 120 ms.
+  struct Case {
+    size_t count;
+    int32_t frame_length;
+    size_t expected;
+  } kCases[] = {
+      {6, 20, 6},  {5, 20, 3}, {4, 20, 3}, {3, 20, 3}, {2, 20, 0}, {1, 20, 0},
+      {7, 20, 6},  {0, 20, 0}, {1, 60, 1}, {2, 60, 2}, {3, 60, 2}, {12, 10, 12},
+      {11, 10, 9}, {4, 30, 4}, {3, 40, 3}, {2, 40, 0}, {5, 0, 0},  {5, -20, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.count << " x " << c.frame_length);
+    EXPECT_EQ(c.expected, VoiceFramesWithACode(c.count, c.frame_length));
+  }
+}
+
 TEST_F(VoiceUnitsTest, APartFilledAggregateLeavesWhenItsNextFrameIsOverdue) {
   const int32_t frame = ann_->GetFrameLength();
+  ASSERT_EQ(20, frame) << "the cases count 20 ms frames";
   const auto ms = [](int64_t n) {
     return base::TimeDelta::FromMilliseconds(n);
   };
-  // Two frames are queued, then the clock moves by `gap` and either the
-  // timer's task runs or the next frame comes. `rest`: the frames of the
-  // aggregate that is still queued after that.
+  // Three frames (60 ms) are queued, then the clock moves by `gap` and
+  // either the timer's task runs or the next frame comes. `rest`: the
+  // frames still queued after that; `rest_sent`: those of them that leave
+  // when they are overdue in turn (what a code says; the others stay
+  // queued, and half a second later they are stale and dropped, so the
+  // next case starts with none).
   struct Case {
     const char* name;
     int64_t gap_ms;
     bool by_next_frame;
     bool leaves;
     int rest;
+    int rest_sent;
   } kCases[] = {
-      {"timer, at once", 0, false, false, 2},
-      {"timer, one frame length", frame, false, false, 2},
-      {"timer, a millisecond short", 2 * frame - 1, false, false, 2},
-      {"timer, two frame lengths", 2 * frame, false, true, 0},
-      {"next frame in time", 2 * frame - 1, true, false, 3},
-      {"next frame late", 2 * frame, true, true, 1},
+      {"timer, at once", 0, false, false, 3, 3},
+      {"timer, one frame length", 20, false, false, 3, 3},
+      {"timer, a millisecond short", 39, false, false, 3, 3},
+      {"timer, two frame lengths", 40, false, true, 0, 0},
+      {"next frame in time", 39, true, false, 4, 3},
+      {"next frame late", 40, true, true, 1, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    clock_.Advance(ms(500));
     sent_.clear();
-    SpeakFrames(2);
+    sent_ms_.clear();
+    SpeakFrames(3);
     clock_.Advance(ms(c.gap_ms));
     if (c.by_next_frame)
       SpeakFrames(1);
     else
       ann_->FlushLateAggregateNow();
     if (c.leaves) {
-      // The two frames alone, ahead of any frame that came later.
+      // The three frames alone, ahead of any frame that came later, said
+      // to be 60 ms long.
       ASSERT_EQ(1u, sent_.size());
-      EXPECT_EQ(2, sent_[0][0]);
+      EXPECT_EQ(3, sent_[0][0]);
+      EXPECT_EQ(60, sent_ms_[0]);
     } else {
       EXPECT_TRUE(sent_.empty());
     }
     // What is still queued leaves two frame lengths after its last frame,
     // and not a millisecond earlier.
     const size_t before = sent_.size();
-    if (c.rest == 0) {
-      clock_.Advance(ms(2 * frame));
+    const int64_t held = ann_->GetCounters().frames_held;
+    const int64_t wait = c.by_next_frame ? 40 : 40 - c.gap_ms;
+    if (c.rest > 0) {
+      clock_.Advance(ms(wait - 1));
       ann_->FlushLateAggregateNow();
+      EXPECT_EQ(before, sent_.size());
+    }
+    clock_.Advance(ms(c.rest > 0 ? 1 : 40));
+    ann_->FlushLateAggregateNow();
+    EXPECT_EQ(held + c.rest - c.rest_sent, ann_->GetCounters().frames_held);
+    if (c.rest_sent == 0) {
       EXPECT_EQ(before, sent_.size());
       continue;
     }
-    const int64_t wait = c.by_next_frame ? 2 * frame : 2 * frame - c.gap_ms;
-    clock_.Advance(ms(wait - 1));
-    ann_->FlushLateAggregateNow();
-    EXPECT_EQ(before, sent_.size());
-    clock_.Advance(ms(1));
-    ann_->FlushLateAggregateNow();
     ASSERT_EQ(before + 1, sent_.size());
-    EXPECT_EQ(c.rest, sent_.back()[0]);
+    EXPECT_EQ(c.rest_sent, sent_.back()[0]);
+    EXPECT_EQ(20 * c.rest_sent, sent_ms_.back());
   }
+}
+
+TEST_F(VoiceUnitsTest, EveryUnitsCodeSaysWhatItHolds) {
+  Connect(true);
+  const int32_t frame = ann_->GetFrameLength();
+  ASSERT_EQ(20, frame) << "the cases count 20 ms frames";
+  // Talk spurts of 1 to 7 frames, each ended by half a second of silence
+  // (what a spurt holds back is stale by its next one).
+  for (size_t frames = 1; frames <= 7; ++frames) {
+    SpeakFrames(frames);
+    Overdue();
+    clock_.Advance(base::TimeDelta::FromMilliseconds(500));
+  }
+  const std::vector<std::string> units = ann_->units();
+  std::vector<std::string> data;
+  for (const std::string& unit : units) {
+    if (!IsParity(unit))
+      data.push_back(unit);
+  }
+  // 3, 3, 3, 6 and 6 frames left (1 and 2 frames say no code; of 4 and 5
+  // what is beyond 60 ms waits, of 7 what is beyond 120 ms).
+  ASSERT_EQ(5u, data.size());
+  ASSERT_EQ(5u, sent_.size());
+  EXPECT_GE(ann_->GetCounters().frames_held, 1 + 2 + 1 + 2 + 1);
+  for (size_t i = 0; i < data.size(); ++i) {
+    SCOPED_TRACE(i);
+    const uint32_t header =
+        ReadVoiceWord(reinterpret_cast<const uint8_t*>(data[i].data()) + 4);
+    const auto code = static_cast<int32_t>((header >> 21) & 3);
+    const int count = sent_[i][0];
+    EXPECT_EQ(i < 3 ? 3 : 6, count);
+    // The receiver's rule: each frame lasts the code's time over the count.
+    EXPECT_EQ(frame, VoicePacketTimeMs(code) / count);
+    EXPECT_EQ(frame * count, sent_ms_[i]);
+  }
+  // Parity pairs only units of one code: the second and third 60 ms units
+  // with the one before, the second 120 ms unit with the first.
+  EXPECT_EQ(3u, units.size() - data.size());
+  EXPECT_EQ(1, ann_->GetCounters().parity_units_skipped);
+  for (const std::string& unit : units)
+    Deliver(unit);
+  EXPECT_EQ(sent_, heard_);
+  ASSERT_EQ(5u, heard_codes_.size());
+  for (size_t i = 0; i < heard_codes_.size(); ++i)
+    EXPECT_EQ(frame, VoicePacketTimeMs(heard_codes_[i]) / sent_[i][0]) << i;
+  Disconnect();
 }
 
 TEST_F(VoiceUnitsTest, UnitsAfterAFlushedPartKeepTheirSequenceAndParity) {
   Connect(true);
   const int32_t frame = ann_->GetFrameLength();
-  const size_t frames_per_unit = static_cast<size_t>(120 / frame);
-  const auto overdue = [&] {
-    clock_.Advance(base::TimeDelta::FromMilliseconds(2 * frame));
-    ann_->FlushLateAggregateNow();
-  };
-  SpeakFrames(frames_per_unit);  // 0, full
-  SpeakFrames(3);                // 1, the end of a talk spurt
-  overdue();
+  ASSERT_EQ(20, frame) << "the cases count 20 ms frames";
+  SpeakFrames(6);  // 0, full: 120 ms
+  SpeakFrames(3);  // 1, the end of a talk spurt: 60 ms
+  Overdue();
   // A part too large for a unit is refused and takes no sequence number.
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 3; ++i) {
     ann_->SendFrameNow(0,
-                       vv::test::MakeMediaPacket(std::vector<uint8_t>(700, 1)));
+                       vv::test::MakeMediaPacket(std::vector<uint8_t>(450, 1)));
   }
-  overdue();
+  Overdue();
   EXPECT_EQ(1, ann_->GetCounters().aggregates_refused);
-  SpeakFrames(frames_per_unit);  // 2, full
-  SpeakFrames(1);                // 3, a sound shorter than a frame or two
-  overdue();
-  ASSERT_EQ(4u, sent_.size());
-  const int kFrames[] = {static_cast<int>(frames_per_unit), 3,
-                         static_cast<int>(frames_per_unit), 1};
-  for (size_t i = 0; i < 4; ++i)
+  SpeakFrames(6);  // 2, full
+  SpeakFrames(4);  // 3: 60 ms leave, the last frame waits
+  Overdue();
+  SpeakFrames(3);  // 4: that frame and two new ones; the third new one waits
+  Overdue();
+  ASSERT_EQ(5u, sent_.size());
+  const int kFrames[] = {6, 3, 6, 3, 3};
+  for (size_t i = 0; i < 5; ++i)
     EXPECT_EQ(kFrames[i], sent_[i][0]) << i;
 
-  // Data 0, then each data unit with the parity unit of it and the one
-  // before, both with its sequence number.
+  // Each data unit, with the parity unit of it and the one before only
+  // when both have one code.
   const std::vector<std::string> units = ann_->units();
-  ASSERT_EQ(7u, units.size());
+  ASSERT_EQ(6u, units.size());
   const struct {
     uint32_t sequence;
     bool parity;
-  } kUnits[] = {{0, false}, {1, false}, {1, true}, {2, false},
-                {2, true},  {3, false}, {3, true}};
+  } kUnits[] = {{0, false}, {1, false}, {2, false},
+                {3, false}, {4, false}, {4, true}};
   for (size_t i = 0; i < units.size(); ++i) {
     EXPECT_EQ(kUnits[i].sequence, SequenceOf(units[i])) << i;
     EXPECT_EQ(kUnits[i].parity, IsParity(units[i])) << i;
   }
-  // The flushed part lost on the way is rebuilt from its parity unit, and
-  // the short last one is heard too.
+  // The last part, lost on the way, is rebuilt from the one before and the
+  // parity unit, with its own code.
   for (size_t i = 0; i < units.size(); ++i) {
-    if (i != 1)
+    if (i != 4)
       Deliver(units[i]);
   }
   EXPECT_EQ(sent_, heard_);
+  EXPECT_EQ((std::vector<int32_t>{3, 1, 3, 1, 1}), heard_codes_);
   Disconnect();
 }
 

@@ -158,6 +158,23 @@ TEST(VoiceBundleTest, StalePacketsAreDropped) {
   EXPECT_EQ(2u, bundler->queued());
 }
 
+TEST(VoiceBundleTest, TheOldestPacketsCanLeaveAlone) {
+  base::SimpleTestTickClock clock;
+  auto bundler = VoiceBundler::Create(20, 120, &clock);
+  for (uint8_t i = 1; i <= 4; ++i)
+    bundler->Add(Packet(2, i));
+  EXPECT_EQ(Bytes({3, 0, 2, 1, 1, 0, 2, 2, 2, 0, 2, 3, 3}),
+            BytesOf(bundler->TakeOldest(3)));
+  EXPECT_EQ(1u, bundler->queued());
+  EXPECT_FALSE(bundler->TakeOldest(0));
+  bundler->Add(Packet(1, 5));
+  // More than are queued: all of them.
+  EXPECT_EQ(Bytes({2, 0, 2, 4, 4, 0, 1, 5}), BytesOf(bundler->TakeOldest(9)));
+  EXPECT_EQ(0u, bundler->queued());
+  EXPECT_FALSE(bundler->TakeOldest(1));
+  EXPECT_FALSE(bundler->Take());
+}
+
 TEST(VoiceBundleTest, RefusedSettingsAndBounds) {
   EXPECT_FALSE(VoiceBundler::Create(0, 60));
   EXPECT_FALSE(VoiceBundler::Create(-20, 60));

@@ -80,11 +80,16 @@ TEST_F(StreamKeyTest, CipherNeedsTheConfiguredVector) {
   ClearStreamCipherIv();
   StreamCipher cipher;
   EXPECT_FALSE(cipher.Init("alice", 7, "token"));
+  // The reason names the setting to fill in.
+  EXPECT_NE(std::string::npos,
+            StreamCipherSetupError().find(kStreamCipherIvSetting));
   std::string out = "untouched";
   EXPECT_FALSE(cipher.Encrypt("abc", &out));
   EXPECT_EQ("untouched", out);
   EXPECT_FALSE(SetStreamCipherIv("short"));
+  EXPECT_FALSE(StreamCipherSetupError().empty());
   ASSERT_TRUE(SetStreamCipherIv(kTestIv));
+  EXPECT_EQ("", StreamCipherSetupError());
   EXPECT_TRUE(cipher.Init("alice", 7, "token"));
   ASSERT_TRUE(cipher.Encrypt("abc", &out));
   EXPECT_EQ(16u, out.size());

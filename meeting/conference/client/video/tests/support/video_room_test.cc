@@ -56,6 +56,8 @@ bool VideoRoomTest::StartAnnSendingToBob(VideoModuleImpl** ann,
   *bob = AddModule("bob");
   if (!StartAndWait(*ann, "ann") || !StartAndWait(*bob, "bob"))
     return false;
+  // The smaller layers are asked for, so each viewer gets its own size.
+  (*ann)->local()->SetSendMode(true);
   if ((*ann)->local()->OpenLocalVideo(CameraId(), CameraParam()) != 0)
     return false;
   (*ann)->OnVideoShowerAdded(AnnShower());

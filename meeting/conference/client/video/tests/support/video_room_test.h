@@ -46,8 +46,9 @@ class VideoRoomTest : public ::testing::Test {
                              vv::VideoEngineInterface* engine = nullptr);
   // Starts work and waits until all four channels are authenticated.
   bool StartAndWait(VideoModuleImpl* module, const std::string& account);
-  // Both modules started, ann's camera open and named by the room for
-  // both (ann sends once registered; bob receives once something wants it).
+  // Both modules started, ann's camera open with its smaller layers asked
+  // for and named by the room for both (ann sends once registered; bob
+  // receives once something wants it).
   bool StartAnnSendingToBob(VideoModuleImpl** ann, VideoModuleImpl** bob);
 
   uint32_t CameraId();
