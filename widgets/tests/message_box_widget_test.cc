@@ -21,7 +21,7 @@ namespace {
 using widgets_testing::RunUntil;
 using widgets_testing::WaitDestroyed;
 
-constexpr int kWaitMs = 5000;
+constexpr int kBoxWaitMs = 5000;
 
 std::vector<MessageBoxWidget*> VisibleBoxes() {
   std::vector<MessageBoxWidget*> boxes;
@@ -57,7 +57,7 @@ class MessageBoxWidgetTest : public ::testing::Test {
   void TearDown() override {
     MessageBoxWidget::CloseAll();
     // Closed modeless boxes are deleted from the event loop.
-    RunUntil([] { return VisibleBoxes().empty(); }, kWaitMs);
+    RunUntil([] { return VisibleBoxes().empty(); }, kBoxWaitMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MessageBoxWidget::SetDefaultTexts(QString(), QString(), QString(),
                                       QString(), QString());
@@ -206,7 +206,7 @@ TEST_F(MessageBoxWidgetTest, ModelessBoxReturnsAtOnceAndDeletesItselfOnClose) {
   EXPECT_TRUE(boxes.front()->isModal());
   EXPECT_TRUE(boxes.front()->testAttribute(Qt::WA_DeleteOnClose));
   MessageBoxWidget::CloseById(boxes.front()->box_id);
-  EXPECT_TRUE(WaitDestroyed(box, kWaitMs));
+  EXPECT_TRUE(WaitDestroyed(box, kBoxWaitMs));
 }
 
 TEST_F(MessageBoxWidgetTest, CallbackGetsTheClickNeverARejection) {
@@ -229,7 +229,7 @@ TEST_F(MessageBoxWidgetTest, CallbackGetsTheClickNeverARejection) {
       Buttons(box)[0]->click();
     else
       MessageBoxWidget::CloseById(id);
-    EXPECT_TRUE(WaitDestroyed(watch, kWaitMs));
+    EXPECT_TRUE(WaitDestroyed(watch, kBoxWaitMs));
     EXPECT_EQ(calls, c.calls);
     // Unknown and released ids are ignored.
     MessageBoxWidget::CloseById(id);
@@ -281,7 +281,7 @@ TEST_F(MessageBoxWidgetTest, FullTableGivesMinusOneAndThatBoxStillWorks) {
         }
         return true;
       },
-      kWaitMs));
+      kBoxWaitMs));
 }
 
 TEST_F(MessageBoxWidgetTest, ShowCentresOverTheTopLevelAncestor) {
