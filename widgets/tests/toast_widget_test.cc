@@ -64,8 +64,7 @@ TEST_F(ToastWidgetTest, EveryShowFadesInFromZero) {
   QFont font;
   font.setPointSize(21);
   toast->SetMessageFont(font);
-  EXPECT_EQ(toast->findChild<QLabel*>("message_label")->font().pointSize(),
-            21);
+  EXPECT_EQ(toast->findChild<QLabel*>("message_label")->font().pointSize(), 21);
   EXPECT_TRUE(toast->windowFlags() & Qt::WindowStaysOnTopHint);
   for (int show = 1; show <= 2; ++show) {
     SCOPED_TRACE(show);
