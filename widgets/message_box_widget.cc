@@ -22,7 +22,7 @@ struct BoxDefaults {
   QString no_text;
 };
 
-BoxDefaults& Defaults() {
+BoxDefaults& BoxDefaultsNow() {
   static BoxDefaults defaults;
   return defaults;
 }
@@ -63,11 +63,11 @@ QString DefaultCaption(int kind, int button) {
     return QString();
   switch (button) {
     case MessageBoxWidget::kOk:
-      return Defaults().ok_text;
+      return BoxDefaultsNow().ok_text;
     case MessageBoxWidget::kYes:
-      return Defaults().yes_text;
+      return BoxDefaultsNow().yes_text;
     case MessageBoxWidget::kNo:
-      return Defaults().no_text;
+      return BoxDefaultsNow().no_text;
   }
   return QString();
 }
@@ -90,7 +90,7 @@ MessageBoxWidget::~MessageBoxWidget() {
 }
 
 void MessageBoxWidget::SetupContent(QWidget* workspace) {
-  setStyleSheet(Defaults().style_sheet);
+  setStyleSheet(BoxDefaultsNow().style_sheet);
 
   buttons_ = new QButtonGroup(workspace);
   buttons_->setExclusive(false);
@@ -259,11 +259,11 @@ void MessageBoxWidget::SetDefaultTexts(const QString& style_sheet,
                                        const QString& cancel_text,
                                        const QString& yes_text,
                                        const QString& no_text) {
-  Defaults() = {style_sheet, ok_text, cancel_text, yes_text, no_text};
+  BoxDefaultsNow() = {style_sheet, ok_text, cancel_text, yes_text, no_text};
 }
 
 void MessageBoxWidget::SetStyleSheet(const QString& style_sheet) {
-  Defaults().style_sheet = style_sheet;
+  BoxDefaultsNow().style_sheet = style_sheet;
 }
 
 void MessageBoxWidget::CloseById(int id) {
