@@ -189,11 +189,16 @@ int MessageBoxWidget::RunModal(int kind,
   return result;
 }
 
-int MessageBoxWidget::OpenModeless(int kind,
-                                   QWidget* parent,
-                                   const QString& title,
-                                   const QString& text,
-                                   const QString& ok_text) {
+int MessageBoxWidget::OpenWithOk(int kind,
+                                 QWidget* parent,
+                                 const QString& title,
+                                 const QString& text,
+                                 const QString& ok_text,
+                                 bool modal) {
+  if (modal) {
+    const QString* const texts[3] = {&ok_text, nullptr, nullptr};
+    return RunModal(kind, parent, title, text, texts);
+  }
   auto* box = new MessageBoxWidget(kind, parent);
   box->SetTitle(title);
   box->SetText(text);
@@ -207,10 +212,7 @@ int MessageBoxWidget::Information(QWidget* parent,
                                   const QString& text,
                                   const QString& ok_text,
                                   bool modal) {
-  if (!modal)
-    return OpenModeless(kInformation, parent, title, text, ok_text);
-  const QString* const texts[3] = {&ok_text, nullptr, nullptr};
-  return RunModal(kInformation, parent, title, text, texts);
+  return OpenWithOk(kInformation, parent, title, text, ok_text, modal);
 }
 
 int MessageBoxWidget::Warning(QWidget* parent,
@@ -218,10 +220,7 @@ int MessageBoxWidget::Warning(QWidget* parent,
                               const QString& text,
                               const QString& ok_text,
                               bool modal) {
-  if (!modal)
-    return OpenModeless(kWarning, parent, title, text, ok_text);
-  const QString* const texts[3] = {&ok_text, nullptr, nullptr};
-  return RunModal(kWarning, parent, title, text, texts);
+  return OpenWithOk(kWarning, parent, title, text, ok_text, modal);
 }
 
 int MessageBoxWidget::Critical(QWidget* parent,
@@ -229,10 +228,7 @@ int MessageBoxWidget::Critical(QWidget* parent,
                                const QString& text,
                                const QString& ok_text,
                                bool modal) {
-  if (!modal)
-    return OpenModeless(kCritical, parent, title, text, ok_text);
-  const QString* const texts[3] = {&ok_text, nullptr, nullptr};
-  return RunModal(kCritical, parent, title, text, texts);
+  return OpenWithOk(kCritical, parent, title, text, ok_text, modal);
 }
 
 int MessageBoxWidget::Question(QWidget* parent,

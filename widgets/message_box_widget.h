@@ -120,11 +120,13 @@ class MessageBoxWidget : public CustomDialog {
                       const QString& title,
                       const QString& text,
                       const QString* const texts[3]);
-  static int OpenModeless(int kind,
-                          QWidget* parent,
-                          const QString& title,
-                          const QString& text,
-                          const QString& ok_text);
+  // Kinds 1 to 3: modal, or modeless and self-deleting (kOk at once).
+  static int OpenWithOk(int kind,
+                        QWidget* parent,
+                        const QString& title,
+                        const QString& text,
+                        const QString& ok_text,
+                        bool modal);
 
   int clicked_button_ = 0;
   int kind_;
