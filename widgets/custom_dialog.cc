@@ -1,0 +1,196 @@
+#include "widgets/custom_dialog.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRect>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QString& CloseToolTip() {
+  static QString tooltip;
+  return tooltip;
+}
+
+QIcon& CloseIcon() {
+  static QIcon icon;
+  return icon;
+}
+
+constexpr char kDefaultDialogStyle[] =
+    "QDialog#CustomDialog{background:#FFFFFF;border:1px solid gray;}"
+    "QWidget#title_bar{background-color: #0486D3;}"
+    "QLabel#title_label{color:white;padding:0px 0px 0px 5px;}"
+    "QPushButton#close_btn{color: #F0F0F0;background-color:rgba(0,0,0,0);"
+    "border-style:none;}"
+    "QPushButton#close_btn:hover{background-color:qlineargradient(spread:pad, "
+    "x1:0, y1:1, x2:0, y2:0, stop:0 rgba(238, 0, 0, 128), stop:1 rgba(238, "
+    "44, 44, 255));}";
+
+QPoint GlobalPoint(const QMouseEvent* event) {
+  return event->screenPos().toPoint();
+}
+
+}  // namespace
+
+CustomDialog::CustomDialog(QWidget* parent) : QDialog(parent) {}
+
+CustomDialog::~CustomDialog() = default;
+
+void CustomDialog::InitUI() {
+  setObjectName("CustomDialog");
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground, true);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setSpacing(0);
+  outer->setContentsMargins(kOuterMargin, kOuterMargin, kOuterMargin,
+                            kOuterMargin);
+
+  auto* central = new QWidget(this);
+  central->setObjectName("centralWidget");
+  outer->addWidget(central, 0);
+  auto* central_layout = new QVBoxLayout(central);
+  central_layout->setSpacing(0);
+  central_layout->setContentsMargins(0, 0, 0, 0);
+
+  title_bar_ = new QWidget(central);
+  title_bar_->setObjectName("title_bar");
+  title_bar_->setFixedHeight(kTitleBarHeight);
+  central_layout->addWidget(title_bar_, 0);
+  auto* title_layout = new QHBoxLayout(title_bar_);
+  title_layout->setSpacing(0);
+  title_layout->setContentsMargins(1, 1, 1, 1);
+
+  auto* icon_box = new QHBoxLayout();
+  icon_box->setSpacing(0);
+  icon_box->setContentsMargins(0, 0, 0, 0);
+  auto* icon = new QLabel(title_bar_);
+  icon->setObjectName("title_icon");
+  icon_box->addWidget(icon, 0);
+  icon_box->addStretch();
+  title_layout->addLayout(icon_box, 1);
+
+  auto* label_box = new QHBoxLayout();
+  label_box->setSpacing(0);
+  label_box->setContentsMargins(0, 0, 0, 0);
+  auto* title = new QLabel(title_bar_);
+  title->setObjectName("title_label");
+  label_box->addWidget(title, 1, Qt::AlignHCenter | Qt::AlignVCenter);
+  title_layout->addLayout(label_box, 0);
+
+  // Equal stretch on both sides keeps the title centred over the bar.
+  auto* close_box = new QHBoxLayout();
+  close_box->setSpacing(0);
+  close_box->setContentsMargins(0, 0, 0, 0);
+  close_box->addStretch();
+  auto* close = new QPushButton(title_bar_);
+  close->setObjectName("close_btn");
+  close->setToolTip(CloseToolTip());
+  if (!CloseIcon().isNull())
+    close->setIcon(CloseIcon());
+  close_box->addWidget(close, 0);
+  title_layout->addLayout(close_box, 1);
+  connect(close, &QPushButton::clicked, this, [this] { OnCloseClicked(); });
+
+  auto* workspace = new QWidget(central);
+  workspace->setObjectName("workspace");
+  SetupContent(workspace);
+  central_layout->addWidget(workspace, 0);
+
+  auto* shadow = new QGraphicsDropShadowEffect(this);
+  shadow->setColor(Qt::black);
+  shadow->setBlurRadius(5.0);
+  shadow->setOffset(0, 0);
+  central->setGraphicsEffect(shadow);
+
+  if (close_on_deactivate_)
+    installEventFilter(this);
+}
+
+void CustomDialog::SetTitle(const QString& title) {
+  if (auto* label = findChild<QLabel*>("title_label"))
+    label->setText(title);
+}
+
+void CustomDialog::SetTitleBarVisible(bool visible) {
+  if (title_bar_)
+    title_bar_->setVisible(visible);
+}
+
+void CustomDialog::SetCloseButtonEnabled(bool enabled) {
+  if (auto* button = findChild<QPushButton*>("close_btn"))
+    button->setEnabled(enabled);
+}
+
+void CustomDialog::ApplyDefaultStyle() {
+  setStyleSheet(kDefaultDialogStyle);
+}
+
+void CustomDialog::SetCloseToolTip(const QString& tooltip) {
+  CloseToolTip() = tooltip;
+}
+
+void CustomDialog::SetCloseIcon(const QString& file) {
+  CloseIcon().addFile(file, QSize(), QIcon::Normal, QIcon::Off);
+}
+
+bool CustomDialog::AllowEscapeClose() {
+  return true;
+}
+
+void CustomDialog::OnCloseClicked() {
+  if (AllowEscapeClose())
+    reject();
+}
+
+bool CustomDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == this && event->type() == QEvent::WindowDeactivate &&
+      close_on_deactivate_) {
+    reject();
+    return true;
+  }
+  return false;
+}
+
+void CustomDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !AllowEscapeClose())
+    return;
+  QDialog::keyPressEvent(event);
+}
+
+void CustomDialog::mousePressEvent(QMouseEvent* event) {
+  if (draggable_ && event->button() == Qt::LeftButton) {
+    const QPoint global = GlobalPoint(event);
+    QRect band = frameGeometry();
+    band.setHeight(kDragBandHeight);
+    const bool title_hidden = title_bar_ && title_bar_->isHidden();
+    if (title_hidden || band.contains(global)) {
+      drag_offset_ = global - frameGeometry().topLeft();
+      return;
+    }
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CustomDialog::mouseMoveEvent(QMouseEvent* event) {
+  if (!drag_offset_.isNull()) {
+    move(GlobalPoint(event) - drag_offset_);
+    event->accept();
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void CustomDialog::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    drag_offset_ = QPoint();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,25 @@
+// Qt's offscreen platform and fontconfig keep objects for the life of the
+// process; that is not this code's memory. Linked into every test program of
+// the folder, once.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libqoffscreen.so\nleak:libfontconfig.so\n";
+}
+
+#include "widgets/tests/support/test_app.h"
+
+#include <QApplication>
+
+namespace widgets_testing {
+
+QApplication* TestApp() {
+  static int argc = 1;
+  static char name[] = "widgets_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app =
+      QApplication::instance()
+          ? static_cast<QApplication*>(QApplication::instance())
+          : new QApplication(argc, argv);
+  return app;
+}
+
+}  // namespace widgets_testing
