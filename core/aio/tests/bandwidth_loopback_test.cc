@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/bind.h"
+#include "core/aio/asyncsocket/socket_queue.h"
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/manual_service_clock.h"
@@ -235,6 +236,7 @@ TEST_P(BandwidthHeldBoundTest, HeldSendsAreBoundedAndTheAcceptedOnesArrive) {
   int refused = 0;
   bool refused_then_accepted = false;
   uint64_t held = 0;
+  uint64_t held_cost = 0;
   // The first goes out alone (the limiter has no rate yet); the rest are
   // offered when it has one.
   std::string first = test::WithRoom(test::Body(kBody, 0));
@@ -259,13 +261,18 @@ TEST_P(BandwidthHeldBoundTest, HeldSendsAreBoundedAndTheAcceptedOnesArrive) {
       }
     }
     held = s->queued_send_bytes();
+    held_cost = SendQueue::CostOf(held, static_cast<size_t>(s->queued_sends()));
   });
   EXPECT_FALSE(refused_then_accepted);
   EXPECT_GT(refused, 0);
-  // About the bound's worth waits, not everything that was offered: two
-  // went out before the limiter had a rate to refuse them by.
-  EXPECT_LE(held, kLimit + 2 * kMessageBytes);
-  EXPECT_GE(held, kLimit - kMessageBytes);
+  // About the bound's worth waits, not everything that was offered: the
+  // bound is on what the held sends cost in memory (their bytes and their
+  // records), together with the two that went out before the limiter had a
+  // rate and may still be in the socket's queue; one more would have gone
+  // over it.
+  const uint64_t one_more = SendQueue::CostOf(kMessageBytes, 1);
+  EXPECT_LE(held_cost, kLimit);
+  EXPECT_GT(held_cost + 3 * one_more, kLimit);
   EXPECT_LE(static_cast<uint64_t>(accepted - 2) * kMessageBytes, held);
   EXPECT_GE(static_cast<uint64_t>(accepted) * (8 + kBody), held);
   // The handler heard of it, and the session stays connected.

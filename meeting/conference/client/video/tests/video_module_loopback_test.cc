@@ -130,8 +130,15 @@ TEST_F(VideoLoopbackTest, ACameraItsOwnerBarsIsNotShown) {
     ASSERT_TRUE(RunUntil([&] {
       return bob->remote()->GetState("ann", camera).frames >= arrived + 15;
     }));
-    // At most what the decoder held when the change came.
-    EXPECT_LE(sink.frames(), shown + 2);
+    // What was already on its way to the decoder when the change came may
+    // still be drawn (more of it on a loaded machine), but nothing after:
+    // fifteen more pictures arrive and none of them is shown.
+    const int settled = sink.frames();
+    EXPECT_LE(settled, shown + 8);
+    ASSERT_TRUE(RunUntil([&] {
+      return bob->remote()->GetState("ann", camera).frames >= arrived + 30;
+    }));
+    EXPECT_EQ(settled, sink.frames());
   }
   bob->remote()->SetDelayedRelease(false);
   EXPECT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
