@@ -109,8 +109,9 @@ TEST_F(ToastWidgetTest, FadesOutAfterItsDurationAndDeletesItself) {
 
   EXPECT_TRUE(widgets_testing::WaitDestroyed(watch, kToastWaitMs));
   // Timers never fire early by more than Qt's coarse 5 %, and the fade
-  // itself runs its full second.
-  EXPECT_GE(elapsed.elapsed(), 190 + 1000);
+  // runs its full second on the animation driver's clock, which may have
+  // ticked up to a frame (16 ms) before the fade started.
+  EXPECT_GE(elapsed.elapsed(), 190 + 1000 - 16);
 }
 
 }  // namespace

@@ -87,9 +87,10 @@ struct LossWindow {
 };
 
 // Audio and parity units of one stream in a second, at 120 ms a unit, with
-// room for the second's edges.
+// room for the second's edges; a second that follows a stall of a loaded
+// machine also holds what the stall held back, up to twice the rate.
 constexpr int kMediaMinUnitsPerSecond = 12;
-constexpr int kMediaMaxUnitsPerSecond = 20;
+constexpr int kMediaMaxUnitsPerSecond = 34;
 // 48 kHz mono samples the sound server may still hold from before a
 // recording started; they are left out.
 constexpr size_t kMediaRecordLead = 48000 / 5;

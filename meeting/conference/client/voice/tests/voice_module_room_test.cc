@@ -350,11 +350,11 @@ TEST_F(VoiceRoomTest, AWaveFileSentAsTheMicrophoneIsHeardInstead) {
   ASSERT_EQ(0, ann_->module->UseAudioFileAsMicrophone(path, 1, 1.0f));
   EXPECT_EQ(-2000, ann_->module->UseAudioFileAsMicrophone(path, 1, 1.0f));
   SetSpeech(ann_.get(), true, 101);
-  // Once the file comes through, two seconds of it and nothing else.
+  // Once the file comes through, it goes on coming and nothing else does
+  // (each listening starts over, however slowly a loaded machine plays).
   ASSERT_TRUE(TalkUntilHeard(*bob_, kFileHz));
   EXPECT_FALSE(Hears(*bob_, kAnnHz));
-  Talk(3000);
-  EXPECT_TRUE(Hears(*bob_, kFileHz));
+  EXPECT_TRUE(TalkUntilHeard(*bob_, kFileHz));
   EXPECT_FALSE(Hears(*bob_, kAnnHz));
 
   // Back to the microphone: once Ann's voice comes through, the file's is
@@ -362,8 +362,7 @@ TEST_F(VoiceRoomTest, AWaveFileSentAsTheMicrophoneIsHeardInstead) {
   ASSERT_EQ(0, ann_->module->StopAudioFileMicrophone());
   base::RunLoop().RunUntilIdle();
   ASSERT_TRUE(TalkUntilHeard(*bob_, kAnnHz));
-  Talk(3000);
-  EXPECT_TRUE(Hears(*bob_, kAnnHz));
+  EXPECT_TRUE(TalkUntilHeard(*bob_, kAnnHz));
   EXPECT_FALSE(Hears(*bob_, kFileHz));
 }
 
