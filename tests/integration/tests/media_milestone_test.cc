@@ -91,6 +91,11 @@ struct LossWindow {
 // machine also holds what the stall held back, up to twice the rate.
 constexpr int kMediaMinUnitsPerSecond = 12;
 constexpr int kMediaMaxUnitsPerSecond = 34;
+// The share of lost units between two relayed neighbours that a listener
+// rebuilds. A parity unit only spans two units of one packet-time code, so
+// a loss beside an early flush at the end of a talk spurt (more of them on
+// a loaded machine) has no parity to be rebuilt from.
+constexpr int kMediaRebuiltPercent = 90;
 // 48 kHz mono samples the sound server may still hold from before a
 // recording started; they are left out.
 constexpr size_t kMediaRecordLead = 48000 / 5;
@@ -514,7 +519,7 @@ class MediaMilestoneTest : public testing::Test {
           if (!now.count(stream) ||
               100 * (now[stream].value("recovered", int64_t{0}) -
                      voice.value("recovered", int64_t{0})) <
-                  95 * wanted) {
+                  kMediaRebuiltPercent * wanted) {
             return false;
           }
         }
@@ -535,7 +540,8 @@ class MediaMilestoneTest : public testing::Test {
         EXPECT_GE(dropped.dropped_with_neighbours, 10);
         const int64_t recovered = now[stream].value("recovered", int64_t{0}) -
                                   voice.value("recovered", int64_t{0});
-        EXPECT_GE(100 * recovered, 95 * dropped.dropped_with_neighbours)
+        EXPECT_GE(100 * recovered,
+                  kMediaRebuiltPercent * dropped.dropped_with_neighbours)
             << "rebuilt " << recovered << " of "
             << dropped.dropped_with_neighbours << " with both neighbours";
         EXPECT_LE(recovered, dropped.dropped);
