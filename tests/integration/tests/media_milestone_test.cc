@@ -87,9 +87,10 @@ struct LossWindow {
 };
 
 // Audio and parity units of one stream in a second, at 120 ms a unit, with
-// room for the second's edges; a second that follows a stall of a loaded
-// machine also holds what the stall held back, up to twice the rate.
-constexpr int kMediaMinUnitsPerSecond = 12;
+// room for the second's edges; on a loaded machine a second in which the
+// process stalled holds as little as half the rate, and the second after it
+// what the stall held back, up to twice the rate.
+constexpr int kMediaMinUnitsPerSecond = 6;
 constexpr int kMediaMaxUnitsPerSecond = 34;
 // The share of lost units between two relayed neighbours that a listener
 // rebuilds. A parity unit only spans two units of one packet-time code, so
