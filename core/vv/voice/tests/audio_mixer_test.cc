@@ -228,6 +228,22 @@ TEST_F(AudioMixerTest, EightSourcesAtMixedRatesMixIntoStereo48k) {
   for (MixerTestSource& s : sources)
     mixer->AddSource(&s);
   MixerTestCollector collector(90);
+  // The mix thread is held until every source has all its audio queued: a
+  // pump between two sources' pushes, on a loaded machine, would play one
+  // source dry while another still waits for its first block.
+  base::WaitableEvent held, release;
+  scoped_refptr<base::SingleThreadTaskRunner> mix_thread =
+      GetAudioThreadPool()->GetModuleTaskRunner(
+          static_cast<AudioMixer*>(mixer.get()));
+  ASSERT_TRUE(mix_thread);
+  mix_thread->PostTask(FROM_HERE, base::BindOnce(
+                                      [](base::WaitableEvent* held,
+                                         base::WaitableEvent* release) {
+                                        held->Signal();
+                                        release->Wait();
+                                      },
+                                      &held, &release));
+  held.Wait();
   ASSERT_TRUE(mixer->Start(MixerTestOutput(), &collector));
   // The first block of another format is dropped while the owner thread
   // rebuilds the wrapper's sink for it.
@@ -244,6 +260,7 @@ TEST_F(AudioMixerTest, EightSourcesAtMixedRatesMixIntoStereo48k) {
                       sines[i]->channels());
     }
   }
+  release.Signal();
   collector.Wait();
   mixer->Stop();
   ASSERT_TRUE(collector.shape_ok());
