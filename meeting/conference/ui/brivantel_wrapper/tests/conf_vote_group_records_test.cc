@@ -360,14 +360,15 @@ TEST_F(ConfVoteGroupRecordsTest, GroupPredicates) {
     AddGrouping(&group, 7, "Seven", {c.own_in_group_7 ? "me" : "bob"});
     records_.SetCurrentGroup(group);
 
+    // Started at the other value, so that a write shows; without a group
+    // the flag is left alone.
     bool may_return = !c.may_return;
     EXPECT_EQ(c.state, records_.GetCurrentGroupState(false, &may_return));
-    if (c.state)
-      EXPECT_EQ(c.may_return, may_return);
+    EXPECT_EQ(c.state ? c.may_return : !c.may_return, may_return);
     may_return = !c.may_return_ignoring;
     EXPECT_EQ(c.state, records_.GetCurrentGroupState(true, &may_return));
-    if (c.state)
-      EXPECT_EQ(c.may_return_ignoring, may_return);
+    EXPECT_EQ(c.state ? c.may_return_ignoring : !c.may_return_ignoring,
+              may_return);
     EXPECT_EQ(c.active, records_.IsGroupDiscussionActive());
     EXPECT_EQ(c.in_group, records_.IsInDiscussionGroup());
     EXPECT_EQ(c.away, records_.IsAwayFromOwnGroup());
