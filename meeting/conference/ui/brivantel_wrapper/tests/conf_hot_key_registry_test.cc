@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
+#include "core/jrtc/render/tests/support/lsan_suppressions.h"
 #include "gtest/gtest.h"
 #include "hotkey/qhotkey.h"
 
@@ -45,15 +46,11 @@ class ChordHolder {
   xcb_connection_t* connection_;
 };
 
-// Qt's offscreen platform keeps some objects of the application for the
-// life of the process; that is not this code's memory.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libqoffscreen.so\nleak:libfontconfig.so\n";
-}
-
 class ConfHotKeyRegistryTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Qt's offscreen platform keeps objects for the life of the process.
+    jrtc::testing::KeepLeakSuppressions();
     display_ = new jrtc::testing::XvfbDisplay(320, 240);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
