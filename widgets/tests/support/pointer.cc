@@ -45,6 +45,12 @@ void MouseMove(QWidget* widget, const QPoint& pos) {
   QTest::mouseMove(WindowOf(widget), InWindow(widget, pos));
 }
 
+void CursorTo(QWidget* widget, const QPoint& pos) {
+  // Qt's widget variant of mouseMove() moves the system cursor and lets the
+  // platform deliver the move.
+  QTest::mouseMove(widget, pos);
+}
+
 bool ShowAndExpose(QWidget* widget) {
   widget->window()->show();
   return QTest::qWaitForWindowExposed(widget->window(), kExposeWaitMs);

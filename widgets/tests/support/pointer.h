@@ -27,6 +27,9 @@ void MouseClick(QWidget* widget,
 void MouseDoubleClick(QWidget* widget, const QPoint& pos);
 // Moves with whatever buttons are held.
 void MouseMove(QWidget* widget, const QPoint& pos);
+// Moves the system cursor (what QCursor::pos() reads); the platform then
+// sends the move, with the buttons held, to the window under it.
+void CursorTo(QWidget* widget, const QPoint& pos);
 
 // Shows the widget's window and waits (bounded) until it is exposed.
 bool ShowAndExpose(QWidget* widget);
