@@ -17,7 +17,7 @@ using widgets_testing::MousePress;
 using widgets_testing::MouseRelease;
 
 // The first argument of every emission so far.
-std::vector<int> Values(const QSignalSpy& spy) {
+std::vector<int> SpyValues(const QSignalSpy& spy) {
   std::vector<int> values;
   for (const QList<QVariant>& args : spy)
     values.push_back(args[0].toInt());
@@ -75,7 +75,7 @@ TEST_F(ClickedSliderTest, ClickJumpsToTheClickedValue) {
     EXPECT_FALSE(slider->pressed);
     EXPECT_EQ(slider->value(), c.expected);
     EXPECT_EQ(slider->mouse_value, c.expected);
-    EXPECT_EQ(Values(changed), std::vector<int>{c.expected});
+    EXPECT_EQ(SpyValues(changed), std::vector<int>{c.expected});
     delete slider;
   }
 }
@@ -124,9 +124,9 @@ TEST_F(ClickedSliderTest, DragReportsContinuouslyAndKeepsTheEndsPastTheSlider) {
   EXPECT_EQ(slider->mouse_value, 100);
   MouseRelease(slider, {260, 10});
 
-  EXPECT_EQ(Values(changed), (std::vector<int>{25, 50}));
-  EXPECT_EQ(Values(moved), (std::vector<int>{25, 50, 50, 100}));
-  EXPECT_EQ(Values(released), std::vector<int>{100});
+  EXPECT_EQ(SpyValues(changed), (std::vector<int>{25, 50}));
+  EXPECT_EQ(SpyValues(moved), (std::vector<int>{25, 50, 50, 100}));
+  EXPECT_EQ(SpyValues(released), std::vector<int>{100});
   EXPECT_FALSE(slider->dragging());
   EXPECT_FALSE(slider->pressed);
 
@@ -148,7 +148,7 @@ TEST_F(ClickedSliderTest, VerticalEndsAreSwapped) {
   EXPECT_EQ(slider->mouse_value, 0);
   MouseRelease(slider, {10, 150});
   EXPECT_EQ(slider->value(), 5);
-  EXPECT_EQ(Values(changed), std::vector<int>{5});
+  EXPECT_EQ(SpyValues(changed), std::vector<int>{5});
 }
 
 TEST_F(ClickedSliderTest, OutsideValueWaitsForTheDragToEnd) {

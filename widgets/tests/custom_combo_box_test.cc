@@ -19,7 +19,7 @@
 namespace {
 
 // One notch of the wheel, turned towards the user (down) or away (up).
-void Wheel(QWidget* to, bool down) {
+void TurnWheel(QWidget* to, bool down) {
   const QPointF at(to->width() / 2, to->height() / 2);
   QWheelEvent wheel(at, to->mapToGlobal(at.toPoint()), QPoint(),
                     QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
@@ -75,8 +75,8 @@ TEST_F(CustomComboBoxTest, WheelChangesNoChoice) {
       std::unique_ptr<QWidget> control = c.make(custom);
       control->show();
       const int before = c.value(control.get());
-      Wheel(control.get(), true);
-      Wheel(control.get(), true);
+      TurnWheel(control.get(), true);
+      TurnWheel(control.get(), true);
       if (custom)
         EXPECT_EQ(c.value(control.get()), before);
       else

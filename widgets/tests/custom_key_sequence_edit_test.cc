@@ -21,7 +21,10 @@ namespace {
 
 // One key event as the keyboard sends it: the modifiers held travel with
 // it, and no modifier key is pressed or released on the side.
-void Key(QWidget* to, bool press, Qt::Key key, Qt::KeyboardModifiers held) {
+void SendChordKey(QWidget* to,
+                  bool press,
+                  Qt::Key key,
+                  Qt::KeyboardModifiers held) {
   QTest::simulateEvent(to, press, key, held, QString(), false);
 }
 
@@ -88,7 +91,7 @@ TEST_F(CustomKeySequenceEditTest, TakesExactlyOneChord) {
     QSignalSpy finished(&edit, &CustomKeySequenceEdit::sig_EditFinished);
     int step_number = 0;
     for (const Step& step : c.steps) {
-      Key(&edit, step.press, step.key, step.held);
+      SendChordKey(&edit, step.press, step.key, step.held);
       EXPECT_EQ(finished.count(), step.finished) << "step " << step_number++;
     }
     EXPECT_EQ(edit.keySequence(), QKeySequence(c.after));

@@ -22,17 +22,17 @@ using widgets_testing::MouseClick;
 using widgets_testing::RunUntil;
 using widgets_testing::WaitDestroyed;
 
-constexpr int kWaitMs = 10000;
+constexpr int kMenuWaitMs = 10000;
 
 // Runs `while_open` once the modal menu opened by `open` shows; a menu
 // still open afterwards is closed so that `open` returns.
-QAction* OpenModally(QMenu* menu,
-                     const std::function<QAction*()>& open,
-                     const std::function<void()>& while_open) {
+QAction* OpenMenuModally(QMenu* menu,
+                         const std::function<QAction*()>& open,
+                         const std::function<void()>& while_open) {
   QPointer<QMenu> watched(menu);
   QTimer::singleShot(0, menu, [watched, while_open] {
     ASSERT_TRUE(
-        RunUntil([&] { return watched && watched->isVisible(); }, kWaitMs));
+        RunUntil([&] { return watched && watched->isVisible(); }, kMenuWaitMs));
     while_open();
     if (watched && watched->isVisible())
       watched->close();
@@ -40,7 +40,7 @@ QAction* OpenModally(QMenu* menu,
   return open();
 }
 
-QPoint CenterOf(QMenu* menu, QAction* action) {
+QPoint ActionCenter(QMenu* menu, QAction* action) {
   return menu->actionGeometry(action).center();
 }
 
@@ -82,20 +82,20 @@ TEST_F(CustomMenuTest, NoHideEntryIsTriggeredAndKeepsTheMenuOpen) {
 
     menu->popup(QPoint(100, 100));
     ASSERT_TRUE(widgets_testing::ShowAndExpose(menu));
-    MouseClick(menu, CenterOf(menu, action));
+    MouseClick(menu, ActionCenter(menu, action));
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(checked, c.checkable);
     EXPECT_EQ(open(), c.stays_open);
     if (c.stays_open) {
       // A second click triggers again and still leaves it open.
-      MouseClick(menu, CenterOf(menu, action));
+      MouseClick(menu, ActionCenter(menu, action));
       EXPECT_EQ(triggered, 2);
       EXPECT_FALSE(checked);
       EXPECT_TRUE(open());
       menu->close();
     }
     // Closed either way, so it goes by itself.
-    EXPECT_TRUE(WaitDestroyed(QPointer<QObject>(watched.data()), kWaitMs));
+    EXPECT_TRUE(WaitDestroyed(QPointer<QObject>(watched.data()), kMenuWaitMs));
   }
 }
 
@@ -109,11 +109,11 @@ TEST_F(CustomMenuTest, DisabledNoHideEntryDoesNothing) {
   QPointer<QObject> watched(menu);
   menu->popup(QPoint(100, 100));
   ASSERT_TRUE(widgets_testing::ShowAndExpose(menu));
-  MouseClick(menu, CenterOf(menu, action));
+  MouseClick(menu, ActionCenter(menu, action));
   EXPECT_EQ(triggered, 0);
   EXPECT_TRUE(menu->isVisible());
   menu->close();
-  EXPECT_TRUE(WaitDestroyed(watched, kWaitMs));
+  EXPECT_TRUE(WaitDestroyed(watched, kMenuWaitMs));
 }
 
 TEST_F(CustomMenuTest, ReleaseOverSeparatorBehavesAsAPlainMenu) {
@@ -135,13 +135,13 @@ TEST_F(CustomMenuTest, ReleaseOverSeparatorBehavesAsAPlainMenu) {
     menu->popup(QPoint(100, 100));
     ASSERT_TRUE(widgets_testing::ShowAndExpose(menu));
   }
-  MouseClick(&plain, CenterOf(&plain, plain_separator));
-  MouseClick(custom, CenterOf(custom, custom_separator));
+  MouseClick(&plain, ActionCenter(&plain, plain_separator));
+  MouseClick(custom, ActionCenter(custom, custom_separator));
   EXPECT_EQ(watched && watched->isVisible(), plain.isVisible());
   plain.close();
   if (watched)
     watched->close();
-  EXPECT_TRUE(WaitDestroyed(QPointer<QObject>(watched.data()), kWaitMs));
+  EXPECT_TRUE(WaitDestroyed(QPointer<QObject>(watched.data()), kMenuWaitMs));
 }
 
 TEST_F(CustomMenuTest, PopupAtAnswersTheChosenActionAndDeletesItself) {
@@ -152,15 +152,15 @@ TEST_F(CustomMenuTest, PopupAtAnswersTheChosenActionAndDeletesItself) {
     QPointer<QObject> watched(menu);
     int triggered = 0;
     QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
-    QAction* result = OpenModally(
+    QAction* result = OpenMenuModally(
         menu, [&] { return menu->PopupAt(QRect(300, 200, 100, 40), 9, 9, {}); },
         [&] {
           if (choose)
-            MouseClick(menu, CenterOf(menu, action));
+            MouseClick(menu, ActionCenter(menu, action));
         });
     EXPECT_EQ(triggered, choose ? 1 : 0);
     EXPECT_EQ(result, choose ? action : nullptr);
-    EXPECT_TRUE(WaitDestroyed(watched, kWaitMs));
+    EXPECT_TRUE(WaitDestroyed(watched, kMenuWaitMs));
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(CustomMenuTest, PopsUpAtTheAnchorPoint) {
     const QPoint expected(c.base.x() - shift(c.shift_x, size.width()),
                           c.base.y() - shift(c.shift_y, size.height()));
     QPoint shown_at;
-    OpenModally(
+    OpenMenuModally(
         menu,
         [&] {
           return menu->PopupAt(c.anchor, c.anchor_code, c.popup_code, c.offset);
@@ -245,9 +245,10 @@ TEST_F(CustomMenuTest, MenuButtonShowsItsOwnMenuBesideItselfEveryClick) {
     SCOPED_TRACE(click);
     Shown shown;
     QTimer::singleShot(0, &window, [&] {
-      ASSERT_TRUE(RunUntil([&] { return menu && menu->isVisible(); }, kWaitMs));
+      ASSERT_TRUE(
+          RunUntil([&] { return menu && menu->isVisible(); }, kMenuWaitMs));
       shown = {menu, menu->pos(), mute->isChecked()};
-      MouseClick(menu, CenterOf(menu, mute));
+      MouseClick(menu, ActionCenter(menu, mute));
     });
     MouseClick(button, QPoint(40, 15));
     EXPECT_EQ(shown.menu, button->popup_menu);
@@ -284,7 +285,7 @@ TEST_F(CustomMenuTest, EveryMenuButtonKindPopsUpItsMenu) {
     SCOPED_TRACE(widget->metaObject()->className());
     bool shown = false;
     QTimer::singleShot(0, &window, [&] {
-      shown = RunUntil([&] { return b->popup_menu->isVisible(); }, kWaitMs);
+      shown = RunUntil([&] { return b->popup_menu->isVisible(); }, kMenuWaitMs);
       b->popup_menu->close();
     });
     MouseClick(widget, QPoint(20, 12));

@@ -17,8 +17,8 @@ using widgets_testing::MouseRelease;
 
 constexpr int kStartValue = 300;
 
-// Content that counts the moves that reach it.
-class Content : public QWidget {
+// DragContent that counts the moves that reach it.
+class DragContent : public QWidget {
  public:
   int moves = 0;
 
@@ -32,10 +32,10 @@ class CustomScrollAreaTest : public ::testing::Test {
     window_.setGeometry(100, 100, 400, 300);
     area_ = new CustomScrollArea(&window_);
     area_->setGeometry(0, 0, 200, 200);
-    content_ = new Content;
+    content_ = new DragContent;
     content_->resize(180, 2000);
     area_->setWidget(content_);
-    overlay_ = new Content;
+    overlay_ = new DragContent;
     overlay_->setParent(&window_);
     overlay_->hide();
     ASSERT_TRUE(widgets_testing::ShowAndExpose(&window_));
@@ -43,7 +43,7 @@ class CustomScrollAreaTest : public ::testing::Test {
   }
 
   QScrollBar* bar() { return area_->verticalScrollBar(); }
-  // Content coordinates of a point of the viewport.
+  // DragContent coordinates of a point of the viewport.
   QPoint InContent(int x, int y) {
     return content_->mapFrom(area_->viewport(), QPoint(x, y));
   }
@@ -52,8 +52,8 @@ class CustomScrollAreaTest : public ::testing::Test {
   QApplication* app_ = widgets_testing::TestApp();
   QWidget window_;
   CustomScrollArea* area_ = nullptr;
-  Content* content_ = nullptr;
-  Content* overlay_ = nullptr;
+  DragContent* content_ = nullptr;
+  DragContent* overlay_ = nullptr;
 };
 
 TEST_F(CustomScrollAreaTest, DragScrollsOnlyAfterTenPixels) {
