@@ -14,6 +14,18 @@ CustomTreeView::CustomTreeView(QWidget* parent) : QTreeView(parent) {
 
 CustomTreeView::~CustomTreeView() = default;
 
+CustomTreeDelegate* CustomTreeView::ItemDelegateFor(
+    const QModelIndex& index,
+    QStyleOptionViewItem* option) const {
+  auto* delegate = dynamic_cast<CustomTreeDelegate*>(itemDelegate(index));
+  if (delegate) {
+    *option = viewOptions();
+    option->rect = visualRect(index);
+    option->widget = this;
+  }
+  return delegate;
+}
+
 bool CustomTreeView::viewportEvent(QEvent* event) {
   const bool result = QTreeView::viewportEvent(event);
   const QEvent::Type type = event->type();
@@ -25,12 +37,10 @@ bool CustomTreeView::viewportEvent(QEvent* event) {
       if (mouse->button() != Qt::LeftButton)
         break;
       const QModelIndex index = indexAt(mouse->pos());
-      auto* delegate = dynamic_cast<CustomTreeDelegate*>(itemDelegate(index));
+      QStyleOptionViewItem option;
+      CustomTreeDelegate* delegate = ItemDelegateFor(index, &option);
       if (!delegate)
         break;
-      QStyleOptionViewItem option = viewOptions();
-      option.rect = visualRect(index);
-      option.widget = this;
       const int role = delegate->HandleMouseEvent(mouse, this, option, index);
       if (!index.isValid())
         break;
@@ -49,12 +59,10 @@ bool CustomTreeView::viewportEvent(QEvent* event) {
     case QEvent::HoverMove: {
       auto* hover = static_cast<QHoverEvent*>(event);
       const QModelIndex index = indexAt(hover->pos());
-      auto* delegate = dynamic_cast<CustomTreeDelegate*>(itemDelegate(index));
+      QStyleOptionViewItem option;
+      CustomTreeDelegate* delegate = ItemDelegateFor(index, &option);
       if (!delegate)
         break;
-      QStyleOptionViewItem option = viewOptions();
-      option.rect = visualRect(index);
-      option.widget = this;
       const int role = delegate->HandleHoverEvent(hover, this, option, index);
       if (index.isValid())
         emit sig_ItemHover(index, role);

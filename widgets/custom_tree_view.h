@@ -12,7 +12,9 @@
 #include <QModelIndex>
 #include <QTreeView>
 
+class CustomTreeDelegate;
 class QEvent;
+class QStyleOptionViewItem;
 class QWidget;
 
 class CustomTreeView : public QTreeView {
@@ -30,6 +32,12 @@ class CustomTreeView : public QTreeView {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+
+ private:
+  // The delegate for `index` with the item's style option written into
+  // `option`; null when the delegate is no CustomTreeDelegate.
+  CustomTreeDelegate* ItemDelegateFor(const QModelIndex& index,
+                                      QStyleOptionViewItem* option) const;
 };
 
 #endif  // WIDGETS_CUSTOM_TREE_VIEW_H_
