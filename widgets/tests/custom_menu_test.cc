@@ -148,16 +148,26 @@ TEST_F(CustomMenuTest, PopupAtAnswersTheChosenActionAndDeletesItself) {
   for (bool choose : {true, false}) {
     SCOPED_TRACE(choose);
     auto* menu = new CustomMenu(nullptr);
+    QAction* keep = menu->addAction("keep open");
+    keep->setProperty("no_hide", true);
     QAction* action = menu->addAction("pick me");
     QPointer<QObject> watched(menu);
     int triggered = 0;
+    int kept = 0;
     QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+    QObject::connect(keep, &QAction::triggered, [&] { ++kept; });
+    bool open_after_keep = false;
     QAction* result = OpenMenuModally(
         menu, [&] { return menu->PopupAt(QRect(300, 200, 100, 40), 9, 9, {}); },
         [&] {
+          // The modal menu stays open over a "no_hide" entry too.
+          MouseClick(menu, ActionCenter(menu, keep));
+          open_after_keep = menu->isVisible();
           if (choose)
             MouseClick(menu, ActionCenter(menu, action));
         });
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(open_after_keep);
     EXPECT_EQ(triggered, choose ? 1 : 0);
     EXPECT_EQ(result, choose ? action : nullptr);
     EXPECT_TRUE(WaitDestroyed(watched, kMenuWaitMs));
