@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstring>
@@ -87,7 +88,13 @@ QPoint CalcPopupPosition(QWidget* screen_widget,
            p.y() + Shift(popup_size.height(), rule->dy_halves));
   if (QGuiApplication::screenAt(q) != nullptr)
     return q;
-  const QRect screen = QApplication::desktop()->screenGeometry(screen_widget);
+  // Without a screen widget, the primary screen (Qt answers an empty
+  // rectangle for a null widget).
+  QRect screen;
+  if (screen_widget != nullptr)
+    screen = QApplication::desktop()->screenGeometry(screen_widget);
+  else if (QScreen* primary = QGuiApplication::primaryScreen())
+    screen = primary->geometry();
   if (q.x() < screen.left())
     q.setX(rule->fix_x == Fix::kPoint ? p.x() : screen.left());
   if (q.y() < screen.top()) {

@@ -23,9 +23,9 @@ class QWidget;
 // of that point the popup lies, again like a keypad: 1 above to the left,
 // 2 above centred, 3 above to the right, 4 left, 6 right, 7 below to the
 // left, 8 below centred, 9 below to the right. Only when no screen holds the
-// corner is it pulled back onto the screen of `screen_widget` (past its left
-// or top edge; right and bottom edges are not tested). Popup code 5 and codes
-// outside 1 to 9 give (0, 0).
+// corner is it pulled back onto the screen of `screen_widget` (the primary
+// screen when null) past its left or top edge; right and bottom edges are
+// not tested. Popup code 5 and codes outside 1 to 9 give (0, 0).
 QPoint CalcPopupPosition(QWidget* screen_widget,
                          const QSize& popup_size,
                          const QRect& anchor_rect,

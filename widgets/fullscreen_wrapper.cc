@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <QX11Info>
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,44 +66,40 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 // Adds or removes _NET_WM_STATE_FULLSCREEN in the window's _NET_WM_STATE.
 // The window is unmapped (held hidden), so the property is written directly,
 // as a window manager reads it when the window is mapped; Qt keeps hints it
-// finds there when it maps the window.
+// finds there when it maps the window. Written over Qt's own connection, so
+// that it lands after every request Qt has made for the window and before
+// the map.
 void MarkFullscreen(WId window, bool on) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+  if (!QX11Info::isPlatformX11())
     return;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(connection)) {
-    xcb_disconnect(connection);
+  xcb_connection_t* connection = QX11Info::connection();
+  if (connection == nullptr)
     return;
-  }
   const xcb_window_t id = static_cast<xcb_window_t>(window);
   const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
   const xcb_atom_t fullscreen = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
-  if (state != XCB_ATOM_NONE && fullscreen != XCB_ATOM_NONE) {
-    std::vector<xcb_atom_t> atoms;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024),
-        nullptr);
-    if (reply != nullptr) {
-      if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto* data =
-            static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
-      }
-      std::free(reply);
+  if (state == XCB_ATOM_NONE || fullscreen == XCB_ATOM_NONE)
+    return;
+  std::vector<xcb_atom_t> atoms;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024),
+      nullptr);
+  if (reply != nullptr) {
+    if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+      const auto* data =
+          static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
     }
-    atoms.erase(std::remove(atoms.begin(), atoms.end(), fullscreen),
-                atoms.end());
-    if (on)
-      atoms.push_back(fullscreen);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state,
-                        XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
-                        atoms.data());
-    // A round trip: the server has the hint before Qt maps the window.
-    std::free(xcb_get_input_focus_reply(
-        connection, xcb_get_input_focus(connection), nullptr));
+    std::free(reply);
   }
-  xcb_disconnect(connection);
+  atoms.erase(std::remove(atoms.begin(), atoms.end(), fullscreen), atoms.end());
+  if (on)
+    atoms.push_back(fullscreen);
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state,
+                      XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
+                      atoms.data());
+  xcb_flush(connection);
 }
 
 }  // namespace
@@ -139,21 +136,27 @@ void FullscreenWrapper::Switch(bool on) {
     saved_geometry_ = window->geometry();
   }
   fullscreen_ = on;
+  window->setWindowFlags(on ? saved_flags_ | Qt::FramelessWindowHint
+                            : saved_flags_);
+  // New flags may give the window a new native window; it stays on its
+  // screen.
+  window->winId();
+  if (screen != nullptr && window->windowHandle() != nullptr)
+    window->windowHandle()->setScreen(screen);
+  MarkFullscreen(window->winId(), on);
   if (on) {
-    window->setWindowFlags(saved_flags_ | Qt::FramelessWindowHint);
-    // New flags may give the window a new native window; it stays on its
-    // screen.
-    window->winId();
-    if (screen != nullptr && window->windowHandle() != nullptr)
-      window->windowHandle()->setScreen(screen);
     if (screen != nullptr)
       window->setGeometry(screen->geometry());
-  } else {
-    window->setWindowFlags(saved_flags_);
-    window->winId();
-    if (screen != nullptr && window->windowHandle() != nullptr)
-      window->windowHandle()->setScreen(screen);
-    window->setGeometry(saved_geometry_);
+    return;
   }
-  MarkFullscreen(window->winId(), on);
+  // Qt's xcb platform takes the hint into the window state, as it does when
+  // a window manager sets it; with the hint gone, that state goes too, or Qt
+  // would put the hint back when it maps the window.
+  // The state is the native window's (QWindow), which the widget's own
+  // state does not always follow.
+  if (QWindow* handle = window->windowHandle()) {
+    if (handle->windowStates() & Qt::WindowFullScreen)
+      handle->setWindowStates(handle->windowStates() & ~Qt::WindowFullScreen);
+  }
+  window->setGeometry(saved_geometry_);
 }

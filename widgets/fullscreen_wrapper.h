@@ -1,9 +1,11 @@
 // Switches one top-level window between its normal appearance and a
 // frameless window covering the whole screen it is on (the full geometry,
 // panels included), and back. It works on the window's flags and geometry
-// and marks the X window with _NET_WM_STATE_FULLSCREEN for a window manager;
-// the widget's Qt window state is left alone, so IsFullscreen() is the only
-// record of the state. Each main frame holds one wrapper. UI thread only.
+// and marks the X window with _NET_WM_STATE_FULLSCREEN for a window manager.
+// It does not set the widget's Qt window state; IsFullscreen() is the
+// wrapper's record (Qt's xcb platform itself reflects the hint in the window
+// state while it is set, as it reflects a window manager's). Each main frame
+// holds one wrapper. UI thread only.
 #ifndef WIDGETS_FULLSCREEN_WRAPPER_H_
 #define WIDGETS_FULLSCREEN_WRAPPER_H_
 

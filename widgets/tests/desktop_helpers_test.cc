@@ -116,11 +116,14 @@ TEST_F(DesktopHelpersTest, PopupOnNoScreenIsPulledBackPastLeftAndTopOnly) {
       {"corner on screen at the origin", {41, 21, 5, 5}, 1, 1, {}, {0, 0}},
   };
   QWidget screen_widget;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(CalcPopupPosition(&screen_widget, kPopup, c.anchor, c.anchor_code,
-                                c.popup_code, c.offset),
-              c.expected);
+  for (QWidget* widget : {&screen_widget, static_cast<QWidget*>(nullptr)}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(testing::Message()
+                   << c.what << (widget ? "" : ", no screen widget"));
+      EXPECT_EQ(CalcPopupPosition(widget, kPopup, c.anchor, c.anchor_code,
+                                  c.popup_code, c.offset),
+                c.expected);
+    }
   }
 }
 

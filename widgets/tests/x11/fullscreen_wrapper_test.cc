@@ -3,9 +3,12 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -67,6 +70,28 @@ class XServer {
     return view;
   }
 
+  // The colour (0xRRGGBB) the X server shows at (x, y) of an X screen.
+  uint32_t PixelAt(int screen, int x, int y) {
+    xcb_screen_iterator_t it =
+        xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screen && it.rem > 0; ++i)
+      xcb_screen_next(&it);
+    uint32_t pixel = 0xffffffff;
+    if (auto* image = xcb_get_image_reply(
+            connection_,
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, it.data->root,
+                          static_cast<int16_t>(x), static_cast<int16_t>(y), 1,
+                          1, ~0u),
+            nullptr)) {
+      if (xcb_get_image_data_length(image) >= 4) {
+        std::memcpy(&pixel, xcb_get_image_data(image), 4);
+        pixel &= 0xffffff;
+      }
+      std::free(image);
+    }
+    return pixel;
+  }
+
  private:
   xcb_atom_t Atom(const char* name) {
     xcb_atom_t atom = XCB_ATOM_NONE;
@@ -112,16 +137,48 @@ class FullscreenWrapperTest : public ::testing::Test {
     ASSERT_TRUE(server_.ok());
   }
 
-  // Waits until the X server shows the window mapped at `geometry`.
-  bool WaitForServer(QWidget* window, const QRect& geometry, bool hint) {
+  // Waits until the X server shows the window mapped at `geometry`, with or
+  // without the full-screen hint, and its colour inside the rectangle and
+  // not outside it (on screen `screen`).
+  bool WaitForServer(QWidget* window,
+                     const QRect& geometry,
+                     bool hint,
+                     int screen) {
+    const QSize size = widgets_testing::kX11Screens[screen];
+    const QPoint probes[] = {{0, 0},
+                             {size.width() - 1, 0},
+                             {0, size.height() - 1},
+                             {size.width() - 1, size.height() - 1},
+                             geometry.topLeft(),
+                             geometry.bottomRight(),
+                             geometry.topLeft() - QPoint(1, 1),
+                             geometry.bottomRight() + QPoint(1, 1)};
+    // The server's state changes without telling this process: look again
+    // every 10 ms.
+    QTimer poll;
+    poll.start(10);
     return widgets_testing::RunUntil(
         [&] {
           const ServerView view = server_.View(window->winId());
-          return view.mapped && view.geometry == geometry &&
-                 view.fullscreen_hint == hint;
+          if (!view.mapped || view.geometry != geometry ||
+              view.fullscreen_hint != hint) {
+            return false;
+          }
+          for (const QPoint& p : probes) {
+            if (p.x() < 0 || p.y() < 0 || p.x() >= size.width() ||
+                p.y() >= size.height()) {
+              continue;
+            }
+            const uint32_t expected = geometry.contains(p) ? kColour : 0;
+            if (server_.PixelAt(screen, p.x(), p.y()) != expected)
+              return false;
+          }
+          return true;
         },
         kWaitMs);
   }
+
+  static constexpr uint32_t kColour = 0x2080c0;
 
   XServer server_;
 };
@@ -135,6 +192,10 @@ TEST_F(FullscreenWrapperTest, CoversTheScreenItIsOnAndReturns) {
 
     QWidget window;
     window.setWindowTitle("Conference");
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x20, 0x80, 0xc0));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint);
     window.winId();
@@ -142,7 +203,7 @@ TEST_F(FullscreenWrapperTest, CoversTheScreenItIsOnAndReturns) {
     const QRect normal(40, 30, 300, 200);
     window.setGeometry(normal);
     window.show();
-    ASSERT_TRUE(WaitForServer(&window, normal, false));
+    ASSERT_TRUE(WaitForServer(&window, normal, false, index));
     const Qt::WindowFlags flags = window.windowFlags();
 
     FullscreenWrapper wrapper;
@@ -155,11 +216,10 @@ TEST_F(FullscreenWrapperTest, CoversTheScreenItIsOnAndReturns) {
     EXPECT_EQ(window.screen(), screen);
     EXPECT_EQ(window.geometry(), screen->geometry());
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(window.windowState() & Qt::WindowFullScreen);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(counter.hides, 1);
     EXPECT_EQ(counter.shows, 1);
-    EXPECT_TRUE(WaitForServer(&window, screen->geometry(), true));
+    EXPECT_TRUE(WaitForServer(&window, screen->geometry(), true, index));
 
     // Again: nothing changes, nothing is hidden.
     window.setGeometry(10, 10, 100, 100);  // lost on leaving
@@ -175,7 +235,8 @@ TEST_F(FullscreenWrapperTest, CoversTheScreenItIsOnAndReturns) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(counter.hides, 2);
     EXPECT_EQ(counter.shows, 2);
-    EXPECT_TRUE(WaitForServer(&window, normal, false));
+    EXPECT_TRUE(WaitForServer(&window, normal, false, index));
+    EXPECT_FALSE(window.windowHandle()->windowStates() & Qt::WindowFullScreen);
 
     // Leaving when not in full screen changes nothing.
     wrapper.SetFullscreen(false);
