@@ -150,6 +150,11 @@ TEST_F(FramelessHelperTest, NoResizeCursorWhenNotResizableOrMaximized) {
   EXPECT_EQ(Shape(), std::nullopt);
   Hover(frame.topLeft() + QPoint(0, frame.height() / 2));
   EXPECT_EQ(Shape(), std::nullopt);
+  // A drag from an edge still resizes the maximized window.
+  const QPoint right_edge(frame.right() - 1, frame.center().y());
+  Drag(right_edge, right_edge - QPoint(100, 0));
+  EXPECT_EQ(window_->frameGeometry(),
+            QRect(frame.topLeft(), QSize(frame.width() - 101, frame.height())));
 }
 
 TEST_F(FramelessHelperTest, BorderWidthIsSharedAndZeroIsIgnored) {
