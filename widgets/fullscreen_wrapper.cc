@@ -149,11 +149,10 @@ void FullscreenWrapper::Switch(bool on) {
       window->setGeometry(screen->geometry());
     return;
   }
-  // Qt's xcb platform takes the hint into the window state, as it does when
-  // a window manager sets it; with the hint gone, that state goes too, or Qt
-  // would put the hint back when it maps the window.
-  // The state is the native window's (QWindow), which the widget's own
-  // state does not always follow.
+  // Qt's xcb platform takes the hint into the native window's state (the
+  // QWindow's, which the widget's own state does not always follow), as it
+  // does when a window manager sets it. With the hint gone that state goes
+  // too, or Qt would put the hint back when it maps the window.
   if (QWindow* handle = window->windowHandle()) {
     if (handle->windowStates() & Qt::WindowFullScreen)
       handle->setWindowStates(handle->windowStates() & ~Qt::WindowFullScreen);

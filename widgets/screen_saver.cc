@@ -91,25 +91,26 @@ void KeepDisplayOn(bool on) {
   if (on == g_inhibit_cookie.has_value())
     return;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected())
-    return;
-  if (on) {
-    QString application = QCoreApplication::applicationName();
-    if (application.isEmpty())
-      application = QStringLiteral("brivantel");
-    QDBusMessage call = ScreenSaverCall("Inhibit");
-    call << application << QStringLiteral("A conference is running");
-    const QDBusReply<uint> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.isValid())
-      g_inhibit_cookie = reply.value();
+  if (!on) {
+    QDBusMessage call = ScreenSaverCall("UnInhibit");
+    call << *g_inhibit_cookie;
+    // A service (or bus) that went away has dropped the hold with it; either
+    // way this cookie is spent.
+    g_inhibit_cookie.reset();
+    if (bus.isConnected())
+      bus.call(call, QDBus::Block, kCallTimeoutMs);
     return;
   }
-  QDBusMessage call = ScreenSaverCall("UnInhibit");
-  call << *g_inhibit_cookie;
-  // A service that went away has dropped the hold with it; either way this
-  // cookie is spent.
-  g_inhibit_cookie.reset();
-  bus.call(call, QDBus::Block, kCallTimeoutMs);
+  if (!bus.isConnected())
+    return;
+  QString application = QCoreApplication::applicationName();
+  if (application.isEmpty())
+    application = QStringLiteral("brivantel");
+  QDBusMessage call = ScreenSaverCall("Inhibit");
+  call << application << QStringLiteral("A conference is running");
+  const QDBusReply<uint> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+  if (reply.isValid())
+    g_inhibit_cookie = reply.value();
 }
 
 int SavedScreenSaverTimeout() {
