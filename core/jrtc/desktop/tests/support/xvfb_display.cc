@@ -10,19 +10,30 @@
 namespace jrtc {
 namespace testing {
 
-XvfbDisplay::XvfbDisplay(int width, int height) {
+XvfbDisplay::XvfbDisplay(int width, int height)
+    : XvfbDisplay(std::vector<ScreenSize>{{width, height}}) {}
+
+XvfbDisplay::XvfbDisplay(const std::vector<ScreenSize>& screens) {
   int fds[2];
   if (pipe(fds) != 0)
     return;
-  const std::string screen =
-      std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const std::string fd = std::to_string(fds[1]);
+  // The argument list is built before the fork: the child only execs.
+  std::vector<std::string> args = {"Xvfb", "-displayfd",
+                                   std::to_string(fds[1])};
+  for (size_t i = 0; i < screens.size(); ++i) {
+    args.insert(args.end(), {"-screen", std::to_string(i),
+                             std::to_string(screens[i].width) + "x" +
+                                 std::to_string(screens[i].height) + "x24"});
+  }
+  args.insert(args.end(), {"-br", "-nolisten", "tcp", "-noreset"});
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-           screen.c_str(), "-br", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(fds[1]);

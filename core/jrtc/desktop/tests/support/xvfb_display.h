@@ -6,14 +6,22 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace jrtc {
 namespace testing {
 
 class XvfbDisplay {
  public:
+  struct ScreenSize {
+    int width;
+    int height;
+  };
+
   // A black screen of the given size at 24 bits.
   XvfbDisplay(int width, int height);
+  // One X screen per entry (":N.0", ":N.1", ...), each at 24 bits.
+  explicit XvfbDisplay(const std::vector<ScreenSize>& screens);
   ~XvfbDisplay();
 
   bool ok() const { return pid_ > 0 && !display_.empty(); }

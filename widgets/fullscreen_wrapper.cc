@@ -1,0 +1,161 @@
+#include "widgets/fullscreen_wrapper.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QX11Info>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Without desktop composition a window is hidden while its frame and
+// rectangle change, so that no half-changed window is drawn. There is no
+// composition switch to ask here: it counts as off, whatever the
+// "disable-dwm-composition" switch says.
+bool CompositionEnabled() {
+  return false;
+}
+
+// Windows held hidden by switches under way, with the number of holds.
+std::map<QWidget*, int>& HideTable() {
+  static std::map<QWidget*, int> table;
+  return table;
+}
+
+class HideHold {
+ public:
+  explicit HideHold(QWidget* window) : window_(window) {
+    int& count = HideTable()[window];
+    if (++count == 1)
+      window->hide();
+  }
+  ~HideHold() {
+    auto it = HideTable().find(window_);
+    if (--it->second > 0)
+      return;
+    HideTable().erase(it);
+    if (window_)
+      window_->show();
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)),
+                      name),
+      nullptr);
+  if (reply == nullptr)
+    return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+// Adds or removes _NET_WM_STATE_FULLSCREEN in the window's _NET_WM_STATE.
+// The window is unmapped (held hidden), so the property is written directly,
+// as a window manager reads it when the window is mapped; Qt keeps hints it
+// finds there when it maps the window. Written over Qt's own connection, so
+// that it lands after every request Qt has made for the window and before
+// the map.
+void MarkFullscreen(WId window, bool on) {
+  if (!QX11Info::isPlatformX11())
+    return;
+  xcb_connection_t* connection = QX11Info::connection();
+  if (connection == nullptr)
+    return;
+  const xcb_window_t id = static_cast<xcb_window_t>(window);
+  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+  const xcb_atom_t fullscreen = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
+  if (state == XCB_ATOM_NONE || fullscreen == XCB_ATOM_NONE)
+    return;
+  std::vector<xcb_atom_t> atoms;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024),
+      nullptr);
+  if (reply != nullptr) {
+    if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+      const auto* data =
+          static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+  }
+  atoms.erase(std::remove(atoms.begin(), atoms.end(), fullscreen), atoms.end());
+  if (on)
+    atoms.push_back(fullscreen);
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state,
+                      XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
+                      atoms.data());
+  xcb_flush(connection);
+}
+
+}  // namespace
+
+FullscreenWrapper::FullscreenWrapper() = default;
+
+FullscreenWrapper::~FullscreenWrapper() = default;
+
+void FullscreenWrapper::SetWindow(QWidget* widget) {
+  window_ = widget;
+  if (widget != nullptr)
+    widget->winId();
+}
+
+void FullscreenWrapper::SetFullscreen(bool fullscreen) {
+  if (fullscreen == fullscreen_)
+    return;
+  Switch(fullscreen);
+}
+
+void FullscreenWrapper::Switch(bool on) {
+  QWidget* window = window_.data();
+  if (window == nullptr) {
+    fullscreen_ = on;
+    return;
+  }
+  // The screen it is on, found before anything moves.
+  QScreen* screen = window->screen();
+  std::optional<HideHold> hold;
+  if (!CompositionEnabled())
+    hold.emplace(window);
+  if (!fullscreen_) {
+    saved_flags_ = window->windowFlags();
+    saved_geometry_ = window->geometry();
+  }
+  fullscreen_ = on;
+  window->setWindowFlags(on ? saved_flags_ | Qt::FramelessWindowHint
+                            : saved_flags_);
+  // New flags may give the window a new native window; it stays on its
+  // screen.
+  window->winId();
+  if (screen != nullptr && window->windowHandle() != nullptr)
+    window->windowHandle()->setScreen(screen);
+  MarkFullscreen(window->winId(), on);
+  if (on) {
+    if (screen != nullptr)
+      window->setGeometry(screen->geometry());
+    return;
+  }
+  // Qt's xcb platform takes the hint into the native window's state (the
+  // QWindow's, which the widget's own state does not always follow), as it
+  // does when a window manager sets it. With the hint gone that state goes
+  // too, or Qt would put the hint back when it maps the window.
+  if (QWindow* handle = window->windowHandle()) {
+    if (handle->windowStates() & Qt::WindowFullScreen)
+      handle->setWindowStates(handle->windowStates() & ~Qt::WindowFullScreen);
+  }
+  window->setGeometry(saved_geometry_);
+}
