@@ -516,17 +516,40 @@ TEST_F(ConfSettingFilesTest, SaveThenLoadGivesAnEqualObject) {
   // The device read back is still remembered, so it stays in the file.
   ASSERT_TRUE(second.settings.Save());
   const std::string second_file = Contents(UserFile());
-  const auto without_passwords = [](std::string text) {
-    const size_t at = text.find("\"auth_pwd\"");
-    return at == std::string::npos ? text : text.substr(0, at);
+  // The same file again, but for the password's fresh seal.
+  const auto without_passwords = [](const std::string& text) {
+    std::unique_ptr<base::Value> tree = base::JSONReader::Read(text);
+    base::Value* devices =
+        tree ? tree->FindPath({"external_device", "device_list"}) : nullptr;
+    if (devices && devices->is_list() && devices->GetList().size() == 1 &&
+        devices->GetList()[0].RemoveKey("auth_pwd")) {
+      return tree;
+    }
+    return std::unique_ptr<base::Value>();
   };
-  EXPECT_EQ(without_passwords(first_file), without_passwords(second_file));
-  EXPECT_NE(std::string::npos, second_file.find("\"auth_pwd\""));
+  const std::unique_ptr<base::Value> first_tree = without_passwords(first_file);
+  const std::unique_ptr<base::Value> second_tree =
+      without_passwords(second_file);
+  ASSERT_TRUE(first_tree && second_tree);
+  EXPECT_EQ(*first_tree, *second_tree);
+  EXPECT_NE(first_file, second_file);
 }
 
 TEST_F(ConfSettingFilesTest, SaveIsOwnerOnlyAndAtomic) {
   TestSettings unloaded;
   EXPECT_FALSE(unloaded.settings.Save());
+
+  struct stat info;
+  // A new file is owner-only from the start (whatever the umask allows).
+  const mode_t umask_before = umask(0);
+  {
+    TestSettings first;
+    Load(&first);
+    EXPECT_TRUE(first.settings.Save());
+  }
+  umask(umask_before);
+  ASSERT_EQ(0, stat(UserFile().value().c_str(), &info));
+  EXPECT_EQ(0600u, info.st_mode & 07777);
 
   // A readable old file becomes owner-only.
   PutFiles("{}", nullptr, nullptr);
@@ -534,7 +557,6 @@ TEST_F(ConfSettingFilesTest, SaveIsOwnerOnlyAndAtomic) {
   TestSettings t;
   Load(&t);
   ASSERT_TRUE(t.settings.Save());
-  struct stat info;
   ASSERT_EQ(0, stat(UserFile().value().c_str(), &info));
   EXPECT_EQ(0600u, info.st_mode & 07777);
   const std::string saved = Contents(UserFile());
