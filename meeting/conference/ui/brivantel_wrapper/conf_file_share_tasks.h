@@ -1,0 +1,120 @@
+// The file-share windows' three small stores: the downloads the user has
+// started, each with the local path its bytes go to; the receivers chosen
+// for each upload; and the download states the server reported for each
+// shared file. Only the downloads outlive the process: they are kept in
+// "fileshare_task.json" in the user's configuration folder, one branch per
+// conference, so the list comes back when the user returns to the same
+// conference.
+//
+// The task file is one document for every conference. A branch is rewritten
+// whole; the other conferences' branches, and keys this program does not
+// know, are kept. A file that cannot be read as such a document is never
+// overwritten: it is moved aside to "fileshare_task.json.unreadable" and a
+// new document is started. Every write goes to a temporary file in the same
+// folder that is then renamed over the old one, so a crash never leaves
+// half a file.
+//
+// Lives on the UI thread with the data center that holds it.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_FILE_SHARE_TASKS_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_FILE_SHARE_TASKS_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/file_path.h"
+#include "meeting/conference/common/conf_records.h"
+
+namespace conf {
+
+// Two shared-file records name one file when their sharer, file name, size
+// and MD5 agree; no other field counts.
+bool IsSameSharedFile(const QFileStore& a, const QFileStore& b);
+
+struct FileShareDownloadTask {
+  QFileStore file;
+  // Where the download is written: while it runs, the chosen target with
+  // ".download" added.
+  base::FilePath path;
+};
+
+struct FileShareDownloadStateEntry {
+  QFileStore file;
+  int32_t value = 0;  // given with the server's upload information
+  std::vector<QFileDownloadState> states;
+};
+
+inline constexpr char kFileShareTaskFileName[] = "fileshare_task.json";
+inline constexpr char kFileShareTaskUnreadableSuffix[] = ".unreadable";
+
+class ConfFileShareTasks {
+ public:
+  // The conference whose branch the task file reads and writes: the
+  // conference attribute record's `conf_id`, none outside a conference.
+  using ConferenceIdSource = std::function<std::optional<uint32_t>()>;
+
+  ConfFileShareTasks(base::FilePath user_config_dir,
+                     ConferenceIdSource conference_id);
+  ~ConfFileShareTasks();
+  ConfFileShareTasks(const ConfFileShareTasks&) = delete;
+  ConfFileShareTasks& operator=(const ConfFileShareTasks&) = delete;
+
+  // Downloads. The first task whose file matches, or null.
+  const FileShareDownloadTask* FindDownloadTask(const QFileStore& file) const;
+  // Replaces the path of the matching task, or appends a new one; then
+  // writes the task file.
+  void SetDownloadTask(const QFileStore& file, const base::FilePath& path);
+  // Removes the matching task, deletes the file at its path (a missing file
+  // is no error) and writes the task file. Without a matching task nothing
+  // happens, and the file is not written.
+  void RemoveDownloadTask(const QFileStore& file);
+  const std::vector<FileShareDownloadTask>& download_tasks() const {
+    return tasks_;
+  }
+  // Writes the current conference's branch; false outside a conference or
+  // when the file cannot be written.
+  bool SaveFileShareTasks();
+  // Replaces the list by the current conference's stored tasks.
+  void LoadFileShareTasks();
+
+  // Upload receivers, by the file-share module's upload identifier.
+  void SetFileShareReceivers(int32_t upload_id,
+                             const std::vector<std::string>& accounts);
+  std::vector<std::string> GetFileShareReceivers(int32_t upload_id) const;
+  void RemoveFileShareReceivers(int32_t upload_id);
+
+  // The server's download states, by shared file.
+  const FileShareDownloadStateEntry* FindFileDownloadState(
+      const QFileStore& file) const;
+  void SetFileDownloadState(const QFileStore& file,
+                            int32_t value,
+                            const std::vector<QFileDownloadState>& states);
+  void RemoveFileDownloadState(const QFileStore& file);
+
+  // The per-conference reset: all three stores are emptied.
+  void Clear();
+
+  base::FilePath task_file_path() const;
+
+ private:
+  std::vector<FileShareDownloadTask>::iterator FindTask(const QFileStore& file);
+
+  const base::FilePath user_config_dir_;
+  const ConferenceIdSource conference_id_;
+  std::vector<FileShareDownloadTask> tasks_;
+  std::map<int32_t, std::vector<std::string>> receivers_;
+  std::vector<FileShareDownloadStateEntry> download_states_;
+};
+
+// Moves a finished download from its working path to the path without the
+// last extension. A file in the way is deleted first; when it cannot be,
+// the lowest free " (n)" name (n up to 100) before the extension is taken.
+// Returns the final path, or an empty path when the working file stays.
+base::FilePath MoveDownloadedFile(const base::FilePath& working_path);
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_FILE_SHARE_TASKS_H_
