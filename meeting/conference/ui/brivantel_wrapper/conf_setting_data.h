@@ -122,8 +122,8 @@ class ConfSettingData {
   virtual ~ConfSettingData();
 
   // Every built-in default again, except the device maps and lists, the
-  // identities, the paths and the text settings other than the network
-  // camera search address.
+  // identities, the paths, the text settings other than the network camera
+  // search address, and the start-up restrictions.
   void SetDefaults();
   void SetDefaultHotKeys() { hot_keys.SetDefaultHotKeys(); }
 
@@ -421,6 +421,11 @@ class ConfSettingData {
   std::vector<int32_t> data_module_list;
   std::vector<int32_t> function_panel_module_list;
   std::vector<int32_t> codec_mode_list;
+
+  // Never saved: the seven start-up restriction flags the room's start-up
+  // options call for (flag n is bit n - 1; see StartupRestrictionsFor). They
+  // are only ever set while the process runs.
+  uint32_t startup_restrictions = 0;
 
   // Never saved: the subtitle style. Colours are ARGB; their alpha carries
   // the chosen transparency.

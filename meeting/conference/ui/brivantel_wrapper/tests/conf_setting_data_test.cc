@@ -59,6 +59,7 @@ TEST_F(ConfSettingDataTest, AFreshObjectHoldsEveryBuiltInDefault) {
   EXPECT_EQ(0xFFC0C0C0u, s.subtitle.background_color);
   EXPECT_EQ(0, s.subtitle.style);
   EXPECT_EQ(0, s.subtitle.roll_speed);
+  EXPECT_EQ(0u, s.startup_restrictions);
   EXPECT_EQ(75, s.fonts[12].weight());
   EXPECT_EQ("microsoft yahei", s.fonts[6].family().toStdString());
 }
@@ -139,6 +140,8 @@ TEST(ConfSettingDataModelTest, SetDefaultsKeepsDevicesPathsAndTexts) {
   s.live.mix.address = "rtmp://live";
   s.record.split_file.path = "/records";
   s.vote.save_path = "/votes";
+  // Never cleared while the process runs.
+  s.startup_restrictions = 0x51;
   // Scalars that the reset brings back.
   s.general.auto_apply_speak = false;
   s.general.video_layout.value[3] = 7;
@@ -161,6 +164,7 @@ TEST(ConfSettingDataModelTest, SetDefaultsKeepsDevicesPathsAndTexts) {
   EXPECT_EQ("rtmp://live", s.live.mix.address);
   EXPECT_EQ("/records", s.record.split_file.path.toStdString());
   EXPECT_EQ("/votes", s.vote.save_path.toStdString());
+  EXPECT_EQ(0x51u, s.startup_restrictions);
 
   EXPECT_TRUE(s.general.auto_apply_speak);
   EXPECT_EQ(20, s.general.video_layout.value[3]);
