@@ -82,6 +82,18 @@ void ForEachObject(const base::Value& root, const char* path, F f) {
   }
 }
 
+// The strings of the list at `path`.
+template <typename F>
+void ForEachString(const base::Value& root, const char* path, F f) {
+  const base::Value* list = FindPath(root, path, Type::LIST);
+  if (!list)
+    return;
+  for (const base::Value& element : list->GetList()) {
+    if (element.is_string())
+      f(element.GetString());
+  }
+}
+
 void ReadField(const base::Value& root, const SettingField& field) {
   const std::vector<std::string> keys = SettingKeys(field.path);
   std::visit(
@@ -184,18 +196,13 @@ void ConfSettingData::Read(const base::Value& root) {
 }
 
 void ConfSettingData::ReadUserOnly(const base::Value& root) {
-  const auto read_names = [&root](const char* path,
-                                  std::vector<std::string>* names) {
-    const base::Value* list = FindPath(root, path, Type::LIST);
-    if (!list)
-      return;
-    for (const base::Value& name : list->GetList()) {
-      if (name.is_string())
-        names->push_back(name.GetString());
-    }
-  };
-  read_names("audio.input_device", &audio.input_device);
-  read_names("audio.output_device", &audio.output_device);
+  // The lists read at start-up; saving writes the devices present then.
+  ForEachString(root, "audio.input_device", [this](const std::string& name) {
+    audio.input_device.push_back(name);
+  });
+  ForEachString(root, "audio.output_device", [this](const std::string& name) {
+    audio.output_device.push_back(name);
+  });
   for (const UserOnlyField& field : UserOnlyTextFields(this)) {
     const base::Value* value = FindPath(root, field.path, Type::STRING);
     if (!value)
@@ -235,13 +242,8 @@ void ConfSettingData::ReadVideoLists(const base::Value& root) {
   });
 
   const auto read_set = [&root](const char* path, std::set<std::string>* set) {
-    const base::Value* list = FindPath(root, path, Type::LIST);
-    if (!list)
-      return;
-    for (const base::Value& guid : list->GetList()) {
-      if (guid.is_string())
-        set->insert(guid.GetString());
-    }
+    ForEachString(root, path,
+                  [set](const std::string& guid) { set->insert(guid); });
   };
   read_set("video.disable_video_list", &video.disable_video_list);
   read_set("video.disable_remote_preview_video_list",
