@@ -10,6 +10,7 @@
 #include "base/logging.h"
 #include "base/values.h"
 #include "core/jbase/json_document.h"
+#include "meeting/conference/ui/brivantel_wrapper/private_file_writer.h"
 #include "meeting/conference/ui/include/decimal_text.h"
 
 namespace conf {
@@ -70,18 +71,8 @@ std::unique_ptr<base::Value> ReadTaskDocument(const base::FilePath& path,
 }
 
 bool WriteFileAtomically(const base::FilePath& path, const std::string& text) {
-  const base::FilePath dir = path.DirName();
-  if (!base::CreateDirectory(dir))
-    return false;
-  base::FilePath temporary;
-  if (!base::CreateTemporaryFileInDir(dir, &temporary))
-    return false;
-  if (!base::WriteFile(temporary, text) ||
-      !base::ReplaceFile(temporary, path, nullptr)) {
-    base::DeleteFile(temporary, false);
-    return false;
-  }
-  return true;
+  return base::CreateDirectory(path.DirName()) &&
+         WritePrivateFileAtomically(path, text);
 }
 
 const std::string* StringMember(const base::Value& element, const char* key) {
