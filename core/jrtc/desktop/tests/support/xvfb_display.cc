@@ -1,7 +1,9 @@
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +35,15 @@ XvfbDisplay::XvfbDisplay(const std::vector<ScreenSize>& screens) {
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
+    // The server goes with the test process, however that ends, and holds
+    // none of its output: a test runner waits for its output to close.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
     execvp("Xvfb", argv.data());
     _exit(127);
   }
