@@ -20,6 +20,7 @@ packages=(
   libpulse-dev pulseaudio libswresample-dev
   libsoundtouch-dev pulseaudio-utils
   python3 python3-cryptography
+  qttools5-dev-tools qttranslations5-l10n
   dbus-daemon libqt5x11extras5-dev
 )
 
