@@ -26,4 +26,8 @@ void CheckRemaining(const base::ByteStream& stream, uint64_t length) {
     ThrowReadFailure();
 }
 
+size_t StringWireSize(const std::string& s) {
+  return base::ByteStream::EncodedStringSize(s, false);
+}
+
 }  // namespace wb

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/jbase/byte_stream.h"
 
@@ -25,6 +26,9 @@ int32_t ReadListCount(base::ByteStream& stream, size_t min_element_size);
 // Refuses (as a read failure) `length` bytes that do not remain in the
 // stream.
 void CheckRemaining(const base::ByteStream& stream, uint64_t length);
+
+// Bytes of a prefixed string on the wire, for size estimates.
+size_t StringWireSize(const std::string& s);
 
 }  // namespace wb
 
