@@ -63,24 +63,31 @@ scoped_refptr<base::WrappedMemory> WBItemRecordChain::CopyRange(
         static_cast<int32_t>(end - offset));
   }
   std::vector<unsigned char> bytes(static_cast<size_t>(end - offset));
-  size_t filled = 0;
-  int64_t piece_start = first_start;
-  for (size_t i = first; i < pieces.size() && filled < bytes.size(); ++i) {
-    const int64_t size = pieces[i]->size();
-    const int64_t from = std::max<int64_t>(offset, piece_start) - piece_start;
-    const int64_t to = std::min<int64_t>(end, piece_start + size) - piece_start;
-    if (to > from) {
-      base::ReleasableMemory data = pieces[i]->data();
-      if (data.data())
-        std::memcpy(bytes.data() + filled, data.data() + from,
-                    static_cast<size_t>(to - from));
-      filled += static_cast<size_t>(to - from);
-    }
-    piece_start += size;
-  }
+  CopyTo(offset, end - offset, bytes.data());
   if (copied)
     *copied += static_cast<int64_t>(bytes.size());
   return base::WrapRefCountedMemory(base::RefCountedBytes::TakeVector(&bytes));
+}
+
+void WBItemRecordChain::CopyTo(int64_t offset,
+                               int64_t length,
+                               uint8_t* out) const {
+  const int64_t end = offset + length;
+  int64_t piece_start = 0;
+  for (base::WrappedMemory* piece : Pieces()) {
+    const int64_t size = piece->size();
+    const int64_t from = std::max<int64_t>(offset, piece_start) - piece_start;
+    const int64_t to = std::min<int64_t>(end, piece_start + size) - piece_start;
+    if (to > from) {
+      base::ReleasableMemory data = piece->data();
+      if (data.data())
+        std::memcpy(out, data.data() + from, static_cast<size_t>(to - from));
+      out += to - from;
+    }
+    piece_start += size;
+    if (piece_start >= end)
+      break;
+  }
 }
 
 std::vector<uint8_t> WBItemRecordChain::Flatten() const {

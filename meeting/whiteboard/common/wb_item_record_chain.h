@@ -40,6 +40,10 @@ class WBItemRecordChain {
                                                int* kind_out,
                                                int64_t* copied = nullptr) const;
 
+  // Copies bytes [offset, offset + length) of the flattened chain to `out`;
+  // the range must lie within the chain.
+  void CopyTo(int64_t offset, int64_t length, uint8_t* out) const;
+
   // The blocks in flattening order, absent ones left out.
   std::vector<base::WrappedMemory*> Pieces() const;
 
