@@ -16,42 +16,47 @@ std::map<const void*, std::vector<PostPageDataCommand>>& PageDataTable() {
   return *table;
 }
 
-}  // namespace
-
-PendingAdds* PageSideTables::GetPendingAdds(const void* page, bool create) {
-  auto& table = PendingTable();
+// The page's entry of `table`; with `create` one is made when missing.
+template <typename Table>
+typename Table::mapped_type* LookupEntry(Table& table,
+                                         const void* page,
+                                         bool create) {
   auto it = table.find(page);
   if (it != table.end())
     return &it->second;
-  if (!create)
-    return nullptr;
-  return &table[page];
+  return create ? &table[page] : nullptr;
+}
+
+// Drops the page's entry of `table` when `empty` (or `force`).
+template <typename Table, typename IsEmpty>
+void ReleaseEntry(Table& table, const void* page, bool force, IsEmpty empty) {
+  auto it = table.find(page);
+  if (it != table.end() && (force || empty(it->second)))
+    table.erase(it);
+}
+
+}  // namespace
+
+PendingAdds* PageSideTables::GetPendingAdds(const void* page, bool create) {
+  return LookupEntry(PendingTable(), page, create);
 }
 
 void PageSideTables::ReleasePendingAdds(const void* page, bool force) {
-  auto& table = PendingTable();
-  auto it = table.find(page);
-  if (it != table.end() && (force || it->second.items.empty()))
-    table.erase(it);
+  ReleaseEntry(PendingTable(), page, force,
+               [](const PendingAdds& entry) { return entry.items.empty(); });
 }
 
 std::vector<PostPageDataCommand>* PageSideTables::GetReceivedPageData(
     const void* page,
     bool create) {
-  auto& table = PageDataTable();
-  auto it = table.find(page);
-  if (it != table.end())
-    return &it->second;
-  if (!create)
-    return nullptr;
-  return &table[page];
+  return LookupEntry(PageDataTable(), page, create);
 }
 
 void PageSideTables::ReleaseReceivedPageData(const void* page, bool force) {
-  auto& table = PageDataTable();
-  auto it = table.find(page);
-  if (it != table.end() && (force || it->second.empty()))
-    table.erase(it);
+  ReleaseEntry(PageDataTable(), page, force,
+               [](const std::vector<PostPageDataCommand>& entry) {
+                 return entry.empty();
+               });
 }
 
 }  // namespace wb

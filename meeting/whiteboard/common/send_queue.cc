@@ -54,6 +54,18 @@ std::list<SendQueue::PageEntry>::iterator SendQueue::FindPage(DocEntry& doc,
   return doc.pages.end();
 }
 
+bool SendQueue::FindDocPage(const WBID& doc_id,
+                            const WBID& page_id,
+                            DocEntry** doc,
+                            std::list<PageEntry>::iterator* page) {
+  auto doc_it = FindDoc(doc_id);
+  if (doc_it == docs_.end())
+    return false;
+  *doc = &*doc_it;
+  *page = FindPage(**doc, page_id);
+  return *page != (*doc)->pages.end();
+}
+
 bool SendQueue::AddDoc(const NewDocCommand& command) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (FindDoc(command.info.doc) != docs_.end())
@@ -94,11 +106,9 @@ bool SendQueue::AddPages(const InsertPageCommand& command) {
 
 bool SendQueue::RemovePage(const DeletePageCommand& command) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  auto doc = FindDoc(command.doc);
-  if (doc == docs_.end())
-    return false;
-  auto page = FindPage(*doc, command.page);
-  if (page == doc->pages.end())
+  DocEntry* doc;
+  std::list<PageEntry>::iterator page;
+  if (!FindDocPage(command.doc, command.page, &doc, &page))
     return false;
   doc->pages.erase(page);
   return true;
@@ -106,11 +116,9 @@ bool SendQueue::RemovePage(const DeletePageCommand& command) {
 
 bool SendQueue::RemoveItems(const DeleteItemCommand& command) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  auto doc = FindDoc(command.doc);
-  if (doc == docs_.end())
-    return false;
-  auto page = FindPage(*doc, command.page);
-  if (page == doc->pages.end())
+  DocEntry* doc;
+  std::list<PageEntry>::iterator page;
+  if (!FindDocPage(command.doc, command.page, &doc, &page))
     return false;
   page->commands.remove_if([&](const scoped_refptr<WBCommandEntry>& entry) {
     WBID id;
@@ -128,13 +136,14 @@ bool SendQueue::RemoveItems(const DeleteItemCommand& command) {
 SendQueue::EntryList* SendQueue::ListFor(const WBCommandEntry& entry) {
   if (IsWhiteboardLevelCommand(entry.type))
     return &whiteboard_;
-  auto doc = FindDoc(entry.docId);
-  if (doc == docs_.end())
-    return nullptr;
-  if (IsDocLevelCommand(entry.type))
-    return &doc->commands;
-  auto page = FindPage(*doc, entry.pageId);
-  return page == doc->pages.end() ? nullptr : &page->commands;
+  if (IsDocLevelCommand(entry.type)) {
+    auto doc = FindDoc(entry.docId);
+    return doc == docs_.end() ? nullptr : &doc->commands;
+  }
+  DocEntry* doc;
+  std::list<PageEntry>::iterator page;
+  return FindDocPage(entry.docId, entry.pageId, &doc, &page) ? &page->commands
+                                                             : nullptr;
 }
 
 int SendQueue::Store(scoped_refptr<WBCommandEntry> entry) {

@@ -79,6 +79,11 @@ class SendQueue {
  private:
   std::list<DocEntry>::iterator FindDoc(const WBID& id);
   static std::list<PageEntry>::iterator FindPage(DocEntry& doc, const WBID& id);
+  // The document's entry and its page's; false when either is missing.
+  bool FindDocPage(const WBID& doc_id,
+                   const WBID& page_id,
+                   DocEntry** doc,
+                   std::list<PageEntry>::iterator* page);
   // The list that `entry` belongs in, or null.
   EntryList* ListFor(const WBCommandEntry& entry);
 

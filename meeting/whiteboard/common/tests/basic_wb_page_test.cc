@@ -79,16 +79,8 @@ TEST(BasicWBPageTest, RecordsThatCannotBeItemsAreRefused) {
   // A record that ends early is the stream's failure; nothing is inserted.
   std::vector<uint8_t> line = RecordOf(*Line(1));
   line.resize(50);
-  EXPECT_THROW(
-      {
-        try {
-          page.ApplyAddItem(ChunkOf(key, line, 0, 0, 50, 50));
-        } catch (base::ByteStream::Exception* e) {
-          delete e;
-          throw 1;
-        }
-      },
-      int);
+  EXPECT_TRUE(test::RaisesStreamFailure(
+      [&] { page.ApplyAddItem(ChunkOf(key, line, 0, 0, 50, 50)); }));
   EXPECT_TRUE(page.items().empty());
   EXPECT_TRUE(page.calls.empty());
   EXPECT_FALSE(PageSideTables::GetPendingAdds(&page, false));

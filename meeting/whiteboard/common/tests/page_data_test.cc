@@ -338,16 +338,7 @@ TEST(PptShapeTest, RecordOrderAndBounds) {
   std::vector<uint8_t> hostile = bytes;
   base::ByteStream::WriteUInt32At(hostile.data(), 50, 0x10000000);
   base::ByteStream bad(hostile.data(), hostile.size());
-  EXPECT_THROW(
-      {
-        try {
-          back.Read(bad, 0);
-        } catch (base::ByteStream::Exception* e) {
-          delete e;
-          throw 1;
-        }
-      },
-      int);
+  EXPECT_TRUE(test::RaisesStreamFailure([&] { back.Read(bad, 0); }));
 }
 
 TEST(PageDataTest, RecordsAgreeWithTheIndependentImplementation) {

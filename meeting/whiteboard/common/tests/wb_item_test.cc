@@ -254,16 +254,9 @@ TEST(WBItemRecordTest, PayloadLengthsBeyondTheInputAreRefused) {
   }
   // An offset outside the block.
   WBItemLine line;
-  EXPECT_THROW(
-      {
-        try {
-          line.Parse(BlockOf(bytes), static_cast<int64_t>(bytes.size()) + 1);
-        } catch (base::ByteStream::Exception* e) {
-          delete e;
-          throw 1;
-        }
-      },
-      int);
+  EXPECT_TRUE(test::RaisesStreamFailure([&] {
+    line.Parse(BlockOf(bytes), static_cast<int64_t>(bytes.size()) + 1);
+  }));
 }
 
 TEST(WBItemRecordTest, HostilePointCountCostsNothing) {

@@ -8,11 +8,24 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "core/jbase/byte_stream.h"
 #include "core/jbase/wrapped_memory.h"
 #include "meeting/whiteboard/common/wb_item_impl.h"
 
 namespace wb {
 namespace test {
+
+// Whether `f` raises the byte stream's failure (which is then deleted).
+template <typename F>
+bool RaisesStreamFailure(F f) {
+  try {
+    f();
+  } catch (base::ByteStream::Exception* e) {
+    delete e;
+    return true;
+  }
+  return false;
+}
 
 std::string ToHex(const std::vector<uint8_t>& bytes);
 // Spaces are ignored.
