@@ -207,6 +207,30 @@ TEST(WBCommandWireTest, RecordsKeepTheirWireOrder) {
   EXPECT_EQ(0, config.brushStyle);
   EXPECT_EQ(0, config.arrowType);
 
+  // Edit text travels as UTF-8; an unpaired surrogate goes as U+FFFD.
+  EditTextCommand edit;
+  edit.edit.position = 1;
+  edit.edit.end = 2;
+  edit.edit.charAfter = 0x0102;
+  edit.edit.charBefore = 0x0304;
+  edit.edit.newLength = 3;
+  edit.edit.newText = std::u16string(1, char16_t(0xD800)) + u"\u00e9";
+  const std::string edit_hex = ToHex(BytesOfCommand(edit));
+  EXPECT_EQ(
+      "00"
+      "00000002"
+      "00000002"
+      "00000001"
+      "0102"
+      "0304"
+      "00000003"
+      "05EFBFBDC3A9",
+      edit_hex.substr(2 * (24 + 15 + 10)));
+  auto edit_back = Decode(BytesOfCommand(edit));
+  ASSERT_TRUE(edit_back);
+  EXPECT_EQ(u"\uFFFD\u00e9",
+            static_cast<EditTextCommand*>(edit_back.get())->edit.newText);
+
   // A slide position goes as current step, then step count.
   SwitchSlideCommand slide;
   slide.slideStep = 2;

@@ -107,6 +107,113 @@ TEST(WBItemRecordTest, NewItemsHaveKnownBytes) {
   EXPECT_EQ(56u, RecordOf(WBItemLine()).size());
 }
 
+// A head with id (0x01020304, "o"), modifier "m", previous "p", versions 5
+// and 4 and the given corners (hex) and content flag.
+std::string Head(const std::string& type,
+                 const std::string& content,
+                 const std::string& corners) {
+  return "000000" + type + content +
+         "01020304"
+         "016F"
+         "016D"
+         "0170"
+         "00000005"
+         "00000004" +
+         corners + "00000000";
+}
+
+TEST(WBItemRecordTest, EveryFieldLandsInItsPlace) {
+  WBItemKey key;
+  key.id = WBID(0x01020304, "o");
+  key.modifier = "m";
+  key.previousModifier = "p";
+  key.version = 5;
+  key.previousVersion = 4;
+  WBItemDrawConfig config;
+  config.penColor = 0x11223344;
+  config.penWidth = 2.0f;
+  config.penStyle = 3;
+  config.brushColor = 0x55667788;
+  config.brushStyle = 9;
+  config.arrowType = 2;
+  AnalysedPage page;
+  page.pixelWidth = 640;
+  page.pixelHeight = 480;
+  page.x = 1;
+  page.y = 2;
+  page.width = 3;
+  page.height = 4;
+  page.primaryFormat = 2;
+  page.secondaryFormat = 5;
+  page.primaryData = BlockOf({0xAB});
+  page.secondaryData = BlockOf({0xCD});
+  const std::string corners =
+      "00000001"
+      "00000002"
+      "00000003"
+      "00000004";
+  const std::string placed =
+      "00000001"
+      "00000002"
+      "00000004"
+      "00000006";
+  const std::string pen =
+      "11223344"
+      "40000000"
+      "00000003";
+  const std::string payloads =
+      "0000000100000000AB"
+      "0000000100000000CD";
+  struct Case {
+    uint32_t type;
+    std::string hex;
+  } const kCases[] = {
+      {0, Head("00", "00", corners) + pen + "00000002"},
+      {7, Head("07", "00", corners) + pen +
+              "55667788"
+              "00000009"},
+      {1, Head("01", "00",
+               "00000007"
+               "00000008"
+               "00000009"
+               "0000000A") +
+              pen +
+              "00000002"
+              "00000007"
+              "00000008"
+              "00000009"
+              "0000000A"},
+      {10, Head("0A", "01", placed) +
+               "00000002"
+               "00000005"
+               "00000280"
+               "000001E0"
+               "00000000" +
+               payloads},
+      {11, Head("0B", "01", placed) +
+               "00000005"
+               "00000000" +
+               payloads},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.type);
+    std::unique_ptr<WBItemImpl> item = WBItemFactoryClient().Create(c.type);
+    item->SetKey(key);
+    item->SetCorners({1, 2}, {3, 4});
+    item->SetDrawConfig(0x3F, config);
+    item->SetPoints({{7, 8}, {9, 10}});
+    item->SetPayload(page, true);
+    const std::vector<uint8_t> bytes = RecordOf(*item);
+    EXPECT_EQ(ToHex(FromHex(c.hex)), ToHex(bytes));
+    std::unique_ptr<WBItemImpl> copy = WBItemFactoryClient().Create(c.type);
+    EXPECT_EQ(bytes.size(), copy->Parse(BlockOf(bytes), 0));
+    EXPECT_EQ(item->GetDrawConfig(), copy->GetDrawConfig());
+    EXPECT_EQ(item->GetBounds(), copy->GetBounds());
+    EXPECT_EQ(item->GetImageSize(), copy->GetImageSize());
+    EXPECT_EQ(item->GetFormat(), copy->GetFormat());
+  }
+}
+
 TEST(WBItemRecordTest, EveryTypeRoundTrips) {
   for (uint32_t type = 0; type <= 13; ++type) {
     for (bool content : {false, true}) {
