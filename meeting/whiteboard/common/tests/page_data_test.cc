@@ -17,6 +17,7 @@
 #include "meeting/whiteboard/common/tests/support/recording_page.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
 #include "meeting/whiteboard/common/tests/support/wb_test_util.h"
+#include "meeting/whiteboard/common/wb_item_factory.h"
 #include "meeting/whiteboard/common/wb_item_payload.h"
 #include "meeting/whiteboard/common/wb_item_shapes.h"
 #include "meeting/whiteboard/common/wb_ppt_shape_storage.h"
@@ -373,6 +374,20 @@ TEST(PageDataTest, RecordsAgreeWithTheIndependentImplementation) {
       ToHex(std::vector<uint8_t>(out.buffer(), out.buffer() + out.size())));
   input += "shape:" + ours.back() + "\n";
   EXPECT_EQ(ours, test::RunWireScript("recode", input));
+
+  // Records the other side wrote read and written again by us.
+  std::string types;
+  for (uint32_t type = 0; type <= 13; ++type)
+    types += "item:" + std::to_string(type) + "\n";
+  const std::vector<std::string> theirs = test::RunWireScript("sample", types);
+  ASSERT_EQ(14u, theirs.size());
+  for (uint32_t type = 0; type <= 13; ++type) {
+    SCOPED_TRACE(type);
+    const std::vector<uint8_t> bytes = test::FromHex(theirs[type]);
+    std::unique_ptr<WBItemImpl> item = WBItemFactoryClient().Create(type);
+    EXPECT_EQ(bytes.size(), item->Parse(test::BlockOf(bytes), 0));
+    EXPECT_EQ(theirs[type], ToHex(RecordOf(*item)));
+  }
   // A field moved by one byte is not the same record to the other side.
   std::vector<uint8_t> shifted = test::FromHex(ours[0]);
   shifted.pop_back();

@@ -7,10 +7,10 @@ C++ library.
 
 Modes (IN and OUT are files, one case per line):
   sample IN OUT     each IN line is a command type or "item:TYPE"; writes the
-                    hex of that command or item with every field set to the
-                    value its field name gives (see value_*), so that the
-                    C++ side, filling the same names, must match byte for
-                    byte.
+                    hex of that command or item record with every field set
+                    to the value its field name gives (see sample), so that
+                    the C++ side, filling the same names for commands, must
+                    match byte for byte.
   recode IN OUT     each IN line is "command:HEX", "item:HEX", "pagedata:HEX"
                     or "shape:HEX"; decodes it, requires every byte to be
                     consumed, re-encodes and writes the hex.
@@ -400,6 +400,26 @@ def sample_command(command_type):
     return write_command(header, fields)
 
 
+def sample_item(item_type):
+    """A record of `item_type` with name-given values, kept inside the
+    ranges a reader keeps unchanged (formats 0 to 9, sizes not negative)."""
+    head = [sample("head." + n, t) for n, t in HEAD]
+    head[0] = item_type
+    fields, points, payloads = item_layout(item_type)
+    body = [sample("body." + n, t) for n, t in fields]
+    for i, (n, _) in enumerate(fields):
+        if n.endswith("Format"):
+            body[i] %= 10
+        elif n in ("width", "height"):
+            body[i] &= 0x7FFFFFFF
+    extra = []
+    if points:
+        extra.append([(fnv("x%d" % i), fnv("y%d" % i)) for i in range(3)])
+    if payloads:
+        extra += [b"primary payload", b"second"]
+    return write_item((head, body, extra))
+
+
 def main():
     mode, in_path, out_path = sys.argv[1:4]
     out = []
@@ -410,7 +430,11 @@ def main():
                 continue
             try:
                 if mode == "sample":
-                    out.append(sample_command(int(line)).hex().upper())
+                    if line.startswith("item:"):
+                        data = sample_item(int(line[5:]))
+                    else:
+                        data = sample_command(int(line))
+                    out.append(data.hex().upper())
                     continue
                 kind, hex_text = line.split(":", 1)
                 data = bytes.fromhex(hex_text)
