@@ -18,12 +18,6 @@ namespace {
 using testserver::BodyWriter;
 using T = WrapperRoomTest;
 
-ConfTextMessage Text(const std::string& face) {
-  ConfTextMessage message;
-  message.set_font_facename(face);
-  return message;
-}
-
 class BusinessWrapperEventsTest : public WrapperRoomTest {
  protected:
   void DescribeRoom(testserver::RoomDescription* room) override {
@@ -68,13 +62,15 @@ TEST_F(BusinessWrapperEventsTest, ServerMessagesReachTheirOperations) {
        {"OnNicknameChanged bob bob name Bobby"},
        nullptr},
       {"text 645",
-       [](T* t) { ASSERT_EQ(0, t->bob_->handler.SendTextMessage(Text("hi"))); },
+       [](T* t) {
+         ASSERT_EQ(0, t->bob_->handler.SendTextMessage(TextMessage("hi")));
+       },
        {"OnTextMessage bob hi"},
        nullptr},
       {"private text 643",
        [](T* t) {
-         ASSERT_EQ(
-             0, t->bob_->handler.SendPrivateTextMessage("chair", Text("ps")));
+         ASSERT_EQ(0, t->bob_->handler.SendPrivateTextMessage(
+                          "chair", TextMessage("ps")));
        },
        {"OnPrivateTextMessage bob chair ps"},
        nullptr},

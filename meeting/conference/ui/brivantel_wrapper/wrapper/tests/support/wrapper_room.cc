@@ -139,4 +139,10 @@ ConfAttendeeBase WrapperRoomTest::Who(const std::string& account) {
   return who;
 }
 
+ConfTextMessage WrapperRoomTest::TextMessage(const std::string& face) {
+  ConfTextMessage message;
+  message.set_font_facename(face);
+  return message;
+}
+
 }  // namespace conf

@@ -64,6 +64,8 @@ class WrapperRoomTest : public testing::Test {
 
   static ConfAttendee Attendee(const std::string& account);
   static ConfAttendeeBase Who(const std::string& account);
+  // A text told apart by its font face (the recording observer shows it).
+  static ConfTextMessage TextMessage(const std::string& face);
 
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
