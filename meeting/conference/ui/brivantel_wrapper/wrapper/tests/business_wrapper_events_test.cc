@@ -226,11 +226,17 @@ TEST_F(BusinessWrapperEventsTest, ServerMessagesReachTheirOperations) {
   RunRows(rows);
 }
 
+// Ending the room: the deletion of this room, then the lost connection.
 TEST_F(BusinessWrapperEventsTest, EndingTheRoom) {
   EnterBoth();
   const size_t from = observer_.lines.size();
   ASSERT_TRUE(server_->EndRoom());
-  ASSERT_TRUE(WaitForLine("OnConferenceDeleted 1001", from));
+  ASSERT_TRUE(WaitForLine("OnConnectionStateChanged -100", from));
+  EXPECT_EQ((std::vector<std::string>{"OnConferenceDeleted 1001",
+                                      "OnConnectionStateChanged -100"}),
+            std::vector<std::string>(
+                observer_.lines.begin() + static_cast<std::ptrdiff_t>(from),
+                observer_.lines.end()));
 }
 
 }  // namespace
