@@ -241,3 +241,44 @@ TEST_F(BusinessWrapperEventsTest, EndingTheRoom) {
 
 }  // namespace
 }  // namespace conf
+
+namespace conf {
+namespace {
+
+class BusinessWrapperWaitingRoomTest : public WrapperRoomTest {
+ public:
+  void DescribeRoom(testserver::RoomDescription* room) override {
+    room->waiting_room = true;
+    // Texts to the waiting are a host's.
+    room->roles["bob"] = 2;
+  }
+};
+
+// Texts to those waiting reach chair before it has entered.
+TEST_F(BusinessWrapperWaitingRoomTest, WaitingRoomTextsComeBeforeTheEntry) {
+  bob_ = std::make_unique<BusinessTestClient>();
+  ASSERT_EQ(0, bob_->handler.EntryConference(Info("bob")));
+  ASSERT_TRUE(bob_->connector.Deliver(kCmdEntryAnswer));
+  ASSERT_TRUE(server_->Admit("bob"));
+  ASSERT_TRUE(bob_->connector.Deliver(kCmdEntryAnswer));
+  ASSERT_TRUE(bob_->handler.IsEntered());
+  ASSERT_EQ(0, business()->EntryConference(Info("chair")));
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->WaitingAccounts() == std::vector<std::string>{"chair"};
+  }));
+  ASSERT_EQ(0, bob_->handler.SendWaitingRoomText("", "wait please"));
+  ASSERT_TRUE(WaitForLine("OnWaitingRoomMessage wait please"));
+  ASSERT_TRUE(server_->Admit("chair"));
+  ASSERT_TRUE(WaitForLine("OnEnterConference 0"));
+  // Waiting is an entry outcome of its own (-2043); the admission brings
+  // the snapshot.
+  EXPECT_EQ((std::vector<std::string>{
+                "OnEnterConference -2043", "OnWaitingRoomMessage wait please",
+                "OnAttendeesAdded [bob]", "OnSelfAttendeeEnter chair",
+                "OnAttributeChanged", "OnRunStateChanged", "OnSyncStateChanged",
+                "OnEnterConference 0"}),
+            observer_.lines);
+}
+
+}  // namespace
+}  // namespace conf
