@@ -215,6 +215,30 @@ TEST_F(BusinessWrapperEventsTest, ServerMessagesReachTheirOperations) {
        [](T* t) { t->PushToChair(746, BodyWriter().Str("bob")); },
        {"OnGroupDiscussionStopped bob"},
        nullptr},
+      {"speech answer 593 with the server's refusal",
+       [](T* t) { ASSERT_EQ(0, t->business()->AuthorizeSpeak("bob", false)); },
+       {"OnAuthorizeSpeakResult -2022 bob 131074 131074 0"},
+       nullptr},
+      {"temporary administrator 632",
+       [](T* t) {
+         ASSERT_EQ(0, t->business()->SetTempAdministrator("bob", true));
+       },
+       {"OnSetTempAdministratorResult 0 bob 131074 131072 1"},
+       nullptr},
+      {"screen share granted 679",
+       [](T* t) {
+         ASSERT_EQ(0, t->business()->AuthorizeScreenShare("bob", true));
+       },
+       {"OnAuthorizeScreenShareResult 0 bob 1"},
+       nullptr},
+      {"bob's screen share 654 without its flag words",
+       [](T* t) { ASSERT_EQ(0, t->bob_->handler.RequestScreenShare(true)); },
+       {"OnScreenShareStarted bob", "OnRunStateChanged"},
+       nullptr},
+      {"bob's screen share ends 654 without its flag words",
+       [](T* t) { ASSERT_EQ(0, t->bob_->handler.RequestScreenShare(false)); },
+       {"OnScreenShareStopped bob", "OnRunStateChanged"},
+       nullptr},
       {"kick-out 638 of chair",
        [](T* t) {
          t->PushToChair(

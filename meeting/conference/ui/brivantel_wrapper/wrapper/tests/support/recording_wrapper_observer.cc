@@ -167,6 +167,21 @@ void RecordingWrapperObserver::OnApplySyncHostResult(int32_t result,
   Add(Line("OnApplySyncHostResult", result, account, old_flags, new_flags,
            apply));
 }
+void RecordingWrapperObserver::OnSetTempAdministratorResult(
+    int32_t result,
+    const std::string& account,
+    uint32_t old_flags,
+    uint32_t new_flags,
+    bool grant) {
+  Add(Line("OnSetTempAdministratorResult", result, account, old_flags,
+           new_flags, grant));
+}
+void RecordingWrapperObserver::OnAuthorizeScreenShareResult(
+    int32_t result,
+    const std::string& account,
+    bool grant) {
+  Add(Line("OnAuthorizeScreenShareResult", result, account, grant));
+}
 void RecordingWrapperObserver::OnApplyTempAdministratorResult(
     int32_t result,
     const std::string& account) {

@@ -66,6 +66,14 @@ class RecordingWrapperObserver : public ConfBusinessWrapper::Observer {
                              uint32_t old_flags,
                              uint32_t new_flags,
                              bool apply) override;
+  void OnSetTempAdministratorResult(int32_t result,
+                                    const std::string& account,
+                                    uint32_t old_flags,
+                                    uint32_t new_flags,
+                                    bool grant) override;
+  void OnAuthorizeScreenShareResult(int32_t result,
+                                    const std::string& account,
+                                    bool grant) override;
   void OnApplyTempAdministratorResult(int32_t result,
                                       const std::string& account) override;
   void OnRoomOperationResult(int32_t result,
