@@ -64,7 +64,9 @@ TEST_F(BusinessWrapperLifetimeTest, NoEventReachesADestroyedWrapper) {
   EnterBoth();
   CountingObserver observer;
   wrapper_->AddObserver(&observer);
-  // A burst the engine is still taking in when the wrapper goes.
+  // The wrapper goes with the burst's first text, the rest of the burst
+  // still to come.
+  observer.on_text = [this] { wrapper_.reset(); };
   constexpr int kBurst = 200;
   for (int i = 0; i < kBurst; ++i) {
     PushToChair(645, BodyWriter()
@@ -72,9 +74,8 @@ TEST_F(BusinessWrapperLifetimeTest, NoEventReachesADestroyedWrapper) {
                          .Record(TextMessage("burst " + std::to_string(i))));
   }
   ASSERT_TRUE(PumpUntil([&] { return observer.calls > 0; }));
-  wrapper_.reset();
+  ASSERT_EQ(nullptr, wrapper_);
   const int calls_at_destruction = observer.calls;
-  EXPECT_LT(calls_at_destruction, kBurst);
   // Bob's rename comes behind the burst; once the engine has it, it has
   // handled every text of the burst too.
   ASSERT_EQ(0, bob_->handler.ModifyNickname("last"));
