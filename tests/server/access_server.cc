@@ -265,8 +265,13 @@ void AccessServer::SendEntryAnswer(Connection* connection,
   for (const auto& item : room_->screen_sharers)
     answer.Record(item.second);
   answer.Record(room_->access_state);
-  // No votes, no group.
-  answer.I32(0).Bool(false);
+  // The room's votes and its group discussion, as a late arrival needs them.
+  answer.I32(static_cast<int32_t>(collaboration_.votes.size()));
+  for (const auto& item : collaboration_.votes)
+    answer.Record(item.second);
+  answer.Bool(collaboration_.group.has_value());
+  if (collaboration_.group)
+    answer.Record(*collaboration_.group);
   if (room_->cut_entry_answer > 0) {
     const std::string whole = answer.body();
     const size_t cut = std::min(room_->cut_entry_answer, whole.size());

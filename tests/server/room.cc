@@ -11,6 +11,7 @@ Room::Room(const RoomDescription& description)
   attribute.set_conf_id(description.conference_id);
   attribute.set_token(description.token);
   attribute.set_name(description.name);
+  startup_options.set_record_restriction_10(description.votes_not_kept);
   run_state.set_mode_flags((description.locked ? kRoomLocked : 0) |
                            (description.free_speech ? kRoomFreeSpeech : 0));
 }

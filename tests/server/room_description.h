@@ -12,6 +12,8 @@
 //     "locked": false,                  entering waits for admission
 //     "waiting_room": false,            the same, without the lock bit
 //     "free_speech": false,             applying for speech grants it
+//     "votes_not_kept": false,          start-up option 10: clients keep
+//                                       no list of the room's votes
 //     "wait_answers": 0,                first entry requests answered -2005
 //     "relocate_to": "",                entry answered -2048 with this list
 //     "refuse": {"account": -2019},     entry refused with the code
@@ -62,6 +64,7 @@ struct RoomDescription {
   bool locked = false;
   bool waiting_room = false;
   bool free_speech = false;
+  bool votes_not_kept = false;
   int32_t wait_answers = 0;
   std::string relocate_to;
   std::map<std::string, int32_t> refuse;
