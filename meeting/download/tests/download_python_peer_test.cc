@@ -121,6 +121,7 @@ TEST_F(DownloadPythonPeerTest, ClientFetchesFromThePythonServer) {
       return downloader.outcome() != FileDownloader::kRunning;
     }));
     EXPECT_EQ(downloader.outcome(), FileDownloader::kVerified);
+    downloader.socket()->Flush();
     downloader.socket()->Close();
     EXPECT_EQ(peer.Wait(), 0);
   }

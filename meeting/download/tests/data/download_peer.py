@@ -18,6 +18,7 @@ import struct
 import sys
 
 PACKET = 8192
+TRACE = os.environ.get("DOWNLOAD_PEER_TRACE")
 
 
 def fail(text):
@@ -86,6 +87,8 @@ class Link:
         self.buffer = b""
 
     def send(self, packet):
+        if TRACE:
+            sys.stderr.write("peer sends %r\n" % packet[:64])
         self.sock.sendall(struct.pack(">I", len(packet)) + packet)
 
     def receive(self):
@@ -96,8 +99,14 @@ class Link:
                 if len(self.buffer) >= 4 + n:
                     packet = self.buffer[4:4 + n]
                     self.buffer = self.buffer[4 + n:]
+                    if TRACE:
+                        sys.stderr.write("peer got %r\n" % packet[:50])
                     return packet
-            more = self.sock.recv(1 << 20)
+            try:
+                more = self.sock.recv(1 << 20)
+            except ConnectionResetError:
+                # The other side closed with bytes of ours still unread.
+                return None
             if not more:
                 return None
             self.buffer += more

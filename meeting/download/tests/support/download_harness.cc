@@ -21,10 +21,12 @@ ServerEnd::ServerEnd(FramedSocket socket)
 ServerEnd::~ServerEnd() = default;
 
 PumpEnd ServerEnd::pump_end() {
-  return {&socket_, [this](const uint8_t* bytes, size_t length) {
+  return {&socket_,
+          [this](const uint8_t* bytes, size_t length) {
             receive_results_.push_back(
                 server_->OnReceive(kChannel, bytes, static_cast<int>(length)));
-          }};
+          },
+          [this] { return owes_ready_; }};
 }
 
 void ServerEnd::AfterPass() {
@@ -72,6 +74,22 @@ FileDownloader::FileDownloader(FramedSocket socket,
   client_->AddObserver(this);
 }
 
+FileDownloader::FileDownloader(PacketSender sender,
+                               const std::string& name,
+                               const base::FilePath& save_path,
+                               const std::string& md5)
+    : FileDownloader(FramedSocket(), name, save_path, md5) {
+  sender_ = std::move(sender);
+}
+
+void FileDownloader::SetOutcome(Outcome outcome) {
+  if (outcome_ != kRunning)
+    return;
+  outcome_ = outcome;
+  if (on_outcome_)
+    on_outcome_();
+}
+
 FileDownloader::~FileDownloader() {
   client_->RemoveObserver(this);
 }
@@ -109,12 +127,15 @@ int FileDownloader::AskRemainder() {
 
 void FileDownloader::Finish() {
   file_.Flush();
-  outcome_ = FileMd5(save_path_) == md5_ ? kVerified : kMd5Mismatch;
   client_->StopDownload(channel_);
+  SetOutcome(FileMd5(save_path_) == md5_ ? kVerified : kMd5Mismatch);
 }
 
 int FileDownloader::SendPackage(int, const void* bytes, int length, int64_t) {
-  socket_.Queue(bytes, static_cast<size_t>(length));
+  if (sender_)
+    sender_(bytes, length);
+  else
+    socket_.Queue(bytes, static_cast<size_t>(length));
   return 0;
 }
 
@@ -130,7 +151,7 @@ void FileDownloader::OnStartDownload(int id,
   EXPECT_EQ(context, 7);
   start_result_ = result;
   if (result != kOk) {
-    outcome_ = kRefused;
+    SetOutcome(kRefused);
     return;
   }
   file_length_ = file_length;
@@ -152,7 +173,7 @@ void FileDownloader::OnDownloadRegion(int,
                                       int result,
                                       int64_t) {
   if (result != kOk)
-    outcome_ = kRefused;
+    SetOutcome(kRefused);
 }
 
 void FileDownloader::OnCancelDownloadRegion(int,
@@ -183,12 +204,12 @@ void FileDownloader::OnDownloadData(int,
     return;
   if (position != received_ ||
       region.offset + region.sent != position + length) {
-    outcome_ = kWriteFailed;
+    SetOutcome(kWriteFailed);
     return;
   }
   if (file_.Write(position, static_cast<const char*>(bytes), length) !=
       length) {
-    outcome_ = kWriteFailed;
+    SetOutcome(kWriteFailed);
     return;
   }
   received_ += length;

@@ -70,8 +70,15 @@ class FileDownloader : public DownloadClient::Transport,
     kWriteFailed,
   };
 
-  // Downloads |name| into |save_path|, expecting the MD5 |md5| (base 16).
+  using PacketSender = std::function<void(const void* bytes, int length)>;
+
+  // Downloads |name| into |save_path|, expecting the MD5 |md5| (base 16),
+  // over |socket|, or through |sender| on a transport of the caller's.
   FileDownloader(FramedSocket socket,
+                 const std::string& name,
+                 const base::FilePath& save_path,
+                 const std::string& md5);
+  FileDownloader(PacketSender sender,
                  const std::string& name,
                  const base::FilePath& save_path,
                  const std::string& md5);
@@ -92,6 +99,10 @@ class FileDownloader : public DownloadClient::Transport,
   int Resume();
 
   Outcome outcome() const { return outcome_; }
+  // Runs once when the outcome is known.
+  void set_on_outcome(std::function<void()> on_outcome) {
+    on_outcome_ = std::move(on_outcome);
+  }
   bool paused() const { return paused_; }
   int64_t received() const { return received_; }
   int64_t file_length() const { return file_length_; }
@@ -141,8 +152,11 @@ class FileDownloader : public DownloadClient::Transport,
  private:
   int AskRemainder();
   void Finish();
+  void SetOutcome(Outcome outcome);
 
   FramedSocket socket_;
+  PacketSender sender_;
+  std::function<void()> on_outcome_;
   std::unique_ptr<DownloadClient> client_;
   std::string name_;
   base::FilePath save_path_;

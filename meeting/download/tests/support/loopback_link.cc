@@ -170,8 +170,9 @@ bool Pump(std::initializer_list<PumpEnd> ends,
     for (const PumpEnd& end : list) {
       pollfd p{};
       p.fd = end.socket->fd();
-      p.events =
-          static_cast<short>(POLLIN | (end.socket->idle() ? 0 : POLLOUT));
+      const bool write =
+          !end.socket->idle() || (end.wants_write && end.wants_write());
+      p.events = static_cast<short>(POLLIN | (write ? POLLOUT : 0));
       fds.push_back(p);
     }
     const int ready = ::poll(fds.data(), fds.size(), idle_seconds * 1000);

@@ -66,6 +66,10 @@ FramedSocket Accept(int listener);
 struct PumpEnd {
   FramedSocket* socket;
   FramedSocket::PacketSink sink;
+  // True while the end waits for its socket to be writable although it has
+  // nothing queued (a sender owed a ready signal), so that the pump wakes
+  // for it.
+  std::function<bool()> wants_write = {};
 };
 bool Pump(std::initializer_list<PumpEnd> ends,
           const std::function<bool()>& done,
