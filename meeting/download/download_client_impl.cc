@@ -1,5 +1,6 @@
 #include "meeting/download/download_client_impl.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -58,8 +59,10 @@ int DownloadClientImpl::DeleteChannel(int id) {
   return channels_.erase(id) ? kOk : kNoSuchChannel;
 }
 
-DownloadClientImpl::Channel* DownloadClientImpl::FindForRequest(int id,
-                                                                int* result) {
+DownloadClientImpl::Channel* DownloadClientImpl::FindForRequest(
+    int id,
+    std::initializer_list<int> states,
+    int* result) {
   if (!transport_) {
     *result = kGeneralFailure;
     return nullptr;
@@ -69,7 +72,12 @@ DownloadClientImpl::Channel* DownloadClientImpl::FindForRequest(int id,
     *result = kNoSuchChannel;
     return nullptr;
   }
-  return found->second.get();
+  Channel* channel = found->second.get();
+  if (std::find(states.begin(), states.end(), channel->state) == states.end()) {
+    *result = kWrongState;
+    return nullptr;
+  }
+  return channel;
 }
 
 int DownloadClientImpl::Send(const Channel& channel,
@@ -84,11 +92,9 @@ int DownloadClientImpl::Send(const Channel& channel,
 int DownloadClientImpl::SetFileName(int id, const std::string& name) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int result = kOk;
-  Channel* channel = FindForRequest(id, &result);
+  Channel* channel = FindForRequest(id, {kStopped}, &result);
   if (!channel)
     return result;
-  if (channel->state != kStopped)
-    return kWrongState;
   channel->name = name;
   return kOk;
 }
@@ -96,11 +102,9 @@ int DownloadClientImpl::SetFileName(int id, const std::string& name) {
 int DownloadClientImpl::StartDownload(int id) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int result = kOk;
-  Channel* channel = FindForRequest(id, &result);
+  Channel* channel = FindForRequest(id, {kStopped}, &result);
   if (!channel)
     return result;
-  if (channel->state != kStopped)
-    return kWrongState;
   channel->state = kStarting;
   return Send(*channel, WriteNameRequest(kStartDownload, channel->name));
 }
@@ -108,37 +112,31 @@ int DownloadClientImpl::StartDownload(int id) {
 int DownloadClientImpl::StopDownload(int id) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int result = kOk;
-  Channel* channel = FindForRequest(id, &result);
+  Channel* channel = FindForRequest(id, {kStarting, kStarted}, &result);
   if (!channel)
     return result;
-  if (channel->state != kStarting && channel->state != kStarted)
-    return kWrongState;
   channel->state = kStopped;
   return Send(*channel, WriteNameRequest(kStopDownload, channel->name));
 }
 
 int DownloadClientImpl::DownloadRegion(int id, const Region& region) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  int result = kOk;
-  Channel* channel = FindForRequest(id, &result);
-  if (!channel)
-    return result;
-  if (channel->state != kStarted)
-    return kWrongState;
-  return Send(*channel,
-              WriteRegionRequest(kDownloadRegion, channel->name, region));
+  return SendRegionRequest(kDownloadRegion, id, region);
 }
 
 int DownloadClientImpl::CancelDownloadRegion(int id, const Region& region) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return SendRegionRequest(kCancelDownloadRegion, id, region);
+}
+
+int DownloadClientImpl::SendRegionRequest(Command command,
+                                          int id,
+                                          const Region& region) {
   int result = kOk;
-  Channel* channel = FindForRequest(id, &result);
+  Channel* channel = FindForRequest(id, {kStarted}, &result);
   if (!channel)
     return result;
-  if (channel->state != kStarted)
-    return kWrongState;
-  return Send(*channel,
-              WriteRegionRequest(kCancelDownloadRegion, channel->name, region));
+  return Send(*channel, WriteRegionRequest(command, channel->name, region));
 }
 
 bool DownloadClientImpl::Accepts(const Channel& channel, const Packet& packet) {

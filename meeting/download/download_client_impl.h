@@ -3,6 +3,7 @@
 #define MEETING_DOWNLOAD_DOWNLOAD_CLIENT_IMPL_H_
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,9 +51,14 @@ class DownloadClientImpl : public DownloadClient {
     std::string name;
   };
 
-  // The channel for a request: null with |*result| set when the client has
-  // no transport or no such channel.
-  Channel* FindForRequest(int id, int* result);
+  // The channel for a request that needs one of |states|: null with
+  // |*result| set when the client has no transport, no such channel, or the
+  // channel is in another state.
+  Channel* FindForRequest(int id,
+                          std::initializer_list<int> states,
+                          int* result);
+  // A region request of a started channel.
+  int SendRegionRequest(Command command, int id, const Region& region);
   // kOk when the transport took the packet, else kGeneralFailure.
   int Send(const Channel& channel, const std::vector<uint8_t>& packet);
 

@@ -196,6 +196,16 @@ void DownloadServerImpl::Send(const std::string& channel,
                             static_cast<int>(packet.size()));
 }
 
+DownloadServerImpl::DownloadTask* DownloadServerImpl::FindTask(
+    Channel* channel,
+    const std::string& name) const {
+  std::string path;
+  if (!ResolveName(name, &path))
+    return nullptr;
+  auto found = channel->tasks.find(path);
+  return found == channel->tasks.end() ? nullptr : found->second.get();
+}
+
 void DownloadServerImpl::HandleStart(Channel* channel, const Packet& packet) {
   std::string path;
   int result = kOk;
@@ -247,15 +257,8 @@ int DownloadServerImpl::CutToFile(Region* region, int64_t file_length) {
 
 void DownloadServerImpl::HandleRegion(Channel* channel, const Packet& packet) {
   Region region = packet.region;
-  std::string path;
   int result = kNoSuchDownload;
-  DownloadTask* task = nullptr;
-  if (ResolveName(packet.name, &path)) {
-    auto found = channel->tasks.find(path);
-    if (found != channel->tasks.end())
-      task = found->second.get();
-  }
-  if (task) {
+  if (DownloadTask* task = FindTask(channel, packet.name)) {
     result = CutToFile(&region, task->file->file.GetLength());
     if (result == kOk) {
       // A resumed region past its own end (or before its start) starts over.
@@ -278,15 +281,8 @@ void DownloadServerImpl::HandleRegion(Channel* channel, const Packet& packet) {
 
 void DownloadServerImpl::HandleCancel(Channel* channel, const Packet& packet) {
   Region region = packet.region;
-  std::string path;
   int result = kNoSuchDownload;
-  DownloadTask* task = nullptr;
-  if (ResolveName(packet.name, &path)) {
-    auto found = channel->tasks.find(path);
-    if (found != channel->tasks.end())
-      task = found->second.get();
-  }
-  if (task) {
+  if (DownloadTask* task = FindTask(channel, packet.name)) {
     result = CutToFile(&region, task->file->file.GetLength());
     if (result == kOk) {
       auto queued = std::find_if(

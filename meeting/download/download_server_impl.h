@@ -74,6 +74,9 @@ class DownloadServerImpl : public DownloadServer {
   // served.
   bool ResolveName(const std::string& name, std::string* path) const;
 
+  // The channel's download of a requested name, or null.
+  DownloadTask* FindTask(Channel* channel, const std::string& name) const;
+
   void HandleStart(Channel* channel, const Packet& packet);
   void HandleStop(Channel* channel, const Packet& packet);
   void HandleRegion(Channel* channel, const Packet& packet);

@@ -110,6 +110,18 @@ class DownloadServerTest : public ::testing::Test {
     return Receive("a",
                    WriteRegionRequest(kCancelDownloadRegion, name, region));
   }
+  // Starts |name| and checks the one answer: the name as the request gave
+  // it, the result, the length and the reserved 0.
+  void ExpectStartAnswer(const std::string& name, int result, int64_t length) {
+    transport_.packets.clear();
+    ASSERT_EQ(Start(name), kOk);
+    const auto answers = transport_.Of(kStartDownloadRespond);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].name, name);
+    EXPECT_EQ(answers[0].result, result);
+    EXPECT_EQ(answers[0].file_length, length);
+    EXPECT_EQ(answers[0].reserved, 0);
+  }
   // Sends ready signals until no more data comes; answers the data packets.
   std::vector<Packet> Drain(const std::string& channel = "a") {
     for (;;) {
@@ -143,14 +155,7 @@ TEST_F(DownloadServerTest, StartAnswersTheLengthOrTheFailure) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    transport_.packets.clear();
-    ASSERT_EQ(Start(c.name), kOk);
-    const auto answers = transport_.Of(kStartDownloadRespond);
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].name, c.name);
-    EXPECT_EQ(answers[0].result, c.result);
-    EXPECT_EQ(answers[0].file_length, c.length);
-    EXPECT_EQ(answers[0].reserved, 0);
+    ExpectStartAnswer(c.name, c.result, c.length);
   }
 }
 
@@ -403,14 +408,7 @@ TEST_F(DownloadServerTest, RootFolderKeepsRequestsInside) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    transport_.packets.clear();
-    ASSERT_EQ(Start(c.name), kOk);
-    const auto answers = transport_.Of(kStartDownloadRespond);
-    ASSERT_EQ(answers.size(), 1u);
-    // Answers carry the name as the request gave it.
-    EXPECT_EQ(answers[0].name, c.name);
-    EXPECT_EQ(answers[0].result, c.result);
-    EXPECT_EQ(answers[0].file_length, c.length);
+    ExpectStartAnswer(c.name, c.result, c.length);
   }
   EXPECT_EQ(OpenDescriptorsOf(outside), 0);
   // Without a root the name opens as given.
