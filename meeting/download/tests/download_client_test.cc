@@ -225,6 +225,8 @@ TEST_F(DownloadClientTest, AnswersReachTheObserversWhenTheyFit) {
   // A failed start still starts the channel; the observer decides.
   ASSERT_EQ(Receive(WriteStartRespond("f", kCannotOpenFile, 0)), kOk);
   EXPECT_EQ(client_->GetState(id_), 2);
+  ASSERT_EQ(observer_.lines.size(), 1u);
+  EXPECT_EQ(observer_.lines[0], "start " + prefix_ + "-2500 0,0");
   struct Case {
     const char* what;
     std::vector<uint8_t> packet;

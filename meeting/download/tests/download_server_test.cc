@@ -205,6 +205,9 @@ TEST_F(DownloadServerTest, RegionsAreQueuedByTheCuttingRules) {
       bytes += p.chunk_length;
     }
     EXPECT_EQ(bytes, c.served);
+    // An empty remainder still gets its one packet.
+    if (c.served == 0)
+      EXPECT_EQ(data.size(), 1u);
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.back().region.sent, c.answered.length);
   }
