@@ -17,6 +17,7 @@
 #include "libyuv/convert.h"
 #include "meeting/screenshare/core/desktop_frame_encoder.h"
 #include "meeting/screenshare/core/tests/support/desktop_images.h"
+#include "meeting/screenshare/core/tests/support/encoded_frames.h"
 
 namespace ss {
 namespace {
@@ -99,42 +100,6 @@ class RecordingObserver final : public DecoderObserver {
   base::WaitableEvent release_;
 };
 
-// Collects the encoder's frames in order.
-class FrameQueue : public DesktopFrameEncoderCallback {
- public:
-  void OnDesktopFrameEncoded(std::unique_ptr<DesktopFrame> frame,
-                             bool) override {
-    base::AutoLock lock(lock_);
-    frames_.push_back(std::move(frame));
-    arrived_.Signal();
-  }
-  void OnVideoFrameEncoded(scoped_refptr<base::WrappedMemory> image,
-                           bool) override {
-    base::AutoLock lock(lock_);
-    video_.push_back(image);
-  }
-  std::unique_ptr<DesktopFrame> Next() {
-    for (;;) {
-      {
-        base::AutoLock lock(lock_);
-        if (!frames_.empty()) {
-          std::unique_ptr<DesktopFrame> next = std::move(frames_.front());
-          frames_.pop_front();
-          return next;
-        }
-        arrived_.Reset();
-      }
-      arrived_.Wait();
-    }
-  }
-  std::vector<scoped_refptr<base::WrappedMemory>> video_;
-
- private:
-  base::Lock lock_;
-  std::deque<std::unique_ptr<DesktopFrame>> frames_;
-  base::WaitableEvent arrived_;
-};
-
 // A frame as a viewer receives it: through the wire form.
 std::unique_ptr<DesktopFrame> OverTheWire(const DesktopFrame& frame) {
   const scoped_refptr<base::RefCountedMemory> bytes = SerializeToMemory(frame);
@@ -188,21 +153,21 @@ TEST(DesktopFrameDecoderTest, JpegChangesPaintedOverTheLastPicture) {
   test::DrawWindow(b.get(), {300, 120, 500, 220}, 99);
   test::FillRect(b.get(), {20, 300, 60, 330}, 0xC03030);
 
-  FrameQueue frames;
+  test::EncodedFrames frames;
   DesktopFrameEncoder encoder(true, 100, 10, &frames);
   DesktopFrameDecoder decoder;
   RecordingObserver observer(DecoderObserver::kPixels);
   decoder.AddObserver(&observer);
 
   encoder.Encode(*a, false);
-  decoder.Decode(OverTheWire(*frames.Next()), false);
+  decoder.Decode(OverTheWire(*frames.Next().frame), false);
   const Picture& first = observer.WaitPicture(1);
   EXPECT_GE(test::Psnr(first.pixels->cdata(), 640 * 4, a->data(), a->stride(),
                        640, 360),
             test::kJpegBestPsnr);
 
   encoder.Encode(*b, false);
-  std::unique_ptr<DesktopFrame> update = frames.Next();
+  std::unique_ptr<DesktopFrame> update = std::move(frames.Next().frame);
   // Only the changed blocks travel.
   int64_t area = 0;
   for (const DesktopFrameTile* tile : update->GetTiles())
@@ -516,12 +481,13 @@ TEST(DesktopFrameDecoderTest, VideoModeDecodesToThePicture) {
   libyuv::ARGBToI420(image->data(), image->stride(), i420->MutableDataY(),
                      i420->StrideY(), i420->MutableDataU(), i420->StrideU(),
                      i420->MutableDataV(), i420->StrideV(), 320, 240);
-  FrameQueue encoded;
+  test::EncodedFrames encoded;
   DesktopFrameEncoder encoder(false, 100, 10, &encoded);
   ASSERT_EQ(encoder.EncodeVideoFrame(
                 vv::VideoFrame(i420, vv::kVideoRotation_0, 0), true),
             0);
-  ASSERT_FALSE(encoded.video_.empty());
+  const std::vector<test::EncodedFrames::Video> video = encoded.video();
+  ASSERT_FALSE(video.empty());
 
   DesktopFrameDecoder decoder;
   ASSERT_TRUE(decoder.has_video_decoder());
@@ -531,9 +497,9 @@ TEST(DesktopFrameDecoderTest, VideoModeDecodesToThePicture) {
   const uint8_t noise[] = {9, 9, 9, 9, 9, 9};
   decoder.DecodeVideo(noise, sizeof(noise), false);
   EXPECT_EQ(observer.pictures(), 0u);
-  for (const scoped_refptr<base::WrappedMemory>& block : encoded.video_) {
-    base::ReleasableMemory bytes = block->data();
-    decoder.DecodeVideo(bytes.data(), block->size(), false);
+  for (const test::EncodedFrames::Video& block : video) {
+    base::ReleasableMemory bytes = block.image->data();
+    decoder.DecodeVideo(bytes.data(), block.image->size(), false);
   }
   const Picture& picture = observer.WaitPicture(1);
   ASSERT_EQ(picture.width, 320);

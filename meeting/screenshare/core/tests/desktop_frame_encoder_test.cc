@@ -1,81 +1,22 @@
 #include "meeting/screenshare/core/desktop_frame_encoder.h"
 
-#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "base/lock.h"
-#include "base/waitable_event.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/video/codec_values.h"
 #include "core/vv/video/video_frame_buffer.h"
 #include "gtest/gtest.h"
 #include "meeting/screenshare/core/tests/support/desktop_images.h"
+#include "meeting/screenshare/core/tests/support/encoded_frames.h"
 
 namespace ss {
 namespace {
 
-struct Encoded {
-  std::unique_ptr<DesktopFrame> frame;
-  bool full = false;
-};
-
-// Keeps every result; can hold the encoder thread inside its first frame.
-class RecordingCallback : public DesktopFrameEncoderCallback {
- public:
-  void OnDesktopFrameEncoded(std::unique_ptr<DesktopFrame> frame,
-                             bool full) override {
-    if (hold_first_) {
-      hold_first_ = false;
-      entered_.Signal();
-      release_.Wait();
-    }
-    base::AutoLock lock(lock_);
-    frames_.push_back({std::move(frame), full});
-    arrived_.Signal();
-  }
-  void OnVideoFrameEncoded(scoped_refptr<base::WrappedMemory> image,
-                           bool key_frame) override {
-    base::AutoLock lock(lock_);
-    video_.push_back({image, key_frame});
-  }
-
-  // Waits for the next frame in arrival order.
-  Encoded Next() {
-    for (;;) {
-      {
-        base::AutoLock lock(lock_);
-        if (!frames_.empty()) {
-          Encoded next = std::move(frames_.front());
-          frames_.pop_front();
-          return next;
-        }
-        arrived_.Reset();
-      }
-      arrived_.Wait();
-    }
-  }
-  size_t pending() {
-    base::AutoLock lock(lock_);
-    return frames_.size();
-  }
-
-  void HoldFirstFrame() { hold_first_ = true; }
-  void WaitUntilHeld() { entered_.Wait(); }
-  void Release() { release_.Signal(); }
-
-  std::vector<std::pair<scoped_refptr<base::WrappedMemory>, bool>> video_;
-
- private:
-  base::Lock lock_;
-  std::deque<Encoded> frames_;
-  base::WaitableEvent arrived_;
-  bool hold_first_ = false;
-  base::WaitableEvent entered_;
-  base::WaitableEvent release_;
-};
+using test::EncodedFrames;
+using Encoded = EncodedFrames::Encoded;
 
 std::vector<DesktopRect> PieceRects(const DesktopFrame& frame) {
   std::vector<DesktopRect> rects;
@@ -93,7 +34,7 @@ DesktopRect Covered(const DesktopFrame& frame) {
 }
 
 TEST(DesktopFrameEncoderTest, SendsOnlyWhatChangedAndWholeFramesWhenAsked) {
-  RecordingCallback callback;
+  EncodedFrames callback;
   std::unique_ptr<jrtc::DesktopFrame> image =
       test::MakeDesktopImage(200, 100, 1);
   std::unique_ptr<jrtc::DesktopFrame> changed(
@@ -142,7 +83,7 @@ TEST(DesktopFrameEncoderTest, SendsOnlyWhatChangedAndWholeFramesWhenAsked) {
 }
 
 TEST(DesktopFrameEncoderTest, TilesAreJpegPicturesOfTheirRectangles) {
-  RecordingCallback callback;
+  EncodedFrames callback;
   std::unique_ptr<jrtc::DesktopFrame> image =
       test::MakeDesktopImage(300, 200, 5);
   {
@@ -168,7 +109,7 @@ TEST(DesktopFrameEncoderTest, TilesAreJpegPicturesOfTheirRectangles) {
 }
 
 TEST(DesktopFrameEncoderTest, ThinDesktopsGivePlaceholderFrames) {
-  RecordingCallback callback;
+  EncodedFrames callback;
   std::unique_ptr<jrtc::DesktopFrame> dot(jrtc::DesktopFrame::Create(1, 1));
   std::unique_ptr<jrtc::DesktopFrame> line(jrtc::DesktopFrame::Create(100, 1));
   std::unique_ptr<jrtc::DesktopFrame> marker =
@@ -206,7 +147,7 @@ TEST(DesktopFrameEncoderTest, ThinDesktopsGivePlaceholderFrames) {
 }
 
 TEST(DesktopFrameEncoderTest, BufferIdsAreConsecutiveAcrossFrames) {
-  RecordingCallback callback;
+  EncodedFrames callback;
   std::unique_ptr<jrtc::DesktopFrame> a = test::MakeDesktopImage(256, 128, 3);
   std::unique_ptr<jrtc::DesktopFrame> b(jrtc::DesktopFrame::CopyOf(*a));
   // Two separate changes: two buffers in one frame.
@@ -233,7 +174,7 @@ TEST(DesktopFrameEncoderTest, BufferIdsAreConsecutiveAcrossFrames) {
 }
 
 TEST(DesktopFrameEncoderTest, ANewerImageReplacesTheNewestWaitingOne) {
-  RecordingCallback callback;
+  EncodedFrames callback;
   callback.HoldFirstFrame();
   std::vector<std::unique_ptr<jrtc::DesktopFrame>> images;
   for (uint32_t i = 0; i < 4; ++i) {
@@ -290,7 +231,7 @@ TEST(DesktopFrameEncoderTest, VideoModeSetsUpByQualityWithTheFirstFrame) {
   } const kCases[] = {{0, 51, true}, {100, 26, false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.quality);
-    RecordingCallback callback;
+    EncodedFrames callback;
     DesktopFrameEncoder encoder(false, c.quality, 10, &callback);
     ASSERT_TRUE(encoder.has_video_encoder());
     EXPECT_EQ(encoder.Encode(*test::MakeDesktopImage(64, 64, 1), false), -1);
@@ -315,9 +256,10 @@ TEST(DesktopFrameEncoderTest, VideoModeSetsUpByQualityWithTheFirstFrame) {
     EXPECT_EQ(encoder.EncodeVideoFrame(bigger, false), 0);
     EXPECT_EQ(encoder.video_setup().width, 320);
 
-    ASSERT_FALSE(callback.video_.empty());
-    EXPECT_TRUE(callback.video_[0].second);
-    EXPECT_GT(callback.video_[0].first->size(), 0);
+    const std::vector<EncodedFrames::Video> video = callback.video();
+    ASSERT_FALSE(video.empty());
+    EXPECT_TRUE(video[0].key_frame);
+    EXPECT_GT(video[0].image->size(), 0);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "meeting/screenshare/core/desktop_frame.h"
 #include "meeting/screenshare/core/desktop_frame_encoder.h"
 #include "meeting/screenshare/core/tests/support/desktop_images.h"
+#include "meeting/screenshare/core/tests/support/encoded_frames.h"
 
 namespace ss {
 namespace {
@@ -85,32 +86,18 @@ class DesktopFrameWireTest : public ::testing::Test {
   base::ScopedTempDir dir_;
 };
 
-class Frames : public DesktopFrameEncoderCallback {
- public:
-  void OnDesktopFrameEncoded(std::unique_ptr<DesktopFrame> frame,
-                             bool) override {
-    frame_ = std::move(frame);
-  }
-  void OnVideoFrameEncoded(scoped_refptr<base::WrappedMemory>, bool) override {}
-  std::unique_ptr<DesktopFrame> frame_;
-};
-
 TEST_F(DesktopFrameWireTest, TheIndependentReaderReadsWhatWeWrite) {
-  Frames frames;
-  {
-    DesktopFrameEncoder encoder(true, 60, 10, &frames);
-    encoder.Encode(*test::MakeDesktopImage(70, 40, 3), false);
-  }  // joins the encoder thread
-  ASSERT_TRUE(frames.frame_);
-  const scoped_refptr<base::RefCountedMemory> bytes =
-      SerializeToMemory(*frames.frame_);
+  test::EncodedFrames frames;
+  DesktopFrameEncoder encoder(true, 60, 10, &frames);
+  encoder.Encode(*test::MakeDesktopImage(70, 40, 3), false);
+  const std::unique_ptr<DesktopFrame> frame = std::move(frames.Next().frame);
+  const scoped_refptr<base::RefCountedMemory> bytes = SerializeToMemory(*frame);
   const std::string path = PathOf("encoded.frame");
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes->front()),
              static_cast<std::streamsize>(bytes->size()));
   int status = -1;
-  EXPECT_EQ(RunScript("read '" + path + "'", &status),
-            Describe(*frames.frame_));
+  EXPECT_EQ(RunScript("read '" + path + "'", &status), Describe(*frame));
   EXPECT_EQ(status, 0);
 }
 
