@@ -100,12 +100,6 @@ class RecordingObserver final : public DecoderObserver {
   base::WaitableEvent release_;
 };
 
-// A frame as a viewer receives it: through the wire form.
-std::unique_ptr<DesktopFrame> OverTheWire(const DesktopFrame& frame) {
-  const scoped_refptr<base::RefCountedMemory> bytes = SerializeToMemory(frame);
-  return ParseDesktopFrame(bytes->front(), bytes->size());
-}
-
 scoped_refptr<DesktopFrameBuffer> RawBuffer(uint32_t id,
                                             const DesktopRect& rect,
                                             const uint8_t* pixels,
@@ -160,7 +154,7 @@ TEST(DesktopFrameDecoderTest, JpegChangesPaintedOverTheLastPicture) {
   decoder.AddObserver(&observer);
 
   encoder.Encode(*a, false);
-  decoder.Decode(OverTheWire(*frames.Next().frame), false);
+  decoder.Decode(test::OverTheWire(*frames.Next().frame), false);
   const Picture& first = observer.WaitPicture(1);
   EXPECT_GE(test::Psnr(first.pixels->cdata(), 640 * 4, a->data(), a->stride(),
                        640, 360),
@@ -173,7 +167,7 @@ TEST(DesktopFrameDecoderTest, JpegChangesPaintedOverTheLastPicture) {
   for (const DesktopFrameTile* tile : update->GetTiles())
     area += int64_t{tile->rect.width()} * tile->rect.height();
   EXPECT_LE(area, int64_t{7 * 4 + 2 * 2} * 32 * 32);
-  decoder.Decode(OverTheWire(*update), false);
+  decoder.Decode(test::OverTheWire(*update), false);
   const Picture& second = observer.WaitPicture(2);
   ASSERT_EQ(second.width, 640);
   ASSERT_EQ(second.height, 360);
@@ -195,9 +189,11 @@ TEST(DesktopFrameDecoderTest, RawFramesPaintExactlyAndKeepHandedOutPictures) {
   RecordingObserver observer(DecoderObserver::kPixels);
   decoder.AddObserver(&observer);
 
-  decoder.Decode(OverTheWire(*RawFrame(*a, {{0, 0, 200, 120}}, 1)), false);
+  decoder.Decode(test::OverTheWire(*RawFrame(*a, {{0, 0, 200, 120}}, 1)),
+                 false);
   const Picture& first = observer.WaitPicture(1);
-  decoder.Decode(OverTheWire(*RawFrame(*b, {{40, 40, 90, 70}}, 2)), false);
+  decoder.Decode(test::OverTheWire(*RawFrame(*b, {{40, 40, 90, 70}}, 2)),
+                 false);
   const Picture& second = observer.WaitPicture(2);
   EXPECT_EQ(std::memcmp(first.pixels->cdata(), a->data(), 200 * 120 * 4), 0);
   EXPECT_EQ(std::memcmp(second.pixels->cdata(), b->data(), 200 * 120 * 4), 0);

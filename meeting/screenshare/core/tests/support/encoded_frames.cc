@@ -49,4 +49,9 @@ std::vector<EncodedFrames::Video> EncodedFrames::video() {
   return video_;
 }
 
+std::unique_ptr<DesktopFrame> OverTheWire(const DesktopFrame& frame) {
+  const scoped_refptr<base::RefCountedMemory> bytes = SerializeToMemory(frame);
+  return ParseDesktopFrame(bytes->front(), bytes->size());
+}
+
 }  // namespace ss::test

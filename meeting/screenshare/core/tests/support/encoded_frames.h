@@ -56,6 +56,10 @@ class EncodedFrames : public DesktopFrameEncoderCallback {
   base::WaitableEvent release_;
 };
 
+// A frame as a viewer receives it: written and read back through the wire
+// form.
+std::unique_ptr<DesktopFrame> OverTheWire(const DesktopFrame& frame);
+
 }  // namespace ss::test
 
 #endif  // MEETING_SCREENSHARE_CORE_TESTS_SUPPORT_ENCODED_FRAMES_H_
