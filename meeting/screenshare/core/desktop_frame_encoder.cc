@@ -54,13 +54,33 @@ class DesktopFrameEncoder::Impl : public base::Thread {
   }
   ~Impl() override { Stop(); }
 
+  // A copy of `image`, made in a spare picture of the same size when there
+  // is one: a large desktop then costs one copy of its pixels per capture
+  // and no fresh allocation.
+  DesktopImage Copy(const jrtc::DesktopFrame& image) {
+    DesktopImage copy;
+    {
+      base::AutoLock lock(lock_);
+      if (spare_ && spare_->width() == image.width() &&
+          spare_->height() == image.height()) {
+        copy = std::move(spare_);
+      }
+    }
+    if (!copy)
+      return DesktopImage(jrtc::DesktopFrame::CopyOf(image));
+    copy->CopyPixelsFrom(image.data(), image.stride(),
+                         {0, 0, image.width(), image.height()});
+    return copy;
+  }
+
   void Post(DesktopImage image, bool full) {
     {
       base::AutoLock lock(lock_);
       if (waiting_.size() >= kMaxWaitingImages) {
         // A full request stays with the image that takes the place.
         waiting_.back().full = waiting_.back().full || full;
-        waiting_.back().image = std::move(image);
+        std::swap(waiting_.back().image, image);
+        spare_ = std::move(image);
         return;
       }
       waiting_.push_back({std::move(image), full});
@@ -93,6 +113,7 @@ class DesktopFrameEncoder::Impl : public base::Thread {
   const DesktopFrameEncoder* const owner_;
   base::Lock lock_;
   std::deque<Waiting> waiting_;  // guarded by lock_
+  DesktopImage spare_;           // guarded by lock_
   // Only the "DesktopEncoder" thread touches these.
   uint32_t next_buffer_id_;
   DesktopImage previous_;
@@ -113,7 +134,11 @@ void DesktopFrameEncoder::Impl::EncodeFrame(DesktopImage image,
   const int height = image->height();
   if (full_requested || !previous_ || previous_->width() != width ||
       previous_->height() != height || previous_->stride() != image->stride()) {
-    previous_.reset();
+    DesktopImage forgotten = std::move(previous_);
+    if (forgotten) {
+      base::AutoLock lock(lock_);
+      spare_ = std::move(forgotten);
+    }
   }
 
   std::vector<jrtc::DesktopRect> changed;
@@ -132,7 +157,11 @@ void DesktopFrameEncoder::Impl::EncodeFrame(DesktopImage image,
                                jrtc::DesktopRect())));
   }
   jrtc::DesktopFrame* const current = image.get();
-  previous_ = std::move(image);
+  std::swap(previous_, image);
+  if (image) {
+    base::AutoLock lock(lock_);
+    spare_ = std::move(image);
+  }
 
   const DesktopSize size(width, height);
   if (width <= 1 || height <= 1) {
@@ -211,7 +240,7 @@ DesktopFrameEncoder::~DesktopFrameEncoder() {
 int DesktopFrameEncoder::Encode(const jrtc::DesktopFrame& image, bool full) {
   if (!impl_)
     return -1;
-  impl_->Post(DesktopImage(jrtc::DesktopFrame::CopyOf(image)), full);
+  impl_->Post(impl_->Copy(image), full);
   return 0;
 }
 
