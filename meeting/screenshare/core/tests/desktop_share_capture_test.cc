@@ -1,13 +1,10 @@
 // Captured screens of a private X server through the encoder, the wire and
 // the decoder, in both modes.
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <memory>
 #include <utility>
 
 #include "core/jrtc/desktop/desktop_capturer.h"
-#include "core/jrtc/desktop/tests/support/xvfb_display.h"
+#include "core/vv/desktop_capturer/tests/support/desktop_test_windows.h"
 #include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/video/video_frame_buffer.h"
 #include "gtest/gtest.h"
@@ -78,9 +75,7 @@ class LastPicture final : public DecoderObserver {
 class DesktopShareCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
-    connection_ = xcb_connect(display_.display().c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(connection_));
+    ASSERT_TRUE(screen_.ok()) << "Xvfb did not start";
     AddWindow(40, 30, 300, 200, 0xE0E0D0);
     AddWindow(60, 50, 120, 20, 0x3060A0);
     AddWindow(380, 120, 200, 180, 0x40A040);
@@ -93,33 +88,10 @@ class DesktopShareCaptureTest : public ::testing::Test {
   void TearDown() override {
     if (capturer_)
       jrtc::DesktopCapturer::Delete(capturer_);
-    if (connection_)
-      xcb_disconnect(connection_);
   }
 
-  // A mapped window of one colour, once the server has shown it.
   void AddWindow(int x, int y, int width, int height, uint32_t rgb) {
-    xcb_screen_t* screen =
-        xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    const xcb_window_t window = xcb_generate_id(connection_);
-    const uint32_t values[] = {rgb, 1, XCB_EVENT_MASK_EXPOSURE};
-    xcb_create_window(
-        connection_, XCB_COPY_FROM_PARENT, window, screen->root,
-        static_cast<int16_t>(x), static_cast<int16_t>(y),
-        static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
-        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
-        values);
-    xcb_map_window(connection_, window);
-    xcb_flush(connection_);
-    while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
-      const bool exposed =
-          (event->response_type & 0x7f) == XCB_EXPOSE &&
-          reinterpret_cast<xcb_expose_event_t*>(event)->window == window;
-      free(event);
-      if (exposed)
-        break;
-    }
+    screen_.AddWindow(x, y, width, height, rgb, "share", 0);
   }
 
   std::unique_ptr<jrtc::DesktopFrame> CaptureScreen() {
@@ -129,8 +101,7 @@ class DesktopShareCaptureTest : public ::testing::Test {
     return std::move(capture_.last);
   }
 
-  jrtc::testing::XvfbDisplay display_{kWidth, kHeight};
-  xcb_connection_t* connection_ = nullptr;
+  vv::testing::DesktopTestWindows screen_{kWidth, kHeight};
   jrtc::DesktopCapturer* capturer_ = nullptr;
   Capture capture_;
 };
