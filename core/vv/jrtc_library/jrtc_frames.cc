@@ -122,6 +122,25 @@ const jrtc::VideoFrameBuffer* ToJrtcBuffer(
   return target;
 }
 
+const jrtc::VideoFrame* JrtcFrameOf(const rtc::VideoFrame& frame,
+                                    std::optional<jrtc::VideoFrame>* storage) {
+  if (auto* wrapped = dynamic_cast<const JrtcVideoFrame*>(&frame))
+    return &wrapped->jrtc_frame();
+  if (!frame.video_frame_buffer())
+    return nullptr;
+  std::unique_ptr<jrtc::VideoFrameBuffer, void (*)(jrtc::VideoFrameBuffer*)>
+      copy(nullptr, [](jrtc::VideoFrameBuffer* buffer) {
+        jrtc::VideoFrameBuffer::Delete(buffer);
+      });
+  const jrtc::VideoFrameBuffer* buffer =
+      ToJrtcBuffer(*frame.video_frame_buffer(), &copy);
+  if (!buffer)
+    return nullptr;
+  storage->emplace(*buffer, static_cast<jrtc::VideoRotation>(frame.rotation()),
+                   frame.timestamp_us());
+  return &storage->value();
+}
+
 rtc::VideoRotation ToVvRotation(int rotation) {
   return static_cast<rtc::VideoRotation>(rotation);
 }

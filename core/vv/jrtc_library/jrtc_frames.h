@@ -8,12 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "core/jrtc/api/video_frame.h"
 #include "core/vv/rtc/video_frame.h"
 
 namespace jrtc {
 class I420BufferInterface;
-class VideoFrame;
 class VideoFrameBuffer;
 }  // namespace jrtc
 
@@ -85,6 +86,11 @@ const jrtc::VideoFrameBuffer* ToJrtcBuffer(
     const rtc::VideoFrameBuffer& buffer,
     std::unique_ptr<jrtc::VideoFrameBuffer, void (*)(jrtc::VideoFrameBuffer*)>*
         copy);
+
+// The jrtc frame of an engine frame: the one it wraps, or a copy of its
+// planes kept in `storage`. Null when the frame has no I420 planes.
+const jrtc::VideoFrame* JrtcFrameOf(const rtc::VideoFrame& frame,
+                                    std::optional<jrtc::VideoFrame>* storage);
 
 rtc::VideoRotation ToVvRotation(int rotation);
 

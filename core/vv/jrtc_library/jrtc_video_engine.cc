@@ -42,27 +42,6 @@ void DeliverJrtcFrame(rtc::VideoSinkInterface* sink,
   sink->OnFrame(wrapped);
 }
 
-// The jrtc frame of an engine frame: the one it wraps, or a copy of its
-// planes kept in `storage`. Null when the frame has no I420 planes.
-const jrtc::VideoFrame* JrtcFrameOf(const rtc::VideoFrame& frame,
-                                    std::optional<jrtc::VideoFrame>* storage) {
-  if (auto* wrapped = dynamic_cast<const JrtcVideoFrame*>(&frame))
-    return &wrapped->jrtc_frame();
-  if (!frame.video_frame_buffer())
-    return nullptr;
-  std::unique_ptr<jrtc::VideoFrameBuffer, void (*)(jrtc::VideoFrameBuffer*)>
-      copy(nullptr, [](jrtc::VideoFrameBuffer* buffer) {
-        jrtc::VideoFrameBuffer::Delete(buffer);
-      });
-  const jrtc::VideoFrameBuffer* buffer =
-      ToJrtcBuffer(*frame.video_frame_buffer(), &copy);
-  if (!buffer)
-    return nullptr;
-  storage->emplace(*buffer, static_cast<jrtc::VideoRotation>(frame.rotation()),
-                   frame.timestamp_us());
-  return &storage->value();
-}
-
 // Forwards a jrtc source's frames to one engine sink.
 class JrtcToEngineSink : public jrtc::VideoSinkInterface {
  public:

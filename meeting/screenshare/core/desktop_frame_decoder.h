@@ -1,0 +1,78 @@
+// ss::DesktopFrameDecoder: the decoder of one viewed screen share.
+//
+// - Encoded video goes to the media library's H.264 decoder on the caller's
+//   thread; each decoded picture reaches the observers from the thread on
+//   which the library reports it.
+// - Screen-share frames go to the decoder's worker thread,
+//   "DesktopFrameDecoder", which paints them into the kept desktop picture
+//   (DesktopImagePainter) and hands the picture to the observers. Frames
+//   that arrive while the worker is busy are merged into one waiting frame
+//   (DesktopFrame::MergeFrom), so memory stays bounded when a machine cannot
+//   keep up; a waiting frame of another size, type or pixel order is
+//   replaced, as the sharer sends a whole picture after such a change.
+//
+// Every notification of both paths happens under one lock, so pictures of
+// the two paths never interleave; observers are held by pointer and must be
+// removed before they go.
+#ifndef MEETING_SCREENSHARE_CORE_DESKTOP_FRAME_DECODER_H_
+#define MEETING_SCREENSHARE_CORE_DESKTOP_FRAME_DECODER_H_
+
+#include <memory>
+
+#include "base/lock.h"
+#include "base/observer_list.h"
+#include "base/ref_counted.h"
+#include "base/single_thread_task_runner.h"
+#include "core/jrtc/api/video_decoder.h"
+#include "meeting/screenshare/core/decode_interface.h"
+
+namespace ss {
+
+class DesktopFrameDecoder : public DecodeInterface,
+                            public jrtc::DecodedImageCallback {
+ public:
+  // The media library's codec of encoded video.
+  static constexpr int kCodecType = jrtc::kVideoCodecH264;
+
+  DesktopFrameDecoder();
+  DesktopFrameDecoder(const DesktopFrameDecoder&) = delete;
+  DesktopFrameDecoder& operator=(const DesktopFrameDecoder&) = delete;
+  // Joins the worker after it has painted what was handed to it.
+  ~DesktopFrameDecoder() override;
+
+  // DecodeInterface:
+  void AddObserver(DecoderObserver* observer) override;
+  void RemoveObserver(DecoderObserver* observer) override;
+  void ClearObservers() override;
+  bool HasObservers() override;
+  // Drops an image that is not H.264, and everything when the library gave
+  // no decoder.
+  void DecodeVideo(const uint8_t* data, int size, bool flag) override;
+  void Decode(std::unique_ptr<DesktopFrame> frame, bool flag) override;
+
+  // jrtc::DecodedImageCallback:
+  int OnDecodedImage(jrtc::VideoFrame& frame) override;
+
+  bool has_video_decoder() const { return video_decoder_ != nullptr; }
+
+ private:
+  class Impl;
+
+  // Under lock_: hands the painted picture to the observers.
+  void NotifyPicture(const base::CopyOnWriteBuffer& image,
+                     int width,
+                     int height);
+
+  scoped_refptr<base::SingleThreadTaskRunner> creating_thread_;
+  base::Lock lock_;
+  base::ObserverList<DecoderObserver> pixel_observers_;  // guarded by lock_
+  base::ObserverList<DecoderObserver> video_observers_;  // guarded by lock_
+  std::unique_ptr<Impl> worker_;
+  jrtc::VideoDecoder* video_decoder_ = nullptr;
+};
+
+std::unique_ptr<DecodeInterface> CreateDesktopFrameDecoder();
+
+}  // namespace ss
+
+#endif  // MEETING_SCREENSHARE_CORE_DESKTOP_FRAME_DECODER_H_

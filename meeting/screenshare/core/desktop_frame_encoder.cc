@@ -1,0 +1,297 @@
+#include "meeting/screenshare/core/desktop_frame_encoder.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/lock.h"
+#include "base/rand_util.h"
+#include "base/sequence_checker.h"
+#include "base/thread.h"
+#include "core/jbase/jpeg_codec.h"
+#include "core/jbase/wrapped_static_memory.h"
+#include "core/jrtc/api/copy_on_write_buffer.h"
+#include "core/jrtc/api/records.h"
+#include "core/jrtc/api/video_encoder_factory.h"
+#include "core/vv/jrtc_library/jrtc_frames.h"
+#include "core/vv/video/codec_values.h"
+
+namespace ss {
+
+namespace {
+
+// Quantiser bounds of video mode at quality 100 and 0.
+constexpr int kBestQpMax = 26;
+constexpr int kWorstQpMax = 51;
+// Encoder factory arguments: the number of cores, the largest packet, and
+// the key-frame interval of the initialisation.
+constexpr int kEncoderCores = 1;
+constexpr int kMaxPayloadSize = 1500;
+constexpr int kKeyFrameInterval = 50;
+
+struct DesktopFrameDeleter {
+  void operator()(jrtc::DesktopFrame* frame) const {
+    jrtc::DesktopFrame::Delete(frame);
+  }
+};
+using DesktopImage = std::unique_ptr<jrtc::DesktopFrame, DesktopFrameDeleter>;
+
+}  // namespace
+
+// The "DesktopEncoder" thread with the images waiting for it and the last
+// image it encoded.
+class DesktopFrameEncoder::Impl : public base::Thread {
+ public:
+  explicit Impl(const DesktopFrameEncoder* owner)
+      : base::Thread("DesktopEncoder"),
+        owner_(owner),
+        next_buffer_id_(static_cast<uint32_t>(base::RandUint64())) {
+    DETACH_FROM_SEQUENCE(sequence_checker_);
+  }
+  ~Impl() override { Stop(); }
+
+  // A copy of `image`, made in a spare picture of the same size when there
+  // is one: a large desktop then costs one copy of its pixels per capture
+  // and no fresh allocation.
+  DesktopImage Copy(const jrtc::DesktopFrame& image) {
+    DesktopImage copy;
+    {
+      base::AutoLock lock(lock_);
+      if (spare_ && spare_->width() == image.width() &&
+          spare_->height() == image.height()) {
+        copy = std::move(spare_);
+      }
+    }
+    if (!copy)
+      return DesktopImage(jrtc::DesktopFrame::CopyOf(image));
+    copy->CopyPixelsFrom(image.data(), image.stride(),
+                         {0, 0, image.width(), image.height()});
+    return copy;
+  }
+
+  void Post(DesktopImage image, bool full) {
+    {
+      base::AutoLock lock(lock_);
+      if (waiting_.size() >= kMaxWaitingImages) {
+        // A full request stays with the image that takes the place.
+        waiting_.back().full = waiting_.back().full || full;
+        std::swap(waiting_.back().image, image);
+        spare_ = std::move(image);
+        return;
+      }
+      waiting_.push_back({std::move(image), full});
+    }
+    task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&Impl::EncodeNext, base::Unretained(this)));
+  }
+
+ private:
+  struct Waiting {
+    DesktopImage image;
+    bool full = false;
+  };
+
+  // One task per waiting image, so the queue is never empty here.
+  void EncodeNext() {
+    Waiting next;
+    {
+      base::AutoLock lock(lock_);
+      next = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+    EncodeFrame(std::move(next.image), next.full);
+  }
+
+  void EncodeFrame(DesktopImage image, bool full_requested);
+  scoped_refptr<DesktopFrameBuffer> NewBuffer(const DesktopRect& rect,
+                                              std::vector<uint8_t>* bytes);
+
+  const DesktopFrameEncoder* const owner_;
+  base::Lock lock_;
+  std::deque<Waiting> waiting_;  // guarded by lock_
+  DesktopImage spare_;           // guarded by lock_
+  // Only the "DesktopEncoder" thread touches these.
+  uint32_t next_buffer_id_;
+  DesktopImage previous_;
+  SEQUENCE_CHECKER(sequence_checker_);
+};
+
+scoped_refptr<DesktopFrameBuffer> DesktopFrameEncoder::Impl::NewBuffer(
+    const DesktopRect& rect,
+    std::vector<uint8_t>* bytes) {
+  return base::MakeRefCounted<DesktopFrameBuffer>(
+      next_buffer_id_++, rect, base::RefCountedBytes::TakeVector(bytes));
+}
+
+void DesktopFrameEncoder::Impl::EncodeFrame(DesktopImage image,
+                                            bool full_requested) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const int width = image->width();
+  const int height = image->height();
+  if (full_requested || !previous_ || previous_->width() != width ||
+      previous_->height() != height || previous_->stride() != image->stride()) {
+    DesktopImage forgotten = std::move(previous_);
+    if (forgotten) {
+      base::AutoLock lock(lock_);
+      spare_ = std::move(forgotten);
+    }
+  }
+
+  std::vector<jrtc::DesktopRect> changed;
+  const bool full = !previous_;
+  if (full) {
+    changed.push_back({0, 0, width, height});
+  } else {
+    if (width == 1 && height == 1 && previous_->width() == 1 &&
+        previous_->height() == 1) {
+      return;
+    }
+    image->ComputeUpdatedRegion(*previous_);
+    changed.resize(static_cast<size_t>(image->GetUpdatedRectCount()));
+    changed.resize(static_cast<size_t>(
+        image->GetUpdatedRects(changed.data(), static_cast<int>(changed.size()),
+                               jrtc::DesktopRect())));
+  }
+  jrtc::DesktopFrame* const current = image.get();
+  std::swap(previous_, image);
+  if (image) {
+    base::AutoLock lock(lock_);
+    spare_ = std::move(image);
+  }
+
+  const DesktopSize size(width, height);
+  if (width <= 1 || height <= 1) {
+    // Too thin a desktop to show: one raw black pixel stands for it.
+    auto frame = std::make_unique<DesktopFrame>(
+        size, DesktopFrame::TileSizeFor(size), DesktopFrame::kTypePlaceholder,
+        DesktopFrame::kPixelOrderBgra);
+    const DesktopRect pixel(0, 0, 1, 1);
+    std::vector<uint8_t> black(4, 0);
+    frame->AddRect(
+        std::make_unique<DesktopFrameTile>(pixel, NewBuffer(pixel, &black)));
+    owner_->callback_->OnDesktopFrameEncoded(std::move(frame), true);
+    return;
+  }
+  if (changed.empty())
+    return;
+
+  const DesktopSize tile = DesktopFrame::TileSizeFor(size);
+  auto frame = std::make_unique<DesktopFrame>(
+      size, tile, DesktopFrame::kTypeJpeg, DesktopFrame::kPixelOrderBgra);
+  for (jrtc::DesktopRect r : changed) {
+    // Changes come in aligned blocks of 32; on desktops whose tiles are
+    // larger they are widened to whole tiles, so that every piece fills its
+    // cell and merging later frames into earlier ones stays exact.
+    if (tile.width() > jrtc::DesktopFrame::kBlockSize) {
+      r = {r.left - r.left % tile.width(), r.top - r.top % tile.height(),
+           std::min(
+               r.right + (tile.width() - r.right % tile.width()) % tile.width(),
+               width),
+           std::min(r.bottom + (tile.height() - r.bottom % tile.height()) %
+                                   tile.height(),
+                    height)};
+    }
+    // The codec reads the rectangle in place at the image's stride.
+    std::vector<uint8_t> jpeg;
+    base::JpegCodec::Encode(current->GetDataAt(r.left, r.top), r.width(),
+                            r.height(), current->stride(), owner_->quality_,
+                            &jpeg);
+    const DesktopRect rect(r.left, r.top, r.right, r.bottom);
+    frame->AddRect(
+        std::make_unique<DesktopFrameTile>(rect, NewBuffer(rect, &jpeg)));
+  }
+  owner_->callback_->OnDesktopFrameEncoded(std::move(frame), full);
+}
+
+DesktopFrameEncoder::DesktopFrameEncoder(bool jpeg_mode,
+                                         int quality,
+                                         int frame_rate,
+                                         DesktopFrameEncoderCallback* callback)
+    : quality_(quality), frame_rate_(frame_rate), callback_(callback) {
+  if (jpeg_mode) {
+    impl_ = std::make_unique<Impl>(this);
+    impl_->Start();
+    return;
+  }
+  jrtc::VideoEncoderFactoryInterface* factory =
+      jrtc::VideoEncoderFactoryInterface::Get();
+  jrtc::VideoCodec settings;
+  if (!factory->QueryCodecSettings(kCodecType, &settings))
+    return;
+  settings.flag = 1;
+  video_encoder_ =
+      factory->CreateEncoder(settings, true, kEncoderCores, kMaxPayloadSize);
+  if (video_encoder_)
+    video_encoder_->RegisterEncodeCompleteCallback(this);
+}
+
+DesktopFrameEncoder::~DesktopFrameEncoder() {
+  impl_.reset();
+  if (video_encoder_) {
+    video_encoder_->Release();
+    jrtc::VideoEncoderFactoryInterface::Get()->DestroyEncoder(video_encoder_);
+  }
+}
+
+int DesktopFrameEncoder::Encode(const jrtc::DesktopFrame& image, bool full) {
+  if (!impl_)
+    return -1;
+  impl_->Post(impl_->Copy(image), full);
+  return 0;
+}
+
+int DesktopFrameEncoder::EncodeVideoFrame(const vv::VideoFrame& frame,
+                                          bool key_frame) {
+  if (!video_encoder_ || !frame.GetNativeFrame())
+    return -1;
+  if (!initialised_) {
+    VideoSetup setup;
+    setup.width = frame.Width();
+    setup.height = frame.Height();
+    setup.frame_rate = frame_rate_;
+    setup.qp_max = vv::InterpolateByQuality(quality_, kBestQpMax, kWorstQpMax);
+    setup.min_kbps = vv::GetMinBitrate(setup.width, setup.height, frame_rate_);
+    setup.max_kbps = vv::GetMaxBitrate(setup.width, setup.height, frame_rate_);
+    setup.start_kbps =
+        setup.min_kbps + (setup.max_kbps - setup.min_kbps) * quality_ / 100;
+    initialised_ = video_encoder_->InitEncode(
+                       kCodecType, setup.width, setup.height, setup.frame_rate,
+                       setup.qp_max, setup.min_kbps, setup.max_kbps,
+                       setup.start_kbps, kKeyFrameInterval) == 0;
+    if (!initialised_)
+      return -1;
+    video_setup_ = setup;
+  }
+  std::optional<jrtc::VideoFrame> storage;
+  const jrtc::VideoFrame* native =
+      vv::JrtcFrameOf(*frame.GetNativeFrame(), &storage);
+  if (!native)
+    return -1;
+  return video_encoder_->Encode(*native, key_frame);
+}
+
+void DesktopFrameEncoder::OnEncodedImage(const jrtc::EncodedImage* image) {
+  if (image->frame_type() == jrtc::kEmptyFrame) {
+    callback_->OnVideoFrameEncoded(
+        base::MakeRefCounted<base::WrappedStaticMemory>(nullptr, 0), true);
+    return;
+  }
+  jrtc::CopyOnWriteBuffer* buffer = image->GetEncodedBuffer();
+  if (!buffer)
+    return;
+  auto block = base::MakeRefCounted<base::WrappedStaticMemory>(
+      buffer->data(), static_cast<int32_t>(buffer->size()));
+  block->set_release_callback(base::BindOnce(
+      [](jrtc::CopyOnWriteBuffer* bytes) {
+        jrtc::CopyOnWriteBuffer::Delete(bytes);
+      },
+      buffer));
+  callback_->OnVideoFrameEncoded(std::move(block),
+                                 image->frame_type() == jrtc::kVideoFrameKey);
+}
+
+}  // namespace ss

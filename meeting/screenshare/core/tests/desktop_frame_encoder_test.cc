@@ -1,0 +1,267 @@
+#include "meeting/screenshare/core/desktop_frame_encoder.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/jbase/jpeg_codec.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
+#include "core/vv/video/codec_values.h"
+#include "core/vv/video/video_frame_buffer.h"
+#include "gtest/gtest.h"
+#include "meeting/screenshare/core/tests/support/desktop_images.h"
+#include "meeting/screenshare/core/tests/support/encoded_frames.h"
+
+namespace ss {
+namespace {
+
+using test::EncodedFrames;
+using Encoded = EncodedFrames::Encoded;
+
+std::vector<DesktopRect> PieceRects(const DesktopFrame& frame) {
+  std::vector<DesktopRect> rects;
+  for (const DesktopFrameTile* tile : frame.GetTiles())
+    rects.push_back(tile->rect);
+  return rects;
+}
+
+// The union of all pieces.
+DesktopRect Covered(const DesktopFrame& frame) {
+  DesktopRect all;
+  for (const DesktopFrameTile* tile : frame.GetTiles())
+    all.UnionWith(tile->rect);
+  return all;
+}
+
+TEST(DesktopFrameEncoderTest, SendsOnlyWhatChangedAndWholeFramesWhenAsked) {
+  EncodedFrames callback;
+  std::unique_ptr<jrtc::DesktopFrame> image =
+      test::MakeDesktopImage(200, 100, 1);
+  std::unique_ptr<jrtc::DesktopFrame> changed(
+      jrtc::DesktopFrame::CopyOf(*image));
+  test::FillRect(changed.get(), {70, 40, 90, 50}, 0xFF0000);
+  std::unique_ptr<jrtc::DesktopFrame> wider =
+      test::MakeDesktopImage(201, 100, 1);
+  std::unique_ptr<jrtc::DesktopFrame> higher =
+      test::MakeDesktopImage(201, 101, 1);
+  // A step without a frame is followed by one with a frame, whose arrival
+  // shows that the first gave none (results keep the posting order, and no
+  // more than two images ever wait).
+  struct Step {
+    const jrtc::DesktopFrame* image;
+    bool full_requested;
+    bool gives_frame;
+    bool full;
+    DesktopRect covered;
+  } const kSteps[] = {
+      {image.get(), false, true, true, {0, 0, 200, 100}},
+      {image.get(), false, false, false, {}},
+      {changed.get(), false, true, false, {64, 32, 96, 64}},
+      {changed.get(), true, true, true, {0, 0, 200, 100}},
+      {wider.get(), false, true, true, {0, 0, 201, 100}},
+      {higher.get(), false, true, true, {0, 0, 201, 101}},
+      {higher.get(), false, false, false, {}},
+      {image.get(), false, true, true, {0, 0, 200, 100}},
+  };
+  DesktopFrameEncoder encoder(true, 80, 10, &callback);
+  EXPECT_FALSE(encoder.has_video_encoder());
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
+    SCOPED_TRACE(i);
+    const Step& step = kSteps[i];
+    ASSERT_EQ(encoder.Encode(*step.image, step.full_requested), 0);
+    if (!step.gives_frame)
+      continue;
+    Encoded got = callback.Next();
+    EXPECT_EQ(got.frame->size(),
+              DesktopSize(step.image->width(), step.image->height()));
+    EXPECT_EQ(got.full, step.full);
+    EXPECT_EQ(Covered(*got.frame), step.covered);
+    EXPECT_EQ(got.frame->type(), DesktopFrame::kTypeJpeg);
+    EXPECT_EQ(got.frame->flag(), DesktopFrame::kPixelOrderBgra);
+  }
+  EXPECT_EQ(callback.pending(), 0u);
+}
+
+TEST(DesktopFrameEncoderTest, TilesAreJpegPicturesOfTheirRectangles) {
+  EncodedFrames callback;
+  std::unique_ptr<jrtc::DesktopFrame> image =
+      test::MakeDesktopImage(300, 200, 5);
+  {
+    DesktopFrameEncoder encoder(true, 100, 10, &callback);
+    encoder.Encode(*image, false);
+  }
+  Encoded got = callback.Next();
+  const std::vector<const DesktopFrameTile*> tiles = got.frame->GetTiles();
+  ASSERT_FALSE(tiles.empty());
+  const DesktopFrameBuffer& buffer = *tiles[0]->buffer;
+  EXPECT_EQ(buffer.rect(), DesktopRect(0, 0, 300, 200));
+  std::vector<uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(base::JpegCodec::Decode(buffer.bytes(), buffer.size(),
+                                      base::JpegCodec::FORMAT_BGRA, &pixels,
+                                      &width, &height));
+  ASSERT_EQ(width, 300);
+  ASSERT_EQ(height, 200);
+  EXPECT_GE(test::Psnr(pixels.data(), 300 * 4, image->data(), image->stride(),
+                       300, 200),
+            test::kJpegBestPsnr);
+}
+
+TEST(DesktopFrameEncoderTest, ThinDesktopsGivePlaceholderFrames) {
+  EncodedFrames callback;
+  std::unique_ptr<jrtc::DesktopFrame> dot(jrtc::DesktopFrame::Create(1, 1));
+  std::unique_ptr<jrtc::DesktopFrame> line(jrtc::DesktopFrame::Create(100, 1));
+  std::unique_ptr<jrtc::DesktopFrame> marker =
+      test::MakeDesktopImage(64, 64, 2);
+  struct Step {
+    const jrtc::DesktopFrame* image;
+    bool placeholder;
+  } const kSteps[] = {
+      {dot.get(), true},
+      {dot.get(), false},  // a second dot gives nothing
+      {line.get(), true},
+      {line.get(), true},  // a line gives a placeholder every time
+  };
+  DesktopFrameEncoder encoder(true, 80, 10, &callback);
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
+    SCOPED_TRACE(i);
+    encoder.Encode(*kSteps[i].image, false);
+    if (!kSteps[i].placeholder)
+      continue;
+    Encoded got = callback.Next();
+    EXPECT_EQ(got.frame->size(),
+              DesktopSize(kSteps[i].image->width(), kSteps[i].image->height()));
+    EXPECT_EQ(got.frame->type(), DesktopFrame::kTypePlaceholder);
+    EXPECT_TRUE(got.full);
+    ASSERT_EQ(got.frame->tile_count(), 1u);
+    const DesktopFrameTile* tile = got.frame->GetTiles()[0];
+    EXPECT_EQ(tile->rect, DesktopRect(0, 0, 1, 1));
+    ASSERT_EQ(tile->buffer->size(), 4u);
+    EXPECT_EQ(
+        std::vector<uint8_t>(tile->buffer->bytes(), tile->buffer->bytes() + 4),
+        std::vector<uint8_t>(4, 0));
+  }
+  encoder.Encode(*marker, false);
+  EXPECT_EQ(callback.Next().frame->size(), DesktopSize(64, 64));
+}
+
+TEST(DesktopFrameEncoderTest, BufferIdsAreConsecutiveAcrossFrames) {
+  EncodedFrames callback;
+  std::unique_ptr<jrtc::DesktopFrame> a = test::MakeDesktopImage(256, 128, 3);
+  std::unique_ptr<jrtc::DesktopFrame> b(jrtc::DesktopFrame::CopyOf(*a));
+  // Two separate changes: two buffers in one frame.
+  test::FillRect(b.get(), {0, 0, 10, 10}, 0x00FF00);
+  test::FillRect(b.get(), {200, 100, 210, 110}, 0x0000FF);
+  DesktopFrameEncoder encoder(true, 50, 10, &callback);
+  const jrtc::DesktopFrame* const kImages[] = {a.get(), b.get(), a.get()};
+  std::vector<uint32_t> ids;
+  for (const jrtc::DesktopFrame* image : kImages) {
+    encoder.Encode(*image, image == kImages[2]);
+    Encoded got = callback.Next();
+    uint32_t last = 0;
+    bool first = true;
+    for (const DesktopFrameTile* tile : got.frame->GetTiles()) {
+      if (first || tile->buffer->id() != last)
+        ids.push_back(tile->buffer->id());
+      last = tile->buffer->id();
+      first = false;
+    }
+  }
+  ASSERT_EQ(ids.size(), 4u);
+  for (size_t i = 1; i < ids.size(); ++i)
+    EXPECT_EQ(ids[i], ids[0] + i);
+}
+
+TEST(DesktopFrameEncoderTest, ANewerImageReplacesTheNewestWaitingOne) {
+  EncodedFrames callback;
+  callback.HoldFirstFrame();
+  std::vector<std::unique_ptr<jrtc::DesktopFrame>> images;
+  for (uint32_t i = 0; i < 4; ++i) {
+    images.push_back(test::MakeDesktopImage(128, 64, 9));
+    // Image i differs from the first in block column i.
+    if (i > 0)
+      test::FillRect(
+          images.back().get(),
+          {static_cast<int>(i) * 32, 0, static_cast<int>(i) * 32 + 4, 4},
+          0xFFFFFF);
+  }
+  {
+    DesktopFrameEncoder encoder(true, 50, 10, &callback);
+    encoder.Encode(*images[0], false);
+    callback.WaitUntilHeld();
+    // With the thread held: image 1 waits, 2 waits, 3 takes 2's place and
+    // inherits its request for a full frame.
+    encoder.Encode(*images[1], false);
+    encoder.Encode(*images[2], true);
+    encoder.Encode(*images[3], false);
+    callback.Release();
+  }
+  Encoded first = callback.Next();
+  EXPECT_TRUE(first.full);
+  Encoded second = callback.Next();
+  EXPECT_FALSE(second.full);
+  EXPECT_EQ(PieceRects(*second.frame),
+            (std::vector<DesktopRect>{{32, 0, 64, 32}}));
+  Encoded third = callback.Next();
+  EXPECT_TRUE(third.full);
+  EXPECT_EQ(Covered(*third.frame), DesktopRect(0, 0, 128, 64));
+  EXPECT_EQ(callback.pending(), 0u);
+}
+
+scoped_refptr<vv::I420Buffer> GreyPicture(int width, int height, uint8_t y) {
+  scoped_refptr<vv::I420Buffer> buffer = vv::I420Buffer::Create(width, height);
+  for (int row = 0; row < height; ++row)
+    std::fill_n(buffer->MutableDataY() + row * buffer->StrideY(), width, y);
+  for (int row = 0; row < buffer->ChromaHeight(); ++row) {
+    std::fill_n(buffer->MutableDataU() + row * buffer->StrideU(),
+                buffer->ChromaWidth(), 128);
+    std::fill_n(buffer->MutableDataV() + row * buffer->StrideV(),
+                buffer->ChromaWidth(), 128);
+  }
+  return buffer;
+}
+
+TEST(DesktopFrameEncoderTest, VideoModeSetsUpByQualityWithTheFirstFrame) {
+  vv::InstallJrtcMediaLibrary();
+  struct Case {
+    int quality;
+    int qp_max;
+    bool start_is_lowest;
+  } const kCases[] = {{0, 51, true}, {100, 26, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.quality);
+    EncodedFrames callback;
+    DesktopFrameEncoder encoder(false, c.quality, 10, &callback);
+    ASSERT_TRUE(encoder.has_video_encoder());
+    EXPECT_EQ(encoder.Encode(*test::MakeDesktopImage(64, 64, 1), false), -1);
+    const vv::VideoFrame first(GreyPicture(320, 240, 100), vv::kVideoRotation_0,
+                               0);
+    ASSERT_EQ(encoder.EncodeVideoFrame(first, true), 0);
+    ASSERT_TRUE(encoder.initialised());
+    const DesktopFrameEncoder::VideoSetup& setup = encoder.video_setup();
+    EXPECT_EQ(setup.width, 320);
+    EXPECT_EQ(setup.height, 240);
+    EXPECT_EQ(setup.frame_rate, 10);
+    EXPECT_EQ(setup.qp_max, c.qp_max);
+    EXPECT_EQ(setup.min_kbps, vv::GetMinBitrate(320, 240, 10));
+    EXPECT_EQ(setup.max_kbps, vv::GetMaxBitrate(320, 240, 10));
+    EXPECT_LT(setup.min_kbps, setup.max_kbps);
+    EXPECT_EQ(setup.start_kbps,
+              c.start_is_lowest ? setup.min_kbps : setup.max_kbps);
+
+    // A later frame of another size keeps the first set-up.
+    const vv::VideoFrame bigger(GreyPicture(640, 480, 100),
+                                vv::kVideoRotation_0, 100000);
+    EXPECT_EQ(encoder.EncodeVideoFrame(bigger, false), 0);
+    EXPECT_EQ(encoder.video_setup().width, 320);
+
+    const std::vector<EncodedFrames::Video> video = callback.video();
+    ASSERT_FALSE(video.empty());
+    EXPECT_TRUE(video[0].key_frame);
+    EXPECT_GT(video[0].image->size(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace ss
