@@ -1,5 +1,7 @@
 #include "widgets/custom_tree_delegate.h"
 
+#include "widgets/desktop_helpers.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QColor>
@@ -16,15 +18,6 @@
 #include <QVariant>
 
 namespace {
-
-// The text whole when it fits the width, else cut at the right with an
-// ellipsis.
-QString ElideTreeText(const QFont& font, const QString& text, int width) {
-  const QFontMetrics metrics(font);
-  if (metrics.horizontalAdvance(text) > width)
-    return metrics.elidedText(text, Qt::ElideRight, width);
-  return text;
-}
 
 // The model the view shows, when `index` belongs to it; writing roles
 // through an index of another model would reach the wrong items.
@@ -135,7 +128,7 @@ void CustomTreeDelegate::DrawElidedText(QPainter* painter,
                                         const QFont& font) {
   if (!painter || text.isEmpty())
     return;
-  const QString shown = ElideTreeText(font, text, rect.width());
+  const QString shown = ElideText(font, text, rect.width());
   painter->setFont(font);
   painter->setPen(color);
   painter->drawText(rect, alignment | Qt::AlignVCenter, shown);
