@@ -1,0 +1,229 @@
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+
+#include <QApplication>
+
+#include <utility>
+
+#include "core/jbase/json_document.h"
+#include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/common/engine/engine_start_options.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_log.h"
+
+namespace conf {
+
+namespace {
+
+ConfDataCenter*& Instance() {
+  static ConfDataCenter* instance = nullptr;
+  return instance;
+}
+
+std::optional<base::FilePath>& ProgramRootForTesting() {
+  static std::optional<base::FilePath> root;
+  return root;
+}
+
+}  // namespace
+
+ConfDataCenter* ConfDataCenter::GetInstance(bool create) {
+  ConfDataCenter*& instance = Instance();
+  if (!instance && create)
+    instance = new ConfDataCenter();
+  return instance;
+}
+
+void ConfDataCenter::SetProgramRootForTesting(
+    std::optional<base::FilePath> root) {
+  ProgramRootForTesting() = std::move(root);
+}
+
+void ConfDataCenter::DestroyInstance() {
+  ConfDataCenter*& instance = Instance();
+  delete instance;
+  instance = nullptr;
+}
+
+ConfDataCenter::ConfDataCenter()
+    : parameters_(std::make_unique<StartupParameters>()) {
+  ResetConferenceState();
+}
+
+ConfDataCenter::~ConfDataCenter() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Whatever Uninit did not release goes now, wrappers before the engine.
+  DestroyEngineAndWrappers();
+}
+
+bool ConfDataCenter::Init(common::ClientNetGateway* gateway) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (initialised_)
+    return true;
+  if (gateway) {
+    owns_gateway_ = false;
+    gateway_ = gateway;
+  }
+  const base::FilePath root =
+      ProgramRootForTesting().value_or(ConfFolders::RootOfExecutable());
+  if (root.empty()) {
+    CONF_LOG(LOG_ERROR) << "get module path failure!";
+    return false;
+  }
+  folders_ = std::make_unique<ConfFolders>(root);
+  ReadDeveloperSwitch();
+  translators_.Load(folders_->resources_dir(), parameters_->language);
+  folders_->LoadConferenceConfig();
+  LoadSettings();
+  if (!CreateEngineAndWrappers()) {
+    CONF_LOG(LOG_ERROR) << "create client engine failure!";
+    TearDown();
+    return false;
+  }
+  initialised_ = true;
+  return true;
+}
+
+void ConfDataCenter::Uninit() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!initialised_)
+    return;
+  TearDown();
+  initialised_ = false;
+}
+
+void ConfDataCenter::TearDown() {
+  DestroyEngineAndWrappers();
+  translators_.Remove();
+}
+
+void ConfDataCenter::ResetConferenceState() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  round_tour_queue_.Clear();
+  account_infos_.clear();
+  if (file_share_tasks_)
+    file_share_tasks_->Clear();
+}
+
+void ConfDataCenter::ReadDeveloperSwitch() {
+  const base::JsonDocument document =
+      base::JsonDocument::FromFile(folders_->developer_file());
+  if (!document.root())
+    return;
+  const base::Value* value =
+      document.root()->FindKeyOfType("switch", base::Value::Type::BOOLEAN);
+  if (value)
+    developer_switch_ = value->GetBool();
+}
+
+bool ConfDataCenter::LoadSettings() {
+  folders_->CreateUserConfigDir(*parameters_);
+  folders_->CreateUserDataDir(*parameters_);
+  settings_ =
+      std::make_unique<ConfSettingData>(folders_->config().version, this);
+  if (!settings_->Load(folders_->user_settings_file(),
+                       folders_->default_settings_file(),
+                       folders_->fixed_settings_file())) {
+    CONF_LOG(LOG_ERROR) << "load setting config path failure!";
+  }
+  screen_tables_.SetVideoLayouts(settings_->general.video_layout.value);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QApplication::setFont(settings_->fonts[0]);
+  file_share_tasks_ = std::make_unique<ConfFileShareTasks>(
+      folders_->user_config_dir(), [this]() -> std::optional<uint32_t> {
+        Base* engine = GetEngine();
+        if (!engine || engine->GetBusinessState() == 0)
+          return std::nullopt;
+        return engine->GetConfAttribute().Get().conf_id();
+      });
+  return true;
+}
+
+bool ConfDataCenter::CreateEngineAndWrappers() {
+  if (owns_gateway_) {
+    if (gateway_) {
+      CONF_LOG(LOG_ERROR) << "client net getway already exist!";
+      return false;
+    }
+    owned_gateway_ = std::make_unique<common::ClientNetGateway>();
+    if (parameters_->proxy_type != 0) {
+      common::ProxyOptions proxy;
+      proxy.kind = parameters_->proxy_type;
+      proxy.port = parameters_->proxy_port;
+      proxy.host = parameters_->proxy_address;
+      proxy.user = parameters_->proxy_user;
+      proxy.password = parameters_->proxy_password;
+      owned_gateway_->SetProxyOptions(proxy);
+    }
+    if (!owned_gateway_->Start()) {
+      owned_gateway_.reset();
+      CONF_LOG(LOG_ERROR) << "init client net getway failure!";
+      return false;
+    }
+    gateway_ = owned_gateway_.get();
+  } else if (!gateway_) {
+    CONF_LOG(LOG_ERROR) << "client net getway not exist!";
+    return false;
+  }
+
+  engine_holder_ = std::make_unique<ConfEngineHolder>();
+
+  EngineStartOptions options = MakeDefaultEngineStartOptions();
+  options.auto_reconnect = 1;
+  options.auto_use_new_microphone =
+      settings_ && settings_->audio.auto_use_new_input_audio_device ? 1 : 0;
+  options.auto_use_new_speaker =
+      settings_ && settings_->audio.auto_use_new_output_audio_device ? 1 : 0;
+  options.whiteboard_engine_mode = parameters_->box ? 7 : 0;
+  if (!engine_holder_->base()->InitWithOptions(gateway_, options)) {
+    CONF_LOG(LOG_ERROR) << "init conf engine failure!";
+    return false;
+  }
+
+  business_wrapper_ =
+      std::make_unique<ConfBusinessWrapper>(engine_holder_->business(), this);
+  return true;
+}
+
+void ConfDataCenter::DestroyEngineAndWrappers() {
+  settings_.reset();
+  business_wrapper_.reset();
+  if (engine_holder_) {
+    engine_holder_->base()->Shutdown();
+    engine_holder_.reset();
+  }
+  if (owned_gateway_) {
+    owned_gateway_->Stop();
+    owned_gateway_.reset();
+  }
+  gateway_ = nullptr;
+}
+
+ConfTheme ConfDataCenter::theme() const {
+  return ConfTheme(folders_ ? folders_->resources_dir() : base::FilePath(),
+                   parameters_->theme);
+}
+
+Base* ConfDataCenter::GetEngine() {
+  return engine_holder_ ? engine_holder_->base() : nullptr;
+}
+
+DataServerMonitor* ConfDataCenter::GetDataServerMonitor() {
+  return engine_holder_ ? engine_holder_->data_server_monitor() : nullptr;
+}
+
+ConfAccountInfo* ConfDataCenter::GetAccountInfo(const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<ConfAccountInfo>& info = account_infos_[account];
+  if (!info) {
+    info = std::make_unique<ConfAccountInfo>(account, [this]() -> Business* {
+      return engine_holder_ ? engine_holder_->business() : nullptr;
+    });
+  }
+  return info.get();
+}
+
+ConfAccountInfo* ConfDataCenter::FindAccountInfo(const std::string& account) {
+  auto it = account_infos_.find(account);
+  return it == account_infos_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace conf

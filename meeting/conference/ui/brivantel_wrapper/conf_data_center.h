@@ -1,0 +1,171 @@
+// ConfDataCenter: the process-wide hub of the conference client's user
+// interface. It owns what the windows need to reach the conference: the
+// start-up parameters, the program's and the user's folders, the user's
+// settings, the language and theme, the network gateway, the in-process
+// engine with the module wrappers in front of it, and the per-conference
+// records the windows show (per-account video, the round tour, votes and
+// groups, file-share tasks, hot keys, the per-screen tables).
+//
+// Made on first use; the conference start fills in the parameters and
+// calls Init once, the shut-down calls Uninit and DestroyInstance. Every
+// window reaches the engine, the wrappers and the settings through it.
+//
+// UI thread only (checked), under the QApplication; engine events reach
+// the wrappers on this thread.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_CENTER_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_CENTER_H_
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/sequence_checker.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_engine_holder.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_file_share_tasks.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_folders.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_hot_key_registry.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_screen_tables.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_setting_data_delegate.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_theme.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_translations.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_vote_group_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_wrapper_host.h"
+#include "meeting/conference/ui/include/startup_parameters.h"
+
+namespace common {
+class ClientNetGateway;
+}
+
+namespace conf {
+
+class ConfDataCenter : public ConfWrapperHost,
+                       public ConfSettingDataDelegate,
+                       public ConfVoteGroupRecords::Context {
+ public:
+  // The instance; made (uninitialised) when there is none and |create|.
+  static ConfDataCenter* GetInstance(bool create);
+  // Deletes the instance (the shut-down's last step); a later GetInstance
+  // with |create| makes a fresh one.
+  static void DestroyInstance();
+
+  // Tests run the data center over a program folder of their own; an
+  // empty path stands for a program whose folder cannot be found.
+  static void SetProgramRootForTesting(std::optional<base::FilePath> root);
+
+  ConfDataCenter(const ConfDataCenter&) = delete;
+  ConfDataCenter& operator=(const ConfDataCenter&) = delete;
+
+  // One-time initialisation: folders, developer switch, translations,
+  // conference configuration, settings, then the gateway (|gateway| when
+  // given, which is then never started or stopped here), the engine and the
+  // wrappers. A second call after success does nothing. On a failure of the
+  // engine step everything it made is torn down again and false returns.
+  bool Init(common::ClientNetGateway* gateway);
+  // Undoes Init; nothing when not initialised.
+  void Uninit();
+  bool initialised() const { return initialised_; }
+
+  // The per-conference state: the round tour, the account information, the
+  // file-share stores. Votes, groups, the tables and the frames stay.
+  void ResetConferenceState();
+
+  StartupParameters* parameters() { return parameters_.get(); }
+  ConfSettingData* settings() { return settings_.get(); }
+  // Null before Init found the program's root.
+  const ConfFolders* folders() const { return folders_.get(); }
+  bool developer_switch() const { return developer_switch_; }
+  bool owns_gateway() const { return owns_gateway_; }
+  common::ClientNetGateway* gateway() const { return gateway_; }
+  const ConfTranslators& translators() const { return translators_; }
+  ConfTheme theme() const;
+
+  Base* GetEngine() override;
+  DataServerMonitor* GetDataServerMonitor();
+  ConfEngineHolder* engine_holder() { return engine_holder_.get(); }
+  ConfBusinessWrapper* business_wrapper() { return business_wrapper_.get(); }
+
+  ConfScreenTables& screen_tables() { return screen_tables_; }
+  ConfVideoRoundTourQueue& round_tour_queue() { return round_tour_queue_; }
+  ConfVoteGroupRecords& vote_group_records() { return vote_group_records_; }
+  ConfHotKeyRegistry& hot_keys() { return hot_keys_; }
+  // Null before Init found the user's folders.
+  ConfFileShareTasks* file_share_tasks() { return file_share_tasks_.get(); }
+  // The record of |account|'s video, made on first request.
+  ConfAccountInfo* GetAccountInfo(const std::string& account);
+  ConfAccountInfo* FindAccountInfo(const std::string& account);
+
+  // ConfWrapperHost.
+  std::string GetSelfAccount() override;
+  void EraseAccountInfo(const std::string& account) override;
+  void ClearVotes() override;
+  void AddOrUpdateVote(const QConfVote& vote) override;
+  void RemoveVote(uint64_t vote_id) override;
+  void StartVote(uint64_t vote_id, const base::Time& time) override;
+  void StopVote(uint64_t vote_id, const base::Time& time) override;
+  void PublishVote(uint64_t vote_id) override;
+  void AddVoteRecord(uint64_t vote_id,
+                     const std::string& account,
+                     const std::vector<int32_t>& choices,
+                     const base::Time& time) override;
+  void SetCurrentGroup(const QConfGroup& group) override;
+
+  // ConfSettingDataDelegate.
+  PtzSerialSetting* GetOrCreatePtzSerialSetting(const std::string& guid,
+                                                bool create) override;
+  PtzPresetSetting* GetOrCreatePtzPresetSetting(const std::string& guid,
+                                                bool create) override;
+  VirtualFileCameraEntry* NewVirtualCamera() override;
+  ExternalDeviceEntry* NewExternalDevice(int32_t type) override;
+  std::vector<std::string> GetMicrophoneNames() override;
+  std::vector<std::string> GetSpeakerNames() override;
+
+  // ConfVoteGroupRecords::Context.
+  bool IsSelfAccount(const std::string& account) override;
+  std::string GetNameOrAccount(const std::string& account) override;
+  bool IsSelfRoleType4() override;
+  uint32_t GetStartupRoomId() override;
+  bool IsCurrentRoom() override;
+  std::optional<QConfStartupOptions> GetStartupOptions() override;
+
+ private:
+  ConfDataCenter();
+  ~ConfDataCenter() override;
+
+  void ReadDeveloperSwitch();
+  bool LoadSettings();
+  // The engine step and its tear-down.
+  bool CreateEngineAndWrappers();
+  void DestroyEngineAndWrappers();
+  // Uninit's steps without its state change, also run by a failed Init.
+  void TearDown();
+
+  SEQUENCE_CHECKER(sequence_checker_);
+  std::unique_ptr<StartupParameters> parameters_;
+  std::unique_ptr<ConfFolders> folders_;
+  std::unique_ptr<ConfSettingData> settings_;
+  bool developer_switch_ = false;
+  bool initialised_ = false;
+  bool owns_gateway_ = true;
+  common::ClientNetGateway* gateway_ = nullptr;
+  std::unique_ptr<common::ClientNetGateway> owned_gateway_;
+  std::unique_ptr<ConfEngineHolder> engine_holder_;
+  std::unique_ptr<ConfBusinessWrapper> business_wrapper_;
+  ConfTranslators translators_;
+  ConfScreenTables screen_tables_;
+  ConfVideoRoundTourQueue round_tour_queue_;
+  int32_t next_device_entry_id_ = 0;
+  std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
+  std::unique_ptr<ConfFileShareTasks> file_share_tasks_;
+  ConfVoteGroupRecords vote_group_records_{this};
+  ConfHotKeyRegistry hot_keys_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_CENTER_H_
