@@ -19,7 +19,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <QString>
 
 #include "base/sequence_checker.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
@@ -99,6 +102,55 @@ class ConfDataCenter : public ConfWrapperHost,
   // The record of |account|'s video, made on first request.
   ConfAccountInfo* GetAccountInfo(const std::string& account);
   ConfAccountInfo* FindAccountInfo(const std::string& account);
+
+  // Questions about the own participant, other participants and the room,
+  // read live from the engine's records; each answers its empty value
+  // (false, "", -1, none) while the engine has no record of the kind.
+  std::optional<QConfAttendee> FindAttendee(const std::string& account);
+  // Its name, else "Account(<account>)" (translated).
+  QString GetAttendeeDisplayName(const QConfAttendee& attendee);
+  QString GetAccountDisplayName(const std::string& account);
+  std::string GetDeviceShowName(const std::string& account, uint32_t device);
+  bool AttendeeNameContains(const std::string& account,
+                            const std::string& text);
+  // The attendee's main video device; -1 when it is not found.
+  uint32_t GetMainVideoDevice(const std::string& account);
+  // Devices of this computer: kinds 0 to 3 and 9 of an identity's bits 16
+  // to 19 (kind 6 is the media player's source).
+  static bool IsLocalVideoDevice(uint32_t device);
+  bool HasMediaPlayerDevice(const QConfAttendee& attendee);
+  uint32_t FindMediaPlayerDevice(const std::string& account);
+  uint32_t FindAccountDeviceOfClass6(const std::string& account);
+  bool IsSelfRoleType1();
+  bool IsSelfRoleType6();
+  // Role other than 0, 1 and 6, or the keynote speaker (flag bit 20).
+  static bool IsSpeechUnrestricted(const QConfAttendee& attendee);
+  bool IsSelfSpeechUnrestricted();
+  // Whether this participant may act on the account's devices, by the
+  // room's device operation mode.
+  bool CanOperateAccount(const std::string& account);
+  void RemoveAccountInfo(const std::string& account);
+  struct RoundTourChoice {
+    bool include = false;
+    int32_t mode = 0;  // 0 the main device only, 1 every device
+  };
+  std::vector<std::pair<std::string, uint32_t>> CollectRoundTourVideos(
+      RoundTourChoice speakers,
+      RoundTourChoice others,
+      RoundTourChoice own);
+  bool IsRoomId(uint32_t room_id);
+  bool IsStartupRoomId(uint32_t room_id);
+  std::string GetScreenShareOperator();
+  bool IsScreenShareOperator(const std::string& account);
+  // The launcher's custom title, else "<room>(<mode>) - <own name>".
+  QString GetRoomTitle();
+  bool IsMixVideoSourceInUse();
+  bool IsScreenVideoSourceInUse();
+  // "<name or account>(2024-01-02 090507).jpg", the name made one safe
+  // file-name component; "2024-01-02 090507.png".
+  std::string MakeSnapshotFileName(const std::string& account,
+                                   base::Time now = base::Time::Now());
+  std::string MakeScreenSnapshotFileName(base::Time now = base::Time::Now());
 
   // ConfWrapperHost.
   std::string GetSelfAccount() override;

@@ -134,10 +134,7 @@ bool ConfDataCenter::IsSelfAccount(const std::string& account) {
 }
 
 std::string ConfDataCenter::GetNameOrAccount(const std::string& account) {
-  Base* engine = GetEngine();
-  if (!engine)
-    return account;
-  const std::optional<QConfAttendee> attendee = engine->FindAttendee(account);
+  const std::optional<QConfAttendee> attendee = FindAttendee(account);
   if (!attendee || attendee->Get().name().empty())
     return account;
   return attendee->Get().name();

@@ -248,5 +248,129 @@ TEST_F(ConfDataCenterTest, InARoomItAnswersForTheOwnAttendee) {
   center->Uninit();
 }
 
+TEST(ConfDataCenterQueriesTest, DeviceKindsAndSpeechRights) {
+  struct DeviceCase {
+    uint32_t device;
+    bool local;
+  } kDevices[] = {{0xFFFFFFFFu, false}, {0x00020001u, true},
+                  {0x00030000u, true},  {0x00090005u, true},
+                  {0x00060000u, false}, {0x00040000u, false}};
+  for (const DeviceCase& c : kDevices)
+    EXPECT_EQ(ConfDataCenter::IsLocalVideoDevice(c.device), c.local)
+        << std::hex << c.device;
+  struct SpeechCase {
+    uint32_t role, flags;
+    bool unrestricted;
+  } kSpeech[] = {{0, 0, false},      {1, 0, false}, {6, 0, false},
+                 {2, 0, true},       {4, 0, true},  {0, 1u << 20, true},
+                 {0, 1u << 1, false}};
+  for (const SpeechCase& c : kSpeech) {
+    QConfAttendee attendee;
+    attendee.Mutable()->set_role(c.role);
+    attendee.Mutable()->set_flags(c.flags);
+    EXPECT_EQ(ConfDataCenter::IsSpeechUnrestricted(attendee), c.unrestricted)
+        << c.role << " " << c.flags;
+  }
+}
+
+TEST(ConfDataCenterQueriesTest, AnAttendeeWithoutANameShowsItsAccount) {
+  QConfAttendee attendee;
+  attendee.Mutable()->mutable_base()->set_account("u1001");
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  EXPECT_EQ(center->GetAttendeeDisplayName(attendee),
+            QString("Account(u1001)"));
+  attendee.Mutable()->set_name("Ann");
+  EXPECT_EQ(center->GetAttendeeDisplayName(attendee), QString("Ann"));
+  // Without an engine every query has its empty answer.
+  EXPECT_EQ(center->GetNameOrAccount("u1001"), "u1001");
+  EXPECT_FALSE(center->CanOperateAccount("u1001"));
+  EXPECT_EQ(center->FindMediaPlayerDevice("u1001"), 0xFFFFFFFFu);
+  EXPECT_FALSE(center->IsMixVideoSourceInUse());
+  EXPECT_FALSE(center->IsScreenVideoSourceInUse());
+  ConfDataCenter::DestroyInstance();
+}
+
+// The own attendee's names in file names and titles, as the room has it.
+TEST_F(ConfDataCenterTest, NamesComeFromTheRoomAndStayInsideTheirFolder) {
+  testserver::RoomDescription room;
+  room.name = "Weekly";
+  room.password = "secret";
+  room.roles["chair"] = 2;
+  testserver::TestServer server(room);
+  std::string error;
+  ASSERT_TRUE(server.Start(testserver::ServerOptions(), &error)) << error;
+  base::Time::Exploded e{};
+  e.year = 2024;
+  e.month = 1;
+  e.day_of_month = 2;
+  e.hour = 9;
+  e.minute = 5;
+  e.second = 7;
+  base::Time at;
+  ASSERT_TRUE(base::Time::FromLocalExploded(e, &at));
+
+  struct Case {
+    const char* nickname;
+    const char* snapshot;
+    const char* display;
+  } kCases[] = {
+      {"Chair person", "Chair person(2024-01-02 090507).jpg", "Chair person"},
+      {"../../x", "x(2024-01-02 090507).jpg", "../../x"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.nickname);
+    ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+    center->parameters()->room_id = room.conference_id;
+    ASSERT_TRUE(center->Init(nullptr));
+    EXPECT_EQ(center->GetRoomTitle(), QString("(%1) - ").arg(""))
+        << "before the entry";
+    EntryConfInfo info;
+    info.conference_id = static_cast<int32_t>(room.conference_id);
+    info.server_addresses = server.access_address_list();
+    info.token = room.token;
+    info.password = room.password;
+    info.account = "chair";
+    info.nickname = c.nickname;
+    ASSERT_EQ(0, center->business_wrapper()->business()->EntryConference(info));
+    ASSERT_TRUE(PumpUntil([&] { return center->GetSelfAccount() == "chair"; }));
+    EXPECT_EQ(center->MakeSnapshotFileName("chair", at), c.snapshot);
+    EXPECT_EQ(center->MakeSnapshotFileName("nobody", at),
+              "nobody(2024-01-02 090507).jpg");
+    EXPECT_EQ(center->MakeScreenSnapshotFileName(at), "2024-01-02 090507.png");
+    EXPECT_EQ(center->GetAccountDisplayName("chair").toStdString(), c.display);
+    EXPECT_EQ(center->GetAccountDisplayName("nobody"), QString());
+    const QString mode =
+        center->GetEngine()->GetConfRunState().Get().mode_flags() & 1
+            ? "Free speech mode"
+            : "Unified management mode";
+    const QString room_name = QString::fromStdString(
+        center->GetEngine()->GetConfAttribute().Get().name());
+    EXPECT_EQ(center->GetRoomTitle(),
+              QString("%1(%2) - %3").arg(room_name, mode, c.display));
+    center->parameters()->custom_title = "Board";
+    EXPECT_EQ(center->GetRoomTitle(), QString("Board"));
+    // The run state's first field names the room.
+    const uint32_t room_id =
+        center->GetEngine()->GetConfRunState().Get().value1();
+    EXPECT_TRUE(center->IsRoomId(room_id));
+    EXPECT_FALSE(center->IsRoomId(room_id + 1));
+    EXPECT_TRUE(center->IsStartupRoomId(room.conference_id));
+    EXPECT_TRUE(center->CanOperateAccount("chair"));
+    EXPECT_FALSE(center->CanOperateAccount("nobody"));
+    EXPECT_EQ(center->GetScreenShareOperator(), "");
+    EXPECT_EQ(center->GetMainVideoDevice("nobody"), 0xFFFFFFFFu);
+    center->GetAccountInfo("chair");
+    const auto tour =
+        center->CollectRoundTourVideos({true, 0}, {true, 0}, {false, 0});
+    EXPECT_TRUE(tour.empty()) << "the own account is left out";
+    const auto own =
+        center->CollectRoundTourVideos({false, 0}, {false, 0}, {true, 0});
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].first, "chair");
+    center->Uninit();
+    ConfDataCenter::DestroyInstance();
+  }
+}
+
 }  // namespace
 }  // namespace conf
