@@ -13,6 +13,8 @@ namespace wb {
 
 namespace {
 
+base::TimeDelta g_page_pause = base::TimeDelta::FromMilliseconds(50);
+
 bool PostNotification(base::OnceClosure delivery, const base::Location& from) {
   WBSharedData* shared = WBSharedData::Get();
   if (!shared || !shared->notification_task_runner()) {
@@ -171,7 +173,13 @@ void WBAnalyser::DeliverTaskEnd(std::unique_ptr<AnalyseTaskEnd> end) {
 }
 
 void WBAnalyser::PauseBetweenPages() {
-  base::PlatformThread::Sleep(base::TimeDelta::FromMilliseconds(50));
+  if (!g_page_pause.is_zero()) {
+    base::PlatformThread::Sleep(g_page_pause);
+  }
+}
+
+void WBAnalyser::SetPagePauseForTesting(base::TimeDelta pause) {
+  g_page_pause = pause;
 }
 
 }  // namespace wb

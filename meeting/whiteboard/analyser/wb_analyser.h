@@ -21,6 +21,7 @@
 #include "base/file_path.h"
 #include "base/lock.h"
 #include "base/sequence_checker.h"
+#include "base/time.h"
 #include "base/weak_ptr.h"
 #include "meeting/whiteboard/analyser/analyse_observer.h"
 
@@ -76,6 +77,11 @@ class WBAnalyser {
  protected:
   // The pause the whiteboard-file analyser makes between pages.
   static void PauseBetweenPages();
+
+ public:
+  // Fuzzing reads thousands of files: it shortens the pause for the whole
+  // process. Call before any analyser runs.
+  static void SetPagePauseForTesting(base::TimeDelta pause);
 
  private:
   bool IsCurrent(int task_id) const;
