@@ -7,6 +7,8 @@
 #include <string>
 
 #include "meeting/whiteboard/analyser/wb_analyser_interfaces.h"
+#include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
+#include "meeting/whiteboard/analyser/wb_null_analyser.h"
 
 namespace wb {
 
@@ -25,27 +27,30 @@ class RefusingAnalyserImpl : public Face {
   int CancelTask(int) override { return -1; }
 };
 
-class WBNullAnalyserImpl : public IWBNullAnalyser {
+// A face that hands its calls to the live |Analyser|; without one (after a
+// stop) it refuses like the faces above.
+template <typename Face, typename Analyser>
+class ForwardingAnalyserImpl : public Face {
  public:
   int Analyse(AnalyseObserver* observer,
               const base::FilePath& file,
               const std::string& text,
               int a,
               int b,
-              int c) override;
-  int CancelTask(int task_id) override;
+              int c) override {
+    Analyser* analyser = Analyser::Get();
+    return analyser ? analyser->Analyse(observer, file, text, a, b, c) : -1;
+  }
+  int CancelTask(int task_id) override {
+    Analyser* analyser = Analyser::Get();
+    return analyser ? analyser->CancelTask(task_id) : -1;
+  }
 };
 
-class WBEWBAnalyserImpl : public IEWBWBAnalyser {
- public:
-  int Analyse(AnalyseObserver* observer,
-              const base::FilePath& file,
-              const std::string& text,
-              int a,
-              int b,
-              int c) override;
-  int CancelTask(int task_id) override;
-};
+class WBNullAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBNullAnalyser, WBNullAnalyser> {};
+class WBEWBAnalyserImpl
+    : public ForwardingAnalyserImpl<IEWBWBAnalyser, WBEWBAnalyser> {};
 
 // The engine never starts a task on the virtual printer.
 class WBVPrintAnalyserImpl : public RefusingAnalyserImpl<IWBVPrintAnalyser> {};

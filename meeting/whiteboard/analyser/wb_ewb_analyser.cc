@@ -15,8 +15,6 @@ namespace wb {
 
 namespace {
 
-WBEWBAnalyser* g_ewb_analyser = nullptr;
-
 constexpr char kMagic[] = "Another way V6.0";
 constexpr char kLowestVersion[] = "2.0";
 // Every page record starts with its step count and its length.
@@ -61,19 +59,9 @@ bool ReadHeader(base::ByteStream& in, EWBHeader* header) {
 
 }  // namespace
 
-WBEWBAnalyser::WBEWBAnalyser() {
-  g_ewb_analyser = this;
-}
+WBEWBAnalyser::WBEWBAnalyser() : ProcessWideInstance(this) {}
 
-WBEWBAnalyser::~WBEWBAnalyser() {
-  if (g_ewb_analyser == this) {
-    g_ewb_analyser = nullptr;
-  }
-}
-
-WBEWBAnalyser* WBEWBAnalyser::Get() {
-  return g_ewb_analyser;
-}
+WBEWBAnalyser::~WBEWBAnalyser() = default;
 
 void WBEWBAnalyser::StartAnalyse(int task_id,
                                  const base::FilePath& file,

@@ -7,17 +7,16 @@
 
 #include <string>
 
+#include "meeting/whiteboard/analyser/process_wide_instance.h"
 #include "meeting/whiteboard/analyser/wb_analyser.h"
 
 namespace wb {
 
-class WBEWBAnalyser : public WBAnalyser {
+class WBEWBAnalyser : public WBAnalyser,
+                      public ProcessWideInstance<WBEWBAnalyser> {
  public:
   WBEWBAnalyser();
   ~WBEWBAnalyser() override;
-
-  // The live instance, or null.
-  static WBEWBAnalyser* Get();
 
   void StartAnalyse(int task_id,
                     const base::FilePath& file,

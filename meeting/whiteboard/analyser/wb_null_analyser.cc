@@ -6,26 +6,14 @@ namespace wb {
 
 namespace {
 
-WBNullAnalyser* g_null_analyser = nullptr;
-
 constexpr int kEmptyDocKind = 1;
 constexpr int kEmptyDocKindExtra = 1;
 
 }  // namespace
 
-WBNullAnalyser::WBNullAnalyser() {
-  g_null_analyser = this;
-}
+WBNullAnalyser::WBNullAnalyser() : ProcessWideInstance(this) {}
 
-WBNullAnalyser::~WBNullAnalyser() {
-  if (g_null_analyser == this) {
-    g_null_analyser = nullptr;
-  }
-}
-
-WBNullAnalyser* WBNullAnalyser::Get() {
-  return g_null_analyser;
-}
+WBNullAnalyser::~WBNullAnalyser() = default;
 
 // |width| and |height| size every page; a count below 1 makes no page.
 void WBNullAnalyser::StartAnalyse(int task_id,

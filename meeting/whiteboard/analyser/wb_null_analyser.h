@@ -6,17 +6,16 @@
 
 #include <string>
 
+#include "meeting/whiteboard/analyser/process_wide_instance.h"
 #include "meeting/whiteboard/analyser/wb_analyser.h"
 
 namespace wb {
 
-class WBNullAnalyser : public WBAnalyser {
+class WBNullAnalyser : public WBAnalyser,
+                       public ProcessWideInstance<WBNullAnalyser> {
  public:
   WBNullAnalyser();
   ~WBNullAnalyser() override;
-
-  // The live instance, or null.
-  static WBNullAnalyser* Get();
 
   void StartAnalyse(int task_id,
                     const base::FilePath& file,

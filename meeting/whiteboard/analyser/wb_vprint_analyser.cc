@@ -2,25 +2,9 @@
 
 namespace wb {
 
-namespace {
+WBVPrintAnalyser::WBVPrintAnalyser() : ProcessWideInstance(this) {}
 
-WBVPrintAnalyser* g_vprint_analyser = nullptr;
-
-}  // namespace
-
-WBVPrintAnalyser::WBVPrintAnalyser() {
-  g_vprint_analyser = this;
-}
-
-WBVPrintAnalyser::~WBVPrintAnalyser() {
-  if (g_vprint_analyser == this) {
-    g_vprint_analyser = nullptr;
-  }
-}
-
-WBVPrintAnalyser* WBVPrintAnalyser::Get() {
-  return g_vprint_analyser;
-}
+WBVPrintAnalyser::~WBVPrintAnalyser() = default;
 
 // Nothing in this system turns virtual-printer output into pages.
 void WBVPrintAnalyser::StartAnalyse(int,

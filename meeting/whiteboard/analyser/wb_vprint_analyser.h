@@ -6,17 +6,16 @@
 
 #include <string>
 
+#include "meeting/whiteboard/analyser/process_wide_instance.h"
 #include "meeting/whiteboard/analyser/wb_analyser.h"
 
 namespace wb {
 
-class WBVPrintAnalyser : public WBAnalyser {
+class WBVPrintAnalyser : public WBAnalyser,
+                         public ProcessWideInstance<WBVPrintAnalyser> {
  public:
   WBVPrintAnalyser();
   ~WBVPrintAnalyser() override;
-
-  // The live instance, or null.
-  static WBVPrintAnalyser* Get();
 
   void StartAnalyse(int task_id,
                     const base::FilePath& file,
