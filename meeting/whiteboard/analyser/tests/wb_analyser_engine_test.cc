@@ -57,10 +57,15 @@ TEST_F(AnalyserEngineTest, StartAndStopAreRefusedWhenRepeated) {
   EXPECT_EQ(nullptr, engine_->SelectAnalyserWithData(engine_, bytes, 2, 1, 1, 1,
                                                      &error));
   EXPECT_EQ(-11, error);
-  // Started again, with fresh analysers.
+  // Started again, with fresh analysers and a new analyser thread.
   ASSERT_TRUE(engine_->StartTask(dir_.GetPath()));
   IWBAnalyser* face = EmptyFace();
   ASSERT_NE(nullptr, face);
+  RecordingObserver observer;
+  ASSERT_GE(face->Analyse(&observer, base::FilePath(), "", 5, 5, 1), 0);
+  observer.WaitForTaskOver();
+  EXPECT_EQ((std::vector<std::string>{"begin", "count", "page", "end"}),
+            observer.order);
   face->Release();
 }
 
@@ -92,10 +97,14 @@ TEST_F(AnalyserEngineTest, TaskIdsContinueAcrossEngines) {
   const int task = face->Analyse(&observer, base::FilePath(), "", 1, 1, 0);
   observer.WaitForTaskOver();
   face->Release();
+  // With the analyser thread running and the task still current.
   engine_->Release();
 
   engine_ = new WBAnalyserEngine();
   engine_->AddRef();
+  int error = 0;
+  EXPECT_EQ(nullptr, Select(base::FilePath(), &error));
+  EXPECT_EQ(-11, error);
   ASSERT_TRUE(engine_->StartTask(dir_.GetPath()));
   face = EmptyFace();
   RecordingObserver later;
