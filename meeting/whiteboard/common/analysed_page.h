@@ -11,6 +11,10 @@
 namespace wb {
 
 struct AnalysedPage {
+  // 0-based place of the page in its document, and the analyse task that
+  // made it.
+  int32_t pageIndex = -1;
+  int32_t taskId = -1;
   int32_t pixelWidth = 0;
   int32_t pixelHeight = 0;
   // Where the page goes on its whiteboard page.
@@ -18,6 +22,8 @@ struct AnalysedPage {
   int32_t y = 0;
   int32_t width = 0;
   int32_t height = 0;
+  // Slide steps of the page: 1 for a plain picture page.
+  int32_t stepCount = 0;
   // Image kinds (image_kind.h).
   int32_t primaryFormat = -1;
   int32_t secondaryFormat = -1;

@@ -1,0 +1,145 @@
+#include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "base/ref_counted.h"
+#include "core/jbase/byte_stream.h"
+#include "core/jbase/byte_stream_exception.h"
+#include "core/jbase/wrapped_memory_adapter.h"
+#include "core/jbase/wrapped_memory_mapped_file.h"
+
+namespace wb {
+
+namespace {
+
+constexpr char kMagic[] = "Another way V6.0";
+constexpr char kLowestVersion[] = "2.0";
+// Every page record starts with its step count and its length.
+constexpr int64_t kPageRecordHead = 8;
+
+struct EWBHeader {
+  int32_t docKind = 0;
+  int32_t docKindExtra = 0;
+  int32_t pageWidth = 0;
+  int32_t pageHeight = 0;
+  int32_t pageCount = 0;
+  WBDocAttributes attributes;
+};
+
+// Throws the stream's exception on a read past the end. False for a file
+// that is not a whiteboard file.
+bool ReadHeader(base::ByteStream& in, EWBHeader* header) {
+  std::string magic;
+  std::string version;
+  in.ReadString(magic);
+  in.ReadString(version);
+  // Byte-wise: a proper prefix sorts first, so "2" and "10.0" are refused.
+  if (magic != kMagic || version < kLowestVersion) {
+    return false;
+  }
+  header->docKind = in.ReadInt32();
+  header->docKindExtra = in.ReadInt32();
+  header->pageWidth = in.ReadInt32();
+  header->pageHeight = in.ReadInt32();
+  header->pageCount = in.ReadInt32();
+  // The stored source size is not trusted: the file's real size replaces it.
+  in.ReadInt64();
+  uint8_t* bytes = header->attributes.bytes;
+  in.ReadBytes(bytes + WBDocAttributes::kExtensionOffset,
+               WBDocAttributes::kExtensionSize);
+  in.ReadBytes(bytes + WBDocAttributes::kPasswordOffset,
+               WBDocAttributes::kPasswordSize);
+  in.ReadBytes(bytes + WBDocAttributes::kVersionOffset,
+               WBDocAttributes::kVersionSize);
+  return true;
+}
+
+}  // namespace
+
+WBEWBAnalyser::WBEWBAnalyser() : ProcessWideInstance(this) {}
+
+WBEWBAnalyser::~WBEWBAnalyser() = default;
+
+void WBEWBAnalyser::StartAnalyse(int task_id,
+                                 const base::FilePath& file,
+                                 const std::string&,
+                                 int,
+                                 int,
+                                 int) {
+  const WBDocAttributes no_attributes;
+  auto mapping = base::MakeRefCounted<base::WrappedMemoryMappedFile>(file);
+  if (!mapping->IsValid()) {
+    NotifyTaskBegin(task_id, -1, 0, 0, &no_attributes);
+    return;
+  }
+  const int64_t file_size = mapping->size();
+  // Held while the stream reads; the page windows keep the mapping itself.
+  const base::ReleasableMemory bytes = mapping->data();
+  base::ByteStream in(bytes.data(), static_cast<size_t>(file_size));
+
+  EWBHeader header;
+  bool valid = false;
+  try {
+    valid = ReadHeader(in, &header);
+  } catch (base::ByteStream::Exception* e) {
+    delete e;
+  }
+  if (!valid) {
+    NotifyTaskBegin(task_id, -1, 0, 0, &no_attributes);
+    return;
+  }
+  header.attributes.set_source_size(file_size);
+  if (!NotifyTaskBegin(task_id, 0, header.docKind, header.docKindExtra,
+                       &header.attributes)) {
+    return;
+  }
+  // The header's count is outside input: report no more pages than the rest
+  // of the file can hold. A larger claim still fails below, at the first
+  // page that is not there.
+  const int64_t room =
+      (file_size - static_cast<int64_t>(in.Tell())) / kPageRecordHead;
+  const int declared = std::max(header.pageCount, 0);
+  NotifyPageNums(task_id, static_cast<int>(std::min<int64_t>(declared, room)));
+
+  for (int i = 0; i < declared; ++i) {
+    int32_t step_count = 0;
+    int32_t length = 0;
+    int64_t offset = 0;
+    try {
+      step_count = in.ReadInt32();
+      length = in.ReadInt32();
+      offset = static_cast<int64_t>(in.Tell());
+      // A window outside the mapping is never made.
+      if (length < 0 || length > file_size - offset) {
+        NotifyTaskEnd(task_id, -1);
+        return;
+      }
+      in.SetPosition(static_cast<size_t>(offset + length));
+    } catch (base::ByteStream::Exception* e) {
+      delete e;
+      NotifyTaskEnd(task_id, -1);
+      return;
+    }
+
+    auto page = std::make_unique<AnalysedPage>();
+    page->pageIndex = i;
+    page->taskId = task_id;
+    page->width = header.pageWidth;
+    page->height = header.pageHeight;
+    page->stepCount = step_count;
+    page->primaryData = base::MakeRefCounted<base::WrappedMemoryAdapter>(
+        mapping, offset, length);
+    if (!NotifyTaskProgress(std::move(page))) {
+      return;
+    }
+    if (i + 1 < declared) {
+      PauseBetweenPages();
+    }
+  }
+  NotifyTaskEnd(task_id, 0);
+}
+
+}  // namespace wb
