@@ -167,6 +167,24 @@ TEST_F(ProviderTest, VideoModeEncodesRequestedFramesOnly) {
   EXPECT_TRUE(provider_->SetClient(nullptr, false));
 }
 
+TEST_F(ProviderTest, AModeChangeWhileStartedKeepsTheAttachment) {
+  vv::InstallJrtcMediaLibrary();
+  ASSERT_TRUE(provider_->SetClient(&client_, true));
+  provider_->SetVideoMode(0);
+  EXPECT_EQ(provider_->GetVideoMode(), 0);
+  // Still a sink, and a JPEG encoder takes no video: nothing is sent until
+  // the next attachment.
+  EXPECT_EQ(device_.sinks.size(), 1u);
+  EXPECT_EQ(device_.callback, nullptr);
+  device_.Deliver(I420Of(320, 240, 90));
+  EXPECT_TRUE(client_.frames.video().empty());
+  EXPECT_TRUE(provider_->SetClient(nullptr, false));
+  ASSERT_TRUE(provider_->SetClient(&client_, true));
+  EXPECT_TRUE(device_.sinks.empty());
+  EXPECT_EQ(device_.callback, provider_.get());
+  EXPECT_TRUE(provider_->SetClient(nullptr, false));
+}
+
 TEST_F(ProviderTest, SetCapturerMovesTheAttachmentNotTheObserver) {
   test::FakeCaptureDevice lent(100, 100, 15);
   // The same device: nothing changes.
