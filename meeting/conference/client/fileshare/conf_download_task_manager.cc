@@ -44,7 +44,7 @@ DownloadTaskResult ConfDownloadTaskManager::RemoveTask(FileShareTaskId id) {
   if (task->md5_job_id() != 0) {
     task->Cancel();
     task->set_md5_job_id(0);
-    StopMd5IfIdle();
+    md5_.StopIfIdle(tasks_);
   }
   return {task, kFileShareOk};
 }
@@ -97,7 +97,7 @@ DownloadTaskResult ConfDownloadTaskManager::OnCalcMd5Progress(
   task->set_md5_job_id(0);
   task->set_state(kDownloadEnded);
   const std::string md5 = task->FinishMd5();
-  StopMd5IfIdle();
+  md5_.StopIfIdle(tasks_);
   return {task, md5 == task->record()->md5_value() ? kFileShareOk
                                                    : kFileShareFailure};
 }
@@ -154,24 +154,8 @@ void ConfDownloadTaskManager::ChannelLost() {
 }
 
 void ConfDownloadTaskManager::StopAll() {
-  for (const auto& task : tasks_) {
-    if (task->md5_job_id() != 0) {
-      task->Cancel();
-      task->set_md5_job_id(0);
-    }
-  }
-  md5_.Stop();
+  md5_.CancelAll(tasks_);
   tasks_.clear();
-}
-
-void ConfDownloadTaskManager::StopMd5IfIdle() {
-  if (!md5_.running())
-    return;
-  for (const auto& task : tasks_) {
-    if (task->md5_job_id() != 0)
-      return;
-  }
-  md5_.Stop();
 }
 
 }  // namespace conf

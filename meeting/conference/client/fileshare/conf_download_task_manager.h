@@ -86,8 +86,6 @@ class ConfDownloadTaskManager {
   bool md5_thread_running() const { return md5_.running(); }
 
  private:
-  void StopMd5IfIdle();
-
   FileShareTaskId last_id_ = kNoFileShareTask;
   Md5Worker md5_;
   std::vector<scoped_refptr<ConfDownloadTask>> tasks_;

@@ -56,7 +56,7 @@ UploadTaskResult ConfUploadTaskManager::RemoveTask(FileShareTaskId id) {
     task->set_md5_job_id(0);
   }
   tasks_.erase(it);
-  StopMd5IfIdle();
+  md5_.StopIfIdle(tasks_);
   return {task, kFileShareOk};
 }
 
@@ -144,7 +144,7 @@ scoped_refptr<ConfUploadTask> ConfUploadTaskManager::OnCalcMd5Progress(
   FileStore* record = task->mutable_record().Mutable();
   record->set_md5_value(task->FinishMd5());
   record->set_upload_state(kUploadStopped);
-  StopMd5IfIdle();
+  md5_.StopIfIdle(tasks_);
   return task;
 }
 
@@ -169,25 +169,16 @@ void ConfUploadTaskManager::DestroyStoreServers() {
     task->DestroyStoreServer();
 }
 
-void ConfUploadTaskManager::StopAll() {
+void ConfUploadTaskManager::RestoreStoreServers() {
   for (const auto& task : tasks_) {
-    if (task->md5_job_id() != 0) {
-      task->Cancel();
-      task->set_md5_job_id(0);
-    }
+    if (task->state() == kUploadRunning || task->state() == kUploadPaused)
+      task->CreateStoreServer();
   }
-  md5_.Stop();
-  tasks_.clear();
 }
 
-void ConfUploadTaskManager::StopMd5IfIdle() {
-  if (!md5_.running())
-    return;
-  for (const auto& task : tasks_) {
-    if (task->md5_job_id() != 0)
-      return;
-  }
-  md5_.Stop();
+void ConfUploadTaskManager::StopAll() {
+  md5_.CancelAll(tasks_);
+  tasks_.clear();
 }
 
 }  // namespace conf

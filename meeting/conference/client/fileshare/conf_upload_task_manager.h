@@ -67,6 +67,9 @@ class ConfUploadTaskManager {
   void OnSendReady();
   // The channel is lost: every task loses its store server, states stay.
   void DestroyStoreServers();
+  // The channel is back: uploads in state 2 or 3, which register again, get
+  // their store server back so that the store's requests find it.
+  void RestoreStoreServers();
   // Stop of work: hashes cancelled, the MD5 thread stopped, no tasks.
   void StopAll();
 
@@ -77,9 +80,6 @@ class ConfUploadTaskManager {
   void set_last_id_for_testing(FileShareTaskId id) { last_id_ = id; }
 
  private:
-  // Stops the MD5 thread once no task has a hash pending.
-  void StopMd5IfIdle();
-
   FileShareTaskId last_id_ = kNoFileShareTask;
   Md5Worker md5_;
   std::vector<scoped_refptr<ConfUploadTask>> tasks_;

@@ -81,6 +81,30 @@ class Md5Worker {
   // Stops and joins the thread; steps still posted are dropped with their
   // references.
   void Stop();
+  // Stops the thread once no job of |jobs| (counted references to Md5Job
+  // kinds) has a hash pending.
+  template <typename Jobs>
+  void StopIfIdle(const Jobs& jobs) {
+    if (!running())
+      return;
+    for (const auto& job : jobs) {
+      if (job->md5_job_id() != 0)
+        return;
+    }
+    Stop();
+  }
+  // Stop of work: every pending hash of |jobs| cancelled, the thread
+  // stopped.
+  template <typename Jobs>
+  void CancelAll(const Jobs& jobs) {
+    for (const auto& job : jobs) {
+      if (job->md5_job_id() != 0) {
+        job->Cancel();
+        job->set_md5_job_id(0);
+      }
+    }
+    Stop();
+  }
   bool running() const { return thread_ != nullptr; }
 
  private:

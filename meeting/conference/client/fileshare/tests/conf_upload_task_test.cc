@@ -398,6 +398,15 @@ TEST_F(UploadTaskTest, PacketsForATaskWithoutServerAreDropped) {
   manager_->DestroyStoreServers();
   EXPECT_EQ(task->state(), kUploadPaused);
   EXPECT_FALSE(task->store_server());
+  // Back with the channel, for running and paused uploads only.
+  scoped_refptr<ConfUploadTask> stopped = AddAndHash("g", 100);
+  ASSERT_TRUE(stopped);
+  manager_->RestoreStoreServers();
+  EXPECT_TRUE(task->store_server());
+  EXPECT_FALSE(stopped->store_server());
+  manager_->OnServerPacket(task->record().Get(), request.data(),
+                           static_cast<int>(request.size()));
+  EXPECT_EQ(packets_, 2);
 }
 
 TEST_F(UploadTaskTest, StopAllEndsEverything) {
