@@ -6,6 +6,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_wrapper.h"
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,27 @@ TEST_F(WhiteboardWrapperRoomTest, TheLimitsAreTheRoomsStartupOptions) {
   wrapper.QueryMaxDocumentSize(size);
   EXPECT_EQ(count, 7);
   EXPECT_EQ(size, 25);
+}
+
+// Limits beyond int's range stay the largest limit, never a negative one.
+class WhiteboardWrapperHugeLimitsTest : public WrapperRoomTest {
+ public:
+  void DescribeRoom(testserver::RoomDescription* room) override {
+    room->whiteboard_max_documents = 0x80000000u;
+    room->whiteboard_max_document_mb = 0xFFFFFFFFu;
+  }
+};
+
+TEST_F(WhiteboardWrapperHugeLimitsTest, StayTheLargestLimit) {
+  WhiteboardTestHost host;
+  host.engine = base();
+  ConfWhiteboardWrapper wrapper(engine_, &host);
+  EnterBoth();
+  int count = 0, size = 0;
+  wrapper.QueryMaxDocumentCount(count);
+  wrapper.QueryMaxDocumentSize(size);
+  EXPECT_EQ(count, std::numeric_limits<int>::max());
+  EXPECT_EQ(size, std::numeric_limits<int>::max());
 }
 
 }  // namespace
