@@ -12,6 +12,10 @@ Room::Room(const RoomDescription& description)
   attribute.set_token(description.token);
   attribute.set_name(description.name);
   startup_options.set_record_restriction_10(description.votes_not_kept);
+  startup_options.set_whiteboard_max_documents(
+      description.whiteboard_max_documents);
+  startup_options.set_whiteboard_max_document_mb(
+      description.whiteboard_max_document_mb);
   run_state.set_mode_flags((description.locked ? kRoomLocked : 0) |
                            (description.free_speech ? kRoomFreeSpeech : 0));
 }

@@ -222,6 +222,10 @@ bool ParseRoomDescription(const std::string& json,
       reader.Bool("waiting_room", &parsed.waiting_room) &&
       reader.Bool("free_speech", &parsed.free_speech) &&
       reader.Bool("votes_not_kept", &parsed.votes_not_kept) &&
+      reader.Uint32("whiteboard_max_documents", 0,
+                    &parsed.whiteboard_max_documents) &&
+      reader.Uint32("whiteboard_max_document_mb", 0,
+                    &parsed.whiteboard_max_document_mb) &&
       reader.Int32("wait_answers", 0, 9, &parsed.wait_answers) &&
       reader.String("relocate_to", &parsed.relocate_to) &&
       ReadAccountMap(&reader, "refuse", -9999, -1, &refuse) &&

@@ -14,6 +14,10 @@
 //     "free_speech": false,             applying for speech grants it
 //     "votes_not_kept": false,          start-up option 10: clients keep
 //                                       no list of the room's votes
+//     "whiteboard_max_documents": 0,    start-up option 36: documents the
+//                                       whiteboard may hold open (0: any)
+//     "whiteboard_max_document_mb": 0,  start-up option 37: largest document
+//                                       in MiB (0: any)
 //     "wait_answers": 0,                first entry requests answered -2005
 //     "relocate_to": "",                entry answered -2048 with this list
 //     "refuse": {"account": -2019},     entry refused with the code
@@ -65,6 +69,8 @@ struct RoomDescription {
   bool waiting_room = false;
   bool free_speech = false;
   bool votes_not_kept = false;
+  uint32_t whiteboard_max_documents = 0;
+  uint32_t whiteboard_max_document_mb = 0;
   int32_t wait_answers = 0;
   std::string relocate_to;
   std::map<std::string, int32_t> refuse;

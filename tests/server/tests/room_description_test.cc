@@ -40,6 +40,22 @@ TEST(RoomDescriptionParseTest, ReadsEveryKey) {
   EXPECT_EQ(room.data_servers[0].max_attendees, 8u);
 }
 
+TEST(RoomDescriptionParseTest, ReadsTheWhiteboardLimits) {
+  RoomDescription room;
+  std::string error;
+  ASSERT_TRUE(ParseRoomDescription(
+      R"({"conference_id": 1, "whiteboard_max_documents": 7,
+          "whiteboard_max_document_mb": 4294967295})",
+      &room, &error))
+      << error;
+  EXPECT_EQ(room.whiteboard_max_documents, 7u);
+  EXPECT_EQ(room.whiteboard_max_document_mb, 4294967295u);
+  EXPECT_FALSE(ParseRoomDescription(
+      R"({"conference_id": 1, "whiteboard_max_documents": -1})", &room,
+      &error));
+  EXPECT_NE(error.find("whiteboard_max_documents"), std::string::npos) << error;
+}
+
 TEST(RoomDescriptionParseTest, DefaultsToOneServerOfEachKind) {
   RoomDescription room;
   std::string error;

@@ -722,6 +722,10 @@ class FileShare {
   virtual std::unique_ptr<QFileStore> GetDownloadTask(int32_t task_id) = 0;
   virtual int32_t GetDownloadTaskState(int32_t task_id) = 0;
   virtual ~FileShare() = default;
+
+  // Upload and download tasks are numbered in separate lists: a task is
+  // named by its number together with its direction. -1 is no task.
+  using TaskId = int32_t;
 };
 
 // Pan-tilt-zoom control of cameras, one controller per device key.

@@ -1,0 +1,48 @@
+// Connects the conference whiteboard window to the conference client. The
+// constructor starts the whiteboard UI over the engine's whiteboard
+// interface with the user's whiteboard settings, the start-up language and
+// theme, and hands the wrapper over as the whiteboard's launcher; the
+// destructor tears the whiteboard UI down. When the whiteboard UI cannot
+// start (this build has none) the failure is logged and the conference goes
+// on without a whiteboard.
+//
+// As the launcher it answers the whiteboard's document limits from the
+// room's start-up options and stores the settings the user changes. The
+// data-operation check, the screenshot hand-off and the settings page keep
+// the launcher's defaults until the control center offers them; nothing
+// calls them while no whiteboard UI runs.
+//
+// Built, used and destroyed on the UI thread.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_CONF_WHITEBOARD_WRAPPER_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_CONF_WHITEBOARD_WRAPPER_H_
+
+#include "base/sequence_checker.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_host.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_launcher_observer.h"
+
+namespace conf {
+
+class Whiteboard;
+
+class ConfWhiteboardWrapper : public wb_launcher::Observer {
+ public:
+  // `whiteboard` and `host` must outlive the wrapper; neither is owned.
+  ConfWhiteboardWrapper(Whiteboard* whiteboard, ConfWhiteboardHost* host);
+  ConfWhiteboardWrapper(const ConfWhiteboardWrapper&) = delete;
+  ConfWhiteboardWrapper& operator=(const ConfWhiteboardWrapper&) = delete;
+  virtual ~ConfWhiteboardWrapper();
+
+  // wb_launcher::Observer: the room's limits (start-up options 36 and 37),
+  // 0 (no limit) while there is no engine or the room set none.
+  void QueryMaxDocumentCount(int& count) override;
+  void QueryMaxDocumentSize(int& size_mb) override;
+  void OnSettingChanged(const wb_launcher::WhiteboardSetting& setting) override;
+
+ private:
+  ConfWhiteboardHost* const host_;
+  SEQUENCE_CHECKER(sequence_checker_);
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_CONF_WHITEBOARD_WRAPPER_H_
