@@ -180,11 +180,27 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
 
   business_wrapper_ =
       std::make_unique<ConfBusinessWrapper>(engine_holder_->business(), this);
+  whiteboard_wrapper_ = std::make_unique<ConfWhiteboardWrapper>(
+      engine_holder_->whiteboard(), this);
+  file_share_wrapper_ =
+      std::make_unique<ConfFileShareWrapper>(engine_holder_->file_share());
+  screen_share_provider_wrapper_ =
+      std::make_unique<ConfScreenShareProviderWrapper>(
+          engine_holder_->ss_provider());
+  screen_share_viewer_wrapper_ = std::make_unique<ConfScreenShareViewerWrapper>(
+      engine_holder_->ss_viewer());
+  playback_wrapper_ =
+      std::make_unique<ConfPlaybackWrapper>(engine_holder_->playback());
   return true;
 }
 
 void ConfDataCenter::DestroyEngineAndWrappers() {
   settings_.reset();
+  playback_wrapper_.reset();
+  screen_share_viewer_wrapper_.reset();
+  screen_share_provider_wrapper_.reset();
+  file_share_wrapper_.reset();
+  whiteboard_wrapper_.reset();
   business_wrapper_.reset();
   if (engine_holder_) {
     engine_holder_->base()->Shutdown();
@@ -195,6 +211,33 @@ void ConfDataCenter::DestroyEngineAndWrappers() {
     owned_gateway_.reset();
   }
   gateway_ = nullptr;
+}
+
+wb_launcher::WhiteboardSetting ConfDataCenter::GetWhiteboardSetting() {
+  return settings_ ? settings_->GetWhiteboardSettings()
+                   : wb_launcher::WhiteboardSetting();
+}
+
+void ConfDataCenter::SaveWhiteboardSetting(
+    const wb_launcher::WhiteboardSetting& setting) {
+  if (!settings_)
+    return;
+  settings_->SetWhiteboardSettings(setting);
+  if (!settings_->Save())
+    CONF_LOG(LOG_ERROR) << "save the whiteboard settings failure!";
+}
+
+QString ConfDataCenter::GetProgramFolder() {
+  return folders_ ? QString::fromStdString(folders_->root().value())
+                  : QString();
+}
+
+QString ConfDataCenter::GetStartupLanguage() {
+  return QString::fromStdString(parameters_->language);
+}
+
+QString ConfDataCenter::GetStartupTheme() {
+  return QString::fromStdString(parameters_->theme);
 }
 
 ConfTheme ConfDataCenter::theme() const {

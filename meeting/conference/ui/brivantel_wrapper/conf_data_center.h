@@ -38,6 +38,12 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_vote_group_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_file_share_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_playback_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_screen_share_provider_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_screen_share_viewer_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_host.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_wrapper_host.h"
 #include "meeting/conference/ui/include/startup_parameters.h"
 
@@ -48,6 +54,7 @@ class ClientNetGateway;
 namespace conf {
 
 class ConfDataCenter : public ConfWrapperHost,
+                       public ConfWhiteboardHost,
                        public ConfSettingDataDelegate,
                        public ConfVoteGroupRecords::Context {
  public:
@@ -92,6 +99,19 @@ class ConfDataCenter : public ConfWrapperHost,
   DataServerMonitor* GetDataServerMonitor();
   ConfEngineHolder* engine_holder() { return engine_holder_.get(); }
   ConfBusinessWrapper* business_wrapper() { return business_wrapper_.get(); }
+  ConfWhiteboardWrapper* whiteboard_wrapper() {
+    return whiteboard_wrapper_.get();
+  }
+  ConfFileShareWrapper* file_share_wrapper() {
+    return file_share_wrapper_.get();
+  }
+  ConfScreenShareProviderWrapper* screen_share_provider_wrapper() {
+    return screen_share_provider_wrapper_.get();
+  }
+  ConfScreenShareViewerWrapper* screen_share_viewer_wrapper() {
+    return screen_share_viewer_wrapper_.get();
+  }
+  ConfPlaybackWrapper* playback_wrapper() { return playback_wrapper_.get(); }
 
   ConfScreenTables& screen_tables() { return screen_tables_; }
   ConfVideoRoundTourQueue& round_tour_queue() { return round_tour_queue_; }
@@ -167,6 +187,14 @@ class ConfDataCenter : public ConfWrapperHost,
                      const base::Time& time) override;
   void SetCurrentGroup(const QConfGroup& group) override;
 
+  // ConfWhiteboardHost (GetEngine is the wrappers' host's).
+  wb_launcher::WhiteboardSetting GetWhiteboardSetting() override;
+  void SaveWhiteboardSetting(
+      const wb_launcher::WhiteboardSetting& setting) override;
+  QString GetProgramFolder() override;
+  QString GetStartupLanguage() override;
+  QString GetStartupTheme() override;
+
   // ConfSettingDataDelegate.
   PtzSerialSetting* GetOrCreatePtzSerialSetting(const std::string& guid,
                                                 bool create) override;
@@ -207,7 +235,14 @@ class ConfDataCenter : public ConfWrapperHost,
   common::ClientNetGateway* gateway_ = nullptr;
   std::unique_ptr<common::ClientNetGateway> owned_gateway_;
   std::unique_ptr<ConfEngineHolder> engine_holder_;
+  // The module wrappers, made in this order and deleted in the reverse.
   std::unique_ptr<ConfBusinessWrapper> business_wrapper_;
+  std::unique_ptr<ConfWhiteboardWrapper> whiteboard_wrapper_;
+  std::unique_ptr<ConfFileShareWrapper> file_share_wrapper_;
+  std::unique_ptr<ConfScreenShareProviderWrapper>
+      screen_share_provider_wrapper_;
+  std::unique_ptr<ConfScreenShareViewerWrapper> screen_share_viewer_wrapper_;
+  std::unique_ptr<ConfPlaybackWrapper> playback_wrapper_;
   ConfTranslators translators_;
   ConfScreenTables screen_tables_;
   ConfVideoRoundTourQueue round_tour_queue_;

@@ -40,6 +40,7 @@
 #include "base/sequence_checker.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_records.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_launcher_observer.h"
 
 namespace base {
 class Value;
@@ -86,20 +87,8 @@ struct VideoTextConfig {
 };
 
 // The whiteboard's settings, copied out to the whiteboard and back.
-struct WhiteboardSettings {
-  QString last_open_path;
-  bool show_new_dialog = false;
-  bool show_close_tip = false;
-  bool screenshot_mini_window = false;
-  bool refuse_sync_scale = false;
-  int32_t document_size = 0;
-  int32_t document_page_number = 0;
-  int32_t analyse_mode = 0;
-  uint16_t analyse_page_quality = 0;
-  uint16_t analyse_page_y_resolution = 0;
-
-  bool operator==(const WhiteboardSettings&) const = default;
-};
+// The ten whiteboard members, as the whiteboard's launcher takes them.
+using WhiteboardSettings = wb_launcher::WhiteboardSetting;
 
 struct AudioFormatSetting {
   int32_t sample_rate = 0;

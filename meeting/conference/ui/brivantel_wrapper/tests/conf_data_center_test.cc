@@ -95,6 +95,31 @@ TEST_F(ConfDataCenterTest, InitBringsUpEverythingAndUninitTearsItDown) {
   ASSERT_NE(center->business_wrapper(), nullptr);
   EXPECT_EQ(center->business_wrapper()->business(),
             center->engine_holder()->business());
+  // Each wrapper in front of its module.
+  ASSERT_NE(center->whiteboard_wrapper(), nullptr);
+  ASSERT_NE(center->file_share_wrapper(), nullptr);
+  EXPECT_EQ(center->file_share_wrapper()->file_share(),
+            center->engine_holder()->file_share());
+  ASSERT_NE(center->screen_share_provider_wrapper(), nullptr);
+  EXPECT_EQ(center->screen_share_provider_wrapper()->provider(),
+            center->engine_holder()->ss_provider());
+  ASSERT_NE(center->screen_share_viewer_wrapper(), nullptr);
+  EXPECT_EQ(center->screen_share_viewer_wrapper()->viewer(),
+            center->engine_holder()->ss_viewer());
+  ASSERT_NE(center->playback_wrapper(), nullptr);
+  EXPECT_EQ(center->playback_wrapper()->playback(),
+            center->engine_holder()->playback());
+  // The whiteboard's settings go through the user settings file.
+  wb_launcher::WhiteboardSetting whiteboard = center->GetWhiteboardSetting();
+  whiteboard.last_open_path = "/documents/board";
+  whiteboard.document_size = 25;
+  center->SaveWhiteboardSetting(whiteboard);
+  EXPECT_EQ(center->settings()->GetWhiteboardSettings(), whiteboard);
+  std::string saved;
+  ASSERT_TRUE(
+      base::ReadFileToString(center->folders()->user_settings_file(), &saved));
+  EXPECT_NE(saved.find("/documents/board"), std::string::npos);
+  EXPECT_EQ(center->GetProgramFolder().toStdString(), root_.value());
   // The settings' device lists come from the engine's voice.
   EXPECT_EQ(center->GetMicrophoneNames().size(),
             center->engine_holder()->voice()->GetAudioInputDevices().size());
@@ -108,6 +133,8 @@ TEST_F(ConfDataCenterTest, InitBringsUpEverythingAndUninitTearsItDown) {
   EXPECT_EQ(center->GetEngine(), nullptr);
   EXPECT_EQ(center->settings(), nullptr);
   EXPECT_EQ(center->business_wrapper(), nullptr);
+  EXPECT_EQ(center->playback_wrapper(), nullptr);
+  EXPECT_EQ(center->whiteboard_wrapper(), nullptr);
   EXPECT_EQ(center->gateway(), nullptr);
   EXPECT_EQ(center->translators().errors(), nullptr);
   EXPECT_EQ(ThreadCount(), threads_before) << "an engine thread is left";
