@@ -270,5 +270,54 @@ TEST_F(MediaWrappersRoomTest, NoCameraChangeReachesAVideoWrapperThatIsGone) {
   next.RemoveObserver(&probe);
 }
 
+// Text pushes of the server counted, as the business wrapper's observer.
+class TextCounter : public ConfBusinessWrapper::Observer {
+ public:
+  void OnTextMessage(const std::string&, const QConfTextMessage&) override {
+    ++calls;
+  }
+  int calls = 0;
+};
+
+TEST_F(MediaWrappersRoomTest, WrappersGoInTheDataCentersOrderWhileEventsRun) {
+  uint32_t camera = 0;
+  ASSERT_NO_FATAL_FAILURE(EnterWithVideoWrapper(&camera));
+  audio_ = std::make_unique<ConfAudioWrapper>(voice());
+  audio_->AddObserver(&observer_);
+  TextCounter texts;
+  wrapper_->AddObserver(&texts);
+  SpeakAsChair();
+  ASSERT_TRUE(PumpUntil([&] { return observer_.level_calls > 0; }));
+  // A burst of pushes and a camera change on their way, levels running.
+  for (int i = 0; i < 200; ++i) {
+    PushToChair(645, testserver::BodyWriter()
+                         .Record(Who("bob"))
+                         .Record(TextMessage("burst " + std::to_string(i))));
+  }
+  ASSERT_EQ(0, business()->DisableVideoDevice(camera));
+  ASSERT_TRUE(PumpUntil([&] { return texts.calls > 0; }));
+  video_.reset();
+  audio_.reset();
+  wrapper_.reset();
+  const int levels_at_destruction = observer_.level_calls;
+  const size_t changes_at_destruction = observer_.video_changes.size();
+  const int texts_at_destruction = texts.calls;
+  // Bob's rename comes behind the burst, and new wrappers hear the
+  // modules' next events: by then everything raised for the old ones had
+  // its turn.
+  MediaObserver probe;
+  ConfAudioWrapper next_audio(voice());
+  next_audio.AddObserver(&probe);
+  ASSERT_EQ(0, bob_->handler.ModifyNickname("last"));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfAttendee> bob = base()->FindAttendee("bob");
+    return bob && (*bob)->name() == "last" && probe.level_calls > 1;
+  }));
+  EXPECT_EQ(levels_at_destruction, observer_.level_calls);
+  EXPECT_EQ(changes_at_destruction, observer_.video_changes.size());
+  EXPECT_EQ(texts_at_destruction, texts.calls);
+  next_audio.RemoveObserver(&probe);
+}
+
 }  // namespace
 }  // namespace conf
