@@ -22,6 +22,16 @@ struct VideoCallbacks {
   // The main camera changed from `previous` to `device`.
   base::RepeatingCallback<void(uint32_t previous, uint32_t device)>
       main_camera_replaced;
+  // A camera joined (added) or left the own attendee's video devices;
+  // `count` is the own record's number of video devices and `main` its
+  // main device afterwards, `previous_main` the main device before the
+  // change. The two mains differ when the change moved the main video.
+  base::RepeatingCallback<void(uint32_t device,
+                               bool added,
+                               int32_t count,
+                               uint32_t previous_main,
+                               uint32_t main)>
+      own_device_changed;
 };
 
 }  // namespace conf

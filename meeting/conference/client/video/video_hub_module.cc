@@ -68,23 +68,40 @@ int32_t VideoHubModule::FindLocalVideoDevice(const std::string& id_string) {
   return module_->FindLocalVideoDevice(id_string);
 }
 
-void VideoHubModule::ClientAddVideoDevice(int32_t /*main_device*/,
+void VideoHubModule::ClientAddVideoDevice(int32_t main_device,
                                           uint32_t device) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(video_sequence_checker_);
   // The camera opens once the caller's change of the own record is done.
   base::ThreadTaskRunnerHandle::Get()->PostTask(
-      FROM_HERE, base::BindOnce(
-                     [](base::WeakPtr<VideoHubModule> self, uint32_t device) {
-                       if (self)
-                         self->module_->OpenLocalDevice(device);
-                     },
-                     weak_factory_.GetWeakPtr(), device));
+      FROM_HERE,
+      base::BindOnce(
+          [](base::WeakPtr<VideoHubModule> self, uint32_t previous_main,
+             uint32_t device) {
+            if (!self)
+              return;
+            self->module_->OpenLocalDevice(device);
+            self->module_->ReportOwnDeviceChange(device, true, previous_main);
+          },
+          weak_factory_.GetWeakPtr(), static_cast<uint32_t>(main_device),
+          device));
 }
 
-void VideoHubModule::ClientRemoveVideoDevice(int32_t /*main_device*/,
+void VideoHubModule::ClientRemoveVideoDevice(int32_t main_device,
                                              uint32_t device) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(video_sequence_checker_);
   module_->CloseLocalDevice(device);
+  // Posted as the addition is, so the user interface hears of both in the
+  // order they were asked for.
+  base::ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<VideoHubModule> self,
+                        uint32_t previous_main, uint32_t device) {
+                       if (self)
+                         self->module_->ReportOwnDeviceChange(device, false,
+                                                              previous_main);
+                     },
+                     weak_factory_.GetWeakPtr(),
+                     static_cast<uint32_t>(main_device), device));
 }
 
 void VideoHubModule::OnTimer(int32_t /*tick_count*/) {

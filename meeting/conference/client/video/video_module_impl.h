@@ -247,6 +247,11 @@ class VideoModuleImpl : public DataModuleVideo,
   // added later does. A device without formats cannot capture and stays
   // closed. Returns how many opened.
   int32_t OpenListedDevices();
+  // Tells the user interface that `device` joined (added) or left the own
+  // attendee's video devices, whose main device was `previous_main` before.
+  void ReportOwnDeviceChange(uint32_t device,
+                             bool added,
+                             uint32_t previous_main);
 
   // The viewer leaves its remote video and is deleted; -2000 for one this
   // module did not hand out. The last viewer of a remote video ends its

@@ -272,6 +272,22 @@ int32_t VideoModuleImpl::CloseLocalDevice(uint32_t device) {
   return common::OK;
 }
 
+void VideoModuleImpl::ReportOwnDeviceChange(uint32_t device,
+                                            bool added,
+                                            uint32_t previous_main) {
+  VideoCallbacks callbacks;
+  {
+    base::AutoLock lock(settings_lock_);
+    callbacks = settings_.callbacks;
+  }
+  if (!callbacks.own_device_changed)
+    return;
+  const ConfAttendee own =
+      shared_data() ? shared_data()->GetOwnAttendee().Get() : ConfAttendee();
+  callbacks.own_device_changed.Run(device, added, own.video_devices_size(),
+                                   previous_main, own.main_video_device());
+}
+
 int32_t VideoModuleImpl::GetLocalVideoState(int32_t* state, uint32_t device) {
   vv::VideoDeviceInfo info;
   if (!FindDevice(device, &info))
