@@ -178,29 +178,43 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
     return false;
   }
 
+  ConfEngineHolder* e = engine_holder_.get();
   business_wrapper_ =
-      std::make_unique<ConfBusinessWrapper>(engine_holder_->business(), this);
-  whiteboard_wrapper_ = std::make_unique<ConfWhiteboardWrapper>(
-      engine_holder_->whiteboard(), this);
-  file_share_wrapper_ =
-      std::make_unique<ConfFileShareWrapper>(engine_holder_->file_share());
+      std::make_unique<ConfBusinessWrapper>(e->business(), this);
+  audio_wrapper_ = std::make_unique<ConfAudioWrapper>(e->voice());
+  video_wrapper_ = std::make_unique<ConfVideoWrapper>(e->video());
+  whiteboard_wrapper_ =
+      std::make_unique<ConfWhiteboardWrapper>(e->whiteboard(), this);
+  media_player_wrapper_ =
+      std::make_unique<ConfMediaPlayerWrapper>(e->media_player());
+  file_share_wrapper_ = std::make_unique<ConfFileShareWrapper>(e->file_share());
   screen_share_provider_wrapper_ =
-      std::make_unique<ConfScreenShareProviderWrapper>(
-          engine_holder_->ss_provider());
-  screen_share_viewer_wrapper_ = std::make_unique<ConfScreenShareViewerWrapper>(
-      engine_holder_->ss_viewer());
-  playback_wrapper_ =
-      std::make_unique<ConfPlaybackWrapper>(engine_holder_->playback());
+      std::make_unique<ConfScreenShareProviderWrapper>(e->ss_provider());
+  screen_share_viewer_wrapper_ =
+      std::make_unique<ConfScreenShareViewerWrapper>(e->ss_viewer());
+  ptz_wrapper_ = std::make_unique<ConfPtzWrapper>(e->ptz());
+  record_wrapper_ = std::make_unique<ConfRecordWrapper>(e->record());
+  playback_wrapper_ = std::make_unique<ConfPlaybackWrapper>(e->playback());
+  web_camera_wrapper_ = std::make_unique<ConfWebCameraWrapper>(e->ip_camera());
+  network_streaming_wrapper_ =
+      std::make_unique<ConfNetworkStreamingWrapper>(e->ip_stream());
   return true;
 }
 
 void ConfDataCenter::DestroyEngineAndWrappers() {
   settings_.reset();
+  network_streaming_wrapper_.reset();
+  web_camera_wrapper_.reset();
   playback_wrapper_.reset();
+  record_wrapper_.reset();
+  ptz_wrapper_.reset();
   screen_share_viewer_wrapper_.reset();
   screen_share_provider_wrapper_.reset();
   file_share_wrapper_.reset();
+  media_player_wrapper_.reset();
   whiteboard_wrapper_.reset();
+  video_wrapper_.reset();
+  audio_wrapper_.reset();
   business_wrapper_.reset();
   if (engine_holder_) {
     engine_holder_->base()->Shutdown();

@@ -37,11 +37,18 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_translations.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_vote_group_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_file_share_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_media_player_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_network_streaming_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_playback_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_ptz_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_record_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_screen_share_provider_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_screen_share_viewer_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_video_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_web_camera_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_wrapper_host.h"
@@ -99,6 +106,19 @@ class ConfDataCenter : public ConfWrapperHost,
   DataServerMonitor* GetDataServerMonitor();
   ConfEngineHolder* engine_holder() { return engine_holder_.get(); }
   ConfBusinessWrapper* business_wrapper() { return business_wrapper_.get(); }
+  ConfAudioWrapper* audio_wrapper() { return audio_wrapper_.get(); }
+  ConfVideoWrapper* video_wrapper() { return video_wrapper_.get(); }
+  ConfMediaPlayerWrapper* media_player_wrapper() {
+    return media_player_wrapper_.get();
+  }
+  ConfPtzWrapper* ptz_wrapper() { return ptz_wrapper_.get(); }
+  ConfRecordWrapper* record_wrapper() { return record_wrapper_.get(); }
+  ConfWebCameraWrapper* web_camera_wrapper() {
+    return web_camera_wrapper_.get();
+  }
+  ConfNetworkStreamingWrapper* network_streaming_wrapper() {
+    return network_streaming_wrapper_.get();
+  }
   ConfWhiteboardWrapper* whiteboard_wrapper() {
     return whiteboard_wrapper_.get();
   }
@@ -237,12 +257,19 @@ class ConfDataCenter : public ConfWrapperHost,
   std::unique_ptr<ConfEngineHolder> engine_holder_;
   // The module wrappers, made in this order and deleted in the reverse.
   std::unique_ptr<ConfBusinessWrapper> business_wrapper_;
+  std::unique_ptr<ConfAudioWrapper> audio_wrapper_;
+  std::unique_ptr<ConfVideoWrapper> video_wrapper_;
   std::unique_ptr<ConfWhiteboardWrapper> whiteboard_wrapper_;
+  std::unique_ptr<ConfMediaPlayerWrapper> media_player_wrapper_;
   std::unique_ptr<ConfFileShareWrapper> file_share_wrapper_;
   std::unique_ptr<ConfScreenShareProviderWrapper>
       screen_share_provider_wrapper_;
   std::unique_ptr<ConfScreenShareViewerWrapper> screen_share_viewer_wrapper_;
+  std::unique_ptr<ConfPtzWrapper> ptz_wrapper_;
+  std::unique_ptr<ConfRecordWrapper> record_wrapper_;
   std::unique_ptr<ConfPlaybackWrapper> playback_wrapper_;
+  std::unique_ptr<ConfWebCameraWrapper> web_camera_wrapper_;
+  std::unique_ptr<ConfNetworkStreamingWrapper> network_streaming_wrapper_;
   ConfTranslators translators_;
   ConfScreenTables screen_tables_;
   ConfVideoRoundTourQueue round_tour_queue_;

@@ -15,11 +15,31 @@
 #include "gtest/gtest.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/test_server.h"
 
 namespace conf {
 namespace {
+
+// The names of the process's threads, for a failure's message.
+std::string ThreadNames() {
+  std::string names;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.')
+        continue;
+      std::string comm;
+      base::ReadFileToString(base::FilePath("/proc/self/task")
+                                 .Append(entry->d_name)
+                                 .Append("comm"),
+                             &comm);
+      names += comm;
+    }
+    closedir(dir);
+  }
+  return names;
+}
 
 int ThreadCount() {
   int count = 0;
@@ -68,6 +88,9 @@ class ConfDataCenterTest : public testing::Test {
 };
 
 TEST_F(ConfDataCenterTest, InitBringsUpEverythingAndUninitTearsItDown) {
+  // The tagged log's writer thread lives for the process once a line was
+  // written; it is not the engine's.
+  CONF_LOG(LOG_INFO) << "data center test";
   const int threads_before = ThreadCount();
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   ASSERT_EQ(ConfDataCenter::GetInstance(false), center);
@@ -96,6 +119,16 @@ TEST_F(ConfDataCenterTest, InitBringsUpEverythingAndUninitTearsItDown) {
   EXPECT_EQ(center->business_wrapper()->business(),
             center->engine_holder()->business());
   // Each wrapper in front of its module.
+  ASSERT_NE(center->audio_wrapper(), nullptr);
+  ASSERT_NE(center->video_wrapper(), nullptr);
+  EXPECT_EQ(center->video_wrapper()->video(), center->engine_holder()->video());
+  ASSERT_NE(center->media_player_wrapper(), nullptr);
+  ASSERT_NE(center->ptz_wrapper(), nullptr);
+  ASSERT_NE(center->record_wrapper(), nullptr);
+  EXPECT_EQ(center->record_wrapper()->record(),
+            center->engine_holder()->record());
+  ASSERT_NE(center->web_camera_wrapper(), nullptr);
+  ASSERT_NE(center->network_streaming_wrapper(), nullptr);
   ASSERT_NE(center->whiteboard_wrapper(), nullptr);
   ASSERT_NE(center->file_share_wrapper(), nullptr);
   EXPECT_EQ(center->file_share_wrapper()->file_share(),
@@ -135,9 +168,12 @@ TEST_F(ConfDataCenterTest, InitBringsUpEverythingAndUninitTearsItDown) {
   EXPECT_EQ(center->business_wrapper(), nullptr);
   EXPECT_EQ(center->playback_wrapper(), nullptr);
   EXPECT_EQ(center->whiteboard_wrapper(), nullptr);
+  EXPECT_EQ(center->audio_wrapper(), nullptr);
+  EXPECT_EQ(center->network_streaming_wrapper(), nullptr);
   EXPECT_EQ(center->gateway(), nullptr);
   EXPECT_EQ(center->translators().errors(), nullptr);
-  EXPECT_EQ(ThreadCount(), threads_before) << "an engine thread is left";
+  EXPECT_EQ(ThreadCount(), threads_before) << "an engine thread is left:\n"
+                                           << ThreadNames();
   center->Uninit();  // twice does nothing
 
   // It can be initialised again.
