@@ -7,7 +7,7 @@
 #include "core/jbase/json_document.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_log.h"
+#include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 
 namespace conf {
 
@@ -65,7 +65,7 @@ bool ConfDataCenter::Init(common::ClientNetGateway* gateway) {
   const base::FilePath root =
       ProgramRootForTesting().value_or(ConfFolders::RootOfExecutable());
   if (root.empty()) {
-    CONF_LOG(LOG_ERROR) << "get module path failure!";
+    BRIVANTEL_LOG(LOG_ERROR) << "get module path failure!";
     return false;
   }
   folders_ = std::make_unique<ConfFolders>(root);
@@ -74,7 +74,7 @@ bool ConfDataCenter::Init(common::ClientNetGateway* gateway) {
   folders_->LoadConferenceConfig();
   LoadSettings();
   if (!CreateEngineAndWrappers()) {
-    CONF_LOG(LOG_ERROR) << "create client engine failure!";
+    BRIVANTEL_LOG(LOG_ERROR) << "create client engine failure!";
     TearDown();
     return false;
   }
@@ -104,14 +104,9 @@ void ConfDataCenter::ResetConferenceState() {
 }
 
 void ConfDataCenter::ReadDeveloperSwitch() {
-  const base::JsonDocument document =
-      base::JsonDocument::FromFile(folders_->developer_file());
-  if (!document.root())
-    return;
-  const base::Value* value =
-      document.root()->FindKeyOfType("switch", base::Value::Type::BOOLEAN);
-  if (value)
-    developer_switch_ = value->GetBool();
+  // Only a boolean counts; anything else keeps the switch as it is.
+  developer_switch_ = base::JsonDocument::FromFile(folders_->developer_file())
+                          .GetBoolAtPath({"switch"}, developer_switch_);
 }
 
 bool ConfDataCenter::LoadSettings() {
@@ -122,15 +117,15 @@ bool ConfDataCenter::LoadSettings() {
   if (!settings_->Load(folders_->user_settings_file(),
                        folders_->default_settings_file(),
                        folders_->fixed_settings_file())) {
-    CONF_LOG(LOG_ERROR) << "load setting config path failure!";
+    BRIVANTEL_LOG(LOG_ERROR) << "load setting config path failure!";
   }
   screen_tables_.SetVideoLayouts(settings_->general.video_layout.value);
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     QApplication::setFont(settings_->fonts[0]);
   file_share_tasks_ = std::make_unique<ConfFileShareTasks>(
       folders_->user_config_dir(), [this]() -> std::optional<uint32_t> {
-        Base* engine = GetEngine();
-        if (!engine || engine->GetBusinessState() == 0)
+        Base* engine = EngineInRoom();
+        if (!engine)
           return std::nullopt;
         return engine->GetConfAttribute().Get().conf_id();
       });
@@ -140,7 +135,7 @@ bool ConfDataCenter::LoadSettings() {
 bool ConfDataCenter::CreateEngineAndWrappers() {
   if (owns_gateway_) {
     if (gateway_) {
-      CONF_LOG(LOG_ERROR) << "client net getway already exist!";
+      BRIVANTEL_LOG(LOG_ERROR) << "client net getway already exist!";
       return false;
     }
     owned_gateway_ = std::make_unique<common::ClientNetGateway>();
@@ -155,12 +150,12 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
     }
     if (!owned_gateway_->Start()) {
       owned_gateway_.reset();
-      CONF_LOG(LOG_ERROR) << "init client net getway failure!";
+      BRIVANTEL_LOG(LOG_ERROR) << "init client net getway failure!";
       return false;
     }
     gateway_ = owned_gateway_.get();
   } else if (!gateway_) {
-    CONF_LOG(LOG_ERROR) << "client net getway not exist!";
+    BRIVANTEL_LOG(LOG_ERROR) << "client net getway not exist!";
     return false;
   }
 
@@ -174,7 +169,7 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
       settings_ && settings_->audio.auto_use_new_output_audio_device ? 1 : 0;
   options.whiteboard_engine_mode = parameters_->box ? 7 : 0;
   if (!engine_holder_->base()->InitWithOptions(gateway_, options)) {
-    CONF_LOG(LOG_ERROR) << "init conf engine failure!";
+    BRIVANTEL_LOG(LOG_ERROR) << "init conf engine failure!";
     return false;
   }
 
@@ -238,7 +233,7 @@ void ConfDataCenter::SaveWhiteboardSetting(
     return;
   settings_->SetWhiteboardSettings(setting);
   if (!settings_->Save())
-    CONF_LOG(LOG_ERROR) << "save the whiteboard settings failure!";
+    BRIVANTEL_LOG(LOG_ERROR) << "save the whiteboard settings failure!";
 }
 
 QString ConfDataCenter::GetProgramFolder() {
@@ -261,6 +256,11 @@ ConfTheme ConfDataCenter::theme() const {
 
 Base* ConfDataCenter::GetEngine() {
   return engine_holder_ ? engine_holder_->base() : nullptr;
+}
+
+Base* ConfDataCenter::EngineInRoom() {
+  Base* engine = GetEngine();
+  return engine && engine->GetBusinessState() != 0 ? engine : nullptr;
 }
 
 DataServerMonitor* ConfDataCenter::GetDataServerMonitor() {

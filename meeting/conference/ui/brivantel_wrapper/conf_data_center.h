@@ -237,6 +237,9 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfDataCenter();
   ~ConfDataCenter() override;
 
+  // The engine while it has a room's records (the business module is past
+  // idle); null otherwise.
+  Base* EngineInRoom();
   void ReadDeveloperSwitch();
   bool LoadSettings();
   // The engine step and its tear-down.

@@ -1,9 +1,8 @@
 // The data center's answers about participants, devices and the room.
 #include <QCoreApplication>
 
-#include <cstdio>
-
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_file_names.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_safe_file_name.h"
 
 namespace conf {
@@ -28,22 +27,12 @@ QString QueryText(const char* text) {
   return QCoreApplication::translate("QObject", text);
 }
 
-// "2024-01-02 090507": the local time with the colons left out.
-std::string SnapshotTime(base::Time time) {
-  base::Time::Exploded e;
-  time.LocalExplode(&e);
-  char text[32];
-  snprintf(text, sizeof(text), "%04d-%02d-%02d %02d%02d%02d", e.year, e.month,
-           e.day_of_month, e.hour, e.minute, e.second);
-  return text;
-}
-
 }  // namespace
 
 std::optional<QConfAttendee> ConfDataCenter::FindAttendee(
     const std::string& account) {
-  Base* engine = GetEngine();
-  if (!engine || engine->GetBusinessState() == 0)
+  Base* engine = EngineInRoom();
+  if (!engine)
     return std::nullopt;
   if (IsSelfAccount(account))
     return engine->GetOwnAttendee();
@@ -148,8 +137,8 @@ bool ConfDataCenter::IsSelfSpeechUnrestricted() {
 }
 
 bool ConfDataCenter::CanOperateAccount(const std::string& account) {
-  Base* engine = GetEngine();
-  if (!engine || engine->GetBusinessState() == 0)
+  Base* engine = EngineInRoom();
+  if (!engine)
     return false;
   const uint32_t mode =
       engine->GetConfRunState().Get().preview_video_permission();
@@ -206,9 +195,8 @@ ConfDataCenter::CollectRoundTourVideos(RoundTourChoice speakers,
 }
 
 bool ConfDataCenter::IsRoomId(uint32_t room_id) {
-  Base* engine = GetEngine();
-  return engine && engine->GetBusinessState() != 0 &&
-         engine->GetConfRunState().Get().value1() == room_id;
+  Base* engine = EngineInRoom();
+  return engine && engine->GetConfRunState().Get().value1() == room_id;
 }
 
 bool ConfDataCenter::IsStartupRoomId(uint32_t room_id) {
@@ -216,8 +204,8 @@ bool ConfDataCenter::IsStartupRoomId(uint32_t room_id) {
 }
 
 std::string ConfDataCenter::GetScreenShareOperator() {
-  Base* engine = GetEngine();
-  if (!engine || engine->GetBusinessState() == 0)
+  Base* engine = EngineInRoom();
+  if (!engine)
     return std::string();
   const QConfRunState state = engine->GetConfRunState();
   if (!(state.Get().mode_flags() & kScreenShareOperatorMode))
@@ -233,8 +221,8 @@ bool ConfDataCenter::IsScreenShareOperator(const std::string& account) {
 QString ConfDataCenter::GetRoomTitle() {
   if (!parameters_->custom_title.empty())
     return QString::fromStdString(parameters_->custom_title);
-  Base* engine = GetEngine();
-  const bool in_room = engine && engine->GetBusinessState() != 0;
+  Base* engine = EngineInRoom();
+  const bool in_room = engine != nullptr;
   QString room, mode, own;
   if (in_room) {
     room = QString::fromStdString(engine->GetConfAttribute().Get().name());
@@ -261,12 +249,12 @@ bool ConfDataCenter::IsScreenVideoSourceInUse() {
 std::string ConfDataCenter::MakeSnapshotFileName(const std::string& account,
                                                  base::Time now) {
   // Another attendee chose the name: it stays one file name in its folder.
-  return MakeSafeFileName(GetNameOrAccount(account)) + "(" + SnapshotTime(now) +
-         ").jpg";
+  return MakeSafeFileName(GetNameOrAccount(account)) + "(" +
+         LocalDateTimeText(now) + ").jpg";
 }
 
 std::string ConfDataCenter::MakeScreenSnapshotFileName(base::Time now) {
-  return SnapshotTime(now) + ".png";
+  return LocalDateTimeText(now) + ".png";
 }
 
 }  // namespace conf

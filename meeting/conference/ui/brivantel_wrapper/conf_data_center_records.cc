@@ -30,8 +30,8 @@ std::vector<std::string> NamesOf(const std::vector<AudioDeviceInfo>& devices) {
 }  // namespace
 
 std::string ConfDataCenter::GetSelfAccount() {
-  Base* engine = GetEngine();
-  if (!engine || engine->GetBusinessState() == 0)
+  Base* engine = EngineInRoom();
+  if (!engine)
     return std::string();
   return engine->GetOwnAttendee().Get().base().account();
 }
@@ -141,9 +141,8 @@ std::string ConfDataCenter::GetNameOrAccount(const std::string& account) {
 }
 
 bool ConfDataCenter::IsSelfRoleType4() {
-  Base* engine = GetEngine();
-  return engine && engine->GetBusinessState() != 0 &&
-         engine->GetOwnAttendee().Get().role() == 4;
+  Base* engine = EngineInRoom();
+  return engine && engine->GetOwnAttendee().Get().role() == 4;
 }
 
 uint32_t ConfDataCenter::GetStartupRoomId() {
@@ -151,14 +150,14 @@ uint32_t ConfDataCenter::GetStartupRoomId() {
 }
 
 bool ConfDataCenter::IsCurrentRoom() {
-  Base* engine = GetEngine();
-  return engine && engine->GetBusinessState() != 0 &&
+  Base* engine = EngineInRoom();
+  return engine &&
          engine->GetConfRunState().Get().value1() == parameters_->room_id;
 }
 
 std::optional<QConfStartupOptions> ConfDataCenter::GetStartupOptions() {
-  Base* engine = GetEngine();
-  if (!engine || engine->GetBusinessState() == 0)
+  Base* engine = EngineInRoom();
+  if (!engine)
     return std::nullopt;
   return engine->GetStartupOptions();
 }

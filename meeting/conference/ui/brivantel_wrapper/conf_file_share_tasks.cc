@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "base/logging.h"
 #include "base/values.h"
 #include "core/jbase/json_document.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_file_names.h"
 #include "meeting/conference/ui/brivantel_wrapper/private_file_writer.h"
 #include "meeting/conference/ui/include/decimal_text.h"
 
@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kDownloadKey[] = "download";
 constexpr char kTaskKey[] = "task";
-constexpr int kMaxAlternativeNames = 100;
 
 // The stored size: leading blanks and a plus sign are skipped, a minus sign
 // gives 0, and reading stops at the first character that is not a digit.
@@ -297,16 +296,9 @@ base::FilePath MoveDownloadedFile(const base::FilePath& working_path) {
       base::ReplaceFile(working_path, target, nullptr)) {
     return target;
   }
-  for (int n = 1; n <= kMaxAlternativeNames; ++n) {
-    char suffix[16];
-    snprintf(suffix, sizeof(suffix), " (%d)", n);
-    const base::FilePath candidate = target.InsertBeforeExtensionASCII(suffix);
-    if (base::PathExists(candidate))
-      continue;
-    return base::ReplaceFile(working_path, candidate, nullptr)
-               ? candidate
-               : base::FilePath();
-  }
+  const base::FilePath free = NumberedFreePath(target);
+  if (!free.empty() && base::ReplaceFile(working_path, free, nullptr))
+    return free;
   return base::FilePath();
 }
 

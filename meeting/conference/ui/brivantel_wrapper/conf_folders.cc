@@ -7,12 +7,11 @@
 #include <QString>
 #include <QUuid>
 
-#include <cstdio>
-
 #include "base/file_util.h"
 #include "base/path_service.h"
 #include "core/jbase/json_document.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_log.h"
+#include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_file_names.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_safe_file_name.h"
 #include "meeting/conference/ui/include/startup_parameters.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 constexpr char kVendorFolder[] = "redovarovazod";
 constexpr char kProductFolder[] = "brivantel";
-constexpr int kMaxNumberedNames = 100;
 
 // The first location Qt names for |type|, empty when it names none.
 base::FilePath StandardLocation(QStandardPaths::StandardLocation type) {
@@ -44,41 +42,7 @@ base::FilePath Created(const base::FilePath& dir) {
   return CreateFolder(dir) == 0 ? dir : base::FilePath();
 }
 
-std::string LocalDate(base::Time time) {
-  base::Time::Exploded e;
-  time.LocalExplode(&e);
-  char text[16];
-  snprintf(text, sizeof(text), "%04d-%02d-%02d", e.year, e.month,
-           e.day_of_month);
-  return text;
-}
-
-// "2024-01-02 090507": the local date, a blank and the time's six digits.
-std::string LocalDateTime(base::Time time) {
-  base::Time::Exploded e;
-  time.LocalExplode(&e);
-  char text[32];
-  snprintf(text, sizeof(text), "%04d-%02d-%02d %02d%02d%02d", e.year, e.month,
-           e.day_of_month, e.hour, e.minute, e.second);
-  return text;
-}
-
 }  // namespace
-
-base::FilePath FirstFreePath(const base::FilePath& path) {
-  if (!base::PathExists(path))
-    return path;
-  // Before the last dot of the last component, even in a folder's name.
-  const std::string extension = path.FinalExtension();
-  const std::string stem = path.RemoveFinalExtension().value();
-  for (int n = 1; n <= kMaxNumberedNames; ++n) {
-    const base::FilePath candidate(stem + " (" + std::to_string(n) + ")" +
-                                   extension);
-    if (!base::PathExists(candidate))
-      return candidate;
-  }
-  return base::FilePath();
-}
 
 ConfFolders::ConfFolders(base::FilePath root) : root_(std::move(root)) {}
 
@@ -174,9 +138,10 @@ bool ConfFolders::CreateUserDir(UserFolder which,
     const int error = CreateFolder(member);
     if (error == 0)
       return true;
-    CONF_LOG(LOG_ERROR) << (config ? "create user config path failure! error = "
-                                   : "create user data path failure! error = ")
-                        << error << ", path = " << member.value();
+    BRIVANTEL_LOG(LOG_ERROR)
+        << (config ? "create user config path failure! error = "
+                   : "create user data path failure! error = ")
+        << error << ", path = " << member.value();
   }
   return false;
 }
@@ -219,14 +184,14 @@ base::FilePath ConfFolders::GetVirtualCameraFileDir(
 base::FilePath ConfFolders::GetRecordDateDir(const base::FilePath& configured,
                                              base::Time time) const {
   const base::FilePath dir = GetRecordDir(configured);
-  return dir.empty() ? dir : Created(dir.AppendASCII(LocalDate(time)));
+  return dir.empty() ? dir : Created(dir.AppendASCII(LocalDateText(time)));
 }
 
 base::FilePath ConfFolders::GetFileShareDateDir(
     const base::FilePath& configured,
     base::Time time) const {
   const base::FilePath dir = GetFileShareDir(configured);
-  return dir.empty() ? dir : Created(dir.AppendASCII(LocalDate(time)));
+  return dir.empty() ? dir : Created(dir.AppendASCII(LocalDateText(time)));
 }
 
 base::FilePath ConfFolders::MakeRecordFileName(
@@ -242,7 +207,7 @@ base::FilePath ConfFolders::MakeRecordFileName(
   // The room's name is the room owner's text: it is one safe component, and
   // so is the caller's name.
   std::string base_name =
-      LocalDateTime(now) + "_" +
+      LocalDateTimeText(now) + "_" +
       (room ? MakeSafeFileName(room->name) : std::string("ConfRecord"));
   if (!name.empty())
     base_name += "_" + MakeSafeFileName(name);
@@ -283,8 +248,9 @@ base::FilePath ConfFolders::GetUpgradeDir() const {
       base.AppendASCII("upgrade").Append(MakeSafeFileName(config_.product_id));
   const int error = CreateFolder(folder);
   if (error != 0) {
-    CONF_LOG(LOG_ERROR) << "create user upgrade path failure! error = " << error
-                        << ", path = " << folder.value();
+    BRIVANTEL_LOG(LOG_ERROR)
+        << "create user upgrade path failure! error = " << error
+        << ", path = " << folder.value();
     return base::FilePath();
   }
   // The upgrader is run from here: nobody else may put a program in it.

@@ -16,6 +16,7 @@
 
 #include "base/file_path.h"
 #include "base/time.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_file_names.h"
 
 namespace conf {
 
@@ -122,11 +123,6 @@ class ConfFolders {
   base::FilePath user_config_dir_;
   base::FilePath user_data_dir_;
 };
-
-// |path| itself when nothing is there, else the first free path with " (n)"
-// (n from 1 to 100) before the extension of its last component; empty when
-// all are taken.
-base::FilePath FirstFreePath(const base::FilePath& path);
 
 }  // namespace conf
 

@@ -15,7 +15,7 @@
 #include "gtest/gtest.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/business/business_handler.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_log.h"
+#include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/test_server.h"
 
@@ -90,7 +90,7 @@ class ConfDataCenterTest : public testing::Test {
 TEST_F(ConfDataCenterTest, InitBringsUpEverythingAndUninitTearsItDown) {
   // The tagged log's writer thread lives for the process once a line was
   // written; it is not the engine's.
-  CONF_LOG(LOG_INFO) << "data center test";
+  BRIVANTEL_LOG(LOG_INFO) << "data center test";
   const int threads_before = ThreadCount();
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   ASSERT_EQ(ConfDataCenter::GetInstance(false), center);
@@ -269,7 +269,6 @@ TEST_F(ConfDataCenterTest, TheConferenceStateResetsWhileVotesStay) {
   EXPECT_EQ(center->FindAccountInfo("bob"), nullptr);
   EXPECT_EQ(center->round_tour_queue().Count(), 0);
   EXPECT_EQ(center->vote_group_records().votes().size(), 1u);
-  center->EraseAccountInfo("nobody");
 }
 
 // The data center as the wrappers' host in a room of the loopback servers:
