@@ -8,6 +8,7 @@
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 
 namespace conf {
 
@@ -193,10 +194,14 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
   web_camera_wrapper_ = std::make_unique<ConfWebCameraWrapper>(e->ip_camera());
   network_streaming_wrapper_ =
       std::make_unique<ConfNetworkStreamingWrapper>(e->ip_stream());
+  control_center_ = std::make_unique<ConfControlCenter>();
   return true;
 }
 
 void ConfDataCenter::DestroyEngineAndWrappers() {
+  // The control center leaves the audio wrapper's observers, so it goes
+  // before the wrappers.
+  control_center_.reset();
   settings_.reset();
   network_streaming_wrapper_.reset();
   web_camera_wrapper_.reset();

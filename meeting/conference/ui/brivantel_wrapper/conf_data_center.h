@@ -60,6 +60,8 @@ class ClientNetGateway;
 
 namespace conf {
 
+class ConfControlCenter;
+
 class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
                        public ConfSettingDataDelegate,
@@ -132,6 +134,8 @@ class ConfDataCenter : public ConfWrapperHost,
     return screen_share_viewer_wrapper_.get();
   }
   ConfPlaybackWrapper* playback_wrapper() { return playback_wrapper_.get(); }
+  // Null outside Init..Uninit.
+  ConfControlCenter* control_center() { return control_center_.get(); }
 
   ConfScreenTables& screen_tables() { return screen_tables_; }
   ConfVideoRoundTourQueue& round_tour_queue() { return round_tour_queue_; }
@@ -258,6 +262,7 @@ class ConfDataCenter : public ConfWrapperHost,
   common::ClientNetGateway* gateway_ = nullptr;
   std::unique_ptr<common::ClientNetGateway> owned_gateway_;
   std::unique_ptr<ConfEngineHolder> engine_holder_;
+  std::unique_ptr<ConfControlCenter> control_center_;
   // The module wrappers, made in this order and deleted in the reverse.
   std::unique_ptr<ConfBusinessWrapper> business_wrapper_;
   std::unique_ptr<ConfAudioWrapper> audio_wrapper_;

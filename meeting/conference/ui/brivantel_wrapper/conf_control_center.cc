@@ -1,0 +1,28 @@
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+
+namespace conf {
+
+ConfControlCenter::ConfControlCenter() {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  if (ConfAudioWrapper* audio = data_center->audio_wrapper())
+    audio->AddObserver(this);
+}
+
+ConfControlCenter::~ConfControlCenter() {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
+  if (!data_center)
+    return;
+  if (ConfAudioWrapper* audio = data_center->audio_wrapper())
+    audio->RemoveObserver(this);
+}
+
+void ConfControlCenter::OnVoiceSignalLevel(
+    const std::string& /*speaker*/,
+    const ConfAudioWrapper::Levels& /*levels*/) {
+  // Sound levels reach the video cells and voice stimulation once the video
+  // area shows them.
+}
+
+}  // namespace conf

@@ -1,0 +1,349 @@
+// ConfControlCenter: the one object through which the conference windows
+// turn the user's actions into engine calls, and the broadcast channel
+// through which they learn what happened. It keeps no conference state of
+// its own: an operation reads the conference records through the engine,
+// calls the module interfaces the wrappers hold, stores the user's choices
+// in the settings and then emits its signals, in that order, so that a
+// listener reading the engine or the settings inside a signal sees the new
+// values.
+//
+// The class declares exactly its 144 signals and no slots: the signals'
+// order is their index, which the windows and the tests rely on. Forwarders
+// are plain operations named like a signal without its prefix that only
+// emit it; those whose signal carries an out-parameter give back what the
+// listener left in it (the initial value without a listener).
+//
+// One per process, made and owned by the data center from its
+// initialisation (after the engine and the wrappers) to its shut-down. UI
+// thread only; the audio wrapper calls the observer part on that thread.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_CONTROL_CENTER_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_CONTROL_CENTER_H_
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+
+#include "base/file_path.h"
+#include "core/vv/video/device_identity.h"
+#include "core/vv/video/video_format.h"
+#include "core/vv/video/video_rotation.h"
+#include "core/vv/video/video_setting_codes.h"
+#include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
+
+class QWidget;
+
+namespace conf {
+
+class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
+  Q_OBJECT
+
+ public:
+  // Makes sure the data center exists and joins the audio wrapper's
+  // observers.
+  ConfControlCenter();
+  ConfControlCenter(const ConfControlCenter&) = delete;
+  ConfControlCenter& operator=(const ConfControlCenter&) = delete;
+  ~ConfControlCenter() override;
+
+  // ConfAudioWrapper::Observer.
+  void OnVoiceSignalLevel(const std::string& speaker,
+                          const ConfAudioWrapper::Levels& levels) override;
+
+  // --- Speaking, rights and room attributes. ---
+
+  // --- Audio and video settings. ---
+
+  // --- Media play, file share and chat. ---
+
+  // --- Main frames, layout and synchronised state. ---
+
+  // --- Video windows of accounts. ---
+
+  // --- Entering and leaving the conference. ---
+
+  // --- Forwarders: each only emits its signal. ---
+  void NotifyExitConference();
+  void EndConferenceCountDown(int remaining_time);
+  void Minimization(int frame_index);
+  void Maximization(int frame_index);
+  void FullScreen();
+  void FullScreenState(int frame_index, bool full);
+  void VisibleFrame(int frame_index, bool visible);
+  void PinningBar(int frame_index, bool pinned);
+  void ShowBar();
+  void Exit();
+  void PopupVideoContainer(int frame_index, bool popup);
+  void ShowPopupVideoContainer(int frame_index, bool show);
+  void LoadOnlineAccountList(std::list<std::string>& account_list,
+                             bool include_owner);
+  void KickoutAccount(std::string account);
+  void RefreshAccountVideo();
+  void PopupVideoDevice(std::string account,
+                        vv::DeviceIdentity dev_id,
+                        int frame_index,
+                        bool is_fullscreen);
+  void CloseAccountPopupVideoDevice(std::string account,
+                                    vv::DeviceIdentity dev_id);
+  void NotifyCloseAllFrameVideo(int frame_index);
+  void RotateVideo(int frame_index,
+                   std::string account,
+                   vv::DeviceIdentity dev_id,
+                   vv::VideoRotation rotation);
+  void VideoSnapshotToFile(int frame_index,
+                           std::string account,
+                           vv::DeviceIdentity dev_id);
+  void VideoSnapshotToWhiteboard(int frame_index,
+                                 std::string account,
+                                 vv::DeviceIdentity dev_id);
+  void ScreenShare();
+  void ScreenShareViewFullScreen(bool fullscreen);
+  void ScreenShareViewFullScreenState(bool fullscreen);
+  void ScreenShareSnapshotToFile();
+  void ScreenShareSnapshotToWhiteboard();
+  void OpenMediaFiles();
+  void OpenMediaFolder();
+  void OpenMediaUrl();
+  void MediaPrevious();
+  void MediaPlay();
+  void MediaPause();
+  void NotifyMediaStop();
+  void MediaNext();
+  void ShowMediaPlayFullscreenControlWidget(bool show);
+  int GetIdlePlaylistIndex();
+  int GetNextPlaylistIndex(bool is_back, bool need_find);
+  void SetCurrentPlaybackMedia(int index);
+  void AddUploadFileTask(base::FilePath share_file,
+                         std::vector<std::string> receiver_list);
+  void StartFileShareTask(conf::FileShare::TaskId task_id, bool is_upload);
+  void PauseFileShareTask(conf::FileShare::TaskId task_id, bool is_upload);
+  void RemoveFileShareTask(conf::FileShare::TaskId task_id, bool is_upload);
+  void OpenFileShareTask(conf::FileShare::TaskId task_id, bool is_upload);
+  void UpdateUnreadMessageCount(int count);
+  void GetSpeakSeatsAccountList(
+      std::list<std::pair<std::string, std::string>>& account_list);
+  void SetSpeakSeatsAccountList(
+      std::list<std::pair<std::string, std::string>> account_list);
+  void EmptySpeakSeatsAccountList();
+  void SpeakSeatsAccountCount(int count);
+  void SortSpeakSeats(bool ascending);
+  uint32_t GetAccountGroupID(std::string account);
+  void CancelCheckUpgrade();
+ signals:
+  // Conference and frames.
+  void sig_EnterConference(bool is_first_enter);
+  void sig_ExitConference();
+  void sig_EndConferenceCountDown(int remaining_time);
+  void sig_SaveConfig();
+  void sig_Minimization(int frame_index);
+  void sig_Maximization(int frame_index);
+  void sig_Restore(int frame_index);
+  void sig_FullScreen();
+  void sig_FullScreen(int frame_index, bool full);
+  void sig_FullScreenState(int frame_index, bool full);
+  void sig_VisibleFrame(int frame_index, bool visible);
+  void sig_PinningBar(int frame_index, bool pinned);
+  void sig_ShowBar();
+  void sig_HideBar();
+  void sig_Exit();
+
+  // Layout and panels.
+  void sig_ChangeLayout(int frame_index, PvConferenceLayout layout);
+  void sig_CurrentModule(int frame_index, PvConferenceDataModule module);
+  void sig_SwitchFunctionPanelModule(int frame_index,
+                                     FunctionPanelModule module);
+  void sig_FoldLeftPanel(int frame_index, bool fold);
+  void sig_FoldRightPanel(int frame_index, bool fold);
+  void sig_PopupVideoContainer(int frame_index, bool popup);
+  void sig_ShowPopupVideoContainer(int frame_index, bool show);
+  void sig_TransferVideoContainer(int frame_index,
+                                  QWidget* widget,
+                                  bool transfer);
+  void sig_PopupWhiteboard(bool popup);
+  void sig_PopupParticipants(int frame_index, bool popup);
+  void sig_PopupTextMessage(int frame_index, bool popup);
+
+  // Accounts.
+  void sig_LoadOnlineAccountList(std::list<std::string>& account_list,
+                                 bool include_owner);
+  void sig_UpdateNickname(std::string old_name, std::string new_name);
+  void sig_DataOpChanged(bool enable);
+  void sig_KickoutAccount(std::string account);
+  void sig_UpdateVoiceSignalLevel(std::string account, uint32_t level);
+
+  // Audio.
+  void sig_EnableLoopbackInputAudioDevice(bool enable);
+  void sig_ChangeAudioOutputDevice(std::string guid);
+  void sig_ChangeAudioInputDevice(std::string guid);
+  void sig_AudioOutputMute(bool mute);
+  void sig_AudioInputMute(bool mute, bool is_manual);
+  void sig_ChangeAudioOutputVolume(double volume);
+  void sig_ChangeAudioInputVolume(double volume);
+  void sig_UseNewAudioOutputDevice(bool use);
+  void sig_UseNewAudioInputDevice(bool use);
+  void sig_SetToneAdjustment(int value);
+  void sig_SetAudioCodecType(PvVoiceCodecModes codec_mode,
+                             PvVoiceDelayModes delay_mode);
+  void sig_EnableEchoControlMode(bool enable);
+  void sig_EnableNoiseSuppressionl(bool enable);
+  void sig_EnableAutomaticGainControl(bool enable);
+  void sig_EnableVoiceActivationDetection(bool enable);
+  void sig_EnableHighPassFilter(bool enable);
+  void sig_EnableComfortableNoise(bool enable);
+  void sig_SetAudioIoMode(PvVoiceIOModes io_mode);
+
+  // Video and devices.
+  void sig_RefreshAccountVideo();
+  void sig_ShareVideo(bool share);
+  void sig_SwitchMainVideo(vv::DeviceIdentity old_dev_id,
+                           vv::DeviceIdentity new_dev_id);
+  void sig_DisableVideoDevice(vv::DeviceIdentity dev_id, bool disable);
+  void sig_DisableRemotePreviewVideo(vv::DeviceIdentity dev_id, bool disable);
+  void sig_ChangeVideoDeviceName(vv::DeviceIdentity dev_id, std::string name);
+  void sig_ChangeVideoShowName(vv::DeviceIdentity dev_id, std::string name);
+  void sig_ChangeVideoFormat(vv::DeviceIdentity dev_id, vv::VideoFormat format);
+  void sig_ChangeVideoEncodeResolution(vv::DeviceIdentity dev_id,
+                                       int width,
+                                       int height);
+  void sig_ChangeVideoEncodeFps(vv::DeviceIdentity dev_id, int fps);
+  void sig_ChangeVideoEncodeQuality(vv::DeviceIdentity dev_id, int quality);
+  void sig_SetVideoTextType(PvShowTextInVideoType type);
+  void sig_DisplayVideoVolumeBar(bool show);
+  void sig_VideoFillWindowMode(int mode);
+  void sig_EnableVideoJitter(bool enable);
+  void sig_EnablePreviewActivityDetection(bool enable);
+  void sig_EnableSVCSend(bool enable);
+  void sig_SetSVCRecvType(SVCBitStreamReceiveType type);
+  void sig_SetDegradationPreference(vv::DegradationPreference type);
+  void sig_SetEncodeRCMode(vv::VideoRateControlMode mode);
+  void sig_SetQualityScale(double value);
+  void sig_EnableHardwareAccelerated(bool enable);
+  void sig_ShowVideoDebugInfo(bool enable);
+  void sig_OpenVideoDevice(std::string account,
+                           vv::DeviceIdentity dev_id,
+                           int frame_index);
+  void sig_CloseVideoDevice(std::string account,
+                            vv::DeviceIdentity dev_id,
+                            int frame_index);
+  void sig_PopupVideoDevice(std::string account,
+                            vv::DeviceIdentity dev_id,
+                            int frame_index,
+                            bool is_fullscreen);
+  void sig_CloseAccountPopupVideoDevice(std::string account,
+                                        vv::DeviceIdentity dev_id);
+  void sig_CloseAllFrameVideo(int frame_index);
+  void sig_RotateVideo(int frame_index,
+                       std::string account,
+                       vv::DeviceIdentity dev_id,
+                       vv::VideoRotation rotation);
+  void sig_MirrorVideo(int frame_index,
+                       std::string account,
+                       vv::DeviceIdentity dev_id,
+                       vv::MirrorState mirror);
+  void sig_VideoSnapshotToFile(int frame_index,
+                               std::string account,
+                               vv::DeviceIdentity dev_id);
+  void sig_VideoSnapshotToWhiteboard(int frame_index,
+                                     std::string account,
+                                     vv::DeviceIdentity dev_id);
+  void sig_VideoRoundTour(int frame_index, bool start);
+  void sig_RoundTourNext(int id,
+                         std::string account,
+                         vv::DeviceIdentity dev_id,
+                         int& open_count);
+  void sig_EnableVirtualDesktopCamera(bool enable);
+  void sig_RemoveVirtualFileCameraDevice(int device_index);
+  void sig_RemoveWebCameraDevice(int device_index);
+  void sig_RemoveNetworkStreamingDevice(int device_index);
+
+  // Screen share.
+  void sig_ScreenShare();
+  void sig_ScreenShare(bool start);
+  void sig_ScreenShareView(std::string sharer, bool is_view);
+  void sig_ScreenShareViewFullScreen(bool fullscreen);
+  void sig_ScreenShareViewFullScreenState(bool fullscreen);
+  void sig_ScreenShareHideView(std::string sharer, bool is_hide);
+  void sig_ScreenShareNotepads(bool show);
+  void sig_ScreenShareSnapshotToFile();
+  void sig_ScreenShareSnapshotToWhiteboard();
+  void sig_ChangeScreenShareDisplayMode(PvShareDesktopDisplayModes mode);
+  void sig_ShareOwnerUIWhenScreenShare(bool share);
+
+  // Media player.
+  void sig_OpenMediaFiles();
+  void sig_OpenMediaFolder();
+  void sig_OpenMediaUrl();
+  void sig_MediaPrevious();
+  void sig_MediaPlay();
+  void sig_MediaPause();
+  void sig_MediaStop();
+  void sig_MediaNext();
+  void sig_ChangeMediaPlayState(MediaPlayState state);
+  void sig_PopupMediaPlaylist(bool popup);
+  void sig_ShowMediaPlayFullscreenControlWidget(bool show);
+  void sig_AddMediaPlaylistInfo(tag_MediaPlaylistInfo info);
+  void sig_CleanUpMediaPlaylist(bool clean_all);
+  void sig_GetIdlePlaylistIndex(int& index);
+  void sig_GetNextPlaylistIndex(int& index, bool is_back, bool need_find);
+  void sig_SetCurrentPlaybackMedia(int index);
+  void sig_ChangeMediaPlayRemoteResolution(MediaPlaybackResolution resolution);
+  void sig_ChangeMediaPlayRemoteQuality(MediaPlaybackQuality quality);
+  void sig_ChangeMediaPlaybackMode(int mode);
+  void sig_ApplyMediaPlay(int index);
+  void sig_MediaStartPlay();
+
+  // File share and chat.
+  void sig_AddUploadFileTask(base::FilePath share_file,
+                             std::vector<std::string> receiver_list);
+  void sig_RemoveFileShare(conf::QFileStore file_store);
+  void sig_StartFileShareTask(conf::FileShare::TaskId task_id, bool is_upload);
+  void sig_PauseFileShareTask(conf::FileShare::TaskId task_id, bool is_upload);
+  void sig_RemoveFileShareTask(conf::FileShare::TaskId task_id, bool is_upload);
+  void sig_OpenFileShareTask(conf::FileShare::TaskId task_id, bool is_upload);
+  void sig_UpdateUnreadMessageCount(int count);
+
+  // Recording, live and playback.
+  void sig_ConfRecord(bool start);
+  void sig_ConfLive(bool start);
+  void sig_StartPlayback();
+  void sig_StopPlayback();
+
+  // Speaker seats.
+  void sig_GetSpeakSeatsAccountList(
+      std::list<std::pair<std::string, std::string>>& account_list);
+  void sig_SetSpeakSeatsAccountList(
+      std::list<std::pair<std::string, std::string>> account_list);
+  void sig_EmptySpeakSeatsAccountList();
+  void sig_SpeakSeatsAccountCount(int count);
+  void sig_SortSpeakSeats(bool ascending);
+  void sig_AddApplySpeakerToSeat(bool add);
+
+  // Discussion groups.
+  void sig_GetAccountGroupID(std::string account, uint32_t& group_id);
+  void sig_MoveAccountToGroup(std::string account, uint32_t group_id);
+  void sig_CheckNeedJoinGroupDiscussion(uint32_t current_group_id,
+                                        uint32_t join_group_id,
+                                        bool is_first_enter,
+                                        bool is_from_admin);
+  void sig_PrepareJoinGroupDiscussion(uint32_t group_id);
+  void sig_EnterGroupDiscussion();
+
+  // Hot keys.
+  void sig_OpenHotKey(bool open);
+  void sig_SetHotKey(HotkeyType type, HotkeyState state, QKeySequence key);
+
+  // Upgrade.
+  void sig_CancelCheckUpgrade();
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_CONTROL_CENTER_H_
