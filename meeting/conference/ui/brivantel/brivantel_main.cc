@@ -1,8 +1,5 @@
-// The conference client's program. The entry point owns the process's
-// life: the task kit with its UI loop driven by Qt, the crash handler, the
-// Qt application, and the conference, whose end (the callback below) leaves
-// Qt's event loop. The exit code is 0 after a conference ran and ended,
-// -1 in every other case.
+#include "meeting/conference/ui/brivantel/brivantel_main.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QObject>
@@ -41,7 +38,7 @@ void ShowError(const QString& text) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int RunBrivantel(int argc, char* argv[]) {
   base::AtExitManager at_exit;
   base::CommandLine::Init(argc, argv);
   // Log lines go to standard error; the program's own tagged log files are
