@@ -131,6 +131,8 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   void set_region(int64_t offset, int32_t total);
   size_t queued_command_count() const { return queued_.size(); }
   WBClientDoc* doc() const { return doc_; }
+  // The key of the page's entries in the side tables: its page base.
+  const void* side_key() const { return static_cast<const BasicWBPage*>(this); }
 
  private:
   // Applies a received item command now (parse failures are caught here).

@@ -119,7 +119,7 @@ int WBClientPage::ApplyItemCommand(const WBCommand& command) {
     LogApplyFailure(("Command=" + GetCommandTypeName(command.type)).c_str(),
                     e->ToString());
     delete e;
-    PageSideTables::ReleasePendingAdds(this);
+    PageSideTables::ReleasePendingAdds(side_key());
     return kWBRefused;
   }
 }
@@ -211,7 +211,7 @@ void WBClientPage::GetPageData(std::vector<WBPageData>* chunks,
     return;
   }
   const std::vector<PostPageDataCommand>* received =
-      PageSideTables::GetReceivedPageData(this, false);
+      PageSideTables::GetReceivedPageData(side_key(), false);
   if (!received)
     return;
   for (const PostPageDataCommand& command : *received) {
@@ -224,7 +224,7 @@ void WBClientPage::GetPageData(std::vector<WBPageData>* chunks,
 
 int WBClientPage::GetDataProgress(int32_t* received, int32_t* total) const {
   const std::vector<PostPageDataCommand>* chunks =
-      PageSideTables::GetReceivedPageData(this, false);
+      PageSideTables::GetReceivedPageData(side_key(), false);
   if (!chunks || chunks->empty())
     return kWBRefused;
   *received = chunks->back().chunk.endOffset;
@@ -233,9 +233,9 @@ int WBClientPage::GetDataProgress(int32_t* received, int32_t* total) const {
 }
 
 void WBClientPage::FillDigest(WBPageSummary* digest, bool own_doc) const {
-  SideTableRelease release(this);
+  SideTableRelease release(side_key());
   const std::vector<PostPageDataCommand>* received =
-      PageSideTables::GetReceivedPageData(this, false);
+      PageSideTables::GetReceivedPageData(side_key(), false);
   digest->value = received ? static_cast<int32_t>(received->size()) : 0;
   digest->flag1 = state_ == kPageLoaded;
   digest->flag2 = contentFlag_;
@@ -250,7 +250,7 @@ void WBClientPage::FillDigest(WBPageSummary* digest, bool own_doc) const {
       digest->items.push_back({item->GetKey(), 0, true});
   }
   if (const PendingAdds* pending =
-          PageSideTables::GetPendingAdds(this, false)) {
+          PageSideTables::GetPendingAdds(side_key(), false)) {
     for (const auto& [item_id, entry] : pending->items) {
       if (!entry.chunks.empty()) {
         digest->items.push_back({entry.chunks.front().item.item,
