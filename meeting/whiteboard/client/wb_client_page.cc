@@ -103,16 +103,11 @@ void WBClientPage::set_region(int64_t offset, int32_t total) {
 
 WBItemKey WBClientPage::NewItemRef() const {
   WBItemKey key;
-  for (;;) {
-    const int32_t number = context_->DrawIdNumber();
-    const bool taken = std::any_of(
-        items().begin(), items().end(),
-        [&](const auto& item) { return item->GetKey().id.number == number; });
-    if (!taken) {
-      key.id = WBID(number, context_->user_id());
-      break;
-    }
-  }
+  int32_t number;
+  do {
+    number = context_->DrawIdNumber();
+  } while (HasItemNumber(number));
+  key.id = WBID(number, context_->user_id());
   key.modifier = context_->user_id();
   key.version = 1;
   key.previousVersion = 0;
@@ -154,7 +149,7 @@ int WBClientPage::AddItem(IWBItem* item) {
   impl->SetKey(NewItemRef());
   IWBItem* anchor = items().empty() ? nullptr : items().back().get();
   const WBItemKey anchor_key = anchor ? anchor->GetKey() : WBItemKey();
-  mutable_items().push_back(std::unique_ptr<WBItemImpl>(impl));
+  AppendItem(std::unique_ptr<WBItemImpl>(impl));
   context_->Notify(
       [&](IWBClientObserver* o) { o->OnItemAdded(doc_, this, anchor, impl); });
   SendAddItem(*impl, anchor_key);
@@ -245,15 +240,13 @@ int WBClientPage::DeleteItems(const std::vector<IWBItem*>& list) {
   DeleteItemCommand command;
   command.doc = doc_->GetId();
   command.page = id();
-  ItemList removed;
+  std::vector<std::unique_ptr<WBItemImpl>> removed;
   for (IWBItem* item : list) {
-    auto& own = mutable_items();
-    auto it = std::find_if(own.begin(), own.end(),
-                           [&](const auto& o) { return o.get() == item; });
-    if (it == own.end())
+    std::unique_ptr<WBItemImpl> taken = TakeItem(item);
+    if (!taken)
       continue;
-    command.items.push_back((*it)->GetKey());
-    removed.splice(removed.end(), own, it);
+    command.items.push_back(taken->GetKey());
+    removed.push_back(std::move(taken));
   }
   context_->Notify(
       [&](IWBClientObserver* o) { o->OnItemsDeleted(doc_, this, list); });
@@ -267,7 +260,7 @@ int WBClientPage::DeleteItems(const std::vector<IWBItem*>& list) {
 int WBClientPage::OrderItem(IWBItem* item, int32_t order) {
   if (context_->IsLocked())
     return kWBLocked;
-  auto& own = mutable_items();
+  const ItemList& own = items();
   auto it = std::find_if(own.begin(), own.end(),
                          [&](const auto& o) { return o.get() == item; });
   if (it == own.end() || (*it)->IsContent())
@@ -306,7 +299,7 @@ int WBClientPage::OrderItem(IWBItem* item, int32_t order) {
   command.page = id();
   command.item = (*it)->GetKey();
   command.neighbour = anchor_item->GetKey();
-  own.splice(std::next(anchor), own, it);
+  MoveItemAbove(item, anchor_item);
   context_->Notify([&](IWBClientObserver* o) {
     o->OnItemOrdered(doc_, this, anchor_item, item);
   });

@@ -156,20 +156,12 @@ int WBClientPage::HandleEditText(const EditTextCommand& command) {
 int WBClientPage::ApplyOrderItem(const OrderItemCommand& command) {
   if (items().empty() || command.item.id == command.neighbour.id)
     return kWBOk;
-  auto& own = mutable_items();
-  auto find = [&](const WBID& id) {
-    return std::find_if(own.begin(), own.end(), [&](const auto& item) {
-      return item->GetKey().id == id;
-    });
-  };
-  auto anchor = find(command.neighbour.id);
-  auto it = find(command.item.id);
-  if (anchor == own.end() || it == own.end())
+  WBItemImpl* anchor = FindItem(command.neighbour.id);
+  WBItemImpl* item = anchor ? FindItem(command.item.id) : nullptr;
+  if (!anchor || !item)
     return kWBOk;
-  IWBItem* anchor_item = anchor->get();
-  IWBItem* item = it->get();
-  own.splice(std::next(anchor), own, it);
-  OnItemOrdered(anchor_item, item);
+  MoveItemAbove(item, anchor);
+  OnItemOrdered(anchor, item);
   return kWBOk;
 }
 
@@ -294,7 +286,7 @@ void WBClientPage::LoadContent(int32_t kind,
         if (!item)
           break;
         offset += item->Parse(window, offset);
-        mutable_items().push_back(std::move(item));
+        AppendItem(std::move(item));
       }
     } catch (base::ByteStream::Exception* e) {
       // The items read so far stay; the half-read one is gone.
@@ -312,7 +304,7 @@ void WBClientPage::LoadContent(int32_t kind,
   if (!item || item->SetPayload(page, extra) != 0)
     return;
   item->SetKey(NewItemRef());
-  mutable_items().push_back(std::move(item));
+  AppendItem(std::move(item));
 }
 
 }  // namespace wb

@@ -329,3 +329,47 @@ TEST_F(ClientPageTest, ALockedEngineRefusesEveryEdit) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST_F(ClientPageTest, TheIdIndexFollowsEveryChangeOfTheList) {
+  IWBItem* a = Add(kItemLine, 1);
+  IWBItem* b = Add(kItemLine, 2);
+  // Directly added, received, deleted, restacked and re-keyed items.
+  page_->mutable_items().push_back(test::MakeSampleItem(0, 3, false));
+  AddItemCommand add;
+  auto received = client_.context.item_factory().Create(kItemRectangle);
+  WBItemKey key;
+  key.id = WBID(4, "bob");
+  received->SetKey(key);
+  add.item.item = key;
+  add.data = test::BlockOf(test::RecordOf(*received));
+  add.total = add.endOffset = add.data->size();
+  ASSERT_EQ(0, page_->ApplyAddItem(add));
+  ASSERT_EQ(0, page_->OrderItem(a, kOrderTop));
+  ASSERT_EQ(0, page_->DeleteItems({b}));
+  WBItemKey rekeyed = a->GetKey();
+  rekeyed.id = WBID(9, "alice");
+  static_cast<WBItemImpl*>(a)->SetKey(rekeyed);
+  struct Case {
+    WBID id;
+    bool found;
+  } const kCases[] = {
+      {WBID(1, "alice"), false}, {WBID(9, "alice"), true},
+      {WBID(2, "alice"), false}, {WBID(1003, "owner3"), true},
+      {WBID(4, "bob"), true},    {WBID(4, "alice"), false},
+  };
+  for (const Case& c : kCases) {
+    WBItemImpl* item = page_->FindItem(c.id);
+    EXPECT_EQ(c.found, item != nullptr) << c.id.number << c.id.owner;
+    if (item)
+      EXPECT_EQ(c.id, item->GetKey().id);
+  }
+  EXPECT_TRUE(page_->HasItemNumber(4));
+  EXPECT_FALSE(page_->HasItemNumber(2));
+  EXPECT_EQ(3, page_->GetItemCount());
+}
+
+}  // namespace
+}  // namespace wb
