@@ -1,14 +1,14 @@
-// The engine's list of IWBClientObserver. Adding an observer that is
-// already listed changes nothing; an observer removed during a
-// notification is skipped by it (its slot is emptied, not erased), and no
-// other observer is skipped or told twice. Observers added during a
-// notification hear from the next one. UI thread only.
+// The engine's list of IWBClientObserver, over the kit's observer list.
+// Adding an observer that is already listed changes nothing; an observer
+// removed during a notification is skipped by it, and no other observer is
+// skipped or told twice. Observers added during a notification hear from
+// the next one. UI thread only.
 #ifndef MEETING_WHITEBOARD_CLIENT_WB_CLIENT_OBSERVER_LIST_H_
 #define MEETING_WHITEBOARD_CLIENT_WB_CLIENT_OBSERVER_LIST_H_
 
 #include <cstddef>
-#include <vector>
 
+#include "base/observer_list.h"
 #include "base/sequence_checker.h"
 #include "meeting/whiteboard/common/wb_client_observer.h"
 
@@ -30,21 +30,13 @@ class WBClientObserverList {
   template <typename F>
   void Notify(F&& f) {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-    ++depth_;
-    const size_t count = observers_.size();
-    for (size_t i = 0; i < count; ++i) {
-      if (IWBClientObserver* observer = observers_[i])
-        f(observer);
-    }
-    if (--depth_ == 0)
-      Compact();
+    for (IWBClientObserver& observer : observers_)
+      f(&observer);
   }
 
  private:
-  void Compact();
-
-  std::vector<IWBClientObserver*> observers_;
-  int depth_ = 0;
+  base::ObserverList<IWBClientObserver> observers_{
+      base::ObserverListPolicy::EXISTING_ONLY};
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
