@@ -544,3 +544,42 @@ TEST_F(ClientPageSyncTest, TheDigestListsDrawnAndArrivingItems) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST(PageSideTablePoolTest, ContainersAreReusedUpToThePoolSize) {
+  ASSERT_EQ(PageSideTables::kReceivedPageDataPool,
+            PageSideTables::ReceivedPageDataPoolSizeForTesting());
+  ClientContext client;
+  const int32_t pages = PageSideTables::kReceivedPageDataPool + 1;
+  auto doc = client.LoadDoc(ClientContext::MakeNewDoc(pages));
+  ASSERT_TRUE(doc);
+  struct Step {
+    int32_t parked;
+    size_t pool;
+  } const kSteps[] = {{1, 1023}, {1024, 0}, {1025, 0}};
+  int32_t parked = 0;
+  for (const Step& s : kSteps) {
+    for (; parked < s.parked; ++parked) {
+      PostPageDataCommand first;
+      first.chunk.doc = doc->GetId();
+      first.chunk.page = doc->GetPage(parked)->GetId();
+      first.chunk.total = 8;
+      first.chunk.endOffset = 4;
+      first.chunk.data = MakeBlock({0, 0, 0, 0});
+      ASSERT_EQ(0, doc->ApplyPostPageData(first));
+    }
+    EXPECT_EQ(s.pool, PageSideTables::ReceivedPageDataPoolSizeForTesting())
+        << s.parked;
+  }
+  // Every page gives its container back; the pool keeps 1024.
+  doc.reset();
+  EXPECT_EQ(PageSideTables::kReceivedPageDataPool,
+            PageSideTables::ReceivedPageDataPoolSizeForTesting());
+  EXPECT_EQ(PageSideTables::kPendingAddsPool,
+            PageSideTables::PendingAddsPoolSizeForTesting());
+}
+
+}  // namespace
+}  // namespace wb
