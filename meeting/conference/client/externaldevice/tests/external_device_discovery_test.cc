@@ -1,0 +1,305 @@
+// The module on a real network engine inside a private network: a host of
+// the tests' own announces itself on the discovery groups, is answered,
+// asks for a device to be added and is connected; silence, the module's
+// end and malformed requests. The service clock is a manual one, so the
+// one-second checks and the peer time-out pass without waiting.
+#include <net/if.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include "base/thread.h"
+#include "core/aio/manual_service_clock.h"
+#include "core/aio/shared_data.h"
+#include "core/jbase/memory_stream.h"
+#include "meeting/conference/client/externaldevice/external_device_module.h"
+#include "meeting/conference/client/externaldevice/net_render_protocol.h"
+#include "meeting/conference/client/externaldevice/tests/support/net_render_test_host.h"
+#include "meeting/conference/client/externaldevice/tests/support/private_network.h"
+
+namespace conf {
+namespace {
+
+using aio::test::Event;
+
+constexpr uint8_t kModuleService = 30;
+constexpr uint8_t kHostService = 31;
+constexpr char kIPv4Group[] = "239.255.0.1";
+constexpr char kIPv6Group[] = "ff31::8000:1234";
+constexpr uint16_t kDiscoveryPort = 7500;
+
+class ExternalDeviceDiscoveryTest : public ::testing::Test {
+ protected:
+  void Start() {
+    IoESharedData::SetServiceClockForTesting(&clock_);
+    engine_ = std::make_unique<IoESharedData>();
+    ASSERT_TRUE(engine_->Initialize(aio::test::NativeOnlyOptions()));
+    ASSERT_TRUE(ui_.Start());
+    module_ = std::make_unique<ExternalDeviceModule>(
+        nullptr, ui_.task_runner(), &clock_,
+        base::BindRepeating(&MachineDiscoveryInterfaces));
+    module_->SetOwnAccount("abc");
+    ExternalDeviceCallbacks callbacks;
+    callbacks.device_announced = base::BindRepeating(
+        &ExternalDeviceDiscoveryTest::OnDevice, base::Unretained(this), true);
+    callbacks.device_withdrawn = base::BindRepeating(
+        &ExternalDeviceDiscoveryTest::OnDevice, base::Unretained(this), false);
+    module_->SetDeviceCallbacks(callbacks);
+    module_->StartDiscovery(kIPv4Group, kIPv6Group, kDiscoveryPort);
+    module_->SetConnectedCallbackForTesting(base::BindRepeating(
+        &ExternalDeviceDiscoveryTest::OnConnected, base::Unretained(this)));
+    ASSERT_TRUE(engine_->RegisterHandler(host_.get(), kHostService, true, 64));
+    ASSERT_TRUE(
+        engine_->RegisterHandler(module_.get(), kModuleService, true, 64));
+    registered_ = true;
+  }
+
+  void TearDown() override {
+    if (engine_) {
+      if (registered_)
+        engine_->DeRegisterHandler(kModuleService);
+      engine_->DeRegisterHandler(kHostService);
+      engine_->Uninitialize();
+    }
+    ui_.Stop();
+    module_.reset();
+    IoESharedData::SetServiceClockForTesting(nullptr);
+  }
+
+  // Registers the device a host announced, as an engine client would.
+  void OnDevice(bool announced, const ExternalDeviceDescription& d) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (announced) {
+      announced_.push_back(d);
+      if (register_announced_)
+        module_->AddPeerDevice(InfoFromDescription(d), 0, true, false);
+    } else {
+      withdrawn_.push_back(d);
+    }
+    changed_.notify_all();
+  }
+  void OnConnected(const ExternalDeviceModule::PeerState& peer, bool video) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (video)
+      connected_.push_back(peer);
+    changed_.notify_all();
+  }
+  bool WaitForConnected(size_t n) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    return changed_.wait_for(hold, std::chrono::seconds(30),
+                             [&] { return connected_.size() >= n; });
+  }
+  bool WaitForAnnounced(size_t n) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    return changed_.wait_for(hold, std::chrono::seconds(30),
+                             [&] { return announced_.size() >= n; });
+  }
+  bool WaitForWithdrawn(size_t n) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    return changed_.wait_for(hold, std::chrono::seconds(30),
+                             [&] { return withdrawn_.size() >= n; });
+  }
+  // Every task posted to the user-interface thread so far has run.
+  void FlushUi() {
+    base::WaitableEvent done(base::WaitableEvent::ResetPolicy::MANUAL,
+                             base::WaitableEvent::InitialState::NOT_SIGNALED);
+    ui_.task_runner()->PostTask(
+        FROM_HERE,
+        base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&done)));
+    done.Wait();
+  }
+  size_t withdrawn_count() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return withdrawn_.size();
+  }
+
+  // The host announces until the client's answer 1 comes back; the
+  // client's address as the host saw it.
+  net::IPEndPoint Discover(const std::string& group) {
+    host_->Announce(group, kDiscoveryPort);
+    EXPECT_TRUE(host_->WaitForCount(Event::kDatagram, 1));
+    std::vector<Event> answers = host_->Datagrams(netrender::kProbeAnswer);
+    EXPECT_FALSE(answers.empty());
+    return answers.empty() ? net::IPEndPoint() : answers[0].from;
+  }
+
+  ExternalDeviceInfo RenderInfo() {
+    ExternalDeviceInfo info;
+    info.kind = kExternalVideoRender;
+    info.format = 1;
+    info.name = "tv";
+    return info;
+  }
+
+  aio::ManualServiceClock clock_;
+  std::unique_ptr<IoESharedData> engine_;
+  base::Thread ui_{"ui"};
+  std::unique_ptr<test::NetRenderTestHost> host_ =
+      std::make_unique<test::NetRenderTestHost>();
+  std::unique_ptr<ExternalDeviceModule> module_;
+  bool registered_ = false;
+  bool register_announced_ = true;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<ExternalDeviceDescription> announced_;
+  std::vector<ExternalDeviceDescription> withdrawn_;
+  std::vector<ExternalDeviceModule::PeerState> connected_;
+};
+
+TEST_F(ExternalDeviceDiscoveryTest, AHostIsFoundAnsweredAndConnected) {
+  if (!test::InPrivateNetwork())
+    return;
+  struct Case {
+    const char* address;
+    const char* group;
+    const char* interface_name;
+  } kCases[] = {
+      {"127.0.0.1", kIPv4Group, "lo"},
+      {"fd00::1", kIPv6Group, "brvtap0"},
+  };
+  Start();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.address);
+    engine_->DeRegisterHandler(kHostService);
+    host_ = std::make_unique<test::NetRenderTestHost>();
+    ASSERT_TRUE(engine_->RegisterHandler(host_.get(), kHostService, true, 64));
+    net::IPAddress address;
+    ASSERT_TRUE(address.AssignFromIPLiteral(c.address));
+    ASSERT_TRUE(host_->Open(address, if_nametoindex(c.interface_name)));
+    const net::IPEndPoint client = Discover(c.group);
+    // The answer to 0 is the own account and an empty string.
+    const std::vector<Event> answers =
+        host_->Datagrams(netrender::kProbeAnswer);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers[0].bytes, std::string("\x03"
+                                            "abc\x00",
+                                            5));
+    EXPECT_EQ(client.port(), kDiscoveryPort);
+
+    // A request for the own account is answered with 5 and announced.
+    const size_t before = announced_.size();
+    host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                             test::DeviceRequestBody(RenderInfo(), {"abc"}));
+    ASSERT_TRUE(WaitForAnnounced(before + 1));
+    EXPECT_EQ(announced_.back().address, address.ToString());
+    EXPECT_EQ(announced_.back().port, host_->announce_port());
+    ASSERT_TRUE(host_->WaitForCount(Event::kDatagram, 2));
+    EXPECT_FALSE(host_->Datagrams(netrender::kAddDeviceAnswer).empty());
+
+    // The next check connects the registered render's video connection.
+    const size_t connected_before = connected_.size();
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
+    ASSERT_TRUE(WaitForConnected(connected_before + 1));
+    EXPECT_EQ(connected_.back().address, address.ToString());
+    EXPECT_EQ(connected_.back().announce_port, host_->announce_port());
+    EXPECT_EQ(connected_.back().video_state, kConnectionConnected);
+    ASSERT_TRUE(host_->WaitForCount(Event::kAccepted, 1));
+    // Five silent seconds later the connection carries its keep-alive.
+    clock_.Advance(base::TimeDelta::FromSeconds(5));
+    ASSERT_TRUE(host_->WaitForCount(Event::kMessage, 1));
+    EXPECT_EQ(host_->Of(Event::kMessage)[0].cmd, netrender::kVideoKeepAlive);
+  }
+}
+
+TEST_F(ExternalDeviceDiscoveryTest,
+       RequestsOnlyFromTheAnnouncerForTheOwnAccount) {
+  if (!test::InPrivateNetwork())
+    return;
+  register_announced_ = false;
+  Start();
+  net::IPAddress loopback = net::IPAddress::IPv4Localhost();
+  ASSERT_TRUE(host_->Open(loopback, 0));
+  const net::IPEndPoint client = Discover(kIPv4Group);
+
+  // From a socket that never announced: dropped without answer.
+  test::NetRenderTestHost stranger;
+  ASSERT_TRUE(engine_->RegisterHandler(&stranger, 32, true, 64));
+  ASSERT_TRUE(stranger.Open(loopback, 0));
+  ExternalDeviceInfo info = RenderInfo();
+  stranger.SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                             test::DeviceRequestBody(info, {"abc"}));
+  struct Case {
+    const char* what;
+    std::string body;
+  } kCases[] = {
+      {"another account", test::DeviceRequestBody(info, {"bob"})},
+      {"cut short", test::DeviceRequestBody(info, {"abc"}).substr(0, 20)},
+      {"count beyond the body",
+       test::DeviceRequestBody(info, {}).substr(0, 24) +
+           std::string("\x7f\xff\xff\xff\x03"
+                       "abc",
+                       8)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest, c.body);
+  }
+  // The next request is handled: the malformed ones did not disturb it,
+  // and it is the only one answered.
+  info.name = "second";
+  host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                           test::DeviceRequestBody(info, {"bob", "abc"}));
+  ASSERT_TRUE(WaitForAnnounced(1));
+  ASSERT_TRUE(host_->WaitForCount(Event::kDatagram, 2));
+  const std::vector<Event> answers =
+      host_->Datagrams(netrender::kAddDeviceAnswer);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(announced_.size(), 1u);
+  EXPECT_EQ(announced_[0].name, "second");
+  EXPECT_TRUE(stranger.Datagrams(netrender::kAddDeviceAnswer).empty());
+  // Repeated, it is answered again but announced once.
+  host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                           test::DeviceRequestBody(info, {"abc"}));
+  ASSERT_TRUE(host_->WaitForCount(Event::kDatagram, 3));
+  FlushUi();
+  EXPECT_EQ(announced_.size(), 1u);
+  engine_->DeRegisterHandler(32);
+}
+
+TEST_F(ExternalDeviceDiscoveryTest, ASilentHostIsRemovedAfterTenSeconds) {
+  if (!test::InPrivateNetwork())
+    return;
+  register_announced_ = false;
+  Start();
+  ASSERT_TRUE(host_->Open(net::IPAddress::IPv4Localhost(), 0));
+  const net::IPEndPoint client = Discover(kIPv4Group);
+  host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                           test::DeviceRequestBody(RenderInfo(), {"abc"}));
+  ASSERT_TRUE(WaitForAnnounced(1));
+  // Heard exactly ten seconds ago: still there.
+  for (int i = 0; i < 10; ++i)
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
+  FlushUi();
+  EXPECT_EQ(module_->GetPeerStates().size(), 1u);
+  EXPECT_EQ(withdrawn_count(), 0u);
+  clock_.Advance(base::TimeDelta::FromSeconds(1));
+  ASSERT_TRUE(WaitForWithdrawn(1));
+  EXPECT_TRUE(module_->GetPeerStates().empty());
+  EXPECT_EQ(withdrawn_[0].name, "tv");
+}
+
+TEST_F(ExternalDeviceDiscoveryTest, TheModulesEndSaysGoodbyeTwice) {
+  if (!test::InPrivateNetwork())
+    return;
+  register_announced_ = false;
+  Start();
+  ASSERT_TRUE(host_->Open(net::IPAddress::IPv4Localhost(), 0));
+  Discover(kIPv4Group);
+  EXPECT_GE(module_->GetDiscoverySocketCount(), 2u);
+  engine_->DeRegisterHandler(kModuleService);
+  registered_ = false;
+  // Only through the IPv4 socket, the peer's family.
+  ASSERT_TRUE(host_->WaitForCount(Event::kDatagram, 3));
+  const std::vector<Event> goodbyes = host_->Datagrams(netrender::kGoodbye);
+  ASSERT_EQ(goodbyes.size(), 2u);
+  EXPECT_EQ(goodbyes[0].bytes, std::string("\x03"
+                                           "abc"));
+  EXPECT_EQ(module_->GetDiscoverySocketCount(), 0u);
+}
+
+}  // namespace
+}  // namespace conf
