@@ -424,10 +424,10 @@ ExternalDeviceModule::GetPeerStates() {
   return states;
 }
 
-void ExternalDeviceModule::SetConnectedCallbackForTesting(
-    ConnectedCallback callback) {
+void ExternalDeviceModule::SetConnectResultCallbackForTesting(
+    ConnectResultCallback callback) {
   base::AutoLock hold(lock_a_);
-  connected_for_testing_ = std::move(callback);
+  connect_result_for_testing_ = std::move(callback);
 }
 
 size_t ExternalDeviceModule::GetDiscoverySocketCount() {

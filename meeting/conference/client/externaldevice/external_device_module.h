@@ -113,11 +113,12 @@ class ExternalDeviceModule : public aio::Handler, public BusinessObserver {
   };
   std::vector<PeerState> GetPeerStates();
   size_t GetDiscoverySocketCount();
-  // For tests: told on the service thread, with lock A held, each time a
-  // connection of a peer is connected (true: video).
-  using ConnectedCallback =
-      base::RepeatingCallback<void(const PeerState& peer, bool video)>;
-  void SetConnectedCallbackForTesting(ConnectedCallback callback);
+  // For tests: told on the service thread, with lock A held, of each
+  // connect result of a peer's connection (true: video), after the module
+  // took it.
+  using ConnectResultCallback = base::RepeatingCallback<
+      void(const PeerState& peer, bool video, int32_t result)>;
+  void SetConnectResultCallbackForTesting(ConnectResultCallback callback);
 
  private:
   using SessionRef = scoped_refptr<aio::Session>;
@@ -145,6 +146,11 @@ class ExternalDeviceModule : public aio::Handler, public BusinessObserver {
                        int32_t pending,
                        int32_t channel);
   void OnSessionConnected(int32_t result, const SessionRef& session);
+  // A connection just connected: its timers, its receives, and what the
+  // host is to hear again.
+  void SetUpConnection(const SessionRef& session,
+                       NetRenderPeer* peer,
+                       bool audio);
   void OnSendIdle(const SessionRef& session);
   void OnDatagramCommand(const SessionRef& session,
                          uint16_t command,
@@ -217,7 +223,7 @@ class ExternalDeviceModule : public aio::Handler, public BusinessObserver {
   std::string ipv6_group_ = "ff31::8000:1234";
   std::vector<uint64_t> discovery_sockets_;
   NetRenderRegistry registry_;
-  ConnectedCallback connected_for_testing_;
+  ConnectResultCallback connect_result_for_testing_;
   // Made on the service thread, invalidated there when the service goes.
   std::unique_ptr<base::WeakPtrFactory<ExternalDeviceModule>> service_weak_;
   // Guarded by lock B: the service record, its thread and the weak pointer

@@ -180,7 +180,9 @@ void ExternalDeviceModule::OnSessionConnected(int32_t result,
   }
   const bool audio = peer->audio_key == key;
   // -1 counts as connected.
-  if (result != 0 && result != -1) {
+  const bool failed = result != 0 && result != -1;
+  if (failed) {
+    // The next check tries again.
     if (audio) {
       ThreadSafeCloseSession(&peer->audio_key);
       peer->audio_state = kConnectionNone;
@@ -188,22 +190,29 @@ void ExternalDeviceModule::OnSessionConnected(int32_t result,
       ThreadSafeCloseSession(&peer->video_key);
       peer->video_state = kConnectionNone;
     }
-    return;
+  } else if (audio) {
+    peer->audio_state = kConnectionConnected;
+  } else {
+    peer->video_state = kConnectionConnected;
   }
+  if (!failed)
+    SetUpConnection(session, peer, audio);
+  if (connect_result_for_testing_) {
+    connect_result_for_testing_.Run({peer->address, peer->announce_port,
+                                     peer->video_state, peer->audio_state},
+                                    !audio, result);
+  }
+}
+
+void ExternalDeviceModule::SetUpConnection(const SessionRef& session,
+                                           NetRenderPeer* peer,
+                                           bool audio) {
   session->SetReceiveTimeout(kReceiveTimeout);
   session->SetKeepAliveTimer(kKeepAliveDelay);
   session->NeedMoreData(8, kStreamChannel);
   session->NeedMoreData(8, kDatagramChannel);
-  if (connected_for_testing_) {
-    connected_for_testing_.Run(
-        {peer->address, peer->announce_port,
-         audio ? peer->video_state : kConnectionConnected,
-         audio ? kConnectionConnected : peer->audio_state},
-        !audio);
-  }
   // A reconnected host is told again what was set up before.
   if (audio) {
-    peer->audio_state = kConnectionConnected;
     for (const auto& device : peer->devices) {
       if (device->info.kind != kExternalAudioSource)
         continue;
@@ -220,7 +229,6 @@ void ExternalDeviceModule::OnSessionConnected(int32_t result,
     }
     return;
   }
-  peer->video_state = kConnectionConnected;
   for (const auto& device : peer->devices) {
     if (device->info.kind == kExternalVideoSource && device->capturing) {
       SendCommand(

@@ -5,6 +5,7 @@
 // one-second checks and the peer time-out pass without waiting.
 #include <net/if.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,10 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
   void Start() {
     IoESharedData::SetServiceClockForTesting(&clock_);
     engine_ = std::make_unique<IoESharedData>();
-    ASSERT_TRUE(engine_->Initialize(aio::test::NativeOnlyOptions()));
+    aio::EngineOptions options = aio::test::NativeOnlyOptions();
+    options.rudp_drives = 1;
+    options.rudp_table_size = 256;
+    ASSERT_TRUE(engine_->Initialize(options));
     ASSERT_TRUE(ui_.Start());
     module_ = std::make_unique<ExternalDeviceModule>(
         nullptr, ui_.task_runner(), &clock_,
@@ -50,8 +54,8 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
         &ExternalDeviceDiscoveryTest::OnDevice, base::Unretained(this), false);
     module_->SetDeviceCallbacks(callbacks);
     module_->StartDiscovery(kIPv4Group, kIPv6Group, kDiscoveryPort);
-    module_->SetConnectedCallbackForTesting(base::BindRepeating(
-        &ExternalDeviceDiscoveryTest::OnConnected, base::Unretained(this)));
+    module_->SetConnectResultCallbackForTesting(base::BindRepeating(
+        &ExternalDeviceDiscoveryTest::OnConnectResult, base::Unretained(this)));
     ASSERT_TRUE(engine_->RegisterHandler(host_.get(), kHostService, true, 64));
     ASSERT_TRUE(
         engine_->RegisterHandler(module_.get(), kModuleService, true, 64));
@@ -82,9 +86,17 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
     }
     changed_.notify_all();
   }
-  void OnConnected(const ExternalDeviceModule::PeerState& peer, bool video) {
+  struct ConnectResult {
+    ExternalDeviceModule::PeerState peer;
+    bool video = false;
+    int32_t result = 0;
+  };
+  void OnConnectResult(const ExternalDeviceModule::PeerState& peer,
+                       bool video,
+                       int32_t result) {
     std::lock_guard<std::mutex> hold(mutex_);
-    if (video)
+    results_.push_back({peer, video, result});
+    if (video && result == 0)
       connected_.push_back(peer);
     changed_.notify_all();
   }
@@ -92,6 +104,11 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
     std::unique_lock<std::mutex> hold(mutex_);
     return changed_.wait_for(hold, std::chrono::seconds(30),
                              [&] { return connected_.size() >= n; });
+  }
+  bool WaitForResults(size_t n) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    return changed_.wait_for(hold, std::chrono::seconds(30),
+                             [&] { return results_.size() >= n; });
   }
   bool WaitForAnnounced(size_t n) {
     std::unique_lock<std::mutex> hold(mutex_);
@@ -148,6 +165,7 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
   std::vector<ExternalDeviceDescription> announced_;
   std::vector<ExternalDeviceDescription> withdrawn_;
   std::vector<ExternalDeviceModule::PeerState> connected_;
+  std::vector<ConnectResult> results_;
 };
 
 TEST_F(ExternalDeviceDiscoveryTest, AHostIsFoundAnsweredAndConnected) {
@@ -299,6 +317,133 @@ TEST_F(ExternalDeviceDiscoveryTest, TheModulesEndSaysGoodbyeTwice) {
   EXPECT_EQ(goodbyes[0].bytes, std::string("\x03"
                                            "abc"));
   EXPECT_EQ(module_->GetDiscoverySocketCount(), 0u);
+}
+
+TEST_F(ExternalDeviceDiscoveryTest, AHostNamedByAddressGetsBothConnections) {
+  if (!test::InPrivateNetwork())
+    return;
+  Start();
+  ASSERT_TRUE(host_->Open(net::IPAddress::IPv4Localhost(), 0));
+  struct Case {
+    int32_t kind;
+    bool video;
+  } kCases[] = {
+      {kExternalVideoRender, true},   // TCP
+      {kExternalAudioRender, false},  // reliable UDP
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.kind);
+    ExternalDeviceInfo info;
+    info.kind = c.kind;
+    info.format = 1;
+    info.name = "render";
+    info.address = "127.0.0.1";
+    // One port for both connections.
+    info.port = host_->video_port();
+    ASSERT_NE(-1, module_->AddPeerDevice(info, 0, false, false));
+    const size_t before = results_.size();
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
+    ASSERT_TRUE(WaitForResults(before + 1));
+    const ConnectResult& r = results_[before];
+    EXPECT_EQ(r.video, c.video);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(c.video ? r.peer.video_state : r.peer.audio_state,
+              kConnectionConnected);
+  }
+  // Each connection carries its own keep-alive.
+  clock_.Advance(base::TimeDelta::FromSeconds(5));
+  ASSERT_TRUE(host_->WaitForCount(Event::kMessage, 2));
+  std::vector<uint16_t> commands;
+  for (const Event& e : host_->Of(Event::kMessage))
+    commands.push_back(e.cmd);
+  std::sort(commands.begin(), commands.end());
+  EXPECT_EQ(commands, (std::vector<uint16_t>{netrender::kVideoKeepAlive,
+                                             netrender::kAudioKeepAlive}));
+}
+
+TEST_F(ExternalDeviceDiscoveryTest, ARefusedConnectIsRetriedEverySecond) {
+  if (!test::InPrivateNetwork())
+    return;
+  Start();
+  // A port that nothing listens on yet.
+  ASSERT_TRUE(host_->Open(net::IPAddress::IPv4Localhost(), 0));
+  const uint16_t port = host_->video_port();
+  engine_->DeRegisterHandler(kHostService);
+  host_ = std::make_unique<test::NetRenderTestHost>();
+  ExternalDeviceInfo info;
+  info.kind = kExternalVideoRender;
+  info.name = "tv";
+  info.address = "127.0.0.1";
+  info.port = port;
+  ASSERT_NE(-1, module_->AddPeerDevice(info, 0, false, false));
+  for (size_t attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
+    ASSERT_TRUE(WaitForResults(attempt));
+    EXPECT_NE(results_[attempt - 1].result, 0);
+    EXPECT_EQ(results_[attempt - 1].peer.video_state, kConnectionNone);
+  }
+  // Once the host listens, the next check connects.
+  ASSERT_TRUE(engine_->RegisterHandler(host_.get(), kHostService, true, 64));
+  ASSERT_TRUE(host_->Open(net::IPAddress::IPv4Localhost(), 0, port));
+  clock_.Advance(base::TimeDelta::FromSeconds(1));
+  ASSERT_TRUE(WaitForConnected(1));
+  EXPECT_EQ(connected_[0].video_state, kConnectionConnected);
+}
+
+TEST_F(ExternalDeviceDiscoveryTest,
+       ALeavingHostIsForgottenAndItsDevicesWithdrawn) {
+  if (!test::InPrivateNetwork())
+    return;
+  register_announced_ = false;
+  Start();
+  ASSERT_TRUE(host_->Open(net::IPAddress::IPv4Localhost(), 0));
+  const net::IPEndPoint client = Discover(kIPv4Group);
+  ExternalDeviceInfo info = RenderInfo();
+  host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                           test::DeviceRequestBody(info, {"abc"}));
+  info.name = "tv2";
+  host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                           test::DeviceRequestBody(info, {"abc"}));
+  ASSERT_TRUE(WaitForAnnounced(2));
+  // A remove request of one device withdraws it at once.
+  host_->SendFromAnnouncer(client, netrender::kRemoveDeviceRequest,
+                           test::DeviceRequestBody(info, {"abc"}));
+  ASSERT_TRUE(WaitForWithdrawn(1));
+  EXPECT_EQ(withdrawn_[0].name, "tv2");
+  EXPECT_EQ(host_->Datagrams(netrender::kRemoveDeviceAnswer).size(), 1u);
+  // Leaving withdraws the rest.
+  host_->SendFromAnnouncer(client, netrender::kLeaveNotify, std::string());
+  ASSERT_TRUE(WaitForWithdrawn(2));
+  EXPECT_EQ(withdrawn_[1].name, "tv");
+  EXPECT_TRUE(module_->GetPeerStates().empty());
+}
+
+TEST_F(ExternalDeviceDiscoveryTest, NoSocketsWithoutAUsablePort) {
+  if (!test::InPrivateNetwork())
+    return;
+  struct Case {
+    int32_t port;
+    size_t sockets;
+  } kCases[] = {{0, 0}, {65535, 0}, {kDiscoveryPort, 3}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.port);
+    IoESharedData::SetServiceClockForTesting(&clock_);
+    auto engine = std::make_unique<IoESharedData>();
+    ASSERT_TRUE(engine->Initialize(aio::test::NativeOnlyOptions()));
+    ExternalDeviceModule module(
+        nullptr, ui_.task_runner(), &clock_,
+        base::BindRepeating(&MachineDiscoveryInterfaces));
+    module.StartDiscovery(kIPv4Group, kIPv6Group, c.port);
+    // Later calls change nothing.
+    module.StartDiscovery(kIPv4Group, kIPv6Group, kDiscoveryPort);
+    ASSERT_TRUE(engine->RegisterHandler(&module, kModuleService, true, 64));
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
+    // lo's two addresses and fd00::1.
+    EXPECT_EQ(module.GetDiscoverySocketCount(), c.sockets);
+    engine->DeRegisterHandler(kModuleService);
+    engine->Uninitialize();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@ namespace test {
 
 namespace {
 
+// The reliable-UDP stream kind of the engine's sessions.
+constexpr int kReliableUdpStreamType = 2;
+
 uint32_t IPv4Word(const net::IPAddress& address) {
   const auto& b = address.bytes();
   return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
@@ -24,7 +27,8 @@ uint16_t LocalPort(const scoped_refptr<aio::Session>& session) {
 }  // namespace
 
 bool NetRenderTestHost::Open(const net::IPAddress& address,
-                             uint32_t interface_index) {
+                             uint32_t interface_index,
+                             uint16_t port) {
   address_ = address;
   return Call<bool>([&]() -> bool {
     scoped_refptr<aio::Session> announcer =
@@ -46,11 +50,21 @@ bool NetRenderTestHost::Open(const net::IPAddress& address,
         impl()->CreateSession(aio::kDriveNative, true, aio::kSocketTcp, 0);
     if (!video)
       return false;
-    const int video_listened = video->Listen(net::IPEndPoint(address, 0), 10);
+    const int video_listened =
+        video->Listen(net::IPEndPoint(address, port), 10);
     if (video_listened != 0 && video_listened != -1)
       return false;
     Keep(video);
     video_port_ = LocalPort(video);
+    scoped_refptr<aio::Session> audio =
+        impl()->CreateSession(aio::kDriveRudp, true, kReliableUdpStreamType, 0);
+    if (!audio)
+      return false;
+    const int audio_listened =
+        audio->Listen(net::IPEndPoint(address, video_port_), 10);
+    if (audio_listened != 0 && audio_listened != -1)
+      return false;
+    Keep(audio);
     return announce_port_ != 0 && video_port_ != 0;
   });
 }

@@ -1,7 +1,8 @@
 // A net-render host of the tests' own, on the project's network engine: it
 // announces itself on the discovery group from one datagram socket, sends
 // its device requests and leave notice from that socket, listens for the
-// video connection, and records everything it receives.
+// video connection (TCP) and the audio connection (reliable UDP) on one
+// port number, and records everything it receives.
 #ifndef MEETING_CONFERENCE_CLIENT_EXTERNALDEVICE_TESTS_SUPPORT_NET_RENDER_TEST_HOST_H_
 #define MEETING_CONFERENCE_CLIENT_EXTERNALDEVICE_TESTS_SUPPORT_NET_RENDER_TEST_HOST_H_
 
@@ -18,10 +19,12 @@ namespace test {
 
 class NetRenderTestHost : public aio::test::RecordingHandler {
  public:
-  // Service thread, after registration: the announcement socket on
-  // `address` (127.0.0.1, or fd00::1 on `interface_index`) and the video
-  // listener. False when either does not open.
-  bool Open(const net::IPAddress& address, uint32_t interface_index);
+  // After registration: the announcement socket on `address` (127.0.0.1,
+  // or fd00::1 on `interface_index`) and the listeners, on `port` or one
+  // the system picks (0). False when any does not open.
+  bool Open(const net::IPAddress& address,
+            uint32_t interface_index,
+            uint16_t port = 0);
 
   // Any thread: one announcement to `group` at `port`, naming the video
   // and audio ports.
