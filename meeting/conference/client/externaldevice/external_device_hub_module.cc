@@ -18,11 +18,24 @@ ExternalDeviceHubModule::ExternalDeviceHubModule(SharedData* hub,
           hub->business_handler(),
           base::ThreadTaskRunnerHandle::Get(),
           clock,
-          base::BindRepeating(&MachineDiscoveryInterfaces))) {
+          base::BindRepeating(&MachineDiscoveryInterfaces),
+          this)) {
   TakeOwnAccount();
 }
 
 ExternalDeviceHubModule::~ExternalDeviceHubModule() = default;
+
+void ExternalDeviceHubModule::AddCamera(
+    vv::ExternalVideoDeviceInterface* camera) {
+  if (HubModule* video = hub_->module(HubModuleKind::kVideo))
+    video->AddExternalCamera(camera);
+}
+
+void ExternalDeviceHubModule::RemoveCamera(
+    vv::ExternalVideoDeviceInterface* camera) {
+  if (HubModule* video = hub_->module(HubModuleKind::kVideo))
+    video->RemoveExternalCamera(camera);
+}
 
 aio::Handler* ExternalDeviceHubModule::GetHandler() {
   return module_.get();

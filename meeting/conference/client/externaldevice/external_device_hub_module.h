@@ -1,7 +1,8 @@
 // The net-render module in the hub's external-device slot: the hub
 // registers it as network service 18 on a thread of its own and reaches it
 // through its conf::ExternalDevice face. The face's device operations go to
-// the module; the forwarding of the conference's media to render devices,
+// the module, and the cameras of hosts' video sources to the hub's video
+// slot; the forwarding of the conference's media to render devices,
 // the media taps and the feeding of local sources are refused (-1) until
 // the module takes them up.
 //
@@ -16,12 +17,15 @@
 
 #include "base/tick_clock.h"
 #include "meeting/conference/client/externaldevice/external_device_module.h"
+#include "meeting/conference/client/externaldevice/external_source_registrar.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/engine/hub_module.h"
 
 namespace conf {
 
-class ExternalDeviceHubModule : public HubModule, public ExternalDevice {
+class ExternalDeviceHubModule : public HubModule,
+                                public ExternalDevice,
+                                public ExternalSourceRegistrar {
  public:
   // `hub` outlives the module and gives it the business module and the
   // own account; `clock` is the network engine's service clock.
@@ -31,6 +35,10 @@ class ExternalDeviceHubModule : public HubModule, public ExternalDevice {
   ~ExternalDeviceHubModule() override;
 
   ExternalDeviceModule* module() { return module_.get(); }
+
+  // ExternalSourceRegistrar: the hub's video slot, while it has a module.
+  void AddCamera(vv::ExternalVideoDeviceInterface* camera) override;
+  void RemoveCamera(vv::ExternalVideoDeviceInterface* camera) override;
 
   // HubModule:
   aio::Handler* GetHandler() override;

@@ -24,11 +24,13 @@ ExternalDeviceModule::ExternalDeviceModule(
     BusinessHandler* business,
     scoped_refptr<base::SingleThreadTaskRunner> ui_runner,
     const base::TickClock* clock,
-    DiscoveryInterfaceSource interfaces)
+    DiscoveryInterfaceSource interfaces,
+    ExternalSourceRegistrar* sources)
     : business_(business),
       ui_runner_(std::move(ui_runner)),
       clock_(clock),
-      interfaces_(std::move(interfaces)) {
+      interfaces_(std::move(interfaces)),
+      sources_(sources) {
   if (business_)
     business_->AddObserver(this);
   ui_weak_ptr_ = ui_weak_.GetWeakPtr();
@@ -39,6 +41,12 @@ ExternalDeviceModule::~ExternalDeviceModule() {
     business_->RemoveObserver(this);
   // Sessions were closed by the service's end; nothing is sent from here.
   base::AutoLock hold(lock_a_);
+  for (const auto& peer : registry_.peers()) {
+    for (const auto& device : peer->devices)
+      StopDeviceMedia(device.get());
+  }
+  for (const auto& device : registry_.local_devices())
+    StopDeviceMedia(device.get());
   registry_.TakeAllPeers();
   registry_.TakeAllLocalDevices();
 }

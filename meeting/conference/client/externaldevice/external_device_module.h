@@ -30,6 +30,7 @@
 #include "core/aio/handler.h"
 #include "core/aio/packet_buffer.h"
 #include "core/aio/service_facets.h"
+#include "core/vv/video/external_video_device.h"
 #include "meeting/conference/client/externaldevice/external_device_callbacks.h"
 #include "meeting/conference/client/externaldevice/net_render_registry.h"
 #include "meeting/conference/common/business/business_observer.h"
@@ -38,6 +39,7 @@
 namespace conf {
 
 class BusinessHandler;
+class ExternalSourceRegistrar;
 
 // The session tags kept in a session's user value.
 inline constexpr uint64_t kDiscoverySocketTag = 100;
@@ -55,15 +57,19 @@ using DiscoveryInterfaceSource =
 // adapters.
 std::vector<DiscoveryInterface> MachineDiscoveryInterfaces();
 
-class ExternalDeviceModule : public aio::Handler, public BusinessObserver {
+class ExternalDeviceModule : public aio::Handler,
+                             public BusinessObserver,
+                             public vv::VideoCaptureRunner {
  public:
   // `business`, when given, is observed for the end of the conference work
   // and outlives the module. `clock` (the network engine's service clock,
-  // so that peer silence follows the check timer) outlives it too.
+  // so that peer silence follows the check timer) outlives it too, and so
+  // does `sources` (may be null), which takes the hosts' cameras.
   ExternalDeviceModule(BusinessHandler* business,
                        scoped_refptr<base::SingleThreadTaskRunner> ui_runner,
                        const base::TickClock* clock,
-                       DiscoveryInterfaceSource interfaces);
+                       DiscoveryInterfaceSource interfaces,
+                       ExternalSourceRegistrar* sources = nullptr);
   ExternalDeviceModule(const ExternalDeviceModule&) = delete;
   ExternalDeviceModule& operator=(const ExternalDeviceModule&) = delete;
   ~ExternalDeviceModule() override;
@@ -98,6 +104,14 @@ class ExternalDeviceModule : public aio::Handler, public BusinessObserver {
   void ThreadSafeCloseSession(uint64_t* key);
   // For discovery sockets: leaves the socket's group before closing it.
   void ThreadSafeCloseSessionEx(uint64_t* key);
+
+  // vv::VideoCaptureRunner, for the cameras of hosts' video sources, from
+  // the video module's threads: the host hears that the conference
+  // captures (69) or stopped (70). Start is false while the module has no
+  // service.
+  bool StartVideoCapture(uint16_t device_id,
+                         const vv::VideoFormat& format) override;
+  void StopVideoCapture(uint16_t device_id) override;
 
   // The business notification of the end of the conference work is taken
   // up with the forwarding entries; the module observes the business
@@ -174,13 +188,23 @@ class ExternalDeviceModule : public aio::Handler, public BusinessObserver {
   void HandleAddVideoAnswer(const SessionRef& session,
                             const uint8_t* body,
                             uint32_t length);
+  void HandleVideoSourceData(const SessionRef& session,
+                             const uint8_t* body,
+                             uint32_t length);
   void HandleAudioDatagram(const SessionRef& session,
                            const uint8_t* datagram,
                            uint32_t length);
   // A body that does not read: one warning at the session's bounded rate.
   void WarnMalformed(const SessionRef& session, uint16_t command);
 
+  // Service thread, the capture runner's work.
+  void SetCapturing(uint16_t device_id, bool capturing);
+
   // Lock A held; any thread.
+  // The input devices of a new source, and their end: the camera leaves the
+  // video module and is released; nothing is sent.
+  void StartDeviceMedia(ExternalDeviceEntry* device);
+  void StopDeviceMedia(ExternalDeviceEntry* device);
   void AnnounceMediaStop(NetRenderPeer* peer, ExternalDeviceEntry* device);
   void SendCommand(uint64_t key,
                    uint16_t command,
@@ -211,6 +235,7 @@ class ExternalDeviceModule : public aio::Handler, public BusinessObserver {
   const scoped_refptr<base::SingleThreadTaskRunner> ui_runner_;
   const base::TickClock* const clock_;
   const DiscoveryInterfaceSource interfaces_;
+  ExternalSourceRegistrar* const sources_;
 
   base::Lock lock_a_;
   base::Lock lock_b_;

@@ -3,6 +3,10 @@
 // events (connected, idle, drained).
 #include "meeting/conference/client/externaldevice/external_device_module.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "base/bind.h"
 #include "base/logging.h"
 #include "core/aio/input_warnings.h"
@@ -19,6 +23,8 @@ constexpr base::TimeDelta kKeepAliveDelay =
 constexpr int kStreamChannel = 0;
 constexpr int kDatagramChannel = 1;
 constexpr int kUdpSocketType = 1;
+// The media payload kind of a host's video.
+constexpr int32_t kMediaPayloadKind = 1;
 // Sends still queued on a session below which its frames may flow.
 constexpr int32_t kDrainBacklog = 4;
 
@@ -65,8 +71,10 @@ void ExternalDeviceModule::OnStreamCommand(const SessionRef& session,
     base::AutoLock hold(lock_a_);
     if (command == netrender::kAddVideoAnswer)
       HandleAddVideoAnswer(session, body, *length);
-    // Video (71) and audio (134) of sources are taken up with the sources'
-    // input devices; other commands are not the client's.
+    else if (command == netrender::kVideoSourceData)
+      HandleVideoSourceData(session, body, *length);
+    // Audio (134) of sources waits for an audio input of the media engine;
+    // other commands are not the client's.
   }
   session->NeedMoreData(8, kStreamChannel);
 }
@@ -280,6 +288,37 @@ void ExternalDeviceModule::HandleAddVideoAnswer(const SessionRef& session,
   if (!netrender::ReadAddVideoAnswer(body, length, &answer))
     WarnMalformed(session, netrender::kAddVideoAnswer);
   // Readiness of the forwarding entries comes with the entries.
+}
+
+void ExternalDeviceModule::HandleVideoSourceData(const SessionRef& session,
+                                                 const uint8_t* body,
+                                                 uint32_t length) {
+  NetRenderPeer* peer = registry_.FindPeerBySession(session->GetKey());
+  if (!peer || peer->video_state != kConnectionConnected)
+    return;
+  netrender::VideoSourceBody video;
+  if (!netrender::ReadVideoSourceData(body, length, &video)) {
+    WarnMalformed(session, netrender::kVideoSourceData);
+    return;
+  }
+  ExternalDeviceEntry* device = NetRenderRegistry::FindPeerDeviceByName(
+      *peer, video.device_name, kExternalVideoSource);
+  if (!device || !device->capturing || !device->video_stream_input)
+    return;
+  const std::vector<netrender::TaggedFrameView> frames =
+      netrender::UnpackMediaPayload(video.payload, video.payload_size);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    base::CopyOnWriteBuffer bytes(static_cast<uint32_t>(frames[i].size));
+    if (frames[i].size)
+      memcpy(bytes.data(), frames[i].data, frames[i].size);
+    vv::PacketOptions options;
+    options.key_frame = video.key_frame;
+    options.last_packet = i + 1 == frames.size();
+    options.value = kMediaPayloadKind;
+    options.short_value = static_cast<int16_t>(frames[i].tag);
+    device->video_stream_input->InputPacket(
+        vv::MediaPacket(std::make_unique<vv::MediaBuffer>(bytes), options));
+  }
 }
 
 void ExternalDeviceModule::HandleAudioDatagram(const SessionRef& session,

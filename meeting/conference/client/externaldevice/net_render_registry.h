@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/time.h"
+#include "core/vv/video/video_stream_input_device.h"
 #include "meeting/conference/client/externaldevice/external_device_info.h"
 
 namespace conf {
@@ -52,9 +53,11 @@ struct ExternalDeviceEntry {
   uint32_t video_forwarding_mode = 0;
   uint32_t voice_forwarding_mode = 0;
   uint16_t device_id = 0;
-  // Sources: the media engine's packed id of the device's input device.
+  // Sources: the media engine's id of the device's input device.
   uint32_t media_engine_id = 0;
   ExternalDeviceInfo info;
+  // Encoded video sources: the camera the conference captures from.
+  std::unique_ptr<vv::VideoStreamInputDevice> video_stream_input;
 };
 
 struct NetRenderPeer {

@@ -94,6 +94,23 @@ void NetRenderTestHost::SendFromAnnouncer(const net::IPEndPoint& to,
   });
 }
 
+void NetRenderTestHost::SendOnConnection(uint16_t command,
+                                         const std::string& body) {
+  const std::vector<aio::test::Event> accepted =
+      Of(aio::test::Event::kAccepted);
+  if (accepted.empty())
+    return;
+  const uint64_t key = accepted[0].key;
+  const std::string bytes = aio::test::WithRoom(body);
+  Do([&] {
+    scoped_refptr<aio::Session> connection = Get(key);
+    if (connection) {
+      connection->SendBytes(command, bytes.data(),
+                            static_cast<int>(body.size()), 0);
+    }
+  });
+}
+
 std::vector<aio::test::Event> NetRenderTestHost::Datagrams(uint16_t command) {
   std::vector<aio::test::Event> out;
   for (aio::test::Event& e : Of(aio::test::Event::kDatagram)) {
@@ -101,6 +118,16 @@ std::vector<aio::test::Event> NetRenderTestHost::Datagrams(uint16_t command) {
       out.push_back(std::move(e));
   }
   return out;
+}
+
+bool NetRenderTestHost::WaitForDatagrams(uint16_t command, size_t n) {
+  for (;;) {
+    const size_t seen = Count(aio::test::Event::kDatagram);
+    if (Datagrams(command).size() >= n)
+      return true;
+    if (!WaitForCount(aio::test::Event::kDatagram, seen + 1, 30))
+      return Datagrams(command).size() >= n;
+  }
 }
 
 std::string DeviceRequestBody(const ExternalDeviceInfo& info,

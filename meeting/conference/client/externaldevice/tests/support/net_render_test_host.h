@@ -34,12 +34,18 @@ class NetRenderTestHost : public aio::test::RecordingHandler {
                          uint16_t command,
                          const std::string& body);
 
+  // Any thread: a framed command on the first connection accepted.
+  void SendOnConnection(uint16_t command, const std::string& body);
+
   uint16_t announce_port() const { return announce_port_; }
   uint16_t video_port() const { return video_port_; }
   const net::IPAddress& address() const { return address_; }
 
   // The datagrams of `command` received so far.
   std::vector<aio::test::Event> Datagrams(uint16_t command);
+  // Waits until `n` datagrams of `command` came; false after 30 seconds
+  // without a new datagram.
+  bool WaitForDatagrams(uint16_t command, size_t n);
 
  private:
   net::IPAddress address_;
