@@ -203,28 +203,24 @@ void ExternalDeviceModule::ThreadSafeSendData(
     uint64_t key,
     uint16_t command,
     scoped_refptr<aio::PacketBuffer> packet) {
-  if (key == kNoSessionKey)
-    return;
-  if (OnServiceThread()) {
-    SendNow(key, command, false, std::move(packet));
-    return;
-  }
-  base::AutoLock hold(lock_b_);
-  if (!service_runner_)
-    return;
-  service_runner_->PostTask(
-      FROM_HERE,
-      base::BindOnce(&ExternalDeviceModule::SendNow, service_weak_ptr_, key,
-                     command, false, std::move(packet)));
+  SendOnService(key, command, false, std::move(packet));
 }
 
 void ExternalDeviceModule::ThreadSafeSendDataTo(
     uint64_t key,
     scoped_refptr<aio::PacketBuffer> packet) {
+  SendOnService(key, 0, true, std::move(packet));
+}
+
+void ExternalDeviceModule::SendOnService(
+    uint64_t key,
+    uint16_t command,
+    bool raw,
+    scoped_refptr<aio::PacketBuffer> packet) {
   if (key == kNoSessionKey)
     return;
   if (OnServiceThread()) {
-    SendNow(key, 0, true, std::move(packet));
+    SendNow(key, command, raw, std::move(packet));
     return;
   }
   base::AutoLock hold(lock_b_);
@@ -233,7 +229,7 @@ void ExternalDeviceModule::ThreadSafeSendDataTo(
   service_runner_->PostTask(
       FROM_HERE,
       base::BindOnce(&ExternalDeviceModule::SendNow, service_weak_ptr_, key,
-                     uint16_t{0}, true, std::move(packet)));
+                     command, raw, std::move(packet)));
 }
 
 void ExternalDeviceModule::SendNow(uint64_t key,
@@ -252,10 +248,20 @@ void ExternalDeviceModule::SendNow(uint64_t key,
 }
 
 void ExternalDeviceModule::ThreadSafeCloseSession(uint64_t* key) {
+  CloseOnService(key, false);
+}
+
+void ExternalDeviceModule::ThreadSafeCloseSessionEx(uint64_t* key) {
+  CloseOnService(key, true);
+}
+
+void ExternalDeviceModule::CloseOnService(uint64_t* key, bool leave_group) {
   const uint64_t closing = *key;
   *key = kNoSessionKey;
   if (closing == kNoSessionKey)
     return;
+  // On the service thread a discovery socket is closed at once, without
+  // leaving its group first.
   if (OnServiceThread()) {
     CloseNow(closing, false);
     return;
@@ -264,24 +270,7 @@ void ExternalDeviceModule::ThreadSafeCloseSession(uint64_t* key) {
   if (service_runner_) {
     service_runner_->PostTask(
         FROM_HERE, base::BindOnce(&ExternalDeviceModule::CloseNow,
-                                  service_weak_ptr_, closing, false));
-  }
-}
-
-void ExternalDeviceModule::ThreadSafeCloseSessionEx(uint64_t* key) {
-  const uint64_t closing = *key;
-  *key = kNoSessionKey;
-  if (closing == kNoSessionKey)
-    return;
-  if (OnServiceThread()) {
-    CloseNow(closing, false);
-    return;
-  }
-  base::AutoLock hold(lock_b_);
-  if (service_runner_) {
-    service_runner_->PostTask(FROM_HERE,
-                              base::BindOnce(&ExternalDeviceModule::CloseNow,
-                                             service_weak_ptr_, closing, true));
+                                  service_weak_ptr_, closing, leave_group));
   }
 }
 

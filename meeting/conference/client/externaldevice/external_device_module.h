@@ -224,6 +224,13 @@ class ExternalDeviceModule : public aio::Handler,
   void NotifyPeerGone(std::unique_ptr<NetRenderPeer> peer);
 
   bool OnServiceThread();
+  // The thread-safe operations: at once on the service thread, else posted
+  // there with the service weak pointer.
+  void SendOnService(uint64_t key,
+                     uint16_t command,
+                     bool raw,
+                     scoped_refptr<aio::PacketBuffer> packet);
+  void CloseOnService(uint64_t* key, bool leave_group);
   // Service thread: the thread-safe operations' work.
   void SendNow(uint64_t key,
                uint16_t command,

@@ -33,6 +33,17 @@ void ReadAddVideoFields(base::ByteStream& stream, AddVideoFields* fields) {
   fields->format = stream.ReadInt32();
 }
 
+// Where the rest of the body lies once `stream` has read the fields.
+void TakeRest(const base::ByteStream& stream,
+              const uint8_t* body,
+              size_t length,
+              const uint8_t** rest,
+              size_t* rest_size) {
+  const size_t at = stream.Tell();
+  *rest = body + at;
+  *rest_size = length - at;
+}
+
 uint16_t LoadUInt16(const uint8_t* at) {
   return static_cast<uint16_t>((at[0] << 8) | at[1]);
 }
@@ -202,9 +213,7 @@ bool ReadVideoSourceData(const uint8_t* body,
     VideoSourceBody read;
     stream.ReadString(read.device_name);
     read.key_frame = stream.ReadInt32() != 0;
-    const size_t at = stream.Tell();
-    read.payload = body + at;
-    read.payload_size = length - at;
+    TakeRest(stream, body, length, &read.payload, &read.payload_size);
     *out = std::move(read);
     return true;
   });
@@ -216,9 +225,7 @@ bool ReadAudioSourceData(const uint8_t* body,
   return ParseCommandBody(body, length, [&](base::ByteStream& stream) {
     AudioSourceBody read;
     stream.ReadString(read.device_name);
-    const size_t at = stream.Tell();
-    read.rest = body + at;
-    read.rest_size = length - at;
+    TakeRest(stream, body, length, &read.rest, &read.rest_size);
     *out = std::move(read);
     return true;
   });
@@ -230,9 +237,7 @@ bool ReadAudioFrameListHead(const uint8_t* rest,
   return ParseCommandBody(rest, length, [&](base::ByteStream& stream) {
     AudioFrameListBody read;
     read.duration_count = stream.ReadInt32();
-    const size_t at = stream.Tell();
-    read.frames = rest + at;
-    read.frames_size = length - at;
+    TakeRest(stream, rest, length, &read.frames, &read.frames_size);
     *out = read;
     return true;
   });

@@ -166,25 +166,23 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
       connected_.push_back(peer);
     changed_.notify_all();
   }
-  bool WaitForConnected(size_t n) {
+  // Waits, on the callbacks' notices, until `done` holds (under mutex_).
+  template <typename Done>
+  bool WaitUntil(Done done) {
     std::unique_lock<std::mutex> hold(mutex_);
-    return changed_.wait_for(hold, std::chrono::seconds(30),
-                             [&] { return connected_.size() >= n; });
+    return changed_.wait_for(hold, std::chrono::seconds(30), done);
+  }
+  bool WaitForConnected(size_t n) {
+    return WaitUntil([&] { return connected_.size() >= n; });
   }
   bool WaitForResults(size_t n) {
-    std::unique_lock<std::mutex> hold(mutex_);
-    return changed_.wait_for(hold, std::chrono::seconds(30),
-                             [&] { return results_.size() >= n; });
+    return WaitUntil([&] { return results_.size() >= n; });
   }
   bool WaitForAnnounced(size_t n) {
-    std::unique_lock<std::mutex> hold(mutex_);
-    return changed_.wait_for(hold, std::chrono::seconds(30),
-                             [&] { return announced_.size() >= n; });
+    return WaitUntil([&] { return announced_.size() >= n; });
   }
   bool WaitForWithdrawn(size_t n) {
-    std::unique_lock<std::mutex> hold(mutex_);
-    return changed_.wait_for(hold, std::chrono::seconds(30),
-                             [&] { return withdrawn_.size() >= n; });
+    return WaitUntil([&] { return withdrawn_.size() >= n; });
   }
   // Every task posted to the user-interface thread so far has run.
   void FlushUi() {
