@@ -602,6 +602,11 @@ TEST_F(ExternalDeviceDiscoveryTest,
   EXPECT_EQ(id, 0x8001);
   ASSERT_EQ(0, module_->RemoveDevice(static_cast<uint16_t>(id)));
   EXPECT_EQ(cameras_.count(), 0u);
+  // ... and tells the connected host that its media stopped.
+  ASSERT_TRUE(host_->WaitForCount(Event::kMessage, 3));
+  EXPECT_EQ(host_->Of(Event::kMessage)[2].cmd, netrender::kVideoCaptureStopped);
+  // The discovered host stays without devices.
+  EXPECT_EQ(module_->GetPeerStates().size(), 1u);
 }
 
 TEST_F(ExternalDeviceDiscoveryTest, NoSocketsWithoutAUsablePort) {
