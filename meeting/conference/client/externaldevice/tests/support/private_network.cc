@@ -37,8 +37,11 @@ bool InPrivateNetwork() {
       "ip tuntap add brvtap0 mode tap && "
       "ip link set brvtap0 multicast on up && "
       "ip -6 addr add fd00::1/64 dev brvtap0 nodad";
-  if (geteuid() != 0 ||
-      std::system("unshare --net true >/dev/null 2>&1") != 0) {
+  // A machine without network namespaces or tap devices (some containers)
+  // cannot host these tests.
+  const std::string probe =
+      "unshare --net sh -c '" + setup + "' >/dev/null 2>&1";
+  if (geteuid() != 0 || std::system(probe.c_str()) != 0) {
     [] { GTEST_SKIP() << "no private network namespace on this machine"; }();
     return false;
   }
