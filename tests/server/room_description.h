@@ -18,6 +18,10 @@
 //                                       whiteboard may hold open (0: any)
 //     "whiteboard_max_document_mb": 0,  start-up option 37: largest document
 //                                       in MiB (0: any)
+//     "file_share_max_files": 0,        start-up option 38: files the file
+//                                       share may hold (0: any)
+//     "file_share_max_file_mb": 0,      start-up option 39: largest shared
+//                                       file in MiB (0: any)
 //     "wait_answers": 0,                first entry requests answered -2005
 //     "relocate_to": "",                entry answered -2048 with this list
 //     "refuse": {"account": -2019},     entry refused with the code
@@ -71,6 +75,8 @@ struct RoomDescription {
   bool votes_not_kept = false;
   uint32_t whiteboard_max_documents = 0;
   uint32_t whiteboard_max_document_mb = 0;
+  uint32_t file_share_max_files = 0;
+  uint32_t file_share_max_file_mb = 0;
   int32_t wait_answers = 0;
   std::string relocate_to;
   std::map<std::string, int32_t> refuse;
