@@ -60,9 +60,10 @@ void ControlCenterRoomTest::WriteConf(const char* name,
       text));
 }
 
-void ControlCenterRoomTest::Enter(const std::string& self) {
+void ControlCenterRoomTest::Enter(const std::string& self,
+                                  const std::string& other) {
   self_ = self;
-  other_ = self == "chair" ? "bob" : "chair";
+  other_ = !other.empty() ? other : self == "chair" ? "bob" : "chair";
   auto info = [&](const std::string& account) {
     EntryConfInfo entry;
     entry.conference_id = static_cast<int32_t>(room_.conference_id);

@@ -25,7 +25,7 @@
 namespace conf {
 
 class ControlCenterRoomTest : public testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 
@@ -33,9 +33,10 @@ class ControlCenterRoomTest : public testing::Test {
   // password "secret" are there already.
   virtual void DescribeRoom(testserver::RoomDescription*) {}
 
-  // The other participant enters first, then the own client as `self`;
-  // both have heard of each other.
-  void Enter(const std::string& self);
+  // The other participant (by default the other of "chair" and "bob")
+  // enters first, then the own client as `self`; both have heard of each
+  // other.
+  void Enter(const std::string& self, const std::string& other = "");
   const std::string& self() const { return self_; }
   const std::string& other() const { return other_; }
 
