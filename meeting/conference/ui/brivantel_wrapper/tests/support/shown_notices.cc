@@ -53,7 +53,7 @@ std::vector<ShownToast> ShownToasts() {
       entry.text = label->text();
     entry.duration_ms = toast->GetDuration();
     entry.geometry = toast->geometry();
-    entry.parent = toast->parentWidget();
+    entry.parent = toast->parent();
     shown.push_back(entry);
   }
   return shown;

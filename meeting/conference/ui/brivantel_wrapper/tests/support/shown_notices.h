@@ -23,7 +23,9 @@ struct ShownToast {
   QString text;
   int duration_ms = 0;
   QRect geometry;
-  QWidget* parent = nullptr;
+  // The object parent: a toast parented to the desktop has no parent
+  // widget.
+  QObject* parent = nullptr;
 };
 
 std::vector<ShownPrompt> ShownPrompts();

@@ -41,22 +41,58 @@ bool RootHasProperty(xcb_connection_t* connection,
   return present;
 }
 
-// Waits on the root window's property changes (never polling the value)
-// until `atom` is set there or the limit passes.
-bool WaitForRootProperty(const char* name) {
+bool ListsWindow(xcb_connection_t* connection,
+                 xcb_window_t root,
+                 xcb_atom_t list,
+                 xcb_window_t window) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, root, list, XCB_ATOM_WINDOW, 0, 1024),
+      nullptr);
+  bool listed = false;
+  if (reply) {
+    const auto* windows =
+        static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) /
+                      static_cast<int>(sizeof(xcb_window_t));
+    for (int i = 0; i < count && !listed; ++i)
+      listed = windows[i] == window;
+  }
+  free(reply);
+  return listed;
+}
+
+// Waits on the root window's property changes (never polling a value)
+// until the window manager manages windows: it names itself on the root
+// window (_NET_SUPPORTING_WM_CHECK) and lists a probe window among its
+// clients. While it starts up it may pass over a map request, so the probe
+// is mapped again at each change of the root's properties until it is
+// listed.
+bool WaitForWindowManager() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
     return false;
   }
-  xcb_window_t root =
-      xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const xcb_atom_t atom = InternAtom(connection, name);
+  xcb_screen_t* screen =
+      xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_window_t root = screen->root;
+  const xcb_atom_t check = InternAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+  const xcb_atom_t clients = InternAtom(connection, "_NET_CLIENT_LIST");
   const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+  const xcb_window_t probe = xcb_generate_id(connection);
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1,
+                    0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0,
+                    nullptr);
+  xcb_map_window(connection, probe);
   xcb_flush(connection);
   const auto deadline = std::chrono::steady_clock::now() + kWindowManagerLimit;
-  bool found = RootHasProperty(connection, root, atom);
+  auto ready = [&] {
+    return RootHasProperty(connection, root, check) &&
+           ListsWindow(connection, root, clients, probe);
+  };
+  bool found = ready();
   while (!found) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -65,15 +101,23 @@ bool WaitForRootProperty(const char* name) {
     pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(left.count())) <= 0)
       break;
+    bool changed = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-      if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
-          reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == atom)
-        found = RootHasProperty(connection, root, atom);
+      changed |= (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
       free(event);
     }
     if (xcb_connection_has_error(connection))
       break;
+    if (changed) {
+      found = ready();
+      if (!found) {
+        xcb_map_window(connection, probe);
+        xcb_flush(connection);
+      }
+    }
   }
+  xcb_destroy_window(connection, probe);
+  xcb_flush(connection);
   xcb_disconnect(connection);
   return found;
 }
@@ -127,7 +171,7 @@ bool XvfbEnvironment::StartWindowManager() {
   }
   if (window_manager_ < 0)
     return false;
-  return WaitForRootProperty("_NET_SUPPORTING_WM_CHECK");
+  return WaitForWindowManager();
 }
 
 XvfbEnvironment* InstallXvfbEnvironment(const XvfbOptions& options) {

@@ -1,7 +1,8 @@
 // The X display of a UI test program: one private Xvfb for the whole
 // program (started before the Qt application, which then runs on the xcb
 // platform), and for suites that need a window manager's behaviour openbox
-// on it, ready once the root window names it (_NET_SUPPORTING_WM_CHECK).
+// on it, ready once the root window names it (_NET_SUPPORTING_WM_CHECK) and
+// it manages a first window.
 //
 // A program installs it once, before its tests run:
 //   const auto* const kDisplay = conf::InstallXvfbEnvironment({...});
