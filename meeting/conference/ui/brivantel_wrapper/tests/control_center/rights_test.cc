@@ -528,5 +528,92 @@ TEST_F(ControlCenterRightsTest, RoomAttributeResultsAreToasts) {
   }
 }
 
+// Renaming the own user renames the own cameras that showed the old name,
+// and only those.
+TEST_F(ControlCenterRightsTest, ANewNicknameRenamesTheCamerasShowingTheOld) {
+  Enter("chair");
+  ASSERT_TRUE(WaitFor([&] {
+    const std::optional<QConfAttendee> own = Seen("chair");
+    return own && own->Get().video_devices_size() > 0;
+  })) << "the own camera is not listed";
+  const uint32_t camera = Seen("chair")->Get().video_devices(0).device_id();
+  // The camera shows the nickname, as the user named it.
+  ASSERT_EQ(0, business()->SetVideoDeviceShowText(camera, "chair name"));
+  ASSERT_TRUE(WaitFor([&] {
+    return Seen("chair")->Get().video_devices(0).showtext() == "chair name";
+  }));
+  std::vector<std::string> heard;
+  QObject::connect(control(), &ConfControlCenter::sig_UpdateNickname, control(),
+                   [&](std::string old_name, std::string new_name) {
+                     heard.push_back("nickname " + old_name + " > " + new_name);
+                   });
+  QObject::connect(control(), &ConfControlCenter::sig_ChangeVideoShowName,
+                   control(), [&](vv::DeviceIdentity device, std::string name) {
+                     heard.push_back("show name " +
+                                     std::to_string(device.value) + " " + name);
+                   });
+  EXPECT_EQ(control()->ChangeNickname("Chair"), 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "nickname chair name > Chair",
+                       "show name " + std::to_string(camera) + " Chair"}));
+  ASSERT_TRUE(WaitFor([&] {
+    return Seen("chair")->Get().name() == "Chair" &&
+           Seen("chair")->Get().video_devices(0).showtext() == "Chair";
+  }));
+  // A show name of the user's own choosing stays.
+  ASSERT_EQ(0, business()->SetVideoDeviceShowText(camera, "Desk camera"));
+  ASSERT_TRUE(WaitFor([&] {
+    return Seen("chair")->Get().video_devices(0).showtext() == "Desk camera";
+  }));
+  heard.clear();
+  EXPECT_EQ(control()->ChangeNickname("Host"), 0);
+  EXPECT_EQ(heard, std::vector<std::string>{"nickname Chair > Host"});
+  SyncWithServer();
+  EXPECT_EQ(Received("chair", kCmdVideoShowName), 3u)
+      << "two names the test gave and one rename";
+}
+
+// When the round tour may go on although a synchroniser leads the room.
+// The keynote speaker's synchronisation (run-state flag 14) reaches the
+// client with the next change of the room.
+TEST_F(ControlCenterRightsTest, TheRoundTourIsBlockedOnlyByAForeignSync) {
+  Enter("bob");
+  const struct {
+    const char* name;
+    bool sync;
+    bool forced;
+    bool editable;
+    bool unblocked;
+  } kCases[] = {
+      {"no synchronisation", false, false, false, true},
+      {"no synchronisation, forced", false, true, false, true},
+      {"another's synchronisation", true, false, false, false},
+      {"another's, while editing the whiteboard", true, false, true, true},
+      {"another's forced, while editing", true, true, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SetFlags("chair", c.sync ? kKeynote : 0);
+    SetRoom(3, 1);
+    SetRoom(9, c.forced ? 1 : 0);
+    SetRoom(3, 0);
+    ASSERT_EQ(OwnRunState().IsKeynoteMode(), c.sync);
+    center()->set_whiteboard_editable(c.editable);
+    EXPECT_EQ(control()->IsRoundTourUnblocked(), c.unblocked);
+    // Nothing tours, so nothing is stopped or prompted.
+    control()->CheckRoundTourWithSpeakers();
+    EXPECT_TRUE(ShownPrompts().empty());
+  }
+}
+
+// Nothing of the own window is shared, recorded or broadcast here, so the
+// settings pages' notice stays away.
+TEST_F(ControlCenterRightsTest, NoNoticeWhileNothingSharesTheOwnWindow) {
+  Enter("chair");
+  control()->ConfirmShareOwnerUIChange(false);
+  control()->ConfirmShareOwnerUIChange(true);
+  EXPECT_TRUE(ShownToasts().empty());
+}
+
 }  // namespace
 }  // namespace conf

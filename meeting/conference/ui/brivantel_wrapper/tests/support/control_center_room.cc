@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include "base/file_util.h"
+#include "core/jrtc/camera_factory_maker.h"
+#include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -34,6 +36,8 @@ void ControlCenterRoomTest::SetUp() {
   std::string error;
   ASSERT_TRUE(server_->Start(options, &error)) << error;
 
+  // The engine's video module lists one pattern camera of its own.
+  jrtc::SetCameraFactoryMaker(vv::pipeline_testing::PatternCameraMaker());
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
   data_center->parameters()->language = "en";
   data_center->parameters()->room_id = room_.conference_id;
@@ -48,6 +52,7 @@ void ControlCenterRoomTest::TearDown() {
   peer_.reset();
   ConfDataCenter::DestroyInstance();
   ConfDataCenter::SetProgramRootForTesting(std::nullopt);
+  jrtc::SetCameraFactoryMaker(jrtc::CameraFactoryMaker());
   if (server_)
     server_->Stop();
 }
