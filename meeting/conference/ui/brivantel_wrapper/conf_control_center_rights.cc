@@ -63,8 +63,21 @@ int SetRoomAttributeUnlessAlready(int32_t kind,
   return business ? business->SetRoomAttribute(kind, value) : common::FAILED;
 }
 
-int32_t RunStateFlag(const QConfRunState& run_state, uint32_t mask) {
-  return run_state.HasMode(mask) ? 1 : 0;
+// The run-state bit that shows each room attribute kind; kind 7, the
+// preview mode, is a field of its own.
+constexpr uint32_t kRoomSwitchBits[] = {
+    kRunStateLocked,       kRunStateFreeSpeech,
+    kRunStateTextDisabled, kRunStateRecordDisabled,
+    kRunStateScreenLocked, kRunStateSpeechDisabled,
+    kRunStateAllMuted,     0,
+    kRunStateLiveDisabled, kRunStateForceSync};
+
+// A room attribute that is a switch of the run state's flags.
+int SetRoomSwitch(int32_t kind, bool on) {
+  return SetRoomAttributeUnlessAlready(
+      kind, on ? 1 : 0, [kind](const QConfRunState& run_state) {
+        return run_state.HasMode(kRoomSwitchBits[kind]) ? 1 : 0;
+      });
 }
 
 QString RightsText(const char* text) {
@@ -377,45 +390,31 @@ int ConfControlCenter::MuteAccountMicrophone(const std::string& account,
 }
 
 int ConfControlCenter::LockRoom(bool lock) {
-  return SetRoomAttributeUnlessAlready(0, lock, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateLocked);
-  });
+  return SetRoomSwitch(0, lock);
 }
 
 int ConfControlCenter::SetFreeSpeechMode(bool free) {
-  return SetRoomAttributeUnlessAlready(1, free, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateFreeSpeech);
-  });
+  return SetRoomSwitch(1, free);
 }
 
 int ConfControlCenter::SetRoomAllowTextMessage(bool allow) {
-  return SetRoomAttributeUnlessAlready(2, !allow, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateTextDisabled);
-  });
+  return SetRoomSwitch(2, !allow);
 }
 
 int ConfControlCenter::SetRoomAllowRecord(bool allow) {
-  return SetRoomAttributeUnlessAlready(3, !allow, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateRecordDisabled);
-  });
+  return SetRoomSwitch(3, !allow);
 }
 
 int ConfControlCenter::LockScreen(bool lock) {
-  return SetRoomAttributeUnlessAlready(4, lock, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateScreenLocked);
-  });
+  return SetRoomSwitch(4, lock);
 }
 
 int ConfControlCenter::SetRoomAllowSpeech(bool allow) {
-  return SetRoomAttributeUnlessAlready(5, !allow, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateSpeechDisabled);
-  });
+  return SetRoomSwitch(5, !allow);
 }
 
 int ConfControlCenter::SetRoomAllMute(bool mute) {
-  return SetRoomAttributeUnlessAlready(6, mute, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateAllMuted);
-  });
+  return SetRoomSwitch(6, mute);
 }
 
 int ConfControlCenter::SetPreviewVideoMode(int mode) {
@@ -426,15 +425,11 @@ int ConfControlCenter::SetPreviewVideoMode(int mode) {
 }
 
 int ConfControlCenter::SetRoomAllowLive(bool allow) {
-  return SetRoomAttributeUnlessAlready(8, !allow, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateLiveDisabled);
-  });
+  return SetRoomSwitch(8, !allow);
 }
 
 int ConfControlCenter::SetForcedSync(bool on) {
-  return SetRoomAttributeUnlessAlready(9, on, [](const QConfRunState& r) {
-    return RunStateFlag(r, kRunStateForceSync);
-  });
+  return SetRoomSwitch(9, on);
 }
 
 void ConfControlCenter::UpdateDataOperation() {

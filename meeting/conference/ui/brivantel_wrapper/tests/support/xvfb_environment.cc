@@ -15,10 +15,6 @@
 
 namespace conf {
 
-namespace {
-
-constexpr auto kWindowManagerLimit = std::chrono::seconds(20);
-
 xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       connection,
@@ -28,6 +24,10 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
   free(reply);
   return atom;
 }
+
+namespace {
+
+constexpr auto kWindowManagerLimit = std::chrono::seconds(20);
 
 bool RootHasProperty(xcb_connection_t* connection,
                      xcb_window_t root,

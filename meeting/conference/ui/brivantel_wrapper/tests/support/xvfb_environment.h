@@ -15,6 +15,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 
@@ -46,6 +47,9 @@ class XvfbEnvironment : public testing::Environment {
   pid_t window_manager_ = -1;
   bool window_manager_ready_ = false;
 };
+
+// The atom of `name` on `connection` (XCB_ATOM_NONE on a failure).
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
 
 // Registers the environment with GoogleTest, which owns it.
 XvfbEnvironment* InstallXvfbEnvironment(const XvfbOptions& options);

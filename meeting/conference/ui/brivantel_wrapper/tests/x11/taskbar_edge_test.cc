@@ -23,16 +23,6 @@ XvfbEnvironment* const kDisplay = InstallXvfbEnvironment([] {
   return options;
 }());
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name),
-      nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-  free(reply);
-  return atom;
-}
-
 // A dock window of the test's own X connection reserving `thickness`
 // pixels at the top or the bottom of the screen.
 class DockWindow {
@@ -48,20 +38,20 @@ class DockWindow {
         connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, y,
         screen->width_in_pixels, static_cast<uint16_t>(thickness), 0,
         XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    const xcb_atom_t dock = Atom(connection_, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t dock = InternAtom(connection_, "_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
-                        Atom(connection_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
-                        32, 1, &dock);
+                        InternAtom(connection_, "_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &dock);
     // left, right, top, bottom, then the start and end of each.
     uint32_t strut[12] = {};
     strut[top ? 2 : 3] = static_cast<uint32_t>(thickness);
     strut[top ? 9 : 11] = screen->width_in_pixels - 1u;
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
-                        Atom(connection_, "_NET_WM_STRUT_PARTIAL"),
+                        InternAtom(connection_, "_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
-                        Atom(connection_, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
-                        32, 4, strut);
+                        InternAtom(connection_, "_NET_WM_STRUT"),
+                        XCB_ATOM_CARDINAL, 32, 4, strut);
     xcb_map_window(connection_, window_);
     xcb_flush(connection_);
   }
