@@ -198,42 +198,46 @@ bool IsDataOperationAllowed() {
   return base && RoomRunState() && base->IsSpeechAllowed();
 }
 
+// An own application for the right whose flags are `mask`.
+int ApplyOwnRight(uint32_t mask, bool apply, int32_t (Business::*call)(bool)) {
+  const std::optional<QConfAttendee> own = SelfAttendee();
+  const bool in_state = own && HasFlag(*own, mask);
+  return ApplyUnlessAlready(in_state, apply, [&](Business* business) {
+    return (business->*call)(apply);
+  });
+}
+
+// A grant of the right whose flag is `mask` to another account.
+int AuthorizeRight(const std::string& account,
+                   bool on,
+                   uint32_t mask,
+                   int32_t (Business::*call)(const std::string&, bool)) {
+  return AuthorizeUnlessAlready(
+      account, on, [mask](const QConfAttendee& a) { return HasFlag(a, mask); },
+      [&](Business* business) { return (business->*call)(account, on); });
+}
+
 }  // namespace
 
 int ConfControlCenter::ApplySpeak(bool apply) {
-  const std::optional<QConfAttendee> own = SelfAttendee();
-  const bool in_state =
-      own && HasFlag(*own, kAttendeeApplyingSpeak | kAttendeeSpeaking);
-  return ApplyUnlessAlready(in_state, apply, [apply](Business* business) {
-    return business->ApplySpeak(apply);
-  });
+  return ApplyOwnRight(kAttendeeApplyingSpeak | kAttendeeSpeaking, apply,
+                       &Business::ApplySpeak);
 }
 
 int ConfControlCenter::ApplyKeynoteSpeaker(bool apply) {
-  const std::optional<QConfAttendee> own = SelfAttendee();
-  const bool in_state = own && HasFlag(*own, kAttendeeApplyingKeynoteSpeaker |
-                                                 kAttendeeKeynoteSpeaker);
-  return ApplyUnlessAlready(in_state, apply, [apply](Business* business) {
-    return business->ApplyKeynoteSpeaker(apply);
-  });
+  return ApplyOwnRight(
+      kAttendeeApplyingKeynoteSpeaker | kAttendeeKeynoteSpeaker, apply,
+      &Business::ApplyKeynoteSpeaker);
 }
 
 int ConfControlCenter::ApplyDataOperation(bool apply) {
-  const std::optional<QConfAttendee> own = SelfAttendee();
-  const bool in_state = own && HasFlag(*own, kAttendeeApplyingDataOperation |
-                                                 kAttendeeDataOperation);
-  return ApplyUnlessAlready(in_state, apply, [apply](Business* business) {
-    return business->ApplyDataOperation(apply);
-  });
+  return ApplyOwnRight(kAttendeeApplyingDataOperation | kAttendeeDataOperation,
+                       apply, &Business::ApplyDataOperation);
 }
 
 int ConfControlCenter::ApplySync(bool apply) {
-  const std::optional<QConfAttendee> own = SelfAttendee();
-  const bool in_state =
-      own && HasFlag(*own, kAttendeeApplyingSync | kAttendeeSync);
-  return ApplyUnlessAlready(in_state, apply, [apply](Business* business) {
-    return business->ApplySyncRight(apply);
-  });
+  return ApplyOwnRight(kAttendeeApplyingSync | kAttendeeSync, apply,
+                       &Business::ApplySyncRight);
 }
 
 int ConfControlCenter::ApplyTempAdministrator(bool apply) {
@@ -300,43 +304,25 @@ bool ConfControlCenter::ToggleApplyKeynoteSpeaker() {
 }
 
 int ConfControlCenter::AuthorizeSpeak(const std::string& account, bool on) {
-  return AuthorizeUnlessAlready(
-      account, on,
-      [](const QConfAttendee& a) { return HasFlag(a, kAttendeeSpeaking); },
-      [&](Business* business) {
-        return business->AuthorizeSpeak(account, on);
-      });
+  return AuthorizeRight(account, on, kAttendeeSpeaking,
+                        &Business::AuthorizeSpeak);
 }
 
 int ConfControlCenter::AuthorizeDataOperation(const std::string& account,
                                               bool on) {
-  return AuthorizeUnlessAlready(
-      account, on,
-      [](const QConfAttendee& a) { return HasFlag(a, kAttendeeDataOperation); },
-      [&](Business* business) {
-        return business->AuthorizeDataOperation(account, on);
-      });
+  return AuthorizeRight(account, on, kAttendeeDataOperation,
+                        &Business::AuthorizeDataOperation);
 }
 
 int ConfControlCenter::AuthorizeSync(const std::string& account, bool on) {
-  return AuthorizeUnlessAlready(
-      account, on,
-      [](const QConfAttendee& a) { return HasFlag(a, kAttendeeSync); },
-      [&](Business* business) {
-        return business->AuthorizeSyncRight(account, on);
-      });
+  return AuthorizeRight(account, on, kAttendeeSync,
+                        &Business::AuthorizeSyncRight);
 }
 
 int ConfControlCenter::AuthorizeKeynoteSpeaker(const std::string& account,
                                                bool on) {
-  const int result = AuthorizeUnlessAlready(
-      account, on,
-      [](const QConfAttendee& a) {
-        return HasFlag(a, kAttendeeKeynoteSpeaker);
-      },
-      [&](Business* business) {
-        return business->AuthorizeKeynoteSpeaker(account, on);
-      });
+  const int result = AuthorizeRight(account, on, kAttendeeKeynoteSpeaker,
+                                    &Business::AuthorizeKeynoteSpeaker);
   if (result != common::OK)
     return result;
   // Withdrawing the keynote role always withdraws speaking too.
@@ -359,12 +345,8 @@ int ConfControlCenter::SetTempAdministrator(const std::string& account,
 
 int ConfControlCenter::AuthorizeScreenShare(const std::string& account,
                                             bool on) {
-  return AuthorizeUnlessAlready(
-      account, on,
-      [](const QConfAttendee& a) { return HasFlag(a, kAttendeeScreenSharing); },
-      [&](Business* business) {
-        return business->AuthorizeScreenShare(account, on);
-      });
+  return AuthorizeRight(account, on, kAttendeeScreenSharing,
+                        &Business::AuthorizeScreenShare);
 }
 
 int ConfControlCenter::MuteAccountSpeaker(const std::string& account,
