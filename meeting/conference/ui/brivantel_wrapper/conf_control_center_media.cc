@@ -30,11 +30,8 @@ void StoreSetting(int32_t* setting, int32_t value) {
   DataCenter()->settings()->Save();
 }
 
-}  // namespace
-
-bool ConfControlCenter::CheckMediaPlayPermission() {
-  if (!CheckDataOperation())
-    return false;
+// Whether nobody else plays media into the room now.
+bool NoOtherPlayer() {
   const std::optional<QConfRunState> run_state = RoomRunState();
   if (!run_state)
     return false;
@@ -42,6 +39,12 @@ bool ConfControlCenter::CheckMediaPlayPermission() {
     return true;
   // Only the participant who plays may go on.
   return DataCenter()->IsSelfAccount(run_state->Get().mediaplay_oper());
+}
+
+}  // namespace
+
+bool ConfControlCenter::CheckMediaPlayPermission() {
+  return CheckDataOperation() && NoOtherPlayer();
 }
 
 void ConfControlCenter::ChangeMediaPlayState(MediaPlayState state) {
@@ -132,7 +135,9 @@ int ConfControlCenter::SetMediaPlayerVolume(int volume) {
 }
 
 void ConfControlCenter::ApplyMediaPlay(int index) {
-  if (CheckMediaPlayPermission())
+  // Refused silently: the windows asked CheckMediaPlayPermission before
+  // they offered to play.
+  if (MayOperateData() && NoOtherPlayer())
     emit sig_ApplyMediaPlay(index);
 }
 

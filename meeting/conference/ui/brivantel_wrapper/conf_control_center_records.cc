@@ -38,6 +38,18 @@ std::optional<QConfStartupOptions> RoomStartupOptions() {
   return DataCenter()->GetStartupOptions();
 }
 
+bool IsDataOperationAllowed() {
+  // The engine's speech answer is its data-operation permission.
+  Base* base = EngineBase();
+  return base && RoomRunState() && base->IsSpeechAllowed();
+}
+
+bool MayOperateData() {
+  const std::optional<QConfAttendee> own = SelfAttendee();
+  return IsDataOperationAllowed() &&
+         !(own && own->Get().role() == kObserverRole);
+}
+
 Base* EngineBase() {
   return DataCenter()->GetEngine();
 }

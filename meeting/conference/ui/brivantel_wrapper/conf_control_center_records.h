@@ -31,6 +31,16 @@ Record* EngineRecord();
 SSProvider* EngineSSProvider();
 MediaPlayer* EngineMediaPlayer();
 
+// The role of an observer, who is shown data operation but may not act.
+inline constexpr uint32_t kObserverRole = 1;
+
+// The engine's data-operation answer: the own data-operation flag, a
+// privileged user, or an ordinary one in a room of free speech while no
+// synchronisation runs. False outside a room.
+bool IsDataOperationAllowed();
+// IsDataOperationAllowed, and the own user is no observer.
+bool MayOperateData();
+
 inline bool HasFlag(const QConfAttendee& attendee, uint32_t flag) {
   return (attendee.Get().flags() & flag) != 0;
 }

@@ -20,7 +20,6 @@ namespace conf {
 namespace {
 
 constexpr uint32_t kTempAdministratorRole = 2;
-constexpr uint32_t kObserverRole = 1;
 
 // The own record's state against the asked one: 0 when nothing is to be
 // done, else the business call's code.
@@ -188,14 +187,6 @@ QString RoomAttributeText(int32_t error, int32_t kind, int32_t value) {
     return ErrorCodeText(value ? texts.failure_set : texts.failure_clear,
                          error);
   return RightsText(value ? texts.notice_set : texts.notice_clear);
-}
-
-// The engine's speech answer is its data-operation permission: the own
-// data-operation flag, a privileged user, or an ordinary one in a room of
-// free speech while no synchronisation runs.
-bool IsDataOperationAllowed() {
-  Base* base = EngineBase();
-  return base && RoomRunState() && base->IsSpeechAllowed();
 }
 
 // An own application for the right whose flags are `mask`.
@@ -422,8 +413,7 @@ void ConfControlCenter::UpdateDataOperation() {
 }
 
 bool ConfControlCenter::CheckDataOperation() {
-  const std::optional<QConfAttendee> own = SelfAttendee();
-  if (IsDataOperationAllowed() && !(own && own->Get().role() == kObserverRole))
+  if (MayOperateData())
     return true;
   ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Error"),
                   RightsText("No data operation permission."));

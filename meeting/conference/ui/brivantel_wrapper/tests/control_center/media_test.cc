@@ -325,6 +325,26 @@ TEST_F(ControlCenterMediaTest, OnlyThePlayingParticipantMayGoOn) {
   EXPECT_TRUE(ShownPrompts().empty());
 }
 
+// Without the data-operation right the check says why; asking the player
+// windows to play is refused without a word.
+TEST_F(ControlCenterMediaTest, WithoutDataOperationNothingPlays) {
+  Enter("bob");
+  SignalLog log(control());
+  control()->ApplyMediaPlay(1);
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_TRUE(ShownPrompts().empty());
+  EXPECT_FALSE(control()->CheckMediaPlayPermission());
+  const std::vector<ShownPrompt> prompts = ShownPrompts();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].text, QString("No data operation permission."));
+  CloseNotices();
+  // With the right granted bob may play while nobody else does.
+  SetFlags("bob", 1u << 3);
+  EXPECT_TRUE(control()->CheckMediaPlayPermission());
+  control()->ApplyMediaPlay(1);
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"apply 1"});
+}
+
 TEST_F(ControlCenterMediaTest, TextReachesTheRoomOrItsReceiver) {
   Enter("chair");
   QConfTextMessage to_all;
