@@ -606,6 +606,24 @@ TEST_F(ControlCenterRightsTest, TheRoundTourIsBlockedOnlyByAForeignSync) {
   }
 }
 
+// A room whose start-up options free the round tour from the host's
+// synchronisation.
+class ControlCenterFreeRoundTourTest : public ControlCenterRightsTest {
+ public:
+  void DescribeRoom(testserver::RoomDescription* room) override {
+    room->ignore_layout_sync = true;
+  }
+};
+
+TEST_F(ControlCenterFreeRoundTourTest, ForcedSynchronisationBlocksNothing) {
+  Enter("bob");
+  SetFlags("chair", kKeynote);
+  SetRoom(9, 1);
+  ASSERT_TRUE(OwnRunState().IsKeynoteMode());
+  center()->set_whiteboard_editable(false);
+  EXPECT_TRUE(control()->IsRoundTourUnblocked());
+}
+
 // Nothing of the own window is shared, recorded or broadcast here, so the
 // settings pages' notice stays away.
 TEST_F(ControlCenterRightsTest, NoNoticeWhileNothingSharesTheOwnWindow) {
