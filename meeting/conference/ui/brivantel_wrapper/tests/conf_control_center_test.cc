@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -414,6 +415,22 @@ TEST(ConfControlCenterCommonTest, FileSizesArePaddedToEightCharacters) {
   };
   for (const auto& c : kCases)
     EXPECT_EQ(FormatFileSize(c.bytes), QString(c.text)) << c.bytes;
+}
+
+// One row per window in the enumeration's order, so that a window added
+// without its row is seen here.
+TEST(ConfAvailableWindowsTest, EveryWindowHasItsRow) {
+  constexpr size_t kWindows = static_cast<size_t>(ConfWindow::kWhiteboard) + 1;
+  ASSERT_EQ(std::size(kConfWindowAvailability), kWindows);
+  for (size_t i = 0; i < kWindows; ++i) {
+    EXPECT_EQ(kConfWindowAvailability[i].window, static_cast<ConfWindow>(i))
+        << i;
+    EXPECT_EQ(IsWindowAvailable(static_cast<ConfWindow>(i)),
+              kConfWindowAvailability[i].available)
+        << i;
+  }
+  EXPECT_EQ(UnavailableWindowToolTip(),
+            QString("Not available in this version"));
 }
 
 }  // namespace
