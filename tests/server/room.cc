@@ -19,6 +19,10 @@ Room::Room(const RoomDescription& description)
       description.whiteboard_max_documents);
   startup_options.set_whiteboard_max_document_mb(
       description.whiteboard_max_document_mb);
+  startup_options.set_ignore_layout_sync(description.ignore_layout_sync);
+  startup_options.set_file_share_max_files(description.file_share_max_files);
+  startup_options.set_file_share_max_file_mb(
+      description.file_share_max_file_mb);
   run_state.set_mode_flags((description.locked ? kRoomLocked : 0) |
                            (description.free_speech ? kRoomFreeSpeech : 0));
 }

@@ -152,6 +152,14 @@ bool TestServer::SetAttendeeFlags(const std::string& account, uint32_t flags) {
   return ok;
 }
 
+bool TestServer::SetRoomAttribute(int32_t kind, int32_t value) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->SetRoomAttribute(kind, value);
+  });
+  return ok;
+}
+
 bool TestServer::RelocateNextEntry(const std::string& address_list) {
   if (address_list.empty())
     return false;

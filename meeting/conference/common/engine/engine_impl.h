@@ -59,6 +59,7 @@ class RecordImpl : public Record {
   bool IsRecordBusy() override;
   bool IsRecordActive() override;
   bool IsRecording() override;
+  bool IsScreenLiveActive() override;
 };
 
 // Without the screen-share module there is no capturer: setters fail with
@@ -76,6 +77,7 @@ class SSProviderImpl : public SSProvider {
   bool IsCaptureAudioShared() override;
   int32_t SetCaptureAudioVolume(double volume) override;
   double GetCaptureAudioVolume() override;
+  bool IsShareScreen() override;
 };
 
 // Without the screen-share module no sharer can be watched.
@@ -173,6 +175,7 @@ class FileShareImpl : public FileShare {
   int32_t GetUploadTaskState(int32_t task_id) override;
   std::unique_ptr<QFileStore> GetDownloadTask(int32_t task_id) override;
   int32_t GetDownloadTaskState(int32_t task_id) override;
+  int32_t FindUploadTask(const QFileStore& file) override;
 };
 
 // Without the PTZ module no key has a controller.

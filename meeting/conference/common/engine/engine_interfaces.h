@@ -337,6 +337,8 @@ class Record {
   virtual bool IsRecordActive() = 0;
   // IsRecordActive or else IsRecordBusy.
   virtual bool IsRecording() = 0;
+  // True while a live broadcast of the screen runs.
+  virtual bool IsScreenLiveActive() = 0;
   virtual ~Record() = default;
 };
 
@@ -604,6 +606,9 @@ class SSProvider {
   virtual bool IsCaptureAudioShared() = 0;
   virtual int32_t SetCaptureAudioVolume(double volume) = 0;
   virtual double GetCaptureAudioVolume() = 0;
+  // True while a whole screen, not a single window, is the source of the
+  // own share.
+  virtual bool IsShareScreen() = 0;
   virtual ~SSProvider() = default;
 };
 
@@ -721,6 +726,8 @@ class FileShare {
   virtual int32_t GetUploadTaskState(int32_t task_id) = 0;
   virtual std::unique_ptr<QFileStore> GetDownloadTask(int32_t task_id) = 0;
   virtual int32_t GetDownloadTaskState(int32_t task_id) = 0;
+  // The upload task of the shared file, or -1.
+  virtual int32_t FindUploadTask(const QFileStore& file) = 0;
   virtual ~FileShare() = default;
 
   // Upload and download tasks are numbered in separate lists: a task is

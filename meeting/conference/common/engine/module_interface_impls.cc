@@ -113,6 +113,10 @@ bool RecordImpl::IsRecording() {
   return false;
 }
 
+bool RecordImpl::IsScreenLiveActive() {
+  return false;
+}
+
 // SSProviderImpl.
 
 int32_t SSProviderImpl::SetCallback(
@@ -158,6 +162,10 @@ int32_t SSProviderImpl::SetCaptureAudioVolume(double /*volume*/) {
 
 double SSProviderImpl::GetCaptureAudioVolume() {
   return 0.0;
+}
+
+bool SSProviderImpl::IsShareScreen() {
+  return false;
 }
 
 // SSViewerImpl.
@@ -401,6 +409,10 @@ std::unique_ptr<QFileStore> FileShareImpl::GetDownloadTask(
 }
 
 int32_t FileShareImpl::GetDownloadTaskState(int32_t /*task_id*/) {
+  return -1;
+}
+
+int32_t FileShareImpl::FindUploadTask(const QFileStore& /*file*/) {
   return -1;
 }
 

@@ -28,6 +28,7 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "base/file_path.h"
 #include "core/vv/video/device_identity.h"
@@ -59,10 +60,78 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
                           const ConfAudioWrapper::Levels& levels) override;
 
   // --- Speaking, rights and room attributes. ---
+  // Own applications: 0 when the own record is in the asked state already,
+  // else the business module's code.
+  int ApplySpeak(bool apply);
+  int ApplyKeynoteSpeaker(bool apply);
+  int ApplyDataOperation(bool apply);
+  int ApplySync(bool apply);
+  // -2000 without an own record.
+  int ApplyTempAdministrator(bool apply);
+  int ApplyTempAdministratorWithPassword(const std::string& password);
+  // Apply or cancel, whichever the own record calls for; false after a
+  // refusal or failure, which a prompt shows.
+  bool ToggleApplySpeak();
+  bool ToggleApplyKeynoteSpeaker();
+  // Rights of another account: -2000 when it is not in the room, 0 when it
+  // is in the asked state already, else the business module's code.
+  int AuthorizeSpeak(const std::string& account, bool on);
+  int AuthorizeDataOperation(const std::string& account, bool on);
+  int AuthorizeSync(const std::string& account, bool on);
+  // Withdrawing the keynote role withdraws speaking as well.
+  int AuthorizeKeynoteSpeaker(const std::string& account, bool on);
+  int SetTempAdministrator(const std::string& account, bool on);
+  int AuthorizeScreenShare(const std::string& account, bool on);
+  int MuteAccountSpeaker(const std::string& account, bool mute);
+  int MuteAccountMicrophone(const std::string& account, bool mute);
+  // Room attributes: -2000 without a run state, 0 when it shows the asked
+  // value already, else the business module's code.
+  int LockRoom(bool lock);
+  int SetFreeSpeechMode(bool free);
+  int SetRoomAllowTextMessage(bool allow);
+  int SetRoomAllowRecord(bool allow);
+  int LockScreen(bool lock);
+  int SetRoomAllowSpeech(bool allow);
+  int SetRoomAllMute(bool mute);
+  int SetPreviewVideoMode(int mode);
+  int SetRoomAllowLive(bool allow);
+  int SetForcedSync(bool on);
+  // Checks before an action is offered; the Check ones prompt a refusal.
+  void UpdateDataOperation();
+  bool CheckDataOperation();
+  bool CheckRoomAllMute();
+  bool IsRoundTourUnblocked();
+  void CheckRoundTourWithSpeakers();
+  bool IsSpeechManaged();
+  // Tells in a toast what sharing or recording the own window changes.
+  void ConfirmShareOwnerUIChange(bool from_recording_settings);
+  // The room attribute's failure or notice as a toast.
+  void PromptRoomAttributeResult(int error, int kind, int value);
+  // Renames the own user and the own cameras that showed the old name.
+  int ChangeNickname(const std::string& new_name);
 
   // --- Audio and video settings. ---
 
   // --- Media play, file share and chat. ---
+  // Whether the own client may play media into the room now.
+  bool CheckMediaPlayPermission();
+  void ChangeMediaPlayState(MediaPlayState state);
+  // Adds the paths not listed yet with `type` (1 local file, 0 address);
+  // the number added.
+  int AddMediaPlaylistInfo(const QStringList& paths, uint8_t type);
+  void RemovePlaylistItem(int id);
+  void MediaStop();
+  void ChangeMediaPlayRemoteResolution(MediaPlaybackResolution resolution);
+  void ChangeMediaPlayRemoteQuality(MediaPlaybackQuality quality);
+  void ChangeMediaPlaybackMode(int mode);
+  // Clamped to 0..100; the media player module's code.
+  int SetMediaPlayerVolume(int volume);
+  void ApplyMediaPlay(int index);
+  // The room's file-share limits; a refusal is prompted.
+  bool CheckFileShareCount(uint32_t count);
+  bool CheckFileShareSize(uint64_t size);
+  void RemoveFileShare(const conf::QFileStore& file, bool send_request);
+  int SendTextMessage(const QConfTextMessage& message);
 
   // --- Main frames, layout and synchronised state. ---
 

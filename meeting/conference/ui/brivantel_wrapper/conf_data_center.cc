@@ -108,6 +108,8 @@ void ConfDataCenter::ResetConferenceState() {
   account_infos_.clear();
   if (file_share_tasks_)
     file_share_tasks_->Clear();
+  next_playlist_id_ = 0;
+  media_play_state_ = MEDIA_PLAY_STATE_STOPPED;
 }
 
 void ConfDataCenter::ReadDeveloperSwitch() {
