@@ -61,6 +61,7 @@ class ClientNetGateway;
 namespace conf {
 
 class ConfControlCenter;
+class ConfVideoArea;
 
 class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
@@ -146,6 +147,11 @@ class ConfDataCenter : public ConfWrapperHost,
   // The record of |account|'s video, made on first request.
   ConfAccountInfo* GetAccountInfo(const std::string& account);
   ConfAccountInfo* FindAccountInfo(const std::string& account);
+  // The video areas of the frames, by frame index; an area registers
+  // itself for its lifetime (a later one of the same index takes over).
+  void RegisterVideoArea(ConfVideoArea* area);
+  void UnregisterVideoArea(ConfVideoArea* area);
+  ConfVideoArea* FindVideoArea(int frame_index);
 
   // Questions about the own participant, other participants and the room,
   // read live from the engine's records; each answers its empty value
@@ -283,6 +289,7 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfVideoRoundTourQueue round_tour_queue_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
+  std::map<int, ConfVideoArea*> video_areas_;
   std::unique_ptr<ConfFileShareTasks> file_share_tasks_;
   ConfVoteGroupRecords vote_group_records_{this};
   ConfHotKeyRegistry hot_keys_;
