@@ -82,13 +82,16 @@ ConfVideoContainerPanel::ConfVideoContainerPanel(int frame_index,
 }
 
 ConfVideoContainerPanel::~ConfVideoContainerPanel() {
-  if (ConfDataCenter* data_center = ConfDataCenter::GetInstance(false)) {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
+  if (data_center) {
     if (ConfBusinessWrapper* business = data_center->business_wrapper())
       business->RemoveObserver(this);
-    data_center->UnregisterVideoArea(this);
   }
-  // Still observing: the removed cells close their videos.
+  // Still observing and still the frame's area: the removed cells close
+  // their videos at the control center.
   RemoveAllCells();
+  if (data_center)
+    data_center->UnregisterVideoArea(this);
   root_->RemoveObserver(this);
   root_.reset();
 }

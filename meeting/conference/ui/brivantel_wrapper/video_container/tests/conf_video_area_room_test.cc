@@ -1,0 +1,339 @@
+// Accounts' videos in the video areas of a loopback room: this process's
+// data center as "chair" with its pattern camera, and two test clients
+// with cameras of their own tints. The control center opens, moves, swaps
+// and closes videos in the panels of two frames; remote views open one
+// subscription at the video data server and the last closed cell ends it;
+// layout changes park and reopen videos; each cell shows its camera's
+// picture (offscreen, through the panel's own grab).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+
+namespace conf {
+namespace {
+
+// How far coding may move the mean chroma of a picture's centre.
+constexpr double kChromaSlack = 20;
+const QColor kBackground(250, 240, 10);
+
+class VideoAreaRoomTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    room_ = new VideoAreaRoom();
+    started_ = room_->Start(&error_);
+  }
+  static void TearDownTestSuite() {
+    delete room_;
+    room_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(started_) << error_;
+    ConfControlCenter* center = cc();
+    connect_open_ = QObject::connect(
+        center, &ConfControlCenter::sig_OpenVideoDevice,
+        [this](std::string account, vv::DeviceIdentity, int frame) {
+          signals_.push_back("open " + account + " " + std::to_string(frame));
+        });
+    connect_close_ = QObject::connect(
+        center, &ConfControlCenter::sig_CloseVideoDevice,
+        [this](std::string account, vv::DeviceIdentity, int frame) {
+          signals_.push_back("close " + account + " " + std::to_string(frame));
+        });
+  }
+  void TearDown() override {
+    QObject::disconnect(connect_open_);
+    QObject::disconnect(connect_close_);
+    for (const char* account : {"chair", "bob", "carl"})
+      cc()->CloseAccountVideos(account);
+  }
+
+  static ConfControlCenter* cc() { return room_->center()->control_center(); }
+  static uint32_t Cam(const std::string& account) {
+    return room_->CameraOf(account);
+  }
+  static ConfAccountInfo* Info(const std::string& account) {
+    return room_->center()->GetAccountInfo(account);
+  }
+  std::vector<std::string> TakeSignals() {
+    std::vector<std::string> taken;
+    taken.swap(signals_);
+    return taken;
+  }
+
+  static VideoAreaRoom* room_;
+  static bool started_;
+  static std::string error_;
+  std::vector<std::string> signals_;
+  QMetaObject::Connection connect_open_;
+  QMetaObject::Connection connect_close_;
+};
+
+VideoAreaRoom* VideoAreaRoomTest::room_ = nullptr;
+bool VideoAreaRoomTest::started_ = false;
+std::string VideoAreaRoomTest::error_;
+
+TEST_F(VideoAreaRoomTest, OpeningCountsOneSubscriptionPerRemoteCamera) {
+  PanelWindow first(0, 1200, 675);
+  PanelWindow second(1, 640, 360);
+  ASSERT_TRUE(first.WaitLaidOut());
+  ASSERT_TRUE(second.WaitLaidOut());
+  first.panel()->SetScreenLayout(16);
+  second.panel()->SetScreenLayout(13);
+
+  struct OpenCase {
+    const char* what;
+    const char* account;
+    uint32_t device;
+    int frame;
+    int result;
+  } kOpens[] = {
+      {"bob's camera", "bob", Cam("bob"), 0, 0},
+      {"the same again", "bob", Cam("bob"), 0, 3},
+      {"in another frame", "bob", Cam("bob"), 1, 0},
+      {"a frame without a video area", "bob", Cam("bob"), 5, 1},
+      {"a device the record does not list", "bob", 0x00000123u, 0, 1},
+      {"an account that is not in the room", "nobody", 0, 0, 1},
+  };
+  for (const OpenCase& c : kOpens) {
+    EXPECT_EQ(c.result,
+              cc()->OpenAccountVideo(c.account, c.device, c.frame,
+                                     ConfVideoWindowContainer::kOriginUser))
+        << c.what;
+  }
+  EXPECT_EQ((std::vector<std::string>{"open bob 0", "open bob 1"}),
+            TakeSignals());
+  EXPECT_EQ(2, Info("bob")->GetOpenCount(Cam("bob")));
+  ASSERT_TRUE(room_->WaitSubscribers("bob", 1))
+      << "two cells, one subscription; saw " << room_->Subscribers("bob");
+
+  // Closing one of the two keeps the subscription; the last ends it.
+  EXPECT_EQ(0, cc()->CloseVideoInWindow("bob", Cam("bob"), 0, 0));
+  EXPECT_EQ(1, Info("bob")->GetOpenCount(Cam("bob")));
+  EXPECT_EQ(nullptr, first.panel()->FindVideoWindow("bob", Cam("bob")));
+  EXPECT_EQ(1u, room_->Subscribers("bob"));
+  EXPECT_EQ(0, cc()->CloseVideoInWindow("bob", Cam("bob"), 1, 0));
+  EXPECT_EQ(0, Info("bob")->GetOpenCount(Cam("bob")));
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 0))
+      << "saw " << room_->Subscribers("bob");
+  EXPECT_EQ(2, cc()->CloseVideoInWindow("bob", Cam("bob"), 1, 0))
+      << "no longer shown";
+  EXPECT_EQ((std::vector<std::string>{"close bob 0", "close bob 1"}),
+            TakeSignals());
+}
+
+TEST_F(VideoAreaRoomTest, AVideoWithoutACellOpensOnceOneIsFree) {
+  PanelWindow window(0, 1200, 675);
+  ASSERT_TRUE(window.WaitLaidOut());
+  window.panel()->SetScreenLayout(14);
+  ASSERT_EQ(0, cc()->OpenAccountVideo("bob", Cam("bob"), 0, 0));
+  EXPECT_EQ(4, cc()->OpenAccountVideo("carl", Cam("carl"), 0, 0));
+  const ConfAccountInfo::WindowEntry* entry =
+      Info("carl")->FindDeviceWindow(Cam("carl"), 0, false);
+  ASSERT_NE(nullptr, entry) << "the window entry was made";
+  EXPECT_EQ(nullptr, entry->view);
+  EXPECT_EQ(0, cc()->CloseVideoInWindow("bob", Cam("bob"), 0, 0));
+  EXPECT_EQ(0, cc()->OpenAccountVideo("carl", Cam("carl"), 0, 0));
+  EXPECT_NE(nullptr, window.panel()->FindVideoWindow("carl", Cam("carl")));
+}
+
+TEST_F(VideoAreaRoomTest, ClosingByRuleLeavesVideosOpenedByHandOrByTheHost) {
+  PanelWindow window(0, 1200, 675);
+  ASSERT_TRUE(window.WaitLaidOut());
+  window.panel()->SetScreenLayout(16);
+  ConfVideoContainerPanel* panel = window.panel();
+  struct Case {
+    const char* account;
+    int origin;
+    bool stays;
+  } kCases[] = {
+      {"bob", ConfVideoWindowContainer::kOriginUser, true},
+      {"carl", ConfVideoWindowContainer::kOriginAutomatic, false},
+      {"chair", ConfVideoWindowContainer::kOriginSync, true},
+  };
+  for (const Case& c : kCases)
+    ASSERT_EQ(0,
+              cc()->OpenAccountVideo(c.account, Cam(c.account), 0, c.origin));
+  for (const Case& c : kCases) {
+    EXPECT_EQ(0, cc()->CloseAccountVideo(c.account, Cam(c.account), 0, 2))
+        << c.account;
+    EXPECT_EQ(c.stays,
+              panel->FindVideoWindow(c.account, Cam(c.account)) != nullptr)
+        << c.account;
+  }
+  EXPECT_EQ(2, cc()->CloseAccountVideo("carl", Cam("carl"), 0, 2));
+
+  // With mode 1 the bookkeeping lets go and the caller keeps the cell.
+  ConfVideoWindowContainer* cell = panel->FindVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(nullptr, cell);
+  TakeSignals();
+  EXPECT_EQ(0, cc()->CloseVideoInWindow("bob", Cam("bob"), 0, 1));
+  EXPECT_EQ((std::vector<std::string>{"close bob 0"}), TakeSignals());
+  EXPECT_EQ(nullptr, Info("bob")->FindDeviceWindow(Cam("bob"), 0, false)->view);
+  const std::vector<ConfVideoWindowContainer*> cells = panel->VisibleCells();
+  EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), cell));
+  EXPECT_EQ("bob", cell->account());
+  // Emptying it leaves a free cell without an account.
+  cc()->CloseContainerVideo(cell);
+  EXPECT_TRUE(cell->IsFlagged());
+  EXPECT_EQ("", cell->account());
+  EXPECT_EQ(0xFFFFFFFFu, cell->device());
+  EXPECT_EQ(nullptr, cell->renderer());
+  EXPECT_EQ(nullptr, cell->video_source());
+  // A free cell is only cleared.
+  cell->set_account("stale");
+  cc()->CloseContainerVideo(cell);
+  EXPECT_EQ("", cell->account());
+  EXPECT_TRUE(cell->IsFlagged());
+  EXPECT_EQ(0, Info("bob")->GetOpenCount(Cam("bob")));
+}
+
+TEST_F(VideoAreaRoomTest, MovingAndSwappingKeepTheCells) {
+  PanelWindow window(0, 1200, 675);
+  ASSERT_TRUE(window.WaitLaidOut());
+  window.panel()->SetScreenLayout(16);
+  ConfVideoContainerPanel* panel = window.panel();
+  ASSERT_EQ(0, cc()->OpenAccountVideo("bob", Cam("bob"), 0, 0));
+  ASSERT_EQ(0, cc()->OpenAccountVideo("carl", Cam("carl"), 0, 0));
+  ConfVideoWindowContainer* bob_cell =
+      panel->FindVideoWindow("bob", Cam("bob"));
+  TakeSignals();
+  EXPECT_EQ(3, cc()->MoveVideo("bob", Cam("bob"), "carl", Cam("carl"), 0, 0))
+      << "carl is shown already";
+  EXPECT_EQ(2, cc()->MoveVideo("chair", Cam("chair"), "bob", Cam("bob"), 0, 0));
+  EXPECT_TRUE(TakeSignals().empty());
+  EXPECT_EQ(0, cc()->MoveVideo("bob", Cam("bob"), "chair", Cam("chair"), 0, 2));
+  EXPECT_EQ((std::vector<std::string>{"open chair 0", "close bob 0"}),
+            TakeSignals());
+  EXPECT_EQ(bob_cell, panel->FindVideoWindow("chair", Cam("chair")));
+  EXPECT_EQ(2, bob_cell->origin());
+  EXPECT_EQ(0, Info("bob")->GetOpenCount(Cam("bob")));
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 0));
+
+  ConfVideoWindowContainer* carl_cell =
+      panel->FindVideoWindow("carl", Cam("carl"));
+  const int chair_index = panel->root()->IndexOfChild(bob_cell);
+  const int carl_index = panel->root()->IndexOfChild(carl_cell);
+  EXPECT_EQ(0, cc()->SwapVideo("chair", Cam("chair"), "carl", Cam("carl"), 0));
+  EXPECT_EQ(carl_index, panel->root()->IndexOfChild(bob_cell));
+  EXPECT_EQ(chair_index, panel->root()->IndexOfChild(carl_cell));
+  EXPECT_EQ(2, cc()->SwapVideo("chair", Cam("chair"), "bob", Cam("bob"), 0));
+  EXPECT_EQ(1, cc()->SwapVideo("chair", Cam("chair"), "nobody", 0, 0));
+}
+
+TEST_F(VideoAreaRoomTest, LayoutChangesParkAndReopenVideos) {
+  PanelWindow window(0, 1200, 675);
+  ASSERT_TRUE(window.WaitLaidOut());
+  ConfVideoContainerPanel* panel = window.panel();
+  panel->SetScreenLayout(1);
+  for (const char* account : {"chair", "bob", "carl"})
+    ASSERT_EQ(0, cc()->OpenAccountVideo(account, Cam(account), 0, 0));
+  struct Step {
+    int code;
+    int shown;
+    size_t waiting;
+  } kSteps[] = {
+      // Into a picture-in-picture layout: every cell goes, two come back.
+      {2, 2, 1},
+      // Out of it: every cell goes and every video comes back.
+      {1, 3, 0},
+      {6, 2, 1},
+      {13, 3, 0},
+      {14, 1, 2},
+      {16, 3, 0},
+  };
+  for (const Step& step : kSteps) {
+    panel->SetScreenLayout(step.code);
+    EXPECT_EQ(step.shown, window.NonEmptyCells()) << step.code;
+    EXPECT_EQ(step.waiting, panel->waiting_list().size()) << step.code;
+    for (ConfVideoWindowContainer* cell : panel->VisibleCells()) {
+      if (!cell->IsFlagged() && step.code != 2 && step.code != 6) {
+        EXPECT_EQ(ConfVideoWindowContainer::kOriginWaiting, cell->origin())
+            << step.code;
+      }
+    }
+  }
+  // Every camera is shown once again; the remote ones still have a view.
+  for (const char* account : {"chair", "bob", "carl"})
+    EXPECT_NE(nullptr, panel->FindVideoWindow(account, Cam(account)))
+        << account;
+  EXPECT_EQ(1, Info("bob")->GetOpenCount(Cam("bob")));
+  EXPECT_EQ(1, Info("carl")->GetOpenCount(Cam("carl")));
+}
+
+// Code 16 with the own camera and both peers' cameras: each cell's central
+// half has its camera's mean chroma; the fourth cell, empty, shows the
+// theme's background picture.
+TEST_F(VideoAreaRoomTest, EachCellShowsItsCamerasPicture) {
+  const base::FilePath skin = room_->center()->theme().GetThemeSkinDir();
+  base::CreateDirectory(skin);
+  QImage background(16, 16, QImage::Format_RGB32);
+  background.fill(kBackground);
+  ASSERT_TRUE(background.save(
+      QString::fromStdString(skin.AppendASCII("video_bk.png").value())));
+  PanelWindow window(0, 1200, 675);
+  ASSERT_TRUE(window.WaitLaidOut());
+  ConfVideoContainerPanel* panel = window.panel();
+  panel->SetScreenLayout(16);
+  const CameraTint kTints[] = {VideoAreaRoom::kChair, VideoAreaRoom::kBob,
+                               VideoAreaRoom::kCarl};
+  for (const CameraTint& tint : kTints)
+    ASSERT_EQ(0, cc()->OpenAccountVideo(tint.account, Cam(tint.account), 0, 0));
+  const std::vector<ConfVideoWindowContainer*> cells = panel->VisibleCells();
+  ASSERT_EQ(4u, cells.size());
+
+  const auto cell_rect = [](ConfVideoWindowContainer* cell) {
+    const gfx::Rect b = cell->GetBounds();
+    return QRect(b.x(), b.y(), b.width(), b.height());
+  };
+  const auto reading = [&](const QImage& image, size_t i) {
+    return CentralChroma(image, cell_rect(cells[i]), kTints[i].u, kTints[i].v);
+  };
+  const auto all_tinted = [&](const QImage& image) {
+    for (size_t i = 0; i < 3; ++i) {
+      if (!reading(image, i).Matches(kChromaSlack))
+        return false;
+      // Never another camera's picture.
+      for (size_t j = 0; j < 3; ++j) {
+        const ChromaReading other =
+            CentralChroma(image, cell_rect(cells[i]), kTints[j].u, kTints[j].v);
+        if (j != i && other.Matches(kChromaSlack))
+          return false;
+      }
+    }
+    return true;
+  };
+  QImage grabbed;
+  EXPECT_TRUE(PumpUntil([&] {
+    grabbed = panel->grab().toImage();
+    return all_tinted(grabbed);
+  })) <<
+      [&] {
+        std::string seen;
+        for (size_t i = 0; i < 3; ++i)
+          seen += std::string(kTints[i].account) + " " +
+                  reading(grabbed, i).ToString() + "; ";
+        return seen;
+      }();
+  EXPECT_TRUE(cells[3]->IsFlagged());
+  const QRect empty = cell_rect(cells[3]);
+  EXPECT_EQ(kBackground, grabbed.pixelColor(empty.center()));
+}
+
+}  // namespace
+}  // namespace conf
