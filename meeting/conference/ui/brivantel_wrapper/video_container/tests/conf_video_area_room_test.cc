@@ -20,17 +20,13 @@
 #include "base/file_util.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/camera_cells_check.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 
 namespace conf {
 namespace {
-
-// How far coding may move the mean chroma of a picture's centre.
-constexpr double kChromaSlack = 20;
-const QColor kBackground(250, 240, 10);
 
 class VideoAreaRoomTest : public testing::Test {
  protected:
@@ -276,63 +272,11 @@ TEST_F(VideoAreaRoomTest, LayoutChangesParkAndReopenVideos) {
   EXPECT_EQ(1, Info("carl")->GetOpenCount(Cam("carl")));
 }
 
-// Code 16 with the own camera and both peers' cameras: each cell's central
-// half has its camera's mean chroma; the fourth cell, empty, shows the
-// theme's background picture.
+// The panel's own rendering of the cells (the real framebuffer is checked
+// under an X server in a program of its own).
 TEST_F(VideoAreaRoomTest, EachCellShowsItsCamerasPicture) {
-  const base::FilePath skin = room_->center()->theme().GetThemeSkinDir();
-  base::CreateDirectory(skin);
-  QImage background(16, 16, QImage::Format_RGB32);
-  background.fill(kBackground);
-  ASSERT_TRUE(background.save(
-      QString::fromStdString(skin.AppendASCII("video_bk.png").value())));
-  PanelWindow window(0, 1200, 675);
-  ASSERT_TRUE(window.WaitLaidOut());
-  ConfVideoContainerPanel* panel = window.panel();
-  panel->SetScreenLayout(16);
-  const CameraTint kTints[] = {VideoAreaRoom::kChair, VideoAreaRoom::kBob,
-                               VideoAreaRoom::kCarl};
-  for (const CameraTint& tint : kTints)
-    ASSERT_EQ(0, cc()->OpenAccountVideo(tint.account, Cam(tint.account), 0, 0));
-  const std::vector<ConfVideoWindowContainer*> cells = panel->VisibleCells();
-  ASSERT_EQ(4u, cells.size());
-
-  const auto cell_rect = [](ConfVideoWindowContainer* cell) {
-    const gfx::Rect b = cell->GetBounds();
-    return QRect(b.x(), b.y(), b.width(), b.height());
-  };
-  const auto reading = [&](const QImage& image, size_t i) {
-    return CentralChroma(image, cell_rect(cells[i]), kTints[i].u, kTints[i].v);
-  };
-  const auto all_tinted = [&](const QImage& image) {
-    for (size_t i = 0; i < 3; ++i) {
-      if (!reading(image, i).Matches(kChromaSlack))
-        return false;
-      // Never another camera's picture.
-      for (size_t j = 0; j < 3; ++j) {
-        const ChromaReading other =
-            CentralChroma(image, cell_rect(cells[i]), kTints[j].u, kTints[j].v);
-        if (j != i && other.Matches(kChromaSlack))
-          return false;
-      }
-    }
-    return true;
-  };
-  QImage grabbed;
-  EXPECT_TRUE(PumpUntil([&] {
-    grabbed = panel->grab().toImage();
-    return all_tinted(grabbed);
-  })) <<
-      [&] {
-        std::string seen;
-        for (size_t i = 0; i < 3; ++i)
-          seen += std::string(kTints[i].account) + " " +
-                  reading(grabbed, i).ToString() + "; ";
-        return seen;
-      }();
-  EXPECT_TRUE(cells[3]->IsFlagged());
-  const QRect empty = cell_rect(cells[3]);
-  EXPECT_EQ(kBackground, grabbed.pixelColor(empty.center()));
+  CheckCameraCells(room_, 1200, 675,
+                   [](QWidget* panel) { return panel->grab().toImage(); });
 }
 
 }  // namespace
