@@ -151,10 +151,12 @@ void ConfControlCenter::ShowDeviceNameInCell(const std::string& account,
   cell->SetSubtitleText(name);
 }
 
-int ConfControlCenter::CloseVideoInWindow(const std::string& account,
+int ConfControlCenter::CloseVideoInWindow(const std::string& account_ref,
                                           uint32_t device,
                                           int frame_index,
                                           int mode) {
+  // A copy: the account may be the cell's own, which closing deletes.
+  const std::string account = account_ref;
   ConfDataCenter* data_center = DataCenter();
   ConfAccountInfo* info = data_center->FindAccountInfo(account);
   ConfVideoArea* area = data_center->FindVideoArea(frame_index);
@@ -174,10 +176,12 @@ int ConfControlCenter::CloseVideoInWindow(const std::string& account,
   return 0;
 }
 
-int ConfControlCenter::CloseAccountVideo(const std::string& account,
+int ConfControlCenter::CloseAccountVideo(const std::string& account_ref,
                                          uint32_t device,
                                          int frame_index,
                                          int mode) {
+  // A copy: the account may be the cell's own, which closing deletes.
+  const std::string account = account_ref;
   ConfDataCenter* data_center = DataCenter();
   ConfAccountInfo* info = data_center->FindAccountInfo(account);
   ConfVideoArea* area = data_center->FindVideoArea(frame_index);
@@ -195,8 +199,10 @@ int ConfControlCenter::CloseAccountVideo(const std::string& account,
   return CloseVideoInWindow(account, device, frame_index, mode);
 }
 
-int ConfControlCenter::CloseAccountDeviceVideo(const std::string& account,
+int ConfControlCenter::CloseAccountDeviceVideo(const std::string& account_ref,
                                                uint32_t device) {
+  // A copy: the account may be the cell's own, which closing deletes.
+  const std::string account = account_ref;
   ConfDataCenter* data_center = DataCenter();
   ConfAccountInfo* info = data_center->FindAccountInfo(account);
   ConfAccountInfo::DeviceEntry* device_entry =

@@ -307,8 +307,15 @@ ConfVideoWindowContainer* ConfVideoContainerPanel::FindVideoWindow(
 
 void ConfVideoContainerPanel::CloseAllVideoWindows() {
   ConfControlCenter* center = ControlCenter();
+  // By id: closing one cell may trim or reuse others.
+  std::vector<int> ids;
   for (ConfVideoWindowContainer* cell : VisibleCells()) {
-    if (cell->IsFlagged())
+    if (!cell->IsFlagged())
+      ids.push_back(cell->GetID());
+  }
+  for (int id : ids) {
+    ConfVideoWindowContainer* cell = FindVideoWindowById(id);
+    if (!cell || cell->IsFlagged())
       continue;
     if (cell->kind() == ConfVideoWindowContainer::kOrdinary) {
       if (center) {

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "meeting/conference/client/video/remote_video_viewer.h"
+#include "meeting/conference/client/video/video_render_sources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/camera_cells_check.h"
@@ -270,6 +272,95 @@ TEST_F(VideoAreaRoomTest, LayoutChangesParkAndReopenVideos) {
         << account;
   EXPECT_EQ(1, Info("bob")->GetOpenCount(Cam("bob")));
   EXPECT_EQ(1, Info("carl")->GetOpenCount(Cam("carl")));
+}
+
+TEST_F(VideoAreaRoomTest, EachPanelFollowsTheSignalsOfItsOwnFrame) {
+  PanelWindow first(0, 800, 450);
+  PanelWindow second(1, 800, 450);
+  ASSERT_TRUE(first.WaitLaidOut());
+  ASSERT_TRUE(second.WaitLaidOut());
+  for (PanelWindow* window : {&first, &second}) {
+    window->panel()->SetScreenLayout(16);
+    ASSERT_EQ(0, cc()->OpenAccountVideo("bob", Cam("bob"),
+                                        window->panel()->frame_index(), 0));
+  }
+  ConfVideoWindowContainer* in_first =
+      first.panel()->FindVideoWindow("bob", Cam("bob"));
+  ConfVideoWindowContainer* in_second =
+      second.panel()->FindVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(nullptr, in_first);
+  ASSERT_NE(nullptr, in_second);
+  cc()->RotateVideo(0, "bob", vv::DeviceIdentity{Cam("bob")},
+                    vv::kVideoRotation_90);
+  cc()->MirrorVideo(1, "bob", vv::DeviceIdentity{Cam("bob")},
+                    vv::kMirrorHorizontal);
+  EXPECT_EQ(vv::kVideoRotation_90, in_first->rotation());
+  EXPECT_EQ(vv::kVideoRotation_0, in_second->rotation());
+  EXPECT_EQ(vv::kMirrorNone, in_first->mirror());
+  EXPECT_EQ(vv::kMirrorHorizontal, in_second->mirror());
+  EXPECT_EQ(vv::kVideoRotation_90, in_first->video_source()->GetRotation());
+
+  // The band and the fill mode reach every cell of every panel.
+  emit cc()->sig_DisplayVideoVolumeBar(true);
+  emit cc()->sig_VideoFillWindowMode(1);
+  for (ConfVideoWindowContainer* cell : {in_first, in_second}) {
+    EXPECT_TRUE(cell->band()->IsVisible());
+    EXPECT_EQ(2, cell->video()->y()) << "the band takes the top 2 px";
+    EXPECT_EQ(1, cell->fill_mode());
+  }
+  for (ConfVideoWindowContainer* cell : first.panel()->VisibleCells()) {
+    if (cell->IsFlagged())
+      EXPECT_FALSE(cell->band()->IsVisible()) << "empty cells show no band";
+  }
+  emit cc()->sig_DisplayVideoVolumeBar(false);
+  EXPECT_FALSE(in_first->band()->IsVisible());
+
+  TakeSignals();
+  cc()->NotifyCloseAllFrameVideo(1);
+  EXPECT_EQ((std::vector<std::string>{"close bob 1"}), TakeSignals());
+  EXPECT_EQ(nullptr, second.panel()->FindVideoWindow("bob", Cam("bob")));
+  EXPECT_EQ(in_first, first.panel()->FindVideoWindow("bob", Cam("bob")));
+  EXPECT_EQ(1, Info("bob")->GetOpenCount(Cam("bob")));
+}
+
+TEST_F(VideoAreaRoomTest, AllOfAnAccountsCamerasOpenByRule) {
+  PanelWindow window(0, 800, 450);
+  ASSERT_TRUE(window.WaitLaidOut());
+  window.panel()->SetScreenLayout(16);
+  EXPECT_EQ(1, cc()->OpenAccountAllVideo("nobody", 0));
+  EXPECT_EQ(0, cc()->OpenAccountAllVideo("carl", 0));
+  ConfVideoWindowContainer* cell =
+      window.panel()->FindVideoWindow("carl", Cam("carl"));
+  ASSERT_NE(nullptr, cell);
+  EXPECT_EQ(ConfVideoWindowContainer::kOriginAutomatic, cell->origin());
+  EXPECT_EQ(0, cc()->OpenAccountAllVideo("carl", 0)) << "shown already";
+  EXPECT_EQ(1, window.NonEmptyCells());
+  EXPECT_EQ(0, cc()->CloseAccountAllVideo("carl", 0xFFFFFFFFu, 0));
+  EXPECT_EQ(nullptr, window.panel()->FindVideoWindow("carl", Cam("carl")));
+  EXPECT_EQ(1, cc()->CloseAccountAllVideo("stranger", 0xFFFFFFFFu, 0));
+}
+
+// A remote view is asked for at its cell's size, and follows the cell.
+TEST_F(VideoAreaRoomTest, ARemoteViewFollowsItsCellsSize) {
+  PanelWindow window(0, 640, 360);
+  ASSERT_TRUE(window.WaitLaidOut());
+  window.panel()->SetScreenLayout(14);
+  ASSERT_EQ(0, cc()->OpenAccountVideo("bob", Cam("bob"), 0, 0));
+  ConfVideoWindowContainer* cell =
+      window.panel()->FindVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(nullptr, cell);
+  auto* source = dynamic_cast<RemoteVideoRenderSource*>(cell->video_source());
+  ASSERT_NE(nullptr, source);
+  EXPECT_EQ(640, source->viewer()->width());
+  EXPECT_EQ(360, source->viewer()->height());
+  window.window()->resize(960, 540);
+  ASSERT_TRUE(PumpUntil([&] { return cell->width() == 960; }));
+  EXPECT_EQ(960, source->viewer()->width());
+  EXPECT_EQ(540, source->viewer()->height());
+  // The own camera's preview has no remote size.
+  ASSERT_EQ(0, cc()->MoveVideo("bob", Cam("bob"), "chair", Cam("chair"), 0, 0));
+  EXPECT_EQ(nullptr,
+            dynamic_cast<RemoteVideoRenderSource*>(cell->video_source()));
 }
 
 // The panel's own rendering of the cells (the real framebuffer is checked
