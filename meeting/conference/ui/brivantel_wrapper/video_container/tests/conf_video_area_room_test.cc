@@ -22,6 +22,7 @@
 #include "meeting/conference/client/video/video_render_sources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/camera_cells_check.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
@@ -338,6 +339,45 @@ TEST_F(VideoAreaRoomTest, AllOfAnAccountsCamerasOpenByRule) {
   EXPECT_EQ(0, cc()->CloseAccountAllVideo("carl", 0xFFFFFFFFu, 0));
   EXPECT_EQ(nullptr, window.panel()->FindVideoWindow("carl", Cam("carl")));
   EXPECT_EQ(1, cc()->CloseAccountAllVideo("stranger", 0xFFFFFFFFu, 0));
+}
+
+// An attendee who stops speaking has the level of its cells' bands cleared,
+// while the bands are shown at all.
+TEST_F(VideoAreaRoomTest, BandsOfAnAttendeeWhoStopsSpeakingGoQuiet) {
+  PanelWindow window(0, 800, 450);
+  ASSERT_TRUE(window.WaitLaidOut());
+  window.panel()->SetScreenLayout(16);
+  ASSERT_EQ(0, cc()->OpenAccountVideo("bob", Cam("bob"), 0, 0));
+  ConfVideoWindowContainer* cell =
+      window.panel()->FindVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(nullptr, cell);
+  ConfSettingData* settings = room_->center()->settings();
+  const bool shown = settings->video.volume_bar;
+  struct Case {
+    const char* what;
+    bool bands;
+    uint32_t new_flags;
+    bool on;
+    int level_after;
+  } kCases[] = {
+      {"bands hidden", false, 0, false, 6},
+      {"still speaking", true, 1u << 1, false, 6},
+      {"speaking given", true, 1u << 1, true, 6},
+      {"stopped speaking", true, 0, false, 0},
+  };
+  for (const Case& c : kCases) {
+    settings->video.volume_bar = c.bands;
+    cell->SetSoundbandLevel(6);
+    window.panel()->OnSpeakStateChanged("bob", 1u << 1, c.new_flags, c.on);
+    EXPECT_EQ(c.level_after, cell->GetSoundbandLevel()) << c.what;
+  }
+  settings->video.volume_bar = true;
+  cell->SetSoundbandLevel(6);
+  window.panel()->OnAuthorizeSpeakResult(-2000, "bob", 2, 0, false);
+  EXPECT_EQ(6, cell->GetSoundbandLevel()) << "a refused request";
+  window.panel()->OnApplySpeakResult(0, "bob", 2, 0, false);
+  EXPECT_EQ(0, cell->GetSoundbandLevel());
+  settings->video.volume_bar = shown;
 }
 
 // A remote view is asked for at its cell's size, and follows the cell.
