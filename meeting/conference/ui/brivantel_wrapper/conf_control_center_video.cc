@@ -184,19 +184,19 @@ int ConfControlCenter::CloseAccountVideo(const std::string& account_ref,
   const std::string account = account_ref;
   ConfDataCenter* data_center = DataCenter();
   ConfAccountInfo* info = data_center->FindAccountInfo(account);
+  const ConfAccountInfo::WindowEntry* entry =
+      info ? info->FindDeviceWindow(device, frame_index, false) : nullptr;
+  const bool kept =
+      CellOf(entry) && (entry->kind == ConfVideoWindowContainer::kOriginUser ||
+                        entry->kind == ConfVideoWindowContainer::kOriginSync);
+  if (!kept)
+    return CloseVideoInWindow(account, device, frame_index, mode);
+  // Opened by hand or by the host: it stays, but is not reopened later.
   ConfVideoArea* area = data_center->FindVideoArea(frame_index);
-  if (!info || !area)
+  if (!area)
     return 1;
   area->RemoveVideoRecord(account, device);
-  ConfAccountInfo::WindowEntry* entry =
-      info->FindDeviceWindow(device, frame_index, false);
-  if (!CellOf(entry))
-    return 2;
-  if (entry->kind == ConfVideoWindowContainer::kOriginUser ||
-      entry->kind == ConfVideoWindowContainer::kOriginSync) {
-    return 0;
-  }
-  return CloseVideoInWindow(account, device, frame_index, mode);
+  return 0;
 }
 
 int ConfControlCenter::CloseAccountDeviceVideo(const std::string& account_ref,

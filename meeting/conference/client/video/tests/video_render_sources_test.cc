@@ -5,68 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "core/vv/video/video_renderer.h"
+#include "core/vv/video/tests/support/recording_renderer.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
 
 namespace conf {
 namespace {
 
-// Counts the pictures it gets and keeps the size of the last one.
-class CountingRenderer : public vv::VideoRenderInterface {
- public:
-  void OnFrame(const vv::VideoFrame& frame) override {
-    std::lock_guard<std::mutex> lock(lock_);
-    ++frames_;
-    width_ = frame.Width();
-    height_ = frame.Height();
-  }
-  void OnDiscardedFrame() override {}
-  int Redraw() override { return 0; }
-  void AddObserver(Observer*) override {}
-  void RemoveObserver(Observer*) override {}
-  int SetFillMode(int, int fill_mode, const vv::RectF&) override {
-    fill_mode_ = fill_mode;
-    return 0;
-  }
-  int GetVideoSize(vv::VideoSize*) override { return 1; }
-  int SetText(const std::string&,
-              const vv::TextStyle&,
-              const vv::OverlayPosition&) override {
-    return 0;
-  }
-  int SetTimeoutImage(const base::FilePath&, base::TimeDelta) override {
-    return 0;
-  }
-  int SetSecondTimeoutImage(const base::FilePath&, base::TimeDelta) override {
-    return 0;
-  }
-  int SetImage(const base::FilePath&) override { return 0; }
-  int TakePhoto(const base::FilePath&, vv::PhotoTakenCallback) override {
-    return 7;
-  }
-  int GetRenderFlag() override { return 0; }
-  int GetRenderState() override { return 0; }
-
-  int frames() const {
-    std::lock_guard<std::mutex> lock(lock_);
-    return frames_;
-  }
-  std::pair<int, int> size() const {
-    std::lock_guard<std::mutex> lock(lock_);
-    return {width_, height_};
-  }
-  int fill_mode() const { return fill_mode_; }
-
- private:
-  mutable std::mutex lock_;
-  int frames_ = 0;
-  int width_ = 0;
-  int height_ = 0;
-  int fill_mode_ = -1;
-};
+using vv::pipeline_testing::RecordingRenderer;
 
 class VideoRenderSourcesTest : public VideoRoomTest {};
 
@@ -84,7 +31,7 @@ TEST_F(VideoRenderSourcesTest, ALocalPreviewFeedsTheAttachedRenderer) {
       video->GetLocalVideoSource(CameraId()));
   ASSERT_NE(nullptr, source);
   EXPECT_EQ(1u, ann->render_source_count());
-  CountingRenderer first;
+  RecordingRenderer first;
   source->SetRenderer(&first);
   ASSERT_TRUE(RunUntil([&] { return first.frames() >= 3; }));
   const auto [width, height] = first.size();
@@ -92,7 +39,7 @@ TEST_F(VideoRenderSourcesTest, ALocalPreviewFeedsTheAttachedRenderer) {
   ASSERT_NE(width, height);
 
   // Another renderer takes over; a quarter turn swaps the sides.
-  CountingRenderer second;
+  RecordingRenderer second;
   source->SetRotation(vv::kVideoRotation_90);
   source->SetMirror(vv::kMirrorHorizontal);
   EXPECT_EQ(vv::kVideoRotation_90, source->GetRotation());
@@ -122,7 +69,7 @@ TEST_F(VideoRenderSourcesTest, ARemoteViewFollowsItsSizeAndEndsWithTheSource) {
       video->GetRemoteVideoSource("ann", camera, 160, 120));
   ASSERT_NE(nullptr, first);
   ASSERT_NE(nullptr, second);
-  CountingRenderer renderer;
+  RecordingRenderer renderer;
   first->SetRenderer(&renderer);
   ASSERT_TRUE(RunUntil([&] { return renderer.frames() >= 3; }));
 
@@ -169,7 +116,7 @@ TEST_F(VideoRenderSourcesTest, SourcesOutlivingTheirModuleFreeNothing) {
                                                      240));
   ASSERT_NE(nullptr, local);
   ASSERT_NE(nullptr, remote);
-  CountingRenderer renderer;
+  RecordingRenderer renderer;
   local->SetRenderer(&renderer);
   TearDown();
   // Under the address sanitizer a freed module would be touched here.

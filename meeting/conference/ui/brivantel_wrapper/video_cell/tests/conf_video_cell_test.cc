@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/vv/video/video_renderer.h"
+#include "core/vv/video/tests/support/recording_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/base_native_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_windows.h"
@@ -56,40 +56,18 @@ struct FakeEngineLog {
   vv::VideoRotation rotation = vv::kVideoRotation_0;
 };
 
-class FakeRenderer : public vv::VideoRenderInterface {
+// Counts its deletion in the log.
+class FakeRenderer : public vv::pipeline_testing::RecordingRenderer {
  public:
-  explicit FakeRenderer(FakeEngineLog* log) : log_(log) {}
-  ~FakeRenderer() override { ++log_->renderer_deleted; }
-  void OnFrame(const vv::VideoFrame&) override {}
-  void OnDiscardedFrame() override {}
-  int Redraw() override { return 0; }
-  void AddObserver(Observer*) override {}
-  void RemoveObserver(Observer*) override {}
-  int SetFillMode(int, int fill_mode, const vv::RectF& region) override {
+  explicit FakeRenderer(FakeEngineLog* log)
+      : RecordingRenderer(&log->renderer_deleted, 5), log_(log) {}
+  int SetFillMode(int index, int fill_mode, const vv::RectF& region) override {
     ++log_->fill_mode_calls;
     log_->last_fill_mode = fill_mode;
     EXPECT_EQ(0.0f, region.left);
     EXPECT_EQ(1.0f, region.bottom);
-    return 0;
+    return RecordingRenderer::SetFillMode(index, fill_mode, region);
   }
-  int GetVideoSize(vv::VideoSize*) override { return 1; }
-  int SetText(const std::string&,
-              const vv::TextStyle&,
-              const vv::OverlayPosition&) override {
-    return 0;
-  }
-  int SetTimeoutImage(const base::FilePath&, base::TimeDelta) override {
-    return 0;
-  }
-  int SetSecondTimeoutImage(const base::FilePath&, base::TimeDelta) override {
-    return 0;
-  }
-  int SetImage(const base::FilePath&) override { return 0; }
-  int TakePhoto(const base::FilePath&, vv::PhotoTakenCallback) override {
-    return 5;
-  }
-  int GetRenderFlag() override { return 0; }
-  int GetRenderState() override { return 0; }
 
  private:
   FakeEngineLog* const log_;
