@@ -277,6 +277,15 @@ size_t TestServer::DataChannelCount(size_t index) {
   return n;
 }
 
+size_t TestServer::SubscriberCount(size_t index, const std::string& publisher) {
+  size_t n = 0;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count())
+      n = s->data_server(index)->SubscriberCount(publisher);
+  });
+  return n;
+}
+
 bool TestServer::SetVoiceDropShare(size_t index, double share) {
   bool ok = false;
   RunOnServer([&](ConferenceServer* s) {

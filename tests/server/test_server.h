@@ -110,6 +110,8 @@ class TestServer {
   std::vector<std::string> WaitingAccounts();
   // Logged-in channels of the data server at `index` of the description.
   size_t DataChannelCount(size_t index);
+  // The views the data server at `index` sends `publisher`'s streams to.
+  size_t SubscriberCount(size_t index, const std::string& publisher);
 
  private:
   // Runs `task` on the servers' thread and waits for it; false when not

@@ -26,6 +26,7 @@
 #include "meeting/conference/common/engine/data_server_observer.h"
 #include "meeting/conference/common/engine/engine_interface_types.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
+#include "meeting/conference/common/engine/video_render_subscription.h"
 #include "meeting/conference/common/run_state_wrapper.h"
 #include "meeting/conference/common/shared_data_types.h"
 
@@ -463,6 +464,27 @@ class Video {
                                   uint32_t device,
                                   const std::string& file,
                                   const PhotoTakenCallback& callback) = 0;
+
+  // Video sources for window renderers (video_render_subscription.h); the
+  // caller owns what it gets.
+  // The preview of a local camera; null for a device the module does not
+  // list.
+  virtual VideoRenderSubscription* GetLocalVideoSource(uint32_t device) = 0;
+  // A view of the attendee's video shown at that size; null when the
+  // remote video cannot take another view.
+  virtual VideoRenderSubscription* GetRemoteVideoSource(
+      const std::string& account,
+      uint32_t device,
+      int32_t width,
+      int32_t height) = 0;
+  // The size a view from GetRemoteVideoSource is shown at now, so that the
+  // remote video asks for a stream that fits; -2000 for a source that is
+  // not a view of that video.
+  virtual int32_t SetRemoteVideoSize(const std::string& account,
+                                     uint32_t device,
+                                     VideoRenderSubscription* source,
+                                     int32_t width,
+                                     int32_t height) = 0;
   virtual ~Video() = default;
 };
 

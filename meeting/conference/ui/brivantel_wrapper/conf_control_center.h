@@ -44,6 +44,8 @@ class QWidget;
 
 namespace conf {
 
+class ConfVideoWindowContainer;
+
 class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   Q_OBJECT
 
@@ -136,6 +138,65 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   // --- Main frames, layout and synchronised state. ---
 
   // --- Video windows of accounts. ---
+  // Shows the account's device in a cell of the frame's video area: 0, 1
+  // when the attendee, its device, its record or the area is missing, 3
+  // when the frame shows the device already, 4 when the area gives no cell.
+  int OpenAccountVideo(const std::string& account,
+                       uint32_t device,
+                       int frame_index,
+                       int origin);
+  // Shows the video in a given cell (a renderer made when it has none);
+  // the caller keeps its own records. Nothing for a null cell.
+  void AttachVideoRender(const std::string& account,
+                         uint32_t device,
+                         ConfVideoWindowContainer* cell);
+  // Every camera-like device of the attendee, opened with origin 2; 1
+  // without the attendee or its record.
+  int OpenAccountAllVideo(const std::string& account, int frame_index);
+  // Empties the cell: its renderer and source go, a remote view is counted
+  // off, and the cell keeps no account.
+  void CloseContainerVideo(ConfVideoWindowContainer* cell);
+  void ShowDeviceNameInCell(const std::string& account,
+                            uint32_t device,
+                            ConfVideoWindowContainer* cell);
+  // 0, 1 when the record or the area is missing, 2 when the frame does not
+  // show the device. With `mode` 1 the caller keeps the cell.
+  int CloseVideoInWindow(const std::string& account,
+                         uint32_t device,
+                         int frame_index,
+                         int mode);
+  // As CloseVideoInWindow, but a video opened by hand or by the host's
+  // synchronisation stays.
+  int CloseAccountVideo(const std::string& account,
+                        uint32_t device,
+                        int frame_index,
+                        int mode);
+  // The device in every frame; 1 without a record or device entry.
+  int CloseAccountDeviceVideo(const std::string& account, uint32_t device);
+  // Every device of the account in every frame; 1 without a record.
+  int CloseAccountVideos(const std::string& account);
+  // Every device but `keep` in the frame, as CloseAccountVideo with mode 2.
+  int CloseAccountAllVideo(const std::string& account,
+                           uint32_t keep,
+                           int frame_index);
+  // Shows the new device in the old one's cell: 0, 1, 2, or 3 when the
+  // frame shows the new device already.
+  int MoveVideo(const std::string& account,
+                uint32_t device,
+                const std::string& new_account,
+                uint32_t new_device,
+                int frame_index,
+                int origin);
+  // The two videos' cells change places: 0, 1, or 2 when one is not shown.
+  int SwapVideo(const std::string& account,
+                uint32_t device,
+                const std::string& other_account,
+                uint32_t other_device,
+                int frame_index);
+  void MirrorVideo(int frame_index,
+                   std::string account,
+                   vv::DeviceIdentity dev_id,
+                   vv::MirrorState mirror);
 
   // --- Entering and leaving the conference. ---
 

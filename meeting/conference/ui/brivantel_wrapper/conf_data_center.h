@@ -62,6 +62,7 @@ class ClientNetGateway;
 namespace conf {
 
 class ConfControlCenter;
+class ConfVideoArea;
 
 class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
@@ -161,6 +162,11 @@ class ConfDataCenter : public ConfWrapperHost,
   void set_whiteboard_editable(bool editable) {
     whiteboard_editable_ = editable;
   }
+  // The video areas of the frames, by frame index; an area registers
+  // itself for its lifetime (a later one of the same index takes over).
+  void RegisterVideoArea(ConfVideoArea* area);
+  void UnregisterVideoArea(ConfVideoArea* area);
+  ConfVideoArea* FindVideoArea(int frame_index);
 
   // Questions about the own participant, other participants and the room,
   // read live from the engine's records; each answers its empty value
@@ -298,6 +304,7 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfVideoRoundTourQueue round_tour_queue_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
+  std::map<int, ConfVideoArea*> video_areas_;
   std::unique_ptr<ConfFileShareTasks> file_share_tasks_;
   ConfVoteGroupRecords vote_group_records_{this};
   ConfHotKeyRegistry hot_keys_;
