@@ -7,16 +7,13 @@
 #include "core/vv/video/video_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_cell_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 
 namespace conf {
 namespace {
-
-ConfDataCenter* DataCenter() {
-  return ConfDataCenter::GetInstance(true);
-}
 
 Video* VideoModule() {
   ConfVideoWrapper* wrapper = DataCenter()->video_wrapper();
