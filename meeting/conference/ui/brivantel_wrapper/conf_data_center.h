@@ -195,6 +195,13 @@ class ConfDataCenter : public ConfWrapperHost,
   std::string MakeSnapshotFileName(const std::string& account,
                                    base::Time now = base::Time::Now());
   std::string MakeScreenSnapshotFileName(base::Time now = base::Time::Now());
+  // The room's run state while the engine is in a room.
+  std::optional<QConfRunState> GetRunState();
+  // Set from the data center's creation until the first entry has been
+  // prepared; while it is set the main frames restore no layout of their
+  // own.
+  bool is_first_enter() const { return is_first_enter_; }
+  void set_first_enter(bool first) { is_first_enter_ = first; }
 
   // ConfWrapperHost.
   std::string GetSelfAccount() override;
@@ -286,6 +293,7 @@ class ConfDataCenter : public ConfWrapperHost,
   std::unique_ptr<ConfFileShareTasks> file_share_tasks_;
   ConfVoteGroupRecords vote_group_records_{this};
   ConfHotKeyRegistry hot_keys_;
+  bool is_first_enter_ = true;
 };
 
 }  // namespace conf
