@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "meeting/common/error_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -26,20 +25,11 @@ constexpr int32_t kEnterWait = -2005;
 
 ConfLoginProgressDialog::ConfLoginProgressDialog(
     ConfCheckUpgradeDialog::Options upgrade_check)
-    : CustomDialog(nullptr), upgrade_check_(std::move(upgrade_check)) {
+    : upgrade_check_(std::move(upgrade_check)) {
   InitUI();
-  if (ConfBusinessWrapper* wrapper =
-          ConfDataCenter::GetInstance(true)->business_wrapper()) {
-    wrapper->AddObserver(this);
-  }
 }
 
-ConfLoginProgressDialog::~ConfLoginProgressDialog() {
-  if (ConfDataCenter* data_center = ConfDataCenter::GetInstance(false)) {
-    if (ConfBusinessWrapper* wrapper = data_center->business_wrapper())
-      wrapper->RemoveObserver(this);
-  }
-}
+ConfLoginProgressDialog::~ConfLoginProgressDialog() = default;
 
 void ConfLoginProgressDialog::SetupContent(QWidget* workspace) {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
@@ -47,9 +37,7 @@ void ConfLoginProgressDialog::SetupContent(QWidget* workspace) {
   SetDialogTitle(QObject::tr("Conference login"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   setMinimumSize(460, 215);
-  const QString style = data_center->theme().LoadStyleSheet("general.qss");
-  if (!style.isEmpty())
-    setStyleSheet(style);
+  ApplyGeneralStyleSheet();
 
   auto* layout = new QVBoxLayout(workspace);
   layout->setSpacing(10);
@@ -112,11 +100,6 @@ void ConfLoginProgressDialog::SetupContent(QWidget* workspace) {
   connect(this, &ConfLoginProgressDialog::sig_Login, this,
           &ConfLoginProgressDialog::slot_Login, Qt::QueuedConnection);
   emit sig_Upgrade();
-}
-
-void ConfLoginProgressDialog::SetDialogTitle(const QString& title) {
-  SetTitle(title);
-  setWindowTitle(title);
 }
 
 void ConfLoginProgressDialog::SetWaiting(bool waiting) {
@@ -226,11 +209,8 @@ void ConfLoginProgressDialog::slot_Cancel() {
 }
 
 void ConfLoginProgressDialog::ShowEntryError(int32_t code) {
-  MessageBoxWidget::Critical(
-      this, QObject::tr("Error"),
-      QObject::tr("Enter conference room failure! %1(Error code %2)")
-          .arg(GetErrorText(code))
-          .arg(code));
+  MessageBoxWidget::Critical(this, QObject::tr("Error"),
+                             EntryFailureText(code));
   reject();
 }
 
@@ -238,20 +218,8 @@ bool ConfLoginProgressDialog::AllowEscapeClose() {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
   if (ConfControlCenter* control_center = data_center->control_center())
     control_center->CancelCheckUpgrade();
-  if (ConfBusinessWrapper* wrapper = data_center->business_wrapper();
-      wrapper && wrapper->business()) {
-    wrapper->business()->ExitConference(1);
-  }
+  LeaveConference();
   return true;
-}
-
-void ConfLoginProgressDialog::OnConnectionStateChanged(int32_t result) {
-  MessageBoxWidget::Critical(
-      this, QObject::tr("Error"),
-      QObject::tr("Disconnect from the server! %1(Error code %2)")
-          .arg(GetErrorText(result))
-          .arg(result));
-  reject();
 }
 
 void ConfLoginProgressDialog::OnEnterConference(int32_t result) {
@@ -268,17 +236,6 @@ void ConfLoginProgressDialog::OnEnterConference(int32_t result) {
     default:
       ShowEntryError(result);
   }
-}
-
-void ConfLoginProgressDialog::OnSelfAttendeeEnter(const QConfAttendee& own) {
-  ConfDataCenter::GetInstance(true)->GetAccountInfo(own.Get().base().account());
-}
-
-void ConfLoginProgressDialog::OnAttendeesAdded(
-    const std::vector<QConfAttendee>& attendees) {
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  for (const QConfAttendee& attendee : attendees)
-    data_center->GetAccountInfo(attendee.Get().base().account());
 }
 
 }  // namespace conf

@@ -17,8 +17,7 @@
 #include <QPointer>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_check_upgrade_dialog.h"
-#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
-#include "widgets/custom_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_entry_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -27,8 +26,7 @@ class QPushButton;
 
 namespace conf {
 
-class ConfLoginProgressDialog : public CustomDialog,
-                                public ConfBusinessWrapper::Observer {
+class ConfLoginProgressDialog : public ConfEntryDialog {
   Q_OBJECT
 
  public:
@@ -46,10 +44,7 @@ class ConfLoginProgressDialog : public CustomDialog,
   void ShowLoginForm();
 
   // ConfBusinessWrapper::Observer.
-  void OnConnectionStateChanged(int32_t result) override;
   void OnEnterConference(int32_t result) override;
-  void OnSelfAttendeeEnter(const QConfAttendee& own) override;
-  void OnAttendeesAdded(const std::vector<QConfAttendee>& attendees) override;
 
  signals:
   void sig_Upgrade();
@@ -67,7 +62,6 @@ class ConfLoginProgressDialog : public CustomDialog,
 
  private:
   void ShowEntryError(int32_t code);
-  void SetDialogTitle(const QString& title);
 
   const ConfCheckUpgradeDialog::Options upgrade_check_;
   bool enter_waiting_room_ = false;

@@ -11,7 +11,6 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "meeting/common/error_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_timer.h"
 #include "widgets/message_box_widget.h"
@@ -31,29 +30,16 @@ QFont SettingFont(size_t index) {
 
 }  // namespace
 
-ConfWaitingRoomDialog::ConfWaitingRoomDialog() : CustomDialog(nullptr) {
+ConfWaitingRoomDialog::ConfWaitingRoomDialog() {
   InitUI();
-  if (ConfBusinessWrapper* wrapper =
-          ConfDataCenter::GetInstance(true)->business_wrapper()) {
-    wrapper->AddObserver(this);
-  }
 }
 
-ConfWaitingRoomDialog::~ConfWaitingRoomDialog() {
-  if (ConfDataCenter* data_center = ConfDataCenter::GetInstance(false)) {
-    if (ConfBusinessWrapper* wrapper = data_center->business_wrapper())
-      wrapper->RemoveObserver(this);
-  }
-}
+ConfWaitingRoomDialog::~ConfWaitingRoomDialog() = default;
 
 void ConfWaitingRoomDialog::SetupContent(QWidget* workspace) {
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  SetTitle(QObject::tr("Waiting room"));
-  setWindowTitle(QObject::tr("Waiting room"));
+  SetDialogTitle(QObject::tr("Waiting room"));
   setMinimumSize(700, 500);
-  const QString style = data_center->theme().LoadStyleSheet("general.qss");
-  if (!style.isEmpty())
-    setStyleSheet(style);
+  ApplyGeneralStyleSheet();
 
   auto* layout = new QVBoxLayout(workspace);
   layout->setSpacing(0);
@@ -141,21 +127,8 @@ bool ConfWaitingRoomDialog::AllowEscapeClose() {
       MessageBoxWidget::kYes) {
     return false;
   }
-  if (ConfBusinessWrapper* wrapper =
-          ConfDataCenter::GetInstance(true)->business_wrapper();
-      wrapper && wrapper->business()) {
-    wrapper->business()->ExitConference(1);
-  }
+  LeaveConference();
   return true;
-}
-
-void ConfWaitingRoomDialog::OnConnectionStateChanged(int32_t result) {
-  MessageBoxWidget::Critical(
-      this, QObject::tr("Error"),
-      QObject::tr("Disconnect from the server! %1(Error code %2)")
-          .arg(GetErrorText(result))
-          .arg(result));
-  reject();
 }
 
 void ConfWaitingRoomDialog::OnEnterConference(int32_t result) {
@@ -168,22 +141,9 @@ void ConfWaitingRoomDialog::OnEnterConference(int32_t result) {
           ? QObject::tr(
                 "The administrator has removed you from the waiting "
                 "room.")
-          : QObject::tr("Enter conference room failure! %1(Error code %2)")
-                .arg(GetErrorText(result))
-                .arg(result);
+          : EntryFailureText(result);
   MessageBoxWidget::Critical(this, QObject::tr("Error"), text);
   reject();
-}
-
-void ConfWaitingRoomDialog::OnSelfAttendeeEnter(const QConfAttendee& own) {
-  ConfDataCenter::GetInstance(true)->GetAccountInfo(own.Get().base().account());
-}
-
-void ConfWaitingRoomDialog::OnAttendeesAdded(
-    const std::vector<QConfAttendee>& attendees) {
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  for (const QConfAttendee& attendee : attendees)
-    data_center->GetAccountInfo(attendee.Get().base().account());
 }
 
 void ConfWaitingRoomDialog::OnWaitingRoomMessage(const std::string& text) {

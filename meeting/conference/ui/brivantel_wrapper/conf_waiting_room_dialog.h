@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
-#include "widgets/custom_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_entry_dialog.h"
 
 class QLabel;
 class QTextEdit;
@@ -21,8 +20,7 @@ namespace conf {
 
 class ConfTimer;
 
-class ConfWaitingRoomDialog : public CustomDialog,
-                              public ConfBusinessWrapper::Observer {
+class ConfWaitingRoomDialog : public ConfEntryDialog {
  public:
   ConfWaitingRoomDialog();
   ~ConfWaitingRoomDialog() override;
@@ -31,10 +29,7 @@ class ConfWaitingRoomDialog : public CustomDialog,
   void UpdateWaitingTime();
 
   // ConfBusinessWrapper::Observer.
-  void OnConnectionStateChanged(int32_t result) override;
   void OnEnterConference(int32_t result) override;
-  void OnSelfAttendeeEnter(const QConfAttendee& own) override;
-  void OnAttendeesAdded(const std::vector<QConfAttendee>& attendees) override;
   void OnWaitingRoomMessage(const std::string& text) override;
 
  protected:
