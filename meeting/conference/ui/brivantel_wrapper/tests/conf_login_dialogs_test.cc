@@ -187,6 +187,30 @@ TEST_F(LoginDialogTest, FailuresShowOneBoxAndReject) {
   }
 }
 
+// A server lost while the entry waits ends the login with the code the
+// engine reports for it.
+TEST_F(LoginDialogTest, ALostServerWhileEnteringShowsTheErrorAndRejects) {
+  room_.wait_answers = 1;
+  StartServer();
+  InitCenter("alice");
+  ConfLoginProgressDialog dialog;
+  QString shown;
+  UiScript script;
+  script
+      .Then(
+          [&] { return ServerHasAnswered(server_.get(), kEntryAnswer, -2005); },
+          [&] { server_->Stop(); })
+      .Then([] { return VisibleBox() != nullptr; },
+            [&] {
+              shown = BoxText(VisibleBox());
+              ClickBox(MessageBoxWidget::kOk);
+            });
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_TRUE(script.done());
+  EXPECT_TRUE(shown.startsWith("Enter conference room failure! "))
+      << shown.toStdString();
+}
+
 TEST_F(LoginDialogTest, EscapeCancelsTheUpgradeCheckAndLeaves) {
   room_.wait_answers = 1;
   StartServer();
