@@ -54,15 +54,7 @@ class CheckUpgradeDialogTest : public DataCenterRoomTest {
   // The data center with the responder as upgrade server.
   void StartResponder(ResponderMode mode, const std::string& min_build) {
     responder_ = std::make_unique<UpgradeResponder>(mode);
-    cp_handler::ClientToUC_GetUpgradeInfoRespond answer;
-    answer.set_result(0);
-    answer.set_build_version("7.1.0");
-    answer.mutable_info()->set_display_version("7.2 (spring)");
-    answer.mutable_info()->set_build_version("7.2.0");
-    answer.mutable_info()->set_min_build_version(min_build);
-    answer.mutable_info()->set_description("Faster <i>entry</i>");
-    answer.mutable_info()->set_download_info(kDownloadInfo);
-    responder_->set_answer(answer);
+    responder_->set_answer(UpgradeOffer(min_build, kDownloadInfo));
     const uint16_t port = responder_->Listen();
     ASSERT_NE(port, 0);
     ConfDataCenter* center = InitCenter("alice");
@@ -198,11 +190,7 @@ TEST_F(CheckUpgradeDialogTest, AFailedUpgraderStartShowsTheErrorAndStays) {
   ASSERT_TRUE(dialog);
   QString shown;
   UiScript script;
-  script.Then([] { return VisibleBox() != nullptr; },
-              [&] {
-                shown = BoxText(VisibleBox());
-                ClickBox(MessageBoxWidget::kOk);
-              });
+  script.AnswerBox(&shown, MessageBoxWidget::kOk);
   dialog->findChild<QPushButton*>("save_btn")->click();
   EXPECT_EQ(shown, "Start the upgrade program failure!");
   EXPECT_EQ(launches_.size(), 1u);

@@ -171,11 +171,7 @@ TEST_F(LoginDialogTest, FailuresShowOneBoxAndReject) {
       ConfLoginProgressDialog dialog;
       QString shown;
       UiScript script;
-      script.Then([] { return VisibleBox() != nullptr; },
-                  [&] {
-                    shown = BoxText(VisibleBox());
-                    ClickBox(MessageBoxWidget::kOk);
-                  });
+      script.AnswerBox(&shown, MessageBoxWidget::kOk);
       EXPECT_EQ(dialog.exec(), QDialog::Rejected);
       EXPECT_TRUE(shown.startsWith("Enter conference room failure! "));
       EXPECT_TRUE(shown.contains(c.text)) << shown.toStdString();
@@ -200,11 +196,7 @@ TEST_F(LoginDialogTest, ALostServerWhileEnteringShowsTheErrorAndRejects) {
       .Then(
           [&] { return ServerHasAnswered(server_.get(), kEntryAnswer, -2005); },
           [&] { server_->Stop(); })
-      .Then([] { return VisibleBox() != nullptr; },
-            [&] {
-              shown = BoxText(VisibleBox());
-              ClickBox(MessageBoxWidget::kOk);
-            });
+      .AnswerBox(&shown, MessageBoxWidget::kOk);
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_TRUE(script.done());
   EXPECT_TRUE(shown.startsWith("Enter conference room failure! "))
@@ -254,13 +246,7 @@ TEST_F(LoginDialogTest, AnOfferedUpgradeDeclinedGoesOnAndACompulsoryOneEnds) {
     WriteConferenceConfig("brivantel", "7.1", "7.1.0");
     cp_upgrade::test::UpgradeResponder responder(
         cp_upgrade::test::ResponderMode::kAnswer);
-    cp_handler::ClientToUC_GetUpgradeInfoRespond answer;
-    answer.set_result(0);
-    answer.set_build_version("7.1.0");
-    answer.mutable_info()->set_display_version("7.2");
-    answer.mutable_info()->set_build_version("7.2.0");
-    answer.mutable_info()->set_min_build_version(c.min_build_version);
-    responder.set_answer(answer);
+    responder.set_answer(UpgradeOffer(c.min_build_version, "{}"));
     const uint16_t port = responder.Listen();
     ASSERT_NE(port, 0);
     StartServer();
@@ -364,11 +350,7 @@ TEST_F(WaitingRoomDialogTest, RemovalShowsItsTextAndRejects) {
   script
       .Then([&] { return dialog.isVisible(); },
             [&] { EXPECT_TRUE(server_->Refuse("alice", -2044)); })
-      .Then([] { return VisibleBox() != nullptr; },
-            [&] {
-              shown = BoxText(VisibleBox());
-              ClickBox(MessageBoxWidget::kOk);
-            });
+      .AnswerBox(&shown, MessageBoxWidget::kOk);
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_EQ(shown, "The administrator has removed you from the waiting room.");
 }
@@ -411,11 +393,7 @@ TEST_F(WaitingRoomDialogTest, ALostServerEndsTheWaitingWithItsCode) {
   QString shown;
   UiScript script;
   script.Then([&] { return dialog.isVisible(); }, [&] { server_->Stop(); })
-      .Then([] { return VisibleBox() != nullptr; },
-            [&] {
-              shown = BoxText(VisibleBox());
-              ClickBox(MessageBoxWidget::kOk);
-            });
+      .AnswerBox(&shown, MessageBoxWidget::kOk);
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_TRUE(shown.startsWith("Enter conference room failure! "))
       << shown.toStdString();

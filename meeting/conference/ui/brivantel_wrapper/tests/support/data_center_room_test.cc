@@ -102,6 +102,14 @@ UiScript& UiScript::Then(std::function<bool()> ready,
   return *this;
 }
 
+UiScript& UiScript::AnswerBox(QString* text, int button) {
+  return Then([] { return VisibleBox() != nullptr; },
+              [text, button] {
+                *text = BoxText(VisibleBox());
+                ClickBox(button);
+              });
+}
+
 void UiScript::Step() {
   if (steps_.empty())
     return;
@@ -127,6 +135,20 @@ void UiScript::Step() {
   // action runs from an event of its own.
   if (act)
     QTimer::singleShot(0, this, std::move(act));
+}
+
+cp_handler::ClientToUC_GetUpgradeInfoRespond UpgradeOffer(
+    const std::string& min_build,
+    const std::string& download_info) {
+  cp_handler::ClientToUC_GetUpgradeInfoRespond answer;
+  answer.set_result(0);
+  answer.set_build_version("7.1.0");
+  answer.mutable_info()->set_display_version("7.2 (spring)");
+  answer.mutable_info()->set_build_version("7.2.0");
+  answer.mutable_info()->set_min_build_version(min_build);
+  answer.mutable_info()->set_description("Faster <i>entry</i>");
+  answer.mutable_info()->set_download_info(download_info);
+  return answer;
 }
 
 bool ServerHasAnswered(testserver::TestServer* server,

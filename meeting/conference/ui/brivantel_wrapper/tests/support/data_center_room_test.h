@@ -23,6 +23,7 @@
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/redovarovazod/common/protocol/client_to_uc_handler.h"
 #include "tests/server/test_server.h"
 
 class MessageBoxWidget;
@@ -64,6 +65,9 @@ class UiScript : public QObject {
   ~UiScript() override;
 
   UiScript& Then(std::function<bool()> ready, std::function<void()> act);
+  // Waits for a message box, keeps its text in `text` and clicks `button`
+  // (MessageBoxWidget::Button).
+  UiScript& AnswerBox(QString* text, int button);
   bool done() const { return steps_.empty(); }
   bool timed_out() const { return timed_out_; }
 
@@ -75,6 +79,12 @@ class UiScript : public QObject {
   base::TimeTicks deadline_;
   bool timed_out_ = false;
 };
+
+// An upgrade answer for the build 7.1.0 that offers 7.2.0 ("7.2 (spring)")
+// and requires `min_build` at least.
+cp_handler::ClientToUC_GetUpgradeInfoRespond UpgradeOffer(
+    const std::string& min_build,
+    const std::string& download_info);
 
 // Whether the server has answered `command` with `result` (without
 // waiting: for a script's conditions).
