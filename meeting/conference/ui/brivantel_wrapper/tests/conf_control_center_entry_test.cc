@@ -35,7 +35,11 @@ class ControlCenterEntryTest : public DataCenterRoomTest {
     ConfDataCenter* center = InitCenter("alice");
     EXPECT_EQ(
         center->control_center()->EnterConferenceRoom(room_.conference_id), 0);
-    EXPECT_TRUE(PumpUntil([&] { return center->GetSelfAccount() == "alice"; }));
+    // The own record exists from the request on; the room's records come
+    // with the answer.
+    EXPECT_TRUE(PumpUntil([&] {
+      return center->GetEngine()->GetBusinessState() == kEntryEntered;
+    }));
     return center;
   }
 };
@@ -104,7 +108,9 @@ TEST_F(ControlCenterEntryTest, EnteringReachesTheRoomOnceAndReportsTheDevices) {
   ASSERT_EQ(center->audio_wrapper()->voice()->SetMicrophoneMute(true), 0);
   ASSERT_EQ(control->EnterConferenceRoom(room_.conference_id), 0);
   EXPECT_EQ(control->EnterConferenceRoom(room_.conference_id), -2008);
-  ASSERT_TRUE(PumpUntil([&] { return center->GetSelfAccount() == "alice"; }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return center->GetEngine()->GetBusinessState() == kEntryEntered;
+  }));
   EXPECT_FALSE(Received(server_.get(), "alice", kMuteRequest));
 
   const std::array<int32_t, 8> layouts =
@@ -136,6 +142,54 @@ TEST_F(ControlCenterEntryTest, EnteringReachesTheRoomOnceAndReportsTheDevices) {
            e.command == kMuteRequest;
   }),
             mutes);
+}
+
+TEST_F(ControlCenterEntryTest, TheFirstEntryFollowsTheRoomsDisabledModules) {
+  struct Case {
+    const char* name;
+    bool whiteboard, media_player, file_share;
+    bool first;
+    FrameValues layouts;
+    FrameValues modules;
+  } kCases[] = {
+      {"all three off",
+       true,
+       true,
+       true,
+       true,
+       {10, 11, 3, 0, 14, 15, 4, 5},
+       {1, 2, 3, 1, 2, 3, 0, 1}},
+      {"whiteboard off",
+       true,
+       false,
+       false,
+       true,
+       {1, 2, 3, 0, 1, 2, 4, 5},
+       {2, 2, 3, 2, 2, 3, 0, 2}},
+      {"a later entry keeps the choices",
+       true,
+       true,
+       true,
+       false,
+       {1, 2, 3, 0, 1, 2, 4, 5},
+       {1, 2, 3, 1, 2, 3, 0, 1}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    room_.disable_whiteboard = c.whiteboard;
+    room_.disable_media_player = c.media_player;
+    room_.disable_file_share = c.file_share;
+    ConfDataCenter* center = Enter();
+    ConfSettingData::General& general = center->settings()->general;
+    general.frame_layout.value = {1, 2, 3, 0, 1, 2, 4, 5};
+    general.video_layout.value = {10, 11, 12, 13, 14, 15, 16, 17};
+    general.data_module.value = {1, 2, 3, 1, 2, 3, 0, 1};
+    center->control_center()->EnterConference(c.first);
+    EXPECT_EQ(general.frame_layout.value, c.layouts);
+    EXPECT_EQ(general.data_module.value, c.modules);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(ControlCenterEntryTest, LeavingSavesFirstAndTellsTheExitWhenAsked) {
