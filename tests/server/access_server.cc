@@ -1084,12 +1084,21 @@ void AccessServer::OnWaitingRoomText(Connection*,
                                      BodyReader& reader) {
   const std::string receiver = reader.Str();
   const std::string text = reader.Str();
+  SendWaitingRoomText(receiver, text);
+}
+
+bool AccessServer::SendWaitingRoomText(const std::string& account,
+                                       const std::string& text) {
   BodyWriter push;
   push.Str(text);
+  bool sent = false;
   for (Connection* waiting : room_->waiting) {
-    if (receiver.empty() || waiting->account == receiver)
+    if (account.empty() || waiting->account == account) {
       host_->Send(waiting, kWaitingRoomTextPush, push);
+      sent = true;
+    }
   }
+  return sent;
 }
 
 bool AccessServer::Decide(const std::string& account, int32_t code) {

@@ -259,6 +259,9 @@ class AccessServer {
   // Test triggers.
   // Admits (code 0) or refuses a waiting account; false when none waits.
   bool Decide(const std::string& account, int32_t code);
+  // Sends `text` as push 832 to the waiting connection of `account`, or
+  // to every waiting one for an empty account; false when none waits so.
+  bool SendWaitingRoomText(const std::string& account, const std::string& text);
   // Places an attendee without a connection in the room (push 578).
   bool AddAttendee(const conf::ConfAttendee& attendee);
   // Takes an attendee out of the room (push 581); its connection, if any,

@@ -130,6 +130,15 @@ bool TestServer::Refuse(const std::string& account, int32_t code) {
   return ok;
 }
 
+bool TestServer::SendWaitingRoomText(const std::string& account,
+                                     const std::string& text) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->SendWaitingRoomText(account, text);
+  });
+  return ok;
+}
+
 bool TestServer::AddAttendee(const conf::ConfAttendee& attendee) {
   bool ok = false;
   RunOnServer(

@@ -66,6 +66,9 @@ class TestServer {
   // account is not where the operation needs it.
   bool Admit(const std::string& account);
   bool Refuse(const std::string& account, int32_t code);
+  // An administrator's message to the waiting room: to the waiting
+  // `account`, or to everybody waiting for an empty account.
+  bool SendWaitingRoomText(const std::string& account, const std::string& text);
   bool AddAttendee(const conf::ConfAttendee& attendee);
   bool RemoveAttendee(const std::string& account);
   bool SetAttendeeFlags(const std::string& account, uint32_t flags);

@@ -199,6 +199,24 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
                    vv::MirrorState mirror);
 
   // --- Entering and leaving the conference. ---
+  // The entry record for `room_id` from the start-up parameters and the
+  // settings; texts are cut to their field's bound on a character boundary.
+  EntryConfInfo MakeEntryRecord(uint32_t room_id);
+  // Starts entering `room_id`: 0, or the engine's refusal (-2008 while an
+  // entry is under way or done, -108 for an address without a server).
+  // The outcome arrives through the business wrapper.
+  int EnterConferenceRoom(uint32_t room_id);
+  // Prepares the client after the engine reported a successful entry:
+  // start-up choices, the own devices' state reported to the room, and
+  // sig_EnterConference.
+  void EnterConference(bool is_first_enter);
+  // Leaves the room in order: recordings and media play stopped, the exit
+  // sent, the settings saved (sig_SaveConfig first), and sig_ExitConference
+  // when `emit_exit`.
+  void ExitConference(bool emit_exit);
+  // Emits sig_CheckNeedJoinGroupDiscussion when the own discussion group is
+  // not the room the client sits in.
+  void CheckNeedJoinGroupDiscussion(bool is_first_enter, bool is_from_admin);
 
   // --- Forwarders: each only emits its signal. ---
   void NotifyExitConference();

@@ -216,6 +216,13 @@ class ConfDataCenter : public ConfWrapperHost,
   std::string MakeSnapshotFileName(const std::string& account,
                                    base::Time now = base::Time::Now());
   std::string MakeScreenSnapshotFileName(base::Time now = base::Time::Now());
+  // The room's run state while the engine is in a room.
+  std::optional<QConfRunState> GetRunState();
+  // Set from the data center's creation until the first entry has been
+  // prepared; while it is set the main frames restore no layout of their
+  // own.
+  bool is_first_enter() const { return is_first_enter_; }
+  void set_first_enter(bool first) { is_first_enter_ = first; }
 
   // ConfWrapperHost.
   std::string GetSelfAccount() override;
@@ -311,6 +318,7 @@ class ConfDataCenter : public ConfWrapperHost,
   MediaPlayState media_play_state_ = MEDIA_PLAY_STATE_STOPPED;
   int32_t next_playlist_id_ = 0;
   bool whiteboard_editable_ = false;
+  bool is_first_enter_ = true;
 };
 
 }  // namespace conf

@@ -199,6 +199,13 @@ bool ConfDataCenter::IsRoomId(uint32_t room_id) {
   return engine && engine->GetConfRunState().Get().value1() == room_id;
 }
 
+std::optional<QConfRunState> ConfDataCenter::GetRunState() {
+  Base* engine = EngineInRoom();
+  if (!engine)
+    return std::nullopt;
+  return engine->GetConfRunState();
+}
+
 bool ConfDataCenter::IsStartupRoomId(uint32_t room_id) {
   return room_id == parameters_->room_id;
 }

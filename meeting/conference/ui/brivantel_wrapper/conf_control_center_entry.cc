@@ -1,0 +1,148 @@
+// The control center's entry into a room and its exit.
+#include <optional>
+#include <string>
+
+#include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_startup_module_choices.h"
+
+namespace conf {
+namespace {
+
+// The bounds of the entry record's texts, in bytes without the end mark.
+constexpr size_t kAddressBytes = 1023;
+constexpr size_t kTokenBytes = 31;
+constexpr size_t kPasswordBytes = 63;
+constexpr size_t kAccountBytes = 127;
+constexpr size_t kNicknameBytes = 127;
+constexpr size_t kLanguageBytes = 63;
+
+constexpr int32_t kRoleListener = 1;
+constexpr int32_t kRoleSilent = 6;
+
+constexpr uint32_t kMicrophoneMutedFlag = 1u << 17;
+constexpr uint32_t kSpeakerMutedFlag = 1u << 18;
+
+// At most `max_bytes` of `text`, never ending inside a UTF-8 character:
+// the conference messages refuse texts that are not UTF-8.
+std::string CutOnCharacter(const std::string& text, size_t max_bytes) {
+  if (text.size() <= max_bytes)
+    return text;
+  size_t end = max_bytes;
+  // Step back over continuation bytes to the start of the cut character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+EntryConfInfo ConfControlCenter::MakeEntryRecord(uint32_t room_id) {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  const StartupParameters& parameters = *data_center->parameters();
+  EntryConfInfo info;
+  info.org_id = static_cast<int64_t>(parameters.room_org_id);
+  info.conference_id = static_cast<int32_t>(room_id);
+  info.server_addresses = CutOnCharacter(parameters.conf_json, kAddressBytes);
+  // The engine turns a plain password into its digest itself.
+  info.plain_password = parameters.room_password_md5 ? 0 : 1;
+  info.user_type = 0;
+  info.token = CutOnCharacter(parameters.room_token, kTokenBytes);
+  info.password = CutOnCharacter(parameters.room_password, kPasswordBytes);
+  info.account = CutOnCharacter(parameters.account, kAccountBytes);
+  info.nickname = CutOnCharacter(parameters.account_name, kNicknameBytes);
+  info.role = static_cast<uint32_t>(parameters.account_role_type);
+  const ConfSettingData* settings = data_center->settings();
+  const bool share_video = settings && settings->general.auto_share_video;
+  info.video_closed =
+      parameters.account_role_type == kRoleListener || !share_video ? 1 : 0;
+  info.use_tcp = parameters.tcp ? 1 : 0;
+  info.entry_value = 0;
+  info.client_language = CutOnCharacter(parameters.language, kLanguageBytes);
+  return info;
+}
+
+int ConfControlCenter::EnterConferenceRoom(uint32_t room_id) {
+  ConfBusinessWrapper* wrapper =
+      ConfDataCenter::GetInstance(true)->business_wrapper();
+  if (!wrapper || !wrapper->business())
+    return -2000;
+  return wrapper->business()->EntryConference(MakeEntryRecord(room_id));
+}
+
+void ConfControlCenter::EnterConference(bool is_first_enter) {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  const std::optional<QConfStartupOptions> options =
+      data_center->GetStartupOptions();
+  if (is_first_enter && options && data_center->settings()) {
+    DisabledDataModules disabled;
+    disabled.whiteboard = options->Get().disable_whiteboard();
+    disabled.media_play = options->Get().disable_media_player();
+    disabled.file_share = options->Get().disable_file_share();
+    CorrectStartupModuleChoices(disabled, &data_center->settings()->general);
+  }
+  emit sig_EnterConference(is_first_enter);
+
+  // The room learns the state of the own loudspeaker and microphone when
+  // the record it holds says otherwise. Without an own record there is
+  // nothing to compare.
+  const std::string self = data_center->GetSelfAccount();
+  const std::optional<QConfAttendee> own =
+      self.empty() ? std::nullopt : data_center->FindAttendee(self);
+  ConfBusinessWrapper* business = data_center->business_wrapper();
+  ConfAudioWrapper* audio = data_center->audio_wrapper();
+  if (own && business && business->business() && audio && audio->voice()) {
+    const uint32_t flags = own->Get().flags();
+    const bool speaker_muted = audio->voice()->IsSpeakerMuted();
+    if (((flags & kSpeakerMutedFlag) != 0) != speaker_muted)
+      business->business()->MuteAccount(self, false, speaker_muted);
+    const bool microphone_muted = audio->voice()->IsMicrophoneMuted();
+    if (((flags & kMicrophoneMutedFlag) != 0) != microphone_muted)
+      business->business()->MuteAccount(self, true, microphone_muted);
+  }
+  data_center->set_first_enter(false);
+}
+
+void ConfControlCenter::ExitConference(bool emit_exit) {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  if (ConfRecordWrapper* wrapper = data_center->record_wrapper();
+      wrapper && wrapper->record()) {
+    Record* record = wrapper->record();
+    record->StopConfRecord();
+    record->StopMixRecord();
+    record->StopScreenRecord();
+    record->StopSinglePointRecord();
+    record->StopScreenStream();
+    record->StopMixStream();
+  }
+  if (ConfMediaPlayerWrapper* wrapper = data_center->media_player_wrapper();
+      wrapper && wrapper->media_player()) {
+    wrapper->media_player()->Close();
+  }
+  if (ConfBusinessWrapper* wrapper = data_center->business_wrapper();
+      wrapper && wrapper->business()) {
+    wrapper->business()->ExitConference(0);
+  }
+  emit sig_SaveConfig();
+  if (ConfSettingData* settings = data_center->settings())
+    settings->Save();
+  if (emit_exit)
+    emit sig_ExitConference();
+}
+
+void ConfControlCenter::CheckNeedJoinGroupDiscussion(bool is_first_enter,
+                                                     bool is_from_admin) {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  const std::optional<QConfRunState> run_state = data_center->GetRunState();
+  if (!run_state)
+    return;
+  const uint32_t own_group = data_center->vote_group_records().GetOwnGroupId();
+  const uint32_t current = run_state->Get().value1();
+  if (own_group == 0 || own_group == current)
+    return;
+  emit sig_CheckNeedJoinGroupDiscussion(current, own_group, is_first_enter,
+                                        is_from_admin);
+}
+
+}  // namespace conf
