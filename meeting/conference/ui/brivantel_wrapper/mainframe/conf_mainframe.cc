@@ -300,6 +300,11 @@ void ConfMainframe::slot_FullScreen(int frame_index, bool full) {
   if (frame_index != frame_index_)
     return;
   fullscreen_.SetFullscreen(full);
+  if (reported_full_screen_ != fullscreen_.IsFullscreen()) {
+    reported_full_screen_ = fullscreen_.IsFullscreen();
+    if (ConfControlCenter* cc = ControlCenter())
+      cc->FullScreenState(frame_index_, reported_full_screen_);
+  }
   const int margin = full ? 0 : 1;
   central_layout_->setContentsMargins(margin, margin, margin, margin);
   if (frameless_helper_)
@@ -467,9 +472,10 @@ void ConfMainframe::changeEvent(QEvent* event) {
         settings->general.frame_window_state.value = 0;
     }
   }
+  reported_full_screen_ = (state & Qt::WindowFullScreen) != 0;
   if (ConfControlCenter* cc = center->control_center()) {
     cc->SendSyncState();
-    cc->FullScreenState(frame_index_, (state & Qt::WindowFullScreen) != 0);
+    cc->FullScreenState(frame_index_, reported_full_screen_);
   }
 }
 

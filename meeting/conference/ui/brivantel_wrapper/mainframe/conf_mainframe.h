@@ -139,6 +139,11 @@ class ConfMainframe : public QMainWindow,
   // frame, say) neither folds the right panel again nor overwrites the
   // fold saved when full screen began.
   bool full_screen_state_ = false;
+  // The full-screen state this frame last reported (sig_FullScreenState).
+  // The full-screen handler's switch back is not always seen by Qt as a
+  // window-state change (it clears the state on the native window), so the
+  // switch reports what Qt leaves unsaid.
+  bool reported_full_screen_ = false;
 };
 
 }  // namespace conf
