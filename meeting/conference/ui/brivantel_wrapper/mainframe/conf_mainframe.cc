@@ -371,10 +371,14 @@ void ConfMainframe::slot_ChangeLayout(int frame_index,
     ws->TransferVideoContainer(false);
   }
   if (ConfVideoArea* area = ws->video_area()) {
+    // Laying the area out sends nothing, and sends asked for meanwhile are
+    // dropped; a batch that holds sends back around this change keeps its
+    // count.
     int& deferral = center->sync_deferral();
+    const int outer = deferral;
     ++deferral;
     area->SetScreenLayout(layout, layout == kFreeScreenLayout);
-    deferral = 0;
+    deferral = outer;
   }
   ConfScreenTables& tables = center->screen_tables();
   const int32_t old = tables.GetFrameMainLayout(frame_index_);

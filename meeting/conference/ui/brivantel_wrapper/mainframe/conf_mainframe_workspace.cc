@@ -75,10 +75,12 @@ void ConfMainframeWorkspace::GetVideoContainerPanel() {
     video_widget_->setObjectName(QStringLiteral("video_container"));
     // The first layout is no change of the arrangement: nothing is sent,
     // and a send asked for meanwhile is dropped.
+    // An outer batch keeps its count.
     int& deferral = ConfDataCenter::GetInstance(true)->sync_deferral();
+    const int outer = deferral;
     ++deferral;
     video_area_->SetScreenLayout(kStandardLayout, false);
-    deferral = 0;
+    deferral = outer;
   }
   left_holder_->Hold(video_widget_);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -27,6 +28,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/test_server.h"
 #include "widgets/frameless_helper.h"
 #include "widgets/widget_manager.h"
 
@@ -752,6 +754,83 @@ TEST_F(MainframeTest, TheSyncRecordOfAFrame) {
   EXPECT_EQ(area->applied_positions, 0);
   EXPECT_FALSE(frame->left_panel_folded());
   TearDownWindows();
+}
+
+// The syncer's side in a room of the loopback servers: the layout records
+// the control center sends while the own account holds the sync right.
+TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
+  testserver::RoomDescription room;
+  room.roles["chair"] = 2;
+  testserver::TestServer server(room);
+  std::string error;
+  ASSERT_TRUE(server.Start(testserver::ServerOptions(), &error)) << error;
+  MainframeTestEnv env(room.conference_id);
+  ConfDataCenter* center = env.center();
+  ConfControlCenter* cc = env.control();
+  EntryConfInfo info;
+  info.conference_id = static_cast<int32_t>(room.conference_id);
+  info.server_addresses = server.access_address_list();
+  info.token = room.token;
+  info.password = room.password;
+  info.account = "chair";
+  info.nickname = "Chair";
+  Business* business = center->business_wrapper()->business();
+  ASSERT_EQ(0, business->EntryConference(info));
+  Base* engine = center->GetEngine();
+  ASSERT_TRUE(PumpUntil([&] {
+    return engine->GetBusinessState() == kEntryEntered &&
+           center->GetSelfAccount() == "chair";
+  }));
+  ASSERT_NE(center->CreateMainframe(0), nullptr);
+  auto records = [&] {
+    return server.events().Count([](const testserver::ServerEvent& e) {
+      return e.type == testserver::ServerEvent::kAnswered &&
+             e.command == testserver::kSyncLayoutAnswer;
+    });
+  };
+  auto wait_records = [&](size_t n) {
+    return PumpUntil([&] { return records() >= n; }) && records() == n;
+  };
+
+  // Without the room's synchronisation nothing is sent.
+  cc->ChangeLayout(0, static_cast<PvConferenceLayout>(6));
+  cc->FoldLeftPanel(0, true);
+  ASSERT_EQ(0, business->ApplySyncRight(true));
+  ASSERT_TRUE(PumpUntil([&] {
+    const QConfSyncState state = engine->GetConfSyncState();
+    return state.Get().syncing() && state.Get().syncer() == "chair";
+  }));
+  EXPECT_EQ(records(), 0u);
+
+  // One change, one record.
+  cc->ChangeLayout(0, static_cast<PvConferenceLayout>(9));
+  ASSERT_TRUE(wait_records(1));
+  // Three changes inside a batch: one record after it.
+  int& deferral = center->sync_deferral();
+  ++deferral;
+  cc->ChangeLayout(0, static_cast<PvConferenceLayout>(16));
+  cc->FoldLeftPanel(0, false);
+  cc->SwitchFunctionPanelModule(0, FUNCTION_PANEL_MY_DEVICE);
+  const int held = deferral;
+  deferral = 0;
+  EXPECT_EQ(held, 4);
+  if (held >= 2)
+    cc->SendSyncState();
+  // A later change is the next record on the same connection, so the count
+  // it reaches shows that the batch sent exactly one.
+  cc->FoldRightPanel(0, true);
+  EXPECT_TRUE(wait_records(3));
+  // The room answers with the record it keeps.
+  ASSERT_TRUE(PumpUntil([&] {
+    return engine->GetConfSyncState().Get().data().frames_size() == 1 &&
+           engine->GetConfSyncState().Get().data().frames(0).fold_right_panel();
+  }));
+  const QConfSyncState state = engine->GetConfSyncState();
+  const ConfSyncState_Data& data = state.Get().data();
+  EXPECT_EQ(data.frames(0).layout(), 16u);
+  EXPECT_EQ(data.frames(0).function_panel_module(), 2u);
+  EXPECT_TRUE(data.frames(0).fold_right_panel());
+  EXPECT_EQ(data.screens_size(), QGuiApplication::screens().size());
 }
 
 TEST(SyncPositionTest, PositionsAreScaledToTheLocalScreen) {

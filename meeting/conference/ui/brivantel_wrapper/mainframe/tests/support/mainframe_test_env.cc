@@ -62,7 +62,7 @@ void TestDockableWindow::SetPopup(bool popup) {
     setParent(nullptr);
 }
 
-MainframeTestEnv::MainframeTestEnv() {
+MainframeTestEnv::MainframeTestEnv(uint32_t room_id) {
   EnsureUiThread();
   EXPECT_TRUE(dir_.CreateUniqueTempDir());
   const base::FilePath root = dir_.GetPath().AppendASCII("program");
@@ -77,6 +77,7 @@ MainframeTestEnv::MainframeTestEnv() {
   ConfDataCenter::SetProgramRootForTesting(root);
   center_ = ConfDataCenter::GetInstance(true);
   center_->parameters()->language = "en";
+  center_->parameters()->room_id = room_id;
   EXPECT_TRUE(center_->Init(nullptr));
   InstallMainframeFactory();
   SetVideoAreaFactory([](int frame_index, QWidget* parent) -> ConfVideoArea* {

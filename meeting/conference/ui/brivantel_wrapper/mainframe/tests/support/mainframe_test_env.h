@@ -74,9 +74,10 @@ class TestDockableWindow : public QWidget, public ConfDockableWindow {
 
 class MainframeTestEnv {
  public:
-  // Makes the UI thread and the data center, initialises it and installs
-  // the frame factory and the test video areas.
-  MainframeTestEnv();
+  // Makes the UI thread and the data center, initialises it (for the
+  // start-up room |room_id|) and installs the frame factory and the test
+  // video areas.
+  explicit MainframeTestEnv(uint32_t room_id = 0);
   // Closes every frame, takes the factories away and destroys the data
   // center.
   ~MainframeTestEnv();
