@@ -15,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
@@ -95,6 +96,48 @@ TEST_F(MainframeXcbTest, AScreenFrameIsFullScreenOnItsScreen) {
   ConfMainframeHost* third = cc()->CreateScreenFrame(2);
   ASSERT_NE(third, nullptr);
   EXPECT_TRUE(third->window()->isHidden());
+}
+
+TEST_F(MainframeXcbTest, ASyncerRecordOpensAFrameOnTheSecondScreen) {
+  Start();
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  ASSERT_NE(ShowPrimary(), nullptr);
+  ConfSyncState_Data data;
+  for (uint32_t i = 0; i < 2; ++i) {
+    ConfSyncState_ScreenSize* size = data.add_screens();
+    size->set_index(i);
+    size->set_width(1920);
+    size->set_height(1080);
+  }
+  data.add_frames()->set_frame_index(0);
+  ConfSyncState_MainframeLayout* second = data.add_frames();
+  second->set_frame_index(1);
+  second->mutable_position()->set_screen_index(1);
+  second->mutable_position()->set_full_screen(true);
+  second->set_layout(9);
+  // A frame for a screen this computer lacks is not made.
+  ConfSyncState_MainframeLayout* third = data.add_frames();
+  third->set_frame_index(2);
+  third->mutable_position()->set_screen_index(2);
+  cc()->ApplySyncState(data);
+  auto* frame = static_cast<ConfMainframe*>(center()->FindMainframe(1));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(center()->FindMainframe(2), nullptr);
+  EXPECT_TRUE(frame->IsFullScreen());
+  EXPECT_EQ(frame->windowHandle()->screen(), screens[1]);
+  EXPECT_TRUE(WaitGeometry(frame, screens[1]->geometry()));
+  EXPECT_EQ(center()->screen_tables().GetFrameMainLayout(1), 9);
+  ASSERT_NE(LastVideoArea(1), nullptr);
+  EXPECT_EQ(LastVideoArea(1)->layouts.back().code, 9);
+  // The syncer's next record has no frame for screen 1: it closes.
+  ConfSyncState_Data next = data;
+  next.mutable_frames()->DeleteSubrange(1, 2);
+  cc()->ApplySyncState(next);
+  EXPECT_EQ(center()->FindMainframe(1), nullptr);
+  // Positions scale from the syncer's screen onto this one.
+  EXPECT_EQ(MapSyncPosition(960, 540, 480, 270, 1920, 1080, screens[0]),
+            QRect(640, 360, 320, 180));
 }
 
 TEST_F(MainframeXcbTest, WindowStatesOfTheFramelessPrimaryFrame) {
