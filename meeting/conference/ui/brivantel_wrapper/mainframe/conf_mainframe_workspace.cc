@@ -30,6 +30,10 @@ ConfMainframeWorkspace::ConfMainframeWorkspace(int frame_index, QWidget* parent)
 ConfMainframeWorkspace::~ConfMainframeWorkspace() {
   function_panel_.reset();
   module_panel_.reset();
+  // The function panel gives a video area it held back without parent; no
+  // holder or window has it then, so it goes with the workspace.
+  if (video_widget_ && !video_widget_->parentWidget())
+    delete video_widget_.data();
 }
 
 ConfVideoArea* ConfMainframeWorkspace::video_area() const {

@@ -32,7 +32,8 @@ class ConfMainframeWorkspace : public BaseWidget {
   ConfMainframeWorkspace(const ConfMainframeWorkspace&) = delete;
   ConfMainframeWorkspace& operator=(const ConfMainframeWorkspace&) = delete;
   // The function panel first (it gives back a video area it holds), then
-  // the module panel.
+  // the module panel; a video area that no holder or window has is
+  // deleted.
   ~ConfMainframeWorkspace() override;
 
   // Each makes its panel on first use and puts it into its holder. The

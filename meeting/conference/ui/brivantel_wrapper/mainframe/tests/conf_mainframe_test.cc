@@ -246,6 +246,13 @@ TEST_F(MainframeTest, LayoutChangesMoveTheVideoAreaAndKeepTheTables) {
   }
   EXPECT_GT(transfers.count(), 0);
   EXPECT_EQ(panel->bottom_holder()->height(), 220);
+  // Closing the frame in the Training layout deletes the video area too.
+  cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(2));
+  ASSERT_EQ(panel->bottom_holder()->widget, area);
+  QPointer<QWidget> area_guard = area;
+  frame->close();
+  FlushDeferredDeletes();
+  EXPECT_TRUE(area_guard.isNull());
   // A layout of 0 is no request at all.
   LayoutRecorder layouts(cc());
   cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(0));
@@ -781,7 +788,28 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
     return engine->GetBusinessState() == kEntryEntered &&
            center->GetSelfAccount() == "chair";
   }));
-  ASSERT_NE(center->CreateMainframe(0), nullptr);
+  // In a room the start-up options exist: the module panel stacks the
+  // data-module windows that exist and the text tab is there, disabled
+  // while there is no text-message window.
+  TestDockableWindow* media = new TestDockableWindow;
+  QPointer<QWidget> media_guard = media;
+  center->SetDockableWindow(ConfDockableKind::kMediaPlayer, media);
+  auto* frame = static_cast<ConfMainframe*>(center->CreateMainframe(0));
+  ASSERT_NE(frame, nullptr);
+  ConfModulePanel* modules = frame->workspace()->module_panel();
+  EXPECT_EQ(modules->count(), 1);
+  EXPECT_EQ(modules->page(PV_DATA_MODULE_MEDIA_PLAY), media);
+  EXPECT_EQ(media->frame_index(), 0);
+  QAbstractButton* text = frame->workspace()->function_panel()->button(
+      ConfFunctionPanel::kTextMessageButton);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->objectName(), "text_msg_button");
+  EXPECT_FALSE(text->isEnabled());
+  EXPECT_EQ(frame->workspace()
+                ->function_panel()
+                ->findChildren<QWidget*>("v_split_bar")
+                .size(),
+            2);
   auto records = [&] {
     return server.events().Count([](const testserver::ServerEvent& e) {
       return e.type == testserver::ServerEvent::kAnswered &&
@@ -831,6 +859,14 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   EXPECT_EQ(data.frames(0).function_panel_module(), 2u);
   EXPECT_TRUE(data.frames(0).fold_right_panel());
   EXPECT_EQ(data.screens_size(), QGuiApplication::screens().size());
+  EXPECT_EQ(data.media_player_panel().frame_index(), 0u);
+  // The media window outlives the frame; the test deletes it.
+  frame->close();
+  FlushDeferredDeletes();
+  center->SetDockableWindow(ConfDockableKind::kMediaPlayer, nullptr);
+  ASSERT_FALSE(media_guard.isNull());
+  EXPECT_EQ(media->parentWidget(), nullptr);
+  delete media;
 }
 
 TEST(SyncPositionTest, PositionsAreScaledToTheLocalScreen) {
