@@ -301,9 +301,10 @@ void ConfMainframe::slot_FullScreen(int frame_index, bool full) {
     return;
   fullscreen_.SetFullscreen(full);
   if (reported_full_screen_ != fullscreen_.IsFullscreen()) {
-    reported_full_screen_ = fullscreen_.IsFullscreen();
-    if (ConfControlCenter* cc = ControlCenter())
-      cc->FullScreenState(frame_index_, reported_full_screen_);
+    const Qt::WindowStates state = windowState();
+    ReportWindowState(fullscreen_.IsFullscreen()
+                          ? state | Qt::WindowFullScreen
+                          : state & ~Qt::WindowFullScreen);
   }
   const int margin = full ? 0 : 1;
   central_layout_->setContentsMargins(margin, margin, margin, margin);
@@ -463,7 +464,10 @@ void ConfMainframe::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     return;
   }
-  const Qt::WindowStates state = windowState();
+  ReportWindowState(windowState());
+}
+
+void ConfMainframe::ReportWindowState(Qt::WindowStates state) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   if (is_primary()) {
     ConfSettingData* settings = center->settings();

@@ -121,6 +121,9 @@ class ConfMainframe : public QMainWindow,
   bool is_primary() const { return frame_index_ == 0; }
   void InitUI();
   void Connect();
+  // A new window state: remembered (primary frame), sent to the room and
+  // reported with sig_FullScreenState.
+  void ReportWindowState(Qt::WindowStates state);
 
   QScreen* screen_ = nullptr;
   const int frame_index_;

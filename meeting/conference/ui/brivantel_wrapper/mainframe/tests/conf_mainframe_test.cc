@@ -286,6 +286,51 @@ TEST_F(MainframeTest, WithoutDataModulesTheModuleLayoutsShowVideos) {
   }
 }
 
+TEST_F(MainframeTest, RememberedLayoutChoices) {
+  MakeFrame(0);
+  Offer(ConfDockableKind::kWhiteboard);
+  ConfSettingData::General& general = center()->settings()->general;
+  general.frame_layout.use_last = true;
+  general.video_layout.use_last = true;
+  general.frame_layout.value.fill(0);
+  general.video_layout.value.fill(0);
+  struct Case {
+    int frame_index;
+    int32_t layout;
+    int32_t frame_value, video_value;  // entries of that frame afterwards
+  } const kCases[] = {
+      {0, 2, 2, 0}, {0, 16, 16, 16}, {3, 1, 1, 0}, {3, 7, 7, 7}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.layout);
+    cc()->ChangeLayout(c.frame_index,
+                       static_cast<PvConferenceLayout>(c.layout));
+    EXPECT_EQ(general.frame_layout.value[c.frame_index], c.frame_value);
+    EXPECT_EQ(general.video_layout.value[c.frame_index], c.video_value);
+  }
+  // Without use_last nothing is written.
+  general.frame_layout.use_last = false;
+  cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(9));
+  EXPECT_EQ(general.frame_layout.value[0], 16);
+  // The stored video layout of frame 0 comes back translated.
+  center()->screen_tables().SetFrameVideoLayout(0, 8);
+  cc()->ApplyStoredVideoLayout();
+  EXPECT_EQ(center()->screen_tables().GetFrameMainLayout(0), 3);
+  // Module, tab and folds are remembered the same way.
+  general.data_module.use_last = true;
+  general.function_panel_module.use_last = true;
+  general.fold_video_container.use_last = true;
+  general.fold_right_panel.use_last = true;
+  cc()->SetCurrentModule(2, PV_DATA_MODULE_FILE_SHARE);
+  cc()->SwitchFunctionPanelModule(0, FUNCTION_PANEL_TEXT_MESSAGE);
+  cc()->FoldLeftPanel(0, true);
+  cc()->FoldRightPanel(0, true);
+  EXPECT_EQ(general.data_module.value[2], 3);
+  EXPECT_EQ(general.function_panel_module.value, 1);
+  EXPECT_TRUE(general.fold_video_container.value);
+  EXPECT_TRUE(general.fold_right_panel.value);
+  TearDownWindows();
+}
+
 TEST_F(MainframeTest, ModuleChoiceBeforeAndAfterEntry) {
   MakeFrame(0);
   ConfScreenTables& tables = center()->screen_tables();
@@ -860,6 +905,22 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   EXPECT_TRUE(data.frames(0).fold_right_panel());
   EXPECT_EQ(data.screens_size(), QGuiApplication::screens().size());
   EXPECT_EQ(data.media_player_panel().frame_index(), 0u);
+
+  // The remembered refusal keeps the whiteboard's (and the frames') own
+  // arrangement while the room does not force synchronisation.
+  ConfSyncState_Data record;
+  ConfSyncState_MainframeLayout* entry = record.add_frames();
+  entry->set_frame_index(0);
+  entry->set_layout(5);
+  entry->set_data_module(2);
+  cc->SetWhiteboardEditable(true, true);
+  EXPECT_TRUE(center->whiteboard_editable());
+  cc->ApplySyncState(record);
+  EXPECT_EQ(center->screen_tables().GetFrameMainLayout(0), 16);
+  cc->SetWhiteboardEditable(false, true);
+  EXPECT_FALSE(center->whiteboard_editable());
+  cc->ApplySyncState(record);
+  EXPECT_EQ(center->screen_tables().GetFrameMainLayout(0), 5);
   // The media window outlives the frame; the test deletes it.
   frame->close();
   FlushDeferredDeletes();

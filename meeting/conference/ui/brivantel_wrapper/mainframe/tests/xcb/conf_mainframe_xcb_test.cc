@@ -149,12 +149,19 @@ TEST_F(MainframeXcbTest, WindowStatesOfTheFramelessPrimaryFrame) {
   frame->setGeometry(100, 80, 900, 600);
   ASSERT_TRUE(WaitGeometry(frame, QRect(100, 80, 900, 600)));
   const QRect normal = frame->geometry();
+  // The state to restore at the next start: 1 maximised, 0 normal, 2 full
+  // screen.
+  ConfSettingData::General& general = center()->settings()->general;
+  general.frame_window_state.use_last = true;
+  general.frame_window_state.value = -1;
 
   cc()->Maximization(0);
   EXPECT_TRUE(WaitGeometry(frame, screen->availableGeometry()))
       << frame->geometry().width() << "x" << frame->geometry().height();
+  EXPECT_TRUE(PumpUntil([&] { return general.frame_window_state.value == 1; }));
   cc()->Restore(0);
   EXPECT_TRUE(WaitGeometry(frame, normal));
+  EXPECT_TRUE(PumpUntil([&] { return general.frame_window_state.value == 0; }));
 
   // Full screen folds the open right panel, Escape leaves it and the panel
   // opens again.
@@ -172,6 +179,7 @@ TEST_F(MainframeXcbTest, WindowStatesOfTheFramelessPrimaryFrame) {
   EXPECT_TRUE(WaitGeometry(frame, screen->geometry()));
   EXPECT_TRUE(PumpUntil([&] { return frame->right_panel_folded(); }));
   EXPECT_TRUE(frame->workspace()->right_holder()->isHidden());
+  EXPECT_EQ(general.frame_window_state.value, 2);
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(frame, &escape);
   EXPECT_FALSE(frame->IsFullScreen());
@@ -179,6 +187,7 @@ TEST_F(MainframeXcbTest, WindowStatesOfTheFramelessPrimaryFrame) {
   EXPECT_TRUE(WaitGeometry(frame, normal));
   EXPECT_TRUE(PumpUntil([&] { return !frame->right_panel_folded(); }))
       << states;
+  EXPECT_EQ(general.frame_window_state.value, 0);
   // Escape outside full screen changes nothing.
   QApplication::sendEvent(frame, &escape);
   EXPECT_FALSE(frame->IsFullScreen());
