@@ -9,7 +9,7 @@
 namespace conf {
 namespace {
 
-int ScreenNumberOf(QWidget* widget) {
+int SyncScreenNumberOf(QWidget* widget) {
   const QList<QScreen*> screens = QGuiApplication::screens();
   const int number = screens.indexOf(widget->screen());
   return number < 0 ? 0 : number;
@@ -20,7 +20,7 @@ int ScreenNumberOf(QWidget* widget) {
 void FillSyncPosition(ConfSyncState_Position* record,
                       QWidget* widget,
                       bool whole) {
-  record->set_screen_index(static_cast<uint32_t>(ScreenNumberOf(widget)));
+  record->set_screen_index(static_cast<uint32_t>(SyncScreenNumberOf(widget)));
   record->set_full_screen(widget->isFullScreen());
   if (!whole)
     return;

@@ -954,6 +954,38 @@ TEST(SyncPositionTest, PositionsAreScaledToTheLocalScreen) {
             QRect(960, 540, 480, 270));
 }
 
+TEST(SyncPositionTest, AWindowIsPlacedAsTheSyncerHadIt) {
+  EnsureUiThread();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect local = screen->geometry();
+  QWidget window;
+  window.show();
+  ASSERT_TRUE(PumpUntil([&] { return window.isVisible(); }));
+  ConfSyncState_ScreenSize syncer;
+  syncer.set_width(static_cast<uint32_t>(local.width()) * 2);
+  syncer.set_height(static_cast<uint32_t>(local.height()) * 2);
+  ConfSyncState_Position position;
+  position.set_x(200);
+  position.set_y(100);
+  position.set_width(600);
+  position.set_height(400);
+  ApplySyncPosition(position, syncer, &window);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.geometry(),
+            QRect(local.left() + 100, local.top() + 50, 300, 200));
+  // Recorded back relative to the screen, in local pixels.
+  ConfSyncState_Position recorded;
+  FillSyncPosition(&recorded, &window, true);
+  EXPECT_EQ(recorded.screen_index(), 0u);
+  EXPECT_FALSE(recorded.full_screen());
+  EXPECT_EQ(recorded.x(), 100);
+  EXPECT_EQ(recorded.width(), 300u);
+  // A screen this computer lacks hides the window.
+  position.set_screen_index(3);
+  ApplySyncPosition(position, syncer, &window);
+  EXPECT_TRUE(window.isHidden());
+}
+
 class CountingWidget : public BaseWidget {
  public:
   CountingWidget() : BaseWidget(nullptr) {}
