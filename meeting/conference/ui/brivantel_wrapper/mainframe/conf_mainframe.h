@@ -67,6 +67,14 @@ class ConfMainframe : public QMainWindow,
   bool ApplySyncState(const ConfSyncState::MainframeLayout& record,
                       ConfSyncPopupList* popups) override;
 
+  // ConfBusinessWrapper::Observer: the room's synchronisation. Taking the
+  // syncer's part sends the arrangement at once; a record from the room's
+  // syncer is applied, one from anybody else is ignored.
+  void OnSyncStateChanged(const QConfSyncState& previous,
+                          const QConfSyncState& current) override;
+  void OnSyncDataReceived(const std::string& sender,
+                          const QConfSyncData& data) override;
+
   // Starts the one-shot timer that opens the audio/video test after the
   // first entry.
   void StartAVTestTimer();

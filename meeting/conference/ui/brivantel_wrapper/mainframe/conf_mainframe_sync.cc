@@ -103,4 +103,31 @@ bool ConfMainframe::ApplySyncState(const ConfSyncState::MainframeLayout& record,
   return true;
 }
 
+void ConfMainframe::OnSyncStateChanged(const QConfSyncState& previous,
+                                       const QConfSyncState& current) {
+  if (!current.Get().syncing() || previous.Get().syncing())
+    return;
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  if (!center->IsSelfAccount(current.Get().syncer()))
+    return;
+  if (ConfControlCenter* cc = center->control_center())
+    cc->SendSyncState();
+}
+
+void ConfMainframe::OnSyncDataReceived(const std::string& sender,
+                                       const QConfSyncData& data) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  Base* engine = center->GetEngine();
+  if (!engine)
+    return;
+  // Only the room's syncer arranges the others' frames.
+  const QConfSyncState room = engine->GetConfSyncState();
+  if (!room.Get().syncing() || room.Get().syncer() != sender ||
+      center->IsSelfAccount(sender)) {
+    return;
+  }
+  if (ConfControlCenter* cc = center->control_center())
+    cc->ApplySyncState(data.Get());
+}
+
 }  // namespace conf

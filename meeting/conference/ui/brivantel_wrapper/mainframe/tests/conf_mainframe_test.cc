@@ -874,10 +874,24 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
     return state.Get().syncing() && state.Get().syncer() == "chair";
   }));
   EXPECT_EQ(records(), 0u);
+  // The room's synchronisation turning on with the own account as syncer
+  // sends the arrangement at once; another syncer, or a state that was on
+  // before, sends nothing.
+  ConfSyncState off_state, on_state, other_state;
+  on_state.set_syncing(true);
+  on_state.set_syncer("chair");
+  other_state.set_syncing(true);
+  other_state.set_syncer("someone");
+  frame->OnSyncStateChanged(QConfSyncState(off_state),
+                            QConfSyncState(other_state));
+  frame->OnSyncStateChanged(QConfSyncState(on_state), QConfSyncState(on_state));
+  frame->OnSyncStateChanged(QConfSyncState(off_state),
+                            QConfSyncState(on_state));
+  ASSERT_TRUE(wait_records(1));
 
   // One change, one record.
   cc->ChangeLayout(0, static_cast<PvConferenceLayout>(9));
-  ASSERT_TRUE(wait_records(1));
+  ASSERT_TRUE(wait_records(2));
   // Three changes inside a batch: one record after it.
   int& deferral = center->sync_deferral();
   ++deferral;
@@ -892,7 +906,7 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   // A later change is the next record on the same connection, so the count
   // it reaches shows that the batch sent exactly one.
   cc->FoldRightPanel(0, true);
-  EXPECT_TRUE(wait_records(3));
+  EXPECT_TRUE(wait_records(4));
   // The room answers with the record it keeps.
   ASSERT_TRUE(PumpUntil([&] {
     return engine->GetConfSyncState().Get().data().frames_size() == 1 &&
@@ -921,6 +935,14 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   EXPECT_FALSE(center->whiteboard_editable());
   cc->ApplySyncState(record);
   EXPECT_EQ(center->screen_tables().GetFrameMainLayout(0), 5);
+  // Records that reach the frame from the room: none but the syncer's
+  // (here the own account, whose own records are not applied again).
+  entry->set_layout(9);
+  QConfSyncData pushed(record);
+  for (const char* sender : {"intruder", "chair", ""}) {
+    frame->OnSyncDataReceived(sender, pushed);
+    EXPECT_EQ(center->screen_tables().GetFrameMainLayout(0), 5) << sender;
+  }
   // The media window outlives the frame; the test deletes it.
   frame->close();
   FlushDeferredDeletes();
