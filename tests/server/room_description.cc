@@ -222,6 +222,9 @@ bool ParseRoomDescription(const std::string& json,
       reader.Bool("waiting_room", &parsed.waiting_room) &&
       reader.Bool("free_speech", &parsed.free_speech) &&
       reader.Bool("votes_not_kept", &parsed.votes_not_kept) &&
+      reader.Bool("disable_whiteboard", &parsed.disable_whiteboard) &&
+      reader.Bool("disable_file_share", &parsed.disable_file_share) &&
+      reader.Bool("disable_media_player", &parsed.disable_media_player) &&
       reader.Uint32("whiteboard_max_documents", 0,
                     &parsed.whiteboard_max_documents) &&
       reader.Uint32("whiteboard_max_document_mb", 0,

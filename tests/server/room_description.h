@@ -14,6 +14,9 @@
 //     "free_speech": false,             applying for speech grants it
 //     "votes_not_kept": false,          start-up option 10: clients keep
 //                                       no list of the room's votes
+//     "disable_whiteboard": false,      start-up options 1, 3 and 4: the
+//     "disable_file_share": false,      room offers no whiteboard, file
+//     "disable_media_player": false,    share or media player
 //     "whiteboard_max_documents": 0,    start-up option 36: documents the
 //                                       whiteboard may hold open (0: any)
 //     "whiteboard_max_document_mb": 0,  start-up option 37: largest document
@@ -69,6 +72,9 @@ struct RoomDescription {
   bool waiting_room = false;
   bool free_speech = false;
   bool votes_not_kept = false;
+  bool disable_whiteboard = false;
+  bool disable_file_share = false;
+  bool disable_media_player = false;
   uint32_t whiteboard_max_documents = 0;
   uint32_t whiteboard_max_document_mb = 0;
   int32_t wait_answers = 0;

@@ -222,7 +222,8 @@ class PlaybackImpl : public Playback {
   void GetTrackList(std::vector<PlaybackTrack>* list, int32_t value) override;
 };
 
-// Without the external-device module no identity names a device.
+// Forwards to the external device module of the hub's slot; without it no
+// identity names a device and every operation answers -1.
 class ExternalDeviceImpl : public ExternalDevice {
  public:
   int32_t SetCallbacks(const ExternalDeviceCallbacks& callbacks) override;
@@ -305,6 +306,10 @@ class ExternalDeviceImpl : public ExternalDevice {
                               int32_t first,
                               int32_t second) override;
   int32_t RemoveRemoteVoiceTapEx(const std::string& account) override;
+
+ private:
+  // The module in the hub's slot, or null.
+  static ExternalDevice* Module();
 };
 class DataServerMonitorImpl : public DataServerMonitor {
  public:

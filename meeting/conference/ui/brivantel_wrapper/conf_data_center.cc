@@ -33,6 +33,12 @@ ConfDataCenter* ConfDataCenter::GetInstance(bool create) {
   return instance;
 }
 
+void ConfDataCenter::SetParameters(
+    std::unique_ptr<StartupParameters> parameters) {
+  if (parameters)
+    parameters_ = std::move(parameters);
+}
+
 void ConfDataCenter::SetProgramRootForTesting(
     std::optional<base::FilePath> root) {
   ProgramRootForTesting() = std::move(root);

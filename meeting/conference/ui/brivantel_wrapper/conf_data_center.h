@@ -98,6 +98,8 @@ class ConfDataCenter : public ConfWrapperHost,
   void ResetConferenceState();
 
   StartupParameters* parameters() { return parameters_.get(); }
+  // Replaces the start-up parameters (a launcher that read them itself).
+  void SetParameters(std::unique_ptr<StartupParameters> parameters);
   ConfSettingData* settings() { return settings_.get(); }
   // Null before Init found the program's root.
   const ConfFolders* folders() const { return folders_.get(); }

@@ -9,10 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <utility>
-
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
@@ -32,16 +31,7 @@ ConfControlCenter* ControlCenter() {
   return ConfDataCenter::GetInstance(true)->control_center();
 }
 
-std::function<void()>& QuitHandler() {
-  static std::function<void()> handler;
-  return handler;
-}
-
 }  // namespace
-
-void ConfMainframe::SetQuitHandler(std::function<void()> handler) {
-  QuitHandler() = std::move(handler);
-}
 
 ConfMainframe::ConfMainframe(int frame_index, QWidget* parent)
     : QMainWindow(parent), frame_index_(frame_index) {
@@ -181,8 +171,10 @@ ConfMainframe::~ConfMainframe() {
     WidgetManager::CloseAll(true);
     MessagePromptWidget::CloseAll();
     MessageBoxWidget::CloseAll();
-    if (QuitHandler())
-      QuitHandler()();
+    // Without a conference instance (a frame made outside a conference)
+    // there is nothing to quit.
+    if (ConferenceInstance* instance = FindConferenceInstance())
+      instance->Quit();
     KeepDisplayOn(false);
   } else if (cc) {
     cc->NotifyCloseAllFrameVideo(frame_index_);

@@ -15,8 +15,6 @@
 #include <QMainWindow>
 #include <QRect>
 
-#include <functional>
-
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
@@ -51,11 +49,6 @@ class ConfMainframe : public QMainWindow,
   // The primary frame's destruction is the conference's shut-down: see
   // the .cc file for the order.
   ~ConfMainframe() override;
-
-  // What the primary frame's destruction runs last to end the process's
-  // conference (the conference instance's quit). None: that step is left
-  // out.
-  static void SetQuitHandler(std::function<void()> handler);
 
   // ConfMainframeHost.
   int frame_index() const override { return frame_index_; }

@@ -21,6 +21,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
+#include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
@@ -574,52 +575,57 @@ class ManagedWindow : public QWidget, public WidgetManager {
   int* closes = nullptr;
 };
 
-TEST_F(MainframeTest, ClosingThePrimaryFrameShutsTheConferenceDown) {
-  struct Case {
-    const char* name;
-    bool quit_handler;
-  } const kCases[] = {{"with a conference instance", true},
-                      {"without one", false}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    ConfMainframe* primary = MakeFrame(0);
-    ConfMainframe* second = MakeFrame(2);
-    ASSERT_NE(primary, nullptr);
-    ASSERT_NE(second, nullptr);
-    primary->show();
-    int quits = 0;
-    if (c.quit_handler)
-      ConfMainframe::SetQuitHandler([&quits] { ++quits; });
-    int closes = 0;
-    QPointer<ManagedWindow> managed = new ManagedWindow;
-    managed->closes = &closes;
-    managed->show();
-    QSignalSpy videos(cc(), &ConfControlCenter::sig_CloseAllFrameVideo);
-    QPointer<QWidget> guard = primary;
-    // The right panel's fold is written back at the save before leaving.
-    ConfSettingData* settings = center()->settings();
-    settings->general.fold_right_panel.use_last = true;
-    settings->general.fold_right_panel.value = false;
-    cc()->FoldRightPanel(0, true);
-    emit cc()->sig_SaveConfig();
-    EXPECT_TRUE(settings->general.fold_right_panel.value);
-    settings->general.fold_right_panel.value = false;
+TEST_F(MainframeTest, ClosingThePrimaryFrameOutsideAConference) {
+  ConfMainframe* primary = MakeFrame(0);
+  ConfMainframe* second = MakeFrame(2);
+  ASSERT_NE(primary, nullptr);
+  ASSERT_NE(second, nullptr);
+  primary->show();
+  ASSERT_EQ(FindConferenceInstance(), nullptr);
+  int closes = 0;
+  QPointer<ManagedWindow> managed = new ManagedWindow;
+  managed->closes = &closes;
+  managed->show();
+  QSignalSpy videos(cc(), &ConfControlCenter::sig_CloseAllFrameVideo);
+  QPointer<QWidget> guard = primary;
+  // The right panel's fold is written back at the save before leaving.
+  ConfSettingData* settings = center()->settings();
+  settings->general.fold_right_panel.use_last = true;
+  settings->general.fold_right_panel.value = false;
+  cc()->FoldRightPanel(0, true);
+  emit cc()->sig_SaveConfig();
+  EXPECT_TRUE(settings->general.fold_right_panel.value);
 
-    EXPECT_TRUE(primary->close());
-    FlushDeferredDeletes();
-    EXPECT_TRUE(guard.isNull());
-    EXPECT_EQ(center()->FindMainframe(0), nullptr);
-    EXPECT_EQ(center()->FindMainframe(2), second) << "not the primary's";
-    ASSERT_EQ(videos.count(), 1);
-    EXPECT_EQ(videos.at(0).at(0).toInt(), 0);
-    EXPECT_EQ(closes, 1);
-    EXPECT_TRUE(managed.isNull()) << "managed windows are deleted";
-    EXPECT_EQ(quits, c.quit_handler ? 1 : 0);
-    ConfMainframe::SetQuitHandler(nullptr);
-    second->close();
-    FlushDeferredDeletes();
-    EXPECT_EQ(center()->FindMainframe(2), nullptr);
-  }
+  EXPECT_TRUE(primary->close());
+  FlushDeferredDeletes();
+  EXPECT_TRUE(guard.isNull());
+  EXPECT_EQ(center()->FindMainframe(0), nullptr);
+  EXPECT_EQ(center()->FindMainframe(2), second) << "not the primary's";
+  ASSERT_EQ(videos.count(), 1);
+  EXPECT_EQ(videos.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(managed.isNull()) << "managed windows are deleted";
+  // No conference to quit: the data center stays.
+  EXPECT_EQ(ConfDataCenter::GetInstance(false), center());
+  second->close();
+  FlushDeferredDeletes();
+  EXPECT_EQ(center()->FindMainframe(2), nullptr);
+}
+
+TEST_F(MainframeTest, ClosingThePrimaryFrameEndsTheConference) {
+  ConferenceInstance* instance = GetConferenceInstance(nullptr);
+  ASSERT_NE(instance, nullptr);
+  ConfMainframe* primary = MakeFrame(0);
+  ASSERT_NE(primary, nullptr);
+  primary->show();
+  primary->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(instance->IsQuitting());
+  // The instance's queued teardown takes the data center down with it.
+  EXPECT_TRUE(PumpUntil([] {
+    return FindConferenceInstance() == nullptr &&
+           ConfDataCenter::GetInstance(false) == nullptr;
+  }));
 }
 
 TEST_F(MainframeTest, ScreenFramesOnAMissingScreenStayHidden) {

@@ -88,16 +88,21 @@ MainframeTestEnv::MainframeTestEnv(uint32_t room_id) {
 }
 
 MainframeTestEnv::~MainframeTestEnv() {
-  for (int key : center_->GetMainframeKeys()) {
-    if (ConfMainframeHost* frame = center_->FindMainframe(key))
-      frame->window()->close();
-  }
-  FlushDeferredDeletes();
   SetVideoAreaFactory(nullptr);
   VideoAreas().clear();
-  InstallMainframeFactory(false);
-  center_->Uninit();
-  ConfDataCenter::DestroyInstance();
+  // A test that ended the conference has no data center left.
+  if (ConfDataCenter* center = ConfDataCenter::GetInstance(false)) {
+    for (int key : center->GetMainframeKeys()) {
+      if (ConfMainframeHost* frame = center->FindMainframe(key))
+        frame->window()->close();
+    }
+    FlushDeferredDeletes();
+    InstallMainframeFactory(false);
+    if (ConfDataCenter* still = ConfDataCenter::GetInstance(false)) {
+      still->Uninit();
+      ConfDataCenter::DestroyInstance();
+    }
+  }
   ConfDataCenter::SetProgramRootForTesting(std::nullopt);
 }
 

@@ -79,9 +79,10 @@ class MainframeTestEnv {
   // video areas.
   explicit MainframeTestEnv(uint32_t room_id = 0);
   // Closes every frame, takes the factories away and destroys the data
-  // center.
+  // center, unless the test ended the conference (which destroyed it).
   ~MainframeTestEnv();
 
+  // Valid until the conference ends.
   ConfDataCenter* center() const { return center_; }
   ConfControlCenter* control() const;
 
