@@ -37,6 +37,7 @@
 #include "core/vv/video/video_setting_codes.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 
@@ -136,6 +137,50 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   int SendTextMessage(const QConfTextMessage& message);
 
   // --- Main frames, layout and synchronised state. ---
+  // Window control: each emits its signal; Restore then sends the
+  // synchronisation state, FullScreen keeps frame 0's request in the data
+  // center.
+  void Restore(int frame_index);
+  void FullScreen(int frame_index, bool full);
+  void TransferVideoContainer(int frame_index, QWidget* widget, bool transfer);
+  // Each emits its signal, then sends the synchronisation state.
+  void PopupWhiteboard(bool popup);
+  void PopupParticipants(int frame_index, bool popup);
+  void PopupTextMessage(int frame_index, bool popup);
+  // Remembered choices: each stores its value in the settings when their
+  // use_last is on, emits its signal, then sends the synchronisation
+  // state. A layout of 0 does nothing at all.
+  void ChangeLayout(int frame_index, PvConferenceLayout layout);
+  void SetCurrentModule(int frame_index, PvConferenceDataModule module);
+  void SwitchFunctionPanelModule(int frame_index, FunctionPanelModule module);
+  void FoldLeftPanel(int frame_index, bool fold);
+  void FoldRightPanel(int frame_index, bool fold);
+  // Frame 0 returns to its stored video layout.
+  void ApplyStoredVideoLayout();
+  // A video-only frame for screen |frame_index|, full screen on that screen
+  // (hidden when the screen is missing); null for an index that has a frame
+  // or a ninth frame.
+  ConfMainframeHost* CreateScreenFrame(int frame_index);
+  // Closes frame |frame_index| with its videos and takes it off the list.
+  void CloseAllFrameVideo(int frame_index);
+  // While the room's synchronisation is on with the own account as syncer
+  // and no batch holds it back, sends a record of every frame and docked
+  // window.
+  void SendSyncState();
+  // Makes the local frames follow a syncer's record.
+  void ApplySyncState(const ConfSyncState_Data& data);
+  // Whether the local whiteboard stays editable against the host's
+  // synchronisation; |remember| keeps it as the refusal the main menu
+  // shows. Clearing it applies the room's current record again.
+  void SetWhiteboardEditable(bool editable, bool remember);
+  // The audio/video test and the system setting dialogs come with the
+  // settings windows; until then these open nothing.
+  void ShowAVTestDialog(int mode);
+  void ShowSettingDialog(int page);
+  // |layout| as frame |frame_index| shows it: the two module layouts stand
+  // for the frame's video layout while no data module has a window.
+  static PvConferenceLayout OfferedLayout(int frame_index,
+                                          PvConferenceLayout layout);
 
   // --- Video windows of accounts. ---
   // Shows the account's device in a cell of the frame's video area: 0, 1

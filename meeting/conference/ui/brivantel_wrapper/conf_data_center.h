@@ -15,6 +15,7 @@
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_CENTER_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_CENTER_H_
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,10 +27,12 @@
 
 #include "base/sequence_checker.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_engine_holder.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_share_tasks.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_folders.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_key_registry.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_screen_tables.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data_delegate.h"
@@ -224,6 +227,48 @@ class ConfDataCenter : public ConfWrapperHost,
   bool is_first_enter() const { return is_first_enter_; }
   void set_first_enter(bool first) { is_first_enter_ = first; }
 
+  // Main frames, at most kMaxScreenKeys, one per frame index, in the
+  // order they were made. The list does not own them (Qt does); a frame
+  // takes itself off the list when it is destroyed. Frames are made by the
+  // factory the mainframe library registers (none: no frames are made).
+  void SetMainframeFactory(ConfMainframeFactory* factory);
+  // Null for an index outside 0 to 7, an index that has a frame, a ninth
+  // frame or without a factory.
+  ConfMainframeHost* CreateMainframe(int frame_index);
+  ConfMainframeHost* FindMainframe(int frame_index);
+  // The primary frame (frame index 0), or null.
+  ConfMainframeHost* FindPrimaryMainframe() { return FindMainframe(0); }
+  std::vector<int> GetMainframeKeys() const;
+  // Takes the first frame with the index off the list without deleting it.
+  void RemoveMainframe(int frame_index);
+  // Closes every frame but the primary one.
+  void CloseSecondaryMainframes();
+
+  // The frames' shared flags: the primary frame's full-screen request, the
+  // right-panel fold saved on entering full screen, whether the
+  // conference has been entered and whether it is being left, the
+  // remembered refusal of the host's whiteboard synchronisation.
+  void SetPrimaryFrameFullScreen(bool on) { primary_full_screen_ = on; }
+  bool primary_frame_full_screen() const { return primary_full_screen_; }
+  void SetRightPanelFoldBeforeFullScreen(bool fold) {
+    right_fold_before_full_screen_ = fold;
+  }
+  bool right_panel_fold_before_full_screen() const {
+    return right_fold_before_full_screen_;
+  }
+  void SetConferenceEntered(bool entered) { conference_entered_ = entered; }
+  bool conference_entered() const { return conference_entered_; }
+  void SetLeavingConference(bool leaving) { leaving_conference_ = leaving; }
+  bool leaving_conference() const { return leaving_conference_; }
+  // While above 0 no synchronisation record is sent; every send asked for
+  // meanwhile raises it by one, so a batch that reads 2 or more afterwards
+  // knows that it held one back.
+  int& sync_deferral() { return sync_deferral_; }
+
+  // The process-wide windows the frames dock (null: none of that kind).
+  void SetDockableWindow(ConfDockableKind kind, ConfDockableWindow* window);
+  ConfDockableWindow* GetDockableWindow(ConfDockableKind kind) const;
+
   // ConfWrapperHost.
   std::string GetSelfAccount() override;
   void EraseAccountInfo(const std::string& account) override;
@@ -319,6 +364,14 @@ class ConfDataCenter : public ConfWrapperHost,
   int32_t next_playlist_id_ = 0;
   bool whiteboard_editable_ = false;
   bool is_first_enter_ = true;
+  ConfMainframeFactory* mainframe_factory_ = nullptr;
+  std::vector<ConfMainframeHost*> mainframes_;
+  bool primary_full_screen_ = false;
+  bool right_fold_before_full_screen_ = false;
+  bool conference_entered_ = false;
+  bool leaving_conference_ = false;
+  int sync_deferral_ = 0;
+  std::array<ConfDockableWindow*, kDockableKindCount> dockable_windows_{};
 };
 
 }  // namespace conf

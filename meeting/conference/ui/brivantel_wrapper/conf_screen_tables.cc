@@ -10,6 +10,7 @@ ConfScreenTables::ConfScreenTables() {
   module_.fill(1);
   video_.fill(kDefaultVideoLayout);
   screen_.fill(1);
+  data_module_.fill(1);
 }
 
 void ConfScreenTables::Set(Table* table, int key, int32_t value) {
@@ -44,6 +45,13 @@ void ConfScreenTables::SetFrameScreenLayout(int key, int32_t value) {
 }
 int32_t ConfScreenTables::GetFrameScreenLayout(int key) const {
   return Get(screen_, key);
+}
+
+void ConfScreenTables::SetFrameDataModule(int key, int32_t value) {
+  Set(&data_module_, key, value);
+}
+int32_t ConfScreenTables::GetFrameDataModule(int key) const {
+  return Get(data_module_, key);
 }
 
 int32_t ConfScreenTables::GetFirstFrameLayoutCode() const {

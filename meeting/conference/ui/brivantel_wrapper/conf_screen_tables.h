@@ -34,6 +34,9 @@ class ConfScreenTables {
   int32_t GetFrameVideoLayout(int key) const;
   void SetFrameScreenLayout(int key, int32_t value);
   int32_t GetFrameScreenLayout(int key) const;
+  // The data module a frame shows (1 whiteboard at first).
+  void SetFrameDataModule(int key, int32_t value);
+  int32_t GetFrameDataModule(int key) const;
 
   // The settings' eight default video layouts, one per screen key.
   void SetVideoLayouts(const Table& layouts) { video_ = layouts; }
@@ -49,6 +52,7 @@ class ConfScreenTables {
   Table module_;
   Table video_;
   Table screen_;
+  Table data_module_;
 };
 
 // The layout code a stored video layout stands for when the first frame

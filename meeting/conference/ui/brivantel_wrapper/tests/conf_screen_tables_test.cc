@@ -18,6 +18,7 @@ TEST(ConfScreenTablesTest, TablesStartAtTheirValuesAndIgnoreForeignKeys) {
     EXPECT_EQ(tables.GetFrameModuleLayout(key), 1);
     EXPECT_EQ(tables.GetFrameVideoLayout(key), 13);
     EXPECT_EQ(tables.GetFrameScreenLayout(key), 1);
+    EXPECT_EQ(tables.GetFrameDataModule(key), 1);
   }
   using Setter = void (ConfScreenTables::*)(int, int32_t);
   using Getter = int32_t (ConfScreenTables::*)(int) const;
@@ -34,6 +35,8 @@ TEST(ConfScreenTablesTest, TablesStartAtTheirValuesAndIgnoreForeignKeys) {
        &ConfScreenTables::GetFrameVideoLayout},
       {"screen", &ConfScreenTables::SetFrameScreenLayout,
        &ConfScreenTables::GetFrameScreenLayout},
+      {"data module", &ConfScreenTables::SetFrameDataModule,
+       &ConfScreenTables::GetFrameDataModule},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,133 @@
+// A main frame's part of the synchronised layout: what it writes into the
+// syncer's record and how it follows a received one.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <optional>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_video_area.h"
+
+namespace conf {
+void ConfMainframe::FillSyncState(ConfSyncState::MainframeLayout* record) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  record->set_frame_index(static_cast<uint32_t>(frame_index_));
+  ConfSyncState_Position* position = record->mutable_position();
+  const int screen_number = QGuiApplication::screens().indexOf(screen());
+  position->set_screen_index(
+      static_cast<uint32_t>(screen_number < 0 ? 0 : screen_number));
+  position->set_full_screen(fullscreen_.IsFullscreen());
+  const ConfScreenTables& tables = center->screen_tables();
+  record->set_layout(
+      static_cast<uint32_t>(tables.GetFrameMainLayout(frame_index_)));
+  record->set_data_module(
+      static_cast<uint32_t>(tables.GetFrameDataModule(frame_index_)));
+  record->set_function_panel_module(
+      static_cast<uint32_t>(function_panel_module_));
+  record->set_fold_left_panel(left_folded_);
+  record->set_fold_right_panel(right_folded_);
+  const ConfSettingData* settings = center->settings();
+  if (settings)
+    record->set_video_fill_mode(
+        static_cast<uint32_t>(settings->video.fill_mode));
+  if (ConfVideoArea* area = workspace_->video_area()) {
+    const std::vector<ConfVideoCell> cells = area->GetVisibleCells();
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const ConfVideoCell& cell = cells[i];
+      if (cell.free)
+        continue;
+      ConfSyncState_OpenVideoDevice* entry = record->add_open_videos();
+      entry->set_cell_index(static_cast<uint32_t>(i));
+      entry->set_account(cell.account);
+      entry->set_device_id(cell.device);
+      entry->set_cell_kind(static_cast<uint32_t>(cell.kind));
+      entry->set_tour_index(cell.tour_id);
+    }
+    record->set_cell_count(static_cast<uint32_t>(cells.size()));
+    area->FillSyncPopupVideos(record->mutable_popup_videos());
+  }
+  if (settings)
+    record->set_pinning_bar_when_fullscreen(
+        settings->general.pinning_bar_when_fullscreen);
+}
+
+bool ConfMainframe::ApplySyncState(const ConfSyncState::MainframeLayout& record,
+                                   ConfSyncPopupList* popups) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const ConfSyncState_Position& position = record.position();
+  if (record.frame_index() != 0 &&
+      position.screen_index() >= static_cast<uint32_t>(screens.size())) {
+    return false;
+  }
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  ConfControlCenter* cc = center->control_center();
+  if (!cc)
+    return true;
+  const ConfScreenTables& tables = center->screen_tables();
+  if (static_cast<int32_t>(record.data_module()) !=
+      tables.GetFrameDataModule(frame_index_)) {
+    cc->SetCurrentModule(frame_index_, static_cast<PvConferenceDataModule>(
+                                           record.data_module()));
+  }
+  // A layout code outside those the frames know is another client's
+  // mistake; the frame keeps its own.
+  if (record.layout() >= PV_CONFERENCE_LAYOUT_FIRST &&
+      record.layout() <= PV_CONFERENCE_LAYOUT_LAST) {
+    const PvConferenceLayout layout = ConfControlCenter::OfferedLayout(
+        frame_index_, static_cast<PvConferenceLayout>(record.layout()));
+    if (layout != tables.GetFrameMainLayout(frame_index_))
+      cc->ChangeLayout(frame_index_, layout);
+  }
+  if (record.fold_left_panel() != left_folded_)
+    cc->FoldLeftPanel(frame_index_, record.fold_left_panel());
+  if (record.fold_right_panel() != right_folded_)
+    cc->FoldRightPanel(frame_index_, record.fold_right_panel());
+  const std::optional<QConfStartupOptions> options =
+      center->GetStartupOptions();
+  ConfVideoArea* area = workspace_->video_area();
+  if (options && !options->Get().ignore_layout_sync() && area) {
+    area->ApplySyncPositions(record.open_videos(), record.cell_count());
+    area->ApplySyncPopupVideos(record.popup_videos(), popups);
+  }
+  if (position.full_screen() && !fullscreen_.IsFullscreen()) {
+    if (isMinimized())
+      cc->Restore(frame_index_);
+    cc->FullScreen(frame_index_, true);
+  } else if (!position.full_screen() && fullscreen_.IsFullscreen()) {
+    cc->FullScreen(frame_index_, false);
+  }
+  return true;
+}
+
+void ConfMainframe::OnSyncStateChanged(const QConfSyncState& previous,
+                                       const QConfSyncState& current) {
+  if (!current.Get().syncing() || previous.Get().syncing())
+    return;
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  if (!center->IsSelfAccount(current.Get().syncer()))
+    return;
+  if (ConfControlCenter* cc = center->control_center())
+    cc->SendSyncState();
+}
+
+void ConfMainframe::OnSyncDataReceived(const std::string& sender,
+                                       const QConfSyncData& data) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  Base* engine = center->GetEngine();
+  if (!engine)
+    return;
+  // Only the room's syncer arranges the others' frames.
+  const QConfSyncState room = engine->GetConfSyncState();
+  if (!room.Get().syncing() || room.Get().syncer() != sender ||
+      center->IsSelfAccount(sender)) {
+    return;
+  }
+  if (ConfControlCenter* cc = center->control_center())
+    cc->ApplySyncState(data.Get());
+}
+
+}  // namespace conf

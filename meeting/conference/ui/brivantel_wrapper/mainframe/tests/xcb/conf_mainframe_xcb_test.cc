@@ -1,0 +1,249 @@
+// The main frames on a real X server under Qt's xcb platform: frames of
+// further screens on a second X screen (which no window manager manages),
+// and the primary frame's window states and frameless moving under the
+// openbox window manager on the first.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+#include "gtest/gtest.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/x11_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+
+namespace conf {
+namespace {
+
+// The X server with two screens and the window manager on the first are
+// made once per process, before the Qt application, and kept.
+X11Session& Session() {
+  static X11Session* session = [] {
+    auto* made = new X11Session(2);
+    if (made->ok())
+      EXPECT_TRUE(made->StartWindowManager());
+    return made;
+  }();
+  return *session;
+}
+
+class MainframeXcbTest : public testing::Test {
+ protected:
+  void Start() {
+    ASSERT_TRUE(Session().ok());
+    env_ = std::make_unique<MainframeTestEnv>();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  }
+  void TearDown() override { env_.reset(); }
+  ConfDataCenter* center() { return env_->center(); }
+  ConfControlCenter* cc() { return env_->control(); }
+  ConfMainframe* ShowPrimary() {
+    auto* frame = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
+    if (!frame)
+      return nullptr;
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame, 10000))
+      return nullptr;
+    return frame;
+  }
+  static bool WaitGeometry(QWidget* w, const QRect& expected) {
+    return PumpUntil([&] { return w->geometry() == expected; },
+                     base::TimeDelta::FromSeconds(10));
+  }
+
+  std::unique_ptr<MainframeTestEnv> env_;
+};
+
+TEST_F(MainframeXcbTest, AScreenFrameIsFullScreenOnItsScreen) {
+  Start();
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  ASSERT_NE(ShowPrimary(), nullptr);
+  center()->screen_tables().SetFrameMainLayout(1, 16);
+  auto* frame = static_cast<ConfMainframe*>(cc()->CreateScreenFrame(1));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->windowTitle(), "2 screen");
+  EXPECT_EQ(frame->frame_screen(), screens[1]);
+  EXPECT_TRUE(frame->IsFullScreen());
+  ASSERT_TRUE(PumpUntil([&] { return frame->isVisible(); }));
+  EXPECT_EQ(frame->windowHandle()->screen(), screens[1]);
+  EXPECT_TRUE(WaitGeometry(frame, screens[1]->geometry()))
+      << frame->geometry().width() << "x" << frame->geometry().height();
+  ConfMainframeWorkspace* ws = frame->workspace();
+  EXPECT_EQ(ws->left_holder()->widget, ws->video_area_widget());
+  EXPECT_TRUE(ws->center_holder()->isHidden());
+  EXPECT_TRUE(ws->right_holder()->isHidden());
+  ASSERT_NE(LastVideoArea(1), nullptr);
+  EXPECT_EQ(LastVideoArea(1)->layouts.back().code, 16);
+  // Closing its videos closes the frame and takes it off the list.
+  QPointer<QWidget> guard = frame;
+  cc()->CloseAllFrameVideo(1);
+  EXPECT_EQ(center()->FindMainframe(1), nullptr);
+  FlushDeferredDeletes();
+  EXPECT_TRUE(guard.isNull());
+  // A frame index without a screen is made hidden.
+  ConfMainframeHost* third = cc()->CreateScreenFrame(2);
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(third->window()->isHidden());
+}
+
+TEST_F(MainframeXcbTest, ASyncerRecordOpensAFrameOnTheSecondScreen) {
+  Start();
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  ASSERT_NE(ShowPrimary(), nullptr);
+  ConfSyncState_Data data;
+  for (uint32_t i = 0; i < 2; ++i) {
+    ConfSyncState_ScreenSize* size = data.add_screens();
+    size->set_index(i);
+    size->set_width(1920);
+    size->set_height(1080);
+  }
+  data.add_frames()->set_frame_index(0);
+  ConfSyncState_MainframeLayout* second = data.add_frames();
+  second->set_frame_index(1);
+  second->mutable_position()->set_screen_index(1);
+  second->mutable_position()->set_full_screen(true);
+  second->set_layout(9);
+  // A frame for a screen this computer lacks is not made.
+  ConfSyncState_MainframeLayout* third = data.add_frames();
+  third->set_frame_index(2);
+  third->mutable_position()->set_screen_index(2);
+  cc()->ApplySyncState(data);
+  auto* frame = static_cast<ConfMainframe*>(center()->FindMainframe(1));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(center()->FindMainframe(2), nullptr);
+  EXPECT_TRUE(frame->IsFullScreen());
+  EXPECT_EQ(frame->windowHandle()->screen(), screens[1]);
+  EXPECT_TRUE(WaitGeometry(frame, screens[1]->geometry()));
+  EXPECT_EQ(center()->screen_tables().GetFrameMainLayout(1), 9);
+  ASSERT_NE(LastVideoArea(1), nullptr);
+  EXPECT_EQ(LastVideoArea(1)->layouts.back().code, 9);
+  // The syncer's next record has no frame for screen 1: it closes.
+  ConfSyncState_Data next = data;
+  next.mutable_frames()->DeleteSubrange(1, 2);
+  cc()->ApplySyncState(next);
+  EXPECT_EQ(center()->FindMainframe(1), nullptr);
+  // Positions scale from the syncer's screen onto this one.
+  EXPECT_EQ(MapSyncPosition(960, 540, 480, 270, 1920, 1080, screens[0]),
+            QRect(640, 360, 320, 180));
+}
+
+TEST_F(MainframeXcbTest, WindowStatesOfTheFramelessPrimaryFrame) {
+  Start();
+  ConfMainframe* frame = ShowPrimary();
+  ASSERT_NE(frame, nullptr);
+  QScreen* screen = frame->screen();
+  ASSERT_NE(screen, nullptr);
+  frame->setGeometry(100, 80, 900, 600);
+  ASSERT_TRUE(WaitGeometry(frame, QRect(100, 80, 900, 600)));
+  const QRect normal = frame->geometry();
+  // The state to restore at the next start: 1 maximised, 0 normal, 2 full
+  // screen.
+  ConfSettingData::General& general = center()->settings()->general;
+  general.frame_window_state.use_last = true;
+  general.frame_window_state.value = -1;
+
+  cc()->Maximization(0);
+  EXPECT_TRUE(WaitGeometry(frame, screen->availableGeometry()))
+      << frame->geometry().width() << "x" << frame->geometry().height();
+  EXPECT_TRUE(PumpUntil([&] { return general.frame_window_state.value == 1; }));
+  cc()->Restore(0);
+  EXPECT_TRUE(WaitGeometry(frame, normal));
+  EXPECT_TRUE(PumpUntil([&] { return general.frame_window_state.value == 0; }));
+
+  // Full screen folds the open right panel, Escape leaves it and the panel
+  // opens again.
+  center()->settings()->general.pinning_bar_when_fullscreen = false;
+  ASSERT_FALSE(frame->right_panel_folded());
+  // The reports of the frame's full-screen state, for a failure's message.
+  std::string states;
+  QObject::connect(cc(), &ConfControlCenter::sig_FullScreenState,
+                   [&states](int f, bool full) {
+                     states += std::to_string(f) + (full ? "T " : "F ");
+                   });
+  cc()->FullScreen();
+  EXPECT_TRUE(frame->IsFullScreen());
+  EXPECT_TRUE(center()->primary_frame_full_screen());
+  EXPECT_TRUE(WaitGeometry(frame, screen->geometry()));
+  EXPECT_TRUE(PumpUntil([&] { return frame->right_panel_folded(); }));
+  EXPECT_TRUE(frame->workspace()->right_holder()->isHidden());
+  EXPECT_EQ(general.frame_window_state.value, 2);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(frame, &escape);
+  EXPECT_FALSE(frame->IsFullScreen());
+  EXPECT_FALSE(center()->primary_frame_full_screen());
+  EXPECT_TRUE(WaitGeometry(frame, normal));
+  EXPECT_TRUE(PumpUntil([&] { return !frame->right_panel_folded(); }))
+      << states;
+  EXPECT_EQ(general.frame_window_state.value, 0);
+  // Escape outside full screen changes nothing.
+  QApplication::sendEvent(frame, &escape);
+  EXPECT_FALSE(frame->IsFullScreen());
+}
+
+TEST_F(MainframeXcbTest, ASecondStartBringsAMinimisedFrameBackMaximised) {
+  Start();
+  ConfMainframe* frame = ShowPrimary();
+  ASSERT_NE(frame, nullptr);
+  QScreen* screen = frame->screen();
+  cc()->Maximization(0);
+  ASSERT_TRUE(WaitGeometry(frame, screen->availableGeometry()));
+  frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+  ASSERT_TRUE(PumpUntil([&] { return frame->isMinimized(); }));
+  frame->slot_ActivateWindow();
+  EXPECT_TRUE(
+      PumpUntil([&] { return !frame->isMinimized() && frame->isMaximized(); }));
+  EXPECT_TRUE(WaitGeometry(frame, screen->availableGeometry()));
+}
+
+TEST_F(MainframeXcbTest, TheTitleAreaMovesAndTheBorderResizes) {
+  Start();
+  ConfMainframe* frame = ShowPrimary();
+  ASSERT_NE(frame, nullptr);
+  frame->setGeometry(100, 100, 800, 500);
+  ASSERT_TRUE(WaitGeometry(frame, QRect(100, 100, 800, 500)));
+  struct Case {
+    const char* name;
+    QPoint press;  // in the frame; the right border's last column is 799
+    QPoint delta;
+    QRect expected;
+  } const kCases[] = {
+      {"title moves", {300, 20}, {40, 30}, QRect(140, 130, 800, 500)},
+      {"right border resizes", {799, 250}, {50, 0}, QRect(140, 130, 850, 500)},
+      {"below the title nothing moves",
+       {300, 200},
+       {40, 30},
+       QRect(140, 130, 850, 500)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    QWindow* window = frame->windowHandle();
+    const QPoint origin = frame->geometry().topLeft();
+    QTest::mouseMove(window, c.press);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, c.press);
+    QTest::mouseMove(window, c.press + c.delta);
+    ASSERT_TRUE(WaitGeometry(frame, c.expected))
+        << frame->geometry().x() << "," << frame->geometry().y() << " "
+        << frame->geometry().width() << "x" << frame->geometry().height();
+    // The pointer stays where it went, in the moved window's terms.
+    QTest::mouseRelease(
+        window, Qt::LeftButton, Qt::NoModifier,
+        c.press + c.delta - (frame->geometry().topLeft() - origin));
+    EXPECT_TRUE(WaitGeometry(frame, c.expected));
+  }
+}
+
+}  // namespace
+}  // namespace conf
