@@ -17,6 +17,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_observer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 
 namespace {
 
@@ -68,6 +70,9 @@ int RunBrivantel(int argc, char* argv[]) {
       // ends.
       QApplication::setQuitOnLastWindowClosed(false);
       conf::InitConfResources();
+      // The program's main frames, each with its panel of video cells.
+      conf::InstallMainframeFactory();
+      conf::InstallPanelVideoArea();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

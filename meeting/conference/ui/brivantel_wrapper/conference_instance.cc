@@ -4,14 +4,19 @@
 #include <QIcon>
 #include <QObject>
 
+#include <optional>
 #include <utility>
 
 #include "base/time.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_restrictions.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "widgets/custom_dialog.h"
+#include "widgets/desktop_helpers.h"
 #include "widgets/message_box_widget.h"
 #include "widgets/message_prompt_widget.h"
 #include "widgets/screen_saver.h"
@@ -34,6 +39,19 @@ void SetWidgetDefaults(const ConfTheme& theme) {
       general + theme.LoadStyleSheet("message_box.qss"), QObject::tr("OK"),
       QObject::tr("Cancel"), QObject::tr("Yes"), QObject::tr("No"));
   ToastWidget::SetStyleSheet(general + theme.LoadStyleSheet("toast.qss"));
+}
+
+// The primary frame as the user left it: normal, maximised or full screen.
+void ShowPrimaryFrame(ConfMainframeHost* frame,
+                      ConfControlCenter* control_center,
+                      int32_t window_state) {
+  if (window_state == 0) {
+    frame->window()->show();
+    return;
+  }
+  control_center->Maximization(0);
+  if (window_state == 2)
+    control_center->FullScreen(0, true);
 }
 
 int TearDown(int result) {
@@ -127,6 +145,21 @@ int StartConference(common::ClientNetGateway* gateway,
         theme.GetSkinDir().AppendASCII("logo.png").AsUTF8Unsafe())));
   }
 
+  // The entry: the login dialog, and the waiting room when the room holds
+  // the user there. Each dialog leaves the business observers when it goes.
+  bool waiting_room = false;
+  {
+    ConfLoginProgressDialog login;
+    if (login.exec() != QDialog::Accepted)
+      return TearDown(kConferenceCancelled);
+    waiting_room = login.enter_waiting_room();
+  }
+  if (waiting_room) {
+    ConfWaitingRoomDialog waiting;
+    if (waiting.exec() != QDialog::Accepted)
+      return TearDown(kConferenceCancelled);
+  }
+
   // The room's start-up options reach the settings' restriction flags; an
   // option the room does not set adds none.
   if (Base* engine = data_center->GetEngine()) {
@@ -134,6 +167,33 @@ int StartConference(common::ClientNetGateway* gateway,
         StartupRestrictionsFor(engine->GetStartupOptions().Get());
   }
 
+  ConfMainframeHost* primary = data_center->CreateMainframe(0);
+  ConfControlCenter* control_center = data_center->control_center();
+  if (!primary || !control_center) {
+    BRIVANTEL_LOG(LOG_ERROR) << "create main frame failure!";
+    return TearDown(kConferenceInitFailed);
+  }
+  ShowPrimaryFrame(primary, control_center,
+                   data_center->settings()->general.frame_window_state.value);
+
+  // A participant whose discussion group meets elsewhere is asked whether
+  // to join it; everyone else enters the main venue.
+  ConfVoteGroupRecords& groups = data_center->vote_group_records();
+  const uint32_t own_group = groups.GetOwnGroupId();
+  bool may_return = false;
+  const std::optional<QConfRunState> run_state = data_center->GetRunState();
+  if (data_center->IsCurrentRoom() && run_state && own_group != 0 &&
+      own_group != run_state->Get().value1() &&
+      groups.GetCurrentGroupState(true, &may_return) && !may_return) {
+    CenterWidget(primary->window(), nullptr);
+    control_center->CheckNeedJoinGroupDiscussion(true, false);
+  } else {
+    control_center->EnterConference(true);
+  }
+
+  // A second start of the program brings this window forward.
+  QObject::connect(instance, SIGNAL(sig_ActivateWindow()), primary->window(),
+                   SLOT(slot_ActivateWindow()));
   instance->Start();
   return kConferenceStarted;
 }

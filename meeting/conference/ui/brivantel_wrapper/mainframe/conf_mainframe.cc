@@ -16,7 +16,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "widgets/frameless_helper.h"
 #include "widgets/message_box_widget.h"
@@ -193,7 +193,7 @@ void ConfMainframe::KeepVideoAreaOnly() {
   workspace_->SetCenterPanelVisible(false);
   workspace_->SetRightPanelVisible(false);
   workspace_->GetVideoContainerPanel();
-  if (ConfVideoArea* area = workspace_->video_area()) {
+  if (ConfFrameVideoArea* area = workspace_->video_area()) {
     area->SetScreenLayout(
         ConfDataCenter::GetInstance(true)->screen_tables().GetFrameMainLayout(
             frame_index_),
@@ -363,7 +363,7 @@ void ConfMainframe::slot_ChangeLayout(int frame_index,
     ws->SetCenterPanelVisible(false);
     ws->TransferVideoContainer(false);
   }
-  if (ConfVideoArea* area = ws->video_area()) {
+  if (ConfFrameVideoArea* area = ws->video_area()) {
     // Laying the area out sends nothing, and sends asked for meanwhile are
     // dropped; a batch that holds sends back around this change keeps its
     // count.

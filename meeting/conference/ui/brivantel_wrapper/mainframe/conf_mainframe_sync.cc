@@ -10,7 +10,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 
 namespace conf {
 void ConfMainframe::FillSyncState(ConfSyncState::MainframeLayout* record) {
@@ -34,7 +34,7 @@ void ConfMainframe::FillSyncState(ConfSyncState::MainframeLayout* record) {
   if (settings)
     record->set_video_fill_mode(
         static_cast<uint32_t>(settings->video.fill_mode));
-  if (ConfVideoArea* area = workspace_->video_area()) {
+  if (ConfFrameVideoArea* area = workspace_->video_area()) {
     const std::vector<ConfVideoCell> cells = area->GetVisibleCells();
     for (size_t i = 0; i < cells.size(); ++i) {
       const ConfVideoCell& cell = cells[i];
@@ -88,7 +88,7 @@ bool ConfMainframe::ApplySyncState(const ConfSyncState::MainframeLayout& record,
     cc->FoldRightPanel(frame_index_, record.fold_right_panel());
   const std::optional<QConfStartupOptions> options =
       center->GetStartupOptions();
-  ConfVideoArea* area = workspace_->video_area();
+  ConfFrameVideoArea* area = workspace_->video_area();
   if (options && !options->Get().ignore_layout_sync() && area) {
     area->ApplySyncPositions(record.open_videos(), record.cell_count());
     area->ApplySyncPopupVideos(record.popup_videos(), popups);

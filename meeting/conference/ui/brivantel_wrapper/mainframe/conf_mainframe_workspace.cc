@@ -7,7 +7,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 
 namespace conf {
@@ -36,7 +36,7 @@ ConfMainframeWorkspace::~ConfMainframeWorkspace() {
     delete video_widget_.data();
 }
 
-ConfVideoArea* ConfMainframeWorkspace::video_area() const {
+ConfFrameVideoArea* ConfMainframeWorkspace::video_area() const {
   return video_widget_ ? video_area_ : nullptr;
 }
 

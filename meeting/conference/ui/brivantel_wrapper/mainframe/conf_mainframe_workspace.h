@@ -20,7 +20,7 @@ namespace conf {
 
 class ConfFunctionPanel;
 class ConfModulePanel;
-class ConfVideoArea;
+class ConfFrameVideoArea;
 class WidgetContainer;
 
 class ConfMainframeWorkspace : public BaseWidget {
@@ -59,7 +59,7 @@ class ConfMainframeWorkspace : public BaseWidget {
   WidgetContainer* right_holder() const { return right_holder_; }
   // Null while the frame has no video area (none made yet, or no video
   // area factory), also once Qt deleted its widget.
-  ConfVideoArea* video_area() const;
+  ConfFrameVideoArea* video_area() const;
   QWidget* video_area_widget() const { return video_widget_.data(); }
   ConfModulePanel* module_panel() const { return module_panel_.get(); }
   ConfFunctionPanel* function_panel() const { return function_panel_.get(); }
@@ -71,7 +71,7 @@ class ConfMainframeWorkspace : public BaseWidget {
   WidgetContainer* left_holder_ = nullptr;
   WidgetContainer* center_holder_ = nullptr;
   WidgetContainer* right_holder_ = nullptr;
-  ConfVideoArea* video_area_ = nullptr;
+  ConfFrameVideoArea* video_area_ = nullptr;
   QPointer<QWidget> video_widget_;
   std::unique_ptr<ConfModulePanel> module_panel_;
   std::unique_ptr<ConfFunctionPanel> function_panel_;

@@ -14,14 +14,14 @@
 #include "meeting/conference/common/pb/conf_sync_state.pb.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 
 namespace {
 
 // A video area of three cells in use that keeps no history, so that the
 // inputs leave nothing behind.
-class ThreeVideos : public QWidget, public conf::ConfVideoArea {
+class ThreeVideos : public QWidget, public conf::ConfFrameVideoArea {
  public:
   explicit ThreeVideos(QWidget* parent) : QWidget(parent) {}
   QWidget* widget() override { return this; }
@@ -45,7 +45,7 @@ class ThreeVideos : public QWidget, public conf::ConfVideoArea {
 conf::ConfDataCenter* Setup() {
   static conf::MainframeTestEnv* env = [] {
     auto* made = new conf::MainframeTestEnv();
-    conf::SetVideoAreaFactory([](int, QWidget* parent) -> conf::ConfVideoArea* {
+    conf::SetVideoAreaFactory([](int, QWidget* parent) -> conf::ConfFrameVideoArea* {
       return new ThreeVideos(parent);
     });
     made->center()->CreateMainframe(0);

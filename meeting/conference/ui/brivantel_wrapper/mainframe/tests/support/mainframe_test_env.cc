@@ -80,7 +80,7 @@ MainframeTestEnv::MainframeTestEnv(uint32_t room_id) {
   center_->parameters()->room_id = room_id;
   EXPECT_TRUE(center_->Init(nullptr));
   InstallMainframeFactory();
-  SetVideoAreaFactory([](int frame_index, QWidget* parent) -> ConfVideoArea* {
+  SetVideoAreaFactory([](int frame_index, QWidget* parent) -> ConfFrameVideoArea* {
     auto* area = new TestVideoArea(frame_index, parent);
     VideoAreas()[frame_index] = area;
     return area;

@@ -14,7 +14,7 @@
 
 #include "base/scoped_temp_dir.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 
 namespace conf {
 
@@ -23,7 +23,7 @@ class ConfDataCenter;
 
 // A video area without videos: it keeps the layouts it was given and
 // shows the cells a test sets.
-class TestVideoArea : public QWidget, public ConfVideoArea {
+class TestVideoArea : public QWidget, public ConfFrameVideoArea {
  public:
   TestVideoArea(int frame_index, QWidget* parent);
   ~TestVideoArea() override;

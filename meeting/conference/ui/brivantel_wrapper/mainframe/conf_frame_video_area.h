@@ -4,11 +4,11 @@
 // (SetVideoAreaFactory) that makes the panel and hands back this view of
 // it. Without a factory a frame has no video area.
 //
-// The ConfVideoArea object lives exactly as long as its widget (it is the
+// The ConfFrameVideoArea object lives exactly as long as its widget (it is the
 // widget itself, or an object the widget owns); Qt parentage decides when
 // the widget goes. UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_VIDEO_AREA_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_VIDEO_AREA_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_FRAME_VIDEO_AREA_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_FRAME_VIDEO_AREA_H_
 
 #include <cstdint>
 #include <functional>
@@ -31,9 +31,9 @@ struct ConfVideoCell {
   int32_t tour_id = -1;
 };
 
-class ConfVideoArea {
+class ConfFrameVideoArea {
  public:
-  virtual ~ConfVideoArea() = default;
+  virtual ~ConfFrameVideoArea() = default;
 
   virtual QWidget* widget() = 0;
   // Lays the area out for layout code 1 to 20; |flag| is set for the free
@@ -55,14 +55,14 @@ class ConfVideoArea {
                                     ConfSyncPopupList* handled) = 0;
 };
 
-using ConfVideoAreaFactory =
-    std::function<ConfVideoArea*(int frame_index, QWidget* parent)>;
+using ConfFrameVideoAreaFactory =
+    std::function<ConfFrameVideoArea*(int frame_index, QWidget* parent)>;
 
 // Replaces the factory (an empty one removes it).
-void SetVideoAreaFactory(ConfVideoAreaFactory factory);
+void SetVideoAreaFactory(ConfFrameVideoAreaFactory factory);
 // A new video area for the frame, or null without a factory.
-ConfVideoArea* MakeVideoArea(int frame_index, QWidget* parent);
+ConfFrameVideoArea* MakeVideoArea(int frame_index, QWidget* parent);
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_VIDEO_AREA_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_FRAME_VIDEO_AREA_H_
