@@ -350,13 +350,29 @@ void DataServer::OnSharer(Connection* connection,
   const bool refused = command == kRegisterSharer &&
                        (named == room_->screen_sharers.end() ||
                         named->second.stream_id() != sharer.stream_id());
+  auto known = streams_.find(sharer.stream_id());
+  const bool new_viewer =
+      command == kAddViewer &&
+      (known == streams_.end() || !known->second.subscribers.count(connection));
+  const int32_t result = refused
+                             ? common::DESKTOPSHARE_STATE
+                             : Register(connection, command, conference_id,
+                                        sharer.account(), sharer.stream_id());
   BodyWriter answer;
-  answer
-      .I32(refused ? common::DESKTOPSHARE_STATE
-                   : Register(connection, command, conference_id,
-                              sharer.account(), sharer.stream_id()))
-      .Record(sharer);
+  answer.I32(result).Record(sharer);
   Answer(connection, command, answer);
+  if (result == common::OK && new_viewer)
+    TellSharerOfNewViewer(sharer);
+}
+
+void DataServer::TellSharerOfNewViewer(const conf::ConfScreenSharer& sharer) {
+  auto stream = streams_.find(sharer.stream_id());
+  if (stream == streams_.end() || !stream->second.publisher)
+    return;
+  BodyWriter again;
+  again.I32(common::OK).Record(sharer);
+  host_->Send(stream->second.publisher, kRegisterSharer + 1, again);
+  Answered(stream->second.publisher, kRegisterSharer + 1, common::OK);
 }
 
 void DataServer::OnScreenStream(Connection* connection,

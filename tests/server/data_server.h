@@ -36,7 +36,10 @@
 //   level of 968 and 974); 973 to 975 are not answered.
 // - Screen share: 1094 registers a sharer (1095) only for the share the
 //   room names (the account's share with that stream id; -2032 otherwise),
-//   1098 subscribes (1099), 1096 and 1100 undo them (1097, 1101); 1092
+//   1098 subscribes (1099; a new viewer of a registered share is told to
+//   its sharer by 1095 again, result 0 and the record, which has the
+//   sharer send a complete frame: a screen that does not change sends
+//   nothing else), 1096 and 1100 undo them (1097, 1101); 1092
 //   goes to the subscribers of its stream, counted per stream
 //   (ScreenRelayCount); 1093 from a viewer goes to the sharer without the
 //   room id; 1102 is kept for the tests (no-frame notices) without an
@@ -174,6 +177,8 @@ class DataServer {
   void OnScreenStream(Connection* connection, uint16_t, BodyReader& reader);
   void OnRemoteInput(Connection* connection, uint16_t, BodyReader& reader);
   void OnNoFrameNotice(Connection* connection, uint16_t, BodyReader& reader);
+  // 1095 again to the share's sharer, when it has one.
+  void TellSharerOfNewViewer(const conf::ConfScreenSharer& sharer);
   void OnWhiteboardData(Connection* connection, uint16_t, BodyReader& reader);
 
   // Applies a registration message (publish, unpublish, subscribe or

@@ -614,9 +614,6 @@ void ScreenShareModuleImpl::OnHandlerTimer(const base::TimeDelta& /*interval*/,
                                            uint32_t /*tick_count*/) {
   Locked lock(this);
   const base::TimeTicks now = Now();
-  LOG(ERROR) << "DBG tick " << registered_ << ready_ << " "
-             << (now - last_frame_request_).InMilliseconds() << " "
-             << frame_interval_.InMilliseconds();
   if (registered_ && ready_ && now - last_frame_request_ >= frame_interval_) {
     provider_->RequestFrame(false);
     last_frame_request_ = now;
