@@ -811,16 +811,36 @@ bool ScreenShareModuleImpl::OnVideoFrameEncoded(
                                             std::move(image), key_frame));
 }
 
+StreamState ScreenShareModuleImpl::LocalStreamState(uint32_t kind,
+                                                    bool key) const {
+  StreamState state;
+  state.set_conference_id(ConferenceIdForCommands());
+  state.set_stream_id(local_.Get().stream_id());
+  state.set_send_time(NowMilliseconds());
+  state.set_flags(MakeScreenShareFlags(kind, key));
+  return state;
+}
+
+void ScreenShareModuleImpl::QueueStream(scoped_refptr<aio::PacketBuffer> packet,
+                                        uint32_t counted_bytes) {
+  sent_frames_ += 1;
+  sent_bytes_ += counted_bytes;
+  AddSentBytes(counted_bytes);
+  ready_ = false;
+  Queue(base::BindOnce(
+      [](ScreenShareModuleImpl* module,
+         scoped_refptr<aio::PacketBuffer> packet) {
+        module->SendData(0, kScreenShareStream, std::move(packet));
+      },
+      base::Unretained(this), std::move(packet)));
+}
+
 void ScreenShareModuleImpl::SendFrame(std::unique_ptr<ss::DesktopFrame> frame,
                                       bool full) {
   Locked lock(this);
   if (!registered_ || !frame)
     return;
-  StreamState state;
-  state.set_conference_id(ConferenceIdForCommands());
-  state.set_stream_id(local_.Get().stream_id());
-  state.set_send_time(NowMilliseconds());
-  state.set_flags(MakeScreenShareFlags(kScreenSharePayloadFrame, full));
+  const StreamState state = LocalStreamState(kScreenSharePayloadFrame, full);
   scoped_refptr<aio::PacketBuffer> packet =
       aio::AdoptPacketBuffer(aio::CreatePacketBuffer(kDataPacketSize));
   base::ByteStream* stream = packet->GetStream();
@@ -833,17 +853,8 @@ void ScreenShareModuleImpl::SendFrame(std::unique_ptr<ss::DesktopFrame> frame,
     delete e;
     return;
   }
-  const uint32_t size = stream->position();
-  sent_frames_ += 1;
-  sent_bytes_ += size;
-  AddSentBytes(size);
-  ready_ = false;
-  Queue(base::BindOnce(
-      [](ScreenShareModuleImpl* module,
-         scoped_refptr<aio::PacketBuffer> packet) {
-        module->SendData(0, kScreenShareStream, std::move(packet));
-      },
-      base::Unretained(this), std::move(packet)));
+  // A frame counts with its header.
+  QueueStream(std::move(packet), stream->position());
 }
 
 void ScreenShareModuleImpl::SendVideo(scoped_refptr<base::WrappedMemory> image,
@@ -851,29 +862,18 @@ void ScreenShareModuleImpl::SendVideo(scoped_refptr<base::WrappedMemory> image,
   Locked lock(this);
   if (!registered_ || !image)
     return;
-  StreamState state;
-  state.set_conference_id(ConferenceIdForCommands());
-  state.set_stream_id(local_.Get().stream_id());
-  state.set_send_time(NowMilliseconds());
-  state.set_flags(MakeScreenShareFlags(kScreenSharePayloadVideo, key_frame));
+  const StreamState state =
+      LocalStreamState(kScreenSharePayloadVideo, key_frame);
   scoped_refptr<aio::PacketBuffer> packet =
       aio::AdoptPacketBuffer(aio::CreatePacketBuffer(
           static_cast<uint32_t>(state.ByteSizeLong()) + 16));
   base::ByteStream* stream = packet->GetStream();
   stream->Skip(kDataPacketHeaderSize);
   base::WriteProtobufMessage(*stream, state);
-  const int32_t size = image->size();
+  // Video counts only its own bytes; they travel without a copy.
+  const auto size = static_cast<uint32_t>(image->size());
   packet->AppendChunk(std::move(image));
-  sent_frames_ += 1;
-  sent_bytes_ += static_cast<uint32_t>(size);
-  AddSentBytes(size);
-  ready_ = false;
-  Queue(base::BindOnce(
-      [](ScreenShareModuleImpl* module,
-         scoped_refptr<aio::PacketBuffer> packet) {
-        module->SendData(0, kScreenShareStream, std::move(packet));
-      },
-      base::Unretained(this), std::move(packet)));
+  QueueStream(std::move(packet), size);
 }
 
 // ---- provider observer ----

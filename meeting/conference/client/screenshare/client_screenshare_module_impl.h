@@ -59,9 +59,11 @@
 #include "base/tick_clock.h"
 #include "base/time.h"
 #include "base/weak_ptr.h"
+#include "core/aio/packet_buffer.h"
 #include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/data_module/data_module.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/common/pb/stream_state.pb.h"
 #include "meeting/screenshare/core/decode_interface.h"
 #include "meeting/screenshare/core/provider_interface.h"
 
@@ -221,7 +223,11 @@ class ScreenShareModuleImpl : public DataModule,
                                const QConfScreenSharer& sharer);
   void AddShareSound(bool add);
 
-  // Network thread.
+  // Network thread, under the lock: the stream state of a local payload,
+  // and one 1092 queued with the bytes it counts in the send rate.
+  StreamState LocalStreamState(uint32_t kind, bool key) const;
+  void QueueStream(scoped_refptr<aio::PacketBuffer> packet,
+                   uint32_t counted_bytes);
   void SendFrame(std::unique_ptr<ss::DesktopFrame> frame, bool full);
   void SendVideo(scoped_refptr<base::WrappedMemory> image, bool key_frame);
   void OnStreamMessage(const uint8_t* body, uint32_t length);
