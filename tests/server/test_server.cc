@@ -248,6 +248,17 @@ std::optional<ScreenRelayCount> TestServer::ScreenRelay(size_t index,
   return count;
 }
 
+std::optional<conf::ConfScreenSharer> TestServer::ScreenSharer(
+    const std::string& account) {
+  std::optional<conf::ConfScreenSharer> sharer;
+  RunOnServer([&](ConferenceServer* s) {
+    auto found = s->room()->screen_sharers.find(account);
+    if (found != s->room()->screen_sharers.end())
+      sharer = found->second;
+  });
+  return sharer;
+}
+
 std::vector<NoFrameNotice> TestServer::NoFrameNotices(size_t index) {
   std::vector<NoFrameNotice> notices;
   RunOnServer([&](ConferenceServer* s) {

@@ -108,6 +108,9 @@ class TestServer {
   // no-frame notices it was sent.
   std::optional<ScreenRelayCount> ScreenRelay(size_t index, uint32_t stream_id);
   std::vector<NoFrameNotice> NoFrameNotices(size_t index);
+  // The share the room names for `account`, if any.
+  std::optional<conf::ConfScreenSharer> ScreenSharer(
+      const std::string& account);
   // A push with any command and body, to one attendee or (empty account)
   // to every entered attendee.
   bool Push(const std::string& account,

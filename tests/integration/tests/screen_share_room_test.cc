@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/time.h"
+#include "core/jbase/jpeg_codec.h"
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
@@ -245,6 +246,35 @@ class ScreenShareRoomTest : public testing::Test {
 
   void ShareAndControl(const Mode& mode);
 
+  size_t ScreenShareIndex() const {
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind == kScreenShareRole)
+        return i;
+    }
+    return room_.data_servers.size();
+  }
+
+  // The stream of the share the room names for ann.
+  uint32_t ShareStream() {
+    const auto sharer = server_->ScreenSharer("ann");
+    return sharer ? sharer->stream_id() : 0;
+  }
+
+  // The repainted pane as 32 x 32 tiles, each its own JPEG at quality 90.
+  static uint64_t ChangedTilesJpegSize() {
+    constexpr int kTile = 32;
+    std::vector<uint8_t> pixels(kTile * kTile * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      pixels[i] = kRepainted & 0xff;
+      pixels[i + 1] = (kRepainted >> 8) & 0xff;
+      pixels[i + 2] = (kRepainted >> 16) & 0xff;
+    }
+    std::vector<uint8_t> jpeg;
+    EXPECT_TRUE(base::JpegCodec::Encode(pixels.data(), kTile, kTile, kTile * 4,
+                                        90, &jpeg));
+    return jpeg.size() * (kRed.width / kTile) * (kRed.height / kTile);
+  }
+
   // What the screen-share server received and answered, for failures.
   std::string Seen() {
     std::map<std::string, int> counts;
@@ -320,9 +350,22 @@ void ScreenShareRoomTest::ShareAndControl(const Mode& mode) {
     while (auto later = Client("bob").WaitFor(
                Event("share_picture", {{"account", "ann"}}), base::TimeDelta()))
       last = later;
+    const uint32_t stream_id = ShareStream();
+    const auto before = server_->ScreenRelay(ScreenShareIndex(), stream_id);
+    ASSERT_TRUE(before);
     desk_->Repaint(kRepainted);
     const std::optional<json> repainted = Picture("bob", shows(kRepainted));
     ASSERT_TRUE(repainted) << Client("bob").Transcript();
+    ASSERT_TRUE(Picture("carol", shows(kRepainted)));
+    if (mode.video_mode == 0) {
+      // Only the changed tiles travel: what the server relayed to each of
+      // the two viewers stays below twice their JPEG size.
+      const auto after = server_->ScreenRelay(ScreenShareIndex(), stream_id);
+      ASSERT_TRUE(after);
+      const uint64_t per_viewer = (after->bytes - before->bytes) / 2;
+      EXPECT_GT(per_viewer, 0u);
+      EXPECT_LT(per_viewer, 2 * ChangedTilesJpegSize());
+    }
     EXPECT_LE(repainted->value("number", 0),
               last->value("number", 0) + mode.repaint_pictures);
     desk_->Repaint(kRed.color);
