@@ -315,7 +315,9 @@ const StepOp kMediaOps[] = {
 
 const StepOp* FindMediaOp(std::string_view name) {
   const StepOp* op = FindStepOp(kMediaOps, name);
-  return op ? op : FindVoiceMonitorOp(name);
+  if (!op)
+    op = FindVoiceMonitorOp(name);
+  return op ? op : FindScreenShareOp(name);
 }
 
 }  // namespace integration

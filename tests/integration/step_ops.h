@@ -21,6 +21,7 @@
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/picture_probe.h"
+#include "tests/integration/share_picture_probe.h"
 #include "tests/integration/step_runner.h"
 
 namespace integration {
@@ -41,6 +42,12 @@ struct MediaState {
   std::map<std::string, std::vector<std::unique_ptr<PictureProbe>>> probes;
   // Empty unless the program gave the runner its voice module.
   VoiceReceiveSource voice_receive;
+  // Null unless the program gave the runner its screen-share interfaces.
+  conf::SSProvider* ss_provider = nullptr;
+  conf::SSViewer* ss_viewer = nullptr;
+  // The windows on shared screens; the screen-share module holds them
+  // until it goes, before the runner.
+  std::vector<std::unique_ptr<SharePictureProbe>> share_probes;
   // Reports still on their way when the runner goes are dropped.
   base::WeakPtrFactory<MediaState> weak_factory{this};
 };
@@ -113,6 +120,8 @@ const StepOp* FindStepOp(const StepOp (&ops)[N], std::string_view name) {
 const StepOp* FindMediaOp(std::string_view name);
 // The same among the voice monitoring steps.
 const StepOp* FindVoiceMonitorOp(std::string_view name);
+// The same among the screen-share steps.
+const StepOp* FindScreenShareOp(std::string_view name);
 
 }  // namespace integration
 

@@ -274,6 +274,13 @@ StepRunner::StepRunner(conf::Base* base,
 
 StepRunner::~StepRunner() = default;
 
+void StepRunner::SetScreenShare(conf::SSProvider* provider,
+                                conf::SSViewer* viewer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->ss_provider = provider;
+  media_->ss_viewer = viewer;
+}
+
 void StepRunner::SetVoiceReceiveSource(VoiceReceiveSource source) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   media_->voice_receive = std::move(source);

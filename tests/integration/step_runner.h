@@ -72,6 +72,9 @@
 //                    over all of them; "microphone_muted", "speaker_muted",
 //                    "audio_io_mode"
 //
+// The screen-share steps (screen_share_steps.cc): share_screen, view_share,
+// control and remote_control; see that file.
+//
 // The voice monitoring steps (voice_monitor_steps.cc):
 //   voice_monitor    the voice part of the own monitoring report
 //                    (conf::Base::FillRemoteMonitor): "servers" (the
@@ -131,6 +134,9 @@ class StepRunner {
 
   // Where "voice_receive" reads; it must stay valid while steps run.
   void SetVoiceReceiveSource(VoiceReceiveSource source);
+  // The engine's screen-share interfaces, for the screen-share steps
+  // (screen_share_steps.cc); without them those steps are refused.
+  void SetScreenShare(conf::SSProvider* provider, conf::SSViewer* viewer);
 
   // Runs one step and prints its answer; false once the step was "quit".
   bool Run(const std::string& line);

@@ -520,15 +520,12 @@ void AccessServer::OnScreenShare(Connection* connection,
   }
   conf::ConfScreenSharer sharer;
   if (start) {
-    sharer.set_stream_id(room_->next_stream_id++);
-    sharer.set_account(account);
-    room_->screen_sharers[account] = sharer;
-    sender->record.set_flags(sender->record.flags() | kFlagScreenSharing);
+    sharer = BeginScreenShare(sender);
   } else {
     sharer = room_->screen_sharers[account];
     sender->record.set_flags(sender->record.flags() & ~kFlagScreenSharing);
+    SetScreenShare(account, false);
   }
-  SetScreenShare(account, start);
   answer.I32(common::OK).Bool(start);
   answer.Record(sender->record.base())
       .U32(sender->record.flags())
@@ -558,6 +555,17 @@ void AccessServer::SetScreenShare(const std::string& account, bool on) {
                                     ~kRoomScreenShare);
     room_->run_state.clear_screen_share_oper();
   }
+}
+
+conf::ConfScreenSharer AccessServer::BeginScreenShare(RoomAttendee* sender) {
+  const std::string& account = sender->record.base().account();
+  conf::ConfScreenSharer sharer;
+  sharer.set_stream_id(room_->next_stream_id++);
+  sharer.set_account(account);
+  room_->screen_sharers[account] = sharer;
+  sender->record.set_flags(sender->record.flags() | kFlagScreenSharing);
+  SetScreenShare(account, true);
+  return sharer;
 }
 
 void AccessServer::OnAuthorizeScreenShare(Connection* connection,

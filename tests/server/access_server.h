@@ -398,6 +398,13 @@ class AccessServer {
   // Marks the room's screen share as run by `account`, or ends the one it
   // runs.
   void SetScreenShare(const std::string& account, bool on);
+
+ public:
+  // Starts a screen share of `sender` as its request 652 would (a new
+  // stream, the sharing flag, the room's share); the share's record.
+  conf::ConfScreenSharer BeginScreenShare(RoomAttendee* sender);
+
+ private:
   // Reads a string list, refusing counts the body cannot hold.
   static std::vector<std::string> ReadStrList(BodyReader& reader);
   void OnSyncLayout(Connection* connection,

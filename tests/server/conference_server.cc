@@ -314,9 +314,36 @@ void ConferenceServer::Handle(const scoped_refptr<aio::Session>& session,
   }
   --handling_depth_;
   // A connection that a handler closed has given its session up.
-  if (connection->session)
-    session->NeedMoreData(8, channel);
+  if (connection->session) {
+    if (connection->reading_paused)
+      connection->read_withheld[channel] = true;
+    else
+      session->NeedMoreData(8, channel);
+  }
   FlushClosed();
+}
+
+bool ConferenceServer::SetReadingPaused(int32_t role,
+                                        const std::string& account,
+                                        bool paused) {
+  DCHECK(OnServerThread());
+  bool found = false;
+  for (auto& [key, connection] : connections_) {
+    if (connection->role != role || connection->account != account ||
+        !connection->session) {
+      continue;
+    }
+    found = true;
+    connection->reading_paused = paused;
+    if (paused)
+      continue;
+    for (int channel = 0; channel < 2; ++channel) {
+      if (connection->read_withheld[channel])
+        connection->session->NeedMoreData(8, channel);
+      connection->read_withheld[channel] = false;
+    }
+  }
+  return found;
 }
 
 void ConferenceServer::OnKeepaliveLogin(Connection* connection,

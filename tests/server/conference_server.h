@@ -91,6 +91,10 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   bool SetDataServerAttendeeCount(size_t index, uint32_t count);
   // Sends the whole access-server run state (push 584).
   void PushAccessServerState();
+  // Stops reading the connections of `account` to the servers of `role`
+  // after the message being read (the client's sends then back up), or
+  // reads them again. False when there is no such connection.
+  bool SetReadingPaused(int32_t role, const std::string& account, bool paused);
 
   // Forgets the connections closed since the last call; the triggers call
   // it when they are done, the message handling after every message.

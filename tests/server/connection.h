@@ -38,6 +38,10 @@ struct Connection {
   bool reliable_udp = false;
   // Access: entry requests answered so far on this connection.
   int32_t entry_requests = 0;
+  // A test stopped reading this connection (its sends back up in the
+  // client); the reads withheld meanwhile, by channel (stream, datagram).
+  bool reading_paused = false;
+  bool read_withheld[2] = {false, false};
 };
 
 class ConnectionHost {

@@ -55,7 +55,7 @@ const DataServer::Message DataServer::kMessages[] = {
     {kScreenShareServer, kUnregisterSharer, &DataServer::OnSharer},
     {kScreenShareServer, kAddViewer, &DataServer::OnSharer},
     {kScreenShareServer, kRemoveViewer, &DataServer::OnSharer},
-    {kScreenShareServer, 1102, &DataServer::OnTaken},
+    {kScreenShareServer, 1102, &DataServer::OnNoFrameNotice},
 };
 
 DataServer::DataServer(ConnectionHost* host,
@@ -354,18 +354,69 @@ void DataServer::OnSharer(Connection* connection,
   const uint32_t conference_id = reader.U32();
   conf::ConfScreenSharer sharer;
   reader.Record(&sharer);
+  // Only the share the room names may publish frames.
+  auto named = room_->screen_sharers.find(sharer.account());
+  const bool refused = command == kRegisterSharer &&
+                       (named == room_->screen_sharers.end() ||
+                        named->second.stream_id() != sharer.stream_id());
+  auto known = streams_.find(sharer.stream_id());
+  const bool new_viewer =
+      command == kAddViewer &&
+      (known == streams_.end() || !known->second.subscribers.count(connection));
+  const int32_t result = refused
+                             ? common::DESKTOPSHARE_STATE
+                             : Register(connection, command, conference_id,
+                                        sharer.account(), sharer.stream_id());
   BodyWriter answer;
-  answer
-      .I32(Register(connection, command, conference_id, sharer.account(),
-                    sharer.stream_id()))
-      .Record(sharer);
+  answer.I32(result).Record(sharer);
   Answer(connection, command, answer);
+  if (result == common::OK && new_viewer)
+    TellSharerOfNewViewer(sharer);
+}
+
+void DataServer::TellSharerOfNewViewer(const conf::ConfScreenSharer& sharer) {
+  auto stream = streams_.find(sharer.stream_id());
+  if (stream == streams_.end() || !stream->second.publisher)
+    return;
+  BodyWriter again;
+  again.I32(common::OK).Record(sharer);
+  host_->Send(stream->second.publisher, kRegisterSharer + 1, again);
+  Answered(stream->second.publisher, kRegisterSharer + 1, common::OK);
 }
 
 void DataServer::OnScreenStream(Connection* connection,
                                 uint16_t command,
                                 BodyReader& reader) {
-  OnVideoStream(connection, command, reader);
+  conf::StreamState state;
+  reader.Record(&state);
+  auto stream = streams_.find(state.stream_id());
+  if (state.conference_id() != room_->description.conference_id ||
+      stream == streams_.end() || stream->second.publisher != connection) {
+    return;
+  }
+  const std::set<Connection*> to = stream->second.subscribers;
+  ScreenRelayCount& count = screen_relayed_[state.stream_id()];
+  for (Connection* subscriber : to) {
+    Relay(subscriber, command, current_body_, current_length_);
+    count.messages += 1;
+    count.bytes += current_length_;
+  }
+}
+
+void DataServer::OnNoFrameNotice(Connection* connection,
+                                 uint16_t,
+                                 BodyReader& reader) {
+  if (reader.U32() != room_->description.conference_id)
+    return;
+  conf::ConfScreenSharer sharer;
+  reader.Record(&sharer);
+  notices_.push_back(
+      {connection->account, sharer.account(), sharer.stream_id()});
+}
+
+ScreenRelayCount DataServer::screen_relay_count(uint32_t stream_id) const {
+  auto found = screen_relayed_.find(stream_id);
+  return found == screen_relayed_.end() ? ScreenRelayCount() : found->second;
 }
 
 void DataServer::OnRemoteInput(Connection* connection,

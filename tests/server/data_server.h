@@ -34,10 +34,18 @@
 //   a registered shower goes unchanged to its subscribers, each in the
 //   layer it asked for (video_data_relay.h: the mask of 964 and 973, the
 //   level of 968 and 974); 973 to 975 are not answered.
-// - Screen share: 1094 registers a sharer (1095), 1098 subscribes (1099),
-//   1096 and 1100 undo them (1097, 1101); 1092 goes to the subscribers of
-//   its stream; 1093 from a viewer goes to the sharer without the room id;
-//   1102 is taken without an answer.
+// - Screen share: 1094 registers a sharer (1095) only for the share the
+//   room names (the account's share with that stream id; -2032 otherwise),
+//   1098 subscribes (1099; a new viewer of a registered share is told to
+//   its sharer by 1095 again, result 0 and the record, which has the
+//   sharer send a complete frame: a screen that does not change sends
+//   nothing else), 1096 and 1100 undo them (1097, 1101); 1092
+//   goes to the subscribers of its stream, counted per stream
+//   (ScreenRelayCount); 1093 from a viewer goes to the sharer without the
+//   room id; 1102 is kept for the tests (no-frame notices) without an
+//   answer. The server sends as fast as each viewer's connection takes
+//   it; a test that stops reading a sharer (ConferenceServer::
+//   SetReadingPaused) makes the sharer's own sends back up.
 // - Whiteboard: 1030 goes unchanged to every other logged-in whiteboard
 //   channel of the room; 1028 is taken without an answer.
 // - A server keeps at most 4096 streams; registering another one is
@@ -68,6 +76,20 @@ namespace testserver {
 uint16_t LoginCommandOf(int32_t kind);
 // Channels a client of the kind opens.
 int32_t ChannelCountOf(int32_t kind);
+
+// What a screen-share server relayed of one stream: 1092 messages and
+// their body bytes, counted once per viewer they went to.
+struct ScreenRelayCount {
+  uint64_t messages = 0;
+  uint64_t bytes = 0;
+};
+
+// A no-frame notice (1102) as a viewer sent it.
+struct NoFrameNotice {
+  std::string viewer;
+  std::string sharer;
+  uint32_t stream_id = 0;
+};
 
 class DataServer {
  public:
@@ -121,6 +143,11 @@ class DataServer {
   void set_message_tap(MessageTap tap) { tap_ = std::move(tap); }
   // The subscribers of the streams that `publisher` sends.
   size_t SubscriberCount(const std::string& publisher) const;
+  // Screen-share servers.
+  ScreenRelayCount screen_relay_count(uint32_t stream_id) const;
+  const std::vector<NoFrameNotice>& no_frame_notices() const {
+    return notices_;
+  }
 
  private:
   // Who sends a stream and who receives it.
@@ -151,6 +178,9 @@ class DataServer {
   void OnSharer(Connection* connection, uint16_t command, BodyReader& reader);
   void OnScreenStream(Connection* connection, uint16_t, BodyReader& reader);
   void OnRemoteInput(Connection* connection, uint16_t, BodyReader& reader);
+  void OnNoFrameNotice(Connection* connection, uint16_t, BodyReader& reader);
+  // 1095 again to the share's sharer, when it has one.
+  void TellSharerOfNewViewer(const conf::ConfScreenSharer& sharer);
   void OnWhiteboardData(Connection* connection, uint16_t, BodyReader& reader);
 
   // Applies a registration message (publish, unpublish, subscribe or
@@ -187,6 +217,8 @@ class DataServer {
   VoiceDataRelay voice_relay_;
   VideoDataRelay video_relay_;
   MessageTap tap_;
+  std::map<uint32_t, ScreenRelayCount> screen_relayed_;
+  std::vector<NoFrameNotice> notices_;
   // The body of the message being handled, for relays.
   const uint8_t* current_body_ = nullptr;
   size_t current_length_ = 0;

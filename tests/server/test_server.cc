@@ -235,6 +235,56 @@ bool TestServer::SetDataServerLoginWaits(size_t index, int32_t count) {
   return ok;
 }
 
+std::optional<conf::ConfScreenSharer> TestServer::StartScreenShare(
+    const std::string& account) {
+  std::optional<conf::ConfScreenSharer> sharer;
+  RunOnServer([&](ConferenceServer* s) {
+    if (RoomAttendee* attendee = s->room()->Find(account))
+      sharer = s->access()->BeginScreenShare(attendee);
+  });
+  return sharer;
+}
+
+bool TestServer::SetDataReadingPaused(int32_t kind,
+                                      const std::string& account,
+                                      bool paused) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->SetReadingPaused(kind, account, paused);
+  });
+  return ok;
+}
+
+std::optional<ScreenRelayCount> TestServer::ScreenRelay(size_t index,
+                                                        uint32_t stream_id) {
+  std::optional<ScreenRelayCount> count;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count())
+      count = s->data_server(index)->screen_relay_count(stream_id);
+  });
+  return count;
+}
+
+std::optional<conf::ConfScreenSharer> TestServer::ScreenSharer(
+    const std::string& account) {
+  std::optional<conf::ConfScreenSharer> sharer;
+  RunOnServer([&](ConferenceServer* s) {
+    auto found = s->room()->screen_sharers.find(account);
+    if (found != s->room()->screen_sharers.end())
+      sharer = found->second;
+  });
+  return sharer;
+}
+
+std::vector<NoFrameNotice> TestServer::NoFrameNotices(size_t index) {
+  std::vector<NoFrameNotice> notices;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count())
+      notices = s->data_server(index)->no_frame_notices();
+  });
+  return notices;
+}
+
 bool TestServer::PushAccessServerState() {
   return RunOnServer([](ConferenceServer* s) { s->PushAccessServerState(); });
 }

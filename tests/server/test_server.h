@@ -101,6 +101,22 @@ class TestServer {
   // (0 to 1), and what it relayed, dropped and was told with 905.
   bool SetVoiceDropShare(size_t index, double share);
   std::optional<VoiceRelayStats> VoiceStats(size_t index);
+  // Starts a screen share of the entered `account` as its request would
+  // (without the pushes); the share's record, none for an unknown account.
+  std::optional<conf::ConfScreenSharer> StartScreenShare(
+      const std::string& account);
+  // Stops (or resumes) reading the connections of `account` to the data
+  // servers of `kind`, so that what the client sends backs up.
+  bool SetDataReadingPaused(int32_t kind,
+                            const std::string& account,
+                            bool paused);
+  // What the screen-share server at `index` relayed of a stream, and the
+  // no-frame notices it was sent.
+  std::optional<ScreenRelayCount> ScreenRelay(size_t index, uint32_t stream_id);
+  std::vector<NoFrameNotice> NoFrameNotices(size_t index);
+  // The share the room names for `account`, if any.
+  std::optional<conf::ConfScreenSharer> ScreenSharer(
+      const std::string& account);
   // A push with any command and body, to one attendee or (empty account)
   // to every entered attendee.
   bool Push(const std::string& account,

@@ -3,6 +3,7 @@
 // of media messages to the subscribers only, and bad input.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,9 +239,21 @@ TEST_F(DataServerTest, ScreenShareAndRemoteInput) {
   auto ann = LoggedIn(kScreenShareServer, "ann");
   auto bob = LoggedIn(kScreenShareServer, "bob");
   auto cat = LoggedIn(kScreenShareServer, "cat");
-  conf::ConfScreenSharer sharer;
-  sharer.set_stream_id(9);
-  sharer.set_account("ann");
+  // Only the share the room names may be registered.
+  conf::ConfScreenSharer unnamed;
+  unnamed.set_stream_id(9);
+  unnamed.set_account("ann");
+  BodyWriter refused;
+  refused.U32(1001).Record(unnamed);
+  ASSERT_TRUE(ann->Send(1094, refused));
+  auto refusal = ann->Expect(1095);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(Result(*refusal), -2032);
+  const std::optional<conf::ConfScreenSharer> named =
+      server_->StartScreenShare("ann");
+  ASSERT_TRUE(named);
+  const conf::ConfScreenSharer& sharer = *named;
+  const uint32_t stream_id = sharer.stream_id();
   BodyWriter reg;
   reg.U32(1001).Record(sharer);
   ASSERT_TRUE(ann->Send(1094, reg));
@@ -254,7 +267,7 @@ TEST_F(DataServerTest, ScreenShareAndRemoteInput) {
 
   conf::StreamState state;
   state.set_conference_id(1001);
-  state.set_stream_id(9);
+  state.set_stream_id(stream_id);
   BodyWriter frame;
   frame.Record(state).Raw("desktop");
   ASSERT_TRUE(ann->Send(1092, frame));
@@ -262,17 +275,37 @@ TEST_F(DataServerTest, ScreenShareAndRemoteInput) {
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->body, frame.body());
   EXPECT_TRUE(cat->Silent(1092));
+  size_t index = 0;
+  while (room_.data_servers[index].kind != kScreenShareServer)
+    ++index;
+  const std::optional<ScreenRelayCount> relayed =
+      server_->ScreenRelay(index, stream_id);
+  ASSERT_TRUE(relayed);
+  EXPECT_EQ(1u, relayed->messages);
+  EXPECT_EQ(frame.body().size(), relayed->bytes);
+
+  // A viewer's no-frame notice is kept, unanswered: the next answer bob
+  // gets is that of his next request.
+  ASSERT_TRUE(bob->Send(1102, reg));
+  ASSERT_TRUE(bob->Send(1098, reg));
+  auto again = bob->Expect(1099);
+  ASSERT_TRUE(again);
+  const std::vector<NoFrameNotice> notices = server_->NoFrameNotices(index);
+  ASSERT_EQ(1u, notices.size());
+  EXPECT_EQ("bob", notices[0].viewer);
+  EXPECT_EQ("ann", notices[0].sharer);
+  EXPECT_EQ(stream_id, notices[0].stream_id);
 
   // A viewer's input reaches the sharer with the viewer's real account and
   // without the room id; a non-viewer's input goes nowhere.
   BodyWriter input;
-  input.U32(1001).U32(9).Str("someone else").Raw("click");
+  input.U32(1001).U32(stream_id).Str("someone else").Raw("click");
   ASSERT_TRUE(bob->Send(1093, input));
   auto delivered = ann->Expect(1093);
   ASSERT_TRUE(delivered);
   BodyReader reader(reinterpret_cast<const uint8_t*>(delivered->body.data()),
                     delivered->body.size());
-  EXPECT_EQ(reader.U32(), 9u);
+  EXPECT_EQ(reader.U32(), stream_id);
   EXPECT_EQ(reader.Str(), "bob");
   EXPECT_EQ(reader.Rest(), "click");
   ASSERT_TRUE(cat->Send(1093, input));

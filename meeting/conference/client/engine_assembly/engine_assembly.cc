@@ -5,6 +5,7 @@
 #include "base/bind.h"
 #include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
 #include "meeting/conference/client/externaldevice/external_device_hub_module.h"
+#include "meeting/conference/client/screenshare/screenshare_hub_module.h"
 #include "meeting/conference/client/video/video_hub_module.h"
 #include "meeting/conference/client/voice/voice_hub_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
@@ -49,6 +50,14 @@ std::unique_ptr<HubModule> CreateVoiceSlot(SharedData* hub) {
       .Run(hub);
 }
 
+// The assembled media engine's capturers; none under another media engine.
+ScreenShareDevices AssembledScreenShareDevices(SharedData* hub) {
+  auto* media = dynamic_cast<AssembledMediaEngine*>(hub->media_engine());
+  if (!media)
+    return ScreenShareDevices();
+  return {media->screen_capturer(), media->window_capturer()};
+}
+
 }  // namespace
 
 HubMediaEngineFactory AssembledHubMediaEngineFactory() {
@@ -66,6 +75,9 @@ HubModuleFactories AssembledHubModuleFactories() {
       base::BindRepeating(&CreateVoiceSlot);
   factories[static_cast<int>(HubModuleKind::kExternalDevice)] =
       ExternalDeviceHubModuleFactory();
+  factories[static_cast<int>(HubModuleKind::kScreenShare)] =
+      ScreenShareHubModuleFactory(
+          base::BindRepeating(&AssembledScreenShareDevices));
   return factories;
 }
 

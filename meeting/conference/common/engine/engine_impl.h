@@ -62,10 +62,13 @@ class RecordImpl : public Record {
   bool IsScreenLiveActive() override;
 };
 
-// Without the screen-share module there is no capturer: setters fail with
-// -1 and getters read their neutral values.
+// Forwards to the screen-share slot's module (screen_share_impl.cc); without
+// it there is no capturer: setters fail with -1 and getters read their
+// neutral values.
 class SSProviderImpl : public SSProvider {
  public:
+  // The hub's screen-share module, or null.
+  static SSProvider* ScreenShareModule();
   int32_t SetCallback(const ScreenCaptureErrorCallback& callback) override;
   int32_t SelectCapturer(int32_t kind) override;
   int32_t GetCapturerKind() override;
@@ -80,9 +83,11 @@ class SSProviderImpl : public SSProvider {
   bool IsShareScreen() override;
 };
 
-// Without the screen-share module no sharer can be watched.
+// Forwards to the screen-share slot's module; without it no sharer can be
+// watched.
 class SSViewerImpl : public SSViewer {
  public:
+  static SSViewer* ScreenShareModule();
   int32_t SendControlCommand(const std::string& sharer_account,
                              const std::string& command) override;
   bool AddSharerSink(const std::string& sharer_account,

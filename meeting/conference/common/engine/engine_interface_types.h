@@ -19,7 +19,10 @@ class WBEngine;
 }  // namespace wb
 
 namespace ss {
-class DesktopFrameSink;
+// A viewer's window on a shared screen: the screen-share decoder's observer
+// (meeting/screenshare/core/decoder_observer.h).
+class DecoderObserver;
+using DesktopFrameSink = DecoderObserver;
 
 // The screen-share command sender that the viewer interface extends: its
 // one operation stands ahead of the viewer's Release.

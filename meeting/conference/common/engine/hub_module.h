@@ -29,6 +29,8 @@ class DataModule;
 class ExternalDevice;
 class LocalVideoDeviceSource;
 class SharedData;
+class SSProvider;
+class SSViewer;
 class Video;
 class Voice;
 
@@ -81,6 +83,10 @@ class HubModule {
   // The external-device slot's module as the engine's ExternalDevice
   // interface, else null.
   virtual ExternalDevice* external_device_interface() { return nullptr; }
+  // The screen-share slot's module as the engine's SSProvider and SSViewer
+  // interfaces, else null.
+  virtual SSProvider* ss_provider_interface() { return nullptr; }
+  virtual SSViewer* ss_viewer_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

@@ -112,10 +112,10 @@ TEST_F(DataModuleTest, EveryKindLogsInAndExchangesMessages) {
         stream.WriteInt32(0);  // channel
         base::WriteProtobufMessage(stream, shower);
       } else {
-        ConfScreenSharer sharer;
-        sharer.set_account("ann");
-        sharer.set_stream_id(79);
-        WriteSharerCommand(stream, attribute.conf_id(), sharer);
+        // The server takes only the share the room names.
+        const auto sharer = server_->StartScreenShare("ann");
+        ASSERT_TRUE(sharer);
+        WriteSharerCommand(stream, attribute.conf_id(), *sharer);
       }
     });
     EXPECT_TRUE(module->SendData(0, c.request, packet));
@@ -432,8 +432,10 @@ TEST_F(DataModuleTest, ScreenShareCommandsAreAnswered) {
   ASSERT_TRUE(module->WaitFor([&] { return module->dropped() == 1; }));
   module->OnStartwork(Info("ann"));
   ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
-  sharer.Mutable()->set_account("ann");
-  sharer.Mutable()->set_stream_id(31);
+  // The server takes only the share the room names.
+  const auto named = server_->StartScreenShare("ann");
+  ASSERT_TRUE(named);
+  *sharer.Mutable() = *named;
   struct Case {
     bool (DataModule::*send)(const QConfScreenSharer&);
     uint16_t answer;

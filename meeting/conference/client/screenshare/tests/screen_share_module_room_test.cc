@@ -1,0 +1,417 @@
+// The screen-share module of two attendees in one room of the loopback
+// servers: Ann shares (her provider is a recorder the test plays the
+// encoder of), Bob watches through a window that keeps the decoded
+// pictures. The module's own clock is a test clock, so that the 20 s and
+// 5 s rules run without waiting; the channel's 50 ms tick runs on its own.
+#include "meeting/conference/client/screenshare/client_screenshare_module_impl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/simple_test_tick_clock.h"
+#include "meeting/conference/client/screenshare/screenshare_messages.h"
+#include "meeting/conference/client/screenshare/tests/support/screen_share_probe.h"
+#include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
+#include "meeting/screenshare/core/tests/support/fake_capture_device.h"
+#include "tests/server/test_server.h"
+
+namespace conf {
+namespace {
+
+constexpr int32_t kScreenShareKind = 3;
+
+class ScreenShareModuleRoomTest : public DataModuleRoomTest {
+ protected:
+  ScreenShareModuleRoomTest() { window_.window_capture = true; }
+
+  void SetUp() override {
+    DataModuleRoomTest::SetUp();
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind == kScreenShareKind)
+        index_ = i;
+    }
+  }
+
+  // `account`'s module, logged in on the screen-share server; its own
+  // attendee lets `controller` control its desktop.
+  ScreenShareProbe* Join(const std::string& account,
+                         const std::string& controller = std::string()) {
+    RoomSharedData* data = SharedDataFor(account);
+    data_[account] = data;
+    QAccessServerRunState access;
+    *access.Mutable() = answers_[account].access_state;
+    data->SetAccessServerRunState(access);
+    QConfAttendee own = data->GetOwnAttendee();
+    own.Mutable()->set_remote_desktop_controller(controller);
+    data->SetOwnAttendee(own);
+    ScreenShareModuleImpl::Options options;
+    options.provider_factory = FakeProviderFactory(&providers_[account]);
+    options.clock = &clock_ticks_;
+    ScreenShareProbe* module = Register(
+        std::make_unique<ScreenShareProbe>(data, &screen_, &window_, options));
+    module->OnStartwork(Info(account));
+    EXPECT_TRUE(Wait([module] { return module->connected(); }))
+        << account << "'s screen-share channel never logged in";
+    return module;
+  }
+
+  FakeProvider* ProviderOf(const std::string& account) {
+    return providers_[account].made.back();
+  }
+
+  // The room names `account` as sharer; every module hears of it.
+  QConfScreenSharer StartShare(const std::string& account,
+                               const std::vector<ScreenShareProbe*>& all) {
+    auto sharer = server_->StartScreenShare(account);
+    EXPECT_TRUE(sharer);
+    QConfScreenSharer record;
+    if (sharer)
+      *record.Mutable() = *sharer;
+    for (ScreenShareProbe* module : all)
+      module->OnScreenSharerAdded(record);
+    return record;
+  }
+
+  // Messages `command` that the screen-share server received from
+  // `account`.
+  size_t Received(uint16_t command, const std::string& account) {
+    return server_->events().Count([&](const testserver::ServerEvent& e) {
+      return e.type == testserver::ServerEvent::kReceived &&
+             e.role == kScreenShareKind && e.command == command &&
+             e.account == account;
+    });
+  }
+
+  static bool Wait(const std::function<bool()>& done) {
+    return ProbeSignal::Get().WaitFor(done);
+  }
+
+  // Ann shares and is registered; Bob watches through `window`.
+  void ShareAndWatch(PictureWindow* window) {
+    ann_ = Join("ann", "bob");
+    bob_ = Join("bob");
+    EXPECT_TRUE(bob_->AddViewer("ann", window));
+    share_ = StartShare("ann", {ann_, bob_});
+    ASSERT_TRUE(Wait([&] { return ann_->IsLocalShareRegistered(); }));
+    ASSERT_TRUE(Wait([&] { return bob_->IsViewedShareActive("ann"); }));
+  }
+
+  base::SimpleTestTickClock clock_ticks_;
+  ss::test::FakeCaptureDevice screen_{640, 360, 10};
+  ss::test::FakeCaptureDevice window_{320, 200, 5};
+  std::map<std::string, ProviderLog> providers_;
+  std::map<std::string, RoomSharedData*> data_;
+  size_t index_ = 0;
+  ScreenShareProbe* ann_ = nullptr;
+  ScreenShareProbe* bob_ = nullptr;
+  QConfScreenSharer share_;
+};
+
+TEST_F(ScreenShareModuleRoomTest,
+       StartedShareRegistersAndAsksForACompleteFrame) {
+  ScreenShareProbe* ann = Join("ann");
+  EXPECT_EQ(0, ProviderOf("ann")->calls().started);
+  StartShare("ann", {ann});
+  EXPECT_EQ(1, ProviderOf("ann")->calls().started);
+  ASSERT_TRUE(Wait([&] { return ann->IsLocalShareRegistered(); }));
+  EXPECT_EQ(1u, Received(kScreenShareRegister, "ann"));
+  EXPECT_EQ(1, ProviderOf("ann")->calls().key_requests);
+
+  // A share the room does not name is refused by the server.
+  ScreenShareProbe* bob = Join("bob");
+  QConfScreenSharer unnamed;
+  unnamed.Mutable()->set_account("bob");
+  unnamed.Mutable()->set_stream_id(9999);
+  bob->OnScreenSharerAdded(unnamed);
+  ASSERT_TRUE(Wait([&] {
+    for (uint16_t id : bob->received_ids()) {
+      if (id == kScreenShareRegisterAnswer)
+        return true;
+    }
+    return false;
+  }));
+  EXPECT_FALSE(bob->IsLocalShareRegistered());
+  EXPECT_EQ(0, ProviderOf("bob")->calls().key_requests);
+}
+
+TEST_F(ScreenShareModuleRoomTest,
+       FramesReachTheViewerAfterTheRoomNamesTheShare) {
+  PictureWindow window;
+  ann_ = Join("ann");
+  bob_ = Join("bob");
+  // Before the room names the share nothing is sent.
+  EXPECT_TRUE(bob_->AddViewer("ann", &window));
+  EXPECT_TRUE(bob_->HasViewedShare("ann"));
+  share_ = StartShare("ann", {ann_, bob_});
+  ASSERT_TRUE(Wait([&] { return bob_->IsViewedShareActive("ann"); }));
+  ASSERT_TRUE(Wait([&] { return ann_->IsLocalShareRegistered(); }));
+  EXPECT_EQ(1u, Received(kScreenShareView, "bob"));
+
+  struct Case {
+    uint8_t blue, green, red;
+    bool full;
+  } const kCases[] = {{10, 200, 30, true}, {250, 5, 128, false}};
+  int pictures = 0;
+  uint32_t id = 100;
+  for (const Case& c : kCases) {
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        SolidFrame(64, 48, c.blue, c.green, c.red, id++), c.full);
+    ++pictures;
+    ASSERT_TRUE(Wait([&] { return window.pictures() >= pictures; }));
+    EXPECT_EQ(std::vector<uint8_t>({c.blue, c.green, c.red, 0xff}),
+              window.PixelAt(63, 47));
+  }
+  const auto relayed = server_->ScreenRelay(index_, share_.Get().stream_id());
+  ASSERT_TRUE(relayed);
+  EXPECT_EQ(2u, relayed->messages);
+  // Each relayed message holds the raw pixels and its headers.
+  EXPECT_GT(relayed->bytes, 2u * 64 * 48 * 4);
+  EXPECT_LT(relayed->bytes, 2u * 64 * 48 * 4 + 2 * 200);
+}
+
+TEST_F(ScreenShareModuleRoomTest,
+       ClosedWindowUnsubscribesOnlyAfterTwentySeconds) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  struct Step {
+    int advance_seconds;
+    bool remove, add;
+    size_t unviews_after_tick;
+  } const kSteps[] = {
+      {0, true, false, 0},    // the last window closes
+      {10, false, true, 0},   // a window comes back within 20 s
+      {0, true, false, 0},    // and closes again: the 20 s start over
+      {19, false, false, 0},  // 19 s later: still subscribed
+      {1, false, false, 1},   // 20 s: unsubscribed at this tick
+      {30, false, false, 1},  // once
+  };
+  for (const Step& step : kSteps) {
+    clock_ticks_.Advance(base::TimeDelta::FromSeconds(step.advance_seconds));
+    if (step.remove)
+      bob_->RemoveViewer("ann", &window);
+    if (step.add)
+      EXPECT_TRUE(bob_->AddViewer("ann", &window));
+    bob_->OnTimer(0);
+    if (step.unviews_after_tick > 0) {
+      ASSERT_TRUE(Wait([&] {
+        return Received(kScreenShareUnview, "bob") >= step.unviews_after_tick;
+      }));
+    }
+  }
+  ASSERT_TRUE(Wait([&] {
+    for (uint16_t id : bob_->received_ids()) {
+      if (id == kScreenShareUnviewAnswer)
+        return true;
+    }
+    return false;
+  }));
+  EXPECT_FALSE(bob_->IsViewedShareActive("ann"));
+  EXPECT_EQ(1u, Received(kScreenShareUnview, "bob"));
+  // The window that came back kept the subscription: no second 1098.
+  EXPECT_EQ(1u, Received(kScreenShareView, "bob"));
+}
+
+TEST_F(ScreenShareModuleRoomTest, LostChannelRegistersAndSubscribesAgain) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  // The server asks for a complete frame for every new viewer, too.
+  const int key_requests = ProviderOf("ann")->calls().key_requests;
+  const int ann_auths = ann_->auth_count();
+  const int bob_auths = bob_->auth_count();
+  ASSERT_TRUE(server_->SetDataServerOnline(index_, false));
+  ASSERT_TRUE(Wait([&] { return !ann_->connected() && !bob_->connected(); }));
+  EXPECT_FALSE(ann_->IsLocalShareRegistered());
+  EXPECT_FALSE(bob_->IsViewedShareActive("ann"));
+  ASSERT_TRUE(server_->SetDataServerOnline(index_, true));
+  ASSERT_TRUE(Wait([&] {
+    return ann_->auth_count() > ann_auths && bob_->auth_count() > bob_auths;
+  }));
+  ASSERT_TRUE(Wait([&] { return ann_->IsLocalShareRegistered(); }));
+  ASSERT_TRUE(Wait([&] { return bob_->IsViewedShareActive("ann"); }));
+  EXPECT_EQ(2u, Received(kScreenShareRegister, "ann"));
+  EXPECT_EQ(2u, Received(kScreenShareView, "bob"));
+  // The new registration asked for a complete frame.
+  EXPECT_GT(ProviderOf("ann")->calls().key_requests, key_requests);
+}
+
+TEST_F(ScreenShareModuleRoomTest, ABackedUpChannelAsksForNoFrame) {
+  ScreenShareProbe* ann = Join("ann");
+  StartShare("ann", {ann});
+  ASSERT_TRUE(Wait([&] { return ann->IsLocalShareRegistered(); }));
+  // The server stops reading Ann: large frames fill the sockets and the
+  // rest wait on her channel (well below the engine's 16 MiB bound of a
+  // send queue, beyond which it would close the channel).
+  ASSERT_TRUE(server_->SetDataReadingPaused(kScreenShareKind, "ann", true));
+  constexpr int kFrames = 16;
+  for (uint32_t id = 1; id <= kFrames; ++id) {
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        SolidFrame(512, 512, 1, 2, 3, id), true);
+  }
+  ASSERT_TRUE(Wait([&] {
+    const std::string events = ann->timeline();
+    return std::count(events.begin(), events.end(), 'S') == kFrames;
+  }));
+  // Frame intervals pass while the channel is backed up.
+  for (int step = 0; step < 5; ++step) {
+    clock_ticks_.Advance(base::TimeDelta::FromMilliseconds(200));
+    const int ticks = ann->ticks();
+    ASSERT_TRUE(Wait([&] { return ann->ticks() >= ticks + 2; }));
+  }
+  const std::string paused = ann->timeline();
+  ASSERT_TRUE(server_->SetDataReadingPaused(kScreenShareKind, "ann", false));
+  clock_ticks_.Advance(base::TimeDelta::FromSeconds(1));
+  ASSERT_TRUE(Wait([&] {
+    const std::string events = ann->timeline();
+    return events.find('R', paused.size()) != std::string::npos;
+  })) << ann->timeline();
+  // Every request followed a report of room after the last frame went
+  // out; the sockets held at most part of the frames, so the channel
+  // stayed backed up for a while and the paused time asked for fewer
+  // frames than its intervals.
+  const std::string events = ann->timeline();
+  bool room = true;
+  int requests_while_paused = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    switch (events[i]) {
+      case 'S':
+        room = false;
+        break;
+      case 'B':
+        room = true;
+        break;
+      case 'R':
+        EXPECT_TRUE(room) << "a frame was asked for without room: " << events;
+        requests_while_paused += i < paused.size();
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_LT(requests_while_paused, 5) << events;
+  EXPECT_TRUE(ann->IsLocalShareRegistered());
+}
+
+TEST_F(ScreenShareModuleRoomTest, NoFrameNoticeGoesOnceWhenDue) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  struct Case {
+    bool frame_between;
+    size_t notices;
+  } const kCases[] = {{false, 1}, {true, 0}, {false, 1}};
+  size_t expected = 0;
+  size_t commands = 0;
+  uint32_t id = 1;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.frame_between);
+    bob_->ScheduleNoFrameNotice("ann", base::TimeDelta::FromSeconds(5));
+    clock_ticks_.Advance(base::TimeDelta::FromSeconds(4));
+    bob_->OnTimer(0);
+    if (c.frame_between) {
+      const int pictures = window.pictures();
+      ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+          SolidFrame(32, 32, 1, 1, 1, id++), true);
+      ASSERT_TRUE(Wait([&] { return window.pictures() > pictures; }));
+    }
+    for (int second = 0; second < 3; ++second) {
+      clock_ticks_.Advance(base::TimeDelta::FromSeconds(1));
+      bob_->OnTimer(0);
+    }
+    expected += c.notices;
+    // Messages on one channel arrive in order: once the server has this
+    // command, it has every notice the ticks sent.
+    bob_->SendControlCommand("ann", reinterpret_cast<const uint8_t*>("x"), 1);
+    ++commands;
+    ASSERT_TRUE(Wait([&] {
+      return Received(kScreenShareRemoteControl, "bob") >= commands;
+    }));
+    EXPECT_EQ(expected, server_->NoFrameNotices(index_).size());
+  }
+  for (const testserver::NoFrameNotice& notice :
+       server_->NoFrameNotices(index_)) {
+    EXPECT_EQ("bob", notice.viewer);
+    EXPECT_EQ("ann", notice.sharer);
+    EXPECT_EQ(share_.Get().stream_id(), notice.stream_id);
+  }
+}
+
+TEST_F(ScreenShareModuleRoomTest, RemoteControlPlaysOnlyTheControllersInput) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  struct Case {
+    std::string controller;
+    bool played;
+  } const kCases[] = {{"bob", true}, {"carl", false}, {"", false}};
+  size_t arrived = 0;
+  size_t played = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.controller);
+    QConfAttendee own = data_["ann"]->GetOwnAttendee();
+    own.Mutable()->set_remote_desktop_controller(c.controller);
+    data_["ann"]->SetOwnAttendee(own);
+    const std::string record(30, static_cast<char>(101 + arrived));
+    bob_->SendControlCommand("ann", record);
+    ++arrived;
+    ASSERT_TRUE(Wait([&] {
+      size_t count = 0;
+      for (uint16_t id : ann_->received_ids())
+        count += id == kScreenShareRemoteControl;
+      return count >= arrived;
+    }));
+    // The record is played by a task on this thread.
+    ProbeSignal::Get().WaitFor([] { return false; }, base::TimeDelta());
+    played += c.played;
+    const std::vector<std::string> injected =
+        ProviderOf("ann")->calls().injected;
+    ASSERT_EQ(played, injected.size());
+    if (c.played)
+      EXPECT_EQ(record, injected.back());
+  }
+}
+
+TEST_F(ScreenShareModuleRoomTest, MonitoringReportCarriesTheShare) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+      SolidFrame(64, 64, 9, 9, 9, 1), true);
+  ASSERT_TRUE(Wait([&] { return window.pictures() == 1; }));
+  ann_->OnTimer(0);
+  bob_->OnTimer(0);
+  struct Case {
+    ScreenShareProbe* module;
+    uint32_t send_fps, receive_fps;
+  } const kCases[] = {{ann_, 1, 0}, {bob_, 0, 1}};
+  for (const Case& c : kCases) {
+    QConfRemoteMonitor monitor;
+    monitor.Mutable()->set_total_send_rate(1.5);
+    monitor.Mutable()->set_total_receive_rate(2.5);
+    c.module->FillRemoteMonitor(&monitor);
+    const ConfRemoteMonitor& report = monitor.Get();
+    EXPECT_TRUE(report.screenshare_channel().connected());
+    EXPECT_EQ("TCP", report.screenshare_channel().connect_type());
+    EXPECT_EQ(c.send_fps, report.screenshare_send().fps());
+    EXPECT_EQ(c.receive_fps, report.screenshare_receive().fps());
+    EXPECT_EQ("ann", report.screenshared_sharer_name());
+    const std::string& addresses = report.screenshared_server_address();
+    ASSERT_FALSE(addresses.empty());
+    EXPECT_NE(';', addresses.front());
+    EXPECT_NE(';', addresses.back());
+    EXPECT_NE(std::string::npos,
+              report.cur_screenshared_server_address().find(':'));
+    EXPECT_DOUBLE_EQ(1.5 + report.screenshare_send().rate(),
+                     report.total_send_rate());
+    EXPECT_DOUBLE_EQ(2.5 + report.screenshare_receive().rate(),
+                     report.total_receive_rate());
+    // One raw 64 x 64 frame in the last second.
+    const double rate = c.send_fps ? report.screenshare_send().rate()
+                                   : report.screenshare_receive().rate();
+    EXPECT_GT(rate, 64.0 * 64 * 4 * 8 / 1024);
+  }
+}
+
+}  // namespace
+}  // namespace conf
