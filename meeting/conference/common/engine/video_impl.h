@@ -108,6 +108,10 @@ class VideoImpl : public Video {
                           uint32_t device,
                           const std::string& file,
                           const PhotoTakenCallback& callback) override;
+  int32_t GetCaptureConfig(uint32_t device,
+                           VideoCaptureSettings* config) override;
+  int32_t SetCaptureConfig(uint32_t device,
+                           const VideoCaptureSettings& config) override;
 
  private:
   // The video slot's module, or null while the hub is not started or its

@@ -196,6 +196,15 @@ class ConfDataCenter : public ConfWrapperHost,
                                    base::Time now = base::Time::Now());
   std::string MakeScreenSnapshotFileName(base::Time now = base::Time::Now());
 
+  // Set while the user muted the microphone by hand: the client then never
+  // unmutes it on its own.
+  bool manual_microphone_mute() const { return manual_microphone_mute_; }
+  void set_manual_microphone_mute(bool mute) { manual_microphone_mute_ = mute; }
+  // Keeps a camera's capture configuration under its GUID in the settings
+  // and saves them, only when it differs from the one kept.
+  void StoreVideoCaptureConfig(const std::string& guid,
+                               const VideoCaptureConfig& config);
+
   // ConfWrapperHost.
   std::string GetSelfAccount() override;
   void EraseAccountInfo(const std::string& account) override;
@@ -286,6 +295,7 @@ class ConfDataCenter : public ConfWrapperHost,
   std::unique_ptr<ConfFileShareTasks> file_share_tasks_;
   ConfVoteGroupRecords vote_group_records_{this};
   ConfHotKeyRegistry hot_keys_;
+  bool manual_microphone_mute_ = false;
 };
 
 }  // namespace conf
