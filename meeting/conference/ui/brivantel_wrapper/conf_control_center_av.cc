@@ -625,12 +625,9 @@ int ConfControlCenter::ChangeVideoDeviceName(vv::DeviceIdentity device,
   ConfSettingData* settings = av::Center()->settings();
   if (!business || !settings)
     return av::kFailed;
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
-  if (own) {
-    const VideoDeviceState* state = own->FindVideoDevice(device.value);
-    if (state && state->name() == name)
-      return 0;
-  }
+  // An empty name stands for the video module's name of the device; the
+  // comparison is with the name meant, so that asking for it again sends
+  // nothing.
   std::string new_name = name;
   if (new_name.empty()) {
     if (Video* video = av::VideoModule()) {
@@ -638,6 +635,12 @@ int ConfControlCenter::ChangeVideoDeviceName(vv::DeviceIdentity device,
       video->GetLocalVideoDevice(&record, device.value);
       new_name = record.name;
     }
+  }
+  const std::optional<QConfAttendee> own = av::OwnAttendee();
+  if (own) {
+    const VideoDeviceState* state = own->FindVideoDevice(device.value);
+    if (state && state->name() == new_name)
+      return 0;
   }
   const int code = business->SetVideoDeviceName(device.value, new_name);
   if (code != 0)

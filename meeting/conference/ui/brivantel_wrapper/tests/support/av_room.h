@@ -1,0 +1,54 @@
+// The data center as the program runs it (its real engine with the voice
+// and video modules, its settings in a program folder of the test's own)
+// over three pattern cameras and the private sound server, in a room of
+// the loopback servers entered as "chair" (role 2). Under a QApplication
+// on the UI thread; waits pump the Qt loop.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_AV_ROOM_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_AV_ROOM_H_
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/file_path.h"
+#include "base/scoped_temp_dir.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "tests/server/test_server.h"
+
+namespace conf {
+
+class AvRoomTest : public testing::Test {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Enters as `account`; the own record lists the three cameras when this
+  // returns.
+  void Enter(const std::string& account = "chair");
+
+  ConfDataCenter* center() { return ConfDataCenter::GetInstance(false); }
+  ConfControlCenter* control() { return center()->control_center(); }
+  ConfSettingData* settings() { return center()->settings(); }
+  Voice* voice() { return center()->audio_wrapper()->voice(); }
+  Video* video() { return center()->video_wrapper()->video(); }
+  Base* engine() { return center()->GetEngine(); }
+  QConfAttendee Own();
+
+  // The saved user settings file's text, empty when there is none.
+  std::string SavedText();
+  // Saves the settings and dates the file back to a fixed old time, so
+  // that any later save shows as a newer modification time.
+  void SaveAndAge();
+  bool SavedFileRewritten();
+
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  base::ScopedTempDir dir_;
+  base::FilePath root_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_AV_ROOM_H_
