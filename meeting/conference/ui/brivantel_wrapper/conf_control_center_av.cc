@@ -105,6 +105,75 @@ bool CompareAndSetVideo(const T& current,
   return true;
 }
 
+// An engine switch without a result: set when it differs, stored either
+// way; true when the engine changed.
+template <typename Setter>
+bool SetBaseSwitch(bool current, bool wanted, Setter set, bool* setting) {
+  const bool changed = current != wanted;
+  if (changed)
+    set();
+  Store(setting, wanted);
+  return changed;
+}
+
+enum class SoundSide { kInput, kOutput };
+
+// The device choice by GUID, in the audio compare-and-set form: -2000 for
+// a GUID the engine does not list (nothing stored then).
+int ChangeSoundDevice(Voice* voice,
+                      SoundSide side,
+                      const std::string& guid,
+                      std::string* setting,
+                      bool* changed) {
+  *changed = false;
+  if (!voice || !setting)
+    return kFailed;
+  const bool input = side == SoundSide::kInput;
+  const AudioDeviceInfo current =
+      input ? voice->GetCurrentInputDevice() : voice->GetCurrentOutputDevice();
+  if (current.guid != guid) {
+    const std::vector<AudioDeviceInfo> list =
+        input ? voice->GetAudioInputDevices() : voice->GetAudioOutputDevices();
+    if (std::none_of(list.begin(), list.end(),
+                     [&](const AudioDeviceInfo& d) { return d.guid == guid; }))
+      return kFailed;
+    const int code = input ? voice->SelectInputDevice(guid)
+                           : voice->SelectOutputDevice(guid);
+    if (code != 0)
+      return code;
+    *changed = true;
+  }
+  Store(setting, guid);
+  return 0;
+}
+
+// Mutes or unmutes the microphone or the loudspeaker where the engine
+// differs, and tells the room when the own record's flag differs. The
+// engine's code, else the room's; `*changed` when the engine took it.
+int MuteSoundDevice(SoundSide side, bool mute, bool* changed) {
+  *changed = false;
+  Voice* voice = VoiceModule();
+  if (!voice)
+    return kFailed;
+  const bool input = side == SoundSide::kInput;
+  int result = 0;
+  if ((input ? voice->IsMicrophoneMuted() : voice->IsSpeakerMuted()) != mute) {
+    result =
+        input ? voice->SetMicrophoneMute(mute) : voice->SetSpeakerMute(mute);
+    *changed = result == 0;
+  }
+  const uint32_t flag = input ? kMicrophoneMutedFlag : kSpeakerMutedFlag;
+  const std::optional<QConfAttendee> own = OwnAttendee();
+  Business* business = BusinessModule();
+  if (own && business && ((own->Get().flags() & flag) != 0) != mute) {
+    const int reported =
+        business->MuteAccount(own->Get().base().account(), input, mute);
+    if (result == 0)
+      result = reported;
+  }
+  return result;
+}
+
 std::string DeviceGuid(vv::DeviceIdentity device) {
   Video* video = VideoModule();
   if (!video)
@@ -112,23 +181,6 @@ std::string DeviceGuid(vv::DeviceIdentity device) {
   LocalVideoDevice record;
   video->GetLocalVideoDevice(&record, device.value);
   return record.id_string;
-}
-
-VideoCaptureConfig ToSetting(const VideoCaptureSettings& engine) {
-  VideoCaptureConfig config;
-  config.capture_width = engine.capture_width;
-  config.capture_height = engine.capture_height;
-  config.capture_fps = engine.capture_fps;
-  config.capture_type = engine.capture_type;
-  config.capture_rotation = engine.capture_rotation;
-  config.capture_mirror_xaxis = engine.capture_mirror_xaxis;
-  config.capture_mirror_yaxis = engine.capture_mirror_yaxis;
-  config.encode_width = engine.encode_width;
-  config.encode_height = engine.encode_height;
-  config.encode_fps = engine.encode_fps;
-  config.encode_quality = engine.encode_quality;
-  config.encode_frame_interval = engine.encode_frame_interval;
-  return config;
 }
 
 // A rotation that is not a quarter turn below a full one (a full turn from
@@ -164,7 +216,7 @@ int UpdateCaptureConfig(vv::DeviceIdentity device,
     return code;
   *changed = true;
   if (store == StoreCapture::kYes)
-    Center()->StoreVideoCaptureConfig(DeviceGuid(device), ToSetting(config));
+    Center()->StoreVideoCaptureConfig(DeviceGuid(device), config);
   return 0;
 }
 
@@ -202,79 +254,41 @@ void ConfControlCenter::EnableLoopbackInputAudioDevice(bool enable) {
   ConfSettingData* settings = center->settings();
   if (!engine || !settings)
     return;
-  bool changed = false;
-  if (engine->IsLoopbackAudioEnabled() != enable) {
-    engine->SetLoopbackAudio(enable, settings->audio.loopback_name);
-    changed = true;
-  }
-  av::Store(&settings->audio.loopback, enable);
-  if (changed)
+  const std::string name = settings->audio.loopback_name;
+  if (av::SetBaseSwitch(
+          engine->IsLoopbackAudioEnabled(), enable,
+          [&] { engine->SetLoopbackAudio(enable, name); },
+          &settings->audio.loopback)) {
     emit sig_EnableLoopbackInputAudioDevice(enable);
+  }
 }
 
 int ConfControlCenter::ChangeAudioOutputDevice(const std::string& guid) {
   Voice* voice = av::VoiceModule();
-  ConfSettingData* settings = av::Center()->settings();
-  if (!voice || !settings)
-    return av::kFailed;
   bool changed = false;
-  if (voice->GetCurrentOutputDevice().guid != guid) {
-    const std::vector<AudioDeviceInfo> list = voice->GetAudioOutputDevices();
-    if (std::none_of(list.begin(), list.end(),
-                     [&](const AudioDeviceInfo& d) { return d.guid == guid; }))
-      return av::kFailed;
-    const int code = voice->SelectOutputDevice(guid);
-    if (code != 0)
-      return code;
-    changed = true;
-  }
-  av::Store(&settings->audio.output_guid, guid);
+  const int code = av::ChangeSoundDevice(
+      voice, av::SoundSide::kOutput, guid,
+      voice ? &av::Center()->settings()->audio.output_guid : nullptr, &changed);
   if (changed)
     emit sig_ChangeAudioOutputDevice(guid);
-  return 0;
+  return code;
 }
 
 int ConfControlCenter::ChangeAudioInputDevice(const std::string& guid) {
   Voice* voice = av::VoiceModule();
-  ConfSettingData* settings = av::Center()->settings();
-  if (!voice || !settings)
-    return av::kFailed;
   bool changed = false;
-  if (voice->GetCurrentInputDevice().guid != guid) {
-    const std::vector<AudioDeviceInfo> list = voice->GetAudioInputDevices();
-    if (std::none_of(list.begin(), list.end(),
-                     [&](const AudioDeviceInfo& d) { return d.guid == guid; }))
-      return av::kFailed;
-    const int code = voice->SelectInputDevice(guid);
-    if (code != 0)
-      return code;
-    changed = true;
-  }
-  av::Store(&settings->audio.input_guid, guid);
+  const int code = av::ChangeSoundDevice(
+      voice, av::SoundSide::kInput, guid,
+      voice ? &av::Center()->settings()->audio.input_guid : nullptr, &changed);
   if (changed)
     emit sig_ChangeAudioInputDevice(guid);
-  return 0;
+  return code;
 }
 
 int ConfControlCenter::AudioOutputMute(bool mute) {
-  Voice* voice = av::VoiceModule();
-  if (!voice)
-    return av::kFailed;
-  int result = 0;
   bool changed = false;
-  if (voice->IsSpeakerMuted() != mute) {
-    result = voice->SetSpeakerMute(mute);
-    changed = result == 0;
-  }
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
-  Business* business = av::BusinessModule();
-  if (own && business &&
-      ((own->Get().flags() & av::kSpeakerMutedFlag) != 0) != mute) {
-    const int reported =
-        business->MuteAccount(own->Get().base().account(), false, mute);
-    if (result == 0)
-      result = reported;
-  }
+  const int result =
+      av::MuteSoundDevice(av::SoundSide::kOutput, mute, &changed);
   if (changed)
     emit sig_AudioOutputMute(mute);
   return result;
@@ -285,24 +299,8 @@ int ConfControlCenter::AudioInputMute(bool mute, bool is_manual) {
   // A microphone muted by the user's own hand stays muted.
   if (!mute && !is_manual && center->manual_microphone_mute())
     return 0;
-  Voice* voice = av::VoiceModule();
-  if (!voice)
-    return av::kFailed;
-  int result = 0;
   bool changed = false;
-  if (voice->IsMicrophoneMuted() != mute) {
-    result = voice->SetMicrophoneMute(mute);
-    changed = result == 0;
-  }
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
-  Business* business = av::BusinessModule();
-  if (own && business &&
-      ((own->Get().flags() & av::kMicrophoneMutedFlag) != 0) != mute) {
-    const int reported =
-        business->MuteAccount(own->Get().base().account(), true, mute);
-    if (result == 0)
-      result = reported;
-  }
+  const int result = av::MuteSoundDevice(av::SoundSide::kInput, mute, &changed);
   if (is_manual)
     center->set_manual_microphone_mute(mute);
   if (changed)
@@ -329,10 +327,9 @@ int ConfControlCenter::ChangeAudioOutputVolume(double volume) {
       &settings->audio.output_volume_2, &changed);
   if (changed)
     emit sig_ChangeAudioOutputVolume(volume);
-  if (volume != 0 && voice->IsSpeakerMuted())
-    AudioOutputMute(false);
-  else if (volume == 0 && !voice->IsSpeakerMuted())
-    AudioOutputMute(true);
+  // A volume above 0 unmutes, 0 mutes, whatever the setter answered.
+  if ((volume != 0) == voice->IsSpeakerMuted())
+    AudioOutputMute(volume == 0);
   return code;
 }
 
@@ -348,10 +345,8 @@ int ConfControlCenter::ChangeAudioInputVolume(double volume) {
       &settings->audio.input_volume_2, &changed);
   if (changed)
     emit sig_ChangeAudioInputVolume(volume);
-  if (volume != 0 && voice->IsMicrophoneMuted())
-    AudioInputMute(false, true);
-  else if (volume == 0 && !voice->IsMicrophoneMuted())
-    AudioInputMute(true, true);
+  if ((volume != 0) == voice->IsMicrophoneMuted())
+    AudioInputMute(volume == 0, true);
   return code;
 }
 
@@ -359,32 +354,26 @@ void ConfControlCenter::UseNewAudioOutputDevice(bool use) {
   ConfDataCenter* center = av::Center();
   Base* engine = center->GetEngine();
   ConfSettingData* settings = center->settings();
-  if (!engine || !settings)
-    return;
-  bool changed = false;
-  if (engine->GetAutoUseNewSpeaker() != use) {
-    engine->SetAutoUseNewSpeaker(use);
-    changed = true;
-  }
-  av::Store(&settings->audio.auto_use_new_output_audio_device, use);
-  if (changed)
+  if (engine && settings &&
+      av::SetBaseSwitch(
+          engine->GetAutoUseNewSpeaker(), use,
+          [&] { engine->SetAutoUseNewSpeaker(use); },
+          &settings->audio.auto_use_new_output_audio_device)) {
     emit sig_UseNewAudioOutputDevice(use);
+  }
 }
 
 void ConfControlCenter::UseNewAudioInputDevice(bool use) {
   ConfDataCenter* center = av::Center();
   Base* engine = center->GetEngine();
   ConfSettingData* settings = center->settings();
-  if (!engine || !settings)
-    return;
-  bool changed = false;
-  if (engine->GetAutoUseNewMicrophone() != use) {
-    engine->SetAutoUseNewMicrophone(use);
-    changed = true;
-  }
-  av::Store(&settings->audio.auto_use_new_input_audio_device, use);
-  if (changed)
+  if (engine && settings &&
+      av::SetBaseSwitch(
+          engine->GetAutoUseNewMicrophone(), use,
+          [&] { engine->SetAutoUseNewMicrophone(use); },
+          &settings->audio.auto_use_new_input_audio_device)) {
     emit sig_UseNewAudioInputDevice(use);
+  }
 }
 
 int ConfControlCenter::SetToneAdjustment(int value) {

@@ -452,14 +452,7 @@ TEST_F(ConfControlCenterAvTest, CaptureConfigurationsStepAndAreKept) {
     EXPECT_EQ(0, c.act());
     EXPECT_EQ(signals_, c.lines);
     EXPECT_TRUE(c.holds(engine_config()));
-    EXPECT_TRUE(c.holds(VideoCaptureSettings{
-        settings()->video.config.at(guid).capture_width,
-        settings()->video.config.at(guid).capture_height, 0,
-        settings()->video.config.at(guid).capture_type, 0, 0, 0,
-        settings()->video.config.at(guid).encode_width,
-        settings()->video.config.at(guid).encode_height,
-        settings()->video.config.at(guid).encode_fps,
-        settings()->video.config.at(guid).encode_quality, 0}));
+    EXPECT_TRUE(c.holds(settings()->video.config.at(guid)));
     EXPECT_TRUE(SavedFileRewritten());
     SaveAndAge();
     signals_.clear();
