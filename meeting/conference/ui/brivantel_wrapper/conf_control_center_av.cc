@@ -220,6 +220,23 @@ int UpdateCaptureConfig(vv::DeviceIdentity device,
   return 0;
 }
 
+// One encode value of a configured camera; nothing when it has no
+// configuration or already has the value.
+int ChangeEncodeValue(vv::DeviceIdentity device,
+                      int32_t VideoCaptureSettings::*field,
+                      int32_t value,
+                      bool* changed) {
+  return UpdateCaptureConfig(
+      device, StoreCapture::kYes,
+      [&](VideoCaptureSettings* config) {
+        if (config->capture_type == 0 || config->*field == value)
+          return false;
+        config->*field = value;
+        return true;
+      },
+      changed);
+}
+
 void ShowErrorPrompt(const QString& text) {
   MessagePromptWidget::Prompt(QObject::tr("Error"), text, kPromptMs, QString(),
                               QString(), nullptr);
@@ -737,15 +754,8 @@ int ConfControlCenter::ChangeVideoEncodeResolution(vv::DeviceIdentity device,
 int ConfControlCenter::ChangeVideoEncodeFps(vv::DeviceIdentity device,
                                             int fps) {
   bool changed = false;
-  const int code = av::UpdateCaptureConfig(
-      device, av::StoreCapture::kYes,
-      [&](VideoCaptureSettings* config) {
-        if (config->capture_type == 0 || config->encode_fps == fps)
-          return false;
-        config->encode_fps = fps;
-        return true;
-      },
-      &changed);
+  const int code = av::ChangeEncodeValue(
+      device, &VideoCaptureSettings::encode_fps, fps, &changed);
   if (changed)
     emit sig_ChangeVideoEncodeFps(device, fps);
   return code;
@@ -754,15 +764,8 @@ int ConfControlCenter::ChangeVideoEncodeFps(vv::DeviceIdentity device,
 int ConfControlCenter::ChangeVideoEncodeQuality(vv::DeviceIdentity device,
                                                 int quality) {
   bool changed = false;
-  const int code = av::UpdateCaptureConfig(
-      device, av::StoreCapture::kYes,
-      [&](VideoCaptureSettings* config) {
-        if (config->capture_type == 0 || config->encode_quality == quality)
-          return false;
-        config->encode_quality = quality;
-        return true;
-      },
-      &changed);
+  const int code = av::ChangeEncodeValue(
+      device, &VideoCaptureSettings::encode_quality, quality, &changed);
   if (changed)
     emit sig_ChangeVideoEncodeQuality(device, quality);
   return code;

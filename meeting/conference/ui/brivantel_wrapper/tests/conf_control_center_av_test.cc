@@ -25,21 +25,13 @@ std::string Hex(uint32_t value) {
   return QString::number(value, 16).toStdString();
 }
 
-class ConfControlCenterAvTest : public AvRoomTest {
+class ConfControlCenterAvTest : public AvRoomEnteredTest {
  public:
   void SetUp() override {
-    AvRoomTest::SetUp();
+    AvRoomEnteredTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
       return;
-    Enter();
-    if (HasFatalFailure())
-      return;
     Listen();
-    std::vector<LocalVideoDevice> devices;
-    video()->GetLocalVideoDevices(&devices);
-    for (const LocalVideoDevice& device : devices)
-      cameras_.push_back(device);
-    ASSERT_EQ(cameras_.size(), 3u);
   }
 
   // Each signal of the settings as one line, with what a listener reads of
@@ -131,13 +123,6 @@ class ConfControlCenterAvTest : public AvRoomTest {
   }
   void Log(const std::string& line) { signals_.push_back(line); }
 
-  vv::DeviceIdentity Camera(size_t index) {
-    vv::DeviceIdentity device;
-    device.value = cameras_[index].id;
-    return device;
-  }
-
-  std::vector<LocalVideoDevice> cameras_;
   std::vector<std::string> signals_;
   // A value a case picks while it runs.
   std::string chosen_;

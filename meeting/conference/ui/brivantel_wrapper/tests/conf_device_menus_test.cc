@@ -96,17 +96,12 @@ QAction* FindAction(QMenu* menu, const QString& text) {
   return nullptr;
 }
 
-class ConfDeviceMenusTest : public AvRoomTest {
+class ConfDeviceMenusTest : public AvRoomEnteredTest {
  public:
   void SetUp() override {
-    AvRoomTest::SetUp();
+    AvRoomEnteredTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
       return;
-    Enter();
-    if (HasFatalFailure())
-      return;
-    video()->GetLocalVideoDevices(&cameras_);
-    ASSERT_EQ(cameras_.size(), 3u);
     QObject::connect(
         control(), &ConfControlCenter::sig_ChangeAudioOutputVolume,
         [this](double volume) { output_volumes_.push_back(volume); });
@@ -123,7 +118,6 @@ class ConfDeviceMenusTest : public AvRoomTest {
     return menu->findChild<QCheckBox*>(name);
   }
 
-  std::vector<LocalVideoDevice> cameras_;
   std::vector<double> output_volumes_;
   std::vector<uint32_t> switched_to_;
 };

@@ -108,4 +108,21 @@ bool AvRoomTest::SavedFileRewritten() {
   return info.st_mtim.tv_sec != kAgedSeconds || info.st_mtim.tv_nsec != 0;
 }
 
+void AvRoomEnteredTest::SetUp() {
+  AvRoomTest::SetUp();
+  if (IsSkipped() || HasFatalFailure())
+    return;
+  Enter();
+  if (HasFatalFailure())
+    return;
+  video()->GetLocalVideoDevices(&cameras_);
+  ASSERT_EQ(cameras_.size(), static_cast<size_t>(ThreeCameras::kCount));
+}
+
+vv::DeviceIdentity AvRoomEnteredTest::Camera(size_t index) const {
+  vv::DeviceIdentity device;
+  device.value = cameras_[index].id;
+  return device;
+}
+
 }  // namespace conf

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,17 @@ class AvRoomTest : public testing::Test {
   std::unique_ptr<testserver::TestServer> server_;
   base::ScopedTempDir dir_;
   base::FilePath root_;
+};
+
+// The same, entered as "chair" at set-up, with the video module's three
+// cameras in their order.
+class AvRoomEnteredTest : public AvRoomTest {
+ public:
+  void SetUp() override;
+
+  vv::DeviceIdentity Camera(size_t index) const;
+
+  std::vector<LocalVideoDevice> cameras_;
 };
 
 }  // namespace conf
