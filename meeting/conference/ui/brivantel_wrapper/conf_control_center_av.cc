@@ -237,6 +237,35 @@ int ChangeEncodeValue(vv::DeviceIdentity device,
       changed);
 }
 
+// Gives one of the own cameras a name or a show name in the room and keeps
+// it under the camera's GUID in `list`; nothing is sent when the own record
+// already has it.
+int NameOwnCamera(vv::DeviceIdentity device,
+                  const std::string& name,
+                  const std::string& (VideoDeviceState::*current)() const,
+                  int32_t (Business::*send)(uint32_t, const std::string&),
+                  std::map<std::string, std::string>* list,
+                  bool* changed) {
+  *changed = false;
+  Business* business = BusinessModule();
+  if (!business)
+    return kFailed;
+  const std::optional<QConfAttendee> own = OwnAttendee();
+  if (own) {
+    const VideoDeviceState* state = own->FindVideoDevice(device.value);
+    if (state && (state->*current)() == name)
+      return 0;
+  }
+  const int code = (business->*send)(device.value, name);
+  if (code != 0)
+    return code;
+  const std::string guid = DeviceGuid(device);
+  if (!guid.empty())
+    Store(&(*list)[guid], name);
+  *changed = true;
+  return 0;
+}
+
 void ShowErrorPrompt(const QString& text) {
   MessagePromptWidget::Prompt(QObject::tr("Error"), text, kPromptMs, QString(),
                               QString(), nullptr);
@@ -627,9 +656,8 @@ int ConfControlCenter::DisableRemotePreviewVideo(vv::DeviceIdentity device,
 
 int ConfControlCenter::ChangeVideoDeviceName(vv::DeviceIdentity device,
                                              const std::string& name) {
-  Business* business = av::BusinessModule();
   ConfSettingData* settings = av::Center()->settings();
-  if (!business || !settings)
+  if (!settings)
     return av::kFailed;
   // An empty name stands for the video module's name of the device; the
   // comparison is with the name meant, so that asking for it again sends
@@ -642,42 +670,28 @@ int ConfControlCenter::ChangeVideoDeviceName(vv::DeviceIdentity device,
       new_name = record.name;
     }
   }
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
-  if (own) {
-    const VideoDeviceState* state = own->FindVideoDevice(device.value);
-    if (state && state->name() == new_name)
-      return 0;
-  }
-  const int code = business->SetVideoDeviceName(device.value, new_name);
-  if (code != 0)
-    return code;
-  const std::string guid = av::DeviceGuid(device);
-  if (!guid.empty())
-    av::Store(&settings->video.device_name_list[guid], new_name);
-  emit sig_ChangeVideoDeviceName(device, new_name);
-  return 0;
+  bool changed = false;
+  const int code = av::NameOwnCamera(
+      device, new_name, &VideoDeviceState::name, &Business::SetVideoDeviceName,
+      &settings->video.device_name_list, &changed);
+  if (changed)
+    emit sig_ChangeVideoDeviceName(device, new_name);
+  return code;
 }
 
 int ConfControlCenter::ChangeVideoShowName(vv::DeviceIdentity device,
                                            const std::string& show_name) {
-  Business* business = av::BusinessModule();
   ConfSettingData* settings = av::Center()->settings();
-  if (!business || !settings)
+  if (!settings)
     return av::kFailed;
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
-  if (own) {
-    const VideoDeviceState* state = own->FindVideoDevice(device.value);
-    if (state && state->showtext() == show_name)
-      return 0;
-  }
-  const int code = business->SetVideoDeviceShowText(device.value, show_name);
-  if (code != 0)
-    return code;
-  const std::string guid = av::DeviceGuid(device);
-  if (!guid.empty())
-    av::Store(&settings->video.device_show_name_list[guid], show_name);
-  emit sig_ChangeVideoShowName(device, show_name);
-  return 0;
+  bool changed = false;
+  const int code =
+      av::NameOwnCamera(device, show_name, &VideoDeviceState::showtext,
+                        &Business::SetVideoDeviceShowText,
+                        &settings->video.device_show_name_list, &changed);
+  if (changed)
+    emit sig_ChangeVideoShowName(device, show_name);
+  return code;
 }
 
 int ConfControlCenter::ToggleVideoMirror(vv::DeviceIdentity device,
