@@ -4,7 +4,10 @@
 // signals, whose listener reads the engine and the settings (which must
 // already hold the new values). Every call is then repeated with the same
 // value, which must leave the file and the signals alone.
+#include <QApplication>
 #include <QString>
+#include <QTextEdit>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "gtest/gtest.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "widgets/message_prompt_widget.h"
 
 namespace conf {
 namespace {
@@ -464,6 +468,48 @@ TEST_F(ConfControlCenterAvTest, CaptureConfigurationsStepAndAreKept) {
   absent.value = 0x00050007;
   EXPECT_EQ(-2000, control()->RotateVideoDevice(absent));
   EXPECT_EQ(settings()->video.config.count(""), 0u);
+}
+
+// The texts of the prompts on the screen.
+std::vector<std::string> PromptTexts() {
+  std::vector<std::string> texts;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible())
+      continue;
+    if (auto* edit = widget->findChild<QTextEdit*>("text_edit"))
+      texts.push_back(edit->toPlainText().toStdString());
+  }
+  return texts;
+}
+
+// An ordinary participant ("bob", role 0) may not share video while the
+// room's preview mode is 3; stopping is always allowed.
+class ConfShareVideoTest : public AvRoomTest {};
+
+TEST_F(ConfShareVideoTest, IsRefusedToOrdinaryParticipantsInPreviewMode3) {
+  EnterAsBobAfterChair();
+  if (!Own().Get().video_closed())
+    ASSERT_EQ(0, control()->ShareVideo(false));
+  ASSERT_TRUE(PumpUntil([&] { return Own().Get().video_closed(); }));
+  ASSERT_TRUE(ChairSetsRoomAttribute(7, 3, [](const ConfRunState& state) {
+    return state.preview_video_permission() == 3;
+  }));
+  MessagePromptWidget::CloseAll();
+  EXPECT_FALSE(control()->ToggleShareVideo());
+  EXPECT_TRUE(Own().Get().video_closed()) << "nothing was sent";
+  EXPECT_EQ(
+      PromptTexts(),
+      std::vector<std::string>{
+          "Video sharing is not allowed in the current conference room."});
+  MessagePromptWidget::CloseAll();
+
+  // In preview mode 0 the same request goes out.
+  ASSERT_TRUE(ChairSetsRoomAttribute(7, 0, [](const ConfRunState& state) {
+    return state.preview_video_permission() == 0;
+  }));
+  EXPECT_TRUE(control()->ToggleShareVideo());
+  EXPECT_FALSE(Own().Get().video_closed());
+  EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -343,6 +343,29 @@ TEST(ConfVideoDeviceMenuTest, OnlyOwnLocalCamerasAreListed) {
   }
 }
 
+// A restricted participant in an all-muted room cannot move the
+// microphone's volume; the mute box stays usable. A privileged one can.
+class ConfAudioMenuAllMutedTest : public AvRoomTest {};
+
+TEST_F(ConfAudioMenuAllMutedTest, LocksTheMicrophoneSliderOfTheRestricted) {
+  EnterAsBobAfterChair();
+  {
+    ConfAudioDeviceMenu menu(nullptr);
+    EXPECT_TRUE(menu.findChild<ClickedSlider*>("audio_input_volume_slider")
+                    ->isEnabled());
+  }
+  ASSERT_TRUE(ChairSetsRoomAttribute(6, 1, [](const ConfRunState& state) {
+    return (state.mode_flags() & (1u << 6)) != 0;
+  }));
+  ConfAudioDeviceMenu menu(nullptr);
+  EXPECT_FALSE(
+      menu.findChild<ClickedSlider*>("audio_input_volume_slider")->isEnabled());
+  EXPECT_TRUE(
+      menu.findChild<QCheckBox*>("audio_input_mute_checkbox")->isEnabled());
+  EXPECT_TRUE(menu.findChild<ClickedSlider*>("audio_output_volume_slider")
+                  ->isEnabled());
+}
+
 // Before the own record exists the camera list stays empty.
 class ConfDeviceMenusOutsideTest : public AvRoomTest {};
 

@@ -6,6 +6,7 @@
 
 #include "base/file_util.h"
 #include "core/jrtc/camera_factory_maker.h"
+#include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/three_cameras.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -49,6 +50,7 @@ void AvRoomTest::SetUp() {
 }
 
 void AvRoomTest::TearDown() {
+  chair_.reset();
   if (ConfDataCenter* data_center = ConfDataCenter::GetInstance(false)) {
     data_center->Uninit();
     ConfDataCenter::DestroyInstance();
@@ -59,7 +61,7 @@ void AvRoomTest::TearDown() {
     server_->Stop();
 }
 
-void AvRoomTest::Enter(const std::string& account) {
+EntryConfInfo AvRoomTest::Info(const std::string& account) const {
   EntryConfInfo info;
   info.conference_id = static_cast<int32_t>(room_.conference_id);
   info.server_addresses = server_->access_address_list();
@@ -67,6 +69,27 @@ void AvRoomTest::Enter(const std::string& account) {
   info.password = room_.password;
   info.account = account;
   info.nickname = account + " name";
+  return info;
+}
+
+void AvRoomTest::EnterAsBobAfterChair() {
+  chair_ = std::make_unique<BusinessTestClient>();
+  ASSERT_EQ(0, chair_->handler.EntryConference(Info("chair")));
+  ASSERT_TRUE(chair_->connector.Deliver(kCmdEntryAnswer));
+  Enter("bob");
+}
+
+bool AvRoomTest::ChairSetsRoomAttribute(
+    int32_t kind,
+    int32_t value,
+    const std::function<bool(const ConfRunState&)>& done) {
+  if (!chair_ || chair_->handler.SetRoomAttribute(kind, value) != 0)
+    return false;
+  return PumpUntil([&] { return done(engine()->GetConfRunState().Get()); });
+}
+
+void AvRoomTest::Enter(const std::string& account) {
+  const EntryConfInfo info = Info(account);
   ASSERT_EQ(0, center()->business_wrapper()->business()->EntryConference(info));
   ASSERT_TRUE(PumpUntil([&] {
     // Entered (the own record is there from the start of the entry).

@@ -6,6 +6,7 @@
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_AV_ROOM_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_AV_ROOM_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "base/file_path.h"
 #include "base/scoped_temp_dir.h"
+#include "meeting/conference/common/business/tests/support/business_test_client.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "tests/server/test_server.h"
@@ -44,6 +46,18 @@ class AvRoomTest : public testing::Test {
   void SaveAndAge();
   bool SavedFileRewritten();
 
+  EntryConfInfo Info(const std::string& account) const;
+  // "chair" enters first as a participant of its own (a business client on
+  // a real connection), then this engine as "bob" (role 0).
+  void EnterAsBobAfterChair();
+  // Chair changes a room attribute; true once this engine's run state
+  // shows `done`.
+  bool ChairSetsRoomAttribute(
+      int32_t kind,
+      int32_t value,
+      const std::function<bool(const ConfRunState&)>& done);
+
+  std::unique_ptr<BusinessTestClient> chair_;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
   base::ScopedTempDir dir_;
