@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -468,6 +469,358 @@ TEST_F(ConfControlCenterAvTest, CaptureConfigurationsStepAndAreKept) {
   absent.value = 0x00050007;
   EXPECT_EQ(-2000, control()->RotateVideoDevice(absent));
   EXPECT_EQ(settings()->video.config.count(""), 0u);
+}
+
+std::string Text(bool value) {
+  return value ? "1" : "0";
+}
+std::string Text(int value) {
+  return std::to_string(value);
+}
+std::string Text(const std::string& value) {
+  return value;
+}
+std::string Text(vv::DeviceIdentity device) {
+  return Hex(device.value);
+}
+template <typename Enum>
+requires std::is_enum_v<Enum> std::string Text(Enum value) {
+  return std::to_string(static_cast<int>(value));
+}
+
+// The switches and tuning values: each signal's line carries its values
+// and what the case's probe reads of the engine and the settings while the
+// signal is delivered.
+class ConfControlCenterSwitchesTest : public AvRoomEnteredTest {
+ public:
+  void SetUp() override {
+    AvRoomEnteredTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    Watch<bool>(&ConfControlCenter::sig_EnableNoiseSuppressionl,
+                "NoiseSuppression");
+    Watch<bool>(&ConfControlCenter::sig_EnableAutomaticGainControl,
+                "AutomaticGainControl");
+    Watch<bool>(&ConfControlCenter::sig_EnableVoiceActivationDetection,
+                "VoiceActivationDetection");
+    Watch<bool>(&ConfControlCenter::sig_EnableHighPassFilter, "HighPassFilter");
+    Watch<bool>(&ConfControlCenter::sig_EnableComfortableNoise,
+                "ComfortableNoise");
+    Watch<PvVoiceIOModes>(&ConfControlCenter::sig_SetAudioIoMode, "IoMode");
+    Watch<PvVoiceCodecModes, PvVoiceDelayModes>(
+        &ConfControlCenter::sig_SetAudioCodecType, "Codec");
+    Watch<bool>(&ConfControlCenter::sig_UseNewAudioInputDevice, "UseNewInput");
+    Watch<bool>(&ConfControlCenter::sig_UseNewAudioOutputDevice,
+                "UseNewOutput");
+    Watch<bool>(&ConfControlCenter::sig_EnablePreviewActivityDetection,
+                "PreviewActivity");
+    Watch<bool>(&ConfControlCenter::sig_EnableSVCSend, "SVCSend");
+    Watch<SVCBitStreamReceiveType>(&ConfControlCenter::sig_SetSVCRecvType,
+                                   "SVCRecvType");
+    Watch<vv::DegradationPreference>(
+        &ConfControlCenter::sig_SetDegradationPreference, "Degradation");
+    Watch<vv::VideoRateControlMode>(&ConfControlCenter::sig_SetEncodeRCMode,
+                                    "RCMode");
+    Watch<bool>(&ConfControlCenter::sig_ShowVideoDebugInfo, "DebugInfo");
+    Watch<PvShowTextInVideoType>(&ConfControlCenter::sig_SetVideoTextType,
+                                 "TextType");
+    Watch<int>(&ConfControlCenter::sig_VideoFillWindowMode, "FillMode");
+    Watch<vv::DeviceIdentity, bool>(
+        &ConfControlCenter::sig_DisableRemotePreviewVideo, "RemotePreview");
+    Watch<vv::DeviceIdentity, std::string>(
+        &ConfControlCenter::sig_ChangeVideoShowName, "ShowName");
+  }
+
+  template <typename... Args, typename Signal>
+  void Watch(Signal signal, const char* name) {
+    QObject::connect(control(), signal, [this, name](Args... args) {
+      std::string line = name;
+      ((line += " " + Text(args)), ...);
+      if (probe_)
+        line += " | " + probe_(this);
+      lines_.push_back(line);
+    });
+  }
+
+  std::function<std::string(ConfControlCenterSwitchesTest*)> probe_;
+  std::vector<std::string> lines_;
+};
+
+struct SwitchCase {
+  const char* name;
+  std::function<void(ConfControlCenterSwitchesTest*)> prepare;
+  std::function<int(ConfControlCenterSwitchesTest*)> act;
+  // Reads the engine and the settings.
+  std::function<std::string(ConfControlCenterSwitchesTest*)> probe;
+  // The probe after the call; the signal's line, its name and values ("%N"
+  // for camera N, "%codec" for the codec in use), is followed by the same
+  // probe.
+  std::string state;
+  std::string line;
+  bool rewritten;
+  // The same call again announces the value again (the engine is asked
+  // each time); the settings file stays as it is all the same.
+  bool announces_again = false;
+};
+
+using S = ConfControlCenterSwitchesTest;
+
+std::string Pair(bool engine, bool stored) {
+  return Text(engine) + "/" + Text(stored);
+}
+std::string Pair(int engine, int stored) {
+  return Text(engine) + "/" + Text(stored);
+}
+
+const SwitchCase kSwitchCases[] = {
+    {"noise suppression on",
+     [](S* t) { t->control()->EnableNoiseSuppression(false); },
+     [](S* t) { return t->control()->EnableNoiseSuppression(true); },
+     [](S* t) {
+       return Pair(t->voice()->IsNoiseSuppressionEnabled(),
+                   t->settings()->audio.advanced.noise_suppression);
+     },
+     "1/1", "NoiseSuppression 1", true},
+    {"automatic gain control on",
+     [](S* t) { t->control()->EnableAutomaticGainControl(false); },
+     [](S* t) { return t->control()->EnableAutomaticGainControl(true); },
+     [](S* t) {
+       return Pair(t->voice()->IsAutomaticGainControlEnabled(),
+                   t->settings()->audio.advanced.automatic_gain_control);
+     },
+     "1/1", "AutomaticGainControl 1", true},
+    {"voice activation detection on",
+     [](S* t) { t->control()->EnableVoiceActivationDetection(false); },
+     [](S* t) { return t->control()->EnableVoiceActivationDetection(true); },
+     [](S* t) {
+       return Pair(t->voice()->IsVoiceActivityDetectionEnabled(),
+                   t->settings()->audio.advanced.voice_activation_detection);
+     },
+     "1/1", "VoiceActivationDetection 1", true},
+    {"high-pass filter off",
+     [](S* t) { t->control()->EnableHighPassFilter(true); },
+     [](S* t) { return t->control()->EnableHighPassFilter(false); },
+     [](S* t) {
+       return Pair(t->voice()->IsHighPassFilterEnabled(),
+                   t->settings()->audio.advanced.high_pass_filter);
+     },
+     "0/0", "HighPassFilter 0", true},
+    {"comfortable noise on",
+     [](S* t) { t->control()->EnableComfortableNoise(false); },
+     [](S* t) { return t->control()->EnableComfortableNoise(true); },
+     [](S* t) {
+       return Pair(t->voice()->IsComfortNoiseEnabled(),
+                   t->settings()->audio.advanced.comfortable_noise);
+     },
+     "1/1", "ComfortableNoise 1", true},
+    {"the audio I/O mode", [](S* t) { t->control()->SetAudioIoMode(0); },
+     [](S* t) { return t->control()->SetAudioIoMode(1); },
+     [](S* t) {
+       return Pair(static_cast<int>(t->voice()->GetAudioIoMode()),
+                   static_cast<int>(t->settings()->audio.advanced.io_mode));
+     },
+     "1/1", "IoMode 1", true},
+    {"another delay mode of the codec",
+     [](S* t) {
+       AudioCodecType type;
+       t->voice()->GetAudioCodecType(&type);
+       t->control()->SetAudioCodecType(
+           static_cast<PvVoiceCodecModes>(type.codec_mode),
+           static_cast<PvVoiceDelayModes>(0));
+     },
+     [](S* t) {
+       AudioCodecType type;
+       t->voice()->GetAudioCodecType(&type);
+       t->control()->SetAudioCodecType(
+           static_cast<PvVoiceCodecModes>(type.codec_mode),
+           static_cast<PvVoiceDelayModes>(1));
+       return 0;
+     },
+     [](S* t) {
+       AudioCodecType type;
+       t->voice()->GetAudioCodecType(&type);
+       return Pair(static_cast<int>(type.delay_mode),
+                   static_cast<int>(t->settings()->audio.advanced.delay_mode));
+     },
+     "1/1", "Codec %codec 1", true},
+    {"new microphones taken at once",
+     [](S* t) { t->control()->UseNewAudioInputDevice(false); },
+     [](S* t) {
+       t->control()->UseNewAudioInputDevice(true);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(t->engine()->GetAutoUseNewMicrophone(),
+                   t->settings()->audio.auto_use_new_input_audio_device);
+     },
+     "1/1", "UseNewInput 1", true},
+    {"new loudspeakers not taken",
+     [](S* t) { t->control()->UseNewAudioOutputDevice(true); },
+     [](S* t) {
+       t->control()->UseNewAudioOutputDevice(false);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(t->engine()->GetAutoUseNewSpeaker(),
+                   t->settings()->audio.auto_use_new_output_audio_device);
+     },
+     "0/0", "UseNewOutput 0", true},
+    {"preview activity detection on",
+     [](S* t) { t->control()->EnablePreviewActivityDetection(false); },
+     [](S* t) {
+       t->control()->EnablePreviewActivityDetection(true);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(t->video()->IsPreviewActivityDetectionEnabled(),
+                   t->settings()->video.advanced.preview_activity_detection);
+     },
+     "1/1", "PreviewActivity 1", true},
+    {"SVC sending on",
+     [](S* t) {
+       t->control()->EnableSVCSend(false);
+       t->settings()->video.advanced.svc_send = false;
+     },
+     [](S* t) {
+       t->control()->EnableSVCSend(true);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(t->video()->IsSVCSendEnabled(),
+                   t->settings()->video.advanced.svc_send);
+     },
+     "1/1", "SVCSend 1", true},
+    {"the SVC receive type", [](S* t) { t->control()->SetSVCRecvType(0); },
+     [](S* t) {
+       t->control()->SetSVCRecvType(2);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(
+           static_cast<int>(t->video()->GetSVCRecvType()),
+           static_cast<int>(t->settings()->video.advanced.svc_recv_type));
+     },
+     "2/2", "SVCRecvType 2", true},
+    {"the degradation preference",
+     [](S* t) { t->control()->SetDegradationPreference(0); },
+     [](S* t) {
+       t->control()->SetDegradationPreference(2);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(static_cast<int>(t->video()->GetDegradationPreference()),
+                   static_cast<int>(
+                       t->settings()->video.advanced.degradation_preference));
+     },
+     "2/2", "Degradation 2", true},
+    {"the rate-control mode", [](S* t) { t->control()->SetEncodeRCMode(0); },
+     [](S* t) {
+       t->control()->SetEncodeRCMode(1);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(
+           static_cast<int>(t->video()->GetEncodeRCMode()),
+           static_cast<int>(t->settings()->video.advanced.encode_rc_mode));
+     },
+     "1/1", "RCMode 1", true},
+    {"the debug information shown",
+     [](S* t) { t->control()->ShowVideoDebugInfo(false); },
+     [](S* t) {
+       t->control()->ShowVideoDebugInfo(true);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(t->video()->IsVideoDebugInfoShown(),
+                   t->settings()->video.advanced.debug);
+     },
+     "1/1", "DebugInfo 1", true},
+    {"the video text type", [](S* t) { t->control()->SetVideoTextType(0); },
+     [](S* t) { return t->control()->SetVideoTextType(2); },
+     [](S* t) {
+       return Pair(static_cast<int>(t->video()->GetVideoTextType()),
+                   static_cast<int>(t->settings()->video.text.type));
+     },
+     "2/2", "TextType 2", true, true},
+    {"the fill mode", [](S* t) { t->control()->SetVideoFillWindowMode(0); },
+     [](S* t) {
+       t->control()->SetVideoFillWindowMode(1);
+       return 0;
+     },
+     [](S* t) { return Text(t->settings()->video.fill_mode); }, "1",
+     "FillMode 1", true},
+    {"the capture card switch is a setting without a signal",
+     [](S* t) { t->control()->SetCompatibleAcquisitionCard(false); },
+     [](S* t) {
+       t->control()->SetCompatibleAcquisitionCard(true);
+       return 0;
+     },
+     [](S* t) {
+       return Text(t->settings()->video.advanced.compatible_acquisition_card);
+     },
+     "1", "", true},
+    {"a camera's remote preview prohibited",
+     [](S* t) {
+       EXPECT_EQ(0,
+                 t->control()->DisableRemotePreviewVideo(t->Camera(2), false));
+     },
+     [](S* t) {
+       return t->control()->DisableRemotePreviewVideo(t->Camera(2), true);
+     },
+     [](S* t) {
+       return Pair(t->Own().IsVideoDevicePreviewProhibited(t->Camera(2).value),
+                   t->settings()->video.disable_remote_preview_video_list.count(
+                       t->cameras_[2].id_string) == 1);
+     },
+     "1/1", "RemotePreview %2 1", true},
+    {"a camera's show name", nullptr,
+     [](S* t) {
+       return t->control()->ChangeVideoShowName(t->Camera(1), "Desk");
+     },
+     [](S* t) {
+       const auto& names = t->settings()->video.device_show_name_list;
+       auto it = names.find(t->cameras_[1].id_string);
+       return t->Own().FindVideoDevice(t->Camera(1).value)->showtext() + "/" +
+              (it == names.end() ? std::string() : it->second);
+     },
+     "Desk/Desk", "ShowName %1 Desk", true},
+};
+
+TEST_F(ConfControlCenterSwitchesTest, EachReachesEngineSettingsAndSignals) {
+  for (const SwitchCase& c : kSwitchCases) {
+    SCOPED_TRACE(c.name);
+    if (c.prepare)
+      c.prepare(this);
+    SaveAndAge();
+    probe_ = c.probe;
+    lines_.clear();
+    EXPECT_EQ(c.act(this), 0);
+    EXPECT_EQ(c.probe(this), c.state);
+    EXPECT_EQ(SavedFileRewritten(), c.rewritten);
+    ASSERT_EQ(lines_.size(), c.line.empty() ? 0u : 1u);
+    if (!c.line.empty()) {
+      std::string expected = c.line;
+      AudioCodecType codec;
+      voice()->GetAudioCodecType(&codec);
+      const size_t codec_at = expected.find("%codec");
+      if (codec_at != std::string::npos)
+        expected.replace(codec_at, 6, std::to_string(codec.codec_mode));
+      for (size_t i = 0; i < cameras_.size(); ++i) {
+        const std::string token = "%" + std::to_string(i);
+        const size_t at = expected.find(token);
+        if (at != std::string::npos)
+          expected.replace(at, token.size(), Hex(cameras_[i].id));
+      }
+      EXPECT_EQ(lines_[0], expected + " | " + c.state);
+    }
+
+    SaveAndAge();
+    lines_.clear();
+    c.act(this);
+    EXPECT_FALSE(SavedFileRewritten()) << "repeated";
+    EXPECT_EQ(lines_.size(), c.announces_again ? 1u : 0u) << "repeated";
+    probe_ = nullptr;
+  }
 }
 
 // The texts of the prompts on the screen.
