@@ -5,6 +5,7 @@
 // already hold the new values). Every call is then repeated with the same
 // value, which must leave the file and the signals alone.
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <QTextEdit>
 #include <QWidget>
@@ -510,6 +511,8 @@ class ConfControlCenterSwitchesTest : public AvRoomEnteredTest {
     Watch<PvVoiceCodecModes, PvVoiceDelayModes>(
         &ConfControlCenter::sig_SetAudioCodecType, "Codec");
     Watch<bool>(&ConfControlCenter::sig_UseNewAudioInputDevice, "UseNewInput");
+    Watch<bool>(&ConfControlCenter::sig_EnableLoopbackInputAudioDevice,
+                "Loopback");
     Watch<bool>(&ConfControlCenter::sig_UseNewAudioOutputDevice,
                 "UseNewOutput");
     Watch<bool>(&ConfControlCenter::sig_EnablePreviewActivityDetection,
@@ -665,6 +668,40 @@ const SwitchCase kSwitchCases[] = {
                    t->settings()->audio.auto_use_new_output_audio_device);
      },
      "0/0", "UseNewOutput 0", true},
+    {"the system sound captured",
+     [](S* t) { t->control()->EnableLoopbackInputAudioDevice(false); },
+     [](S* t) {
+       t->control()->EnableLoopbackInputAudioDevice(true);
+       return 0;
+     },
+     [](S* t) {
+       return Pair(t->engine()->IsLoopbackAudioEnabled(),
+                   t->settings()->audio.loopback);
+     },
+     "1/1", "Loopback 1", true},
+    {"the video text's look and place is stored without a signal", nullptr,
+     [](S* t) {
+       VideoTextConfig config;
+       config.text_red = 0x12;
+       config.text_green = 0x34;
+       config.text_blue = 0x56;
+       config.frame_blue = 0xff;
+       config.reserved = 14;
+       config.bold = true;
+       config.italic = true;
+       config.font_family = "DejaVu Sans";
+       return t->control()->SetVideoTextConfig(config, {4, 7, 9});
+     },
+     [](S* t) {
+       const auto& text = t->settings()->video.text;
+       const QFont& font = t->settings()->fonts[6];
+       return Hex(text.color) + " " + Hex(text.frame_color) + " " +
+              Text(text.position) + " " + Text(text.x_offset) + " " +
+              Text(text.y_offset) + " " + Text(font.pointSize()) + " " +
+              Text(font.weight()) + " " + Text(font.italic()) + " " +
+              Text(font.underline()) + " " + font.family().toStdString();
+     },
+     "123456 ff 4 7 9 14 75 1 0 DejaVu Sans", "", true},
     {"preview activity detection on",
      [](S* t) { t->control()->EnablePreviewActivityDetection(false); },
      [](S* t) {
