@@ -310,22 +310,22 @@ void ConfControlCenter::EnableLoopbackInputAudioDevice(bool enable) {
 }
 
 int ConfControlCenter::ChangeAudioOutputDevice(const std::string& guid) {
-  Voice* voice = av::VoiceModule();
+  ConfSettingData* settings = av::Center()->settings();
   bool changed = false;
   const int code = av::ChangeSoundDevice(
-      voice, av::SoundSide::kOutput, guid,
-      voice ? &av::Center()->settings()->audio.output_guid : nullptr, &changed);
+      av::VoiceModule(), av::SoundSide::kOutput, guid,
+      settings ? &settings->audio.output_guid : nullptr, &changed);
   if (changed)
     emit sig_ChangeAudioOutputDevice(guid);
   return code;
 }
 
 int ConfControlCenter::ChangeAudioInputDevice(const std::string& guid) {
-  Voice* voice = av::VoiceModule();
+  ConfSettingData* settings = av::Center()->settings();
   bool changed = false;
   const int code = av::ChangeSoundDevice(
-      voice, av::SoundSide::kInput, guid,
-      voice ? &av::Center()->settings()->audio.input_guid : nullptr, &changed);
+      av::VoiceModule(), av::SoundSide::kInput, guid,
+      settings ? &settings->audio.input_guid : nullptr, &changed);
   if (changed)
     emit sig_ChangeAudioInputDevice(guid);
   return code;
