@@ -21,7 +21,7 @@ packages=(
   libsoundtouch-dev pulseaudio-utils
   python3 python3-cryptography
   qttools5-dev-tools qttranslations5-l10n
-  dbus-daemon libqt5x11extras5-dev
+  dbus-daemon libqt5x11extras5-dev openbox
 )
 
 missing=()

@@ -627,15 +627,8 @@ void AccessServer::OnSetRoomAttribute(Connection* connection,
     Answered(connection, kSetRoomAttributeAnswer, result);
     return;
   }
-  conf::ConfRunState& run_state = room_->run_state;
-  if (kind == 7)
-    run_state.set_preview_video_permission(static_cast<uint32_t>(value));
-  else if (value != 0)
-    run_state.set_mode_flags(run_state.mode_flags() | room_switch->bit);
-  else
-    run_state.set_mode_flags(run_state.mode_flags() & ~room_switch->bit);
-  *(run_state.*room_switch->oper)() =
-      value != 0 ? sender->record.base().account() : std::string();
+  ApplyRoomSwitch(*room_switch, sender->record.base().account(), value);
+  const conf::ConfRunState& run_state = room_->run_state;
   answer.Record(run_state);
   if (kind == 0 && value != 0) {
     std::vector<std::string> waiting;
@@ -653,6 +646,36 @@ void AccessServer::OnSetRoomAttribute(Connection* connection,
     while (!room_->waiting.empty())
       Decide(room_->waiting.front()->account, common::OK);
   }
+}
+
+void AccessServer::ApplyRoomSwitch(const RoomSwitch& room_switch,
+                                   const std::string& account,
+                                   int32_t value) {
+  conf::ConfRunState& run_state = room_->run_state;
+  if (room_switch.kind == 7)
+    run_state.set_preview_video_permission(static_cast<uint32_t>(value));
+  else if (value != 0)
+    run_state.set_mode_flags(run_state.mode_flags() | room_switch.bit);
+  else
+    run_state.set_mode_flags(run_state.mode_flags() & ~room_switch.bit);
+  *(run_state.*room_switch.oper)() = value != 0 ? account : std::string();
+}
+
+bool AccessServer::SetRoomAttribute(int32_t kind, int32_t value) {
+  for (const RoomSwitch& room_switch : kRoomSwitches) {
+    if (room_switch.kind != kind)
+      continue;
+    // As the room's own setting: nobody is named as its operator.
+    ApplyRoomSwitch(room_switch, std::string(), value);
+    BodyWriter push;
+    push.Record(conf::ConfAttendeeBase())
+        .I32(kind)
+        .I32(value)
+        .Record(room_->run_state);
+    Broadcast(kSetRoomAttributePush, push, nullptr);
+    return true;
+  }
+  return false;
 }
 
 std::vector<std::string> AccessServer::ReadStrList(BodyReader& reader) {

@@ -266,6 +266,9 @@ class AccessServer {
   bool RemoveAttendee(const std::string& account);
   // Gives an attendee a new flag word, told to everybody by push 594.
   bool SetAttendeeFlags(const std::string& account, uint32_t flags);
+  // Room attribute `kind` (0 to 9) to `value`, pushed (648) to everyone as
+  // an administrator's change would be; false for another kind.
+  bool SetRoomAttribute(int32_t kind, int32_t value);
   // Ends the room: push 586 to every attendee, then every connection of
   // the access server closes. Unlike room operation 2 it leaves the room
   // open to entries, so a test can drop everybody and see them enter
@@ -299,6 +302,9 @@ class AccessServer {
   static const RightPair kRightPairs[];
   struct RoomSwitch;
   static const RoomSwitch kRoomSwitches[];
+  void ApplyRoomSwitch(const RoomSwitch& room_switch,
+                       const std::string& account,
+                       int32_t value);
   static const RightPair* RightOf(uint16_t command);
   // Sets (applying, or granted when `grant_now`) or clears the right.
   int32_t ChangeRight(const RightPair& pair,

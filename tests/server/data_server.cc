@@ -199,6 +199,15 @@ void DataServer::OnRegisterSpeaker(Connection* connection,
   Answer(connection, command, answer);
 }
 
+size_t DataServer::SubscriberCount(const std::string& publisher) const {
+  size_t count = 0;
+  for (const auto& [id, stream] : streams_) {
+    if (stream.publisher && stream.publisher->account == publisher)
+      count += stream.subscribers.size();
+  }
+  return count;
+}
+
 int32_t DataServer::Register(Connection* connection,
                              uint16_t command,
                              uint32_t conference_id,

@@ -119,6 +119,8 @@ class DataServer {
   VideoDataRelay* video_relay() { return &video_relay_; }
   // Null stops the tap.
   void set_message_tap(MessageTap tap) { tap_ = std::move(tap); }
+  // The subscribers of the streams that `publisher` sends.
+  size_t SubscriberCount(const std::string& publisher) const;
 
  private:
   // Who sends a stream and who receives it.

@@ -222,10 +222,17 @@ bool ParseRoomDescription(const std::string& json,
       reader.Bool("waiting_room", &parsed.waiting_room) &&
       reader.Bool("free_speech", &parsed.free_speech) &&
       reader.Bool("votes_not_kept", &parsed.votes_not_kept) &&
+      reader.Bool("disable_whiteboard", &parsed.disable_whiteboard) &&
+      reader.Bool("disable_file_share", &parsed.disable_file_share) &&
+      reader.Bool("disable_media_player", &parsed.disable_media_player) &&
       reader.Uint32("whiteboard_max_documents", 0,
                     &parsed.whiteboard_max_documents) &&
       reader.Uint32("whiteboard_max_document_mb", 0,
                     &parsed.whiteboard_max_document_mb) &&
+      reader.Uint32("file_share_max_files", 0, &parsed.file_share_max_files) &&
+      reader.Bool("ignore_layout_sync", &parsed.ignore_layout_sync) &&
+      reader.Uint32("file_share_max_file_mb", 0,
+                    &parsed.file_share_max_file_mb) &&
       reader.Int32("wait_answers", 0, 9, &parsed.wait_answers) &&
       reader.String("relocate_to", &parsed.relocate_to) &&
       ReadAccountMap(&reader, "refuse", -9999, -1, &refuse) &&

@@ -14,10 +14,20 @@
 //     "free_speech": false,             applying for speech grants it
 //     "votes_not_kept": false,          start-up option 10: clients keep
 //                                       no list of the room's votes
+//     "disable_whiteboard": false,      start-up options 1, 3 and 4: the
+//     "disable_file_share": false,      room offers no whiteboard, file
+//     "disable_media_player": false,    share or media player
 //     "whiteboard_max_documents": 0,    start-up option 36: documents the
 //                                       whiteboard may hold open (0: any)
 //     "whiteboard_max_document_mb": 0,  start-up option 37: largest document
 //                                       in MiB (0: any)
+//     "file_share_max_files": 0,        start-up option 38: files the file
+//                                       share may hold (0: any)
+//     "file_share_max_file_mb": 0,      start-up option 39: largest shared
+//                                       file in MiB (0: any)
+//     "ignore_layout_sync": false,      start-up option 72: the host's
+//                                       synchronisation never holds back
+//                                       the video round tour
 //     "wait_answers": 0,                first entry requests answered -2005
 //     "relocate_to": "",                entry answered -2048 with this list
 //     "refuse": {"account": -2019},     entry refused with the code
@@ -69,8 +79,14 @@ struct RoomDescription {
   bool waiting_room = false;
   bool free_speech = false;
   bool votes_not_kept = false;
+  bool disable_whiteboard = false;
+  bool disable_file_share = false;
+  bool disable_media_player = false;
   uint32_t whiteboard_max_documents = 0;
   uint32_t whiteboard_max_document_mb = 0;
+  uint32_t file_share_max_files = 0;
+  uint32_t file_share_max_file_mb = 0;
+  bool ignore_layout_sync = false;
   int32_t wait_answers = 0;
   std::string relocate_to;
   std::map<std::string, int32_t> refuse;

@@ -152,6 +152,14 @@ bool TestServer::SetAttendeeFlags(const std::string& account, uint32_t flags) {
   return ok;
 }
 
+bool TestServer::SetRoomAttribute(int32_t kind, int32_t value) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->SetRoomAttribute(kind, value);
+  });
+  return ok;
+}
+
 bool TestServer::RelocateNextEntry(const std::string& address_list) {
   if (address_list.empty())
     return false;
@@ -265,6 +273,15 @@ size_t TestServer::DataChannelCount(size_t index) {
   RunOnServer([&](ConferenceServer* s) {
     if (index < s->data_server_count())
       n = s->data_server(index)->logged_in_count();
+  });
+  return n;
+}
+
+size_t TestServer::SubscriberCount(size_t index, const std::string& publisher) {
+  size_t n = 0;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count())
+      n = s->data_server(index)->SubscriberCount(publisher);
   });
   return n;
 }

@@ -69,6 +69,9 @@ class TestServer {
   bool AddAttendee(const conf::ConfAttendee& attendee);
   bool RemoveAttendee(const std::string& account);
   bool SetAttendeeFlags(const std::string& account, uint32_t flags);
+  // A room attribute (kind 0 to 9, as the business module numbers them)
+  // changed as if an administrator had asked; false for another kind.
+  bool SetRoomAttribute(int32_t kind, int32_t value);
   // The next entry request is answered -2048 with `address_list`.
   bool RelocateNextEntry(const std::string& address_list);
   // The next accepted entry is answered with the last `bytes` bytes of
@@ -107,6 +110,8 @@ class TestServer {
   std::vector<std::string> WaitingAccounts();
   // Logged-in channels of the data server at `index` of the description.
   size_t DataChannelCount(size_t index);
+  // The views the data server at `index` sends `publisher`'s streams to.
+  size_t SubscriberCount(size_t index, const std::string& publisher);
 
  private:
   // Runs `task` on the servers' thread and waits for it; false when not

@@ -59,18 +59,109 @@ void BasicWBPage::OnItemsDeleted(const std::vector<IWBItem*>&) {}
 void BasicWBPage::OnItemsUpdated(const std::vector<IWBItem*>&, uint32_t) {}
 void BasicWBPage::OnItemOrdered(IWBItem*, IWBItem*) {}
 
+size_t BasicWBPage::WBIDHash::operator()(const WBID& id) const {
+  return std::hash<std::string>()(id.owner) * 31 +
+         std::hash<int32_t>()(id.number);
+}
+
+void BasicWBPage::RebuildIndex() const {
+  index_.clear();
+  byPointer_.clear();
+  numbers_.clear();
+  auto& items = const_cast<ItemList&>(items_);
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    index_.emplace((*it)->GetKey().id, it);
+    byPointer_.emplace(it->get(), it);
+    ++numbers_[(*it)->GetKey().id.number];
+  }
+  indexDirty_ = false;
+}
+
+void BasicWBPage::IndexInsert(ItemList::iterator it) {
+  if (indexDirty_)
+    return;
+  index_.emplace((*it)->GetKey().id, it);
+  byPointer_.emplace(it->get(), it);
+  ++numbers_[(*it)->GetKey().id.number];
+}
+
+void BasicWBPage::IndexErase(ItemList::iterator it) {
+  if (indexDirty_)
+    return;
+  const WBID& id = (*it)->GetKey().id;
+  auto entry = index_.find(id);
+  if (entry != index_.end() && entry->second == it)
+    index_.erase(entry);
+  byPointer_.erase(it->get());
+  auto number = numbers_.find(id.number);
+  if (number != numbers_.end() && --number->second == 0)
+    numbers_.erase(number);
+}
+
 BasicWBPage::ItemList::iterator BasicWBPage::Find(const WBID& id) {
-  for (auto it = items_.begin(); it != items_.end(); ++it) {
-    const WBID& item_id = (*it)->GetKey().id;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (indexDirty_)
+      RebuildIndex();
+    auto entry = index_.find(id);
+    if (entry == index_.end())
+      return items_.end();
+    const WBID& item_id = (*entry->second)->GetKey().id;
     if (item_id.number == id.number && item_id.owner == id.owner)
-      return it;
+      return entry->second;
+    // The item's id changed under the index.
+    indexDirty_ = true;
   }
   return items_.end();
+}
+
+BasicWBPage::ItemList::iterator BasicWBPage::FindItemPointer(
+    const IWBItem* item) {
+  if (indexDirty_)
+    RebuildIndex();
+  auto entry = byPointer_.find(item);
+  return entry == byPointer_.end() ? items_.end() : entry->second;
 }
 
 WBItemImpl* BasicWBPage::FindItem(const WBID& id) const {
   auto it = const_cast<BasicWBPage*>(this)->Find(id);
   return it == items_.end() ? nullptr : it->get();
+}
+
+bool BasicWBPage::HasItemNumber(int32_t number) const {
+  if (indexDirty_)
+    RebuildIndex();
+  if (numbers_.count(number) == 0)
+    return false;
+  // A stale count (an id changed under the index) is checked once.
+  RebuildIndex();
+  return numbers_.count(number) != 0;
+}
+
+void BasicWBPage::AppendItem(std::unique_ptr<WBItemImpl> item) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  items_.push_back(std::move(item));
+  IndexInsert(std::prev(items_.end()));
+}
+
+std::unique_ptr<WBItemImpl> BasicWBPage::TakeItem(const IWBItem* item) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = FindItemPointer(item);
+  if (it == items_.end())
+    return nullptr;
+  IndexErase(it);
+  std::unique_ptr<WBItemImpl> taken = std::move(*it);
+  items_.erase(it);
+  return taken;
+}
+
+void BasicWBPage::MoveItemAbove(const IWBItem* item, const IWBItem* anchor) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = FindItemPointer(item);
+  auto below = FindItemPointer(anchor);
+  if (it == items_.end() || below == items_.end() || it == below)
+    return;
+  // Splicing within the list keeps every iterator, so the index stays.
+  items_.splice(std::next(below), items_, it);
 }
 
 void BasicWBPage::TrimPending(PendingAdds& pending, const WBID& keep) {
@@ -186,10 +277,11 @@ int BasicWBPage::ApplyAddItem(const AddItemCommand& command) {
   IWBItem* added = item.get();
   if (anchor == items_.end()) {
     items_.push_back(std::move(item));
+    IndexInsert(std::prev(items_.end()));
     OnItemAdded(nullptr, added);
   } else {
     IWBItem* below = anchor->get();
-    items_.insert(std::next(anchor), std::move(item));
+    IndexInsert(items_.insert(std::next(anchor), std::move(item)));
     OnItemAdded(below, added);
   }
   return 0;
@@ -242,8 +334,10 @@ int BasicWBPage::ApplyDeleteItems(const DeleteItemCommand& command) {
   ItemList deleted;
   for (const WBItemKey& key : command.items) {
     auto it = Find(key.id);
-    if (it != items_.end())
+    if (it != items_.end()) {
+      IndexErase(it);
       deleted.splice(deleted.end(), items_, it);
+    }
   }
   if (!deleted.empty()) {
     std::vector<IWBItem*> list;

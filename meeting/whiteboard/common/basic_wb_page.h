@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ref_counted.h"
@@ -85,8 +86,18 @@ class BasicWBPage {
   // kPageDataCorrupt: the transfer is finished, with an error.
   int ApplyPageData(const PostPageDataCommand& command);
 
-  // The item with `id` (number, then owner), or null.
+  // The item with `id` (number, then owner), or null. Constant time: the
+  // page keeps an index of its items by id beside the list.
   WBItemImpl* FindItem(const WBID& id) const;
+  // Whether an item of the page has id number `number` (any owner).
+  bool HasItemNumber(int32_t number) const;
+
+  // Changes of the list that keep the index: `item` on top; the listed
+  // `item` taken off the page (null when it is not on it); the listed
+  // `item` moved directly above the listed `anchor`.
+  void AppendItem(std::unique_ptr<WBItemImpl> item);
+  std::unique_ptr<WBItemImpl> TakeItem(const IWBItem* item);
+  void MoveItemAbove(const IWBItem* item, const IWBItem* anchor);
 
   const WBID& id() const { return id_; }
   void set_id(const WBID& id) { id_ = id; }
@@ -107,7 +118,11 @@ class BasicWBPage {
     return dataStorage_;
   }
   const ItemList& items() const { return items_; }
-  ItemList& mutable_items() { return items_; }
+  // Direct access to the list; the index is rebuilt at the next lookup.
+  ItemList& mutable_items() {
+    indexDirty_ = true;
+    return items_;
+  }
   const WBPageLimits& limits() const { return limits_; }
   void set_limits(const WBPageLimits& limits) { limits_ = limits; }
 
@@ -115,7 +130,16 @@ class BasicWBPage {
   const WBItemFactoryClient& item_factory() const { return itemFactory_; }
 
  private:
+  struct WBIDHash {
+    size_t operator()(const WBID& id) const;
+  };
+
   ItemList::iterator Find(const WBID& id);
+  // The list's iterator of `item`, or the end.
+  ItemList::iterator FindItemPointer(const IWBItem* item);
+  void RebuildIndex() const;
+  void IndexInsert(ItemList::iterator it);
+  void IndexErase(ItemList::iterator it);
   // Offers one chunk to the item's pending entry; answers -1 (refused), 0
   // (taken, incomplete) or 1 (the record in `record` is complete).
   int CollectChunk(const AddItemCommand& command,
@@ -136,6 +160,13 @@ class BasicWBPage {
   // page-data transfer; later transfers must fit into it.
   std::optional<int64_t> dataRegionSize_;
   ItemList items_;
+  // The index of `items_` by id, by item and by id number; rebuilt when the
+  // list was handed out for direct changes, or when a lookup finds an entry
+  // whose item's id changed.
+  mutable std::unordered_map<WBID, ItemList::iterator, WBIDHash> index_;
+  mutable std::unordered_map<const IWBItem*, ItemList::iterator> byPointer_;
+  mutable std::unordered_map<int32_t, int32_t> numbers_;
+  mutable bool indexDirty_ = false;
   WBPageLimits limits_;
 
   SEQUENCE_CHECKER(sequence_checker_);

@@ -125,6 +125,7 @@ int BasicWBPage::ParsePageData(int64_t offset, int32_t total) {
         break;
       position += item->Parse(window, position);
       items_.push_back(std::move(item));
+      IndexInsert(std::prev(items_.end()));
     }
   } catch (base::ByteStream::Exception* e) {
     delete e;

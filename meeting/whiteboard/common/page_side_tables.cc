@@ -1,62 +1,107 @@
 #include "meeting/whiteboard/common/page_side_tables.h"
 
+#include <deque>
+#include <memory>
+#include <unordered_map>
+
 namespace wb {
 
 namespace {
 
+// A hash map from the page to its container, and the pool of empty ones.
+template <typename Container, size_t kPool>
+class SideTable {
+ public:
+  SideTable() {
+    for (size_t i = 0; i < kPool; ++i)
+      pool_.push_back(std::make_unique<Container>());
+  }
+
+  Container* Lookup(const void* page, bool create) {
+    auto it = entries_.find(page);
+    if (it != entries_.end())
+      return it->second.get();
+    if (!create)
+      return nullptr;
+    std::unique_ptr<Container> container;
+    if (pool_.empty()) {
+      container = std::make_unique<Container>();
+    } else {
+      container = std::move(pool_.front());
+      pool_.pop_front();
+    }
+    Container* raw = container.get();
+    entries_.emplace(page, std::move(container));
+    return raw;
+  }
+
+  template <typename IsEmpty>
+  void Release(const void* page, bool force, IsEmpty empty) {
+    auto it = entries_.find(page);
+    if (it == entries_.end() || !(force || empty(*it->second)))
+      return;
+    std::unique_ptr<Container> container = std::move(it->second);
+    entries_.erase(it);
+    if (pool_.size() < kPool) {
+      // Whatever a forced release still held is destroyed here.
+      *container = Container();
+      pool_.push_back(std::move(container));
+    }
+  }
+
+  size_t pool_size() const { return pool_.size(); }
+
+ private:
+  std::unordered_map<const void*, std::unique_ptr<Container>> entries_;
+  std::deque<std::unique_ptr<Container>> pool_;
+};
+
+using PendingTable = SideTable<PendingAdds, PageSideTables::kPendingAddsPool>;
+using PageDataTable = SideTable<std::vector<PostPageDataCommand>,
+                                PageSideTables::kReceivedPageDataPool>;
+
 // Created once, on first use, and kept until the process ends.
-std::map<const void*, PendingAdds>& PendingTable() {
-  static auto* const table = new std::map<const void*, PendingAdds>();
+PendingTable& PendingAddsTable() {
+  static auto* const table = new PendingTable();
   return *table;
 }
 
-std::map<const void*, std::vector<PostPageDataCommand>>& PageDataTable() {
-  static auto* const table =
-      new std::map<const void*, std::vector<PostPageDataCommand>>();
+PageDataTable& ReceivedPageDataTable() {
+  static auto* const table = new PageDataTable();
   return *table;
-}
-
-// The page's entry of `table`; with `create` one is made when missing.
-template <typename Table>
-typename Table::mapped_type* LookupEntry(Table& table,
-                                         const void* page,
-                                         bool create) {
-  auto it = table.find(page);
-  if (it != table.end())
-    return &it->second;
-  return create ? &table[page] : nullptr;
-}
-
-// Drops the page's entry of `table` when `empty` (or `force`).
-template <typename Table, typename IsEmpty>
-void ReleaseEntry(Table& table, const void* page, bool force, IsEmpty empty) {
-  auto it = table.find(page);
-  if (it != table.end() && (force || empty(it->second)))
-    table.erase(it);
 }
 
 }  // namespace
 
 PendingAdds* PageSideTables::GetPendingAdds(const void* page, bool create) {
-  return LookupEntry(PendingTable(), page, create);
+  return PendingAddsTable().Lookup(page, create);
 }
 
 void PageSideTables::ReleasePendingAdds(const void* page, bool force) {
-  ReleaseEntry(PendingTable(), page, force,
-               [](const PendingAdds& entry) { return entry.items.empty(); });
+  PendingAddsTable().Release(page, force, [](const PendingAdds& entry) {
+    return entry.items.empty();
+  });
 }
 
 std::vector<PostPageDataCommand>* PageSideTables::GetReceivedPageData(
     const void* page,
     bool create) {
-  return LookupEntry(PageDataTable(), page, create);
+  return ReceivedPageDataTable().Lookup(page, create);
 }
 
 void PageSideTables::ReleaseReceivedPageData(const void* page, bool force) {
-  ReleaseEntry(PageDataTable(), page, force,
-               [](const std::vector<PostPageDataCommand>& entry) {
-                 return entry.empty();
-               });
+  ReceivedPageDataTable().Release(page, force,
+                     [](const std::vector<PostPageDataCommand>& entry) {
+                       return entry.empty();
+                     });
+}
+
+size_t PageSideTables::PendingAddsPoolSizeForTesting() {
+  return PendingAddsTable().pool_size();
+}
+
+size_t PageSideTables::ReceivedPageDataPoolSizeForTesting() {
+  return ReceivedPageDataTable().pool_size();
 }
 
 }  // namespace wb

@@ -2,10 +2,15 @@
 // the chunks of AddItem commands whose record is not complete yet, and the
 // page-data chunks received so far. Process-wide, keyed by the page's
 // address; an entry is made on first use and dropped when it becomes empty.
-// Engine thread only, like the pages themselves.
+// Each table reuses its containers: a pool of empty ones (20 pending-add
+// entries, 1024 page-data lists, made with the table) serves new entries
+// first-in first-out, and a dropped entry's container goes back to it while
+// it holds fewer than that, else it is destroyed. Engine thread only, like
+// the pages themselves.
 #ifndef MEETING_WHITEBOARD_COMMON_PAGE_SIDE_TABLES_H_
 #define MEETING_WHITEBOARD_COMMON_PAGE_SIDE_TABLES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -44,6 +49,12 @@ class PageSideTables {
   static std::vector<PostPageDataCommand>* GetReceivedPageData(const void* page,
                                                                bool create);
   static void ReleaseReceivedPageData(const void* page, bool force = false);
+
+  static constexpr size_t kPendingAddsPool = 20;
+  static constexpr size_t kReceivedPageDataPool = 1024;
+  // The empty containers waiting in each pool.
+  static size_t PendingAddsPoolSizeForTesting();
+  static size_t ReceivedPageDataPoolSizeForTesting();
 };
 
 }  // namespace wb

@@ -107,29 +107,6 @@ class StepReader : public base::MessageLoopForIO::FdWatcher {
   bool discarding_ = false;
 };
 
-// One chroma value of --fake-camera: a whole number from 0 to 255.
-std::optional<uint8_t> ChromaValue(std::string_view text) {
-  unsigned value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value > 255)
-    return std::nullopt;
-  return static_cast<uint8_t>(value);
-}
-
-// The tint of --fake-camera=U,V; nullopt when it is not two chroma values.
-std::optional<vv::pipeline_testing::PictureTint> CameraTint(
-    std::string_view text) {
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos)
-    return std::nullopt;
-  const std::optional<uint8_t> u = ChromaValue(text.substr(0, comma));
-  const std::optional<uint8_t> v = ChromaValue(text.substr(comma + 1));
-  if (!u || !v)
-    return std::nullopt;
-  return vv::pipeline_testing::PictureTint{*u, *v};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,8 +128,8 @@ int main(int argc, char** argv) {
     } else if (arg == kFakeCamera) {
       camera_tint = vv::pipeline_testing::PictureTint();
     } else if (arg.starts_with(std::string(kFakeCamera) + "=")) {
-      camera_tint =
-          CameraTint(std::string_view(arg).substr(kFakeCamera.size() + 1));
+      camera_tint = vv::pipeline_testing::ParsePictureTint(
+          std::string_view(arg).substr(kFakeCamera.size() + 1));
       if (!camera_tint) {
         std::fprintf(stderr,
                      "brivantel-test-client: --fake-camera takes U,V, two "

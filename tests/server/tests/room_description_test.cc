@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "tests/server/room.h"
 #include "tests/server/room_description.h"
 
 namespace testserver {
@@ -54,6 +55,38 @@ TEST(RoomDescriptionParseTest, ReadsTheWhiteboardLimits) {
       R"({"conference_id": 1, "whiteboard_max_documents": -1})", &room,
       &error));
   EXPECT_NE(error.find("whiteboard_max_documents"), std::string::npos) << error;
+}
+
+// The modules a room leaves out reach the clients as its start-up options.
+TEST(RoomDescriptionParseTest, ReadsTheModulesTheRoomLeavesOut) {
+  struct Case {
+    const char* json;
+    bool whiteboard, file_share, media_player;
+  } const kCases[] = {
+      {R"({"conference_id": 1})", false, false, false},
+      {R"({"conference_id": 1, "disable_whiteboard": true,
+           "disable_file_share": true, "disable_media_player": true})",
+       true, true, true},
+      {R"({"conference_id": 1, "disable_file_share": true})", false, true,
+       false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.json);
+    RoomDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseRoomDescription(c.json, &description, &error)) << error;
+    const Room room(description);
+    EXPECT_EQ(room.startup_options.disable_whiteboard(), c.whiteboard);
+    EXPECT_EQ(room.startup_options.disable_file_share(), c.file_share);
+    EXPECT_EQ(room.startup_options.disable_media_player(), c.media_player);
+    EXPECT_FALSE(room.startup_options.disable_screen_share());
+  }
+  RoomDescription description;
+  std::string error;
+  EXPECT_FALSE(
+      ParseRoomDescription(R"({"conference_id": 1, "disable_whiteboard": 1})",
+                           &description, &error));
+  EXPECT_NE(error.find("disable_whiteboard"), std::string::npos) << error;
 }
 
 TEST(RoomDescriptionParseTest, DefaultsToOneServerOfEachKind) {

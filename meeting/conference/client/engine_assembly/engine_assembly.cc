@@ -4,6 +4,7 @@
 
 #include "base/bind.h"
 #include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
+#include "meeting/conference/client/externaldevice/external_device_hub_module.h"
 #include "meeting/conference/client/video/video_hub_module.h"
 #include "meeting/conference/client/voice/voice_hub_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
@@ -63,6 +64,8 @@ HubModuleFactories AssembledHubModuleFactories() {
       base::BindRepeating(&CreateVideoSlot);
   factories[static_cast<int>(HubModuleKind::kVoice)] =
       base::BindRepeating(&CreateVoiceSlot);
+  factories[static_cast<int>(HubModuleKind::kExternalDevice)] =
+      ExternalDeviceHubModuleFactory();
   return factories;
 }
 

@@ -3,7 +3,8 @@
 // stops after them, and the slot factories: the engine's own modules
 // (business, and the data modules of file share, screen share and
 // whiteboard) with the video and voice client modules over the media
-// engine's root in their slots. conf::EngineImpl() is made of these
+// engine's root in their slots, and the net-render module in the external
+// device slot. conf::EngineImpl() is made of these
 // (assembled_engine.cc); tests may give them to the engine's other
 // constructor.
 //

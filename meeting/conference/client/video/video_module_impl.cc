@@ -24,6 +24,10 @@ VideoModuleImpl::VideoModuleImpl(ConfSharedDataInterface* shared_data,
 }
 
 VideoModuleImpl::~VideoModuleImpl() {
+  // Sources still held by windows show nothing more and free nothing here.
+  for (VideoRenderSource* source : render_sources_)
+    source->ForgetModule();
+  render_sources_.clear();
   OnModuleStopwork();
   single_point_record_->RemoveObserver(record_devices_.get());
   single_point_record_.reset();

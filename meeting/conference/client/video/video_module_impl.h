@@ -39,6 +39,7 @@
 #include "meeting/conference/client/video/video_module_context.h"
 #include "meeting/conference/client/video/video_record_manager.h"
 #include "meeting/conference/client/video/video_record_stream_devices.h"
+#include "meeting/conference/client/video/video_render_sources.h"
 #include "meeting/conference/client/video/video_singlepoint_record_manager.h"
 #include "meeting/conference/common/data_module_video/data_module_video.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
@@ -229,6 +230,16 @@ class VideoModuleImpl : public DataModuleVideo,
                           uint32_t device,
                           const std::string& file,
                           const PhotoTakenCallback& callback) override;
+  VideoRenderSubscription* GetLocalVideoSource(uint32_t device) override;
+  VideoRenderSubscription* GetRemoteVideoSource(const std::string& account,
+                                                uint32_t device,
+                                                int32_t width,
+                                                int32_t height) override;
+  int32_t SetRemoteVideoSize(const std::string& account,
+                             uint32_t device,
+                             VideoRenderSubscription* source,
+                             int32_t width,
+                             int32_t height) override;
   // Capture configurations (video_module_interface.cc): the choices of
   // SetCaptureConfig, kept with the device configuration that carries its
   // sizes, rate and quality; rotation and mirrors join the open parameters.
@@ -264,6 +275,10 @@ class VideoModuleImpl : public DataModuleVideo,
   // module did not hand out. The last viewer of a remote video ends its
   // remote preview.
   int32_t RemoveRemoteVideoViewer(RemoteVideoViewer* viewer);
+  // The video sources alive (video_render_sources.h); creating thread.
+  void AddRenderSource(VideoRenderSource* source);
+  void RemoveRenderSource(VideoRenderSource* source);
+  size_t render_source_count() const { return render_sources_.size(); }
   // The text a remote viewer shows now: the statistics line while debug
   // information is shown, the clock text of types 2 and 3 (cameras), the
   // text SetRemoteVideoText gave, else by text type from the remote
@@ -365,6 +380,8 @@ class VideoModuleImpl : public DataModuleVideo,
   InterfaceSettings settings_;  // settings_lock_
   // The viewers handed out, creating thread only.
   std::vector<std::unique_ptr<RemoteVideoViewer>> viewers_;
+  // The video sources handed out and alive, creating thread only.
+  std::vector<VideoRenderSource*> render_sources_;
   SEQUENCE_CHECKER(interface_sequence_checker_);
   std::array<ChannelState, kVideoChannelCount> channels_;
   std::atomic<int64_t> malformed_{0};

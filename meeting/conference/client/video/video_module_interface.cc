@@ -829,4 +829,44 @@ bool VideoModuleImpl::IsHardwareAccelerated() {
   return ReadSetting(&InterfaceSettings::hardware_accelerated);
 }
 
+VideoRenderSubscription* VideoModuleImpl::GetLocalVideoSource(uint32_t device) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
+  return LocalVideoRenderSource::Create(this, device);
+}
+
+VideoRenderSubscription* VideoModuleImpl::GetRemoteVideoSource(
+    const std::string& account,
+    uint32_t device,
+    int32_t width,
+    int32_t height) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
+  return RemoteVideoRenderSource::Create(this, account, device, width, height);
+}
+
+int32_t VideoModuleImpl::SetRemoteVideoSize(const std::string& account,
+                                            uint32_t device,
+                                            VideoRenderSubscription* source,
+                                            int32_t width,
+                                            int32_t height) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
+  auto it = std::find(render_sources_.begin(), render_sources_.end(), source);
+  if (it == render_sources_.end())
+    return kInterfaceNoDevice;
+  auto* remote = dynamic_cast<RemoteVideoRenderSource*>(*it);
+  if (!remote)
+    return kInterfaceNoDevice;
+  return SetRemoteVideoViewSize(account, device, remote->viewer(), width,
+                                height);
+}
+
+void VideoModuleImpl::AddRenderSource(VideoRenderSource* source) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
+  render_sources_.push_back(source);
+}
+
+void VideoModuleImpl::RemoveRenderSource(VideoRenderSource* source) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
+  std::erase(render_sources_, source);
+}
+
 }  // namespace conf

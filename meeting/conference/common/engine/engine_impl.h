@@ -59,6 +59,7 @@ class RecordImpl : public Record {
   bool IsRecordBusy() override;
   bool IsRecordActive() override;
   bool IsRecording() override;
+  bool IsScreenLiveActive() override;
 };
 
 // Without the screen-share module there is no capturer: setters fail with
@@ -76,6 +77,7 @@ class SSProviderImpl : public SSProvider {
   bool IsCaptureAudioShared() override;
   int32_t SetCaptureAudioVolume(double volume) override;
   double GetCaptureAudioVolume() override;
+  bool IsShareScreen() override;
 };
 
 // Without the screen-share module no sharer can be watched.
@@ -173,6 +175,7 @@ class FileShareImpl : public FileShare {
   int32_t GetUploadTaskState(int32_t task_id) override;
   std::unique_ptr<QFileStore> GetDownloadTask(int32_t task_id) override;
   int32_t GetDownloadTaskState(int32_t task_id) override;
+  int32_t FindUploadTask(const QFileStore& file) override;
 };
 
 // Without the PTZ module no key has a controller.
@@ -222,7 +225,8 @@ class PlaybackImpl : public Playback {
   void GetTrackList(std::vector<PlaybackTrack>* list, int32_t value) override;
 };
 
-// Without the external-device module no identity names a device.
+// Forwards to the external device module of the hub's slot; without it no
+// identity names a device and every operation answers -1.
 class ExternalDeviceImpl : public ExternalDevice {
  public:
   int32_t SetCallbacks(const ExternalDeviceCallbacks& callbacks) override;
@@ -305,6 +309,10 @@ class ExternalDeviceImpl : public ExternalDevice {
                               int32_t first,
                               int32_t second) override;
   int32_t RemoveRemoteVoiceTapEx(const std::string& account) override;
+
+ private:
+  // The module in the hub's slot, or null.
+  static ExternalDevice* Module();
 };
 class DataServerMonitorImpl : public DataServerMonitor {
  public:

@@ -26,6 +26,7 @@
 #include "meeting/conference/common/engine/data_server_observer.h"
 #include "meeting/conference/common/engine/engine_interface_types.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
+#include "meeting/conference/common/engine/video_render_subscription.h"
 #include "meeting/conference/common/run_state_wrapper.h"
 #include "meeting/conference/common/shared_data_types.h"
 
@@ -337,6 +338,8 @@ class Record {
   virtual bool IsRecordActive() = 0;
   // IsRecordActive or else IsRecordBusy.
   virtual bool IsRecording() = 0;
+  // True while a live broadcast of the screen runs.
+  virtual bool IsScreenLiveActive() = 0;
   virtual ~Record() = default;
 };
 
@@ -462,6 +465,26 @@ class Video {
                                   const std::string& file,
                                   const PhotoTakenCallback& callback) = 0;
 
+  // Video sources for window renderers (video_render_subscription.h); the
+  // caller owns what it gets.
+  // The preview of a local camera; null for a device the module does not
+  // list.
+  virtual VideoRenderSubscription* GetLocalVideoSource(uint32_t device) = 0;
+  // A view of the attendee's video shown at that size; null when the
+  // remote video cannot take another view.
+  virtual VideoRenderSubscription* GetRemoteVideoSource(
+      const std::string& account,
+      uint32_t device,
+      int32_t width,
+      int32_t height) = 0;
+  // The size a view from GetRemoteVideoSource is shown at now, so that the
+  // remote video asks for a stream that fits; -2000 for a source that is
+  // not a view of that video.
+  virtual int32_t SetRemoteVideoSize(const std::string& account,
+                                     uint32_t device,
+                                     VideoRenderSubscription* source,
+                                     int32_t width,
+                                     int32_t height) = 0;
   // A local camera's capture configuration: the one last set, else what
   // the camera would open with; capture type 0 and -2000 for a device that
   // is not there.
@@ -622,6 +645,9 @@ class SSProvider {
   virtual bool IsCaptureAudioShared() = 0;
   virtual int32_t SetCaptureAudioVolume(double volume) = 0;
   virtual double GetCaptureAudioVolume() = 0;
+  // True while a whole screen, not a single window, is the source of the
+  // own share.
+  virtual bool IsShareScreen() = 0;
   virtual ~SSProvider() = default;
 };
 
@@ -739,6 +765,8 @@ class FileShare {
   virtual int32_t GetUploadTaskState(int32_t task_id) = 0;
   virtual std::unique_ptr<QFileStore> GetDownloadTask(int32_t task_id) = 0;
   virtual int32_t GetDownloadTaskState(int32_t task_id) = 0;
+  // The upload task of the shared file, or -1.
+  virtual int32_t FindUploadTask(const QFileStore& file) = 0;
   virtual ~FileShare() = default;
 
   // Upload and download tasks are numbered in separate lists: a task is

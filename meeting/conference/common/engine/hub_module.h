@@ -26,6 +26,7 @@ namespace conf {
 
 class BusinessHandler;
 class DataModule;
+class ExternalDevice;
 class LocalVideoDeviceSource;
 class SharedData;
 class Video;
@@ -77,6 +78,9 @@ class HubModule {
   }
   // The video slot's module as the engine's Video interface, else null.
   virtual Video* video_interface() { return nullptr; }
+  // The external-device slot's module as the engine's ExternalDevice
+  // interface, else null.
+  virtual ExternalDevice* external_device_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

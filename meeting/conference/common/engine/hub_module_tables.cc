@@ -13,13 +13,14 @@ const HubModuleKind kHubCreationOrder[kHubModuleCount] = {
     HubSlot::kPlayback,
 };
 
-const HubServiceEntry kHubServices[6] = {
+const HubServiceEntry kHubServices[7] = {
     {HubSlot::kBusiness, 11, false, 64, false},
     {HubSlot::kVideo, 13, true, 64, true},
     {HubSlot::kVoice, 12, true, 64, true},
     {HubSlot::kFileShare, 17, true, 64, true},
     {HubSlot::kScreenShare, 15, true, 64, true},
     {HubSlot::kWhiteboard, 14, false, 64, true},
+    {HubSlot::kExternalDevice, 18, true, 64, false},
 };
 
 const HubModuleKind kHubObserverRemovalOrder[5] = {
@@ -27,9 +28,10 @@ const HubModuleKind kHubObserverRemovalOrder[5] = {
     HubSlot::kVideo,      HubSlot::kVoice,
 };
 
-const HubModuleKind kHubDeregistrationOrder[6] = {
-    HubSlot::kWhiteboard, HubSlot::kScreenShare, HubSlot::kFileShare,
-    HubSlot::kVoice,      HubSlot::kVideo,       HubSlot::kBusiness,
+const HubModuleKind kHubDeregistrationOrder[7] = {
+    HubSlot::kExternalDevice, HubSlot::kWhiteboard, HubSlot::kScreenShare,
+    HubSlot::kFileShare,      HubSlot::kVoice,      HubSlot::kVideo,
+    HubSlot::kBusiness,
 };
 
 const HubModuleKind kHubShutdownOrder[kHubModuleCount - 1] = {

@@ -24,12 +24,14 @@ struct HubServiceEntry {
 // share, whiteboard, IP camera, IP stream, media play, PTZ, playback.
 extern const HubModuleKind kHubCreationOrder[kHubModuleCount];
 // Business 11, video 13, voice 12, file share 17, screen share 15,
-// whiteboard 14.
-extern const HubServiceEntry kHubServices[6];
+// whiteboard 14, external device 18 (on a thread of its own, for the
+// net-render hosts' discovery and connections).
+extern const HubServiceEntry kHubServices[7];
 // Whiteboard, screen share, file share, video, voice.
 extern const HubModuleKind kHubObserverRemovalOrder[5];
-// Services 14, 15, 17, 12, 13, 11.
-extern const HubModuleKind kHubDeregistrationOrder[6];
+// Services 18, 14, 15, 17, 12, 13, 11: the external device module first, as
+// it forwards what the video and voice modules have.
+extern const HubModuleKind kHubDeregistrationOrder[7];
 // Shutdown deletes every module but playback, users before what they use:
 // media play before video and voice, whose sources it holds.
 extern const HubModuleKind kHubShutdownOrder[kHubModuleCount - 1];

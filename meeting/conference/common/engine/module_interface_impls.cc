@@ -113,6 +113,10 @@ bool RecordImpl::IsRecording() {
   return false;
 }
 
+bool RecordImpl::IsScreenLiveActive() {
+  return false;
+}
+
 // SSProviderImpl.
 
 int32_t SSProviderImpl::SetCallback(
@@ -158,6 +162,10 @@ int32_t SSProviderImpl::SetCaptureAudioVolume(double /*volume*/) {
 
 double SSProviderImpl::GetCaptureAudioVolume() {
   return 0.0;
+}
+
+bool SSProviderImpl::IsShareScreen() {
+  return false;
 }
 
 // SSViewerImpl.
@@ -404,6 +412,10 @@ int32_t FileShareImpl::GetDownloadTaskState(int32_t /*task_id*/) {
   return -1;
 }
 
+int32_t FileShareImpl::FindUploadTask(const QFileStore& /*file*/) {
+  return -1;
+}
+
 // PtzImpl.
 
 int32_t PtzImpl::SetCallbacks(const PtzCallbacks& /*callbacks*/) {
@@ -533,228 +545,4 @@ void PlaybackImpl::GetTrackList(std::vector<PlaybackTrack>* list,
   list->clear();
 }
 
-// ExternalDeviceImpl.
-
-int32_t ExternalDeviceImpl::SetCallbacks(
-    const ExternalDeviceCallbacks& /*callbacks*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::SetIdentity(const std::string& /*first*/,
-                                        const std::string& /*second*/,
-                                        int32_t /*value*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddStreamInputDevice(
-    const ExternalDeviceDescription& /*description*/,
-    int32_t /*first*/,
-    int32_t /*second*/,
-    int32_t /*third*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddFrameInputDevice(
-    const ExternalDeviceDescription& /*description*/,
-    int32_t /*value*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::PushEncodedVideo(uint16_t /*identity*/,
-                                             const uint8_t* /*data*/,
-                                             int32_t /*length*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::PushEncodedVoice(uint16_t /*identity*/,
-                                             const uint8_t* /*data*/,
-                                             int32_t /*length*/,
-                                             int32_t /*value*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::PushVideoFrame(
-    uint16_t /*identity*/,
-    const ExternalVideoFrame& /*frame*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::PushVoiceSamples(uint16_t /*identity*/,
-                                             const int16_t* /*samples*/,
-                                             int32_t /*count*/,
-                                             int32_t /*sample_rate*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveDevice(uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddLocalVideoEncodedFrameToNetRender(
-    uint16_t /*identity*/,
-    uint32_t /*device*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveLocalVideoEncodedFrameToNetRender(
-    uint16_t /*identity*/,
-    uint32_t /*device*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddRemoteVideoToNetRender(
-    uint16_t /*identity*/,
-    const std::string& /*account*/,
-    uint32_t /*device*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveRemoteVideoToNetRender(
-    uint16_t /*identity*/,
-    const std::string& /*account*/,
-    uint32_t /*device*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AllowPreviewVideosToNetRender(
-    uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::DisableVideosToNetRender(uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AllowRemoteVideosToNetRender(
-    uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::DisableRemoteVideosToNetRender(
-    uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddLocalVoiceDataToNetRender(
-    uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveLocalVoiceToNetRender(uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddRemoteVoiceDataToNetRender(
-    uint16_t /*identity*/,
-    const std::string& /*account*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveRemoteVoiceToNetRender(
-    uint16_t /*identity*/,
-    const std::string& /*account*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AllowVoiceDataToNetRender(uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::DisableVoicesToNetRender(uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AllowRemoteVoicesToNetRender(
-    uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::DisableVoiceDataToNetRender(uint16_t /*identity*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddLocalVideoTap(uint32_t /*device*/,
-                                             int32_t /*first*/,
-                                             int32_t /*second*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveLocalVideoTap(uint32_t /*device*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddRemoteVideoTap(const std::string& /*account*/,
-                                              uint32_t /*device*/,
-                                              int32_t /*first*/,
-                                              int32_t /*second*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveRemoteVideoTap(const std::string& /*account*/,
-                                                 uint32_t /*device*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddLocalVideoTapEx(uint32_t /*device*/,
-                                               int32_t /*first*/,
-                                               int32_t /*second*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveLocalVideoTapEx(uint32_t /*device*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddRemoteVideoTapEx(const std::string& /*account*/,
-                                                uint32_t /*device*/,
-                                                int32_t /*first*/,
-                                                int32_t /*second*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveRemoteVideoTapEx(
-    const std::string& /*account*/,
-    uint32_t /*device*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddLocalVoiceTap(int32_t /*first*/,
-                                             int32_t /*second*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveLocalVoiceTap() {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddRemoteVoiceTap(const std::string& /*account*/,
-                                              int32_t /*first*/,
-                                              int32_t /*second*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveRemoteVoiceTap(
-    const std::string& /*account*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddLocalVoiceTapEx(int32_t /*first*/,
-                                               int32_t /*second*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveLocalVoiceTapEx() {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::AddRemoteVoiceTapEx(const std::string& /*account*/,
-                                                int32_t /*first*/,
-                                                int32_t /*second*/) {
-  return kModuleAbsent;
-}
-
-int32_t ExternalDeviceImpl::RemoveRemoteVoiceTapEx(
-    const std::string& /*account*/) {
-  return kModuleAbsent;
-}
 }  // namespace conf

@@ -395,6 +395,31 @@ int32_t VideoImpl::TakeRemotePhoto(const std::string& account,
   return common::FAILED;
 }
 
+VideoRenderSubscription* VideoImpl::GetLocalVideoSource(uint32_t device) {
+  Video* video = VideoModule();
+  return video ? video->GetLocalVideoSource(device) : nullptr;
+}
+
+VideoRenderSubscription* VideoImpl::GetRemoteVideoSource(
+    const std::string& account,
+    uint32_t device,
+    int32_t width,
+    int32_t height) {
+  Video* video = VideoModule();
+  return video ? video->GetRemoteVideoSource(account, device, width, height)
+               : nullptr;
+}
+
+int32_t VideoImpl::SetRemoteVideoSize(const std::string& account,
+                                      uint32_t device,
+                                      VideoRenderSubscription* source,
+                                      int32_t width,
+                                      int32_t height) {
+  if (Video* video = VideoModule())
+    return video->SetRemoteVideoSize(account, device, source, width, height);
+  return kNoVideoModule;
+}
+
 int32_t VideoImpl::GetCaptureConfig(uint32_t device,
                                     VideoCaptureSettings* config) {
   if (Video* video = VideoModule())

@@ -108,6 +108,16 @@ class VideoImpl : public Video {
                           uint32_t device,
                           const std::string& file,
                           const PhotoTakenCallback& callback) override;
+  VideoRenderSubscription* GetLocalVideoSource(uint32_t device) override;
+  VideoRenderSubscription* GetRemoteVideoSource(const std::string& account,
+                                                uint32_t device,
+                                                int32_t width,
+                                                int32_t height) override;
+  int32_t SetRemoteVideoSize(const std::string& account,
+                             uint32_t device,
+                             VideoRenderSubscription* source,
+                             int32_t width,
+                             int32_t height) override;
   int32_t GetCaptureConfig(uint32_t device,
                            VideoCaptureSettings* config) override;
   int32_t SetCaptureConfig(uint32_t device,

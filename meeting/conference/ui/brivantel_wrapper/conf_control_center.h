@@ -28,6 +28,7 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "base/file_path.h"
 #include "core/vv/video/device_identity.h"
@@ -43,6 +44,8 @@
 class QWidget;
 
 namespace conf {
+
+class ConfVideoWindowContainer;
 
 class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   Q_OBJECT
@@ -60,6 +63,55 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
                           const ConfAudioWrapper::Levels& levels) override;
 
   // --- Speaking, rights and room attributes. ---
+  // Own applications: 0 when the own record is in the asked state already,
+  // else the business module's code.
+  int ApplySpeak(bool apply);
+  int ApplyKeynoteSpeaker(bool apply);
+  int ApplyDataOperation(bool apply);
+  int ApplySync(bool apply);
+  // -2000 without an own record.
+  int ApplyTempAdministrator(bool apply);
+  int ApplyTempAdministratorWithPassword(const std::string& password);
+  // Apply or cancel, whichever the own record calls for; false after a
+  // refusal or failure, which a prompt shows.
+  bool ToggleApplySpeak();
+  bool ToggleApplyKeynoteSpeaker();
+  // Rights of another account: -2000 when it is not in the room, 0 when it
+  // is in the asked state already, else the business module's code.
+  int AuthorizeSpeak(const std::string& account, bool on);
+  int AuthorizeDataOperation(const std::string& account, bool on);
+  int AuthorizeSync(const std::string& account, bool on);
+  // Withdrawing the keynote role withdraws speaking as well.
+  int AuthorizeKeynoteSpeaker(const std::string& account, bool on);
+  int SetTempAdministrator(const std::string& account, bool on);
+  int AuthorizeScreenShare(const std::string& account, bool on);
+  int MuteAccountSpeaker(const std::string& account, bool mute);
+  int MuteAccountMicrophone(const std::string& account, bool mute);
+  // Room attributes: -2000 without a run state, 0 when it shows the asked
+  // value already, else the business module's code.
+  int LockRoom(bool lock);
+  int SetFreeSpeechMode(bool free);
+  int SetRoomAllowTextMessage(bool allow);
+  int SetRoomAllowRecord(bool allow);
+  int LockScreen(bool lock);
+  int SetRoomAllowSpeech(bool allow);
+  int SetRoomAllMute(bool mute);
+  int SetPreviewVideoMode(int mode);
+  int SetRoomAllowLive(bool allow);
+  int SetForcedSync(bool on);
+  // Checks before an action is offered; the Check ones prompt a refusal.
+  void UpdateDataOperation();
+  bool CheckDataOperation();
+  bool CheckRoomAllMute();
+  bool IsRoundTourUnblocked();
+  void CheckRoundTourWithSpeakers();
+  bool IsSpeechManaged();
+  // Tells in a toast what sharing or recording the own window changes.
+  void ConfirmShareOwnerUIChange(bool from_recording_settings);
+  // The room attribute's failure or notice as a toast.
+  void PromptRoomAttributeResult(int error, int kind, int value);
+  // Renames the own user and the own cameras that showed the old name.
+  int ChangeNickname(const std::string& new_name);
 
   // --- Audio and video settings. ---
   // Each brings the engine to the new value only where it differs, stores
@@ -139,10 +191,88 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void ShowVideoDebugInfo(bool enable);
 
   // --- Media play, file share and chat. ---
+  // Whether the own client may play media into the room now.
+  bool CheckMediaPlayPermission();
+  void ChangeMediaPlayState(MediaPlayState state);
+  // Adds the paths not listed yet with `type` (1 local file, 0 address);
+  // the number added.
+  int AddMediaPlaylistInfo(const QStringList& paths, uint8_t type);
+  void RemovePlaylistItem(int id);
+  void MediaStop();
+  void ChangeMediaPlayRemoteResolution(MediaPlaybackResolution resolution);
+  void ChangeMediaPlayRemoteQuality(MediaPlaybackQuality quality);
+  void ChangeMediaPlaybackMode(int mode);
+  // Clamped to 0..100; the media player module's code.
+  int SetMediaPlayerVolume(int volume);
+  void ApplyMediaPlay(int index);
+  // The room's file-share limits; a refusal is prompted.
+  bool CheckFileShareCount(uint32_t count);
+  bool CheckFileShareSize(uint64_t size);
+  void RemoveFileShare(const conf::QFileStore& file, bool send_request);
+  int SendTextMessage(const QConfTextMessage& message);
 
   // --- Main frames, layout and synchronised state. ---
 
   // --- Video windows of accounts. ---
+  // Shows the account's device in a cell of the frame's video area: 0, 1
+  // when the attendee, its device, its record or the area is missing, 3
+  // when the frame shows the device already, 4 when the area gives no cell.
+  int OpenAccountVideo(const std::string& account,
+                       uint32_t device,
+                       int frame_index,
+                       int origin);
+  // Shows the video in a given cell (a renderer made when it has none);
+  // the caller keeps its own records. Nothing for a null cell.
+  void AttachVideoRender(const std::string& account,
+                         uint32_t device,
+                         ConfVideoWindowContainer* cell);
+  // Every camera-like device of the attendee, opened with origin 2; 1
+  // without the attendee or its record.
+  int OpenAccountAllVideo(const std::string& account, int frame_index);
+  // Empties the cell: its renderer and source go, a remote view is counted
+  // off, and the cell keeps no account.
+  void CloseContainerVideo(ConfVideoWindowContainer* cell);
+  void ShowDeviceNameInCell(const std::string& account,
+                            uint32_t device,
+                            ConfVideoWindowContainer* cell);
+  // 0, 1 when the record or the area is missing, 2 when the frame does not
+  // show the device. With `mode` 1 the caller keeps the cell.
+  int CloseVideoInWindow(const std::string& account,
+                         uint32_t device,
+                         int frame_index,
+                         int mode);
+  // As CloseVideoInWindow, but a video opened by hand or by the host's
+  // synchronisation stays.
+  int CloseAccountVideo(const std::string& account,
+                        uint32_t device,
+                        int frame_index,
+                        int mode);
+  // The device in every frame; 1 without a record or device entry.
+  int CloseAccountDeviceVideo(const std::string& account, uint32_t device);
+  // Every device of the account in every frame; 1 without a record.
+  int CloseAccountVideos(const std::string& account);
+  // Every device but `keep` in the frame, as CloseAccountVideo with mode 2.
+  int CloseAccountAllVideo(const std::string& account,
+                           uint32_t keep,
+                           int frame_index);
+  // Shows the new device in the old one's cell: 0, 1, 2, or 3 when the
+  // frame shows the new device already.
+  int MoveVideo(const std::string& account,
+                uint32_t device,
+                const std::string& new_account,
+                uint32_t new_device,
+                int frame_index,
+                int origin);
+  // The two videos' cells change places: 0, 1, or 2 when one is not shown.
+  int SwapVideo(const std::string& account,
+                uint32_t device,
+                const std::string& other_account,
+                uint32_t other_device,
+                int frame_index);
+  void MirrorVideo(int frame_index,
+                   std::string account,
+                   vv::DeviceIdentity dev_id,
+                   vv::MirrorState mirror);
 
   // --- Entering and leaving the conference. ---
 

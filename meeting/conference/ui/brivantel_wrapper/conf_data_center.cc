@@ -9,6 +9,7 @@
 #include "meeting/conference/common/engine/engine_start_options.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
 
 namespace conf {
 
@@ -31,6 +32,12 @@ ConfDataCenter* ConfDataCenter::GetInstance(bool create) {
   if (!instance && create)
     instance = new ConfDataCenter();
   return instance;
+}
+
+void ConfDataCenter::SetParameters(
+    std::unique_ptr<StartupParameters> parameters) {
+  if (parameters)
+    parameters_ = std::move(parameters);
 }
 
 void ConfDataCenter::SetProgramRootForTesting(
@@ -102,6 +109,8 @@ void ConfDataCenter::ResetConferenceState() {
   account_infos_.clear();
   if (file_share_tasks_)
     file_share_tasks_->Clear();
+  next_playlist_id_ = 0;
+  media_play_state_ = MEDIA_PLAY_STATE_STOPPED;
 }
 
 void ConfDataCenter::ReadDeveloperSwitch() {
@@ -286,6 +295,24 @@ ConfAccountInfo* ConfDataCenter::GetAccountInfo(const std::string& account) {
 ConfAccountInfo* ConfDataCenter::FindAccountInfo(const std::string& account) {
   auto it = account_infos_.find(account);
   return it == account_infos_.end() ? nullptr : it->second.get();
+}
+
+void ConfDataCenter::RegisterVideoArea(ConfVideoArea* area) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  video_areas_[area->frame_index()] = area;
+}
+
+void ConfDataCenter::UnregisterVideoArea(ConfVideoArea* area) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = video_areas_.find(area->frame_index());
+  if (it != video_areas_.end() && it->second == area)
+    video_areas_.erase(it);
+}
+
+ConfVideoArea* ConfDataCenter::FindVideoArea(int frame_index) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = video_areas_.find(frame_index);
+  return it == video_areas_.end() ? nullptr : it->second;
 }
 
 }  // namespace conf

@@ -35,6 +35,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data_delegate.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_theme.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_translations.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_vote_group_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
@@ -61,6 +62,7 @@ class ClientNetGateway;
 namespace conf {
 
 class ConfControlCenter;
+class ConfVideoArea;
 
 class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
@@ -95,6 +97,8 @@ class ConfDataCenter : public ConfWrapperHost,
   void ResetConferenceState();
 
   StartupParameters* parameters() { return parameters_.get(); }
+  // Replaces the start-up parameters (a launcher that read them itself).
+  void SetParameters(std::unique_ptr<StartupParameters> parameters);
   ConfSettingData* settings() { return settings_.get(); }
   // Null before Init found the program's root.
   const ConfFolders* folders() const { return folders_.get(); }
@@ -146,6 +150,23 @@ class ConfDataCenter : public ConfWrapperHost,
   // The record of |account|'s video, made on first request.
   ConfAccountInfo* GetAccountInfo(const std::string& account);
   ConfAccountInfo* FindAccountInfo(const std::string& account);
+  // The media player's state as its windows last reported it; stopped at
+  // the start of every conference.
+  MediaPlayState media_play_state() const { return media_play_state_; }
+  void set_media_play_state(MediaPlayState state) { media_play_state_ = state; }
+  // The id of a new playlist entry; ids count from 0 in each conference.
+  int32_t TakePlaylistId() { return next_playlist_id_++; }
+  // Set while the own participant edits the whiteboard undisturbed by the
+  // host's synchronised layout.
+  bool whiteboard_editable() const { return whiteboard_editable_; }
+  void set_whiteboard_editable(bool editable) {
+    whiteboard_editable_ = editable;
+  }
+  // The video areas of the frames, by frame index; an area registers
+  // itself for its lifetime (a later one of the same index takes over).
+  void RegisterVideoArea(ConfVideoArea* area);
+  void UnregisterVideoArea(ConfVideoArea* area);
+  ConfVideoArea* FindVideoArea(int frame_index);
 
   // Questions about the own participant, other participants and the room,
   // read live from the engine's records; each answers its empty value
@@ -292,9 +313,13 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfVideoRoundTourQueue round_tour_queue_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
+  std::map<int, ConfVideoArea*> video_areas_;
   std::unique_ptr<ConfFileShareTasks> file_share_tasks_;
   ConfVoteGroupRecords vote_group_records_{this};
   ConfHotKeyRegistry hot_keys_;
+  MediaPlayState media_play_state_ = MEDIA_PLAY_STATE_STOPPED;
+  int32_t next_playlist_id_ = 0;
+  bool whiteboard_editable_ = false;
   bool manual_microphone_mute_ = false;
 };
 

@@ -40,6 +40,7 @@
 #include "base/sequence_checker.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_launcher_observer.h"
 
 namespace base {
@@ -293,6 +294,8 @@ class ConfSettingData {
       int32_t page_second = 0;
     } play;
   } media_player;
+  // Never saved: the media player's playlist in playing order.
+  std::vector<tag_MediaPlaylistInfo> media_playlist;
 
   struct FileShare {
     QString last_open_path;

@@ -1,8 +1,9 @@
 // Qt's offscreen platform and fontconfig keep objects for the life of the
-// process; that is not this code's memory. Linked into every test program of
-// the folder, once.
+// process, and so does libdbus for the session-bus connection that Qt's xcb
+// platform tries; that is not this code's memory. Linked into every test
+// program of the folder, once.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libqoffscreen.so\nleak:libfontconfig.so\n";
+  return "leak:libqoffscreen.so\nleak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 #include "core/jrtc/render/tests/support/lsan_suppressions.h"

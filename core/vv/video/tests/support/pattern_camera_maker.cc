@@ -1,5 +1,6 @@
 #include "core/vv/video/tests/support/pattern_camera_maker.h"
 
+#include <charconv>
 #include <memory>
 
 #include "base/bind.h"
@@ -15,6 +16,30 @@ jrtc::CameraFactoryMaker PatternCameraMaker(PictureTint tint) {
       },
       std::shared_ptr<media::V4L2Device>(
           std::make_shared<PatternCamera>(tint)));
+}
+
+namespace {
+
+std::optional<uint8_t> ChromaValue(std::string_view text) {
+  unsigned value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value > 255)
+    return std::nullopt;
+  return static_cast<uint8_t>(value);
+}
+
+}  // namespace
+
+std::optional<PictureTint> ParsePictureTint(std::string_view text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos)
+    return std::nullopt;
+  const std::optional<uint8_t> u = ChromaValue(text.substr(0, comma));
+  const std::optional<uint8_t> v = ChromaValue(text.substr(comma + 1));
+  if (!u || !v)
+    return std::nullopt;
+  return PictureTint{*u, *v};
 }
 
 }  // namespace pipeline_testing

@@ -5,6 +5,9 @@
 #ifndef CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_MAKER_H_
 #define CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_MAKER_H_
 
+#include <optional>
+#include <string_view>
+
 #include "core/jrtc/camera_factory_maker.h"
 #include "core/vv/video/tests/support/pattern_camera.h"
 
@@ -12,6 +15,10 @@ namespace vv {
 namespace pipeline_testing {
 
 jrtc::CameraFactoryMaker PatternCameraMaker(PictureTint tint = PictureTint());
+
+// The tint written "U,V", two whole numbers from 0 to 255, as the programs'
+// --fake-camera switches take it; nullopt for anything else.
+std::optional<PictureTint> ParsePictureTint(std::string_view text);
 
 }  // namespace pipeline_testing
 }  // namespace vv

@@ -105,6 +105,9 @@ TEST_F(EngineAbsentModuleTest, EveryOperationGivesTheMissingModulesAnswer) {
       {"IsHardwareAccelerated", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->IsHardwareAccelerated()); }, 0},
       {"TakeLocalPhoto", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->TakeLocalPhoto(0x10001u, "a.jpg", PhotoTakenCallback())); }, -2000},
       {"TakeRemotePhoto", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->TakeRemotePhoto("alice", 0x10001u, "a.jpg", PhotoTakenCallback())); }, -2000},
+      {"GetLocalVideoSource", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->GetLocalVideoSource(0x10001u) != nullptr); }, 0},
+      {"GetRemoteVideoSource", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->GetRemoteVideoSource("alice", 0x10001u, 320, 180) != nullptr); }, 0},
+      {"SetRemoteVideoSize", [](EngineImpl* e) {  return static_cast<double>(static_cast<Video*>(e)->SetRemoteVideoSize("alice", 0x10001u, nullptr, 320, 180)); }, -1},
     // Voice
       {"SetAudioCodecType", [](EngineImpl* e) {  return static_cast<double>(static_cast<Voice*>(e)->SetAudioCodecType(1, 1)); }, -1},
       {"GetAudioCodecType", [](EngineImpl* e) { AudioCodecType type = AudioCodecType{3, 4}; return static_cast<double>(static_cast<Voice*>(e)->GetAudioCodecType(&type)); }, -1},

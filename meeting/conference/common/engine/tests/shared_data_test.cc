@@ -358,7 +358,7 @@ TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
       {"destruction", kHubDestructionOrder, std::size(kHubDestructionOrder),
        13},
       {"deregistration", kHubDeregistrationOrder,
-       std::size(kHubDeregistrationOrder), 6},
+       std::size(kHubDeregistrationOrder), 7},
       {"observer removal", kHubObserverRemovalOrder,
        std::size(kHubObserverRemovalOrder), 5},
   };
@@ -371,7 +371,7 @@ TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
   EXPECT_EQ(std::end(kHubShutdownOrder),
             std::find(std::begin(kHubShutdownOrder),
                       std::end(kHubShutdownOrder), HubModuleKind::kPlayback));
-  const uint8_t kDeregistered[] = {14, 15, 17, 12, 13, 11};
+  const uint8_t kDeregistered[] = {18, 14, 15, 17, 12, 13, 11};
   for (size_t i = 0; i < std::size(kDeregistered); ++i) {
     ASSERT_NE(nullptr, FindHubService(kHubDeregistrationOrder[i]));
     EXPECT_EQ(kDeregistered[i],
@@ -379,10 +379,16 @@ TEST(HubTablesTest, EveryOrderNamesEverySlotOnce) {
   }
   EXPECT_EQ(nullptr, FindHubService(HubModuleKind::kPlayback));
   // The engine library makes the network modules by itself: the business
-  // module and the five data modules.
+  // module and the five data modules; the external device module, a
+  // service too, comes with the program's assembly.
   const HubModuleFactories own = ChannelOnlyHubModuleFactories();
   for (int i = 0; i < kHubModuleCount; ++i) {
     const HubModuleKind kind = static_cast<HubModuleKind>(i);
+    if (kind == HubModuleKind::kExternalDevice) {
+      EXPECT_TRUE(own[i].is_null());
+      EXPECT_NE(nullptr, FindHubService(kind));
+      continue;
+    }
     EXPECT_EQ(own[i].is_null(), FindHubService(kind) == nullptr)
         << HubModuleName(kind);
   }

@@ -1,0 +1,435 @@
+#include "meeting/conference/client/externaldevice/external_device_module.h"
+
+#include <utility>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "base/platform_thread.h"
+#include "core/jbase/byte_stream_exception.h"
+#include "meeting/conference/client/externaldevice/net_render_protocol.h"
+#include "meeting/conference/common/business/business_handler.h"
+
+namespace conf {
+
+namespace {
+
+constexpr int32_t kCheckTimerId = 0;
+constexpr base::TimeDelta kCheckPeriod = base::TimeDelta::FromSeconds(1);
+// The good-bye goes out twice, this far apart.
+constexpr base::TimeDelta kGoodbyeGap = base::TimeDelta::FromMilliseconds(10);
+
+}  // namespace
+
+ExternalDeviceModule::ExternalDeviceModule(
+    BusinessHandler* business,
+    scoped_refptr<base::SingleThreadTaskRunner> ui_runner,
+    const base::TickClock* clock,
+    DiscoveryInterfaceSource interfaces,
+    ExternalSourceRegistrar* sources)
+    : business_(business),
+      ui_runner_(std::move(ui_runner)),
+      clock_(clock),
+      interfaces_(std::move(interfaces)),
+      sources_(sources) {
+  if (business_)
+    business_->AddObserver(this);
+  ui_weak_ptr_ = ui_weak_.GetWeakPtr();
+}
+
+ExternalDeviceModule::~ExternalDeviceModule() {
+  if (business_)
+    business_->RemoveObserver(this);
+  // Sessions were closed by the service's end; nothing is sent from here.
+  base::AutoLock hold(lock_a_);
+  for (const auto& peer : registry_.peers()) {
+    for (const auto& device : peer->devices)
+      StopDeviceMedia(device.get());
+  }
+  for (const auto& device : registry_.local_devices())
+    StopDeviceMedia(device.get());
+  registry_.TakeAllPeers();
+  registry_.TakeAllLocalDevices();
+}
+
+void ExternalDeviceModule::SetOwnAccount(const std::string& account) {
+  base::AutoLock hold(lock_a_);
+  own_account_ = account;
+}
+
+void ExternalDeviceModule::SetDeviceCallbacks(
+    const ExternalDeviceCallbacks& callbacks) {
+  base::AutoLock hold(lock_a_);
+  callbacks_ = callbacks;
+}
+
+void ExternalDeviceModule::OnInitialize(aio::IoEService* service,
+                                        aio::ServiceCallbacks* callbacks) {
+  InitHandler(service, callbacks);
+}
+
+void ExternalDeviceModule::OnUninitialize() {
+  UninitHandler();
+}
+
+void ExternalDeviceModule::InitHandler(aio::IoEService* service,
+                                       aio::ServiceCallbacks* callbacks) {
+  // The service ends before the module does, so its callbacks may hold the
+  // module without a reference.
+  auto self = base::Unretained(this);
+  callbacks->on_timer =
+      base::BindRepeating(&ExternalDeviceModule::OnCheckTimer, self);
+  callbacks->on_stream_pdu =
+      base::BindRepeating(&ExternalDeviceModule::OnStreamCommand, self);
+  callbacks->on_datagram_pdu =
+      base::BindRepeating(&ExternalDeviceModule::OnDatagramCommand, self);
+  callbacks->on_send_done =
+      base::BindRepeating(&ExternalDeviceModule::OnSendCompleted, self);
+  callbacks->on_receive_timeout =
+      base::BindRepeating(&ExternalDeviceModule::OnReceiveTimeout, self);
+  callbacks->on_send_idle =
+      base::BindRepeating(&ExternalDeviceModule::OnSendIdle, self);
+  callbacks->on_connected =
+      base::BindRepeating(&ExternalDeviceModule::OnSessionConnected, self);
+  callbacks->on_session_error =
+      base::BindRepeating(&ExternalDeviceModule::OnSessionError, self);
+  service->SetTimer(kCheckTimerId, kCheckPeriod, 0, false, false);
+
+  base::AutoLock hold_a(lock_a_);
+  service_weak_ =
+      std::make_unique<base::WeakPtrFactory<ExternalDeviceModule>>(this);
+  {
+    base::AutoLock hold_b(lock_b_);
+    service_ = std::make_unique<aio::ServiceFacets>(service);
+    service_runner_ = service->GetTaskRunner();
+    service_weak_ptr_ = service_weak_->GetWeakPtr();
+  }
+  OpenDiscoverySockets();
+}
+
+void ExternalDeviceModule::UninitHandler() {
+  base::AutoLock hold_a(lock_a_);
+  if (!service_)
+    return;
+  service_->service()->KillTimer(kCheckTimerId);
+  SayGoodbye();
+  CloseAllSessions();
+  service_weak_.reset();
+  base::AutoLock hold_b(lock_b_);
+  service_weak_ptr_ = nullptr;
+  service_runner_ = nullptr;
+  service_.reset();
+}
+
+void ExternalDeviceModule::SayGoodbye() {
+  for (const auto& peer : registry_.peers()) {
+    net::IPAddress address;
+    if (!peer->discovered || !address.AssignFromIPLiteral(peer->address))
+      continue;
+    const net::IPEndPoint to(address,
+                             static_cast<uint16_t>(peer->announce_port));
+    for (uint64_t key : discovery_sockets_) {
+      SessionRef socket = service_->service()->FindSession(key);
+      std::unique_ptr<net::IPEndPoint> local;
+      if (socket)
+        socket->GetLocalAddress(&local);
+      if (!local || local->GetFamily() != to.GetFamily())
+        continue;
+      for (int i = 0; i < 2; ++i) {
+        SendDiscoveryAnswer(socket, to, netrender::kGoodbye,
+                            [this](base::ByteStream& s) {
+                              netrender::WriteGoodbye(s, own_account_);
+                            });
+        base::PlatformThread::Sleep(kGoodbyeGap);
+      }
+    }
+  }
+}
+
+void ExternalDeviceModule::CloseAllSessions() {
+  for (const auto& peer : registry_.peers()) {
+    ThreadSafeCloseSession(&peer->video_key);
+    ThreadSafeCloseSession(&peer->audio_key);
+    peer->video_state = kConnectionNone;
+    peer->audio_state = kConnectionNone;
+  }
+  for (uint64_t& key : discovery_sockets_)
+    ThreadSafeCloseSessionEx(&key);
+  discovery_sockets_.clear();
+}
+
+void ExternalDeviceModule::OnCheckTimer(int32_t /*id*/,
+                                        const uint64_t& /*data*/) {
+  base::AutoLock hold(lock_a_);
+  OpenDiscoverySockets();
+  CheckPeerTimeouts();
+}
+
+void ExternalDeviceModule::CheckPeerTimeouts() {
+  const base::TimeTicks now = clock_->NowTicks();
+  std::vector<NetRenderPeer*> silent;
+  for (const auto& peer : registry_.peers()) {
+    // Exactly ten seconds of silence still counts as alive.
+    if (peer->discovered &&
+        now - peer->last_heard > base::TimeDelta::FromSeconds(10)) {
+      silent.push_back(peer.get());
+    }
+  }
+  for (NetRenderPeer* peer : silent)
+    RemovePeer(peer, "OnCheckTimer");
+}
+
+void ExternalDeviceModule::RemovePeer(NetRenderPeer* peer,
+                                      const char* from_here) {
+  for (const auto& device : peer->devices)
+    AnnounceMediaStop(peer, device.get());
+  std::unique_ptr<NetRenderPeer> gone = registry_.TakePeer(peer);
+  ThreadSafeCloseSession(&gone->video_key);
+  ThreadSafeCloseSession(&gone->audio_key);
+  gone->video_state = kConnectionNone;
+  gone->audio_state = kConnectionNone;
+  VLOG(1) << "net-render peer " << gone->address << " gone (" << from_here
+          << ")";
+  ui_runner_->PostTask(FROM_HERE,
+                       base::BindOnce(&ExternalDeviceModule::NotifyPeerGone,
+                                      ui_weak_ptr_, std::move(gone)));
+}
+
+bool ExternalDeviceModule::OnServiceThread() {
+  base::AutoLock hold(lock_b_);
+  return service_runner_ && service_runner_->BelongsToCurrentThread();
+}
+
+void ExternalDeviceModule::ThreadSafeSendData(
+    uint64_t key,
+    uint16_t command,
+    scoped_refptr<aio::PacketBuffer> packet) {
+  SendOnService(key, command, false, std::move(packet));
+}
+
+void ExternalDeviceModule::ThreadSafeSendDataTo(
+    uint64_t key,
+    scoped_refptr<aio::PacketBuffer> packet) {
+  SendOnService(key, 0, true, std::move(packet));
+}
+
+void ExternalDeviceModule::SendOnService(
+    uint64_t key,
+    uint16_t command,
+    bool raw,
+    scoped_refptr<aio::PacketBuffer> packet) {
+  if (key == kNoSessionKey)
+    return;
+  if (OnServiceThread()) {
+    SendNow(key, command, raw, std::move(packet));
+    return;
+  }
+  base::AutoLock hold(lock_b_);
+  if (!service_runner_)
+    return;
+  service_runner_->PostTask(
+      FROM_HERE,
+      base::BindOnce(&ExternalDeviceModule::SendNow, service_weak_ptr_, key,
+                     command, raw, std::move(packet)));
+}
+
+void ExternalDeviceModule::SendNow(uint64_t key,
+                                   uint16_t command,
+                                   bool raw,
+                                   scoped_refptr<aio::PacketBuffer> packet) {
+  if (!service_)
+    return;
+  SessionRef session = service_->service()->FindSession(key);
+  if (!session)
+    return;
+  if (raw)
+    session->Send(packet.get());
+  else
+    session->Send(command, packet.get(), 0);
+}
+
+void ExternalDeviceModule::ThreadSafeCloseSession(uint64_t* key) {
+  CloseOnService(key, false);
+}
+
+void ExternalDeviceModule::ThreadSafeCloseSessionEx(uint64_t* key) {
+  CloseOnService(key, true);
+}
+
+void ExternalDeviceModule::CloseOnService(uint64_t* key, bool leave_group) {
+  const uint64_t closing = *key;
+  *key = kNoSessionKey;
+  if (closing == kNoSessionKey)
+    return;
+  // On the service thread a discovery socket is closed at once, without
+  // leaving its group first.
+  if (OnServiceThread()) {
+    CloseNow(closing, false);
+    return;
+  }
+  base::AutoLock hold(lock_b_);
+  if (service_runner_) {
+    service_runner_->PostTask(
+        FROM_HERE, base::BindOnce(&ExternalDeviceModule::CloseNow,
+                                  service_weak_ptr_, closing, leave_group));
+  }
+}
+
+void ExternalDeviceModule::CloseNow(uint64_t key, bool leave_group) {
+  if (!service_)
+    return;
+  if (!leave_group) {
+    service_->service()->CloseSessionById(key);
+    return;
+  }
+  SessionRef session = service_->service()->FindSession(key);
+  if (!session)
+    return;
+  std::unique_ptr<net::IPEndPoint> local;
+  session->GetLocalAddress(&local);
+  net::IPAddress group;
+  std::string text;
+  {
+    base::AutoLock hold(lock_a_);
+    if (local)
+      text = local->address().IsIPv4() ? ipv4_group_ : ipv6_group_;
+  }
+  if (group.AssignFromIPLiteral(text))
+    session->LeaveGroup(group);
+  session->Close();
+}
+
+void ExternalDeviceModule::SendCommand(
+    uint64_t key,
+    uint16_t command,
+    uint32_t capacity,
+    const std::function<void(base::ByteStream&)>& write) {
+  if (key == kNoSessionKey)
+    return;
+  scoped_refptr<aio::PacketBuffer> packet =
+      aio::AdoptPacketBuffer(aio::CreatePacketBuffer(capacity));
+  try {
+    base::ByteStream* stream = packet->GetStream();
+    stream->Skip(8);
+    write(*stream);
+  } catch (base::ByteStream::Exception* e) {
+    LOG(WARNING) << "net-render command " << command
+                 << " does not fit: " << e->ToString();
+    delete e;
+    return;
+  }
+  ThreadSafeSendData(key, command, std::move(packet));
+}
+
+void ExternalDeviceModule::SendControlDatagram(
+    const NetRenderPeer& peer,
+    const ExternalDeviceEntry& device) {
+  const std::array<uint8_t, 2> datagram =
+      netrender::ControlDatagram(device.capturing);
+  ThreadSafeSendDataTo(peer.audio_key,
+                       aio::AdoptPacketBuffer(aio::CreatePacketBuffer(
+                           datagram.data(), datagram.size())));
+}
+
+void ExternalDeviceModule::SendDiscoveryAnswer(
+    const SessionRef& session,
+    const net::IPEndPoint& to,
+    uint16_t command,
+    const std::function<void(base::ByteStream&)>& write) {
+  scoped_refptr<aio::PacketBuffer> packet = aio::AdoptPacketBuffer(
+      aio::CreatePacketBuffer(netrender::kCommandCapacity));
+  try {
+    base::ByteStream* stream = packet->GetStream();
+    stream->Skip(8);
+    write(*stream);
+  } catch (base::ByteStream::Exception* e) {
+    delete e;
+    return;
+  }
+  session->SendTo(to, command, packet.get(), 0);
+}
+
+void ExternalDeviceModule::AnnounceMediaStop(NetRenderPeer* peer,
+                                             ExternalDeviceEntry* device) {
+  const auto capture_state = [this, device](base::ByteStream& s) {
+    netrender::WriteCaptureState(s, own_account_, device->info.name);
+  };
+  switch (device->info.kind) {
+    case kExternalVideoSource:
+      device->capturing = false;
+      if (peer->video_state == kConnectionConnected) {
+        SendCommand(peer->video_key, netrender::kVideoCaptureStopped,
+                    netrender::kCommandCapacity, capture_state);
+      }
+      break;
+    case kExternalAudioSource:
+      device->capturing = false;
+      if (peer->audio_state != kConnectionConnected)
+        break;
+      if (peer->datagram_audio) {
+        if (device->resend_control)
+          SendControlDatagram(*peer, *device);
+      } else {
+        SendCommand(peer->audio_key, netrender::kAudioCaptureStopped,
+                    netrender::kCommandCapacity, capture_state);
+      }
+      break;
+    default:
+      // Renders: their forwarding entries are withdrawn with them.
+      break;
+  }
+}
+
+void ExternalDeviceModule::NotifyDevice(bool announced,
+                                        const ExternalDeviceInfo& info) {
+  ExternalDeviceCallbacks::DeviceCallback callback;
+  {
+    base::AutoLock hold(lock_a_);
+    callback =
+        announced ? callbacks_.device_announced : callbacks_.device_withdrawn;
+  }
+  if (callback)
+    callback.Run(DescriptionFromInfo(info));
+}
+
+void ExternalDeviceModule::NotifyPeerGone(std::unique_ptr<NetRenderPeer> peer) {
+  ExternalDeviceCallbacks::DeviceCallback callback;
+  {
+    base::AutoLock hold(lock_a_);
+    callback = callbacks_.device_withdrawn;
+  }
+  // Outside the lock, so that the engine client may call the facade.
+  if (!callback)
+    return;
+  for (const ExternalDeviceInfo& info : peer->announced)
+    callback.Run(DescriptionFromInfo(info));
+}
+
+void ExternalDeviceModule::PostToUi(const char* from_here,
+                                    base::OnceClosure task) {
+  VLOG(2) << "net-render notice from " << from_here;
+  ui_runner_->PostTask(FROM_HERE, std::move(task));
+}
+
+std::vector<ExternalDeviceModule::PeerState>
+ExternalDeviceModule::GetPeerStates() {
+  base::AutoLock hold(lock_a_);
+  std::vector<PeerState> states;
+  for (const auto& peer : registry_.peers()) {
+    states.push_back({peer->address, peer->announce_port, peer->video_state,
+                      peer->audio_state});
+  }
+  return states;
+}
+
+void ExternalDeviceModule::SetConnectResultCallbackForTesting(
+    ConnectResultCallback callback) {
+  base::AutoLock hold(lock_a_);
+  connect_result_for_testing_ = std::move(callback);
+}
+
+size_t ExternalDeviceModule::GetDiscoverySocketCount() {
+  base::AutoLock hold(lock_a_);
+  return discovery_sockets_.size();
+}
+
+}  // namespace conf

@@ -1,0 +1,144 @@
+#include "meeting/conference/client/externaldevice/tests/support/net_render_test_host.h"
+
+#include "core/aio/drive/drive_base.h"
+#include "core/jbase/memory_stream.h"
+#include "meeting/conference/client/externaldevice/net_render_protocol.h"
+
+namespace conf {
+namespace test {
+
+namespace {
+
+// The reliable-UDP stream kind of the engine's sessions.
+constexpr int kReliableUdpStreamType = 2;
+
+uint32_t IPv4Word(const net::IPAddress& address) {
+  const auto& b = address.bytes();
+  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
+         (uint32_t{b[2]} << 8) | uint32_t{b[3]};
+}
+
+uint16_t LocalPort(const scoped_refptr<aio::Session>& session) {
+  std::unique_ptr<net::IPEndPoint> local;
+  session->GetLocalAddress(&local);
+  return local ? local->port() : 0;
+}
+
+}  // namespace
+
+bool NetRenderTestHost::Open(const net::IPAddress& address,
+                             uint32_t interface_index,
+                             uint16_t port) {
+  address_ = address;
+  return Call<bool>([&]() -> bool {
+    scoped_refptr<aio::Session> announcer =
+        impl()->CreateSession(aio::kDriveNative, true, aio::kSocketUdp, 0);
+    if (!announcer)
+      return false;
+    announcer->SetMulticastInterface(static_cast<int>(
+        address.IsIPv4() ? IPv4Word(address) : interface_index));
+    announcer->SetMulticastLoopbackMode(true);
+    const int listened = announcer->Listen(net::IPEndPoint(address, 0), 10);
+    if (listened != 0 && listened != -1)
+      return false;
+    announcer->NeedMoreData(8, 1);
+    Keep(announcer);
+    announcer_ = announcer->GetKey();
+    announce_port_ = LocalPort(announcer);
+
+    scoped_refptr<aio::Session> video =
+        impl()->CreateSession(aio::kDriveNative, true, aio::kSocketTcp, 0);
+    if (!video)
+      return false;
+    const int video_listened =
+        video->Listen(net::IPEndPoint(address, port), 10);
+    if (video_listened != 0 && video_listened != -1)
+      return false;
+    Keep(video);
+    video_port_ = LocalPort(video);
+    scoped_refptr<aio::Session> audio =
+        impl()->CreateSession(aio::kDriveRudp, true, kReliableUdpStreamType, 0);
+    if (!audio)
+      return false;
+    const int audio_listened =
+        audio->Listen(net::IPEndPoint(address, video_port_), 10);
+    if (audio_listened != 0 && audio_listened != -1)
+      return false;
+    Keep(audio);
+    return announce_port_ != 0 && video_port_ != 0;
+  });
+}
+
+void NetRenderTestHost::Announce(const std::string& group, uint16_t port) {
+  base::MemoryStream body;
+  body.WriteInt32(video_port_);
+  body.WriteInt32(video_port_);
+  net::IPAddress group_address;
+  if (!group_address.AssignFromIPLiteral(group))
+    return;
+  SendFromAnnouncer(
+      net::IPEndPoint(group_address, port), netrender::kProbe,
+      std::string(reinterpret_cast<const char*>(body.buffer()), body.size()));
+}
+
+void NetRenderTestHost::SendFromAnnouncer(const net::IPEndPoint& to,
+                                          uint16_t command,
+                                          const std::string& body) {
+  const std::string bytes = aio::test::WithRoom(body);
+  Do([&] {
+    scoped_refptr<aio::Session> announcer = Get(announcer_);
+    if (announcer) {
+      announcer->SendToBytes(to, command, bytes.data(),
+                             static_cast<int>(body.size()), 0);
+    }
+  });
+}
+
+void NetRenderTestHost::SendOnConnection(uint16_t command,
+                                         const std::string& body) {
+  const std::vector<aio::test::Event> accepted =
+      Of(aio::test::Event::kAccepted);
+  if (accepted.empty())
+    return;
+  const uint64_t key = accepted[0].key;
+  const std::string bytes = aio::test::WithRoom(body);
+  Do([&] {
+    scoped_refptr<aio::Session> connection = Get(key);
+    if (connection) {
+      connection->SendBytes(command, bytes.data(),
+                            static_cast<int>(body.size()), 0);
+    }
+  });
+}
+
+std::vector<aio::test::Event> NetRenderTestHost::Datagrams(uint16_t command) {
+  std::vector<aio::test::Event> out;
+  for (aio::test::Event& e : Of(aio::test::Event::kDatagram)) {
+    if (e.cmd == command)
+      out.push_back(std::move(e));
+  }
+  return out;
+}
+
+bool NetRenderTestHost::WaitForDatagrams(uint16_t command, size_t n) {
+  for (;;) {
+    const size_t seen = Count(aio::test::Event::kDatagram);
+    if (Datagrams(command).size() >= n)
+      return true;
+    if (!WaitForCount(aio::test::Event::kDatagram, seen + 1, 30))
+      return Datagrams(command).size() >= n;
+  }
+}
+
+std::string DeviceRequestBody(const ExternalDeviceInfo& info,
+                              const std::vector<std::string>& accounts) {
+  base::MemoryStream body;
+  WriteExternalDeviceInfo(body, info);
+  body.WriteInt32(static_cast<int32_t>(accounts.size()));
+  for (const std::string& account : accounts)
+    body.WriteString(account);
+  return std::string(reinterpret_cast<const char*>(body.buffer()), body.size());
+}
+
+}  // namespace test
+}  // namespace conf

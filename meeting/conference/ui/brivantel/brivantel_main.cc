@@ -1,0 +1,92 @@
+#include "meeting/conference/ui/brivantel/brivantel_main.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+
+#include <memory>
+
+#include "base/at_exit.h"
+#include "base/command_line.h"
+#include "base/logging.h"
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "core/jbase/process/crash_dump.h"
+#include "core/jbase/process/process_helper.h"
+#include "core/jbase/qt_supports/external_message_provider_qt.h"
+#include "meeting/conference/ui/brivantel_wrapper/brivantel_observer.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
+#include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
+
+namespace {
+
+// Dump flags: data segments, handles, unloaded modules, private memory,
+// memory and thread information.
+constexpr uint32_t kMiniDumpType = 0x1A25;
+
+class ConferenceCallback : public brivantel::Observer {
+ public:
+  void OnConferenceDestroyed() override { QCoreApplication::exit(0); }
+};
+
+void ShowError(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QObject::tr("Error"), text,
+                  QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::NoButton);
+  box.exec();
+}
+
+}  // namespace
+
+int RunBrivantel(int argc, char* argv[]) {
+  base::AtExitManager at_exit;
+  base::CommandLine::Init(argc, argv);
+  // Log lines go to standard error; the program's own tagged log files are
+  // written apart from them.
+  base::SetMiniDumpType(kMiniDumpType);
+  base::InstallCrashHandler();
+
+  // Only this loop gets the Qt-driven pump.
+  CHECK(base::MessageLoop::InitMessagePumpForUIFactory(
+      &qt_supports::CreateMessagePumpForQt));
+  auto loop = std::make_unique<base::MessageLoopForUI>();
+  base::MessageLoop::ClearMessagePumpForUIFactory();
+  CHECK(loop->Attach());
+
+  QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+  QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+  QApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  int exit_code = -1;
+  {
+    QApplication application(argc, argv);
+    const base::CommandLine* command_line =
+        base::CommandLine::ForCurrentProcess();
+    if (base::RunElevatedIfNeeded(command_line->GetProgram().value(),
+                                  command_line->GetArgumentsString())) {
+      // The conference, not the window count, decides when the process
+      // ends.
+      QApplication::setQuitOnLastWindowClosed(false);
+      conf::InitConfResources();
+      ConferenceCallback callback;
+      switch (conf::StartConference(nullptr, &callback, nullptr)) {
+        case conf::kConferenceStarted:
+          exit_code = QApplication::exec();
+          break;
+        case conf::kConferenceBadParameters:
+          ShowError(QObject::tr("Error param!"));
+          break;
+        case conf::kConferenceInitFailed:
+          ShowError(QObject::tr("Init data error!"));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  // Tasks posted during the teardown still run.
+  base::RunLoop().RunUntilIdle();
+  base::UninstallCrashHandler();
+  loop.reset();
+  return exit_code;
+}

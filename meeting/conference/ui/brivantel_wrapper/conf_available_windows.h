@@ -1,0 +1,93 @@
+// The windows of later parts of the program that menus and buttons may
+// offer, and whether this version has each. An entry for a window that
+// does not exist yet is shown disabled with the tool tip
+// UnavailableWindowToolTip() and opens nothing; once a window is built,
+// its row here says true.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_AVAILABLE_WINDOWS_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_AVAILABLE_WINDOWS_H_
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace conf {
+
+enum class ConfWindow {
+  // Settings and diagnostics.
+  kSystemSetting,
+  kAudioTest,
+  kMoreAudioSetting,
+  kMoreVideoSetting,
+  kRecordSetting,
+  kLiveSetting,
+  kRemoteParticipantSetting,
+  kNetworkSignal,
+  kServerSwitching,
+  kMonitoring,
+  // Participants and group discussion.
+  kWaitingRoom,
+  kRoomAuthority,
+  kSpeakerSeats,
+  kGroupDiscussion,
+  // Vote, sign-in, roll call and subtitles.
+  kVote,
+  kSignIn,
+  kRollCall,
+  kSubtitles,
+  // Sharing and media player.
+  kScreenShareSource,
+  kScreenShareViewer,
+  kFileShare,
+  kMediaPlayer,
+  // Whiteboard.
+  kWhiteboard,
+};
+
+struct ConfWindowAvailability {
+  ConfWindow window;
+  bool available;
+};
+
+// One row per window, in the order of ConfWindow.
+inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
+    {ConfWindow::kSystemSetting, false},
+    {ConfWindow::kAudioTest, false},
+    {ConfWindow::kMoreAudioSetting, false},
+    {ConfWindow::kMoreVideoSetting, false},
+    {ConfWindow::kRecordSetting, false},
+    {ConfWindow::kLiveSetting, false},
+    {ConfWindow::kRemoteParticipantSetting, false},
+    {ConfWindow::kNetworkSignal, false},
+    {ConfWindow::kServerSwitching, false},
+    {ConfWindow::kMonitoring, false},
+    {ConfWindow::kWaitingRoom, false},
+    {ConfWindow::kRoomAuthority, false},
+    {ConfWindow::kSpeakerSeats, false},
+    {ConfWindow::kGroupDiscussion, false},
+    {ConfWindow::kVote, false},
+    {ConfWindow::kSignIn, false},
+    {ConfWindow::kRollCall, false},
+    {ConfWindow::kSubtitles, false},
+    {ConfWindow::kScreenShareSource, false},
+    {ConfWindow::kScreenShareViewer, false},
+    {ConfWindow::kFileShare, false},
+    {ConfWindow::kMediaPlayer, false},
+    {ConfWindow::kWhiteboard, false},
+};
+
+constexpr bool IsWindowAvailable(ConfWindow window) {
+  for (const ConfWindowAvailability& row : kConfWindowAvailability) {
+    if (row.window == window)
+      return row.available;
+  }
+  return false;
+}
+
+// The tool tip of an entry whose window this version does not have.
+inline QString UnavailableWindowToolTip() {
+  return QCoreApplication::translate("QObject",
+                                     "Not available in this version");
+}
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_AVAILABLE_WINDOWS_H_

@@ -1,0 +1,49 @@
+// The notices every control-center operation shows and the helpers kept
+// with it: the toast, the timed message prompt, the file-size text and the
+// edge of the screen that the taskbar (the window manager's panels) takes.
+//
+// UI thread only, under the QApplication.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_CONTROL_CENTER_COMMON_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_CONTROL_CENTER_COMMON_H_
+
+#include <cstdint>
+
+#include <QString>
+
+class QWidget;
+
+namespace conf {
+
+// How long the control center's prompts stay before they close.
+inline constexpr int kPromptMilliseconds = 5000;
+
+// The primary main frame (screen key 0), or null while there is none. The
+// main frames register it; until then toasts without a parent go to the
+// primary screen.
+using PrimaryFrameLookup = QWidget* (*)();
+void SetPrimaryFrameLookup(PrimaryFrameLookup lookup);
+
+// Shows `text` for `duration_ms` in a toast on the screen of `parent`.
+// Without a parent the toast goes to the primary frame's screen (parented
+// to the frame, or to the desktop while the frame is hidden) and, without
+// a primary frame, to the primary screen with no parent.
+void ShowToast(const QString& text, QWidget* parent, int duration_ms);
+
+// A prompt without buttons titled `title` (translated here), closed after
+// kPromptMilliseconds.
+void ShowTimedPrompt(const char* title, const QString& text);
+// "%1(Error code %2)"-style texts: `format` (translated here) filled with
+// the error text of `code` and the code.
+QString ErrorCodeText(const char* format, int32_t code);
+
+// "1 KB" up to 1024 bytes (and for negative sizes), else the size in KB,
+// MB or GB with two decimals, padded on the left to eight characters.
+QString FormatFileSize(int64_t bytes);
+
+// Which edge of the primary screen its available area leaves out: 1 the
+// bottom, 2 the top, 3 the left, 4 the right, 5 none.
+int GetTaskbarEdge();
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_CONTROL_CENTER_COMMON_H_

@@ -1,0 +1,141 @@
+#include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QObject>
+
+#include <utility>
+
+#include "base/time.h"
+#include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_startup_restrictions.h"
+#include "widgets/custom_dialog.h"
+#include "widgets/message_box_widget.h"
+#include "widgets/message_prompt_widget.h"
+#include "widgets/screen_saver.h"
+#include "widgets/toast_widget.h"
+
+namespace conf {
+
+namespace {
+
+ConferenceInstance* g_instance = nullptr;
+
+// Each widget's sheet is the general sheet followed by its own.
+void SetWidgetDefaults(const ConfTheme& theme) {
+  CustomDialog::SetCloseToolTip(QObject::tr("Close"));
+  const QString general = theme.LoadStyleSheet("general.qss");
+  MessagePromptWidget::SetDefaults(
+      general + theme.LoadStyleSheet("message_prompt.qss"),
+      QObject::tr("Close"), 240, 140);
+  MessageBoxWidget::SetDefaultTexts(
+      general + theme.LoadStyleSheet("message_box.qss"), QObject::tr("OK"),
+      QObject::tr("Cancel"), QObject::tr("Yes"), QObject::tr("No"));
+  ToastWidget::SetStyleSheet(general + theme.LoadStyleSheet("toast.qss"));
+}
+
+int TearDown(int result) {
+  DestroyConference();
+  ReleaseConferenceInstance();
+  return result;
+}
+
+}  // namespace
+
+ConferenceInstance::ConferenceInstance(brivantel::Observer* callback)
+    : SingleInstance(kConferenceInstanceName), callback_(callback) {
+  // Queued, so that Quit may run inside a window's destructor: the teardown
+  // waits until the current event is handled.
+  connect(this, &ConferenceInstance::sig_Destroy, this,
+          &ConferenceInstance::slot_Destroy, Qt::QueuedConnection);
+}
+
+ConferenceInstance::~ConferenceInstance() = default;
+
+void ConferenceInstance::Start() {
+  if (callback_)
+    callback_->OnConferenceStarted();
+  StopScreenSaver(base::TimeDelta::FromMilliseconds(500));
+  KeepDisplayOn(true);
+}
+
+void ConferenceInstance::Quit() {
+  quitting_ = true;
+  emit sig_Destroy();
+  KeepDisplayOn(false);
+}
+
+void ConferenceInstance::slot_Destroy() {
+  DestroyConference();
+  if (callback_)
+    callback_->OnConferenceDestroyed();
+  ReleaseConferenceInstance();
+}
+
+ConferenceInstance* GetConferenceInstance(brivantel::Observer* callback) {
+  if (!g_instance)
+    g_instance = new ConferenceInstance(callback);
+  return g_instance;
+}
+
+ConferenceInstance* FindConferenceInstance() {
+  return g_instance;
+}
+
+void ReleaseConferenceInstance() {
+  delete std::exchange(g_instance, nullptr);
+}
+
+void DestroyConference() {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
+  if (!data_center)
+    return;
+  data_center->Uninit();
+  ConfDataCenter::DestroyInstance();
+}
+
+int StartConference(common::ClientNetGateway* gateway,
+                    brivantel::Observer* callback,
+                    std::unique_ptr<StartupParameters> parameters) {
+  if (ConferenceInstance* running = FindConferenceInstance()) {
+    return running->IsQuitting() ? kConferenceQuitting
+                                 : kConferenceAlreadyRunning;
+  }
+  ConferenceInstance* instance = GetConferenceInstance(callback);
+  if (instance->IsRunning()) {
+    // The owner got our connection and raises its main window.
+    return TearDown(kConferenceAlreadyRunning);
+  }
+
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  if (parameters) {
+    data_center->SetParameters(std::move(parameters));
+  } else if (!data_center->parameters()->LoadStartupParameters()) {
+    return TearDown(kConferenceBadParameters);
+  }
+  if (!data_center->Init(gateway)) {
+    BRIVANTEL_LOG(LOG_ERROR) << "init data center failure!";
+    return TearDown(kConferenceInitFailed);
+  }
+
+  const ConfTheme theme = data_center->theme();
+  SetWidgetDefaults(theme);
+  if (!gateway) {
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(
+        theme.GetSkinDir().AppendASCII("logo.png").AsUTF8Unsafe())));
+  }
+
+  // The room's start-up options reach the settings' restriction flags; an
+  // option the room does not set adds none.
+  if (Base* engine = data_center->GetEngine()) {
+    data_center->settings()->startup_restrictions |=
+        StartupRestrictionsFor(engine->GetStartupOptions().Get());
+  }
+
+  instance->Start();
+  return kConferenceStarted;
+}
+
+}  // namespace conf

@@ -1,0 +1,53 @@
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/screen_grab.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+namespace conf {
+
+QImage GrabScreenRect(const QRect& rect) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return QImage();
+  return screen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+Chroma MeanChroma(const QImage& image) {
+  Chroma mean;
+  const qint64 count = static_cast<qint64>(image.width()) * image.height();
+  if (count == 0)
+    return mean;
+  double cb = 0;
+  double cr = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      const double r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+      cb += 128 - 0.168736 * r - 0.331264 * g + 0.5 * b;
+      cr += 128 + 0.5 * r - 0.418688 * g - 0.081312 * b;
+    }
+  }
+  mean.cb = cb / static_cast<double>(count);
+  mean.cr = cr / static_cast<double>(count);
+  return mean;
+}
+
+double MeanLuma(const QImage& image) {
+  const qint64 count = static_cast<qint64>(image.width()) * image.height();
+  if (count == 0)
+    return 0;
+  double luma = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      luma +=
+          0.299 * qRed(pixel) + 0.587 * qGreen(pixel) + 0.114 * qBlue(pixel);
+    }
+  }
+  return luma / static_cast<double>(count);
+}
+
+}  // namespace conf

@@ -1,0 +1,70 @@
+// The video area's tree: its root (ConfVideoRootContainer, which the area
+// lays out by its screen layout) and its cells (ConfVideoWindowContainer),
+// which add to a video cell how its video was opened, whether it is an
+// ordinary cell or a round-tour slot, and whether the area is releasing it.
+// VideoContainerFactory makes cells for whoever needs an empty one.
+//
+// UI thread only.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CELL_CONF_VIDEO_WINDOW_CONTAINER_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CELL_CONF_VIDEO_WINDOW_CONTAINER_H_
+
+#include <QObject>
+
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_container.h"
+
+namespace conf {
+
+class ConfVideoRootContainer : public Container {
+ public:
+  explicit ConfVideoRootContainer(NativeWindow* window);
+  ~ConfVideoRootContainer() override;
+};
+
+// The QObject part gives the cell's connections a context that dies with it.
+class ConfVideoWindowContainer : public QObject, public VideoContainer {
+ public:
+  // How the shown video was opened.
+  enum Origin {
+    kOriginUser = 0,
+    kOriginWaiting = 1,
+    kOriginAutomatic = 2,
+    kOriginSuspended = 3,
+    kOriginSync = 4,
+  };
+  enum Kind { kOrdinary = 0, kTourSlot = 1 };
+
+  ConfVideoWindowContainer(NativeWindow* cell_window,
+                           NativeWindow* band_window,
+                           NativeWindow* video_window,
+                           NativeWindow* subtitle_window);
+  ~ConfVideoWindowContainer() override;
+
+  int origin() const { return origin_; }
+  void set_origin(int origin) { origin_ = origin; }
+  int kind() const { return kind_; }
+  void set_kind(int kind) { kind_ = kind; }
+  int tour_id() const { return tour_id_; }
+  void set_tour_id(int tour_id) { tour_id_ = tour_id; }
+  bool closing() const { return closing_; }
+  void set_closing(bool closing) { closing_ = closing; }
+
+  // The window the renderer draws over: the display window's QWidget.
+  QWidget* display_widget() const;
+
+ private:
+  int origin_ = kOriginUser;
+  int kind_ = kOrdinary;
+  int tour_id_ = -1;
+  bool closing_ = false;
+};
+
+class VideoContainerFactory {
+ public:
+  virtual ~VideoContainerFactory() = default;
+  // A new empty cell, already where its maker puts it.
+  virtual ConfVideoWindowContainer* Create() = 0;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CELL_CONF_VIDEO_WINDOW_CONTAINER_H_

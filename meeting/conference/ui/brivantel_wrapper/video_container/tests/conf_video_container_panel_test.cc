@@ -1,0 +1,263 @@
+// The video area panel on the offscreen platform without an engine: cells
+// are taken from the panel and marked in use, since the layouts depend on
+// nothing but the cells' flags. Cell counts and rectangles of the twenty
+// screen layouts, the waiting list, releases, moves and their bounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+
+namespace conf {
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 675;
+
+class VideoContainerPanelTest : public testing::Test {
+ protected:
+  void SetUp() override { EnsureUiThread(); }
+  void TearDown() override { ConfDataCenter::DestroyInstance(); }
+
+  // A panel in code 1 with `videos` cells in use, then switched to `code`.
+  std::unique_ptr<PanelWindow> PanelWith(int code, int videos) {
+    auto window = std::make_unique<PanelWindow>(0, kWidth, kHeight);
+    EXPECT_TRUE(window->WaitLaidOut());
+    window->panel()->SetScreenLayout(1);
+    for (int i = 0; i < videos; ++i)
+      EXPECT_TRUE(window->FillCell("a" + std::to_string(i), i));
+    window->panel()->SetScreenLayout(code);
+    return window;
+  }
+};
+
+// Cells inside the area, apart from each other (the picture-in-picture
+// layouts put the small picture over the large one).
+void ExpectCellsApart(const std::vector<QRect>& rects,
+                      bool overlay,
+                      const std::string& what) {
+  const QRect area(0, 0, kWidth, kHeight);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_TRUE(area.contains(rects[i])) << what << " cell " << i;
+    EXPECT_FALSE(rects[i].isEmpty()) << what << " cell " << i;
+    for (size_t j = i + 1; j < rects.size() && !overlay; ++j) {
+      // Grown by the 1 px spacing less one, neighbours still do not touch.
+      EXPECT_FALSE(rects[i].intersects(rects[j]))
+          << what << " cells " << i << " and " << j;
+      EXPECT_FALSE(rects[i].adjusted(0, 0, 1, 1).intersects(rects[j]) &&
+                   rects[j].adjusted(0, 0, 1, 1).intersects(rects[i]))
+          << what << " cells " << i << " and " << j << " touch";
+    }
+  }
+}
+
+// Every code with 1 to 25 videos: how many cells show, how many are in use
+// and how many videos wait, by what each layout does with the cells.
+TEST_F(VideoContainerPanelTest, EveryLayoutWithOneToTwentyFiveVideos) {
+  struct Rule {
+    int code;
+    // Places of a layout with a fixed number of them (0: they follow the
+    // videos); the picture-in-picture layouts drop every cell and, without
+    // a control center to reopen them, leave all videos waiting and one
+    // empty cell in the area.
+    int places;
+    bool picture_in_picture;
+    // Layouts whose places follow the videos in a square grid.
+    bool square;
+  } kRules[] = {
+      {1, 0, false, false},   {2, 2, true, false},   {3, 0, false, false},
+      {4, 0, false, false},   {5, 0, false, false},  {6, 2, true, false},
+      {7, 3, false, false},   {8, 3, false, false},  {9, 5, false, false},
+      {10, 5, false, false},  {11, 0, false, false}, {12, 0, false, false},
+      {13, 0, false, true},   {14, 1, false, false}, {15, 2, false, false},
+      {16, 4, false, false},  {17, 9, false, false}, {18, 16, false, false},
+      {19, 25, false, false}, {20, 0, false, false},
+  };
+  for (const Rule& rule : kRules) {
+    for (int videos = 1; videos <= 25; ++videos) {
+      const std::string what =
+          "code " + std::to_string(rule.code) + ", " + std::to_string(videos);
+      std::unique_ptr<PanelWindow> window = PanelWith(rule.code, videos);
+      ConfVideoContainerPanel* panel = window->panel();
+      const std::vector<QRect> rects = window->CellRects();
+      const int waiting = static_cast<int>(panel->waiting_list().size());
+      if (rule.picture_in_picture) {
+        EXPECT_EQ(1u, rects.size()) << what;
+        EXPECT_EQ(0, window->NonEmptyCells()) << what;
+        EXPECT_EQ(videos, waiting) << what;
+      } else if (rule.places > 0) {
+        EXPECT_EQ(static_cast<size_t>(rule.places), rects.size()) << what;
+        EXPECT_EQ(std::min(videos, rule.places), window->NonEmptyCells())
+            << what;
+        EXPECT_EQ(std::max(0, videos - rule.places), waiting) << what;
+      } else if (rule.square) {
+        int side = 1;
+        while (side * side < videos)
+          ++side;
+        EXPECT_EQ(static_cast<size_t>(side * side), rects.size()) << what;
+        EXPECT_EQ(videos, window->NonEmptyCells()) << what;
+        EXPECT_EQ(0, waiting) << what;
+      } else {
+        EXPECT_GE(rects.size(), static_cast<size_t>(videos)) << what;
+        EXPECT_EQ(videos, window->NonEmptyCells()) << what;
+        EXPECT_EQ(0, waiting) << what;
+      }
+      ExpectCellsApart(rects, rule.picture_in_picture, what);
+    }
+  }
+}
+
+TEST_F(VideoContainerPanelTest, CellRectanglesOfTheGridAndPictureLayouts) {
+  struct Case {
+    int code;
+    int videos;
+    std::vector<QRect> rects;
+    int waiting;
+    // Cells taken after the switch.
+    int filled_after = 0;
+  } kCases[] = {
+      {14, 3, {{0, 0, 1200, 675}}, 2},
+      {16,
+       4,
+       {{0, 0, 599, 337},
+        {600, 0, 600, 337},
+        {0, 338, 599, 337},
+        {600, 338, 600, 337}},
+       0},
+      {13,
+       5,
+       {{0, 0, 399, 224},
+        {400, 0, 399, 224},
+        {800, 0, 400, 224},
+        {0, 225, 399, 224},
+        {400, 225, 399, 224},
+        {800, 225, 400, 224},
+        {0, 450, 399, 225},
+        {400, 450, 399, 225},
+        {800, 450, 400, 225}},
+       0},
+      // Two 4:3 cells side by side, centred, the odd pixel in the gap.
+      {15, 2, {{0, 113, 599, 449}, {601, 113, 599, 449}}, 0},
+      // The whole area, and a 180 x 135 picture at the bottom right.
+      {2, 1, {{0, 0, 1200, 675}, {1020, 540, 180, 135}}, 1, 2},
+      {6, 3, {{0, 0, 1200, 675}, {1020, 540, 180, 135}}, 3, 2},
+      {6, 3, {{0, 0, 1200, 675}}, 3, 0},
+  };
+  for (const Case& c : kCases) {
+    std::unique_ptr<PanelWindow> window = PanelWith(c.code, c.videos);
+    for (int i = 0; i < c.filled_after; ++i)
+      EXPECT_TRUE(window->FillCell("b" + std::to_string(i), i));
+    EXPECT_FALSE(c.filled_after > 0 && window->FillCell("c", 0))
+        << "the picture-in-picture layouts take two videos";
+    EXPECT_EQ(c.rects, window->CellRects()) << "code " << c.code;
+    EXPECT_EQ(static_cast<size_t>(c.waiting),
+              window->panel()->waiting_list().size())
+        << "code " << c.code;
+  }
+}
+
+TEST_F(VideoContainerPanelTest, AnUnknownCodeLeavesTheCellsWhereTheyWere) {
+  std::unique_ptr<PanelWindow> window = PanelWith(16, 4);
+  const std::vector<QRect> before = window->CellRects();
+  for (int code : {0, 21, -5}) {
+    window->panel()->SetScreenLayout(code);
+    EXPECT_EQ(before, window->CellRects()) << code;
+  }
+  EXPECT_TRUE(window->FillCell("late", 9)) << "no limit without a layout";
+  const std::vector<QRect> after = window->CellRects();
+  ASSERT_EQ(5u, after.size());
+  EXPECT_EQ(before, std::vector<QRect>(after.begin(), after.begin() + 4));
+}
+
+TEST_F(VideoContainerPanelTest, ReleasingACellKeepsThePinnedOnesInPlace) {
+  std::unique_ptr<PanelWindow> window = PanelWith(13, 3);
+  ConfVideoContainerPanel* panel = window->panel();
+  std::vector<ConfVideoWindowContainer*> cells = panel->VisibleCells();
+  ASSERT_EQ(4u, cells.size());
+  // The third is pinned (as a round-tour slot would be).
+  cells[2]->SetOccupied(true);
+  panel->ReleaseVideoWindow(cells[0]);
+  cells = panel->VisibleCells();
+  ASSERT_EQ(4u, cells.size());
+  EXPECT_TRUE(cells[0]->IsFlagged()) << "an empty cell took its place";
+  EXPECT_EQ("a1", cells[1]->account());
+  EXPECT_EQ("a2", cells[2]->account());
+  EXPECT_TRUE(panel->waiting_list().empty()) << "a released video waits not";
+  // After the last pinned cell nothing is put in place of a released one.
+  cells[2]->SetOccupied(false);
+  panel->ReleaseVideoWindow(cells[2]);
+  cells = panel->VisibleCells();
+  EXPECT_EQ(std::string("a1"), cells[1]->account());
+  for (ConfVideoWindowContainer* cell : cells)
+    EXPECT_NE("a2", cell->account());
+}
+
+TEST_F(VideoContainerPanelTest, MovesStayInsideTheCellsALayoutTakes) {
+  struct Case {
+    const char* what;
+    int code;
+    int index;
+    bool moved;
+    int children;
+  } kCases[] = {
+      {"inside a fixed grid", 16, 3, true, 4},
+      {"beyond a fixed grid", 16, 4, false, 4},
+      {"a host's huge index", 13, 5000000, false, 4},
+      // Seven cells make a 3 x 3 grid, whose two missing ones are added.
+      {"cells appended as needed", 13, 6, true, 9},
+      {"the limit of following layouts", 13, 25, false, 4},
+      {"onto the picture-in-picture places", 2, 1, false, 1},
+  };
+  for (const Case& c : kCases) {
+    std::unique_ptr<PanelWindow> window = PanelWith(c.code, 3);
+    ConfVideoContainerPanel* panel = window->panel();
+    ConfVideoWindowContainer* first = panel->VisibleCells()[0];
+    panel->MoveVideoWindow(first, c.index);
+    EXPECT_EQ(c.children, panel->root()->child_count()) << c.what;
+    EXPECT_EQ(c.moved, panel->root()->IndexOfChild(first) == c.index) << c.what;
+  }
+}
+
+TEST_F(VideoContainerPanelTest, TheWaitingListTakesEachVideoOnce) {
+  std::unique_ptr<PanelWindow> window = PanelWith(1, 2);
+  ConfVideoContainerPanel* panel = window->panel();
+  ConfVideoWindowContainer* cell = panel->VisibleCells()[1];
+  panel->AddToWaitingList(cell);
+  panel->AddToWaitingList(cell);
+  ASSERT_EQ(1u, panel->waiting_list().size());
+  EXPECT_EQ("a1", panel->waiting_list().front().account);
+  panel->ShowWaitingVideos(0);
+  EXPECT_EQ(1u, panel->waiting_list().size());
+  panel->RemoveVideoRecord("a1", 1);
+  EXPECT_TRUE(panel->waiting_list().empty());
+  // Found only while shown, and never by -1.
+  EXPECT_EQ(cell, panel->FindVideoWindowById(cell->GetID()));
+  EXPECT_EQ(nullptr, panel->FindVideoWindowById(-1));
+  EXPECT_EQ(cell, panel->FindVideoWindow("a1", 1));
+  cell->set_kind(ConfVideoWindowContainer::kTourSlot);
+  EXPECT_EQ(nullptr, panel->FindVideoWindow("a1", 1))
+      << "a round-tour slot is not an account's window";
+}
+
+TEST_F(VideoContainerPanelTest, ThePanelRegistersAsItsFramesVideoArea) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  EXPECT_EQ(nullptr, center->FindVideoArea(3));
+  {
+    PanelWindow window(3, 400, 300);
+    EXPECT_EQ(window.panel(), center->FindVideoArea(3));
+    EXPECT_EQ(nullptr, center->FindVideoArea(0));
+    EXPECT_EQ("video_root_window",
+              window.panel()
+                  ->findChild<QWidget*>("video_root_window")
+                  ->objectName()
+                  .toStdString());
+  }
+  EXPECT_EQ(nullptr, center->FindVideoArea(3));
+}
+
+}  // namespace
+}  // namespace conf

@@ -1,0 +1,61 @@
+// A loopback room for the video area: this process's data center (the
+// program's engine, whose one camera is a pattern camera in the own tint)
+// enters as "chair", and two brivantel-test-client processes, "bob" and
+// "carl", enter with fake cameras of their own tints and send them. Waits
+// pump the Qt loop; the peers are driven through their step lines.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_TESTS_SUPPORT_VIDEO_AREA_ROOM_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_TESTS_SUPPORT_VIDEO_AREA_ROOM_H_
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/scoped_temp_dir.h"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/server/test_server.h"
+
+namespace conf {
+
+class ConfDataCenter;
+
+struct CameraTint {
+  const char* account;
+  int u;
+  int v;
+};
+
+class VideoAreaRoom {
+ public:
+  static constexpr CameraTint kChair = {"chair", 64, 192};
+  static constexpr CameraTint kBob = {"bob", 192, 64};
+  static constexpr CameraTint kCarl = {"carl", 64, 64};
+
+  VideoAreaRoom();
+  ~VideoAreaRoom();
+
+  // Everything up: the servers, the data center in the room with its camera
+  // shared, and both peers in the room sending theirs.
+  bool Start(std::string* error);
+  void Stop();
+
+  ConfDataCenter* center() const { return center_; }
+  // The camera each account's record lists.
+  uint32_t CameraOf(const std::string& account) const;
+  // How many views the video data server sends `publisher`'s camera to.
+  size_t Subscribers(const std::string& publisher);
+  bool WaitSubscribers(const std::string& publisher, size_t count);
+
+ private:
+  bool StartPeer(const CameraTint& tint, std::string* error);
+
+  base::ScopedTempDir dir_;
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  ConfDataCenter* center_ = nullptr;
+  std::map<std::string, std::unique_ptr<integration::ClientProcess>> peers_;
+  std::map<std::string, uint32_t> cameras_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_TESTS_SUPPORT_VIDEO_AREA_ROOM_H_

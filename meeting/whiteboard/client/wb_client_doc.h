@@ -1,0 +1,150 @@
+// WBClientDoc: one whiteboard document on this client: its description,
+// the view state it shares with the room (scene), its pages and the
+// storage that holds their received page data. Local view actions change
+// the document at once, raise their event and send their command; the same
+// commands from the room are applied by the Apply operations, which raise
+// the same events. Received item commands are handed to the page they name.
+//
+// Each page's received data lies in a region of its own in the storage: a
+// page's first chunk gets the running offset, which advances by the chunk's
+// total, and a transfer that restarts with another total gets a new region,
+// so no page's data is written over another's. The regions of one document
+// together are bounded by the engine's limits.
+//
+// Made and owned by the engine (or by an import task until the room has
+// confirmed it); UI thread only.
+#ifndef MEETING_WHITEBOARD_CLIENT_WB_CLIENT_DOC_H_
+#define MEETING_WHITEBOARD_CLIENT_WB_CLIENT_DOC_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/ref_counted.h"
+#include "core/jbase/data_memory_storage.h"
+#include "meeting/whiteboard/client/wb_client_page.h"
+#include "meeting/whiteboard/common/wb_doc_commands.h"
+#include "meeting/whiteboard/common/wb_doc_interface.h"
+#include "meeting/whiteboard/common/wb_item_commands.h"
+#include "meeting/whiteboard/common/wb_records.h"
+
+namespace wb {
+
+class WBEngineContext;
+
+class WBClientDoc : public IWBDoc {
+ public:
+  // Storage reserved beyond the announced source size.
+  static constexpr uint32_t kStorageReserve = 262144;
+
+  // `context` outlives the document.
+  WBClientDoc(WBEngineContext* context, const WBDocInfo& info);
+  WBClientDoc(const WBClientDoc&) = delete;
+  WBClientDoc& operator=(const WBClientDoc&) = delete;
+  ~WBClientDoc() override;
+
+  // IWBDoc.
+  bool IsActive() const override;
+  WBDocInfo& GetInfo() override;
+  const WBDocInfo& GetInfo() const override;
+  const WBID& GetId() const override;
+  int32_t GetKind() const override;
+  const WBDocScene& GetScene() const override;
+  WBPlayState GetPlayState() const override;
+  bool IsPlaying() const override;
+  int32_t GetPageCount() const override;
+  std::vector<IWBPage*> GetPages() const override;
+  IWBPage* GetActivePage() const override;
+  IWBPage* GetPage(int32_t index) const override;
+  bool IsReady() const override;
+  bool IsPresentation() const override;
+  int32_t GetWidth() const override;
+  int32_t GetHeight() const override;
+  int32_t GetActivePageIndex() const override;
+  int32_t GetViewPageIndex() const override;
+  WBDocView GetView() const override;
+  int Save(const std::string& path) override;
+  void CancelSave() override;
+  int SwitchPage(int32_t index, bool reset_view) override;
+  int SwitchPage(IWBPage* page, bool reset_view) override;
+  int PlaySlide(const WBPlayState& state) override;
+  int StopSlide() override;
+  int ResetSlides() override;
+  int SwitchSlide(int32_t index, const WBSlideStep& step) override;
+  int SwitchSlide(IWBPage* page, const WBSlideStep& step) override;
+  int SyncDocView(int32_t index, const WBPoint& position) override;
+  int Unimplemented1(int32_t, int32_t) override;
+  int Unimplemented2(int32_t, int32_t, int32_t) override;
+  int Unimplemented3(int32_t) override;
+  int SetDocName(const std::string& name) override;
+
+  // Fills a document from a received NewDoc: one page per listed page, in
+  // state 0 when `local` (this client sent or replays the data) else 1.
+  // False (nothing made) without pages, with more pages than the engine's
+  // bound, or without storage.
+  bool Load(const NewDocCommand& new_doc, bool local, bool activate);
+  // Asks the room for the pages still missing their data.
+  void RequestPageData(int32_t index, bool activate);
+  // The page's data for a request; `found` false without such a page.
+  void GetPageChunks(const WBID& page_id,
+                     bool* found,
+                     std::vector<WBPageData>* chunks) const;
+
+  // Received commands.
+  int ApplySwitchPage(const SwitchPageCommand& command);
+  int ApplySwitchSlide(const SwitchSlideCommand& command);
+  int ApplyPlaySlide(const PlaySlideCommand& command);
+  int ApplySyncDocView(const SyncDocViewCommand& command);
+  int ApplySyncDocScene(const SyncDocSceneCommand& command);
+  // 0, -1 (no such page, or the chunk refused) or kPageDataCorrupt.
+  int ApplyPostPageData(const PostPageDataCommand& command);
+  int ApplyUpdateDocName(const UpdateDocNameCommand& command);
+  int ApplyOrderItem(const OrderItemCommand& command);
+  // AddItem, MoveItem, DeleteItem, UpdateItem, EditText and OrderItem, to
+  // the page they name (0 and nothing done when there is none).
+  int HandleItemCommand(const WBCommand& command);
+
+  // The first page with `id`, or null.
+  WBClientPage* FindPage(const WBID& id) const;
+  int32_t FindPageIndex(const WBID& id) const;
+
+  WBEngineContext* context() const { return context_; }
+  bool local() const { return local_; }
+  // Where the next page region starts.
+  int64_t next_data_offset() const { return nextOffset_; }
+  const scoped_refptr<base::DataMemoryStorage>& storage() const {
+    return storage_;
+  }
+  // The scene's zoom and rotation, as the engine changes them.
+  WBZoom GetZoom() const;
+  void SetZoom(const WBZoom& zoom);
+  int32_t GetRotation() const;
+  void SetRotation(int32_t rotation);
+
+ private:
+  // Copies the active page's id and slide steps into the scene.
+  void UpdateActivePageFields();
+  // The view page's id and `view` into the scene.
+  void SetView(const WBDocView& view);
+  // Every page from `from` on is not played.
+  void ResetSlideSteps(int32_t from);
+  bool ViewCommandsSent() const;
+  template <typename F>
+  void Notify(F&& f);
+
+  WBEngineContext* const context_;
+  bool ready_ = false;
+  bool local_ = false;
+  int64_t nextOffset_ = 0;
+  WBDocScene scene_;
+  WBDocInfo info_;
+  int32_t activeIndex_ = -1;
+  int32_t viewIndex_ = -1;
+  std::vector<std::unique_ptr<WBClientPage>> pages_;
+  scoped_refptr<base::DataMemoryStorage> storage_;
+};
+
+}  // namespace wb
+
+#endif  // MEETING_WHITEBOARD_CLIENT_WB_CLIENT_DOC_H_

@@ -1,0 +1,111 @@
+#include "tests/screen/framebuffer_grab.h"
+#include "tests/screen/tint_blocks.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/jrtc/desktop/tests/support/xvfb_display.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
+#include "gtest/gtest.h"
+
+namespace screen {
+namespace {
+
+// A picture of `width` x `height` in mid grey with the chroma (u, v) in the
+// rectangle [x, x + w) x [y, y + h) of pixels (even coordinates).
+scoped_refptr<vv::I420Buffer>
+Painted(int width, int height, int x, int y, int w, int h, Tint tint) {
+  vv::InstallJrtcMediaLibrary();
+  scoped_refptr<vv::I420Buffer> picture = vv::I420Buffer::Create(width, height);
+  for (int row = 0; row < height; ++row)
+    std::memset(picture->MutableDataY() + row * picture->StrideY(), 128, width);
+  for (int row = 0; row < height / 2; ++row) {
+    uint8_t* u = picture->MutableDataU() + row * picture->StrideU();
+    uint8_t* v = picture->MutableDataV() + row * picture->StrideV();
+    for (int column = 0; column < width / 2; ++column) {
+      const bool inside = column * 2 >= x && column * 2 < x + w &&
+                          row * 2 >= y && row * 2 < y + h;
+      u[column] = static_cast<uint8_t>(inside ? tint.u : 128);
+      v[column] = static_cast<uint8_t>(inside ? tint.v : 128);
+    }
+  }
+  return picture;
+}
+
+TEST(TintBlocksTest, CountsWholeBlocksNearTheTint) {
+  const Tint kTint{200, 60};
+  struct Case {
+    const char* name;
+    int x, y, w, h;
+    Tint asked;
+    int tolerance;
+    int expected;
+  };
+  const Case kCases[] = {
+      {"four aligned blocks", 0, 0, 64, 64, kTint, kTintTolerance, 4},
+      {"another tint is not this one",
+       0,
+       0,
+       64,
+       64,
+       {60, 200},
+       kTintTolerance,
+       0},
+      {"just inside the tolerance", 0, 0, 64, 64, {220, 40}, 20, 4},
+      {"just outside the tolerance", 0, 0, 64, 64, {221, 60}, 20, 0},
+      // Half a block tinted averages halfway: (200 + 128) / 2 = 164.
+      {"half blocks average away", 16, 0, 32, 32, kTint, kTintTolerance, 0},
+      // The picture is 100 wide: three whole blocks, the rest cut off.
+      {"cut-off blocks at the edge do not count", 0, 0, 100, 32, kTint,
+       kTintTolerance, 3},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    scoped_refptr<vv::I420Buffer> picture =
+        Painted(100, 64, c.x, c.y, c.w, c.h, kTint);
+    EXPECT_EQ(CountTintBlocks(*picture, c.asked, c.tolerance), c.expected);
+  }
+}
+
+// The picture is what the X server shows: a window painted in a colour
+// appears as blocks of that colour's chroma where the window lies.
+TEST(FramebufferGrabTest, ShowsAWindowOfTheDisplay) {
+  vv::InstallJrtcMediaLibrary();
+  jrtc::testing::XvfbDisplay display(320, 240);
+  ASSERT_TRUE(display.ok());
+  xcb_connection_t* connection =
+      xcb_connect(display.display().c_str(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(connection));
+  xcb_screen_t* x_screen =
+      xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_window_t window = xcb_generate_id(connection);
+  // Pure blue: U far above, V a little below the middle.
+  const uint32_t values[] = {0x0000ff, XCB_EVENT_MASK_EXPOSURE};
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, x_screen->root,
+                    64, 64, 128, 96, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    x_screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  xcb_map_window(connection, window);
+  xcb_flush(connection);
+  while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+    const bool exposed = (event->response_type & 0x7f) == XCB_EXPOSE;
+    free(event);
+    if (exposed)
+      break;
+  }
+  scoped_refptr<vv::I420Buffer> picture = GrabScreen();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 320);
+  EXPECT_EQ(picture->Height(), 240);
+  // BT.601 blue: U 240, V 110; the 128 x 96 window covers 4 x 3 blocks.
+  EXPECT_EQ(CountTintBlocks(*picture, {240, 110}), 12);
+  // The black background around it has no chroma.
+  EXPECT_EQ(CountTintBlocks(*picture, {128, 128}), 10 * 7 - 12);
+  xcb_disconnect(connection);
+}
+
+}  // namespace
+}  // namespace screen

@@ -1,0 +1,31 @@
+// How much of a picture shows a tinted camera: the picture is cut into
+// 32 x 32-pixel blocks and each block's mean chroma is compared with the
+// tint. The tests and the run command use it to tell, from the X server's
+// framebuffer, which participants' cameras a client shows: each camera of
+// the loopback rooms paints its pictures in a chroma of its own.
+#ifndef TESTS_SCREEN_TINT_BLOCKS_H_
+#define TESTS_SCREEN_TINT_BLOCKS_H_
+
+#include "base/ref_counted.h"
+#include "core/vv/video/video_frame_buffer.h"
+
+namespace screen {
+
+inline constexpr int kTintBlockSize = 32;
+inline constexpr int kTintTolerance = 20;
+
+struct Tint {
+  int u = 128;
+  int v = 128;
+};
+
+// The number of whole blocks whose mean U and V both lie within
+// `tolerance` of `tint`. Blocks cut off at the right and bottom edges are
+// not counted.
+int CountTintBlocks(const vv::I420Buffer& picture,
+                    Tint tint,
+                    int tolerance = kTintTolerance);
+
+}  // namespace screen
+
+#endif  // TESTS_SCREEN_TINT_BLOCKS_H_
