@@ -69,9 +69,9 @@ void ConfAudioDeviceMenu::InitUI() {
   // version has it.
   auto* more = new QActionGroup(this);
   AddDeviceMenuWindowEntry(this, more, QObject::tr("Audio test"), 0,
-                           DeviceMenuWindow::kAudioTest);
+                           ConfWindow::kAudioTest);
   AddDeviceMenuWindowEntry(this, more, QObject::tr("More audio setting"), 1,
-                           DeviceMenuWindow::kAudioSettings);
+                           ConfWindow::kMoreAudioSetting);
 
   if (ConfControlCenter* center = MenuControlCenter()) {
     connect(center, &ConfControlCenter::sig_AudioOutputMute, this,
@@ -187,6 +187,13 @@ void ConfAudioDeviceMenu::OnInputMuteClicked(bool checked) {
   Voice* voice = MenuVoice();
   if (!center || !voice)
     return;
+  // An unmute the all-muted room refuses (the control center has said so)
+  // leaves the box as it was.
+  if (!checked && !center->CheckRoomAllMute()) {
+    if (auto* box = findChild<QCheckBox*>(kInputMuteName))
+      box->setChecked(true);
+    return;
+  }
   if (!checked && voice->GetAudioInputVolume() == 0) {
     center->ChangeAudioInputVolume(saved_microphone_volume_);
     return;

@@ -8,10 +8,10 @@
 
 #include <QObject>
 
-#include "meeting/common/error_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "widgets/message_prompt_widget.h"
 
 namespace conf {
 
@@ -21,7 +21,7 @@ namespace {
 namespace av {
 
 constexpr int kFailed = -2000;
-constexpr int kPromptMs = 5000;
+constexpr int kToastMs = 3000;
 constexpr uint32_t kMicrophoneMutedFlag = 1u << 17;
 constexpr uint32_t kSpeakerMutedFlag = 1u << 18;
 // Ordinary participants may not share video.
@@ -31,31 +31,19 @@ constexpr int kVideoTextFont = 6;
 constexpr int kBoldWeight = 75;
 constexpr int kNormalWeight = 50;
 
-ConfDataCenter* Center() {
-  return ConfDataCenter::GetInstance(true);
-}
-
 Voice* VoiceModule() {
-  ConfAudioWrapper* audio = Center()->audio_wrapper();
+  ConfAudioWrapper* audio = DataCenter()->audio_wrapper();
   return audio ? audio->voice() : nullptr;
 }
 
 Video* VideoModule() {
-  ConfVideoWrapper* video = Center()->video_wrapper();
+  ConfVideoWrapper* video = DataCenter()->video_wrapper();
   return video ? video->video() : nullptr;
 }
 
 Business* BusinessModule() {
-  ConfBusinessWrapper* business = Center()->business_wrapper();
+  ConfBusinessWrapper* business = DataCenter()->business_wrapper();
   return business ? business->business() : nullptr;
-}
-
-std::optional<QConfAttendee> OwnAttendee() {
-  ConfDataCenter* center = Center();
-  const std::string self = center->GetSelfAccount();
-  if (self.empty())
-    return std::nullopt;
-  return center->FindAttendee(self);
 }
 
 // Writes `value` into the setting and saves the settings only when it
@@ -65,7 +53,7 @@ bool Store(T* setting, const T& value) {
   if (*setting == value)
     return false;
   *setting = value;
-  if (ConfSettingData* settings = Center()->settings())
+  if (ConfSettingData* settings = DataCenter()->settings())
     settings->Save();
   return true;
 }
@@ -163,7 +151,7 @@ int MuteSoundDevice(SoundSide side, bool mute, bool* changed) {
     *changed = result == 0;
   }
   const uint32_t flag = input ? kMicrophoneMutedFlag : kSpeakerMutedFlag;
-  const std::optional<QConfAttendee> own = OwnAttendee();
+  const std::optional<QConfAttendee> own = SelfAttendee();
   Business* business = BusinessModule();
   if (own && business && ((own->Get().flags() & flag) != 0) != mute) {
     const int reported =
@@ -216,7 +204,7 @@ int UpdateCaptureConfig(vv::DeviceIdentity device,
     return code;
   *changed = true;
   if (store == StoreCapture::kYes)
-    Center()->StoreVideoCaptureConfig(DeviceGuid(device), config);
+    DataCenter()->StoreVideoCaptureConfig(DeviceGuid(device), config);
   return 0;
 }
 
@@ -250,7 +238,7 @@ int NameOwnCamera(vv::DeviceIdentity device,
   Business* business = BusinessModule();
   if (!business)
     return kFailed;
-  const std::optional<QConfAttendee> own = OwnAttendee();
+  const std::optional<QConfAttendee> own = SelfAttendee();
   if (own) {
     const VideoDeviceState* state = own->FindVideoDevice(device.value);
     if (state && (state->*current)() == name)
@@ -266,11 +254,6 @@ int NameOwnCamera(vv::DeviceIdentity device,
   return 0;
 }
 
-void ShowErrorPrompt(const QString& text) {
-  MessagePromptWidget::Prompt(QObject::tr("Error"), text, kPromptMs, QString(),
-                              QString(), nullptr);
-}
-
 // Adds or removes `guid` in a settings list; saves only on a change.
 void UpdateGuidList(std::set<std::string>* list,
                     const std::string& guid,
@@ -284,7 +267,7 @@ void UpdateGuidList(std::set<std::string>* list,
     list->insert(guid);
   else
     list->erase(guid);
-  if (ConfSettingData* settings = Center()->settings())
+  if (ConfSettingData* settings = DataCenter()->settings())
     settings->Save();
 }
 
@@ -295,7 +278,7 @@ void UpdateGuidList(std::set<std::string>* list,
 // Audio.
 
 void ConfControlCenter::EnableLoopbackInputAudioDevice(bool enable) {
-  ConfDataCenter* center = av::Center();
+  ConfDataCenter* center = DataCenter();
   Base* engine = center->GetEngine();
   ConfSettingData* settings = center->settings();
   if (!engine || !settings)
@@ -310,7 +293,7 @@ void ConfControlCenter::EnableLoopbackInputAudioDevice(bool enable) {
 }
 
 int ConfControlCenter::ChangeAudioOutputDevice(const std::string& guid) {
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   bool changed = false;
   const int code = av::ChangeSoundDevice(
       av::VoiceModule(), av::SoundSide::kOutput, guid,
@@ -321,7 +304,7 @@ int ConfControlCenter::ChangeAudioOutputDevice(const std::string& guid) {
 }
 
 int ConfControlCenter::ChangeAudioInputDevice(const std::string& guid) {
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   bool changed = false;
   const int code = av::ChangeSoundDevice(
       av::VoiceModule(), av::SoundSide::kInput, guid,
@@ -341,7 +324,7 @@ int ConfControlCenter::AudioOutputMute(bool mute) {
 }
 
 int ConfControlCenter::AudioInputMute(bool mute, bool is_manual) {
-  ConfDataCenter* center = av::Center();
+  ConfDataCenter* center = DataCenter();
   // A microphone muted by the user's own hand stays muted.
   if (!mute && !is_manual && center->manual_microphone_mute())
     return 0;
@@ -358,12 +341,16 @@ void ConfControlCenter::ToggleMicrophone() {
   Voice* voice = av::VoiceModule();
   if (!voice)
     return;
-  AudioInputMute(!voice->IsMicrophoneMuted(), true);
+  const bool unmute = voice->IsMicrophoneMuted();
+  // An all-muted room keeps a restricted participant's microphone muted.
+  if (unmute && !CheckRoomAllMute())
+    return;
+  AudioInputMute(!unmute, true);
 }
 
 int ConfControlCenter::ChangeAudioOutputVolume(double volume) {
   Voice* voice = av::VoiceModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!voice || !settings)
     return av::kFailed;
   bool changed = false;
@@ -381,7 +368,7 @@ int ConfControlCenter::ChangeAudioOutputVolume(double volume) {
 
 int ConfControlCenter::ChangeAudioInputVolume(double volume) {
   Voice* voice = av::VoiceModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!voice || !settings)
     return av::kFailed;
   bool changed = false;
@@ -397,7 +384,7 @@ int ConfControlCenter::ChangeAudioInputVolume(double volume) {
 }
 
 void ConfControlCenter::UseNewAudioOutputDevice(bool use) {
-  ConfDataCenter* center = av::Center();
+  ConfDataCenter* center = DataCenter();
   Base* engine = center->GetEngine();
   ConfSettingData* settings = center->settings();
   if (engine && settings &&
@@ -410,7 +397,7 @@ void ConfControlCenter::UseNewAudioOutputDevice(bool use) {
 }
 
 void ConfControlCenter::UseNewAudioInputDevice(bool use) {
-  ConfDataCenter* center = av::Center();
+  ConfDataCenter* center = DataCenter();
   Base* engine = center->GetEngine();
   ConfSettingData* settings = center->settings();
   if (engine && settings &&
@@ -424,7 +411,7 @@ void ConfControlCenter::UseNewAudioInputDevice(bool use) {
 
 int ConfControlCenter::SetToneAdjustment(int value) {
   Voice* voice = av::VoiceModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!voice || !settings)
     return av::kFailed;
   if (settings->audio.tones.value == value)
@@ -440,7 +427,7 @@ int ConfControlCenter::SetToneAdjustment(int value) {
 void ConfControlCenter::SetAudioCodecType(PvVoiceCodecModes codec_mode,
                                           PvVoiceDelayModes delay_mode) {
   Voice* voice = av::VoiceModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!voice || !settings)
     return;
   AudioCodecType current;
@@ -467,7 +454,7 @@ void ConfControlCenter::SetAudioCodecType(PvVoiceCodecModes codec_mode,
 #define BRV_AUDIO_SWITCH(Operation, IsEnabled, Enable, member, signal)     \
   int ConfControlCenter::Operation(bool enable) {                          \
     Voice* voice = av::VoiceModule();                                      \
-    ConfSettingData* settings = av::Center()->settings();                  \
+    ConfSettingData* settings = DataCenter()->settings();                  \
     if (!voice || !settings)                                               \
       return av::kFailed;                                                  \
     bool changed = false;                                                  \
@@ -515,7 +502,7 @@ BRV_AUDIO_SWITCH(EnableComfortableNoise,
 
 int ConfControlCenter::SetAudioIoMode(int mode) {
   Voice* voice = av::VoiceModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!voice || !settings)
     return av::kFailed;
   bool changed = false;
@@ -533,29 +520,35 @@ int ConfControlCenter::SetAudioIoMode(int mode) {
 // Sharing and the own cameras.
 
 bool ConfControlCenter::ToggleShareVideo() {
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
+  const std::optional<QConfAttendee> own = SelfAttendee();
   const bool share = !own || own->Get().video_closed();
   if (own && share && !ConfDataCenter::IsSpeechUnrestricted(*own)) {
-    Base* engine = av::Center()->GetEngine();
+    Base* engine = DataCenter()->GetEngine();
     if (engine && engine->GetConfRunState().Get().preview_video_permission() ==
                       av::kPreviewModeNoSharing) {
-      av::ShowErrorPrompt(QObject::tr(
-          "Video sharing is not allowed in the current conference room."));
+      ShowTimedPrompt(
+          QT_TRANSLATE_NOOP("QObject", "Error"),
+          QObject::tr(
+              "Video sharing is not allowed in the current conference room."));
       return false;
     }
   }
   const int code = ShareVideo(share);
   if (code == 0)
     return true;
-  const QString text =
-      share ? QObject::tr("Share video failure! %1(Error code %2)")
-            : QObject::tr("Stop share video failure! %1(Error code %2)");
-  av::ShowErrorPrompt(text.arg(GetErrorText(code)).arg(code));
+  ShowTimedPrompt(
+      QT_TRANSLATE_NOOP("QObject", "Error"),
+      ErrorCodeText(
+          share ? QT_TRANSLATE_NOOP("QObject",
+                                    "Share video failure! %1(Error code %2)")
+                : QT_TRANSLATE_NOOP(
+                      "QObject", "Stop share video failure! %1(Error code %2)"),
+          code));
   return false;
 }
 
 int ConfControlCenter::ShareVideo(bool share) {
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
+  const std::optional<QConfAttendee> own = SelfAttendee();
   Business* business = av::BusinessModule();
   if (!own || !business)
     return av::kFailed;
@@ -576,7 +569,7 @@ int ConfControlCenter::SwitchToNextMainVideo() {
   video->GetLocalVideoDevices(&devices);
   if (devices.size() < 2)
     return 0;
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
+  const std::optional<QConfAttendee> own = SelfAttendee();
   const uint32_t main = own ? own->Get().main_video_device() : 0xFFFFFFFFu;
   auto it =
       std::find_if(devices.begin(), devices.end(),
@@ -586,12 +579,19 @@ int ConfControlCenter::SwitchToNextMainVideo() {
     next = static_cast<size_t>(it - devices.begin()) + 1;
   vv::DeviceIdentity device;
   device.value = devices[next].id;
-  // The failure toast joins with the control center's common toast.
-  return SwitchMainVideo(device);
+  const int code = SwitchMainVideo(device);
+  if (code != 0) {
+    ShowToast(ErrorCodeText(QT_TRANSLATE_NOOP(
+                                "QObject",
+                                "Switch main video failure! %1(Error code %2)"),
+                            code),
+              nullptr, av::kToastMs);
+  }
+  return code;
 }
 
 int ConfControlCenter::SwitchMainVideo(vv::DeviceIdentity device) {
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
+  const std::optional<QConfAttendee> own = SelfAttendee();
   vv::DeviceIdentity old_device;
   old_device.value = own ? own->Get().main_video_device() : 0xFFFFFFFFu;
   if (device.value == old_device.value)
@@ -602,7 +602,7 @@ int ConfControlCenter::SwitchMainVideo(vv::DeviceIdentity device) {
   const int code = business->SwitchMainVideo(device.value);
   if (code != 0)
     return code;
-  if (ConfSettingData* settings = av::Center()->settings())
+  if (ConfSettingData* settings = DataCenter()->settings())
     av::Store(&settings->video.main_guid, av::DeviceGuid(device));
   emit sig_SwitchMainVideo(old_device, device);
   return 0;
@@ -611,10 +611,10 @@ int ConfControlCenter::SwitchMainVideo(vv::DeviceIdentity device) {
 int ConfControlCenter::DisableVideoDevice(vv::DeviceIdentity device,
                                           bool disable) {
   Business* business = av::BusinessModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!business || !settings)
     return av::kFailed;
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
+  const std::optional<QConfAttendee> own = SelfAttendee();
   const bool listed = own && own->HasVideoDevice(device.value);
   int code = 0;
   if (!disable) {
@@ -637,10 +637,10 @@ int ConfControlCenter::DisableVideoDevice(vv::DeviceIdentity device,
 int ConfControlCenter::DisableRemotePreviewVideo(vv::DeviceIdentity device,
                                                  bool disable) {
   Business* business = av::BusinessModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!business || !settings)
     return av::kFailed;
-  const std::optional<QConfAttendee> own = av::OwnAttendee();
+  const std::optional<QConfAttendee> own = SelfAttendee();
   if (own && own->HasVideoDevice(device.value) &&
       own->IsVideoDevicePreviewProhibited(device.value) == disable) {
     return 0;
@@ -656,7 +656,7 @@ int ConfControlCenter::DisableRemotePreviewVideo(vv::DeviceIdentity device,
 
 int ConfControlCenter::ChangeVideoDeviceName(vv::DeviceIdentity device,
                                              const std::string& name) {
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!settings)
     return av::kFailed;
   // An empty name stands for the video module's name of the device; the
@@ -681,7 +681,7 @@ int ConfControlCenter::ChangeVideoDeviceName(vv::DeviceIdentity device,
 
 int ConfControlCenter::ChangeVideoShowName(vv::DeviceIdentity device,
                                            const std::string& show_name) {
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!settings)
     return av::kFailed;
   bool changed = false;
@@ -789,7 +789,7 @@ int ConfControlCenter::ChangeVideoEncodeQuality(vv::DeviceIdentity device,
 
 int ConfControlCenter::SetVideoTextType(int type) {
   Video* video = av::VideoModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!video || !settings)
     return av::kFailed;
   const int code = video->SetVideoTextType(type, std::string());
@@ -803,7 +803,7 @@ int ConfControlCenter::SetVideoTextType(int type) {
 int ConfControlCenter::SetVideoTextConfig(const VideoTextConfig& config,
                                           const VideoTextPosition& position) {
   Video* video = av::VideoModule();
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (!video || !settings)
     return av::kFailed;
   const Rgb text_color = static_cast<Rgb>(config.text_red) << 16 |
@@ -855,20 +855,20 @@ int ConfControlCenter::SetVideoTextConfig(const VideoTextConfig& config,
 }
 
 void ConfControlCenter::DisplayVideoVolumeBar(bool show) {
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (settings && av::Store(&settings->video.volume_bar, show))
     emit sig_DisplayVideoVolumeBar(show);
 }
 
 void ConfControlCenter::SetVideoFillWindowMode(int mode) {
-  ConfSettingData* settings = av::Center()->settings();
+  ConfSettingData* settings = DataCenter()->settings();
   if (settings &&
       av::Store(&settings->video.fill_mode, static_cast<int32_t>(mode)))
     emit sig_VideoFillWindowMode(mode);
 }
 
 void ConfControlCenter::SetCompatibleAcquisitionCard(bool enable) {
-  if (ConfSettingData* settings = av::Center()->settings())
+  if (ConfSettingData* settings = DataCenter()->settings())
     av::Store(&settings->video.advanced.compatible_acquisition_card, enable);
 }
 
@@ -878,7 +878,7 @@ void ConfControlCenter::SetCompatibleAcquisitionCard(bool enable) {
                          SignalType)                                       \
   void ConfControlCenter::Operation(Type value) {                          \
     Video* video = av::VideoModule();                                      \
-    ConfSettingData* settings = av::Center()->settings();                  \
+    ConfSettingData* settings = DataCenter()->settings();                  \
     if (!video || !settings)                                               \
       return;                                                              \
     using Stored = decltype(settings->video.advanced.member);              \

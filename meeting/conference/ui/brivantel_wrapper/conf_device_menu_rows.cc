@@ -19,18 +19,6 @@ constexpr int kDeviceMenuTitleFont = 13;
 
 }  // namespace
 
-bool IsDeviceMenuWindowAvailable(DeviceMenuWindow window) {
-  switch (window) {
-    case DeviceMenuWindow::kAudioTest:
-    case DeviceMenuWindow::kAudioSettings:
-    case DeviceMenuWindow::kVideoSettings:
-      // The audio and video test and the system setting dialog come with
-      // the settings windows.
-      return false;
-  }
-  return false;
-}
-
 void ApplyDeviceMenuStyle(QMenu* menu) {
   const ConfTheme theme = ConfDataCenter::GetInstance(true)->theme();
   const QString sheet = theme.LoadStyleSheet(QStringLiteral("general.qss")) +
@@ -63,13 +51,13 @@ QAction* AddDeviceMenuWindowEntry(QMenu* menu,
                                   QActionGroup* group,
                                   const QString& text,
                                   const QVariant& data,
-                                  DeviceMenuWindow window) {
+                                  ConfWindow window) {
   QAction* action = menu->addAction(text);
   action->setData(data);
   group->addAction(action);
-  if (!IsDeviceMenuWindowAvailable(window)) {
+  if (!IsWindowAvailable(window)) {
     action->setEnabled(false);
-    action->setToolTip(QObject::tr("Not available in this version"));
+    action->setToolTip(UnavailableWindowToolTip());
     menu->setToolTipsVisible(true);
   }
   return action;

@@ -1,11 +1,13 @@
 // The rows the device menus share: the title row that keeps the menu open,
-// the menu's style sheets, and the entries for windows this version does
-// not have yet. UI thread only.
+// the menu's style sheets, and the entries that open other windows. UI
+// thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DEVICE_MENU_ROWS_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DEVICE_MENU_ROWS_H_
 
 #include <QString>
 #include <QVariant>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 
 class QAction;
 class QActionGroup;
@@ -14,17 +16,6 @@ class QWidget;
 class QWidgetAction;
 
 namespace conf {
-
-// The windows a device menu entry opens.
-enum class DeviceMenuWindow {
-  kAudioTest,
-  kAudioSettings,
-  kVideoSettings,
-};
-
-// Whether this version has the window; an entry for one it lacks is shown
-// disabled with the tool tip "Not available in this version".
-bool IsDeviceMenuWindowAvailable(DeviceMenuWindow window);
 
 // Loads "general.qss" and "device_menu.qss" of the theme and applies them,
 // joined, when the result is not empty.
@@ -36,12 +27,14 @@ void KeepMenuOpen(QAction* row);
 // A row with `text` in the settings' font 13, which keeps the menu open.
 QWidgetAction* AddDeviceMenuTitle(QMenu* menu, const QString& text);
 
-// An entry of `group` that opens `window`, with `data`.
+// An entry of `group` that opens `window`, with `data`; disabled, with
+// the tool tip of windows this version lacks, while there is no such
+// window.
 QAction* AddDeviceMenuWindowEntry(QMenu* menu,
                                   QActionGroup* group,
                                   const QString& text,
                                   const QVariant& data,
-                                  DeviceMenuWindow window);
+                                  ConfWindow window);
 
 }  // namespace conf
 

@@ -8,6 +8,7 @@
 #include <QActionGroup>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_device_menu_rows.h"
 
@@ -16,6 +17,7 @@ namespace conf {
 namespace {
 
 constexpr uint32_t kVideoMenuNoDevice = 0xFFFFFFFFu;
+constexpr int kVideoMenuToastMs = 3000;
 
 }  // namespace
 
@@ -61,7 +63,7 @@ void ConfVideoDeviceMenu::InitUI() {
   addSeparator();
   auto* more = new QActionGroup(this);
   AddDeviceMenuWindowEntry(this, more, QObject::tr("More video setting"),
-                           QVariant(), DeviceMenuWindow::kVideoSettings);
+                           QVariant(), ConfWindow::kMoreVideoSetting);
 }
 
 void ConfVideoDeviceMenu::OnCameraTriggered(QAction* action) {
@@ -71,8 +73,14 @@ void ConfVideoDeviceMenu::OnCameraTriggered(QAction* action) {
     return;
   vv::DeviceIdentity device;
   device.value = action->data().toString().toUInt();
-  // A refusal's toast comes with the control center's common toast.
-  center->SwitchMainVideo(device);
+  const int code = center->SwitchMainVideo(device);
+  if (code != 0) {
+    ShowToast(ErrorCodeText(QT_TRANSLATE_NOOP(
+                                "QObject",
+                                "Switch main video failure! %1(Error code %2)"),
+                            code),
+              parentWidget(), kVideoMenuToastMs);
+  }
 }
 
 }  // namespace conf

@@ -874,9 +874,9 @@ std::vector<std::string> PromptTexts() {
 
 // An ordinary participant ("bob", role 0) may not share video while the
 // room's preview mode is 3; stopping is always allowed.
-class ConfShareVideoTest : public AvRoomTest {};
+class ConfOrdinaryParticipantTest : public AvRoomTest {};
 
-TEST_F(ConfShareVideoTest, IsRefusedToOrdinaryParticipantsInPreviewMode3) {
+TEST_F(ConfOrdinaryParticipantTest, SharingVideoIsRefusedInPreviewMode3) {
   EnterAsBobAfterChair();
   if (!Own().Get().video_closed())
     ASSERT_EQ(0, control()->ShareVideo(false));
@@ -899,6 +899,34 @@ TEST_F(ConfShareVideoTest, IsRefusedToOrdinaryParticipantsInPreviewMode3) {
   }));
   EXPECT_TRUE(control()->ToggleShareVideo());
   EXPECT_FALSE(Own().Get().video_closed());
+  EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
+}
+
+// A restricted participant's microphone stays muted in an all-muted room;
+// muting is always allowed.
+TEST_F(ConfOrdinaryParticipantTest,
+       TheMicrophoneTogglesOnlyWhereTheRoomAllows) {
+  EnterAsBobAfterChair();
+  ASSERT_TRUE(ChairSetsRoomAttribute(6, 1, [](const ConfRunState& state) {
+    return (state.mode_flags() & (1u << 6)) != 0;
+  }));
+  if (voice()->IsMicrophoneMuted())
+    ASSERT_EQ(0, control()->AudioInputMute(false, true));
+  MessagePromptWidget::CloseAll();
+  control()->ToggleMicrophone();
+  EXPECT_TRUE(voice()->IsMicrophoneMuted());
+  EXPECT_TRUE(center()->manual_microphone_mute());
+  control()->ToggleMicrophone();
+  EXPECT_TRUE(voice()->IsMicrophoneMuted()) << "refused";
+  EXPECT_EQ(PromptTexts(),
+            std::vector<std::string>{
+                "The current conference room has all the mute!"});
+  MessagePromptWidget::CloseAll();
+  ASSERT_TRUE(ChairSetsRoomAttribute(6, 0, [](const ConfRunState& state) {
+    return (state.mode_flags() & (1u << 6)) == 0;
+  }));
+  control()->ToggleMicrophone();
+  EXPECT_FALSE(voice()->IsMicrophoneMuted());
   EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
 }
 

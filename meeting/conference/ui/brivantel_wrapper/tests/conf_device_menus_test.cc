@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QTextEdit>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "widgets/clicked_slider.h"
+#include "widgets/message_prompt_widget.h"
 
 namespace conf {
 namespace {
@@ -40,6 +42,18 @@ std::vector<std::string> PactlNames(const char* kind) {
   pclose(pipe);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The texts of the prompts on the screen.
+std::vector<std::string> PromptTexts() {
+  std::vector<std::string> texts;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible())
+      continue;
+    if (auto* edit = widget->findChild<QTextEdit*>("text_edit"))
+      texts.push_back(edit->toPlainText().toStdString());
+  }
+  return texts;
 }
 
 struct Entry {
@@ -364,6 +378,19 @@ TEST_F(ConfAudioMenuAllMutedTest, LocksTheMicrophoneSliderOfTheRestricted) {
       menu.findChild<QCheckBox*>("audio_input_mute_checkbox")->isEnabled());
   EXPECT_TRUE(menu.findChild<ClickedSlider*>("audio_output_volume_slider")
                   ->isEnabled());
+
+  // Unmuting is refused with the control center's warning; the box stays.
+  ASSERT_EQ(0, control()->AudioInputMute(true, true));
+  QCheckBox* box = menu.findChild<QCheckBox*>("audio_input_mute_checkbox");
+  ASSERT_TRUE(box->isChecked());
+  MessagePromptWidget::CloseAll();
+  box->click();
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(voice()->IsMicrophoneMuted());
+  EXPECT_EQ(PromptTexts(),
+            std::vector<std::string>{
+                "The current conference room has all the mute!"});
+  MessagePromptWidget::CloseAll();
 }
 
 // Before the own record exists the camera list stays empty.
