@@ -4,11 +4,8 @@
 // signals, whose listener reads the engine and the settings (which must
 // already hold the new values). Every call is then repeated with the same
 // value, which must leave the file and the signals alone.
-#include <QApplication>
 #include <QFont>
 #include <QString>
-#include <QTextEdit>
-#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -17,8 +14,8 @@
 
 #include "gtest/gtest.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
-#include "widgets/message_prompt_widget.h"
 
 namespace conf {
 namespace {
@@ -863,12 +860,8 @@ TEST_F(ConfControlCenterSwitchesTest, EachReachesEngineSettingsAndSignals) {
 // The texts of the prompts on the screen.
 std::vector<std::string> PromptTexts() {
   std::vector<std::string> texts;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (!widget->isVisible())
-      continue;
-    if (auto* edit = widget->findChild<QTextEdit*>("text_edit"))
-      texts.push_back(edit->toPlainText().toStdString());
-  }
+  for (const ShownPrompt& prompt : ShownPrompts())
+    texts.push_back(prompt.text.toStdString());
   return texts;
 }
 
@@ -884,14 +877,14 @@ TEST_F(ConfOrdinaryParticipantTest, SharingVideoIsRefusedInPreviewMode3) {
   ASSERT_TRUE(ChairSetsRoomAttribute(7, 3, [](const ConfRunState& state) {
     return state.preview_video_permission() == 3;
   }));
-  MessagePromptWidget::CloseAll();
+  CloseNotices();
   EXPECT_FALSE(control()->ToggleShareVideo());
   EXPECT_TRUE(Own().Get().video_closed()) << "nothing was sent";
   EXPECT_EQ(
       PromptTexts(),
       std::vector<std::string>{
           "Video sharing is not allowed in the current conference room."});
-  MessagePromptWidget::CloseAll();
+  CloseNotices();
 
   // In preview mode 0 the same request goes out.
   ASSERT_TRUE(ChairSetsRoomAttribute(7, 0, [](const ConfRunState& state) {
@@ -912,7 +905,7 @@ TEST_F(ConfOrdinaryParticipantTest,
   }));
   if (voice()->IsMicrophoneMuted())
     ASSERT_EQ(0, control()->AudioInputMute(false, true));
-  MessagePromptWidget::CloseAll();
+  CloseNotices();
   control()->ToggleMicrophone();
   EXPECT_TRUE(voice()->IsMicrophoneMuted());
   EXPECT_TRUE(center()->manual_microphone_mute());
@@ -921,7 +914,7 @@ TEST_F(ConfOrdinaryParticipantTest,
   EXPECT_EQ(PromptTexts(),
             std::vector<std::string>{
                 "The current conference room has all the mute!"});
-  MessagePromptWidget::CloseAll();
+  CloseNotices();
   ASSERT_TRUE(ChairSetsRoomAttribute(6, 0, [](const ConfRunState& state) {
     return (state.mode_flags() & (1u << 6)) == 0;
   }));

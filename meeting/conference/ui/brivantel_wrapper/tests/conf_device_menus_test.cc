@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QTextEdit>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -20,8 +19,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "widgets/clicked_slider.h"
-#include "widgets/message_prompt_widget.h"
 
 namespace conf {
 namespace {
@@ -47,12 +46,8 @@ std::vector<std::string> PactlNames(const char* kind) {
 // The texts of the prompts on the screen.
 std::vector<std::string> PromptTexts() {
   std::vector<std::string> texts;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (!widget->isVisible())
-      continue;
-    if (auto* edit = widget->findChild<QTextEdit*>("text_edit"))
-      texts.push_back(edit->toPlainText().toStdString());
-  }
+  for (const ShownPrompt& prompt : ShownPrompts())
+    texts.push_back(prompt.text.toStdString());
   return texts;
 }
 
@@ -383,14 +378,14 @@ TEST_F(ConfAudioMenuAllMutedTest, LocksTheMicrophoneSliderOfTheRestricted) {
   ASSERT_EQ(0, control()->AudioInputMute(true, true));
   QCheckBox* box = menu.findChild<QCheckBox*>("audio_input_mute_checkbox");
   ASSERT_TRUE(box->isChecked());
-  MessagePromptWidget::CloseAll();
+  CloseNotices();
   box->click();
   EXPECT_TRUE(box->isChecked());
   EXPECT_TRUE(voice()->IsMicrophoneMuted());
   EXPECT_EQ(PromptTexts(),
             std::vector<std::string>{
                 "The current conference room has all the mute!"});
-  MessagePromptWidget::CloseAll();
+  CloseNotices();
 }
 
 // Before the own record exists the camera list stays empty.
