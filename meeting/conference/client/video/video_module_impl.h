@@ -240,6 +240,13 @@ class VideoModuleImpl : public DataModuleVideo,
                              VideoRenderSubscription* source,
                              int32_t width,
                              int32_t height) override;
+  // Capture configurations (video_module_interface.cc): the choices of
+  // SetCaptureConfig, kept with the device configuration that carries its
+  // sizes, rate and quality; rotation and mirrors join the open parameters.
+  int32_t GetCaptureConfig(uint32_t device,
+                           VideoCaptureSettings* config) override;
+  int32_t SetCaptureConfig(uint32_t device,
+                           const VideoCaptureSettings& config) override;
 
   // A camera taken into the conference opens with its configuration; one
   // taken out closes. The device-list callback hears of either. -2000 for
@@ -329,6 +336,7 @@ class VideoModuleImpl : public DataModuleVideo,
   struct InterfaceSettings {
     VideoCallbacks callbacks;
     std::map<uint32_t, VideoDeviceConfig> configs;
+    std::map<uint32_t, VideoCaptureSettings> capture_configs;
     VideoTextStyle text_style;
     VideoTextPlacement text_placement;
     int32_t text_type = -1;
@@ -364,6 +372,8 @@ class VideoModuleImpl : public DataModuleVideo,
   // The viewers' waiting and time-out pictures when due.
   void TickViewers();
   LocalVideoDevice RecordOf(const vv::VideoDeviceInfo& info);
+  // `param` with the device's rotation and mirrors, when they were set.
+  LocalVideoParam WithOrientation(uint32_t device, LocalVideoParam param);
 
   const base::TickClock* const clock_;
   mutable base::Lock settings_lock_;

@@ -215,7 +215,8 @@ LocalVideoParam VideoModuleImpl::OpenParamOf(const vv::VideoDeviceInfo& info) {
     configured = settings_.configs.count(info.identity.value) != 0;
   }
   if (configured || !work_started_)
-    return InterfaceParamOf(RecordOf(info).config, info);
+    return WithOrientation(info.identity.value,
+                           InterfaceParamOf(RecordOf(info).config, info));
   const ConfStartupOptions options = StartupOptions();
   const ConfAttendee own =
       shared_data() ? shared_data()->GetOwnAttendee().Get() : ConfAttendee();
@@ -417,6 +418,72 @@ int32_t VideoModuleImpl::SetVideoDeviceConfigById(
   if (!FindDeviceById(id_string, &info))
     return kInterfaceNoDevice;
   return ApplyDeviceConfig(info, config);
+}
+
+LocalVideoParam VideoModuleImpl::WithOrientation(uint32_t device,
+                                                 LocalVideoParam param) {
+  base::AutoLock lock(settings_lock_);
+  auto it = settings_.capture_configs.find(device);
+  if (it != settings_.capture_configs.end()) {
+    param.rotation = it->second.capture_rotation;
+    param.orientation_flag_1 = it->second.capture_mirror_xaxis;
+    param.orientation_flag_2 = it->second.capture_mirror_yaxis;
+  }
+  return param;
+}
+
+int32_t VideoModuleImpl::GetCaptureConfig(uint32_t device,
+                                          VideoCaptureSettings* config) {
+  *config = VideoCaptureSettings();
+  vv::VideoDeviceInfo info;
+  if (!FindDevice(device, &info))
+    return kInterfaceNoDevice;
+  {
+    base::AutoLock lock(settings_lock_);
+    auto it = settings_.capture_configs.find(device);
+    if (it != settings_.capture_configs.end()) {
+      *config = it->second;
+      return common::OK;
+    }
+  }
+  // Not set yet: what the camera opens with.
+  const LocalVideoParam param = OpenParamOf(info);
+  config->capture_width = param.capture_width;
+  config->capture_height = param.capture_height;
+  config->capture_fps = param.capture_frame_rate;
+  // Type 0 is kept for "no configuration".
+  config->capture_type = std::max(param.capture_mode, 1);
+  config->capture_rotation = param.rotation;
+  config->capture_mirror_xaxis = param.orientation_flag_1;
+  config->capture_mirror_yaxis = param.orientation_flag_2;
+  config->encode_width = param.encode_width;
+  config->encode_height = param.encode_height;
+  config->encode_fps = param.encode_frame_rate;
+  config->encode_quality = param.bitrate_percent;
+  return common::OK;
+}
+
+int32_t VideoModuleImpl::SetCaptureConfig(uint32_t device,
+                                          const VideoCaptureSettings& config) {
+  vv::VideoDeviceInfo info;
+  if (!FindDevice(device, &info))
+    return kInterfaceNoDevice;
+  VideoDeviceConfig sizes;
+  sizes.capture_width = config.capture_width;
+  sizes.capture_height = config.capture_height;
+  sizes.encode_width = config.encode_width;
+  sizes.encode_height = config.encode_height;
+  sizes.frame_rate = config.encode_fps;
+  sizes.quality = config.encode_quality;
+  {
+    base::AutoLock lock(settings_lock_);
+    settings_.capture_configs[device] = config;
+    settings_.configs[device] = sizes;
+  }
+  if (shared_data() && shared_data()->IsInConference())
+    local_->ApplyConfig(device,
+                        WithOrientation(device, InterfaceParamOf(sizes, info)));
+  return common::OK;
 }
 
 int32_t VideoModuleImpl::SetPreviewMode(bool preview) {

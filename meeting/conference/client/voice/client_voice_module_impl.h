@@ -303,6 +303,11 @@ class VoiceModuleImpl
   // its reports sooner). -1, changing nothing, below 1.
   int SetLossEvaluationPeriod(int32_t ticks);
   int32_t GetAudioIoMode() override;
+  // By identity string (voice_module_interface.cc).
+  AudioDeviceInfo GetCurrentInputDevice() override;
+  AudioDeviceInfo GetCurrentOutputDevice() override;
+  int32_t SelectInputDevice(const std::string& guid) override;
+  int32_t SelectOutputDevice(const std::string& guid) override;
   // -1 when the codec's frame length does not divide the packet time, or
   // the packet time is not 30, 60, 90 or 120 ms.
   int SetPacketTime(int32_t packet_time_ms);

@@ -23,6 +23,7 @@ std::vector<AudioDeviceInfo> DeviceList(const std::vector<Record>& records) {
     AudioDeviceInfo info;
     info.id = static_cast<int32_t>(i);
     info.name = records[i].name.name;
+    info.guid = records[i].name.id;
     list.push_back(info);
   }
   return list;
@@ -42,6 +43,30 @@ const Record* AtPosition(const std::vector<Record>& records, int32_t device) {
   if (device < 0 || static_cast<size_t>(device) >= records.size())
     return nullptr;
   return &records[static_cast<size_t>(device)];
+}
+
+// The entry of `records` in use, by its identity; empty when none is.
+template <typename Record>
+AudioDeviceInfo CurrentOf(const std::vector<Record>& records,
+                          const Record& current) {
+  const int32_t position = PositionOf(records, current);
+  if (position < 0)
+    return AudioDeviceInfo();
+  return DeviceList(records)[static_cast<size_t>(position)];
+}
+
+// The place of the entry with identity `guid` in `records`, -1 when none
+// has it: the one mapping of identities onto the module's lists.
+template <typename Record>
+int32_t PositionOfGuid(const std::vector<Record>& records,
+                       const std::string& guid) {
+  if (guid.empty())
+    return -1;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].name.id == guid)
+      return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -101,6 +126,27 @@ int32_t VoiceModuleImpl::SetAudioInputDevice(int32_t device) {
 int32_t VoiceModuleImpl::SetAudioOutputDevice(int32_t device) {
   const std::vector<vv::PlayoutDeviceInfo> list = GetPlayoutDevices();
   const vv::PlayoutDeviceInfo* record = AtPosition(list, device);
+  return record ? SetPlayoutDevice(*record) : -2000;
+}
+
+AudioDeviceInfo VoiceModuleImpl::GetCurrentInputDevice() {
+  return CurrentOf(GetRecordingDevices(), GetRecordingDevice());
+}
+
+AudioDeviceInfo VoiceModuleImpl::GetCurrentOutputDevice() {
+  return CurrentOf(GetPlayoutDevices(), GetPlayoutDevice());
+}
+
+int32_t VoiceModuleImpl::SelectInputDevice(const std::string& guid) {
+  const std::vector<vv::DeviceInfo> list = GetRecordingDevices();
+  const vv::DeviceInfo* record = AtPosition(list, PositionOfGuid(list, guid));
+  return record ? SetRecordingDevice(*record) : -2000;
+}
+
+int32_t VoiceModuleImpl::SelectOutputDevice(const std::string& guid) {
+  const std::vector<vv::PlayoutDeviceInfo> list = GetPlayoutDevices();
+  const vv::PlayoutDeviceInfo* record =
+      AtPosition(list, PositionOfGuid(list, guid));
   return record ? SetPlayoutDevice(*record) : -2000;
 }
 

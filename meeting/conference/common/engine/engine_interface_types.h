@@ -117,6 +117,30 @@ struct AudioCodecType {
 struct AudioDeviceInfo {
   int32_t id = -1;
   std::string name;
+  // The device's identity string, which stays the same across runs and
+  // device-list changes (the id is only its place in the list).
+  std::string guid;
+};
+
+// A local camera's capture and encoding choices as the user makes them:
+// the capture format, its rotation (0, 90, 180 or 270) and mirrors, and the
+// encoded size, rate and quality. Capture type 0 means the device has no
+// capture configuration (it is not there).
+struct VideoCaptureSettings {
+  int32_t capture_width = 0;
+  int32_t capture_height = 0;
+  float capture_fps = 0;
+  int32_t capture_type = 0;
+  int32_t capture_rotation = 0;
+  int32_t capture_mirror_xaxis = 0;
+  int32_t capture_mirror_yaxis = 0;
+  int32_t encode_width = 0;
+  int32_t encode_height = 0;
+  int32_t encode_fps = 0;
+  int32_t encode_quality = 0;
+  int32_t encode_frame_interval = 0;
+
+  bool operator==(const VideoCaptureSettings&) const = default;
 };
 
 struct PlaybackTrack {

@@ -485,6 +485,15 @@ class Video {
                                      VideoRenderSubscription* source,
                                      int32_t width,
                                      int32_t height) = 0;
+  // A local camera's capture configuration: the one last set, else what
+  // the camera would open with; capture type 0 and -2000 for a device that
+  // is not there.
+  virtual int32_t GetCaptureConfig(uint32_t device,
+                                   VideoCaptureSettings* config) = 0;
+  // Kept for the camera's next start and, while it runs in a room, applied
+  // at once; -2000 for a device that is not there.
+  virtual int32_t SetCaptureConfig(uint32_t device,
+                                   const VideoCaptureSettings& config) = 0;
   virtual ~Video() = default;
 };
 
@@ -606,6 +615,14 @@ class Voice {
   virtual int32_t StopMixedVoiceFileRecord() = 0;
   virtual int32_t SetAudioIoMode(int32_t mode) = 0;
   virtual int32_t GetAudioIoMode() = 0;
+
+  // Devices by their identity strings (AudioDeviceInfo::guid), which stay
+  // valid when the lists change: the entry in use (empty when none) and the
+  // selection by identity (-2000 for one that is not listed).
+  virtual AudioDeviceInfo GetCurrentInputDevice() = 0;
+  virtual AudioDeviceInfo GetCurrentOutputDevice() = 0;
+  virtual int32_t SelectInputDevice(const std::string& guid) = 0;
+  virtual int32_t SelectOutputDevice(const std::string& guid) = 0;
   virtual ~Voice() = default;
 };
 

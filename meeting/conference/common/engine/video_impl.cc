@@ -420,4 +420,19 @@ int32_t VideoImpl::SetRemoteVideoSize(const std::string& account,
   return kNoVideoModule;
 }
 
+int32_t VideoImpl::GetCaptureConfig(uint32_t device,
+                                    VideoCaptureSettings* config) {
+  if (Video* video = VideoModule())
+    return video->GetCaptureConfig(device, config);
+  *config = VideoCaptureSettings();
+  return common::FAILED;
+}
+
+int32_t VideoImpl::SetCaptureConfig(uint32_t device,
+                                    const VideoCaptureSettings& config) {
+  if (Video* video = VideoModule())
+    return video->SetCaptureConfig(device, config);
+  return common::FAILED;
+}
+
 }  // namespace conf

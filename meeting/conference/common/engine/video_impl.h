@@ -118,6 +118,10 @@ class VideoImpl : public Video {
                              VideoRenderSubscription* source,
                              int32_t width,
                              int32_t height) override;
+  int32_t GetCaptureConfig(uint32_t device,
+                           VideoCaptureSettings* config) override;
+  int32_t SetCaptureConfig(uint32_t device,
+                           const VideoCaptureSettings& config) override;
 
  private:
   // The video slot's module, or null while the hub is not started or its

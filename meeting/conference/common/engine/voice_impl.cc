@@ -454,4 +454,28 @@ int32_t VoiceImpl::GetAudioIoMode() {
   return 0;
 }
 
+AudioDeviceInfo VoiceImpl::GetCurrentInputDevice() {
+  if (Voice* voice = Module())
+    return voice->GetCurrentInputDevice();
+  return AudioDeviceInfo();
+}
+
+AudioDeviceInfo VoiceImpl::GetCurrentOutputDevice() {
+  if (Voice* voice = Module())
+    return voice->GetCurrentOutputDevice();
+  return AudioDeviceInfo();
+}
+
+int32_t VoiceImpl::SelectInputDevice(const std::string& guid) {
+  if (Voice* voice = Module())
+    return voice->SelectInputDevice(guid);
+  return -1;
+}
+
+int32_t VoiceImpl::SelectOutputDevice(const std::string& guid) {
+  if (Voice* voice = Module())
+    return voice->SelectOutputDevice(guid);
+  return -1;
+}
+
 }  // namespace conf

@@ -104,6 +104,10 @@ class VoiceImpl : public Voice {
   int32_t StopMixedVoiceFileRecord() override;
   int32_t SetAudioIoMode(int32_t mode) override;
   int32_t GetAudioIoMode() override;
+  AudioDeviceInfo GetCurrentInputDevice() override;
+  AudioDeviceInfo GetCurrentOutputDevice() override;
+  int32_t SelectInputDevice(const std::string& guid) override;
+  int32_t SelectOutputDevice(const std::string& guid) override;
 
  private:
   // The voice slot's module, looked up afresh; null while the hub is not

@@ -38,6 +38,7 @@
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 
@@ -114,6 +115,81 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   int ChangeNickname(const std::string& new_name);
 
   // --- Audio and video settings. ---
+  // Each brings the engine to the new value only where it differs, stores
+  // the choice in the settings (the file is rewritten only when a stored
+  // value changed) and emits its signal last. Device identities of sound
+  // devices are their GUIDs; -2000 names one the engine does not list.
+  void EnableLoopbackInputAudioDevice(bool enable);
+  int ChangeAudioOutputDevice(const std::string& guid);
+  int ChangeAudioInputDevice(const std::string& guid);
+  // Both give back the engine's code (0 when nothing needed changing).
+  int AudioOutputMute(bool mute);
+  // An automatic unmute leaves a microphone the user muted by hand muted.
+  int AudioInputMute(bool mute, bool is_manual);
+  void ToggleMicrophone();
+  // A volume above 0 unmutes, 0 mutes.
+  int ChangeAudioOutputVolume(double volume);
+  int ChangeAudioInputVolume(double volume);
+  void UseNewAudioOutputDevice(bool use);
+  void UseNewAudioInputDevice(bool use);
+  int SetToneAdjustment(int value);
+  void SetAudioCodecType(PvVoiceCodecModes codec_mode,
+                         PvVoiceDelayModes delay_mode);
+  int EnableEchoControlMode(bool enable);
+  int EnableNoiseSuppression(bool enable);
+  int EnableAutomaticGainControl(bool enable);
+  int EnableVoiceActivationDetection(bool enable);
+  int EnableHighPassFilter(bool enable);
+  int EnableComfortableNoise(bool enable);
+  int SetAudioIoMode(int mode);
+
+  // Sharing and the own cameras; device names and flags live in the own
+  // attendee record, the user's choices in the settings by device GUID.
+  bool ToggleShareVideo();
+  int ShareVideo(bool share);
+  int SwitchToNextMainVideo();
+  int SwitchMainVideo(vv::DeviceIdentity device);
+  int DisableVideoDevice(vv::DeviceIdentity device, bool disable);
+  int DisableRemotePreviewVideo(vv::DeviceIdentity device, bool disable);
+  // An empty name restores the video module's name of the device.
+  int ChangeVideoDeviceName(vv::DeviceIdentity device, const std::string& name);
+  int ChangeVideoShowName(vv::DeviceIdentity device,
+                          const std::string& show_name);
+  // Capture configuration of one camera, read from and written back to the
+  // video module and (but for the format) stored by the data center.
+  int ToggleVideoMirror(vv::DeviceIdentity device, bool x_axis);
+  // 0, 90, 180, 270 and back to 0.
+  int RotateVideoDevice(vv::DeviceIdentity device);
+  int ChangeVideoFormat(vv::DeviceIdentity device,
+                        const vv::VideoFormat& format);
+  int ChangeVideoEncodeResolution(vv::DeviceIdentity device,
+                                  int width,
+                                  int height);
+  int ChangeVideoEncodeFps(vv::DeviceIdentity device, int fps);
+  int ChangeVideoEncodeQuality(vv::DeviceIdentity device, int quality);
+
+  // The text drawn into videos and the video display and tuning switches.
+  struct VideoTextPosition {
+    int32_t position = 0;  // one of nine places
+    int32_t x_offset = 0;
+    int32_t y_offset = 0;
+  };
+  int SetVideoTextType(int type);
+  // The configuration's point size is its `reserved` field.
+  int SetVideoTextConfig(const VideoTextConfig& config,
+                         const VideoTextPosition& position);
+  void DisplayVideoVolumeBar(bool show);
+  void SetVideoFillWindowMode(int mode);
+  void EnableVideoJitter(bool enable);
+  void EnablePreviewActivityDetection(bool enable);
+  void EnableSVCSend(bool enable);
+  void SetSVCRecvType(int type);
+  void SetDegradationPreference(int preference);
+  void SetEncodeRCMode(int mode);
+  void SetQualityScale(double scale);
+  void EnableHardwareAccelerated(bool enable);
+  void SetCompatibleAcquisitionCard(bool enable);
+  void ShowVideoDebugInfo(bool enable);
 
   // --- Media play, file share and chat. ---
   // Whether the own client may play media into the room now.

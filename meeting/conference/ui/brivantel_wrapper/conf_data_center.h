@@ -269,6 +269,15 @@ class ConfDataCenter : public ConfWrapperHost,
   void SetDockableWindow(ConfDockableKind kind, ConfDockableWindow* window);
   ConfDockableWindow* GetDockableWindow(ConfDockableKind kind) const;
 
+  // Set while the user muted the microphone by hand: the client then never
+  // unmutes it on its own.
+  bool manual_microphone_mute() const { return manual_microphone_mute_; }
+  void set_manual_microphone_mute(bool mute) { manual_microphone_mute_ = mute; }
+  // Keeps a camera's capture configuration under its GUID in the settings
+  // and saves them, only when it differs from the one kept.
+  void StoreVideoCaptureConfig(const std::string& guid,
+                               const VideoCaptureConfig& config);
+
   // ConfWrapperHost.
   std::string GetSelfAccount() override;
   void EraseAccountInfo(const std::string& account) override;
@@ -372,6 +381,7 @@ class ConfDataCenter : public ConfWrapperHost,
   bool leaving_conference_ = false;
   int sync_deferral_ = 0;
   std::array<ConfDockableWindow*, kDockableKindCount> dockable_windows_{};
+  bool manual_microphone_mute_ = false;
 };
 
 }  // namespace conf

@@ -75,6 +75,17 @@ void ConfDataCenter::SetCurrentGroup(const QConfGroup& group) {
   vote_group_records_.SetCurrentGroup(group);
 }
 
+void ConfDataCenter::StoreVideoCaptureConfig(const std::string& guid,
+                                             const VideoCaptureConfig& config) {
+  if (!settings_ || guid.empty())
+    return;
+  auto it = settings_->video.config.find(guid);
+  if (it != settings_->video.config.end() && it->second == config)
+    return;
+  settings_->video.config[guid] = config;
+  settings_->Save();
+}
+
 PtzSerialSetting* ConfDataCenter::GetOrCreatePtzSerialSetting(
     const std::string& guid,
     bool create) {

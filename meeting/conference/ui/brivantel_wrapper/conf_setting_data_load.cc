@@ -233,6 +233,11 @@ void ConfSettingData::ReadVideoLists(const base::Value& root) {
     Take(element, "capture_mirror_xaxis", &config.capture_mirror_xaxis);
     Take(element, "capture_mirror_yaxis", &config.capture_mirror_yaxis);
     Take(element, "capture_rotation", &config.capture_rotation);
+    // Older files may hold a full turn (360), which is no rotation.
+    if (config.capture_rotation % 90 != 0 || config.capture_rotation < 0 ||
+        config.capture_rotation >= 360) {
+      config.capture_rotation = 0;
+    }
     Take(element, "encode_width", &config.encode_width);
     Take(element, "encode_height", &config.encode_height);
     Take(element, "encode_fps", &config.encode_fps);

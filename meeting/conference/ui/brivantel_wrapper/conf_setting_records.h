@@ -10,25 +10,13 @@
 #include <map>
 #include <string>
 
+#include "meeting/conference/common/engine/engine_interface_types.h"
+
 namespace conf {
 
-// Per-camera capture and encoding settings; a field a file omits is 0.
-struct VideoCaptureConfig {
-  int32_t capture_width = 0;
-  int32_t capture_height = 0;
-  float capture_fps = 0;
-  int32_t capture_type = 0;
-  int32_t capture_rotation = 0;
-  int32_t capture_mirror_xaxis = 0;
-  int32_t capture_mirror_yaxis = 0;
-  int32_t encode_width = 0;
-  int32_t encode_height = 0;
-  int32_t encode_fps = 0;
-  int32_t encode_quality = 0;
-  int32_t encode_frame_interval = 0;
-
-  bool operator==(const VideoCaptureConfig&) const = default;
-};
+// Per-camera capture and encoding settings, the video module's record; a
+// field a file omits is 0.
+using VideoCaptureConfig = VideoCaptureSettings;
 
 // The serial camera-control line of a camera.
 struct PtzSerialSetting {

@@ -197,6 +197,50 @@ TEST_F(VideoInterfaceTest, DeviceRecordsAndTheirAbsentForms) {
   EXPECT_EQ(accelerated, video->IsHardwareAccelerated());
 }
 
+TEST_F(VideoInterfaceTest, CaptureConfigurationsAreKeptAndOpenTheCamera) {
+  VideoModuleImpl* ann = AddModule("ann");
+  Video* video = ann;
+  const uint32_t camera = CameraId();
+  VideoCaptureSettings config;
+  config.capture_type = 5;
+  EXPECT_EQ(-2000, video->GetCaptureConfig(kAbsentCamera, &config));
+  EXPECT_EQ(VideoCaptureSettings(), config) << "absent: no configuration";
+  EXPECT_EQ(-2000, video->SetCaptureConfig(kAbsentCamera, config));
+
+  // Not set yet: what the camera would open with, never type 0.
+  ASSERT_EQ(0, video->GetCaptureConfig(camera, &config));
+  EXPECT_NE(0, config.capture_type);
+  EXPECT_GT(config.capture_width, 0);
+  EXPECT_EQ(0, config.capture_rotation);
+
+  VideoCaptureSettings wanted = config;
+  wanted.capture_rotation = 270;
+  wanted.capture_mirror_xaxis = 1;
+  wanted.encode_width = 320;
+  wanted.encode_height = 240;
+  wanted.encode_fps = 12;
+  wanted.encode_quality = 40;
+  EXPECT_EQ(0, video->SetCaptureConfig(camera, wanted));
+  ASSERT_EQ(0, video->GetCaptureConfig(camera, &config));
+  EXPECT_EQ(wanted, config);
+  // The sizes, rate and quality are the device configuration's as well.
+  VideoDeviceConfig sizes;
+  video->GetVideoDeviceConfig(&sizes, camera);
+  EXPECT_EQ(320, sizes.encode_width);
+  EXPECT_EQ(12, sizes.frame_rate);
+  EXPECT_EQ(40, sizes.quality);
+
+  // Taken into the room, the camera opens turned and mirrored.
+  ann->local()->SetSendMode(true);
+  ASSERT_EQ(0, ann->OpenLocalDevice(camera));
+  const LocalVideoParam param = ann->local()->GetState(camera).param;
+  EXPECT_EQ(270, param.rotation);
+  EXPECT_EQ(1, param.orientation_flag_1);
+  EXPECT_EQ(0, param.orientation_flag_2);
+  EXPECT_EQ(320, param.encode_width);
+  EXPECT_EQ(0, ann->CloseLocalDevice(camera));
+}
+
 TEST_F(VideoInterfaceTest, ConfigurationsAreKeptAndReachTheOpenCamera) {
   VideoModuleImpl* ann = AddModule("ann");
   Video* video = ann;

@@ -219,6 +219,18 @@ TEST_F(ConfSettingFilesTest, ValuesAreTakenOnlyInTheirOwnForm) {
          EXPECT_EQ(cam, config.at("cam"));
          EXPECT_EQ(29.97f, config.at("real").capture_fps);
        }},
+      {"a rotation that is not a quarter turn below a full one is none",
+       R"({"video":{"config":[{"guid":"full","capture_rotation":360},
+           {"guid":"odd","capture_rotation":45},
+           {"guid":"back","capture_rotation":-90},
+           {"guid":"half","capture_rotation":180}]}})",
+       [](const TestSettings& t) {
+         const auto& config = t.settings.video.config;
+         EXPECT_EQ(0, config.at("full").capture_rotation);
+         EXPECT_EQ(0, config.at("odd").capture_rotation);
+         EXPECT_EQ(0, config.at("back").capture_rotation);
+         EXPECT_EQ(180, config.at("half").capture_rotation);
+       }},
       {"disable and name lists",
        R"({"video":{"disable_video_list":["a",1,"b","a"],
            "device_name_list":[{"guid":"a","name":"Desk"},{"guid":"b"},{"name":"c"}],
