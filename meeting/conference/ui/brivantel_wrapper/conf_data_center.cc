@@ -170,6 +170,7 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
   }
 
   engine_holder_ = std::make_unique<ConfEngineHolder>();
+  ApplyDeviceDefaults();
 
   EngineStartOptions options = MakeDefaultEngineStartOptions();
   options.auto_reconnect = 1;
@@ -203,6 +204,7 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
   web_camera_wrapper_ = std::make_unique<ConfWebCameraWrapper>(e->ip_camera());
   network_streaming_wrapper_ =
       std::make_unique<ConfNetworkStreamingWrapper>(e->ip_stream());
+  ApplySettingsToEngine();
   control_center_ = std::make_unique<ConfControlCenter>();
   return true;
 }

@@ -95,6 +95,20 @@ class ConfDataCenter : public ConfWrapperHost,
   void Uninit();
   bool initialised() const { return initialised_; }
 
+  // The stored choices the engine gets while Init brings it up: the device
+  // presets before it starts (nothing without an engine), then the devices,
+  // voice, video and screen-share options once the wrappers exist.
+  void ApplyDeviceDefaults();
+  void ApplySettingsToEngine();
+  // The id of the loudspeaker (microphone) to use when the user prefers a
+  // newly plugged-in one: the current device when it is new (not among the
+  // devices of the last save), else the last new one listed; empty when
+  // none is new.
+  std::string FindNewOutputDevice();
+  std::string FindNewInputDevice();
+  // The loudspeaker and microphone the settings choose, selected.
+  void ApplyAudioDeviceChoice();
+
   // The per-conference state: the round tour, the account information, the
   // file-share stores. Votes, groups, the tables and the frames stay.
   void ResetConferenceState();

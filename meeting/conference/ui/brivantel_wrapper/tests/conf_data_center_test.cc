@@ -14,6 +14,7 @@
 #include "base/scoped_temp_dir.h"
 #include "gtest/gtest.h"
 #include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/client/video/video_look_images.h"
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -432,6 +433,158 @@ TEST_F(ConfDataCenterTest, NamesComeFromTheRoomAndStayInsideTheirFolder) {
     center->Uninit();
     ConfDataCenter::DestroyInstance();
   }
+}
+
+}  // namespace
+}  // namespace conf
+
+namespace conf {
+namespace {
+
+// The stored choices reach the engine as Init brings it up; video debug
+// output needs the developer switch as well.
+TEST_F(ConfDataCenterTest, StoredChoicesReachTheEngine) {
+  for (bool developer : {false, true}) {
+    SCOPED_TRACE(developer ? "developer" : "user");
+    WriteConf("developer.json", developer ? R"({"switch":true})" : "{}");
+    WriteConf("conference_default.json", R"({"version":"7.1",
+      "audio":{"loopback":true,"loopback_name":"","input_volume_2":0.25,
+               "output_volume_2":0.75,
+               "advanced":{"echo_control":false,"noise_suppression":true,
+                           "high_pass_filter":false,"io_mode":1}},
+      "video":{"advanced":{"jitter":false,"preview_activity_detection":false,
+                           "svc_send":false,"svc_recv_type":2,
+                           "degradation_preference":1,"encode_rc_mode":2,
+                           "quality_scale":0.5,"debug":true}},
+      "screen_share":{"capture_fps":7}})");
+    ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+    center->parameters()->language = "en";
+    ASSERT_TRUE(center->Init(nullptr));
+    EXPECT_EQ(center->settings()->audio.loopback_name, "Stereo mixer");
+    Base* base = center->GetEngine();
+    EXPECT_TRUE(base->IsLoopbackAudioEnabled());
+    EXPECT_EQ(base->GetCaptureFrameRate(), 7);
+    Voice* voice = center->engine_holder()->voice();
+    ASSERT_NE(voice, nullptr);
+    // The sound server keeps volumes in steps of 1/255.
+    EXPECT_NEAR(voice->GetAudioInputVolume(), 0.25, 1.0 / 255);
+    EXPECT_NEAR(voice->GetAudioOutputVolume(), 0.75, 1.0 / 255);
+    EXPECT_FALSE(voice->IsEchoControlEnabled());
+    EXPECT_TRUE(voice->IsNoiseSuppressionEnabled());
+    EXPECT_FALSE(voice->IsHighPassFilterEnabled());
+    EXPECT_EQ(voice->GetAudioIoMode(), 1);
+    Video* video = center->engine_holder()->video();
+    ASSERT_NE(video, nullptr);
+    EXPECT_FALSE(video->IsVideoJitterEnabled());
+    EXPECT_FALSE(video->IsPreviewActivityDetectionEnabled());
+    EXPECT_FALSE(video->IsSVCSendEnabled());
+    EXPECT_EQ(video->GetSVCRecvType(), 2);
+    EXPECT_EQ(video->GetDegradationPreference(), 1);
+    EXPECT_EQ(video->GetEncodeRCMode(), 2);
+    EXPECT_DOUBLE_EQ(video->GetQualityScale(), 0.5);
+    EXPECT_EQ(video->IsVideoDebugInfoShown(), developer);
+    center->Uninit();
+    ConfDataCenter::DestroyInstance();
+  }
+}
+
+// The pictures shown in place of videos come from the theme's skin folder:
+// the light theme's is the skin folder itself.
+TEST_F(ConfDataCenterTest, VideoPicturesComeFromTheThemesSkinFolder) {
+  struct Case {
+    const char* theme;
+    const char* folder;  // under resources/brivantel/skin
+  } const kCases[] = {{"light", ""}, {"dark", "dark"}, {"classic", "classic"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.theme);
+    ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+    center->parameters()->theme = c.theme;
+    ASSERT_TRUE(center->Init(nullptr));
+    base::FilePath skin = root_.AppendASCII("resources")
+                              .AppendASCII("brivantel")
+                              .AppendASCII("skin");
+    if (*c.folder)
+      skin = skin.AppendASCII(c.folder);
+    const VideoLookImages images = GetVideoLookImages();
+    EXPECT_EQ(images.wait, skin.AppendASCII("video_wait_bk.jpg"));
+    EXPECT_EQ(images.timeout, skin.AppendASCII("video_timeout_bk.jpg"));
+    EXPECT_EQ(images.remote_disabled,
+              skin.AppendASCII("video_remote_disable_bk.jpg"));
+    EXPECT_EQ(images.local_disabled,
+              skin.AppendASCII("video_local_disable_bk.jpg"));
+    EXPECT_EQ(images.remote_local_disabled,
+              skin.AppendASCII("video_local_disable_bk.jpg"));
+    EXPECT_EQ(images.desktop, skin.AppendASCII("video_desktop_bk.jpg"));
+    center->Uninit();
+    ConfDataCenter::DestroyInstance();
+  }
+}
+
+// A newly plugged-in loudspeaker is one the last save did not list: the
+// current one when it is new, else the last new one. With the preference
+// off, the stored device is selected.
+TEST_F(ConfDataCenterTest, TheLoudspeakerIsTheNewOneOrTheStoredOne) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  ASSERT_TRUE(center->Init(nullptr));
+  Voice* voice = center->engine_holder()->voice();
+  // The private sound server offers two sinks, which the voice engine
+  // lists once it has asked the server.
+  ASSERT_TRUE(PumpUntil([voice] {
+    return voice->GetAudioOutputDevices().size() >= 2;
+  })) << voice->GetAudioOutputDevices().size();
+  const std::vector<AudioDeviceInfo> outputs = voice->GetAudioOutputDevices();
+  const std::string current = voice->GetCurrentOutputDevice().guid;
+  std::string other;
+  for (const AudioDeviceInfo& device : outputs) {
+    if (device.guid != current)
+      other = device.guid;
+  }
+  ASSERT_FALSE(other.empty());
+  std::vector<std::string> all;
+  for (const AudioDeviceInfo& device : outputs)
+    all.push_back(device.guid);
+  struct Case {
+    const char* name;
+    std::vector<std::string> known;
+    std::string expected;
+  } const kCases[] = {
+      {"the current one is new", {}, current},
+      {"only another is new", {current}, other},
+      {"none is new", all, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> known = c.known;
+    // The other devices the case does not name are known too, so that only
+    // the case's devices are new.
+    if (c.known.size() == 1) {
+      for (const std::string& id : all) {
+        if (id != current && id != other)
+          known.push_back(id);
+      }
+    }
+    center->settings()->audio.output_device = known;
+    EXPECT_EQ(center->FindNewOutputDevice(), c.expected);
+  }
+
+  // The stored device is the user's own choice, kept in the user's file.
+  const base::FilePath user_file = center->folders()->user_settings_file();
+  center->Uninit();
+  ConfDataCenter::DestroyInstance();
+  WriteConf("conference_default.json",
+            R"({"version":"7.1","audio":{"auto_use_new_output_audio_device":)"
+            R"(false}})");
+  ASSERT_TRUE(base::WriteFile(
+      user_file,
+      R"({"version":"7.1","audio":{"output_guid":")" + other + R"("}})"));
+  center = ConfDataCenter::GetInstance(true);
+  ASSERT_TRUE(center->Init(nullptr));
+  // Selected as soon as the sound server's devices are listed.
+  Voice* fresh = center->engine_holder()->voice();
+  EXPECT_TRUE(PumpUntil([&] {
+    return fresh->GetCurrentOutputDevice().guid == other;
+  })) << fresh->GetCurrentOutputDevice().guid;
+  center->Uninit();
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+// The user's stored choices handed to the engine when the data center
+// brings it up: the device presets before it starts, the devices, voice and
+// video options after the wrappers exist.
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "meeting/conference/client/video/local_video.h"
+#include "meeting/conference/client/video/remote_video.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+
+namespace conf {
+
+namespace {
+
+// The id of the device to use among `devices`: the current one when it is
+// new (not among the ids known at the last save), else the last new one in
+// list order, else empty.
+std::string FindNewDevice(const std::vector<AudioDeviceInfo>& devices,
+                          const std::string& current,
+                          const std::vector<std::string>& known) {
+  std::string chosen;
+  for (const AudioDeviceInfo& device : devices) {
+    if (std::find(known.begin(), known.end(), device.guid) != known.end())
+      continue;
+    chosen = device.guid;
+    if (chosen == current)
+      break;
+  }
+  return chosen;
+}
+
+// The device to select: a new one when asked for and there is one, else
+// the stored one; empty selects nothing.
+std::string ChosenDevice(bool prefer_new,
+                         const std::string& new_device,
+                         const std::string& stored) {
+  return prefer_new && !new_device.empty() ? new_device : stored;
+}
+
+VideoCaptureSettings ToEngineCapture(const VideoCaptureConfig& stored) {
+  VideoCaptureSettings config;
+  config.capture_width = stored.capture_width;
+  config.capture_height = stored.capture_height;
+  config.capture_fps = stored.capture_fps;
+  config.capture_type = stored.capture_type;
+  config.capture_rotation = stored.capture_rotation;
+  config.capture_mirror_xaxis = stored.capture_mirror_xaxis;
+  config.capture_mirror_yaxis = stored.capture_mirror_yaxis;
+  config.encode_width = stored.encode_width;
+  config.encode_height = stored.encode_height;
+  config.encode_fps = stored.encode_fps;
+  config.encode_quality = stored.encode_quality;
+  config.encode_frame_interval = stored.encode_frame_interval;
+  return config;
+}
+
+}  // namespace
+
+void ConfDataCenter::ApplyDeviceDefaults() {
+  Base* base = engine_holder_ ? engine_holder_->base() : nullptr;
+  if (!base || !settings_)
+    return;
+  ConfSettingData::Audio& audio = settings_->audio;
+  if (audio.loopback) {
+    if (audio.loopback_name.empty()) {
+      audio.loopback_name =
+          QCoreApplication::translate("ConfDataCenter", "Stereo mixer")
+              .toStdString();
+    }
+    base->SetLoopbackAudio(true, audio.loopback_name);
+  }
+
+  // The pictures the videos show in place of a picture, from the theme's
+  // skin folder.
+  const base::FilePath skin = theme().GetThemeSkinDir();
+  auto image = [&skin](const char* name) {
+    return skin.AppendASCII(name).AsUTF8Unsafe();
+  };
+  RemoteVideo::SetWaitImagePath(image("video_wait_bk.jpg"));
+  RemoteVideo::SetTimeoutImagePath(image("video_timeout_bk.jpg"));
+  RemoteVideo::SetRemoteDisabledImagePath(image("video_remote_disable_bk.jpg"));
+  LocalVideo::SetDisabledImagePath(image("video_local_disable_bk.jpg"));
+  LocalVideo::SetDesktopImagePath(image("video_desktop_bk.jpg"));
+  RemoteVideo::SetLocalDisabledImagePath(image("video_local_disable_bk.jpg"));
+
+  const ConfSettingData::Video& video = settings_->video;
+  if (!video.main_guid.empty())
+    base->SetPreferredMainVideoDevice(video.main_guid);
+  for (const std::string& id : video.disable_video_list)
+    base->ExcludeVideoDevice(id);
+  // The engine starts every camera with remote preview prohibited unless it
+  // was allowed, so the stored list of prohibited cameras asks nothing more
+  // of it.
+  for (const auto& [id, name] : video.device_name_list) {
+    if (!name.empty())
+      base->PresetVideoDeviceName(id, name);
+  }
+  for (const auto& [id, name] : video.device_show_name_list) {
+    if (!name.empty())
+      base->PresetVideoDeviceShowText(id, name);
+  }
+}
+
+std::string ConfDataCenter::FindNewOutputDevice() {
+  Voice* voice = engine_holder_ ? engine_holder_->voice() : nullptr;
+  if (!voice || !settings_)
+    return std::string();
+  return FindNewDevice(voice->GetAudioOutputDevices(),
+                       voice->GetCurrentOutputDevice().guid,
+                       settings_->audio.output_device);
+}
+
+std::string ConfDataCenter::FindNewInputDevice() {
+  Voice* voice = engine_holder_ ? engine_holder_->voice() : nullptr;
+  if (!voice || !settings_)
+    return std::string();
+  // The input list holds no system-sound capture: the sound server's
+  // monitors are not offered as microphones.
+  return FindNewDevice(voice->GetAudioInputDevices(),
+                       voice->GetCurrentInputDevice().guid,
+                       settings_->audio.input_device);
+}
+
+void ConfDataCenter::ApplyAudioDeviceChoice() {
+  Voice* voice = engine_holder_ ? engine_holder_->voice() : nullptr;
+  if (!voice || !settings_)
+    return;
+  const ConfSettingData::Audio& audio = settings_->audio;
+  const std::string speaker = ChosenDevice(
+      audio.auto_use_new_output_audio_device,
+      audio.auto_use_new_output_audio_device ? FindNewOutputDevice() : "",
+      audio.output_guid);
+  if (!speaker.empty())
+    voice->SelectOutputDevice(speaker);
+  const std::string microphone = ChosenDevice(
+      audio.auto_use_new_input_audio_device,
+      audio.auto_use_new_input_audio_device ? FindNewInputDevice() : "",
+      audio.input_guid);
+  if (!microphone.empty())
+    voice->SelectInputDevice(microphone);
+}
+
+void ConfDataCenter::ApplySettingsToEngine() {
+  if (!engine_holder_ || !settings_)
+    return;
+  const ConfSettingData::Audio& audio = settings_->audio;
+  if (Voice* voice = engine_holder_->voice()) {
+    ApplyAudioDeviceChoice();
+    voice->SetAudioOutputVolume(audio.output_volume_2);
+    voice->SetAudioInputVolume(audio.input_volume_2);
+    voice->SetToneAdjustment(audio.tones.value != 0, audio.tones.value);
+    voice->SetAudioCodecType(audio.advanced.codec_mode,
+                             audio.advanced.delay_mode);
+    voice->EnableEchoControl(audio.advanced.echo_control);
+    voice->EnableNoiseSuppression(audio.advanced.noise_suppression);
+    voice->EnableAutomaticGainControl(audio.advanced.automatic_gain_control);
+    voice->EnableVoiceActivityDetection(
+        audio.advanced.voice_activation_detection);
+    voice->EnableHighPassFilter(audio.advanced.high_pass_filter);
+    voice->EnableComfortNoise(audio.advanced.comfortable_noise);
+    voice->SetAudioIoMode(audio.advanced.io_mode);
+  }
+
+  const ConfSettingData::Video& video_settings = settings_->video;
+  if (Video* video = engine_holder_->video()) {
+    std::vector<LocalVideoDevice> devices;
+    video->GetLocalVideoDevices(&devices);
+    for (const LocalVideoDevice& device : devices) {
+      auto stored = video_settings.config.find(device.id_string);
+      if (stored != video_settings.config.end())
+        video->SetCaptureConfig(device.id, ToEngineCapture(stored->second));
+    }
+
+    video->SetVideoTextType(video_settings.text.type, std::string());
+    const VideoTextConfig text = settings_->GetVideoTextConfig();
+    VideoTextStyle style;
+    style.values[0] = text.reserved;
+    style.values[1] = video_settings.text.position;
+    style.values[2] = video_settings.text.x_offset;
+    style.values[3] = video_settings.text.y_offset;
+    style.bytes[0] = text.bold ? 1 : 0;
+    style.bytes[1] = text.underline ? 1 : 0;
+    style.bytes[2] = text.italic ? 1 : 0;
+    style.face = text.font_family;
+    VideoTextPlacement colours;
+    colours.first = static_cast<int32_t>(video_settings.text.color);
+    colours.second = static_cast<int32_t>(video_settings.text.frame_color);
+    video->SetVideoTextStyle(style, colours);
+
+    const auto& advanced = video_settings.advanced;
+    video->EnableVideoJitter(advanced.jitter);
+    video->EnablePreviewActivityDetection(advanced.preview_activity_detection);
+    video->EnableSVCSend(advanced.svc_send);
+    video->SetSVCRecvType(advanced.svc_recv_type);
+    video->SetDegradationPreference(advanced.degradation_preference);
+    video->SetEncodeRCMode(advanced.encode_rc_mode);
+    video->SetQualityScale(advanced.quality_scale);
+    video->ShowVideoDebugInfo(developer_switch_ && advanced.debug);
+  }
+
+  if (Base* base = engine_holder_->base()) {
+    base->SetCaptureFrameRate(settings_->screen_share.capture_fps);
+    // Leaving the program's own windows out of the desktop capture.
+    base->SetCaptureOption(!settings_->screen_share.share_owner_ui);
+  }
+}
+
+}  // namespace conf
