@@ -2,6 +2,7 @@
 // areas: opening a device in a cell, moving, swapping and closing videos,
 // with the accounts' records (which cell shows which device in which frame,
 // and how many views each remote device has) kept in step.
+#include <algorithm>
 #include <vector>
 
 #include "core/vv/video/video_renderer.h"
@@ -59,6 +60,31 @@ void CountViewOff(const std::string& account, uint32_t device) {
     info->CloseVideo(device);
 }
 
+// Holds the layout records of single changes back while several videos
+// change at once; at its end one record goes out when any was asked for.
+class SyncBatch {
+ public:
+  explicit SyncBatch(ConfControlCenter* control_center)
+      : control_center_(control_center),
+        deferral_(DataCenter()->sync_deferral()),
+        outer_(deferral_) {
+    deferral_ = std::max(deferral_, 0) + 1;
+  }
+  SyncBatch(const SyncBatch&) = delete;
+  SyncBatch& operator=(const SyncBatch&) = delete;
+  ~SyncBatch() {
+    const bool held_back = deferral_ > outer_ + 1;
+    deferral_ = outer_;
+    if (held_back)
+      control_center_->SendSyncState();
+  }
+
+ private:
+  ConfControlCenter* const control_center_;
+  int& deferral_;
+  const int outer_;
+};
+
 }  // namespace
 
 int ConfControlCenter::OpenAccountVideo(const std::string& account,
@@ -89,6 +115,7 @@ int ConfControlCenter::OpenAccountVideo(const std::string& account,
   entry->kind = origin;
   entry->view = cell;
   emit sig_OpenVideoDevice(account, vv::DeviceIdentity{device}, frame_index);
+  SendSyncState();
   return 0;
 }
 
@@ -101,6 +128,7 @@ void ConfControlCenter::AttachVideoRender(const std::string& account,
   if (!cell->renderer())
     cell->AttachRenderer(CreateCellRenderer(cell));
   StartVideoInCell(account, device, cell);
+  SendSyncState();
 }
 
 int ConfControlCenter::OpenAccountAllVideo(const std::string& account,
@@ -109,6 +137,7 @@ int ConfControlCenter::OpenAccountAllVideo(const std::string& account,
   std::optional<QConfAttendee> attendee = data_center->FindAttendee(account);
   if (!attendee || !data_center->GetAccountInfo(account))
     return 1;
+  SyncBatch batch(this);
   for (const QVideoDeviceState& state : attendee->ListVideoDevices()) {
     const uint32_t device = state->device_id();
     if (device == 0xFFFFFFFFu || !IsCameraKind(device))
@@ -170,6 +199,7 @@ int ConfControlCenter::CloseVideoInWindow(const std::string& account_ref,
   if (mode != 1)
     area->ReleaseVideoWindow(cell);
   emit sig_CloseVideoDevice(account, vv::DeviceIdentity{device}, frame_index);
+  SendSyncState();
   return 0;
 }
 
@@ -206,6 +236,7 @@ int ConfControlCenter::CloseAccountDeviceVideo(const std::string& account_ref,
       info ? info->FindDevice(device, false) : nullptr;
   if (!device_entry)
     return 1;
+  SyncBatch batch(this);
   // A copy: releasing a cell may reach the records again.
   std::vector<std::pair<int32_t, ConfAccountInfo::WindowEntry*>> windows;
   for (const auto& [frame, window] : device_entry->windows)
@@ -220,6 +251,7 @@ int ConfControlCenter::CloseAccountDeviceVideo(const std::string& account_ref,
     CountViewOff(account, device);
     area->ReleaseVideoWindow(cell);
     emit sig_CloseVideoDevice(account, vv::DeviceIdentity{device}, frame);
+    SendSyncState();
   }
   return 0;
 }
@@ -231,6 +263,7 @@ int ConfControlCenter::CloseAccountVideos(const std::string& account) {
   std::vector<uint32_t> devices;
   for (const ConfAccountInfo::DeviceEntry* entry : info->GetDevices())
     devices.push_back(entry->device_id);
+  SyncBatch batch(this);
   for (uint32_t device : devices)
     CloseAccountDeviceVideo(account, device);
   return 0;
@@ -247,6 +280,7 @@ int ConfControlCenter::CloseAccountAllVideo(const std::string& account,
     if (entry->device_id != keep)
       devices.push_back(entry->device_id);
   }
+  SyncBatch batch(this);
   for (uint32_t device : devices)
     CloseAccountVideo(account, device, frame_index, 2);
   return 0;
@@ -313,6 +347,7 @@ int ConfControlCenter::SwapVideo(const std::string& account,
   Container* root = area->root_container();
   const int index = root->IndexOfChild(CellOf(entry));
   root->MoveChildren({{CellOf(other_entry), index}});
+  SendSyncState();
   return 0;
 }
 

@@ -40,23 +40,6 @@ std::string ChosenDevice(bool prefer_new,
   return prefer_new && !new_device.empty() ? new_device : stored;
 }
 
-VideoCaptureSettings ToEngineCapture(const VideoCaptureConfig& stored) {
-  VideoCaptureSettings config;
-  config.capture_width = stored.capture_width;
-  config.capture_height = stored.capture_height;
-  config.capture_fps = stored.capture_fps;
-  config.capture_type = stored.capture_type;
-  config.capture_rotation = stored.capture_rotation;
-  config.capture_mirror_xaxis = stored.capture_mirror_xaxis;
-  config.capture_mirror_yaxis = stored.capture_mirror_yaxis;
-  config.encode_width = stored.encode_width;
-  config.encode_height = stored.encode_height;
-  config.encode_fps = stored.encode_fps;
-  config.encode_quality = stored.encode_quality;
-  config.encode_frame_interval = stored.encode_frame_interval;
-  return config;
-}
-
 }  // namespace
 
 void ConfDataCenter::ApplyDeviceDefaults() {
@@ -171,7 +154,7 @@ void ConfDataCenter::ApplySettingsToEngine() {
     for (const LocalVideoDevice& device : devices) {
       auto stored = video_settings.config.find(device.id_string);
       if (stored != video_settings.config.end())
-        video->SetCaptureConfig(device.id, ToEngineCapture(stored->second));
+        video->SetCaptureConfig(device.id, stored->second);
     }
 
     video->SetVideoTextType(video_settings.text.type, std::string());
