@@ -46,6 +46,9 @@ fi
 cmake --build "$build" -j "$jobs" --target brivantel brivantel-test-server \
   brivantel-test-client brivantel-screenshot brivantel-close-window
 build=$(cd "$build" && pwd)
+# In a tree built with the address sanitizer (the tests' own), what the
+# window system's libraries keep for the life of the process is no leak.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$repo/scripts/lsan.supp}
 tools="$build/tests/screen/program"
 
 run="$build/run"
@@ -200,14 +203,19 @@ parameters="$private/parameters.json"
 }
 EOF
 )
-"$build/bin/brivantel" -path="$parameters" > "$run/client.out" \
+# The client's windows draw without OpenGL, so Qt's GLX integration (and
+# the driver it would load) stays out of the process.
+QT_XCB_GL_INTEGRATION=none \
+  "$build/bin/brivantel" -path="$parameters" > "$run/client.out" \
   2> "$run/client.log" &
 client=$!
 
 if [ "$headless" = 1 ] || [ "$smoke" = 1 ]; then
   shot="$run/screenshot.png"
   shot_status=0
-  "$tools/brivantel-screenshot" --out="$shot" "${shot_tints[@]}" \
+  # The main window's title starts with the room's name.
+  "$tools/brivantel-screenshot" --out="$shot" --pid="$client" \
+    --title="Program room" "${shot_tints[@]}" \
     --timeout=90 || shot_status=$?
   echo "screenshot: $shot"
   if [ "$shot_status" -ne 0 ]; then

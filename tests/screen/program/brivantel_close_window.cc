@@ -4,8 +4,7 @@
 //
 //   brivantel-close-window --pid=N
 //
-// Windows are found by their _NET_WM_PID, among the root window's children
-// and, under a window manager that frames them, the frames' children. Exit
+// Windows are found by their _NET_WM_PID. Exit
 // status: 0 when at least one window was asked, 1 when the process has none,
 // 2 for bad options or without a display.
 #include <xcb/xcb.h>
@@ -18,53 +17,7 @@
 #include <vector>
 
 #include "base/string_number_conversions.h"
-
-namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)),
-                      name),
-      nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-  free(reply);
-  return atom;
-}
-
-std::vector<xcb_window_t> Children(xcb_connection_t* connection,
-                                   xcb_window_t window) {
-  std::vector<xcb_window_t> children;
-  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(
-      connection, xcb_query_tree(connection, window), nullptr);
-  if (!reply)
-    return children;
-  const xcb_window_t* list = xcb_query_tree_children(reply);
-  children.assign(list, list + xcb_query_tree_children_length(reply));
-  free(reply);
-  return children;
-}
-
-// The 32-bit values of a property; empty without it.
-std::vector<uint32_t> Cardinals(xcb_connection_t* connection,
-                                xcb_window_t window,
-                                xcb_atom_t property) {
-  std::vector<uint32_t> values;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(connection,
-                             xcb_get_property(connection, 0, window, property,
-                                              XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-                             nullptr);
-  if (reply && reply->format == 32) {
-    const auto* data =
-        static_cast<const uint32_t*>(xcb_get_property_value(reply));
-    values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-  }
-  free(reply);
-  return values;
-}
-
-}  // namespace
+#include "tests/screen/process_windows.h"
 
 int main(int argc, char* argv[]) {
   int pid = 0;
@@ -86,25 +39,15 @@ int main(int argc, char* argv[]) {
     xcb_disconnect(connection);
     return 2;
   }
-  const xcb_window_t root =
-      xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const xcb_atom_t wm_pid = Atom(connection, "_NET_WM_PID");
-  const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
-  const xcb_atom_t delete_window = Atom(connection, "WM_DELETE_WINDOW");
-
-  std::vector<xcb_window_t> candidates;
-  for (xcb_window_t top : Children(connection, root)) {
-    candidates.push_back(top);
-    for (xcb_window_t inner : Children(connection, top))
-      candidates.push_back(inner);
-  }
+  const xcb_atom_t protocols = screen::InternAtom(connection, "WM_PROTOCOLS");
+  const xcb_atom_t delete_window =
+      screen::InternAtom(connection, "WM_DELETE_WINDOW");
   int asked = 0;
-  for (xcb_window_t window : candidates) {
-    const std::vector<uint32_t> owner = Cardinals(connection, window, wm_pid);
-    if (owner.empty() || owner[0] != static_cast<uint32_t>(pid))
-      continue;
+  for (xcb_window_t window :
+       screen::WindowsOfProcess(connection, pid, /*mapped_only=*/false)) {
     bool takes_delete = false;
-    for (uint32_t atom : Cardinals(connection, window, protocols))
+    for (uint32_t atom :
+         screen::CardinalProperty(connection, window, protocols))
       takes_delete = takes_delete || atom == delete_window;
     if (!takes_delete)
       continue;

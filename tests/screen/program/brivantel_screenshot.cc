@@ -1,15 +1,19 @@
 // brivantel-screenshot: writes a picture of the X display (DISPLAY) to a
 // PNG file once it shows the cameras asked for.
 //
-//   brivantel-screenshot --out=FILE [--tint=U,V]... [--min-blocks=N]
-//       [--timeout=SECONDS]
+//   brivantel-screenshot --out=FILE [--pid=N [--title=TEXT]] [--tint=U,V]...
+//       [--min-blocks=N] [--timeout=SECONDS]
 //
-// Each --tint names a camera's chroma; the picture is taken as soon as at
-// least N (default 20) blocks of 32 x 32 pixels show each tint, and at the
+// --pid waits until that process shows a window, whose title holds TEXT
+// when --title is given; each --tint names a
+// camera's chroma. The picture is taken as soon as the window is shown and
+// at least N (default 20) blocks of 32 x 32 pixels show each tint, and at the
 // latest after the time-out (default 60 s). It is written either way, so
-// that a failed run leaves something to look at. Exit status: 0 when every
-// tint was seen, 1 when the time ran out first, 2 for bad options or when
-// the display cannot be read or the file written.
+// that a failed run leaves something to look at. Exit status: 0 when the window
+// and every tint were seen, 1 when the time ran out first, 2 for bad options or
+// when the display cannot be read or the file written.
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -22,15 +26,18 @@
 #include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/video/image_files.h"
 #include "tests/screen/framebuffer_grab.h"
+#include "tests/screen/process_windows.h"
 #include "tests/screen/tint_blocks.h"
 
 namespace {
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr,
-               "%s\nusage: brivantel-screenshot --out=FILE [--tint=U,V]... "
-               "[--min-blocks=N] [--timeout=SECONDS]\n",
-               message.c_str());
+  std::fprintf(
+      stderr,
+      "%s\nusage: brivantel-screenshot --out=FILE [--pid=N [--title=T]] "
+      "[--tint=U,V]... "
+      "[--min-blocks=N] [--timeout=SECONDS]\n",
+      message.c_str());
   return 2;
 }
 
@@ -43,12 +50,29 @@ bool ParseTint(const std::string& text, screen::Tint* tint) {
          tint->u <= 255 && tint->v >= 0 && tint->v <= 255;
 }
 
+bool ProcessShowsAWindow(int pid, const std::string& title) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  bool shown = false;
+  if (!xcb_connection_has_error(connection)) {
+    for (xcb_window_t window :
+         screen::WindowsOfProcess(connection, pid, /*mapped_only=*/true)) {
+      if (screen::WindowTitle(connection, window).find(title) !=
+          std::string::npos)
+        shown = true;
+    }
+  }
+  xcb_disconnect(connection);
+  return shown;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   std::string out;
   std::vector<screen::Tint> tints;
   int min_blocks = 20;
+  int pid = 0;
+  std::string title;
   int timeout_seconds = 60;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -63,6 +87,11 @@ int main(int argc, char* argv[]) {
       if (!ParseTint(value, &tint))
         return Usage("--tint takes U,V from 0 to 255");
       tints.push_back(tint);
+    } else if (name == "--pid") {
+      if (!base::StringToInt(value, &pid) || pid < 1)
+        return Usage("--pid takes a process id");
+    } else if (name == "--title") {
+      title = value;
     } else if (name == "--min-blocks") {
       if (!base::StringToInt(value, &min_blocks) || min_blocks < 1)
         return Usage("--min-blocks takes a positive number");
@@ -85,7 +114,7 @@ int main(int argc, char* argv[]) {
     picture = screen::GrabScreen();
     if (!picture)
       return Usage("cannot read the X display");
-    all_seen = true;
+    all_seen = pid == 0 || ProcessShowsAWindow(pid, title);
     for (const screen::Tint& tint : tints) {
       if (screen::CountTintBlocks(*picture, tint) < min_blocks)
         all_seen = false;
@@ -99,6 +128,7 @@ int main(int argc, char* argv[]) {
   if (vv::SaveI420AsImage(picture, base::FilePath(out)) != 0)
     return Usage("cannot write " + out);
   if (!all_seen)
-    std::fprintf(stderr, "brivantel-screenshot: not every tint showed\n");
+    std::fprintf(stderr,
+                 "brivantel-screenshot: the window or a tint did not show\n");
   return all_seen ? 0 : 1;
 }
