@@ -12,6 +12,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_text_style.h"
 
 namespace conf {
 
@@ -806,25 +807,8 @@ int ConfControlCenter::SetVideoTextConfig(const VideoTextConfig& config,
   ConfSettingData* settings = DataCenter()->settings();
   if (!video || !settings)
     return av::kFailed;
-  const Rgb text_color = static_cast<Rgb>(config.text_red) << 16 |
-                         static_cast<Rgb>(config.text_green) << 8 |
-                         config.text_blue;
-  const Rgb frame_color = static_cast<Rgb>(config.frame_red) << 16 |
-                          static_cast<Rgb>(config.frame_green) << 8 |
-                          config.frame_blue;
-  VideoTextStyle style;
-  style.values[0] = config.reserved;
-  style.values[1] = position.position;
-  style.values[2] = position.x_offset;
-  style.values[3] = position.y_offset;
-  style.bytes[0] = config.bold ? 1 : 0;
-  style.bytes[1] = config.underline ? 1 : 0;
-  style.bytes[2] = config.italic ? 1 : 0;
-  style.face = config.font_family;
-  VideoTextPlacement colours;
-  colours.first = static_cast<int32_t>(text_color);
-  colours.second = static_cast<int32_t>(frame_color);
-  const int code = video->SetVideoTextStyle(style, colours);
+  const int code = SetVideoTextStyle(video, config, position.position,
+                                     position.x_offset, position.y_offset);
   if (code != 0)
     return code;
 
@@ -836,6 +820,8 @@ int ConfControlCenter::SetVideoTextConfig(const VideoTextConfig& config,
   font.setUnderline(config.underline);
   font.setFamily(QString::fromStdString(config.font_family));
   auto& text = settings->video.text;
+  const Rgb text_color = TextColorOf(config);
+  const Rgb frame_color = FrameColorOf(config);
   const bool changed = text.color != text_color ||
                        text.frame_color != frame_color ||
                        text.position != position.position ||

@@ -10,6 +10,7 @@
 #include "meeting/conference/client/video/local_video.h"
 #include "meeting/conference/client/video/remote_video.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_text_style.h"
 
 namespace conf {
 
@@ -158,20 +159,9 @@ void ConfDataCenter::ApplySettingsToEngine() {
     }
 
     video->SetVideoTextType(video_settings.text.type, std::string());
-    const VideoTextConfig text = settings_->GetVideoTextConfig();
-    VideoTextStyle style;
-    style.values[0] = text.reserved;
-    style.values[1] = video_settings.text.position;
-    style.values[2] = video_settings.text.x_offset;
-    style.values[3] = video_settings.text.y_offset;
-    style.bytes[0] = text.bold ? 1 : 0;
-    style.bytes[1] = text.underline ? 1 : 0;
-    style.bytes[2] = text.italic ? 1 : 0;
-    style.face = text.font_family;
-    VideoTextPlacement colours;
-    colours.first = static_cast<int32_t>(video_settings.text.color);
-    colours.second = static_cast<int32_t>(video_settings.text.frame_color);
-    video->SetVideoTextStyle(style, colours);
+    SetVideoTextStyle(
+        video, settings_->GetVideoTextConfig(), video_settings.text.position,
+        video_settings.text.x_offset, video_settings.text.y_offset);
 
     const auto& advanced = video_settings.advanced;
     video->EnableVideoJitter(advanced.jitter);

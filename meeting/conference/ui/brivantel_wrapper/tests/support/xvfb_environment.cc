@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace conf {
 
@@ -132,8 +133,11 @@ XvfbEnvironment::~XvfbEnvironment() {
 }
 
 void XvfbEnvironment::SetUp() {
-  server_ = std::make_unique<jrtc::testing::XvfbDisplay>(options_.width,
-                                                         options_.height);
+  std::vector<jrtc::testing::XvfbDisplay::ScreenSize> screens = {
+      {options_.width, options_.height}};
+  if (options_.second_width > 0 && options_.second_height > 0)
+    screens.push_back({options_.second_width, options_.second_height});
+  server_ = std::make_unique<jrtc::testing::XvfbDisplay>(screens);
   ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
   // The Qt application made after this runs on the new display.
   setenv("QT_QPA_PLATFORM", "xcb", 1);

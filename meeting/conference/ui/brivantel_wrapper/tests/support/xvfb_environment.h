@@ -24,6 +24,10 @@ namespace conf {
 struct XvfbOptions {
   int width = 1280;
   int height = 720;
+  // A second X screen of this size when both are above 0.
+  int second_width = 0;
+  int second_height = 0;
+  // openbox, on the first screen.
   bool window_manager = false;
 };
 

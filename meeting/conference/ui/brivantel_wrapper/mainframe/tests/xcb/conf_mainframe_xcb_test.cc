@@ -19,7 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/x11_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 
@@ -27,21 +27,19 @@ namespace conf {
 namespace {
 
 // The X server with two screens and the window manager on the first are
-// made once per process, before the Qt application, and kept.
-X11Session& Session() {
-  static X11Session* session = [] {
-    auto* made = new X11Session(2);
-    if (made->ok())
-      EXPECT_TRUE(made->StartWindowManager());
-    return made;
-  }();
-  return *session;
-}
+// made once per process, before the Qt application.
+const XvfbEnvironment* const kDisplay =
+    InstallXvfbEnvironment({.width = 1280,
+                            .height = 720,
+                            .second_width = 1024,
+                            .second_height = 768,
+                            .window_manager = true});
 
 class MainframeXcbTest : public testing::Test {
  protected:
   void Start() {
-    ASSERT_TRUE(Session().ok());
+    ASSERT_FALSE(kDisplay->display().empty());
+    ASSERT_TRUE(kDisplay->window_manager_ready());
     env_ = std::make_unique<MainframeTestEnv>();
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   }
