@@ -227,7 +227,16 @@ if [ "$headless" = 1 ] || [ "$smoke" = 1 ]; then
       wait "$client" 2> /dev/null || true
       exit 1
     fi
-    "$tools/brivantel-close-window" --pid="$client" || kill "$client"
+    # A close that reaches the window while a passing modal box blocks it is
+    # dropped by Qt, so the request is made again until the client ends.
+    for ((attempt = 0; attempt < 30; attempt++)); do
+      "$tools/brivantel-close-window" --pid="$client" > /dev/null 2>&1 || true
+      for ((tick = 0; tick < 10; tick++)); do
+        kill -0 "$client" 2> /dev/null || break 2
+        sleep 0.1
+      done
+    done
+    kill "$client" 2> /dev/null || true
   fi
 fi
 
