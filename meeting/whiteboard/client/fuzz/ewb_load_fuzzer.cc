@@ -2,9 +2,11 @@
 // taken into a new document by an import task, whose pages read their
 // items from the file's page windows; then the pages' data is cut as for an
 // upload. Nothing may crash, and every page's items must come from inside
-// its own window (their records, written again, fit into it).
+// its own window (their records, written again, fit into it, but for the
+// replacement of invalid UTF-8 in texts).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "meeting/whiteboard/analyser/wb_analyser_engine.h"
 #include "meeting/whiteboard/client/wb_doc_import_task.h"
 #include "meeting/whiteboard/client/wb_engine_context.h"
+#include "meeting/whiteboard/common/wb_item.h"
 
 namespace {
 
@@ -55,9 +58,11 @@ struct Env {
   wb::WBEngineContext context;
 };
 
-void Check(bool condition) {
-  if (!condition)
+void Check(bool condition, int line = __builtin_LINE()) {
+  if (!condition) {
+    fprintf(stderr, "check failed at line %d\n", line);
     abort();
+  }
 }
 
 class Feeder : public wb::test::RecordingObserver {
@@ -110,15 +115,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!entry.page)
       continue;
     int64_t records = 4;
-    for (const auto& item : entry.page->items())
+    // A text's invalid UTF-8 is read as U+FFFD, which is written back as
+    // three bytes: each replacement may have come from a single byte.
+    int64_t replaced = 0;
+    for (const auto& item : entry.page->items()) {
       records += item->Serialize().TotalSize();
+      if (item->GetType() == wb::kItemText) {
+        for (base::char16 unit : item->GetText())
+          replaced += unit == 0xFFFD ? 2 : 0;
+      }
+    }
     Check(i < feeder.pages.size() || entry.page->items().empty());
     int64_t window = 0;
     for (const wb::AnalysedPage& page : feeder.pages) {
       if (page.pageIndex == static_cast<int32_t>(i) && page.primaryData)
         window = page.primaryData->size();
     }
-    Check(entry.page->items().empty() || records <= window);
+    Check(entry.page->items().empty() || records - replaced <= window);
     // Cut the page as an upload would, chunk after chunk: the chunks tile
     // the page data.
     int64_t offset = 0;
