@@ -23,6 +23,13 @@ std::unique_ptr<T> TakeFrom(std::vector<std::unique_ptr<T>>* list, T* item) {
 
 }  // namespace
 
+NetRenderVideoEntry::NetRenderVideoEntry() = default;
+NetRenderVideoEntry::~NetRenderVideoEntry() = default;
+NetRenderVoiceEntry::NetRenderVoiceEntry() = default;
+NetRenderVoiceEntry::~NetRenderVoiceEntry() = default;
+ExternalDeviceEntry::ExternalDeviceEntry() = default;
+ExternalDeviceEntry::~ExternalDeviceEntry() = default;
+
 NetRenderRegistry::NetRenderRegistry() = default;
 NetRenderRegistry::~NetRenderRegistry() = default;
 

@@ -95,6 +95,10 @@ class HubModule {
   virtual void OnRemotePreviewStateChanged(const std::string& /*account*/,
                                            uint32_t /*device*/,
                                            bool /*previewing*/) {}
+  // The own attendee or another one started or stopped speaking; the hub
+  // tells the external-device slot's module, on the hub's thread.
+  virtual void OnLocalSpeakStateChanged() {}
+  virtual void OnRemoteSpeakStateChanged(const std::string& /*account*/) {}
   // The voice slot's module takes an audio source (not owned; removed
   // before it dies) into the room's voice, sent and played as the voice
   // flags allow, and lets it go again. Other modules ignore them.

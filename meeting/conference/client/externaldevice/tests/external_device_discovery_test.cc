@@ -19,8 +19,8 @@
 #include "core/jbase/memory_stream.h"
 #include "core/vv/video/media_stream_interface.h"
 #include "meeting/conference/client/externaldevice/external_device_module.h"
-#include "meeting/conference/client/externaldevice/external_source_registrar.h"
 #include "meeting/conference/client/externaldevice/net_render_protocol.h"
+#include "meeting/conference/client/externaldevice/tests/support/fake_conference_media.h"
 #include "meeting/conference/client/externaldevice/tests/support/net_render_test_host.h"
 #include "meeting/conference/client/externaldevice/tests/support/private_network.h"
 
@@ -34,36 +34,6 @@ constexpr uint8_t kHostService = 31;
 constexpr char kIPv4Group[] = "239.255.0.1";
 constexpr char kIPv6Group[] = "ff31::8000:1234";
 constexpr uint16_t kDiscoveryPort = 7500;
-
-// The video module as far as the module sees it: the cameras it was given.
-class CameraList : public ExternalSourceRegistrar {
- public:
-  void AddCamera(vv::ExternalVideoDeviceInterface* camera) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    cameras_.push_back(camera);
-    changed_.notify_all();
-  }
-  void RemoveCamera(vv::ExternalVideoDeviceInterface* camera) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera),
-                   cameras_.end());
-  }
-  vv::ExternalVideoDeviceInterface* WaitForCamera() {
-    std::unique_lock<std::mutex> hold(mutex_);
-    changed_.wait_for(hold, std::chrono::seconds(30),
-                      [&] { return !cameras_.empty(); });
-    return cameras_.empty() ? nullptr : cameras_[0];
-  }
-  size_t count() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return cameras_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<vv::ExternalVideoDeviceInterface*> cameras_;
-};
 
 // A sink keeping the key flag, last mark, tag and bytes of each packet.
 class PacketLog : public vv::MediaStreamInterface::Sink {
@@ -109,7 +79,7 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
     ASSERT_TRUE(ui_.Start());
     module_ = std::make_unique<ExternalDeviceModule>(
         nullptr, ui_.task_runner(), &clock_,
-        base::BindRepeating(&MachineDiscoveryInterfaces), &cameras_);
+        base::BindRepeating(&MachineDiscoveryInterfaces), &media_);
     module_->SetOwnAccount("abc");
     ExternalDeviceCallbacks callbacks;
     callbacks.device_announced = base::BindRepeating(
@@ -233,7 +203,7 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
   }
 
   aio::ManualServiceClock clock_;
-  CameraList cameras_;
+  test::FakeConferenceMedia media_;
   std::unique_ptr<IoESharedData> engine_;
   base::Thread ui_{"ui"};
   std::unique_ptr<test::NetRenderTestHost> host_ =
@@ -533,7 +503,7 @@ TEST_F(ExternalDeviceDiscoveryTest,
                            test::DeviceRequestBody(info, {"abc"}));
   // Registered from the announcement, the device is a camera of the video
   // module.
-  vv::ExternalVideoDeviceInterface* camera = cameras_.WaitForCamera();
+  vv::ExternalVideoDeviceInterface* camera = media_.WaitForCamera();
   ASSERT_NE(nullptr, camera);
   EXPECT_EQ(camera->GetKind(), 5);
   PacketLog log;
@@ -601,7 +571,7 @@ TEST_F(ExternalDeviceDiscoveryTest,
   }
   EXPECT_EQ(id, 0x8001);
   ASSERT_EQ(0, module_->RemoveDevice(static_cast<uint16_t>(id)));
-  EXPECT_EQ(cameras_.count(), 0u);
+  EXPECT_EQ(media_.camera_count(), 0u);
   // ... and tells the connected host that its media stopped.
   ASSERT_TRUE(host_->WaitForCount(Event::kMessage, 3));
   EXPECT_EQ(host_->Of(Event::kMessage)[2].cmd, netrender::kVideoCaptureStopped);
