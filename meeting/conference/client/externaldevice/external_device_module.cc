@@ -131,6 +131,7 @@ ExternalDeviceModule::RenderState ExternalDeviceModule::GetRenderState(
   state.video_entries = device->video_entries.size();
   state.voice_entries = device->voice_entries.size();
   for (const auto& entry : device->video_entries) {
+    state.ready_entries += entry->ready ? 1 : 0;
     state.queued_frames += entry->queue.size();
     state.queued_bytes += entry->queued_bytes;
   }

@@ -151,8 +151,8 @@ class ExternalDeviceModule : public aio::Handler,
   int32_t DisableVideosToNetRender(uint16_t id);
   int32_t AllowRemoteVideosToNetRender(uint16_t id);
   int32_t DisableRemoteVideosToNetRender(uint16_t id);
-  // Facade operations 18 to 25, for a host's audio render (kind 3; of the
-  // raw format too, which gets 16-bit PCM). Mode 3 (voice data) follows
+  // Facade operations 18 to 25, for a host's audio render (kind 3, not
+  // raw), which gets the encoded voice. Mode 3 (voice data) follows
   // the own voice and the speakers, mode 1 the speakers; they are undone
   // by DisableVoicesToNetRender and DisableVoiceDataToNetRender.
   int32_t AddLocalVoiceDataToNetRender(uint16_t id);
@@ -269,12 +269,15 @@ class ExternalDeviceModule : public aio::Handler,
     uint32_t video_mode = 0;
     uint32_t voice_mode = 0;
     size_t video_entries = 0;
+    size_t ready_entries = 0;
     size_t voice_entries = 0;
     size_t queued_frames = 0;
     size_t queued_bytes = 0;
   };
   RenderState GetRenderState(uint16_t id);
   int32_t max_pending_at_send() const { return max_pending_at_send_; }
+  // Frames the service thread took up for forwarding.
+  int64_t frames_handled() const { return frames_handled_; }
   int64_t queue_overflows() const { return queue_overflows_; }
 
  private:
@@ -430,8 +433,7 @@ class ExternalDeviceModule : public aio::Handler,
   void RegisterVoiceEntry(const ExternalDeviceEntry& device,
                           NetRenderVoiceEntry* entry,
                           const std::string& account);
-  void WithdrawVoiceEntry(const ExternalDeviceEntry& device,
-                          NetRenderVoiceEntry* entry);
+  void WithdrawVoiceEntry(NetRenderVoiceEntry* entry);
   void SendAddVoice(const NetRenderPeer& peer,
                     const ExternalDeviceEntry& device,
                     const NetRenderVoiceEntry& entry);
@@ -535,6 +537,7 @@ class ExternalDeviceModule : public aio::Handler,
   std::vector<std::unique_ptr<MediaTapEntry>> voice_taps_;
   std::atomic<int32_t> max_pending_at_send_{0};
   std::atomic<int64_t> queue_overflows_{0};
+  std::atomic<int64_t> frames_handled_{0};
   std::string own_account_;
   bool discovery_enabled_ = false;
   uint16_t discovery_port_ = 7500;

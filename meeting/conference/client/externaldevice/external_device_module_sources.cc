@@ -61,7 +61,7 @@ void ExternalDeviceModule::StopDeviceMedia(ExternalDeviceEntry* device) {
   for (const auto& entry : device->video_entries)
     WithdrawVideoEntry(entry.get());
   for (const auto& entry : device->voice_entries)
-    WithdrawVoiceEntry(*device, entry.get());
+    WithdrawVoiceEntry(entry.get());
   vv::ExternalVideoDeviceInterface* cameras[] = {
       device->video_frame_input.get(), device->video_stream_input.get()};
   for (vv::ExternalVideoDeviceInterface* camera : cameras) {

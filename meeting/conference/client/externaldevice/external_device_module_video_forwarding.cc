@@ -30,11 +30,9 @@ constexpr uint32_t kPreviewVideosMode = 3;
 
 NetRenderRegistry::Found ExternalDeviceModule::FindRender(uint16_t id,
                                                           int32_t kind) {
-  // Only a host's render, and for video not of the raw format.
-  if (!DeviceIdOfPeer(id) || DeviceIdKind(id) != kind ||
-      (kind == kExternalVideoRender && DeviceIdIsRaw(id))) {
+  // Only a host's render, not of the raw format.
+  if (!DeviceIdOfPeer(id) || DeviceIdKind(id) != kind || DeviceIdIsRaw(id))
     return {};
-  }
   NetRenderRegistry::Found found = registry_.FindDevice(id);
   if (!found.peer)
     return {};
@@ -387,6 +385,7 @@ void ExternalDeviceModule::ForwardVideoFrame(uint16_t device_id,
                                              uint32_t video_id,
                                              const MediaStream& frame) {
   base::AutoLock hold(lock_a_);
+  ++frames_handled_;
   NetRenderRegistry::Found found = registry_.FindDevice(device_id);
   if (!found.device || !found.peer || !frame.payload)
     return;

@@ -1,7 +1,6 @@
-// The conference's voice forwarded to the hosts' audio renders: the
+// The conference's encoded voice forwarded to the hosts' audio renders: the
 // entries and the forwarding modes, and each packet hopped from the voice
-// module's threads to the service thread and sent at once, encoded, or as
-// 16-bit PCM to a render of the raw format.
+// module's threads to the service thread and sent at once.
 #include <algorithm>
 #include <utility>
 
@@ -20,15 +19,6 @@ constexpr uint32_t kFollowRemoteVoices = 1;
 constexpr uint32_t kFollowLocalVoice = 2;
 constexpr uint32_t kRemoteVoicesMode = 1;
 constexpr uint32_t kVoiceDataMode = 3;
-
-bool RawRender(const ExternalDeviceEntry& device) {
-  return device.info.format == kExternalRawFormat;
-}
-
-// A PCM block travels with its sample rate and channels as the two words.
-scoped_refptr<base::RefCountedMemory> PcmBytes(const VoiceAudioFrame& frame) {
-  return frame.samples;
-}
 
 }  // namespace
 
@@ -55,26 +45,7 @@ void ExternalDeviceModule::RegisterVoiceEntry(const ExternalDeviceEntry& device,
                                               const std::string& account) {
   const uint16_t id = device.device_id;
   auto self = base::Unretained(this);
-  if (RawRender(device)) {
-    if (entry->is_local) {
-      entry->pcm.local = base::BindRepeating(
-          [](ExternalDeviceModule* module, uint16_t id,
-             const VoiceAudioFrame& frame) {
-            module->OnVoicePacketWithNet(id, true, std::string(),
-                                         frame.sample_rate, frame.channels,
-                                         PcmBytes(frame));
-          },
-          self, id);
-    } else {
-      entry->pcm.remote = base::BindRepeating(
-          [](ExternalDeviceModule* module, uint16_t id,
-             const std::string& account, const VoiceAudioFrame& frame) {
-            module->OnVoicePacketWithNet(id, false, account, frame.sample_rate,
-                                         frame.channels, PcmBytes(frame));
-          },
-          self, id);
-    }
-  } else if (entry->is_local) {
+  if (entry->is_local) {
     entry->encoded.local = base::BindRepeating(
         [](ExternalDeviceModule* module, uint16_t id,
            const VoiceEncodedPacket& packet) {
@@ -95,33 +66,20 @@ void ExternalDeviceModule::RegisterVoiceEntry(const ExternalDeviceEntry& device,
   if (!media_)
     return;
   entry->registered = true;
-  if (RawRender(device)) {
-    if (entry->is_local)
-      media_->AddLocalPcmObserver(&entry->pcm);
-    else
-      media_->AddRemotePcmObserver(account, &entry->pcm);
-  } else if (entry->is_local) {
+  if (entry->is_local)
     media_->AddLocalVoiceObserver(&entry->encoded);
-  } else {
+  else
     media_->AddRemoteVoiceObserver(account, &entry->encoded);
-  }
 }
 
-void ExternalDeviceModule::WithdrawVoiceEntry(const ExternalDeviceEntry& device,
-                                              NetRenderVoiceEntry* entry) {
+void ExternalDeviceModule::WithdrawVoiceEntry(NetRenderVoiceEntry* entry) {
   if (!entry->registered || !media_)
     return;
   entry->registered = false;
-  if (RawRender(device)) {
-    if (entry->is_local)
-      media_->RemoveLocalPcmObserver(&entry->pcm);
-    else
-      media_->RemoveRemotePcmObserver(entry->account, &entry->pcm);
-  } else if (entry->is_local) {
+  if (entry->is_local)
     media_->RemoveLocalVoiceObserver(&entry->encoded);
-  } else {
+  else
     media_->RemoveRemoteVoiceObserver(entry->account, &entry->encoded);
-  }
 }
 
 int32_t ExternalDeviceModule::AddLocalVoiceEntry(NetRenderPeer* peer,
@@ -167,7 +125,7 @@ int32_t ExternalDeviceModule::RemoveLocalVoiceEntry(
                          [](const auto& e) { return e->is_local; });
   if (it == entries.end())
     return -1;
-  WithdrawVoiceEntry(*device, it->get());
+  WithdrawVoiceEntry(it->get());
   if (peer->audio_state == kConnectionConnected) {
     SendCommand(peer->audio_key, netrender::kRemoveVoice,
                 netrender::kCommandCapacity, [&](base::ByteStream& s) {
@@ -189,7 +147,7 @@ int32_t ExternalDeviceModule::RemoveRemoteVoiceEntry(
   });
   if (it == entries.end())
     return -1;
-  WithdrawVoiceEntry(*device, it->get());
+  WithdrawVoiceEntry(it->get());
   if (peer->audio_state == kConnectionConnected) {
     SendCommand(peer->audio_key, netrender::kRemoveVoice,
                 netrender::kCommandCapacity, [&](base::ByteStream& s) {

@@ -76,8 +76,7 @@ struct NetRenderVideoEntry {
   size_t queued_bytes = 0;
 };
 
-// One voice forwarded to an audio-render device: encoded, or 16-bit PCM for
-// a device of the raw format; one of the two records is registered.
+// One voice forwarded to an audio-render device, its encoded stream.
 struct NetRenderVoiceEntry {
   NetRenderVoiceEntry();
   NetRenderVoiceEntry(const NetRenderVoiceEntry&) = delete;
@@ -86,10 +85,9 @@ struct NetRenderVoiceEntry {
 
   std::string account;
   bool is_local = false;
-  // The filled record is with the voice module.
+  // The record is with the voice module.
   bool registered = false;
   VoiceEncodedCallbacks encoded;
-  VoiceAudioCallbacks pcm;
 };
 
 struct ExternalDeviceEntry {
