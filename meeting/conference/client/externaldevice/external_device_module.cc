@@ -317,10 +317,15 @@ void ExternalDeviceModule::SendNow(uint64_t key,
   SessionRef session = service_->service()->FindSession(key);
   if (!session)
     return;
-  if (raw)
-    session->Send(packet.get());
-  else
+  if (!raw) {
     session->Send(command, packet.get(), 0);
+    return;
+  }
+  // Raw datagrams go on the datagram channel to the connected address.
+  std::unique_ptr<net::IPEndPoint> remote;
+  session->GetRemoteAddress(&remote);
+  if (remote)
+    session->SendTo(*remote, packet.get());
 }
 
 void ExternalDeviceModule::ThreadSafeCloseSession(uint64_t* key) {
