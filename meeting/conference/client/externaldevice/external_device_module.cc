@@ -119,6 +119,17 @@ void ExternalDeviceModule::OnStopwork() {
   }
 }
 
+vv::ExternalAudioDeviceInterface* ExternalDeviceModule::GetMicrophoneForTesting(
+    uint16_t id) {
+  base::AutoLock hold(lock_a_);
+  ExternalDeviceEntry* device = registry_.FindDevice(id).device;
+  if (!device)
+    return nullptr;
+  if (device->audio_frame_input)
+    return device->audio_frame_input.get();
+  return device->audio_stream_input.get();
+}
+
 ExternalDeviceModule::RenderState ExternalDeviceModule::GetRenderState(
     uint16_t id) {
   base::AutoLock hold(lock_a_);

@@ -275,6 +275,8 @@ class ExternalDeviceModule : public aio::Handler,
     size_t queued_bytes = 0;
   };
   RenderState GetRenderState(uint16_t id);
+  // For tests: the microphone of a sound source, or null.
+  vv::ExternalAudioDeviceInterface* GetMicrophoneForTesting(uint16_t id);
   int32_t max_pending_at_send() const { return max_pending_at_send_; }
   // Frames the service thread took up for forwarding.
   int64_t frames_handled() const { return frames_handled_; }
