@@ -12,7 +12,8 @@
 //   the pictures drawn a second;
 // - the processor time per client with three attendees in the room, each
 //   speaking, one camera seen by the other two (the servers' threads left
-//   out).
+//   out); and the same with a 1080p camera that its owner also forwards to
+//   0 or 3 net-render boxes (the boxes' threads counted in).
 // Latencies are reported as the counters "median_ms" and "p95_ms", the
 // processor time as "cpu_per_client_pct" (percent of one core, the
 // benchmark thread's device work included) beside "server_cpu_pct". One
@@ -32,6 +33,7 @@
 #include "bench/support/latency_samples.h"
 #include "bench/support/media_scope.h"
 #include "bench/support/mouth_to_ear_probe.h"
+#include "bench/support/net_render_boxes.h"
 #include "bench/support/video_attendees.h"
 #include "bench/support/voice_attendees.h"
 #include "benchmark/benchmark.h"
@@ -226,9 +228,10 @@ void BM_VideoGlassToGlassRendered(benchmark::State& state) {
   pair.room.Close();
 }
 
-void BM_ThreeClientsCpu(benchmark::State& state) {
+void RunThreeClientsCpu(benchmark::State& state,
+                        bench::VideoStage& stage,
+                        int render_boxes) {
   QuietLogs();
-  bench::VideoStage stage;
   if (!stage.media.ok()) {
     state.SkipWithError("the media engine did not start");
     return;
@@ -285,6 +288,11 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
       return;
     }
   }
+  bench::NetRenderBoxes boxes;
+  if (!boxes.Start(videos[0], *camera, render_boxes, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
 
   // Every attendee speaks its tone and hears the room.
   bench::VoicePacer pacer([&](int64_t k) {
@@ -301,7 +309,8 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
   // Until the pictures and voices flow.
   if (!stage.env->RunUntil([&] {
         return sinks.back()->frames() >= kWarmUpPictures &&
-               voices.back()->module->GetCounters().units_decoded > 10;
+               voices.back()->module->GetCounters().units_decoded > 10 &&
+               boxes.frames() >= render_boxes * kWarmUpPictures;
       })) {
     state.SkipWithError("the media did not flow");
     return;
@@ -312,6 +321,7 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
   const base::TimeDelta process_start = bench::ProcessCpuTime();
   const base::TimeDelta server_start = room.ServerCpuTime();
   const int64_t decoded_start = voices[1]->module->GetCounters().units_decoded;
+  const int64_t boxed_start = boxes.frames();
   for (auto _ : state) {
     const base::TimeTicks end = base::TimeTicks::Now() + kCpuWindow;
     stage.env->RunUntil([&] { return base::TimeTicks::Now() >= end; },
@@ -331,11 +341,28 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
       static_cast<double>(voices[1]->module->GetCounters().units_decoded -
                           decoded_start) /
       wall;
+  if (render_boxes > 0) {
+    state.counters["box_frames_per_s"] =
+        static_cast<double>(boxes.frames() - boxed_start) / wall;
+  }
   sinks.back()->latencies().Report(state, "video_");
+  boxes.Stop();
   for (size_t i = 1; i < videos.size(); ++i)
     videos[i]->remote()->RemoveRenderer("ann", *camera, sinks[i - 1].get());
   videos[0]->local()->CloseLocalVideo(*camera);
   room.Close();
+}
+
+void BM_ThreeClientsCpu(benchmark::State& state) {
+  bench::VideoStage stage;
+  RunThreeClientsCpu(state, stage, 0);
+}
+
+// The goal: the three boxes add at most 10 % to the first run's
+// cpu_per_client_pct.
+void BM_ThreeClientsCpuNetRender(benchmark::State& state) {
+  bench::VideoStage stage(1920, 1080);
+  RunThreeClientsCpu(state, stage, static_cast<int>(state.range(0)));
 }
 
 }  // namespace
@@ -362,3 +389,10 @@ BENCHMARK(BM_VideoGlassToGlassRendered)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ThreeClientsCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The number of net-render boxes the 1080p camera goes to.
+BENCHMARK(BM_ThreeClientsCpuNetRender)
+    ->Arg(0)
+    ->Arg(3)
+    ->ArgName("boxes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
