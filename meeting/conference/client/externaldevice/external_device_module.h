@@ -373,8 +373,25 @@ class ExternalDeviceModule : public aio::Handler,
   ExternalDeviceEntry* FindPushTarget(uint16_t id, int32_t kind, bool raw);
 
   // Video forwarding (external_device_module_video_forwarding.cc), lock A
-  // held. The render device of `id` with its peer, or null.
+  // held unless said otherwise. The render device of `id` with its peer, or
+  // null.
   NetRenderRegistry::Found FindRender(uint16_t id, int32_t kind);
+  // Takes lock A: `act` on the render of `id` and kind when its forwarding
+  // mode of that kind is `mode` (and it has no entries of that kind when
+  // `without_entries`); else -1.
+  using RenderAction =
+      std::function<int32_t(NetRenderPeer*, ExternalDeviceEntry*)>;
+  int32_t WithRender(uint16_t id,
+                     int32_t kind,
+                     uint32_t mode,
+                     bool without_entries,
+                     const RenderAction& act);
+  // Takes lock A: the mode from `from` to `to`, filling the device as the
+  // new mode follows, or emptying it for 0.
+  int32_t SwitchVideoMode(uint16_t id, uint32_t from, uint32_t to);
+  int32_t SwitchVoiceMode(uint16_t id, uint32_t from, uint32_t to);
+  void FillVideoEntries(NetRenderPeer* peer, ExternalDeviceEntry* device);
+  void FillVoiceEntries(NetRenderPeer* peer, ExternalDeviceEntry* device);
   int32_t AddLocalVideoEntry(NetRenderPeer* peer,
                              ExternalDeviceEntry* device,
                              uint32_t video_id);

@@ -186,17 +186,64 @@ void ExternalDeviceModule::RemoveAllVideoEntries(NetRenderPeer* peer,
   device->video_entries.clear();
 }
 
+int32_t ExternalDeviceModule::WithRender(uint16_t id,
+                                         int32_t kind,
+                                         uint32_t mode,
+                                         bool without_entries,
+                                         const RenderAction& act) {
+  base::AutoLock hold(lock_a_);
+  NetRenderRegistry::Found found = FindRender(id, kind);
+  if (!found.device)
+    return -1;
+  const bool video = kind == kExternalVideoRender;
+  const uint32_t current = video ? found.device->video_forwarding_mode
+                                 : found.device->voice_forwarding_mode;
+  const bool empty = video ? found.device->video_entries.empty()
+                           : found.device->voice_entries.empty();
+  if (current != mode || (without_entries && !empty))
+    return -1;
+  return act(found.peer, found.device);
+}
+
+void ExternalDeviceModule::FillVideoEntries(NetRenderPeer* peer,
+                                            ExternalDeviceEntry* device) {
+  if (!media_)
+    return;
+  if (device->video_forwarding_mode & kFollowLocalVideos) {
+    for (uint32_t video_id : media_->GetPreviewingLocalVideos())
+      AddLocalVideoEntry(peer, device, video_id);
+  }
+  for (const auto& [account, video_id] : media_->GetShownRemoteVideos())
+    AddRemoteVideoEntry(peer, device, account, video_id);
+}
+
+int32_t ExternalDeviceModule::SwitchVideoMode(uint16_t id,
+                                              uint32_t from,
+                                              uint32_t to) {
+  // Into a mode only without entries; out of it, every entry goes. The
+  // Allow operations answer 0 whatever the single adds answer.
+  return WithRender(
+      id, kExternalVideoRender, from, from == 0,
+      [this, to](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+        device->video_forwarding_mode = to;
+        if (to == 0)
+          RemoveAllVideoEntries(peer, device);
+        else
+          FillVideoEntries(peer, device);
+        return 0;
+      });
+}
+
 int32_t ExternalDeviceModule::AddLocalVideoEncodedFrameToNetRender(
     uint16_t id,
     uint32_t video_id) {
   LOG(INFO) << "ExternalDeviceModule::AddLocalVideoEncodedFrameToNetRender "
                "identity="
             << id << " id_device=" << video_id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalVideoRender);
-  if (!found.device || found.device->video_forwarding_mode != 0)
-    return -1;
-  return AddLocalVideoEntry(found.peer, found.device, video_id);
+  return WithRender(id, kExternalVideoRender, 0, false,
+                    [&](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+                      return AddLocalVideoEntry(peer, device, video_id);
+                    });
 }
 
 int32_t ExternalDeviceModule::RemoveLocalVideoEncodedFrameToNetRender(
@@ -205,11 +252,10 @@ int32_t ExternalDeviceModule::RemoveLocalVideoEncodedFrameToNetRender(
   LOG(INFO) << "ExternalDeviceModule::RemoveLocalVideoEncodedFrameToNetRender "
                "identity="
             << id << " id_device=" << video_id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalVideoRender);
-  if (!found.device || found.device->video_forwarding_mode != 0)
-    return -1;
-  return RemoveLocalVideoEntry(found.peer, found.device, video_id);
+  return WithRender(id, kExternalVideoRender, 0, false,
+                    [&](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+                      return RemoveLocalVideoEntry(peer, device, video_id);
+                    });
 }
 
 int32_t ExternalDeviceModule::AddRemoteVideoToNetRender(
@@ -218,11 +264,11 @@ int32_t ExternalDeviceModule::AddRemoteVideoToNetRender(
     uint32_t video_id) {
   LOG(INFO) << "ExternalDeviceModule::AddRemoteVideoToNetRender identity=" << id
             << " account=" << account << " id_device=" << video_id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalVideoRender);
-  if (!found.device || found.device->video_forwarding_mode != 0)
-    return -1;
-  return AddRemoteVideoEntry(found.peer, found.device, account, video_id);
+  return WithRender(id, kExternalVideoRender, 0, false,
+                    [&](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+                      return AddRemoteVideoEntry(peer, device, account,
+                                                 video_id);
+                    });
 }
 
 int32_t ExternalDeviceModule::RemoveRemoteVideoToNetRender(
@@ -231,71 +277,34 @@ int32_t ExternalDeviceModule::RemoveRemoteVideoToNetRender(
     uint32_t video_id) {
   LOG(INFO) << "ExternalDeviceModule::RemoveRemoteVideoToNetRender identity="
             << id << " account=" << account << " id_device=" << video_id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalVideoRender);
-  if (!found.device || found.device->video_forwarding_mode != 0)
-    return -1;
-  return RemoveRemoteVideoEntry(found.peer, found.device, account, video_id);
+  return WithRender(id, kExternalVideoRender, 0, false,
+                    [&](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+                      return RemoveRemoteVideoEntry(peer, device, account,
+                                                    video_id);
+                    });
 }
 
 int32_t ExternalDeviceModule::AllowPreviewVideosToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::AllowPreviewVideosToNetRender identity="
             << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalVideoRender);
-  if (!found.device || found.device->video_forwarding_mode != 0 ||
-      !found.device->video_entries.empty()) {
-    return -1;
-  }
-  found.device->video_forwarding_mode = kPreviewVideosMode;
-  if (!media_)
-    return 0;
-  for (uint32_t video_id : media_->GetPreviewingLocalVideos())
-    AddLocalVideoEntry(found.peer, found.device, video_id);
-  for (const auto& [account, video_id] : media_->GetShownRemoteVideos())
-    AddRemoteVideoEntry(found.peer, found.device, account, video_id);
-  return 0;
+  return SwitchVideoMode(id, 0, kPreviewVideosMode);
 }
 
 int32_t ExternalDeviceModule::DisableVideosToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::DisableVideosToNetRender identity=" << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalVideoRender);
-  if (!found.device ||
-      found.device->video_forwarding_mode != kPreviewVideosMode)
-    return -1;
-  found.device->video_forwarding_mode = 0;
-  RemoveAllVideoEntries(found.peer, found.device);
-  return 0;
+  return SwitchVideoMode(id, kPreviewVideosMode, 0);
 }
 
 int32_t ExternalDeviceModule::AllowRemoteVideosToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::AllowRemoteVideosToNetRender identity="
             << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalVideoRender);
-  if (!found.device || found.device->video_forwarding_mode != 0 ||
-      !found.device->video_entries.empty()) {
-    return -1;
-  }
-  found.device->video_forwarding_mode = kRemoteVideosMode;
-  if (!media_)
-    return 0;
-  for (const auto& [account, video_id] : media_->GetShownRemoteVideos())
-    AddRemoteVideoEntry(found.peer, found.device, account, video_id);
-  return 0;
+  return SwitchVideoMode(id, 0, kRemoteVideosMode);
 }
 
 int32_t ExternalDeviceModule::DisableRemoteVideosToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::DisableRemoteVideosToNetRender identity="
             << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalVideoRender);
-  if (!found.device || found.device->video_forwarding_mode != kRemoteVideosMode)
-    return -1;
-  found.device->video_forwarding_mode = 0;
-  RemoveAllVideoEntries(found.peer, found.device);
-  return 0;
+  return SwitchVideoMode(id, kRemoteVideosMode, 0);
 }
 
 void ExternalDeviceModule::OnLocalPreviewStateChanged(uint32_t video_id,

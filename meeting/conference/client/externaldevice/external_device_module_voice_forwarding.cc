@@ -170,24 +170,49 @@ void ExternalDeviceModule::RemoveAllVoiceEntries(NetRenderPeer* peer,
   }
 }
 
+void ExternalDeviceModule::FillVoiceEntries(NetRenderPeer* peer,
+                                            ExternalDeviceEntry* device) {
+  if (!media_)
+    return;
+  if ((device->voice_forwarding_mode & kFollowLocalVoice) &&
+      media_->IsLocalSpeaking()) {
+    AddLocalVoiceEntry(peer, device);
+  }
+  for (const std::string& account : media_->GetRemoteSpeakers())
+    AddRemoteVoiceEntry(peer, device, account);
+}
+
+int32_t ExternalDeviceModule::SwitchVoiceMode(uint16_t id,
+                                              uint32_t from,
+                                              uint32_t to) {
+  return WithRender(
+      id, kExternalAudioRender, from, from == 0,
+      [this, to](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+        device->voice_forwarding_mode = to;
+        if (to == 0)
+          RemoveAllVoiceEntries(peer, device);
+        else
+          FillVoiceEntries(peer, device);
+        return 0;
+      });
+}
+
 int32_t ExternalDeviceModule::AddLocalVoiceDataToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::AddLocalVoiceDataToNetRender identity="
             << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalAudioRender);
-  if (!found.device || found.device->voice_forwarding_mode != 0)
-    return -1;
-  return AddLocalVoiceEntry(found.peer, found.device);
+  return WithRender(id, kExternalAudioRender, 0, false,
+                    [this](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+                      return AddLocalVoiceEntry(peer, device);
+                    });
 }
 
 int32_t ExternalDeviceModule::RemoveLocalVoiceToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::RemoveLocalVoiceToNetRender identity="
             << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalAudioRender);
-  if (!found.device || found.device->voice_forwarding_mode != 0)
-    return -1;
-  return RemoveLocalVoiceEntry(found.peer, found.device);
+  return WithRender(id, kExternalAudioRender, 0, false,
+                    [this](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+                      return RemoveLocalVoiceEntry(peer, device);
+                    });
 }
 
 int32_t ExternalDeviceModule::AddRemoteVoiceDataToNetRender(
@@ -195,11 +220,10 @@ int32_t ExternalDeviceModule::AddRemoteVoiceDataToNetRender(
     const std::string& account) {
   LOG(INFO) << "ExternalDeviceModule::AddRemoteVoiceDataToNetRender identity="
             << id << " account=" << account;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalAudioRender);
-  if (!found.device || found.device->voice_forwarding_mode != 0)
-    return -1;
-  return AddRemoteVoiceEntry(found.peer, found.device, account);
+  return WithRender(id, kExternalAudioRender, 0, false,
+                    [&](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+                      return AddRemoteVoiceEntry(peer, device, account);
+                    });
 }
 
 int32_t ExternalDeviceModule::RemoveRemoteVoiceToNetRender(
@@ -207,70 +231,36 @@ int32_t ExternalDeviceModule::RemoveRemoteVoiceToNetRender(
     const std::string& account) {
   LOG(INFO) << "ExternalDeviceModule::RemoveRemoteVoiceToNetRender identity="
             << id << " account=" << account;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalAudioRender);
-  if (!found.device || found.device->voice_forwarding_mode != 0)
-    return -1;
-  return RemoveRemoteVoiceEntry(found.peer, found.device, account);
+  return WithRender(id, kExternalAudioRender, 0, false,
+                    [&](NetRenderPeer* peer, ExternalDeviceEntry* device) {
+                      return RemoveRemoteVoiceEntry(peer, device, account);
+                    });
 }
 
+// The pairs are as named: voice data (mode 3) ends with
+// DisableVoicesToNetRender, remote voices (mode 1) with
+// DisableVoiceDataToNetRender.
 int32_t ExternalDeviceModule::AllowVoiceDataToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::AllowVoiceDataToNetRender identity="
             << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalAudioRender);
-  if (!found.device || found.device->voice_forwarding_mode != 0 ||
-      !found.device->voice_entries.empty()) {
-    return -1;
-  }
-  found.device->voice_forwarding_mode = kVoiceDataMode;
-  if (!media_)
-    return 0;
-  if (media_->IsLocalSpeaking())
-    AddLocalVoiceEntry(found.peer, found.device);
-  for (const std::string& account : media_->GetRemoteSpeakers())
-    AddRemoteVoiceEntry(found.peer, found.device, account);
-  return 0;
+  return SwitchVoiceMode(id, 0, kVoiceDataMode);
 }
 
 int32_t ExternalDeviceModule::DisableVoicesToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::DisableVoicesToNetRender identity=" << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalAudioRender);
-  if (!found.device || found.device->voice_forwarding_mode != kVoiceDataMode)
-    return -1;
-  found.device->voice_forwarding_mode = 0;
-  RemoveAllVoiceEntries(found.peer, found.device);
-  return 0;
+  return SwitchVoiceMode(id, kVoiceDataMode, 0);
 }
 
 int32_t ExternalDeviceModule::AllowRemoteVoicesToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::AllowRemoteVoicesToNetRender identity="
             << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalAudioRender);
-  if (!found.device || found.device->voice_forwarding_mode != 0 ||
-      !found.device->voice_entries.empty()) {
-    return -1;
-  }
-  found.device->voice_forwarding_mode = kRemoteVoicesMode;
-  if (!media_)
-    return 0;
-  for (const std::string& account : media_->GetRemoteSpeakers())
-    AddRemoteVoiceEntry(found.peer, found.device, account);
-  return 0;
+  return SwitchVoiceMode(id, 0, kRemoteVoicesMode);
 }
 
 int32_t ExternalDeviceModule::DisableVoiceDataToNetRender(uint16_t id) {
   LOG(INFO) << "ExternalDeviceModule::DisableVoiceDataToNetRender identity="
             << id;
-  base::AutoLock hold(lock_a_);
-  NetRenderRegistry::Found found = FindRender(id, kExternalAudioRender);
-  if (!found.device || found.device->voice_forwarding_mode != kRemoteVoicesMode)
-    return -1;
-  found.device->voice_forwarding_mode = 0;
-  RemoveAllVoiceEntries(found.peer, found.device);
-  return 0;
+  return SwitchVoiceMode(id, kRemoteVoicesMode, 0);
 }
 
 void ExternalDeviceModule::OnLocalSpeakStateChanged() {

@@ -23,6 +23,7 @@
 #include "meeting/conference/client/externaldevice/tests/support/fake_conference_media.h"
 #include "meeting/conference/client/externaldevice/tests/support/net_render_test_host.h"
 #include "meeting/conference/client/externaldevice/tests/support/private_network.h"
+#include "meeting/conference/client/externaldevice/tests/support/stream_packet_log.h"
 
 namespace conf {
 namespace {
@@ -34,38 +35,6 @@ constexpr uint8_t kHostService = 31;
 constexpr char kIPv4Group[] = "239.255.0.1";
 constexpr char kIPv6Group[] = "ff31::8000:1234";
 constexpr uint16_t kDiscoveryPort = 7500;
-
-// A sink keeping the key flag, last mark, tag and bytes of each packet.
-class PacketLog : public vv::MediaStreamInterface::Sink {
- public:
-  struct Packet {
-    bool key = false;
-    bool last = false;
-    int16_t tag = 0;
-    std::string bytes;
-  };
-  void OnStreamPacket(int /*channel*/, vv::MediaPacket packet) override {
-    const auto& buffer = packet.buffer->Get();
-    std::lock_guard<std::mutex> hold(mutex_);
-    packets_.push_back(
-        {packet.options.key_frame, packet.options.last_packet,
-         packet.options.short_value,
-         std::string(reinterpret_cast<const char*>(buffer.cdata()),
-                     buffer.size())});
-    changed_.notify_all();
-  }
-  std::vector<Packet> WaitFor(size_t n) {
-    std::unique_lock<std::mutex> hold(mutex_);
-    changed_.wait_for(hold, std::chrono::seconds(30),
-                      [&] { return packets_.size() >= n; });
-    return packets_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Packet> packets_;
-};
 
 class ExternalDeviceDiscoveryTest : public ::testing::Test {
  protected:
@@ -506,7 +475,7 @@ TEST_F(ExternalDeviceDiscoveryTest,
   vv::ExternalVideoDeviceInterface* camera = media_.WaitForCamera();
   ASSERT_NE(nullptr, camera);
   EXPECT_EQ(camera->GetKind(), 5);
-  PacketLog log;
+  test::StreamPacketLog log;
   camera->GetMediaStream()->AddSink(&log);
   clock_.Advance(base::TimeDelta::FromSeconds(1));
   ASSERT_TRUE(WaitForConnected(1));
@@ -540,7 +509,7 @@ TEST_F(ExternalDeviceDiscoveryTest,
     host_->SendOnConnection(netrender::kVideoSourceData, c.body);
   // Only the two well-formed ones arrive, in order, and nothing broke
   // between them.
-  const std::vector<PacketLog::Packet> packets = log.WaitFor(3);
+  const std::vector<test::StreamPacketLog::Packet> packets = log.WaitFor(3);
   ASSERT_EQ(packets.size(), 3u);
   struct Expected {
     bool key;

@@ -16,6 +16,7 @@
 #include "core/vv/voice/audio_source_interface.h"
 #include "meeting/conference/client/externaldevice/net_render_protocol.h"
 #include "meeting/conference/client/externaldevice/tests/support/net_render_module_fixture.h"
+#include "meeting/conference/client/externaldevice/tests/support/stream_packet_log.h"
 
 namespace conf {
 namespace {
@@ -55,36 +56,6 @@ class SoundSampleLog : public vv::AudioSinkInterface {
   int blocks_ = 0;
   int rate_ = 0;
   int channels_ = 0;
-};
-
-class SoundPacketLog : public vv::MediaStreamInterface::Sink {
- public:
-  struct Packet {
-    int sub_stream;
-    int32_t duration;
-    bool last;
-    std::string bytes;
-  };
-  void OnStreamPacket(int sub_stream, vv::MediaPacket packet) override {
-    const auto& buffer = packet.buffer->Get();
-    std::lock_guard<std::mutex> hold(mutex_);
-    packets_.push_back(
-        {sub_stream, packet.options.value, packet.options.last_packet,
-         std::string(reinterpret_cast<const char*>(buffer.cdata()),
-                     buffer.size())});
-    changed_.notify_all();
-  }
-  std::vector<Packet> WaitFor(size_t n) {
-    std::unique_lock<std::mutex> hold(mutex_);
-    changed_.wait_for(hold, std::chrono::seconds(30),
-                      [&] { return packets_.size() >= n; });
-    return packets_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Packet> packets_;
 };
 
 // `count` 16-bit samples counting up from `first`, as bytes.
@@ -176,7 +147,7 @@ TEST_F(ExternalDeviceSourcesTest, AHostsEncodedMicrophoneGivesItsFrames) {
   vv::ExternalAudioDeviceInterface* mic = media_.WaitForMicrophone();
   ASSERT_NE(nullptr, mic);
   ASSERT_NE(nullptr, mic->GetMediaStream());
-  SoundPacketLog log;
+  test::StreamPacketLog log;
   mic->GetMediaStream()->AddSink(&log);
   ASSERT_TRUE(ConnectPeers(1));
   mic->GetUsageObserver()->OnDeviceUsageStarted(mic->GetId());
@@ -191,12 +162,12 @@ TEST_F(ExternalDeviceSourcesTest, AHostsEncodedMicrophoneGivesItsFrames) {
       name + count + SourceFrameList({"abc"}).substr(0, 3));
   host_->SendOnAudioConnection(netrender::kAudioSourceData,
                                name + count + SourceFrameList({"abc", "de"}));
-  const std::vector<SoundPacketLog::Packet> packets = log.WaitFor(2);
+  const std::vector<test::StreamPacketLog::Packet> packets = log.WaitFor(2);
   ASSERT_EQ(2u, packets.size());
   EXPECT_EQ("abc", packets[0].bytes);
   EXPECT_EQ("de", packets[1].bytes);
   // (3 + 1) x 30 shared by two frames.
-  EXPECT_EQ(60, packets[0].duration);
+  EXPECT_EQ(60, packets[0].value);
   EXPECT_FALSE(packets[0].last);
   EXPECT_TRUE(packets[1].last);
   EXPECT_EQ(0, packets[0].sub_stream);
@@ -302,7 +273,7 @@ TEST_F(ExternalDevicePushTest, EachPushFeedsOnlyItsKindOfLocalSource) {
 
   SoundSampleLog samples;
   media_.microphones()[0]->GetAudioSource()->AddAudioSink(&samples);
-  SoundPacketLog packets;
+  test::StreamPacketLog packets;
   media_.microphones()[1]->GetMediaStream()->AddSink(&packets);
   PushedPictureCount pictures;
   vv::ExternalVideoDeviceInterface* raw_camera = media_.WaitForCamera();
@@ -376,10 +347,10 @@ TEST_F(ExternalDevicePushTest, EachPushFeedsOnlyItsKindOfLocalSource) {
   for (const auto& c : kCases)
     EXPECT_EQ(c.result, c.push()) << c.what;
   EXPECT_EQ(80u, samples.WaitFor(80).size());
-  const std::vector<SoundPacketLog::Packet> audio = packets.WaitFor(2);
+  const std::vector<test::StreamPacketLog::Packet> audio = packets.WaitFor(2);
   ASSERT_EQ(2u, audio.size());
   EXPECT_EQ("x", audio[0].bytes);
-  EXPECT_EQ(30, audio[0].duration);
+  EXPECT_EQ(30, audio[0].value);
   EXPECT_EQ(1, pictures.frames);
   EXPECT_EQ(16, pictures.width);
   raw_camera->GetVideoSource()->RemoveVideoSink(&pictures);
