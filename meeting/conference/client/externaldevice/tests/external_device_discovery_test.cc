@@ -79,13 +79,16 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
 
   // Registers the device a host announced, as an engine client would.
   void OnDevice(bool announced, const ExternalDeviceDescription& d) {
+    // The module's lock is taken outside the test's, which the module's
+    // connect notices take under its own.
+    int32_t id = -1;
+    if (announced && register_announced_)
+      id = module_->AddPeerDevice(InfoFromDescription(d), 0, true, false);
     std::lock_guard<std::mutex> hold(mutex_);
     if (announced) {
       announced_.push_back(d);
-      if (register_announced_) {
-        registered_.push_back(
-            module_->AddPeerDevice(InfoFromDescription(d), 0, true, false));
-      }
+      if (register_announced_)
+        registered_.push_back(id);
     } else {
       withdrawn_.push_back(d);
     }
