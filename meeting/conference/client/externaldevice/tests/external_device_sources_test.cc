@@ -183,14 +183,12 @@ TEST_F(ExternalDeviceSourcesTest, ADatagramHostGetsTheControlUntilItAnswers) {
   mic->GetAudioSource()->AddAudioSink(&log);
   ASSERT_TRUE(ConnectPeers(1));
   mic->GetUsageObserver()->OnDeviceUsageStarted(mic->GetId());
-  ASSERT_TRUE(NetRenderModuleFixture::WaitFor(
-      [&] { return !host_->AudioDatagrams().empty(); }));
+  ASSERT_TRUE(host_->WaitForAudioDatagrams(1));
   EXPECT_EQ(std::string("\x01\x01", 2), host_->AudioDatagrams()[0].bytes);
   // Every check repeats it while the host has not answered.
   const size_t before = host_->AudioDatagrams().size();
   clock_.Advance(base::TimeDelta::FromSeconds(1));
-  ASSERT_TRUE(NetRenderModuleFixture::WaitFor(
-      [&] { return host_->AudioDatagrams().size() > before; }));
+  ASSERT_TRUE(host_->WaitForAudioDatagrams(before + 1));
   // The acknowledgement, whatever its length, ends the repeating; audio
   // data from byte 5 is heard.
   ASSERT_TRUE(host_->SendAudioDatagram(std::string("\x01zz", 3)));

@@ -168,6 +168,16 @@ bool NetRenderTestHost::WaitForMessages(uint16_t command, size_t n) {
   }
 }
 
+bool NetRenderTestHost::WaitForAudioDatagrams(size_t n) {
+  for (;;) {
+    const size_t seen = Count(aio::test::Event::kDatagram);
+    if (AudioDatagrams().size() >= n)
+      return true;
+    if (!WaitForCount(aio::test::Event::kDatagram, seen + 1, 30))
+      return AudioDatagrams().size() >= n;
+  }
+}
+
 std::vector<aio::test::Event> NetRenderTestHost::AudioDatagrams() {
   std::vector<aio::test::Event> out;
   for (aio::test::Event& e : Of(aio::test::Event::kDatagram)) {

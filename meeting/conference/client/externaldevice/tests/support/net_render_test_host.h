@@ -59,6 +59,8 @@ class NetRenderTestHost : public aio::test::RecordingHandler {
   bool WaitForMessages(uint16_t command, size_t n);
   // The raw datagrams of the datagram audio socket.
   std::vector<aio::test::Event> AudioDatagrams();
+  // Waits until `n` of them came; false after 30 seconds without one.
+  bool WaitForAudioDatagrams(size_t n);
 
   uint16_t announce_port() const { return announce_port_; }
   uint16_t video_port() const { return video_port_; }
