@@ -19,6 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_startup_proxy.h"
 #include "meeting/upgradeclient/upgrade_info.h"
 
 namespace conf {
@@ -101,15 +102,8 @@ bool ConfControlCenter::LaunchUpgrader(const std::string& product_id,
   info.set_request_file_param(relaunch.GetArgumentsString());
 
   info.ParseDownloadInfo(download_info);
-  if (parameters->proxy_type != 0) {
-    common::ProxyOptions proxy;
-    proxy.kind = parameters->proxy_type;
-    proxy.host = parameters->proxy_address;
-    proxy.port = parameters->proxy_port;
-    proxy.user = parameters->proxy_user;
-    proxy.password = parameters->proxy_password;
-    info.set_proxy(proxy);
-  }
+  if (parameters->proxy_type != 0)
+    info.set_proxy(StartupProxyOptions(*parameters));
 
   const base::FilePath info_file = FreshFileIn(folder, "ui_");
   if (!IsAcceptedPath(info_file) || !info.SaveToFile(info_file)) {
