@@ -27,8 +27,10 @@ NetRenderVideoEntry::NetRenderVideoEntry() = default;
 NetRenderVideoEntry::~NetRenderVideoEntry() = default;
 NetRenderVoiceEntry::NetRenderVoiceEntry() = default;
 NetRenderVoiceEntry::~NetRenderVoiceEntry() = default;
+namespace netrender {
 ExternalDeviceEntry::ExternalDeviceEntry() = default;
 ExternalDeviceEntry::~ExternalDeviceEntry() = default;
+}  // namespace netrender
 
 NetRenderRegistry::NetRenderRegistry() = default;
 NetRenderRegistry::~NetRenderRegistry() = default;

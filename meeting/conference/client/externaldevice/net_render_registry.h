@@ -90,6 +90,10 @@ struct NetRenderVoiceEntry {
   VoiceEncodedCallbacks encoded;
 };
 
+// In a namespace of its own: the settings of the user interface keep a
+// record of the same name for the devices the user remembers, and the
+// program holds both.
+namespace netrender {
 struct ExternalDeviceEntry {
   ExternalDeviceEntry();
   ExternalDeviceEntry(const ExternalDeviceEntry&) = delete;
@@ -120,6 +124,8 @@ struct ExternalDeviceEntry {
   std::vector<std::unique_ptr<NetRenderVideoEntry>> video_entries;
   std::vector<std::unique_ptr<NetRenderVoiceEntry>> voice_entries;
 };
+}  // namespace netrender
+using netrender::ExternalDeviceEntry;
 
 struct NetRenderPeer {
   std::string address;
