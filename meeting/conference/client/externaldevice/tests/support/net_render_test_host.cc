@@ -59,32 +59,43 @@ bool NetRenderTestHost::OpenListeners(const net::IPAddress& address,
                                       uint16_t port,
                                       bool datagram_audio) {
   InstallHook();
-  scoped_refptr<aio::Session> video =
-      impl()->CreateSession(aio::kDriveNative, true, aio::kSocketTcp, 0);
-  if (!video)
-    return false;
-  const int video_listened = video->Listen(net::IPEndPoint(address, port), 10);
-  if (video_listened != 0 && video_listened != -1)
-    return false;
-  Keep(video);
-  video_port_ = LocalPort(video);
-  scoped_refptr<aio::Session> audio =
-      datagram_audio
-          ? impl()->CreateSession(aio::kDriveNative, false, aio::kSocketUdp, 0)
-          : impl()->CreateSession(aio::kDriveRudp, true, kReliableUdpStreamType,
-                                  0);
-  if (!audio)
-    return false;
-  const int audio_listened =
-      audio->Listen(net::IPEndPoint(address, video_port_), 10);
-  if (audio_listened != 0 && audio_listened != -1)
-    return false;
-  Keep(audio);
-  if (datagram_audio) {
-    audio->NeedMoreData(8, 1);
-    audio_socket_ = audio->GetKey();
+  // Both listeners share one port number. A number the system picks for
+  // the TCP listener may be taken for datagrams by another process: then
+  // another number is tried.
+  for (int attempt = 0; attempt < (port ? 1 : 20); ++attempt) {
+    scoped_refptr<aio::Session> video =
+        impl()->CreateSession(aio::kDriveNative, true, aio::kSocketTcp, 0);
+    if (!video)
+      return false;
+    const int video_listened =
+        video->Listen(net::IPEndPoint(address, port), 10);
+    if (video_listened != 0 && video_listened != -1)
+      return false;
+    const uint16_t video_port = LocalPort(video);
+    scoped_refptr<aio::Session> audio =
+        datagram_audio ? impl()->CreateSession(aio::kDriveNative, false,
+                                               aio::kSocketUdp, 0)
+                       : impl()->CreateSession(aio::kDriveRudp, true,
+                                               kReliableUdpStreamType, 0);
+    if (!audio)
+      return false;
+    const int audio_listened =
+        audio->Listen(net::IPEndPoint(address, video_port), 10);
+    if (audio_listened != 0 && audio_listened != -1) {
+      audio->Close();
+      video->Close();
+      continue;
+    }
+    Keep(video);
+    Keep(audio);
+    video_port_ = video_port;
+    if (datagram_audio) {
+      audio->NeedMoreData(8, 1);
+      audio_socket_ = audio->GetKey();
+    }
+    return video_port_ != 0;
   }
-  return video_port_ != 0;
+  return false;
 }
 
 void NetRenderTestHost::InstallHook() {
