@@ -24,7 +24,10 @@
 //   apply_keynote_speaker                       apply
 //   authorize_speak, authorize_data_operation, authorize_sync_right,
 //   authorize_keynote_speaker                   account, grant
-//   text_all     text;  text_private  receiver, text
+//   text_all     text;  text_private  receiver, text: a message with the
+//                own account and name as sender, one text piece; or
+//                "pieces" ([{type, content}]) in place of the text, and
+//                "sender_nickname", "receiver_nickname" to name others
 //   set_room_attribute  kind, value;  room_operation  account, operation
 //   admit_waiting       account, admit;  query_waiting_room
 //   create_vote  id, topic, options;  start_vote, stop_vote,

@@ -10,6 +10,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
 
 namespace conf {
 
@@ -86,6 +87,7 @@ bool ConfDataCenter::Init(common::ClientNetGateway* gateway) {
     TearDown();
     return false;
   }
+  InitEmojiData();
   initialised_ = true;
   return true;
 }
@@ -94,6 +96,7 @@ void ConfDataCenter::Uninit() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!initialised_)
     return;
+  emoji_manager_.reset();
   TearDown();
   initialised_ = false;
 }
