@@ -15,6 +15,32 @@ using nlohmann::json;
 // The access server's nickname push.
 constexpr uint16_t kNicknamePush = 641;
 
+// The next line of `process` that `match` takes, the own client's loop
+// running meanwhile (a peer's entry under load can take long).
+std::optional<json> WaitLine(integration::ClientProcess* process,
+                             const integration::ClientProcess::Match& match,
+                             base::TimeDelta timeout) {
+  std::optional<json> line;
+  PumpUntil(
+      [&] {
+        line = process->WaitFor(match, base::TimeDelta::FromMilliseconds(1));
+        return line.has_value();
+      },
+      timeout);
+  return line;
+}
+
+// A step's answer.
+integration::ClientProcess::Match StepAnswer(const json& step) {
+  const std::string op = step.value("op", std::string());
+  return [op](const json& line) {
+    return line.value("event", std::string()) == "step" &&
+           line.value("op", std::string()) == op;
+  };
+}
+
+constexpr base::TimeDelta kPeerWait = base::TimeDelta::FromSeconds(90);
+
 }  // namespace
 
 void ChatRoomTest::SetUp() {
@@ -83,14 +109,19 @@ bool ChatRoomTest::StartPeer(const std::string& account,
     entry["nickname"] = nickname;
   else
     entry["nickname"] = "";
-  std::optional<json> answer = process->Step(entry);
+  std::optional<json> answer;
+  if (process->Send(entry))
+    answer = WaitLine(process.get(), StepAnswer(entry), kPeerWait);
   if (!answer || answer->value("result", -1) != 0 ||
-      !process->WaitFor(integration::Event("entry_result", {{"result", 0}}))) {
+      !WaitLine(process.get(),
+                integration::Event("entry_result", {{"result", 0}}),
+                kPeerWait)) {
     ADD_FAILURE() << account << " did not enter\n" << process->Transcript();
     return false;
   }
   peers_[account] = std::move(process);
-  if (!PumpUntil([&] { return center_->FindAttendee(account).has_value(); })) {
+  if (!PumpUntil([&] { return center_->FindAttendee(account).has_value(); },
+                 kPeerWait)) {
     ADD_FAILURE() << "the own client never heard of " << account;
     return false;
   }
@@ -106,7 +137,9 @@ bool ChatRoomTest::PeerStep(const std::string& account, const json& step) {
   integration::ClientProcess* process = peer(account);
   if (!process)
     return false;
-  std::optional<json> answer = process->Step(step);
+  std::optional<json> answer;
+  if (process->Send(step))
+    answer = WaitLine(process, StepAnswer(step), kPeerWait);
   if (!answer || answer->value("event", std::string()) != "step" ||
       answer->value("result", -1) != 0) {
     ADD_FAILURE() << account << " refused " << step.dump() << ": "
@@ -130,13 +163,8 @@ std::optional<json> ChatRoomTest::PeerText(const std::string& account,
   integration::ClientProcess* process = peer(account);
   if (!process)
     return std::nullopt;
-  std::optional<json> line;
-  PumpUntil([&] {
-    line = process->WaitFor(integration::Event("text_message", fields),
-                            base::TimeDelta::FromMilliseconds(1));
-    return line.has_value();
-  });
-  return line;
+  return WaitLine(process, integration::Event("text_message", fields),
+                  base::TimeDelta::FromSeconds(30));
 }
 
 bool ChatRoomTest::RenamePeer(const std::string& account,
