@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/lock.h"
+#include "base/ref_counted_memory.h"
 #include "base/simple_test_tick_clock.h"
+#include "core/jbase/wrapped_ref_counted_memory.h"
+#include "meeting/conference/client/common/conf_recorder.h"
+#include "meeting/conference/client/common/record_module_observer.h"
 #include "meeting/conference/client/screenshare/screenshare_messages.h"
 #include "meeting/conference/client/screenshare/tests/support/screen_share_probe.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
@@ -411,6 +416,217 @@ TEST_F(ScreenShareModuleRoomTest, MonitoringReportCarriesTheShare) {
                                    : report.screenshare_receive().rate();
     EXPECT_GT(rate, 64.0 * 64 * 4 * 8 / 1024);
   }
+}
+
+// ---- the share in a conference record ----
+
+namespace record_test {
+
+// A conference recorder that keeps its sessions and objects in memory.
+class MemoryRecorder : public rec::IRecorder {
+ public:
+  struct Object {
+    uint32_t kind = 0xFFFFFFFF;
+    std::string data;
+    bool key = false;
+  };
+  struct Session {
+    int32_t kind = 0;
+    std::string account;
+    std::string name;
+    bool open = true;
+    std::vector<Object> objects;
+  };
+
+  void AddSession(int32_t kind,
+                  int32_t /*sub_kind*/,
+                  const std::string& first_name,
+                  const std::string& second_name,
+                  int32_t* session_id) override {
+    base::AutoLock hold(lock_);
+    *session_id = static_cast<int32_t>(sessions_.size());
+    sessions_.push_back({kind, first_name, second_name, true, {}});
+    ProbeSignal::Get().Notify();
+  }
+  void RemoveSession(int32_t session_id) override {
+    base::AutoLock hold(lock_);
+    sessions_.at(static_cast<size_t>(session_id)).open = false;
+  }
+  void RecordData(int32_t session_id,
+                  std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
+                  bool key) override {
+    std::string payload;
+    for (const auto& buffer : buffers)
+      payload.append(reinterpret_cast<const char*>(buffer->front()),
+                     buffer->size());
+    Object object;
+    object.key = key;
+    if (payload.size() >= 4) {
+      object.kind = (uint32_t{static_cast<uint8_t>(payload[0])} << 24) |
+                    (uint32_t{static_cast<uint8_t>(payload[1])} << 16) |
+                    (uint32_t{static_cast<uint8_t>(payload[2])} << 8) |
+                    uint32_t{static_cast<uint8_t>(payload[3])};
+      object.data = payload.substr(4);
+    }
+    {
+      base::AutoLock hold(lock_);
+      sessions_.at(static_cast<size_t>(session_id)).objects.push_back(object);
+    }
+    ProbeSignal::Get().Notify();
+  }
+
+  std::vector<Session> sessions() {
+    base::AutoLock hold(lock_);
+    return sessions_;
+  }
+  // The objects of the first session of `account`.
+  std::vector<Object> ObjectsOf(const std::string& account) {
+    base::AutoLock hold(lock_);
+    for (const Session& session : sessions_) {
+      if (session.account == account)
+        return session.objects;
+    }
+    return {};
+  }
+
+ private:
+  ~MemoryRecorder() override = default;
+  base::Lock lock_;
+  std::vector<Session> sessions_;
+};
+
+// "K" for a key object, "d" for a delta, "v"/"V" for video, in order.
+std::string Kinds(const std::vector<MemoryRecorder::Object>& objects) {
+  std::string kinds;
+  for (const auto& object : objects) {
+    if (object.kind == ScreenShareModuleImpl::kRecordedFrame)
+      kinds += object.key ? 'K' : 'd';
+    else
+      kinds += object.key ? 'V' : 'v';
+  }
+  return kinds;
+}
+
+// The tiles of a recorded frame object.
+size_t TilesOf(const MemoryRecorder::Object& object) {
+  auto frame = ss::ParseDesktopFrame(
+      reinterpret_cast<const uint8_t*>(object.data.data()), object.data.size());
+  return frame ? frame->tile_count() : 0;
+}
+
+}  // namespace record_test
+
+using record_test::Kinds;
+using record_test::MemoryRecorder;
+using record_test::TilesOf;
+
+TEST_F(ScreenShareModuleRoomTest, SharesAreRecordedWithKeyPicturesAndDeltas) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  auto ann_record = base::MakeRefCounted<MemoryRecorder>();
+  auto bob_record = base::MakeRefCounted<MemoryRecorder>();
+  // A record without shared content records no share.
+  ann_->OnConfRecordStarted(ann_record, 0, 0, 0);
+  EXPECT_TRUE(ann_record->sessions().empty());
+  ann_->OnConfRecordStarted(ann_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  bob_->OnConfRecordStarted(bob_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  ASSERT_EQ(ann_record->sessions().size(), 1u);
+  EXPECT_EQ(ann_record->sessions()[0].kind,
+            rec::IRecorder::kDesktopShareSession);
+  EXPECT_EQ(ann_record->sessions()[0].account, "ann");
+  ASSERT_EQ(bob_record->sessions().size(), 1u);
+  EXPECT_EQ(bob_record->sessions()[0].account, "ann");
+
+  // Bob's first frame is no key: no picture is kept and only the delta is
+  // recorded. Then a complete frame and deltas within 20 s.
+  struct Step {
+    int size;
+    bool full;
+    int advance_seconds;
+  } const kSteps[] = {{16, false, 0},
+                      {64, true, 0},
+                      {16, false, 5},
+                      {32, false, 10},
+                      {16, false, 21}};
+  uint32_t id = 1;
+  size_t sent = 0;
+  for (const Step& step : kSteps) {
+    clock_ticks_.Advance(base::TimeDelta::FromSeconds(step.advance_seconds));
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        SolidFrame(step.size, step.size, 1, 2, 3, id++), step.full);
+    ++sent;
+    ASSERT_TRUE(Wait([&] {
+      return ann_record->ObjectsOf("ann").size() >= sent &&
+             bob_record->ObjectsOf("ann").size() >= sent;
+    })) << Kinds(ann_record->ObjectsOf("ann"));
+  }
+  // More than 20 s after the last key record the whole kept picture goes
+  // in with key set in place of the delta.
+  const auto ann_objects = ann_record->ObjectsOf("ann");
+  EXPECT_EQ(Kinds(ann_objects), "dKddK");
+  EXPECT_EQ(Kinds(bob_record->ObjectsOf("ann")), "dKddK");
+  EXPECT_GE(TilesOf(ann_objects.back()), TilesOf(ann_objects[1]));
+  EXPECT_GT(ann_objects.back().data.size(), ann_objects[4 - 1].data.size());
+
+  // A paused record takes nothing; resuming writes every open session's
+  // kept picture and asks for a complete frame.
+  ann_->OnConfRecordPaused();
+  bob_->OnConfRecordPaused();
+  ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+      SolidFrame(16, 16, 4, 5, 6, id++), false);
+  const int pictures = window.pictures();
+  ASSERT_TRUE(Wait([&] { return window.pictures() > pictures; }));
+  EXPECT_EQ(ann_record->ObjectsOf("ann").size(), sent);
+  EXPECT_EQ(bob_record->ObjectsOf("ann").size(), sent);
+  const int key_requests = ProviderOf("ann")->calls().key_requests;
+  ann_->OnConfRecordResumed();
+  bob_->OnConfRecordResumed();
+  EXPECT_EQ(ProviderOf("ann")->calls().key_requests, key_requests + 1);
+  EXPECT_EQ(Kinds(ann_record->ObjectsOf("ann")), "dKddKK");
+  EXPECT_EQ(Kinds(bob_record->ObjectsOf("ann")), "dKddKK");
+
+  // Encoded video goes in as kind 1 with its key flag.
+  const std::string video = "encoded video";
+  ProviderOf("ann")->client()->OnVideoFrameEncoded(
+      base::MakeRefCounted<base::WrappedRefCountedMemory>(
+          base::MakeRefCounted<base::RefCountedString>(video)),
+      true);
+  ASSERT_TRUE(
+      Wait([&] { return ann_record->ObjectsOf("ann").size() > sent + 1; }));
+  EXPECT_EQ(Kinds(ann_record->ObjectsOf("ann")), "dKddKKV");
+  EXPECT_EQ(ann_record->ObjectsOf("ann").back().data, video);
+
+  // The record stops: the sessions close.
+  ann_->OnConfRecordStopped();
+  EXPECT_FALSE(ann_record->sessions()[0].open);
+}
+
+TEST_F(ScreenShareModuleRoomTest,
+       RecordStartedInTheMiddleBeginsWithTheKeptPicture) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+      SolidFrame(64, 64, 7, 7, 7, 1), true);
+  ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+      SolidFrame(16, 16, 8, 8, 8, 2), false);
+  ASSERT_TRUE(Wait([&] { return window.pictures() >= 2; }));
+  auto ann_record = base::MakeRefCounted<MemoryRecorder>();
+  auto bob_record = base::MakeRefCounted<MemoryRecorder>();
+  const int key_requests = ProviderOf("ann")->calls().key_requests;
+  ann_->OnConfRecordStarted(ann_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  bob_->OnConfRecordStarted(bob_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  EXPECT_EQ(ProviderOf("ann")->calls().key_requests, key_requests + 1);
+  EXPECT_EQ(Kinds(ann_record->ObjectsOf("ann")), "K");
+  EXPECT_EQ(Kinds(bob_record->ObjectsOf("ann")), "K");
+  // The kept picture holds the merged update.
+  EXPECT_GE(TilesOf(ann_record->ObjectsOf("ann")[0]), 1u);
+  // Stopping the share closes its session; the next share gets a new one.
+  ann_->OnScreenSharerRemoved("ann");
+  EXPECT_FALSE(ann_record->sessions()[0].open);
 }
 
 }  // namespace
