@@ -93,6 +93,8 @@ ScreenShareModuleImpl::ScreenShareModuleImpl(
     : ScreenShareModuleImpl(shared_data, screen, window, Options()) {}
 
 ScreenShareModuleImpl::~ScreenShareModuleImpl() {
+  if (lent_device_)
+    provider_->SetCapturer(own_device_);
   provider_->RemoveObserver(this);
   weak_factory_.InvalidateWeakPtrs();
   provider_->SetClient(nullptr, false);
@@ -179,7 +181,13 @@ int32_t ScreenShareModuleImpl::SetCaptureMode(int32_t mode) {
   const int video_mode = provider_->GetVideoMode();
   provider_->RemoveObserver(this);
   provider_->SetClient(nullptr, false);
+  // A lent playback capturer leaves the old provider and goes on in the
+  // new one.
+  if (lent_device_)
+    provider_->SetCapturer(own_device_);
   provider_ = options_.provider_factory.Run(device);
+  if (lent_device_)
+    own_device_ = provider_->SetCapturer(lent_device_);
   provider_->SetVideoMode(video_mode);
   // The new device's pictures start afresh.
   local_record_.kept_frame.reset();

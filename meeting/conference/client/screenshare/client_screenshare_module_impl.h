@@ -62,6 +62,7 @@
 #include "core/aio/packet_buffer.h"
 #include "meeting/conference/client/common/conf_recorder.h"
 #include "meeting/conference/client/common/record_module_observer.h"
+#include "meeting/conference/client/screenshare/screen_shared_playback.h"
 #include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/data_module/data_module.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
@@ -76,7 +77,8 @@ class ScreenShareModuleImpl : public DataModule,
                               public SSViewer,
                               public ss::ProviderInterface::Client,
                               public ss::ProviderInterface::Observer,
-                              public RecordModule::Observer {
+                              public RecordModule::Observer,
+                              public ScreenSharePlaybackHost {
  public:
   // Makes the provider of a local share; tests give one over a fake device.
   using ProviderFactory =
@@ -207,6 +209,17 @@ class ScreenShareModuleImpl : public DataModule,
   void OnConfRecordPaused() override;
   void OnConfRecordResumed() override;
 
+  // ---- playback (client_screenshare_module_playback.cc) ----
+  // The desktop-share track manager of a recorded conference played in
+  // this client; it must not outlive the module. `local_share` starts and
+  // stops the local user's share in the room.
+  std::unique_ptr<ScreenSharedPlayback> CreatePlaybackTrackManager(
+      ScreenSharedPlayback::LocalShare local_share);
+  // ScreenSharePlaybackHost (the player's thread):
+  vv::DesktopCaptureInterface* CurrentCaptureDevice() override;
+  void LendCaptureDevice(vv::DesktopCaptureInterface* device) override;
+  void ReturnCaptureDevice() override;
+
   // ---- ss::ProviderInterface::Observer ----
   void OnFrameRateChanged(int frame_rate) override;
   void OnCaptureSizeChanged(int width, int height) override;
@@ -328,6 +341,10 @@ class ScreenShareModuleImpl : public DataModule,
   scoped_refptr<rec::IRecorder> recorder_;
   bool record_paused_ = true;
   RecordedShare local_record_;
+  // A playback capturer lent to the provider (and to any provider that
+  // replaces it), and the provider's own device meanwhile.
+  vv::DesktopCaptureInterface* lent_device_ = nullptr;
+  vv::DesktopCaptureInterface* own_device_ = nullptr;
 
   base::WeakPtrFactory<ScreenShareModuleImpl> weak_factory_{this};
 };

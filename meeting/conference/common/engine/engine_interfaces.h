@@ -293,6 +293,9 @@ class Business {
   // Each entry: an account and its group id.
   virtual int32_t MoveAttendeesToGroups(
       const std::vector<std::pair<std::string, uint32_t>>& moves) = 0;
+  // Asks the room to end the own screen share; -1 where there is no
+  // business module.
+  virtual int32_t StopScreenShare() { return -1; }
   virtual ~Business() = default;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,9 +20,12 @@
 #include "core/jbase/wrapped_ref_counted_memory.h"
 #include "meeting/conference/client/common/conf_recorder.h"
 #include "meeting/conference/client/common/record_module_observer.h"
+#include "meeting/conference/client/common/tests/support/test_play_controller.h"
+#include "meeting/conference/client/screenshare/screen_shared_playback.h"
 #include "meeting/conference/client/screenshare/screenshare_messages.h"
 #include "meeting/conference/client/screenshare/tests/support/screen_share_probe.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
+#include "meeting/screenshare/core/playback_desktop_capture.h"
 #include "meeting/screenshare/core/tests/support/fake_capture_device.h"
 #include "tests/server/test_server.h"
 
@@ -627,6 +631,160 @@ TEST_F(ScreenShareModuleRoomTest,
   // Stopping the share closes its session; the next share gets a new one.
   ann_->OnScreenSharerRemoved("ann");
   EXPECT_FALSE(ann_record->sessions()[0].open);
+}
+
+// ---- a recorded share played back ----
+
+namespace playback_test {
+
+// The peak signal-to-noise ratio of two pictures of one size, in dB; 0
+// when they differ in size, 1000 when they are equal.
+double Psnr(const PictureWindow::Picture& a, const PictureWindow::Picture& b) {
+  if (a.width != b.width || a.height != b.height ||
+      a.pixels.size() != b.pixels.size() || a.pixels.empty()) {
+    return 0;
+  }
+  double squared = 0;
+  size_t count = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    if (i % 4 == 3)
+      continue;  // alpha
+    const double d = double(a.pixels[i]) - double(b.pixels[i]);
+    squared += d * d;
+    ++count;
+  }
+  if (squared == 0)
+    return 1000;
+  return 10 * std::log10(255.0 * 255.0 / (squared / double(count)));
+}
+
+play::RecordObject ObjectOf(const std::string& payload, bool key) {
+  play::RecordObject object;
+  object.session_id = 3;
+  object.data = reinterpret_cast<const uint8_t*>(payload.data());
+  object.length = payload.size();
+  object.key = key;
+  return object;
+}
+
+std::string Payload(const MemoryRecorder::Object& object) {
+  const char kind[4] = {static_cast<char>(object.kind >> 24),
+                        static_cast<char>(object.kind >> 16),
+                        static_cast<char>(object.kind >> 8),
+                        static_cast<char>(object.kind)};
+  return std::string(kind, 4) + object.data;
+}
+
+}  // namespace playback_test
+
+using playback_test::ObjectOf;
+using playback_test::Payload;
+using playback_test::Psnr;
+
+TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
+  PictureWindow live;
+  ShareAndWatch(&live);
+  auto bob_record = base::MakeRefCounted<MemoryRecorder>();
+  bob_->OnConfRecordStarted(bob_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  // A complete picture in stripes, then updates of parts of it.
+  struct Step {
+    int size;
+    uint8_t blue, green, red;
+    bool full;
+  } const kSteps[] = {{96, 200, 10, 10, true},
+                      {32, 10, 200, 10, false},
+                      {64, 10, 10, 200, false}};
+  uint32_t id = 1;
+  for (const Step& step : kSteps) {
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        SolidFrame(step.size, step.size, step.blue, step.green, step.red, id),
+        step.full);
+    ASSERT_TRUE(Wait([&] {
+      return bob_record->ObjectsOf("ann").size() >= id &&
+             live.pictures() >= static_cast<int>(id);
+    }));
+    ++id;
+  }
+
+  // Bob's record played back into a window of the track.
+  int starts = 0;
+  int stops = 0;
+  ScreenSharedPlayback::LocalShare local_share{
+      base::BindRepeating([](int* n) { ++*n; }, &starts),
+      base::BindRepeating([](int* n) { ++*n; }, &stops)};
+  std::unique_ptr<ScreenSharedPlayback> track =
+      bob_->CreatePlaybackTrackManager(local_share);
+  TestPlayController controller;
+  EXPECT_TRUE(track->SetPlayController(&controller));
+  PictureWindow played;
+  PictureWindow second;
+  EXPECT_TRUE(track->AddViewer(0, &played));
+  EXPECT_FALSE(track->AddViewer(0, &second));
+  FakeProvider* provider = ProviderOf("bob");
+  vv::DesktopCaptureInterface* own = provider->GetCapturer();
+  EXPECT_EQ(track->OnSessionBegin(3, rec::IRecorder::kDesktopShareSession, 0,
+                                  "ann", ""),
+            0);
+  EXPECT_EQ(starts, 1);
+  // The provider captures the played-back pictures meanwhile.
+  EXPECT_NE(provider->GetCapturer(), own);
+  EXPECT_NE(dynamic_cast<ss::PlaybackDesktopCapturer*>(provider->GetCapturer()),
+            nullptr);
+  // A second begin while one plays changes nothing.
+  track->OnSessionBegin(4, rec::IRecorder::kDesktopShareSession, 0, "ann", "");
+  EXPECT_EQ(starts, 1);
+  int objects = 0;
+  for (const MemoryRecorder::Object& object : bob_record->ObjectsOf("ann")) {
+    const std::string payload = Payload(object);
+    track->OnSessionData(ObjectOf(payload, object.key));
+    ++objects;
+  }
+  // Waiting frames merge in the decoder: the last picture is what counts.
+  EXPECT_TRUE(Wait([&] {
+    return Psnr(played.LastPicture(), live.LastPicture()) >= 40.0;
+  })) << Psnr(played.LastPicture(), live.LastPicture())
+      << " dB after " << objects << " objects";
+
+  // Objects too short for a kind, of kind 0xFFFFFFFF or not parsing
+  // produce nothing but a request for more.
+  const size_t requests = controller.requests.size();
+  const int pictures = played.pictures();
+  for (const std::string& payload : {std::string("\x00\x00\x00", 3),
+                                     std::string("\xff\xff\xff\xff"
+                                                 "abc",
+                                                 7),
+                                     std::string("\x00\x00\x00\x00"
+                                                 "garbage",
+                                                 11)}) {
+    track->OnSessionData(ObjectOf(payload, true));
+  }
+  EXPECT_EQ(controller.requests.size(), requests + 3);
+  EXPECT_EQ(controller.requests.back(),
+            std::make_pair(3, play::kDesktopShareObjectType));
+  // The module replaces its provider while the share plays: the new one
+  // captures the played-back pictures, and the end gives it its own device.
+  bob_->SetCaptureMode(0);
+  FakeProvider* replaced = ProviderOf("bob");
+  ASSERT_NE(replaced, provider);
+  EXPECT_NE(dynamic_cast<ss::PlaybackDesktopCapturer*>(replaced->GetCapturer()),
+            nullptr);
+  EXPECT_EQ(played.pictures(), pictures);
+  track->OnSessionEnd(3, rec::IRecorder::kDesktopShareSession, 0);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(replaced->GetCapturer(), &window_);
+  track->Reset();
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(track->playing());
+
+  // Data without a session still shows in the viewer, and nothing is
+  // shared.
+  const std::string first = Payload(bob_record->ObjectsOf("ann").at(1));
+  track->OnSessionData(ObjectOf(first, true));
+  ASSERT_TRUE(Wait([&] { return played.pictures() > pictures; }));
+  EXPECT_EQ(replaced->GetCapturer(), &window_);
+  track->RemoveViewer(0);
+  EXPECT_TRUE(track->AddViewer(0, &second));
 }
 
 }  // namespace
