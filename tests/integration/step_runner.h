@@ -72,8 +72,8 @@
 //                    over all of them; "microphone_muted", "speaker_muted",
 //                    "audio_io_mode"
 //
-// The screen-share steps (screen_share_steps.cc): share_screen, view_share,
-// control and remote_control; see that file.
+// The screen-share steps (screen_share_steps.cc): share_screen, stop_share,
+// view_share, control and remote_control; see that file.
 //
 // The file-share steps (file_share_steps.cc): share_file, download_file,
 // pause and resume, with every file-share callback printed as a
