@@ -13,6 +13,7 @@
 
 #include "base/file.h"
 #include "base/file_util.h"
+#include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
 #include "meeting/conference/client/fileshare/conf_download_task.h"
 #include "meeting/conference/client/fileshare/conf_upload_task.h"
@@ -351,6 +352,62 @@ TEST_F(FileShareModuleRoomTest,
   const int32_t upload = ann->FindUploadTask(record);
   ASSERT_EQ(ann->RemoveUploadTask(upload), 0);
   EXPECT_TRUE(ann->connected_for_testing());
+}
+
+TEST_F(FileShareModuleRoomTest, PausedUploadShowsNoProgressUntilResumed) {
+  FileShareProbe* ann = Join("ann");
+  MakeFile("doc.bin", 4 * kMiB);
+  const int32_t id = ann->AddUploadTask(Path("doc.bin").AsUTF8Unsafe());
+  FileShareLog& log = logs_["ann"];
+  ASSERT_TRUE(Wait([&] { return !log.Of(Report::kUploadAdded, id).empty(); }));
+  ASSERT_TRUE(Wait([&] { return ann->connected_for_testing(); }));
+  // Paused in the same breath as started: whatever the store reports of
+  // the bytes it pulled meanwhile reaches no callback.
+  ASSERT_EQ(ann->StartUploadTask(id), 0);
+  ASSERT_EQ(ann->PauseUploadTask(id), 0);
+  ASSERT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kReceived &&
+               e.account == "ann" && e.role == kFileShareKind &&
+               e.command == kUpdateUploadTaskState;
+      },
+      1, base::TimeDelta::FromSeconds(30)));
+  // Ann answered the store's first request for data: her store server had
+  // posted its progress, and the registration's answer its own, before.
+  ASSERT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kReceived &&
+               e.account == "ann" && e.role == kFileShareKind &&
+               e.command == kUploadTaskData;
+      },
+      1, base::TimeDelta::FromSeconds(30)));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(log.Of(Report::kUploadProgress, id).empty());
+  EXPECT_EQ(ann->GetUploadTaskState(id), static_cast<int32_t>(kUploadPaused));
+
+  ASSERT_EQ(ann->ResumeUploadTask(id), 0);
+  ASSERT_TRUE(Wait([&] { return log.UploadCompleted(id); }));
+  EXPECT_FALSE(log.Of(Report::kUploadProgress, id).empty());
+}
+
+TEST_F(FileShareModuleRoomTest, BodiesShorterThanTheirFieldsAreDropped) {
+  FileShareProbe* bob = Join("bob");
+  QFileStore shared;
+  shared.Mutable()->set_sharer("ann");
+  shared.Mutable()->set_filename("/a.bin");
+  shared.Mutable()->set_file_size(10);
+  shared.Mutable()->set_md5_value("00000000000000000000000000000000");
+  const int32_t id = bob->AddDownloadTask(shared, Path("a.bin").AsUTF8Unsafe());
+  ASSERT_NE(id, -1);
+  const uint8_t body[] = {0, 0, 0, 0, 0, 0, 0, 40, 1, 2, 3};
+  for (uint16_t command = kRegUploadTaskRespond; command <= kDownloadTaskData;
+       ++command) {
+    for (size_t length = 0; length <= sizeof(body); ++length)
+      bob->OnReceiveMessage(0, command, body, static_cast<uint32_t>(length));
+  }
+  EXPECT_EQ(bob->GetDownloadTaskState(id),
+            static_cast<int32_t>(kDownloadRegistered));
+  EXPECT_EQ(logs_["bob"].DownloadResult(id), 1);
 }
 
 }  // namespace
