@@ -615,7 +615,11 @@ TEST_F(ScreenShareModuleRoomTest,
       SolidFrame(64, 64, 7, 7, 7, 1), true);
   ProviderOf("ann")->client()->OnDesktopFrameEncoded(
       SolidFrame(16, 16, 8, 8, 8, 2), false);
-  ASSERT_TRUE(Wait([&] { return window.pictures() >= 2; }));
+  // The second reached Bob after the first (the decoder may merge them
+  // into one picture).
+  ASSERT_TRUE(Wait([&] {
+    return window.PixelAt(0, 0) == std::vector<uint8_t>({8, 8, 8, 0xff});
+  }));
   auto ann_record = base::MakeRefCounted<MemoryRecorder>();
   auto bob_record = base::MakeRefCounted<MemoryRecorder>();
   const int key_requests = ProviderOf("ann")->calls().key_requests;
