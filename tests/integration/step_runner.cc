@@ -310,6 +310,13 @@ void StepRunner::SetScreenShare(conf::SSProvider* provider,
   media_->ss_viewer = viewer;
 }
 
+void StepRunner::SetFileShare(conf::FileShare* file_share) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->file_share = file_share;
+  if (file_share)
+    file_share->SetCallbacks(PrintingFileShareCallbacks(media_.get()));
+}
+
 void StepRunner::SetVoiceReceiveSource(VoiceReceiveSource source) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   media_->voice_receive = std::move(source);

@@ -75,8 +75,12 @@
 //                    over all of them; "microphone_muted", "speaker_muted",
 //                    "audio_io_mode"
 //
-// The screen-share steps (screen_share_steps.cc): share_screen, view_share,
-// control and remote_control; see that file.
+// The screen-share steps (screen_share_steps.cc): share_screen, stop_share,
+// view_share, control and remote_control; see that file.
+//
+// The file-share steps (file_share_steps.cc): share_file, download_file,
+// pause and resume, with every file-share callback printed as a
+// "file_share" line; see that file.
 //
 // The voice monitoring steps (voice_monitor_steps.cc):
 //   voice_monitor    the voice part of the own monitoring report
@@ -140,6 +144,9 @@ class StepRunner {
   // The engine's screen-share interfaces, for the screen-share steps
   // (screen_share_steps.cc); without them those steps are refused.
   void SetScreenShare(conf::SSProvider* provider, conf::SSViewer* viewer);
+  // The file-share steps run on `file_share` (not owned; outlives the
+  // runner), whose callbacks the runner takes over and prints.
+  void SetFileShare(conf::FileShare* file_share);
 
   // Runs one step and prints its answer; false once the step was "quit".
   bool Run(const std::string& line);
