@@ -68,6 +68,7 @@ namespace conf {
 
 class ConfControlCenter;
 class ConfVideoArea;
+class EmojiManager;
 
 class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
@@ -351,6 +352,21 @@ class ConfDataCenter : public ConfWrapperHost,
   bool IsCurrentRoom() override;
   std::optional<QConfStartupOptions> GetStartupOptions() override;
 
+  // The chat's emoji table: made and filled by Init, deleted by Uninit;
+  // null outside them.
+  EmojiManager* emoji_manager() { return emoji_manager_.get(); }
+  // Init's emoji step: makes the table when there is none, then fills it
+  // for the start-up theme.
+  void InitEmojiData();
+  // The text-message side window, made when missing and named
+  // "text_message_window"; whether it exists.
+  bool CreateTextMessageWindow();
+  // Every account's information, ordered by account.
+  const std::map<std::string, std::unique_ptr<ConfAccountInfo>>& account_infos()
+      const {
+    return account_infos_;
+  }
+
  private:
   ConfDataCenter();
   ~ConfDataCenter() override;
@@ -415,6 +431,7 @@ class ConfDataCenter : public ConfWrapperHost,
   std::array<ConfDockableWindow*, kDockableKindCount> dockable_windows_{};
   bool manual_microphone_mute_ = false;
   std::unique_ptr<SerialPortEnumerator> serial_ports_;
+  std::unique_ptr<EmojiManager> emoji_manager_;
 };
 
 }  // namespace conf
