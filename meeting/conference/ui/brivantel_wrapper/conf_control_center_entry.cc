@@ -134,6 +134,7 @@ int ConfControlCenter::EnterConferenceRoom(uint32_t room_id) {
       ConfDataCenter::GetInstance(true)->business_wrapper();
   if (!wrapper || !wrapper->business())
     return -2000;
+  ConfDataCenter::GetInstance(true)->set_entering_room_id(room_id);
   return wrapper->business()->EntryConference(MakeEntryRecord(room_id));
 }
 

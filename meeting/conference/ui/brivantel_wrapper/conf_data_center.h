@@ -305,6 +305,9 @@ class ConfDataCenter : public ConfWrapperHost,
   // How many users want the engine's auxiliary server session; 0 again
   // with the per-conference state.
   int32_t& auxiliary_session_users() { return auxiliary_session_users_; }
+  // The room the last entry request asked for (0 before any).
+  void set_entering_room_id(uint32_t room_id) { entering_room_id_ = room_id; }
+  uint32_t entering_room_id() const { return entering_room_id_; }
 
   // ConfWrapperHost.
   std::string GetSelfAccount() override;
@@ -413,6 +416,7 @@ class ConfDataCenter : public ConfWrapperHost,
   bool switching_room_ = false;
   bool returned_to_venue_ = false;
   int32_t auxiliary_session_users_ = 0;
+  uint32_t entering_room_id_ = 0;
 };
 
 }  // namespace conf
