@@ -50,6 +50,8 @@ Room::Room(const RoomDescription& description)
   attribute.set_conf_id(description.conference_id);
   attribute.set_token(description.token);
   attribute.set_name(description.name);
+  attribute.set_setting(description.attribute_setting);
+  attribute.set_end_time(description.end_time);
   startup_options.set_record_restriction_10(description.votes_not_kept);
   startup_options.set_disable_whiteboard(description.disable_whiteboard);
   startup_options.set_disable_file_share(description.disable_file_share);
