@@ -66,6 +66,8 @@ Room::Room(const RoomDescription& description)
       description.file_share_max_file_mb);
   for (int32_t field : description.startup_switches)
     SetStartupSwitch(&startup_options, field);
+  // The room the attendees sit in.
+  run_state.set_value1(description.conference_id);
   run_state.set_mode_flags((description.locked ? kRoomLocked : 0) |
                            (description.free_speech ? kRoomFreeSpeech : 0));
 }
