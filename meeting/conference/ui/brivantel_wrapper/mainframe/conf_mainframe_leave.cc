@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QObject>
+#include <QPointer>
 
 #include "base/bind.h"
 #include "base/default_clock.h"
@@ -228,12 +229,13 @@ void ConfMainframe::slot_ShowLeaveWait(QString msg) {
   if (g_leave_wait_showing)
     return;
   g_leave_wait_showing = true;
-  {
-    ConfLeaveWaitDialog dialog(this);
-    dialog.SetMessage(msg);
-    dialog.Start();
-    dialog.exec();
-  }
+  // Leaving closes this frame, which takes its children along; the guard
+  // sees whether the dialog is still there afterwards.
+  QPointer<ConfLeaveWaitDialog> dialog = new ConfLeaveWaitDialog(this);
+  dialog->SetMessage(msg);
+  dialog->Start();
+  dialog->exec();
+  delete dialog.data();
   g_leave_wait_showing = false;
 }
 
