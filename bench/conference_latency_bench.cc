@@ -10,6 +10,9 @@
 //   for); and until the remote window has drawn it, by the camera's size
 //   (640x480 or 1280x720, 30 a second, sent at that size and rate), with
 //   the pictures drawn a second;
+// - screen share glass to glass: a numbered 1280x720 desktop captured 10
+//   times a second until the viewer's decoded picture shows the number, in
+//   JPEG-tile mode and in video mode;
 // - the processor time per client with three attendees in the room, each
 //   speaking, one camera seen by the other two (the servers' threads left
 //   out).
@@ -25,13 +28,16 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
 #include "bench/support/conference_room.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/media_scope.h"
 #include "bench/support/mouth_to_ear_probe.h"
+#include "bench/support/screen_share_attendees.h"
 #include "bench/support/video_attendees.h"
 #include "bench/support/voice_attendees.h"
 #include "benchmark/benchmark.h"
@@ -338,6 +344,84 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
   room.Close();
 }
 
+void BM_ScreenShareGlassToGlass(benchmark::State& state) {
+  QuietLogs();
+  const bool video = state.range(0) == 1;
+  constexpr int kWidth = 1280;
+  constexpr int kHeight = 720;
+  constexpr base::TimeDelta kCaptureInterval =
+      base::TimeDelta::FromMilliseconds(100);
+  // The loop and the media library of the video pipeline.
+  bench::VideoStage stage(kWidth, kHeight);
+  if (!stage.media.ok()) {
+    state.SkipWithError("the media engine did not start");
+    return;
+  }
+  // The desktops and the window outlive the room's modules.
+  bench::NumberedDesktop desktop(kWidth, kHeight);
+  bench::NumberedDesktop viewer_desktop(kWidth, kHeight);
+  bench::ShareLatencyWindow window(&desktop, stage.env->wake());
+  bench::ConferenceRoom room;
+  std::string error;
+  if (!room.Start({"ann", "bob"}, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  conf::ScreenShareModuleImpl* ann =
+      bench::JoinScreenShare(&room, "ann", desktop.device());
+  conf::ScreenShareModuleImpl* bob =
+      bench::JoinScreenShare(&room, "bob", viewer_desktop.device());
+  const auto sharer = room.server()->StartScreenShare("ann");
+  if (!ann || !bob || !sharer) {
+    state.SkipWithError("the screen-share modules did not start");
+    return;
+  }
+  ann->SetVideoMode(video ? 1 : 0);
+  bob->AddViewer("ann", &window);
+  conf::QConfScreenSharer record;
+  *record.Mutable() = *sharer;
+  ann->OnScreenSharerAdded(record);
+  bob->OnScreenSharerAdded(record);
+  if (!stage.env->RunUntil([&] {
+        return ann->IsLocalShareRegistered() && bob->IsViewedShareActive("ann");
+      })) {
+    state.SkipWithError("the share was not registered and watched");
+    return;
+  }
+  // The captures, at their rate, on this thread between the rounds.
+  bool capturing = true;
+  std::function<void()> capture;
+  capture = [&] {
+    if (!capturing)
+      return;
+    desktop.Capture(video);
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+        FROM_HERE,
+        base::BindOnce([](std::function<void()>* next) { (*next)(); },
+                       &capture),
+        kCaptureInterval);
+  };
+  capture();
+  if (!stage.env->RunUntil(
+          [&] {
+            return window.latencies().size() >=
+                   static_cast<size_t>(kWarmUpPictures);
+          },
+          base::TimeDelta::FromSeconds(30))) {
+    state.SkipWithError("no shared picture reached the viewer");
+  } else {
+    GatherPictures(state, &stage, &window.latencies());
+    window.latencies().Report(state);
+    state.counters["unreadable"] = window.unreadable();
+  }
+  capturing = false;
+  // The last posted capture finds capturing off.
+  stage.env->RunUntil([] { return false; },
+                      kCaptureInterval + kCaptureInterval);
+  bob->RemoveViewer("ann", &window);
+  room.Close();
+}
+
 }  // namespace
 
 // Packet time in ms: the shortest the module takes and its default.
@@ -362,3 +446,10 @@ BENCHMARK(BM_VideoGlassToGlassRendered)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ThreeClientsCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0: JPEG tiles, 1: video.
+BENCHMARK(BM_ScreenShareGlassToGlass)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("video")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

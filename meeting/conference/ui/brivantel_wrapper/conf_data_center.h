@@ -68,6 +68,7 @@ namespace conf {
 
 class ConfControlCenter;
 class ConfVideoArea;
+class EmojiManager;
 
 class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
@@ -368,6 +369,21 @@ class ConfDataCenter : public ConfWrapperHost,
   bool IsCurrentRoom() override;
   std::optional<QConfStartupOptions> GetStartupOptions() override;
 
+  // The chat's emoji table: made and filled by Init, deleted by Uninit;
+  // null outside them.
+  EmojiManager* emoji_manager() { return emoji_manager_.get(); }
+  // Init's emoji step: makes the table when there is none, then fills it
+  // for the start-up theme.
+  void InitEmojiData();
+  // The text-message side window, made when missing and named
+  // "text_message_window"; whether it exists.
+  bool CreateTextMessageWindow();
+  // Every account's information, ordered by account.
+  const std::map<std::string, std::unique_ptr<ConfAccountInfo>>& account_infos()
+      const {
+    return account_infos_;
+  }
+
  private:
   ConfDataCenter();
   ~ConfDataCenter() override;
@@ -436,6 +452,7 @@ class ConfDataCenter : public ConfWrapperHost,
   bool returned_to_venue_ = false;
   int32_t auxiliary_session_users_ = 0;
   uint32_t entering_room_id_ = 0;
+  std::unique_ptr<EmojiManager> emoji_manager_;
 };
 
 }  // namespace conf
