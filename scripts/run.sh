@@ -121,7 +121,8 @@ if [ -n "${BRV_SERVER:-}" ]; then
 else
   "$build/tests/server/program/brivantel-test-server" --room="$room_file" \
     > "$run/server.out" 2> "$run/server.log" &
-  pids+=($!)
+  server_pid=$!
+  pids+=("$server_pid")
   wait_for_line "$run/server.out" '^listening access=[0-9]+' 30
   port=$(sed -nE 's/^listening access=([0-9]+).*/\1/p' "$run/server.out")
   host=127.0.0.1
@@ -227,9 +228,21 @@ if [ "$headless" = 1 ] || [ "$smoke" = 1 ]; then
       wait "$client" 2> /dev/null || true
       exit 1
     fi
-    # A close that reaches the window while a passing modal box blocks it is
-    # dropped by Qt, so the request is made again until the client ends.
+    # With the servers of this run the room ends: the client counts its
+    # leave-wait dialog down and leaves by itself. Otherwise (and should it
+    # stay) its windows are asked to close: a close that reaches the window
+    # while a passing modal box blocks it is dropped by Qt, so the request
+    # is made again until the client ends, and a close of the leave-wait
+    # dialog leaves at once.
+    if [ -z "${BRV_SERVER:-}" ]; then
+      kill -USR1 "$server_pid" 2> /dev/null || true
+      for ((tick = 0; tick < 300; tick++)); do
+        kill -0 "$client" 2> /dev/null || break
+        sleep 0.1
+      done
+    fi
     for ((attempt = 0; attempt < 30; attempt++)); do
+      kill -0 "$client" 2> /dev/null || break
       "$tools/brivantel-close-window" --pid="$client" > /dev/null 2>&1 || true
       for ((tick = 0; tick < 10; tick++)); do
         kill -0 "$client" 2> /dev/null || break 2

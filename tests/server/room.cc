@@ -3,6 +3,45 @@
 #include "tests/server/wire.h"
 
 namespace testserver {
+namespace {
+
+using Options = conf::ConfStartupOptions;
+
+// The Boolean start-up options by field number.
+constexpr struct {
+  int32_t field;
+  void (Options::*set)(bool);
+} kStartupSwitches[] = {
+    {1, &Options::set_disable_whiteboard},
+    {2, &Options::set_disable_screen_share},
+    {3, &Options::set_disable_file_share},
+    {4, &Options::set_disable_media_player},
+    {5, &Options::set_disable_text_message},
+    {6, &Options::set_disable_vote},
+    {7, &Options::set_disable_roll_call},
+    {8, &Options::set_disable_sign_in},
+    {9, &Options::set_disable_server_record},
+    {10, &Options::set_record_restriction_10},
+    {11, &Options::set_disable_mix_record},
+    {12, &Options::set_record_restriction_12},
+    {13, &Options::set_disable_screen_record},
+    {14, &Options::set_flag_14},
+    {15, &Options::set_disable_video_rounds},
+    {16, &Options::set_disable_subtitles},
+    {17, &Options::set_disable_mix_live},
+    {18, &Options::set_disable_screen_live},
+    {72, &Options::set_ignore_layout_sync},
+    {78, &Options::set_disable_group_discussion},
+};
+
+void SetStartupSwitch(Options* options, int32_t field) {
+  for (const auto& entry : kStartupSwitches) {
+    if (entry.field == field)
+      (options->*entry.set)(true);
+  }
+}
+
+}  // namespace
 
 Room::Room(const RoomDescription& description)
     : description(description),
@@ -11,6 +50,8 @@ Room::Room(const RoomDescription& description)
   attribute.set_conf_id(description.conference_id);
   attribute.set_token(description.token);
   attribute.set_name(description.name);
+  attribute.set_setting(description.attribute_setting);
+  attribute.set_end_time(description.end_time);
   startup_options.set_record_restriction_10(description.votes_not_kept);
   startup_options.set_disable_whiteboard(description.disable_whiteboard);
   startup_options.set_disable_file_share(description.disable_file_share);
@@ -23,6 +64,10 @@ Room::Room(const RoomDescription& description)
   startup_options.set_file_share_max_files(description.file_share_max_files);
   startup_options.set_file_share_max_file_mb(
       description.file_share_max_file_mb);
+  for (int32_t field : description.startup_switches)
+    SetStartupSwitch(&startup_options, field);
+  // The room the attendees sit in.
+  run_state.set_value1(description.conference_id);
   run_state.set_mode_flags((description.locked ? kRoomLocked : 0) |
                            (description.free_speech ? kRoomFreeSpeech : 0));
 }

@@ -92,6 +92,14 @@ struct RoomDescription {
   std::map<std::string, int32_t> refuse;
   std::map<std::string, uint32_t> roles;
   std::vector<DataServerDescription> data_servers;
+  // Further start-up options (code only): the numbers of the options'
+  // Boolean fields that are set, for instance 5 (no text message), 6 (no
+  // vote) or 78 (no group discussion). Unknown numbers are ignored.
+  std::vector<int32_t> startup_switches;
+  // The attribute record's setting JSON and end time (microseconds since
+  // 1601, the clients' clock); code only.
+  std::string attribute_setting;
+  uint64_t end_time = 0;
 };
 
 // One data server of each kind, ids 1 to 5.

@@ -10,7 +10,9 @@
 // line on standard output names the ports:
 //   listening access=PORT voice=PORT video=PORT ...
 // example-room.json beside this file is a room to start from. The program
-// runs until SIGINT or SIGTERM. Exit status 0 after a signal,
+// runs until SIGINT or SIGTERM; SIGUSR1 ends the room as its host would
+// (every attendee is told, later entries are refused). Exit status 0 after
+// a signal,
 // 2 for bad options or a bad room file, 1 when the servers cannot start.
 #include <signal.h>
 
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   testserver::TestServer server(room);
@@ -137,7 +140,8 @@ int main(int argc, char** argv) {
   std::cout << line << std::endl;
 
   int signal_number = 0;
-  sigwait(&signals, &signal_number);
+  while (sigwait(&signals, &signal_number) == 0 && signal_number == SIGUSR1)
+    server.EndRoom();
   server.Stop();
   return 0;
 }

@@ -255,4 +255,12 @@ int32_t BaseImpl::GetBusinessState() {
   return handler ? handler->entry_state() : kEntryIdle;
 }
 
+void BaseImpl::SetAuxiliarySessionWanted(bool wanted) {
+  auxiliary_session_wanted_ = wanted;
+}
+
+bool BaseImpl::IsAuxiliarySessionWanted() {
+  return auxiliary_session_wanted_;
+}
+
 }  // namespace conf

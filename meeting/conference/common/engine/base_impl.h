@@ -75,6 +75,8 @@ class BaseImpl : public Base {
   bool IsSpeechAllowed() override;
   int32_t GetAttendeeCount() override;
   int32_t GetBusinessState() override;
+  void SetAuxiliarySessionWanted(bool wanted) override;
+  bool IsAuxiliarySessionWanted() override;
 
   SharedData* hub() const { return hub_.get(); }
 
@@ -91,6 +93,7 @@ class BaseImpl : public Base {
   DataModule* RateLimitedVideo(int32_t channel, bool room_sets_limit) const;
 
   std::unique_ptr<SharedData> hub_;
+  bool auxiliary_session_wanted_ = false;
 };
 
 }  // namespace conf

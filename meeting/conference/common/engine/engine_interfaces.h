@@ -119,6 +119,11 @@ class Base {
   virtual int32_t GetAttendeeCount() = 0;
   // The business handler's state; 0 (idle) without a business module.
   virtual int32_t GetBusinessState() = 0;
+  // Whether the engine is to open, and keep open, its second
+  // business-server session. No module of this program provides that
+  // session: the wish is kept and answered, and nothing connects.
+  virtual void SetAuxiliarySessionWanted(bool wanted) = 0;
+  virtual bool IsAuxiliarySessionWanted() = 0;
   virtual ~Base() = default;
 };
 

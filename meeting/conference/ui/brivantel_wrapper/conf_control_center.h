@@ -339,6 +339,34 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   // not the room the client sits in.
   void CheckNeedJoinGroupDiscussion(bool is_first_enter, bool is_from_admin);
 
+  // --- Interaction windows, discussion groups and hot keys. ---
+  // The vote and discussion-group dialogs and the subtitle window come
+  // with their windows; until then these open and close nothing.
+  void ShowVoteDialog();
+  void ShowGroupDiscussionDialog();
+  void UpdateSubtitleWindow(const QConfSubtitle& subtitle);
+  void CloseSubtitleWindow();
+  // Sends `account` into discussion group `group_id` (0: back to the main
+  // venue): 0 once sent, -2008 outside a room.
+  int MoveAccountToGroup(const std::string& account, uint32_t group_id);
+  // Leaves the room for the room of `group_id` (without
+  // sig_ExitConference) and forgets the per-conference state; the client
+  // counts as switching rooms until EnterGroupDiscussion.
+  void PrepareJoinGroupDiscussion(uint32_t group_id);
+  void EnterGroupDiscussion();
+  // Whether applicants for speech take a speaker seat by themselves; saved.
+  void AddApplySpeakerToSeat(bool add);
+  // Counted use of the engine's auxiliary server session: it stays wanted
+  // while one acquisition is not released.
+  void AcquireAuxiliarySession();
+  void ReleaseAuxiliarySession();
+  // Switches all hot keys on or off; saved, and told only on a change.
+  void OpenHotKey(bool open);
+  void SetHotKey(HotkeyType type, HotkeyState state, QKeySequence key);
+  // Runs the action of a hot key while hot keys are on.
+  void ExecuteHotKey(HotkeyType type);
+  void SetPrimaryFrameFullScreen(bool full);
+
   // --- Forwarders: each only emits its signal. ---
   void NotifyExitConference();
   void EndConferenceCountDown(int remaining_time);

@@ -6,6 +6,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_module_choices.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 
 namespace conf {
 namespace {
@@ -35,6 +36,71 @@ std::string CutOnCharacter(const std::string& text, size_t max_bytes) {
     --end;
   return text.substr(0, end);
 }
+
+void LayOutPrimaryFrame(ConfControlCenter* cc,
+                        const ConfSettingData::General& general,
+                        bool all_modules_disabled,
+                        bool text_disabled) {
+  int32_t panel = general.function_panel_module.value;
+  if (panel == FUNCTION_PANEL_TEXT_MESSAGE && text_disabled)
+    panel = FUNCTION_PANEL_PARTICIPANTS;
+  cc->SwitchFunctionPanelModule(0, static_cast<FunctionPanelModule>(panel));
+  if (all_modules_disabled) {
+    cc->FoldRightPanel(0, general.fold_right_panel.value);
+    cc->ChangeLayout(
+        0, static_cast<PvConferenceLayout>(general.video_layout.value[0]));
+    return;
+  }
+  cc->FoldLeftPanel(0, general.fold_video_container.value);
+  cc->FoldRightPanel(0, general.fold_right_panel.value);
+  cc->SetCurrentModule(
+      0, static_cast<PvConferenceDataModule>(general.data_module.value[0]));
+  cc->ChangeLayout(
+      0, static_cast<PvConferenceLayout>(general.frame_layout.value[0]));
+}
+
+void ReportOwnDevices(const std::string& self, const QConfAttendee& own) {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  ConfBusinessWrapper* business = data_center->business_wrapper();
+  ConfAudioWrapper* audio = data_center->audio_wrapper();
+  if (!business || !business->business() || !audio || !audio->voice())
+    return;
+  // The room learns the state of the own loudspeaker and microphone when
+  // the record it holds says otherwise.
+  const uint32_t flags = own.Get().flags();
+  const bool speaker_muted = audio->voice()->IsSpeakerMuted();
+  if (((flags & kSpeakerMutedFlag) != 0) != speaker_muted)
+    business->business()->MuteAccount(self, false, speaker_muted);
+  const bool microphone_muted = audio->voice()->IsMicrophoneMuted();
+  if (((flags & kMicrophoneMutedFlag) != 0) != microphone_muted)
+    business->business()->MuteAccount(self, true, microphone_muted);
+}
+
+void ApplyForSpeechOnEntry(ConfControlCenter* cc, const QConfAttendee& own) {
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  const ConfSettingData* settings = data_center->settings();
+  if (!settings || !settings->general.auto_apply_speak)
+    return;
+  if (const std::optional<QConfRunState> run_state =
+          data_center->GetRunState()) {
+    if (!run_state->IsFreeSpeech() || run_state->IsSpeechDisabled())
+      return;
+    // While a syncer leads the room only the syncer applies by itself.
+    if (run_state->IsKeynoteMode()) {
+      Base* engine = data_center->GetEngine();
+      if (!engine || !data_center->IsSelfAccount(
+                         engine->GetConfSyncState().Get().syncer()))
+        return;
+    }
+  }
+  if ((own.Get().flags() & (kAttendeeApplyingSpeak | kAttendeeSpeaking)) == 0)
+    cc->ApplySpeak(true);
+}
+
+// A running round tour stops through the tour's own operation, which
+// knows the tour's frame and comes with the tour; nothing fills the
+// round-tour queue before then.
+void StopRoundTourOnExit() {}
 
 }  // namespace
 
@@ -68,6 +134,7 @@ int ConfControlCenter::EnterConferenceRoom(uint32_t room_id) {
       ConfDataCenter::GetInstance(true)->business_wrapper();
   if (!wrapper || !wrapper->business())
     return -2000;
+  ConfDataCenter::GetInstance(true)->set_entering_room_id(room_id);
   return wrapper->business()->EntryConference(MakeEntryRecord(room_id));
 }
 
@@ -75,37 +142,51 @@ void ConfControlCenter::EnterConference(bool is_first_enter) {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
   const std::optional<QConfStartupOptions> options =
       data_center->GetStartupOptions();
-  if (is_first_enter && options && data_center->settings()) {
-    DisabledDataModules disabled;
+  DisabledDataModules disabled;
+  bool text_disabled = false;
+  if (options) {
     disabled.whiteboard = options->Get().disable_whiteboard();
     disabled.media_play = options->Get().disable_media_player();
     disabled.file_share = options->Get().disable_file_share();
-    CorrectStartupModuleChoices(disabled, &data_center->settings()->general);
+    text_disabled = options->Get().disable_text_message();
   }
+  ConfSettingData* settings = data_center->settings();
+  if (is_first_enter && options && settings)
+    CorrectStartupModuleChoices(disabled, &settings->general);
   emit sig_EnterConference(is_first_enter);
+  if (is_first_enter && settings)
+    LayOutPrimaryFrame(this, settings->general, disabled.all(), text_disabled);
 
-  // The room learns the state of the own loudspeaker and microphone when
-  // the record it holds says otherwise. Without an own record there is
-  // nothing to compare.
   const std::string self = data_center->GetSelfAccount();
   const std::optional<QConfAttendee> own =
       self.empty() ? std::nullopt : data_center->FindAttendee(self);
-  ConfBusinessWrapper* business = data_center->business_wrapper();
-  ConfAudioWrapper* audio = data_center->audio_wrapper();
-  if (own && business && business->business() && audio && audio->voice()) {
-    const uint32_t flags = own->Get().flags();
-    const bool speaker_muted = audio->voice()->IsSpeakerMuted();
-    if (((flags & kSpeakerMutedFlag) != 0) != speaker_muted)
-      business->business()->MuteAccount(self, false, speaker_muted);
-    const bool microphone_muted = audio->voice()->IsMicrophoneMuted();
-    if (((flags & kMicrophoneMutedFlag) != 0) != microphone_muted)
-      business->business()->MuteAccount(self, true, microphone_muted);
+  // An all-muted room mutes everyone but its privileged users at entry.
+  const std::optional<QConfRunState> run_state = data_center->GetRunState();
+  if (run_state && run_state->IsAllMuted() &&
+      !(own && ConfDataCenter::IsSpeechUnrestricted(*own))) {
+    AudioInputMute(true, false);
   }
+
+  // What follows reads the own record; the engine makes it before it
+  // reports an entry, so without one there is nothing to report or apply.
+  if (own) {
+    ReportOwnDevices(self, *own);
+    const int32_t role = static_cast<int32_t>(own->Get().role());
+    if (role != kRoleListener) {
+      if (role != kRoleSilent)
+        ApplyForSpeechOnEntry(this, *own);
+      ShareVideo(settings && settings->general.auto_share_video);
+    }
+  }
+  data_center->SetConferenceEntered(true);
   data_center->set_first_enter(false);
 }
 
 void ConfControlCenter::ExitConference(bool emit_exit) {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  // The own screen share and the viewing of another's share stop here
+  // through the sharing operations, which come with the sharing windows;
+  // until then no share can run in this client.
   if (ConfRecordWrapper* wrapper = data_center->record_wrapper();
       wrapper && wrapper->record()) {
     Record* record = wrapper->record();
@@ -120,6 +201,9 @@ void ConfControlCenter::ExitConference(bool emit_exit) {
       wrapper && wrapper->media_player()) {
     wrapper->media_player()->Close();
   }
+  if (data_center->round_tour_queue().Count() > 0)
+    StopRoundTourOnExit();
+  data_center->CloseSecondaryMainframes();
   if (ConfBusinessWrapper* wrapper = data_center->business_wrapper();
       wrapper && wrapper->business()) {
     wrapper->business()->ExitConference(0);

@@ -115,6 +115,7 @@ void ConfDataCenter::ResetConferenceState() {
     file_share_tasks_->Clear();
   next_playlist_id_ = 0;
   media_play_state_ = MEDIA_PLAY_STATE_STOPPED;
+  auxiliary_session_users_ = 0;
 }
 
 void ConfDataCenter::ReadDeveloperSwitch() {

@@ -113,7 +113,8 @@ class ConfDataCenter : public ConfWrapperHost,
   void ApplyAudioDeviceChoice();
 
   // The per-conference state: the round tour, the account information, the
-  // file-share stores. Votes, groups, the tables and the frames stay.
+  // file-share stores, the auxiliary session's users. Votes, groups, the
+  // tables and the frames stay.
   void ResetConferenceState();
 
   StartupParameters* parameters() { return parameters_.get(); }
@@ -311,6 +312,22 @@ class ConfDataCenter : public ConfWrapperHost,
   void SetSerialPortEnumeratorForTesting(
       std::unique_ptr<SerialPortEnumerator> enumerator);
 
+  // The moves between the main venue and the discussion groups. Switching
+  // is set from the start of a room change until the new room has been
+  // entered: entry results and the screen-share follow-up are then
+  // ignored. Returned-to-venue is set when the client heads back to the
+  // main venue and cleared once the entry there has been told.
+  void set_switching_room(bool switching) { switching_room_ = switching; }
+  bool switching_room() const { return switching_room_; }
+  void set_returned_to_venue(bool returned) { returned_to_venue_ = returned; }
+  bool returned_to_venue() const { return returned_to_venue_; }
+  // How many users want the engine's auxiliary server session; 0 again
+  // with the per-conference state.
+  int32_t& auxiliary_session_users() { return auxiliary_session_users_; }
+  // The room the last entry request asked for (0 before any).
+  void set_entering_room_id(uint32_t room_id) { entering_room_id_ = room_id; }
+  uint32_t entering_room_id() const { return entering_room_id_; }
+
   // ConfWrapperHost.
   std::string GetSelfAccount() override;
   void EraseAccountInfo(const std::string& account) override;
@@ -431,6 +448,10 @@ class ConfDataCenter : public ConfWrapperHost,
   std::array<ConfDockableWindow*, kDockableKindCount> dockable_windows_{};
   bool manual_microphone_mute_ = false;
   std::unique_ptr<SerialPortEnumerator> serial_ports_;
+  bool switching_room_ = false;
+  bool returned_to_venue_ = false;
+  int32_t auxiliary_session_users_ = 0;
+  uint32_t entering_room_id_ = 0;
   std::unique_ptr<EmojiManager> emoji_manager_;
 };
 

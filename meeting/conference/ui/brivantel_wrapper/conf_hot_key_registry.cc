@@ -70,7 +70,7 @@ void ConfHotKeyRegistry::RemoveShortcut(int32_t id) {
   delete shortcut;
 }
 
-bool ConfHotKeyRegistry::FindHotKeyConflict(
+bool ConfHotKeyRegistry::IsHeldByAnotherAction(
     int32_t id,
     const QKeySequence& sequence) const {
   for (const auto& [other, hot_key] : hot_keys_) {
@@ -81,6 +81,14 @@ bool ConfHotKeyRegistry::FindHotKeyConflict(
     if (other != id && shortcut->key() == sequence)
       return true;
   }
+  return false;
+}
+
+bool ConfHotKeyRegistry::FindHotKeyConflict(
+    int32_t id,
+    const QKeySequence& sequence) const {
+  if (IsHeldByAnotherAction(id, sequence))
+    return true;
   // The registry's own hot key under |id| may hold the chord; asking the
   // system again would then fail for no other program's sake.
   if (const QHotkey* own = GetHotKey(id);

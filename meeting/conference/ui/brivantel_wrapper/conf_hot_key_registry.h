@@ -47,6 +47,9 @@ class ConfHotKeyRegistry {
   // holds it, or it is not a chord the keyboard has). The same sequence
   // under the same action is never a conflict.
   bool FindHotKeyConflict(int32_t id, const QKeySequence& sequence) const;
+  // Whether another action's hot key or shortcut holds |sequence|; the
+  // system is not asked.
+  bool IsHeldByAnotherAction(int32_t id, const QKeySequence& sequence) const;
 
  private:
   // The parent of every hot key, so that none outlives the registry.

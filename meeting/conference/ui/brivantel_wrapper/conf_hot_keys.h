@@ -49,7 +49,11 @@ struct HotKeyEntry {
   // A HotkeyState as read; files may hold other numbers, kept unchanged.
   int32_t state = HOTKEY_STATE_PROGRAM;
   QKeySequence key;
+  // Set while the process runs for an action the room's start-up options
+  // (or a missing part of the program) leave out; never read or saved.
+  bool unavailable = false;
 
+  // The stored part: state and key.
   bool operator==(const HotKeyEntry& other) const {
     return state == other.state && key == other.key;
   }

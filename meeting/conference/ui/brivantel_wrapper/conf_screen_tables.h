@@ -43,6 +43,8 @@ class ConfScreenTables {
 
   // The first frame's video layout in the codes the layout change takes.
   int32_t GetFirstFrameLayoutCode() const;
+  // The first frame's video layout as stored, untranslated.
+  int32_t GetFirstFrameVideoLayout() const { return video_[0]; }
 
  private:
   static void Set(Table* table, int key, int32_t value);

@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_hot_key_availability.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_restrictions.h"
@@ -183,8 +184,11 @@ int StartConference(common::ClientNetGateway* gateway,
   // The room's start-up options reach the settings' restriction flags; an
   // option the room does not set adds none.
   if (Base* engine = data_center->GetEngine()) {
+    const ConfStartupOptions& options = engine->GetStartupOptions().Get();
     data_center->settings()->startup_restrictions |=
-        StartupRestrictionsFor(engine->GetStartupOptions().Get());
+        StartupRestrictionsFor(options);
+    MarkUnavailableHotKeys(
+        options, &data_center->settings()->hot_keys.mutable_current_set());
   }
 
   ConfMainframeHost* primary = data_center->CreateMainframe(0);

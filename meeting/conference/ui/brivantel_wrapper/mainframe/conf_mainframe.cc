@@ -12,11 +12,11 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "widgets/frameless_helper.h"
 #include "widgets/message_box_widget.h"
@@ -133,6 +133,8 @@ void ConfMainframe::Connect() {
       connect(cc, QOverload<>::of(&CC::sig_FullScreen), this,
               QOverload<>::of(&ConfMainframe::slot_FullScreen));
       connect(cc, &CC::sig_SaveConfig, this, &ConfMainframe::slot_SaveConfig);
+      ConnectConferenceFlow();
+      ConnectHotKeys();
     }
   }
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -442,13 +444,6 @@ void ConfMainframe::keyPressEvent(QKeyEvent* event) {
       cc->FullScreen(0, false);
   }
   QWidget::keyPressEvent(event);
-}
-
-void ConfMainframe::closeEvent(QCloseEvent* event) {
-  // The exit confirmation of the conference's leave flow joins here; until
-  // then a close is always accepted and the destruction ends the
-  // conference.
-  event->accept();
 }
 
 void ConfMainframe::changeEvent(QEvent* event) {

@@ -15,6 +15,11 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include "base/clock.h"
+#include "base/ref_counted.h"
+#include "base/single_thread_task_runner.h"
+#include "base/weak_ptr.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
@@ -68,6 +73,81 @@ class ConfMainframe : public QMainWindow,
   void OnSyncDataReceived(const std::string& sender,
                           const QConfSyncData& data) override;
 
+  // ConfBusinessWrapper::Observer: the conference's events turned into
+  // prompts, toasts and control-center calls, once per process on the
+  // primary frame.
+  void OnEnterConference(int32_t result) override;
+  void OnAttributeChanged(const QConfAttribute& previous,
+                          const QConfAttribute& current) override;
+  void OnRunStateChanged(const QConfRunState& previous,
+                         const QConfRunState& current) override;
+  void OnConferenceDeleted(uint32_t conference_id) override;
+  void OnConferenceEndTimeChanged(uint32_t conference_id,
+                                  int32_t value) override;
+  void OnAuthorizeSpeakResult(int32_t result,
+                              const std::string& account,
+                              uint32_t old_flags,
+                              uint32_t new_flags,
+                              bool grant) override;
+  void OnAuthorizeDataOperationResult(int32_t result,
+                                      const std::string& account,
+                                      uint32_t old_flags,
+                                      uint32_t new_flags,
+                                      bool grant) override;
+  void OnApplyTempAdministratorResult(int32_t result,
+                                      const std::string& own_account) override;
+  void OnRoomOperationResult(int32_t result,
+                             const std::string& account,
+                             int32_t operation) override;
+  void OnKickedOut(const std::string& operator_account,
+                   const std::string& own_account,
+                   int32_t reason) override;
+  void OnSigninStateChanged(const std::string& account,
+                            bool start,
+                            const base::Time& time) override;
+  void OnSigninResult(int32_t result) override;
+  void OnStartServerRecordResult(int32_t result, bool room) override;
+  void OnStopServerRecordResult(int32_t result, bool room) override;
+  void OnRecordServerState(uint32_t value, bool valid) override;
+  void OnSubtitleChanged(const std::string& account,
+                         const std::string& text) override;
+  void OnMutedByAdministrator(const std::string& operator_account,
+                              const std::string& own_account,
+                              bool microphone,
+                              bool mute) override;
+  void OnDeleteVoteResult(int32_t result, uint64_t vote_id) override;
+  void OnVoteDeleted(const std::string& account, uint64_t vote_id) override;
+  void OnVoteStarted(const std::string& account,
+                     uint64_t vote_id,
+                     const base::Time& start_time) override;
+  void OnVoteStopped(const std::string& account,
+                     uint64_t vote_id,
+                     const base::Time& end_time) override;
+  void OnGroupDiscussionStarted(const std::string& account,
+                                const QConfGroup& group) override;
+  void OnStopGroupDiscussionResult(int32_t result) override;
+  void OnGroupDiscussionStopped(const std::string& account) override;
+  void OnGetGroupDiscussionResult(int32_t result,
+                                  const QConfGroup& group) override;
+  void OnAccountMovedToGroup(const std::string& account,
+                             uint32_t group_id) override;
+
+  // Entering and leaving (primary frame): what runs after each entry, the
+  // question before the frame closes (true: the close goes on), the
+  // end-of-meeting check and its delayed leave, the subtitle refresh.
+  void OnConferenceEntered(bool is_first_enter);
+  bool ConfirmExit();
+  void CheckEndConferenceCountDown();
+  void OnEndConferenceCountDown();
+  void RefreshSubtitle();
+  // A running vote without the own answer is announced.
+  void CheckVoting();
+  // Tests run the end-of-meeting check on a clock and a task runner of
+  // their own; null restores the program's.
+  static void SetCountDownClockForTesting(
+      const base::Clock* clock,
+      scoped_refptr<base::SingleThreadTaskRunner> task_runner);
+
   // Starts the one-shot timer that opens the audio/video test after the
   // first entry.
   void StartAVTestTimer();
@@ -87,6 +167,9 @@ class ConfMainframe : public QMainWindow,
   void sig_ShowLeaveWait(QString msg);
   void sig_PromptJoinGroupDiscussion(uint32_t group_id);
   void sig_PromptJoinGroupProgress(uint32_t group_id);
+  // Queued to the frame's own slot, so that no modal box opens inside a
+  // business notification.
+  void sig_ShowEntryFailure(QString text);
 
  public slots:
   void slot_ActivateWindow();
@@ -112,6 +195,22 @@ class ConfMainframe : public QMainWindow,
   void slot_geometryChanged(QRect geometry);
   void slot_availableGeometryChanged(QRect geometry);
   void slot_ShowAVTestTimer();
+  void slot_ShowLeaveWait(QString msg);
+  void slot_ShowEntryFailure(QString text);
+  void slot_EnterConference(bool is_first_enter);
+  void slot_ExitConference();
+  void slot_EndConferenceCountDown(int remaining_seconds);
+  void slot_Exit();
+  void slot_UpdateNickname(std::string old_name, std::string new_name);
+  void slot_KickoutAccount(std::string account);
+  void slot_CheckNeedJoinGroupDiscussion(uint32_t current_group_id,
+                                         uint32_t join_group_id,
+                                         bool is_first_enter,
+                                         bool is_from_admin);
+  void slot_OpenHotKey(bool open);
+  void slot_SetHotKey(HotkeyType type, HotkeyState state, QKeySequence key);
+  void slot_ProgramHotKey();
+  void slot_GlobalHotKey();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -125,6 +224,24 @@ class ConfMainframe : public QMainWindow,
   // A new window state: remembered (primary frame), sent to the room and
   // reported with sig_FullScreenState.
   void ReportWindowState(Qt::WindowStates state);
+  // The connections of the entering and leaving slots (primary frame).
+  void ConnectConferenceFlow();
+  // The window title and the title bar follow the room's title.
+  void RefreshTitle();
+  // The hot keys' registration (primary frame): one type as a program
+  // shortcut or a global hot key unless another type holds its key;
+  // false, with a warning (for a conflict only when asked), when it stays
+  // unregistered.
+  void ConnectHotKeys();
+  bool RegisterHotKey(int type,
+                      int state,
+                      const QKeySequence& key,
+                      bool warn_conflict);
+  bool RegisterProgramHotKey(int type, const QKeySequence& key);
+  void UnregisterProgramHotKey(int type);
+  bool RegisterGlobalHotKey(int type, const QKeySequence& key);
+  void UnregisterGlobalHotKey(int type);
+  void RunHotKeyOf(QObject* source);
 
   QScreen* screen_ = nullptr;
   const int frame_index_;
@@ -148,6 +265,7 @@ class ConfMainframe : public QMainWindow,
   // window-state change (it clears the state on the native window), so the
   // switch reports what Qt leaves unsaid.
   bool reported_full_screen_ = false;
+  base::WeakPtrFactory<ConfMainframe> weak_factory_{this};
 };
 
 }  // namespace conf

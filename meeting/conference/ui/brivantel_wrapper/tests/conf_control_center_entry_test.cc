@@ -1,6 +1,8 @@
 // The control center's entry into a room and its exit, with the data
 // center's real engine in a room of the loopback servers.
+#include <QPointer>
 #include <QSignalSpy>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -16,16 +18,58 @@ namespace conf {
 namespace {
 
 constexpr uint16_t kMuteRequest = 708;
+constexpr uint16_t kApplySpeechRequest = 590;
+constexpr uint16_t kShareVideoRequest = 604;
 constexpr uint32_t kMicrophoneMutedFlag = 1u << 17;
+constexpr uint32_t kSpeakingFlag = 1u << 1;
+constexpr int32_t kAllMuteKind = 6;
+
+size_t ReceivedCount(testserver::TestServer* server,
+                     const std::string& account,
+                     uint16_t command) {
+  return server->events().Count([&](const testserver::ServerEvent& e) {
+    return e.type == testserver::ServerEvent::kReceived &&
+           e.command == command && e.account == account;
+  });
+}
 
 bool Received(testserver::TestServer* server,
               const std::string& account,
               uint16_t command) {
-  return server->events().Count([&](const testserver::ServerEvent& e) {
-    return e.type == testserver::ServerEvent::kReceived &&
-           e.command == command && e.account == account;
-  }) > 0;
+  return ReceivedCount(server, account, command) > 0;
 }
+
+// A frame of the data center's list without the main window's insides:
+// enough for the list and for closing.
+class ListedFrame : public QWidget, public ConfMainframeHost {
+ public:
+  explicit ListedFrame(int frame_index) : frame_index_(frame_index) {
+    setAttribute(Qt::WA_DeleteOnClose);
+  }
+  ~ListedFrame() override {
+    ConfDataCenter::GetInstance(true)->RemoveMainframe(frame_index_);
+  }
+  int frame_index() const override { return frame_index_; }
+  QWidget* window() override { return this; }
+  QWidget* video_area() override { return nullptr; }
+  bool IsFullScreen() const override { return false; }
+  void KeepVideoAreaOnly() override {}
+  void FillSyncState(ConfSyncState::MainframeLayout* /*record*/) override {}
+  bool ApplySyncState(const ConfSyncState::MainframeLayout& /*record*/,
+                      ConfSyncPopupList* /*popups*/) override {
+    return true;
+  }
+
+ private:
+  const int frame_index_;
+};
+
+class ListedFrameFactory : public ConfMainframeFactory {
+ public:
+  ConfMainframeHost* MakeMainframe(int frame_index) override {
+    return new ListedFrame(frame_index);
+  }
+};
 
 class ControlCenterEntryTest : public DataCenterRoomTest {
  protected:
@@ -190,6 +234,190 @@ TEST_F(ControlCenterEntryTest, TheFirstEntryFollowsTheRoomsDisabledModules) {
     TearDown();
     SetUp();
   }
+}
+
+// The window choices of the first entry, as the frames hear them.
+TEST_F(ControlCenterEntryTest, TheFirstEntryLaysOutThePrimaryFrame) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> switches;  // start-up options set
+    int32_t panel;
+    bool first;
+    std::vector<std::string> heard;
+  } kCases[] = {
+      {"modules offered",
+       {},
+       2,
+       true,
+       {"panel 0 2", "left 0 1", "right 0 0", "module 0 3", "layout 0 4"}},
+      {"all three modules off",
+       {1, 3, 4},
+       2,
+       true,
+       {"panel 0 2", "right 0 0", "layout 0 10"}},
+      {"text message off",
+       {5},
+       1,
+       true,
+       {"panel 0 0", "left 0 1", "right 0 0", "module 0 3", "layout 0 4"}},
+      {"text message on",
+       {},
+       1,
+       true,
+       {"panel 0 1", "left 0 1", "right 0 0", "module 0 3", "layout 0 4"}},
+      {"a later entry", {}, 2, false, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    room_.startup_switches = c.switches;
+    ConfDataCenter* center = Enter();
+    ConfControlCenter* control = center->control_center();
+    ConfSettingData::General& general = center->settings()->general;
+    general.function_panel_module.value = c.panel;
+    general.fold_video_container.value = true;
+    general.fold_right_panel.value = false;
+    general.frame_layout.value = {4, 2, 3, 0, 1, 2, 4, 5};
+    general.video_layout.value = {10, 11, 12, 13, 14, 15, 16, 17};
+    general.data_module.value = {3, 2, 3, 1, 2, 3, 0, 1};
+    if (!c.switches.empty() && c.switches[0] == 1)
+      general.frame_layout.value[0] = 1;
+    std::vector<std::string> heard;
+    auto note = [&heard](const char* what, int frame, int value) {
+      heard.push_back(std::string(what) + " " + std::to_string(frame) + " " +
+                      std::to_string(value));
+    };
+    using CC = ConfControlCenter;
+    QObject::connect(
+        control, &CC::sig_SwitchFunctionPanelModule,
+        [&](int f, FunctionPanelModule m) { note("panel", f, m); });
+    QObject::connect(control, &CC::sig_FoldLeftPanel,
+                     [&](int f, bool fold) { note("left", f, fold); });
+    QObject::connect(control, &CC::sig_FoldRightPanel,
+                     [&](int f, bool fold) { note("right", f, fold); });
+    QObject::connect(
+        control, &CC::sig_CurrentModule,
+        [&](int f, PvConferenceDataModule m) { note("module", f, m); });
+    QObject::connect(
+        control, &CC::sig_ChangeLayout,
+        [&](int f, PvConferenceLayout l) { note("layout", f, l); });
+    bool entered_first = !c.first;
+    QObject::connect(control, &CC::sig_EnterConference, [&](bool first) {
+      entered_first = first;
+      // The frames hear of the entry before their choices.
+      EXPECT_TRUE(heard.empty());
+    });
+    control->EnterConference(c.first);
+    EXPECT_EQ(entered_first, c.first);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_TRUE(center->conference_entered());
+    TearDown();
+    SetUp();
+  }
+}
+
+// After the entry the own role and the room decide whether the client
+// applies for speech by itself; only the entry's video choice is shared.
+TEST_F(ControlCenterEntryTest, RoleAndRoomDecideTheSpeechApplicationAtEntry) {
+  struct Case {
+    const char* name;
+    uint32_t role;
+    bool free_speech;
+    bool auto_apply;
+    bool auto_share;
+    bool applies;
+    bool video_closed;
+  } kCases[] = {
+      {"free speech", 0, true, true, true, true, false},
+      {"application not wished", 0, true, false, false, false, true},
+      {"managed speech", 0, false, true, true, false, false},
+      {"listener", 1, true, true, true, false, true},
+      {"silent attendee", 6, true, true, true, false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    room_.free_speech = c.free_speech;
+    room_.roles["alice"] = c.role;
+    StartServer();
+    ConfDataCenter* center = InitCenter("alice");
+    center->parameters()->account_role_type = static_cast<int32_t>(c.role);
+    center->settings()->general.auto_apply_speak = c.auto_apply;
+    center->settings()->general.auto_share_video = c.auto_share;
+    ConfControlCenter* control = center->control_center();
+    ASSERT_EQ(control->EnterConferenceRoom(room_.conference_id), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+      return center->GetEngine()->GetBusinessState() == kEntryEntered;
+    }));
+    control->EnterConference(true);
+    if (c.applies) {
+      // A free-speech room grants the application at once.
+      ASSERT_TRUE(PumpUntil([&] {
+        const auto alice = server_->FindAttendee("alice");
+        return alice && (alice->flags() & kSpeakingFlag) != 0;
+      }));
+    }
+    const std::optional<QConfAttendee> own = center->FindAttendee("alice");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->Get().video_closed(), c.video_closed);
+    // Whatever the entry sent reaches the server before the exit does.
+    control->ExitConference(false);
+    ASSERT_TRUE(PumpUntil([&] { return server_->Accounts().empty(); }));
+    EXPECT_EQ(ReceivedCount(server_.get(), "alice", kApplySpeechRequest),
+              c.applies ? 1u : 0u);
+    EXPECT_EQ(ReceivedCount(server_.get(), "alice", kShareVideoRequest), 0u);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ControlCenterEntryTest, AnAllMutedRoomMutesARestrictedMicrophone) {
+  struct Case {
+    const char* name;
+    uint32_t role;
+    bool muted;
+  } kCases[] = {{"ordinary attendee", 0, true}, {"chair", 2, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    room_.roles["alice"] = c.role;
+    ConfDataCenter* center = Enter();
+    ASSERT_TRUE(server_->SetRoomAttribute(kAllMuteKind, 1));
+    ASSERT_TRUE(PumpUntil([&] {
+      const std::optional<QConfRunState> run_state = center->GetRunState();
+      return run_state && run_state->IsAllMuted();
+    }));
+    Voice* voice = center->audio_wrapper()->voice();
+    ASSERT_EQ(voice->SetMicrophoneMute(false), 0);
+    QSignalSpy muted(center->control_center(),
+                     &ConfControlCenter::sig_AudioInputMute);
+    center->control_center()->EnterConference(false);
+    EXPECT_EQ(voice->IsMicrophoneMuted(), c.muted);
+    ASSERT_EQ(muted.count(), c.muted ? 1 : 0);
+    if (c.muted) {
+      // Muted by the room, not by the user's hand.
+      EXPECT_EQ(muted[0][0].toBool(), true);
+      EXPECT_EQ(muted[0][1].toBool(), false);
+      EXPECT_FALSE(center->manual_microphone_mute());
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ControlCenterEntryTest, LeavingClosesTheFurtherFrames) {
+  ConfDataCenter* center = Enter();
+  ListedFrameFactory factory;
+  center->SetMainframeFactory(&factory);
+  QPointer<QWidget> primary = center->CreateMainframe(0)->window();
+  QPointer<QWidget> second = center->CreateMainframe(1)->window();
+  QPointer<QWidget> third = center->CreateMainframe(5)->window();
+  center->control_center()->ExitConference(false);
+  // Closed frames go with the deferred deletions of the program's loop.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(third);
+  EXPECT_TRUE(primary);
+  EXPECT_EQ(center->GetMainframeKeys(), std::vector<int>{0});
+  delete primary.data();
+  center->SetMainframeFactory(nullptr);
 }
 
 TEST_F(ControlCenterEntryTest, LeavingSavesFirstAndTellsTheExitWhenAsked) {

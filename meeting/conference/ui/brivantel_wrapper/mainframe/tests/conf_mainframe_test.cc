@@ -949,7 +949,9 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
     frame->OnSyncDataReceived(sender, pushed);
     EXPECT_EQ(center->screen_tables().GetFrameMainLayout(0), 5) << sender;
   }
-  // The media window outlives the frame; the test deletes it.
+  // The media window outlives the frame; the test deletes it. The test
+  // leaves the room without the frame's question.
+  center->SetLeavingConference(true);
   frame->close();
   FlushDeferredDeletes();
   center->SetDockableWindow(ConfDockableKind::kMediaPlayer, nullptr);

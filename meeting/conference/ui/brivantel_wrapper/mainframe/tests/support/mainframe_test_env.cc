@@ -92,6 +92,8 @@ MainframeTestEnv::~MainframeTestEnv() {
   VideoAreas().clear();
   // A test that ended the conference has no data center left.
   if (ConfDataCenter* center = ConfDataCenter::GetInstance(false)) {
+    // The test ends the conference: the primary frame asks nothing.
+    center->SetLeavingConference(true);
     for (int key : center->GetMainframeKeys()) {
       if (ConfMainframeHost* frame = center->FindMainframe(key))
         frame->window()->close();

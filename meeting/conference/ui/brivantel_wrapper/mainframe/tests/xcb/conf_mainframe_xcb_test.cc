@@ -7,21 +7,32 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include <memory>
+#include <string>
 
 #include "gtest/gtest.h"
+#include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/test_server.h"
+#include "widgets/message_box_widget.h"
 
 namespace conf {
 namespace {
@@ -240,6 +251,96 @@ TEST_F(MainframeXcbTest, TheTitleAreaMovesAndTheBorderResizes) {
         window, Qt::LeftButton, Qt::NoModifier,
         c.press + c.delta - (frame->geometry().topLeft() - origin));
     EXPECT_TRUE(WaitGeometry(frame, c.expected));
+  }
+}
+
+// Asks the window to close as a window manager's close button does, from a
+// connection of its own.
+void SendDeleteWindow(WId window) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(connection));
+  auto atom = [&](const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)),
+                        name),
+        nullptr);
+    const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return value;
+  };
+  xcb_client_message_event_t message = {};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window);
+  message.type = atom("WM_PROTOCOLS");
+  message.data.data32[0] = atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+  xcb_disconnect(connection);
+}
+
+TEST_F(MainframeXcbTest, TheWindowManagersCloseAsksBeforeLeaving) {
+  ASSERT_TRUE(kDisplay->window_manager_ready());
+  testserver::RoomDescription room;
+  testserver::TestServer server(room);
+  std::string error;
+  ASSERT_TRUE(server.Start(testserver::ServerOptions(), &error)) << error;
+  env_ = std::make_unique<MainframeTestEnv>(room.conference_id);
+  EntryConfInfo info;
+  info.conference_id = static_cast<int32_t>(room.conference_id);
+  info.server_addresses = server.access_address_list();
+  info.token = room.token;
+  info.account = "alice";
+  ASSERT_EQ(0, center()->business_wrapper()->business()->EntryConference(info));
+  ASSERT_TRUE(PumpUntil([&] { return center()->GetRunState().has_value(); }));
+  QPointer<ConfMainframe> frame = ShowPrimary();
+  ASSERT_TRUE(frame);
+  // The room entered is the main venue once the run state names it.
+  ASSERT_TRUE(PumpUntil([&] { return center()->IsCurrentRoom(); }));
+  auto exits = [&] {
+    return server.events().Count([](const testserver::ServerEvent& e) {
+      return e.type == testserver::ServerEvent::kReceived && e.command == 579;
+    });
+  };
+  QSignalSpy exited(cc(), &ConfControlCenter::sig_ExitConference);
+  struct Step {
+    int answer;
+    bool closes;
+  } kSteps[] = {{MessageBoxWidget::kNo, false}, {MessageBoxWidget::kYes, true}};
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.answer);
+    QString question;
+    // A close that reaches the window while the last box is still going
+    // is dropped by Qt: it is asked again until the question shows.
+    const WId window = frame->winId();
+    int polls = 0;
+    UiScript script;
+    script.Then(
+        [&] {
+          if (VisibleBox())
+            return true;
+          if (polls++ % 200 == 0)
+            SendDeleteWindow(window);
+          return false;
+        },
+        [&] {
+          question = BoxText(VisibleBox());
+          ClickBox(step.answer);
+        });
+    ASSERT_TRUE(PumpUntil([&] { return script.done(); }));
+    EXPECT_EQ(
+        question,
+        QObject::tr("Are you sure you want to exit the conference room?"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.isNull(), step.closes);
+    EXPECT_EQ(exited.count(), step.closes ? 1 : 0);
+    // "No" sends nothing; "Yes" leaves (the exit itself reaching the
+    // server is the leave flow's own test).
+    if (!step.closes)
+      EXPECT_EQ(exits(), 0u);
   }
 }
 

@@ -1,0 +1,22 @@
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
+
+#include <QCoreApplication>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+
+namespace conf {
+
+void ShowUnavailableNotice(const char* function) {
+  ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
+                  QObject::tr("%1 is not available in this version.")
+                      .arg(QCoreApplication::translate("QObject", function)));
+}
+
+QString DisplayNameOf(const std::string& account) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  const std::optional<QConfAttendee> attendee = center->FindAttendee(account);
+  return attendee ? center->GetAttendeeDisplayName(*attendee) : QString();
+}
+
+}  // namespace conf
