@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
+#include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "widgets/desktop_helpers.h"

@@ -37,17 +37,20 @@ class ThreeVideos : public QWidget, public conf::ConfFrameVideoArea {
   void ApplySyncPositions(const google::protobuf::RepeatedPtrField<
                               conf::ConfSyncState_OpenVideoDevice>&,
                           uint32_t) override {}
-  void ApplySyncPopupVideos(const google::protobuf::RepeatedPtrField<
-                                conf::ConfSyncState_PopupVideoDevice>&,
-                            conf::ConfSyncPopupList*) override {}
+  void ApplySyncPopupVideos(
+      const google::protobuf::RepeatedPtrField<
+          conf::ConfSyncState_PopupVideoDevice>&,
+      const google::protobuf::RepeatedPtrField<conf::ConfSyncState_ScreenSize>&)
+      override {}
 };
 
 conf::ConfDataCenter* Setup() {
   static conf::MainframeTestEnv* env = [] {
     auto* made = new conf::MainframeTestEnv();
-    conf::SetVideoAreaFactory([](int, QWidget* parent) -> conf::ConfFrameVideoArea* {
-      return new ThreeVideos(parent);
-    });
+    conf::SetVideoAreaFactory(
+        [](int, QWidget* parent) -> conf::ConfFrameVideoArea* {
+          return new ThreeVideos(parent);
+        });
     made->center()->CreateMainframe(0);
     return made;
   }();

@@ -808,7 +808,7 @@ TEST_F(MainframeTest, TheSyncRecordOfAFrame) {
   // applied; the rest is.
   ConfSyncState_MainframeLayout other = record;
   other.set_fold_left_panel(false);
-  EXPECT_TRUE(frame->ApplySyncState(other, nullptr));
+  EXPECT_TRUE(frame->ApplySyncState(other, {}));
   EXPECT_EQ(area->applied_positions, 0);
   EXPECT_FALSE(frame->left_panel_folded());
   TearDownWindows();
