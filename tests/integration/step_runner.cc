@@ -60,6 +60,7 @@ StepAnswer State(const StepContext& c, const json& args) {
       attendees.push_back(AttendeeOf(*attendee));
   }
   answer.fields["attendees"] = std::move(attendees);
+  answer.fields["sync"] = SyncStateJson(c.base->GetConfSyncState());
   return answer;
 }
 
@@ -236,6 +237,8 @@ const StepOp* FindOp(std::string_view name) {
     if (name == op.name)
       return &op;
   }
+  if (const StepOp* op = FindSyncStateOp(name))
+    return op;
   return FindMediaOp(name);
 }
 
