@@ -138,6 +138,10 @@ const StepOp kStepOps[] = {
        return Result(c.business->AuthorizeKeynoteSpeaker(Text(args, "account"),
                                                          Flag(args, "grant")));
      }},
+    {"modify_nickname",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ModifyNickname(Text(args, "nickname")));
+     }},
     {"text_all",
      [](const StepContext& c, const json& args) {
        return Result(c.business->SendTextMessage(

@@ -24,6 +24,7 @@
 //   apply_keynote_speaker                       apply
 //   authorize_speak, authorize_data_operation, authorize_sync_right,
 //   authorize_keynote_speaker                   account, grant
+//   modify_nickname  nickname
 //   text_all     text;  text_private  receiver, text
 //   set_room_attribute  kind, value;  room_operation  account, operation
 //   admit_waiting       account, admit;  query_waiting_room

@@ -43,7 +43,7 @@ bool StepOk(integration::ClientProcess* peer,
 
 }  // namespace
 
-VideoAreaRoom::VideoAreaRoom() = default;
+VideoAreaRoom::VideoAreaRoom(bool third_peer) : third_peer_(third_peer) {}
 
 VideoAreaRoom::~VideoAreaRoom() {
   Stop();
@@ -125,7 +125,7 @@ bool VideoAreaRoom::Start(std::string* error) {
     if (!StartPeer(peer, error))
       return false;
   }
-  return true;
+  return !third_peer_ || StartPeer(kDave, error);
 }
 
 bool VideoAreaRoom::StartPeer(const CameraTint& tint, std::string* error) {
@@ -202,6 +202,25 @@ size_t VideoAreaRoom::Subscribers(const std::string& publisher) {
 bool VideoAreaRoom::WaitSubscribers(const std::string& publisher,
                                     size_t count) {
   return PumpUntil([&] { return Subscribers(publisher) == count; });
+}
+
+integration::ClientProcess* VideoAreaRoom::peer(const std::string& account) {
+  auto it = peers_.find(account);
+  return it == peers_.end() ? nullptr : it->second.get();
+}
+
+std::optional<json> VideoAreaRoom::PeerStep(const std::string& account,
+                                            const json& step,
+                                            std::string* error) {
+  integration::ClientProcess* process = peer(account);
+  if (!process) {
+    *error = "no peer " + account;
+    return std::nullopt;
+  }
+  json answer;
+  if (!StepOk(process, step, error, &answer))
+    return std::nullopt;
+  return answer;
 }
 
 }  // namespace conf

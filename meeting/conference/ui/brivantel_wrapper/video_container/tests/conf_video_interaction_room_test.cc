@@ -1,0 +1,536 @@
+// The video area's interaction with the user and the room, offscreen, in a
+// loopback room: this process's data center as "chair" with its pattern
+// camera, and three test clients ("bob", "carl", "dave") with cameras of
+// their own tints. The tool strip's close button, popped-out windows, the
+// area suspended and resumed in the popped-out container window, video
+// snapshots, the round tour with its dialog, voice stimulation, external
+// devices and camera control, and the host's synchronised cells and
+// windows applied by this follower.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/jpeg_picture.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/modal_closer.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/server_events.h"
+
+namespace conf {
+namespace {
+
+using nlohmann::json;
+using testserver::ServerEvent;
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 675;
+// How far coding may move the mean chroma of a picture's centre.
+constexpr double kChromaSlack = 20;
+constexpr uint32_t kNoDevice = 0xFFFFFFFFu;
+
+const CameraTint kTints[] = {VideoAreaRoom::kChair, VideoAreaRoom::kBob,
+                             VideoAreaRoom::kCarl, VideoAreaRoom::kDave};
+
+const CameraTint& TintOf(const std::string& account) {
+  for (const CameraTint& tint : kTints) {
+    if (account == tint.account)
+      return tint;
+  }
+  return kTints[0];
+}
+
+QRect CellRect(ConfVideoWindowContainer* cell) {
+  const gfx::Rect b = cell->GetBounds();
+  return QRect(b.x(), b.y(), b.width(), b.height());
+}
+
+void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+class VideoInteractionRoomTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    room_ = new VideoAreaRoom(true);
+    started_ = room_->Start(&error_);
+  }
+  static void TearDownTestSuite() {
+    delete room_;
+    room_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(started_) << error_;
+    ConfVideoContainerPanel::SetClickDelayForTesting(0);
+    ConfVideoContainerPanel::SetToolStripTimeForTesting(-1);
+    ConfVideoContainerPanel::SetRoundTourIntervalForTesting(3600 * 1000);
+    window_ = std::make_unique<PanelWindow>(0, kWidth, kHeight);
+    ASSERT_TRUE(window_->WaitLaidOut());
+    panel()->SetScreenLayout(1);
+  }
+  void TearDown() override {
+    window_.reset();
+    FlushDeletes();
+    for (const CameraTint& tint : kTints)
+      cc()->CloseAccountVideos(tint.account);
+    CloseNotices();
+    FlushDeletes();
+    ConfVideoContainerPanel::SetClickDelayForTesting(-1);
+    ConfVideoContainerPanel::SetRoundTourIntervalForTesting(-1);
+  }
+
+  static ConfDataCenter* center() { return room_->center(); }
+  static ConfControlCenter* cc() { return center()->control_center(); }
+  static uint32_t Cam(const std::string& account) {
+    return room_->CameraOf(account);
+  }
+  ConfVideoContainerPanel* panel() { return window_->panel(); }
+  // What each visible cell shows, "-" for an empty one.
+  std::vector<std::string> Cells() {
+    std::vector<std::string> shown;
+    for (ConfVideoWindowContainer* cell : panel()->VisibleCells())
+      shown.push_back(cell->IsFlagged() ? "-" : cell->account());
+    return shown;
+  }
+  ConfVideoWindowContainer* CellOf(const std::string& account) {
+    for (ConfVideoWindowContainer* cell : panel()->VisibleCells()) {
+      if (!cell->IsFlagged() && cell->account() == account)
+        return cell;
+    }
+    return nullptr;
+  }
+  void Open(const std::string& account, int origin = 0) {
+    ASSERT_EQ(0, cc()->OpenAccountVideo(account, Cam(account), 0, origin))
+        << account;
+  }
+  // Whether the panel's own picture shows `account`'s tint in `cell`.
+  bool ShowsTint(ConfVideoWindowContainer* cell, const std::string& account) {
+    const CameraTint& tint = TintOf(account);
+    return PumpUntil([&] {
+      return CentralChroma(window_->window()->grab().toImage(), CellRect(cell),
+                           tint.u, tint.v)
+          .Matches(kChromaSlack);
+    });
+  }
+  size_t ServerEventsOf(uint16_t command, ServerEvent::Type type) {
+    size_t count = 0;
+    for (const ServerEvent& event : room_->server()->events().Snapshot()) {
+      if (event.command == command && event.type == type &&
+          event.account == "chair") {
+        ++count;
+      }
+    }
+    return count;
+  }
+
+  static VideoAreaRoom* room_;
+  static bool started_;
+  static std::string error_;
+  std::unique_ptr<PanelWindow> window_;
+};
+
+VideoAreaRoom* VideoInteractionRoomTest::room_ = nullptr;
+bool VideoInteractionRoomTest::started_ = false;
+std::string VideoInteractionRoomTest::error_;
+
+// The strip of a cell sits along the cell's top edge and carries only the
+// close button; its close button closes the video and the remote camera's
+// subscription ends at the video server; a tour slot's strip releases the
+// slot; a strip goes by itself when its time is up.
+TEST_F(VideoInteractionRoomTest, TheToolStripClosesTheVideoAndGoesByItself) {
+  Open("bob");
+  ASSERT_TRUE(room_->WaitSubscribers("bob", 1));
+  ConfVideoWindowContainer* cell = CellOf("bob");
+  ASSERT_NE(cell, nullptr);
+  panel()->ShowVideoToolWindow(cell->GetID());
+  ConfVideoToolWindow* strip = ConfVideoToolWindow::FindOrCreate(
+      cell->GetID(), 0, "bob", Cam("bob"), false);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(1, ConfVideoToolWindow::Count());
+  auto* cell_window = dynamic_cast<QWidget*>(cell->native_window());
+  EXPECT_EQ(strip->width(), cell_window->width());
+  EXPECT_EQ(strip->pos(), cell_window->mapToGlobal(QPoint(0, 0)));
+  EXPECT_TRUE(strip->close_timer()->isActive());
+  EXPECT_EQ(ConfVideoContainerPanel::kToolStripMilliseconds,
+            strip->close_timer()->interval());
+  EXPECT_EQ(nullptr, strip->findChild<QPushButton*>("more_button"));
+  // A second click on the cell keeps the first strip and its time.
+  panel()->ShowVideoToolWindow(cell->GetID());
+  EXPECT_EQ(1, ConfVideoToolWindow::Count());
+
+  auto* close = strip->findChild<QPushButton*>("close_video_button");
+  ASSERT_NE(close, nullptr);
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_EQ(nullptr, CellOf("bob"));
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 0));
+  EXPECT_TRUE(PumpUntil([] {
+    FlushDeletes();
+    return ConfVideoToolWindow::Count() == 0;
+  }));
+
+  // A tour slot's strip releases the slot.
+  center()->round_tour_queue().Add("carl", Cam("carl"));
+  ConfVideoWindowContainer* slot = panel()->AcquireTourWindow(0);
+  ASSERT_NE(slot, nullptr);
+  cc()->AttachVideoRender("carl", Cam("carl"), slot);
+  const int slot_id = slot->GetID();
+  ConfVideoContainerPanel::SetToolStripTimeForTesting(1);
+  panel()->ShowVideoToolWindow(slot_id);
+  ConfVideoToolWindow* tour_strip =
+      ConfVideoToolWindow::FindOrCreate(slot_id, 1, "carl", Cam("carl"), false);
+  ASSERT_NE(tour_strip, nullptr);
+  QTest::mouseClick(tour_strip->findChild<QPushButton*>("close_video_button"),
+                    Qt::LeftButton);
+  EXPECT_EQ(nullptr, panel()->FindVideoWindowById(slot_id));
+  EXPECT_TRUE(room_->WaitSubscribers("carl", 0));
+  center()->round_tour_queue().Clear();
+  EXPECT_TRUE(PumpUntil([] {
+    FlushDeletes();
+    return ConfVideoToolWindow::Count() == 0;
+  }));
+
+  // Its time up, a strip closes and goes.
+  Open("chair");
+  ConfVideoWindowContainer* own = CellOf("chair");
+  panel()->ShowVideoToolWindow(own->GetID());
+  EXPECT_EQ(1, ConfVideoToolWindow::Count());
+  EXPECT_TRUE(PumpUntil([] {
+    FlushDeletes();
+    return ConfVideoToolWindow::Count() == 0;
+  }));
+  EXPECT_NE(nullptr, CellOf("chair"));
+}
+
+// A popped-out window shows one video, one window per (account, device);
+// the control center's signals close an account's ordinary windows or
+// every window of the frame, and each closed window gives its view back.
+TEST_F(VideoInteractionRoomTest, PoppedOutWindowsShowOneVideoEach) {
+  Open("bob");
+  ASSERT_TRUE(room_->WaitSubscribers("bob", 1));
+  ConfAccountInfo* bob = center()->GetAccountInfo("bob");
+  panel()->PopupVideo("", Cam("bob"), false);
+  EXPECT_TRUE(panel()->popup_windows().empty());
+  panel()->PopupVideo("bob", Cam("bob"), false);
+  panel()->PopupVideo("bob", Cam("bob"), false);
+  ASSERT_EQ(1u, panel()->popup_windows().size());
+  ConfPopupVideoWindow* window =
+      panel()->FindPopupVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isFullScreen());
+  EXPECT_FALSE(window->close_on_double_click());
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  ASSERT_FALSE(window->cell()->IsFlagged());
+  EXPECT_EQ("bob", window->cell()->account());
+  EXPECT_EQ(
+      QString::fromStdString(center()->GetDeviceShowName("bob", Cam("bob"))),
+      window->windowTitle());
+  // Two views of one remote camera: one subscription.
+  EXPECT_EQ(2, bob->GetOpenCount(Cam("bob")));
+  EXPECT_EQ(1u, room_->Subscribers("bob"));
+  // The video shown already changes nothing, not even the title.
+  window->setWindowTitle("kept");
+  window->ShowVideo("bob", Cam("bob"));
+  EXPECT_EQ("kept", window->windowTitle());
+
+  panel()->PopupTourVideo("carl", Cam("carl"), 5, false);
+  ConfPopupVideoWindow* tour = panel()->FindPopupTourWindow(5);
+  ASSERT_NE(tour, nullptr);
+  EXPECT_EQ(ConfVideoWindowContainer::kTourSlot, tour->cell()->kind());
+  EXPECT_EQ(5, tour->cell()->tour_id());
+  EXPECT_EQ(nullptr, panel()->FindPopupVideoWindow("carl", Cam("carl")));
+  panel()->PopupVideo("dave", Cam("dave"), false);
+  ConfPopupVideoWindow* dave =
+      panel()->FindPopupVideoWindow("dave", Cam("dave"));
+  ASSERT_NE(dave, nullptr);
+  ASSERT_TRUE(room_->WaitSubscribers("dave", 1));
+  // No device: the window empties and says so in its title.
+  dave->ShowVideo("dave", kNoDevice);
+  EXPECT_TRUE(dave->cell()->IsFlagged());
+  EXPECT_EQ(
+      QString::fromStdString(center()->GetDeviceShowName("dave", kNoDevice)),
+      dave->windowTitle());
+  EXPECT_TRUE(room_->WaitSubscribers("dave", 0));
+
+  // All ordinary windows of an account; its tour windows stay.
+  cc()->PopupVideoDevice("carl", vv::DeviceIdentity{Cam("carl")}, 0, false);
+  ASSERT_NE(nullptr, panel()->FindPopupVideoWindow("carl", Cam("carl")));
+  cc()->CloseAccountPopupVideoDevice("carl", vv::DeviceIdentity{kNoDevice});
+  EXPECT_EQ(nullptr, panel()->FindPopupVideoWindow("carl", Cam("carl")));
+  EXPECT_EQ(tour, panel()->FindPopupTourWindow(5));
+  // Another frame's request opens nothing here.
+  cc()->PopupVideoDevice("carl", vv::DeviceIdentity{Cam("carl")}, 1, false);
+  EXPECT_EQ(nullptr, panel()->FindPopupVideoWindow("carl", Cam("carl")));
+
+  // The frame's videos close, popped out or not.
+  cc()->NotifyCloseAllFrameVideo(0);
+  EXPECT_TRUE(panel()->popup_windows().empty());
+  FlushDeletes();
+  EXPECT_EQ(0, bob->GetOpenCount(Cam("bob")));
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 0));
+  EXPECT_TRUE(room_->WaitSubscribers("carl", 0));
+}
+
+// In the popped-out container window the area lays its cells out in the
+// 4:3 grid; suspended, it keeps its shown and waiting videos in order and
+// gives no cell; resumed, it reopens them in that order.
+TEST_F(VideoInteractionRoomTest, ASuspendedAreaSavesAndReopensItsVideos) {
+  Open("chair");
+  Open("bob", ConfVideoWindowContainer::kOriginAutomatic);
+  Open("carl");
+  // Two cells: carl's video waits.
+  panel()->SetScreenLayout(15);
+  ASSERT_EQ((std::vector<std::string>{"chair", "bob"}), Cells());
+  ASSERT_EQ(1u, panel()->waiting_list().size());
+  panel()->SetPoppedOut(true);
+  EXPECT_EQ(5, panel()->root()->layout_type());
+  EXPECT_EQ(-1, panel()->root()->max_children());
+  panel()->SetVideosResumed(false);
+  EXPECT_FALSE(panel()->resumed());
+  EXPECT_TRUE(Cells().empty());
+  EXPECT_TRUE(panel()->waiting_list().empty());
+  std::vector<std::string> saved;
+  for (const auto& record : panel()->saved_list())
+    saved.push_back(record.account + "/" + std::to_string(record.origin));
+  // The waiting record keeps the origin of the cell it came from.
+  EXPECT_EQ((std::vector<std::string>{"chair/0", "bob/2", "carl/0"}), saved);
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 0));
+  // A suspended area takes no video.
+  EXPECT_EQ(4, cc()->OpenAccountVideo("dave", Cam("dave"), 0, 0));
+  // A main-video switch of frame 0 while suspended changes what comes back.
+  panel()->SwitchSavedMainVideo("bob", Cam("bob"), Cam("dave"));
+  EXPECT_EQ(Cam("dave"), std::next(panel()->saved_list().begin())->device);
+  panel()->SwitchSavedMainVideo("bob", Cam("dave"), Cam("bob"));
+  // An opened-by-hand video keeps its device; the switch adds a record.
+  panel()->SwitchSavedMainVideo("chair", Cam("chair"), Cam("dave"));
+  EXPECT_EQ(4u, panel()->saved_list().size());
+  EXPECT_EQ(ConfVideoWindowContainer::kOriginSuspended,
+            panel()->saved_list().front().origin);
+  panel()->RemoveVideoRecord("chair", Cam("dave"));
+
+  panel()->SetVideosResumed(true);
+  EXPECT_TRUE(panel()->resumed());
+  EXPECT_TRUE(panel()->saved_list().empty());
+  std::vector<std::string> shown = Cells();
+  shown.erase(std::remove(shown.begin(), shown.end(), "-"), shown.end());
+  EXPECT_EQ((std::vector<std::string>{"chair", "bob", "carl"}), shown);
+  EXPECT_EQ(ConfVideoWindowContainer::kOriginAutomatic,
+            CellOf("bob")->origin());
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 1));
+  // Docked again, the area has the frame's layout back.
+  center()->screen_tables().SetFrameMainLayout(0, 16);
+  panel()->SetPoppedOut(false);
+  EXPECT_EQ(16, panel()->screen_layout());
+  EXPECT_EQ(4, panel()->root()->max_children());
+  // The switch only counts for frame 0's suspended area.
+  panel()->SwitchSavedMainVideo("bob", Cam("bob"), Cam("dave"));
+  EXPECT_TRUE(panel()->saved_list().empty());
+}
+
+// A snapshot is a JPEG of the video in the snapshot folder, and its tip
+// offers the folder; whatever a participant's name holds, no file lands
+// outside the folder; a video the area shows only popped out, or for
+// another frame, gives no snapshot.
+TEST_F(VideoInteractionRoomTest, SnapshotsStayInTheirFolder) {
+  const base::FilePath tree = room_->dir().AppendASCII("snapshot_tree");
+  const base::FilePath folder = tree.AppendASCII("snapshots");
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  center()->settings()->video.snapshots_path =
+      QString::fromStdString(folder.value());
+  const QString folder_text = QString::fromStdString(folder.value());
+  const auto files = [&] {
+    QStringList found;
+    QDirIterator it(QString::fromStdString(tree.value()),
+                    QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+      found << it.next();
+    return found;
+  };
+  Open("bob");
+  const size_t toasts = ShownToasts().size();
+  cc()->VideoSnapshotToFile(0, "bob", vv::DeviceIdentity{Cam("bob")});
+  ASSERT_TRUE(PumpUntil([&] { return files().size() == 1; }));
+  const QString file = files().front();
+  EXPECT_EQ(folder_text, QFileInfo(file).path());
+  EXPECT_TRUE(QFileInfo(file).fileName().startsWith("bob("));
+  EXPECT_TRUE(QFileInfo(file).fileName().endsWith(").jpg"));
+  const QImage picture = DecodeJpegFile(file);
+  ASSERT_FALSE(picture.isNull());
+  const ChromaReading reading =
+      CentralChroma(picture, picture.rect(), TintOf("bob").u, TintOf("bob").v);
+  EXPECT_TRUE(reading.Matches(kChromaSlack)) << reading.ToString();
+  ConfOpenFolderTipDialog* tip = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    tip = ConfOpenFolderTipDialog::Find(
+        ConfOpenFolderTipDialog::kVideoScreenshot);
+    return tip && tip->isVisible();
+  }));
+  EXPECT_EQ(folder.value(), tip->folder.value());
+  EXPECT_EQ(toasts, ShownToasts().size());
+
+  // Names another participant chose.
+  struct Name {
+    const char* what;
+    std::string name;
+  } const kNames[] = {
+      {"slash", "a/b"},
+      {"parent", "../../evil"},
+      {"dot dot", ".."},
+      {"dot", "."},
+      {"hidden", ".hidden"},
+      {"dots", "...dots"},
+      {"backslash", "back\\slash"},
+      {"nul", std::string("nul\0byte", 8)},
+      {"long", std::string(300, 'x')},
+      {"long multibyte",
+       [] {
+         std::string s;
+         for (int i = 0; i < 150; ++i)
+           s += "\xC3\xA9";
+         return s;
+       }()},
+      {"absolute", "/tmp/brivantel-snapshot-escape"},
+      {"up and down", "a/../../b"},
+      {"colon", "con:colon"},
+      {"tab", "tab\there"},
+      {"new line", "new\nline"},
+      {"delete",
+       "\x7f"
+       "del"},
+      {"spaces", " spaces "},
+      {"reserved", "*?<>|"},
+      {"wide parent", "\xE6\x97\xA5/../x"},
+      {"windows parent", "..\\..\\win"},
+  };
+  for (const Name& name : kNames) {
+    SCOPED_TRACE(name.what);
+    std::string error;
+    ASSERT_TRUE(room_->PeerStep(
+        "bob", {{"op", "modify_nickname"}, {"nickname", name.name}}, &error))
+        << error;
+    ASSERT_TRUE(PumpUntil([&] {
+      return center()->GetNameOrAccount("bob") ==
+             (name.name.empty() ? "bob" : name.name);
+    })) << center()->GetNameOrAccount("bob");
+    // Names may come out alike within a second: one file at a time.
+    for (const QString& found : files())
+      QFile::remove(found);
+    const size_t shown = ShownToasts().size();
+    cc()->VideoSnapshotToFile(0, "bob", vv::DeviceIdentity{Cam("bob")});
+    ASSERT_TRUE(PumpUntil(
+        [&] { return files().size() == 1 || ShownToasts().size() > shown; }));
+    for (const QString& found : files())
+      EXPECT_EQ(folder_text, QFileInfo(found).path()) << found.toStdString();
+  }
+  EXPECT_TRUE(QDir("/tmp").entryList({"brivantel-snapshot-escape*"}).isEmpty());
+  std::string error;
+  ASSERT_TRUE(room_->PeerStep(
+      "bob", {{"op", "modify_nickname"}, {"nickname", "bob"}}, &error))
+      << error;
+
+  // Only a video of the frame's visible ordinary cells is taken.
+  const int before = files().size();
+  cc()->VideoSnapshotToFile(1, "bob", vv::DeviceIdentity{Cam("bob")});
+  cc()->CloseVideoInWindow("bob", Cam("bob"), 0, 0);
+  panel()->PopupVideo("bob", Cam("bob"), false);
+  cc()->VideoSnapshotToFile(0, "bob", vv::DeviceIdentity{Cam("bob")});
+  center()->round_tour_queue().Add("bob", Cam("bob"));
+  ConfVideoWindowContainer* slot = panel()->AcquireTourWindow(0);
+  ASSERT_NE(slot, nullptr);
+  cc()->AttachVideoRender("bob", Cam("bob"), slot);
+  cc()->VideoSnapshotToFile(0, "bob", vv::DeviceIdentity{Cam("bob")});
+  const size_t toasts_before = ShownToasts().size();
+  // A snapshot that arrives would have arrived by the time chair's own
+  // video gives one.
+  Open("chair");
+  cc()->VideoSnapshotToFile(0, "chair", vv::DeviceIdentity{Cam("chair")});
+  ASSERT_TRUE(PumpUntil([&] { return files().size() == before + 1; }));
+  EXPECT_EQ(toasts_before, ShownToasts().size());
+  cc()->VideoRoundTour(0, false);
+}
+
+// The tips of the three kinds stand at their heights at the right edge of
+// the primary screen's available area; "Open folder" opens the folder and
+// closes the tip.
+TEST_F(VideoInteractionRoomTest, SavedFileTipsStackAndOpenTheirFolder) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ConfOpenFolderTipDialog* tips[3] = {};
+  for (int kind = 0; kind < 3; ++kind) {
+    tips[kind] = ConfOpenFolderTipDialog::GetInstance(kind);
+    tips[kind]->folder =
+        room_->dir().AppendASCII("kind" + std::to_string(kind));
+    tips[kind]->PopUp();
+  }
+  EXPECT_EQ(tips[2], ConfOpenFolderTipDialog::GetInstance(2));
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    ConfOpenFolderTipDialog* tip = tips[kind];
+    const int h = tip->height();
+    EXPECT_TRUE(PumpUntil([&] {
+      return tip->x() == area.width() - tip->width();
+    })) << tip->x();
+    EXPECT_EQ(ConfOpenFolderTipDialog::TopOf(kind, h), tip->y());
+    EXPECT_TRUE(tip->windowFlags() & Qt::WindowStaysOnTopHint);
+  }
+  EXPECT_EQ(150, tips[1]->y());
+  EXPECT_EQ(tips[2]->height() + 160, tips[2]->y());
+  EXPECT_EQ(2 * tips[0]->height() + 170, tips[0]->y());
+  // A tip shown already is reused where it is, with the new folder.
+  const QPoint place = tips[1]->pos();
+  tips[1]->folder = room_->dir().AppendASCII("second");
+  tips[1]->PopUp();
+  EXPECT_EQ(place, tips[1]->pos());
+
+  FileUrlCatcher catcher;
+  QTest::mouseClick(tips[1]->findChild<QPushButton*>("save_btn"),
+                    Qt::LeftButton);
+  ASSERT_EQ(1, catcher.urls().size());
+  EXPECT_EQ(QUrl::fromLocalFile(QString::fromStdString(
+                room_->dir().AppendASCII("second").value())),
+            catcher.urls().front());
+  EXPECT_TRUE(PumpUntil([] {
+    FlushDeletes();
+    return !ConfOpenFolderTipDialog::Find(1);
+  }));
+  for (int kind : {0, 2})
+    ConfOpenFolderTipDialog::Find(kind)->close();
+  EXPECT_TRUE(PumpUntil([] {
+    FlushDeletes();
+    return !ConfOpenFolderTipDialog::Find(0) &&
+           !ConfOpenFolderTipDialog::Find(2);
+  }));
+}
+
+}  // namespace
+}  // namespace conf
