@@ -57,16 +57,19 @@ void ConfControlCenter::ToggleVideoRoundTour() {
 }
 
 void ConfControlCenter::VideoRoundTour(int frame_index, bool start) {
-  emit sig_VideoRoundTour(frame_index, start);
   ConfDataCenter* center = DataCenter();
   if (start) {
+    // Named before the start is announced: the frame's first step, taken
+    // while the announcement runs, fills that frame's windows.
+    center->set_round_tour_frame_index(frame_index);
+    emit sig_VideoRoundTour(frame_index, start);
     if (const std::optional<QConfRunState> run_state = RoomRunState()) {
       center->set_remembered_preview_mode(
           static_cast<int32_t>(run_state->Get().preview_video_permission()));
     }
-    center->set_round_tour_frame_index(frame_index);
     return;
   }
+  emit sig_VideoRoundTour(frame_index, start);
   center->set_round_tour_frame_index(-1);
   SendSyncState();
 }

@@ -433,6 +433,10 @@ void ConfVideoContainerPanel::OnChildWidgetRemoved(views::Widget* widget,
       AddToWaitingList(cell);
     return;
   }
+  // A tour slot's video is shown once less.
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
+  if (data_center && !cell->account().empty())
+    data_center->round_tour_queue().Release(cell->account(), cell->device());
   if (!cell->closing())
     AddToWaitingList(cell);
   if (center)

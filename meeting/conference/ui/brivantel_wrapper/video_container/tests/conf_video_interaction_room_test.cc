@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,6 +45,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/access_server.h"
 #include "tests/server/server_events.h"
 
 namespace conf {
@@ -530,6 +532,373 @@ TEST_F(VideoInteractionRoomTest, SavedFileTipsStackAndOpenTheirFolder) {
     return !ConfOpenFolderTipDialog::Find(0) &&
            !ConfOpenFolderTipDialog::Find(2);
   }));
+}
+
+// The dialog's refusals leave the queue and the settings as they were; a
+// start fills the queue, stores the choices and starts the tour: each
+// step shows the next two videos in the two slots, views rise and fall,
+// the sends during a step make one record, and a stop gives the cells
+// back.
+TEST_F(VideoInteractionRoomTest, TheRoundTourShowsTheVideosInTurn) {
+  // The candidates are the accounts the data center keeps records of.
+  for (const CameraTint& tint : kTints)
+    center()->GetAccountInfo(tint.account);
+  ConfSettingData* settings = center()->settings();
+  settings->round_tour = ConfSettingData::RoundTour();
+  settings->round_tour.window_count = 2;
+  settings->round_tour.time_interval = 30;
+  const ConfSettingData::RoundTour before = settings->round_tour;
+  const auto unchanged = [&] {
+    return center()->round_tour_queue().Count() == 0 &&
+           settings->round_tour.window_count == before.window_count &&
+           settings->round_tour.mode.owner.enable == before.mode.owner.enable &&
+           !settings->round_tour.close_open_vidwo;
+  };
+  struct Refusal {
+    const char* what;
+    std::function<void(ConfVideoRoundTourSettingDialog*)> prepare;
+    const char* box_text;
+    const char* toast;
+  } const kRefusals[] = {
+      {"missing control",
+       [](ConfVideoRoundTourSettingDialog* d) {
+         delete d->findChild<QSpinBox*>("time_interval_spinbox");
+       },
+       "UI error!", nullptr},
+      {"missing radio button",
+       [](ConfVideoRoundTourSettingDialog* d) {
+         delete d->video_group(ConfVideoRoundTourSettingDialog::kOwner)
+             ->button(0);
+       },
+       "UI error!", nullptr},
+      {"no window",
+       [](ConfVideoRoundTourSettingDialog* d) {
+         auto* count = d->findChild<QSpinBox*>("window_count_spinbox");
+         count->setMinimum(0);
+         count->setValue(0);
+       },
+       "Video round tour window count cannot be empty!", nullptr},
+      {"one candidate",
+       [](ConfVideoRoundTourSettingDialog* d) {
+         for (int kind = 0; kind < 3; ++kind)
+           d->account_group()->button(kind)->setChecked(kind == 2);
+       },
+       nullptr, "There's not enough video for the round tour!"},
+  };
+  for (const Refusal& refusal : kRefusals) {
+    SCOPED_TRACE(refusal.what);
+    ConfVideoRoundTourSettingDialog dialog;
+    refusal.prepare(&dialog);
+    const size_t toasts = ShownToasts().size();
+    const QString box =
+        CloseMessageBoxDuring([&] { dialog.OnStartRoundTour(); });
+    EXPECT_EQ(QString(refusal.box_text ? refusal.box_text : ""), box);
+    if (refusal.toast) {
+      ASSERT_EQ(toasts + 1, ShownToasts().size());
+      EXPECT_EQ(refusal.toast, ShownToasts().back().text);
+    }
+    EXPECT_TRUE(unchanged());
+    EXPECT_EQ(nullptr, panel()->round_tour_timer());
+  }
+
+  // With one frame there is no screen row; an unchecked account box
+  // disables its choices.
+  ConfVideoRoundTourSettingDialog dialog;
+  EXPECT_EQ(nullptr, dialog.findChild<QComboBox*>("screen_combo"));
+  QAbstractButton* owner = dialog.account_group()->button(2);
+  EXPECT_FALSE(owner->isChecked());
+  EXPECT_FALSE(dialog.video_group(2)->button(0)->isEnabled());
+  owner->click();
+  EXPECT_TRUE(dialog.video_group(2)->button(1)->isEnabled());
+  dialog.account_group()->button(1)->click();
+  auto* windows = dialog.findChild<QSpinBox*>("window_count_spinbox");
+  EXPECT_EQ(ConfVideoRoundTourSettingDialog::kDefaultMaxWindows,
+            windows->maximum());
+  EXPECT_TRUE(windows->wrapping());
+  dialog.OnStartRoundTour();
+  ConfVideoRoundTourQueue& queue = center()->round_tour_queue();
+  ASSERT_EQ(4, queue.Count());
+  EXPECT_TRUE(settings->round_tour.close_open_vidwo);
+  EXPECT_TRUE(settings->round_tour.mode.owner.enable);
+  EXPECT_EQ(0, center()->round_tour_frame_index());
+  ASSERT_NE(nullptr, panel()->round_tour_timer());
+  EXPECT_TRUE(panel()->round_tour_timer()->isActive());
+
+  // The queue's order is the records' (bob, carl, chair, dave).
+  const auto tour_cells = [&] {
+    std::vector<std::string> shown;
+    for (ConfVideoWindowContainer* cell : panel()->VisibleCells()) {
+      if (cell->kind() == ConfVideoWindowContainer::kTourSlot)
+        shown.push_back(std::to_string(cell->tour_id()) + ":" +
+                        cell->account());
+    }
+    return shown;
+  };
+  const auto uses = [&] {
+    std::vector<int> counts;
+    for (const CameraTint& tint : kTints)
+      counts.push_back(queue.Find(tint.account, Cam(tint.account))->open_count);
+    return counts;  // chair, bob, carl, dave
+  };
+  EXPECT_EQ((std::vector<std::string>{"0:bob", "1:carl"}), tour_cells());
+  EXPECT_EQ((std::vector<int>{0, 1, 1, 0}), uses());
+  EXPECT_TRUE(ShowsTint(panel()->VisibleCells()[0], "bob"));
+  EXPECT_TRUE(ShowsTint(panel()->VisibleCells()[1], "carl"));
+  ASSERT_TRUE(room_->WaitSubscribers("bob", 1));
+
+  // As syncer: the slots' sends and one more during a step go out once.
+  ASSERT_EQ(0, center()->business_wrapper()->business()->ApplySyncRight(true));
+  ASSERT_TRUE(PumpUntil([&] {
+    return center()->GetEngine()->GetConfSyncState().Get().syncer() == "chair";
+  }));
+  bool sent_once = false;
+  const QMetaObject::Connection extra =
+      QObject::connect(cc(), &ConfControlCenter::sig_RoundTourNext,
+                       [&](int, std::string, vv::DeviceIdentity, int&) {
+                         if (!sent_once)
+                           cc()->SendSyncState();
+                         sent_once = true;
+                       });
+  const size_t records =
+      ServerEventsOf(testserver::kSyncLayoutAnswer, ServerEvent::kAnswered);
+  cc()->RoundTourNext();
+  EXPECT_EQ(0, center()->sync_deferral());
+  EXPECT_TRUE(PumpUntil([&] {
+    return ServerEventsOf(testserver::kSyncLayoutAnswer,
+                          ServerEvent::kAnswered) == records + 1;
+  }));
+  QObject::disconnect(extra);
+  EXPECT_EQ((std::vector<std::string>{"0:chair", "1:dave"}), tour_cells());
+  EXPECT_EQ((std::vector<int>{1, 0, 0, 1}), uses());
+  EXPECT_TRUE(ShowsTint(panel()->VisibleCells()[0], "chair"));
+  EXPECT_TRUE(ShowsTint(panel()->VisibleCells()[1], "dave"));
+  // The slot's last remote video is viewed no more.
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 0));
+  EXPECT_TRUE(room_->WaitSubscribers("carl", 0));
+  cc()->RoundTourNext();
+  EXPECT_EQ((std::vector<std::string>{"0:bob", "1:carl"}), tour_cells());
+  EXPECT_EQ((std::vector<int>{0, 1, 1, 0}), uses());
+  ASSERT_EQ(0, center()->business_wrapper()->business()->ApplySyncRight(false));
+
+  // A released slot followed by another leaves an empty cell in its place.
+  ConfVideoWindowContainer* first = panel()->VisibleCells()[0];
+  panel()->OnToolCloseVideo(first->GetID(), "bob",
+                            vv::DeviceIdentity{Cam("bob")});
+  ASSERT_GE(panel()->VisibleCells().size(), 2u);
+  EXPECT_TRUE(panel()->VisibleCells()[0]->IsFlagged());
+  EXPECT_EQ(ConfVideoWindowContainer::kTourSlot,
+            panel()->VisibleCells()[1]->kind());
+  EXPECT_EQ((std::vector<int>{0, 0, 1, 0}), uses());
+
+  // The stop empties the queue and gives every slot back.
+  cc()->ToggleVideoRoundTour();
+  EXPECT_EQ(0, queue.Count());
+  EXPECT_EQ(-1, center()->round_tour_frame_index());
+  EXPECT_TRUE(tour_cells().empty());
+  EXPECT_FALSE(panel()->round_tour_timer()->isActive());
+  EXPECT_TRUE(room_->WaitSubscribers("carl", 0));
+  // A tour asked for more windows than the layout takes gets what it takes.
+  panel()->SetScreenLayout(16);
+  settings->round_tour.window_count = 9;
+  for (const CameraTint& tint : kTints)
+    queue.Add(tint.account, Cam(tint.account));
+  ConfVideoContainerPanel::SetRoundTourIntervalForTesting(-1);
+  cc()->VideoRoundTour(0, true);
+  EXPECT_EQ(30000, panel()->round_tour_timer()->interval());
+  EXPECT_EQ(4u, tour_cells().size());
+  cc()->VideoRoundTour(0, false);
+  EXPECT_TRUE(tour_cells().empty());
+}
+
+// The speaker's main video comes into the cell the settings name; shown
+// already, it only moves there; the levels reach the cells and the
+// listeners; while another account synchronises nothing moves.
+TEST_F(VideoInteractionRoomTest, VoiceStimulationBringsTheSpeakerIn) {
+  ConfSettingData* settings = center()->settings();
+  settings->audio.stimulation.window_index = 3;
+  // The voice module's own level reports stay out of the test.
+  center()->audio_wrapper()->RemoveObserver(cc());
+  Open("chair");
+  Open("carl");
+  ASSERT_EQ((std::vector<std::string>{"chair", "carl"}), Cells());
+  const auto shown = [&] {
+    std::vector<std::string> cells = Cells();
+    cells.erase(std::remove(cells.begin(), cells.end(), "-"), cells.end());
+    return cells;
+  };
+  std::vector<std::string> opened;
+  std::vector<std::string> levels;
+  const QMetaObject::Connection open =
+      QObject::connect(cc(), &ConfControlCenter::sig_OpenVideoDevice,
+                       [&](std::string account, vv::DeviceIdentity, int) {
+                         opened.push_back(account);
+                       });
+  const QMetaObject::Connection level = QObject::connect(
+      cc(), &ConfControlCenter::sig_UpdateVoiceSignalLevel,
+      [&](std::string account, uint32_t value) {
+        levels.push_back(account + "=" + std::to_string(value));
+      });
+  const ConfAudioWrapper::Levels heard = {
+      {"bob", 5}, {"carl", 3}, {"nobody", 9}, {"", 2}};
+  cc()->OnVoiceSignalLevel("bob", heard);
+  EXPECT_EQ((std::vector<std::string>{"chair", "carl", "bob"}), shown());
+  EXPECT_EQ("bob", Cells()[2]);
+  EXPECT_EQ((std::vector<std::string>{"bob"}), opened);
+  EXPECT_EQ((std::vector<std::string>{"bob=5", "carl=3"}), levels);
+  EXPECT_EQ(3, CellOf("carl")->GetSoundbandLevel());
+  // The levels went out before the speaker's cell was opened.
+  EXPECT_EQ(0, CellOf("bob")->GetSoundbandLevel());
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 1));
+
+  // Shown already: only the move.
+  panel()->root()->MoveChildren({{CellOf("bob"), 0}});
+  ASSERT_EQ("bob", Cells()[0]);
+  opened.clear();
+  cc()->OnVoiceSignalLevel("bob", heard);
+  EXPECT_EQ("bob", Cells()[2]);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(5, CellOf("bob")->GetSoundbandLevel());
+  // No speaker: levels only, one signal per known account.
+  panel()->root()->MoveChildren({{CellOf("bob"), 0}});
+  levels.clear();
+  cc()->OnVoiceSignalLevel("", {{"bob", 7}, {"mallory", 4}});
+  EXPECT_EQ("bob", Cells()[0]);
+  EXPECT_EQ((std::vector<std::string>{"bob=7"}), levels);
+  EXPECT_EQ(7, CellOf("bob")->GetSoundbandLevel());
+
+  // While carl synchronises the room, only carl moves videos.
+  ASSERT_EQ(0, cc()->AuthorizeSync("carl", true));
+  ASSERT_TRUE(PumpUntil([&] {
+    return center()->GetEngine()->GetConfSyncState().Get().syncer() == "carl";
+  }));
+  cc()->OnVoiceSignalLevel("bob", heard);
+  EXPECT_EQ("bob", Cells()[0]);
+  ASSERT_EQ(0, cc()->AuthorizeSync("carl", false));
+  ASSERT_TRUE(PumpUntil([&] {
+    return !center()->GetEngine()->GetConfSyncState().Get().syncing();
+  }));
+  // Off at 0; the picture-in-picture layout has only its two places.
+  settings->audio.stimulation.window_index = 0;
+  cc()->OnVoiceSignalLevel("bob", heard);
+  EXPECT_EQ("bob", Cells()[0]);
+  settings->audio.stimulation.window_index = 3;
+  panel()->SetScreenLayout(6);
+  cc()->OnVoiceSignalLevel("bob", heard);
+  EXPECT_EQ(2u, panel()->VisibleCells().size());
+  QObject::disconnect(open);
+  QObject::disconnect(level);
+  settings->audio.stimulation.window_index = 0;
+  center()->audio_wrapper()->AddObserver(cc());
+}
+
+// External devices and camera control while their modules do not run: the
+// module's refusals come back and nothing is stored; a missing setting,
+// entry or kind is -2000 before any module is asked; closing the control
+// tells the room and forgets the setting when asked.
+TEST_F(VideoInteractionRoomTest, ExternalDevicesAndCameraControl) {
+  ConfSettingData* settings = center()->settings();
+  const base::FilePath file = center()->folders()->user_settings_file();
+  ASSERT_TRUE(settings->Save());
+  // Dates the file back, so that any save shows.
+  const auto age = [&] {
+    struct utimbuf old = {1000000000, 1000000000};
+    ASSERT_EQ(0, utime(file.value().c_str(), &old));
+  };
+  const auto saved = [&] {
+    struct stat info = {};
+    stat(file.value().c_str(), &info);
+    return info.st_mtime != 1000000000;
+  };
+  const vv::DeviceIdentity camera{Cam("chair")};
+  const size_t published = ServerEventsOf(767, ServerEvent::kReceived);
+  // A local camera without serial setting, a kind without control, a
+  // network camera without entry.
+  EXPECT_EQ(-2000, cc()->OpenPtzControl(camera, true));
+  EXPECT_EQ(-2000, cc()->OpenPtzControl(vv::DeviceIdentity{0x10001u}, false));
+  EXPECT_EQ(-2000, cc()->OpenPtzControl(vv::DeviceIdentity{0x20007u}, false));
+  // With a serial setting the camera-control module is asked, and it is
+  // not there.
+  PtzSerialSetting* serial = center()->GetPtzSerialSetting(camera.value, true);
+  ASSERT_NE(serial, nullptr);
+  EXPECT_EQ(2, serial->protocol);
+  EXPECT_EQ(9600, serial->baud_rate);
+  EXPECT_EQ(-1, cc()->OpenPtzControl(camera, true));
+  EXPECT_EQ(-1, cc()->PtzStartMove(camera, 1, {3, 4}));
+  EXPECT_EQ(-1, cc()->PtzStartZoom(camera, true, 2));
+  EXPECT_EQ(-1, cc()->PtzStartZoom(camera, false, 2));
+  EXPECT_EQ(-1, cc()->PtzStop(camera));
+  EXPECT_EQ(published, ServerEventsOf(767, ServerEvent::kReceived));
+  // Closing publishes "no control" and, forgetting, drops the setting.
+  age();
+  cc()->ClosePtzControl(camera, false);
+  EXPECT_NE(nullptr, center()->GetPtzSerialSetting(camera.value, false));
+  EXPECT_FALSE(saved());
+  cc()->ClosePtzControl(camera, true);
+  EXPECT_EQ(nullptr, center()->GetPtzSerialSetting(camera.value, false));
+  EXPECT_TRUE(saved());
+  EXPECT_TRUE(PumpUntil([&] {
+    return ServerEventsOf(767, ServerEvent::kReceived) == published + 2;
+  }));
+  const std::optional<conf::ConfAttendee> own =
+      room_->server()->FindAttendee("chair");
+  ASSERT_TRUE(own);
+  for (const VideoDeviceState& state : own->video_devices()) {
+    if (state.device_id() == camera.value)
+      EXPECT_EQ(0u, (state.flags() >> 16) & 7u);
+  }
+
+  // Sound of a network camera: the same value saves nothing, a change is
+  // kept; the module's refusal of a volume keeps nothing.
+  ExternalDeviceEntry* entry = center()->NewExternalDevice(1);
+  ASSERT_NE(entry, nullptr);
+  entry->device_number = 7;
+  age();
+  cc()->SetExternalDeviceAudio(entry, entry->disable_audio);
+  EXPECT_FALSE(saved());
+  cc()->SetExternalDeviceAudio(entry, !entry->disable_audio);
+  EXPECT_TRUE(saved());
+  EXPECT_FALSE(entry->disable_audio);
+  age();
+  EXPECT_EQ(-1, cc()->SetExternalDeviceVolume(entry, 30));
+  EXPECT_EQ(100, entry->audio_volume);
+  EXPECT_FALSE(saved());
+  entry->type = 3;
+  EXPECT_EQ(-2000, cc()->SetExternalDeviceVolume(entry, 30));
+  entry->type = 1;
+  EXPECT_EQ(entry, center()->FindExternalDevice(1, 0x20007u));
+  EXPECT_EQ(nullptr, center()->FindExternalDevice(2, 0x20007u));
+  // Without camera control the network camera opens none.
+  EXPECT_EQ(-2000, cc()->OpenPtzControl(vv::DeviceIdentity{0x20007u}, true));
+
+  // Removal says so and saves.
+  std::vector<int> removed;
+  const QMetaObject::Connection web =
+      QObject::connect(cc(), &ConfControlCenter::sig_RemoveWebCameraDevice,
+                       [&](int id) { removed.push_back(id); });
+  age();
+  cc()->RemoveWebCameraDevice(entry->id);
+  EXPECT_TRUE(saved());
+  EXPECT_EQ(nullptr, center()->FindExternalDevice(1, 0x20007u));
+  QObject::disconnect(web);
+  ASSERT_EQ(1u, removed.size());
+
+  // A virtual file camera's copy goes with it; a file elsewhere that its
+  // entry names stays.
+  const base::FilePath copies =
+      center()->folders()->GetVirtualCameraFileDir(base::FilePath()).DirName();
+  const base::FilePath copy = copies.AppendASCII("copy.mp4");
+  const base::FilePath elsewhere = room_->dir().AppendASCII("mine.mp4");
+  ASSERT_TRUE(base::WriteFile(copy, "x"));
+  ASSERT_TRUE(base::WriteFile(elsewhere, "x"));
+  VirtualFileCameraEntry* ours = center()->NewVirtualCamera();
+  ours->path = QString::fromStdString(copy.value());
+  VirtualFileCameraEntry* theirs = center()->NewVirtualCamera();
+  theirs->path = QString::fromStdString(elsewhere.value());
+  cc()->RemoveVirtualFileCameraDevice(ours->id);
+  cc()->RemoveVirtualFileCameraDevice(theirs->id);
+  EXPECT_FALSE(base::PathExists(copy));
+  EXPECT_TRUE(base::PathExists(elsewhere));
+  EXPECT_TRUE(settings->virtual_camera.file_list.empty());
 }
 
 }  // namespace
