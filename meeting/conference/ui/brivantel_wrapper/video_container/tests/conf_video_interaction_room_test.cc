@@ -35,6 +35,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
@@ -899,6 +900,213 @@ TEST_F(VideoInteractionRoomTest, ExternalDevicesAndCameraControl) {
   EXPECT_FALSE(base::PathExists(copy));
   EXPECT_TRUE(base::PathExists(elsewhere));
   EXPECT_TRUE(settings->virtual_camera.file_list.empty());
+}
+
+// The host's cells as this follower applies them, bounded by what the
+// layout takes: a record equal to the area changes nothing, a video the
+// host lacks leaves an empty cell in its place, the host's cells come in
+// their places and count, and a record from another client cannot make
+// the area grow without end.
+TEST_F(VideoInteractionRoomTest, TheHostsCellsAreFollowed) {
+  using OpenVideos =
+      google::protobuf::RepeatedPtrField<ConfSyncState_OpenVideoDevice>;
+  const auto list = [](std::vector<std::pair<uint32_t, std::string>> cells) {
+    OpenVideos videos;
+    for (const auto& [index, account] : cells) {
+      ConfSyncState_OpenVideoDevice* entry = videos.Add();
+      entry->set_cell_index(index);
+      entry->set_account(account);
+      entry->set_device_id(Cam(account));
+      entry->set_tour_index(-1);
+    }
+    return videos;
+  };
+  std::vector<std::string> heard;
+  const QMetaObject::Connection open =
+      QObject::connect(cc(), &ConfControlCenter::sig_OpenVideoDevice,
+                       [&](std::string account, vv::DeviceIdentity, int) {
+                         heard.push_back("open " + account);
+                       });
+  const QMetaObject::Connection close =
+      QObject::connect(cc(), &ConfControlCenter::sig_CloseVideoDevice,
+                       [&](std::string account, vv::DeviceIdentity, int) {
+                         heard.push_back("close " + account);
+                       });
+  panel()->SetScreenLayout(16);
+  Open("chair");
+  Open("bob");
+  ASSERT_EQ((std::vector<std::string>{"chair", "bob", "-", "-"}), Cells());
+  const std::vector<ConfVideoWindowContainer*> before = panel()->VisibleCells();
+  heard.clear();
+  // Equal: nothing opens, closes or moves.
+  panel()->ApplySyncPositions(list({{0, "chair"}, {1, "bob"}}), 4);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(before, panel()->VisibleCells());
+  // A video the host does not show: its cell stays, empty, without
+  // renderer, and its view is given back.
+  panel()->ApplySyncPositions(list({{0, "chair"}}), 4);
+  EXPECT_EQ((std::vector<std::string>{"close bob"}), heard);
+  EXPECT_EQ((std::vector<std::string>{"chair", "-", "-", "-"}), Cells());
+  EXPECT_EQ(nullptr, panel()->VisibleCells()[1]->renderer());
+  EXPECT_TRUE(room_->WaitSubscribers("bob", 0));
+  EXPECT_TRUE(panel()->waiting_list().empty());
+  // The host's videos in their cells; a second entry for a place loses.
+  heard.clear();
+  panel()->ApplySyncPositions(
+      list({{3, "bob"}, {1, "carl"}, {0, "dave"}, {0, "chair"}}), 4);
+  EXPECT_EQ((std::vector<std::string>{"dave", "carl", "chair", "bob"}),
+            Cells());
+  EXPECT_EQ(ConfVideoWindowContainer::kOriginSync, CellOf("bob")->origin());
+  EXPECT_TRUE(ShowsTint(CellOf("dave"), "dave"));
+
+  // Following layout: as many cells as the host's area has.
+  panel()->SetScreenLayout(13);
+  panel()->ApplySyncPositions(list({{0, "bob"}, {4, "carl"}}), 9);
+  ASSERT_EQ(9u, Cells().size());
+  EXPECT_EQ("bob", Cells()[0]);
+  EXPECT_EQ("carl", Cells()[4]);
+  EXPECT_EQ(nullptr, CellOf("chair"));
+  // Another client's numbers are bounded by what the layout takes.
+  OpenVideos flood = list({{1000000, "bob"}, {24, "carl"}});
+  for (int i = 0; i < 1000; ++i)
+    *flood.Add() = flood.Get(1);
+  panel()->ApplySyncPositions(flood, 1000000000u);
+  EXPECT_EQ(25u, Cells().size());
+  EXPECT_EQ("carl", Cells()[24]);
+  EXPECT_EQ(nullptr, CellOf("bob"));
+  // Accounts that are not attendees open nothing.
+  OpenVideos strangers;
+  ConfSyncState_OpenVideoDevice* stranger = strangers.Add();
+  stranger->set_account("mallory");
+  stranger->set_device_id(Cam("bob"));
+  panel()->ApplySyncPositions(strangers, 1);
+  EXPECT_EQ(nullptr, CellOf("mallory"));
+  // The picture-in-picture layout rebuilds its two places.
+  panel()->SetScreenLayout(6);
+  panel()->ApplySyncPositions(list({{0, "chair"}, {1, "bob"}}), 2);
+  panel()->ApplySyncPositions(list({{0, "bob"}, {1, "chair"}}), 2);
+  EXPECT_EQ((std::vector<std::string>{"bob", "chair"}), Cells());
+  QObject::disconnect(open);
+  QObject::disconnect(close);
+}
+
+// The host's popped-out windows as this follower applies them: missing ones
+// open (not full screen) and are placed, scaled from the host's screen;
+// ones the host lacks close; at most 16 open from one record.
+TEST_F(VideoInteractionRoomTest, TheHostsPoppedOutWindowsAreFollowed) {
+  using Popups =
+      google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>;
+  google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize> screens;
+  ConfSyncState_ScreenSize* host_screen = screens.Add();
+  host_screen->set_index(0);
+  host_screen->set_width(1920);
+  host_screen->set_height(1080);
+  panel()->PopupVideo("carl", Cam("carl"), false);
+  Popups popups;
+  ConfSyncState_PopupVideoDevice* bob = popups.Add();
+  bob->set_account("bob");
+  bob->set_device_id(Cam("bob"));
+  bob->mutable_position()->set_x(96);
+  bob->mutable_position()->set_y(108);
+  bob->mutable_position()->set_width(480);
+  bob->mutable_position()->set_height(270);
+  ConfSyncState_PopupVideoDevice* stranger = popups.Add();
+  stranger->set_account("mallory");
+  stranger->set_device_id(Cam("bob"));
+  panel()->ApplySyncPopupVideos(popups, screens);
+  EXPECT_EQ(nullptr, panel()->FindPopupVideoWindow("carl", Cam("carl")));
+  ConfPopupVideoWindow* window =
+      panel()->FindPopupVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(1u, panel()->popup_windows().size());
+  EXPECT_FALSE(window->isFullScreen());
+  EXPECT_EQ(MapSyncPosition(96, 108, 480, 270, 1920, 1080,
+                            QGuiApplication::primaryScreen()),
+            window->geometry());
+  // The same record again keeps the window.
+  panel()->ApplySyncPopupVideos(popups, screens);
+  EXPECT_EQ(window, panel()->FindPopupVideoWindow("bob", Cam("bob")));
+  // Without the host's screen the window is not placed.
+  window->setGeometry(10, 10, 300, 200);
+  panel()->ApplySyncPopupVideos(popups, {});
+  EXPECT_EQ(QRect(10, 10, 300, 200), window->geometry());
+
+  // Forty tour windows in a record: sixteen open.
+  Popups flood;
+  for (int i = 0; i < 40; ++i) {
+    ConfSyncState_PopupVideoDevice* tour = flood.Add();
+    tour->set_account("dave");
+    tour->set_device_id(Cam("dave"));
+    tour->set_cell_kind(1);
+    tour->set_tour_index(i);
+  }
+  panel()->ApplySyncPopupVideos(flood, screens);
+  EXPECT_EQ(16u, panel()->popup_windows().size());
+  EXPECT_EQ(nullptr, panel()->FindPopupVideoWindow("bob", Cam("bob")));
+  EXPECT_NE(nullptr, panel()->FindPopupTourWindow(15));
+  EXPECT_EQ(nullptr, panel()->FindPopupTourWindow(16));
+  // An empty record closes them all.
+  panel()->ApplySyncPopupVideos({}, screens);
+  EXPECT_TRUE(panel()->popup_windows().empty());
+  FlushDeletes();
+  EXPECT_TRUE(room_->WaitSubscribers("dave", 0));
+}
+
+// While a keynote speaker synchronises the room the tour is blocked: the
+// toggle warns and starts nothing, and a running tour is stopped with a
+// prompt. (Last: it leaves bob keynote speaker and syncer for a while.)
+TEST_F(VideoInteractionRoomTest, ZTheRoomsSynchronisationBlocksTheTour) {
+  for (const CameraTint& tint : kTints)
+    center()->round_tour_queue().Add(tint.account, Cam(tint.account));
+  center()->settings()->round_tour.window_count = 2;
+  cc()->VideoRoundTour(0, true);
+  ASSERT_EQ(2u, panel()->VisibleCells().size());
+  std::string error;
+  ASSERT_TRUE(room_->PeerStep(
+      "bob", {{"op", "apply_keynote_speaker"}, {"apply", true}}, &error))
+      << error;
+  ASSERT_EQ(0, cc()->AuthorizeKeynoteSpeaker("bob", true));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && state->IsKeynoteMode();
+  }));
+  ASSERT_TRUE(room_->PeerStep(
+      "bob", {{"op", "apply_sync_right"}, {"apply", true}}, &error))
+      << error;
+  ASSERT_TRUE(PumpUntil([&] {
+    return center()->GetEngine()->GetConfSyncState().Get().syncer() == "bob";
+  }));
+  EXPECT_FALSE(cc()->IsRoundTourUnblocked());
+  CloseNotices();
+  cc()->CheckRoundTourWithSpeakers();
+  EXPECT_EQ(0, center()->round_tour_queue().Count());
+  EXPECT_EQ(-1, center()->round_tour_frame_index());
+  for (ConfVideoWindowContainer* cell : panel()->VisibleCells())
+    EXPECT_NE(ConfVideoWindowContainer::kTourSlot, cell->kind());
+  ASSERT_EQ(1u, ShownPrompts().size());
+  EXPECT_EQ("Prompt", ShownPrompts()[0].title);
+  EXPECT_EQ(
+      "There are speakers in the current meeting room. The system "
+      "automatically turns off your video tour.",
+      ShownPrompts()[0].text);
+  CloseNotices();
+  cc()->ToggleVideoRoundTour();
+  EXPECT_FALSE(ConfControlCenter::IsRoundTourDialogOpen());
+  EXPECT_EQ(0, center()->round_tour_queue().Count());
+  ASSERT_EQ(1u, ShownPrompts().size());
+  EXPECT_EQ("Warning", ShownPrompts()[0].title);
+  EXPECT_EQ(
+      "The current conference room is being synchronized, unable to "
+      "video round tour.",
+      ShownPrompts()[0].text);
+  // Once slid in it closes after 5000 ms.
+  EXPECT_TRUE(PumpUntil([] {
+    return !ShownPrompts().empty() && ShownPrompts()[0].auto_close_ms == 5000;
+  }));
+  ASSERT_TRUE(room_->PeerStep(
+      "bob", {{"op", "apply_sync_right"}, {"apply", false}}, &error))
+      << error;
+  ASSERT_EQ(0, cc()->AuthorizeKeynoteSpeaker("bob", false));
 }
 
 }  // namespace
