@@ -43,7 +43,8 @@ bool StepOk(integration::ClientProcess* peer,
 
 }  // namespace
 
-VideoAreaRoom::VideoAreaRoom(bool third_peer) : third_peer_(third_peer) {}
+VideoAreaRoom::VideoAreaRoom(bool third_peer, bool ignore_layout_sync)
+    : third_peer_(third_peer), ignore_layout_sync_(ignore_layout_sync) {}
 
 VideoAreaRoom::~VideoAreaRoom() {
   Stop();
@@ -73,6 +74,7 @@ bool VideoAreaRoom::Start(std::string* error) {
   room_.name = "Video area";
   room_.password = "secret";
   room_.roles[kChair.account] = 2;
+  room_.ignore_layout_sync = ignore_layout_sync_;
   server_ = std::make_unique<testserver::TestServer>(room_);
   if (!server_->Start(testserver::ServerOptions(), error))
     return false;

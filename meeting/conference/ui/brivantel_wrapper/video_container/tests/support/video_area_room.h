@@ -35,7 +35,10 @@ class VideoAreaRoom {
   static constexpr CameraTint kCarl = {"carl", 64, 64};
   static constexpr CameraTint kDave = {"dave", 192, 192};
 
-  explicit VideoAreaRoom(bool third_peer = false);
+  // `ignore_layout_sync` is the room's start-up option that keeps the
+  // host's cells and windows from the participants.
+  explicit VideoAreaRoom(bool third_peer = false,
+                         bool ignore_layout_sync = false);
   ~VideoAreaRoom();
 
   // Everything up: the servers, the data center in the room with its camera
@@ -62,6 +65,7 @@ class VideoAreaRoom {
   bool StartPeer(const CameraTint& tint, std::string* error);
 
   const bool third_peer_;
+  const bool ignore_layout_sync_;
   base::ScopedTempDir dir_;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
