@@ -48,7 +48,7 @@ void FlushDeletes() {
 class SyncRoom {
  public:
   explicit SyncRoom(bool ignore_layout_sync)
-      : room_(false, ignore_layout_sync) {}
+      : room_(2, ignore_layout_sync) {}
 
   bool Start(std::string* error) {
     if (!room_.Start(error))

@@ -85,7 +85,7 @@ void FlushDeletes() {
 class VideoInteractionRoomTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    room_ = new VideoAreaRoom(true);
+    room_ = new VideoAreaRoom(3);
     started_ = room_->Start(&error_);
   }
   static void TearDownTestSuite() {

@@ -43,8 +43,8 @@ bool StepOk(integration::ClientProcess* peer,
 
 }  // namespace
 
-VideoAreaRoom::VideoAreaRoom(bool third_peer, bool ignore_layout_sync)
-    : third_peer_(third_peer), ignore_layout_sync_(ignore_layout_sync) {}
+VideoAreaRoom::VideoAreaRoom(int peers, bool ignore_layout_sync)
+    : peer_count_(peers), ignore_layout_sync_(ignore_layout_sync) {}
 
 VideoAreaRoom::~VideoAreaRoom() {
   Stop();
@@ -123,11 +123,12 @@ bool VideoAreaRoom::Start(std::string* error) {
     *error = "chair's record never listed its camera";
     return false;
   }
-  for (const CameraTint& peer : {kBob, kCarl}) {
-    if (!StartPeer(peer, error))
+  const CameraTint kPeers[] = {kBob, kCarl, kDave};
+  for (int i = 0; i < peer_count_ && i < 3; ++i) {
+    if (!StartPeer(kPeers[i], error))
       return false;
   }
-  return !third_peer_ || StartPeer(kDave, error);
+  return true;
 }
 
 bool VideoAreaRoom::StartPeer(const CameraTint& tint, std::string* error) {

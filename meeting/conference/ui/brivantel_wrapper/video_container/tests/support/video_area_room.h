@@ -1,8 +1,8 @@
 // A loopback room for the video area: this process's data center (the
 // program's engine, whose one camera is a pattern camera in the own tint)
-// enters as "chair", and two brivantel-test-client processes, "bob" and
-// "carl" (and, when asked, a third, "dave"), enter with fake cameras of
-// their own tints and send them. Waits pump the Qt loop; the peers are
+// enters as "chair", and brivantel-test-client processes ("bob" and "carl"
+// unless asked for none, one or a third, "dave") enter with fake cameras
+// of their own tints and send them. Waits pump the Qt loop; the peers are
 // driven through their step lines.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_TESTS_SUPPORT_VIDEO_AREA_ROOM_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_TESTS_SUPPORT_VIDEO_AREA_ROOM_H_
@@ -35,10 +35,10 @@ class VideoAreaRoom {
   static constexpr CameraTint kCarl = {"carl", 64, 64};
   static constexpr CameraTint kDave = {"dave", 192, 192};
 
-  // `ignore_layout_sync` is the room's start-up option that keeps the
-  // host's cells and windows from the participants.
-  explicit VideoAreaRoom(bool third_peer = false,
-                         bool ignore_layout_sync = false);
+  // `peers` of bob, carl and dave, in that order; `ignore_layout_sync` is
+  // the room's start-up option that keeps the host's cells and windows
+  // from the participants.
+  explicit VideoAreaRoom(int peers = 2, bool ignore_layout_sync = false);
   ~VideoAreaRoom();
 
   // Everything up: the servers, the data center in the room with its camera
@@ -64,7 +64,7 @@ class VideoAreaRoom {
  private:
   bool StartPeer(const CameraTint& tint, std::string* error);
 
-  const bool third_peer_;
+  const int peer_count_;
   const bool ignore_layout_sync_;
   base::ScopedTempDir dir_;
   testserver::RoomDescription room_;
