@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -336,8 +337,11 @@ TEST_F(VideoContainerPanelTest, TheMouseOnTheArea) {
   QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, center_of(1));
   EXPECT_EQ(a1, panel->VisibleCells()[0]);
   EXPECT_EQ(a0, panel->VisibleCells()[1]);
-  for (ConfPopupVideoWindow* popped : panel->popup_windows())
-    popped->close();
+  // A copy: each close takes the window off the list.
+  const std::list<ConfPopupVideoWindow*> popped = panel->popup_windows();
+  for (ConfPopupVideoWindow* window : popped)
+    window->close();
+  EXPECT_TRUE(panel->popup_windows().empty());
   ConfVideoContainerPanel::SetClickDelayForTesting(-1);
 }
 
