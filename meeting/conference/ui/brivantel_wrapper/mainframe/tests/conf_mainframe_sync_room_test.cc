@@ -38,6 +38,9 @@ namespace {
 
 using nlohmann::json;
 
+// The own record's flag of the room's syncer.
+constexpr uint32_t kSyncRightFlag = 1u << 5;
+
 void FlushDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
@@ -47,8 +50,7 @@ void FlushDeletes() {
 // and the panels installed; the room is shared by the tests of a suite.
 class SyncRoom {
  public:
-  explicit SyncRoom(bool ignore_layout_sync)
-      : room_(2, ignore_layout_sync) {}
+  explicit SyncRoom(bool ignore_layout_sync) : room_(2, ignore_layout_sync) {}
 
   bool Start(std::string* error) {
     if (!room_.Start(error))
@@ -164,6 +166,7 @@ class MainframeSyncRoomTest : public testing::Test {
     Step("bob", {{"op", "apply_sync_right"}, {"apply", true}});
     ASSERT_EQ(0, cc()->AuthorizeSync("bob", true));
     ASSERT_TRUE(PumpUntil([] { return Syncer() == "bob"; }));
+    ASSERT_TRUE(room()->WaitPeerFlags("bob", kSyncRightFlag));
   }
   void ChairHosts() {
     ASSERT_EQ(0,
@@ -462,15 +465,19 @@ TEST_F(MainframeSyncRoomTest, TheHostsVideoOperationsReachTheFollower) {
   sent += 1;
   ASSERT_TRUE(records_become(sent));
   json heard;
-  ASSERT_TRUE(PumpUntil([&] {
+  const auto accounts = [&] {
+    std::vector<std::string> shown;
+    if (heard["frames"].size() == 1) {
+      for (const json& cell : heard["frames"][0]["open_videos"])
+        shown.push_back(cell.value("account", std::string()));
+    }
+    return shown;
+  };
+  // The follower may still be hearing the record before.
+  EXPECT_TRUE(PumpUntil([&] {
     heard = HeardByCarl();
-    return heard["frames"].size() == 1 &&
-           heard["frames"][0]["open_videos"].size() == 2;
+    return accounts() == std::vector<std::string>{"chair", "bob"};
   })) << heard.dump();
-  std::vector<std::string> accounts;
-  for (const json& cell : heard["frames"][0]["open_videos"])
-    accounts.push_back(cell["account"]);
-  EXPECT_EQ((std::vector<std::string>{"chair", "bob"}), accounts);
 
   // A popped-out window reports its place once its moves settle.
   panel(0)->PopupVideo("bob", Cam("bob"), false);
@@ -520,6 +527,7 @@ TEST(MainframeSyncOptionRoomTest, OptionSeventyTwoKeepsTheCellsOwn) {
   ASSERT_TRUE(PumpUntil([&] {
     return center->GetEngine()->GetConfSyncState().Get().syncer() == "bob";
   }));
+  ASSERT_TRUE(room->WaitPeerFlags("bob", kSyncRightFlag));
   json cells = json::array({{{"cell_index", 0},
                              {"account", "carl"},
                              {"device_id", room->CameraOf("carl")}}});

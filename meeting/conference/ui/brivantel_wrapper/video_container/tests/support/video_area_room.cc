@@ -212,6 +212,15 @@ integration::ClientProcess* VideoAreaRoom::peer(const std::string& account) {
   return it == peers_.end() ? nullptr : it->second.get();
 }
 
+bool VideoAreaRoom::WaitPeerFlags(const std::string& account, uint32_t flags) {
+  return PumpUntil([&] {
+    std::string error;
+    const std::optional<json> state =
+        PeerStep(account, {{"op", "state"}}, &error);
+    return state && ((*state)["own"].value("flags", 0u) & flags) == flags;
+  });
+}
+
 std::optional<json> VideoAreaRoom::PeerStep(const std::string& account,
                                             const json& step,
                                             std::string* error) {

@@ -56,6 +56,9 @@ class VideoAreaRoom {
   integration::ClientProcess* peer(const std::string& account);
   testserver::TestServer* server() const { return server_.get(); }
   const base::FilePath& dir() const { return dir_.GetPath(); }
+  // Waits until the peer's own record has every bit of `flags` (its own
+  // client hears of a granted right after the others may have).
+  bool WaitPeerFlags(const std::string& account, uint32_t flags);
   // The peer's step answer, or null (an error describes why).
   std::optional<nlohmann::json> PeerStep(const std::string& account,
                                          const nlohmann::json& step,
