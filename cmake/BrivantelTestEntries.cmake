@@ -12,8 +12,8 @@
 # Expects: exe, entries_file, working_dir, split_suites, timeout,
 # suite_timeout, labels, resource_lock, environment, environment_modification.
 
-# CTest reads this with the oldest policies; the suite checks use IN_LIST.
-cmake_policy(SET CMP0057 NEW)
+# CTest reads this with the oldest policies, and a policy set here would warn
+# on every run: so the suite checks use list(FIND), not IN_LIST.
 
 # The properties every entry of the program shares, with its time limit.
 function(_brv_entry_properties timeout_value)
@@ -61,7 +61,9 @@ foreach(line IN LISTS lines)
       continue()
     endif()
     string(REGEX REPLACE "^.*/" "" bare_suite "${suite}")
-    if(suite IN_LIST split_suites OR bare_suite IN_LIST split_suites)
+    list(FIND split_suites "${suite}" suite_split)
+    list(FIND split_suites "${bare_suite}" bare_split)
+    if(suite_split GREATER -1 OR bare_split GREATER -1)
       set(name "${suite}.${case}")
       _brv_entry_properties("${timeout}")
       string(APPEND script

@@ -26,8 +26,9 @@ struct VideoCaptureFormat {
   uint32_t pixel_format = 0;
 };
 
-// A camera's stored serial pan-tilt-zoom setting.
-struct PtzSerialSetting {
+// A camera's stored serial pan-tilt-zoom setting as the relay carries it
+// (the settings file keeps its own record of the same line).
+struct RemotePtzSerialSetting {
   int32_t protocol = 2;  // 0 TAC, 1 VISCA, 2 Pelco-P, 3 Pelco-D
   uint32_t address = 0;
   uint32_t baud_rate = 9600;
@@ -90,7 +91,7 @@ struct LocalVideoState {
   std::vector<PublishedVideoDevice> published;  // the own attendee record's
   uint32_t main_device_id = 0;
   // Stored serial PTZ settings by device guid.
-  std::vector<std::pair<std::string, PtzSerialSetting>> ptz_settings;
+  std::vector<std::pair<std::string, RemotePtzSerialSetting>> ptz_settings;
   int32_t text_type = 0;
   uint32_t text_position = 0;
   std::string font_family;
@@ -164,10 +165,10 @@ class RemoteSettingControl {
   // engine); with `create` a missing record is made with the defaults.
   virtual bool GetPtzSerialSetting(uint32_t device_id,
                                    bool create,
-                                   PtzSerialSetting* setting) = 0;
+                                   RemotePtzSerialSetting* setting) = 0;
   // Stores the record and saves the settings.
   virtual int StorePtzSerialSetting(uint32_t device_id,
-                                    const PtzSerialSetting& setting) = 0;
+                                    const RemotePtzSerialSetting& setting) = 0;
   // Closes the device's PTZ control and publishes control kind none; with
   // `forget` the stored record is removed too. Devices of kinds other than
   // 0 and 2 are left alone.

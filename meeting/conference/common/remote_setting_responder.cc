@@ -387,7 +387,7 @@ int RemoteSettingResponder::ApplySerialPtz(uint32_t device_id,
       !serial_ports_->IsSerialPort(com_port)) {
     return common::CP_INVALID_PARAM;
   }
-  PtzSerialSetting setting;
+  RemotePtzSerialSetting setting;
   if (!control_->GetPtzSerialSetting(device_id, true, &setting))
     return common::FAILED;
   if (setting.protocol == protocol && setting.com_port == com_port &&
@@ -522,7 +522,7 @@ void RemoteSettingResponder::OnGetPtzControlInfoRequest(
     presets.Clear();
   }
   int32_t limits[3] = {0, 0, 0};
-  PtzSerialSetting setting;
+  RemotePtzSerialSetting setting;
   if (VideoDeviceKind(device_id) == kCaptureCameraKind &&
       control_->GetPtzSerialSetting(device_id, false, &setting)) {
     SerialSpeedLimits(setting.protocol, limits);

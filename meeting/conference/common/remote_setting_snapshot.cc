@@ -11,7 +11,10 @@ constexpr uint32_t kOpaque = 255;
 constexpr int32_t kPointSizeNotGiven = -1;
 constexpr int32_t kPacketTimeStepMs = 30;
 
-void FillAudio(const LocalAudioState& state, ConfRemoteSetting::Audio* audio) {
+}  // namespace
+
+void FillRemoteAudioPart(const LocalAudioState& state,
+                         ConfRemoteSetting::Audio* audio) {
   // The first name listed for a guid stays.
   for (const auto& [guid, name] : state.output_devices)
     audio->mutable_output_device_map()->insert({guid, name});
@@ -43,6 +46,8 @@ void FillAudio(const LocalAudioState& state, ConfRemoteSetting::Audio* audio) {
   audio->set_io_mode(state.io_mode);
 }
 
+namespace {
+
 const PublishedVideoDevice* FindPublished(const LocalVideoState& state,
                                           uint32_t device_id) {
   for (const PublishedVideoDevice& device : state.published) {
@@ -68,9 +73,11 @@ int32_t QualityScaleField(double scale) {
   return static_cast<int32_t>(std::fmax(-1.0, std::fmin(1.0, scale)));
 }
 
-void FillVideo(const LocalVideoState& state,
-               const std::vector<std::string>& serial_ports,
-               ConfRemoteSetting::Video* video) {
+}  // namespace
+
+void FillRemoteVideoPart(const LocalVideoState& state,
+                         const std::vector<std::string>& serial_ports,
+                         ConfRemoteSetting::Video* video) {
   for (const LocalVideoSource& source : state.sources) {
     ConfRemoteSetting::VideoDevice* device = video->add_devices();
     device->set_device_id(source.device_id);
@@ -102,7 +109,8 @@ void FillVideo(const LocalVideoState& state,
   video->set_main_device_id(state.main_device_id);
   for (const auto& [guid, setting] : state.ptz_settings) {
     const LocalVideoSource* source = FindSourceByGuid(state, guid);
-    if (!source)
+    // One entry per device: the first stored setting that names it stays.
+    if (!source || video->ptz_params().count(source->device_id) != 0)
       continue;
     ConfRemoteSetting::PtzParam& param =
         (*video->mutable_ptz_params())[source->device_id];
@@ -141,8 +149,6 @@ void FillVideo(const LocalVideoState& state,
   video->set_show_debug_info(state.show_debug_info);
 }
 
-}  // namespace
-
 uint32_t VideoDeviceKind(uint32_t device_id) {
   return (device_id >> 16) & 0xF;
 }
@@ -152,10 +158,10 @@ ConfRemoteSetting BuildRemoteSettingSnapshot(
     const LocalVideoState* video,
     const std::vector<std::string>& serial_ports) {
   ConfRemoteSetting setting;
-  FillAudio(audio, setting.mutable_audio());
+  FillRemoteAudioPart(audio, setting.mutable_audio());
   ConfRemoteSetting::Video* out = setting.mutable_video();
   if (video)
-    FillVideo(*video, serial_ports, out);
+    FillRemoteVideoPart(*video, serial_ports, out);
   return setting;
 }
 

@@ -20,6 +20,14 @@ uint32_t VideoDeviceKind(uint32_t device_id);
 // is not in a conference, and the snapshot's video section is then present
 // but empty. `serial_ports` are the machine's serial port names. The
 // general section stays absent.
+// Fill one part of a snapshot in place from the local state, field by
+// field in the order the state lists them.
+void FillRemoteAudioPart(const LocalAudioState& state,
+                         ConfRemoteSetting::Audio* audio);
+void FillRemoteVideoPart(const LocalVideoState& state,
+                         const std::vector<std::string>& serial_ports,
+                         ConfRemoteSetting::Video* video);
+
 ConfRemoteSetting BuildRemoteSettingSnapshot(
     const LocalAudioState& audio,
     const LocalVideoState* video,

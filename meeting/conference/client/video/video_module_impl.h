@@ -247,6 +247,8 @@ class VideoModuleImpl : public DataModuleVideo,
                            VideoCaptureSettings* config) override;
   int32_t SetCaptureConfig(uint32_t device,
                            const VideoCaptureSettings& config) override;
+  void GetDeviceCaptureFormats(std::vector<VideoDeviceFormat>* list,
+                               uint32_t device) override;
 
   // A camera taken into the conference opens with its configuration; one
   // taken out closes. The device-list callback hears of either. -2000 for

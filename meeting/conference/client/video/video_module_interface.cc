@@ -336,6 +336,19 @@ void VideoModuleImpl::GetDeviceResolutions(std::vector<VideoResolution>* list,
     GetDeviceTypeResolutions(list, DeviceTypeOf(device), limit);
 }
 
+void VideoModuleImpl::GetDeviceCaptureFormats(
+    std::vector<VideoDeviceFormat>* list,
+    uint32_t device) {
+  list->clear();
+  vv::VideoDeviceInfo info;
+  if (!FindDevice(device, &info))
+    return;
+  for (const vv::VideoFormat& format : info.formats) {
+    list->push_back(
+        {format.width, format.height, format.frame_rate, format.pixel_type});
+  }
+}
+
 void VideoModuleImpl::GetDeviceTypeResolutions(
     std::vector<VideoResolution>* list,
     int32_t device_type,

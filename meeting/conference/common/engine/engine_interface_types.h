@@ -97,6 +97,16 @@ struct VideoResolution {
   int32_t height = 0;
 };
 
+// A capture format of a local camera; `pixel_format` is the media library's
+// video type number (1 I420, 2 IYUV, 3 RGB24, ... 12 MJPEG, 13 NV21, 14
+// NV12).
+struct VideoDeviceFormat {
+  int32_t width = 0;
+  int32_t height = 0;
+  float frame_rate = 0;
+  int32_t pixel_format = 0;
+};
+
 // The text drawn over videos: font sizes and offsets, colour and face.
 struct VideoTextStyle {
   int32_t values[4] = {};

@@ -494,6 +494,10 @@ class Video {
   // at once; -2000 for a device that is not there.
   virtual int32_t SetCaptureConfig(uint32_t device,
                                    const VideoCaptureSettings& config) = 0;
+  // The capture formats a local camera offers, in the order the camera
+  // lists them; none for a device that is not there.
+  virtual void GetDeviceCaptureFormats(std::vector<VideoDeviceFormat>* list,
+                                       uint32_t device) = 0;
   virtual ~Video() = default;
 };
 

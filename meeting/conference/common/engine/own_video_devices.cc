@@ -1,7 +1,10 @@
 // The own attendee's video devices: the hub keeps them in step with the
 // video module's cameras and the user's presets, and tells the server when
 // the user takes a camera into or out of the conference.
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/logging.h"
@@ -216,7 +219,32 @@ void SharedData::OnLocalVideoDevicesChanged() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!initialized_)
     return;
-  ChangeOwnVideoDevices(nullptr);
+  std::vector<uint32_t> before;
+  for (const VideoDeviceState& state : GetOwnAttendee().Get().video_devices())
+    before.push_back(state.device_id());
+  // The video module takes the first difference, one camera a
+  // notification: it opens a camera that came, forgets one that went, and
+  // tells the user interface.
+  ChangeOwnVideoDevices([this, before](LocalVideoDeviceSource* source,
+                                       int32_t main) {
+    std::vector<uint32_t> after;
+    for (const VideoDeviceState& state : GetOwnAttendee().Get().video_devices())
+      after.push_back(state.device_id());
+    auto missing_from = [](const std::vector<uint32_t>& list,
+                           const std::vector<uint32_t>& other) {
+      for (uint32_t id : list) {
+        if (std::find(other.begin(), other.end(), id) == other.end())
+          return std::optional<uint32_t>(id);
+      }
+      return std::optional<uint32_t>();
+    };
+    if (const std::optional<uint32_t> added = missing_from(after, before)) {
+      source->ClientAddVideoDevice(main, *added);
+    } else if (const std::optional<uint32_t> removed =
+                   missing_from(before, after)) {
+      source->ClientRemoveVideoDevice(main, *removed);
+    }
+  });
 }
 
 }  // namespace conf

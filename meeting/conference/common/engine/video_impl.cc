@@ -435,4 +435,13 @@ int32_t VideoImpl::SetCaptureConfig(uint32_t device,
   return common::FAILED;
 }
 
+void VideoImpl::GetDeviceCaptureFormats(std::vector<VideoDeviceFormat>* list,
+                                        uint32_t device) {
+  if (Video* video = VideoModule()) {
+    video->GetDeviceCaptureFormats(list, device);
+    return;
+  }
+  list->clear();
+}
+
 }  // namespace conf

@@ -122,6 +122,8 @@ class VideoImpl : public Video {
                            VideoCaptureSettings* config) override;
   int32_t SetCaptureConfig(uint32_t device,
                            const VideoCaptureSettings& config) override;
+  void GetDeviceCaptureFormats(std::vector<VideoDeviceFormat>* list,
+                               uint32_t device) override;
 
  private:
   // The video slot's module, or null while the hub is not started or its

@@ -154,7 +154,7 @@ class BoundsControl : public conf::RemoteSettingControl {
   }
   bool GetPtzSerialSetting(uint32_t device_id,
                            bool create,
-                           conf::PtzSerialSetting* setting) override {
+                           conf::RemotePtzSerialSetting* setting) override {
     ++applied;
     if (fail || conf::VideoDeviceKind(device_id) != 0)
       return false;
@@ -162,13 +162,14 @@ class BoundsControl : public conf::RemoteSettingControl {
     if (stored == serial.end()) {
       if (!create)
         return false;
-      stored = serial.emplace(device_id, conf::PtzSerialSetting()).first;
+      stored = serial.emplace(device_id, conf::RemotePtzSerialSetting()).first;
     }
     *setting = stored->second;
     return true;
   }
-  int StorePtzSerialSetting(uint32_t device_id,
-                            const conf::PtzSerialSetting& setting) override {
+  int StorePtzSerialSetting(
+      uint32_t device_id,
+      const conf::RemotePtzSerialSetting& setting) override {
     Require(setting.protocol >= 0 && setting.protocol <= 3, "ptz protocol");
     Require(conf::IsOfferedBaudRate(setting.baud_rate), "ptz baud rate");
     Require(setting.address <= conf::kMaxPtzAddress, "ptz address");
@@ -280,7 +281,7 @@ class BoundsControl : public conf::RemoteSettingControl {
 
   bool fail = false;
   size_t applied = 0;
-  std::map<uint32_t, conf::PtzSerialSetting> serial;
+  std::map<uint32_t, conf::RemotePtzSerialSetting> serial;
   std::map<uint32_t, conf::PtzPresetInfo> presets;
 
  private:

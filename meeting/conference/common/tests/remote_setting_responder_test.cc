@@ -128,7 +128,7 @@ class FakeControl : public RemoteSettingControl {
   }
   bool GetPtzSerialSetting(uint32_t device_id,
                            bool create,
-                           PtzSerialSetting* setting) override {
+                           RemotePtzSerialSetting* setting) override {
     Log("GetPtzSerialSetting", device_id, create);
     if (VideoDeviceKind(device_id) != 0)
       return false;
@@ -136,13 +136,13 @@ class FakeControl : public RemoteSettingControl {
     if (stored == serial.end()) {
       if (!create)
         return false;
-      stored = serial.emplace(device_id, PtzSerialSetting()).first;
+      stored = serial.emplace(device_id, RemotePtzSerialSetting()).first;
     }
     *setting = stored->second;
     return true;
   }
   int StorePtzSerialSetting(uint32_t device_id,
-                            const PtzSerialSetting& setting) override {
+                            const RemotePtzSerialSetting& setting) override {
     serial[device_id] = setting;
     return Log("StorePtzSerialSetting", device_id, setting.protocol,
                setting.com_port, setting.baud_rate, setting.address);
@@ -226,7 +226,7 @@ class FakeControl : public RemoteSettingControl {
   LocalAudioState audio;
   LocalVideoState video;
   bool in_conference = true;
-  std::map<uint32_t, PtzSerialSetting> serial;
+  std::map<uint32_t, RemotePtzSerialSetting> serial;
   std::map<uint32_t, PtzPresetInfo> presets;
 };
 
@@ -838,7 +838,7 @@ TEST_F(ResponderTest, PtzControlInfo) {
   // No serial setting stored, no presets.
   EXPECT_EQ(info(1), std::vector<std::string>{"bob:info:0,0,0,0"});
   EXPECT_EQ(requester_.info.preset_map_size(), 0);
-  PtzSerialSetting visca;
+  RemotePtzSerialSetting visca;
   visca.protocol = 1;
   control_.serial[1] = visca;
   (*control_.presets[1].mutable_preset_map())["2"] = "window";
@@ -846,11 +846,11 @@ TEST_F(ResponderTest, PtzControlInfo) {
   EXPECT_EQ(info(1), std::vector<std::string>{"bob:info:0,24,23,7"});
   EXPECT_EQ(requester_.info.preset_map().at("2"), "window");
   EXPECT_EQ(requester_.info.default_position(), "2");
-  PtzSerialSetting pelco;
+  RemotePtzSerialSetting pelco;
   pelco.protocol = 3;
   control_.serial[1] = pelco;
   EXPECT_EQ(info(1), std::vector<std::string>{"bob:info:0,63,63,-1"});
-  PtzSerialSetting odd;
+  RemotePtzSerialSetting odd;
   odd.protocol = 9;
   control_.serial[1] = odd;
   EXPECT_EQ(info(1), std::vector<std::string>{"bob:info:0,-1,-1,-1"});

@@ -39,13 +39,18 @@ LocalVideoState TwoCameras() {
   video.sources.push_back(ip);
   video.published.push_back({1, "Front", "Front desk", 1});
   video.main_device_id = 1;
-  PtzSerialSetting pelco;
+  RemotePtzSerialSetting pelco;
   pelco.protocol = 3;
   pelco.com_port = "/dev/ttyUSB0";
   pelco.baud_rate = 9600;
   pelco.address = 1;
   video.ptz_settings.push_back({"cam-1", pelco});
   video.ptz_settings.push_back({"gone", pelco});
+  // A second setting for the same camera: the first one stays.
+  RemotePtzSerialSetting visca;
+  visca.protocol = 1;
+  visca.com_port = "/dev/ttyS1";
+  video.ptz_settings.push_back({"cam-1", visca});
   video.text_type = -1;
   video.text_position = 0;
   video.font_family = "Sans";

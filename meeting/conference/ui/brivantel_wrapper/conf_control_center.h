@@ -442,6 +442,14 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void SortSpeakSeats(bool ascending);
   uint32_t GetAccountGroupID(std::string account);
   void CancelCheckUpgrade();
+  // Hands the installation of `build_version` to the upgrader program: its
+  // copy outside the program folder, an encrypted parameter file that
+  // starts this client again into the same conference, and the information
+  // file the upgrader reads. True once the upgrader runs; each failure is
+  // logged and shows no message (the caller's).
+  bool LaunchUpgrader(const std::string& product_id,
+                      const std::string& build_version,
+                      const std::string& download_info);
  signals:
   // Conference and frames.
   void sig_EnterConference(bool is_first_enter);

@@ -9,6 +9,7 @@
 #include "meeting/conference/common/engine/engine_start_options.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_startup_proxy.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
 
 namespace conf {
@@ -151,15 +152,8 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
       return false;
     }
     owned_gateway_ = std::make_unique<common::ClientNetGateway>();
-    if (parameters_->proxy_type != 0) {
-      common::ProxyOptions proxy;
-      proxy.kind = parameters_->proxy_type;
-      proxy.port = parameters_->proxy_port;
-      proxy.host = parameters_->proxy_address;
-      proxy.user = parameters_->proxy_user;
-      proxy.password = parameters_->proxy_password;
-      owned_gateway_->SetProxyOptions(proxy);
-    }
+    if (parameters_->proxy_type != 0)
+      owned_gateway_->SetProxyOptions(StartupProxyOptions(*parameters_));
     if (!owned_gateway_->Start()) {
       owned_gateway_.reset();
       BRIVANTEL_LOG(LOG_ERROR) << "init client net getway failure!";

@@ -28,6 +28,8 @@
 class QComboBox;
 
 #include "base/sequence_checker.h"
+#include "meeting/conference/common/pb/conf_remote_setting.pb.h"
+#include "meeting/conference/common/serial_port_enumerator.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_engine_holder.h"
@@ -294,6 +296,22 @@ class ConfDataCenter : public ConfWrapperHost,
   void StoreVideoCaptureConfig(const std::string& guid,
                                const VideoCaptureConfig& config);
 
+  // The reply to another participant's request for this client's settings:
+  // the audio part, then the video part, each made when missing.
+  void FillRemoteSetting(ConfRemoteSetting* setting);
+  // The voice module's devices, mutes, volumes and processing with the
+  // stored tone and the engine's new-device choices.
+  void FillRemoteAudioSetting(ConfRemoteSetting::Audio* audio);
+  // The local cameras with their formats and configurations, the own
+  // record's devices, the stored camera-control lines of cameras that are
+  // there, the machine's serial ports, the video text and the video
+  // options; untouched while the engine has no own attendee record.
+  void FillRemoteVideoSetting(ConfRemoteSetting::Video* video);
+  // Where the snapshot's serial ports come from (the machine's /dev by
+  // default).
+  void SetSerialPortEnumeratorForTesting(
+      std::unique_ptr<SerialPortEnumerator> enumerator);
+
   // ConfWrapperHost.
   std::string GetSelfAccount() override;
   void EraseAccountInfo(const std::string& account) override;
@@ -438,6 +456,7 @@ class ConfDataCenter : public ConfWrapperHost,
   int sync_deferral_ = 0;
   std::array<ConfDockableWindow*, kDockableKindCount> dockable_windows_{};
   bool manual_microphone_mute_ = false;
+  std::unique_ptr<SerialPortEnumerator> serial_ports_;
   int round_tour_frame_index_ = -1;
   int32_t remembered_preview_mode_ = 0;
 };

@@ -149,7 +149,16 @@ int StartConference(common::ClientNetGateway* gateway,
   // the user there. Each dialog leaves the business observers when it goes.
   bool waiting_room = false;
   {
-    ConfLoginProgressDialog login;
+    ConfCheckUpgradeDialog::Options upgrade_check;
+    upgrade_check.launch_upgrader = [](const std::string& product_id,
+                                       const std::string& build_version,
+                                       const std::string& download_info) {
+      ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+      return center && center->control_center() &&
+             center->control_center()->LaunchUpgrader(product_id, build_version,
+                                                      download_info);
+    };
+    ConfLoginProgressDialog login(std::move(upgrade_check));
     if (login.exec() != QDialog::Accepted)
       return TearDown(kConferenceCancelled);
     waiting_room = login.enter_waiting_room();

@@ -67,4 +67,29 @@ void DeleteOwnFile(const base::FilePath& path, const OwnFile& file) {
   unlink(path.value().c_str());
 }
 
+// The whole text or nothing; the file is made owner-only before any byte
+// reaches it, and stays so when it existed with wider permissions.
+bool WriteOwnerOnlyFile(const base::FilePath& path, const std::string& text) {
+  const int fd = base::HandleEintr([&] {
+    return open(path.value().c_str(),
+                O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  });
+  if (fd < 0)
+    return false;
+  bool ok = fchmod(fd, 0600) == 0;
+  size_t written = 0;
+  while (ok && written < text.size()) {
+    const ssize_t n = base::HandleEintr([&] {
+      return write(fd, text.data() + written, text.size() - written);
+    });
+    if (n <= 0)
+      ok = false;
+    else
+      written += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0)
+    ok = false;
+  return ok;
+}
+
 }  // namespace conf

@@ -38,6 +38,11 @@ OwnFile ReadOwnFile(const base::FilePath& path, size_t max_size);
 // Removes `path` when it still names the file that `file` read.
 void DeleteOwnFile(const base::FilePath& path, const OwnFile& file);
 
+// Writes `text` whole or answers false. The file is made owner-only before
+// any byte reaches it, and stays so when it existed with wider permissions;
+// a link at `path` is not followed.
+bool WriteOwnerOnlyFile(const base::FilePath& path, const std::string& text);
+
 }  // namespace conf
 
 #endif  // MEETING_CONFERENCE_UI_INCLUDE_OWN_FILE_H_

@@ -19,6 +19,31 @@ namespace {
 // A launcher's parameter file is a few kilobytes.
 constexpr size_t kMaxParameterFileSize = 1024 * 1024;
 
+// The cipher under the installation's parameter-file key and vector.
+class ParameterFileCipher {
+ public:
+  // False with the failure's log text.
+  bool Init(const char** failure) {
+    key_ = crypto::SymmetricKey::Import(crypto::SymmetricKey::AES,
+                                        ParameterFileKey());
+    if (!key_ || key_->key().size() != kParameterFileKeySize) {
+      *failure = "set decrypt key failure!";
+      return false;
+    }
+    if (!encryptor_.Init(key_.get(), crypto::Encryptor::CBC,
+                         ParameterFileIv())) {
+      *failure = "init encryptor failure!";
+      return false;
+    }
+    return true;
+  }
+  crypto::Encryptor& encryptor() { return encryptor_; }
+
+ private:
+  std::unique_ptr<crypto::SymmetricKey> key_;
+  crypto::Encryptor encryptor_;
+};
+
 // The JSON text of an encrypted file, or false with the failure's log text.
 bool DecryptParameterText(const std::string& cipher_text,
                           std::string* text,
@@ -27,18 +52,10 @@ bool DecryptParameterText(const std::string& cipher_text,
     *failure = "param file 0 len failure!";
     return false;
   }
-  std::unique_ptr<crypto::SymmetricKey> key = crypto::SymmetricKey::Import(
-      crypto::SymmetricKey::AES, ParameterFileKey());
-  if (!key || key->key().size() != kParameterFileKeySize) {
-    *failure = "set decrypt key failure!";
+  ParameterFileCipher cipher;
+  if (!cipher.Init(failure))
     return false;
-  }
-  crypto::Encryptor encryptor;
-  if (!encryptor.Init(key.get(), crypto::Encryptor::CBC, ParameterFileIv())) {
-    *failure = "init encryptor failure!";
-    return false;
-  }
-  if (!encryptor.Decrypt(cipher_text, text)) {
+  if (!cipher.encryptor().Decrypt(cipher_text, text)) {
     *failure = "decrypt failure!";
     return false;
   }
@@ -46,6 +63,19 @@ bool DecryptParameterText(const std::string& cipher_text,
 }
 
 }  // namespace
+
+bool StartupParameters::WriteEncryptedParameterJson(
+    const base::FilePath& path) const {
+  const std::string text = ParameterJsonText();
+  const char* failure = nullptr;
+  ParameterFileCipher cipher;
+  std::string cipher_text;
+  if (text.empty() || !cipher.Init(&failure) ||
+      !cipher.encryptor().Encrypt(text, &cipher_text)) {
+    return false;
+  }
+  return WriteOwnerOnlyFile(path, cipher_text);
+}
 
 bool StartupParameters::ReadParameterFile(const base::FilePath& path,
                                           bool encrypted) {

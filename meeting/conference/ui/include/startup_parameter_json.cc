@@ -1,17 +1,13 @@
 // The JSON form of the start-up parameters, both directions.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <initializer_list>
 #include <string>
 
-#include "base/eintr_wrapper.h"
 #include "base/json_writer.h"
 #include "base/values.h"
 #include "core/jbase/json_document.h"
 #include "meeting/conference/ui/include/decimal_text.h"
+#include "meeting/conference/ui/include/own_file.h"
 #include "meeting/conference/ui/include/startup_parameters.h"
 
 namespace conf {
@@ -53,31 +49,6 @@ base::Value* Group(base::Value* root, const char* name) {
   if (!group)
     group = root->SetKey(name, base::Value(base::Value::Type::DICTIONARY));
   return group;
-}
-
-// The whole text or nothing; the file is made owner-only before any byte
-// reaches it, and stays so when it existed with wider permissions.
-bool WriteOwnerOnlyFile(const base::FilePath& path, const std::string& text) {
-  const int fd = base::HandleEintr([&] {
-    return open(path.value().c_str(),
-                O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  });
-  if (fd < 0)
-    return false;
-  bool ok = fchmod(fd, 0600) == 0;
-  size_t written = 0;
-  while (ok && written < text.size()) {
-    const ssize_t n = base::HandleEintr([&] {
-      return write(fd, text.data() + written, text.size() - written);
-    });
-    if (n <= 0)
-      ok = false;
-    else
-      written += static_cast<size_t>(n);
-  }
-  if (close(fd) != 0)
-    ok = false;
-  return ok;
 }
 
 }  // namespace
@@ -133,7 +104,7 @@ void StartupParameters::ParseParameterJson(const base::JsonDocument& document) {
   }
 }
 
-bool StartupParameters::WriteParameterJson(const base::FilePath& path) const {
+std::string StartupParameters::ParameterJsonText() const {
   base::Value root(base::Value::Type::DICTIONARY);
   base::Value* base_group = Group(&root, "base");
   base_group->SetKey("conf_json", base::Value(conf_json));
@@ -189,8 +160,13 @@ bool StartupParameters::WriteParameterJson(const base::FilePath& path) const {
 
   std::string text;
   if (!base::JSONWriter::Write(root, &text))
-    return false;
-  return WriteOwnerOnlyFile(path, text);
+    text.clear();
+  return text;
+}
+
+bool StartupParameters::WriteParameterJson(const base::FilePath& path) const {
+  const std::string text = ParameterJsonText();
+  return !text.empty() && WriteOwnerOnlyFile(path, text);
 }
 
 }  // namespace conf

@@ -100,9 +100,17 @@ class StartupParameters {
   // double quotes in this form.
   std::string BuildStartupSwitches() const;
 
+  // The JSON form that ParseParameterJson reads back; empty when it cannot
+  // be made.
+  std::string ParameterJsonText() const;
   // Writes the JSON form, plain, to a file made readable by its owner only.
   // False when the file cannot be written whole.
   bool WriteParameterJson(const base::FilePath& path) const;
+  // The same, encrypted as ReadParameterFile(path, true) reads it: under
+  // the installation's parameter-file key and vector, only the cipher text
+  // written. False without the key or when the file cannot be written
+  // whole.
+  bool WriteEncryptedParameterJson(const base::FilePath& path) const;
 };
 
 }  // namespace conf

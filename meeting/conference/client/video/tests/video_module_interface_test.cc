@@ -171,6 +171,20 @@ TEST_F(VideoInterfaceTest, DeviceRecordsAndTheirAbsentForms) {
   }
   video->GetDeviceResolutions(&sizes, kAbsentCamera, {0, 0});
   EXPECT_TRUE(sizes.empty());
+
+  // The capture formats are the camera's own, in its order.
+  std::vector<VideoDeviceFormat> formats(2);
+  video->GetDeviceCaptureFormats(&formats, camera);
+  ASSERT_EQ(devices.at(0).formats.size(), formats.size());
+  for (size_t i = 0; i < formats.size(); ++i) {
+    const vv::VideoFormat& own = devices.at(0).formats[i];
+    EXPECT_EQ(own.width, formats[i].width) << i;
+    EXPECT_EQ(own.height, formats[i].height) << i;
+    EXPECT_EQ(own.frame_rate, formats[i].frame_rate) << i;
+    EXPECT_EQ(own.pixel_type, formats[i].pixel_format) << i;
+  }
+  video->GetDeviceCaptureFormats(&formats, kAbsentCamera);
+  EXPECT_TRUE(formats.empty());
   video->GetDeviceTypeResolutions(&sizes, 5, {0, 0});
   ASSERT_FALSE(sizes.empty());
   EXPECT_EQ(largest.width, sizes.back().width);

@@ -344,6 +344,9 @@ TEST_F(EngineAbsentModuleTest, OutArgumentsAreLeftEmpty) {
   resolutions.resize(3);
   video->GetDeviceTypeResolutions(&resolutions, 1, {1920, 1080});
   EXPECT_TRUE(resolutions.empty());
+  std::vector<VideoDeviceFormat> formats(2);
+  video->GetDeviceCaptureFormats(&formats, 0x10001);
+  EXPECT_TRUE(formats.empty());
 
   VideoDeviceConfig config;
   config.frame_rate = 25;

@@ -296,12 +296,22 @@ TEST_F(OwnVideoDevicesTest, ACameraListChangeRefreshesWhileStarted) {
   EXPECT_EQ(std::vector<uint32_t>{kCamA}, Listed(*hub));
   const uint32_t sequence = hub->GetOwnAttendee().Get().base().sequence();
 
+  // The video module hears of the camera that came, with the main device
+  // before the change.
+  const std::string main_before =
+      std::to_string(hub->GetOwnAttendee().Get().main_video_device());
+  cameras_.calls.clear();
   cameras_.Add(kCamC, "Cam C", "usb-c");
   hub->OnLocalVideoDevicesChanged();
   EXPECT_EQ((std::vector<uint32_t>{kCamA, kCamC}), Listed(*hub));
   EXPECT_EQ(sequence + 1, hub->GetOwnAttendee().Get().base().sequence());
+  EXPECT_EQ(std::vector<std::string>{"add " + main_before + " " +
+                                     std::to_string(kCamC)},
+            cameras_.calls);
 
-  // From another thread the refresh runs on the hub's thread.
+  // From another thread the refresh runs on the hub's thread; the module
+  // hears of the camera that went.
+  cameras_.calls.clear();
   cameras_.cameras.erase(cameras_.cameras.begin());
   std::thread other([&] { hub->OnLocalVideoDevicesChanged(); });
   other.join();
@@ -309,9 +319,29 @@ TEST_F(OwnVideoDevicesTest, ACameraListChangeRefreshesWhileStarted) {
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(std::vector<uint32_t>{kCamC}, Listed(*hub));
   EXPECT_EQ(kCamC, hub->GetOwnAttendee().Get().main_video_device());
-  hub->Shutdown();
+  EXPECT_EQ(std::vector<std::string>{"remove " + std::to_string(kCamA) + " " +
+                                     std::to_string(kCamA)},
+            cameras_.calls);
+
+  // Two cameras at once: the first difference only, one a notification.
+  cameras_.calls.clear();
+  cameras_.Add(kCamE, "Cam E", "usb-e");
+  cameras_.Add(kCamB, "Cam B", "usb-b");
   hub->OnLocalVideoDevicesChanged();
-  EXPECT_EQ(std::vector<uint32_t>{kCamC}, Listed(*hub));
+  EXPECT_EQ(3u, Listed(*hub).size());
+  ASSERT_EQ(1u, cameras_.calls.size());
+  EXPECT_EQ(0u, cameras_.calls[0].rfind("add ", 0));
+  // Nothing changed: nothing to tell.
+  cameras_.calls.clear();
+  hub->OnLocalVideoDevicesChanged();
+  EXPECT_TRUE(cameras_.calls.empty());
+  // Stopped: the list stays as it was.
+  const std::vector<uint32_t> listed = Listed(*hub);
+  hub->Shutdown();
+  cameras_.cameras.pop_back();
+  hub->OnLocalVideoDevicesChanged();
+  EXPECT_EQ(listed, Listed(*hub));
+  EXPECT_TRUE(cameras_.calls.empty());
 }
 
 // A setting of one camera: an unknown device changes nothing; a known one

@@ -155,6 +155,40 @@ TEST_F(ParameterFileTest, TheJsonFileReadsBackAsTheSameRecord) {
   }
 }
 
+// The encrypted form is read by the reader that the independent encryptor
+// of parameter_file_test.cc checks; it is never plain text on disk.
+TEST_F(ParameterFileTest, TheEncryptedFileReadsBackAsTheSameRecord) {
+  RandomRecords records(11);
+  for (int i = 0; i < 50; ++i) {
+    StartupParameters written = records.Next(/*quotes=*/true);
+    written.room_password = "pass word " + std::to_string(i);
+    const base::FilePath path = PathOf("sealed" + std::to_string(i));
+    ASSERT_TRUE(written.WriteEncryptedParameterJson(path));
+    std::string bytes;
+    ASSERT_TRUE(base::ReadFileToString(path, &bytes));
+    EXPECT_EQ(bytes.find(written.room_password), std::string::npos);
+    EXPECT_EQ(0u, bytes.size() % 16);
+    struct stat info = {};
+    ASSERT_EQ(0, stat(path.value().c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+    StartupParameters plain_reading;
+    EXPECT_FALSE(plain_reading.ReadParameterFile(path, false));
+    ASSERT_TRUE(written.WriteEncryptedParameterJson(path));
+    StartupParameters read;
+    ASSERT_TRUE(read.ReadParameterFile(path, true));
+    EXPECT_EQ(written, read);
+  }
+}
+
+TEST_F(ParameterFileTest, TheEncryptedFileNeedsTheKey) {
+  ResetInstallationSecretsForTesting();
+  StartupParameters p;
+  p.room_password = "secret";
+  const base::FilePath path = PathOf("no key");
+  EXPECT_FALSE(p.WriteEncryptedParameterJson(path));
+  EXPECT_FALSE(base::PathExists(path));
+}
+
 TEST_F(ParameterFileTest, TheJsonFileLeavesOutWhatIsNotSet) {
   StartupParameters p;
   const base::FilePath path = PathOf("defaults");
