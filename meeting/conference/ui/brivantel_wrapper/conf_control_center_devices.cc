@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "meeting/conference/common/remote_setting_snapshot.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -25,7 +26,7 @@ constexpr int32_t kNetworkCameraControl = 1;
 constexpr int32_t kFirstSerialControl = 2;
 
 uint32_t KindOf(vv::DeviceIdentity device) {
-  return (device.value >> 16) & 0xFu;
+  return VideoDeviceKind(device.value);
 }
 
 // The camera-control module keys its controllers by the device's identity.

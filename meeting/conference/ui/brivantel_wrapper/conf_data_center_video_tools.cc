@@ -8,17 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "meeting/conference/common/remote_setting_snapshot.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 
 namespace conf {
 namespace {
 
 constexpr uint32_t kNoVideoDeviceId = 0xFFFFFFFFu;
-
-// Bits 16 to 19 of a video device's identity.
-uint32_t VideoDeviceKind(uint32_t device) {
-  return (device >> 16) & 0xFu;
-}
 
 constexpr uint32_t kLocalCameraKind = 0;
 constexpr uint32_t kNetworkCameraKind = 2;

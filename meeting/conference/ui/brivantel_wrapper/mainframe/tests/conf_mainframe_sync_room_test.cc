@@ -403,6 +403,35 @@ TEST_F(MainframeSyncRoomTest, TheVideoAreaMovesIntoTheVideoWindow) {
   EXPECT_NE(nullptr, area->FindVideoWindow("bob", Cam("bob")));
 }
 
+// Closing a frame ends a round tour of that frame, and only of that frame.
+TEST_F(MainframeSyncRoomTest, ClosingAFrameEndsItsRoundTour) {
+  ConfVideoRoundTourQueue& queue = center()->round_tour_queue();
+  center()->settings()->round_tour.window_count = 1;
+  ConfVideoContainerPanel::SetRoundTourIntervalForTesting(3600 * 1000);
+  const auto start_tour = [&](int frame) {
+    for (const char* account : {"bob", "carl"})
+      queue.Add(account, Cam(account));
+    cc()->VideoRoundTour(frame, true);
+  };
+  // A tour of the primary frame outlives a further screen's frame.
+  start_tour(0);
+  ASSERT_NE(nullptr, cc()->CreateScreenFrame(1));
+  cc()->CloseAllFrameVideo(1);
+  EXPECT_EQ(2, queue.Count());
+  EXPECT_EQ(0, center()->round_tour_frame_index());
+  cc()->VideoRoundTour(0, false);
+  EXPECT_EQ(0, queue.Count());
+  // A tour of the further screen's frame ends with it.
+  ASSERT_NE(nullptr, cc()->CreateScreenFrame(1));
+  start_tour(1);
+  EXPECT_EQ(1, center()->round_tour_frame_index());
+  cc()->CloseAllFrameVideo(1);
+  EXPECT_EQ(0, queue.Count());
+  EXPECT_EQ(-1, center()->round_tour_frame_index());
+  EXPECT_EQ(nullptr, center()->FindMainframe(1));
+  ConfVideoContainerPanel::SetRoundTourIntervalForTesting(-1);
+}
+
 // As host, chair's changes reach the follower: one record for each video
 // operation or batch of them, the popped-out window's place once its moves
 // settle, and nothing while chair is not the syncer.

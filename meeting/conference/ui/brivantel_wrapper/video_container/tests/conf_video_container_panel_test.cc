@@ -4,6 +4,8 @@
 // screen layouts, the waiting list, releases, moves and their bounds.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -328,10 +330,30 @@ TEST_F(VideoContainerPanelTest, TheMouseOnTheArea) {
   EXPECT_EQ(nullptr, panel->CellAt(QPoint(-5, -5)));
   QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, center_of(0));
   EXPECT_TRUE(PumpUntil([] { return ConfVideoToolWindow::Count() == 1; }));
-  // The double click pops the video out (full screen).
-  QTest::mouseDClick(panel, Qt::LeftButton, Qt::NoModifier, center_of(1));
+  ConfVideoToolWindow::FindOrCreate(a0->GetID(), 0, "a0", 0, false)->close();
+  ASSERT_TRUE(PumpUntil([] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ConfVideoToolWindow::Count() == 0;
+  }));
+  // A double click pops the video out (full screen) and shows no strip:
+  // the first click's delayed task finds the double click and does
+  // nothing. The events come as the desktop delivers them: a click, then
+  // the second press as a double click, then its release.
+  QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, center_of(1));
+  QMouseEvent double_click(QEvent::MouseButtonDblClick, center_of(1),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(panel, &double_click);
+  QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, center_of(1));
   ASSERT_EQ(1u, panel->popup_windows().size());
   EXPECT_TRUE(panel->popup_windows().front()->close_on_double_click());
+  // A later click's strip shows once the first click's task had its turn.
+  QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, center_of(0));
+  ASSERT_TRUE(PumpUntil([&] {
+    return ConfVideoToolWindow::FindOrCreate(a0->GetID(), 0, "a0", 0, false);
+  }));
+  EXPECT_EQ(nullptr,
+            ConfVideoToolWindow::FindOrCreate(a1->GetID(), 0, "a1", 1, false));
+  EXPECT_EQ(1, ConfVideoToolWindow::Count());
   // A drag from one video onto another swaps them.
   QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, center_of(0));
   QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, center_of(1));
