@@ -10,9 +10,13 @@
 //   for); and until the remote window has drawn it, by the camera's size
 //   (640x480 or 1280x720, 30 a second, sent at that size and rate), with
 //   the pictures drawn a second;
+// - screen share glass to glass: a numbered 1280x720 desktop captured 10
+//   times a second until the viewer's decoded picture shows the number, in
+//   JPEG-tile mode and in video mode;
 // - the processor time per client with three attendees in the room, each
 //   speaking, one camera seen by the other two (the servers' threads left
-//   out).
+//   out); and the same with a 1080p camera that its owner also forwards to
+//   0 or 3 net-render boxes (the boxes' threads counted in).
 // Latencies are reported as the counters "median_ms" and "p95_ms", the
 // processor time as "cpu_per_client_pct" (percent of one core, the
 // benchmark thread's device work included) beside "server_cpu_pct". One
@@ -25,13 +29,17 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
 #include "bench/support/conference_room.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/media_scope.h"
 #include "bench/support/mouth_to_ear_probe.h"
+#include "bench/support/net_render_boxes.h"
+#include "bench/support/screen_share_attendees.h"
 #include "bench/support/video_attendees.h"
 #include "bench/support/voice_attendees.h"
 #include "benchmark/benchmark.h"
@@ -226,9 +234,10 @@ void BM_VideoGlassToGlassRendered(benchmark::State& state) {
   pair.room.Close();
 }
 
-void BM_ThreeClientsCpu(benchmark::State& state) {
+void RunThreeClientsCpu(benchmark::State& state,
+                        bench::VideoStage& stage,
+                        int render_boxes) {
   QuietLogs();
-  bench::VideoStage stage;
   if (!stage.media.ok()) {
     state.SkipWithError("the media engine did not start");
     return;
@@ -285,6 +294,11 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
       return;
     }
   }
+  bench::NetRenderBoxes boxes;
+  if (!boxes.Start(videos[0], *camera, render_boxes, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
 
   // Every attendee speaks its tone and hears the room.
   bench::VoicePacer pacer([&](int64_t k) {
@@ -301,7 +315,8 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
   // Until the pictures and voices flow.
   if (!stage.env->RunUntil([&] {
         return sinks.back()->frames() >= kWarmUpPictures &&
-               voices.back()->module->GetCounters().units_decoded > 10;
+               voices.back()->module->GetCounters().units_decoded > 10 &&
+               boxes.frames() >= render_boxes * kWarmUpPictures;
       })) {
     state.SkipWithError("the media did not flow");
     return;
@@ -312,6 +327,7 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
   const base::TimeDelta process_start = bench::ProcessCpuTime();
   const base::TimeDelta server_start = room.ServerCpuTime();
   const int64_t decoded_start = voices[1]->module->GetCounters().units_decoded;
+  const int64_t boxed_start = boxes.frames();
   for (auto _ : state) {
     const base::TimeTicks end = base::TimeTicks::Now() + kCpuWindow;
     stage.env->RunUntil([&] { return base::TimeTicks::Now() >= end; },
@@ -331,10 +347,105 @@ void BM_ThreeClientsCpu(benchmark::State& state) {
       static_cast<double>(voices[1]->module->GetCounters().units_decoded -
                           decoded_start) /
       wall;
+  if (render_boxes > 0) {
+    state.counters["box_frames_per_s"] =
+        static_cast<double>(boxes.frames() - boxed_start) / wall;
+  }
   sinks.back()->latencies().Report(state, "video_");
+  boxes.Stop();
   for (size_t i = 1; i < videos.size(); ++i)
     videos[i]->remote()->RemoveRenderer("ann", *camera, sinks[i - 1].get());
   videos[0]->local()->CloseLocalVideo(*camera);
+  room.Close();
+}
+
+void BM_ThreeClientsCpu(benchmark::State& state) {
+  bench::VideoStage stage;
+  RunThreeClientsCpu(state, stage, 0);
+}
+
+// The goal: the three boxes add at most 10 % to the first run's
+// cpu_per_client_pct.
+void BM_ThreeClientsCpuNetRender(benchmark::State& state) {
+  bench::VideoStage stage(1920, 1080);
+  RunThreeClientsCpu(state, stage, static_cast<int>(state.range(0)));
+}
+
+void BM_ScreenShareGlassToGlass(benchmark::State& state) {
+  QuietLogs();
+  const bool video = state.range(0) == 1;
+  constexpr int kWidth = 1280;
+  constexpr int kHeight = 720;
+  constexpr base::TimeDelta kCaptureInterval =
+      base::TimeDelta::FromMilliseconds(100);
+  // The loop and the media library of the video pipeline.
+  bench::VideoStage stage(kWidth, kHeight);
+  if (!stage.media.ok()) {
+    state.SkipWithError("the media engine did not start");
+    return;
+  }
+  // The desktops and the window outlive the room's modules.
+  bench::NumberedDesktop desktop(kWidth, kHeight);
+  bench::NumberedDesktop viewer_desktop(kWidth, kHeight);
+  bench::ShareLatencyWindow window(&desktop, stage.env->wake());
+  bench::ConferenceRoom room;
+  std::string error;
+  if (!room.Start({"ann", "bob"}, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  conf::ScreenShareModuleImpl* ann =
+      bench::JoinScreenShare(&room, "ann", desktop.device());
+  conf::ScreenShareModuleImpl* bob =
+      bench::JoinScreenShare(&room, "bob", viewer_desktop.device());
+  const auto sharer = room.server()->StartScreenShare("ann");
+  if (!ann || !bob || !sharer) {
+    state.SkipWithError("the screen-share modules did not start");
+    return;
+  }
+  ann->SetVideoMode(video ? 1 : 0);
+  bob->AddViewer("ann", &window);
+  conf::QConfScreenSharer record;
+  *record.Mutable() = *sharer;
+  ann->OnScreenSharerAdded(record);
+  bob->OnScreenSharerAdded(record);
+  if (!stage.env->RunUntil([&] {
+        return ann->IsLocalShareRegistered() && bob->IsViewedShareActive("ann");
+      })) {
+    state.SkipWithError("the share was not registered and watched");
+    return;
+  }
+  // The captures, at their rate, on this thread between the rounds.
+  bool capturing = true;
+  std::function<void()> capture;
+  capture = [&] {
+    if (!capturing)
+      return;
+    desktop.Capture(video);
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+        FROM_HERE,
+        base::BindOnce([](std::function<void()>* next) { (*next)(); },
+                       &capture),
+        kCaptureInterval);
+  };
+  capture();
+  if (!stage.env->RunUntil(
+          [&] {
+            return window.latencies().size() >=
+                   static_cast<size_t>(kWarmUpPictures);
+          },
+          base::TimeDelta::FromSeconds(30))) {
+    state.SkipWithError("no shared picture reached the viewer");
+  } else {
+    GatherPictures(state, &stage, &window.latencies());
+    window.latencies().Report(state);
+    state.counters["unreadable"] = window.unreadable();
+  }
+  capturing = false;
+  // The last posted capture finds capturing off.
+  stage.env->RunUntil([] { return false; },
+                      kCaptureInterval + kCaptureInterval);
+  bob->RemoveViewer("ann", &window);
   room.Close();
 }
 
@@ -362,3 +473,17 @@ BENCHMARK(BM_VideoGlassToGlassRendered)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ThreeClientsCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The number of net-render boxes the 1080p camera goes to.
+BENCHMARK(BM_ThreeClientsCpuNetRender)
+    ->Arg(0)
+    ->Arg(3)
+    ->ArgName("boxes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// 0: JPEG tiles, 1: video.
+BENCHMARK(BM_ScreenShareGlassToGlass)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("video")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -236,3 +236,21 @@ function(brv_add_phase_targets)
     add_dependencies(brv_tests ${programs})
   endif()
 endfunction()
+
+# brv_test_client_beside(<targets...>): the test programs that run the
+# headless brivantel-test-client find it in program/ beside them (the
+# client's own folder layout); existing targets only.
+function(brv_test_client_beside)
+  foreach(target ${ARGN})
+    if(TARGET ${target})
+      add_dependencies(${target} brivantel-test-client)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory
+                "$<TARGET_FILE_DIR:${target}>/program"
+        COMMAND ${CMAKE_COMMAND} -E create_symlink
+                "$<TARGET_FILE:brivantel-test-client>"
+                "$<TARGET_FILE_DIR:${target}>/program/brivantel-test-client"
+        VERBATIM)
+    endif()
+  endforeach()
+endfunction()

@@ -16,6 +16,20 @@ struct TjBufferDeleter {
   void operator()(unsigned char* buffer) const { tjFree(buffer); }
 };
 
+// One compressor and one decompressor per thread, made at first use: a
+// screen share codes many small tiles a frame, and making the codec's state
+// for each costs more than coding a 32 x 32 tile. A handle carries no
+// picture from one call to the next.
+void* ThreadCompressor() {
+  thread_local ScopedTjHandle handle(tjInitCompress());
+  return handle.get();
+}
+
+void* ThreadDecompressor() {
+  thread_local ScopedTjHandle handle(tjInitDecompress());
+  return handle.get();
+}
+
 // Big-endian 16-bit value at `p`.
 uint16_t ReadU16(const uint8_t* p) {
   return static_cast<uint16_t>((p[0] << 8) | p[1]);
@@ -62,13 +76,12 @@ bool JpegCodec::Decode(const uint8_t* input,
   if (!input || input_size == 0 || input_size > 0xFFFFFFFFu)
     return false;
 
-  ScopedTjHandle handle(tjInitDecompress());
+  void* const handle = ThreadDecompressor();
   if (!handle)
     return false;
   int w = 0, h = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(handle.get(), input,
-                          static_cast<unsigned long>(input_size), &w, &h,
-                          &subsampling, &colorspace) != 0) {
+  if (tjDecompressHeader3(handle, input, static_cast<unsigned long>(input_size),
+                          &w, &h, &subsampling, &colorspace) != 0) {
     return false;
   }
   if (colorspace != TJCS_GRAY && colorspace != TJCS_RGB &&
@@ -82,7 +95,7 @@ bool JpegCodec::Decode(const uint8_t* input,
   // Warnings (truncated or corrupt data) count as failures, and progressive
   // pictures with absurd scan counts are refused rather than decoded slowly.
   const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-  if (tjDecompress2(handle.get(), input, static_cast<unsigned long>(input_size),
+  if (tjDecompress2(handle, input, static_cast<unsigned long>(input_size),
                     output->data(), w, w * 4, h, pixel_format, flags) != 0) {
     return false;
   }
@@ -107,14 +120,14 @@ bool JpegCodec::Encode(const uint8_t* pixels,
   if (quality > 100)
     quality = 100;
 
-  ScopedTjHandle handle(tjInitCompress());
+  void* const handle = ThreadCompressor();
   if (!handle)
     return false;
   unsigned char* jpeg = nullptr;
   unsigned long jpeg_size = 0;
   const int result =
-      tjCompress2(handle.get(), pixels, width, row_bytes, height, TJPF_BGRA,
-                  &jpeg, &jpeg_size, TJSAMP_420, quality, 0);
+      tjCompress2(handle, pixels, width, row_bytes, height, TJPF_BGRA, &jpeg,
+                  &jpeg_size, TJSAMP_420, quality, 0);
   std::unique_ptr<unsigned char, TjBufferDeleter> owned(jpeg);
   if (result != 0 || !jpeg || jpeg_size == 0)
     return false;

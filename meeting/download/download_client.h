@@ -5,8 +5,9 @@
 // observers. The client keeps no record of regions or bytes: what arrives is
 // handed on at once and the observer stores it.
 //
-// The client has no thread, timer or lock of its own: every call happens on
-// the owner's thread, the transport is called from inside the requests and
+// The client has no thread, timer or lock of its own: its owner's calls never
+// overlap (they may come from more than one thread when the owner's lock
+// keeps them apart), the transport is called from inside the requests and
 // the observers from inside OnReceive. An observer may add or remove
 // observers while it is called but must not delete the channel it is told
 // about; the owner defers such a deletion until the call has returned.

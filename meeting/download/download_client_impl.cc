@@ -22,29 +22,25 @@ int NextChannelId() {
 }  // namespace
 
 DownloadClientImpl::DownloadClientImpl(Transport* transport)
-    : transport_(transport) {
-  // The owner may make the client on another thread than the one it calls
-  // it from.
-  DETACH_FROM_SEQUENCE(sequence_checker_);
-}
+    : transport_(transport) {}
 
 DownloadClientImpl::~DownloadClientImpl() {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
 }
 
 void DownloadClientImpl::AddObserver(Observer* observer) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   if (observer && !observers_.HasObserver(observer))
     observers_.AddObserver(observer);
 }
 
 void DownloadClientImpl::RemoveObserver(Observer* observer) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   observers_.RemoveObserver(observer);
 }
 
 int DownloadClientImpl::CreateChannel(int* id, int64_t context) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   auto channel = std::make_unique<Channel>();
   channel->id = NextChannelId();
   channel->context = context;
@@ -55,7 +51,7 @@ int DownloadClientImpl::CreateChannel(int* id, int64_t context) {
 }
 
 int DownloadClientImpl::DeleteChannel(int id) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   return channels_.erase(id) ? kOk : kNoSuchChannel;
 }
 
@@ -90,7 +86,7 @@ int DownloadClientImpl::Send(const Channel& channel,
 }
 
 int DownloadClientImpl::SetFileName(int id, const std::string& name) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   int result = kOk;
   Channel* channel = FindForRequest(id, {kStopped}, &result);
   if (!channel)
@@ -100,7 +96,7 @@ int DownloadClientImpl::SetFileName(int id, const std::string& name) {
 }
 
 int DownloadClientImpl::StartDownload(int id) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   int result = kOk;
   Channel* channel = FindForRequest(id, {kStopped}, &result);
   if (!channel)
@@ -110,7 +106,7 @@ int DownloadClientImpl::StartDownload(int id) {
 }
 
 int DownloadClientImpl::StopDownload(int id) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   int result = kOk;
   Channel* channel = FindForRequest(id, {kStarting, kStarted}, &result);
   if (!channel)
@@ -120,12 +116,12 @@ int DownloadClientImpl::StopDownload(int id) {
 }
 
 int DownloadClientImpl::DownloadRegion(int id, const Region& region) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   return SendRegionRequest(kDownloadRegion, id, region);
 }
 
 int DownloadClientImpl::CancelDownloadRegion(int id, const Region& region) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   return SendRegionRequest(kCancelDownloadRegion, id, region);
 }
 
@@ -157,7 +153,7 @@ bool DownloadClientImpl::Accepts(const Channel& channel, const Packet& packet) {
 }
 
 int DownloadClientImpl::OnReceive(int id, const void* bytes, int length) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   auto found = channels_.find(id);
   if (found == channels_.end())
     return kUnusablePacket;
@@ -212,13 +208,13 @@ void DownloadClientImpl::Notify(const Channel& channel, const Packet& packet) {
 }
 
 int64_t DownloadClientImpl::GetContext(int id) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   auto found = channels_.find(id);
   return found == channels_.end() ? 0 : found->second->context;
 }
 
 int DownloadClientImpl::GetState(int id) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   auto found = channels_.find(id);
   return found == channels_.end() ? kStopped : found->second->state;
 }

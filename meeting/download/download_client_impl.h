@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/observer_list.h"
-#include "base/sequence_checker.h"
 #include "meeting/download/download_client.h"
 #include "meeting/download/download_protocol.h"
+#include "meeting/download/serialized_use_checker.h"
 
 namespace download {
 
@@ -70,7 +70,7 @@ class DownloadClientImpl : public DownloadClient {
   base::ObserverList<Observer> observers_;
   std::unordered_map<int, std::unique_ptr<Channel>> channels_;
 
-  SEQUENCE_CHECKER(sequence_checker_);
+  SERIALIZED_USE_CHECKER(use_checker_);
 };
 
 }  // namespace download

@@ -4,8 +4,9 @@
 // when a channel may send again, and carries the packets it produces through
 // the Transport.
 //
-// The server has no thread, timer or lock of its own: every call happens on
-// the owner's thread, and the transport is called from inside those calls.
+// The server has no thread, timer or lock of its own: its owner's calls never
+// overlap (they may come from more than one thread when the owner's lock
+// keeps them apart), and the transport is called from inside those calls.
 // A transport must not call back into the server from inside SendPackage or
 // OnProgress.
 //

@@ -25,27 +25,23 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 DownloadServerImpl::DownloadServerImpl(Transport* transport)
-    : transport_(transport) {
-  // The owner may make the server on another thread than the one it calls
-  // it from.
-  DETACH_FROM_SEQUENCE(sequence_checker_);
-}
+    : transport_(transport) {}
 
 DownloadServerImpl::~DownloadServerImpl() {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   // Tasks before files: each task holds a reference to its file.
   channels_.clear();
   files_.clear();
 }
 
 int DownloadServerImpl::SetRootDir(const std::string& directory) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   root_dir_ = base::FilePath::FromUTF8Unsafe(directory);
   return kOk;
 }
 
 int DownloadServerImpl::SetPacketSize(uint32_t kib) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   uint32_t clamped = kib;
   if (clamped < static_cast<uint32_t>(kMinPacketKib))
     clamped = kMinPacketKib;
@@ -56,7 +52,7 @@ int DownloadServerImpl::SetPacketSize(uint32_t kib) {
 }
 
 int DownloadServerImpl::CreateChannel(const std::string& name) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   if (channels_.count(name))
     return kGeneralFailure;
   auto channel = std::make_unique<Channel>();
@@ -66,7 +62,7 @@ int DownloadServerImpl::CreateChannel(const std::string& name) {
 }
 
 int DownloadServerImpl::DeleteChannel(const std::string& name) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   auto found = channels_.find(name);
   if (found == channels_.end())
     return kGeneralFailure;
@@ -78,7 +74,7 @@ int DownloadServerImpl::DeleteChannel(const std::string& name) {
 }
 
 int DownloadServerImpl::AddServedFile(const std::string& name) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   if (name.empty())
     served_files_.clear();
   else
@@ -89,7 +85,7 @@ int DownloadServerImpl::AddServedFile(const std::string& name) {
 int DownloadServerImpl::OnReceive(const std::string& channel_name,
                                   const void* bytes,
                                   int length) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   auto found = channels_.find(channel_name);
   if (found == channels_.end())
     return kGeneralFailure;
@@ -117,7 +113,7 @@ int DownloadServerImpl::OnReceive(const std::string& channel_name,
 }
 
 int DownloadServerImpl::OnSendReady(const std::string& channel_name) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_SERIALIZED_USE(use_checker_);
   if (channel_name.empty()) {
     for (auto& entry : channels_) {
       entry.second->ready = true;

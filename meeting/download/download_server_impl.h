@@ -15,10 +15,10 @@
 
 #include "base/file.h"
 #include "base/file_path.h"
-#include "base/sequence_checker.h"
 #include "meeting/download/download_protocol.h"
 #include "meeting/download/download_server.h"
 #include "meeting/download/download_types.h"
+#include "meeting/download/serialized_use_checker.h"
 
 namespace download {
 
@@ -107,7 +107,7 @@ class DownloadServerImpl : public DownloadServer {
   // Every open file, by path.
   std::unordered_map<std::string, std::unique_ptr<SharedFile>> files_;
 
-  SEQUENCE_CHECKER(sequence_checker_);
+  SERIALIZED_USE_CHECKER(use_checker_);
 };
 
 }  // namespace download

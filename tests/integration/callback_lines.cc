@@ -159,15 +159,40 @@ std::string TextOf(const conf::ConfTextMessage& message) {
   return text;
 }
 
-// Texts and relayed payloads name their sender; a relay line carries the
-// payload's size only, since it may be any bytes.
+// Every field of a message as it arrived, so that a test can compare
+// records.
+nlohmann::json RecordOf(const conf::ConfTextMessage& message) {
+  nlohmann::json pieces = nlohmann::json::array();
+  for (const conf::ConfTextMessage::Message& part : message.message_list())
+    pieces.push_back({{"type", part.type()}, {"content", part.content()}});
+  return {{"version", message.version()},
+          {"sender", message.sender()},
+          {"sender_nickname", message.sender_nickname()},
+          {"receiver", message.receiver()},
+          {"receiver_nickname", message.receiver_nickname()},
+          {"send_time", message.send_time()},
+          {"private_chat", message.private_chat()},
+          {"font_facename", message.font_facename()},
+          {"font_weight", message.font_weight()},
+          {"font_bold", message.font_bold()},
+          {"font_italic", message.font_italic()},
+          {"font_underline", message.font_underline()},
+          {"font_strikeout", message.font_strikeout()},
+          {"font_color", message.font_color()},
+          {"pieces", std::move(pieces)}};
+}
+
+// Texts and relayed payloads name their sender, and texts give their whole
+// record; a relay line carries the payload's size only, since it may be
+// any bytes.
 void AddTextAndRelayLines(const std::shared_ptr<Printer>& printer,
                           conf::BusinessCallbacks* callbacks) {
   callbacks->on_text_to_all = [printer](const std::string& sender,
                                         const conf::ConfTextMessage& message) {
-    printer->Print(
-        "text_message",
-        {{"sender", sender}, {"text", TextOf(message)}, {"private", false}});
+    printer->Print("text_message", {{"sender", sender},
+                                    {"text", TextOf(message)},
+                                    {"private", false},
+                                    {"record", RecordOf(message)}});
   };
   callbacks->on_private_text = [printer](const std::string& sender,
                                          const std::string& receiver,
@@ -175,7 +200,8 @@ void AddTextAndRelayLines(const std::shared_ptr<Printer>& printer,
     printer->Print("text_message", {{"sender", sender},
                                     {"receiver", receiver},
                                     {"text", TextOf(message)},
-                                    {"private", true}});
+                                    {"private", true},
+                                    {"record", RecordOf(message)}});
   };
   callbacks->on_relay_to_all = [printer](const std::string& sender,
                                          const uint8_t*, size_t size) {

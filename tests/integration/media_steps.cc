@@ -317,7 +317,9 @@ const StepOp* FindMediaOp(std::string_view name) {
   const StepOp* op = FindStepOp(kMediaOps, name);
   if (!op)
     op = FindVoiceMonitorOp(name);
-  return op ? op : FindScreenShareOp(name);
+  if (!op)
+    op = FindScreenShareOp(name);
+  return op ? op : FindFileShareOp(name);
 }
 
 }  // namespace integration

@@ -3,6 +3,7 @@
 //   share_screen   [mode (1: the screen, 0: a window), video_mode (0: JPEG
 //                  tiles, 1: H.264), quality (90), source]: sets the
 //                  provider up and asks the room to share
+//   stop_share     asks the room to end the own share
 //   view_share     account, [points ([[x, y], ...])]: a window on that
 //                  attendee's share; every picture it gets is printed as
 //                  {"event":"share_picture","account":...,"number":...,
@@ -59,6 +60,10 @@ StepAnswer ShareScreen(const StepContext& c, const json& args) {
   provider->SetCaptureTarget(video_mode);
   provider->SetEncoderMode(quality);
   return Result(c.business->RequestScreenShare());
+}
+
+StepAnswer StopShare(const StepContext& c, const json& /*args*/) {
+  return Result(c.business->StopScreenShare());
 }
 
 void PrintSharePicture(const base::WeakPtr<MediaState>& media,
@@ -138,9 +143,8 @@ StepAnswer RemoteControl(const StepContext& c, const json& args) {
 }
 
 const StepOp kScreenShareOps[] = {
-    {"share_screen", &ShareScreen},
-    {"view_share", &ViewShare},
-    {"control", &Control},
+    {"share_screen", &ShareScreen},     {"stop_share", &StopShare},
+    {"view_share", &ViewShare},         {"control", &Control},
     {"remote_control", &RemoteControl},
 };
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ struct MediaState {
   // Null unless the program gave the runner its screen-share interfaces.
   conf::SSProvider* ss_provider = nullptr;
   conf::SSViewer* ss_viewer = nullptr;
+  // Null unless the program gave the runner its file-share interface.
+  conf::FileShare* file_share = nullptr;
+  // Uploads that register with the store once their MD5 is known.
+  std::set<int32_t> uploads_to_start;
   // The windows on shared screens; the screen-share module holds them
   // until it goes, before the runner.
   std::vector<std::unique_ptr<SharePictureProbe>> share_probes;
@@ -126,6 +131,11 @@ const StepOp* FindScreenShareOp(std::string_view name);
 const StepOp* FindSyncStateOp(std::string_view name);
 // The room's synchronisation state: "syncing", "syncer" and its "data".
 nlohmann::json SyncStateJson(const conf::QConfSyncState& state);
+// The same among the file-share steps (file_share_steps.cc).
+const StepOp* FindFileShareOp(std::string_view name);
+// The file-share callbacks that print the reports and start the uploads
+// the steps asked to start.
+conf::FileShareCallbacks PrintingFileShareCallbacks(MediaState* media);
 
 }  // namespace integration
 

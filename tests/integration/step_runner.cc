@@ -64,12 +64,41 @@ StepAnswer State(const StepContext& c, const json& args) {
   return answer;
 }
 
-conf::QConfTextMessage TextMessage(const std::string& receiver,
-                                   const std::string& text) {
+// A message as a client's chat makes it: the sender and its name, the
+// receiver, and one text piece (type 1), or the "pieces" given
+// ([{type, content}]); "sender_nickname" replaces the own name.
+conf::QConfTextMessage TextMessage(const StepContext& c,
+                                   const std::string& receiver,
+                                   const json& args) {
   conf::QConfTextMessage message;
-  message.Mutable()->set_receiver(receiver);
-  message.Mutable()->set_private_chat(!receiver.empty());
-  message.Mutable()->add_message_list()->set_content(text);
+  conf::ConfTextMessage* record = message.Mutable();
+  const conf::QConfAttendee own = c.base->GetOwnAttendee();
+  const std::string& account = own.Get().base().account();
+  record->set_sender(account);
+  record->set_sender_nickname(
+      args.value("sender_nickname",
+                 own.Get().name().empty() ? account : own.Get().name()));
+  record->set_receiver(receiver);
+  std::string receiver_name = receiver;
+  if (!receiver.empty()) {
+    const std::optional<conf::QConfAttendee> found =
+        c.base->FindAttendee(receiver);
+    if (found && !found->Get().name().empty())
+      receiver_name = found->Get().name();
+  }
+  record->set_receiver_nickname(args.value("receiver_nickname", receiver_name));
+  record->set_private_chat(!receiver.empty());
+  if (args.contains("pieces")) {
+    for (const json& piece : args.at("pieces")) {
+      conf::ConfTextMessage::Message* added = record->add_message_list();
+      added->set_type(WholeNumber<uint32_t>(piece.at("type"), "type"));
+      added->set_content(piece.value("content", std::string()));
+    }
+  } else {
+    conf::ConfTextMessage::Message* added = record->add_message_list();
+    added->set_type(1);
+    added->set_content(Text(args, "text"));
+  }
   return message;
 }
 
@@ -144,14 +173,14 @@ const StepOp kStepOps[] = {
      }},
     {"text_all",
      [](const StepContext& c, const json& args) {
-       return Result(c.business->SendTextMessage(
-           TextMessage(std::string(), Text(args, "text"))));
+       return Result(
+           c.business->SendTextMessage(TextMessage(c, std::string(), args)));
      }},
     {"text_private",
      [](const StepContext& c, const json& args) {
        const std::string receiver = Text(args, "receiver");
        return Result(c.business->SendPrivateTextMessage(
-           receiver, TextMessage(receiver, Text(args, "text"))));
+           receiver, TextMessage(c, receiver, args)));
      }},
     {"set_room_attribute",
      [](const StepContext& c, const json& args) {
@@ -286,6 +315,13 @@ void StepRunner::SetScreenShare(conf::SSProvider* provider,
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   media_->ss_provider = provider;
   media_->ss_viewer = viewer;
+}
+
+void StepRunner::SetFileShare(conf::FileShare* file_share) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->file_share = file_share;
+  if (file_share)
+    file_share->SetCallbacks(PrintingFileShareCallbacks(media_.get()));
 }
 
 void StepRunner::SetVoiceReceiveSource(VoiceReceiveSource source) {

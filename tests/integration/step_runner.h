@@ -25,7 +25,10 @@
 //   authorize_speak, authorize_data_operation, authorize_sync_right,
 //   authorize_keynote_speaker                   account, grant
 //   modify_nickname  nickname
-//   text_all     text;  text_private  receiver, text
+//   text_all     text;  text_private  receiver, text: a message with the
+//                own account and name as sender, one text piece; or
+//                "pieces" ([{type, content}]) in place of the text, and
+//                "sender_nickname", "receiver_nickname" to name others
 //   set_room_attribute  kind, value;  room_operation  account, operation
 //   admit_waiting       account, admit;  query_waiting_room
 //   create_vote  id, topic, options;  start_vote, stop_vote,
@@ -73,8 +76,12 @@
 //                    over all of them; "microphone_muted", "speaker_muted",
 //                    "audio_io_mode"
 //
-// The screen-share steps (screen_share_steps.cc): share_screen, view_share,
-// control and remote_control; see that file.
+// The screen-share steps (screen_share_steps.cc): share_screen, stop_share,
+// view_share, control and remote_control; see that file.
+//
+// The file-share steps (file_share_steps.cc): share_file, download_file,
+// pause and resume, with every file-share callback printed as a
+// "file_share" line; see that file.
 //
 // The synchronised-layout step (sync_state_steps.cc):
 //   send_sync_state  data: a host's record, {screens: [{index, width,
@@ -152,6 +159,9 @@ class StepRunner {
   // The engine's screen-share interfaces, for the screen-share steps
   // (screen_share_steps.cc); without them those steps are refused.
   void SetScreenShare(conf::SSProvider* provider, conf::SSViewer* viewer);
+  // The file-share steps run on `file_share` (not owned; outlives the
+  // runner), whose callbacks the runner takes over and prints.
+  void SetFileShare(conf::FileShare* file_share);
 
   // Runs one step and prints its answer; false once the step was "quit".
   bool Run(const std::string& line);

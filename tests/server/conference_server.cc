@@ -216,6 +216,8 @@ void ConferenceServer::PushAccessServerState() {
 }
 
 void ConferenceServer::OnUninitialize() {
+  for (auto& server : data_)
+    server->Shutdown();
   for (auto& item : connections_) {
     if (item.second->session)
       item.second->session->Close();

@@ -101,7 +101,7 @@ class ConferenceServer : public aio::Handler, public ConnectionHost {
   void FlushClosed();
 
   // The service thread's runner (after OnInitialize).
-  scoped_refptr<base::SingleThreadTaskRunner> task_runner() const {
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner() const override {
     return task_runner_;
   }
 

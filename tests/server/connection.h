@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "base/single_thread_task_runner.h"
 #include "core/aio/session.h"
 #include "tests/server/server_events.h"
 #include "tests/server/wire.h"
@@ -64,6 +65,11 @@ class ConnectionHost {
   virtual std::vector<Connection*> ConnectionsOf(int32_t role,
                                                  Connection::State state) = 0;
   virtual ServerEvents* events() = 0;
+  // The servers' thread, for work a server defers until its handling has
+  // returned; null where there is none (nothing is deferred then).
+  virtual scoped_refptr<base::SingleThreadTaskRunner> task_runner() const {
+    return nullptr;
+  }
 
  protected:
   virtual ~ConnectionHost() = default;

@@ -62,7 +62,10 @@ DataServer::DataServer(ConnectionHost* host,
                        Room* room,
                        size_t index,
                        const DataServerDescription& description)
-    : host_(host), room_(room), index_(index), description_(description) {}
+    : host_(host), room_(room), index_(index), description_(description) {
+  if (description_.kind == kFileShareServer)
+    file_store_ = std::make_unique<RoomFileStore>(host_);
+}
 
 std::vector<Connection*> DataServer::LoggedIn() const {
   std::vector<Connection*> own;
@@ -101,6 +104,8 @@ void DataServer::OnMessage(Connection* connection,
   }
   if (tap_)
     tap_(connection->account, command, body, length);
+  if (file_store_ && file_store_->OnMessage(connection, command, body, length))
+    return;
   for (const Message& message : kMessages) {
     if (message.kind != description_.kind || message.command != command)
       continue;
@@ -464,6 +469,8 @@ void DataServer::Relay(Connection* to,
 
 void DataServer::OnClosed(Connection* connection) {
   video_relay_.OnClosed(connection);
+  if (file_store_)
+    file_store_->OnClosed(connection);
   for (auto it = streams_.begin(); it != streams_.end();) {
     if (it->second.publisher == connection)
       it->second.publisher = nullptr;
@@ -474,6 +481,11 @@ void DataServer::OnClosed(Connection* connection) {
       ++it;
   }
   connection->state = Connection::kLeft;
+}
+
+void DataServer::Shutdown() {
+  if (file_store_)
+    file_store_->Shutdown();
 }
 
 void DataServer::Answered(Connection* connection,

@@ -50,14 +50,17 @@
 //   channel of the room; 1028 is taken without an answer.
 // - A server keeps at most 4096 streams; registering another one is
 //   -2000. A stream nobody sends or receives any more is forgotten.
-// - File share messages and every other id of a kind are logged and
-//   dropped; a stream that its sender did not register is dropped.
+// - File share: 1156 to 1167 go to the server's file store
+//   (room_file_store.h).
+// - Every other id of a kind is logged and dropped; a stream that its
+//   sender did not register is dropped.
 #ifndef TESTS_SERVER_DATA_SERVER_H_
 #define TESTS_SERVER_DATA_SERVER_H_
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -66,6 +69,7 @@
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
+#include "tests/server/room_file_store.h"
 #include "tests/server/video_data_relay.h"
 #include "tests/server/voice_data_relay.h"
 
@@ -124,6 +128,8 @@ class DataServer {
                   const uint8_t* body,
                   size_t length);
   void OnClosed(Connection* connection);
+  // The servers' thread ends: what lives on it goes.
+  void Shutdown();
 
   const DataServerDescription& description() const { return description_; }
   // An offline server refuses logins (-2000).
@@ -148,6 +154,8 @@ class DataServer {
   const std::vector<NoFrameNotice>& no_frame_notices() const {
     return notices_;
   }
+  // File-share servers: the room's file store; null for other kinds.
+  RoomFileStore* file_store() { return file_store_.get(); }
 
  private:
   // Who sends a stream and who receives it.
@@ -219,6 +227,7 @@ class DataServer {
   MessageTap tap_;
   std::map<uint32_t, ScreenRelayCount> screen_relayed_;
   std::vector<NoFrameNotice> notices_;
+  std::unique_ptr<RoomFileStore> file_store_;
   // The body of the message being handled, for relays.
   const uint8_t* current_body_ = nullptr;
   size_t current_length_ = 0;

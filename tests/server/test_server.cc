@@ -265,6 +265,20 @@ std::optional<ScreenRelayCount> TestServer::ScreenRelay(size_t index,
   return count;
 }
 
+bool TestServer::WithFileStore(size_t index,
+                               std::function<void(RoomFileStore*)> task) {
+  bool found = false;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index >= s->data_server_count() ||
+        !s->data_server(index)->file_store()) {
+      return;
+    }
+    found = true;
+    task(s->data_server(index)->file_store());
+  });
+  return found;
+}
+
 std::optional<conf::ConfScreenSharer> TestServer::ScreenSharer(
     const std::string& account) {
   std::optional<conf::ConfScreenSharer> sharer;

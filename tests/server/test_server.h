@@ -114,6 +114,10 @@ class TestServer {
   // no-frame notices it was sent.
   std::optional<ScreenRelayCount> ScreenRelay(size_t index, uint32_t stream_id);
   std::vector<NoFrameNotice> NoFrameNotices(size_t index);
+  // Runs `task` on the file store of the file-share server at `index`, on
+  // the servers' thread (its hooks and what it holds); false when there is
+  // no such store.
+  bool WithFileStore(size_t index, std::function<void(RoomFileStore*)> task);
   // The share the room names for `account`, if any.
   std::optional<conf::ConfScreenSharer> ScreenSharer(
       const std::string& account);

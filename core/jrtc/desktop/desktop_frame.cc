@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace jrtc {
 
@@ -70,25 +71,42 @@ void DesktopFrame::ComputeUpdatedRegion(const DesktopFrame& previous) {
     updated_.push_back({0, 0, width_, height_});
     return;
   }
+  const size_t row_bytes = static_cast<size_t>(width_) * kBytesPerPixel;
+  const int columns = (width_ + kBlockSize - 1) / kBlockSize;
+  std::vector<bool> changed(static_cast<size_t>(columns));
   for (int top = 0; top < height_; top += kBlockSize) {
     const int bottom = std::min(top + kBlockSize, height_);
+    std::fill(changed.begin(), changed.end(), false);
+    int still = columns;
+    // Whole rows first: most of a desktop stays as it was, and a row that
+    // did not change clears every block it crosses at once.
+    for (int y = top; y < bottom && still > 0; ++y) {
+      const uint8_t* row = data_.data() + static_cast<size_t>(y) * stride_;
+      const uint8_t* before =
+          previous.data_.data() + static_cast<size_t>(y) * previous.stride_;
+      if (std::memcmp(row, before, row_bytes) == 0)
+        continue;
+      for (int column = 0; column < columns; ++column) {
+        if (changed[static_cast<size_t>(column)])
+          continue;
+        const int left = column * kBlockSize;
+        const size_t offset = static_cast<size_t>(left) * kBytesPerPixel;
+        const size_t bytes =
+            static_cast<size_t>(std::min(left + kBlockSize, width_) - left) *
+            kBytesPerPixel;
+        if (std::memcmp(row + offset, before + offset, bytes) != 0) {
+          changed[static_cast<size_t>(column)] = true;
+          --still;
+        }
+      }
+    }
     // Runs of changed blocks in one block row become one rectangle.
     int run_start = -1;
-    for (int left = 0; left < width_; left += kBlockSize) {
-      const int right = std::min(left + kBlockSize, width_);
-      const size_t bytes = static_cast<size_t>(right - left) * kBytesPerPixel;
-      bool changed = false;
-      for (int y = top; y < bottom && !changed; ++y) {
-        const size_t offset = static_cast<size_t>(left) * kBytesPerPixel;
-        changed = std::memcmp(
-                      data_.data() + static_cast<size_t>(y) * stride_ + offset,
-                      previous.data_.data() +
-                          static_cast<size_t>(y) * previous.stride_ + offset,
-                      bytes) != 0;
-      }
-      if (changed && run_start < 0)
+    for (int column = 0; column < columns; ++column) {
+      const int left = column * kBlockSize;
+      if (changed[static_cast<size_t>(column)] && run_start < 0)
         run_start = left;
-      if (!changed && run_start >= 0) {
+      if (!changed[static_cast<size_t>(column)] && run_start >= 0) {
         updated_.push_back({run_start, top, left, bottom});
         run_start = -1;
       }

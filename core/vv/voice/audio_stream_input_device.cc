@@ -5,8 +5,10 @@
 
 namespace vv {
 
-AudioStreamInputDevice::AudioStreamInputDevice(uint16_t id, bool recording)
-    : ExternalAudioDeviceInterface(0, false, recording, nullptr), id_(id) {}
+AudioStreamInputDevice::AudioStreamInputDevice(uint16_t id,
+                                               bool recording,
+                                               DeviceUsageObserver* usage)
+    : ExternalAudioDeviceInterface(0, false, recording, usage), id_(id) {}
 
 AudioStreamInputDevice::~AudioStreamInputDevice() = default;
 

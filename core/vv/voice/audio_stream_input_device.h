@@ -22,7 +22,11 @@ namespace vv {
 class AudioStreamInputDevice : public ExternalAudioDeviceInterface,
                                public MediaStreamInterface {
  public:
-  AudioStreamInputDevice(uint16_t id, bool recording);
+  // `usage` (may be null) hears when a sender starts and stops using the
+  // device.
+  AudioStreamInputDevice(uint16_t id,
+                         bool recording,
+                         DeviceUsageObserver* usage = nullptr);
   AudioStreamInputDevice(const AudioStreamInputDevice&) = delete;
   AudioStreamInputDevice& operator=(const AudioStreamInputDevice&) = delete;
   ~AudioStreamInputDevice() override;

@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
     conf::Voice* voice = engine;
     integration::StepRunner runner(base, business, video, voice, &PrintLine);
     runner.SetScreenShare(engine, engine);
+    runner.SetFileShare(engine);
     // The steps run before the engine shuts down, which deletes the module.
     conf::VoiceModuleImpl* voice_module =
         conf::AssembledVoiceModule(conf::SharedData::Instance());

@@ -39,6 +39,7 @@ constexpr int kScreenHeight = 480;
 constexpr uint16_t kRemoteControlCommand = 1093;
 constexpr uint16_t kScreenShareLoginAnswer = 1089;
 constexpr uint16_t kRegisterAnswer = 1095;
+constexpr uint16_t kUnregisterSharer = 1096;
 constexpr int32_t kScreenShareRole = 3;
 
 // A window of one colour (0xRRGGBB) at a place of the screen.
@@ -426,6 +427,19 @@ void ScreenShareRoomTest::ShareAndControl(const Mode& mode) {
     EXPECT_EQ(
         std::make_pair(kButton.x + second.first, kButton.y + second.second),
         desk_->Pointer());
+
+    // Ann ends her share: the room names it no more and her client
+    // unregisters it from the screen-share server.
+    Run("ann", {{"op", "stop_share"}});
+    ASSERT_TRUE(server_->events().WaitFor(
+        [](const testserver::ServerEvent& e) {
+          return e.type == testserver::ServerEvent::kReceived &&
+                 e.account == "ann" && e.role == kScreenShareRole &&
+                 e.command == kUnregisterSharer;
+        },
+        1, base::TimeDelta::FromSeconds(30)))
+        << Seen() << Client("ann").Transcript();
+    EXPECT_FALSE(server_->ScreenSharer("ann"));
     for (auto& [account, client] : clients_)
       EXPECT_EQ(0, client->Quit()) << account;
   }

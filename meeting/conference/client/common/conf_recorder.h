@@ -21,6 +21,8 @@ class IRecorder : public base::RefCountedThreadSafe<IRecorder> {
   // Session kinds.
   static constexpr int32_t kVoiceSession = 1;
   static constexpr int32_t kVideoSession = 2;
+  static constexpr int32_t kWhiteboardSession = 3;
+  static constexpr int32_t kDesktopShareSession = 4;
 
   // Stores the new session id (0 to 65534) in `session_id` before it
   // returns.

@@ -5,6 +5,7 @@
 #include "base/bind.h"
 #include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
 #include "meeting/conference/client/externaldevice/external_device_hub_module.h"
+#include "meeting/conference/client/fileshare/file_share_hub_module.h"
 #include "meeting/conference/client/screenshare/screenshare_hub_module.h"
 #include "meeting/conference/client/video/video_hub_module.h"
 #include "meeting/conference/client/voice/voice_hub_module.h"
@@ -78,6 +79,8 @@ HubModuleFactories AssembledHubModuleFactories() {
   factories[static_cast<int>(HubModuleKind::kScreenShare)] =
       ScreenShareHubModuleFactory(
           base::BindRepeating(&AssembledScreenShareDevices));
+  factories[static_cast<int>(HubModuleKind::kFileShare)] =
+      FileShareHubModuleFactory();
   return factories;
 }
 

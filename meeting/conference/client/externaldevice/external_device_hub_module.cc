@@ -25,24 +25,33 @@ ExternalDeviceHubModule::ExternalDeviceHubModule(SharedData* hub,
 
 ExternalDeviceHubModule::~ExternalDeviceHubModule() = default;
 
-void ExternalDeviceHubModule::AddCamera(
-    vv::ExternalVideoDeviceInterface* camera) {
-  if (HubModule* video = hub_->module(HubModuleKind::kVideo))
-    video->AddExternalCamera(camera);
-}
-
-void ExternalDeviceHubModule::RemoveCamera(
-    vv::ExternalVideoDeviceInterface* camera) {
-  if (HubModule* video = hub_->module(HubModuleKind::kVideo))
-    video->RemoveExternalCamera(camera);
-}
-
 aio::Handler* ExternalDeviceHubModule::GetHandler() {
   return module_.get();
 }
 
 ExternalDevice* ExternalDeviceHubModule::external_device_interface() {
   return this;
+}
+
+void ExternalDeviceHubModule::OnLocalPreviewStateChanged(uint32_t device,
+                                                         bool previewing) {
+  module_->OnLocalPreviewStateChanged(device, previewing);
+}
+
+void ExternalDeviceHubModule::OnRemotePreviewStateChanged(
+    const std::string& account,
+    uint32_t device,
+    bool previewing) {
+  module_->OnRemotePreviewStateChanged(account, device, previewing);
+}
+
+void ExternalDeviceHubModule::OnLocalSpeakStateChanged() {
+  module_->OnLocalSpeakStateChanged();
+}
+
+void ExternalDeviceHubModule::OnRemoteSpeakStateChanged(
+    const std::string& account) {
+  module_->OnRemoteSpeakStateChanged(account);
 }
 
 void ExternalDeviceHubModule::TakeOwnAccount() {

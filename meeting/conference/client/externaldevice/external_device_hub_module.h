@@ -1,10 +1,11 @@
 // The net-render module in the hub's external-device slot: the hub
 // registers it as network service 18 on a thread of its own and reaches it
-// through its conf::ExternalDevice face. The face's device operations go to
-// the module, and the cameras of hosts' video sources to the hub's video
-// slot; the forwarding of the conference's media to render devices,
-// the media taps and the feeding of local sources are refused (-1) until
-// the module takes them up.
+// through its conf::ExternalDevice face, whose operations go to the
+// module by position. It is the module's view of the conference: the hub's
+// video and voice slots take the hosts' cameras and microphones and hand
+// out the media that is forwarded and tapped, and the hub's shared data
+// gives the attendees; the hub's preview and speaking notices go on to the
+// module.
 //
 // Made and destroyed on the hub's (user-interface) thread, after and
 // before the business module, which it observes.
@@ -16,16 +17,19 @@
 #include <string>
 
 #include "base/tick_clock.h"
+#include "meeting/conference/client/externaldevice/conference_media.h"
 #include "meeting/conference/client/externaldevice/external_device_module.h"
-#include "meeting/conference/client/externaldevice/external_source_registrar.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/engine/hub_module.h"
 
 namespace conf {
 
+class VideoModuleImpl;
+class VoiceModuleImpl;
+
 class ExternalDeviceHubModule : public HubModule,
                                 public ExternalDevice,
-                                public ExternalSourceRegistrar {
+                                public ConferenceMedia {
  public:
   // `hub` outlives the module and gives it the business module and the
   // own account; `clock` is the network engine's service clock.
@@ -36,13 +40,53 @@ class ExternalDeviceHubModule : public HubModule,
 
   ExternalDeviceModule* module() { return module_.get(); }
 
-  // ExternalSourceRegistrar: the hub's video slot, while it has a module.
+  // ConferenceMedia (external_device_hub_media_access.cc): the hub's video
+  // and voice slots while they hold the client modules; without them
+  // nothing is taken, registered or listed.
   void AddCamera(vv::ExternalVideoDeviceInterface* camera) override;
   void RemoveCamera(vv::ExternalVideoDeviceInterface* camera) override;
+  void AddMicrophone(vv::ExternalAudioDeviceInterface* microphone) override;
+  void RemoveMicrophone(vv::ExternalAudioDeviceInterface* microphone) override;
+  void AddLocalVideoObserver(uint32_t video_id,
+                             VideoDataCallback* record) override;
+  void RemoveLocalVideoObserver(uint32_t video_id,
+                                VideoDataCallback* record) override;
+  void AddRemoteVideoObserver(const std::string& account,
+                              uint32_t video_id,
+                              VideoDataCallback* record) override;
+  void RemoveRemoteVideoObserver(const std::string& account,
+                                 uint32_t video_id,
+                                 VideoDataCallback* record) override;
+  void RequestLocalKeyFrame(uint32_t video_id) override;
+  std::vector<uint32_t> GetPreviewingLocalVideos() override;
+  std::vector<std::pair<std::string, uint32_t>> GetShownRemoteVideos() override;
+  void AddLocalVoiceObserver(VoiceEncodedCallbacks* record) override;
+  void RemoveLocalVoiceObserver(VoiceEncodedCallbacks* record) override;
+  void AddLocalPcmObserver(VoiceAudioCallbacks* record) override;
+  void RemoveLocalPcmObserver(VoiceAudioCallbacks* record) override;
+  void AddRemoteVoiceObserver(const std::string& account,
+                              VoiceEncodedCallbacks* record) override;
+  void RemoveRemoteVoiceObserver(const std::string& account,
+                                 VoiceEncodedCallbacks* record) override;
+  void AddRemotePcmObserver(const std::string& account,
+                            VoiceAudioCallbacks* record) override;
+  void RemoveRemotePcmObserver(const std::string& account,
+                               VoiceAudioCallbacks* record) override;
+  bool IsLocalSpeaking() override;
+  std::vector<std::string> GetRemoteSpeakers() override;
+  MediaAttendee GetOwnAttendee() override;
+  std::optional<MediaAttendee> FindAttendee(
+      const std::string& account) override;
 
   // HubModule:
   aio::Handler* GetHandler() override;
   ExternalDevice* external_device_interface() override;
+  void OnLocalPreviewStateChanged(uint32_t device, bool previewing) override;
+  void OnRemotePreviewStateChanged(const std::string& account,
+                                   uint32_t device,
+                                   bool previewing) override;
+  void OnLocalSpeakStateChanged() override;
+  void OnRemoteSpeakStateChanged(const std::string& account) override;
 
   // ExternalDevice:
   int32_t Release() override;
@@ -130,6 +174,9 @@ class ExternalDeviceHubModule : public HubModule,
  private:
   // The hub's own account, which the hosts know the client by.
   void TakeOwnAccount();
+  // The client modules in the hub's slots, or null.
+  VideoModuleImpl* video();
+  VoiceModuleImpl* voice();
 
   SharedData* const hub_;
   std::unique_ptr<ExternalDeviceModule> module_;

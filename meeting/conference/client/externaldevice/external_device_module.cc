@@ -25,12 +25,12 @@ ExternalDeviceModule::ExternalDeviceModule(
     scoped_refptr<base::SingleThreadTaskRunner> ui_runner,
     const base::TickClock* clock,
     DiscoveryInterfaceSource interfaces,
-    ExternalSourceRegistrar* sources)
+    ConferenceMedia* media)
     : business_(business),
       ui_runner_(std::move(ui_runner)),
       clock_(clock),
       interfaces_(std::move(interfaces)),
-      sources_(sources) {
+      media_(media) {
   if (business_)
     business_->AddObserver(this);
   ui_weak_ptr_ = ui_weak_.GetWeakPtr();
@@ -49,6 +49,12 @@ ExternalDeviceModule::~ExternalDeviceModule() {
     StopDeviceMedia(device.get());
   registry_.TakeAllPeers();
   registry_.TakeAllLocalDevices();
+  for (const auto& tap : video_taps_)
+    WithdrawTap(tap.get(), true);
+  for (const auto& tap : voice_taps_)
+    WithdrawTap(tap.get(), false);
+  video_taps_.clear();
+  voice_taps_.clear();
 }
 
 void ExternalDeviceModule::SetOwnAccount(const std::string& account) {
@@ -60,6 +66,87 @@ void ExternalDeviceModule::SetDeviceCallbacks(
     const ExternalDeviceCallbacks& callbacks) {
   base::AutoLock hold(lock_a_);
   callbacks_ = callbacks;
+  base::AutoLock hold_c(lock_c_);
+  media_callbacks_ = callbacks;
+}
+
+void ExternalDeviceModule::SetVideoQueueLimits(const VideoQueueLimits& limits) {
+  base::AutoLock hold(lock_a_);
+  queue_limits_ = limits;
+}
+
+void ExternalDeviceModule::OnStopwork() {
+  base::AutoLock hold(lock_a_);
+  // Only what a mode made goes; the modes stay, so the entries come back
+  // with the next previews and speakers.
+  for (const auto& peer : registry_.peers()) {
+    for (const auto& device : peer->devices) {
+      NetRenderPeer* p = peer.get();
+      ExternalDeviceEntry* d = device.get();
+      if (d->info.kind == kExternalVideoRender) {
+        const uint32_t mode = d->video_forwarding_mode;
+        std::vector<std::pair<bool, std::pair<std::string, uint32_t>>> gone;
+        for (const auto& entry : d->video_entries) {
+          const bool follows =
+              entry->is_local ? (mode & 2) != 0 : (mode & 1) != 0;
+          if (follows) {
+            gone.push_back(
+                {entry->is_local,
+                 {entry->account, static_cast<uint32_t>(entry->video_id)}});
+          }
+        }
+        for (const auto& [local, video] : gone) {
+          if (local)
+            RemoveLocalVideoEntry(p, d, video.second);
+          else
+            RemoveRemoteVideoEntry(p, d, video.first, video.second);
+        }
+      } else if (d->info.kind == kExternalAudioRender) {
+        const uint32_t mode = d->voice_forwarding_mode;
+        if (mode & 2)
+          RemoveLocalVoiceEntry(p, d);
+        if (mode & 1) {
+          std::vector<std::string> accounts;
+          for (const auto& entry : d->voice_entries) {
+            if (!entry->is_local)
+              accounts.push_back(entry->account);
+          }
+          for (const std::string& account : accounts)
+            RemoveRemoteVoiceEntry(p, d, account);
+        }
+      }
+    }
+  }
+}
+
+vv::ExternalAudioDeviceInterface* ExternalDeviceModule::GetMicrophoneForTesting(
+    uint16_t id) {
+  base::AutoLock hold(lock_a_);
+  ExternalDeviceEntry* device = registry_.FindDevice(id).device;
+  if (!device)
+    return nullptr;
+  if (device->audio_frame_input)
+    return device->audio_frame_input.get();
+  return device->audio_stream_input.get();
+}
+
+ExternalDeviceModule::RenderState ExternalDeviceModule::GetRenderState(
+    uint16_t id) {
+  base::AutoLock hold(lock_a_);
+  RenderState state;
+  ExternalDeviceEntry* device = registry_.FindDevice(id).device;
+  if (!device)
+    return state;
+  state.video_mode = device->video_forwarding_mode;
+  state.voice_mode = device->voice_forwarding_mode;
+  state.video_entries = device->video_entries.size();
+  state.voice_entries = device->voice_entries.size();
+  for (const auto& entry : device->video_entries) {
+    state.ready_entries += entry->ready ? 1 : 0;
+    state.queued_frames += entry->queue.size();
+    state.queued_bytes += entry->queued_bytes;
+  }
+  return state;
 }
 
 void ExternalDeviceModule::OnInitialize(aio::IoEService* service,
@@ -241,10 +328,15 @@ void ExternalDeviceModule::SendNow(uint64_t key,
   SessionRef session = service_->service()->FindSession(key);
   if (!session)
     return;
-  if (raw)
-    session->Send(packet.get());
-  else
+  if (!raw) {
     session->Send(command, packet.get(), 0);
+    return;
+  }
+  // Raw datagrams go on the datagram channel to the connected address.
+  std::unique_ptr<net::IPEndPoint> remote;
+  session->GetRemoteAddress(&remote);
+  if (remote)
+    session->SendTo(*remote, packet.get());
 }
 
 void ExternalDeviceModule::ThreadSafeCloseSession(uint64_t* key) {
@@ -373,8 +465,25 @@ void ExternalDeviceModule::AnnounceMediaStop(NetRenderPeer* peer,
                     netrender::kCommandCapacity, capture_state);
       }
       break;
+    case kExternalVideoRender:
+      // The entries stay until the device goes.
+      if (peer->video_state == kConnectionConnected) {
+        for (const auto& entry : device->video_entries)
+          SendRemoveVideo(*peer, *device, *entry);
+      }
+      break;
+    case kExternalAudioRender:
+      if (peer->audio_state == kConnectionConnected) {
+        for (const auto& entry : device->voice_entries) {
+          SendCommand(peer->audio_key, netrender::kRemoveVoice,
+                      netrender::kCommandCapacity, [&](base::ByteStream& s) {
+                        netrender::WriteRemoveVoice(
+                            s, own_account_, device->info.name, entry->account);
+                      });
+        }
+      }
+      break;
     default:
-      // Renders: their forwarding entries are withdrawn with them.
       break;
   }
 }
@@ -395,6 +504,10 @@ void ExternalDeviceModule::NotifyPeerGone(std::unique_ptr<NetRenderPeer> peer) {
   ExternalDeviceCallbacks::DeviceCallback callback;
   {
     base::AutoLock hold(lock_a_);
+    // Its cameras and microphones leave the conference, its renders'
+    // records the video and voice modules.
+    for (const auto& device : peer->devices)
+      StopDeviceMedia(device.get());
     callback = callbacks_.device_withdrawn;
   }
   // Outside the lock, so that the engine client may call the facade.

@@ -3,7 +3,6 @@
 #include "meeting/conference/client/externaldevice/external_device_module.h"
 
 #include "base/bind.h"
-#include "meeting/conference/client/externaldevice/external_source_registrar.h"
 #include "meeting/conference/client/externaldevice/net_render_protocol.h"
 
 namespace conf {
@@ -43,7 +42,10 @@ int32_t ExternalDeviceModule::AddLocalDevice(const ExternalDeviceInfo& info,
   ExternalDeviceInfo cut = info;
   cut.CutTexts();
   ExternalDeviceEntry* device = registry_.AddLocalDevice(cut, caller_flag);
-  return device ? device->device_id : -1;
+  if (!device)
+    return -1;
+  StartDeviceMedia(device);
+  return device->device_id;
 }
 
 int32_t ExternalDeviceModule::RemoveDevice(uint16_t id) {
@@ -68,71 +70,6 @@ int32_t ExternalDeviceModule::RemoveDevice(uint16_t id) {
     registry_.TakePeer(peer);
   }
   return 0;
-}
-
-void ExternalDeviceModule::StartDeviceMedia(ExternalDeviceEntry* device) {
-  // Encoded video sources become cameras of the conference; the media
-  // engine has no input for raw frames, and none for the sound of sources.
-  if (device->info.kind != kExternalVideoSource ||
-      device->info.format == kExternalRawFormat) {
-    return;
-  }
-  device->video_stream_input = vv::CreateVideoStreamInputDevice(false, this);
-  device->media_engine_id = device->video_stream_input->GetId();
-  if (sources_)
-    sources_->AddCamera(device->video_stream_input.get());
-}
-
-void ExternalDeviceModule::StopDeviceMedia(ExternalDeviceEntry* device) {
-  if (!device->video_stream_input)
-    return;
-  if (sources_)
-    sources_->RemoveCamera(device->video_stream_input.get());
-  device->video_stream_input.reset();
-}
-
-bool ExternalDeviceModule::StartVideoCapture(
-    uint16_t device_id,
-    const vv::VideoFormat& /*format*/) {
-  base::AutoLock hold(lock_b_);
-  if (!service_runner_)
-    return false;
-  return service_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&ExternalDeviceModule::SetCapturing,
-                                service_weak_ptr_, device_id, true));
-}
-
-void ExternalDeviceModule::StopVideoCapture(uint16_t device_id) {
-  base::AutoLock hold(lock_b_);
-  if (!service_runner_)
-    return;
-  service_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&ExternalDeviceModule::SetCapturing,
-                                service_weak_ptr_, device_id, false));
-}
-
-void ExternalDeviceModule::SetCapturing(uint16_t device_id, bool capturing) {
-  base::AutoLock hold(lock_a_);
-  for (const auto& peer : registry_.peers()) {
-    for (const auto& device : peer->devices) {
-      if (device->info.kind != kExternalVideoSource ||
-          device->media_engine_id != device_id ||
-          device->capturing == capturing) {
-        continue;
-      }
-      device->capturing = capturing;
-      if (peer->video_state != kConnectionConnected)
-        return;
-      SendCommand(
-          peer->video_key,
-          capturing ? netrender::kVideoCaptureStarted
-                    : netrender::kVideoCaptureStopped,
-          netrender::kCommandCapacity, [this, &device](base::ByteStream& s) {
-            netrender::WriteCaptureState(s, own_account_, device->info.name);
-          });
-      return;
-    }
-  }
 }
 
 }  // namespace conf

@@ -185,9 +185,13 @@ void ExternalDeviceModule::HandleSessionClosed(const SessionRef& session) {
     peer->video_key = kNoSessionKey;
     peer->video_state = kConnectionNone;
   }
-  // The wanted flags stay, so the next check reconnects.
-  for (const auto& device : peer->devices)
+  // The wanted flags stay, so the next check reconnects; the host
+  // confirms each forwarding entry again.
+  for (const auto& device : peer->devices) {
     device->resend_control = true;
+    for (const auto& entry : device->video_entries)
+      entry->ready = false;
+  }
 }
 
 }  // namespace conf

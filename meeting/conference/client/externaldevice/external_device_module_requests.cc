@@ -23,8 +23,6 @@ constexpr base::TimeDelta kKeepAliveDelay =
 constexpr int kStreamChannel = 0;
 constexpr int kDatagramChannel = 1;
 constexpr int kUdpSocketType = 1;
-// The media payload kind of a host's video.
-constexpr int32_t kMediaPayloadKind = 1;
 // Sends still queued on a session below which its frames may flow.
 constexpr int32_t kDrainBacklog = 4;
 
@@ -57,8 +55,9 @@ void ExternalDeviceModule::OnDatagramCommand(const SessionRef& session,
       }
     } else if (session->GetSocketType() == kUdpSocketType) {
       HandleAudioDatagram(session, body, length);
+    } else if (command == netrender::kAudioSourceData) {
+      HandleAudioSourceData(session, body, length);
     }
-    // Audio (134) of a source is taken up with the sources' input devices.
   }
   session->NeedMoreData(8, kDatagramChannel);
 }
@@ -73,8 +72,9 @@ void ExternalDeviceModule::OnStreamCommand(const SessionRef& session,
       HandleAddVideoAnswer(session, body, *length);
     else if (command == netrender::kVideoSourceData)
       HandleVideoSourceData(session, body, *length);
-    // Audio (134) of sources waits for an audio input of the media engine;
-    // other commands are not the client's.
+    else if (command == netrender::kAudioSourceData)
+      HandleAudioSourceData(session, body, *length);
+    // Other commands are not the client's.
   }
   session->NeedMoreData(8, kStreamChannel);
 }
@@ -222,6 +222,11 @@ void ExternalDeviceModule::SetUpConnection(const SessionRef& session,
   // A reconnected host is told again what was set up before.
   if (audio) {
     for (const auto& device : peer->devices) {
+      if (device->info.kind == kExternalAudioRender && !peer->datagram_audio) {
+        for (const auto& entry : device->voice_entries)
+          SendAddVoice(*peer, *device, *entry);
+        continue;
+      }
       if (device->info.kind != kExternalAudioSource)
         continue;
       if (peer->datagram_audio) {
@@ -238,6 +243,10 @@ void ExternalDeviceModule::SetUpConnection(const SessionRef& session,
     return;
   }
   for (const auto& device : peer->devices) {
+    if (device->info.kind == kExternalVideoRender) {
+      for (const auto& entry : device->video_entries)
+        SendAddVideo(*peer, *device, *entry);
+    }
     if (device->info.kind == kExternalVideoSource && device->capturing) {
       SendCommand(
           peer->video_key, netrender::kVideoCaptureStarted,
@@ -273,9 +282,15 @@ void ExternalDeviceModule::OnSendCompleted(const SessionRef& session,
   if (pending > kDrainBacklog || channel == kDatagramChannel)
     return;
   base::AutoLock hold(lock_a_);
-  if (!registry_.FindPeerBySession(session->GetKey()))
+  NetRenderPeer* peer = registry_.FindPeerBySession(session->GetKey());
+  if (!peer) {
     session->Close();
-  // Frames waiting for the drain come with the forwarding entries.
+    return;
+  }
+  if (session->GetKey() != peer->audio_key &&
+      peer->video_state == kConnectionConnected) {
+    DrainVideoQueues(peer);
+  }
 }
 
 void ExternalDeviceModule::HandleAddVideoAnswer(const SessionRef& session,
@@ -285,9 +300,25 @@ void ExternalDeviceModule::HandleAddVideoAnswer(const SessionRef& session,
   if (!peer || peer->video_state != kConnectionConnected)
     return;
   netrender::AddVideoAnswerBody answer;
-  if (!netrender::ReadAddVideoAnswer(body, length, &answer))
+  if (!netrender::ReadAddVideoAnswer(body, length, &answer)) {
     WarnMalformed(session, netrender::kAddVideoAnswer);
-  // Readiness of the forwarding entries comes with the entries.
+    return;
+  }
+  if (answer.result != 0)
+    return;
+  ExternalDeviceEntry* device = NetRenderRegistry::FindPeerDeviceByName(
+      *peer, answer.fields.device_name, kExternalVideoRender);
+  if (!device)
+    return;
+  for (const auto& entry : device->video_entries) {
+    if (entry->account == answer.fields.entry_account &&
+        static_cast<uint32_t>(entry->video_id) == answer.fields.video_id &&
+        entry->is_local == answer.fields.is_local) {
+      entry->ready = true;
+      SendQueuedFrame(peer, entry.get());
+      return;
+    }
+  }
 }
 
 void ExternalDeviceModule::HandleVideoSourceData(const SessionRef& session,
@@ -303,22 +334,9 @@ void ExternalDeviceModule::HandleVideoSourceData(const SessionRef& session,
   }
   ExternalDeviceEntry* device = NetRenderRegistry::FindPeerDeviceByName(
       *peer, video.device_name, kExternalVideoSource);
-  if (!device || !device->capturing || !device->video_stream_input)
+  if (!device || !device->capturing)
     return;
-  const std::vector<netrender::TaggedFrameView> frames =
-      netrender::UnpackMediaPayload(video.payload, video.payload_size);
-  for (size_t i = 0; i < frames.size(); ++i) {
-    base::CopyOnWriteBuffer bytes(static_cast<uint32_t>(frames[i].size));
-    if (frames[i].size)
-      memcpy(bytes.data(), frames[i].data, frames[i].size);
-    vv::PacketOptions options;
-    options.key_frame = video.key_frame;
-    options.last_packet = i + 1 == frames.size();
-    options.value = kMediaPayloadKind;
-    options.short_value = static_cast<int16_t>(frames[i].tag);
-    device->video_stream_input->InputPacket(
-        vv::MediaPacket(std::make_unique<vv::MediaBuffer>(bytes), options));
-  }
+  FeedVideoPayload(device, video.key_frame, video.payload, video.payload_size);
 }
 
 void ExternalDeviceModule::HandleAudioDatagram(const SessionRef& session,
@@ -334,8 +352,16 @@ void ExternalDeviceModule::HandleAudioDatagram(const SessionRef& session,
   ExternalDeviceEntry* device = peer->devices.front().get();
   const netrender::AudioDatagram read = netrender::ReadAudioDatagram(
       datagram, length, device->info.format == kExternalRawFormat);
-  if (read.kind == netrender::AudioDatagramKind::kAcknowledgement)
+  if (read.kind == netrender::AudioDatagramKind::kAcknowledgement) {
     device->resend_control = false;
+    return;
+  }
+  if (read.kind != netrender::AudioDatagramKind::kAudio || !device->capturing)
+    return;
+  if (device->info.format == kExternalRawFormat)
+    FeedAudioFrame(device, read.data, read.data_size);
+  else
+    FeedAudioFrameList(device, read.duration_count, read.data, read.data_size);
 }
 
 }  // namespace conf

@@ -23,6 +23,15 @@ std::unique_ptr<T> TakeFrom(std::vector<std::unique_ptr<T>>* list, T* item) {
 
 }  // namespace
 
+NetRenderVideoEntry::NetRenderVideoEntry() = default;
+NetRenderVideoEntry::~NetRenderVideoEntry() = default;
+NetRenderVoiceEntry::NetRenderVoiceEntry() = default;
+NetRenderVoiceEntry::~NetRenderVoiceEntry() = default;
+namespace netrender {
+ExternalDeviceEntry::ExternalDeviceEntry() = default;
+ExternalDeviceEntry::~ExternalDeviceEntry() = default;
+}  // namespace netrender
+
 NetRenderRegistry::NetRenderRegistry() = default;
 NetRenderRegistry::~NetRenderRegistry() = default;
 

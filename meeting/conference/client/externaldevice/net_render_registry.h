@@ -9,13 +9,21 @@
 #define MEETING_CONFERENCE_CLIENT_EXTERNALDEVICE_NET_RENDER_REGISTRY_H_
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/time.h"
+#include "core/vv/device_id_allocator.h"
+#include "core/vv/video/video_frame_input_device.h"
 #include "core/vv/video/video_stream_input_device.h"
+#include "core/vv/voice/audio_frame_input_device.h"
+#include "core/vv/voice/audio_stream_input_device.h"
 #include "meeting/conference/client/externaldevice/external_device_info.h"
+#include "meeting/conference/client/video/media_stream.h"
+#include "meeting/conference/client/video/video_data_callbacks.h"
+#include "meeting/conference/client/voice/voice_stream_callback_dispatcher.h"
 
 namespace conf {
 
@@ -43,7 +51,55 @@ inline bool DeviceIdOfPeer(uint16_t id) {
   return (id & kDeviceIdPeerBit) != 0;
 }
 
+// One video forwarded to a video-render device. Its callback record is
+// registered with the video module for as long as the entry forwards; the
+// frames wait in the queue from the last key frame on until the host may
+// take them.
+struct NetRenderVideoEntry {
+  NetRenderVideoEntry();
+  NetRenderVideoEntry(const NetRenderVideoEntry&) = delete;
+  NetRenderVideoEntry& operator=(const NetRenderVideoEntry&) = delete;
+  ~NetRenderVideoEntry();
+
+  std::string account;
+  std::string display_name;
+  int32_t video_id = 0;
+  bool is_local = false;
+  // The host confirmed the add (66 with result 0).
+  bool ready = false;
+  bool waiting_for_key_frame = true;
+  // The record is with the video module.
+  bool registered = false;
+  VideoDataCallback callbacks;
+  // Oldest first; each shares its payload with the video module.
+  std::deque<MediaStream> queue;
+  size_t queued_bytes = 0;
+};
+
+// One voice forwarded to an audio-render device, its encoded stream.
+struct NetRenderVoiceEntry {
+  NetRenderVoiceEntry();
+  NetRenderVoiceEntry(const NetRenderVoiceEntry&) = delete;
+  NetRenderVoiceEntry& operator=(const NetRenderVoiceEntry&) = delete;
+  ~NetRenderVoiceEntry();
+
+  std::string account;
+  bool is_local = false;
+  // The record is with the voice module.
+  bool registered = false;
+  VoiceEncodedCallbacks encoded;
+};
+
+// In a namespace of its own: the settings of the user interface keep a
+// record of the same name for the devices the user remembers, and the
+// program holds both.
+namespace netrender {
 struct ExternalDeviceEntry {
+  ExternalDeviceEntry();
+  ExternalDeviceEntry(const ExternalDeviceEntry&) = delete;
+  ExternalDeviceEntry& operator=(const ExternalDeviceEntry&) = delete;
+  ~ExternalDeviceEntry();
+
   // Set when the capturing state changes and when a connection of its peer
   // is lost; cleared by a datagram-audio host's acknowledgement.
   bool resend_control = false;
@@ -56,9 +112,20 @@ struct ExternalDeviceEntry {
   // Sources: the media engine's id of the device's input device.
   uint32_t media_engine_id = 0;
   ExternalDeviceInfo info;
-  // Encoded video sources: the camera the conference captures from.
+  // Sources: the camera or microphone the conference captures from, by
+  // the format.
+  std::unique_ptr<vv::AudioFrameInputDevice> audio_frame_input;
+  std::unique_ptr<vv::AudioStreamInputDevice> audio_stream_input;
+  // The id the encoded microphone goes by.
+  std::unique_ptr<vv::DeviceIdAllocator::Handle> audio_stream_id;
+  std::unique_ptr<vv::VideoFrameInputDevice> video_frame_input;
   std::unique_ptr<vv::VideoStreamInputDevice> video_stream_input;
+  // Renders: what is forwarded to the device, in insertion order.
+  std::vector<std::unique_ptr<NetRenderVideoEntry>> video_entries;
+  std::vector<std::unique_ptr<NetRenderVoiceEntry>> voice_entries;
 };
+}  // namespace netrender
+using netrender::ExternalDeviceEntry;
 
 struct NetRenderPeer {
   std::string address;

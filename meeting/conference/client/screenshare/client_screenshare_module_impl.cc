@@ -93,6 +93,8 @@ ScreenShareModuleImpl::ScreenShareModuleImpl(
     : ScreenShareModuleImpl(shared_data, screen, window, Options()) {}
 
 ScreenShareModuleImpl::~ScreenShareModuleImpl() {
+  if (lent_device_)
+    provider_->SetCapturer(own_device_);
   provider_->RemoveObserver(this);
   weak_factory_.InvalidateWeakPtrs();
   provider_->SetClient(nullptr, false);
@@ -179,8 +181,16 @@ int32_t ScreenShareModuleImpl::SetCaptureMode(int32_t mode) {
   const int video_mode = provider_->GetVideoMode();
   provider_->RemoveObserver(this);
   provider_->SetClient(nullptr, false);
+  // A lent playback capturer leaves the old provider and goes on in the
+  // new one.
+  if (lent_device_)
+    provider_->SetCapturer(own_device_);
   provider_ = options_.provider_factory.Run(device);
+  if (lent_device_)
+    own_device_ = provider_->SetCapturer(lent_device_);
   provider_->SetVideoMode(video_mode);
+  // The new device's pictures start afresh.
+  local_record_.kept_frame.reset();
   ResetFrameInterval();
   provider_->AddObserver(this);
   if (registered_)
@@ -205,8 +215,10 @@ int32_t ScreenShareModuleImpl::GetQuality() {
 
 void ScreenShareModuleImpl::SetVideoMode(int32_t mode) {
   Locked lock(this);
-  if (mode != provider_->GetVideoMode())
+  if (mode != provider_->GetVideoMode()) {
     provider_->SetVideoMode(mode);
+    local_record_.kept_frame.reset();
+  }
 }
 
 int32_t ScreenShareModuleImpl::GetVideoMode() {
@@ -327,6 +339,7 @@ ScreenShareModuleImpl::ViewedShare& ScreenShareModuleImpl::MakeViewedShare(
   ViewedShare& share = viewed_[account];
   share.decoder = options_.decoder_factory.Run();
   share.sharer = sharer;
+  OpenViewedSessions();
   return share;
 }
 
@@ -342,6 +355,8 @@ void ScreenShareModuleImpl::StopLocalShare() {
       QueueSharer(kScreenShareUnregister, local_);
   }
   local_ = QConfScreenSharer();
+  CloseSession(local_record_);
+  local_record_.kept_frame.reset();
 }
 
 void ScreenShareModuleImpl::StartLocalShare(const QConfScreenSharer& sharer) {
@@ -352,6 +367,7 @@ void ScreenShareModuleImpl::StartLocalShare(const QConfScreenSharer& sharer) {
     QueueSharer(kScreenShareRegister, local_);
   if (share_sound_)
     AddShareSound(true);
+  OpenLocalSession();
 }
 
 void ScreenShareModuleImpl::DropViewedShare(
@@ -363,6 +379,8 @@ void ScreenShareModuleImpl::DropViewedShare(
       QueueSharer(kScreenShareUnview, share.sharer);
   }
   share.sharer = QConfScreenSharer();
+  CloseSession(share.record);
+  share.record.kept_frame.reset();
   if (!share.decoder->HasObservers())
     viewed_.erase(found);
 }
@@ -423,8 +441,13 @@ void ScreenShareModuleImpl::OnCurrentScreenSharer(
   ViewedShare& share = found->second;
   if (connected_ && IsNamed(share.sharer))
     QueueSharer(kScreenShareUnview, share.sharer);
+  if (!Same(share.sharer, sharer)) {
+    CloseSession(share.record);
+    share.record.kept_frame.reset();
+  }
   share.sharer = sharer;
   share.active = false;
+  OpenViewedSessions();
   if (connected_ && share.decoder->HasObservers())
     QueueSharer(kScreenShareView, sharer);
 }
@@ -448,7 +471,10 @@ void ScreenShareModuleImpl::OnScreenSharerAdded(
       QueueSharer(kScreenShareView, share.sharer);
     return;
   }
+  CloseSession(share.record);
+  share.record.kept_frame.reset();
   share.sharer = sharer;
+  OpenViewedSessions();
   if (connected_ && share.decoder->HasObservers())
     QueueSharer(kScreenShareView, sharer);
 }
@@ -612,6 +638,10 @@ void ScreenShareModuleImpl::OnModuleStopwork() {
   provider_->SetClient(nullptr, false);
   registered_ = false;
   local_ = QConfScreenSharer();
+  CloseSession(local_record_);
+  local_record_.kept_frame.reset();
+  for (auto& [account, share] : viewed_)
+    CloseSession(share.record);
   viewed_.clear();
 }
 
@@ -727,10 +757,18 @@ void ScreenShareModuleImpl::OnStreamMessage(const uint8_t* body,
       return;
     share.notice_due = base::TimeTicks::Max();
     if (kind == kScreenSharePayloadFrame) {
+      RecordFrame(share.record, *frame, key,
+                  key ? ss::DesktopFrame::Clone(*frame) : nullptr);
       share.decoder->Decode(std::move(frame), key);
     } else if (kind != kScreenSharePayloadNone) {
       share.decoder->DecodeVideo(message.payload,
                                  static_cast<int>(message.payload_size), key);
+      if (RecordingOn(share.record)) {
+        RecordObject(share.record, kRecordedVideo,
+                     base::MakeRefCounted<base::RefCountedBytes>(
+                         message.payload, message.payload_size),
+                     key);
+      }
     }
     return;
   }
@@ -860,6 +898,8 @@ void ScreenShareModuleImpl::SendFrame(std::unique_ptr<ss::DesktopFrame> frame,
   }
   // A frame counts with its header.
   QueueStream(std::move(packet), stream->position());
+  const ss::DesktopFrame& sent = *frame;
+  RecordFrame(local_record_, sent, full, full ? std::move(frame) : nullptr);
 }
 
 void ScreenShareModuleImpl::SendVideo(scoped_refptr<base::WrappedMemory> image,
@@ -875,6 +915,7 @@ void ScreenShareModuleImpl::SendVideo(scoped_refptr<base::WrappedMemory> image,
   base::ByteStream* stream = packet->GetStream();
   stream->Skip(kDataPacketHeaderSize);
   base::WriteProtobufMessage(*stream, state);
+  RecordSentVideo(image, key_frame);
   // Video counts only its own bytes; they travel without a copy.
   const auto size = static_cast<uint32_t>(image->size());
   packet->AppendChunk(std::move(image));

@@ -60,6 +60,9 @@
 #include "base/time.h"
 #include "base/weak_ptr.h"
 #include "core/aio/packet_buffer.h"
+#include "meeting/conference/client/common/conf_recorder.h"
+#include "meeting/conference/client/common/record_module_observer.h"
+#include "meeting/conference/client/screenshare/screen_shared_playback.h"
 #include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/data_module/data_module.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
@@ -73,7 +76,9 @@ class ScreenShareModuleImpl : public DataModule,
                               public SSProvider,
                               public SSViewer,
                               public ss::ProviderInterface::Client,
-                              public ss::ProviderInterface::Observer {
+                              public ss::ProviderInterface::Observer,
+                              public RecordModule::Observer,
+                              public ScreenSharePlaybackHost {
  public:
   // Makes the provider of a local share; tests give one over a fake device.
   using ProviderFactory =
@@ -96,6 +101,13 @@ class ScreenShareModuleImpl : public DataModule,
       base::TimeDelta::FromSeconds(20);
   // The channel backlog up to which the next frame may be requested.
   static constexpr int32_t kMaxBacklog = 4;
+  // While frames flow into a record, the whole kept picture is written at
+  // least this often.
+  static constexpr base::TimeDelta kKeyRecordInterval =
+      base::TimeDelta::FromSeconds(20);
+  // The data kinds of a recorded object.
+  static constexpr uint32_t kRecordedFrame = 0;
+  static constexpr uint32_t kRecordedVideo = 1;
 
   // `screen` and `window` (either may be null) outlive the module. On the
   // user-interface thread.
@@ -185,6 +197,29 @@ class ScreenShareModuleImpl : public DataModule,
   bool OnVideoFrameEncoded(scoped_refptr<base::WrappedMemory> image,
                            bool key_frame) override;
 
+  // ---- RecordModule::Observer (client_screenshare_module_record.cc) ----
+  // A record with screen shares (flag bit 2) opens a desktop-share session
+  // for the local share and every viewed one; each begins with the share's
+  // kept picture.
+  void OnConfRecordStarted(scoped_refptr<rec::IRecorder> recorder,
+                           int32_t value1,
+                           int32_t value2,
+                           int32_t flags) override;
+  void OnConfRecordStopped() override;
+  void OnConfRecordPaused() override;
+  void OnConfRecordResumed() override;
+
+  // ---- playback (client_screenshare_module_playback.cc) ----
+  // The desktop-share track manager of a recorded conference played in
+  // this client; it must not outlive the module. `local_share` starts and
+  // stops the local user's share in the room.
+  std::unique_ptr<ScreenSharedPlayback> CreatePlaybackTrackManager(
+      ScreenSharedPlayback::LocalShare local_share);
+  // ScreenSharePlaybackHost (the player's thread):
+  vv::DesktopCaptureInterface* CurrentCaptureDevice() override;
+  void LendCaptureDevice(vv::DesktopCaptureInterface* device) override;
+  void ReturnCaptureDevice() override;
+
   // ---- ss::ProviderInterface::Observer ----
   void OnFrameRateChanged(int frame_rate) override;
   void OnCaptureSizeChanged(int width, int height) override;
@@ -197,12 +232,21 @@ class ScreenShareModuleImpl : public DataModule,
   ss::ProviderInterface* provider_for_testing();
 
  private:
+  // What the record keeps of one share: every update merged into one
+  // picture, and its desktop-share session.
+  struct RecordedShare {
+    std::unique_ptr<ss::DesktopFrame> kept_frame;
+    base::TimeTicks last_key_record;
+    int32_t session = -1;
+  };
+
   struct ViewedShare {
     bool active = false;
     std::unique_ptr<ss::DecodeInterface> decoder;
     QConfScreenSharer sharer;
     base::TimeTicks unwatched_since;
     base::TimeTicks notice_due = base::TimeTicks::Max();
+    RecordedShare record;
   };
 
   // Holds the module lock; sends what was queued under it after release.
@@ -236,6 +280,32 @@ class ScreenShareModuleImpl : public DataModule,
   void HandleSDCommand(const uint8_t* body, uint32_t length);
   // User-interface thread.
   void PlayRemoteControl(scoped_refptr<base::RefCountedBytes> block);
+  // Recording (client_screenshare_module_record.cc), under the lock.
+  bool RecordingOn(const RecordedShare& share) const;
+  std::string DisplayNameOf(const std::string& account) const;
+  void OpenSession(RecordedShare& share,
+                   const std::string& account,
+                   const std::string& name);
+  void OpenLocalSession();
+  void OpenViewedSessions();
+  void CloseSession(RecordedShare& share);
+  void RecordObject(RecordedShare& share,
+                    uint32_t kind,
+                    scoped_refptr<base::RefCountedMemory> block,
+                    bool key);
+  void RecordKeptFrame(RecordedShare& share);
+  // Sent video goes into the record by reference.
+  void RecordSentVideo(const scoped_refptr<base::WrappedMemory>& image,
+                       bool key);
+  // A frame sent or received for `share`. A complete one (`whole`) is
+  // replaced by `replacement` as the kept picture (the frame itself when
+  // sent, a copy when received) and recorded whole; an update is merged
+  // into the kept picture and recorded alone, or, once the last key record
+  // is older than kKeyRecordInterval, the whole kept picture instead.
+  void RecordFrame(RecordedShare& share,
+                   const ss::DesktopFrame& frame,
+                   bool whole,
+                   std::unique_ptr<ss::DesktopFrame> replacement);
   // A malformed body, at most once a second in the log.
   void WarnMalformed(uint16_t id, const std::string& why);
 
@@ -267,6 +337,14 @@ class ScreenShareModuleImpl : public DataModule,
   base::TimeDelta frame_interval_;
   std::map<std::string, ViewedShare> viewed_;
   base::TimeTicks last_warning_;
+  // The conference record, while one with screen shares runs.
+  scoped_refptr<rec::IRecorder> recorder_;
+  bool record_paused_ = true;
+  RecordedShare local_record_;
+  // A playback capturer lent to the provider (and to any provider that
+  // replaces it), and the provider's own device meanwhile.
+  vv::DesktopCaptureInterface* lent_device_ = nullptr;
+  vv::DesktopCaptureInterface* own_device_ = nullptr;
 
   base::WeakPtrFactory<ScreenShareModuleImpl> weak_factory_{this};
 };

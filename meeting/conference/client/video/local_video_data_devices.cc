@@ -29,6 +29,13 @@ int LocalVideoManager::ClearLocalRenderFlag(uint32_t device_id,
   return 0;
 }
 
+void LocalVideoManager::RequestKeyFrame(uint32_t device_id) {
+  base::AutoLock lock(lock_);
+  LocalVideo* video = FindLocked(device_id);
+  if (VideoSendLayer* layer = video ? video->layer(0) : nullptr)
+    layer->RequestKeyFrame();
+}
+
 void LocalVideoManager::DeliverUnsentLocked(LocalVideo* video,
                                             VideoSendLayer* layer,
                                             vv::MediaPacket packet) {

@@ -138,6 +138,8 @@ class LocalVideoManager
   // already registered entry (clearing: one that is not registered).
   int SetLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
   int ClearLocalRenderFlag(uint32_t device_id, VideoDataCallback* callback);
+  // A consumer lost frames: the next layer-0 frame is a key frame.
+  void RequestKeyFrame(uint32_t device_id);
 
   // External devices (players, raw-frame and stream inputs) are listed by
   // the engine's device module like cameras and opened the same way; when

@@ -318,6 +318,20 @@ class VideoModuleImpl : public DataModuleVideo,
   int ClearRemoteRenderFlag(const std::string& account,
                             uint32_t device_id,
                             VideoDataCallback* callback);
+  // What net-render forwarding follows (video_module_net_render.cc), any
+  // thread: the own cameras previewed, leaving out playback devices
+  // (kind 4), and the other attendees' videos shown in a viewer; a key
+  // frame of an own camera for a consumer that lost frames.
+  std::vector<uint32_t> GetPreviewingLocalVideos() const;
+  std::vector<std::pair<std::string, uint32_t>> GetShownRemoteVideos() const;
+  void RequestLocalKeyFrame(uint32_t device_id);
+  // Creating thread: a local preview came or went; the first and the last
+  // of a camera are told to the shared data. A remote video's first viewer
+  // came or its last went.
+  void NoteLocalPreview(uint32_t device_id, bool added);
+  void NoteRemoteShown(const std::string& account,
+                       uint32_t device_id,
+                       bool shown);
   // What the statistics tick shows over the previews (debug information,
   // text type); any thread.
   void set_text_options(const VideoTextOptions& options);
@@ -384,6 +398,10 @@ class VideoModuleImpl : public DataModuleVideo,
   std::vector<std::unique_ptr<RemoteVideoViewer>> viewers_;
   // The video sources handed out and alive, creating thread only.
   std::vector<VideoRenderSource*> render_sources_;
+  // Previews per own camera, and the remote videos with a viewer.
+  mutable base::Lock shown_lock_;
+  std::map<uint32_t, int> local_previews_;                      // shown_lock_
+  std::vector<std::pair<std::string, uint32_t>> shown_remote_;  // shown_lock_
   SEQUENCE_CHECKER(interface_sequence_checker_);
   std::array<ChannelState, kVideoChannelCount> channels_;
   std::atomic<int64_t> malformed_{0};

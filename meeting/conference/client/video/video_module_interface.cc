@@ -579,6 +579,8 @@ void VideoModuleImpl::AddRemoteVideoViewer(RemoteVideoViewer** viewer,
     return;
   *viewer = made.get();
   viewers_.push_back(std::move(made));
+  if (first)
+    NoteRemoteShown(account, device, true);
   if (first && shared_data())
     shared_data()->OnRemotePreviewStateChanged(account, device, true);
 }
@@ -607,6 +609,7 @@ int32_t VideoModuleImpl::RemoveRemoteVideoViewer(RemoteVideoViewer* viewer) {
     base::AutoLock lock(settings_lock_);
     settings_.remote_texts.erase({account, device});
   }
+  NoteRemoteShown(account, device, false);
   if (shared_data())
     shared_data()->OnRemotePreviewStateChanged(account, device, false);
   return common::OK;

@@ -172,6 +172,7 @@ LocalVideoRenderSource* LocalVideoRenderSource::Create(VideoModuleImpl* module,
     return nullptr;
   }
   module->AddRenderSource(source);
+  module->NoteLocalPreview(device, true);
   return source;
 }
 
@@ -185,6 +186,7 @@ LocalVideoRenderSource::~LocalVideoRenderSource() {
   // Once removed, the camera delivers to the stage no more.
   module_->local()->RemovePreview(device_, stage());
   module_->RemoveRenderSource(this);
+  module_->NoteLocalPreview(device_, false);
 }
 
 void LocalVideoRenderSource::ForgetModule() {

@@ -308,6 +308,11 @@ int32_t BusinessImpl::RequestScreenShare() {
       [](BusinessHandler* h) { return h->RequestScreenShare(true); });
 }
 
+int32_t BusinessImpl::StopScreenShare() {
+  return Forward(
+      [](BusinessHandler* h) { return h->RequestScreenShare(false); });
+}
+
 int32_t BusinessImpl::ClearLocalScreenShare() {
   return ForwardLocalReset(
       [](BusinessHandler* h) { return h->ClearLocalScreenShare(); });

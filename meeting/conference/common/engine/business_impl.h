@@ -136,6 +136,7 @@ class BusinessImpl : public Business {
   int32_t QueryGroupDiscussion() override;
   int32_t MoveAttendeesToGroups(
       const std::vector<std::pair<std::string, uint32_t>>& moves) override;
+  int32_t StopScreenShare() override;
 
  private:
   // The business handler of the process's hub, or null before the hub's

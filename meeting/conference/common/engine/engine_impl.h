@@ -161,10 +161,12 @@ class MediaPlayerImpl : public MediaPlayer {
   int64_t GetDuration() override;
 };
 
-// Without the file-share module there is no task: every task id is
-// unknown.
+// Forwards to the file-share slot's module (file_share_impl.cc); without it
+// there is no task: every task id is unknown.
 class FileShareImpl : public FileShare {
  public:
+  // The hub's file-share module, or null.
+  static FileShare* FileShareModule();
   int32_t SetCallbacks(const FileShareCallbacks& callbacks) override;
   int32_t AddUploadTask(const QFileStore& task) override;
   int32_t RemoveUploadTask(int32_t task_id) override;
@@ -172,7 +174,9 @@ class FileShareImpl : public FileShare {
   int32_t PauseUploadTask(int32_t task_id) override;
   int32_t ContinueUploadTask(int32_t task_id) override;
   int32_t ResetUploadTask(int32_t task_id) override;
-  int32_t AddDownloadTask(const QFileStore& task, int32_t value) override;
+  int32_t AddDownloadTask(const QFileStore& task,
+                          int32_t value,
+                          const std::string& save_path) override;
   int32_t PauseDownloadTask(int32_t task_id) override;
   int32_t ContinueDownloadTask(int32_t task_id) override;
   int32_t RemoveDownloadTask(int32_t task_id) override;

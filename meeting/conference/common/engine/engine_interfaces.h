@@ -293,6 +293,9 @@ class Business {
   // Each entry: an account and its group id.
   virtual int32_t MoveAttendeesToGroups(
       const std::vector<std::pair<std::string, uint32_t>>& moves) = 0;
+  // Asks the room to end the own screen share; -1 where there is no
+  // business module.
+  virtual int32_t StopScreenShare() { return -1; }
   virtual ~Business() = default;
 };
 
@@ -760,8 +763,13 @@ class FileShare {
   virtual int32_t PauseUploadTask(int32_t task_id) = 0;
   virtual int32_t ContinueUploadTask(int32_t task_id) = 0;
   virtual int32_t ResetUploadTask(int32_t task_id) = 0;
-  // The new task id, or -1.
-  virtual int32_t AddDownloadTask(const QFileStore& task, int32_t value) = 0;
+  // The new task id, or -1. `save_path` (UTF-8) is the file the download
+  // is written to, resumed from what it holds; without one no task is
+  // made.
+  virtual int32_t AddDownloadTask(
+      const QFileStore& task,
+      int32_t value,
+      const std::string& save_path = std::string()) = 0;
   virtual int32_t PauseDownloadTask(int32_t task_id) = 0;
   virtual int32_t ContinueDownloadTask(int32_t task_id) = 0;
   virtual int32_t RemoveDownloadTask(int32_t task_id) = 0;

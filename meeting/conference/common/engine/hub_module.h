@@ -27,6 +27,7 @@ namespace conf {
 class BusinessHandler;
 class DataModule;
 class ExternalDevice;
+class FileShare;
 class LocalVideoDeviceSource;
 class SharedData;
 class SSProvider;
@@ -87,6 +88,9 @@ class HubModule {
   // interfaces, else null.
   virtual SSProvider* ss_provider_interface() { return nullptr; }
   virtual SSViewer* ss_viewer_interface() { return nullptr; }
+  // The file-share slot's module as the engine's FileShare interface, else
+  // null.
+  virtual FileShare* file_share_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.
@@ -95,6 +99,10 @@ class HubModule {
   virtual void OnRemotePreviewStateChanged(const std::string& /*account*/,
                                            uint32_t /*device*/,
                                            bool /*previewing*/) {}
+  // The own attendee or another one started or stopped speaking; the hub
+  // tells the external-device slot's module, on the hub's thread.
+  virtual void OnLocalSpeakStateChanged() {}
+  virtual void OnRemoteSpeakStateChanged(const std::string& /*account*/) {}
   // The voice slot's module takes an audio source (not owned; removed
   // before it dies) into the room's voice, sent and played as the voice
   // flags allow, and lets it go again. Other modules ignore them.

@@ -228,6 +228,12 @@ class SharedData : public BasicConfSharedData {
                                    uint32_t device,
                                    bool previewing) override;
 
+  // ConfSharedDataInterface: the own attendee or another one started or
+  // stopped speaking (any thread). While started, the external-device
+  // module hears of it later on the hub's thread (hub_speak_state.cc).
+  void OnLocalSpeakStateChanged() override;
+  void OnRemoteSpeakStateChanged(const std::string& account) override;
+
   // ConfSharedDataInterface, while started (nothing otherwise): the voice
   // module takes the source into the room's voice or lets it go.
   void AddVoiceSource(vv::ExternalAudioDeviceInterface* source) override;
@@ -304,6 +310,7 @@ class SharedData : public BasicConfSharedData {
   void TellExternalDeviceRemotePreview(const std::string& account,
                                        uint32_t device,
                                        bool previewing);
+  void TellExternalDeviceSpeaking(bool local, const std::string& account);
 
   SEQUENCE_CHECKER(sequence_checker_);
   const HubModuleFactories factories_;

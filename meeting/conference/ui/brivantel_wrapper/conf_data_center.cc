@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_proxy.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
 
 namespace conf {
 
@@ -87,6 +88,7 @@ bool ConfDataCenter::Init(common::ClientNetGateway* gateway) {
     TearDown();
     return false;
   }
+  InitEmojiData();
   initialised_ = true;
   return true;
 }
@@ -95,6 +97,7 @@ void ConfDataCenter::Uninit() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!initialised_)
     return;
+  emoji_manager_.reset();
   TearDown();
   initialised_ = false;
 }

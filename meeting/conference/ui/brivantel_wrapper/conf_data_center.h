@@ -70,6 +70,7 @@ namespace conf {
 
 class ConfControlCenter;
 class ConfVideoArea;
+class EmojiManager;
 
 class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
@@ -353,6 +354,20 @@ class ConfDataCenter : public ConfWrapperHost,
   bool IsCurrentRoom() override;
   std::optional<QConfStartupOptions> GetStartupOptions() override;
 
+  // The chat's emoji table: made and filled by Init, deleted by Uninit;
+  // null outside them.
+  EmojiManager* emoji_manager() { return emoji_manager_.get(); }
+  // Init's emoji step: makes the table when there is none, then fills it
+  // for the start-up theme.
+  void InitEmojiData();
+  // The text-message side window, made when missing and named
+  // "text_message_window"; whether it exists.
+  bool CreateTextMessageWindow();
+  // Every account's information, ordered by account.
+  const std::map<std::string, std::unique_ptr<ConfAccountInfo>>& account_infos()
+      const {
+    return account_infos_;
+  }
   // --- The video tools: snapshots, the round tour, voice stimulation,
   // external devices and camera control (conf_data_center_video_tools.cc).
   // The folders of video snapshots (the settings' snapshots_path, else the
@@ -457,6 +472,7 @@ class ConfDataCenter : public ConfWrapperHost,
   std::array<ConfDockableWindow*, kDockableKindCount> dockable_windows_{};
   bool manual_microphone_mute_ = false;
   std::unique_ptr<SerialPortEnumerator> serial_ports_;
+  std::unique_ptr<EmojiManager> emoji_manager_;
   int round_tour_frame_index_ = -1;
   int32_t remembered_preview_mode_ = 0;
 };

@@ -304,8 +304,14 @@ class ConfSettingData {
     bool auto_download = false;
   } file_share;
 
+  // How many messages the chat's view keeps by default.
+  static constexpr int32_t kDefaultMaxChatMessages = 10000;
   struct TextMessage {
     bool enter_send = false;
+    // The chat's view keeps this many of the latest messages; older ones
+    // go, so that a peer flooding the room cannot make it grow without
+    // bound.
+    int32_t max_messages = kDefaultMaxChatMessages;
   } textmessage;
 
   // The sources of local recordings and live streams.

@@ -174,6 +174,8 @@ std::vector<SettingField> ScalarSettingFields(ConfSettingData* s) {
       Field("file_share.auto_upload", &s->file_share.auto_upload, false),
       Field("file_share.auto_download", &s->file_share.auto_download, false),
       Field("textmessage.enter_send", &s->textmessage.enter_send, false),
+      Field("textmessage.max_messages", &s->textmessage.max_messages,
+            ConfSettingData::kDefaultMaxChatMessages),
 
       Field("video_source.mix.resolution", &vs.mix.resolution,
             1280 << 16 | 720),

@@ -14,6 +14,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_restrictions.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/desktop_helpers.h"
@@ -110,6 +111,9 @@ void DestroyConference() {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
   if (!data_center)
     return;
+  // The primary frame takes the chat with it; a start that failed before
+  // the frame leaves it here.
+  delete ConfTextMessageWindow::GetInstance(false);
   data_center->Uninit();
   ConfDataCenter::DestroyInstance();
 }
@@ -167,6 +171,13 @@ int StartConference(common::ClientNetGateway* gateway,
     ConfWaitingRoomDialog waiting;
     if (waiting.exec() != QDialog::Accepted)
       return TearDown(kConferenceCancelled);
+  }
+
+  // The text chat, unless the room switches text messages off.
+  if (const std::optional<QConfStartupOptions> options =
+          data_center->GetStartupOptions();
+      options && !options->Get().disable_text_message()) {
+    data_center->CreateTextMessageWindow();
   }
 
   // The room's start-up options reach the settings' restriction flags; an

@@ -19,10 +19,11 @@
 #include "core/jbase/memory_stream.h"
 #include "core/vv/video/media_stream_interface.h"
 #include "meeting/conference/client/externaldevice/external_device_module.h"
-#include "meeting/conference/client/externaldevice/external_source_registrar.h"
 #include "meeting/conference/client/externaldevice/net_render_protocol.h"
+#include "meeting/conference/client/externaldevice/tests/support/fake_conference_media.h"
 #include "meeting/conference/client/externaldevice/tests/support/net_render_test_host.h"
 #include "meeting/conference/client/externaldevice/tests/support/private_network.h"
+#include "meeting/conference/client/externaldevice/tests/support/stream_packet_log.h"
 
 namespace conf {
 namespace {
@@ -34,68 +35,6 @@ constexpr uint8_t kHostService = 31;
 constexpr char kIPv4Group[] = "239.255.0.1";
 constexpr char kIPv6Group[] = "ff31::8000:1234";
 constexpr uint16_t kDiscoveryPort = 7500;
-
-// The video module as far as the module sees it: the cameras it was given.
-class CameraList : public ExternalSourceRegistrar {
- public:
-  void AddCamera(vv::ExternalVideoDeviceInterface* camera) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    cameras_.push_back(camera);
-    changed_.notify_all();
-  }
-  void RemoveCamera(vv::ExternalVideoDeviceInterface* camera) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera),
-                   cameras_.end());
-  }
-  vv::ExternalVideoDeviceInterface* WaitForCamera() {
-    std::unique_lock<std::mutex> hold(mutex_);
-    changed_.wait_for(hold, std::chrono::seconds(30),
-                      [&] { return !cameras_.empty(); });
-    return cameras_.empty() ? nullptr : cameras_[0];
-  }
-  size_t count() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return cameras_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<vv::ExternalVideoDeviceInterface*> cameras_;
-};
-
-// A sink keeping the key flag, last mark, tag and bytes of each packet.
-class PacketLog : public vv::MediaStreamInterface::Sink {
- public:
-  struct Packet {
-    bool key = false;
-    bool last = false;
-    int16_t tag = 0;
-    std::string bytes;
-  };
-  void OnStreamPacket(int /*channel*/, vv::MediaPacket packet) override {
-    const auto& buffer = packet.buffer->Get();
-    std::lock_guard<std::mutex> hold(mutex_);
-    packets_.push_back(
-        {packet.options.key_frame, packet.options.last_packet,
-         packet.options.short_value,
-         std::string(reinterpret_cast<const char*>(buffer.cdata()),
-                     buffer.size())});
-    changed_.notify_all();
-  }
-  std::vector<Packet> WaitFor(size_t n) {
-    std::unique_lock<std::mutex> hold(mutex_);
-    changed_.wait_for(hold, std::chrono::seconds(30),
-                      [&] { return packets_.size() >= n; });
-    return packets_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Packet> packets_;
-};
 
 class ExternalDeviceDiscoveryTest : public ::testing::Test {
  protected:
@@ -109,7 +48,7 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
     ASSERT_TRUE(ui_.Start());
     module_ = std::make_unique<ExternalDeviceModule>(
         nullptr, ui_.task_runner(), &clock_,
-        base::BindRepeating(&MachineDiscoveryInterfaces), &cameras_);
+        base::BindRepeating(&MachineDiscoveryInterfaces), &media_);
     module_->SetOwnAccount("abc");
     ExternalDeviceCallbacks callbacks;
     callbacks.device_announced = base::BindRepeating(
@@ -140,13 +79,16 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
 
   // Registers the device a host announced, as an engine client would.
   void OnDevice(bool announced, const ExternalDeviceDescription& d) {
+    // The module's lock is taken outside the test's, which the module's
+    // connect notices take under its own.
+    int32_t id = -1;
+    if (announced && register_announced_)
+      id = module_->AddPeerDevice(InfoFromDescription(d), 0, true, false);
     std::lock_guard<std::mutex> hold(mutex_);
     if (announced) {
       announced_.push_back(d);
-      if (register_announced_) {
-        registered_.push_back(
-            module_->AddPeerDevice(InfoFromDescription(d), 0, true, false));
-      }
+      if (register_announced_)
+        registered_.push_back(id);
     } else {
       withdrawn_.push_back(d);
     }
@@ -233,7 +175,7 @@ class ExternalDeviceDiscoveryTest : public ::testing::Test {
   }
 
   aio::ManualServiceClock clock_;
-  CameraList cameras_;
+  test::FakeConferenceMedia media_;
   std::unique_ptr<IoESharedData> engine_;
   base::Thread ui_{"ui"};
   std::unique_ptr<test::NetRenderTestHost> host_ =
@@ -533,10 +475,10 @@ TEST_F(ExternalDeviceDiscoveryTest,
                            test::DeviceRequestBody(info, {"abc"}));
   // Registered from the announcement, the device is a camera of the video
   // module.
-  vv::ExternalVideoDeviceInterface* camera = cameras_.WaitForCamera();
+  vv::ExternalVideoDeviceInterface* camera = media_.WaitForCamera();
   ASSERT_NE(nullptr, camera);
   EXPECT_EQ(camera->GetKind(), 5);
-  PacketLog log;
+  test::StreamPacketLog log;
   camera->GetMediaStream()->AddSink(&log);
   clock_.Advance(base::TimeDelta::FromSeconds(1));
   ASSERT_TRUE(WaitForConnected(1));
@@ -570,7 +512,7 @@ TEST_F(ExternalDeviceDiscoveryTest,
     host_->SendOnConnection(netrender::kVideoSourceData, c.body);
   // Only the two well-formed ones arrive, in order, and nothing broke
   // between them.
-  const std::vector<PacketLog::Packet> packets = log.WaitFor(3);
+  const std::vector<test::StreamPacketLog::Packet> packets = log.WaitFor(3);
   ASSERT_EQ(packets.size(), 3u);
   struct Expected {
     bool key;
@@ -601,7 +543,7 @@ TEST_F(ExternalDeviceDiscoveryTest,
   }
   EXPECT_EQ(id, 0x8001);
   ASSERT_EQ(0, module_->RemoveDevice(static_cast<uint16_t>(id)));
-  EXPECT_EQ(cameras_.count(), 0u);
+  EXPECT_EQ(media_.camera_count(), 0u);
   // ... and tells the connected host that its media stopped.
   ASSERT_TRUE(host_->WaitForCount(Event::kMessage, 3));
   EXPECT_EQ(host_->Of(Event::kMessage)[2].cmd, netrender::kVideoCaptureStopped);

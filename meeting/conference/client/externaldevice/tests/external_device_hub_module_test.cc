@@ -80,8 +80,8 @@ TEST(ExternalDeviceHubTest, ServiceEighteenReachedThroughTheEngineFace) {
       {"remove the render", face.RemoveDevice(0xA002), 0},
       {"remove it again", face.RemoveDevice(0xA002), -1},
       {"remove the camera", face.RemoveDevice(0x0001), 0},
-      {"forwarding is not taken", face.AllowPreviewVideosToNetRender(0xA003),
-       -1},
+      {"forwarding to no such render",
+       face.AllowPreviewVideosToNetRender(0xA003), -1},
   };
   for (const Case& c : kCases)
     EXPECT_EQ(c.expected, c.result) << c.what;

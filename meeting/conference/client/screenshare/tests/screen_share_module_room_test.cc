@@ -8,15 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/lock.h"
+#include "base/ref_counted_memory.h"
 #include "base/simple_test_tick_clock.h"
+#include "core/jbase/wrapped_ref_counted_memory.h"
+#include "meeting/conference/client/common/conf_recorder.h"
+#include "meeting/conference/client/common/record_module_observer.h"
+#include "meeting/conference/client/common/tests/support/test_play_controller.h"
+#include "meeting/conference/client/screenshare/screen_shared_playback.h"
 #include "meeting/conference/client/screenshare/screenshare_messages.h"
 #include "meeting/conference/client/screenshare/tests/support/screen_share_probe.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
+#include "meeting/screenshare/core/playback_desktop_capture.h"
 #include "meeting/screenshare/core/tests/support/fake_capture_device.h"
 #include "tests/server/test_server.h"
 
@@ -411,6 +420,375 @@ TEST_F(ScreenShareModuleRoomTest, MonitoringReportCarriesTheShare) {
                                    : report.screenshare_receive().rate();
     EXPECT_GT(rate, 64.0 * 64 * 4 * 8 / 1024);
   }
+}
+
+// ---- the share in a conference record ----
+
+namespace record_test {
+
+// A conference recorder that keeps its sessions and objects in memory.
+class MemoryRecorder : public rec::IRecorder {
+ public:
+  struct Object {
+    uint32_t kind = 0xFFFFFFFF;
+    std::string data;
+    bool key = false;
+  };
+  struct Session {
+    int32_t kind = 0;
+    std::string account;
+    std::string name;
+    bool open = true;
+    std::vector<Object> objects;
+  };
+
+  void AddSession(int32_t kind,
+                  int32_t /*sub_kind*/,
+                  const std::string& first_name,
+                  const std::string& second_name,
+                  int32_t* session_id) override {
+    base::AutoLock hold(lock_);
+    *session_id = static_cast<int32_t>(sessions_.size());
+    sessions_.push_back({kind, first_name, second_name, true, {}});
+    ProbeSignal::Get().Notify();
+  }
+  void RemoveSession(int32_t session_id) override {
+    base::AutoLock hold(lock_);
+    sessions_.at(static_cast<size_t>(session_id)).open = false;
+  }
+  void RecordData(int32_t session_id,
+                  std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
+                  bool key) override {
+    std::string payload;
+    for (const auto& buffer : buffers)
+      payload.append(reinterpret_cast<const char*>(buffer->front()),
+                     buffer->size());
+    Object object;
+    object.key = key;
+    if (payload.size() >= 4) {
+      object.kind = (uint32_t{static_cast<uint8_t>(payload[0])} << 24) |
+                    (uint32_t{static_cast<uint8_t>(payload[1])} << 16) |
+                    (uint32_t{static_cast<uint8_t>(payload[2])} << 8) |
+                    uint32_t{static_cast<uint8_t>(payload[3])};
+      object.data = payload.substr(4);
+    }
+    {
+      base::AutoLock hold(lock_);
+      sessions_.at(static_cast<size_t>(session_id)).objects.push_back(object);
+    }
+    ProbeSignal::Get().Notify();
+  }
+
+  std::vector<Session> sessions() {
+    base::AutoLock hold(lock_);
+    return sessions_;
+  }
+  // The objects of the first session of `account`.
+  std::vector<Object> ObjectsOf(const std::string& account) {
+    base::AutoLock hold(lock_);
+    for (const Session& session : sessions_) {
+      if (session.account == account)
+        return session.objects;
+    }
+    return {};
+  }
+
+ private:
+  ~MemoryRecorder() override = default;
+  base::Lock lock_;
+  std::vector<Session> sessions_;
+};
+
+// "K" for a key object, "d" for a delta, "v"/"V" for video, in order.
+std::string Kinds(const std::vector<MemoryRecorder::Object>& objects) {
+  std::string kinds;
+  for (const auto& object : objects) {
+    if (object.kind == ScreenShareModuleImpl::kRecordedFrame)
+      kinds += object.key ? 'K' : 'd';
+    else
+      kinds += object.key ? 'V' : 'v';
+  }
+  return kinds;
+}
+
+// The tiles of a recorded frame object.
+size_t TilesOf(const MemoryRecorder::Object& object) {
+  auto frame = ss::ParseDesktopFrame(
+      reinterpret_cast<const uint8_t*>(object.data.data()), object.data.size());
+  return frame ? frame->tile_count() : 0;
+}
+
+}  // namespace record_test
+
+using record_test::Kinds;
+using record_test::MemoryRecorder;
+using record_test::TilesOf;
+
+TEST_F(ScreenShareModuleRoomTest, SharesAreRecordedWithKeyPicturesAndDeltas) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  auto ann_record = base::MakeRefCounted<MemoryRecorder>();
+  auto bob_record = base::MakeRefCounted<MemoryRecorder>();
+  // A record without shared content records no share.
+  ann_->OnConfRecordStarted(ann_record, 0, 0, 0);
+  EXPECT_TRUE(ann_record->sessions().empty());
+  ann_->OnConfRecordStarted(ann_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  bob_->OnConfRecordStarted(bob_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  ASSERT_EQ(ann_record->sessions().size(), 1u);
+  EXPECT_EQ(ann_record->sessions()[0].kind,
+            rec::IRecorder::kDesktopShareSession);
+  EXPECT_EQ(ann_record->sessions()[0].account, "ann");
+  ASSERT_EQ(bob_record->sessions().size(), 1u);
+  EXPECT_EQ(bob_record->sessions()[0].account, "ann");
+
+  // Bob's first frame is no key: no picture is kept and only the delta is
+  // recorded. Then a complete frame and deltas within 20 s.
+  struct Step {
+    int size;
+    bool full;
+    int advance_seconds;
+  } const kSteps[] = {{16, false, 0},
+                      {64, true, 0},
+                      {16, false, 5},
+                      {32, false, 10},
+                      {16, false, 21}};
+  uint32_t id = 1;
+  size_t sent = 0;
+  for (const Step& step : kSteps) {
+    clock_ticks_.Advance(base::TimeDelta::FromSeconds(step.advance_seconds));
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        SolidFrame(step.size, step.size, 1, 2, 3, id++), step.full);
+    ++sent;
+    ASSERT_TRUE(Wait([&] {
+      return ann_record->ObjectsOf("ann").size() >= sent &&
+             bob_record->ObjectsOf("ann").size() >= sent;
+    })) << Kinds(ann_record->ObjectsOf("ann"));
+  }
+  // More than 20 s after the last key record the whole kept picture goes
+  // in with key set in place of the delta.
+  const auto ann_objects = ann_record->ObjectsOf("ann");
+  EXPECT_EQ(Kinds(ann_objects), "dKddK");
+  EXPECT_EQ(Kinds(bob_record->ObjectsOf("ann")), "dKddK");
+  EXPECT_GE(TilesOf(ann_objects.back()), TilesOf(ann_objects[1]));
+  EXPECT_GT(ann_objects.back().data.size(), ann_objects[4 - 1].data.size());
+
+  // A paused record takes nothing; resuming writes every open session's
+  // kept picture and asks for a complete frame.
+  ann_->OnConfRecordPaused();
+  bob_->OnConfRecordPaused();
+  ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+      SolidFrame(16, 16, 4, 5, 6, id++), false);
+  const int pictures = window.pictures();
+  ASSERT_TRUE(Wait([&] { return window.pictures() > pictures; }));
+  EXPECT_EQ(ann_record->ObjectsOf("ann").size(), sent);
+  EXPECT_EQ(bob_record->ObjectsOf("ann").size(), sent);
+  const int key_requests = ProviderOf("ann")->calls().key_requests;
+  ann_->OnConfRecordResumed();
+  bob_->OnConfRecordResumed();
+  EXPECT_EQ(ProviderOf("ann")->calls().key_requests, key_requests + 1);
+  EXPECT_EQ(Kinds(ann_record->ObjectsOf("ann")), "dKddKK");
+  EXPECT_EQ(Kinds(bob_record->ObjectsOf("ann")), "dKddKK");
+
+  // Encoded video goes in as kind 1 with its key flag.
+  const std::string video = "encoded video";
+  ProviderOf("ann")->client()->OnVideoFrameEncoded(
+      base::MakeRefCounted<base::WrappedRefCountedMemory>(
+          base::MakeRefCounted<base::RefCountedString>(video)),
+      true);
+  ASSERT_TRUE(
+      Wait([&] { return ann_record->ObjectsOf("ann").size() > sent + 1; }));
+  EXPECT_EQ(Kinds(ann_record->ObjectsOf("ann")), "dKddKKV");
+  EXPECT_EQ(ann_record->ObjectsOf("ann").back().data, video);
+
+  // The record stops: the sessions close.
+  ann_->OnConfRecordStopped();
+  EXPECT_FALSE(ann_record->sessions()[0].open);
+}
+
+TEST_F(ScreenShareModuleRoomTest,
+       RecordStartedInTheMiddleBeginsWithTheKeptPicture) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+      SolidFrame(64, 64, 7, 7, 7, 1), true);
+  ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+      SolidFrame(16, 16, 8, 8, 8, 2), false);
+  // The second reached Bob after the first (the decoder may merge them
+  // into one picture).
+  ASSERT_TRUE(Wait([&] {
+    return window.PixelAt(0, 0) == std::vector<uint8_t>({8, 8, 8, 0xff});
+  }));
+  auto ann_record = base::MakeRefCounted<MemoryRecorder>();
+  auto bob_record = base::MakeRefCounted<MemoryRecorder>();
+  const int key_requests = ProviderOf("ann")->calls().key_requests;
+  ann_->OnConfRecordStarted(ann_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  bob_->OnConfRecordStarted(bob_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  EXPECT_EQ(ProviderOf("ann")->calls().key_requests, key_requests + 1);
+  EXPECT_EQ(Kinds(ann_record->ObjectsOf("ann")), "K");
+  EXPECT_EQ(Kinds(bob_record->ObjectsOf("ann")), "K");
+  // The kept picture holds the merged update.
+  EXPECT_GE(TilesOf(ann_record->ObjectsOf("ann")[0]), 1u);
+  // Stopping the share closes its session; the next share gets a new one.
+  ann_->OnScreenSharerRemoved("ann");
+  EXPECT_FALSE(ann_record->sessions()[0].open);
+}
+
+// ---- a recorded share played back ----
+
+namespace playback_test {
+
+// The peak signal-to-noise ratio of two pictures of one size, in dB; 0
+// when they differ in size, 1000 when they are equal.
+double Psnr(const PictureWindow::Picture& a, const PictureWindow::Picture& b) {
+  if (a.width != b.width || a.height != b.height ||
+      a.pixels.size() != b.pixels.size() || a.pixels.empty()) {
+    return 0;
+  }
+  double squared = 0;
+  size_t count = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    if (i % 4 == 3)
+      continue;  // alpha
+    const double d = double(a.pixels[i]) - double(b.pixels[i]);
+    squared += d * d;
+    ++count;
+  }
+  if (squared == 0)
+    return 1000;
+  return 10 * std::log10(255.0 * 255.0 / (squared / double(count)));
+}
+
+play::RecordObject ObjectOf(const std::string& payload, bool key) {
+  play::RecordObject object;
+  object.session_id = 3;
+  object.data = reinterpret_cast<const uint8_t*>(payload.data());
+  object.length = payload.size();
+  object.key = key;
+  return object;
+}
+
+std::string Payload(const MemoryRecorder::Object& object) {
+  const char kind[4] = {static_cast<char>(object.kind >> 24),
+                        static_cast<char>(object.kind >> 16),
+                        static_cast<char>(object.kind >> 8),
+                        static_cast<char>(object.kind)};
+  return std::string(kind, 4) + object.data;
+}
+
+}  // namespace playback_test
+
+using playback_test::ObjectOf;
+using playback_test::Payload;
+using playback_test::Psnr;
+
+TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
+  PictureWindow live;
+  ShareAndWatch(&live);
+  auto bob_record = base::MakeRefCounted<MemoryRecorder>();
+  bob_->OnConfRecordStarted(bob_record, 0, 0,
+                            RecordModule::kRecordSharedContent);
+  // A complete picture in stripes, then updates of parts of it.
+  struct Step {
+    int size;
+    uint8_t blue, green, red;
+    bool full;
+  } const kSteps[] = {{96, 200, 10, 10, true},
+                      {32, 10, 200, 10, false},
+                      {64, 10, 10, 200, false}};
+  uint32_t id = 1;
+  for (const Step& step : kSteps) {
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        SolidFrame(step.size, step.size, step.blue, step.green, step.red, id),
+        step.full);
+    ASSERT_TRUE(Wait([&] {
+      return bob_record->ObjectsOf("ann").size() >= id &&
+             live.pictures() >= static_cast<int>(id);
+    }));
+    ++id;
+  }
+
+  // Bob's record played back into a window of the track.
+  int starts = 0;
+  int stops = 0;
+  ScreenSharedPlayback::LocalShare local_share{
+      base::BindRepeating([](int* n) { ++*n; }, &starts),
+      base::BindRepeating([](int* n) { ++*n; }, &stops)};
+  std::unique_ptr<ScreenSharedPlayback> track =
+      bob_->CreatePlaybackTrackManager(local_share);
+  TestPlayController controller;
+  EXPECT_TRUE(track->SetPlayController(&controller));
+  PictureWindow played;
+  PictureWindow second;
+  EXPECT_TRUE(track->AddViewer(0, &played));
+  EXPECT_FALSE(track->AddViewer(0, &second));
+  FakeProvider* provider = ProviderOf("bob");
+  vv::DesktopCaptureInterface* own = provider->GetCapturer();
+  EXPECT_EQ(track->OnSessionBegin(3, rec::IRecorder::kDesktopShareSession, 0,
+                                  "ann", ""),
+            0);
+  EXPECT_EQ(starts, 1);
+  // The provider captures the played-back pictures meanwhile.
+  EXPECT_NE(provider->GetCapturer(), own);
+  EXPECT_NE(dynamic_cast<ss::PlaybackDesktopCapturer*>(provider->GetCapturer()),
+            nullptr);
+  // A second begin while one plays changes nothing.
+  track->OnSessionBegin(4, rec::IRecorder::kDesktopShareSession, 0, "ann", "");
+  EXPECT_EQ(starts, 1);
+  int objects = 0;
+  for (const MemoryRecorder::Object& object : bob_record->ObjectsOf("ann")) {
+    const std::string payload = Payload(object);
+    track->OnSessionData(ObjectOf(payload, object.key));
+    ++objects;
+  }
+  // Waiting frames merge in the decoder: the last picture is what counts.
+  EXPECT_TRUE(Wait([&] {
+    return Psnr(played.LastPicture(), live.LastPicture()) >= 40.0;
+  })) << Psnr(played.LastPicture(), live.LastPicture())
+      << " dB after " << objects << " objects";
+
+  // Objects too short for a kind, of kind 0xFFFFFFFF or not parsing
+  // produce nothing but a request for more.
+  const size_t requests = controller.requests.size();
+  const int pictures = played.pictures();
+  for (const std::string& payload : {std::string("\x00\x00\x00", 3),
+                                     std::string("\xff\xff\xff\xff"
+                                                 "abc",
+                                                 7),
+                                     std::string("\x00\x00\x00\x00"
+                                                 "garbage",
+                                                 11)}) {
+    track->OnSessionData(ObjectOf(payload, true));
+  }
+  EXPECT_EQ(controller.requests.size(), requests + 3);
+  EXPECT_EQ(controller.requests.back(),
+            std::make_pair(3, play::kDesktopShareObjectType));
+  // The module replaces its provider while the share plays: the new one
+  // captures the played-back pictures, and the end gives it its own device.
+  bob_->SetCaptureMode(0);
+  FakeProvider* replaced = ProviderOf("bob");
+  ASSERT_NE(replaced, provider);
+  EXPECT_NE(dynamic_cast<ss::PlaybackDesktopCapturer*>(replaced->GetCapturer()),
+            nullptr);
+  EXPECT_EQ(played.pictures(), pictures);
+  track->OnSessionEnd(3, rec::IRecorder::kDesktopShareSession, 0);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(replaced->GetCapturer(), &window_);
+  track->Reset();
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(track->playing());
+
+  // Data without a session still shows in the viewer, and nothing is
+  // shared.
+  const std::string first = Payload(bob_record->ObjectsOf("ann").at(1));
+  track->OnSessionData(ObjectOf(first, true));
+  ASSERT_TRUE(Wait([&] { return played.pictures() > pictures; }));
+  EXPECT_EQ(replaced->GetCapturer(), &window_);
+  track->RemoveViewer(0);
+  EXPECT_TRUE(track->AddViewer(0, &second));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/simple_test_tick_clock.h"
+#include "meeting/conference/client/common/conf_recorder.h"
+#include "meeting/conference/client/common/record_module_observer.h"
 #include "meeting/conference/client/screenshare/screenshare_messages.h"
 #include "meeting/conference/client/screenshare/tests/support/screen_share_probe.h"
 #include "meeting/conference/common/protobuf_stream.h"
@@ -234,6 +236,45 @@ TEST_F(ScreenShareModuleTest, ReportSaysUdpOverReliableUdp) {
     module_->FillRemoteMonitor(&monitor);
     EXPECT_FALSE(monitor.Get().screenshare_channel().connected());
   }
+}
+
+// A recorder that takes no session: the module logs it, keeps the session
+// closed and writes nothing.
+class RefusingRecorder : public rec::IRecorder {
+ public:
+  void AddSession(int32_t,
+                  int32_t,
+                  const std::string&,
+                  const std::string&,
+                  int32_t* session_id) override {
+    ++asked;
+    *session_id = -1;
+  }
+  void RemoveSession(int32_t) override { ++removed; }
+  void RecordData(int32_t,
+                  std::vector<scoped_refptr<base::RefCountedMemory>>,
+                  bool) override {
+    ++recorded;
+  }
+  int asked = 0;
+  int removed = 0;
+  int recorded = 0;
+
+ private:
+  ~RefusingRecorder() override = default;
+};
+
+TEST_F(ScreenShareModuleTest, ARefusedRecordSessionStaysClosed) {
+  module_->OnScreenSharerAdded(Sharer("ann", 7));
+  auto recorder = base::MakeRefCounted<RefusingRecorder>();
+  module_->OnConfRecordStarted(recorder, 0, 0,
+                               RecordModule::kRecordSharedContent);
+  EXPECT_EQ(recorder->asked, 1);
+  module_->OnConfRecordPaused();
+  module_->OnConfRecordResumed();
+  module_->OnConfRecordStopped();
+  EXPECT_EQ(recorder->recorded, 0);
+  EXPECT_EQ(recorder->removed, 0);
 }
 
 }  // namespace

@@ -482,6 +482,8 @@ TEST_F(VideoInterfaceTest, ViewSizeSendsTheReceiveChoiceOnlyWhenItChanges) {
   ASSERT_NE(nullptr, viewer);
   EXPECT_EQ(std::vector<std::string>{"ann/" + std::to_string(camera) + "/1"},
             shared_data_.back()->remote_previews);
+  const std::vector<std::pair<std::string, uint32_t>> shown = {{"ann", camera}};
+  EXPECT_EQ(shown, bob->GetShownRemoteVideos());
   ASSERT_TRUE(RunUntil([&] {
     return bob->remote()->GetState("ann", camera).subscribed &&
            viewer->frames() >= 3;
@@ -540,6 +542,7 @@ TEST_F(VideoInterfaceTest, ViewSizeSendsTheReceiveChoiceOnlyWhenItChanges) {
   EXPECT_EQ(std::vector<std::string>({"ann/" + std::to_string(camera) + "/1",
                                       "ann/" + std::to_string(camera) + "/0"}),
             shared_data_.back()->remote_previews);
+  EXPECT_TRUE(bob->GetShownRemoteVideos().empty());
   EXPECT_FALSE(bob->remote()->GetState("ann", camera).exists);
 }
 

@@ -31,6 +31,14 @@ TEST_F(VideoRenderSourcesTest, ALocalPreviewFeedsTheAttachedRenderer) {
       video->GetLocalVideoSource(CameraId()));
   ASSERT_NE(nullptr, source);
   EXPECT_EQ(1u, ann->render_source_count());
+  // The first preview of the camera is told, and a second is not.
+  const std::string camera = std::to_string(CameraId());
+  EXPECT_EQ(std::vector<uint32_t>{CameraId()}, ann->GetPreviewingLocalVideos());
+  std::unique_ptr<VideoRenderSubscription> again(
+      video->GetLocalVideoSource(CameraId()));
+  ASSERT_NE(nullptr, again);
+  again.reset();
+  EXPECT_EQ(std::vector<uint32_t>{CameraId()}, ann->GetPreviewingLocalVideos());
   RecordingRenderer first;
   source->SetRenderer(&first);
   ASSERT_TRUE(RunUntil([&] { return first.frames() >= 3; }));
@@ -55,6 +63,10 @@ TEST_F(VideoRenderSourcesTest, ALocalPreviewFeedsTheAttachedRenderer) {
   source.reset();
   EXPECT_EQ(0u, ann->render_source_count());
   EXPECT_EQ(second_frames, second.frames());
+  // The last one gone ends the camera's preview.
+  EXPECT_TRUE(ann->GetPreviewingLocalVideos().empty());
+  EXPECT_EQ(std::vector<std::string>({camera + "/1", camera + "/0"}),
+            shared_data_.front()->local_previews);
 }
 
 TEST_F(VideoRenderSourcesTest, ARemoteViewFollowsItsSizeAndEndsWithTheSource) {

@@ -255,6 +255,8 @@ TEST_F(BusinessImplTest, OutsideARoomTheGuardsAnswerInTheirOrder) {
        [](Business* b) { return b->SendRunStateRequest816(); }, -2008},
       {"RequestScreenShare",
        [](Business* b) { return b->RequestScreenShare(); }, -2008},
+      {"StopScreenShare", [](Business* b) { return b->StopScreenShare(); },
+       -2008},
       {"SignIn", [](Business* b) { return b->SignIn(); }, -2008},
       {"CreateVote", [](Business* b) { return b->CreateVote(QConfVote()); },
        -2008},

@@ -250,7 +250,7 @@ TEST_F(HubTest, TrafficAndHostsGoThroughTheGatewaysEngine) {
   EXPECT_FALSE(hub->IsInConference());
 }
 
-TEST_F(HubTest, PreviewNoticesReachTheExternalDeviceModuleLater) {
+TEST_F(HubTest, PreviewAndSpeakingNoticesReachTheExternalDeviceModuleLater) {
   std::unique_ptr<SharedData> hub = MakeHub();
   const struct Case {
     const char* what;
@@ -271,6 +271,12 @@ TEST_F(HubTest, PreviewNoticesReachTheExternalDeviceModuleLater) {
       {"local start",
        [](SharedData* h) { h->OnLocalPreviewStateChanged(65539, true); },
        "external device: local preview 65539 on"},
+      // The speaking notices go the same way.
+      {"local speaking", [](SharedData* h) { h->OnLocalSpeakStateChanged(); },
+       "external device: local speaking"},
+      {"remote speaking",
+       [](SharedData* h) { h->OnRemoteSpeakStateChanged("cid"); },
+       "external device: remote speaking cid"},
   };
   auto notice_from_other_thread = [&](const Case& c) {
     std::thread other([&] { c.notice(hub.get()); });

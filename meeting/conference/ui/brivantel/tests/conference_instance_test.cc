@@ -22,6 +22,7 @@
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
@@ -166,6 +167,14 @@ TEST_F(ConferenceInstanceTest, EntersShowsTheFrameAndEndsOnTheNextTurn) {
   })) << "alice never entered";
   // Without a gateway of the launcher the program's icon is the skin's.
   EXPECT_FALSE(QApplication::windowIcon().isNull());
+  // The room allows text: the chat is made before the frame, which docks
+  // it in its function panel.
+  ConfTextMessageWindow* chat = ConfTextMessageWindow::GetInstance(false);
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->objectName(), "text_message_window");
+  EXPECT_EQ(chat->frame_index(), 0);
+  EXPECT_NE(chat->parentWidget(), nullptr);
+  EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kTextMessage), chat);
 
   EXPECT_EQ(StartConference(nullptr, &owner_, RoomParameters("alice")),
             kConferenceAlreadyRunning);
@@ -178,6 +187,7 @@ TEST_F(ConferenceInstanceTest, EntersShowsTheFrameAndEndsOnTheNextTurn) {
   ASSERT_TRUE(PumpUntil([&] { return owner_.destroyed == 1; }));
   EXPECT_FALSE(owner_.data_center_left);
   EXPECT_TRUE(NothingLeft());
+  EXPECT_EQ(ConfTextMessageWindow::GetInstance(false), nullptr);
 
   // The name is free again for the next conference.
   SingleInstance next(kConferenceInstanceName);

@@ -6,6 +6,7 @@
 #ifndef MEETING_CONFERENCE_CLIENT_EXTERNALDEVICE_TESTS_SUPPORT_NET_RENDER_TEST_HOST_H_
 #define MEETING_CONFERENCE_CLIENT_EXTERNALDEVICE_TESTS_SUPPORT_NET_RENDER_TEST_HOST_H_
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ class NetRenderTestHost : public aio::test::RecordingHandler {
   bool Open(const net::IPAddress& address,
             uint32_t interface_index,
             uint16_t port = 0);
+  // The same for a host whose audio connection is raw datagrams: a plain
+  // datagram socket on the port instead of the reliable-UDP listener.
+  bool OpenWithDatagramAudio(const net::IPAddress& address);
+
+  // From now on (after registration) every add video (65) is answered
+  // with 66 carrying `result` and, for 0, the fields echoed.
+  void AnswerAddVideo(int32_t result = 0);
+  // From now on the video connection's commands are no longer read, as a
+  // box that stalls: the client's sends pile up.
+  void StopReading();
 
   // Any thread: one announcement to `group` at `port`, naming the video
   // and audio ports.
@@ -36,6 +47,20 @@ class NetRenderTestHost : public aio::test::RecordingHandler {
 
   // Any thread: a framed command on the first connection accepted.
   void SendOnConnection(uint16_t command, const std::string& body);
+  // Any thread: a framed command on the audio connection (reliable UDP).
+  void SendOnAudioConnection(uint16_t command, const std::string& body);
+  // Any thread: a raw datagram from the datagram audio socket to where the
+  // client's last datagram came from; false when none came yet.
+  bool SendAudioDatagram(const std::string& bytes);
+
+  // The commands of `command` received on the connections so far.
+  std::vector<aio::test::Event> Messages(uint16_t command);
+  // Waits until `n` of them came; false after 30 seconds without one.
+  bool WaitForMessages(uint16_t command, size_t n);
+  // The raw datagrams of the datagram audio socket.
+  std::vector<aio::test::Event> AudioDatagrams();
+  // Waits until `n` of them came; false after 30 seconds without one.
+  bool WaitForAudioDatagrams(size_t n);
 
   uint16_t announce_port() const { return announce_port_; }
   uint16_t video_port() const { return video_port_; }
@@ -48,8 +73,17 @@ class NetRenderTestHost : public aio::test::RecordingHandler {
   bool WaitForDatagrams(uint16_t command, size_t n);
 
  private:
+  bool OpenListeners(const net::IPAddress& address,
+                     uint16_t port,
+                     bool datagram_audio);
+  void InstallHook();
+
   net::IPAddress address_;
   uint64_t announcer_ = 0;
+  uint64_t audio_socket_ = 0;
+  std::atomic<bool> answer_add_video_{false};
+  std::atomic<int32_t> add_video_result_{0};
+  std::atomic<bool> stop_reading_{false};
   uint16_t announce_port_ = 0;
   uint16_t video_port_ = 0;
 };

@@ -184,6 +184,11 @@ std::vector<uint8_t> PictureWindow::PixelAt(int x, int y) {
   return std::vector<uint8_t>(pixels_.begin() + at, pixels_.begin() + at + 4);
 }
 
+PictureWindow::Picture PictureWindow::LastPicture() {
+  base::AutoLock hold(lock_);
+  return {width_, height_, pixels_};
+}
+
 // ---- ScreenShareProbe ----
 
 bool ScreenShareProbe::connected() {

@@ -103,6 +103,13 @@ class PictureWindow : public ss::DecoderObserver {
   int pictures();
   // Blue, green, red, alpha of the last picture at (x, y); empty without.
   std::vector<uint8_t> PixelAt(int x, int y);
+  // The last picture's size and pixels.
+  struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+  };
+  Picture LastPicture();
 
  private:
   base::Lock lock_;

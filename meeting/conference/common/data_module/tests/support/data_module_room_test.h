@@ -54,6 +54,12 @@ class RoomSharedData : public BasicConfSharedData {
                               (previewing ? "/1" : "/0"));
   }
   std::vector<std::string> remote_previews;
+  // The same for the own cameras, as "device/1" and "device/0".
+  void OnLocalPreviewStateChanged(uint32_t device, bool previewing) override {
+    local_previews.push_back(std::to_string(device) +
+                             (previewing ? "/1" : "/0"));
+  }
+  std::vector<std::string> local_previews;
 
  private:
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;

@@ -151,6 +151,14 @@ void RecordingHubModule::OnRemotePreviewStateChanged(const std::string& account,
             " " + std::to_string(device) + (previewing ? " on" : " off"));
 }
 
+void RecordingHubModule::OnLocalSpeakStateChanged() {
+  log_->Add(std::string(HubModuleName(kind_)) + ": local speaking");
+}
+
+void RecordingHubModule::OnRemoteSpeakStateChanged(const std::string& account) {
+  log_->Add(std::string(HubModuleName(kind_)) + ": remote speaking " + account);
+}
+
 void RecordingHubModule::AddVoiceSource(
     vv::ExternalAudioDeviceInterface* source) {
   log_->Add(std::string(HubModuleName(kind_)) + ": add source " +

@@ -43,6 +43,9 @@ class RecordingHubModule : public HubModule, public aio::Handler {
   void OnRemotePreviewStateChanged(const std::string& account,
                                    uint32_t device,
                                    bool previewing) override;
+  // "<name>: local speaking" and "<name>: remote speaking <account>".
+  void OnLocalSpeakStateChanged() override;
+  void OnRemoteSpeakStateChanged(const std::string& account) override;
   // "<name>: add source <source's name>", "<name>: remove source ...";
   // "<name>: add camera <camera's name>", "<name>: remove camera ...".
   // Only the video slot takes cameras.
