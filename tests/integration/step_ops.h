@@ -127,6 +127,10 @@ const StepOp* FindMediaOp(std::string_view name);
 const StepOp* FindVoiceMonitorOp(std::string_view name);
 // The same among the screen-share steps.
 const StepOp* FindScreenShareOp(std::string_view name);
+// The same among the synchronised-layout steps.
+const StepOp* FindSyncStateOp(std::string_view name);
+// The room's synchronisation state: "syncing", "syncer" and its "data".
+nlohmann::json SyncStateJson(const conf::QConfSyncState& state);
 // The same among the file-share steps (file_share_steps.cc).
 const StepOp* FindFileShareOp(std::string_view name);
 // The file-share callbacks that print the reports and start the uploads

@@ -60,6 +60,7 @@ StepAnswer State(const StepContext& c, const json& args) {
       attendees.push_back(AttendeeOf(*attendee));
   }
   answer.fields["attendees"] = std::move(attendees);
+  answer.fields["sync"] = SyncStateJson(c.base->GetConfSyncState());
   return answer;
 }
 
@@ -166,6 +167,10 @@ const StepOp kStepOps[] = {
        return Result(c.business->AuthorizeKeynoteSpeaker(Text(args, "account"),
                                                          Flag(args, "grant")));
      }},
+    {"modify_nickname",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ModifyNickname(Text(args, "nickname")));
+     }},
     {"text_all",
      [](const StepContext& c, const json& args) {
        return Result(
@@ -265,6 +270,8 @@ const StepOp* FindOp(std::string_view name) {
     if (name == op.name)
       return &op;
   }
+  if (const StepOp* op = FindSyncStateOp(name))
+    return op;
   return FindMediaOp(name);
 }
 

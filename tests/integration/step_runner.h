@@ -10,7 +10,7 @@
 // its text where the error list has one, "error_text" ("Password error"),
 // as the callback lines do. "state" adds the client's view of the room
 // (business state, own attendee, the other attendees with their flag
-// words). A line that is not JSON, names no known operation or lacks
+// words, and "sync", the room's synchronisation state). A line that is not JSON, names no known operation or lacks
 // an argument is answered {"event":"error","message":...} and changes
 // nothing. The operations and their arguments:
 //
@@ -24,6 +24,7 @@
 //   apply_keynote_speaker                       apply
 //   authorize_speak, authorize_data_operation, authorize_sync_right,
 //   authorize_keynote_speaker                   account, grant
+//   modify_nickname  nickname
 //   text_all     text;  text_private  receiver, text: a message with the
 //                own account and name as sender, one text piece; or
 //                "pieces" ([{type, content}]) in place of the text, and
@@ -81,6 +82,20 @@
 // The file-share steps (file_share_steps.cc): share_file, download_file,
 // pause and resume, with every file-share callback printed as a
 // "file_share" line; see that file.
+//
+// The synchronised-layout step (sync_state_steps.cc):
+//   send_sync_state  data: a host's record, {screens: [{index, width,
+//                    height}], frames: [{frame_index, position, layout,
+//                    data_module, function_panel_module, fold_left_panel,
+//                    fold_right_panel, video_fill_mode, cell_count,
+//                    open_videos: [{cell_index, account, device_id,
+//                    cell_kind, tour_index}], popup_videos: [{account,
+//                    device_id, position, cell_kind, tour_index}],
+//                    pinning_bar_when_fullscreen}]}, a position being
+//                    {screen_index, full_screen, maximized, minimized, x,
+//                    y, width, height}; any field may be left out. "state"
+//                    answers the room's state in the same words, under
+//                    "sync": {syncing, syncer, data}
 //
 // The voice monitoring steps (voice_monitor_steps.cc):
 //   voice_monitor    the voice part of the own monitoring report

@@ -40,6 +40,7 @@ const AccessServer::Request AccessServer::kRequests[] = {
     {kPreviewPermissionRequest, &AccessServer::OnDeviceChange},
     {kVideoDeviceListRequest, &AccessServer::OnDeviceChange},
     {kShowNameRequest, &AccessServer::OnDeviceChange},
+    {kVideoDeviceLevelRequest, &AccessServer::OnDeviceChange},
     {kFlowStatisticsReport, &AccessServer::OnFlowStatistics},
     {kOpenVideoRequest, &AccessServer::OnOpenVideo},
     {kApplyRemoteControlRequest, &AccessServer::OnApplyRemoteControl},
@@ -827,6 +828,14 @@ void AccessServer::OnDeviceChange(Connection* connection,
       const uint32_t main_device = reader.U32();
       *record.mutable_video_devices() = std::move(devices);
       record.set_main_video_device(main_device);
+      break;
+    }
+    case kVideoDeviceLevelRequest: {
+      const uint32_t device = reader.U32();
+      const uint32_t level = static_cast<uint32_t>(reader.I32()) & 7u;
+      constexpr uint32_t kLevelBits = 7u << 16;
+      if (conf::VideoDeviceState* state = DeviceOf(&record, device))
+        state->set_flags((state->flags() & ~kLevelBits) | (level << 16));
       break;
     }
     default: {  // the show name

@@ -56,8 +56,10 @@
 //   the receiver, and nothing when the receiver is not in the room.
 // - A request from a connection that has not entered is answered N + 1
 //   with -2008; a command outside the table is logged and dropped.
-// - The own video devices (601, 604, 607, 610, 613) change the sender's
-//   record; the answer is the result and the identity, the push (N + 2)
+// - The own video devices (601, 604, 607, 610, 613, and 767, the camera-
+//   control type in bits 16 to 18 of the device's flags) change the
+//   sender's record; the answer is the result and the identity, the push
+//   (N + 2)
 //   the identity followed by the request's fields. The flow statistics
 //   (825) are taken without an answer.
 // - Voice speakers get stream ids from one counter of the room, kept for
@@ -221,6 +223,7 @@ enum BusinessCommand : uint16_t {
   kRelayToAllPush = 822,
   kRemoteMonitorQuery = 823,
   kRemoteMonitorReport = 824,
+  kVideoDeviceLevelRequest = 767,
   kFlowStatisticsReport = 825,
   kVoiceActiveRequest = 826,
   kVoiceActiveAnswer = 827,

@@ -265,6 +265,37 @@ TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
       {R"({"op": "send_relay", "account": "bob", "data": "xyz"})", "step",
        -2020, ""},
       {R"({"op": "latency_probe", "enable": true})", "step", -1, ""},
+      // A host's record: its fields are checked as they are read.
+      {R"({"op": "send_sync_state"})", "error", 0, "bad or missing"},
+      {R"({"op": "send_sync_state", "data": []})", "error", 0,
+       "data is not an object"},
+      {R"({"op": "send_sync_state", "data": {"frames": 3}})", "error", 0,
+       "frames is not a list"},
+      {R"({"op": "send_sync_state", "data": {"frames": [{"open_videos":
+           [{"cell_index": -1}]}]}})",
+       "error", 0, "cell_index is not"},
+      {R"({"op": "send_sync_state", "data": {"screens": [{"width": 1.5}]}})",
+       "error", 0, "width is not"},
+      {R"({"op": "send_sync_state", "data": {"frames": [{"position":
+           {"full_screen": 1}}]}})",
+       "error", 0, "bad or missing"},
+      {R"({"op": "send_sync_state", "data": {"frames": [{"popup_videos":
+           [{"tour_index": -2147483649}]}]}})",
+       "error", 0, "tour_index is not"},
+      {[] {
+         // One entry more than a list may have.
+         std::string list;
+         for (int i = 0; i < 1025; ++i)
+           list += i ? ",{}" : "{}";
+         return R"({"op": "send_sync_state", "data": {"screens": [)" + list +
+                "]}}";
+       }(),
+       "error", 0, "screens has too many entries"},
+      {R"({"op": "send_sync_state", "data": {"frames": [{"frame_index": 0,
+           "layout": 16, "cell_count": 4, "open_videos": [{"cell_index": 2,
+           "account": "bob", "device_id": 65537}], "popup_videos":
+           [{"account": "bob", "position": {"x": -20}}]}]}})",
+       "step", -2024, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line.substr(0, 80));
@@ -295,6 +326,11 @@ TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
   EXPECT_EQ(0, state.value("business_state", -1));
   EXPECT_EQ(0, state.value("attendee_count", -1));
   EXPECT_TRUE(state["attendees"].empty());
+  EXPECT_EQ(
+      json({{"syncing", false},
+            {"syncer", ""},
+            {"data", {{"screens", json::array()}, {"frames", json::array()}}}}),
+      state["sync"]);
   const json quit = RunOne(&runner, R"({"op": "quit"})", &more);
   EXPECT_FALSE(more);
   EXPECT_EQ("quit", quit.value("op", std::string()));

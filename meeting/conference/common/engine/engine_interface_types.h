@@ -173,6 +173,24 @@ struct ExternalDeviceDescription {
   std::string name;     // at most 255 bytes
 };
 
+// Camera control of a network camera: where it listens and its login.
+struct PtzCameraParameters {
+  int32_t port = 0;
+  std::string address;
+  std::string user_name;
+  std::string password;
+};
+
+// Camera control over a serial line: the protocol (0 TAC, 1 VISCA,
+// 2 Pelco-P, 3 Pelco-D), the camera's address on the line, the line's baud
+// rate and its port's name.
+struct PtzSerialSettings {
+  int32_t protocol = 0;
+  int32_t logic_address = 0;
+  int32_t baud_rate = 0;
+  std::string serial_port;
+};
+
 }  // namespace conf
 
 #endif  // MEETING_CONFERENCE_COMMON_ENGINE_ENGINE_INTERFACE_TYPES_H_

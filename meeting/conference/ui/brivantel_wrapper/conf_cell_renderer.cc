@@ -9,9 +9,12 @@
 namespace conf {
 
 vv::VideoRenderInterface* CreateCellRenderer(ConfVideoWindowContainer* cell) {
+  return CreateWindowRenderer(cell ? cell->display_widget() : nullptr);
+}
+
+vv::VideoRenderInterface* CreateWindowRenderer(QWidget* window) {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
   Base* engine = data_center ? data_center->GetEngine() : nullptr;
-  QWidget* window = cell ? cell->display_widget() : nullptr;
   if (!engine || !window)
     return nullptr;
   return engine->CreateVideoRenderer(window, 0, 0, window->width(),

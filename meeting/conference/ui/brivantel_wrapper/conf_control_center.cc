@@ -18,11 +18,4 @@ ConfControlCenter::~ConfControlCenter() {
     audio->RemoveObserver(this);
 }
 
-void ConfControlCenter::OnVoiceSignalLevel(
-    const std::string& /*speaker*/,
-    const ConfAudioWrapper::Levels& /*levels*/) {
-  // Sound levels reach the video cells and voice stimulation once the video
-  // area shows them.
-}
-
 }  // namespace conf

@@ -319,6 +319,42 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
                    vv::DeviceIdentity dev_id,
                    vv::MirrorState mirror);
 
+  // --- Video round tour and voice stimulation. ---
+  // Runs the round tour's setting dialog modally.
+  void ShowVideoRoundTourSettingDialog();
+  // Stops a running tour; else opens the setting dialog unless it is open,
+  // or warns while the room's synchronisation blocks a tour.
+  void ToggleVideoRoundTour();
+  // Announces a tour's start or end on the frame and keeps its
+  // bookkeeping.
+  void VideoRoundTour(int frame_index, bool start);
+  // One step: each tour window takes the next video no window shows.
+  void RoundTourNext();
+  // Whether the setting dialog runs now.
+  static bool IsRoundTourDialogOpen();
+
+  // --- External devices and camera control. ---
+  // Sound of a network camera or stream off or on.
+  void SetExternalDeviceAudio(ExternalDeviceEntry* entry, bool disable);
+  // The module's code; -2000 for an entry of another type.
+  int SetExternalDeviceVolume(ExternalDeviceEntry* entry, int volume);
+  void RemoveVirtualFileCameraDevice(int device_index);
+  void RemoveWebCameraDevice(int device_index);
+  void RemoveNetworkStreamingDevice(int device_index);
+  // Camera control of a local camera over its stored serial line or of a
+  // network camera, published to the room; 0, -2000 for a device without
+  // setting, entry or control, else the module's or the room's refusal.
+  int OpenPtzControl(vv::DeviceIdentity device, bool goto_default);
+  // With `forget` the stored serial line goes too.
+  void ClosePtzControl(vv::DeviceIdentity device, bool forget);
+  // The camera-control module's code: 0, or -1 for a device without
+  // control.
+  int PtzStartMove(vv::DeviceIdentity device,
+                   int direction,
+                   const std::pair<int, int>& speeds);
+  int PtzStartZoom(vv::DeviceIdentity device, bool zoom_out, int speed);
+  int PtzStop(vv::DeviceIdentity device);
+
   // --- Entering and leaving the conference. ---
   // The entry record for `room_id` from the start-up parameters and the
   // settings; texts are cut to their field's bound on a character boundary.

@@ -97,11 +97,6 @@ void ApplyForSpeechOnEntry(ConfControlCenter* cc, const QConfAttendee& own) {
     cc->ApplySpeak(true);
 }
 
-// A running round tour stops through the tour's own operation, which
-// knows the tour's frame and comes with the tour; nothing fills the
-// round-tour queue before then.
-void StopRoundTourOnExit() {}
-
 }  // namespace
 
 EntryConfInfo ConfControlCenter::MakeEntryRecord(uint32_t room_id) {
@@ -202,7 +197,7 @@ void ConfControlCenter::ExitConference(bool emit_exit) {
     wrapper->media_player()->Close();
   }
   if (data_center->round_tour_queue().Count() > 0)
-    StopRoundTourOnExit();
+    VideoRoundTour(data_center->round_tour_frame_index(), false);
   data_center->CloseSecondaryMainframes();
   if (ConfBusinessWrapper* wrapper = data_center->business_wrapper();
       wrapper && wrapper->business()) {

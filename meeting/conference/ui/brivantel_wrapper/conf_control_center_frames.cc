@@ -199,6 +199,11 @@ void ConfControlCenter::CloseAllFrameVideo(int frame_index) {
   ConfMainframeHost* frame = center->FindMainframe(frame_index);
   if (!frame)
     return;
+  // Only a tour of this frame ends with it: the queue is the one tour's.
+  if (center->round_tour_frame_index() == frame_index &&
+      center->round_tour_queue().Count() > 0) {
+    VideoRoundTour(frame_index, false);
+  }
   emit sig_CloseAllFrameVideo(frame_index);
   frame->window()->close();
   center->RemoveMainframe(frame_index);
@@ -288,7 +293,6 @@ void ConfControlCenter::ApplySyncState(const ConfSyncState_Data& data) {
     skip_primary = (flags & kRunStateScreenSharing) != 0;
   }
   const int screen_count = QGuiApplication::screens().size();
-  ConfSyncPopupList popups;
   // The record comes from another client: only frame indexes this client
   // can have are looked at, and at most one entry per possible frame.
   bool listed[kMaxScreenKeys] = {};
@@ -303,7 +307,7 @@ void ConfControlCenter::ApplySyncState(const ConfSyncState_Data& data) {
     if (skip_primary && f == 0)
       continue;
     if (ConfMainframeHost* frame = center->FindMainframe(f)) {
-      if (!frame->ApplySyncState(entry, &popups) && f != 0)
+      if (!frame->ApplySyncState(entry, data.screens()) && f != 0)
         CloseAllFrameVideo(f);
       continue;
     }
@@ -311,7 +315,7 @@ void ConfControlCenter::ApplySyncState(const ConfSyncState_Data& data) {
     if (screen >= static_cast<uint32_t>(screen_count))
       continue;
     if (ConfMainframeHost* frame = CreateScreenFrame(f)) {
-      if (!frame->ApplySyncState(entry, &popups) && f != 0)
+      if (!frame->ApplySyncState(entry, data.screens()) && f != 0)
         CloseAllFrameVideo(f);
     }
   }
@@ -332,6 +336,7 @@ void ConfControlCenter::SetWhiteboardEditable(bool editable, bool remember) {
     center->set_whiteboard_editable(editable);
   if (editable)
     return;
+  CheckRoundTourWithSpeakers();
   Base* engine = FramesEngineInRoom();
   if (!engine)
     return;

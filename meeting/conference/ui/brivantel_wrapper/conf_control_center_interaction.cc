@@ -26,10 +26,6 @@ bool RoomSharesScreen() {
 // marked unavailable and no recording can run.
 void ToggleRecordingFromHotKey() {}
 
-// The round tour's own toggle (stop a running tour, else open its setting
-// dialog, else warn) comes with the tour; nothing runs a tour before then.
-void ToggleRoundTourFromHotKey() {}
-
 }  // namespace
 
 void ConfControlCenter::ShowVoteDialog() {}
@@ -127,7 +123,7 @@ void ConfControlCenter::ExecuteHotKey(HotkeyType type) {
       ToggleRecordingFromHotKey();
       return;
     case HOTKEY_VIDEO_TOUR:
-      ToggleRoundTourFromHotKey();
+      ToggleVideoRoundTour();
       return;
     case HOTKEY_SWITCH_VIDEO_SCREEN:
       if (!RoomSharesScreen()) {

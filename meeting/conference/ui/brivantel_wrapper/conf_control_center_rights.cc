@@ -449,10 +449,9 @@ bool ConfControlCenter::IsRoundTourUnblocked() {
 }
 
 void ConfControlCenter::CheckRoundTourWithSpeakers() {
-  // The round tour's stop comes with the tour itself; until then its queue
-  // stays empty and nothing is checked.
   if (DataCenter()->round_tour_queue().Count() == 0 || IsRoundTourUnblocked())
     return;
+  VideoRoundTour(DataCenter()->round_tour_frame_index(), false);
   ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
                   RightsText("There are speakers in the current meeting room. "
                              "The system automatically turns off your video "

@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_cell_views.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 
 namespace conf {
@@ -30,34 +31,6 @@ ConfVideoWindowContainer* CellOf(const ConfAccountInfo::WindowEntry* entry) {
 bool IsCameraKind(uint32_t device) {
   const uint32_t kind = (device >> 16) & 0xFu;
   return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 9;
-}
-
-// The account's device in the cell: the own camera's preview, or a view of
-// another participant's video at the cell's size, counted as one view.
-void StartVideoInCell(const std::string& account,
-                      uint32_t device,
-                      ConfVideoWindowContainer* cell) {
-  cell->set_account(account);
-  cell->set_device(device);
-  Video* video = VideoModule();
-  ConfDataCenter* data_center = DataCenter();
-  if (data_center->IsSelfAccount(account)) {
-    cell->SetVideoSource(video ? video->GetLocalVideoSource(device) : nullptr);
-    return;
-  }
-  cell->SetVideoSource(video
-                           ? video->GetRemoteVideoSource(
-                                 account, device, cell->width(), cell->height())
-                           : nullptr);
-  data_center->GetAccountInfo(account)->OpenVideo(device);
-}
-
-void CountViewOff(const std::string& account, uint32_t device) {
-  ConfDataCenter* data_center = DataCenter();
-  if (data_center->IsSelfAccount(account))
-    return;
-  if (ConfAccountInfo* info = data_center->FindAccountInfo(account))
-    info->CloseVideo(device);
 }
 
 // Holds the layout records of single changes back while several videos
@@ -86,6 +59,44 @@ class SyncBatch {
 };
 
 }  // namespace
+
+void StartVideoInCell(const std::string& account,
+                      uint32_t device,
+                      ConfVideoWindowContainer* cell) {
+  cell->set_account(account);
+  cell->set_device(device);
+  Video* video = VideoModule();
+  ConfDataCenter* data_center = DataCenter();
+  if (data_center->IsSelfAccount(account)) {
+    cell->SetVideoSource(video ? video->GetLocalVideoSource(device) : nullptr);
+    return;
+  }
+  cell->SetVideoSource(video
+                           ? video->GetRemoteVideoSource(
+                                 account, device, cell->width(), cell->height())
+                           : nullptr);
+  data_center->GetAccountInfo(account)->OpenVideo(device);
+}
+
+void CountViewOff(const std::string& account, uint32_t device) {
+  ConfDataCenter* data_center = DataCenter();
+  if (data_center->IsSelfAccount(account))
+    return;
+  if (ConfAccountInfo* info = data_center->FindAccountInfo(account))
+    info->CloseVideo(device);
+}
+
+void ClearCellVideo(ConfVideoWindowContainer* cell) {
+  if (!cell->IsFlagged()) {
+    cell->AttachRenderer(nullptr);
+    cell->SetVideoSource(nullptr);
+    cell->SetFlag(true);
+  }
+  cell->set_account(std::string());
+  cell->set_device(0xFFFFFFFFu);
+  if (cell->GetSoundbandLevel() != 0)
+    cell->SetSoundbandLevel(0);
+}
 
 int ConfControlCenter::OpenAccountVideo(const std::string& account,
                                         uint32_t device,
@@ -151,16 +162,9 @@ int ConfControlCenter::OpenAccountAllVideo(const std::string& account,
 void ConfControlCenter::CloseContainerVideo(ConfVideoWindowContainer* cell) {
   if (!cell)
     return;
-  if (!cell->IsFlagged()) {
+  if (!cell->IsFlagged())
     CountViewOff(cell->account(), cell->device());
-    cell->AttachRenderer(nullptr);
-    cell->SetVideoSource(nullptr);
-    cell->SetFlag(true);
-  }
-  cell->set_account(std::string());
-  cell->set_device(0xFFFFFFFFu);
-  if (cell->GetSoundbandLevel() != 0)
-    cell->SetSoundbandLevel(0);
+  ClearCellVideo(cell);
 }
 
 void ConfControlCenter::ShowDeviceNameInCell(const std::string& account,

@@ -110,6 +110,8 @@ void ConfDataCenter::TearDown() {
 void ConfDataCenter::ResetConferenceState() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   round_tour_queue_.Clear();
+  round_tour_frame_index_ = -1;
+  remembered_preview_mode_ = 0;
   account_infos_.clear();
   if (file_share_tasks_)
     file_share_tasks_->Clear();

@@ -25,6 +25,8 @@
 
 #include <QString>
 
+class QComboBox;
+
 #include "base/sequence_checker.h"
 #include "meeting/conference/common/pb/conf_remote_setting.pb.h"
 #include "meeting/conference/common/serial_port_enumerator.h"
@@ -383,6 +385,45 @@ class ConfDataCenter : public ConfWrapperHost,
       const {
     return account_infos_;
   }
+  // --- The video tools: snapshots, the round tour, voice stimulation,
+  // external devices and camera control (conf_data_center_video_tools.cc).
+  // The folders of video snapshots (the settings' snapshots_path, else the
+  // user data folder's VideoSnapshot) and of temporary files, created;
+  // empty when they cannot be had.
+  base::FilePath GetVideoSnapshotDir();
+  base::FilePath GetTempDir();
+  // The frame the round tour runs on, -1 while none runs.
+  int round_tour_frame_index() const { return round_tour_frame_index_; }
+  void set_round_tour_frame_index(int frame_index) {
+    round_tour_frame_index_ = frame_index;
+  }
+  // The room's preview mode when the tour started.
+  int32_t remembered_preview_mode() const { return remembered_preview_mode_; }
+  void set_remembered_preview_mode(int32_t mode) {
+    remembered_preview_mode_ = mode;
+  }
+  // Voice stimulation always brings the speaker into the primary frame.
+  int voice_stimulation_frame_index() const { return 0; }
+  // One item "%1 screen" (the frame index + 1) per main frame, its frame
+  // index as the item's data.
+  void FillScreenIndexCombo(QComboBox* combo);
+  // The network camera (type 1) or network stream (type 2) entry whose
+  // module handle is the video device's number, or null.
+  ExternalDeviceEntry* FindExternalDevice(int32_t type, uint32_t device);
+  // Closes the entry's camera or stream when it is open, drops the entry
+  // and saves the settings; an unknown id does nothing.
+  void RemoveExternalDevice(int32_t id);
+  // Drops the virtual file camera's entry and the copy of its file in the
+  // virtual camera folder, and saves the settings; an unknown id does
+  // nothing.
+  void RemoveVirtualCamera(int32_t id);
+  // The stored serial line of a local camera (kind 0), made with protocol
+  // 2 and 9600 baud when missing and `create`; null for other kinds and
+  // devices the video module does not name.
+  PtzSerialSetting* GetPtzSerialSetting(uint32_t device, bool create);
+  void RemovePtzSerialSetting(uint32_t device);
+  // The stored presets of a local (kind 0) or network (kind 2) camera.
+  PtzPresetSetting* GetPtzPresetSetting(uint32_t device, bool create);
 
  private:
   ConfDataCenter();
@@ -453,6 +494,8 @@ class ConfDataCenter : public ConfWrapperHost,
   int32_t auxiliary_session_users_ = 0;
   uint32_t entering_room_id_ = 0;
   std::unique_ptr<EmojiManager> emoji_manager_;
+  int round_tour_frame_index_ = -1;
+  int32_t remembered_preview_mode_ = 0;
 };
 
 }  // namespace conf

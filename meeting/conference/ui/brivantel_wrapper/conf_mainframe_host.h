@@ -10,19 +10,12 @@
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MAINFRAME_HOST_H_
 
 #include <cstdint>
-#include <list>
-#include <string>
-#include <utility>
 
 #include "meeting/conference/common/pb/conf_sync_state.pb.h"
 
 class QWidget;
 
 namespace conf {
-
-// Popped-out videos already handled while one synchronisation record is
-// applied: (account, device identity).
-using ConfSyncPopupList = std::list<std::pair<std::string, uint32_t>>;
 
 class ConfMainframeHost {
  public:
@@ -41,9 +34,12 @@ class ConfMainframeHost {
   // Writes the frame's state into one outgoing record.
   virtual void FillSyncState(ConfSyncState::MainframeLayout* record) = 0;
   // Applies one received record; false when its screen does not exist
-  // here.
-  virtual bool ApplySyncState(const ConfSyncState::MainframeLayout& record,
-                              ConfSyncPopupList* popups) = 0;
+  // here. `screens` are the syncer's screens, by which its windows are
+  // placed on the local ones.
+  virtual bool ApplySyncState(
+      const ConfSyncState::MainframeLayout& record,
+      const google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize>&
+          screens) = 0;
 
  protected:
   virtual ~ConfMainframeHost() = default;

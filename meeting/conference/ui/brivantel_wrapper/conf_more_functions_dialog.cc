@@ -29,11 +29,6 @@ Business* RoomBusiness() {
   return wrapper ? wrapper->business() : nullptr;
 }
 
-// A round tour starts and stops through the tour's own toggle (stop a
-// running tour, else open its setting dialog, else warn), which comes with
-// the tour; nothing runs a tour before then.
-void ToggleRoundTourFromDialog() {}
-
 }  // namespace
 
 ConfMoreFunctionsDialog::ConfMoreFunctionsDialog(QWidget* parent)
@@ -210,7 +205,9 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
     case kVideoRounds:
       if (center->round_tour_queue().Count() > 0)
         UpdateRoundTourButton(false);
-      ToggleRoundTourFromDialog();
+      // Stops a running tour, else opens its setting dialog, else warns.
+      if (ConfControlCenter* control = center->control_center())
+        control->ToggleVideoRoundTour();
       return;
     case kServerRecord:
       ToggleServerRecording(clicked->isChecked());

@@ -71,6 +71,8 @@ struct ExternalDeviceEntry {
   bool opened = false;
 
   // Network camera.
+  // Run-time only: whether the camera's information offers camera control.
+  bool ptz_supported = false;
   int32_t channel_index = -1;
   bool main_stream = true;
   std::string address;

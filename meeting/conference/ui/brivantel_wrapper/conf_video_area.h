@@ -29,6 +29,10 @@ class ConfVideoArea {
                                  uint32_t device) = 0;
   // The container whose children are the cells.
   virtual Container* root_container() = 0;
+  // A new cell appended to the container, empty or not.
+  virtual ConfVideoWindowContainer* CreateVideoWindowContainer(bool empty) = 0;
+  // The most cells the current layout takes.
+  virtual int MaxCellCount() const = 0;
 
  protected:
   virtual ~ConfVideoArea() = default;

@@ -20,6 +20,10 @@
 
 class QWidget;
 
+namespace views {
+class Widget;
+}  // namespace views
+
 namespace conf {
 
 // One visible cell of a video area, in the area's order.
@@ -50,9 +54,17 @@ class ConfFrameVideoArea {
       const google::protobuf::RepeatedPtrField<ConfSyncState_OpenVideoDevice>&
           open_videos,
       uint32_t cell_count) = 0;
-  virtual void ApplySyncPopupVideos(const google::protobuf::RepeatedPtrField<
-                                        ConfSyncState_PopupVideoDevice>& popups,
-                                    ConfSyncPopupList* handled) = 0;
+  // The syncer's popped-out videos, placed by its `screens`.
+  virtual void ApplySyncPopupVideos(
+      const google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>&
+          popups,
+      const google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize>&
+          screens) = 0;
+  // The area moves into the popped-out container window (true) or back.
+  virtual void SetPoppedOut(bool /*popped_out*/) {}
+  // The tree of the area's cells, which the container window follows; null
+  // for an area without one.
+  virtual views::Widget* cell_tree() { return nullptr; }
 };
 
 using ConfFrameVideoAreaFactory =

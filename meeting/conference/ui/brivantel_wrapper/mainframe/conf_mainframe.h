@@ -62,8 +62,10 @@ class ConfMainframe : public QMainWindow,
   bool IsFullScreen() const override { return fullscreen_.IsFullscreen(); }
   void KeepVideoAreaOnly() override;
   void FillSyncState(ConfSyncState::MainframeLayout* record) override;
-  bool ApplySyncState(const ConfSyncState::MainframeLayout& record,
-                      ConfSyncPopupList* popups) override;
+  bool ApplySyncState(
+      const ConfSyncState::MainframeLayout& record,
+      const google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize>&
+          screens) override;
 
   // ConfBusinessWrapper::Observer: the room's synchronisation. Taking the
   // syncer's part sends the arrangement at once; a record from the room's

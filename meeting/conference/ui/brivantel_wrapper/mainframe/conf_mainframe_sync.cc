@@ -55,8 +55,10 @@ void ConfMainframe::FillSyncState(ConfSyncState::MainframeLayout* record) {
         settings->general.pinning_bar_when_fullscreen);
 }
 
-bool ConfMainframe::ApplySyncState(const ConfSyncState::MainframeLayout& record,
-                                   ConfSyncPopupList* popups) {
+bool ConfMainframe::ApplySyncState(
+    const ConfSyncState::MainframeLayout& record,
+    const google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize>&
+        syncer_screens) {
   const QList<QScreen*> screens = QGuiApplication::screens();
   const ConfSyncState_Position& position = record.position();
   if (record.frame_index() != 0 &&
@@ -91,7 +93,7 @@ bool ConfMainframe::ApplySyncState(const ConfSyncState::MainframeLayout& record,
   ConfFrameVideoArea* area = workspace_->video_area();
   if (options && !options->Get().ignore_layout_sync() && area) {
     area->ApplySyncPositions(record.open_videos(), record.cell_count());
-    area->ApplySyncPopupVideos(record.popup_videos(), popups);
+    area->ApplySyncPopupVideos(record.popup_videos(), syncer_screens);
   }
   if (position.full_screen() && !fullscreen_.IsFullscreen()) {
     if (isMinimized())

@@ -2,12 +2,14 @@
 
 #include <QHBoxLayout>
 
+#include "core/jviews/widget/widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 
 namespace conf {
@@ -61,6 +63,8 @@ void ConfMainframeWorkspace::InitUI() {
 
   if (ConfControlCenter* control =
           ConfDataCenter::GetInstance(true)->control_center()) {
+    connect(control, &ConfControlCenter::sig_PopupVideoContainer, this,
+            &ConfMainframeWorkspace::OnPopupVideoContainer);
     connect(control, &ConfControlCenter::sig_FoldLeftPanel, this,
             &ConfMainframeWorkspace::OnFoldLeftPanel);
     connect(control, &ConfControlCenter::sig_FoldRightPanel, this,
@@ -131,6 +135,47 @@ void ConfMainframeWorkspace::TransferVideoContainer(bool transfer) {
   if (control)
     control->TransferVideoContainer(frame_index_, video_widget_, false);
   GetVideoContainerPanel();
+}
+
+void ConfMainframeWorkspace::OnPopupVideoContainer(int frame_index,
+                                                   bool popup) {
+  ConfFrameVideoArea* area = video_area();
+  if (frame_index != frame_index_ || !area)
+    return;
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  ConfControlCenter* control = center->control_center();
+  const bool training = center->screen_tables().GetFrameMainLayout(
+                            frame_index_) == kTrainingLayout;
+  views::Widget* cells = area->cell_tree();
+  if (popup) {
+    if (!training)
+      left_holder_->TakeWidget();
+    else if (control)
+      control->TransferVideoContainer(frame_index_, video_widget_, false);
+    ConfPopupVideoContainerWindow* window =
+        ConfPopupVideoContainerWindow::GetInstance(true);
+    if (window->video_panel() != video_widget_)
+      window->AddVideoPanel(video_widget_);
+    if (cells)
+      cells->AddObserver(window);
+    area->SetPoppedOut(true);
+    window->SetShown(true);
+    return;
+  }
+  ConfPopupVideoContainerWindow* window =
+      ConfPopupVideoContainerWindow::GetInstance(false);
+  if (!window || window->video_panel() != video_widget_)
+    return;
+  window->RemoveVideoPanel(video_widget_);
+  if (cells)
+    cells->RemoveObserver(window);
+  window->SetShown(false);
+  area->SetPoppedOut(false);
+  if (!training)
+    GetVideoContainerPanel();
+  else if (control)
+    control->TransferVideoContainer(frame_index_, video_widget_, true);
+  video_widget_->show();
 }
 
 void ConfMainframeWorkspace::OnFoldLeftPanel(int frame_index, bool fold) {

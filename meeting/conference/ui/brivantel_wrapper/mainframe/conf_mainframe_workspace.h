@@ -3,8 +3,9 @@
 // the function panel. The primary frame (index 0) fills all three when it
 // is built; a frame of a further screen starts empty and gets only its
 // video area. The video area moves into the function panel's bottom area
-// for the Training layout and back (TransferVideoContainer); the fold
-// signals hide and show the left and right holders.
+// for the Training layout and back (TransferVideoContainer), and into the
+// popped-out video container window and back (OnPopupVideoContainer); the
+// fold signals hide and show the left and right holders.
 //
 // UI thread only; the control center's signals arrive as direct calls.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAINFRAME_WORKSPACE_H_
@@ -50,6 +51,10 @@ class ConfMainframeWorkspace : public BaseWidget {
   // (announced with sig_TransferVideoContainer); false takes it back.
   void TransferVideoContainer(bool transfer);
 
+  // The control center's sig_PopupVideoContainer: true moves the video
+  // area into the popped-out container window (made when missing), false
+  // brings it back from there to where the frame's layout keeps it.
+  void OnPopupVideoContainer(int frame_index, bool popup);
   void OnFoldLeftPanel(int frame_index, bool fold);
   void OnFoldRightPanel(int frame_index, bool fold);
 

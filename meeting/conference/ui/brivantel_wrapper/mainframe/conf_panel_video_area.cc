@@ -40,18 +40,27 @@ class PanelVideoArea : public QObject, public ConfFrameVideoArea {
     return cells;
   }
 
-  // Popped-out videos and the host's cell positions come with the windows
-  // that pop videos out and follow the host's cells; until then a frame
-  // reports none and keeps its own arrangement of cells.
   void FillSyncPopupVideos(
-      google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>*)
-      override {}
-  void ApplySyncPositions(
-      const google::protobuf::RepeatedPtrField<ConfSyncState_OpenVideoDevice>&,
-      uint32_t) override {}
+      google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>*
+          popups) override {
+    panel_->FillSyncPopupVideos(popups);
+  }
+  void ApplySyncPositions(const google::protobuf::RepeatedPtrField<
+                              ConfSyncState_OpenVideoDevice>& open_videos,
+                          uint32_t cell_count) override {
+    panel_->ApplySyncPositions(open_videos, cell_count);
+  }
   void ApplySyncPopupVideos(
-      const google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>&,
-      ConfSyncPopupList*) override {}
+      const google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>&
+          popups,
+      const google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize>&
+          screens) override {
+    panel_->ApplySyncPopupVideos(popups, screens);
+  }
+  void SetPoppedOut(bool popped_out) override {
+    panel_->SetPoppedOut(popped_out);
+  }
+  views::Widget* cell_tree() override { return panel_->root(); }
 
  private:
   ConfVideoContainerPanel* const panel_;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_tour_slot_host.h"
+
 namespace conf {
 
 ConfVideoRootContainer::ConfVideoRootContainer(NativeWindow* window)
@@ -20,6 +22,27 @@ ConfVideoWindowContainer::~ConfVideoWindowContainer() = default;
 
 QWidget* ConfVideoWindowContainer::display_widget() const {
   return dynamic_cast<QWidget*>(video()->native_window());
+}
+
+void ConfVideoWindowContainer::SetTourSlot(int tour_id, TourSlotHost* host) {
+  tour_id_ = tour_id;
+  // Connected once: a cell reused as a slot again keeps its connection.
+  if (host && host != tour_host_) {
+    tour_host_ = host;
+    host->ConnectTourSlot(this);
+  }
+}
+
+void ConfVideoWindowContainer::OnRoundTourNext(int id,
+                                               const std::string& account,
+                                               uint32_t device,
+                                               int& open_count) {
+  if (kind_ != kTourSlot || tour_id_ != id || !tour_host_)
+    return;
+  if (!this->account().empty())
+    tour_host_->ReleaseTourEntry(this->account(), this->device());
+  tour_host_->ShowTourVideo(account, device, this);
+  ++open_count;
 }
 
 }  // namespace conf

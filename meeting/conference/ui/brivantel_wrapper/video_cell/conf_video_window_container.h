@@ -2,6 +2,7 @@
 // lays out by its screen layout) and its cells (ConfVideoWindowContainer),
 // which add to a video cell how its video was opened, whether it is an
 // ordinary cell or a round-tour slot, and whether the area is releasing it.
+// A round-tour slot follows the tour's steps through the host it was given.
 // VideoContainerFactory makes cells for whoever needs an empty one.
 //
 // UI thread only.
@@ -10,9 +11,14 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <string>
+
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_container.h"
 
 namespace conf {
+
+class TourSlotHost;
 
 class ConfVideoRootContainer : public Container {
  public:
@@ -51,11 +57,23 @@ class ConfVideoWindowContainer : public QObject, public VideoContainer {
   // The window the renderer draws over: the display window's QWidget.
   QWidget* display_widget() const;
 
+  // Makes the cell follow the tour's steps for slot `tour_id` through
+  // `host` (which must outlive the cell); the kind is the caller's.
+  void SetTourSlot(int tour_id, TourSlotHost* host);
+  // One tour step for slot `id`: a round-tour slot of that id gives its
+  // video's queue entry back, shows the step's video and counts one view
+  // in `open_count`; any other cell changes nothing.
+  void OnRoundTourNext(int id,
+                       const std::string& account,
+                       uint32_t device,
+                       int& open_count);
+
  private:
   int origin_ = kOriginUser;
   int kind_ = kOrdinary;
   int tour_id_ = -1;
   bool closing_ = false;
+  TourSlotHost* tour_host_ = nullptr;
 };
 
 class VideoContainerFactory {

@@ -12,6 +12,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/base_native_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_windows.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_area_services.h"
 
 namespace conf {
 namespace {
@@ -19,16 +21,6 @@ namespace {
 // The cells of the layouts whose count follows the videos: more than any
 // screen shows, and never more than a host's record may ask for.
 constexpr int kMaxFollowingCells = 25;
-
-ConfControlCenter* ControlCenter() {
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
-  return data_center ? data_center->control_center() : nullptr;
-}
-
-const ConfSettingData* Settings() {
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
-  return data_center ? data_center->settings() : nullptr;
-}
 
 }  // namespace
 
@@ -87,6 +79,8 @@ ConfVideoContainerPanel::~ConfVideoContainerPanel() {
     if (ConfBusinessWrapper* business = data_center->business_wrapper())
       business->RemoveObserver(this);
   }
+  // A window of an area that is gone could never be listed again.
+  CloseAllPopupWindows();
   // Still observing and still the frame's area: the removed cells close
   // their videos at the control center.
   RemoveAllCells();
@@ -123,7 +117,7 @@ void ConfVideoContainerPanel::InitUI() {
 }
 
 void ConfVideoContainerPanel::ConnectControlCenter() {
-  ConfControlCenter* center = ControlCenter();
+  ConfControlCenter* center = VideoAreaControlCenter();
   if (!center)
     return;
   connect(center, &ConfControlCenter::sig_DisplayVideoVolumeBar, this,
@@ -142,13 +136,20 @@ void ConfVideoContainerPanel::ConnectControlCenter() {
           });
   connect(center, &ConfControlCenter::sig_CloseAllFrameVideo, this,
           [this](int frame_index) {
-            if (frame_index == frame_index_)
-              CloseAllVideoWindows();
+            if (frame_index != frame_index_)
+              return;
+            CloseAllVideoWindows();
+            CloseAllPopupWindows();
           });
   connect(center, &ConfControlCenter::sig_RotateVideo, this,
           &ConfVideoContainerPanel::OnRotateVideo);
   connect(center, &ConfControlCenter::sig_MirrorVideo, this,
           &ConfVideoContainerPanel::OnMirrorVideo);
+  connect(center, &ConfControlCenter::sig_VideoSnapshotToFile, this,
+          &ConfVideoContainerPanel::OnVideoSnapshotToFile);
+  connect(center, &ConfControlCenter::sig_VideoRoundTour, this,
+          &ConfVideoContainerPanel::OnVideoRoundTour);
+  ConnectPopupSignals();
 }
 
 // static
@@ -159,6 +160,10 @@ ConfVideoWindowContainer* ConfVideoContainerPanel::AsCell(
 
 Container* ConfVideoContainerPanel::root_container() {
   return root_.get();
+}
+
+int ConfVideoContainerPanel::MaxCellCount() const {
+  return CellBound({root_->layout_type(), root_->max_children(), true});
 }
 
 std::vector<ConfVideoWindowContainer*> ConfVideoContainerPanel::VisibleCells()
@@ -182,7 +187,7 @@ ConfVideoWindowContainer* ConfVideoContainerPanel::MakeCell(bool empty,
   cell->SetID(next_cell_id_++);
   cell->AddObserver(this);
   cell->SetFlag(empty);
-  if (const ConfSettingData* settings = Settings()) {
+  if (const ConfSettingData* settings = VideoAreaSettings()) {
     if (settings->video.fill_mode != cell->fill_mode())
       cell->SetFillMode(settings->video.fill_mode);
     cell->SetSoundbandVisible(settings->video.volume_bar);
@@ -203,6 +208,10 @@ ConfVideoWindowContainer* ConfVideoContainerPanel::AcquireVideoWindow() {
   ConfVideoWindowContainer* cell = AsCell(root_->FirstFlaggedChild());
   if (cell) {
     cell->SetOccupied(false);
+    // An emptied tour slot comes back as an ordinary cell; a tour that
+    // wants it makes it a slot again.
+    cell->set_kind(ConfVideoWindowContainer::kOrdinary);
+    cell->set_tour_id(-1);
     cell->SetFlag(false);
   } else {
     if ((popped_out_ && !resumed_) || !root_->CanAddChild())
@@ -265,15 +274,19 @@ void ConfVideoContainerPanel::ShowWaitingVideos(int count) {
   visiting.swap(waiting_);
   std::list<VideoRecord> kept;
   int visited = 0;
-  ConfControlCenter* center = ControlCenter();
+  ConfControlCenter* center = VideoAreaControlCenter();
   while (!visiting.empty() && visited < count) {
     VideoRecord record = std::move(visiting.front());
     visiting.pop_front();
     ++visited;
-    const bool opened =
-        record.kind == ConfVideoWindowContainer::kOrdinary && center &&
-        center->OpenAccountVideo(record.account, record.device, frame_index_,
-                                 ConfVideoWindowContainer::kOriginWaiting) == 0;
+    bool opened = false;
+    if (record.kind == ConfVideoWindowContainer::kOrdinary) {
+      opened = center && center->OpenAccountVideo(
+                             record.account, record.device, frame_index_,
+                             ConfVideoWindowContainer::kOriginWaiting) == 0;
+    } else {
+      opened = ReopenTourRecord(record);
+    }
     if (!opened)
       kept.push_back(std::move(record));
   }
@@ -306,7 +319,7 @@ ConfVideoWindowContainer* ConfVideoContainerPanel::FindVideoWindow(
 }
 
 void ConfVideoContainerPanel::CloseAllVideoWindows() {
-  ConfControlCenter* center = ControlCenter();
+  ConfControlCenter* center = VideoAreaControlCenter();
   // By id: closing one cell may trim or reuse others.
   std::vector<int> ids;
   for (ConfVideoWindowContainer* cell : VisibleCells()) {
@@ -329,7 +342,7 @@ void ConfVideoContainerPanel::CloseAllVideoWindows() {
 }
 
 void ConfVideoContainerPanel::ClearSoundbandLevel(const std::string& account) {
-  const ConfSettingData* settings = Settings();
+  const ConfSettingData* settings = VideoAreaSettings();
   if (!settings || !settings->video.volume_bar)
     return;
   for (ConfVideoWindowContainer* cell : VisibleCells()) {
@@ -410,7 +423,7 @@ void ConfVideoContainerPanel::OnChildWidgetRemoved(views::Widget* widget,
   ConfVideoWindowContainer* cell = AsCell(child);
   if (!cell || cell->IsFlagged())
     return;
-  ConfControlCenter* center = ControlCenter();
+  ConfControlCenter* center = VideoAreaControlCenter();
   if (cell->kind() == ConfVideoWindowContainer::kOrdinary) {
     const int closed =
         center ? center->CloseVideoInWindow(cell->account(), cell->device(),
@@ -420,6 +433,10 @@ void ConfVideoContainerPanel::OnChildWidgetRemoved(views::Widget* widget,
       AddToWaitingList(cell);
     return;
   }
+  // A tour slot's video is shown once less.
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
+  if (data_center && !cell->account().empty())
+    data_center->round_tour_queue().Release(cell->account(), cell->device());
   if (!cell->closing())
     AddToWaitingList(cell);
   if (center)

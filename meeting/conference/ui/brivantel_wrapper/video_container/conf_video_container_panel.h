@@ -10,6 +10,16 @@
 // center as its frame's video area for its lifetime and follows the
 // control center's signals of its frame.
 //
+// The user works the area with the mouse: a click on a video shows its tool
+// strip (after a short wait that tells it from a double click), dragging a
+// video onto another swaps the two, a double click pops the video out into
+// a window of its own. The panel keeps its popped-out windows, runs the
+// round tour's slots on its frame, takes snapshots of its videos, writes
+// the host's synchronised arrangement of its cells and windows and follows
+// a received one. While the whole area sits in the popped-out container
+// window it may be suspended: its videos are then saved and closed, and
+// reopened when it resumes.
+//
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_CONF_VIDEO_CONTAINER_PANEL_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_CONF_VIDEO_CONTAINER_PANEL_H_
@@ -18,20 +28,29 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QWidget>
+
+#include "base/file_path.h"
+#include "base/weak_ptr.h"
 
 #include "core/jviews/widget/widget_observer.h"
 #include "core/vv/video/device_identity.h"
 #include "core/vv/video/video_rotation.h"
 #include "core/vv/video/video_setting_codes.h"
+#include "meeting/conference/common/pb/conf_sync_state.pb.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_tour_slot_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
+
+class QTimer;
 
 namespace conf {
 
 class BaseNativeWindow;
+class ConfPopupVideoWindow;
 
 class ConfVideoContainerPanel : public QWidget,
                                 public views::WidgetObserver,
@@ -58,6 +77,17 @@ class ConfVideoContainerPanel : public QWidget,
   // The most cells the root takes in `spec`'s layout: the fixed count, the
   // places of layout types 6 to 10, else 25.
   static int CellBound(const LayoutSpec& spec);
+  // The most popped-out windows one synchronisation record opens.
+  static constexpr int kMaxSyncPopupWindows = 16;
+  // How long a click waits to be told from a double click, and how long
+  // the tool strip stays.
+  static constexpr int kClickDelayMilliseconds = 200;
+  static constexpr int kToolStripMilliseconds = 3000;
+  // Tests shorten the waits (a negative value restores them); the round
+  // tour's interval otherwise comes from the settings, in seconds.
+  static void SetClickDelayForTesting(int milliseconds);
+  static void SetToolStripTimeForTesting(int milliseconds);
+  static void SetRoundTourIntervalForTesting(int milliseconds);
 
   ConfVideoContainerPanel(int frame_index, QWidget* parent);
   ConfVideoContainerPanel(const ConfVideoContainerPanel&) = delete;
@@ -70,9 +100,10 @@ class ConfVideoContainerPanel : public QWidget,
   void ReleaseVideoWindow(ConfVideoWindowContainer* cell) override;
   void RemoveVideoRecord(const std::string& account, uint32_t device) override;
   Container* root_container() override;
-
   // A new cell appended to the root.
-  ConfVideoWindowContainer* CreateVideoWindowContainer(bool empty);
+  ConfVideoWindowContainer* CreateVideoWindowContainer(bool empty) override;
+  int MaxCellCount() const override;
+
   void AddToWaitingList(ConfVideoWindowContainer* cell);
   // Tries to open at most `count` waiting videos, front first.
   void ShowWaitingVideos(int count);
@@ -94,6 +125,86 @@ class ConfVideoContainerPanel : public QWidget,
   ConfVideoRootContainer* root() const { return root_.get(); }
   // The visible cells in the root's order.
   std::vector<ConfVideoWindowContainer*> VisibleCells() const;
+
+  // --- Mouse and the tool strip. ---
+  // The visible cell whose window holds `pos` (panel coordinates), or null.
+  ConfVideoWindowContainer* CellAt(const QPoint& pos);
+  // The delayed click: the cell's tool strip, unless the click was the
+  // first half of a double click.
+  void ShowVideoToolWindow(int cell_id);
+  void OnToolCloseVideo(int cell_id,
+                        const std::string& account,
+                        vv::DeviceIdentity device);
+
+  // --- Popped-out videos. ---
+  // Shows the video in its popped-out window (made when missing), full
+  // screen when asked; an empty account does nothing.
+  void PopupVideo(const std::string& account,
+                  uint32_t device,
+                  bool full_screen);
+  // The same for a round-tour slot, whose window keeps touring.
+  void PopupTourVideo(const std::string& account,
+                      uint32_t device,
+                      int tour_id,
+                      bool full_screen);
+  ConfPopupVideoWindow* FindPopupVideoWindow(const std::string& account,
+                                             uint32_t device);
+  ConfPopupVideoWindow* FindPopupTourWindow(int tour_id);
+  void OnPopupVideoWindowClosed(ConfPopupVideoWindow* window);
+  const std::list<ConfPopupVideoWindow*>& popup_windows() const {
+    return popups_;
+  }
+
+  // --- The area in the popped-out container window. ---
+  // Popped out, the area lays its cells out in the 4:3 grid; docked, it
+  // resumes and returns to the frame's layout.
+  void SetPoppedOut(bool popped_out);
+  // Suspending saves the shown and waiting videos and leaves no cell;
+  // resuming reopens them (but the sharer's main video, which the
+  // container window shows itself).
+  void SetVideosResumed(bool resumed);
+  // A main-video change while frame 0's area is suspended updates what it
+  // reopens later.
+  void SwitchSavedMainVideo(const std::string& account,
+                            uint32_t old_device,
+                            uint32_t new_device);
+  bool popped_out() const { return popped_out_; }
+  bool resumed() const { return resumed_; }
+  const std::list<VideoRecord>& saved_list() const { return saved_; }
+
+  // --- Round tour. ---
+  // A cell for slot `tour_id`, pinned; null when the layout takes none.
+  ConfVideoWindowContainer* AcquireTourWindow(int tour_id);
+  // Closes the tour's windows and releases its slots.
+  void CloseTourVideos();
+  void OnVideoRoundTour(int frame_index, bool start);
+  // Null before the first tour.
+  QTimer* round_tour_timer() const { return round_tour_timer_; }
+
+  // --- Snapshots. ---
+  void OnVideoSnapshotToFile(int frame_index,
+                             const std::string& account,
+                             vv::DeviceIdentity device);
+  void OnVideoSnapshotFinished(bool to_whiteboard,
+                               int error,
+                               const base::FilePath& path);
+
+  // --- The host's synchronised arrangement. ---
+  // (The frame lists the cells itself, from VisibleCells.)
+  void FillSyncPopupVideos(
+      google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>* list);
+  // The host's cells: `list` and `cell_count` come from another client and
+  // are bounded by what the current layout takes.
+  void ApplySyncPositions(const google::protobuf::RepeatedPtrField<
+                              ConfSyncState_OpenVideoDevice>& list,
+                          uint32_t cell_count);
+  // The host's popped-out windows, at most kMaxSyncPopupWindows, placed on
+  // the local screens scaled from the host's `screens`.
+  void ApplySyncPopupVideos(
+      const google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>&
+          list,
+      const google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize>&
+          screens);
 
   // views::WidgetObserver.
   void OnWidgetEmptyCellsChanged(views::Widget* widget,
@@ -117,10 +228,42 @@ class ConfVideoContainerPanel : public QWidget,
                            uint32_t old_flags,
                            uint32_t new_flags,
                            bool on) override;
+  void OnMainVideoDeviceChanged(const std::string& account,
+                                uint32_t old_device,
+                                uint32_t new_device) override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // The tour slots' link to the control center and the tour queue.
+  class TourSlots : public TourSlotHost {
+   public:
+    void ConnectTourSlot(ConfVideoWindowContainer* cell) override;
+    void ReleaseTourEntry(const std::string& account, uint32_t device) override;
+    void ShowTourVideo(const std::string& account,
+                       uint32_t device,
+                       ConfVideoWindowContainer* cell) override;
+  };
+  static TourSlots* tour_slots();
+
   void InitUI();
   void ConnectControlCenter();
+  void ConnectPopupSignals();
+  // Reopens a round-tour record in a slot: the video of its popped-out
+  // window, else the queue's next free entry (a queue with none free
+  // reopens nothing), else the record's own; false when nothing was shown.
+  bool ReopenTourRecord(const VideoRecord& record);
+  ConfPopupVideoWindow* MakePopupWindow(int kind, int tour_id);
+  void ShowPopupWindow(ConfPopupVideoWindow* window, bool full_screen);
+  void OnCloseAccountPopupVideoDevice(const std::string& account,
+                                      vv::DeviceIdentity device);
+  void CloseAllPopupWindows();
+  void OnRoundTourTimer();
+  // Removes every cell; their videos wait.
+  void RebuildThroughWaitingList(int count);
   // A new cell at `index` of the root (-1: appended).
   ConfVideoWindowContainer* MakeCell(bool empty, int index);
   static ConfVideoWindowContainer* AsCell(views::Widget* widget);
@@ -138,11 +281,19 @@ class ConfVideoContainerPanel : public QWidget,
   bool popped_out_ = false;
   bool resumed_ = false;
   int next_cell_id_ = 0;
+  bool pressed_ = false;
+  bool double_clicked_ = false;
+  // Set by a double click until its release, which then posts no click.
+  bool releasing_double_click_ = false;
+  int pressed_cell_id_ = -1;
   int layout_code_ = 0;
+  QTimer* round_tour_timer_ = nullptr;
   std::list<VideoRecord> waiting_;
   std::list<VideoRecord> saved_;
+  std::list<ConfPopupVideoWindow*> popups_;
   BaseNativeWindow* root_window_ = nullptr;
   std::unique_ptr<ConfVideoRootContainer> root_;
+  base::WeakPtrFactory<ConfVideoContainerPanel> weak_factory_{this};
 };
 
 }  // namespace conf

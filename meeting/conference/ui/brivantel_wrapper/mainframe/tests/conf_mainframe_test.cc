@@ -27,6 +27,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/test_server.h"
@@ -808,7 +809,7 @@ TEST_F(MainframeTest, TheSyncRecordOfAFrame) {
   // applied; the rest is.
   ConfSyncState_MainframeLayout other = record;
   other.set_fold_left_panel(false);
-  EXPECT_TRUE(frame->ApplySyncState(other, nullptr));
+  EXPECT_TRUE(frame->ApplySyncState(other, {}));
   EXPECT_EQ(area->applied_positions, 0);
   EXPECT_FALSE(frame->left_panel_folded());
   TearDownWindows();
@@ -816,6 +817,58 @@ TEST_F(MainframeTest, TheSyncRecordOfAFrame) {
 
 // The syncer's side in a room of the loopback servers: the layout records
 // the control center sends while the own account holds the sync right.
+// The video area moves into the popped-out video window and back: from the
+// left holder in a screen layout, from the function panel in the Training
+// layout, each announced; a request for another frame, or a return when no
+// window holds the area, changes nothing.
+TEST_F(MainframeTest, TheVideoAreaPopsOutAndBack) {
+  ConfMainframe* frame = MakeFrame(0);
+  ConfMainframeWorkspace* ws = frame->workspace();
+  QWidget* area = ws->video_area_widget();
+  ConfFunctionPanel* panel = ws->function_panel();
+  Offer(ConfDockableKind::kWhiteboard);
+  QSignalSpy transfers(cc(), &ConfControlCenter::sig_TransferVideoContainer);
+  struct Case {
+    int32_t layout;
+    bool in_panel;  // where the layout keeps the area
+  } const kCases[] = {{16, false}, {2, true}, {1, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.layout);
+    cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(c.layout));
+    const auto home = [&] {
+      return c.in_panel ? panel->bottom_holder()->widget
+                        : ws->left_holder()->widget;
+    };
+    ASSERT_EQ(area, home());
+    cc()->PopupVideoContainer(1, true);
+    EXPECT_EQ(nullptr, ConfPopupVideoContainerWindow::GetInstance(false));
+    transfers.clear();
+    cc()->PopupVideoContainer(0, true);
+    ConfPopupVideoContainerWindow* window =
+        ConfPopupVideoContainerWindow::GetInstance(false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(area, window->video_panel());
+    EXPECT_EQ(nullptr, home());
+    EXPECT_EQ(c.in_panel ? 1 : 0, transfers.count());
+    EXPECT_TRUE(window->isVisible());
+    // The holder stays visible, empty.
+    EXPECT_FALSE(ws->left_holder()->isHidden() && !c.in_panel);
+    transfers.clear();
+    cc()->PopupVideoContainer(0, false);
+    FlushDeferredDeletes();
+    EXPECT_EQ(nullptr, ConfPopupVideoContainerWindow::GetInstance(false));
+    EXPECT_EQ(area, home());
+    EXPECT_EQ(c.in_panel ? 1 : 0, transfers.count());
+    EXPECT_FALSE(area->isHidden());
+    // No window holds the area: nothing happens.
+    cc()->PopupVideoContainer(0, false);
+    EXPECT_EQ(area, home());
+  }
+  frame->close();
+  FlushDeferredDeletes();
+  TearDownWindows();
+}
+
 TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   testserver::RoomDescription room;
   room.roles["chair"] = 2;

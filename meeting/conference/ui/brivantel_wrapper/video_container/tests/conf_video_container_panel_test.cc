@@ -4,11 +4,20 @@
 // screen layouts, the waiting list, releases, moves and their bounds.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include <algorithm>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 
@@ -257,6 +266,105 @@ TEST_F(VideoContainerPanelTest, ThePanelRegistersAsItsFramesVideoArea) {
                   .toStdString());
   }
   EXPECT_EQ(nullptr, center->FindVideoArea(3));
+}
+
+// The tool strips by their key: one strip a key, two for the same video in
+// two cells; an ordinary cell's strip and a tour slot's carry only the close
+// button; the close button reports the strip's own key and closes it.
+TEST_F(VideoContainerPanelTest, ToolStripsByTheirKey) {
+  ConfVideoToolWindow* first =
+      ConfVideoToolWindow::FindOrCreate(3, 0, "bob", 7, true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, ConfVideoToolWindow::FindOrCreate(3, 0, "bob", 7, true));
+  EXPECT_EQ(nullptr, ConfVideoToolWindow::FindOrCreate(4, 0, "bob", 7, false));
+  ConfVideoToolWindow* second =
+      ConfVideoToolWindow::FindOrCreate(4, 0, "bob", 7, true);
+  ConfVideoToolWindow* tour =
+      ConfVideoToolWindow::FindOrCreate(5, 1, "bob", 7, true);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(3, ConfVideoToolWindow::Count());
+  for (ConfVideoToolWindow* strip : {first, second, tour}) {
+    EXPECT_NE(nullptr, strip->findChild<QPushButton*>("close_video_button"));
+    EXPECT_EQ(nullptr, strip->findChild<QPushButton*>("more_button"));
+    EXPECT_EQ("CustomDialog", strip->objectName().toStdString());
+    EXPECT_TRUE(strip->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_TRUE(strip->close_timer()->isSingleShot());
+  }
+  std::vector<std::string> closed;
+  QObject::connect(second, &ConfVideoToolWindow::sig_CloseVideo,
+                   [&](int id, std::string account, vv::DeviceIdentity device) {
+                     closed.push_back(std::to_string(id) + " " + account + " " +
+                                      std::to_string(device.value));
+                   });
+  second->show();
+  QTest::mouseClick(second->findChild<QPushButton*>("close_video_button"),
+                    Qt::LeftButton);
+  EXPECT_EQ((std::vector<std::string>{"4 bob 7"}), closed);
+  EXPECT_TRUE(PumpUntil([] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ConfVideoToolWindow::Count() == 2;
+  }));
+  for (ConfVideoToolWindow* strip : {first, tour})
+    strip->CloseWidget();
+  EXPECT_TRUE(PumpUntil([] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ConfVideoToolWindow::Count() == 0;
+  }));
+}
+
+// The mouse on the panel itself: a click on a video shows its strip, a
+// double click pops the video out, a drag swaps two cells.
+TEST_F(VideoContainerPanelTest, TheMouseOnTheArea) {
+  ConfVideoContainerPanel::SetClickDelayForTesting(0);
+  auto window = PanelWith(16, 2);
+  ConfVideoContainerPanel* panel = window->panel();
+  const auto center_of = [&](int i) {
+    auto* cell_window = dynamic_cast<QWidget*>(
+        panel->VisibleCells()[static_cast<size_t>(i)]->native_window());
+    return panel->mapFromGlobal(
+        cell_window->mapToGlobal(cell_window->rect().center()));
+  };
+  ConfVideoWindowContainer* a0 = panel->VisibleCells()[0];
+  ConfVideoWindowContainer* a1 = panel->VisibleCells()[1];
+  EXPECT_EQ(a0, panel->CellAt(center_of(0)));
+  EXPECT_EQ(nullptr, panel->CellAt(QPoint(-5, -5)));
+  QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, center_of(0));
+  EXPECT_TRUE(PumpUntil([] { return ConfVideoToolWindow::Count() == 1; }));
+  ConfVideoToolWindow::FindOrCreate(a0->GetID(), 0, "a0", 0, false)->close();
+  ASSERT_TRUE(PumpUntil([] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ConfVideoToolWindow::Count() == 0;
+  }));
+  // A double click pops the video out (full screen) and shows no strip:
+  // the first click's delayed task finds the double click and does
+  // nothing. The events come as the desktop delivers them: a click, then
+  // the second press as a double click, then its release.
+  QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, center_of(1));
+  QMouseEvent double_click(QEvent::MouseButtonDblClick, center_of(1),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(panel, &double_click);
+  QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, center_of(1));
+  ASSERT_EQ(1u, panel->popup_windows().size());
+  EXPECT_TRUE(panel->popup_windows().front()->close_on_double_click());
+  // A later click's strip shows once the first click's task had its turn.
+  QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, center_of(0));
+  ASSERT_TRUE(PumpUntil([&] {
+    return ConfVideoToolWindow::FindOrCreate(a0->GetID(), 0, "a0", 0, false);
+  }));
+  EXPECT_EQ(nullptr,
+            ConfVideoToolWindow::FindOrCreate(a1->GetID(), 0, "a1", 1, false));
+  EXPECT_EQ(1, ConfVideoToolWindow::Count());
+  // A drag from one video onto another swaps them.
+  QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, center_of(0));
+  QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, center_of(1));
+  EXPECT_EQ(a1, panel->VisibleCells()[0]);
+  EXPECT_EQ(a0, panel->VisibleCells()[1]);
+  // A copy: each close takes the window off the list.
+  const std::list<ConfPopupVideoWindow*> popped = panel->popup_windows();
+  for (ConfPopupVideoWindow* window : popped)
+    window->close();
+  EXPECT_TRUE(panel->popup_windows().empty());
+  ConfVideoContainerPanel::SetClickDelayForTesting(-1);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class TestVideoArea : public QWidget, public ConfFrameVideoArea {
                           uint32_t cell_count) override;
   void ApplySyncPopupVideos(
       const google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice>&,
-      ConfSyncPopupList*) override {}
+      const google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize>&)
+      override {}
 
   const int frame_index;
   struct Layout {

@@ -43,7 +43,8 @@ bool StepOk(integration::ClientProcess* peer,
 
 }  // namespace
 
-VideoAreaRoom::VideoAreaRoom() = default;
+VideoAreaRoom::VideoAreaRoom(int peers, bool ignore_layout_sync)
+    : peer_count_(peers), ignore_layout_sync_(ignore_layout_sync) {}
 
 VideoAreaRoom::~VideoAreaRoom() {
   Stop();
@@ -73,6 +74,7 @@ bool VideoAreaRoom::Start(std::string* error) {
   room_.name = "Video area";
   room_.password = "secret";
   room_.roles[kChair.account] = 2;
+  room_.ignore_layout_sync = ignore_layout_sync_;
   server_ = std::make_unique<testserver::TestServer>(room_);
   if (!server_->Start(testserver::ServerOptions(), error))
     return false;
@@ -121,8 +123,9 @@ bool VideoAreaRoom::Start(std::string* error) {
     *error = "chair's record never listed its camera";
     return false;
   }
-  for (const CameraTint& peer : {kBob, kCarl}) {
-    if (!StartPeer(peer, error))
+  const CameraTint kPeers[] = {kBob, kCarl, kDave};
+  for (int i = 0; i < peer_count_ && i < 3; ++i) {
+    if (!StartPeer(kPeers[i], error))
       return false;
   }
   return true;
@@ -202,6 +205,34 @@ size_t VideoAreaRoom::Subscribers(const std::string& publisher) {
 bool VideoAreaRoom::WaitSubscribers(const std::string& publisher,
                                     size_t count) {
   return PumpUntil([&] { return Subscribers(publisher) == count; });
+}
+
+integration::ClientProcess* VideoAreaRoom::peer(const std::string& account) {
+  auto it = peers_.find(account);
+  return it == peers_.end() ? nullptr : it->second.get();
+}
+
+bool VideoAreaRoom::WaitPeerFlags(const std::string& account, uint32_t flags) {
+  return PumpUntil([&] {
+    std::string error;
+    const std::optional<json> state =
+        PeerStep(account, {{"op", "state"}}, &error);
+    return state && ((*state)["own"].value("flags", 0u) & flags) == flags;
+  });
+}
+
+std::optional<json> VideoAreaRoom::PeerStep(const std::string& account,
+                                            const json& step,
+                                            std::string* error) {
+  integration::ClientProcess* process = peer(account);
+  if (!process) {
+    *error = "no peer " + account;
+    return std::nullopt;
+  }
+  json answer;
+  if (!StepOk(process, step, error, &answer))
+    return std::nullopt;
+  return answer;
 }
 
 }  // namespace conf

@@ -1,14 +1,18 @@
 // A loopback room for the video area: this process's data center (the
 // program's engine, whose one camera is a pattern camera in the own tint)
-// enters as "chair", and two brivantel-test-client processes, "bob" and
-// "carl", enter with fake cameras of their own tints and send them. Waits
-// pump the Qt loop; the peers are driven through their step lines.
+// enters as "chair", and brivantel-test-client processes ("bob" and "carl"
+// unless asked for none, one or a third, "dave") enter with fake cameras
+// of their own tints and send them. Waits pump the Qt loop; the peers are
+// driven through their step lines.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_TESTS_SUPPORT_VIDEO_AREA_ROOM_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_TESTS_SUPPORT_VIDEO_AREA_ROOM_H_
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "base/scoped_temp_dir.h"
 #include "tests/integration/tests/support/client_process.h"
@@ -29,8 +33,12 @@ class VideoAreaRoom {
   static constexpr CameraTint kChair = {"chair", 64, 192};
   static constexpr CameraTint kBob = {"bob", 192, 64};
   static constexpr CameraTint kCarl = {"carl", 64, 64};
+  static constexpr CameraTint kDave = {"dave", 192, 192};
 
-  VideoAreaRoom();
+  // `peers` of bob, carl and dave, in that order; `ignore_layout_sync` is
+  // the room's start-up option that keeps the host's cells and windows
+  // from the participants.
+  explicit VideoAreaRoom(int peers = 2, bool ignore_layout_sync = false);
   ~VideoAreaRoom();
 
   // Everything up: the servers, the data center in the room with its camera
@@ -44,10 +52,23 @@ class VideoAreaRoom {
   // How many views the video data server sends `publisher`'s camera to.
   size_t Subscribers(const std::string& publisher);
   bool WaitSubscribers(const std::string& publisher, size_t count);
+  // A peer's process, or null.
+  integration::ClientProcess* peer(const std::string& account);
+  testserver::TestServer* server() const { return server_.get(); }
+  const base::FilePath& dir() const { return dir_.GetPath(); }
+  // Waits until the peer's own record has every bit of `flags` (its own
+  // client hears of a granted right after the others may have).
+  bool WaitPeerFlags(const std::string& account, uint32_t flags);
+  // The peer's step answer, or null (an error describes why).
+  std::optional<nlohmann::json> PeerStep(const std::string& account,
+                                         const nlohmann::json& step,
+                                         std::string* error);
 
  private:
   bool StartPeer(const CameraTint& tint, std::string* error);
 
+  const int peer_count_;
+  const bool ignore_layout_sync_;
   base::ScopedTempDir dir_;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;

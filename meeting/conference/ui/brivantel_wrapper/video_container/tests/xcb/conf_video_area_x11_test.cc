@@ -1,8 +1,6 @@
 // The cells' pictures on a real X server (one 1280 x 720 screen, no window
 // manager), on Qt's xcb platform: a grab of the framebuffer itself shows
 // each camera in its cell and the background picture in the empty one.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -12,18 +10,22 @@
 #include <memory>
 #include <string>
 
-#include "core/jrtc/desktop/tests/support/xvfb_display.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/camera_cells_check.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 
 namespace conf {
+
+// The X server of the program (both of its files), made before the Qt
+// application.
+extern const XvfbEnvironment* const kVideoAreaDisplay;
+const XvfbEnvironment* const kVideoAreaDisplay =
+    InstallXvfbEnvironment({.width = 1280, .height = 720});
+
 namespace {
 
 TEST(VideoAreaX11Test, TheFramebufferShowsEachCamerasPictureInItsCell) {
-  // Kept for the process: the Qt application made on it is never deleted.
-  static auto* display = new jrtc::testing::XvfbDisplay(1280, 720);
-  ASSERT_TRUE(display->ok());
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  ASSERT_FALSE(kVideoAreaDisplay->display().empty());
   VideoAreaRoom room;
   std::string error;
   ASSERT_TRUE(room.Start(&error)) << error;

@@ -1,0 +1,135 @@
+#include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
+
+#include <map>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+
+namespace conf {
+namespace {
+
+constexpr int kSlideMilliseconds = 500;
+
+std::map<int, ConfOpenFolderTipDialog*>& Tips() {
+  static std::map<int, ConfOpenFolderTipDialog*> tips;
+  return tips;
+}
+
+QString TipText(int kind) {
+  switch (kind) {
+    case ConfOpenFolderTipDialog::kScreenAnnotation:
+      return QObject::tr("The screen annotation has been saved.");
+    case ConfOpenFolderTipDialog::kMeetingRecording:
+      return QObject::tr("The meeting recording has been saved.");
+    case ConfOpenFolderTipDialog::kVideoScreenshot:
+      return QObject::tr("The video screenshot has been saved.");
+    default:
+      return QString();
+  }
+}
+
+}  // namespace
+
+// static
+ConfOpenFolderTipDialog* ConfOpenFolderTipDialog::GetInstance(int kind) {
+  if (ConfOpenFolderTipDialog* tip = Find(kind))
+    return tip;
+  auto* tip = new ConfOpenFolderTipDialog(kind);
+  Tips()[kind] = tip;
+  return tip;
+}
+
+// static
+ConfOpenFolderTipDialog* ConfOpenFolderTipDialog::Find(int kind) {
+  auto it = Tips().find(kind);
+  return it == Tips().end() ? nullptr : it->second;
+}
+
+// static
+int ConfOpenFolderTipDialog::TopOf(int kind, int h) {
+  switch (kind) {
+    case kScreenAnnotation:
+      return 2 * h + 170;
+    case kVideoScreenshot:
+      return h + 160;
+    case kMeetingRecording:
+    default:
+      return 150;
+  }
+}
+
+ConfOpenFolderTipDialog::ConfOpenFolderTipDialog(int kind)
+    : CustomDialog(nullptr), kind_(kind) {
+  InitUI();
+}
+
+ConfOpenFolderTipDialog::~ConfOpenFolderTipDialog() {
+  auto it = Tips().find(kind_);
+  if (it != Tips().end() && it->second == this)
+    Tips().erase(it);
+}
+
+void ConfOpenFolderTipDialog::SetupContent(QWidget* content) {
+  setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint |
+                 Qt::WindowStaysOnTopHint);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setMinimumWidth(280);
+  const QString style =
+      ConfDataCenter::GetInstance(true)->theme().LoadStyleSheet("general.qss");
+  if (!style.isEmpty())
+    setStyleSheet(style);
+
+  auto* column = new QVBoxLayout(content);
+  column->setSpacing(10);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->addWidget(new QLabel(TipText(kind_), content));
+  auto* row = new QHBoxLayout();
+  row->setSpacing(10);
+  row->setContentsMargins(5, 0, 5, 0);
+  row->addStretch();
+  auto* open = new QPushButton(QObject::tr("Open folder"), content);
+  open->setObjectName(QStringLiteral("save_btn"));
+  row->addWidget(open);
+  column->addLayout(row);
+  connect(open, &QPushButton::clicked, this,
+          &ConfOpenFolderTipDialog::OnOpenFolderClicked);
+}
+
+void ConfOpenFolderTipDialog::PopUp() {
+  if (isVisible())
+    return;
+  adjustSize();
+  const int w = width();
+  const int h = height();
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const int area_width = primary ? primary->availableGeometry().width() : 0;
+  const int y = TopOf(kind_, h);
+  auto* slide = new QPropertyAnimation(this, "pos", this);
+  slide->setDuration(kSlideMilliseconds);
+  slide->setStartValue(QPoint(area_width, y));
+  slide->setEndValue(QPoint(area_width - w, y));
+  slide->start();
+  show();
+}
+
+void ConfOpenFolderTipDialog::OnOpenFolderClicked() {
+  QDesktopServices::openUrl(
+      QUrl::fromLocalFile(QString::fromStdString(folder.value())));
+  accept();
+}
+
+void ConfOpenFolderTipDialog::CloseWidget() {
+  close();
+}
+
+}  // namespace conf

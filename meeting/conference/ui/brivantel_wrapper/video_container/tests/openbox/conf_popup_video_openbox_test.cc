@@ -1,0 +1,297 @@
+// Popped-out videos on a real X server under the openbox window manager
+// (one 1280 x 720 screen), with pointer and key input played through
+// XTest: a double click opens the video in a window that is full screen on
+// the cell's screen and above the others, showing the video over the whole
+// screen; a double click on it or Escape closes it. A moved or resized
+// window reports its place to the room once, after its interval; as a
+// follower, the area opens, places (scaled from the host's screen), moves
+// and closes its windows as the host's records say.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "input/input_injector.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/access_server.h"
+#include "tests/server/server_events.h"
+
+namespace conf {
+namespace {
+
+using nlohmann::json;
+
+const XvfbEnvironment* const kDisplay = InstallXvfbEnvironment(
+    {.width = 1280, .height = 720, .window_manager = true});
+
+constexpr double kChromaSlack = 20;
+constexpr uint32_t kEscapeKeysym = 0xff1b;
+
+void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// The atoms of the window's _NET_WM_STATE, as the window manager set them.
+std::set<xcb_atom_t> WindowState(QWidget* window,
+                                 xcb_atom_t* above,
+                                 xcb_atom_t* full_screen) {
+  std::set<xcb_atom_t> atoms;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return atoms;
+  }
+  const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
+  *above = InternAtom(connection, "_NET_WM_STATE_ABOVE");
+  *full_screen = InternAtom(connection, "_NET_WM_STATE_FULLSCREEN");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0,
+                       static_cast<xcb_window_t>(window->winId()), state,
+                       XCB_ATOM_ATOM, 0, 64),
+      nullptr);
+  if (reply) {
+    const auto* values =
+        static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) /
+                      static_cast<int>(sizeof(xcb_atom_t));
+    atoms.insert(values, values + count);
+  }
+  free(reply);
+  xcb_disconnect(connection);
+  return atoms;
+}
+
+class PopupVideoOpenboxTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    room_ = new VideoAreaRoom(1);
+    started_ = kDisplay->window_manager_ready() && room_->Start(&error_);
+  }
+  static void TearDownTestSuite() {
+    delete room_;
+    room_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(started_) << error_;
+    ASSERT_EQ("xcb", QGuiApplication::platformName().toStdString());
+    input_ = CreateXTestInputInjector();
+    ASSERT_TRUE(input_->IsAvailable());
+    window_ = std::make_unique<PanelWindow>(0, 1280, 720);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->window(), 10000));
+    ASSERT_TRUE(window_->WaitLaidOut());
+    panel()->SetScreenLayout(16);
+    ASSERT_EQ(0, cc()->OpenAccountVideo("bob", Cam("bob"), 0, 0));
+  }
+  void TearDown() override {
+    window_.reset();
+    FlushDeletes();
+    cc()->CloseAccountVideos("bob");
+    ConfPopupVideoWindow::SetSizeReportDelayForTesting(-1);
+  }
+
+  static ConfControlCenter* cc() { return room_->center()->control_center(); }
+  static uint32_t Cam(const std::string& account) {
+    return room_->CameraOf(account);
+  }
+  ConfVideoContainerPanel* panel() { return window_->panel(); }
+  // The four button events go to the X server in one batch, so that a
+  // loaded machine cannot stretch them beyond a double click's 400 ms.
+  void DoubleClick(const QPoint& at) {
+    input_->MoveTo(at.x(), at.y());
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    for (int i = 0; i < 2; ++i) {
+      for (uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+        xcb_test_fake_input(connection, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0,
+                            0, 0);
+      }
+    }
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                   nullptr));
+    xcb_disconnect(connection);
+  }
+  ConfPopupVideoWindow* WaitFullScreenPopup() {
+    ConfPopupVideoWindow* window = nullptr;
+    PumpUntil([&] {
+      window = panel()->FindPopupVideoWindow("bob", Cam("bob"));
+      return window && window->isVisible() && window->isFullScreen() &&
+             window->geometry() == window->screen()->geometry();
+    });
+    return window;
+  }
+  size_t Records() {
+    return room_->server()->events().Count(
+        [](const testserver::ServerEvent& e) {
+          return e.type == testserver::ServerEvent::kAnswered &&
+                 e.command == testserver::kSyncLayoutAnswer &&
+                 e.account == "chair";
+        });
+  }
+
+  static VideoAreaRoom* room_;
+  static bool started_;
+  static std::string error_;
+  std::unique_ptr<InputInjector> input_;
+  std::unique_ptr<PanelWindow> window_;
+};
+
+VideoAreaRoom* PopupVideoOpenboxTest::room_ = nullptr;
+bool PopupVideoOpenboxTest::started_ = false;
+std::string PopupVideoOpenboxTest::error_;
+
+TEST_F(PopupVideoOpenboxTest, ADoubleClickPopsTheVideoOutFullScreen) {
+  ConfVideoWindowContainer* cell = panel()->FindVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(cell, nullptr);
+  auto* cell_window = dynamic_cast<QWidget*>(cell->native_window());
+  const QPoint center = cell_window->mapToGlobal(cell_window->rect().center());
+  DoubleClick(center);
+  ConfPopupVideoWindow* window = WaitFullScreenPopup();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window_->window()->screen(), window->screen());
+  EXPECT_TRUE(window->close_on_double_click());
+  xcb_atom_t above = XCB_ATOM_NONE;
+  xcb_atom_t full_screen = XCB_ATOM_NONE;
+  EXPECT_TRUE(PumpUntil([&] {
+    const std::set<xcb_atom_t> state =
+        WindowState(window, &above, &full_screen);
+    return state.count(above) && state.count(full_screen);
+  }));
+  // The video over the whole screen.
+  const QRect screen = window->screen()->geometry();
+  EXPECT_TRUE(PumpUntil([&] {
+    return CentralChroma(
+               QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+               screen, VideoAreaRoom::kBob.u, VideoAreaRoom::kBob.v)
+        .Matches(kChromaSlack);
+  }));
+  // One window for the video, however often it is asked for.
+  panel()->PopupVideo("bob", Cam("bob"), true);
+  EXPECT_EQ(1u, panel()->popup_windows().size());
+  // A double click on it closes it, once the window manager has given it
+  // the input. (A right click first ends whatever sequence of left clicks
+  // Qt still counts.)
+  ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }));
+  input_->MoveTo(screen.center().x(), screen.center().y());
+  input_->Button(3, true);
+  input_->Button(3, false);
+  DoubleClick(screen.center());
+  EXPECT_TRUE(PumpUntil([&] { return panel()->popup_windows().empty(); }));
+  FlushDeletes();
+  // Escape closes it too. (Opened without a click: a double click right
+  // after the last one would be taken for more of the same.)
+  panel()->PopupVideo("bob", Cam("bob"), true);
+  window = WaitFullScreenPopup();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }));
+  input_->Key(kEscapeKeysym, true);
+  input_->Key(kEscapeKeysym, false);
+  EXPECT_TRUE(PumpUntil([&] { return panel()->popup_windows().empty(); }));
+  // The area's cell still shows the video.
+  EXPECT_NE(nullptr, panel()->FindVideoWindow("bob", Cam("bob")));
+}
+
+TEST_F(PopupVideoOpenboxTest, PoppedOutWindowsTravelWithTheHostsRecords) {
+  ConfDataCenter* center = room_->center();
+  Business* business = center->business_wrapper()->business();
+  // As host: a burst of moves and a resize is one record, after it.
+  ConfPopupVideoWindow::SetSizeReportDelayForTesting(300);
+  ASSERT_EQ(0, business->ApplySyncRight(true));
+  ASSERT_TRUE(PumpUntil([&] {
+    return center->GetEngine()->GetConfSyncState().Get().syncer() == "chair";
+  }));
+  panel()->PopupVideo("bob", Cam("bob"), false);
+  ConfPopupVideoWindow* window =
+      panel()->FindPopupVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+  // The window's own first report settles first.
+  ASSERT_TRUE(PumpUntil([&] {
+    return window->size_changed_timer() &&
+           !window->size_changed_timer()->isActive();
+  }));
+  const size_t records = Records();
+  window->move(100, 120);
+  window->resize(400, 300);
+  window->move(110, 130);
+  ASSERT_TRUE(PumpUntil([&] { return Records() > records; }));
+  EXPECT_EQ(records + 1, Records());
+  // The record carries the window's place, as the frame has the area fill
+  // it in.
+  google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice> filled;
+  panel()->FillSyncPopupVideos(&filled);
+  ASSERT_EQ(1, filled.size());
+  EXPECT_EQ("bob", filled[0].account());
+  EXPECT_EQ(static_cast<uint32_t>(window->width()),
+            filled[0].position().width());
+  EXPECT_EQ(static_cast<uint32_t>(window->height()),
+            filled[0].position().height());
+  EXPECT_EQ(window->geometry().x() - window->screen()->geometry().x(),
+            filled[0].position().x());
+  window->close();
+  FlushDeletes();
+  ASSERT_EQ(0, business->ApplySyncRight(false));
+
+  // As follower: the host's records (as the frame hands them on) open,
+  // place, move and close the window under the window manager.
+  google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize> screens;
+  ConfSyncState_ScreenSize* host_screen = screens.Add();
+  host_screen->set_index(0);
+  host_screen->set_width(1920);
+  host_screen->set_height(1080);
+  const auto popups = [&](int x, int y, int w, int h) {
+    google::protobuf::RepeatedPtrField<ConfSyncState_PopupVideoDevice> list;
+    ConfSyncState_PopupVideoDevice* entry = list.Add();
+    entry->set_account("bob");
+    entry->set_device_id(Cam("bob"));
+    entry->set_tour_index(-1);
+    ConfSyncState_Position* position = entry->mutable_position();
+    position->set_x(x);
+    position->set_y(y);
+    position->set_width(static_cast<uint32_t>(w));
+    position->set_height(static_cast<uint32_t>(h));
+    return list;
+  };
+  QScreen* screen = QGuiApplication::primaryScreen();
+  panel()->ApplySyncPopupVideos(popups(192, 108, 960, 540), screens);
+  EXPECT_TRUE(PumpUntil([&] {
+    ConfPopupVideoWindow* shown =
+        panel()->FindPopupVideoWindow("bob", Cam("bob"));
+    return shown && shown->isVisible() && !shown->isFullScreen() &&
+           shown->geometry() ==
+               MapSyncPosition(192, 108, 960, 540, 1920, 1080, screen);
+  }));
+  panel()->ApplySyncPopupVideos(popups(600, 300, 480, 270), screens);
+  EXPECT_TRUE(PumpUntil([&] {
+    ConfPopupVideoWindow* shown =
+        panel()->FindPopupVideoWindow("bob", Cam("bob"));
+    return shown && shown->geometry() ==
+                        MapSyncPosition(600, 300, 480, 270, 1920, 1080, screen);
+  }));
+  EXPECT_EQ(1u, panel()->popup_windows().size());
+  panel()->ApplySyncPopupVideos({}, screens);
+  EXPECT_TRUE(PumpUntil([&] { return panel()->popup_windows().empty(); }));
+}
+
+}  // namespace
+}  // namespace conf
