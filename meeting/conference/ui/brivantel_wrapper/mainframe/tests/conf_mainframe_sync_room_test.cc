@@ -46,6 +46,18 @@ void FlushDeletes() {
   QCoreApplication::processEvents();
 }
 
+// Closes every frame while the room goes on: the primary frame would
+// otherwise ask whether to leave the conference, and wait for an answer.
+void CloseFrames(ConfDataCenter* center) {
+  const bool leaving = center->leaving_conference();
+  center->SetLeavingConference(true);
+  for (int key : center->GetMainframeKeys()) {
+    if (ConfMainframeHost* frame = center->FindMainframe(key))
+      frame->window()->close();
+  }
+  center->SetLeavingConference(leaving);
+}
+
 // A room of chair (this client) and the two test clients, with the frames
 // and the panels installed; the room is shared by the tests of a suite.
 class SyncRoom {
@@ -60,12 +72,8 @@ class SyncRoom {
     return true;
   }
   ~SyncRoom() {
-    if (ConfDataCenter* center = ConfDataCenter::GetInstance(false)) {
-      for (int key : center->GetMainframeKeys()) {
-        if (ConfMainframeHost* frame = center->FindMainframe(key))
-          frame->window()->close();
-      }
-    }
+    if (ConfDataCenter* center = ConfDataCenter::GetInstance(false))
+      CloseFrames(center);
     FlushDeletes();
     InstallPanelVideoArea(false);
     InstallMainframeFactory(false);
@@ -104,10 +112,7 @@ class MainframeSyncRoomTest : public testing::Test {
     PumpUntil([] { return Syncer().empty(); });
     for (const char* account : {"chair", "bob", "carl"})
       cc()->CloseAccountVideos(account);
-    for (int key : center()->GetMainframeKeys()) {
-      if (ConfMainframeHost* frame = center()->FindMainframe(key))
-        frame->window()->close();
-    }
+    CloseFrames(center());
     FlushDeletes();
     center()->set_whiteboard_editable(false);
   }
