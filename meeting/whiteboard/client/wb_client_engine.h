@@ -174,6 +174,8 @@ class WBClientEngine : public IWBClientEngine, public AnalyseObserver {
   // Engine command handling (wb_client_engine_commands.cc).
   int Dispatch(const WBCommand& command, bool own);
   bool ViewGated() const;
+  // A sync user leads this client's view (or a recording is replayed).
+  bool Following() const;
   void SwitchToDocument(const WBID& id);
   int HandleNewDoc(const NewDocCommand& command);
   int HandleCloseDoc(const CloseDocCommand& command);

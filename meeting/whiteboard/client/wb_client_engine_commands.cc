@@ -27,6 +27,12 @@ bool WBClientEngine::ViewGated() const {
   return context_.HasFlag(kEngineIgnoreRemoteView);
 }
 
+bool WBClientEngine::Following() const {
+  // A replayed recording is followed as a leader would be: its scenes are
+  // the recorded view state.
+  return syncUser_.syncState != 0 || playerMode_ == 1;
+}
+
 int WBClientEngine::Dispatch(const WBCommand& command, bool own) {
   WBID doc_id;
   command.GetDocId(&doc_id);
@@ -370,7 +376,7 @@ int WBClientEngine::HandleUserSync(const UserSyncCommand& command) {
 int WBClientEngine::HandleSyncWBScene(const SyncWBSceneCommand& command) {
   if (ViewGated())
     return kWBOk;
-  if (syncUser_.syncState != 0) {
+  if (Following()) {
     WBScene scene;
     scene.activeDoc = command.activeDoc;
     scene.reserved = command.sceneValue2;
@@ -400,7 +406,7 @@ int WBClientEngine::HandleSyncDocScene(const SyncDocSceneCommand& command) {
   if (ViewGated())
     return kWBOk;
   WBClientDoc* doc = FindClientDoc(command.scene.doc);
-  if (syncUser_.syncState != 0)
+  if (Following())
     return doc ? doc->ApplySyncDocScene(command) : kWBOk;
   if (context_.sync_mode() != 0 && doc) {
     SyncDocSceneCommand answer;

@@ -62,6 +62,10 @@ RoomClient::~RoomClient() {
 
 void RoomClient::SendCommand(const WBCommand& command, bool send) {
   std::vector<uint8_t> bytes = StampedBytes(command, user);
+  // As the meeting records: every command it issues, CloseDoc forced, its
+  // own page data only when the local dispatch brings it back.
+  if (handler.record_session() >= 0 && !(send && command.type == kPostPageData))
+    handler.RecordCommand(BlockOf(bytes), command.type == kCloseDoc);
   if (!send) {
     recordOnly.push_back(std::move(bytes));
     return;
@@ -224,6 +228,11 @@ bool Room::PumpOne() {
 void Room::Pump() {
   while (PumpOne()) {
   }
+}
+
+void Room::DropQueued() {
+  queue_.clear();
+  inFlight = 0;
 }
 
 void Room::ReleaseHeld(size_t n) {

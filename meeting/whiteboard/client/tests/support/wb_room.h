@@ -114,6 +114,8 @@ class Room {
 
   // Answers GetPageData into the held list instead of the queue.
   bool holdPageDataAnswers = false;
+  // Forgets every queued delivery (a connection that dropped).
+  void DropQueued();
   // Releases `n` held answers into the queue.
   void ReleaseHeld(size_t n);
   size_t held_count() const { return held_.size(); }
