@@ -195,6 +195,35 @@ void RandomEdit(std::mt19937& random, Room& room, uint32_t step) {
   }
 }
 
+TEST_F(RoomTest, OnlyTheLocalDispatchOfAnOwnChunkPacesTheUpload) {
+  const std::string path = WriteFile(1, 20000);
+  bool replayed = false;
+  int sent_after_replay = -1;
+  room_.afterDelivery = [&](uint16_t type, RoomClient* to) {
+    if (replayed || type != kPostPageData || to != bob_)
+      return;
+    // The room hands bob his first chunk back as if another client had
+    // sent it under his name: applied as page data, but no chunk follows.
+    replayed = true;
+    const int before = bob_->SentCount(kPostPageData);
+    for (const auto& bytes : bob_->sent) {
+      if (((bytes[0] << 8) | bytes[1]) == kPostPageData) {
+        bob_->handler.OnReceiveData(bytes.data(), bytes.size());
+        break;
+      }
+    }
+    sent_after_replay = bob_->SentCount(kPostPageData) - before;
+  };
+  WBID id;
+  ASSERT_EQ(0, bob_->engine.OpenDocument(path, "", nullptr, 0, &id));
+  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneLoaded(1); }));
+  EXPECT_TRUE(replayed);
+  EXPECT_EQ(0, sent_after_replay);
+  EXPECT_EQ(3, bob_->SentCount(kPostPageData));
+  EXPECT_EQ(1, room_.maxInFlight);
+  ExpectSameBoard();
+}
+
 TEST_F(RoomTest, AThousandEditsLeaveTheSameBoardEverywhere) {
   ShareBlankDoc(3);
   std::mt19937 random(20150604);
