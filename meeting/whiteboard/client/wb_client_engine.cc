@@ -21,27 +21,43 @@ namespace {
 WBClientEngine* g_instance = nullptr;
 
 // The analysers keep one set of analysers and one worker for the process,
-// so every engine of the process shares one analyser engine; the last
-// engine to let it go stops its worker.
-WBAnalyserEngine* g_analyser = nullptr;
-int g_analyser_users = 0;
+// so every engine of the process shares one analyser engine and its
+// scratch folder; the last engine to let them go stops the worker and
+// deletes the folder.
+struct SharedAnalysers {
+  WBAnalyserEngine* engine = nullptr;
+  WBScratchFolder scratch;
+  int users = 0;
+};
 
-WBAnalyserEngine* AcquireAnalyserEngine(const std::string& scratch) {
-  if (!g_analyser) {
-    g_analyser = new WBAnalyserEngine();
-    g_analyser->AddRef();
-    g_analyser->StartTask(base::FilePath(scratch));
+SharedAnalysers& Analysers() {
+  static SharedAnalysers* shared = new SharedAnalysers;
+  return *shared;
+}
+
+WBAnalyserEngine* AcquireAnalyserEngine() {
+  SharedAnalysers& shared = Analysers();
+  if (!shared.engine) {
+    if (!shared.scratch.Create()) {
+      LOGGING_TIME(logging::LOG_ERROR, loggingtime::ROTATION_DAILY, "wb")
+          << "no scratch folder for the whiteboard";
+    }
+    shared.engine = new WBAnalyserEngine();
+    shared.engine->AddRef();
+    shared.engine->StartTask(base::FilePath(shared.scratch.path()));
   }
-  ++g_analyser_users;
-  return g_analyser;
+  ++shared.users;
+  return shared.engine;
 }
 
 void ReleaseAnalyserEngine() {
-  if (--g_analyser_users > 0)
+  SharedAnalysers& shared = Analysers();
+  if (--shared.users > 0)
     return;
-  g_analyser->CancelAllTasks();
-  g_analyser->Release();
-  g_analyser = nullptr;
+  shared.engine->CancelAllTasks();
+  shared.engine->Release();
+  shared.engine = nullptr;
+  shared.scratch.Delete();
 }
 
 constexpr int kPictureQuality = 80;
@@ -89,11 +105,7 @@ int WBClientEngine::Initialize(Observer* observer) {
   if (initialized_)
     return kWBRefused;
   context_.set_command_observer(observer);
-  if (!scratch_.Create()) {
-    LOGGING_TIME(logging::LOG_ERROR, loggingtime::ROTATION_DAILY, "wb")
-        << "no scratch folder for the whiteboard";
-  }
-  analyser_ = AcquireAnalyserEngine(scratch_.path());
+  analyser_ = AcquireAnalyserEngine();
   initialized_ = true;
   return kWBOk;
 }
@@ -114,7 +126,6 @@ int WBClientEngine::Uninitialize() {
   docs_.clear();
   analyser_ = nullptr;
   ReleaseAnalyserEngine();
-  scratch_.Delete();
   return kWBOk;
 }
 
@@ -416,6 +427,11 @@ void WBClientEngine::GetDocuments(std::vector<IWBDoc*>* docs) const {
     docs->push_back(open.doc.get());
 }
 
+const std::string& WBClientEngine::scratch_folder() const {
+  static const std::string none;
+  return analyser_ ? Analysers().scratch.path() : none;
+}
+
 // Items.
 
 IWBItem* WBClientEngine::CreateItem(uint32_t type) {
@@ -541,9 +557,7 @@ int WBClientEngine::CloseDocument(const WBID& id, IWBDoc* next_active) {
     next = NextActiveAfter(doc);
   else
     next = static_cast<WBClientDoc*>(context_.active_doc());
-  const size_t index = IndexOf(doc);
-  std::unique_ptr<WBClientDoc> owned = std::move(docs_[index].doc);
-  docs_.erase(docs_.begin() + static_cast<std::ptrdiff_t>(index));
+  std::unique_ptr<WBClientDoc> owned = Unlink(doc);
   SendCloseDoc(id);
   if (next != context_.active_doc()) {
     MakeActive(next, true);
@@ -572,43 +586,40 @@ int WBClientEngine::ResetDocuments() {
   return kWBOk;
 }
 
-void WBClientEngine::ResetAll(int mode) {
-  DropAllTasks();
+void WBClientEngine::CloseDocs(bool recorded_only, bool send, bool notify) {
   std::vector<WBClientDoc*> snapshot;
-  for (const OpenDoc& open : docs_)
-    snapshot.push_back(open.doc.get());
+  for (const OpenDoc& open : docs_) {
+    if (!recorded_only || (open.flags & 0x02))
+      snapshot.push_back(open.doc.get());
+  }
   for (WBClientDoc* doc : snapshot) {
     if (context_.active_doc() == doc)
       MakeActive(NextActiveAfter(doc), false);
-    const size_t index = IndexOf(doc);
-    std::unique_ptr<WBClientDoc> owned = std::move(docs_[index].doc);
-    docs_.erase(docs_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (mode == 0 || mode == 1)
+    std::unique_ptr<WBClientDoc> owned = Unlink(doc);
+    if (send)
       SendCloseDoc(owned->GetId());
-    if (mode != 0) {
+    if (notify) {
       IWBDoc* active = context_.active_doc();
       Notify([&](IWBClientObserver* o) { o->OnCloseDoc(owned.get(), active); });
     }
   }
 }
 
+std::unique_ptr<WBClientDoc> WBClientEngine::Unlink(const IWBDoc* doc) {
+  const size_t index = IndexOf(doc);
+  std::unique_ptr<WBClientDoc> owned = std::move(docs_[index].doc);
+  docs_.erase(docs_.begin() + static_cast<std::ptrdiff_t>(index));
+  return owned;
+}
+
+void WBClientEngine::ResetAll(int mode) {
+  DropAllTasks();
+  CloseDocs(false, mode == 0 || mode == 1, mode != 0);
+}
+
 int WBClientEngine::CloseRecordedDocuments() {
   DropAllTasks();
-  std::vector<WBClientDoc*> snapshot;
-  for (const OpenDoc& open : docs_) {
-    if (open.flags & 0x02)
-      snapshot.push_back(open.doc.get());
-  }
-  for (WBClientDoc* doc : snapshot) {
-    if (context_.active_doc() == doc)
-      MakeActive(NextActiveAfter(doc), false);
-    const size_t index = IndexOf(doc);
-    std::unique_ptr<WBClientDoc> owned = std::move(docs_[index].doc);
-    docs_.erase(docs_.begin() + static_cast<std::ptrdiff_t>(index));
-    SendCloseDoc(owned->GetId());
-    IWBDoc* active = context_.active_doc();
-    Notify([&](IWBClientObserver* o) { o->OnCloseDoc(owned.get(), active); });
-  }
+  CloseDocs(true, true, true);
   return kWBOk;
 }
 

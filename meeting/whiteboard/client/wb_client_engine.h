@@ -160,8 +160,9 @@ class WBClientEngine : public IWBClientEngine, public AnalyseObserver {
   WBClientDoc* FindClientDoc(const WBID& id) const;
   WBDocImportTask* FindImportTask(const WBID& id) const;
   size_t import_task_count() const { return tasks_.size(); }
-  // Empty before Initialize.
-  const std::string& scratch_folder() const { return scratch_.path(); }
+  // The analysers' scratch folder, shared by the process's engines; empty
+  // while this engine is not initialised.
+  const std::string& scratch_folder() const;
   WBEngineContext& context() { return context_; }
   const WBEngineContext& context() const { return context_; }
 
@@ -177,6 +178,9 @@ class WBClientEngine : public IWBClientEngine, public AnalyseObserver {
   // A sync user leads this client's view (or a recording is replayed).
   bool Following() const;
   void SwitchToDocument(const WBID& id);
+  // For a received zoom or rotation: switches to the named document and
+  // answers the active one; null when gated or the document is not open.
+  WBClientDoc* ViewTarget(const WBID& id);
   int HandleNewDoc(const NewDocCommand& command);
   int HandleCloseDoc(const CloseDocCommand& command);
   int HandleItemCommand(const WBCommand& command);
@@ -194,6 +198,11 @@ class WBClientEngine : public IWBClientEngine, public AnalyseObserver {
   // Documents and imports.
   int CheckCanImport() const;
   WBID NewDocId() const;
+  // A new document of this user's with a fresh id.
+  WBDocInfo NewDocInfo(const std::string& name,
+                       const std::string& source) const;
+  // Keeps the import task of a started analysis; an analysis that did not
+  // start (-1) is refused, except for a blank document.
   int StartImport(IWBAnalyser* analyser,
                   int task_id,
                   const WBDocInfo& info,
@@ -204,6 +213,11 @@ class WBClientEngine : public IWBClientEngine, public AnalyseObserver {
   void RemoveTask(const WBDocImportTask* task);
   void DropAllTasks();
   size_t IndexOf(const IWBDoc* doc) const;
+  // Takes an open document out of the list.
+  std::unique_ptr<WBClientDoc> Unlink(const IWBDoc* doc);
+  // Closes every document (or those a recording made), moving the active
+  // document on; CloseDoc sent and OnCloseDoc raised as asked.
+  void CloseDocs(bool recorded_only, bool send, bool notify);
   // The document after `doc`, else the one before it, else none.
   WBClientDoc* NextActiveAfter(const IWBDoc* doc) const;
   // Makes `doc` (or none) active, mirrors it into the scene and, when
@@ -233,7 +247,6 @@ class WBClientEngine : public IWBClientEngine, public AnalyseObserver {
   // The room echoed this client's UserSync since its last sync change.
   bool syncEchoAnswered_ = false;
   WBScene scene_;
-  WBScratchFolder scratch_;
   WBAnalyserEngine* analyser_ = nullptr;
   std::vector<std::unique_ptr<WBDocImportTask>> tasks_;
   std::vector<OpenDoc> docs_;

@@ -143,6 +143,12 @@ int WBClientEngine::HandleNewDoc(const NewDocCommand& command) {
         << "NewDoc refused: " << docs_.size() << " documents are open";
     return kWBRefused;
   }
+  if (command.pages.size() >
+      static_cast<size_t>(std::max(context_.limits().maxPagesPerDoc, 0))) {
+    LOGGING_TIME(logging::LOG_WARNING, loggingtime::ROTATION_DAILY, "wb")
+        << "NewDoc refused: " << command.pages.size() << " pages";
+    return kWBRefused;
+  }
   WBDocImportTask* task = FindImportTask(id);
   std::unique_ptr<WBClientDoc> doc;
   if (task) {
@@ -191,9 +197,7 @@ int WBClientEngine::HandleCloseDoc(const CloseDocCommand& command) {
     MakeActive(NextActiveAfter(doc), true);
     SendSwitchDoc();
   }
-  const size_t index = IndexOf(doc);
-  std::unique_ptr<WBClientDoc> owned = std::move(docs_[index].doc);
-  docs_.erase(docs_.begin() + static_cast<std::ptrdiff_t>(index));
+  std::unique_ptr<WBClientDoc> owned = Unlink(doc);
   IWBDoc* active = context_.active_doc();
   Notify([&](IWBClientObserver* o) { o->OnCloseDoc(owned.get(), active); });
   return kWBOk;
@@ -221,15 +225,19 @@ int WBClientEngine::HandleShowThumbView(const ShowThumbViewCommand& command) {
   return kWBOk;
 }
 
-int WBClientEngine::HandleZoomDocView(const ZoomDocViewCommand& command) {
+WBClientDoc* WBClientEngine::ViewTarget(const WBID& id) {
   if (ViewGated())
-    return kWBOk;
-  // A zoom of a document this client does not have is not the active
-  // document's.
-  if (!command.doc.IsNone() && !FindClientDoc(command.doc))
-    return kWBOk;
-  SwitchToDocument(command.doc);
-  auto* doc = static_cast<WBClientDoc*>(context_.active_doc());
+    return nullptr;
+  // A view value of a document this client does not have is not the
+  // active document's.
+  if (!id.IsNone() && !FindClientDoc(id))
+    return nullptr;
+  SwitchToDocument(id);
+  return static_cast<WBClientDoc*>(context_.active_doc());
+}
+
+int WBClientEngine::HandleZoomDocView(const ZoomDocViewCommand& command) {
+  WBClientDoc* doc = ViewTarget(command.doc);
   if (!doc || context_.HasFlag(kEngineIgnoreRemoteZoom))
     return kWBOk;
   const WBZoom old = doc->GetZoom();
@@ -243,12 +251,7 @@ int WBClientEngine::HandleZoomDocView(const ZoomDocViewCommand& command) {
 
 int WBClientEngine::HandleRotationDocView(
     const RotationDocViewCommand& command) {
-  if (ViewGated())
-    return kWBOk;
-  if (!command.doc.IsNone() && !FindClientDoc(command.doc))
-    return kWBOk;
-  SwitchToDocument(command.doc);
-  auto* doc = static_cast<WBClientDoc*>(context_.active_doc());
+  WBClientDoc* doc = ViewTarget(command.doc);
   if (!doc)
     return kWBOk;
   const int32_t old = doc->GetRotation();

@@ -42,12 +42,26 @@ WBID WBClientEngine::NewDocId() const {
   return id;
 }
 
+WBDocInfo WBClientEngine::NewDocInfo(const std::string& name,
+                                     const std::string& source) const {
+  WBDocInfo info;
+  info.doc = NewDocId();
+  info.renamer = context_.user_id();
+  info.name = name;
+  info.text = source;
+  return info;
+}
+
 int WBClientEngine::StartImport(IWBAnalyser* analyser,
                                 int task_id,
                                 const WBDocInfo& info,
                                 const std::string& text,
                                 uint8_t flag,
                                 WBID* id) {
+  if (task_id == -1 && info.kind != 1) {
+    analyser->Release();
+    return kWBRefused;
+  }
   auto task =
       std::make_unique<WBDocImportTask>(&context_, analyser, task_id, info);
   task->set_option_text(text);
@@ -75,17 +89,9 @@ int WBClientEngine::OpenDocument(const std::string& path,
     return error;
   if (is_virtual_printer)
     *is_virtual_printer = analyser->GetKind() == 2;
-  WBDocInfo info;
-  info.doc = NewDocId();
-  info.renamer = context_.user_id();
-  info.name = BaseName(path);
-  info.text = path;
+  const WBDocInfo info = NewDocInfo(BaseName(path), path);
   const int task_id =
       analyser->Analyse(this, base::FilePath(path), text, -1, -1, 0);
-  if (task_id == -1) {
-    analyser->Release();
-    return kWBRefused;
-  }
   return StartImport(analyser, task_id, info, text, flag, id);
 }
 
@@ -105,17 +111,9 @@ int WBClientEngine::OpenDocumentData(const void* data,
       analyser_, data, size, data_kind, value1, value2, &error);
   if (!analyser)
     return error;
-  WBDocInfo info;
-  info.doc = NewDocId();
-  info.renamer = context_.user_id();
-  info.name = name;
-  info.text = name;
+  const WBDocInfo info = NewDocInfo(name, name);
   const int task_id = analyser->Analyse(this, base::FilePath(), std::string(),
                                         data_kind, value1, value2);
-  if (task_id == -1) {
-    analyser->Release();
-    return kWBRefused;
-  }
   return StartImport(analyser, task_id, info, std::string(), 1, id);
 }
 
@@ -132,19 +130,14 @@ int WBClientEngine::NewDocument(const std::string& name,
       analyser_->SelectAnalyser(analyser_, base::FilePath(), &error, 0, true);
   if (!analyser)
     return error;
-  WBDocInfo info;
-  info.doc = NewDocId();
-  info.renamer = context_.user_id();
-  info.name = name;
-  if (name != default_name)
-    info.text = name;
+  WBDocInfo info = NewDocInfo(name, name != default_name ? name : "");
   info.value2 = width;
   info.value3 = height;
   info.kind = 1;
   const int task_id = analyser->Analyse(this, base::FilePath(), std::string(),
                                         width, height, pages);
-  // The task is kept even when the analysis did not start: closing the
-  // coming document drops it.
+  // A blank document's task is kept even when the analysis did not start:
+  // closing the coming document drops it.
   return StartImport(analyser, task_id, info, std::string(), 1, id);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/message_loop.h"
+#include "base/run_loop.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
@@ -248,7 +249,7 @@ TEST_F(EngineTest, NewDocsBeyondTheBoundsMakeNothing) {
   AddRemoteDoc(100);
   NewDocCommand many = ClientContext::MakeNewDoc(4, 200, "bob");
   many.flags = 1;
-  EXPECT_EQ(0, engine_.HandleCommand(many));
+  EXPECT_EQ(-1, engine_.HandleCommand(many));
   EXPECT_EQ(1, engine_.GetDocumentCount());
   AddRemoteDoc(300);
   NewDocCommand third = ClientContext::MakeNewDoc(1, 400, "bob");
@@ -492,6 +493,44 @@ TEST_F(EngineTest, SyncWBMakesTheOwnerResendFromThePendingCount) {
   }
 }
 
+TEST_F(EngineTest, AnImportWithoutPagesEndsWithAFailureAndNoNewDoc) {
+  Connect();
+  base::RunLoop loop;
+  class EndWaiter : public IWBClientObserver {
+   public:
+    explicit EndWaiter(base::RepeatingClosure quit) : quit_(std::move(quit)) {}
+    void OnImportEnd(int, const WBID&) override { quit_.Run(); }
+
+   private:
+    base::RepeatingClosure quit_;
+  } waiter(loop.QuitClosure());
+  engine_.AddObserver(&waiter);
+  WBID id;
+  ASSERT_EQ(0, engine_.NewDocument("empty", "board", 800, 600, 0, &id));
+  loop.Run();
+  engine_.RemoveObserver(&waiter);
+  EXPECT_EQ((std::vector<std::string>{"import end -1"}), events_.lines);
+  for (const auto& entry : log_.entries)
+    EXPECT_NE(kNewDoc, entry.command->type);
+  EXPECT_FALSE(engine_.IsAnalysing());
+}
+
+TEST_F(EngineTest, PlayerModeFollowsAnAttachedPlayback) {
+  EXPECT_EQ(0, engine_.IsPlayerMode());
+  engine_.SetPlaybackAttached(true);
+  EXPECT_EQ(1, engine_.IsPlayerMode());
+  // Documents then count as local: they ask the room for nothing.
+  Connect();
+  log_.Clear();
+  AddRemoteDoc(100);
+  for (const auto& entry : log_.entries)
+    EXPECT_NE(kGetPageData, entry.command->type);
+  engine_.SetPlaybackAttached(false);
+  EXPECT_EQ(0, engine_.IsPlayerMode());
+  WBClientEngine player(1, -1);
+  EXPECT_EQ(1, player.IsPlayerMode());
+}
+
 TEST_F(EngineTest, PicturesFromPixels) {
   std::vector<uint8_t> pixels(16 * 8 * 4, 0x80);
   struct Case {
@@ -530,6 +569,8 @@ TEST_F(EngineTest, TheScratchFolderIsPrivateAndLinksAreNotFollowed) {
   std::filesystem::remove(designed);
   std::filesystem::create_directory_symlink(victim, designed);
 
+  // The engines of a process share the folder; the last one deletes it.
+  engine_.Uninitialize();
   WBClientEngine engine(0, -1);
   test::CommandLog log;
   ASSERT_EQ(0, engine.Initialize(&log));

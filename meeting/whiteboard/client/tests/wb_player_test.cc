@@ -27,18 +27,6 @@ namespace {
 using test::Room;
 using test::RoomClient;
 
-std::string DigestOf(const WBClientEngine& engine) {
-  std::string all;
-  std::vector<IWBDoc*> docs;
-  engine.GetDocuments(&docs);
-  for (IWBDoc* doc : docs) {
-    all += doc->GetId().owner + std::to_string(doc->GetId().number) + ":";
-    for (IWBPage* page : doc->GetPages())
-      all += test::ItemDigest(*static_cast<WBClientPage*>(page)) + ",";
-  }
-  return all;
-}
-
 class PlayerTest : public ::testing::Test {
  protected:
   // Bob's blank two-page document with two lines, in alice's recording:
@@ -120,7 +108,7 @@ TEST_F(PlayerTest, ARecordingReplaysToTheRecordedBoard) {
     EXPECT_EQ(1, player.client_engine()->IsPlayerMode());
     for (const auto& record : records_)
       player.PlayData(record.data(), record.size());
-    EXPECT_EQ(recorded_digest_, DigestOf(*player.client_engine()));
+    EXPECT_EQ(recorded_digest_, test::EngineDigest(*player.client_engine()));
     std::vector<IWBDoc*> docs;
     player.client_engine()->GetDocuments(&docs);
     ASSERT_EQ(1u, docs.size());
@@ -135,13 +123,13 @@ TEST_F(PlayerTest, ARecordingReplaysToTheRecordedBoard) {
     EXPECT_EQ(1, player.client_engine()->GetDocumentCount());
 
     // A truncated record changes nothing.
-    const std::string before = DigestOf(*player.client_engine());
+    const std::string before = test::EngineDigest(*player.client_engine());
     for (const auto& record : records_) {
       std::vector<uint8_t> cut(record.begin(),
                                record.begin() + record.size() / 2);
       EXPECT_EQ(0, player.PlayData(cut.data(), cut.size()));
     }
-    EXPECT_EQ(before, DigestOf(*player.client_engine()));
+    EXPECT_EQ(before, test::EngineDigest(*player.client_engine()));
     EXPECT_EQ(-1, player.PlayData(nullptr, 4));
     EXPECT_EQ(-1, player.PlayData(records_[0].data(), 0));
 
@@ -150,7 +138,7 @@ TEST_F(PlayerTest, ARecordingReplaysToTheRecordedBoard) {
     EXPECT_EQ(0, player.client_engine()->GetDocumentCount());
     for (const auto& record : records_)
       player.PlayData(record.data(), record.size());
-    EXPECT_EQ(recorded_digest_, DigestOf(*player.client_engine()));
+    EXPECT_EQ(recorded_digest_, test::EngineDigest(*player.client_engine()));
   }
   EXPECT_EQ(nullptr, WBClientEngine::GetInstance());
 }
@@ -173,7 +161,7 @@ TEST_F(PlayerTest, ALiveEngineIsLeftAlone) {
     EXPECT_NE(live, player.client_engine());
     for (const auto& record : records_)
       player.PlayData(record.data(), record.size());
-    EXPECT_EQ(recorded_digest_, DigestOf(*player.client_engine()));
+    EXPECT_EQ(recorded_digest_, test::EngineDigest(*player.client_engine()));
     EXPECT_EQ(0, player.Reset());
   }
   // Nothing reached the live sink, and the live document is still there.

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "base/logging.h"
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/ui/include/tests/log_capture.h"
 #include "meeting/whiteboard/common/record_io.h"
 #include "meeting/whiteboard/common/tests/support/memory_recorder.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_commands.h"
@@ -114,31 +114,6 @@ class HookHandler : public WBHandler {
  private:
   void Add(const char* name) { log_->push_back(name); }
   std::vector<std::string>* log_;
-};
-
-// Collects the text of every log line while it lives.
-class LogLines {
- public:
-  LogLines() : previous_(logging::GetLogMessageHandler()) {
-    Lines().clear();
-    logging::SetLogMessageHandler(&Handle);
-  }
-  ~LogLines() { logging::SetLogMessageHandler(previous_); }
-  static std::vector<std::string>& Lines() {
-    static auto* lines = new std::vector<std::string>;
-    return *lines;
-  }
-
- private:
-  static bool Handle(logging::LogSeverity,
-                     const char*,
-                     int,
-                     size_t start,
-                     const std::string& text) {
-    Lines().push_back(text.substr(start));
-    return true;
-  }
-  logging::LogMessageHandlerFunction previous_;
 };
 
 class HandlerTest : public ::testing::Test {
@@ -313,7 +288,7 @@ TEST_F(HandlerTest, RecorderSessions) {
 }
 
 TEST_F(HandlerTest, BytesThatDoNotDecodeAreLoggedAndDropped) {
-  LogLines lines;
+  conf::LogCapture lines;
   ASSERT_EQ(0, handler_.SetRecorder(recorder_));
   const uint8_t one = 0x01;
   std::string underrun;
@@ -326,17 +301,17 @@ TEST_F(HandlerTest, BytesThatDoNotDecodeAreLoggedAndDropped) {
   }
   ASSERT_FALSE(underrun.empty());
   EXPECT_EQ(0, handler_.OnReceiveData(&one, 1));
-  ASSERT_EQ(1u, LogLines::Lines().size());
-  EXPECT_EQ("Command=Unknown Info:" + underrun + "\n", LogLines::Lines()[0]);
+  ASSERT_EQ(1u, lines.lines().size());
+  EXPECT_EQ("Command=Unknown Info:" + underrun + "\n", lines.lines()[0]);
 
   // A truncated command: its type is named, no hook or engine runs.
   std::vector<uint8_t> bytes =
       test::BytesOfCommand(*test::MakeSampleCommand(kDeleteItem));
   bytes.resize(bytes.size() - 3);
-  LogLines::Lines().clear();
+  lines.Clear();
   EXPECT_EQ(0, Receive(bytes));
-  ASSERT_EQ(1u, LogLines::Lines().size());
-  EXPECT_EQ(0u, LogLines::Lines()[0].rfind("Command=266 Info:", 0));
+  ASSERT_EQ(1u, lines.lines().size());
+  EXPECT_EQ(0u, lines.lines()[0].rfind("Command=266 Info:", 0));
   EXPECT_TRUE(log_.empty());
   EXPECT_TRUE(Recorded().empty());
   // The handler stays usable.

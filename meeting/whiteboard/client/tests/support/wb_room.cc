@@ -76,6 +76,10 @@ void RoomClient::SendCommand(const WBCommand& command, bool send) {
 }
 
 std::string RoomClient::Digest() const {
+  return EngineDigest(engine);
+}
+
+std::string EngineDigest(const WBClientEngine& engine) {
   std::string all;
   std::vector<IWBDoc*> docs;
   engine.GetDocuments(&docs);

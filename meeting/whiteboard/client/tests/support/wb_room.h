@@ -160,6 +160,10 @@ class Room {
   base::WeakPtrFactory<Room> weakFactory_{this};
 };
 
+// SHA-256 of every page's item records, document by document, with each
+// document's id.
+std::string EngineDigest(const WBClientEngine& engine);
+
 // The command's bytes stamped by `user`, as the meeting sends them.
 std::vector<uint8_t> StampedBytes(const WBCommand& command,
                                   const std::string& user);
