@@ -160,8 +160,12 @@ int WBClientEngine::HandleNewDoc(const NewDocCommand& command) {
   const bool local = task != nullptr || playbackAttached_;
   WBClientDoc* raw = doc.get();
   const bool activate = docs_.empty() || (local && syncUser_.syncState == 0);
-  if (!doc->Load(command, local, activate))
+  if (!doc->Load(command, local, activate)) {
+    // The task's pages were made on the document: they go first.
+    if (task)
+      RemoveTask(task);
     return kWBOk;
+  }
   docs_.push_back({std::move(doc), command.flags});
   if (activate) {
     // Load has asked for the page data already.
