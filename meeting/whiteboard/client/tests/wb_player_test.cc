@@ -16,9 +16,9 @@
 #include "base/thread.h"
 #include "base/waitable_event.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/client/common/tests/support/test_recorder.h"
 #include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
-#include "meeting/whiteboard/common/tests/support/memory_recorder.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
 
 namespace wb {
@@ -48,7 +48,7 @@ class PlayerTest : public ::testing::Test {
     alice->FirstDoc()->SwitchPage(1, true);
     room.Pump();
 
-    recorder_ = base::MakeRefCounted<test::MemoryRecorder>();
+    recorder_ = base::MakeRefCounted<conf::TestRecorder>();
     ASSERT_EQ(0, alice->handler.SetRecorder(recorder_));
     // Copied on this thread, written on the record thread.
     const WBSceneSnapshot snapshot = alice->handler.CaptureSceneSnapshot();
@@ -90,7 +90,7 @@ class PlayerTest : public ::testing::Test {
   }
 
   base::MessageLoop loop_;
-  scoped_refptr<test::MemoryRecorder> recorder_;
+  scoped_refptr<conf::TestRecorder> recorder_;
   std::vector<std::vector<uint8_t>> records_;
   std::string recorded_digest_;
 };

@@ -10,9 +10,9 @@
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/client/common/tests/support/test_recorder.h"
 #include "meeting/conference/ui/include/tests/log_capture.h"
 #include "meeting/whiteboard/common/record_io.h"
-#include "meeting/whiteboard/common/tests/support/memory_recorder.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_commands.h"
 #include "meeting/whiteboard/common/wb_command_entry.h"
 #include "meeting/whiteboard/common/wb_command_factory.h"
@@ -121,7 +121,7 @@ class HandlerTest : public ::testing::Test {
   HandlerTest() : engine_(&log_), handler_(&log_) {
     handler_.set_user_id("alice");
     handler_.set_engine(&engine_);
-    recorder_ = base::MakeRefCounted<test::MemoryRecorder>();
+    recorder_ = base::MakeRefCounted<conf::TestRecorder>();
   }
 
   int Receive(const std::vector<uint8_t>& bytes) {
@@ -134,7 +134,7 @@ class HandlerTest : public ::testing::Test {
   std::vector<std::string> log_;
   FakeEngine engine_;
   HookHandler handler_;
-  scoped_refptr<test::MemoryRecorder> recorder_;
+  scoped_refptr<conf::TestRecorder> recorder_;
 };
 
 struct TypeCase {
@@ -276,9 +276,9 @@ TEST_F(HandlerTest, RecorderSessions) {
   const auto& session = sessions.begin()->second;
   EXPECT_EQ(handler_.record_session(), sessions.begin()->first);
   EXPECT_EQ(3, session.kind);
-  EXPECT_EQ(-1, session.subKind);
-  EXPECT_EQ("alice", session.firstName);
-  EXPECT_EQ("alice", session.secondName);
+  EXPECT_EQ(-1, session.sub_kind);
+  EXPECT_EQ("alice", session.first_name);
+  EXPECT_EQ("alice", session.second_name);
   EXPECT_EQ(0, handler_.ClearRecorder());
   EXPECT_EQ(-1, handler_.record_session());
   EXPECT_EQ(-1, handler_.RecordReceivedData("x", 1, true));
