@@ -8,15 +8,20 @@
 // BM_MovesOnLargePage: 10,000 received MoveItems on a page of n items; goal:
 // per move at 100,000 items within 2x of 1,000. Items are looked up by id in
 // constant time (the page's index), not by a walk of the list.
+// BM_HandlerStrokes and BM_HandlerMoves do the same through the command
+// handler and the engine, as the room's commands arrive.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "benchmark/benchmark.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/client/wb_client_engine.h"
 #include "meeting/whiteboard/client/wb_engine_context.h"
+#include "meeting/whiteboard/common/record_io.h"
 #include "meeting/whiteboard/common/wb_command_entry.h"
 #include "meeting/whiteboard/common/wb_command_factory.h"
+#include "meeting/whiteboard/common/wb_handler.h"
 #include "meeting/whiteboard/common/wb_item_shapes.h"
 
 namespace {
@@ -145,6 +150,111 @@ void BM_MovesOnLargePage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kMoves);
 }
 BENCHMARK(BM_MovesOnLargePage)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// A handler whose hooks do nothing, as the record player's.
+class QuietHandler : public wb::WBHandler {
+ protected:
+  void OnNewDoc(const wb::NewDocCommand&) override {}
+  void OnCloseDoc(const wb::CloseDocCommand&) override {}
+  void OnInsertPage(const wb::InsertPageCommand&) override {}
+  void OnDeletePage(const wb::DeletePageCommand&) override {}
+  void OnDeleteItem(const wb::DeleteItemCommand&) override {}
+  void OnNewDocHandled(const wb::NewDocCommand&) override {}
+  void OnGetPageData(const wb::GetPageDataCommand&) override {}
+  void OnStopDownload(const wb::StopDownloadCommand&) override {}
+  void OnRejectUserSync(const wb::RejectUserSyncCommand&) override {}
+  void OnUserSync(const wb::UserSyncCommand&) override {}
+  void OnSyncWB(const wb::SyncWBCommand&) override {}
+  void OnDocReady(const wb::DocReadyCommand&) override {}
+  void OnCommandHandled(const wb::WBCommand&) override {}
+};
+
+// An engine holding a document of one loaded, empty page, behind a handler.
+struct Room {
+  Room() {
+    engine.SetUserId("bench");
+    wb::NewDocCommand new_doc;
+    new_doc.info.doc = wb::WBID(1, "peer");
+    new_doc.flags = 1;
+    wb::WBPageInfo info;
+    info.page = wb::WBID(2, "peer");
+    new_doc.pages.push_back(info);
+    engine.HandleCommand(new_doc);
+    wb::PostPageDataCommand empty;
+    empty.sender = "peer";
+    empty.chunk.doc = new_doc.info.doc;
+    empty.chunk.page = info.page;
+    empty.chunk.total = 4;
+    empty.chunk.endOffset = 4;
+    empty.chunk.data = wb::MakeBlock({0, 0, 0, 0});
+    engine.HandleCommand(empty);
+    page = engine.FindClientDoc(new_doc.info.doc)->GetPage(0);
+    handler.set_engine(&engine);
+  }
+  void Receive(base::WrappedMemory* bytes) {
+    base::ReleasableMemory data = bytes->data();
+    handler.OnReceiveData(data.data(), static_cast<size_t>(bytes->size()));
+  }
+  wb::WBClientEngine engine{0, -1};
+  QuietHandler handler;
+  wb::IWBPage* page = nullptr;
+};
+
+void BM_HandlerStrokes(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto strokes = Strokes(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto room = std::make_unique<Room>();
+    state.ResumeTiming();
+    for (const auto& bytes : strokes)
+      room->Receive(bytes.get());
+    state.PauseTiming();
+    if (room->page->GetItemCount() != n)
+      state.SkipWithError("strokes lost");
+    room.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_HandlerStrokes)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_HandlerMoves(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Room room;
+  for (const auto& bytes : Strokes(n))
+    room.Receive(bytes.get());
+  constexpr int kMoves = 10000;
+  int32_t version = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<scoped_refptr<base::WrappedMemory>> moves;
+    ++version;
+    const int32_t stride = n / 1000;
+    for (int m = 0; m < kMoves; ++m) {
+      wb::MoveItemCommand move;
+      wb::WBItemKey key;
+      key.id = wb::WBID((m % 1000) * stride + (stride - 1), "peer");
+      key.modifier = "other";
+      key.version = version;
+      move.doc = wb::WBID(1, "peer");
+      move.page = wb::WBID(2, "peer");
+      move.moves.push_back({key, m, m, m + 5, m + 5});
+      moves.push_back(wb::SerializeCommand(move)->data);
+    }
+    state.ResumeTiming();
+    for (const auto& bytes : moves)
+      room.Receive(bytes.get());
+  }
+  state.SetItemsProcessed(state.iterations() * kMoves);
+}
+BENCHMARK(BM_HandlerMoves)
     ->Arg(1000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);

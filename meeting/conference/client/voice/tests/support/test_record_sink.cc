@@ -4,58 +4,6 @@
 
 namespace conf {
 
-TestRecorder::TestRecorder() = default;
-TestRecorder::~TestRecorder() = default;
-
-void TestRecorder::AddSession(int32_t kind,
-                              int32_t /*sub_kind*/,
-                              const std::string& first_name,
-                              const std::string& second_name,
-                              int32_t* session_id) {
-  base::AutoLock lock(lock_);
-  const int32_t id = next_;
-  next_ = (next_ + 1) % 65535;
-  sessions_[id] = Session{kind, first_name, second_name, true, {}};
-  *session_id = id;
-}
-
-void TestRecorder::RemoveSession(int32_t session_id) {
-  base::AutoLock lock(lock_);
-  auto it = sessions_.find(session_id);
-  if (it != sessions_.end())
-    it->second.open = false;
-}
-
-void TestRecorder::RecordData(
-    int32_t session_id,
-    std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
-    bool key) {
-  base::AutoLock lock(lock_);
-  auto it = sessions_.find(session_id);
-  if (it == sessions_.end() || !key)
-    return;
-  std::string object;
-  for (const auto& buffer : buffers)
-    object.append(reinterpret_cast<const char*>(buffer->front()),
-                  buffer->size());
-  it->second.objects.push_back(object);
-}
-
-std::map<int32_t, TestRecorder::Session> TestRecorder::sessions() {
-  base::AutoLock lock(lock_);
-  return sessions_;
-}
-
-int32_t TestRecorder::SessionOf(const std::string& first_name) {
-  base::AutoLock lock(lock_);
-  int32_t found = -1;
-  for (const auto& [id, session] : sessions_) {
-    if (session.first_name == first_name && session.open)
-      found = id;
-  }
-  return found;
-}
-
 TestMediaRecording::TestMediaRecording() = default;
 TestMediaRecording::~TestMediaRecording() = default;
 
