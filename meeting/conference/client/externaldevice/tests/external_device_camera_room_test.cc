@@ -235,8 +235,8 @@ class ExternalDeviceCameraRoomTest : public VideoRoomTest {
     module_->SetOwnAccount("ann");
     ASSERT_TRUE(
         device_engine_->RegisterHandler(&host_, kCameraHostService, true, 64));
-    ASSERT_TRUE(device_engine_->RegisterHandler(module_.get(),
-                                                kCameraModuleService, true, 64));
+    ASSERT_TRUE(device_engine_->RegisterHandler(
+        module_.get(), kCameraModuleService, true, 64));
     registered_ = true;
   }
   void TearDown() override {
