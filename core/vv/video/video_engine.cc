@@ -126,7 +126,7 @@ std::unique_ptr<VideoSendStreamInterface> VideoEngine::CreateStreamSendStream(
   if (id < 0)
     return nullptr;
   return std::make_unique<VideoSendStreamWithStreamSource>(
-      engine_, this, stream, transport, id);
+      engine_, this, device_module_.get(), stream, transport, id);
 }
 
 std::unique_ptr<VideoSendStreamInterface> VideoEngine::CreateFrameSendStream(

@@ -11,25 +11,34 @@ namespace vv {
 VideoSendStreamWithStreamSource::VideoSendStreamWithStreamSource(
     rtc::EngineInterface*,
     VideoEngine* video_engine,
+    VideoDeviceModule* device_module,
     MediaStreamInterface* stream,
     Transport* transport,
     int stream_id)
     : video_engine_(video_engine),
       transport_(transport),
       stream_id_(stream_id),
+      device_module_(device_module),
       stream_(stream) {
   consumer_.Reset();
   CHECK(storage_.RegConsumer(&consumer_)) << "storage_.RegConsumer(&consumer_)";
+  if (device_module_)
+    device_module_->AddCaptureDeviceLostListener(this);
 }
 
 VideoSendStreamWithStreamSource::~VideoSendStreamWithStreamSource() {
+  if (device_module_)
+    device_module_->RemoveCaptureDeviceLostListener(this);
+  MediaStreamInterface* stream = nullptr;
   {
     base::AutoLock hold(lock_);
     storage_.UnregConsumer(&consumer_);
+    if (started_)
+      stream = stream_;
   }
   video_engine_->ReleaseSendStreamId(stream_id_);
-  if (started_)
-    stream_->RemoveSink(this);
+  if (stream)
+    stream->RemoveSink(this);
 }
 
 int VideoSendStreamWithStreamSource::SetSendMode(int mode) {
@@ -39,26 +48,49 @@ int VideoSendStreamWithStreamSource::SetSendMode(int mode) {
 }
 
 int VideoSendStreamWithStreamSource::Start() {
+  MediaStreamInterface* stream = nullptr;
   {
     base::AutoLock hold(lock_);
     if (started_)
       return -1;
     started_ = true;
     consumer_.Reset();
+    stream = stream_;
   }
-  stream_->AddSink(this);
+  if (stream)
+    stream->AddSink(this);
   return 0;
 }
 
 void VideoSendStreamWithStreamSource::Stop() {
+  MediaStreamInterface* stream = nullptr;
   {
     base::AutoLock hold(lock_);
     if (!started_)
       return;
+    stream = stream_;
   }
-  stream_->RemoveSink(this);
+  if (stream)
+    stream->RemoveSink(this);
   base::AutoLock hold(lock_);
   started_ = false;
+}
+
+void VideoSendStreamWithStreamSource::OnCaptureDeviceLost(
+    ExternalVideoDeviceInterface* device) {
+  // Asked before the lock is taken: the device's own lock comes first.
+  MediaStreamInterface* const lost = device->GetMediaStream();
+  MediaStreamInterface* attached = nullptr;
+  {
+    base::AutoLock hold(lock_);
+    if (!lost || lost != stream_)
+      return;
+    if (started_)
+      attached = stream_;
+    stream_ = nullptr;
+  }
+  if (attached)
+    attached->RemoveSink(this);
 }
 
 int VideoSendStreamWithStreamSource::RequestKeyFrame(bool from_key_frame) {

@@ -6,6 +6,10 @@
 //
 // Packets arrive on the device's thread under its lock; the stream's own
 // lock keeps requests and sends apart (device lock, then stream lock).
+//
+// The device may leave the device module, and go, before the stream does:
+// like the capturers, the stream lets go of the device's stream when the
+// module reports the device lost, and then sends nothing more.
 #ifndef CORE_VV_VIDEO_VIDEO_SEND_STREAM_WITH_STREAM_SOURCE_H_
 #define CORE_VV_VIDEO_VIDEO_SEND_STREAM_WITH_STREAM_SOURCE_H_
 
@@ -13,6 +17,7 @@
 #include "core/vv/rtc/factory.h"
 #include "core/vv/video/external_video_device.h"
 #include "core/vv/video/transport.h"
+#include "core/vv/video/video_device_module.h"
 #include "core/vv/video/video_packet_storage.h"
 #include "core/vv/video/video_send_stream_interface.h"
 
@@ -20,12 +25,17 @@ namespace vv {
 
 class VideoEngine;
 
-class VideoSendStreamWithStreamSource : public VideoSendStreamInterface,
-                                        public MediaStreamInterface::Sink {
+class VideoSendStreamWithStreamSource
+    : public VideoSendStreamInterface,
+      public MediaStreamInterface::Sink,
+      public VideoDeviceModule::CaptureDeviceLostListener {
  public:
-  // `video_engine`, `stream` and `transport` (not owned) outlive the stream.
+  // `video_engine`, `device_module` (may be null) and `transport` (not
+  // owned) outlive the stream; `stream` does until its device is reported
+  // lost by `device_module`.
   VideoSendStreamWithStreamSource(rtc::EngineInterface* engine,
                                   VideoEngine* video_engine,
+                                  VideoDeviceModule* device_module,
                                   MediaStreamInterface* stream,
                                   Transport* transport,
                                   int stream_id);
@@ -47,6 +57,9 @@ class VideoSendStreamWithStreamSource : public VideoSendStreamInterface,
 
   void OnStreamPacket(int channel, MediaPacket packet) override;
 
+  // VideoDeviceModule::CaptureDeviceLostListener.
+  void OnCaptureDeviceLost(ExternalVideoDeviceInterface* device) override;
+
  private:
   // Sends stored packets until none is left or, with `one_frame`, a frame
   // has ended. Under `lock_`.
@@ -57,7 +70,10 @@ class VideoSendStreamWithStreamSource : public VideoSendStreamInterface,
   Transport* const transport_;
   const int stream_id_;
   int send_mode_ = 0;
-  MediaStreamInterface* const stream_;
+  VideoDeviceModule* const device_module_;
+  // Null once the device is lost. Read and cleared under `lock_`; its sinks
+  // are added and removed outside it (device lock, then stream lock).
+  MediaStreamInterface* stream_;
   bool frame_requested_ = false;
   bool from_key_frame_ = false;
   VideoPacketStorage storage_;

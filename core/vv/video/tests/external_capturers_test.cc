@@ -267,5 +267,47 @@ TEST_F(ExternalCapturersTest, StreamDevicePacketsAreForwardedNotReencoded) {
   EXPECT_EQ(capturer->AsMediaStream(), nullptr);
 }
 
+// A stream device may leave the device module and go while a send stream
+// over it still exists: the stream lets go of it when the module reports
+// it lost (another device's loss leaves it be), so stopping, starting and
+// deleting the stream afterwards touch nothing of the device.
+TEST_F(ExternalCapturersTest, AStreamSendStreamLetsGoOfALostDevice) {
+  pipeline_testing::RecordingCaptureRunner runner;
+  auto device =
+      std::make_unique<pipeline_testing::FakeStreamDevice>(13, &runner);
+  pipeline_testing::FakeStreamDevice other(14, &runner);
+  ASSERT_EQ(devices()->AddExternalDevice(device.get()), 0);
+  ASSERT_EQ(devices()->AddExternalDevice(&other), 0);
+  pipeline_testing::LoopbackVideoTransport wire(env_.wake());
+  std::unique_ptr<VideoSendStreamInterface> sender =
+      engine()->CreateStreamSendStream(device.get(), &wire);
+  std::unique_ptr<VideoSendStreamInterface> bystander =
+      engine()->CreateStreamSendStream(&other, &wire);
+  ASSERT_NE(sender, nullptr);
+  ASSERT_NE(bystander, nullptr);
+  EXPECT_EQ(sender->SetSendMode(1), 0);
+  EXPECT_EQ(sender->Start(), 0);
+  EXPECT_EQ(bystander->Start(), 0);
+  EXPECT_EQ(device->sink_count(), 1);
+  EXPECT_EQ(other.sink_count(), 1);
+  device->SendPacket(0, -1, pipeline_testing::LabelledPacket(1, true, true));
+  EXPECT_EQ(wire.packets(), 1);
+
+  // Another device's loss changes nothing for the stream.
+  EXPECT_EQ(devices()->RemoveExternalDevice(&other), 0);
+  EXPECT_EQ(device->sink_count(), 1);
+  EXPECT_EQ(other.sink_count(), 0);
+  // Its own: the sink goes with the listing, and the device may go too.
+  EXPECT_EQ(devices()->RemoveExternalDevice(device.get()), 0);
+  EXPECT_EQ(device->sink_count(), 0);
+  device.reset();
+  sender->Stop();
+  EXPECT_EQ(sender->Start(), 0);
+  sender->Stop();
+  sender.reset();
+  bystander.reset();
+  EXPECT_EQ(wire.packets(), 1);
+}
+
 }  // namespace
 }  // namespace vv

@@ -817,12 +817,13 @@ void VoiceModuleImpl::OnAudioLevels(const vv::AudioLevels& levels) {
       }
       for (auto& [id, voice] : remote_voices_) {
         const int source = voice->GetReceiveSourceId();
+        // A voice whose units come on sub streams has a channel for each,
+        // all under its stream id, and the main channel may stay silent:
+        // the voice's level is its loudest channel's.
         uint32_t level = 0;
         for (const auto& [stream, value] : levels.stream_levels) {
-          if (stream == source) {
-            level = value;
-            break;
-          }
+          if (stream == source)
+            level = std::max(level, value);
         }
         out.emplace_back(voice->GetAccount(), level);
         voice->level_history.push_back(level);

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include "base/bind.h"
 #include "base/default_clock.h"
@@ -234,6 +235,14 @@ void ConfMainframe::slot_ShowLeaveWait(QString msg) {
   QPointer<ConfLeaveWaitDialog> dialog = new ConfLeaveWaitDialog(this);
   dialog->SetMessage(msg);
   dialog->Start();
+  // Centred over the frame at its final size: Qt places a dialog by the
+  // size it has before its layout and style settle, which leaves it off
+  // centre.
+  dialog->ensurePolished();
+  dialog->adjustSize();
+  QRect placed = dialog->frameGeometry();
+  placed.moveCenter(frameGeometry().center());
+  dialog->move(placed.topLeft());
   dialog->exec();
   delete dialog.data();
   g_leave_wait_showing = false;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "core/vv/voice/tests/support/wave_file_source.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
@@ -790,6 +791,72 @@ TEST_F(VideoInteractionRoomTest, VoiceStimulationBringsTheSpeakerIn) {
   QObject::disconnect(level);
   settings->audio.stimulation.window_index = 0;
   center()->audio_wrapper()->AddObserver(cc());
+}
+
+// A peer that really speaks: bob sends a tone file as his microphone and is
+// granted the speech; chair's voice module names him the speaker, and his
+// main video comes into the cell the settings name, showing his camera.
+TEST_F(VideoInteractionRoomTest, VoiceStimulationFollowsASpeakingPeer) {
+  ConfSettingData* settings = center()->settings();
+  settings->audio.stimulation.window_index = 3;
+  Open("chair");
+  Open("carl");
+  ASSERT_EQ((std::vector<std::string>{"chair", "carl"}), Cells());
+  std::vector<std::string> opened;
+  const QMetaObject::Connection open =
+      QObject::connect(cc(), &ConfControlCenter::sig_OpenVideoDevice,
+                       [&](std::string account, vv::DeviceIdentity, int) {
+                         opened.push_back(account);
+                       });
+  const base::FilePath tone = room_->dir().AppendASCII("bob_tone.wav");
+  ASSERT_TRUE(vv::test::WriteToneWave(tone.value(), 1000, -6, 48000, 1, 2.0));
+  std::string error;
+  // A steady tone is what noise suppression and voice detection take away:
+  // bob sends his file as it is.
+  ASSERT_TRUE(room_->PeerStep("bob",
+                              {{"op", "voice_processing"},
+                               {"echo", false},
+                               {"noise", false},
+                               {"gain", false},
+                               {"high_pass", false},
+                               {"vad", false}},
+                              &error))
+      << error;
+  ASSERT_TRUE(room_->PeerStep(
+      "bob", {{"op", "microphone_file"}, {"file", tone.value()}}, &error))
+      << error;
+  ASSERT_TRUE(
+      room_->PeerStep("bob", {{"op", "apply_speak"}, {"apply", true}}, &error))
+      << error;
+  Business* business = center()->business_wrapper()->business();
+  ASSERT_EQ(0, business->AuthorizeSpeak("bob", true));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const std::vector<std::string> cells = Cells();
+        return cells.size() > 2 && cells[2] == "bob";
+      },
+      base::TimeDelta::FromSeconds(60)));
+  // Opened once, however many level reports name him afterwards.
+  EXPECT_EQ((std::vector<std::string>{"bob"}), opened);
+  EXPECT_EQ("chair", Cells()[0]);
+  EXPECT_EQ("carl", Cells()[1]);
+  ConfVideoWindowContainer* cell = CellOf("bob");
+  ASSERT_NE(nullptr, cell);
+  EXPECT_TRUE(ShowsTint(cell, "bob"));
+  // His speech ends with the test.
+  settings->audio.stimulation.window_index = 0;
+  QObject::disconnect(open);
+  EXPECT_TRUE(
+      room_->PeerStep("bob", {{"op", "apply_speak"}, {"apply", false}}, &error))
+      << error;
+  EXPECT_TRUE(room_->PeerStep(
+      "bob", {{"op", "microphone_file"}, {"stop", true}}, &error))
+      << error;
+  EXPECT_TRUE(PumpUntil([&] {
+    std::optional<QConfAttendee> bob = center()->FindAttendee("bob");
+    return bob && ((*bob)->flags() &
+                   (kAttendeeSpeaking | kAttendeeApplyingSpeak)) == 0;
+  }));
 }
 
 // External devices and camera control while their modules do not run: the
