@@ -247,7 +247,10 @@ function(brv_test_client_beside)
       add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E make_directory
                 "$<TARGET_FILE_DIR:${target}>/program"
-        COMMAND ${CMAKE_COMMAND} -E create_symlink
+        # Programs of one folder share the link and may be linked at the
+        # same time: the link is made under a name of its own and renamed
+        # over the old one, which replaces it in one step.
+        COMMAND sh -c "ln -sfn \"$0\" \"$1.$$\" && mv -Tf \"$1.$$\" \"$1\""
                 "$<TARGET_FILE:brivantel-test-client>"
                 "$<TARGET_FILE_DIR:${target}>/program/brivantel-test-client"
         VERBATIM)
