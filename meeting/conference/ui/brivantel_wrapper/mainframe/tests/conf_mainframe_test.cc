@@ -927,12 +927,15 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   // Without the room's synchronisation nothing is sent.
   cc->ChangeLayout(0, static_cast<PvConferenceLayout>(6));
   cc->FoldLeftPanel(0, true);
+  EXPECT_EQ(records(), 0u);
   ASSERT_EQ(0, business->ApplySyncRight(true));
   ASSERT_TRUE(PumpUntil([&] {
     const QConfSyncState state = engine->GetConfSyncState();
     return state.Get().syncing() && state.Get().syncer() == "chair";
   }));
-  EXPECT_EQ(records(), 0u);
+  // The control bar sends the arrangement once the own application for
+  // the syncer's right is granted.
+  ASSERT_TRUE(wait_records(1));
   // The room's synchronisation turning on with the own account as syncer
   // sends the arrangement at once; another syncer, or a state that was on
   // before, sends nothing.
@@ -946,11 +949,11 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   frame->OnSyncStateChanged(QConfSyncState(on_state), QConfSyncState(on_state));
   frame->OnSyncStateChanged(QConfSyncState(off_state),
                             QConfSyncState(on_state));
-  ASSERT_TRUE(wait_records(1));
+  ASSERT_TRUE(wait_records(2));
 
   // One change, one record.
   cc->ChangeLayout(0, static_cast<PvConferenceLayout>(9));
-  ASSERT_TRUE(wait_records(2));
+  ASSERT_TRUE(wait_records(3));
   // Three changes inside a batch: one record after it.
   int& deferral = center->sync_deferral();
   ++deferral;
@@ -965,7 +968,7 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   // A later change is the next record on the same connection, so the count
   // it reaches shows that the batch sent exactly one.
   cc->FoldRightPanel(0, true);
-  EXPECT_TRUE(wait_records(4));
+  EXPECT_TRUE(wait_records(5));
   // The room answers with the record it keeps.
   ASSERT_TRUE(PumpUntil([&] {
     return engine->GetConfSyncState().Get().data().frames_size() == 1 &&
