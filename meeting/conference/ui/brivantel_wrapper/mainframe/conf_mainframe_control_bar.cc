@@ -225,7 +225,9 @@ void ConfMainframeControlBar::InitUI() {
   }
   layout->addLayout(centre, 0);
 
-  QHBoxLayout* right = ControlBarBox(0);
+  // The same spacing as the left part, so that both sides ask alike and
+  // the centre group stays in the middle.
+  QHBoxLayout* right = ControlBarBox(10);
   right->addStretch();
   QPushButton* exit =
       make("exit_button", kExit, false, QString(), QString(), action_buttons_);

@@ -9,14 +9,18 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <fstream>
 #include <memory>
@@ -34,6 +38,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_timings.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
@@ -172,6 +177,8 @@ class BarsRoomTestBase : public testing::Test {
 class BarsRoomTest : public BarsRoomTestBase {
  protected:
   static void SetUpTestSuite() {
+    SetBarTimingsForTesting(
+        {.slide_ms = 300, .mouse_check_ms = 40, .hide_delay_ms = 80});
     room_ = new BarsRoom(0);
     started_ = room_->Start(&error_);
   }
@@ -943,6 +950,102 @@ TEST_F(BarsRoomTest, LayoutDialogOnOneScreen) {
   FlushDeletes();
   EXPECT_EQ(ConfLayoutDialog::GetInstance(nullptr, false), nullptr);
   cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(13));
+}
+
+// --- Full screen's floating bars (the offscreen platform's pointer). ---
+
+TEST_F(BarsRoomTest, FloatingBarsSlideWithThePointer) {
+  ConfSettingData* settings = center()->settings();
+  const bool saved = settings->general.pinning_bar_when_fullscreen;
+  settings->general.pinning_bar_when_fullscreen = false;
+  const QRect s = QGuiApplication::primaryScreen()->geometry();
+  QCursor::setPos(s.center());
+  cc()->FoldLeftPanel(0, false);
+  cc()->FullScreen(0, true);
+  ASSERT_TRUE(frame_->IsFullScreen());
+  auto* main_layout =
+      static_cast<QVBoxLayout*>(frame_->main_widget()->layout());
+  ConfMainframeToolBar* tool = tool_bar();
+  ConfMainframeControlBar* control = control_bar();
+  // Unpinned (queued): out of the layout, over the workspace.
+  ASSERT_TRUE(PumpUntil([&] {
+    return main_layout->indexOf(tool) < 0 && main_layout->indexOf(control) < 0;
+  }));
+  // The pointer moves outside the zones: both slide out and hide.
+  QCursor::setPos(s.center() + QPoint(40, 40));
+  ASSERT_TRUE(PumpUntil([&] { return tool->isHidden() && control->isHidden(); },
+                        base::TimeDelta::FromSeconds(10)));
+  EXPECT_EQ(tool->pos(), QPoint(0, -tool->height()));
+  EXPECT_EQ(control->pos(), QPoint(0, frame_->main_widget()->height()));
+  // The top edge beside the unfolded video strip is no zone; past it is.
+  QCursor::setPos(QPoint(s.left() + 100, s.top() + 2));
+  for (int i = 0; i < 3; ++i) {
+    const base::TimeTicks from = base::TimeTicks::Now();
+    PumpUntil([&] {
+      return base::TimeTicks::Now() - from >
+             base::TimeDelta::FromMilliseconds(60);
+    });
+  }
+  EXPECT_TRUE(tool->isHidden());
+  QCursor::setPos(QPoint(s.left() + 190, s.top() + 2));
+  ASSERT_TRUE(PumpUntil([&] {
+    return tool->isVisible() && control->isVisible() &&
+           tool->pos() == QPoint(0, 0) &&
+           control->pos() ==
+               QPoint(0, frame_->main_widget()->height() - control->height());
+  }));
+  // Resting just outside the zone keeps the bars: in at its lower edge,
+  // then a few pixels out.
+  QCursor::setPos(QPoint(s.left() + 190, s.top() + tool->height() - 1));
+  const base::TimeTicks edge_from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - edge_from >
+           base::TimeDelta::FromMilliseconds(150);
+  });
+  QCursor::setPos(QPoint(s.left() + 190, s.top() + tool->height() + 5));
+  const base::TimeTicks rest_from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - rest_from >
+           base::TimeDelta::FromMilliseconds(400);
+  });
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(control->isVisible());
+  // The right end of the bottom edge is the function panel's while it is
+  // unfolded: no zone there.
+  cc()->FoldRightPanel(0, false);
+  QCursor::setPos(QPoint(s.right() - 100, s.bottom() - 2));
+  ASSERT_TRUE(PumpUntil([&] { return tool->isHidden() && control->isHidden(); },
+                        base::TimeDelta::FromSeconds(10)));
+  cc()->FoldRightPanel(0, true);
+  QCursor::setPos(QPoint(s.right() - 101, s.bottom() - 1));
+  ASSERT_TRUE(
+      PumpUntil([&] { return tool->isVisible() && control->isVisible(); }));
+  // Pinning during a slide stops it and puts both back, tool bar first and
+  // control bar last.
+  QCursor::setPos(s.center());
+  ASSERT_TRUE(PumpUntil([&] { return tool->pos().y() < 0; }));
+  cc()->PinningBar(0, true);
+  ASSERT_TRUE(PumpUntil([&] { return main_layout->indexOf(tool) == 0; }));
+  EXPECT_EQ(main_layout->indexOf(control), main_layout->count() - 1);
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(control->isVisible());
+  const QPoint pinned_at = tool->pos();
+  const base::TimeTicks pin_from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - pin_from >
+           base::TimeDelta::FromMilliseconds(400);
+  });
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(control->isVisible());
+  EXPECT_GE(tool->pos().y(), pinned_at.y());
+  // Leaving full screen pins them as well.
+  cc()->PinningBar(0, false);
+  cc()->FullScreen(0, false);
+  ASSERT_TRUE(PumpUntil([&] {
+    return main_layout->indexOf(tool) == 0 &&
+           main_layout->indexOf(control) == main_layout->count() - 1;
+  }));
+  settings->general.pinning_bar_when_fullscreen = saved;
 }
 
 // --- A participant of role 1. ---
