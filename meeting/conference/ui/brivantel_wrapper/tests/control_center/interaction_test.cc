@@ -1,20 +1,24 @@
 // The control center's hot-key actions, discussion groups, speaker seats
 // and the auxiliary server session, in a room of the loopback servers.
+#include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/file_util.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/common/business/business_commands.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/control_center_room.h"
 #include "nlohmann/json.hpp"
 
 namespace conf {
 namespace {
-
 
 // What one hot key did: a request that reached the server, or what the
 // control center told the windows.
@@ -55,10 +59,24 @@ class ControlCenterInteractionTest : public ControlCenterRoomTest {
                                 (manual ? " by hand" : ""));
                          }),
     };
+    // A hot key that opens a modal dialog (the round tour's setting dialog)
+    // is heard by the dialog's name, and the dialog is closed at once.
+    modal_watch_ = std::make_unique<QTimer>();
+    QObject::connect(modal_watch_.get(), &QTimer::timeout, [note] {
+      if (auto* dialog =
+              qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        note(dynamic_cast<ConfVideoRoundTourSettingDialog*>(dialog)
+                 ? "round tour setting dialog"
+                 : "another dialog");
+        dialog->reject();
+      }
+    });
+    modal_watch_->start(0);
   }
   void StopListening() {
     for (const QMetaObject::Connection& c : connections_)
       QObject::disconnect(c);
+    modal_watch_.reset();
   }
 
   // Runs each row's hot key and checks what it did; `share` tells whether
@@ -90,6 +108,7 @@ class ControlCenterInteractionTest : public ControlCenterRoomTest {
 
   std::vector<std::string> heard_;
   std::vector<QMetaObject::Connection> connections_;
+  std::unique_ptr<QTimer> modal_watch_;
 };
 
 // The rows as bob, an ordinary attendee, runs them one after another: the
@@ -101,9 +120,10 @@ std::vector<HotKeyCase> HotKeyRows() {
       {HOTKEY_LOCAL_MUTE, kCmdMuteAccount, "microphone muted by hand", true},
       {HOTKEY_SHARE_VIDEO, kCmdShareVideo, "", true},
       {HOTKEY_SCREEN_SHARE, 0, "screen share", true},
-      // Recording and the round tour come with their windows.
+      // Recording comes with its windows; the round tour key opens the
+      // tour's setting dialog.
       {HOTKEY_RECORD, 0, "", true},
-      {HOTKEY_VIDEO_TOUR, 0, "", true},
+      {HOTKEY_VIDEO_TOUR, 0, "round tour setting dialog", true},
       // The stored video layout 4 of frame 0, as stored and as mapped.
       {HOTKEY_SWITCH_VIDEO_SCREEN, 0, "layout 0 4", false},
       {HOTKEY_SWITCH_WHITEBOARD, 0, "module 0 1", false},
