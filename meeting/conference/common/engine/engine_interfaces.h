@@ -26,7 +26,6 @@
 #include "meeting/conference/common/engine/data_server_observer.h"
 #include "meeting/conference/common/engine/engine_interface_types.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
-#include "meeting/conference/common/engine/record_observer.h"
 #include "meeting/conference/common/engine/video_render_subscription.h"
 #include "meeting/conference/common/run_state_wrapper.h"
 #include "meeting/conference/common/shared_data_types.h"
@@ -309,9 +308,6 @@ class Business {
 // records and the screen and mixing streams.
 class Record {
  public:
-  using Observer = RecordObserver;
-  using OutputResult = RecordOutputResult;
-
   virtual int32_t Release() = 0;
   virtual int32_t AddObserver(RecordObserver* observer) = 0;
   virtual int32_t RemoveObserver(RecordObserver* observer) = 0;

@@ -1,11 +1,11 @@
-// What the record module reports to the user interface about its four
-// media outputs (screen recording, mixed recording, screen live, mixed
-// live): one operation per output and event, each with the output's
-// result record. The module calls its observers on the UI thread, in the
-// order they were added; an observer added twice is called once, and one
-// removed while the list is walked is skipped for the rest of that round.
-// Every operation has an empty default, so an observer overrides only what
-// it follows.
+// What the record module (the engine's Record interface, whose AddObserver
+// takes it) reports to the user interface about its four media outputs
+// (screen recording, mixed recording, screen live, mixed live): one
+// operation per output and event, each with the output's result record.
+// The module calls its observers on the UI thread, in the order they were
+// added; an observer added twice is called once, and one removed while the
+// list is walked is skipped for the rest of that round. Every operation has
+// an empty default, so an observer overrides only what it follows.
 #ifndef MEETING_CONFERENCE_COMMON_ENGINE_RECORD_OBSERVER_H_
 #define MEETING_CONFERENCE_COMMON_ENGINE_RECORD_OBSERVER_H_
 

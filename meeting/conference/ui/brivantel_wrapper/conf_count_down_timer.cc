@@ -1,5 +1,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_count_down_timer.h"
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_timer.h"
+
 namespace conf {
 
 ConfCountDownTimer::ConfCountDownTimer(int32_t seconds, QObject* parent)
@@ -15,14 +17,7 @@ QString ConfCountDownTimer::GetTimeText() {
   }
   const int32_t seconds = s - 60 * minutes - 3600 * hours;
   --remaining_;
-  const QChar zero('0');
-  if (hours != 0) {
-    return QString("%1:%2:%3")
-        .arg(hours)
-        .arg(minutes, 2, 10, zero)
-        .arg(seconds, 2, 10, zero);
-  }
-  return QString("%1:%2").arg(minutes, 2, 10, zero).arg(seconds, 2, 10, zero);
+  return FormatClockText(hours, minutes, seconds);
 }
 
 }  // namespace conf

@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
@@ -18,7 +17,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_module_offers.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_timings.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_record_wrapper.h"
@@ -76,8 +74,80 @@ Record* ControlBarRecord() {
   return wrapper ? wrapper->record() : nullptr;
 }
 
-void ControlBarPrompt(const char* title, const QString& text) {
-  ShowTimedPrompt(title, text);
+// What the bar tells of the own applications for a right and of the
+// administrator's changes to it: speaking and the keynote role.
+struct RightTexts {
+  uint32_t applying;
+  uint32_t granted;
+  const char* apply_failure;
+  const char* cancel_failure;
+  const char* granted_text;
+  const char* rejected_text;
+  const char* cancelled_text;
+};
+
+constexpr RightTexts kSpeakRight = {
+    kAttendeeApplyingSpeak,
+    kAttendeeSpeaking,
+    QT_TRANSLATE_NOOP("QObject", "Apply speak failure! %1(Error code %2)"),
+    QT_TRANSLATE_NOOP("QObject", "Cancel speak failure! %1(Error code %2)"),
+    QT_TRANSLATE_NOOP("QObject", "You are set to speak by the administrator."),
+    QT_TRANSLATE_NOOP("QObject",
+                      "Administrator rejected your application for speaking."),
+    QT_TRANSLATE_NOOP("QObject",
+                      "Administrator cancelled your right to speak."),
+};
+
+constexpr RightTexts kKeynoteRight = {
+    kAttendeeApplyingKeynoteSpeaker,
+    kAttendeeKeynoteSpeaker,
+    QT_TRANSLATE_NOOP("QObject",
+                      "Apply keynote speaker failure! %1(Error code %2)"),
+    QT_TRANSLATE_NOOP("QObject",
+                      "Cancel keynote speaker failure! %1(Error code %2)"),
+    QT_TRANSLATE_NOOP("QObject",
+                      "You are set to keynote speaker by the administrator."),
+    QT_TRANSLATE_NOOP(
+        "QObject",
+        "Administrator rejected your application for keynote speaker."),
+    QT_TRANSLATE_NOOP("QObject",
+                      "Administrator cancelled your right to keynote speaker."),
+};
+
+// The answer to the own application: a failure is prompted; the button's
+// state to show.
+bool AnswerRightApplication(const RightTexts& right,
+                            int32_t result,
+                            uint32_t new_flags,
+                            bool apply) {
+  if (result == 0)
+    return apply;
+  ShowTimedPrompt(
+      QT_TRANSLATE_NOOP("QObject", "Error"),
+      ErrorCodeText(apply ? right.apply_failure : right.cancel_failure,
+                    result));
+  return (new_flags & (right.granted | right.applying)) != 0;
+}
+
+// An administrator's grant (only with the right in the new flags) or
+// withdrawal, prompted; the button's state to show, none for a grant
+// without the right.
+std::optional<bool> AnnounceRightChange(const RightTexts& right,
+                                        uint32_t old_flags,
+                                        uint32_t new_flags,
+                                        bool on) {
+  if (on) {
+    if ((new_flags & right.granted) == 0)
+      return std::nullopt;
+    ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
+                    ControlBarText(right.granted_text));
+    return true;
+  }
+  ShowTimedPrompt(
+      QT_TRANSLATE_NOOP("QObject", "Prompt"),
+      ControlBarText((old_flags & right.applying) ? right.rejected_text
+                                                  : right.cancelled_text));
+  return false;
 }
 
 QHBoxLayout* ControlBarBox(int spacing) {
@@ -443,20 +513,8 @@ void ConfMainframeControlBar::OnApplySpeakResult(int32_t result,
                                                  uint32_t /*old_flags*/,
                                                  uint32_t new_flags,
                                                  bool apply) {
-  if (result == 0) {
-    UpdateApplySpeakButton(apply);
-    return;
-  }
-  ControlBarPrompt(
-      QT_TRANSLATE_NOOP("QObject", "Error"),
-      ErrorCodeText(
-          apply ? QT_TRANSLATE_NOOP("QObject",
-                                    "Apply speak failure! %1(Error code %2)")
-                : QT_TRANSLATE_NOOP("QObject",
-                                    "Cancel speak failure! %1(Error code %2)"),
-          result));
   UpdateApplySpeakButton(
-      (new_flags & (kAttendeeSpeaking | kAttendeeApplyingSpeak)) != 0);
+      AnswerRightApplication(kSpeakRight, result, new_flags, apply));
 }
 
 void ConfMainframeControlBar::OnApplyKeynoteSpeakerResult(
@@ -465,23 +523,8 @@ void ConfMainframeControlBar::OnApplyKeynoteSpeakerResult(
     uint32_t /*old_flags*/,
     uint32_t new_flags,
     bool apply) {
-  if (result == 0) {
-    UpdateApplyKeynoteButton(apply);
-    return;
-  }
-  ControlBarPrompt(
-      QT_TRANSLATE_NOOP("QObject", "Error"),
-      ErrorCodeText(
-          apply ? QT_TRANSLATE_NOOP(
-                      "QObject",
-                      "Apply keynote speaker failure! %1(Error code %2)")
-                : QT_TRANSLATE_NOOP(
-                      "QObject",
-                      "Cancel keynote speaker failure! %1(Error code %2)"),
-          result));
   UpdateApplyKeynoteButton(
-      (new_flags &
-       (kAttendeeKeynoteSpeaker | kAttendeeApplyingKeynoteSpeaker)) != 0);
+      AnswerRightApplication(kKeynoteRight, result, new_flags, apply));
 }
 
 void ConfMainframeControlBar::OnSpeakStateChanged(const std::string& account,
@@ -490,20 +533,10 @@ void ConfMainframeControlBar::OnSpeakStateChanged(const std::string& account,
                                                   bool on) {
   if (!ControlBarCenter()->IsSelfAccount(account))
     return;
-  if (on) {
-    if ((new_flags & kAttendeeSpeaking) == 0)
-      return;
-    ControlBarPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
-                     QObject::tr("You are set to speak by the administrator."));
-    UpdateApplySpeakButton(true);
-    return;
+  if (std::optional<bool> state =
+          AnnounceRightChange(kSpeakRight, old_flags, new_flags, on)) {
+    UpdateApplySpeakButton(*state);
   }
-  ControlBarPrompt(
-      QT_TRANSLATE_NOOP("QObject", "Prompt"),
-      (old_flags & kAttendeeApplyingSpeak)
-          ? QObject::tr("Administrator rejected your application for speaking.")
-          : QObject::tr("Administrator cancelled your right to speak."));
-  UpdateApplySpeakButton(false);
 }
 
 void ConfMainframeControlBar::OnKeynoteSpeakerChanged(
@@ -513,23 +546,10 @@ void ConfMainframeControlBar::OnKeynoteSpeakerChanged(
     bool on) {
   if (!ControlBarCenter()->IsSelfAccount(account))
     return;
-  if (on) {
-    if ((new_flags & kAttendeeKeynoteSpeaker) == 0)
-      return;
-    ControlBarPrompt(
-        QT_TRANSLATE_NOOP("QObject", "Prompt"),
-        QObject::tr("You are set to keynote speaker by the administrator."));
-    UpdateApplyKeynoteButton(true);
-    return;
+  if (std::optional<bool> state =
+          AnnounceRightChange(kKeynoteRight, old_flags, new_flags, on)) {
+    UpdateApplyKeynoteButton(*state);
   }
-  ControlBarPrompt(
-      QT_TRANSLATE_NOOP("QObject", "Prompt"),
-      (old_flags & kAttendeeApplyingKeynoteSpeaker)
-          ? QObject::tr("Administrator rejected your application for "
-                        "keynote speaker.")
-          : QObject::tr(
-                "Administrator cancelled your right to keynote speaker."));
-  UpdateApplyKeynoteButton(false);
 }
 
 void ConfMainframeControlBar::OnDataOperationChanged(const std::string& account,
@@ -540,10 +560,10 @@ void ConfMainframeControlBar::OnDataOperationChanged(const std::string& account,
     return;
   const bool has = (new_flags & kAttendeeDataOperation) != 0;
   if (on && has) {
-    ControlBarPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
-                     QObject::tr("You have been authorized to operate data."));
+    ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
+                    QObject::tr("You have been authorized to operate data."));
   } else if (!on && !has) {
-    ControlBarPrompt(
+    ShowTimedPrompt(
         QT_TRANSLATE_NOOP("QObject", "Prompt"),
         QObject::tr("You have been cancelled data operation permission."));
   }
@@ -577,9 +597,9 @@ void ConfMainframeControlBar::OnShareVideoChanged(const std::string& account,
                                                   bool shared) {
   if (!ControlBarCenter()->IsSelfAccount(account))
     return;
-  ControlBarPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
-                   shared ? QObject::tr("Administrator shared your video.")
-                          : QObject::tr("Administrator forbids your video."));
+  ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
+                  shared ? QObject::tr("Administrator shared your video.")
+                         : QObject::tr("Administrator forbids your video."));
   UpdateShareVideoButton(shared);
 }
 
@@ -594,7 +614,7 @@ void ConfMainframeControlBar::OnAuthorizeScreenShareResult(
     bool grant) {
   if (result == 0)
     return;
-  ControlBarPrompt(
+  ShowTimedPrompt(
       QT_TRANSLATE_NOOP("QObject", "Error"),
       ErrorCodeText(
           grant ? QT_TRANSLATE_NOOP(
@@ -616,47 +636,24 @@ void ConfMainframeControlBar::OnScreenShareAuthorityChanged(
     ShowUnavailableNotice(kScreenSharingFunction);
     return;
   }
-  ControlBarPrompt(
+  ShowTimedPrompt(
       QT_TRANSLATE_NOOP("QObject", "Prompt"),
       QObject::tr("The administrator canceled your screen sharing."));
 }
 
+// Along the parent's bottom edge: in to it, out below it.
 void ConfMainframeControlBar::ShowAnimation() {
-  show();
-  if (hide_animation_)
-    hide_animation_->stop();
-  if (!show_animation_) {
-    show_animation_ = new QPropertyAnimation(this, "pos", this);
-    show_animation_->setDuration(GetBarTimings().slide_ms);
-  }
-  if (show_animation_->state() == QAbstractAnimation::Running)
-    return;
-  if (QWidget* parent = parentWidget())
-    show_animation_->setEndValue(QPoint(0, parent->height() - height()));
-  show_animation_->start(QAbstractAnimation::KeepWhenStopped);
+  QWidget* parent = parentWidget();
+  slider_.SlideIn(parent ? QPoint(0, parent->height() - height()) : pos());
 }
 
 void ConfMainframeControlBar::HideAnimation() {
-  if (show_animation_)
-    show_animation_->stop();
-  if (!hide_animation_) {
-    hide_animation_ = new QPropertyAnimation(this, "pos", this);
-    hide_animation_->setDuration(GetBarTimings().slide_ms);
-    connect(hide_animation_, &QPropertyAnimation::finished, this,
-            &QWidget::hide);
-  }
-  if (hide_animation_->state() == QAbstractAnimation::Running)
-    return;
-  if (QWidget* parent = parentWidget())
-    hide_animation_->setEndValue(QPoint(0, parent->height()));
-  hide_animation_->start(QAbstractAnimation::KeepWhenStopped);
+  QWidget* parent = parentWidget();
+  slider_.SlideOut(parent ? QPoint(0, parent->height()) : pos());
 }
 
 void ConfMainframeControlBar::StopAnimations() {
-  if (show_animation_)
-    show_animation_->stop();
-  if (hide_animation_)
-    hide_animation_->stop();
+  slider_.Stop();
 }
 
 }  // namespace conf

@@ -18,10 +18,10 @@
 #include "meeting/conference/common/engine/record_observer.h"
 #include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_slider.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 
 class QButtonGroup;
-class QPropertyAnimation;
 
 namespace conf {
 
@@ -124,8 +124,7 @@ class ConfMainframeControlBar : public BaseWidget,
   const int frame_index_;
   QButtonGroup* action_buttons_ = nullptr;
   QButtonGroup* module_buttons_ = nullptr;
-  QPropertyAnimation* show_animation_ = nullptr;
-  QPropertyAnimation* hide_animation_ = nullptr;
+  ConfBarSlider slider_{this};
 };
 
 }  // namespace conf

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
@@ -16,7 +15,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_timer.h"
-#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_timings.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 
 namespace conf {
@@ -348,39 +346,15 @@ void ConfMainframeToolBar::OnRunStateChanged(const QConfRunState& previous,
 }
 
 void ConfMainframeToolBar::ShowAnimated() {
-  show();
-  if (hide_animation_)
-    hide_animation_->stop();
-  if (!show_animation_) {
-    show_animation_ = new QPropertyAnimation(this, "pos", this);
-    show_animation_->setDuration(GetBarTimings().slide_ms);
-    show_animation_->setEndValue(QPoint(0, 0));
-  }
-  if (show_animation_->state() == QAbstractAnimation::Running)
-    return;
-  show_animation_->start(QAbstractAnimation::KeepWhenStopped);
+  slider_.SlideIn(QPoint(0, 0));
 }
 
 void ConfMainframeToolBar::HideAnimated() {
-  if (show_animation_)
-    show_animation_->stop();
-  if (!hide_animation_) {
-    hide_animation_ = new QPropertyAnimation(this, "pos", this);
-    hide_animation_->setDuration(GetBarTimings().slide_ms);
-    connect(hide_animation_, &QPropertyAnimation::finished, this,
-            &QWidget::hide);
-  }
-  if (hide_animation_->state() == QAbstractAnimation::Running)
-    return;
-  hide_animation_->setEndValue(QPoint(0, -height()));
-  hide_animation_->start(QAbstractAnimation::KeepWhenStopped);
+  slider_.SlideOut(QPoint(0, -height()));
 }
 
 void ConfMainframeToolBar::StopAnimations() {
-  if (show_animation_)
-    show_animation_->stop();
-  if (hide_animation_)
-    hide_animation_->stop();
+  slider_.Stop();
 }
 
 }  // namespace conf

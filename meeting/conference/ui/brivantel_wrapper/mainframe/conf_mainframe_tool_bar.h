@@ -15,11 +15,11 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_slider.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 
 class QButtonGroup;
 class QLabel;
-class QPropertyAnimation;
 class QPushButton;
 
 namespace conf {
@@ -89,8 +89,7 @@ class ConfMainframeToolBar : public BaseWidget,
   QLabel* count_down_label_ = nullptr;
   ConfTimer* meeting_timer_ = nullptr;
   QLabel* meeting_time_label_ = nullptr;
-  QPropertyAnimation* show_animation_ = nullptr;
-  QPropertyAnimation* hide_animation_ = nullptr;
+  ConfBarSlider slider_{this};
 };
 
 }  // namespace conf

@@ -60,6 +60,7 @@ using nlohmann::json;
 
 constexpr uint32_t kSpeaking = 1u << 1;
 constexpr uint32_t kKeynote = 1u << 20;
+constexpr uint32_t kApplyingKeynote = 1u << 19;
 // The room attributes of the server's triggers.
 constexpr int32_t kLockKind = 0;
 constexpr int32_t kFreeSpeechKind = 1;
@@ -191,11 +192,15 @@ class BarsRoomTest : public BarsRoomTestBase {
     // tests.
     if (OwnFlags() & kSpeaking)
       cc()->ApplySpeak(false);
-    if (OwnFlags() & kKeynote)
-      Bob({{"op", "authorize_keynote_speaker"},
-           {"account", "chair"},
-           {"grant", false}});
-    WaitOwnFlags(kSpeaking | kKeynote, 0);
+    if (OwnFlags() & (kKeynote | kApplyingKeynote)) {
+      std::string error;
+      room()->PeerStep("bob",
+                       {{"op", "authorize_keynote_speaker"},
+                        {"account", "chair"},
+                        {"grant", false}},
+                       &error);
+    }
+    WaitOwnFlags(kSpeaking | kKeynote | kApplyingKeynote, 0);
     server()->SetRoomAttribute(kFreeSpeechKind, 0);
     server()->SetRoomAttribute(kSpeechProhibitedKind, 0);
     server()->SetRoomAttribute(kLockKind, 0);
@@ -638,11 +643,17 @@ TEST_F(BarsRoomTest, TheHostGrantsAndWithdrawsTheKeynoteRole) {
       "Prompt", "Administrator cancelled your right to keynote speaker."));
   EXPECT_FALSE(Action(3)->isChecked());
   EXPECT_EQ(Action(3)->text(), "Apply_keynote");
-  // The own application, turned down.
+  // The own application keeps the button's state until the answer.
   QTest::mouseClick(Action(3), Qt::LeftButton);
-  ASSERT_TRUE(WaitOwnFlags(1u << 19, 1u << 19));
+  ASSERT_TRUE(WaitOwnFlags(kApplyingKeynote, kApplyingKeynote));
   EXPECT_TRUE(Action(3)->isChecked());
-  grant(false);
+  EXPECT_EQ(Action(3)->text(), "Cancel_keynote");
+  QTest::mouseClick(Action(3), Qt::LeftButton);
+  ASSERT_TRUE(WaitOwnFlags(kApplyingKeynote, 0));
+  EXPECT_TRUE(PumpUntil([&] { return !Action(3)->isChecked(); }));
+  // The administrator's rejection of an application, as the room tells it.
+  CloseNotices();
+  control_bar()->OnKeynoteSpeakerChanged("chair", kApplyingKeynote, 0, false);
   EXPECT_TRUE(WaitPrompt(
       "Prompt",
       "Administrator rejected your application for keynote speaker."));
@@ -717,6 +728,14 @@ TEST_F(BarsRoomTest, MainMenuEntriesOfAnOrdinaryParticipant) {
     EXPECT_EQ(menu.FindAction(code)->toolTip(),
               "Not available in this version");
   }
+  // The disabled entries open nothing.
+  const int windows = QApplication::topLevelWidgets().size();
+  for (int code : {1, 2, 7}) {
+    menu.FindAction(code)->trigger();
+    menu.OnActionTriggered(menu.FindAction(code));
+  }
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  EXPECT_TRUE(ShownPrompts().empty());
   EXPECT_EQ(menu.FindAction(3)->text(), "More function");
   EXPECT_EQ(menu.FindAction(8)->text(), "Exit conference");
   // "Exit conference" asks the frame to leave.

@@ -28,6 +28,7 @@
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_timings.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
@@ -271,6 +272,17 @@ TEST_F(MainframeBarsOpenboxTest, TheMaximisedFramesBarsOnTheFramebuffer) {
     })) << c.what
         << ": " << Describe(mean);
   }
+}
+
+// An administrator (chair's role here) renames but applies for nothing.
+TEST_F(MainframeBarsOpenboxTest, AnAdministratorsMainMenu) {
+  // The room's record of chair follows the entry.
+  ASSERT_TRUE(WaitFor(
+      [&] { return center()->FindAttendee("chair")->Get().role() == 2u; }));
+  ConfMainMenu menu(frame_->control_bar());
+  EXPECT_NE(menu.FindAction(ConfMainMenu::kModifyNickname), nullptr);
+  EXPECT_EQ(menu.FindAction(ConfMainMenu::kApplyTempAdministrator), nullptr);
+  EXPECT_NE(menu.FindAction(ConfMainMenu::kExitConference), nullptr);
 }
 
 TEST_F(MainframeBarsOpenboxTest, ADoubleClickOnTheTitleBarToggles) {
