@@ -2,6 +2,17 @@
 
 namespace conf {
 
+QString FormatClockText(int32_t hours, int32_t minutes, int32_t seconds) {
+  const QChar zero('0');
+  if (hours != 0) {
+    return QString("%1:%2:%3")
+        .arg(hours)
+        .arg(minutes, 2, 10, zero)
+        .arg(seconds, 2, 10, zero);
+  }
+  return QString("%1:%2").arg(minutes, 2, 10, zero).arg(seconds, 2, 10, zero);
+}
+
 ConfTimer::ConfTimer(QObject* parent) : QTimer(parent) {}
 
 QString ConfTimer::Tick() {
@@ -12,14 +23,7 @@ QString ConfTimer::Tick() {
       ++hours_;
     }
   }
-  const QChar zero('0');
-  if (hours_ != 0) {
-    return QString("%1:%2:%3")
-        .arg(hours_)
-        .arg(minutes_, 2, 10, zero)
-        .arg(seconds_, 2, 10, zero);
-  }
-  return QString("%1:%2").arg(minutes_, 2, 10, zero).arg(seconds_, 2, 10, zero);
+  return FormatClockText(hours_, minutes_, seconds_);
 }
 
 }  // namespace conf

@@ -13,6 +13,9 @@
 
 namespace conf {
 
+// "mm:ss" while `hours` is 0, else "h:mm:ss" (hours not padded).
+QString FormatClockText(int32_t hours, int32_t minutes, int32_t seconds);
+
 class ConfTimer : public QTimer {
  public:
   explicit ConfTimer(QObject* parent);

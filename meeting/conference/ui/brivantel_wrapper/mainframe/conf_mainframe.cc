@@ -15,6 +15,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
@@ -74,18 +77,32 @@ void ConfMainframe::InitUI() {
   central_layout_->setSpacing(0);
   const int margin = is_primary() ? 1 : 0;
   central_layout_->setContentsMargins(margin, margin, margin, margin);
+  if (is_primary()) {
+    title_bar_ = new ConfMainframeTitleBar(frame_index_, central);
+    title_bar_->setObjectName(QStringLiteral("mainframe_title_bar"));
+    title_bar_->SetTitle(windowTitle());
+    central_layout_->addWidget(title_bar_, 0);
+  }
   page_stack_ = new QStackedLayout();
   main_widget_ = new QWidget(central);
   main_widget_->setObjectName(QStringLiteral("main_widget"));
-  auto* main_layout = new QVBoxLayout(main_widget_);
-  main_layout->setSpacing(1);
+  main_layout_ = new QVBoxLayout(main_widget_);
+  main_layout_->setSpacing(1);
   if (is_primary())
-    main_layout->setContentsMargins(0, 0, 0, 0);
+    main_layout_->setContentsMargins(0, 0, 0, 0);
   else
-    main_layout->setContentsMargins(0, 1, 0, 0);
+    main_layout_->setContentsMargins(0, 1, 0, 0);
+  tool_bar_ = new ConfMainframeToolBar(frame_index_, main_widget_);
+  tool_bar_->setObjectName(QStringLiteral("mainframe_tool_bar"));
+  main_layout_->addWidget(tool_bar_, 0);
   workspace_ = new ConfMainframeWorkspace(frame_index_, main_widget_);
   workspace_->setObjectName(QStringLiteral("mainframe_workspace"));
-  main_layout->addWidget(workspace_, 1);
+  main_layout_->addWidget(workspace_, 1);
+  if (is_primary()) {
+    control_bar_ = new ConfMainframeControlBar(frame_index_, main_widget_);
+    control_bar_->setObjectName(QStringLiteral("mainframe_control_bar"));
+    main_layout_->addWidget(control_bar_, 0);
+  }
   auto* waiting = new QWidget(central);
   waiting->setObjectName(QStringLiteral("waiting_widget"));
   page_stack_->addWidget(main_widget_);
@@ -132,6 +149,12 @@ void ConfMainframe::Connect() {
     if (is_primary()) {
       connect(cc, QOverload<>::of(&CC::sig_FullScreen), this,
               QOverload<>::of(&ConfMainframe::slot_FullScreen));
+      // Queued: the bars change their place after the full-screen change
+      // that asked for it has been laid out.
+      connect(cc, &CC::sig_PinningBar, this, &ConfMainframe::slot_PinningBar,
+              Qt::QueuedConnection);
+      connect(cc, &CC::sig_ShowBar, this, &ConfMainframe::slot_ShowBar);
+      connect(cc, &CC::sig_HideBar, this, &ConfMainframe::slot_HideBar);
       connect(cc, &CC::sig_SaveConfig, this, &ConfMainframe::slot_SaveConfig);
       ConnectConferenceFlow();
       ConnectHotKeys();
@@ -192,6 +215,7 @@ QWidget* ConfMainframe::video_area() {
 }
 
 void ConfMainframe::KeepVideoAreaOnly() {
+  tool_bar_->hide();
   workspace_->SetCenterPanelVisible(false);
   workspace_->SetRightPanelVisible(false);
   workspace_->GetVideoContainerPanel();
@@ -300,6 +324,8 @@ void ConfMainframe::slot_FullScreen(int frame_index, bool full) {
                           ? state | Qt::WindowFullScreen
                           : state & ~Qt::WindowFullScreen);
   }
+  if (title_bar_)
+    title_bar_->setVisible(!full);
   const int margin = full ? 0 : 1;
   central_layout_->setContentsMargins(margin, margin, margin, margin);
   if (frameless_helper_)

@@ -13,6 +13,7 @@
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAINFRAME_H_
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QRect>
 
 #include "base/clock.h"
@@ -33,6 +34,9 @@ class QVBoxLayout;
 
 namespace conf {
 
+class ConfMainframeControlBar;
+class ConfMainframeTitleBar;
+class ConfMainframeToolBar;
 class ConfMainframeWorkspace;
 
 class ConfMainframe : public QMainWindow,
@@ -156,6 +160,10 @@ class ConfMainframe : public QMainWindow,
 
   QScreen* frame_screen() const { return screen_; }
   ConfMainframeWorkspace* workspace() const { return workspace_; }
+  // The title bar and the control bar exist on the primary frame only.
+  ConfMainframeTitleBar* title_bar() const { return title_bar_; }
+  ConfMainframeToolBar* tool_bar() const { return tool_bar_; }
+  ConfMainframeControlBar* control_bar() const { return control_bar_; }
   QWidget* main_widget() const { return main_widget_; }
   QStackedLayout* page_stack() const { return page_stack_; }
   FramelessHelper* frameless_helper() const { return frameless_helper_; }
@@ -197,6 +205,12 @@ class ConfMainframe : public QMainWindow,
   void slot_geometryChanged(QRect geometry);
   void slot_availableGeometryChanged(QRect geometry);
   void slot_ShowAVTestTimer();
+  // Full screen's floating bars: pinned into the layout, or over the
+  // workspace sliding away and back with the pointer.
+  void slot_PinningBar(int frame_index, bool pinned);
+  void slot_ShowBar();
+  void slot_HideBar();
+  void slot_CheckMouseTimer();
   void slot_ShowLeaveWait(QString msg);
   void slot_ShowEntryFailure(QString text);
   void slot_EnterConference(bool is_first_enter);
@@ -252,11 +266,19 @@ class ConfMainframe : public QMainWindow,
   bool right_folded_ = false;
   FullscreenWrapper fullscreen_;
   QTimer* av_test_timer_ = nullptr;
+  // The pointer's place at the previous auto-hide check.
+  QPoint last_cursor_pos_;
+  QTimer* mouse_check_timer_ = nullptr;
+  QTimer* hide_bar_timer_ = nullptr;
   FramelessHelper* frameless_helper_ = nullptr;
   QVBoxLayout* central_layout_ = nullptr;
   QStackedLayout* page_stack_ = nullptr;
   QWidget* main_widget_ = nullptr;
+  QVBoxLayout* main_layout_ = nullptr;
+  ConfMainframeTitleBar* title_bar_ = nullptr;
+  ConfMainframeToolBar* tool_bar_ = nullptr;
   ConfMainframeWorkspace* workspace_ = nullptr;
+  ConfMainframeControlBar* control_bar_ = nullptr;
   // The full-screen state the primary frame last acted on, so that a
   // window-state change that keeps full screen (minimising a full-screen
   // frame, say) neither folds the right panel again nor overwrites the

@@ -14,6 +14,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
 #include "widgets/message_prompt_widget.h"
 
 namespace conf {
@@ -163,9 +164,9 @@ void ConfMainframe::OnAttributeChanged(const QConfAttribute& previous,
 }
 
 void ConfMainframe::RefreshTitle() {
-  // The title bar comes with the frame's bars and follows the window
-  // title.
   setWindowTitle(ConfDataCenter::GetInstance(true)->GetRoomTitle());
+  if (title_bar_)
+    title_bar_->SetTitle(windowTitle());
 }
 
 void ConfMainframe::OnRunStateChanged(const QConfRunState& previous,

@@ -2,7 +2,9 @@
 // with the program's data center and control center and video areas that
 // are plain widgets.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -20,10 +22,14 @@
 #include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
@@ -84,6 +90,65 @@ class MainframeTest : public testing::Test {
   std::vector<std::unique_ptr<TestDockableWindow>> windows_;
   std::vector<QPointer<QWidget>> guards_;
 };
+
+// Outside a room (no own record, no start-up options) the bars offer
+// what needs neither.
+TEST_F(MainframeTest, BarsOutsideARoom) {
+  ConfMainframe* primary = MakeFrame(0);
+  ASSERT_NE(primary, nullptr);
+  ASSERT_NE(primary->title_bar(), nullptr);
+  ASSERT_NE(primary->tool_bar(), nullptr);
+  ASSERT_NE(primary->control_bar(), nullptr);
+  // The widget tree: title bar above the page stack, the tool bar first
+  // and the control bar last in the main widget.
+  auto* central = static_cast<QVBoxLayout*>(primary->centralWidget()->layout());
+  EXPECT_EQ(central->itemAt(0)->widget(), primary->title_bar());
+  auto* main_layout =
+      static_cast<QVBoxLayout*>(primary->main_widget()->layout());
+  EXPECT_EQ(main_layout->indexOf(primary->tool_bar()), 0);
+  EXPECT_EQ(main_layout->indexOf(primary->workspace()), 1);
+  EXPECT_EQ(main_layout->indexOf(primary->control_bar()), 2);
+  // No start-up options: no video-panel fold, no views, no screen share or
+  // record button; fold and layout signals leave the bar as it is.
+  QButtonGroup* tools = primary->tool_bar()->button_group();
+  EXPECT_EQ(tools->button(ConfMainframeToolBar::kLeftPanel), nullptr);
+  EXPECT_EQ(primary->tool_bar()->findChild<QWidget*>("left_panel_button"),
+            nullptr);
+  cc()->FoldLeftPanel(0, true);
+  cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(16));
+  for (int id : {6, 7, 8, 9, 10, 11}) {
+    EXPECT_EQ(primary->control_bar()->action_buttons()->button(id), nullptr)
+        << id;
+    EXPECT_EQ(primary->control_bar()->module_buttons()->button(id), nullptr)
+        << id;
+  }
+  for (int id : {0, 1, 2, 3, 4, 5, 12})
+    EXPECT_NE(primary->control_bar()->action_buttons()->button(id), nullptr);
+  // Without an own record the buttons keep their first look.
+  EXPECT_TRUE(primary->control_bar()->action_buttons()->button(1)->isEnabled());
+  EXPECT_TRUE(
+      primary->control_bar()->action_buttons()->button(12)->text().isEmpty());
+  // The main menu shows only what needs no own record.
+  ConfMainMenu menu(primary->control_bar());
+  std::vector<int> codes;
+  for (QAction* action : menu.actions()) {
+    if (!action->isSeparator())
+      codes.push_back(action->data().toInt());
+  }
+  EXPECT_EQ(codes, (std::vector<int>{ConfMainMenu::kMoreFunction,
+                                     ConfMainMenu::kSystemSetting,
+                                     ConfMainMenu::kExitConference}));
+  EXPECT_FALSE(menu.FindAction(ConfMainMenu::kSystemSetting)->isEnabled());
+  // A secondary frame: a tool bar only, hidden by its maker.
+  ConfMainframe* second =
+      static_cast<ConfMainframe*>(cc()->CreateScreenFrame(1));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->title_bar(), nullptr);
+  EXPECT_EQ(second->control_bar(), nullptr);
+  ASSERT_NE(second->tool_bar(), nullptr);
+  EXPECT_TRUE(second->tool_bar()->isHidden());
+  EXPECT_EQ(second->tool_bar()->objectName(), "mainframe_tool_bar");
+}
 
 TEST_F(MainframeTest, WidgetTreeNamesAndSizes) {
   ConfMainframe* primary = MakeFrame(0);
@@ -927,12 +992,15 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   // Without the room's synchronisation nothing is sent.
   cc->ChangeLayout(0, static_cast<PvConferenceLayout>(6));
   cc->FoldLeftPanel(0, true);
+  EXPECT_EQ(records(), 0u);
   ASSERT_EQ(0, business->ApplySyncRight(true));
   ASSERT_TRUE(PumpUntil([&] {
     const QConfSyncState state = engine->GetConfSyncState();
     return state.Get().syncing() && state.Get().syncer() == "chair";
   }));
-  EXPECT_EQ(records(), 0u);
+  // The control bar sends the arrangement once the own application for
+  // the syncer's right is granted.
+  ASSERT_TRUE(wait_records(1));
   // The room's synchronisation turning on with the own account as syncer
   // sends the arrangement at once; another syncer, or a state that was on
   // before, sends nothing.
@@ -946,11 +1014,11 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   frame->OnSyncStateChanged(QConfSyncState(on_state), QConfSyncState(on_state));
   frame->OnSyncStateChanged(QConfSyncState(off_state),
                             QConfSyncState(on_state));
-  ASSERT_TRUE(wait_records(1));
+  ASSERT_TRUE(wait_records(2));
 
   // One change, one record.
   cc->ChangeLayout(0, static_cast<PvConferenceLayout>(9));
-  ASSERT_TRUE(wait_records(2));
+  ASSERT_TRUE(wait_records(3));
   // Three changes inside a batch: one record after it.
   int& deferral = center->sync_deferral();
   ++deferral;
@@ -965,7 +1033,7 @@ TEST(MainframeRoomTest, TheSyncerSendsOneRecordPerChangeOrBatch) {
   // A later change is the next record on the same connection, so the count
   // it reaches shows that the batch sent exactly one.
   cc->FoldRightPanel(0, true);
-  EXPECT_TRUE(wait_records(4));
+  EXPECT_TRUE(wait_records(5));
   // The room answers with the record it keeps.
   ASSERT_TRUE(PumpUntil([&] {
     return engine->GetConfSyncState().Get().data().frames_size() == 1 &&

@@ -2,12 +2,17 @@
 // further screens on a second X screen (which no window manager manages),
 // and the primary frame's window states and frameless moving under the
 // openbox window manager on the first.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QTest>
 #include <QWindow>
 
@@ -18,13 +23,17 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
@@ -342,6 +351,96 @@ TEST_F(MainframeXcbTest, TheWindowManagersCloseAsksBeforeLeaving) {
     if (!step.closes)
       EXPECT_EQ(exits(), 0u);
   }
+}
+
+// The layout dialog on the two screens: a page per screen, the second
+// screen's layouts taking effect only while its frame runs, and the
+// dialog closing once another window takes the activation.
+TEST_F(MainframeXcbTest, TheLayoutDialogStartsAndStopsTheSecondScreen) {
+  Start();
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  ConfMainframe* primary = ShowPrimary();
+  ASSERT_NE(primary, nullptr);
+  std::vector<std::pair<int, int>> layouts;
+  QMetaObject::Connection seen =
+      QObject::connect(cc(), &ConfControlCenter::sig_ChangeLayout,
+                       [&](int frame_index, PvConferenceLayout layout) {
+                         layouts.emplace_back(frame_index, layout);
+                       });
+  QTest::mouseClick(primary->tool_bar()->button_group()->button(
+                        ConfMainframeToolBar::kSwitchLayout),
+                    Qt::LeftButton);
+  QPointer<ConfLayoutDialog> dialog =
+      ConfLayoutDialog::GetInstance(nullptr, false);
+  ASSERT_FALSE(dialog.isNull());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+  auto* list = dialog->findChild<QListWidget*>("screen_list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->isHidden());
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(1)->text(), "2 screen");
+  EXPECT_NE(dialog->findChild<QWidget*>("v_split_bar"), nullptr);
+  auto* stack = dialog->findChild<QStackedLayout*>("stacked_layout");
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->count(), 2);
+  // The list shows the page of the clicked screen.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(stack->currentIndex(), 1);
+  auto* second = dynamic_cast<ConfLayoutPage*>(stack->widget(1));
+  ASSERT_NE(second, nullptr);
+  QAbstractButton* start =
+      second->start_group()->button(ConfLayoutPage::kStartScreenId);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->text(), "Start this screen");
+  EXPECT_FALSE(start->isChecked());
+  // No frame on the second screen yet: its layouts do nothing.
+  QTest::mouseClick(second->findChild<QPushButton*>("nine_screen_button"),
+                    Qt::LeftButton);
+  EXPECT_TRUE(layouts.empty());
+  // "Start this screen": frame 1 full screen on screen 1, with the layout
+  // checked on the page.
+  start->click();
+  ConfMainframeHost* host = center()->FindMainframe(1);
+  ASSERT_NE(host, nullptr);
+  auto* frame = static_cast<ConfMainframe*>(host);
+  EXPECT_EQ(frame->frame_screen(), screens[1]);
+  EXPECT_TRUE(frame->IsFullScreen());
+  EXPECT_TRUE(frame->tool_bar()->isHidden());
+  EXPECT_EQ(layouts, (std::vector<std::pair<int, int>>{{1, 17}}));
+  // Its layouts now reach it.
+  if (!dialog.isNull()) {
+    QTest::mouseClick(second->findChild<QPushButton*>("four_screen_button"),
+                      Qt::LeftButton);
+    EXPECT_EQ(layouts.back(), std::make_pair(1, 16));
+    EXPECT_EQ(center()->screen_tables().GetFrameMainLayout(1), 16);
+    // Unchecking closes the frame.
+    QPointer<QWidget> guard = frame;
+    start->click();
+    EXPECT_EQ(center()->FindMainframe(1), nullptr);
+    FlushDeferredDeletes();
+    EXPECT_TRUE(guard.isNull());
+  }
+  QObject::disconnect(seen);
+  // Another window taking the activation closes the dialog.
+  if (dialog.isNull()) {
+    QTest::mouseClick(primary->tool_bar()->button_group()->button(
+                          ConfMainframeToolBar::kSwitchLayout),
+                      Qt::LeftButton);
+    dialog = ConfLayoutDialog::GetInstance(nullptr, false);
+    ASSERT_FALSE(dialog.isNull());
+  }
+  ASSERT_TRUE(PumpUntil([&] { return dialog->isActiveWindow(); },
+                        base::TimeDelta::FromSeconds(10)));
+  primary->activateWindow();
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        FlushDeferredDeletes();
+        return dialog.isNull();
+      },
+      base::TimeDelta::FromSeconds(10)));
+  EXPECT_EQ(ConfLayoutDialog::GetInstance(nullptr, false), nullptr);
 }
 
 }  // namespace

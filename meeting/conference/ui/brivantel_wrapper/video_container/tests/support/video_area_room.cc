@@ -73,7 +73,7 @@ bool VideoAreaRoom::Start(std::string* error) {
 
   room_.name = "Video area";
   room_.password = "secret";
-  room_.roles[kChair.account] = 2;
+  room_.roles.emplace(kChair.account, 2);
   room_.ignore_layout_sync = ignore_layout_sync_;
   server_ = std::make_unique<testserver::TestServer>(room_);
   if (!server_->Start(testserver::ServerOptions(), error))

@@ -46,6 +46,9 @@ class VideoAreaRoom {
   bool Start(std::string* error);
   void Stop();
 
+  // The room before Start: a test may set its switches and roles (chair
+  // enters as an administrator unless its role is set).
+  testserver::RoomDescription& description() { return room_; }
   ConfDataCenter* center() const { return center_; }
   // The camera each account's record lists.
   uint32_t CameraOf(const std::string& account) const;

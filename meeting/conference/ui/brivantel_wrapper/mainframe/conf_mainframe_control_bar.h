@@ -1,0 +1,132 @@
+// ConfMainframeControlBar: the button strip along the primary frame's
+// bottom edge: the main menu (left); apply for speech with the audio
+// device menu, the keynote role, share the own video with the video
+// device menu, the data-module views, screen share and recording (centre);
+// exit (right). Every action goes to the control center; the buttons
+// follow the answers through the business and record observer interfaces
+// and the control center's signals, and the server's answers are
+// prompted. Only the bar of frame index 0 observes; the frame makes it
+// with index 0. Views of data modules without windows are not made; the
+// screen-share and record buttons are shown disabled until their windows
+// come. UI thread only.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAINFRAME_CONTROL_BAR_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAINFRAME_CONTROL_BAR_H_
+
+#include <cstdint>
+#include <string>
+
+#include "meeting/conference/common/engine/record_observer.h"
+#include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_slider.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
+
+class QButtonGroup;
+
+namespace conf {
+
+class ConfMainframeControlBar : public BaseWidget,
+                                public ConfBusinessWrapper::Observer,
+                                public RecordObserver {
+ public:
+  // Button ids; 6 to 9 are in the exclusive group of views.
+  enum Button {
+    kMainMenu = 0,
+    kApplySpeak = 1,
+    kAudioDevice = 2,
+    kApplyKeynote = 3,
+    kShareVideo = 4,
+    kVideoDevice = 5,
+    kVideoScreen = 6,
+    kWhiteboard = 7,
+    kMediaPlayer = 8,
+    kFileShare = 9,
+    kScreenShare = 10,
+    kRecord = 11,
+    kExit = 12,
+  };
+
+  ConfMainframeControlBar(int frame_index, QWidget* parent);
+  ConfMainframeControlBar(const ConfMainframeControlBar&) = delete;
+  ConfMainframeControlBar& operator=(const ConfMainframeControlBar&) = delete;
+  ~ConfMainframeControlBar() override;
+
+  QButtonGroup* action_buttons() const { return action_buttons_; }
+  QButtonGroup* module_buttons() const { return module_buttons_; }
+
+  // The slides of the full-screen auto-hide: in to the parent's bottom
+  // edge, out below it and then hidden.
+  void ShowAnimation();
+  void HideAnimation();
+  void StopAnimations();
+
+  void UpdateButtons();
+  void UpdateApplySpeakButton(bool on);
+  void UpdateApplyKeynoteButton(bool on);
+  void UpdateShareVideoButton(bool on);
+  void UpdateRecordButton(bool on);
+
+  void OnButtonClicked(int id);
+  void OnModuleButtonClicked(int id);
+
+  // ConfBusinessWrapper::Observer.
+  void OnEnterConference(int32_t result) override;
+  void OnApplyKeynoteSpeakerResult(int32_t result,
+                                   const std::string& account,
+                                   uint32_t old_flags,
+                                   uint32_t new_flags,
+                                   bool apply) override;
+  void OnKeynoteSpeakerChanged(const std::string& account,
+                               uint32_t old_flags,
+                               uint32_t new_flags,
+                               bool on) override;
+  void OnApplySpeakResult(int32_t result,
+                          const std::string& account,
+                          uint32_t old_flags,
+                          uint32_t new_flags,
+                          bool apply) override;
+  void OnSpeakStateChanged(const std::string& account,
+                           uint32_t old_flags,
+                           uint32_t new_flags,
+                           bool on) override;
+  void OnDataOperationChanged(const std::string& account,
+                              uint32_t old_flags,
+                              uint32_t new_flags,
+                              bool on) override;
+  void OnApplySyncHostResult(int32_t result,
+                             const std::string& account,
+                             uint32_t old_flags,
+                             uint32_t new_flags,
+                             bool apply) override;
+  void OnSyncHostChanged(const std::string& account,
+                         uint32_t old_flags,
+                         uint32_t new_flags,
+                         bool on) override;
+  void OnShareVideoChanged(const std::string& account, bool shared) override;
+  void OnRequestScreenShareResult(int32_t result) override;
+  void OnAuthorizeScreenShareResult(int32_t result,
+                                    const std::string& account,
+                                    bool grant) override;
+  void OnScreenShareAuthorityChanged(const std::string& operator_account,
+                                     const std::string& own_account,
+                                     bool on) override;
+
+ private:
+  void InitUI();
+  void OnChangeLayout(int frame_index, PvConferenceLayout layout);
+  void OnCurrentModule(int frame_index, PvConferenceDataModule module);
+  void CheckModuleButton(int module);
+  void OnScreenShare();
+  void OnConfRecord(bool start);
+  void SetButtonState(int id, bool on, const char* const texts[4]);
+  bool IsPrimary() const { return frame_index_ == 0; }
+
+  const int frame_index_;
+  QButtonGroup* action_buttons_ = nullptr;
+  QButtonGroup* module_buttons_ = nullptr;
+  ConfBarSlider slider_{this};
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAINFRAME_CONTROL_BAR_H_

@@ -1,0 +1,1113 @@
+// The primary frame's bars on the offscreen platform with the program's
+// engine in a loopback room: chair (this client, an ordinary participant)
+// and bob (a test client, the room's administrator). The tool bar's
+// controls and clocks, the control bar's speech, keynote and video buttons
+// with the server's answers and bob's grants, the main menu's entries and
+// dialogs, the title bar and the layout dialog.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_count_down_timer.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_timings.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/access_server.h"
+#include "tests/server/server_events.h"
+#include "widgets/custom_input_dialog.h"
+
+namespace conf {
+namespace {
+
+using nlohmann::json;
+
+constexpr uint32_t kSpeaking = 1u << 1;
+constexpr uint32_t kKeynote = 1u << 20;
+constexpr uint32_t kApplyingKeynote = 1u << 19;
+// The room attributes of the server's triggers.
+constexpr int32_t kLockKind = 0;
+constexpr int32_t kFreeSpeechKind = 1;
+constexpr int32_t kSpeechProhibitedKind = 5;
+
+void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+bool PromptShown(const QString& title, const QString& text) {
+  for (const ShownPrompt& prompt : ShownPrompts()) {
+    if (prompt.title == title && prompt.text == text)
+      return true;
+  }
+  return false;
+}
+
+bool WaitPrompt(const QString& title, const QString& text) {
+  return PumpUntil([&] { return PromptShown(title, text); },
+                   base::TimeDelta::FromSeconds(10));
+}
+
+template <typename T>
+T* TopLevel() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* found = dynamic_cast<T*>(widget); found && found->isVisible())
+      return found;
+  }
+  return nullptr;
+}
+
+// A room whose chair has `chair_role`; bob administers it.
+class BarsRoom {
+ public:
+  explicit BarsRoom(uint32_t chair_role) : room_(1) {
+    room_.description().roles["chair"] = chair_role;
+    room_.description().roles["bob"] = 2;
+  }
+  bool Start(std::string* error) {
+    if (!room_.Start(error))
+      return false;
+    InstallMainframeFactory(true);
+    InstallPanelVideoArea(true);
+    return true;
+  }
+  ~BarsRoom() {
+    CloseFrames();
+    InstallPanelVideoArea(false);
+    InstallMainframeFactory(false);
+  }
+  static void CloseFrames() {
+    if (ConfDataCenter* center = ConfDataCenter::GetInstance(false)) {
+      center->SetLeavingConference(true);
+      for (int key : center->GetMainframeKeys()) {
+        if (ConfMainframeHost* frame = center->FindMainframe(key))
+          frame->window()->close();
+      }
+      FlushDeletes();
+      center->SetLeavingConference(false);
+    }
+  }
+  VideoAreaRoom* room() { return &room_; }
+
+ private:
+  VideoAreaRoom room_;
+};
+
+class BarsRoomTestBase : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(started()) << error();
+    CloseNotices();
+    frame_ = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
+    ASSERT_NE(frame_, nullptr);
+    frame_->show();
+  }
+  void TearDown() override {
+    delete ConfLayoutDialog::GetInstance(nullptr, false);
+    BarsRoom::CloseFrames();
+    CloseNotices();
+  }
+
+  virtual bool started() const = 0;
+  virtual const std::string& error() const = 0;
+  virtual BarsRoom* bars_room() const = 0;
+
+  VideoAreaRoom* room() const { return bars_room()->room(); }
+  ConfDataCenter* center() const { return room()->center(); }
+  ConfControlCenter* cc() const { return center()->control_center(); }
+  testserver::TestServer* server() const { return room()->server(); }
+  uint32_t OwnFlags() const {
+    std::optional<QConfAttendee> own = center()->FindAttendee("chair");
+    return own ? own->Get().flags() : 0;
+  }
+  bool WaitOwnFlags(uint32_t mask, uint32_t value) const {
+    return PumpUntil([&] { return (OwnFlags() & mask) == value; },
+                     base::TimeDelta::FromSeconds(10));
+  }
+  json Bob(const json& step) const {
+    std::string error;
+    std::optional<json> answer = room()->PeerStep("bob", step, &error);
+    EXPECT_TRUE(answer) << error;
+    return answer ? *answer : json();
+  }
+  ConfMainframeToolBar* tool_bar() const { return frame_->tool_bar(); }
+  ConfMainframeControlBar* control_bar() const { return frame_->control_bar(); }
+  QAbstractButton* Action(int id) const {
+    return control_bar()->action_buttons()->button(id);
+  }
+
+  ConfMainframe* frame_ = nullptr;
+};
+
+class BarsRoomTest : public BarsRoomTestBase {
+ protected:
+  static void SetUpTestSuite() {
+    SetBarTimingsForTesting(
+        {.slide_ms = 300, .mouse_check_ms = 40, .hide_delay_ms = 80});
+    room_ = new BarsRoom(0);
+    started_ = room_->Start(&error_);
+  }
+  static void TearDownTestSuite() {
+    delete room_;
+    room_ = nullptr;
+  }
+  void TearDown() override {
+    // Nobody speaks, holds the keynote role or a locked room between the
+    // tests.
+    if (OwnFlags() & kSpeaking)
+      cc()->ApplySpeak(false);
+    if (OwnFlags() & (kKeynote | kApplyingKeynote)) {
+      std::string error;
+      room()->PeerStep("bob",
+                       {{"op", "authorize_keynote_speaker"},
+                        {"account", "chair"},
+                        {"grant", false}},
+                       &error);
+    }
+    WaitOwnFlags(kSpeaking | kKeynote | kApplyingKeynote, 0);
+    server()->SetRoomAttribute(kFreeSpeechKind, 0);
+    server()->SetRoomAttribute(kSpeechProhibitedKind, 0);
+    server()->SetRoomAttribute(kLockKind, 0);
+    PumpUntil([&] {
+      std::optional<QConfRunState> state = center()->GetRunState();
+      return state && !state->IsLocked() && !state->IsFreeSpeech() &&
+             !state->IsSpeechDisabled();
+    });
+    BarsRoomTestBase::TearDown();
+  }
+  bool started() const override { return started_; }
+  const std::string& error() const override { return error_; }
+  BarsRoom* bars_room() const override { return room_; }
+
+  static BarsRoom* room_;
+  static bool started_;
+  static std::string error_;
+};
+
+BarsRoom* BarsRoomTest::room_ = nullptr;
+bool BarsRoomTest::started_ = false;
+std::string BarsRoomTest::error_;
+
+// --- Title bar. ---
+
+TEST_F(BarsRoomTest, TitleBarShowsTheRoomTitleAndItsButtons) {
+  ConfMainframeTitleBar* bar = frame_->title_bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->objectName(), "mainframe_title_bar");
+  auto* icon = bar->findChild<QLabel*>("title_icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->size(), QSize(20, 20));
+  EXPECT_TRUE(icon->hasScaledContents());
+  auto* title = bar->findChild<QLabel*>("title_label");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), frame_->windowTitle());
+  EXPECT_EQ(title->text(), center()->GetRoomTitle());
+  struct Case {
+    const char* name;
+    const char* tip;
+    bool checkable;
+  } const kCases[] = {
+      {"min_btn", "Minimize", false},
+      {"max_btn", "Maximize", true},
+      {"close_btn", "Close", false},
+  };
+  for (const Case& c : kCases) {
+    auto* button = bar->findChild<QPushButton*>(c.name);
+    ASSERT_NE(button, nullptr) << c.name;
+    EXPECT_EQ(button->toolTip(), c.tip) << c.name;
+    EXPECT_EQ(button->isCheckable(), c.checkable) << c.name;
+    EXPECT_TRUE(button->text().isEmpty()) << c.name;
+  }
+  // The close button asks the frame to leave; the frame asks first.
+  QSignalSpy exit(cc(), &ConfControlCenter::sig_Exit);
+  UiScript script;
+  QString box_text;
+  script.AnswerBox(&box_text, 2);
+  QTest::mouseClick(bar->findChild<QPushButton*>("close_btn"), Qt::LeftButton);
+  EXPECT_EQ(exit.count(), 1);
+  PumpUntil([&] { return script.done(); });
+  // The minimise button minimises the frame.
+  QTest::mouseClick(bar->findChild<QPushButton*>("min_btn"), Qt::LeftButton);
+  EXPECT_TRUE(PumpUntil([&] { return frame_->isMinimized(); }));
+}
+
+TEST_F(BarsRoomTest, TitleBarFollowsTheRoomsTitle) {
+  auto* title = frame_->title_bar()->findChild<QLabel*>("title_label");
+  ASSERT_NE(title, nullptr);
+  const QString before = title->text();
+  // A free-speech room is titled so.
+  ASSERT_TRUE(server()->SetRoomAttribute(kFreeSpeechKind, 1));
+  ASSERT_TRUE(PumpUntil([&] { return title->text() != before; }));
+  EXPECT_EQ(title->text(), frame_->windowTitle());
+  EXPECT_EQ(title->text(), center()->GetRoomTitle());
+}
+
+TEST_F(BarsRoomTest, TitleBarDoubleClickToggles) {
+  ConfMainframeTitleBar* bar = frame_->title_bar();
+  auto* max = bar->findChild<QPushButton*>("max_btn");
+  QSignalSpy maximize(cc(), &ConfControlCenter::sig_Maximization);
+  QSignalSpy restore(cc(), &ConfControlCenter::sig_Restore);
+  QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
+  EXPECT_EQ(maximize.count(), 1);
+  EXPECT_EQ(restore.count(), 0);
+  EXPECT_TRUE(frame_->isMaximized());
+  EXPECT_TRUE(max->isChecked());
+  EXPECT_EQ(max->toolTip(), "Restore");
+  QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
+  EXPECT_EQ(restore.count(), 1);
+  EXPECT_EQ(maximize.count(), 1);
+  EXPECT_FALSE(frame_->isMaximized());
+  EXPECT_FALSE(max->isChecked());
+  EXPECT_EQ(max->toolTip(), "Maximize");
+  // The maximise button toggles itself first; the window decides.
+  QTest::mouseClick(max, Qt::LeftButton);
+  EXPECT_TRUE(frame_->isMaximized());
+  EXPECT_TRUE(max->isChecked());
+  // Full screen hides the title bar; leaving shows it again.
+  cc()->FullScreen(0, true);
+  EXPECT_TRUE(bar->isHidden());
+  cc()->FullScreen(0, false);
+  EXPECT_FALSE(bar->isHidden());
+}
+
+// --- Tool bar. ---
+
+TEST_F(BarsRoomTest, ToolBarWidgetsAndStart) {
+  ConfMainframeToolBar* bar = tool_bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->objectName(), "mainframe_tool_bar");
+  struct Case {
+    const char* name;
+    int id;  // -1: not in the group
+    const char* tip;
+    bool hidden;
+  } const kCases[] = {
+      {"switch_layout_button", 0, "Switch layout", false},
+      {"network_signal_button", 1, "Not available in this version", false},
+      {"lock_button", -1, "The current conference room is locked", true},
+      {"remain_time_label", -1, "", true},
+      {"pinning_button", 2, "Auto hide", true},
+      {"fullscreen_button", 3, "Fullscreen", false},
+      {"left_panel_button", 4, "Hide video panel", false},
+      {"right_panel_button", 5, "Hide right panel", false},
+  };
+  for (const Case& c : kCases) {
+    auto* widget = bar->findChild<QWidget*>(c.name);
+    ASSERT_NE(widget, nullptr) << c.name;
+    EXPECT_EQ(widget->toolTip(), c.tip) << c.name;
+    EXPECT_EQ(widget->isHidden(), c.hidden) << c.name;
+    if (c.id >= 0)
+      EXPECT_EQ(bar->button_group()->button(c.id), widget) << c.name;
+  }
+  for (int id : {2, 3, 4, 5}) {
+    EXPECT_NE(qobject_cast<QCheckBox*>(bar->button_group()->button(id)),
+              nullptr)
+        << id;
+    // "Auto hide" shows the saved choice; the others start unchecked.
+    EXPECT_EQ(
+        bar->button_group()->button(id)->isChecked(),
+        id == 2 && center()->settings()->general.pinning_bar_when_fullscreen)
+        << id;
+  }
+  EXPECT_FALSE(bar->button_group()->exclusive());
+  // The meeting time runs since the entry; the network shows its signal.
+  auto* meeting = bar->findChild<QLabel*>("meeting_time_label");
+  ASSERT_NE(meeting, nullptr);
+  EXPECT_EQ(meeting->toolTip(), "Meeting time");
+  EXPECT_FALSE(bar->findChild<QWidget*>("network_signal_button")
+                   ->styleSheet()
+                   .isEmpty());
+}
+
+TEST_F(BarsRoomTest, ToolBarFoldsFullScreenAndPinning) {
+  ConfMainframeToolBar* bar = tool_bar();
+  QButtonGroup* group = bar->button_group();
+  QAbstractButton* left = group->button(ConfMainframeToolBar::kLeftPanel);
+  QAbstractButton* right = group->button(ConfMainframeToolBar::kRightPanel);
+  QAbstractButton* full = group->button(ConfMainframeToolBar::kFullScreen);
+  QAbstractButton* pin = group->button(ConfMainframeToolBar::kPinning);
+  ASSERT_TRUE(left && right && full && pin);
+  // The video panel folds only in the Standard layout, the one with it.
+  cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(16));
+  EXPECT_FALSE(left->isEnabled());
+  emit cc()->sig_ChangeLayout(0, static_cast<PvConferenceLayout>(1));
+  EXPECT_TRUE(left->isEnabled());
+  QSignalSpy folds(cc(), &ConfControlCenter::sig_FoldRightPanel);
+  QTest::mouseClick(right, Qt::LeftButton);
+  ASSERT_EQ(folds.count(), 1);
+  EXPECT_EQ(folds[0][0].toInt(), 0);
+  EXPECT_TRUE(folds[0][1].toBool());
+  EXPECT_TRUE(right->isChecked());
+  EXPECT_EQ(right->toolTip(), "Show right panel");
+  cc()->FoldRightPanel(0, false);
+  EXPECT_FALSE(right->isChecked());
+  EXPECT_EQ(right->toolTip(), "Hide right panel");
+  cc()->FoldLeftPanel(0, true);
+  EXPECT_TRUE(left->isChecked());
+  EXPECT_EQ(left->toolTip(), "Show video panel");
+  cc()->FoldLeftPanel(0, false);
+  // Full screen from the box: the frame goes full screen, the box and
+  // "Auto hide" follow.
+  QTest::mouseClick(full, Qt::LeftButton);
+  EXPECT_TRUE(frame_->IsFullScreen());
+  EXPECT_TRUE(center()->primary_frame_full_screen());
+  EXPECT_TRUE(full->isChecked());
+  EXPECT_EQ(full->toolTip(), "Exit fullscreen");
+  EXPECT_FALSE(pin->isHidden());
+  // "Auto hide" pins the bars and keeps the choice in the settings file.
+  QSignalSpy pins(cc(), &ConfControlCenter::sig_PinningBar);
+  const bool saved = center()->settings()->general.pinning_bar_when_fullscreen;
+  EXPECT_EQ(pin->isChecked(), saved);
+  for (bool pinned : {!saved, saved}) {
+    QTest::mouseClick(pin, Qt::LeftButton);
+    ASSERT_GE(pins.count(), 1);
+    EXPECT_EQ(pins.last()[0].toInt(), 0);
+    EXPECT_EQ(pins.last()[1].toBool(), pinned);
+    EXPECT_EQ(center()->settings()->general.pinning_bar_when_fullscreen,
+              pinned);
+    // Saved in the user's settings file.
+    std::ifstream file(center()->settings()->user_file().value());
+    const json saved_file = json::parse(file, nullptr, false);
+    ASSERT_TRUE(saved_file.is_object());
+    EXPECT_EQ(saved_file["general"]["default"].value(
+                  "pinning_bar_when_fullscreen", !pinned),
+              pinned);
+  }
+  QTest::mouseClick(full, Qt::LeftButton);
+  EXPECT_FALSE(frame_->IsFullScreen());
+  EXPECT_FALSE(full->isChecked());
+  EXPECT_EQ(full->toolTip(), "Fullscreen");
+  EXPECT_TRUE(pin->isHidden());
+  cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(13));
+}
+
+TEST_F(BarsRoomTest, ASecondaryFramesToolBarFollowsOnlyItsFrame) {
+  ConfMainframeHost* host = cc()->CreateScreenFrame(1);
+  ASSERT_NE(host, nullptr);
+  auto* second = static_cast<ConfMainframe*>(host);
+  ConfMainframeToolBar* bar = second->tool_bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_EQ(second->title_bar(), nullptr);
+  EXPECT_EQ(second->control_bar(), nullptr);
+  QAbstractButton* right =
+      bar->button_group()->button(ConfMainframeToolBar::kRightPanel);
+  cc()->FoldRightPanel(0, true);
+  EXPECT_FALSE(right->isChecked());
+  cc()->FoldRightPanel(1, true);
+  EXPECT_TRUE(right->isChecked());
+  cc()->FoldRightPanel(0, false);
+  cc()->FoldRightPanel(1, false);
+  // No meeting time, count-down or no-signal look on its bar.
+  emit cc()->sig_EndConferenceCountDown(30);
+  emit cc()->sig_EnterConference(false);
+  const QString signal_style =
+      bar->findChild<QWidget*>("network_signal_button")->styleSheet();
+  bar->OnConnectionStateChanged(-1);
+  EXPECT_EQ(bar->findChild<QWidget*>("network_signal_button")->styleSheet(),
+            signal_style);
+  EXPECT_TRUE(bar->findChild<QLabel*>("remain_time_label")->isHidden());
+  EXPECT_TRUE(bar->findChild<QLabel*>("meeting_time_label")->isHidden());
+  tool_bar()->StopCountDown();
+}
+
+TEST_F(BarsRoomTest, ToolBarClocks) {
+  ConfMainframeToolBar* bar = tool_bar();
+  auto* remain = bar->findChild<QLabel*>("remain_time_label");
+  auto* meeting = bar->findChild<QLabel*>("meeting_time_label");
+  // 0 shows nothing; 1 s shows once and hides at the next step.
+  emit cc()->sig_EndConferenceCountDown(0);
+  EXPECT_TRUE(remain->isHidden());
+  emit cc()->sig_EndConferenceCountDown(1);
+  EXPECT_FALSE(remain->isHidden());
+  EXPECT_EQ(remain->text(), "Countdown to the end of the meeting: 00:01");
+  bar->UpdateCountDown();
+  EXPECT_TRUE(remain->isHidden());
+  // A second count-down replaces the first at once.
+  emit cc()->sig_EndConferenceCountDown(3600);
+  EXPECT_EQ(remain->text(), "Countdown to the end of the meeting: 1:00:00");
+  emit cc()->sig_EndConferenceCountDown(90);
+  EXPECT_EQ(remain->text(), "Countdown to the end of the meeting: 01:30");
+  EXPECT_EQ(bar->findChildren<ConfCountDownTimer*>().size(), 1);
+  bar->UpdateCountDown();
+  EXPECT_EQ(remain->text(), "Countdown to the end of the meeting: 01:29");
+  // The meeting time counts from the entry; a group preparation hides both
+  // clocks and the next entry counts from zero.
+  emit cc()->sig_EnterConference(false);
+  EXPECT_FALSE(meeting->isHidden());
+  bar->UpdateMeetingTime();
+  bar->UpdateMeetingTime();
+  EXPECT_EQ(meeting->text(), "00:02");
+  emit cc()->sig_PrepareJoinGroupDiscussion(7);
+  EXPECT_TRUE(remain->isHidden());
+  EXPECT_TRUE(meeting->isHidden());
+  emit cc()->sig_EnterConference(false);
+  EXPECT_FALSE(meeting->isHidden());
+  bar->UpdateMeetingTime();
+  EXPECT_EQ(meeting->text(), "00:01");
+  bar->StopCountDown();
+}
+
+TEST_F(BarsRoomTest, ToolBarLockFollowsTheRoom) {
+  auto* lock = tool_bar()->findChild<QPushButton*>("lock_button");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_TRUE(lock->isHidden());
+  ASSERT_TRUE(server()->SetRoomAttribute(kLockKind, 1));
+  EXPECT_TRUE(PumpUntil([&] { return !lock->isHidden(); }));
+  ASSERT_TRUE(server()->SetRoomAttribute(kLockKind, 0));
+  EXPECT_TRUE(PumpUntil([&] { return lock->isHidden(); }));
+  // The connection's loss shows on the primary frame's bar.
+  auto* signal = tool_bar()->findChild<QWidget*>("network_signal_button");
+  const QString with_signal = signal->styleSheet();
+  tool_bar()->OnConnectionStateChanged(0);
+  EXPECT_NE(signal->styleSheet(), with_signal);
+  tool_bar()->OnEnterConference(0);
+  EXPECT_EQ(signal->styleSheet(), with_signal);
+}
+
+// --- Control bar. ---
+
+TEST_F(BarsRoomTest, ControlBarButtons) {
+  ConfMainframeControlBar* bar = control_bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->objectName(), "mainframe_control_bar");
+  struct Case {
+    int id;
+    const char* name;
+    bool checkable;
+    const char* text;
+    const char* tip;
+    bool enabled;
+  } const kCases[] = {
+      {0, "main_menu_button", false, "Main menu", "Main menu", true},
+      {1, "apply_speak_button", true, "Apply_speak", "Apply speak", true},
+      {2, "audio_device_button", false, "", "", true},
+      {3, "apply_keynote_button", true, "Apply_keynote",
+       "Apply keynote speaker", true},
+      {4, "share_video_button", true, "Cancel_share", "Cancel share video",
+       true},
+      {5, "video_device_button", false, "", "", true},
+      {10, "screen_share_button", false, "Screen share",
+       "Not available in this version", false},
+      {11, "record_button", true, "Conf_record",
+       "Not available in this version", false},
+      {12, "exit_button", false, "Exit", "Exit conference", true},
+  };
+  for (const Case& c : kCases) {
+    QAbstractButton* button = Action(c.id);
+    ASSERT_NE(button, nullptr) << c.id;
+    EXPECT_EQ(button->objectName(), c.name) << c.id;
+    EXPECT_EQ(button->isCheckable(), c.checkable) << c.id;
+    EXPECT_EQ(button->text(), c.text) << c.id;
+    EXPECT_EQ(button->toolTip(), c.tip) << c.id;
+    EXPECT_EQ(button->isEnabled(), c.enabled) << c.id;
+  }
+  // No data-module windows: no views.
+  EXPECT_TRUE(bar->module_buttons()->buttons().isEmpty());
+  EXPECT_EQ(Action(12)->cursor().shape(), Qt::PointingHandCursor);
+  // Exit asks the frame to leave.
+  QSignalSpy exit(cc(), &ConfControlCenter::sig_Exit);
+  UiScript script;
+  QString box_text;
+  script.AnswerBox(&box_text, 2);
+  QTest::mouseClick(Action(12), Qt::LeftButton);
+  EXPECT_EQ(exit.count(), 1);
+  PumpUntil([&] { return script.done(); });
+  // The disabled buttons do nothing.
+  QTest::mouseClick(Action(10), Qt::LeftButton);
+  QTest::mouseClick(Action(11), Qt::LeftButton);
+  EXPECT_FALSE(Action(11)->isChecked());
+  EXPECT_TRUE(ShownPrompts().empty());
+}
+
+TEST_F(BarsRoomTest, ApplySpeechRefusedInASpeechProhibitedRoom) {
+  ASSERT_TRUE(server()->SetRoomAttribute(kSpeechProhibitedKind, 1));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && state->IsSpeechDisabled();
+  }));
+  QTest::mouseClick(Action(1), Qt::LeftButton);
+  EXPECT_FALSE(Action(1)->isChecked());
+  EXPECT_EQ(Action(1)->text(), "Apply_speak");
+  EXPECT_TRUE(WaitPrompt("Error", "Current conference room prohibit speech."));
+}
+
+TEST_F(BarsRoomTest, ApplySpeechGrantedInAFreeSpeechRoom) {
+  ASSERT_TRUE(server()->SetRoomAttribute(kFreeSpeechKind, 1));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && state->IsFreeSpeech();
+  }));
+  QTest::mouseClick(Action(1), Qt::LeftButton);
+  // The click's state stays until the answer.
+  EXPECT_TRUE(Action(1)->isChecked());
+  ASSERT_TRUE(WaitOwnFlags(kSpeaking, kSpeaking));
+  EXPECT_TRUE(PumpUntil([&] { return Action(1)->text() == "Cancel_speak"; }));
+  EXPECT_TRUE(Action(1)->isChecked());
+  EXPECT_EQ(Action(1)->toolTip(), "Cancel speak");
+  QTest::mouseClick(Action(1), Qt::LeftButton);
+  ASSERT_TRUE(WaitOwnFlags(kSpeaking, 0));
+  EXPECT_TRUE(PumpUntil([&] { return Action(1)->text() == "Apply_speak"; }));
+  EXPECT_FALSE(Action(1)->isChecked());
+}
+
+TEST_F(BarsRoomTest, TheHostGrantsWithdrawsAndRejectsSpeech) {
+  auto grant = [&](bool on) {
+    return Bob(
+        {{"op", "authorize_speak"}, {"account", "chair"}, {"grant", on}});
+  };
+  grant(true);
+  EXPECT_TRUE(
+      WaitPrompt("Prompt", "You are set to speak by the administrator."));
+  EXPECT_TRUE(Action(1)->isChecked());
+  EXPECT_EQ(Action(1)->text(), "Cancel_speak");
+  grant(false);
+  EXPECT_TRUE(
+      WaitPrompt("Prompt", "Administrator cancelled your right to speak."));
+  EXPECT_FALSE(Action(1)->isChecked());
+  EXPECT_EQ(Action(1)->text(), "Apply_speak");
+  // An application the host turns down.
+  QTest::mouseClick(Action(1), Qt::LeftButton);
+  ASSERT_TRUE(WaitOwnFlags(1u, 1u));
+  EXPECT_TRUE(Action(1)->isChecked());
+  grant(false);
+  EXPECT_TRUE(WaitPrompt(
+      "Prompt", "Administrator rejected your application for speaking."));
+  EXPECT_FALSE(Action(1)->isChecked());
+  // A grant whose flags lack the speaking bit changes nothing.
+  CloseNotices();
+  control_bar()->OnSpeakStateChanged("chair", 0, 0, true);
+  EXPECT_FALSE(Action(1)->isChecked());
+  EXPECT_TRUE(ShownPrompts().empty());
+  // Another account's change is not the own.
+  control_bar()->OnSpeakStateChanged("bob", 0, kSpeaking, true);
+  EXPECT_FALSE(Action(1)->isChecked());
+  EXPECT_TRUE(ShownPrompts().empty());
+}
+
+TEST_F(BarsRoomTest, TheHostGrantsAndWithdrawsTheKeynoteRole) {
+  auto grant = [&](bool on) {
+    return Bob({{"op", "authorize_keynote_speaker"},
+                {"account", "chair"},
+                {"grant", on}});
+  };
+  grant(true);
+  EXPECT_TRUE(WaitPrompt(
+      "Prompt", "You are set to keynote speaker by the administrator."));
+  EXPECT_TRUE(Action(3)->isChecked());
+  EXPECT_EQ(Action(3)->text(), "Cancel_keynote");
+  // The keynote speaker renames but applies for nothing.
+  {
+    ConfMainMenu menu(control_bar());
+    EXPECT_NE(menu.FindAction(ConfMainMenu::kModifyNickname), nullptr);
+    EXPECT_EQ(menu.FindAction(ConfMainMenu::kApplyTempAdministrator), nullptr);
+  }
+  grant(false);
+  EXPECT_TRUE(WaitPrompt(
+      "Prompt", "Administrator cancelled your right to keynote speaker."));
+  EXPECT_FALSE(Action(3)->isChecked());
+  EXPECT_EQ(Action(3)->text(), "Apply_keynote");
+  // The own application keeps the button's state until the answer.
+  QTest::mouseClick(Action(3), Qt::LeftButton);
+  ASSERT_TRUE(WaitOwnFlags(kApplyingKeynote, kApplyingKeynote));
+  EXPECT_TRUE(Action(3)->isChecked());
+  EXPECT_EQ(Action(3)->text(), "Cancel_keynote");
+  QTest::mouseClick(Action(3), Qt::LeftButton);
+  ASSERT_TRUE(WaitOwnFlags(kApplyingKeynote, 0));
+  EXPECT_TRUE(PumpUntil([&] { return !Action(3)->isChecked(); }));
+  // The administrator's rejection of an application, as the room tells it.
+  CloseNotices();
+  control_bar()->OnKeynoteSpeakerChanged("chair", kApplyingKeynote, 0, false);
+  EXPECT_TRUE(WaitPrompt(
+      "Prompt",
+      "Administrator rejected your application for keynote speaker."));
+  EXPECT_FALSE(Action(3)->isChecked());
+}
+
+TEST_F(BarsRoomTest, ShareVideoStartsAndStopsSending) {
+  const uint32_t camera = room()->CameraOf("chair");
+  Bob({{"op", "open_remote_video"}, {"account", "chair"}, {"device", camera}});
+  ASSERT_EQ(
+      Bob({{"op", "add_viewer"}, {"account", "chair"}, {"device", camera}})
+          .value("result", -1),
+      0);
+  auto frames = [&] {
+    return Bob({{"op", "media_stats"}})["frames"].value("chair", int64_t{0});
+  };
+  ASSERT_TRUE(PumpUntil([&] { return frames() > 3; }));
+  ASSERT_TRUE(Action(4)->isChecked());
+  EXPECT_TRUE(Action(5)->isEnabled());
+  QTest::mouseClick(Action(4), Qt::LeftButton);
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfAttendee> own = center()->FindAttendee("chair");
+    return own && own->Get().video_closed();
+  }));
+  EXPECT_TRUE(PumpUntil([&] { return !Action(4)->isChecked(); }));
+  EXPECT_EQ(Action(4)->text(), "Share_video");
+  EXPECT_FALSE(Action(5)->isEnabled());
+  // The viewer gets no new pictures once the last sent ones are in.
+  int64_t before = frames();
+  const base::TimeTicks quiet_from = base::TimeTicks::Now();
+  PumpUntil(
+      [&] {
+        const int64_t now = frames();
+        if (now != before) {
+          before = now;
+          return false;
+        }
+        return base::TimeTicks::Now() - quiet_from >
+               base::TimeDelta::FromMilliseconds(1500);
+      },
+      base::TimeDelta::FromSeconds(10));
+  const int64_t stopped = frames();
+  QTest::mouseClick(Action(4), Qt::LeftButton);
+  EXPECT_TRUE(PumpUntil([&] { return Action(4)->isChecked(); }));
+  EXPECT_EQ(Action(4)->text(), "Cancel_share");
+  EXPECT_TRUE(Action(5)->isEnabled());
+  Bob({{"op", "open_remote_video"}, {"account", "chair"}, {"device", camera}});
+  EXPECT_TRUE(PumpUntil([&] { return frames() > stopped + 3; }));
+}
+
+TEST_F(BarsRoomTest, ALayoutForAnotherFrameChangesNothing) {
+  // Views exist only with data-module windows; the layout signal for
+  // another frame is ignored either way.
+  emit cc()->sig_ChangeLayout(3, static_cast<PvConferenceLayout>(1));
+  emit cc()->sig_CurrentModule(3, PV_DATA_MODULE_WHITEBOARD);
+  EXPECT_TRUE(control_bar()->module_buttons()->buttons().isEmpty());
+  EXPECT_EQ(Action(12)->text(), "Exit");
+}
+
+// --- Main menu. ---
+
+TEST_F(BarsRoomTest, MainMenuEntriesOfAnOrdinaryParticipant) {
+  ConfMainMenu menu(control_bar());
+  std::vector<int> codes;
+  for (QAction* action : menu.actions()) {
+    if (!action->isSeparator())
+      codes.push_back(action->data().toInt());
+  }
+  EXPECT_EQ(codes, (std::vector<int>{1, 2, 4, 5, 3, 7, 8}));
+  for (int code : {1, 2, 7}) {
+    EXPECT_FALSE(menu.FindAction(code)->isEnabled()) << code;
+    EXPECT_EQ(menu.FindAction(code)->toolTip(),
+              "Not available in this version");
+  }
+  // The disabled entries open nothing.
+  const int windows = QApplication::topLevelWidgets().size();
+  for (int code : {1, 2, 7}) {
+    menu.FindAction(code)->trigger();
+    menu.OnActionTriggered(menu.FindAction(code));
+  }
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  EXPECT_TRUE(ShownPrompts().empty());
+  EXPECT_EQ(menu.FindAction(3)->text(), "More function");
+  EXPECT_EQ(menu.FindAction(8)->text(), "Exit conference");
+  // "Exit conference" asks the frame to leave.
+  QSignalSpy exit(cc(), &ConfControlCenter::sig_Exit);
+  UiScript script;
+  QString box_text;
+  script.AnswerBox(&box_text, 2);
+  menu.FindAction(8)->trigger();
+  EXPECT_EQ(exit.count(), 1);
+  PumpUntil([&] { return script.done(); });
+  // "More function" opens the dialog over the frame.
+  menu.FindAction(3)->trigger();
+  ConfMoreFunctionsDialog* more = TopLevel<ConfMoreFunctionsDialog>();
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->parentWidget(), frame_);
+  more->close();
+  FlushDeletes();
+}
+
+TEST_F(BarsRoomTest, MainMenuRefusesSynchronisationOnlyWhileAnotherSyncs) {
+  {
+    ConfMainMenu menu(control_bar());
+    EXPECT_EQ(menu.FindAction(ConfMainMenu::kRefuseSync), nullptr);
+  }
+  Bob({{"op", "apply_sync_right"}, {"apply", true}});
+  ASSERT_TRUE(PumpUntil([&] {
+    const QConfSyncState state = center()->GetEngine()->GetConfSyncState();
+    return state.Get().syncing() && state.Get().syncer() == "bob";
+  }));
+  QAction* refuse = nullptr;
+  {
+    ConfMainMenu menu(control_bar());
+    refuse = menu.FindAction(ConfMainMenu::kRefuseSync);
+    ASSERT_NE(refuse, nullptr);
+    EXPECT_TRUE(refuse->isCheckable());
+    EXPECT_FALSE(refuse->isChecked());
+    refuse->trigger();
+    EXPECT_TRUE(center()->whiteboard_editable());
+  }
+  {
+    ConfMainMenu menu(control_bar());
+    refuse = menu.FindAction(ConfMainMenu::kRefuseSync);
+    ASSERT_NE(refuse, nullptr);
+    EXPECT_TRUE(refuse->isChecked());
+    refuse->trigger();
+    EXPECT_FALSE(center()->whiteboard_editable());
+  }
+  // Forced synchronisation cannot be refused.
+  ASSERT_TRUE(server()->SetRoomAttribute(9, 1));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && state->IsForceSync();
+  }));
+  {
+    ConfMainMenu menu(control_bar());
+    EXPECT_EQ(menu.FindAction(ConfMainMenu::kRefuseSync), nullptr);
+  }
+  server()->SetRoomAttribute(9, 0);
+  Bob({{"op", "apply_sync_right"}, {"apply", false}});
+  PumpUntil([&] {
+    return !center()->GetEngine()->GetConfSyncState().Get().syncing();
+  });
+}
+
+TEST_F(BarsRoomTest, MainMenuRenamesTheOwnUser) {
+  const std::string old_name = center()->FindAttendee("chair")->Get().name();
+  ConfMainMenu menu(control_bar());
+  UiScript script;
+  CustomInputDialog* dialog = nullptr;
+  script.Then(
+      [&] { return (dialog = TopLevel<CustomInputDialog>()) != nullptr; },
+      [&] {
+        auto* save = dialog->findChild<QPushButton*>("save_btn");
+        auto* edit = dialog->findChild<QLineEdit*>();
+        EXPECT_EQ(edit->text(), QString::fromStdString(old_name));
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(save->text(), "Modify");
+        EXPECT_GE(dialog->minimumWidth(), 320);
+        edit->setText("Chairman");
+        EXPECT_TRUE(save->isEnabled());
+        edit->setText(QString::fromStdString(old_name));
+        EXPECT_FALSE(save->isEnabled());
+        edit->setText("Chairman");
+        QTest::mouseClick(save, Qt::LeftButton);
+      });
+  menu.FindAction(ConfMainMenu::kModifyNickname)->trigger();
+  EXPECT_TRUE(script.done());
+  EXPECT_TRUE(PumpUntil([&] {
+    return center()->FindAttendee("chair")->Get().name() == "Chairman";
+  }));
+  // The name goes back for the other tests.
+  ASSERT_EQ(cc()->ChangeNickname(old_name), 0);
+  EXPECT_TRUE(PumpUntil([&] {
+    return center()->FindAttendee("chair")->Get().name() == old_name;
+  }));
+}
+
+TEST_F(BarsRoomTest, MainMenuSendsTheApplicationCodeMaskedEvenEmpty) {
+  auto requests = [&] {
+    return server()->events().Count([](const testserver::ServerEvent& e) {
+      return e.type == testserver::ServerEvent::kReceived &&
+             e.command == testserver::kApplyTempAdministratorRequest &&
+             e.account == "chair";
+    });
+  };
+  const size_t before = requests();
+  ConfMainMenu menu(control_bar());
+  UiScript script;
+  CustomInputDialog* dialog = nullptr;
+  script.Then(
+      [&] { return (dialog = TopLevel<CustomInputDialog>()) != nullptr; },
+      [&] {
+        auto* save = dialog->findChild<QPushButton*>("save_btn");
+        auto* edit = dialog->findChild<QLineEdit*>();
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(edit->text().isEmpty());
+        EXPECT_TRUE(save->isEnabled());
+        EXPECT_EQ(save->text(), "OK");
+        QTest::mouseClick(save, Qt::LeftButton);
+      });
+  menu.FindAction(ConfMainMenu::kApplyTempAdministrator)->trigger();
+  EXPECT_TRUE(script.done());
+  EXPECT_TRUE(PumpUntil([&] { return requests() == before + 1; }));
+}
+
+// --- Layout dialog. ---
+
+TEST_F(BarsRoomTest, LayoutDialogOnOneScreen) {
+  QTest::mouseClick(
+      tool_bar()->button_group()->button(ConfMainframeToolBar::kSwitchLayout),
+      Qt::LeftButton);
+  ConfLayoutDialog* dialog = ConfLayoutDialog::GetInstance(nullptr, false);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  auto* list = dialog->findChild<QListWidget*>("screen_list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isHidden());
+  EXPECT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "1 screen");
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(dialog->findChild<QWidget*>("v_split_bar"), nullptr);
+  auto* stack = dialog->findChild<QStackedLayout*>("stacked_layout");
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->count(), 1);
+  auto* page = dynamic_cast<ConfLayoutPage*>(stack->widget(0));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->start_group()->button(0), nullptr);
+  // No data-module windows: no Standard or Training row.
+  EXPECT_EQ(page->findChild<QPushButton*>("standard_button"), nullptr);
+  struct Case {
+    const char* name;
+    int code;
+    int row;
+    int column;
+  } const kCases[] = {
+      {"self_adaption_screen_button", 20, 0, 0},
+      {"one_screen_button", 14, 0, 1},
+      {"two_screen_button", 15, 0, 2},
+      {"four_screen_button", 16, 0, 3},
+      {"nine_screen_button", 17, 0, 4},
+      {"sixteen_screen_button", 18, 1, 0},
+      {"twentyfive_screen_button", 19, 1, 1},
+      {"positive_triangle_button", 7, 1, 2},
+      {"inverted_triangle_button", 8, 1, 3},
+      {"l_screen_button", 3, 1, 4},
+      {"reverse_l_screen_button", 4, 2, 0},
+      {"ring_screen_button", 5, 2, 1},
+      {"pip_screen_button", 6, 2, 2},
+      {"main_screen_left_button", 9, 2, 3},
+      {"main_screen_right_button", 10, 2, 4},
+      {"one_to_n_screen_button", 11, 3, 0},
+      {"two_to_n_screen_button", 12, 3, 1},
+      {"free_screen_button", 13, 3, 2},
+  };
+  QButtonGroup* group = page->screen_layout_group();
+  EXPECT_EQ(group->buttons().size(), 18);
+  auto* grid = page->findChild<QGridLayout*>();
+  ASSERT_NE(grid, nullptr);
+  for (const Case& c : kCases) {
+    auto* button = page->findChild<QPushButton*>(c.name);
+    ASSERT_NE(button, nullptr) << c.name;
+    EXPECT_EQ(group->id(button), c.code) << c.name;
+    EXPECT_TRUE(button->isCheckable()) << c.name;
+    int row = -1, column = -1, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(button), &row, &column, &rows,
+                          &columns);
+    EXPECT_EQ(row, c.row) << c.name;
+    EXPECT_EQ(column, c.column) << c.name;
+  }
+  // The frame's current screen layout is checked; a click changes it; a
+  // change made elsewhere checks its button.
+  const int current = center()->screen_tables().GetFrameMainLayout(0);
+  ASSERT_NE(group->button(current), nullptr) << current;
+  EXPECT_TRUE(group->button(current)->isChecked());
+  std::vector<std::pair<int, int>> layouts;
+  QMetaObject::Connection seen =
+      QObject::connect(cc(), &ConfControlCenter::sig_ChangeLayout,
+                       [&](int frame_index, PvConferenceLayout layout) {
+                         layouts.emplace_back(frame_index, layout);
+                       });
+  QTest::mouseClick(page->findChild<QPushButton*>("four_screen_button"),
+                    Qt::LeftButton);
+  QObject::disconnect(seen);
+  EXPECT_EQ(layouts, (std::vector<std::pair<int, int>>{{0, 16}}));
+  EXPECT_EQ(center()->screen_tables().GetFrameMainLayout(0), 16);
+  cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(17));
+  EXPECT_TRUE(group->button(17)->isChecked());
+  // A later click shows the same dialog; a screen share in the room closes
+  // it.
+  QTest::mouseClick(
+      tool_bar()->button_group()->button(ConfMainframeToolBar::kSwitchLayout),
+      Qt::LeftButton);
+  EXPECT_EQ(ConfLayoutDialog::GetInstance(nullptr, false), dialog);
+  dialog->OnScreenShareStarted("bob");
+  FlushDeletes();
+  EXPECT_EQ(ConfLayoutDialog::GetInstance(nullptr, false), nullptr);
+  // Reopened, it shows the layout the frame has now.
+  QTest::mouseClick(
+      tool_bar()->button_group()->button(ConfMainframeToolBar::kSwitchLayout),
+      Qt::LeftButton);
+  dialog = ConfLayoutDialog::GetInstance(nullptr, false);
+  ASSERT_NE(dialog, nullptr);
+  page = dynamic_cast<ConfLayoutPage*>(
+      dialog->findChild<QStackedLayout*>("stacked_layout")->widget(0));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->screen_layout_group()->checkedId(), 17);
+  dialog->OnRequestScreenShareResult(-1);
+  FlushDeletes();
+  EXPECT_EQ(ConfLayoutDialog::GetInstance(nullptr, false), dialog);
+  dialog->OnRequestScreenShareResult(0);
+  FlushDeletes();
+  EXPECT_EQ(ConfLayoutDialog::GetInstance(nullptr, false), nullptr);
+  cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(13));
+}
+
+// --- Full screen's floating bars (the offscreen platform's pointer). ---
+
+TEST_F(BarsRoomTest, FloatingBarsSlideWithThePointer) {
+  ConfSettingData* settings = center()->settings();
+  const bool saved = settings->general.pinning_bar_when_fullscreen;
+  settings->general.pinning_bar_when_fullscreen = false;
+  const QRect s = QGuiApplication::primaryScreen()->geometry();
+  QCursor::setPos(s.center());
+  cc()->FoldLeftPanel(0, false);
+  cc()->FullScreen(0, true);
+  ASSERT_TRUE(frame_->IsFullScreen());
+  auto* main_layout =
+      static_cast<QVBoxLayout*>(frame_->main_widget()->layout());
+  ConfMainframeToolBar* tool = tool_bar();
+  ConfMainframeControlBar* control = control_bar();
+  // Unpinned (queued): out of the layout, over the workspace.
+  ASSERT_TRUE(PumpUntil([&] {
+    return main_layout->indexOf(tool) < 0 && main_layout->indexOf(control) < 0;
+  }));
+  // The pointer moves outside the zones: both slide out and hide.
+  QCursor::setPos(s.center() + QPoint(40, 40));
+  ASSERT_TRUE(PumpUntil([&] { return tool->isHidden() && control->isHidden(); },
+                        base::TimeDelta::FromSeconds(10)));
+  EXPECT_EQ(tool->pos(), QPoint(0, -tool->height()));
+  EXPECT_EQ(control->pos(), QPoint(0, frame_->main_widget()->height()));
+  // The top edge beside the unfolded video strip is no zone; past it is.
+  QCursor::setPos(QPoint(s.left() + 100, s.top() + 2));
+  for (int i = 0; i < 3; ++i) {
+    const base::TimeTicks from = base::TimeTicks::Now();
+    PumpUntil([&] {
+      return base::TimeTicks::Now() - from >
+             base::TimeDelta::FromMilliseconds(60);
+    });
+  }
+  EXPECT_TRUE(tool->isHidden());
+  QCursor::setPos(QPoint(s.left() + 190, s.top() + 2));
+  ASSERT_TRUE(PumpUntil([&] {
+    return tool->isVisible() && control->isVisible() &&
+           tool->pos() == QPoint(0, 0) &&
+           control->pos() ==
+               QPoint(0, frame_->main_widget()->height() - control->height());
+  }));
+  // Resting just outside the zone keeps the bars: in at its lower edge,
+  // then a few pixels out.
+  QCursor::setPos(QPoint(s.left() + 190, s.top() + tool->height() - 1));
+  const base::TimeTicks edge_from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - edge_from >
+           base::TimeDelta::FromMilliseconds(150);
+  });
+  QCursor::setPos(QPoint(s.left() + 190, s.top() + tool->height() + 5));
+  const base::TimeTicks rest_from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - rest_from >
+           base::TimeDelta::FromMilliseconds(400);
+  });
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(control->isVisible());
+  // The right end of the bottom edge is the function panel's while it is
+  // unfolded: no zone there.
+  cc()->FoldRightPanel(0, false);
+  QCursor::setPos(QPoint(s.right() - 100, s.bottom() - 2));
+  ASSERT_TRUE(PumpUntil([&] { return tool->isHidden() && control->isHidden(); },
+                        base::TimeDelta::FromSeconds(10)));
+  cc()->FoldRightPanel(0, true);
+  QCursor::setPos(QPoint(s.right() - 101, s.bottom() - 1));
+  ASSERT_TRUE(
+      PumpUntil([&] { return tool->isVisible() && control->isVisible(); }));
+  // Pinning during a slide stops it and puts both back, tool bar first and
+  // control bar last.
+  QCursor::setPos(s.center());
+  ASSERT_TRUE(PumpUntil([&] { return tool->pos().y() < 0; }));
+  cc()->PinningBar(0, true);
+  ASSERT_TRUE(PumpUntil([&] { return main_layout->indexOf(tool) == 0; }));
+  EXPECT_EQ(main_layout->indexOf(control), main_layout->count() - 1);
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(control->isVisible());
+  const QPoint pinned_at = tool->pos();
+  const base::TimeTicks pin_from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - pin_from >
+           base::TimeDelta::FromMilliseconds(400);
+  });
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(control->isVisible());
+  EXPECT_GE(tool->pos().y(), pinned_at.y());
+  // Leaving full screen pins them as well.
+  cc()->PinningBar(0, false);
+  cc()->FullScreen(0, false);
+  ASSERT_TRUE(PumpUntil([&] {
+    return main_layout->indexOf(tool) == 0 &&
+           main_layout->indexOf(control) == main_layout->count() - 1;
+  }));
+  settings->general.pinning_bar_when_fullscreen = saved;
+}
+
+// --- A participant of role 1. ---
+
+class RestrictedBarsRoomTest : public BarsRoomTestBase {
+ protected:
+  static void SetUpTestSuite() {
+    room_ = new BarsRoom(1);
+    started_ = room_->Start(&error_);
+  }
+  static void TearDownTestSuite() {
+    delete room_;
+    room_ = nullptr;
+  }
+  bool started() const override { return started_; }
+  const std::string& error() const override { return error_; }
+  BarsRoom* bars_room() const override { return room_; }
+
+  static BarsRoom* room_;
+  static bool started_;
+  static std::string error_;
+};
+
+BarsRoom* RestrictedBarsRoomTest::room_ = nullptr;
+bool RestrictedBarsRoomTest::started_ = false;
+std::string RestrictedBarsRoomTest::error_;
+
+TEST_F(RestrictedBarsRoomTest, SpeechKeynoteAndVideoStartDisabled) {
+  ASSERT_EQ(center()->FindAttendee("chair")->Get().role(), 1u);
+  for (int id : {1, 3}) {
+    ASSERT_NE(Action(id), nullptr) << id;
+    EXPECT_FALSE(Action(id)->isEnabled()) << id;
+  }
+  EXPECT_FALSE(Action(4)->isEnabled());
+  // The shared video enables its device button whatever the role.
+  EXPECT_EQ(Action(5)->isEnabled(), Action(4)->isChecked());
+  EXPECT_TRUE(Action(0)->isEnabled());
+  EXPECT_TRUE(Action(12)->isEnabled());
+  ConfMainMenu menu(control_bar());
+  EXPECT_EQ(menu.FindAction(ConfMainMenu::kModifyNickname), nullptr);
+  EXPECT_EQ(menu.FindAction(ConfMainMenu::kApplyTempAdministrator), nullptr);
+  EXPECT_NE(menu.FindAction(ConfMainMenu::kMoreFunction), nullptr);
+}
+
+}  // namespace
+}  // namespace conf

@@ -1,0 +1,416 @@
+// The primary frame's bars on a real X server (one 1280 x 720 screen)
+// under the openbox window manager, with the program's engine in a
+// loopback room and pointer input played through XTest: the bars' places
+// and style-sheet colours on the framebuffer around the own camera's
+// picture, the title bar's double click, and full screen's floating bars
+// sliding away and back with the pointer.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "input/input_injector.h"
+#include "meeting/common/error_codes.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_timings.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/access_server.h"
+#include "tests/server/server_events.h"
+
+namespace conf {
+namespace {
+
+const XvfbEnvironment* const kDisplay = InstallXvfbEnvironment(
+    {.width = 1280, .height = 720, .window_manager = true});
+
+constexpr double kChromaSlack = 20;
+// The light theme's bar colours (mainframe.qss) and how far the
+// framebuffer may stray from them.
+constexpr QRgb kTitleColour = 0x2f6fed;
+constexpr QRgb kToolColour = 0x9ec1f7;
+constexpr QRgb kControlColour = 0xf6d7a7;
+constexpr int kColourSlack = 8;
+// The bars' heights in mainframe.qss.
+constexpr int kTitleHeight = 35;
+constexpr int kToolHeight = 32;
+constexpr int kControlHeight = 56;
+
+void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// The framebuffer's pixels of `rect` (global coordinates).
+QImage GrabScreenRect(const QRect& rect) {
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+      .toImage();
+}
+
+QRect GlobalRect(const QWidget* widget) {
+  return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+struct MeanColour {
+  double r = 0, g = 0, b = 0;
+};
+
+MeanColour MeanOf(const QImage& image) {
+  MeanColour mean;
+  const int count = image.width() * image.height();
+  if (count == 0)
+    return mean;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      mean.r += qRed(pixel);
+      mean.g += qGreen(pixel);
+      mean.b += qBlue(pixel);
+    }
+  }
+  mean.r /= count;
+  mean.g /= count;
+  mean.b /= count;
+  return mean;
+}
+
+bool Near(const MeanColour& mean, QRgb colour, int slack) {
+  return std::abs(mean.r - qRed(colour)) <= slack &&
+         std::abs(mean.g - qGreen(colour)) <= slack &&
+         std::abs(mean.b - qBlue(colour)) <= slack;
+}
+
+std::string Describe(const MeanColour& mean) {
+  return std::to_string(mean.r) + "," + std::to_string(mean.g) + "," +
+         std::to_string(mean.b);
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  return PumpUntil(done, base::TimeDelta::FromSeconds(10));
+}
+
+class MainframeBarsOpenboxTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SetBarTimingsForTesting(
+        {.slide_ms = 200, .mouse_check_ms = 50, .hide_delay_ms = 150});
+    room_ = new VideoAreaRoom(0);
+    started_ = kDisplay->window_manager_ready() && room_->Start(&error_);
+    if (started_) {
+      InstallMainframeFactory(true);
+      InstallPanelVideoArea(true);
+    }
+  }
+  static void TearDownTestSuite() {
+    InstallPanelVideoArea(false);
+    InstallMainframeFactory(false);
+    delete room_;
+    room_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(started_) << error_;
+    ASSERT_EQ("xcb", QGuiApplication::platformName().toStdString());
+    input_ = CreateXTestInputInjector();
+    ASSERT_TRUE(input_->IsAvailable());
+    // The frame keeps its own full-screen bars floating.
+    center()->settings()->general.pinning_bar_when_fullscreen = false;
+    frame_ = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
+    ASSERT_NE(frame_, nullptr);
+    frame_->move(40, 40);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_, 10000));
+  }
+  void TearDown() override {
+    cc()->CloseAccountVideos("chair");
+    center()->SetLeavingConference(true);
+    if (ConfMainframeHost* frame = center()->FindMainframe(0))
+      frame->window()->close();
+    FlushDeletes();
+    center()->SetLeavingConference(false);
+  }
+
+  static ConfDataCenter* center() { return room_->center(); }
+  static ConfControlCenter* cc() { return center()->control_center(); }
+  QRect Screen() const { return QGuiApplication::primaryScreen()->geometry(); }
+  void DoubleClick(const QPoint& at) {
+    input_->MoveTo(at.x(), at.y());
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    for (int i = 0; i < 2; ++i) {
+      for (uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+        xcb_test_fake_input(connection, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0,
+                            0, 0);
+      }
+    }
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                   nullptr));
+    xcb_disconnect(connection);
+  }
+  // A rectangle inside `bar` (its own coordinates) between two of its
+  // children, as global coordinates, `inset` pixels in from the top and
+  // the bottom.
+  static QRect Between(const QWidget* bar,
+                       const QWidget* left,
+                       const QWidget* right,
+                       int inset) {
+    const int x0 = left ? left->geometry().right() + 6 : 6;
+    const int x1 = right ? right->geometry().left() - 6 : bar->width() - 6;
+    return QRect(bar->mapToGlobal(QPoint(x0, inset)),
+                 QSize(std::max(0, x1 - x0), bar->height() - 2 * inset));
+  }
+
+  static VideoAreaRoom* room_;
+  static bool started_;
+  static std::string error_;
+  std::unique_ptr<InputInjector> input_;
+  ConfMainframe* frame_ = nullptr;
+};
+
+VideoAreaRoom* MainframeBarsOpenboxTest::room_ = nullptr;
+bool MainframeBarsOpenboxTest::started_ = false;
+std::string MainframeBarsOpenboxTest::error_;
+
+TEST_F(MainframeBarsOpenboxTest, TheMaximisedFramesBarsOnTheFramebuffer) {
+  cc()->Maximization(0);
+  ASSERT_TRUE(WaitFor([&] { return frame_->geometry() == Screen(); }))
+      << frame_->geometry().width() << "x" << frame_->geometry().height();
+  ConfMainframeTitleBar* title = frame_->title_bar();
+  ConfMainframeToolBar* tool = frame_->tool_bar();
+  ConfMainframeControlBar* control = frame_->control_bar();
+  const QRect s = Screen();
+  // Along the edges in order, at their heights (inside the frame's
+  // one-pixel margin).
+  ASSERT_TRUE(WaitFor([&] {
+    return GlobalRect(control).bottom() == s.bottom() - 1;
+  })) << GlobalRect(control).bottom();
+  EXPECT_EQ(GlobalRect(title), QRect(1, 1, s.width() - 2, kTitleHeight));
+  EXPECT_EQ(GlobalRect(tool).top(), GlobalRect(title).bottom() + 1);
+  EXPECT_EQ(tool->height(), kToolHeight);
+  EXPECT_EQ(control->height(), kControlHeight);
+  EXPECT_EQ(GlobalRect(control).width(), s.width() - 2);
+  // The logo is 20 x 20, 8 pixels from the left.
+  auto* icon = title->findChild<QLabel*>("title_icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->geometry(), QRect(8, (kTitleHeight - 20) / 2, 20, 20));
+  // The centre group in the middle of the bar (within its margins).
+  QRect centre;
+  for (int id : {1, 2, 3, 4, 5, 10, 11}) {
+    if (QAbstractButton* button = control->action_buttons()->button(id))
+      centre = centre.united(button->geometry());
+  }
+  // Within the margins the bar's layout keeps (15 pixels on the right).
+  const QRect inner = control->layout()->contentsRect();
+  EXPECT_LE(std::abs(centre.center().x() - inner.center().x()), 2)
+      << centre.center().x() << " vs " << inner.center().x();
+  // The own camera in the one video cell between the bars.
+  cc()->ChangeLayout(0, static_cast<PvConferenceLayout>(14));
+  ASSERT_EQ(0, cc()->OpenAccountVideo("chair", room_->CameraOf("chair"), 0, 0));
+  QWidget* area = frame_->video_area();
+  ASSERT_NE(area, nullptr);
+  ChromaReading reading;
+  EXPECT_TRUE(WaitFor([&] {
+    reading = CentralChroma(
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+        GlobalRect(area), VideoAreaRoom::kChair.u, VideoAreaRoom::kChair.v);
+    return reading.Matches(kChromaSlack);
+  })) << reading.ToString();
+  // The bars' colours inside their rectangles, where no control lies.
+  struct Case {
+    const char* what;
+    QRect rect;
+    QRgb colour;
+  } const kCases[] = {
+      {"title bar",
+       Between(title, title->findChild<QLabel*>("title_label"),
+               title->findChild<QWidget*>("min_btn"), 4),
+       kTitleColour},
+      {"tool bar",
+       Between(tool, tool->findChild<QWidget*>("network_signal_button"),
+               tool->findChild<QWidget*>("remain_time_label")->isHidden()
+                   ? nullptr
+                   : tool->findChild<QWidget*>("remain_time_label"),
+               4)
+           .intersected(QRect(0, 0, s.width() / 3, s.height())),
+       kToolColour},
+      {"control bar",
+       Between(control, control->action_buttons()->button(0),
+               control->action_buttons()->button(1), 4),
+       kControlColour},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_GT(c.rect.width(), 10) << c.what;
+    MeanColour mean;
+    EXPECT_TRUE(WaitFor([&] {
+      mean = MeanOf(GrabScreenRect(c.rect));
+      return Near(mean, c.colour, kColourSlack);
+    })) << c.what
+        << ": " << Describe(mean);
+  }
+}
+
+// An administrator (chair's role here) renames but applies for nothing.
+TEST_F(MainframeBarsOpenboxTest, AnAdministratorsMainMenu) {
+  // The room's record of chair follows the entry.
+  ASSERT_TRUE(WaitFor(
+      [&] { return center()->FindAttendee("chair")->Get().role() == 2u; }));
+  ConfMainMenu menu(frame_->control_bar());
+  EXPECT_NE(menu.FindAction(ConfMainMenu::kModifyNickname), nullptr);
+  EXPECT_EQ(menu.FindAction(ConfMainMenu::kApplyTempAdministrator), nullptr);
+  EXPECT_NE(menu.FindAction(ConfMainMenu::kExitConference), nullptr);
+}
+
+TEST_F(MainframeBarsOpenboxTest, ADoubleClickOnTheTitleBarToggles) {
+  // The own account hosts the synchronisation, so a restore is sent.
+  // The first request the business module takes once the entry is done.
+  int32_t applied = -1;
+  ASSERT_TRUE(WaitFor([&] {
+    applied = center()->business_wrapper()->business()->ApplySyncRight(true);
+    return applied != common::ENTRY_CONFERENCE_STATE;
+  }));
+  ASSERT_EQ(applied, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    const QConfSyncState state = center()->GetEngine()->GetConfSyncState();
+    return state.Get().syncing() && state.Get().syncer() == "chair";
+  }));
+  auto records = [&] {
+    return room_->server()->events().Count(
+        [](const testserver::ServerEvent& e) {
+          return e.type == testserver::ServerEvent::kAnswered &&
+                 e.command == testserver::kSyncLayoutAnswer &&
+                 e.account == "chair";
+        });
+  };
+  ConfMainframeTitleBar* title = frame_->title_bar();
+  auto* max = title->findChild<QPushButton*>("max_btn");
+  const QRect normal = frame_->geometry();
+  ASSERT_NE(normal, Screen());
+  DoubleClick(GlobalRect(title).center());
+  ASSERT_TRUE(WaitFor([&] { return frame_->geometry() == Screen(); }))
+      << frame_->geometry().width();
+  EXPECT_TRUE(WaitFor([&] { return max->isChecked(); }));
+  EXPECT_EQ(max->toolTip(), "Restore");
+  const size_t before = records();
+  DoubleClick(GlobalRect(title).center());
+  ASSERT_TRUE(WaitFor([&] { return frame_->geometry() == normal; }))
+      << frame_->geometry().width();
+  EXPECT_TRUE(WaitFor([&] { return !max->isChecked(); }));
+  EXPECT_EQ(max->toolTip(), "Maximize");
+  EXPECT_TRUE(WaitFor([&] { return records() > before; }));
+  center()->business_wrapper()->business()->ApplySyncRight(false);
+  WaitFor([&] {
+    return !center()->GetEngine()->GetConfSyncState().Get().syncing();
+  });
+}
+
+TEST_F(MainframeBarsOpenboxTest, FloatingBarsFollowThePointer) {
+  const QRect s = Screen();
+  input_->MoveTo(s.center().x(), s.center().y());
+  cc()->FoldLeftPanel(0, false);
+  cc()->FullScreen(0, true);
+  ASSERT_TRUE(WaitFor([&] { return frame_->geometry() == s; }));
+  ConfMainframeToolBar* tool = frame_->tool_bar();
+  ConfMainframeControlBar* control = frame_->control_bar();
+  auto* main_layout =
+      static_cast<QVBoxLayout*>(frame_->main_widget()->layout());
+  ASSERT_TRUE(WaitFor([&] {
+    return main_layout->indexOf(tool) < 0 && main_layout->indexOf(control) < 0;
+  }));
+  EXPECT_TRUE(frame_->title_bar()->isHidden());
+  const QRect tool_was = GlobalRect(tool);
+  const QRect control_was = GlobalRect(control);
+  // Moving away from the zones: out of sight, and the workspace shows
+  // where they were.
+  input_->MoveTo(s.center().x() + 40, s.center().y() + 40);
+  ASSERT_TRUE(WaitFor([&] { return tool->isHidden() && control->isHidden(); }));
+  EXPECT_EQ(tool->pos(), QPoint(0, -tool->height()));
+  EXPECT_EQ(control->pos().y(), frame_->main_widget()->height());
+  const QRect tool_strip = tool_was.adjusted(250, 4, -400, -4);
+  const QRect control_strip = control_was.adjusted(250, 4, -400, -4);
+  MeanColour top, bottom;
+  EXPECT_TRUE(WaitFor([&] {
+    top = MeanOf(GrabScreenRect(tool_strip));
+    bottom = MeanOf(GrabScreenRect(control_strip));
+    return !Near(top, kToolColour, 3 * kColourSlack) &&
+           !Near(bottom, kControlColour, 3 * kColourSlack);
+  })) << Describe(top)
+      << " / " << Describe(bottom);
+  // The top edge of the screen brings both back.
+  input_->MoveTo(s.center().x(), s.top());
+  ASSERT_TRUE(WaitFor([&] {
+    return tool->isVisible() && control->isVisible() &&
+           tool->pos() == QPoint(0, 0) &&
+           GlobalRect(control).bottom() == s.bottom();
+  }));
+  EXPECT_TRUE(WaitFor([&] {
+    return Near(MeanOf(GrabScreenRect(tool_strip)), kToolColour, kColourSlack);
+  }));
+  // Resting just outside the zone keeps them: in at its lower edge, then
+  // a few pixels out.
+  input_->MoveTo(s.center().x(), s.top() + tool->height() - 1);
+  const base::TimeTicks edge_from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - edge_from >
+           base::TimeDelta::FromMilliseconds(200);
+  });
+  input_->MoveTo(s.center().x(), s.top() + tool->height() + 5);
+  const base::TimeTicks from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - from >
+           base::TimeDelta::FromMilliseconds(600);
+  });
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(control->isVisible());
+  // The unfolded video strip's 180 pixels are no zone.
+  input_->MoveTo(s.center().x(), s.center().y());
+  ASSERT_TRUE(WaitFor([&] { return tool->isHidden(); }));
+  input_->MoveTo(s.left() + 100, s.top());
+  const base::TimeTicks strip_from = base::TimeTicks::Now();
+  PumpUntil([&] {
+    return base::TimeTicks::Now() - strip_from >
+           base::TimeDelta::FromMilliseconds(400);
+  });
+  EXPECT_TRUE(tool->isHidden());
+  cc()->FoldLeftPanel(0, true);
+  input_->MoveTo(s.left() + 101, s.top());
+  EXPECT_TRUE(WaitFor([&] { return tool->isVisible(); }));
+  cc()->FoldLeftPanel(0, false);
+  // Pinning during the slide out stops it and puts the bars back.
+  input_->MoveTo(s.center().x(), s.center().y());
+  ASSERT_TRUE(WaitFor([&] { return tool->pos().y() < 0; }));
+  cc()->PinningBar(0, true);
+  ASSERT_TRUE(WaitFor([&] { return main_layout->indexOf(tool) == 0; }));
+  EXPECT_EQ(main_layout->indexOf(control), main_layout->count() - 1);
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(control->isVisible());
+  cc()->FullScreen(0, false);
+  EXPECT_TRUE(WaitFor([&] { return frame_->title_bar()->isVisible(); }));
+}
+
+}  // namespace
+}  // namespace conf
