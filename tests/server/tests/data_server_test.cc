@@ -12,9 +12,11 @@
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
 #include "meeting/conference/common/pb/stream_state.pb.h"
+#include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "tests/server/data_server.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/entry_answer.h"
+#include "tests/server/tests/support/whiteboard_wire.h"
 #include "tests/server/tests/support/wire_client.h"
 
 namespace testserver {
@@ -315,13 +317,22 @@ TEST_F(DataServerTest, ScreenShareAndRemoteInput) {
 TEST_F(DataServerTest, WhiteboardCommandsGoToEveryOtherBoard) {
   auto ann = LoggedIn(kWhiteboardServer, "ann");
   auto bob = LoggedIn(kWhiteboardServer, "bob");
-  BodyWriter command;
-  command.Raw("draw a line");
-  ASSERT_TRUE(ann->Send(1030, command));
+  // A command of ann's reaches bob as its bytes alone, without the account
+  // and room id in front (whiteboard_store_test.cc has the store's rules).
+  wb::SwitchDocCommand command;
+  command.doc = wb::WBID(3, "ann");
+  command.sender = command.origin = "ann";
+  const std::string bytes = CommandBytes(command);
+  ASSERT_TRUE(ann->Send(1030, WhiteboardBody("ann", 1001, bytes)));
   auto seen = bob->Expect(1030);
   ASSERT_TRUE(seen);
-  EXPECT_EQ(seen->body, "draw a line");
+  EXPECT_EQ(seen->body, bytes);
   EXPECT_TRUE(ann->Silent(1030));
+  // A body that is no command is dropped.
+  BodyWriter raw;
+  raw.Raw("draw a line");
+  ASSERT_TRUE(ann->Send(1030, raw));
+  EXPECT_TRUE(bob->Silent(1030));
 }
 
 TEST_F(DataServerTest, MalformedMessagesAreDropped) {
