@@ -32,7 +32,14 @@
 //   unfinished transfer and the keys of the live drawn items), then every
 //   document's NewDoc, then, while there is a sync user, its UserSync and
 //   the kept scenes. The pages the client's SyncWB reports loaded count as
-//   delivered to it (a client that comes back keeps its board).
+//   delivered to it (a client that comes back keeps its board), and it is
+//   sent what changed on them meanwhile: AddItem for the drawn items it
+//   lacks or holds in a lower version (a moved, restyled or edited item
+//   carries a higher one; the old copy is deleted first; each goes above
+//   the item below it in the store, which on a page without a background
+//   puts a bottom item on top), and DeleteItem
+//   for others' items the store no longer has. Its own items that the
+//   store lacks stay (they may be its offline edits, which follow).
 // - GetPageData: a page whose data is complete is answered with the data
 //   cut from the store's page, as PostPageData with an empty sender and
 //   origin; a page still being uploaded with copies of the chunks so far
@@ -68,7 +75,9 @@
 #include "core/jbase/data_memory_storage.h"
 #include "meeting/whiteboard/common/wb_command.h"
 #include "meeting/whiteboard/common/wb_id.h"
+#include "meeting/whiteboard/common/wb_item_commands.h"
 #include "meeting/whiteboard/common/wb_item_factory.h"
+#include "meeting/whiteboard/common/wb_item_impl.h"
 #include "meeting/whiteboard/common/wb_item_key.h"
 #include "meeting/whiteboard/common/wb_records.h"
 #include "tests/server/connection.h"
@@ -177,6 +186,21 @@ class WhiteboardStore {
                   const wb::WBCommand& command,
                   const std::string& bytes);
   void OnSyncWB(Connection* from, const wb::WBCommand& command);
+  // What changed on a page that a client came back with: the drawn items
+  // it lacks or holds in an older version (added above the item below
+  // them in the store) and the deletions of others' items it still has.
+  // Its own items that the store lacks stay: they may be its edits that
+  // have not arrived yet.
+  void CatchUp(Connection* to,
+               const wb::WBID& doc,
+               const WhiteboardStorePage& page,
+               const wb::WBPageSummary& reported);
+  // The AddItem chunks of `item`, above `below` (null: on top).
+  static void AppendAddItem(const wb::WBID& doc,
+                            const wb::WBID& page,
+                            const wb::WBItemImpl& item,
+                            const wb::IWBItem* below,
+                            std::vector<wb::AddItemCommand>* adds);
   void OnGetPageData(Connection* from, const wb::WBCommand& command);
   void OnPageData(Connection* from,
                   const wb::WBCommand& command,

@@ -567,3 +567,110 @@ TEST_F(WhiteboardStoreBoundsTest, WhatPassesTheBoundsIsDropped) {
 
 }  // namespace
 }  // namespace testserver
+
+namespace testserver {
+namespace {
+
+TEST_F(WhiteboardStoreTest, AClientThatComesBackCatchesUp) {
+  auto ann = Board("ann");
+  auto bob = Board("bob");
+  MakeDocument(ann.get(), {bob.get()}, 1);
+  const wb::WBID page(1, "ann");
+  auto mine = MakeLine(1, "ann");
+  auto moved = MakeLine(2, "ann", 5, 5);
+  auto his = MakeLine(3, "bob", 7, 7);
+  const std::string data = PageDataOf({mine.get(), moved.get(), his.get()});
+  Upload(ann.get(), page, data, {data.size()});
+  ASSERT_TRUE(bob->Next());
+  ASSERT_TRUE(server_->WithWhiteboardStore(
+      index_, [](WhiteboardStore* store) { store->CutChannel("bob"); }));
+  ASSERT_TRUE(bob->client()->WaitClosed());
+
+  // While bob is away ann deletes her first line, moves the second and
+  // draws a new one; bob draws one of his own that he has not sent yet.
+  wb::DeleteItemCommand remove;
+  remove.doc = doc_;
+  remove.page = page;
+  remove.items.push_back(mine->GetKey());
+  ASSERT_TRUE(ann->Send(remove));
+  wb::MoveItemCommand move;
+  move.doc = doc_;
+  move.page = page;
+  wb::WBItemMove entry;
+  entry.item = moved->GetKey();
+  entry.item.modifier = "ann";
+  entry.item.version = 2;
+  entry.right = entry.bottom = 90;
+  move.moves.push_back(entry);
+  ASSERT_TRUE(ann->Send(move));
+  auto drawn = MakeLine(4, "ann", 9, 9);
+  wb::AddItemCommand add = MakeAddItem(doc_, page, *drawn);
+  ASSERT_TRUE(ann->Send(add));
+  auto offline = MakeLine(5, "bob");
+
+  bob = Board("bob");
+  wb::SyncWBCommand back;
+  wb::WBSyncDoc doc;
+  doc.info = MakeNewDoc(doc_, 1).info;
+  wb::WBPageSummary summary;
+  summary.page = page;
+  summary.flag1 = summary.flag2 = true;
+  for (const wb::WBItemImpl* item :
+       {mine.get(), moved.get(), his.get(), offline.get()}) {
+    summary.items.push_back({item->GetKey(), 0, true});
+  }
+  doc.pages.push_back(summary);
+  back.docs.push_back(doc);
+  ASSERT_TRUE(bob->Send(back));
+  auto answer = bob->Next();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->type, wb::kSyncWB);
+  auto new_doc = bob->Next();
+  ASSERT_TRUE(new_doc);
+  EXPECT_EQ(new_doc->type, wb::kNewDoc);
+  // The deleted line and the old copy of the moved one go; the moved one
+  // and the new one come back, each above the item below it in the store.
+  auto deleted = bob->Next();
+  ASSERT_TRUE(deleted);
+  ASSERT_EQ(deleted->type, wb::kDeleteItem);
+  std::vector<wb::WBID> gone;
+  for (const wb::WBItemKey& key :
+       static_cast<const wb::DeleteItemCommand&>(*deleted).items)
+    gone.push_back(key.id);
+  EXPECT_EQ(gone,
+            (std::vector<wb::WBID>{mine->GetKey().id, moved->GetKey().id}));
+  auto readded = bob->Next();
+  ASSERT_TRUE(readded);
+  ASSERT_EQ(readded->type, wb::kAddItem);
+  const auto& back_moved = static_cast<const wb::AddItemCommand&>(*readded);
+  EXPECT_EQ(back_moved.item.item.id, moved->GetKey().id);
+  EXPECT_EQ(back_moved.item.item.version, 2);
+  EXPECT_TRUE(back_moved.anchor.id.IsNone());
+  EXPECT_EQ(back_moved.total, back_moved.endOffset);
+  auto added = bob->Next();
+  ASSERT_TRUE(added);
+  ASSERT_EQ(added->type, wb::kAddItem);
+  const auto& back_added = static_cast<const wb::AddItemCommand&>(*added);
+  EXPECT_EQ(back_added.item.item.id, drawn->GetKey().id);
+  EXPECT_EQ(back_added.anchor.id, his->GetKey().id);
+  EXPECT_TRUE(bob->Silent());
+
+  // His offline line reaches ann, and he gets ann's commands again.
+  wb::AddItemCommand his_add = MakeAddItem(doc_, page, *offline);
+  ASSERT_TRUE(bob->Send(his_add));
+  EXPECT_EQ(ann->NextBytes(), CommandBytes(his_add));
+  wb::SwitchPageCommand view;
+  view.doc = doc_;
+  view.page = page;
+  ASSERT_TRUE(ann->Send(view));
+  EXPECT_EQ(bob->NextBytes(), CommandBytes(view));
+  const std::vector<WhiteboardPageDigest> digests = Digests();
+  ASSERT_EQ(digests.size(), 1u);
+  std::vector<int32_t> numbers;
+  for (const WhiteboardItemDigest& item : digests[0].items)
+    numbers.push_back(item.key.id.number);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{2, 3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace testserver
