@@ -114,8 +114,7 @@ void WhiteboardStore::Handle(Connection* from,
       }
       break;
   }
-  for (Connection* to : Others(from))
-    Send(to, bytes);
+  RelayToOthers(from, bytes);
 }
 
 void WhiteboardStore::OnNewDoc(Connection* from,
@@ -154,8 +153,7 @@ void WhiteboardStore::OnNewDoc(Connection* from,
   }
   docs_.push_back(std::move(doc));
   Send(from, bytes);
-  for (Connection* to : Others(from))
-    Send(to, bytes);
+  RelayToOthers(from, bytes);
 }
 
 void WhiteboardStore::OnCloseDoc(Connection* from,
@@ -176,8 +174,7 @@ void WhiteboardStore::OnCloseDoc(Connection* from,
       }
     }
   }
-  for (Connection* to : Others(from))
-    Send(to, bytes);
+  RelayToOthers(from, bytes);
 }
 
 void WhiteboardStore::OnPageData(Connection* from,
@@ -290,8 +287,7 @@ void WhiteboardStore::OnUserSync(Connection* from,
   }
   if (changed)
     Send(from, bytes);
-  for (Connection* to : Others(from))
-    Send(to, bytes);
+  RelayToOthers(from, bytes);
 }
 
 void WhiteboardStore::OnDocScene(Connection* from,
@@ -301,8 +297,7 @@ void WhiteboardStore::OnDocScene(Connection* from,
   command.GetDocId(&id);
   if (Doc* doc = FindDoc(id))
     doc->scene = bytes;
-  for (Connection* to : Others(from))
-    Send(to, bytes);
+  RelayToOthers(from, bytes);
 }
 
 void WhiteboardStore::OnClosed(Connection* connection) {
@@ -378,6 +373,12 @@ void WhiteboardStore::SendPageData(Connection* to,
   wb::PostPageDataCommand post;
   post.chunk = chunk;
   SendCommand(to, post);
+}
+
+void WhiteboardStore::RelayToOthers(const Connection* from,
+                                    const std::string& bytes) {
+  for (Connection* to : Others(from))
+    Send(to, bytes);
 }
 
 std::vector<Connection*> WhiteboardStore::Others(

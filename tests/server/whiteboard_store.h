@@ -230,6 +230,8 @@ class WhiteboardStore {
   void Send(Connection* to, const std::string& bytes);
   void SendCommand(Connection* to, const wb::WBCommand& command);
   std::vector<Connection*> Others(const Connection* except) const;
+  // The bytes to every logged-in channel but `from`.
+  void RelayToOthers(const Connection* from, const std::string& bytes);
 
   ConnectionHost* const host_;
   const Room* const room_;

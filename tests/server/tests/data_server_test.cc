@@ -29,14 +29,8 @@ class DataServerTest : public ::testing::Test {
     server_ = std::make_unique<TestServer>(room_);
     std::string error;
     ASSERT_TRUE(server_->Start(ServerOptions(), &error)) << error;
-    for (const char* account : {"ann", "bob", "cat"}) {
-      auto client = std::make_unique<WireClient>();
-      ASSERT_TRUE(client->Connect(server_->access_port()));
-      const EntryAnswer answer = EnterRoom(client.get(), room_, account);
-      ASSERT_EQ(answer.result, 0);
-      identities_[account] = answer.own.base();
-      business_.push_back(std::move(client));
-    }
+    ASSERT_TRUE(EnterAccounts(server_->access_port(), room_,
+                              {"ann", "bob", "cat"}, &business_, &identities_));
   }
 
   std::string Proof() const {

@@ -34,14 +34,9 @@ class WhiteboardStoreTest : public ::testing::Test {
     server_ = std::make_unique<TestServer>(room_);
     std::string error;
     ASSERT_TRUE(server_->Start(Options(), &error)) << error;
-    for (const char* account : {"ann", "bob", "cat", "dan"}) {
-      auto client = std::make_unique<WireClient>();
-      ASSERT_TRUE(client->Connect(server_->access_port()));
-      const EntryAnswer answer = EnterRoom(client.get(), room_, account);
-      ASSERT_EQ(answer.result, 0);
-      identities_[account] = answer.own.base();
-      business_.push_back(std::move(client));
-    }
+    ASSERT_TRUE(EnterAccounts(server_->access_port(), room_,
+                              {"ann", "bob", "cat", "dan"}, &business_,
+                              &identities_));
     while (room_.data_servers[index_].kind != kWhiteboardServer)
       ++index_;
   }
@@ -184,15 +179,7 @@ TEST_F(WhiteboardStoreTest, RelayAndEchoes) {
   const std::string data = PageDataOf({line.get()});
   const wb::WBID page(1, "ann");
   Upload(ann.get(), page, data, {data.size()});
-  wb::MoveItemCommand move;
-  move.doc = doc_;
-  move.page = page;
-  wb::WBItemMove entry;
-  entry.item = line->GetKey();
-  entry.item.modifier = "ann";
-  entry.item.version = 2;
-  entry.right = entry.bottom = 50;
-  move.moves.push_back(entry);
+  wb::MoveItemCommand move = MakeMove(doc_, page, *line, "ann", 2, 50);
   ASSERT_TRUE(ann->Send(move));
   wb::SwitchPageCommand view;
   view.doc = doc_;
@@ -565,12 +552,6 @@ TEST_F(WhiteboardStoreBoundsTest, WhatPassesTheBoundsIsDropped) {
   EXPECT_EQ(digests[0].items.size(), 1u);
 }
 
-}  // namespace
-}  // namespace testserver
-
-namespace testserver {
-namespace {
-
 TEST_F(WhiteboardStoreTest, AClientThatComesBackCatchesUp) {
   auto ann = Board("ann");
   auto bob = Board("bob");
@@ -593,15 +574,7 @@ TEST_F(WhiteboardStoreTest, AClientThatComesBackCatchesUp) {
   remove.page = page;
   remove.items.push_back(mine->GetKey());
   ASSERT_TRUE(ann->Send(remove));
-  wb::MoveItemCommand move;
-  move.doc = doc_;
-  move.page = page;
-  wb::WBItemMove entry;
-  entry.item = moved->GetKey();
-  entry.item.modifier = "ann";
-  entry.item.version = 2;
-  entry.right = entry.bottom = 90;
-  move.moves.push_back(entry);
+  wb::MoveItemCommand move = MakeMove(doc_, page, *moved, "ann", 2, 90);
   ASSERT_TRUE(ann->Send(move));
   auto drawn = MakeLine(4, "ann", 9, 9);
   wb::AddItemCommand add = MakeAddItem(doc_, page, *drawn);

@@ -122,6 +122,24 @@ std::unique_ptr<wb::WBItemImpl> MakeLine(int32_t number,
   return line;
 }
 
+wb::MoveItemCommand MakeMove(const wb::WBID& doc,
+                             const wb::WBID& page,
+                             const wb::WBItemImpl& item,
+                             const std::string& modifier,
+                             int32_t version,
+                             int32_t corner) {
+  wb::MoveItemCommand move;
+  move.doc = doc;
+  move.page = page;
+  wb::WBItemMove entry;
+  entry.item = item.GetKey();
+  entry.item.modifier = modifier;
+  entry.item.version = version;
+  entry.right = entry.bottom = corner;
+  move.moves.push_back(entry);
+  return move;
+}
+
 wb::AddItemCommand MakeAddItem(const wb::WBID& doc,
                                const wb::WBID& page,
                                const wb::WBItemImpl& item) {

@@ -68,6 +68,14 @@ std::unique_ptr<wb::WBItemImpl> MakeLine(int32_t number,
                                          const std::string& owner,
                                          int32_t x = 0,
                                          int32_t y = 0);
+// A MoveItem of `item` to the corners (0, 0) and (corner, corner), stamped
+// by `modifier` at `version`.
+wb::MoveItemCommand MakeMove(const wb::WBID& doc,
+                             const wb::WBID& page,
+                             const wb::WBItemImpl& item,
+                             const std::string& modifier,
+                             int32_t version,
+                             int32_t corner);
 // An AddItem of the whole record of `item`, on the top of the page.
 wb::AddItemCommand MakeAddItem(const wb::WBID& doc,
                                const wb::WBID& page,
