@@ -37,6 +37,8 @@ ConferenceServer::ConferenceServer(const RoomDescription& room,
   for (size_t i = 0; i < room.data_servers.size(); ++i) {
     data_.push_back(
         std::make_unique<DataServer>(this, &room_, i, room.data_servers[i]));
+    if (WhiteboardStore* store = data_.back()->whiteboard_store())
+      store->set_limits(options.whiteboard_limits);
   }
 }
 

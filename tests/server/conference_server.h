@@ -45,6 +45,8 @@ struct ServerOptions {
   bool voice_reliable_udp = false;
   // A connection that sends nothing for this long is closed.
   base::TimeDelta receive_timeout = base::TimeDelta::FromSeconds(90);
+  // The bounds of the whiteboard servers' stores.
+  WhiteboardStoreLimits whiteboard_limits;
 };
 
 class ConferenceServer : public aio::Handler, public ConnectionHost {

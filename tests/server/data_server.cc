@@ -65,6 +65,10 @@ DataServer::DataServer(ConnectionHost* host,
     : host_(host), room_(room), index_(index), description_(description) {
   if (description_.kind == kFileShareServer)
     file_store_ = std::make_unique<RoomFileStore>(host_);
+  if (description_.kind == kWhiteboardServer) {
+    whiteboard_store_ = std::make_unique<WhiteboardStore>(
+        host_, room_, [this] { return LoggedIn(); });
+  }
 }
 
 std::vector<Connection*> DataServer::LoggedIn() const {
@@ -443,19 +447,10 @@ void DataServer::OnRemoteInput(Connection* connection,
 }
 
 void DataServer::OnWhiteboardData(Connection* connection,
-                                  uint16_t command,
+                                  uint16_t,
                                   BodyReader&) {
-  RelayToAll(command, current_body_, current_length_, connection);
-}
-
-void DataServer::RelayToAll(uint16_t command,
-                            const uint8_t* body,
-                            size_t length,
-                            const Connection* except) {
-  for (Connection* to : LoggedIn()) {
-    if (to != except)
-      Relay(to, command, body, length);
-  }
+  whiteboard_store_->OnWhiteboardData(connection, current_body_,
+                                      current_length_);
 }
 
 void DataServer::Relay(Connection* to,
@@ -471,6 +466,8 @@ void DataServer::OnClosed(Connection* connection) {
   video_relay_.OnClosed(connection);
   if (file_store_)
     file_store_->OnClosed(connection);
+  if (whiteboard_store_)
+    whiteboard_store_->OnClosed(connection);
   for (auto it = streams_.begin(); it != streams_.end();) {
     if (it->second.publisher == connection)
       it->second.publisher = nullptr;
@@ -486,6 +483,8 @@ void DataServer::OnClosed(Connection* connection) {
 void DataServer::Shutdown() {
   if (file_store_)
     file_store_->Shutdown();
+  if (whiteboard_store_)
+    whiteboard_store_->Shutdown();
 }
 
 void DataServer::Answered(Connection* connection,

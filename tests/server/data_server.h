@@ -46,8 +46,9 @@
 //   answer. The server sends as fast as each viewer's connection takes
 //   it; a test that stops reading a sharer (ConferenceServer::
 //   SetReadingPaused) makes the sharer's own sends back up.
-// - Whiteboard: 1030 goes unchanged to every other logged-in whiteboard
-//   channel of the room; 1028 is taken without an answer.
+// - Whiteboard: 1030 goes to the room's whiteboard store, which checks it,
+//   relays its command and keeps the board (whiteboard_store.h); 1028 is
+//   taken without an answer.
 // - A server keeps at most 4096 streams; registering another one is
 //   -2000. A stream nobody sends or receives any more is forgotten.
 // - File share: 1156 to 1167 go to the server's file store
@@ -72,6 +73,7 @@
 #include "tests/server/room_file_store.h"
 #include "tests/server/video_data_relay.h"
 #include "tests/server/voice_data_relay.h"
+#include "tests/server/whiteboard_store.h"
 
 namespace testserver {
 
@@ -156,6 +158,8 @@ class DataServer {
   }
   // File-share servers: the room's file store; null for other kinds.
   RoomFileStore* file_store() { return file_store_.get(); }
+  // Whiteboard servers: the room's whiteboard; null for other kinds.
+  WhiteboardStore* whiteboard_store() { return whiteboard_store_.get(); }
 
  private:
   // Who sends a stream and who receives it.
@@ -203,12 +207,6 @@ class DataServer {
   void Answer(Connection* connection,
               uint16_t request,
               const BodyWriter& answer);
-  // Sends the message as received to every logged-in channel of this
-  // server but `except`.
-  void RelayToAll(uint16_t command,
-                  const uint8_t* body,
-                  size_t length,
-                  const Connection* except);
   void Relay(Connection* to, uint16_t command, const uint8_t* body, size_t n);
   void Answered(Connection* connection, uint16_t command, int32_t result);
   std::vector<Connection*> LoggedIn() const;
@@ -228,6 +226,7 @@ class DataServer {
   std::map<uint32_t, ScreenRelayCount> screen_relayed_;
   std::vector<NoFrameNotice> notices_;
   std::unique_ptr<RoomFileStore> file_store_;
+  std::unique_ptr<WhiteboardStore> whiteboard_store_;
   // The body of the message being handled, for relays.
   const uint8_t* current_body_ = nullptr;
   size_t current_length_ = 0;

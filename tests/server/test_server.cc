@@ -279,6 +279,21 @@ bool TestServer::WithFileStore(size_t index,
   return found;
 }
 
+bool TestServer::WithWhiteboardStore(
+    size_t index,
+    std::function<void(WhiteboardStore*)> task) {
+  bool found = false;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index >= s->data_server_count() ||
+        !s->data_server(index)->whiteboard_store()) {
+      return;
+    }
+    found = true;
+    task(s->data_server(index)->whiteboard_store());
+  });
+  return found;
+}
+
 std::optional<conf::ConfScreenSharer> TestServer::ScreenSharer(
     const std::string& account) {
   std::optional<conf::ConfScreenSharer> sharer;

@@ -118,6 +118,11 @@ class TestServer {
   // the servers' thread (its hooks and what it holds); false when there is
   // no such store.
   bool WithFileStore(size_t index, std::function<void(RoomFileStore*)> task);
+  // Runs `task` on the whiteboard store of the whiteboard server at
+  // `index`, on the servers' thread (its hooks and what it holds); false
+  // when there is no such store.
+  bool WithWhiteboardStore(size_t index,
+                           std::function<void(WhiteboardStore*)> task);
   // The share the room names for `account`, if any.
   std::optional<conf::ConfScreenSharer> ScreenSharer(
       const std::string& account);

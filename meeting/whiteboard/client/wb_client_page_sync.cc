@@ -13,16 +13,12 @@
 #include "meeting/whiteboard/client/wb_client_page.h"
 #include "meeting/whiteboard/client/wb_engine_context.h"
 #include "meeting/whiteboard/common/page_data_builder.h"
+#include "meeting/whiteboard/common/page_item_rules.h"
 #include "meeting/whiteboard/common/page_side_tables.h"
 
 namespace wb {
 
 namespace {
-
-// Pen style, brush style and arrow type have no field in UpdateItem: a
-// receiver keeps its own values for them.
-constexpr uint32_t kUnsentDrawBits =
-    kDrawPenStyle | kDrawBrushStyle | kDrawArrowType;
 
 // The bytes a kept command holds beyond its object.
 int64_t KeptBytes(const WBCommand& command) {
@@ -100,12 +96,9 @@ int WBClientPage::ApplyItemCommand(const WBCommand& command) {
         return ApplyMoveItems(static_cast<const MoveItemCommand&>(command));
       case kDeleteItem:
         return ApplyDeleteItems(static_cast<const DeleteItemCommand&>(command));
-      case kUpdateItem: {
-        UpdateItemCommand update =
-            static_cast<const UpdateItemCommand&>(command);
-        update.mask &= ~kUnsentDrawBits;
-        return ApplyUpdateItems(update);
-      }
+      case kUpdateItem:
+        return ApplyReceivedUpdateItem(
+            *this, static_cast<const UpdateItemCommand&>(command));
       case kEditText:
         return HandleEditText(static_cast<const EditTextCommand&>(command));
       case kOrderItem:
@@ -133,19 +126,7 @@ void WBClientPage::ApplyQueued() {
 }
 
 int WBClientPage::HandleEditText(const EditTextCommand& command) {
-  WBItemImpl* item = FindItem(command.item.item.id);
-  if (!item)
-    return kWBOk;
-  const WBItemKey& key = item->GetKey();
-  const WBItemKey& stamp = command.item.item;
-  if (key.version != stamp.previousVersion &&
-      key.modifier != stamp.previousModifier && !command.flag) {
-    return kWBOk;
-  }
-  const int answer = item->ApplyTextEdit(command.edit);
-  item->SetStamp(stamp.modifier, stamp.version, false);
-  item->SetStamp(stamp.previousModifier, stamp.previousVersion, true);
-  if (answer == 0) {
+  if (IWBItem* item = ApplyReceivedEditText(*this, command)) {
     context_->Notify([&](IWBClientObserver* o) {
       o->OnTextEdited(doc_, this, item, command.edit);
     });
@@ -154,14 +135,7 @@ int WBClientPage::HandleEditText(const EditTextCommand& command) {
 }
 
 int WBClientPage::ApplyOrderItem(const OrderItemCommand& command) {
-  if (items().empty() || command.item.id == command.neighbour.id)
-    return kWBOk;
-  WBItemImpl* anchor = FindItem(command.neighbour.id);
-  WBItemImpl* item = anchor ? FindItem(command.item.id) : nullptr;
-  if (!anchor || !item)
-    return kWBOk;
-  MoveItemAbove(item, anchor);
-  OnItemOrdered(anchor, item);
+  ApplyReceivedOrderItem(*this, command);
   return kWBOk;
 }
 

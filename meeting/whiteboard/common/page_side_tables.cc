@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace wb {
@@ -9,6 +10,10 @@ namespace wb {
 namespace {
 
 // A hash map from the page to its container, and the pool of empty ones.
+// Pages of different threads may share the process (an engine and a test
+// server's store): the map and the pool are locked, while a container,
+// which stays where it is until it is released, belongs to its page's
+// thread alone.
 template <typename Container, size_t kPool>
 class SideTable {
  public:
@@ -18,6 +23,7 @@ class SideTable {
   }
 
   Container* Lookup(const void* page, bool create) {
+    std::lock_guard<std::mutex> hold(lock_);
     auto it = entries_.find(page);
     if (it != entries_.end())
       return it->second.get();
@@ -37,21 +43,31 @@ class SideTable {
 
   template <typename IsEmpty>
   void Release(const void* page, bool force, IsEmpty empty) {
-    auto it = entries_.find(page);
-    if (it == entries_.end() || !(force || empty(*it->second)))
-      return;
-    std::unique_ptr<Container> container = std::move(it->second);
-    entries_.erase(it);
-    if (pool_.size() < kPool) {
-      // Whatever a forced release still held is destroyed here.
-      *container = Container();
-      pool_.push_back(std::move(container));
+    std::unique_ptr<Container> container;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      auto it = entries_.find(page);
+      if (it == entries_.end() || !(force || empty(*it->second)))
+        return;
+      container = std::move(it->second);
+      entries_.erase(it);
+      if (pool_.size() >= kPool)
+        return;  // destroyed outside the lock
     }
+    // Whatever a forced release still held is destroyed here, outside the
+    // lock, by the page's own thread.
+    *container = Container();
+    std::lock_guard<std::mutex> hold(lock_);
+    pool_.push_back(std::move(container));
   }
 
-  size_t pool_size() const { return pool_.size(); }
+  size_t pool_size() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return pool_.size();
+  }
 
  private:
+  mutable std::mutex lock_;
   std::unordered_map<const void*, std::unique_ptr<Container>> entries_;
   std::deque<std::unique_ptr<Container>> pool_;
 };
@@ -90,10 +106,10 @@ std::vector<PostPageDataCommand>* PageSideTables::GetReceivedPageData(
 }
 
 void PageSideTables::ReleaseReceivedPageData(const void* page, bool force) {
-  ReceivedPageDataTable().Release(page, force,
-                     [](const std::vector<PostPageDataCommand>& entry) {
-                       return entry.empty();
-                     });
+  ReceivedPageDataTable().Release(
+      page, force, [](const std::vector<PostPageDataCommand>& entry) {
+        return entry.empty();
+      });
 }
 
 size_t PageSideTables::PendingAddsPoolSizeForTesting() {

@@ -5,8 +5,9 @@
 // Each table reuses its containers: a pool of empty ones (20 pending-add
 // entries, 1024 page-data lists, made with the table) serves new entries
 // first-in first-out, and a dropped entry's container goes back to it while
-// it holds fewer than that, else it is destroyed. Engine thread only, like
-// the pages themselves.
+// it holds fewer than that, else it is destroyed. A page's entries belong
+// to the page's thread; the tables themselves are locked, so that pages of
+// several threads (an engine's, a test server's store) may share them.
 #ifndef MEETING_WHITEBOARD_COMMON_PAGE_SIDE_TABLES_H_
 #define MEETING_WHITEBOARD_COMMON_PAGE_SIDE_TABLES_H_
 

@@ -12,9 +12,11 @@
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
 #include "meeting/conference/common/pb/stream_state.pb.h"
+#include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "tests/server/data_server.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/entry_answer.h"
+#include "tests/server/tests/support/whiteboard_wire.h"
 #include "tests/server/tests/support/wire_client.h"
 
 namespace testserver {
@@ -27,14 +29,8 @@ class DataServerTest : public ::testing::Test {
     server_ = std::make_unique<TestServer>(room_);
     std::string error;
     ASSERT_TRUE(server_->Start(ServerOptions(), &error)) << error;
-    for (const char* account : {"ann", "bob", "cat"}) {
-      auto client = std::make_unique<WireClient>();
-      ASSERT_TRUE(client->Connect(server_->access_port()));
-      const EntryAnswer answer = EnterRoom(client.get(), room_, account);
-      ASSERT_EQ(answer.result, 0);
-      identities_[account] = answer.own.base();
-      business_.push_back(std::move(client));
-    }
+    ASSERT_TRUE(EnterAccounts(server_->access_port(), room_,
+                              {"ann", "bob", "cat"}, &business_, &identities_));
   }
 
   std::string Proof() const {
@@ -315,13 +311,22 @@ TEST_F(DataServerTest, ScreenShareAndRemoteInput) {
 TEST_F(DataServerTest, WhiteboardCommandsGoToEveryOtherBoard) {
   auto ann = LoggedIn(kWhiteboardServer, "ann");
   auto bob = LoggedIn(kWhiteboardServer, "bob");
-  BodyWriter command;
-  command.Raw("draw a line");
-  ASSERT_TRUE(ann->Send(1030, command));
+  // A command of ann's reaches bob as its bytes alone, without the account
+  // and room id in front (whiteboard_store_test.cc has the store's rules).
+  wb::SwitchDocCommand command;
+  command.doc = wb::WBID(3, "ann");
+  command.sender = command.origin = "ann";
+  const std::string bytes = CommandBytes(command);
+  ASSERT_TRUE(ann->Send(1030, WhiteboardBody("ann", 1001, bytes)));
   auto seen = bob->Expect(1030);
   ASSERT_TRUE(seen);
-  EXPECT_EQ(seen->body, "draw a line");
+  EXPECT_EQ(seen->body, bytes);
   EXPECT_TRUE(ann->Silent(1030));
+  // A body that is no command is dropped.
+  BodyWriter raw;
+  raw.Raw("draw a line");
+  ASSERT_TRUE(ann->Send(1030, raw));
+  EXPECT_TRUE(bob->Silent(1030));
 }
 
 TEST_F(DataServerTest, MalformedMessagesAreDropped) {

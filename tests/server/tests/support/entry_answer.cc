@@ -64,4 +64,22 @@ EntryAnswer EnterRoom(WireClient* client,
   return message ? ParseEntryAnswer(message->body) : EntryAnswer();
 }
 
+bool EnterAccounts(uint16_t port,
+                   const RoomDescription& room,
+                   const std::vector<std::string>& accounts,
+                   std::vector<std::unique_ptr<WireClient>>* business,
+                   std::map<std::string, conf::ConfAttendeeBase>* identities) {
+  for (const std::string& account : accounts) {
+    auto client = std::make_unique<WireClient>();
+    if (!client->Connect(port))
+      return false;
+    const EntryAnswer answer = EnterRoom(client.get(), room, account);
+    if (answer.result != 0)
+      return false;
+    (*identities)[account] = answer.own.base();
+    business->push_back(std::move(client));
+  }
+  return true;
+}
+
 }  // namespace testserver

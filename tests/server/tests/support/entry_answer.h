@@ -4,6 +4,8 @@
 #define TESTS_SERVER_TESTS_SUPPORT_ENTRY_ANSWER_H_
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,15 @@ EntryAnswer ParseEntryAnswer(const std::string& body);
 EntryAnswer EnterRoom(WireClient* client,
                       const RoomDescription& room,
                       const std::string& account);
+
+// Enters each of `accounts` on a business connection of its own to the
+// access server at `port`; the connections and the entered identities go
+// to `business` and `identities`. False when one was not entered.
+bool EnterAccounts(uint16_t port,
+                   const RoomDescription& room,
+                   const std::vector<std::string>& accounts,
+                   std::vector<std::unique_ptr<WireClient>>* business,
+                   std::map<std::string, conf::ConfAttendeeBase>* identities);
 
 }  // namespace testserver
 
