@@ -70,6 +70,8 @@ ConfParticipantsTreeDelegate::ConfParticipantsTreeDelegate(QObject* parent)
   hover_color_ = QColor(dark ? "#464646" : "#f1f1f2");
   selected_color_ = hover_color_;
   name_color_ = QColor(dark ? "#bbbbbb" : "#333333");
+  if (const ConfSettingData* settings = center->settings())
+    name_font_ = settings->fonts[0];
 }
 
 ConfParticipantsTreeDelegate::~ConfParticipantsTreeDelegate() = default;
@@ -207,12 +209,9 @@ void ConfParticipantsTreeDelegate::PaintAttendeeRow(
   }
   const QRect name = NameRect(option.rect);
   if (name.left() < leftmost - kIconGap && !item->display_name().isEmpty()) {
-    QFont font;
-    if (ConfSettingData* settings =
-            ConfDataCenter::GetInstance(true)->settings())
-      font = settings->fonts[0];
     DrawElidedText(painter, item->display_name(),
-                   Qt::AlignLeft | Qt::AlignVCenter, name_color_, name, font);
+                   Qt::AlignLeft | Qt::AlignVCenter, name_color_, name,
+                   name_font_);
   }
 }
 

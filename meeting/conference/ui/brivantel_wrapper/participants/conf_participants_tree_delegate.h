@@ -6,7 +6,8 @@
 // carries no attendee: 25 pixels, a light fill, no hit test.
 //
 // The images follow the theme (ConfTheme::GetThemeImagePath); the row
-// colours follow the start-up theme, chosen once. The per-attendee menu's
+// colours follow the start-up theme and the name's font the settings,
+// each chosen once. The per-attendee menu's
 // "more" icon is not drawn and gives no area until that menu exists.
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_PARTICIPANTS_CONF_PARTICIPANTS_TREE_DELEGATE_H_
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QRect>
 
@@ -94,6 +96,9 @@ class ConfParticipantsTreeDelegate : public CustomTreeDelegate {
   QColor hover_color_;
   QColor selected_color_;
   QColor name_color_;
+  // The settings' font number 0, read once: painting never reaches the
+  // data center, which may be gone before the last paint.
+  QFont name_font_;
 };
 
 // The row state stored in an index's role 358, or null.

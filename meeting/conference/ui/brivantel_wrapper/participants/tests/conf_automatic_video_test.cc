@@ -12,7 +12,9 @@
 // camera's tint.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTextEdit>
 
 #include <map>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
@@ -36,6 +39,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/integration/tests/support/client_process.h"
+#include "widgets/message_prompt_widget.h"
 
 namespace conf {
 namespace {
@@ -483,6 +487,77 @@ TEST_F(AutomaticVideoTest, ALongScriptWithArrivalsAndDepartures) {
   model.speaker = general.preview_speaker_video_type = 1;
   model.close = general.close_speaker_video_type = 1;
   RunScript(&model, 20261217u, 200, true, "long script");
+}
+
+// The round tour's queue while a tour runs on the primary frame, and the
+// room's preview rule changing under it.
+TEST_F(AutomaticVideoTest, TheRoundTourFollowsTheRoomAndTheAttendees) {
+  Model model;
+  ASSERT_TRUE(Reset(&model));
+  ConfVideoRoundTourQueue& queue = center()->round_tour_queue();
+  ConfSettingData::RoundTour& tour = center()->settings()->round_tour;
+  tour.mode.speaker = {true, 0};
+  tour.mode.non_speaker = {true, 0};
+  tour.mode.owner = {false, 0};
+  struct Case {
+    const char* what;
+    uint32_t own_flags;
+    bool stops;
+  } const kCases[] = {
+      {"a restricted user's tour stops", 0, true},
+      {"a keynote speaker's tour goes on", kKeynoteFlag, false},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(SetFlags(&model, "chair", c.own_flags));
+    queue.Add("bob", room_->CameraOf("bob"));
+    cc()->VideoRoundTour(0, true);
+    ASSERT_EQ(0, center()->round_tour_frame_index());
+    // An attendee who speaks joins the queue with its main camera.
+    ASSERT_TRUE(SetFlags(&model, "carl", kSpeakFlag));
+    EXPECT_NE(nullptr, queue.Find("carl", room_->CameraOf("carl"))) << c.what;
+    ASSERT_TRUE(SetMode(&model, 1));
+    EXPECT_EQ(c.stops, center()->round_tour_frame_index() == -1) << c.what;
+    bool prompted = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* text = widget->isVisible()
+                       ? widget->findChild<QTextEdit*>("text_edit")
+                       : nullptr;
+      if (text && text->toPlainText() ==
+                      "The current conference room property changes, video "
+                      "round tour has been stopped.")
+        prompted = true;
+    }
+    EXPECT_EQ(c.stops, prompted) << c.what;
+    MessagePromptWidget::CloseAll();
+    if (!c.stops) {
+      // Losing the right to see an attendee takes it out of the tour.
+      ASSERT_TRUE(SetMode(&model, 3));
+      EXPECT_EQ(nullptr, queue.Find("carl", room_->CameraOf("carl")));
+      EXPECT_EQ(nullptr, queue.Find("bob", room_->CameraOf("bob")));
+      cc()->VideoRoundTour(0, false);
+    }
+    queue.Clear();
+    ASSERT_TRUE(Reset(&model));
+  }
+}
+
+// A peer that leaves while the tour runs leaves the queue; one that
+// arrives joins it by the non-speakers' choice.
+TEST_F(AutomaticVideoTest, DeparturesAndArrivalsKeepTheQueueInStep) {
+  Model model;
+  ASSERT_TRUE(Reset(&model));
+  ConfVideoRoundTourQueue& queue = center()->round_tour_queue();
+  center()->settings()->round_tour.mode.non_speaker = {true, 0};
+  queue.Add("carl", room_->CameraOf("carl"));
+  queue.Add("dave", room_->CameraOf("dave"));
+  std::string error;
+  ASSERT_TRUE(room_->RemovePeer("dave", &error)) << error;
+  EXPECT_EQ(nullptr, queue.Find("dave", room_->CameraOf("dave")));
+  ASSERT_TRUE(room_->AddPeer(VideoAreaRoom::kDave, std::nullopt, &error))
+      << error;
+  EXPECT_TRUE(PumpUntil(
+      [&] { return queue.Find("dave", room_->CameraOf("dave")) != nullptr; }));
+  queue.Clear();
 }
 
 }  // namespace

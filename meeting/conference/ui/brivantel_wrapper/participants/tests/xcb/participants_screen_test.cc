@@ -96,8 +96,9 @@ class ParticipantsScreenTest : public testing::Test {
     started_ = true;
   }
   static void TearDownTestSuite() {
-    if (frame_)
-      frame_->close();
+    // Deleted, not closed: closing the frame in a room asks whether to
+    // leave. The docked side window goes with it.
+    delete frame_;
     frame_ = nullptr;
     delete ConfParticipantsWindow::GetInstance(false);
     InstallParticipantsWindowMaker(false);
