@@ -1,11 +1,11 @@
 // The participants window as a dockable window: popping out and docking
 // back, closing, and its maker at the conference's start.
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QSize>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_dockable_popup.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 
@@ -33,22 +33,7 @@ void ConfParticipantsWindow::SetPopup(bool popup) {
     saved_geometry_ = saveGeometry();
     return;
   }
-  setParent(nullptr);
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  if (saved_geometry_.isEmpty()) {
-    resize(kPopupWidth, kPopupHeight);
-    QScreen* screen = this->screen();
-    if (!screen)
-      screen = QGuiApplication::primaryScreen();
-    if (screen) {
-      const QRect area = screen->geometry();
-      move(area.x() + (area.width() - kPopupWidth) / 2,
-           area.y() + (area.height() - kPopupHeight) / 2);
-    }
-  } else {
-    restoreGeometry(saved_geometry_);
-  }
-  show();
+  ShowDockablePopup(this, saved_geometry_, QSize(kPopupWidth, kPopupHeight));
 }
 
 void ConfParticipantsWindow::CloseWidget() {

@@ -12,9 +12,7 @@
 // camera's tint.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QTextEdit>
 
 #include <map>
 #include <memory>
@@ -33,6 +31,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/tests/support/shown_prompt.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
@@ -517,17 +516,11 @@ TEST_F(AutomaticVideoTest, TheRoundTourFollowsTheRoomAndTheAttendees) {
     EXPECT_NE(nullptr, queue.Find("carl", room_->CameraOf("carl"))) << c.what;
     ASSERT_TRUE(SetMode(&model, 1));
     EXPECT_EQ(c.stops, center()->round_tour_frame_index() == -1) << c.what;
-    bool prompted = false;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* text = widget->isVisible()
-                       ? widget->findChild<QTextEdit*>("text_edit")
-                       : nullptr;
-      if (text && text->toPlainText() ==
-                      "The current conference room property changes, video "
-                      "round tour has been stopped.")
-        prompted = true;
-    }
-    EXPECT_EQ(c.stops, prompted) << c.what;
+    EXPECT_EQ(c.stops,
+              ShownPromptText() ==
+                  "The current conference room property changes, video "
+                  "round tour has been stopped.")
+        << c.what;
     MessagePromptWidget::CloseAll();
     if (!c.stops) {
       // Losing the right to see an attendee takes it out of the tour.

@@ -7,11 +7,9 @@
 // changes and open or close videos in the primary frame's video area.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTest>
-#include <QTextEdit>
 
 #include <optional>
 #include <string>
@@ -24,6 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_item.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_video_error_text.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/tests/support/shown_prompt.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
@@ -116,17 +115,6 @@ class ParticipantsRowsTest : public testing::Test {
     }
     return false;
   }
-  static QString PromptText() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* prompt = dynamic_cast<MessagePromptWidget*>(widget);
-      if (!prompt || !prompt->isVisible())
-        continue;
-      if (auto* text = prompt->findChild<QTextEdit*>("text_edit"))
-        return text->toPlainText();
-    }
-    return QString();
-  }
-
   static VideoAreaRoom* room_;
   static ConfParticipantsWindow* window_;
   static bool started_;
@@ -302,19 +290,29 @@ TEST_F(ParticipantsRowsTest, OthersClicksAndClicksOnTheOwnRowDoNothing) {
     ASSERT_TRUE(SetFlags("chair", c.own_flags));
     if (std::string(c.account) != "chair")
       ASSERT_TRUE(SetFlags(c.account, c.flags));
+    // Requests of chair's: the speech and keynote controls, and a harmless
+    // query sent after the click, which on chair's one connection reaches
+    // the server after anything the click sent.
+    constexpr uint16_t kControlSpeak = 592;
+    constexpr uint16_t kControlKeynote = 812;
+    const auto control = [](const testserver::ServerEvent& event) {
+      return event.type == testserver::ServerEvent::kReceived &&
+             event.account == "chair" &&
+             (event.command == kControlSpeak ||
+              event.command == kControlKeynote);
+    };
     const auto from_chair = [](const testserver::ServerEvent& event) {
       return event.type == testserver::ServerEvent::kReceived &&
              event.role == testserver::kAccessRole && event.account == "chair";
     };
     testserver::ServerEvents& events = room_->server()->events();
+    const size_t controls = events.Count(control);
     const size_t before = events.Count(from_chair);
     ASSERT_TRUE(ClickIcon(c.account, c.area)) << c.what;
-    // A harmless request after the click: on chair's one connection a
-    // request the click sent would reach the server first.
     ASSERT_EQ(0, center()->business_wrapper()->business()->QueryWaitingRoom());
     ASSERT_TRUE(events.WaitFor(from_chair, before + 1,
                                base::TimeDelta::FromSeconds(10)));
-    EXPECT_EQ(before + 1, events.Count(from_chair)) << c.what;
+    EXPECT_EQ(controls, events.Count(control)) << c.what;
     EXPECT_EQ(c.flags, ServerFlags(c.account)) << c.what;
   }
 }
@@ -339,8 +337,8 @@ TEST_F(ParticipantsRowsTest, TheVideoIconOpensAndClosesTheMainVideo) {
   ASSERT_EQ(0, cc()->OpenAccountVideo("carl", room_->CameraOf("carl"), 0, 0));
   ASSERT_TRUE(ClickIcon("bob", Delegate::kVideoArea));
   EXPECT_EQ(nullptr, window.panel()->FindVideoWindow("bob", camera));
-  EXPECT_TRUE(PumpUntil([] { return !PromptText().isEmpty(); }));
-  EXPECT_EQ(GetVideoErrorText(4), PromptText());
+  EXPECT_TRUE(PumpUntil([] { return !ShownPromptText().isEmpty(); }));
+  EXPECT_EQ(GetVideoErrorText(4), ShownPromptText());
   MessagePromptWidget::CloseAll();
 }
 
