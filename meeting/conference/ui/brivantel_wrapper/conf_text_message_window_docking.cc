@@ -2,11 +2,11 @@
 // closing, and the unread count of a floating window.
 #include <QCloseEvent>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QSize>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_dockable_popup.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 
 namespace conf {
@@ -26,23 +26,8 @@ void ConfTextMessageWindow::SetPopup(bool popup) {
     saved_geometry_ = saveGeometry();
     return;
   }
-  setParent(nullptr);
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
   installEventFilter(this);
-  if (saved_geometry_.isEmpty()) {
-    resize(kPopupWidth, kPopupHeight);
-    QScreen* screen = this->screen();
-    if (!screen)
-      screen = QGuiApplication::primaryScreen();
-    if (screen) {
-      const QRect area = screen->geometry();
-      move(area.x() + (area.width() - kPopupWidth) / 2,
-           area.y() + (area.height() - kPopupHeight) / 2);
-    }
-  } else {
-    restoreGeometry(saved_geometry_);
-  }
-  show();
+  ShowDockablePopup(this, saved_geometry_, QSize(kPopupWidth, kPopupHeight));
 }
 
 void ConfTextMessageWindow::CloseWidget() {

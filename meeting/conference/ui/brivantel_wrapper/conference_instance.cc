@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_key_availability.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
@@ -112,9 +113,12 @@ void DestroyConference() {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
   if (!data_center)
     return;
-  // The primary frame takes the chat with it; a start that failed before
-  // the frame leaves it here.
+  // The primary frame takes the side windows with it; a start that failed
+  // before the frame leaves them here.
   delete ConfTextMessageWindow::GetInstance(false);
+  if (ConfDockableWindow* participants =
+          data_center->GetDockableWindow(ConfDockableKind::kParticipants))
+    delete participants->window();
   data_center->Uninit();
   ConfDataCenter::DestroyInstance();
 }
@@ -174,7 +178,11 @@ int StartConference(common::ClientNetGateway* gateway,
       return TearDown(kConferenceCancelled);
   }
 
-  // The text chat, unless the room switches text messages off.
+  // The side windows exist before any frame, which docks them: the
+  // participants first, then the text chat unless the room switches text
+  // messages off.
+  if (!data_center->CreateParticipantsWindow())
+    BRIVANTEL_LOG(LOG_ERROR) << "create participants window failure!";
   if (const std::optional<QConfStartupOptions> options =
           data_center->GetStartupOptions();
       options && !options->Get().disable_text_message()) {
