@@ -69,9 +69,6 @@ constexpr double kBobHz = 660;
 constexpr double kNobodyHz = 1250;
 // The main window's title starts with the room's name.
 constexpr char kRoomName[] = "Program room";
-// 48 kHz mono samples the sound server may still hold from before a
-// recording started; they are left out.
-constexpr size_t kRecordLead = 48000 / 5;
 
 base::TimeDelta Seconds(int seconds) {
   return base::TimeDelta::FromSeconds(seconds);
@@ -216,30 +213,18 @@ class RealClientEndToEnd : public testing::Test {
     }
   }
 
-  // Records `listener`'s loudspeaker in short pieces until `heard` holds
-  // for one, or the deadline passes.
-  bool ListenUntil(
-      const std::string& listener,
-      const std::function<bool(const std::vector<int16_t>&)>& heard,
-      base::TimeDelta timeout = base::TimeDelta::FromSeconds(10)) {
-    const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
-    do {
-      std::optional<std::vector<int16_t>> pcm = devices_.RecordPlayout(
-          listener, base::TimeDelta::FromMilliseconds(900));
-      if (!pcm || pcm->size() <= kRecordLead) {
-        ADD_FAILURE() << listener << "'s playout did not record";
-        return false;
-      }
-      if (heard(std::vector<int16_t>(pcm->begin() + kRecordLead, pcm->end())))
-        return true;
-    } while (base::TimeTicks::Now() < deadline);
-    return false;
-  }
-
+  // Whether `listener`'s loudspeaker comes to play (or stop playing) the
+  // tone of `hz` within ten seconds.
   bool Hears(const std::string& listener, double hz, bool heard) {
-    return ListenUntil(listener, [&](const std::vector<int16_t>& pcm) {
-      return ToneHeard(pcm, hz, kNobodyHz) == heard;
-    });
+    bool failed = false;
+    const bool got = devices_.ListenUntil(
+        listener,
+        [&](const std::vector<int16_t>& pcm) {
+          return ToneHeard(pcm, hz, kNobodyHz) == heard;
+        },
+        Seconds(10), &failed);
+    EXPECT_FALSE(failed) << listener << "'s playout did not record";
+    return got;
   }
 
   struct TintCounts {
