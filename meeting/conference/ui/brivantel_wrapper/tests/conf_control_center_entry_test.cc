@@ -55,8 +55,10 @@ class ListedFrame : public QWidget, public ConfMainframeHost {
   bool IsFullScreen() const override { return false; }
   void KeepVideoAreaOnly() override {}
   void FillSyncState(ConfSyncState::MainframeLayout* /*record*/) override {}
-  bool ApplySyncState(const ConfSyncState::MainframeLayout& /*record*/,
-                      ConfSyncPopupList* /*popups*/) override {
+  bool ApplySyncState(
+      const ConfSyncState::MainframeLayout& /*record*/,
+      const google::protobuf::RepeatedPtrField<ConfSyncState_ScreenSize>&
+      /*screens*/) override {
     return true;
   }
 
