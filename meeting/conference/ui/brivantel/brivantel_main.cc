@@ -19,6 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
 
 namespace {
@@ -78,6 +79,8 @@ int RunBrivantel(int argc, char* argv[]) {
       // The program's main frames, each with its panel of video cells.
       conf::InstallMainframeFactory();
       conf::InstallPanelVideoArea();
+      // The participants side window, which opens the videos by itself.
+      conf::InstallParticipantsWindowMaker();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

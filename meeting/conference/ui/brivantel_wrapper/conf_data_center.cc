@@ -111,6 +111,7 @@ void ConfDataCenter::ResetConferenceState() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   round_tour_queue_.Clear();
   round_tour_frame_index_ = -1;
+  remote_control_account_.clear();
   remembered_preview_mode_ = 0;
   account_infos_.clear();
   if (file_share_tasks_)

@@ -380,6 +380,22 @@ class ConfDataCenter : public ConfWrapperHost,
   // The text-message side window, made when missing and named
   // "text_message_window"; whether it exists.
   bool CreateTextMessageWindow();
+  // The participants side window lives in a library above this one, which
+  // installs its maker (null: none); CreateParticipantsWindow runs it and
+  // tells whether the window exists.
+  using SideWindowMaker = bool (*)();
+  void SetParticipantsWindowMaker(SideWindowMaker maker) {
+    participants_window_maker_ = maker;
+  }
+  bool CreateParticipantsWindow();
+  // The account that asked to control, or controls, the own desktop;
+  // forgotten when it leaves the room.
+  const std::string& remote_control_account() const {
+    return remote_control_account_;
+  }
+  void set_remote_control_account(const std::string& account) {
+    remote_control_account_ = account;
+  }
   // Every account's information, ordered by account.
   const std::map<std::string, std::unique_ptr<ConfAccountInfo>>& account_infos()
       const {
@@ -469,6 +485,8 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfTranslators translators_;
   ConfScreenTables screen_tables_;
   ConfVideoRoundTourQueue round_tour_queue_;
+  SideWindowMaker participants_window_maker_ = nullptr;
+  std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
   std::map<int, ConfVideoArea*> video_areas_;

@@ -174,7 +174,11 @@ int StartConference(common::ClientNetGateway* gateway,
       return TearDown(kConferenceCancelled);
   }
 
-  // The text chat, unless the room switches text messages off.
+  // The side windows exist before any frame, which docks them: the
+  // participants first, then the text chat unless the room switches text
+  // messages off.
+  if (!data_center->CreateParticipantsWindow())
+    BRIVANTEL_LOG(LOG_ERROR) << "create participants window failure!";
   if (const std::optional<QConfStartupOptions> options =
           data_center->GetStartupOptions();
       options && !options->Get().disable_text_message()) {

@@ -25,6 +25,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "widgets/message_box_widget.h"
@@ -72,6 +73,7 @@ class ConferenceInstanceTest : public DataCenterRoomTest {
     QApplication::setWindowIcon(QIcon());
     InstallMainframeFactory();
     InstallPanelVideoArea();
+    InstallParticipantsWindowMaker();
   }
   void TearDown() override {
     if (ConferenceInstance* instance = FindConferenceInstance()) {
@@ -80,6 +82,7 @@ class ConferenceInstanceTest : public DataCenterRoomTest {
     }
     ReleaseConferenceInstance();
     DestroyConference();
+    InstallParticipantsWindowMaker(false);
     InstallPanelVideoArea(false);
     InstallMainframeFactory(false);
     DataCenterRoomTest::TearDown();
@@ -175,6 +178,15 @@ TEST_F(ConferenceInstanceTest, EntersShowsTheFrameAndEndsOnTheNextTurn) {
   EXPECT_EQ(chat->frame_index(), 0);
   EXPECT_NE(chat->parentWidget(), nullptr);
   EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kTextMessage), chat);
+  // So is the participants window, whose main tree opens the videos.
+  ConfParticipantsWindow* participants =
+      ConfParticipantsWindow::GetInstance(false);
+  ASSERT_NE(participants, nullptr);
+  EXPECT_EQ(participants->objectName(), "participants_window");
+  EXPECT_EQ(participants->frame_index(), 0);
+  EXPECT_NE(participants->parentWidget(), nullptr);
+  EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kParticipants),
+            participants);
 
   EXPECT_EQ(StartConference(nullptr, &owner_, RoomParameters("alice")),
             kConferenceAlreadyRunning);

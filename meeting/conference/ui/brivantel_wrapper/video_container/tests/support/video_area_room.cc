@@ -41,6 +41,16 @@ bool StepOk(integration::ClientProcess* peer,
   return true;
 }
 
+json EntryStep(const testserver::TestServer& server,
+               const testserver::RoomDescription& room,
+               const std::string& account,
+               const std::optional<std::string>& nickname) {
+  json step = integration::RoomEntryStep(server, room, account);
+  if (nickname)
+    step["nickname"] = *nickname;
+  return step;
+}
+
 }  // namespace
 
 VideoAreaRoom::VideoAreaRoom(int peers, bool ignore_layout_sync)
@@ -73,7 +83,10 @@ bool VideoAreaRoom::Start(std::string* error) {
 
   room_.name = "Video area";
   room_.password = "secret";
-  room_.roles[kChair.account] = 2;
+  room_.roles[kChair.account] = chair_role_;
+  room_.free_speech = free_speech_;
+  for (const auto& [account, role] : peer_roles_)
+    room_.roles[account] = role;
   room_.ignore_layout_sync = ignore_layout_sync_;
   server_ = std::make_unique<testserver::TestServer>(room_);
   if (!server_->Start(testserver::ServerOptions(), error))
@@ -131,7 +144,33 @@ bool VideoAreaRoom::Start(std::string* error) {
   return true;
 }
 
-bool VideoAreaRoom::StartPeer(const CameraTint& tint, std::string* error) {
+bool VideoAreaRoom::AddPeer(const CameraTint& tint,
+                            const std::optional<std::string>& nickname,
+                            std::string* error) {
+  peers_.erase(tint.account);
+  return StartPeer(tint, error, nickname);
+}
+
+bool VideoAreaRoom::RemovePeer(const std::string& account, std::string* error) {
+  integration::ClientProcess* process = peer(account);
+  if (!process) {
+    *error = "no peer " + account;
+    return false;
+  }
+  if (!StepOk(process, {{"op", "exit"}}, error))
+    return false;
+  process->Quit();
+  peers_.erase(account);
+  if (!PumpUntil([&] { return !center_->FindAttendee(account); })) {
+    *error = "chair still lists " + account;
+    return false;
+  }
+  return true;
+}
+
+bool VideoAreaRoom::StartPeer(const CameraTint& tint,
+                              std::string* error,
+                              const std::optional<std::string>& nickname) {
   auto peer = std::make_unique<integration::ClientProcess>(tint.account);
   if (!peer->Start({"--fake-camera=" + std::to_string(tint.u) + "," +
                     std::to_string(tint.v)})) {
@@ -141,8 +180,7 @@ bool VideoAreaRoom::StartPeer(const CameraTint& tint, std::string* error) {
   }
   if (!StepOk(peer.get(), {{"op", "stream_cipher_iv"}, {"iv", kCipherIv}},
               error) ||
-      !StepOk(peer.get(),
-              integration::RoomEntryStep(*server_, room_, tint.account),
+      !StepOk(peer.get(), EntryStep(*server_, room_, tint.account, nickname),
               error)) {
     return false;
   }

@@ -41,9 +41,27 @@ class VideoAreaRoom {
   explicit VideoAreaRoom(int peers = 2, bool ignore_layout_sync = false);
   ~VideoAreaRoom();
 
+  // Before Start: chair's role (2, an administrator, unless set) and
+  // whether the room starts in free speech.
+  void set_chair_role(uint32_t role) { chair_role_ = role; }
+  void set_free_speech(bool free_speech) { free_speech_ = free_speech; }
+  // Before Start: the role the room gives a peer at its entry.
+  void set_peer_role(const std::string& account, uint32_t role) {
+    peer_roles_[account] = role;
+  }
+
   // Everything up: the servers, the data center in the room with its camera
   // shared, and both peers in the room sending theirs.
   bool Start(std::string* error);
+  // A further peer (or one that left) enters with its camera shared, named
+  // `nickname` when one is given (an empty one too), else by its account;
+  // true once chair lists its camera.
+  bool AddPeer(const CameraTint& tint,
+               const std::optional<std::string>& nickname,
+               std::string* error);
+  // The peer leaves the room and its process ends; true once chair no
+  // longer lists it.
+  bool RemovePeer(const std::string& account, std::string* error);
   void Stop();
 
   ConfDataCenter* center() const { return center_; }
@@ -65,10 +83,15 @@ class VideoAreaRoom {
                                          std::string* error);
 
  private:
-  bool StartPeer(const CameraTint& tint, std::string* error);
+  bool StartPeer(const CameraTint& tint,
+                 std::string* error,
+                 const std::optional<std::string>& nickname = std::nullopt);
 
   const int peer_count_;
   const bool ignore_layout_sync_;
+  uint32_t chair_role_ = 2;
+  bool free_speech_ = false;
+  std::map<std::string, uint32_t> peer_roles_;
   base::ScopedTempDir dir_;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;

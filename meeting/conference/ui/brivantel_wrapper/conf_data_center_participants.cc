@@ -1,0 +1,16 @@
+// The data center's part of the participants side window: its maker.
+#include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+
+namespace conf {
+
+bool ConfDataCenter::CreateParticipantsWindow() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!participants_window_maker_) {
+    BRIVANTEL_LOG(LOG_ERROR) << "no participants window maker!";
+    return false;
+  }
+  return participants_window_maker_();
+}
+
+}  // namespace conf

@@ -1,0 +1,99 @@
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_item.h"
+
+#include <optional>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
+
+namespace conf {
+namespace {
+
+// Icon ids of the delegate's image table.
+constexpr int kShareIcon = 5;
+constexpr int kSpeakerIconBase = 5;  // + voice level class 1 to 4
+constexpr int kSpeakingIcon = 6;
+constexpr int kApplySpeakIcon = 10;
+constexpr int kApplyKeynoteIcon = 11;
+constexpr int kVideoClosedIcon = 12;
+constexpr int kVideoOpenIcon = 13;
+constexpr int kMoreIcon = 14;
+
+}  // namespace
+
+ConfParticipantsTreeItem::ConfParticipantsTreeItem() : more_icon_(kMoreIcon) {}
+
+ConfParticipantsTreeItem::~ConfParticipantsTreeItem() = default;
+
+int ConfParticipantsTreeItem::KindOf(const QConfAttendee& attendee) {
+  if (attendee.Get().flags() & kKeynoteFlag)
+    return kKeynoteSpeaker;
+  switch (attendee.Get().role()) {
+    case 0:
+    case 1:
+      return kParticipant;
+    case 4:
+      return kDefaultAdministrator;
+    case 6:
+      return kAuditor;
+    default:
+      return kAdministrator;
+  }
+}
+
+bool ConfParticipantsTreeItem::IsManager(const QConfAttendee& attendee) {
+  return ConfDataCenter::IsSpeechUnrestricted(attendee);
+}
+
+void ConfParticipantsTreeItem::UpdateFromAttendee(
+    const QConfAttendee& attendee) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  account_ = attendee.Get().base().account();
+  UpdateHeadKind(attendee);
+  display_name_ = center->GetAttendeeDisplayName(attendee);
+  SetShareIcon(center->IsScreenShareOperator(account_));
+  SetSpeakFlags(attendee.Get().flags());
+  SetKeynoteApplyFlag(attendee.Get().flags());
+  UpdateVideoIcon();
+}
+
+void ConfParticipantsTreeItem::UpdateHeadKind(const QConfAttendee& attendee) {
+  head_icon_ = KindOf(attendee);
+}
+
+void ConfParticipantsTreeItem::UpdateVideoIcon() {
+  video_icon_ = -1;
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  if (!center->CanOperateAccount(account_))
+    return;
+  const std::optional<QConfAttendee> attendee = center->FindAttendee(account_);
+  if (!attendee || attendee->Get().main_video_device() == kNoVideoDevice)
+    return;
+  ConfAccountInfo::WindowEntry* entry =
+      center->GetAccountInfo(account_)->FindDeviceWindow(
+          attendee->Get().main_video_device(), kParticipantsFrameIndex, true);
+  video_icon_ = entry && entry->view ? kVideoOpenIcon : kVideoClosedIcon;
+}
+
+void ConfParticipantsTreeItem::SetShareIcon(bool on) {
+  share_icon_ = on ? kShareIcon : -1;
+}
+
+void ConfParticipantsTreeItem::SetSpeakFlags(uint32_t flags) {
+  speaker_icon_ = (flags & kSpeakingFlag) ? kSpeakingIcon : -1;
+  apply_icon_ = (flags & kApplyingSpeakFlag) ? kApplySpeakIcon : -1;
+}
+
+void ConfParticipantsTreeItem::SetKeynoteApplyFlag(uint32_t flags) {
+  keynote_apply_icon_ = (flags & kApplyingKeynoteFlag) ? kApplyKeynoteIcon : -1;
+}
+
+void ConfParticipantsTreeItem::SetVoiceLevel(int level) {
+  const int level_class = level < 1 ? 1 : level < 4 ? 2 : level < 7 ? 3 : 4;
+  if (level_class == voice_level_class_)
+    return;
+  voice_level_class_ = level_class;
+  speaker_icon_ = kSpeakerIconBase + level_class;
+}
+
+}  // namespace conf
