@@ -6,7 +6,8 @@
 // its parameters in an owner-only file. A headless client "bob" with a
 // camera in the tint (60, 200) and a tone of its own meets it there. The
 // test looks only from outside, as a user would: at the X server's
-// framebuffer, cut into 32 x 32 blocks by mean chroma, at the windows the
+// framebuffer, cut into 32 x 32 blocks by mean chroma (a camera's tint as
+// the screen shows it: see screen::CountShownTintBlocks), at the windows the
 // server shows, at what each loudspeaker plays, and at bob's view of the
 // room; and it acts as a user would: hot keys typed into the client's
 // window through XTest, the window closed through the window manager and
@@ -67,6 +68,8 @@ constexpr double kAliceHz = 440;
 constexpr double kBobHz = 660;
 // A frequency nobody plays: the floor a heard tone must stand above.
 constexpr double kNobodyHz = 1250;
+// A cell of at least 320 x 180 pixels.
+constexpr int kCellBlocks = 40;
 // The main window's title starts with the room's name.
 constexpr char kRoomName[] = "Program room";
 
@@ -236,8 +239,8 @@ class RealClientEndToEnd : public testing::Test {
     scoped_refptr<vv::I420Buffer> picture = screen::GrabScreen();
     if (!picture)
       return TintCounts{-1, -1};
-    return {screen::CountTintBlocks(*picture, kAliceTint),
-            screen::CountTintBlocks(*picture, kBobTint)};
+    return {screen::CountShownTintBlocks(*picture, kAliceTint),
+            screen::CountShownTintBlocks(*picture, kBobTint)};
   }
 
   // A failed look at the screen leaves a picture of it in the working
@@ -317,6 +320,20 @@ TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {
   ASSERT_TRUE(WaitForAlice([](const json& alice) { return !alice.is_null(); },
                            Seconds(30)))
       << bob_.Transcript();
+
+  // 2. Without any step of the test, the client's automatic video opens
+  // bob's camera (he speaks) in a cell, and alice's own camera (she
+  // speaks too: she applied at entry and the room grants it).
+  TintCounts counts;
+  if (!WaitForScreen(
+          [](const TintCounts& c) {
+            return c.bob >= kCellBlocks && c.alice >= kCellBlocks;
+          },
+          &counts, Seconds(60))) {
+    ADD_FAILURE() << "bob's camera shows in " << counts.bob
+                  << " blocks, alice's own in " << counts.alice;
+    SaveScreen("cameras");
+  }
 
   // 3. Bob's viewer of alice's camera gets her pictures in her tint.
   json alice;
@@ -398,12 +415,19 @@ TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {
       Seconds(30)))
       << bob_.Transcript();
 
-  // 8. Alice leaves: bob comes back, the window manager closes the main
-  // window, and Return answers the question; bob sees her go and the
-  // program ends cleanly.
+  // 7. Bob leaves: his cell goes from the client's screen.
   Step(bob_, {{"op", "exit"}});
   ASSERT_TRUE(bob_.WaitFor(Event("exit_result"), Seconds(30)))
       << bob_.Transcript();
+  if (!WaitForScreen([](const TintCounts& c) { return c.bob == 0; }, &counts,
+                     Seconds(30))) {
+    ADD_FAILURE() << "bob's camera still shows in " << counts.bob << " blocks";
+    SaveScreen("bob_left");
+  }
+
+  // 8. Alice leaves: bob comes back, the window manager closes the main
+  // window, and Return answers the question; bob sees her go and the
+  // program ends cleanly.
   Step(bob_, RoomEntryStep(*server_, room_, kBob));
   ASSERT_TRUE(bob_.WaitFor(Event("entry_result", {{"result", 0}}), Seconds(30)))
       << bob_.Transcript();
