@@ -80,4 +80,11 @@ int CountShownTintBlocks(const vv::I420Buffer& picture,
       tolerance);
 }
 
+int CountShownTintBlocksOver(const vv::I420Buffer& picture,
+                             Tint tint,
+                             int luma,
+                             int tolerance) {
+  return CountBlocksNear(picture, {ShownTint(tint, luma)}, tolerance);
+}
+
 }  // namespace screen

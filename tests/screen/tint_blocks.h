@@ -44,6 +44,15 @@ int CountShownTintBlocks(const vv::I420Buffer& picture,
                          Tint tint,
                          int tolerance = kTintTolerance);
 
+// The blocks whose mean chroma lies within `tolerance` of the tint as the
+// screen shows it over `luma` only. Over the pattern's black, strong tints
+// of one hue collapse into one shown chroma; over its white they stay
+// apart, so a camera is told from another of a near hue by these.
+int CountShownTintBlocksOver(const vv::I420Buffer& picture,
+                             Tint tint,
+                             int luma,
+                             int tolerance = kTintTolerance);
+
 }  // namespace screen
 
 #endif  // TESTS_SCREEN_TINT_BLOCKS_H_

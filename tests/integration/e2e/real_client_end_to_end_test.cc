@@ -70,6 +70,8 @@ constexpr double kBobHz = 660;
 constexpr double kNobodyHz = 1250;
 // A cell of at least 320 x 180 pixels.
 constexpr int kCellBlocks = 40;
+// Of them, those over the pattern's white: one number block of a cell.
+constexpr int kLightBlocks = 2;
 // The main window's title starts with the room's name.
 constexpr char kRoomName[] = "Program room";
 
@@ -233,14 +235,22 @@ class RealClientEndToEnd : public testing::Test {
   struct TintCounts {
     int alice = 0;
     int bob = 0;
+    // Of those, the blocks over the pattern's white, where the shown tints
+    // of near hues stay apart.
+    int alice_light = 0;
+    int bob_light = 0;
   };
   // The blocks of the whole screen in each tint, now.
   static TintCounts CountTints() {
     scoped_refptr<vv::I420Buffer> picture = screen::GrabScreen();
     if (!picture)
-      return TintCounts{-1, -1};
+      return TintCounts{-1, -1, -1, -1};
     return {screen::CountShownTintBlocks(*picture, kAliceTint),
-            screen::CountShownTintBlocks(*picture, kBobTint)};
+            screen::CountShownTintBlocks(*picture, kBobTint),
+            screen::CountShownTintBlocksOver(*picture, kAliceTint,
+                                             screen::kPatternWhite),
+            screen::CountShownTintBlocksOver(*picture, kBobTint,
+                                             screen::kPatternWhite)};
   }
 
   // A failed look at the screen leaves a picture of it in the working
@@ -327,11 +337,13 @@ TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {
   TintCounts counts;
   if (!WaitForScreen(
           [](const TintCounts& c) {
-            return c.bob >= kCellBlocks && c.alice >= kCellBlocks;
+            return c.bob >= kCellBlocks && c.alice >= kCellBlocks &&
+                   c.bob_light >= kLightBlocks && c.alice_light >= kLightBlocks;
           },
           &counts, Seconds(60))) {
-    ADD_FAILURE() << "bob's camera shows in " << counts.bob
-                  << " blocks, alice's own in " << counts.alice;
+    ADD_FAILURE() << "bob's camera shows in " << counts.bob << " blocks ("
+                  << counts.bob_light << " light), alice's own in "
+                  << counts.alice << " (" << counts.alice_light << " light)";
     SaveScreen("cameras");
   }
 

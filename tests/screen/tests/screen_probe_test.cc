@@ -96,6 +96,11 @@ TEST(TintBlocksTest, AStrongTintComesBackPalerFromTheScreen) {
       EXPECT_EQ(CountShownTintBlocks(*picture, tint), 4);
       // The other tint's paler forms are far from this one's.
       EXPECT_EQ(CountShownTintBlocks(*picture, {tint.v, tint.u}), 0);
+      EXPECT_EQ(CountShownTintBlocksOver(*picture, tint, luma), 4);
+      EXPECT_EQ(CountShownTintBlocksOver(
+                    *picture, tint,
+                    luma == kPatternBlack ? kPatternWhite : kPatternBlack),
+                0);
     }
   }
 }
