@@ -15,7 +15,7 @@ packages=(
   iproute2
   libavcodec-dev libx264-dev libvpx-dev
   libv4l-dev libudev-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb1-dev xvfb
-  libxcb-keysyms1-dev libxcb-xtest0-dev openbox
+  libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev openbox
   libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
   libpulse-dev pulseaudio libswresample-dev
   libsoundtouch-dev pulseaudio-utils

@@ -163,6 +163,9 @@ EOF
   step() {
     echo "$1" >&"$fd"
   }
+  # The installation the client reads, so that both encipher media alike.
+  step "{\"op\":\"installation_file\",\"file\":\"$build/conf/installation.json\"}"
+  wait_for_line "$out" '"op":"installation_file","result":0' 10
   step "{\"op\":\"enter\",\"servers\":\"$servers\",\"conference_id\":$room_id,\"account\":\"$name\",\"token\":\"$token\",\"password\":\"$password\"}"
   wait_for_line "$out" '"event":"entry_result","result":0' 30
   step '{"op":"video_devices"}'

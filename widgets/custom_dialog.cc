@@ -92,6 +92,11 @@ void CustomDialog::InitUI() {
   close_box->addStretch();
   auto* close = new QPushButton(title_bar_);
   close->setObjectName("close_btn");
+  // The close button is for the mouse, as a window manager's is: it never
+  // takes the keyboard focus, so Return answers the dialog's own default
+  // button instead of closing it.
+  close->setFocusPolicy(Qt::NoFocus);
+  close->setAutoDefault(false);
   close->setToolTip(CloseToolTip());
   if (!CloseIcon().isNull())
     close->setIcon(CloseIcon());

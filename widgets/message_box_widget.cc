@@ -122,6 +122,9 @@ void MessageBoxWidget::SetupContent(QWidget* workspace) {
     auto* button = new QPushButton(DefaultCaption(kind_, id), workspace);
     button->setObjectName("message_button");
     buttons_->addButton(button, id);
+    // Return answers the first button: OK, Yes or the first choice.
+    if (buttons_->buttons().size() == 1)
+      button->setDefault(true);
     button_row_->addWidget(button, 0);
   }
   button_row_->addStretch();

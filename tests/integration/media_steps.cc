@@ -12,8 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "base/bind.h"
+#include "base/file_path.h"
 #include "meeting/conference/client/video/remote_video_viewer.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
+#include "meeting/conference/ui/include/installation_secrets.h"
 #include "tests/integration/step_ops.h"
 
 namespace integration {
@@ -270,6 +272,19 @@ StepAnswer StreamCipherIv(const StepContext&, const json& args) {
   return Result(0);
 }
 
+// The installation file the program reads at its start (the parameter-file
+// key and the stream-cipher vector), so that a headless client and the
+// real program of one installation encipher their media alike. The file is
+// read once per process; its values are never printed.
+StepAnswer InstallationFile(const StepContext&, const json& args) {
+  if (!conf::LoadInstallationSecrets(base::FilePath(Text(args, "file")))) {
+    throw StepError(
+        "the installation file was not read (its owner only may read it, "
+        "and it is read once)");
+  }
+  return Result(0);
+}
+
 // A wave file in place of the microphone, from its start again at its end
 // unless "loop" is false; "stop" goes back to the microphone.
 StepAnswer MicrophoneFile(const StepContext& c, const json& args) {
@@ -287,6 +302,7 @@ StepAnswer MicrophoneFile(const StepContext& c, const json& args) {
 
 const StepOp kMediaOps[] = {
     {"stream_cipher_iv", &StreamCipherIv},
+    {"installation_file", &InstallationFile},
     {"voice_devices", &VoiceDevices},
     {"choose_voice_devices", &ChooseVoiceDevices},
     {"mute",

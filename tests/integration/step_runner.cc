@@ -29,7 +29,9 @@ std::vector<uint8_t> Bytes(const json& args, const char* name) {
 json AttendeeOf(const conf::QConfAttendee& attendee) {
   return {{"account", attendee.Get().base().account()},
           {"flags", attendee.Get().flags()},
-          {"role", attendee.Get().role()}};
+          {"role", attendee.Get().role()},
+          {"video_closed", attendee.Get().video_closed()},
+          {"main_video_device", attendee.Get().main_video_device()}};
 }
 
 StepAnswer Enter(const StepContext& c, const json& args) {

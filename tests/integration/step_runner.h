@@ -10,9 +10,11 @@
 // its text where the error list has one, "error_text" ("Password error"),
 // as the callback lines do. "state" adds the client's view of the room
 // (business state, own attendee, the other attendees with their flag
-// words, and "sync", the room's synchronisation state). A line that is not JSON, names no known operation or lacks
-// an argument is answered {"event":"error","message":...} and changes
-// nothing. The operations and their arguments:
+// words, whether their video is unshared ("video_closed") and their main
+// camera ("main_video_device"), and "sync", the room's synchronisation state).
+// A line that is not JSON, names no known operation or lacks an argument is
+// answered {"event":"error","message":...} and changes nothing. The operations
+// and their arguments:
 //
 //   enter        servers, conference_id, account, [nickname, token,
 //                password, use_tcp (0)]
@@ -43,6 +45,10 @@
 // made without the media interfaces:
 //   stream_cipher_iv iv: the installation's stream-cipher vector (16
 //                    bytes), set before entering a room with media
+//   installation_file  file: the installation file the program reads
+//                    (conf/installation.json), whose stream-cipher vector
+//                    it sets in place of stream_cipher_iv; read once per
+//                    process
 //   voice_devices    the microphones and loudspeakers ("inputs",
 //                    "outputs": [{id, name}]) and those in use
 //   choose_voice_devices  [input, output]: a device by id (a number) or

@@ -197,6 +197,41 @@ TEST_F(MessageBoxWidgetTest, BoxClosedWithoutAChoiceReturnsItsKindsFallback) {
   }
 }
 
+// Return, typed into whatever in the box has the keyboard focus, answers
+// its first button, never the title bar's close button.
+TEST_F(MessageBoxWidgetTest, ReturnAnswersTheFirstButton) {
+  struct Case {
+    const char* what;
+    std::function<int()> open;
+    int expected;
+  } kCases[] = {
+      {"information",
+       [] { return MessageBoxWidget::Information(nullptr, "T", "x"); },
+       MessageBoxWidget::kOk},
+      {"question", [] { return MessageBoxWidget::Question(nullptr, "T", "x"); },
+       MessageBoxWidget::kYes},
+      {"selective",
+       [] {
+         return MessageBoxWidget::Selective(nullptr, "T", "x", "a", "b", "c");
+       },
+       MessageBoxWidget::kYes},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    WhenShown([](MessageBoxWidget* box) {
+      EXPECT_EQ(box->findChild<QPushButton*>("close_btn")->focusPolicy(),
+                Qt::NoFocus);
+      QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+      EXPECT_NE(focus->objectName(), "close_btn");
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(focus, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(focus, &release);
+    });
+    EXPECT_EQ(c.open(), c.expected);
+  }
+}
+
 TEST_F(MessageBoxWidgetTest, ModelessBoxReturnsAtOnceAndDeletesItselfOnClose) {
   EXPECT_EQ(MessageBoxWidget::Warning(nullptr, "T", "x", QString(), false),
             MessageBoxWidget::kOk);

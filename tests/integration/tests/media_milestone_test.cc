@@ -97,9 +97,6 @@ constexpr int kMediaMaxUnitsPerSecond = 34;
 // a loss beside an early flush at the end of a talk spurt (more of them on
 // a loaded machine) has no parity to be rebuilt from.
 constexpr int kMediaRebuiltPercent = 90;
-// 48 kHz mono samples the sound server may still hold from before a
-// recording started; they are left out.
-constexpr size_t kMediaRecordLead = 48000 / 5;
 
 class MediaMilestoneTest : public testing::Test {
  protected:
@@ -319,27 +316,17 @@ class MediaMilestoneTest : public testing::Test {
     }
   }
 
-  // Records `listener`'s loudspeaker in short pieces until `heard` holds
-  // for one, or the deadline passes (voice starts some hundred
-  // milliseconds after a change); false then, or when a piece does not
-  // record.
+  // Listens to `listener`'s loudspeaker until `heard` holds for a piece
+  // of it, or six seconds pass.
   bool ListenUntil(
       const std::string& listener,
       const std::function<bool(const std::vector<int16_t>&)>& heard) {
-    const base::TimeTicks deadline =
-        base::TimeTicks::Now() + base::TimeDelta::FromSeconds(6);
-    do {
-      std::optional<std::vector<int16_t>> pcm = devices_.RecordPlayout(
-          listener, base::TimeDelta::FromMilliseconds(900));
-      if (!pcm || pcm->size() <= kMediaRecordLead) {
-        ADD_FAILURE() << listener << "'s playout did not record";
-        return false;
-      }
-      if (heard(std::vector<int16_t>(pcm->begin() + kMediaRecordLead,
-                                     pcm->end())))
-        return true;
-    } while (base::TimeTicks::Now() < deadline);
-    return false;
+    bool failed = false;
+    const bool got = devices_.ListenUntil(
+        listener, heard, base::TimeDelta::FromSeconds(6), &failed);
+    if (failed)
+      ADD_FAILURE() << listener << "'s playout did not record";
+    return got;
   }
 
   // The members whose tones `listener`'s loudspeaker plays in `pcm`.

@@ -5,15 +5,23 @@
 // fails the wait at its deadline instead of hanging.
 #include "tests/integration/step_runner.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "base/base64.h"
+#include "base/file_path.h"
+#include "base/file_util.h"
 #include "base/message_loop.h"
+#include "base/scoped_temp_dir.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/engine_impl.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
+#include "meeting/conference/ui/include/installation_secrets.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/tests/support/client_process.h"
 
@@ -197,6 +205,68 @@ TEST_F(StepRunnerTest, VoiceMonitorStepsPrintTheReportAndTheReceiveCounts) {
                                       {"window_highest", 0},
                                       {"loss", -1}}});
   EXPECT_EQ(expected, counts.value("remote", json())) << counts;
+}
+
+// The installation file sets the stream-cipher vector the program would
+// read from it, and only when the file is one the program would take: of
+// this user, readable by nobody else, with both secrets of their sizes.
+TEST_F(StepRunnerTest, TheInstallationFileSetsTheStreamCipherVector) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::string kIv = "0123456789abcdef";
+  const std::string kKey(32, 'k');
+  const std::string good = "{\"startup\":{\"parameter_file_key\":\"" +
+                           base::Base64Encode(kKey) +
+                           "\"},\"media\":{\"stream_cipher_iv\":\"" +
+                           base::Base64Encode(kIv) + "\"}}";
+  const std::string short_iv = "{\"startup\":{\"parameter_file_key\":\"" +
+                               base::Base64Encode(kKey) +
+                               "\"},\"media\":{\"stream_cipher_iv\":\"" +
+                               base::Base64Encode("short") + "\"}}";
+  StepRunner with(engine_, engine_, engine_, engine_,
+                  [this](const std::string& line) { lines_.push_back(line); });
+  struct Case {
+    const char* name;
+    std::string contents;  // none: the file is not there
+    int mode;
+    bool read;
+  } const kCases[] = {
+      {"good.json", good, 0600, true},
+      {"open.json", good, 0644, false},
+      {"short.json", short_iv, 0600, false},
+      {"missing.json", "", 0, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    conf::ResetInstallationSecretsForTesting();
+    const base::FilePath path = dir.GetPath().AppendASCII(c.name);
+    if (c.mode != 0) {
+      ASSERT_TRUE(base::WriteFile(path, c.contents));
+      ASSERT_EQ(0, chmod(path.value().c_str(), c.mode));
+    }
+    bool more = false;
+    const json answer = RunOne(
+        &with,
+        json({{"op", "installation_file"}, {"file", path.value()}}).dump(),
+        &more);
+    EXPECT_TRUE(more);
+    if (c.read) {
+      EXPECT_EQ("step", answer.value("event", std::string())) << answer;
+      EXPECT_EQ(0, answer.value("result", 1)) << answer;
+      EXPECT_EQ(kIv, conf::StreamCipherIv());
+    } else {
+      EXPECT_EQ("error", answer.value("event", std::string())) << answer;
+      EXPECT_EQ("", conf::StreamCipherIv());
+    }
+    // The secrets are never printed back.
+    EXPECT_EQ(std::string::npos, answer.dump().find(base::Base64Encode(kIv)));
+  }
+  bool more = false;
+  EXPECT_NE(std::string::npos,
+            RunOne(&with, R"({"op": "installation_file"})", &more)
+                .value("message", std::string())
+                .find("installation_file: bad or missing"));
+  conf::ResetInstallationSecretsForTesting();
 }
 
 TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {

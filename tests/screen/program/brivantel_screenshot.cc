@@ -6,7 +6,8 @@
 //
 // --pid waits until that process shows a window, whose title holds TEXT
 // when --title is given; each --tint names a
-// camera's chroma. The picture is taken as soon as the window is shown and
+// pattern camera's chroma, as the screen shows it over the pattern's black
+// and white. The picture is taken as soon as the window is shown and
 // at least N (default 20) blocks of 32 x 32 pixels show each tint, and at the
 // latest after the time-out (default 60 s). It is written either way, so
 // that a failed run leaves something to look at. Exit status: 0 when the window
@@ -116,7 +117,7 @@ int main(int argc, char* argv[]) {
       return Usage("cannot read the X display");
     all_seen = pid == 0 || ProcessShowsAWindow(pid, title);
     for (const screen::Tint& tint : tints) {
-      if (screen::CountTintBlocks(*picture, tint) < min_blocks)
+      if (screen::CountShownTintBlocks(*picture, tint) < min_blocks)
         all_seen = false;
     }
     if (all_seen || std::chrono::steady_clock::now() >= deadline)

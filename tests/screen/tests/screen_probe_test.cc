@@ -72,6 +72,39 @@ TEST(TintBlocksTest, CountsWholeBlocksNearTheTint) {
 
 // The picture is what the X server shows: a window painted in a colour
 // appears as blocks of that colour's chroma where the window lies.
+// A tint RGB can show comes back as it was; a strong one over the
+// pattern's black or white comes back paler (nearer grey), but on the same
+// side of grey; and the blocks of a picture in the paler chroma count for
+// the tint.
+TEST(TintBlocksTest, AStrongTintComesBackPalerFromTheScreen) {
+  const Tint kInGamut{140, 120};
+  const Tint shown_grey = ShownTint(kInGamut, 128);
+  EXPECT_NEAR(shown_grey.u, kInGamut.u, 1);
+  EXPECT_NEAR(shown_grey.v, kInGamut.v, 1);
+  for (const Tint tint : {Tint{200, 60}, Tint{60, 200}}) {
+    for (const int luma : {kPatternBlack, kPatternWhite}) {
+      SCOPED_TRACE(testing::Message()
+                   << tint.u << "," << tint.v << " over " << luma);
+      const Tint shown = ShownTint(tint, luma);
+      EXPECT_LT(std::abs(shown.u - 128) + std::abs(shown.v - 128),
+                std::abs(tint.u - 128) + std::abs(tint.v - 128));
+      EXPECT_EQ(shown.u > 128, tint.u > 128);
+      EXPECT_EQ(shown.v > 128, tint.v > 128);
+      scoped_refptr<vv::I420Buffer> picture =
+          Painted(64, 64, 0, 0, 64, 64, shown);
+      EXPECT_EQ(CountTintBlocks(*picture, tint), 0);
+      EXPECT_EQ(CountShownTintBlocks(*picture, tint), 4);
+      // The other tint's paler forms are far from this one's.
+      EXPECT_EQ(CountShownTintBlocks(*picture, {tint.v, tint.u}), 0);
+      EXPECT_EQ(CountShownTintBlocksOver(*picture, tint, luma), 4);
+      EXPECT_EQ(CountShownTintBlocksOver(
+                    *picture, tint,
+                    luma == kPatternBlack ? kPatternWhite : kPatternBlack),
+                0);
+    }
+  }
+}
+
 TEST(FramebufferGrabTest, ShowsAWindowOfTheDisplay) {
   vv::InstallJrtcMediaLibrary();
   jrtc::testing::XvfbDisplay display(320, 240);

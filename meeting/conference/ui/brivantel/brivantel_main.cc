@@ -20,6 +20,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/include/installation_secrets.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ int RunBrivantel(int argc, char* argv[]) {
   // written apart from them.
   base::SetMiniDumpType(kMiniDumpType);
   base::InstallCrashHandler();
+  // The installation's secrets come before anything reads the parameter
+  // file (its key) or starts a media stream (the stream ciphers' vector).
+  // Without them a plain parameter file still works, but no stream is sent.
+  conf::LoadInstallationSecrets(conf::DefaultInstallationFilePath());
 
   // Only this loop gets the Qt-driven pump.
   CHECK(base::MessageLoop::InitMessagePumpForUIFactory(

@@ -88,10 +88,11 @@ bool ReadInstallationFile(const base::FilePath& path,
 }  // namespace
 
 base::FilePath DefaultInstallationFilePath() {
-  base::FilePath folder;
-  if (!base::PathService::Get(base::DIR_EXE, &folder))
+  // The program folder holds bin/ with the executable beside conf/.
+  base::FilePath exe_dir;
+  if (!base::PathService::Get(base::DIR_EXE, &exe_dir) || exe_dir.empty())
     return base::FilePath();
-  return folder.Append("conf").Append("installation.json");
+  return exe_dir.DirName().Append("conf").Append("installation.json");
 }
 
 bool LoadInstallationSecrets(const base::FilePath& path) {

@@ -23,7 +23,8 @@ namespace conf {
 inline constexpr size_t kParameterFileKeySize = 32;
 inline constexpr char kParameterFileKeySetting[] = "startup.parameter_file_key";
 
-// "conf/installation.json" in the program's folder.
+// "conf/installation.json" in the program's folder (the parent of the
+// executable's bin/); empty when the executable's folder is unknown.
 base::FilePath DefaultInstallationFilePath();
 
 // Reads the file once per process: later calls read nothing and answer

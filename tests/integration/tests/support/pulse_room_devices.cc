@@ -205,6 +205,29 @@ std::optional<std::vector<int16_t>> PulseRoomDevices::RecordPlayout(
   return Record(OutputOf(client) + ".monitor", duration);
 }
 
+bool PulseRoomDevices::ListenUntil(
+    const std::string& client,
+    const std::function<bool(const std::vector<int16_t>&)>& heard,
+    base::TimeDelta timeout,
+    bool* failed) {
+  // 48 kHz mono samples the sound server may still hold from before a
+  // recording started.
+  constexpr size_t kRecordLead = 48000 / 5;
+  const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
+  *failed = false;
+  do {
+    std::optional<std::vector<int16_t>> pcm =
+        RecordPlayout(client, base::TimeDelta::FromMilliseconds(900));
+    if (!pcm || pcm->size() <= kRecordLead) {
+      *failed = true;
+      return false;
+    }
+    if (heard(std::vector<int16_t>(pcm->begin() + kRecordLead, pcm->end())))
+      return true;
+  } while (base::TimeTicks::Now() < deadline);
+  return false;
+}
+
 bool ToneHeard(const std::vector<int16_t>& mono, double hz, double quiet_hz) {
   return vv::test::ToneStandsOut(mono, hz, quiet_hz);
 }

@@ -13,6 +13,7 @@
 #define TESTS_INTEGRATION_TESTS_SUPPORT_PULSE_ROOM_DEVICES_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ class PulseRoomDevices {
   // What the client's loudspeaker played: its sink's monitor.
   std::optional<std::vector<int16_t>> RecordPlayout(const std::string& client,
                                                     base::TimeDelta duration);
+  // Records the client's loudspeaker in short pieces (less the first fifth
+  // of a second, which the server may still hold from before) until
+  // `heard` holds for one or `timeout` passes: voice starts and stops some
+  // hundred milliseconds after a change. False then, or with `*failed` set
+  // when a piece does not record.
+  bool ListenUntil(
+      const std::string& client,
+      const std::function<bool(const std::vector<int16_t>&)>& heard,
+      base::TimeDelta timeout,
+      bool* failed);
 
  private:
   bool Load(const std::string& module,

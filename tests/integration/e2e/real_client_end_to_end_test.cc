@@ -1,0 +1,474 @@
+// The real conference client end to end: the program (through the test
+// launcher, which only puts a fake camera painted in the tint (200, 60) in
+// place of the machine's) runs on a private Xvfb under openbox, on the
+// private sound server with a loudspeaker and a microphone of its own,
+// and enters the program's room of the loopback servers as "alice", with
+// its parameters in an owner-only file. A headless client "bob" with a
+// camera in the tint (60, 200) and a tone of its own meets it there. The
+// test looks only from outside, as a user would: at the X server's
+// framebuffer, cut into 32 x 32 blocks by mean chroma (a camera's tint as
+// the screen shows it: see screen::CountShownTintBlocks), at the windows the
+// server shows, at what each loudspeaker plays, and at bob's view of the
+// room; and it acts as a user would: hot keys typed into the client's
+// window through XTest, the window closed through the window manager and
+// the question answered with Return. Skipped when no private sound server
+// runs.
+#include <sys/stat.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "base/file_path.h"
+#include "base/file_util.h"
+#include "base/md5.h"
+#include "base/scoped_temp_dir.h"
+#include "base/time.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
+#include "core/vv/video/image_files.h"
+#include "meeting/conference/common/attendee_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/integration/e2e/launched_program.h"
+#include "tests/integration/e2e/x_display_driver.h"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/pulse_room_devices.h"
+#include "tests/integration/tests/support/room_entry_step.h"
+#include "tests/screen/framebuffer_grab.h"
+#include "tests/screen/tint_blocks.h"
+#include "tests/server/room_description.h"
+#include "tests/server/test_server.h"
+
+namespace integration {
+namespace {
+
+using nlohmann::json;
+
+const auto* const kDisplay =
+    conf::InstallXvfbEnvironment({.width = 1280,
+                                  .height = 720,
+                                  .second_width = 0,
+                                  .second_height = 0,
+                                  .window_manager = true});
+
+constexpr char kAlice[] = "alice";
+constexpr char kBob[] = "bob";
+constexpr screen::Tint kAliceTint = {200, 60};
+constexpr screen::Tint kBobTint = {60, 200};
+// Far enough apart that no block can pass for both.
+static_assert(kAliceTint.u - kBobTint.u > 2 * screen::kTintTolerance &&
+                  kBobTint.v - kAliceTint.v > 2 * screen::kTintTolerance,
+              "the tints must be told apart");
+constexpr double kAliceHz = 440;
+constexpr double kBobHz = 660;
+// A frequency nobody plays: the floor a heard tone must stand above.
+constexpr double kNobodyHz = 1250;
+// A cell of at least 320 x 180 pixels.
+constexpr int kCellBlocks = 40;
+// Of them, those over the pattern's white: one number block of a cell.
+constexpr int kLightBlocks = 2;
+// The main window's title starts with the room's name.
+constexpr char kRoomName[] = "Program room";
+
+base::TimeDelta Seconds(int seconds) {
+  return base::TimeDelta::FromSeconds(seconds);
+}
+
+std::string ReadText(const std::string& path) {
+  std::string text;
+  base::ReadFileToString(base::FilePath(path), &text);
+  return text;
+}
+
+bool WriteOwnerOnly(const base::FilePath& path, const std::string& text) {
+  if (!base::WriteFile(path, text))
+    return false;
+  return chmod(path.value().c_str(), 0600) == 0;
+}
+
+class RealClientEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kDisplay->window_manager_ready()) << "openbox did not start";
+    std::string why;
+    if (!PulseRoomDevices::ServerAvailable(&why))
+      GTEST_SKIP() << why;
+    vv::InstallJrtcMediaLibrary();
+    std::string error;
+    ASSERT_TRUE(x_.Connect(&error)) << error;
+    ASSERT_TRUE(devices_.AddClient(kAlice, kAliceHz, &error)) << error;
+    ASSERT_TRUE(devices_.AddClient(kBob, kBobHz, &error)) << error;
+    ASSERT_TRUE(testserver::ParseRoomDescription(ReadText(BRV_PROGRAM_ROOM),
+                                                 &room_, &error))
+        << error;
+    server_ = std::make_unique<testserver::TestServer>(room_);
+    ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+  }
+
+  // Bob: the installation the program reads, the room, his own sound
+  // devices, his camera taken into the room and speech applied for.
+  void EnterBob() {
+    Step(bob_, {{"op", "installation_file"}, {"file", BRV_INSTALLATION_FILE}});
+    Step(bob_, RoomEntryStep(*server_, room_, kBob));
+    ASSERT_TRUE(
+        bob_.WaitFor(Event("entry_result", {{"result", 0}}), Seconds(30)))
+        << bob_.Transcript();
+    Step(bob_, {{"op", "choose_voice_devices"},
+                {"input", PulseRoomDevices::InputOf(kBob)},
+                {"output", PulseRoomDevices::OutputOf(kBob)}});
+    const json cameras = Step(bob_, {{"op", "video_devices"}});
+    ASSERT_FALSE(cameras.value("devices", json::array()).empty()) << cameras;
+    Step(bob_,
+         {{"op", "share_camera"}, {"device", cameras["devices"][0]["id"]}});
+    Step(bob_, {{"op", "apply_speak"}, {"apply", true}});
+  }
+
+  // The program as "alice": the user's settings choose her sound devices,
+  // and the parameters go in a file only this user may read.
+  void StartAlice() {
+    const base::FilePath user = dir_.GetPath().AppendASCII("user");
+    const base::FilePath settings_dir =
+        user.AppendASCII("config").AppendASCII("brivantel").AppendASCII(kAlice);
+    ASSERT_TRUE(base::CreateDirectory(settings_dir));
+    const json settings = {
+        {"version", "7.1"},
+        {"audio",
+         {{"input_guid", PulseRoomDevices::InputOf(kAlice)},
+          {"output_guid", PulseRoomDevices::OutputOf(kAlice)},
+          {"auto_use_new_input_audio_device", false},
+          {"auto_use_new_output_audio_device", false}}}};
+    ASSERT_TRUE(base::WriteFile(settings_dir.AppendASCII("user_config.json"),
+                                settings.dump()));
+    const json parameters = {
+        {"base",
+         {{"conf_json", server_->access_address_list()},
+          {"room_id", room_.conference_id},
+          {"room_token", room_.token},
+          {"room_password", base::MD5String(room_.password)},
+          {"room_password_md5", true},
+          {"account_org_id", "1"},
+          {"account", kAlice}}},
+        {"language", "en"},
+        {"user_config_path", user.AppendASCII("config").value()},
+        {"user_data_path", user.AppendASCII("data").value()}};
+    const base::FilePath parameter_file =
+        dir_.GetPath().AppendASCII("parameters.json");
+    ASSERT_TRUE(WriteOwnerOnly(parameter_file, parameters.dump()));
+    std::string error;
+    ASSERT_TRUE(alice_.Start(
+        BRV_TEST_LAUNCHER,
+        {"--fake-camera=" + std::to_string(kAliceTint.u) + "," +
+             std::to_string(kAliceTint.v),
+         "-path=" + parameter_file.value()},
+        {"QT_QPA_PLATFORM=xcb",
+         // The windows draw without OpenGL, so Qt's GLX integration (and
+         // the driver it would load) stays out of the process.
+         "QT_XCB_GL_INTEGRATION=none",
+         "XDG_CONFIG_HOME=" + dir_.GetPath().AppendASCII("xdg").value(),
+         "XDG_DATA_HOME=" + dir_.GetPath().AppendASCII("xdg-data").value(),
+         "LSAN_OPTIONS=suppressions=" BRV_LSAN_SUPPRESSIONS},
+        &error))
+        << error;
+  }
+
+  json Step(ClientProcess& client, const json& step, int result = 0) {
+    std::optional<json> answer = client.Step(step);
+    EXPECT_TRUE(answer.has_value())
+        << client.name() << " did not answer " << step.dump() << "\n"
+        << client.Transcript();
+    if (!answer)
+      return json();
+    EXPECT_EQ("step", answer->value("event", std::string())) << *answer;
+    EXPECT_EQ(result, answer->value("result", -99999))
+        << client.name() << ": " << step.dump() << " -> " << *answer;
+    return *answer;
+  }
+
+  // Alice as bob's store has her; null when she is not in it.
+  json AliceAsBobSeesHer() {
+    const json state = Step(bob_, {{"op", "state"}, {"accounts", {kAlice}}});
+    const json attendees = state.value("attendees", json::array());
+    return attendees.empty() ? json() : attendees[0];
+  }
+
+  // Waits until bob's view of alice passes `check`, looking again at each
+  // line bob prints about the room.
+  bool WaitForAlice(const std::function<bool(const json&)>& check,
+                    base::TimeDelta timeout) {
+    const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
+    for (;;) {
+      if (check(AliceAsBobSeesHer()))
+        return true;
+      const base::TimeDelta left = deadline - base::TimeTicks::Now();
+      if (left <= base::TimeDelta())
+        return false;
+      bob_.WaitFor(
+          [](const json& line) {
+            const std::string event = line.value("event", std::string());
+            return event == "attendees_changed" || event == "attendees_added" ||
+                   event == "attendees_removed" || event == "speak_changed";
+          },
+          left);
+    }
+  }
+
+  // Whether `listener`'s loudspeaker comes to play (or stop playing) the
+  // tone of `hz` within ten seconds.
+  bool Hears(const std::string& listener, double hz, bool heard) {
+    bool failed = false;
+    const bool got = devices_.ListenUntil(
+        listener,
+        [&](const std::vector<int16_t>& pcm) {
+          return ToneHeard(pcm, hz, kNobodyHz) == heard;
+        },
+        Seconds(10), &failed);
+    EXPECT_FALSE(failed) << listener << "'s playout did not record";
+    return got;
+  }
+
+  struct TintCounts {
+    int alice = 0;
+    int bob = 0;
+    // Of those, the blocks over the pattern's white, where the shown tints
+    // of near hues stay apart.
+    int alice_light = 0;
+    int bob_light = 0;
+  };
+  // The blocks of the whole screen in each tint, now.
+  static TintCounts CountTints() {
+    scoped_refptr<vv::I420Buffer> picture = screen::GrabScreen();
+    if (!picture)
+      return TintCounts{-1, -1, -1, -1};
+    return {screen::CountShownTintBlocks(*picture, kAliceTint),
+            screen::CountShownTintBlocks(*picture, kBobTint),
+            screen::CountShownTintBlocksOver(*picture, kAliceTint,
+                                             screen::kPatternWhite),
+            screen::CountShownTintBlocksOver(*picture, kBobTint,
+                                             screen::kPatternWhite)};
+  }
+
+  // A failed look at the screen leaves a picture of it in the working
+  // folder, named for the step.
+  static void SaveScreen(const std::string& step) {
+    scoped_refptr<vv::I420Buffer> picture = screen::GrabScreen();
+    const base::FilePath path("real_client_e2e_" + step + ".png");
+    if (picture && vv::SaveI420AsImage(picture, path) == 0)
+      std::cerr << "the screen is in " << path.value() << "\n";
+  }
+
+  // Waits until the screen's blocks pass `check`; the last counts in
+  // `last`.
+  bool WaitForScreen(const std::function<bool(const TintCounts&)>& check,
+                     TintCounts* last,
+                     base::TimeDelta timeout) {
+    return x_.WaitUntil(
+        [&] {
+          *last = CountTints();
+          return check(*last);
+        },
+        timeout);
+  }
+
+  // The pictures bob's viewers got of alice so far.
+  int BobsPicturesOfAlice() {
+    const json stats = Step(bob_, {{"op", "media_stats"}});
+    return stats.value("frames", json::object()).value(kAlice, 0);
+  }
+
+  // Types the chord into the main window, made the active window first.
+  void PressHotKey(xcb_window_t window, uint32_t key) {
+    ASSERT_TRUE(x_.Activate(window, Seconds(20)))
+        << "the main window did not take the focus; active "
+        << x_.ActiveWindow();
+    ASSERT_TRUE(x_.TypeChord({kKeyAltLeft, key}));
+  }
+
+  void TearDown() override {
+    if (HasFailure())
+      std::cerr << alice_.OutputTail(400);
+  }
+
+  PulseRoomDevices devices_;
+  XDisplayDriver x_;
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  base::ScopedTempDir dir_;
+  ClientProcess bob_{kBob};
+  LaunchedProgram alice_{kAlice};
+};
+
+TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {
+  ASSERT_TRUE(bob_.Start({"--fake-camera=" + std::to_string(kBobTint.u) + "," +
+                          std::to_string(kBobTint.v)}));
+  ASSERT_NO_FATAL_FAILURE(EnterBob());
+  ASSERT_NO_FATAL_FAILURE(StartAlice());
+
+  // 1. Both are in the room, and the window manager maximises the main
+  // window: its place on the screen is the work area.
+  std::optional<xcb_window_t> main_window;
+  std::optional<ScreenRect> place;
+  std::optional<ScreenRect> work_area;
+  ASSERT_TRUE(x_.WaitUntil(
+      [&] {
+        main_window = x_.WindowOf(alice_.pid(), kRoomName);
+        if (!main_window)
+          return false;
+        place = x_.Geometry(*main_window);
+        work_area = x_.WorkArea();
+        return place && work_area && *place == *work_area;
+      },
+      Seconds(90)))
+      << "main window " << (main_window ? "shown" : "not shown") << " at "
+      << (place ? ToString(*place) : "?") << ", work area "
+      << (work_area ? ToString(*work_area) : "?");
+  ASSERT_TRUE(WaitForAlice([](const json& alice) { return !alice.is_null(); },
+                           Seconds(30)))
+      << bob_.Transcript();
+
+  // 2. Without any step of the test, the client's automatic video opens
+  // bob's camera (he speaks) in a cell, and alice's own camera (she
+  // speaks too: she applied at entry and the room grants it).
+  TintCounts counts;
+  if (!WaitForScreen(
+          [](const TintCounts& c) {
+            return c.bob >= kCellBlocks && c.alice >= kCellBlocks &&
+                   c.bob_light >= kLightBlocks && c.alice_light >= kLightBlocks;
+          },
+          &counts, Seconds(60))) {
+    ADD_FAILURE() << "bob's camera shows in " << counts.bob << " blocks ("
+                  << counts.bob_light << " light), alice's own in "
+                  << counts.alice << " (" << counts.alice_light << " light)";
+    SaveScreen("cameras");
+  }
+
+  // 3. Bob's viewer of alice's camera gets her pictures in her tint.
+  json alice;
+  ASSERT_TRUE(WaitForAlice(
+      [&](const json& seen) {
+        alice = seen;
+        return !seen.is_null() && seen.value("main_video_device", 0u) != 0 &&
+               !seen.value("video_closed", true);
+      },
+      Seconds(30)))
+      << "bob never saw alice's camera shared: " << alice;
+  const uint32_t alice_camera = alice["main_video_device"];
+  Step(bob_, {{"op", "open_remote_video"},
+              {"account", kAlice},
+              {"device", alice_camera}});
+  Step(bob_,
+       {{"op", "add_viewer"}, {"account", kAlice}, {"device", alice_camera}});
+  std::optional<json> pictures = bob_.WaitFor(
+      [&](const json& line) {
+        return Event("pictures", {{"account", kAlice}})(line) &&
+               std::abs(line.value("u", -1) - kAliceTint.u) <=
+                   screen::kTintTolerance &&
+               std::abs(line.value("v", -1) - kAliceTint.v) <=
+                   screen::kTintTolerance;
+      },
+      Seconds(30));
+  ASSERT_TRUE(pictures) << bob_.Transcript();
+
+  // 4. Each hears the other.
+  EXPECT_TRUE(Hears(kAlice, kBobHz, true)) << "alice does not hear bob";
+  EXPECT_TRUE(Hears(kBob, kAliceHz, true)) << "bob does not hear alice";
+
+  // 5. The microphone hot key mutes alice: bob stops hearing her and sees
+  // her microphone muted; pressed again, both come back.
+  for (const bool muted : {true, false}) {
+    SCOPED_TRACE(muted ? "mute" : "unmute");
+    ASSERT_NO_FATAL_FAILURE(PressHotKey(*main_window, kKeyB));
+    EXPECT_TRUE(WaitForAlice(
+        [&](const json& seen) {
+          return !seen.is_null() &&
+                 ((seen.value("flags", 0u) & conf::kAttendeeMicrophoneMuted) !=
+                  0) == muted;
+        },
+        Seconds(20)))
+        << AliceAsBobSeesHer();
+    EXPECT_TRUE(Hears(kBob, kAliceHz, !muted));
+  }
+
+  // 6. The video hot key stops sharing alice's camera: bob sees her video
+  // unshared and his viewer gets no more pictures; pressed again, the
+  // pictures come back.
+  ASSERT_NO_FATAL_FAILURE(PressHotKey(*main_window, kKeyV));
+  ASSERT_TRUE(WaitForAlice(
+      [](const json& seen) {
+        return !seen.is_null() && seen.value("video_closed", false);
+      },
+      Seconds(20)))
+      << AliceAsBobSeesHer();
+  // What was on its way when the sharing stopped arrives within a second
+  // or two; then nothing more comes.
+  while (bob_.WaitFor(Event("pictures", {{"account", kAlice}}), Seconds(3))) {
+  }
+  const int stopped_at = BobsPicturesOfAlice();
+  EXPECT_FALSE(
+      bob_.WaitFor(Event("pictures", {{"account", kAlice}}), Seconds(3)));
+  EXPECT_EQ(stopped_at, BobsPicturesOfAlice());
+  ASSERT_NO_FATAL_FAILURE(PressHotKey(*main_window, kKeyV));
+  EXPECT_TRUE(WaitForAlice(
+      [](const json& seen) {
+        return !seen.is_null() && !seen.value("video_closed", true);
+      },
+      Seconds(20)))
+      << AliceAsBobSeesHer();
+  EXPECT_TRUE(bob_.WaitFor(
+      [&](const json& line) {
+        return Event("pictures", {{"account", kAlice}})(line) &&
+               line.value("frames", 0) > stopped_at;
+      },
+      Seconds(30)))
+      << bob_.Transcript();
+
+  // 7. Bob leaves: his cell goes from the client's screen.
+  Step(bob_, {{"op", "exit"}});
+  ASSERT_TRUE(bob_.WaitFor(Event("exit_result"), Seconds(30)))
+      << bob_.Transcript();
+  if (!WaitForScreen([](const TintCounts& c) { return c.bob == 0; }, &counts,
+                     Seconds(30))) {
+    ADD_FAILURE() << "bob's camera still shows in " << counts.bob << " blocks";
+    SaveScreen("bob_left");
+  }
+
+  // 8. Alice leaves: bob comes back, the window manager closes the main
+  // window, and Return answers the question; bob sees her go and the
+  // program ends cleanly.
+  Step(bob_, RoomEntryStep(*server_, room_, kBob));
+  ASSERT_TRUE(bob_.WaitFor(Event("entry_result", {{"result", 0}}), Seconds(30)))
+      << bob_.Transcript();
+  ASSERT_TRUE(WaitForAlice([](const json& seen) { return !seen.is_null(); },
+                           Seconds(30)));
+  x_.CloseThroughWindowManager(*main_window);
+  std::optional<xcb_window_t> question;
+  ASSERT_TRUE(x_.WaitUntil(
+      [&] {
+        for (xcb_window_t window : x_.WindowsOf(alice_.pid())) {
+          if (window != *main_window)
+            question = window;
+        }
+        return question.has_value();
+      },
+      Seconds(30)))
+      << "no question came up";
+  ASSERT_TRUE(x_.Activate(*question, Seconds(20)));
+  ASSERT_TRUE(x_.TypeChord({kKeyReturn}));
+
+  EXPECT_TRUE(WaitForAlice([](const json& seen) { return seen.is_null(); },
+                           Seconds(30)))
+      << bob_.Transcript();
+  EXPECT_EQ(std::optional<int>(0), alice_.WaitForExit(Seconds(60)));
+  const std::string output = alice_.Output();
+  for (const char* report : {"Sanitizer", "runtime error:"})
+    EXPECT_EQ(std::string::npos, output.find(report)) << output;
+  EXPECT_EQ(0, bob_.Quit());
+}
+
+}  // namespace
+}  // namespace integration
