@@ -27,6 +27,8 @@
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
 #include "meeting/conference/common/protobuf_stream.h"
+#include "meeting/whiteboard/common/wb_command_factory.h"
+#include "meeting/whiteboard/common/wb_sync_commands.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/entry_answer.h"
 #include "tests/server/tests/support/wire_client.h"
@@ -336,21 +338,29 @@ TEST_F(DataModuleTest, ForeignThreadSendsArriveInOrder) {
             }));
   constexpr uint16_t kWhiteboardData = 1030;
   constexpr int kCount = 300;
+  // The server relays a whiteboard command it can check: ann's custom
+  // command, numbered by its header's sequence.
+  const uint32_t conference_id = ann.attribute.Get().conf_id();
   base::Thread media("media");
   ASSERT_TRUE(media.Start());
   media.task_runner()->PostTask(
       FROM_HERE, base::BindOnce(
-                     [](RecordingDataModule* module) {
+                     [](RecordingDataModule* module, uint32_t conference) {
                        for (int i = 0; i < kCount; ++i) {
+                         wb::CustomWBCommand command;
+                         command.sender = command.origin = "ann";
+                         command.sequence = static_cast<uint32_t>(i);
                          EXPECT_TRUE(module->SendData(
                              0, kWhiteboardData,
-                             MakeDataPacket([i](base::ByteStream& stream) {
-                               stream.WriteInt32(i);
+                             MakeDataPacket([&](base::ByteStream& stream) {
+                               stream.WriteString("ann");
+                               stream.WriteUInt32(conference);
+                               command.Write(stream);
                              })));
                          module->AddSentBytes(4);
                        }
                      },
-                     sender));
+                     sender, conference_id));
   ASSERT_TRUE(receiver->WaitFor([&] {
     int count = 0;
     for (const ReceivedDataMessage& message : receiver->received())
@@ -362,9 +372,11 @@ TEST_F(DataModuleTest, ForeignThreadSendsArriveInOrder) {
   for (const ReceivedDataMessage& message : receiver->received()) {
     if (message.id != kWhiteboardData)
       continue;
-    ASSERT_EQ(4u, message.body.size());
-    EXPECT_EQ(expected++,
-              base::ByteStream::ReadInt32At(message.body.data(), 0));
+    std::unique_ptr<wb::WBCommand> command =
+        wb::ReadCommand(message.body.data(), message.body.size());
+    ASSERT_TRUE(command);
+    EXPECT_EQ(wb::kCustomWB, command->type);
+    EXPECT_EQ(static_cast<uint32_t>(expected++), command->sequence);
   }
   EXPECT_EQ(kCount * 4, sender->sent_total());
   EXPECT_EQ(0, sender->dropped());

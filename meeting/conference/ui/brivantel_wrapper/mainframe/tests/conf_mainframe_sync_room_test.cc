@@ -29,6 +29,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/access_server.h"
 #include "tests/server/server_events.h"
@@ -173,10 +174,35 @@ class MainframeSyncRoomTest : public testing::Test {
     ASSERT_TRUE(PumpUntil([] { return Syncer() == "bob"; }));
     ASSERT_TRUE(room()->WaitPeerFlags("bob", kSyncRightFlag));
   }
+  // Chair becomes the room's syncer. The control bar sends a record when
+  // the answer reaches the UI, which may be after the engine's state says
+  // chair syncs; that record is held back until the answer was seen, and
+  // one record goes out instead.
   void ChairHosts() {
-    ASSERT_EQ(0,
-              center()->business_wrapper()->business()->ApplySyncRight(true));
-    ASSERT_TRUE(PumpUntil([] { return Syncer() == "chair"; }));
+    struct Answered : ConfBusinessWrapper::Observer {
+      void OnApplySyncHostResult(int32_t result,
+                                 const std::string&,
+                                 uint32_t,
+                                 uint32_t,
+                                 bool apply) override {
+        granted = granted || (result == 0 && apply);
+      }
+      bool granted = false;
+    } answer;
+    ConfBusinessWrapper* wrapper = center()->business_wrapper();
+    ASSERT_EQ(0, wrapper->AddObserver(&answer));
+    const size_t before = Records();
+    int& deferral = center()->sync_deferral();
+    ++deferral;
+    const bool hosting =
+        wrapper->business()->ApplySyncRight(true) == 0 &&
+        PumpUntil([&] { return answer.granted && Syncer() == "chair"; });
+    deferral = 0;
+    wrapper->RemoveObserver(&answer);
+    ASSERT_TRUE(hosting);
+    cc()->SendSyncState();
+    ASSERT_TRUE(PumpUntil([&] { return Records() > before; }));
+    ASSERT_EQ(before + 1, Records());
   }
   static json Frame(int index,
                     int layout,
@@ -454,10 +480,6 @@ TEST_F(MainframeSyncRoomTest, TheHostsVideoOperationsReachTheFollower) {
   const auto records_become = [&](size_t n) {
     return PumpUntil([&] { return Records() >= n; }) && Records() == n;
   };
-  // (The test server tells no applicant of its own new sync right, so the
-  // first record goes out by hand.)
-  control->SendSyncState();
-  ASSERT_TRUE(PumpUntil([&] { return Records() > silent; }));
   size_t sent = Records();
   struct Operation {
     const char* what;
