@@ -7,7 +7,9 @@
 // camera in the tint (60, 200) and a tone of its own meets it there. The
 // test looks only from outside, as a user would: at the X server's
 // framebuffer, cut into 32 x 32 blocks by mean chroma (a camera's tint as
-// the screen shows it: see screen::CountShownTintBlocks), at the windows the
+// the screen shows it: see screen::CountShownTintBlocks) inside the main
+// window's video area (which the launcher reports: the bars around it have
+// buttons in colours near the cameras' tints), at the windows the
 // server shows, at what each loudspeaker plays, and at bob's view of the
 // room; and it acts as a user would: hot keys typed into the client's
 // window through XTest, the window closed through the window manager and
@@ -15,6 +17,8 @@
 // runs.
 #include <sys/stat.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -40,6 +44,7 @@
 #include "tests/integration/tests/support/pulse_room_devices.h"
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/screen/framebuffer_grab.h"
+#include "tests/screen/picture_part.h"
 #include "tests/screen/tint_blocks.h"
 #include "tests/server/room_description.h"
 #include "tests/server/test_server.h"
@@ -240,9 +245,47 @@ class RealClientEndToEnd : public testing::Test {
     int alice_light = 0;
     int bob_light = 0;
   };
-  // The blocks of the whole screen in each tint, now.
-  static TintCounts CountTints() {
-    scoped_refptr<vv::I420Buffer> picture = screen::GrabScreen();
+  // Where the video area of `window` is in the window, as the launcher
+  // last reported it; nullopt before any report.
+  std::optional<ScreenRect> VideoAreaInWindow(xcb_window_t window) {
+    while (std::optional<std::string> line = alice_.WaitForLine(
+               [](const std::string& text) {
+                 return text.find("video_area window=") != std::string::npos;
+               },
+               &area_lines_read_, base::TimeDelta())) {
+      uintmax_t id = 0;
+      ScreenRect area;
+      if (std::sscanf(line->c_str() + line->find("video_area window="),
+                      "video_area window=%" SCNuMAX
+                      " x=%d y=%d width=%d height=%d",
+                      &id, &area.x, &area.y, &area.width, &area.height) == 5 &&
+          id == window) {
+        video_area_ = area;
+      }
+    }
+    return video_area_;
+  }
+
+  // The video area of `window` on the screen: its place in the window
+  // moved by the window's place.
+  std::optional<ScreenRect> VideoArea(xcb_window_t window) {
+    std::optional<ScreenRect> area = VideoAreaInWindow(window);
+    std::optional<ScreenRect> place = x_.Geometry(window);
+    if (!area || !place || area->width <= 0 || area->height <= 0)
+      return std::nullopt;
+    return ScreenRect{place->x + area->x, place->y + area->y, area->width,
+                      area->height};
+  }
+
+  // The blocks of the video area of `window` in each tint, now; all -1
+  // while the area is not known or not shown.
+  TintCounts CountTints(xcb_window_t window) {
+    std::optional<ScreenRect> area = VideoArea(window);
+    scoped_refptr<vv::I420Buffer> screen_picture = screen::GrabScreen();
+    if (!area || !screen_picture)
+      return TintCounts{-1, -1, -1, -1};
+    scoped_refptr<vv::I420Buffer> picture = screen::CutPicture(
+        *screen_picture, {area->x, area->y, area->width, area->height});
     if (!picture)
       return TintCounts{-1, -1, -1, -1};
     return {screen::CountShownTintBlocks(*picture, kAliceTint),
@@ -262,17 +305,23 @@ class RealClientEndToEnd : public testing::Test {
       std::cerr << "the screen is in " << path.value() << "\n";
   }
 
-  // Waits until the screen's blocks pass `check`; the last counts in
-  // `last`.
-  bool WaitForScreen(const std::function<bool(const TintCounts&)>& check,
+  // Waits until the blocks of the video area of `window` pass `check`;
+  // the last counts in `last`.
+  bool WaitForScreen(xcb_window_t window,
+                     const std::function<bool(const TintCounts&)>& check,
                      TintCounts* last,
                      base::TimeDelta timeout) {
     return x_.WaitUntil(
         [&] {
-          *last = CountTints();
+          *last = CountTints(window);
           return check(*last);
         },
         timeout);
+  }
+
+  std::string VideoAreaText(xcb_window_t window) {
+    std::optional<ScreenRect> area = VideoArea(window);
+    return area ? ToString(*area) : std::string("not known");
   }
 
   // The pictures bob's viewers got of alice so far.
@@ -301,12 +350,13 @@ class RealClientEndToEnd : public testing::Test {
   base::ScopedTempDir dir_;
   ClientProcess bob_{kBob};
   LaunchedProgram alice_{kAlice};
+  // How far the launcher's reports of the video area are read, and the
+  // last one for the main window.
+  size_t area_lines_read_ = 0;
+  std::optional<ScreenRect> video_area_;
 };
 
-// Disabled: since the frame has its bars, the control bar's blue buttons
-// count as blocks of bob's tint on the screen, so bob's leave is never
-// seen (step 7). Enable once the counts are taken inside the video area.
-TEST_F(RealClientEndToEnd, DISABLED_SeesHearsMutesSharesAndLeaves) {
+TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {
   ASSERT_TRUE(bob_.Start({"--fake-camera=" + std::to_string(kBobTint.u) + "," +
                           std::to_string(kBobTint.v)}));
   ASSERT_NO_FATAL_FAILURE(EnterBob());
@@ -339,6 +389,7 @@ TEST_F(RealClientEndToEnd, DISABLED_SeesHearsMutesSharesAndLeaves) {
   // speaks too: she applied at entry and the room grants it).
   TintCounts counts;
   if (!WaitForScreen(
+          *main_window,
           [](const TintCounts& c) {
             return c.bob >= kCellBlocks && c.alice >= kCellBlocks &&
                    c.bob_light >= kLightBlocks && c.alice_light >= kLightBlocks;
@@ -346,7 +397,9 @@ TEST_F(RealClientEndToEnd, DISABLED_SeesHearsMutesSharesAndLeaves) {
           &counts, Seconds(60))) {
     ADD_FAILURE() << "bob's camera shows in " << counts.bob << " blocks ("
                   << counts.bob_light << " light), alice's own in "
-                  << counts.alice << " (" << counts.alice_light << " light)";
+                  << counts.alice << " (" << counts.alice_light
+                  << " light) of the video area at "
+                  << VideoAreaText(*main_window);
     SaveScreen("cameras");
   }
 
@@ -434,9 +487,12 @@ TEST_F(RealClientEndToEnd, DISABLED_SeesHearsMutesSharesAndLeaves) {
   Step(bob_, {{"op", "exit"}});
   ASSERT_TRUE(bob_.WaitFor(Event("exit_result"), Seconds(30)))
       << bob_.Transcript();
-  if (!WaitForScreen([](const TintCounts& c) { return c.bob == 0; }, &counts,
-                     Seconds(30))) {
-    ADD_FAILURE() << "bob's camera still shows in " << counts.bob << " blocks";
+  if (!WaitForScreen(
+          *main_window, [](const TintCounts& c) { return c.bob == 0; }, &counts,
+          Seconds(30))) {
+    ADD_FAILURE() << "bob's camera still shows in " << counts.bob
+                  << " blocks of the video area at "
+                  << VideoAreaText(*main_window);
     SaveScreen("bob_left");
   }
 

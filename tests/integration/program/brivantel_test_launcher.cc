@@ -8,6 +8,8 @@
 // painted in the chroma U,V before anything else runs, then everything
 // (start-up, data center, engine, modules, windows) is the program's own
 // code. The switch is taken out before the program reads its command line.
+// The launcher also prints where the program's video areas are (see
+// video_area_report.h), so that a test can look at them on the screen.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "core/jrtc/camera_factory_maker.h"
 #include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "meeting/conference/ui/brivantel/brivantel_main.h"
+#include "tests/integration/program/video_area_report.h"
 
 int main(int argc, char* argv[]) {
   constexpr std::string_view kFakeCamera = "--fake-camera=";
@@ -44,6 +47,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   jrtc::SetCameraFactoryMaker(vv::pipeline_testing::PatternCameraMaker(*tint));
+  integration::ReportVideoAreas();
   program_argv.push_back(nullptr);
   return RunBrivantel(static_cast<int>(program_argv.size()) - 1,
                       program_argv.data());

@@ -1,4 +1,5 @@
 #include "tests/screen/framebuffer_grab.h"
+#include "tests/screen/picture_part.h"
 #include "tests/screen/tint_blocks.h"
 
 #include <xcb/xcb.h>
@@ -103,6 +104,79 @@ TEST(TintBlocksTest, AStrongTintComesBackPalerFromTheScreen) {
                 0);
     }
   }
+}
+
+// A part of the screen is counted on its own: the blocks outside it (a
+// bar's button in a camera's colour) are left out, the part's edges are
+// cut to the picture and to even pixels, and nothing left gives null.
+TEST(PicturePartTest, CutsOutTheBlocksOfARectangle) {
+  const Tint kTint{60, 200};
+  // 256 x 128; a 64 x 64 tint at (0, 0) and another at (192, 64).
+  scoped_refptr<vv::I420Buffer> picture =
+      Painted(256, 128, 0, 0, 64, 64, kTint);
+  for (int row = 32; row < 64; ++row) {
+    for (int column = 96; column < 128; ++column) {
+      picture->MutableDataU()[row * picture->StrideU() + column] = kTint.u;
+      picture->MutableDataV()[row * picture->StrideV() + column] = kTint.v;
+    }
+  }
+  ASSERT_EQ(CountTintBlocks(*picture, kTint), 8);
+  struct Case {
+    const char* name;
+    PictureRect rect;
+    int width, height;  // of the part; 0 for none
+    int blocks;
+  };
+  const Case kCases[] = {
+      {"the whole picture", {0, 0, 256, 128}, 256, 128, 8},
+      {"the right half leaves the left tint out",
+       {128, 0, 128, 128},
+       128,
+       128,
+       4},
+      {"the left half leaves the right tint out",
+       {0, 0, 128, 128},
+       128,
+       128,
+       4},
+      {"odd edges shrink to even ones", {1, 1, 65, 65}, 64, 64, 4},
+      {"a rectangle past the edges is cut to the picture",
+       {-64, -64, 1000, 1000},
+       256,
+       128,
+       8},
+      {"a rectangle beside the picture leaves nothing",
+       {256, 0, 64, 64},
+       0,
+       0,
+       0},
+      {"an empty rectangle leaves nothing", {10, 10, 0, 20}, 0, 0, 0},
+      {"a huge rectangle does not overflow",
+       {1, 1, 0x7fffffff, 0x7fffffff},
+       254,
+       126,
+       4 + 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    scoped_refptr<vv::I420Buffer> part = CutPicture(*picture, c.rect);
+    if (c.width == 0) {
+      EXPECT_FALSE(part);
+      continue;
+    }
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->Width(), c.width);
+    EXPECT_EQ(part->Height(), c.height);
+    EXPECT_EQ(CountTintBlocks(*part, kTint), c.blocks);
+  }
+  // The part's pixels are the picture's own, from the first even pixel on.
+  picture->MutableDataY()[66 * picture->StrideY() + 130] = 7;
+  scoped_refptr<vv::I420Buffer> part = CutPicture(*picture, {129, 65, 127, 63});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->Width(), 126);
+  EXPECT_EQ(part->DataY()[0], 7);
+  EXPECT_EQ(part->DataU()[0], 128);
+  EXPECT_EQ(part->DataU()[part->StrideU() * 30 + 31], kTint.u);
 }
 
 TEST(FramebufferGrabTest, ShowsAWindowOfTheDisplay) {
