@@ -11,10 +11,22 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <QtGlobal>
 
 namespace integration {
 
 namespace {
+
+// Qt lays widgets out in its own pixels, which a scaled screen (its dots
+// per inch above Qt's 96) makes smaller than the X server's: each edge is
+// scaled as Qt scales it.
+QRect InServerPixels(const QRect& rect, qreal ratio) {
+  const int left = qRound(rect.x() * ratio);
+  const int top = qRound(rect.y() * ratio);
+  const int right = qRound((rect.x() + rect.width()) * ratio);
+  const int bottom = qRound((rect.y() + rect.height()) * ratio);
+  return QRect(left, top, right - left, bottom - top);
+}
 
 class VideoAreaWatcher : public QObject {
  public:
@@ -55,8 +67,10 @@ class VideoAreaWatcher : public QObject {
           continue;
         QRect place;
         if (top->isVisible() && area->isVisible()) {
-          place = QRect(area->mapTo(top, QPoint(0, 0)), area->size())
-                      .intersected(top->rect());
+          place =
+              InServerPixels(QRect(area->mapTo(top, QPoint(0, 0)), area->size())
+                                 .intersected(top->rect()),
+                             top->devicePixelRatioF());
         }
         // A frame has one area; a shown one wins over a hidden one.
         if (!now.count(id) || !place.isEmpty())

@@ -7,7 +7,8 @@
 //
 //   video_area window=<X window id> x=<x> y=<y> width=<w> height=<h>
 //
-// in the window's own coordinates (0 x 0 when the area is not shown).
+// in the X server's pixels from the window's corner (0 x 0 when the area
+// is not shown).
 // Lines go to standard output, flushed at once. UI thread only.
 #ifndef TESTS_INTEGRATION_PROGRAM_VIDEO_AREA_REPORT_H_
 #define TESTS_INTEGRATION_PROGRAM_VIDEO_AREA_REPORT_H_
