@@ -483,16 +483,22 @@ TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {
       Seconds(30)))
       << bob_.Transcript();
 
-  // 7. Bob leaves: his cell goes from the client's screen.
+  // 7. Bob leaves: his cell goes from the client's screen. Alice's own
+  // camera stays, which shows that the blocks looked at are the video
+  // area's.
   Step(bob_, {{"op", "exit"}});
   ASSERT_TRUE(bob_.WaitFor(Event("exit_result"), Seconds(30)))
       << bob_.Transcript();
   if (!WaitForScreen(
-          *main_window, [](const TintCounts& c) { return c.bob == 0; }, &counts,
-          Seconds(30))) {
+          *main_window,
+          [](const TintCounts& c) {
+            return c.bob == 0 && c.alice >= kCellBlocks;
+          },
+          &counts, Seconds(30))) {
     ADD_FAILURE() << "bob's camera still shows in " << counts.bob
                   << " blocks of the video area at "
-                  << VideoAreaText(*main_window);
+                  << VideoAreaText(*main_window) << ", alice's own in "
+                  << counts.alice;
     SaveScreen("bob_left");
   }
 
