@@ -75,8 +75,11 @@ constexpr double kBobHz = 660;
 constexpr double kNobodyHz = 1250;
 // A cell of at least 320 x 180 pixels.
 constexpr int kCellBlocks = 40;
-// Of them, those over the pattern's white: one number block of a cell.
+// Of them, those over the pattern's white and those over its black: one
+// number block of a cell each. A camera of another tint of the same hue can
+// pass for the tint over one of the two, never over both.
 constexpr int kLightBlocks = 2;
+constexpr int kDarkBlocks = 2;
 // The main window's title starts with the room's name.
 constexpr char kRoomName[] = "Program room";
 
@@ -240,10 +243,12 @@ class RealClientEndToEnd : public testing::Test {
   struct TintCounts {
     int alice = 0;
     int bob = 0;
-    // Of those, the blocks over the pattern's white, where the shown tints
-    // of near hues stay apart.
+    // Of those, the blocks over the pattern's white and over its black,
+    // where the shown tints of near hues or of near shown tints stay apart.
     int alice_light = 0;
     int bob_light = 0;
+    int alice_dark = 0;
+    int bob_dark = 0;
   };
   // Where the video area of `window` is in the window, as the launcher
   // last reported it; nullopt before any report.
@@ -283,17 +288,21 @@ class RealClientEndToEnd : public testing::Test {
     std::optional<ScreenRect> area = VideoArea(window);
     scoped_refptr<vv::I420Buffer> screen_picture = screen::GrabScreen();
     if (!area || !screen_picture)
-      return TintCounts{-1, -1, -1, -1};
+      return TintCounts{-1, -1, -1, -1, -1, -1};
     scoped_refptr<vv::I420Buffer> picture = screen::CutPicture(
         *screen_picture, {area->x, area->y, area->width, area->height});
     if (!picture)
-      return TintCounts{-1, -1, -1, -1};
+      return TintCounts{-1, -1, -1, -1, -1, -1};
     return {screen::CountShownTintBlocks(*picture, kAliceTint),
             screen::CountShownTintBlocks(*picture, kBobTint),
             screen::CountShownTintBlocksOver(*picture, kAliceTint,
                                              screen::kPatternWhite),
             screen::CountShownTintBlocksOver(*picture, kBobTint,
-                                             screen::kPatternWhite)};
+                                             screen::kPatternWhite),
+            screen::CountShownTintBlocksOver(*picture, kAliceTint,
+                                             screen::kPatternBlack),
+            screen::CountShownTintBlocksOver(*picture, kBobTint,
+                                             screen::kPatternBlack)};
   }
 
   // A failed look at the screen leaves a picture of it in the working
@@ -392,13 +401,16 @@ TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {
           *main_window,
           [](const TintCounts& c) {
             return c.bob >= kCellBlocks && c.alice >= kCellBlocks &&
-                   c.bob_light >= kLightBlocks && c.alice_light >= kLightBlocks;
+                   c.bob_light >= kLightBlocks &&
+                   c.alice_light >= kLightBlocks && c.bob_dark >= kDarkBlocks &&
+                   c.alice_dark >= kDarkBlocks;
           },
           &counts, Seconds(60))) {
     ADD_FAILURE() << "bob's camera shows in " << counts.bob << " blocks ("
-                  << counts.bob_light << " light), alice's own in "
-                  << counts.alice << " (" << counts.alice_light
-                  << " light) of the video area at "
+                  << counts.bob_light << " light, " << counts.bob_dark
+                  << " dark), alice's own in " << counts.alice << " ("
+                  << counts.alice_light << " light, " << counts.alice_dark
+                  << " dark) of the video area at "
                   << VideoAreaText(*main_window);
     SaveScreen("cameras");
   }
