@@ -10,15 +10,11 @@
 #include "core/jbase/byte_stream_exception.h"
 #include "core/jbase/wrapped_memory_adapter.h"
 #include "core/jbase/wrapped_memory_mapped_file.h"
+#include "meeting/whiteboard/common/ewb_file_format.h"
 
 namespace wb {
 
 namespace {
-
-constexpr char kMagic[] = "Another way V6.0";
-constexpr char kLowestVersion[] = "2.0";
-// Every page record starts with its step count and its length.
-constexpr int64_t kPageRecordHead = 8;
 
 struct EWBHeader {
   int32_t docKind = 0;
@@ -36,8 +32,7 @@ bool ReadHeader(base::ByteStream& in, EWBHeader* header) {
   std::string version;
   in.ReadString(magic);
   in.ReadString(version);
-  // Byte-wise: a proper prefix sorts first, so "2" and "10.0" are refused.
-  if (magic != kMagic || version < kLowestVersion) {
+  if (magic != ewb::kMagic || !ewb::IsReadableVersion(version)) {
     return false;
   }
   header->docKind = in.ReadInt32();
@@ -100,7 +95,7 @@ void WBEWBAnalyser::StartAnalyse(int task_id,
   // of the file can hold. A larger claim still fails below, at the first
   // page that is not there.
   const int64_t room =
-      (file_size - static_cast<int64_t>(in.Tell())) / kPageRecordHead;
+      (file_size - static_cast<int64_t>(in.Tell())) / ewb::kPageRecordHead;
   const int declared = std::max(header.pageCount, 0);
   NotifyPageNums(task_id, static_cast<int>(std::min<int64_t>(declared, room)));
 
