@@ -17,8 +17,10 @@
 #include "meeting/whiteboard/client/wb_client_doc.h"
 #include "meeting/whiteboard/client/wb_doc_file.h"
 #include "meeting/whiteboard/client/wb_engine_context.h"
+#include "meeting/whiteboard/client/wb_engine_flags.h"
 #include "meeting/whiteboard/client/wb_save_file.h"
 #include "meeting/whiteboard/common/page_data_builder.h"
+#include "meeting/whiteboard/common/wb_client_observer.h"
 
 namespace wb {
 

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -45,9 +48,22 @@ using test::RoomClient;
 
 using Progress = std::pair<int, int>;
 
-// Keeps every save progress and quits a waiting loop on it.
+// Keeps every save progress and import end (a failed begin ends the
+// import as well), and quits a waiting loop on a
+// progress.
 class SaveEvents : public IWBClientObserver {
  public:
+  void OnImportBegin(int result, const WBID&) override {
+    if (result != 0)
+      importEnds.push_back(result);
+    if (then)
+      then(0, 0);
+  }
+  void OnImportEnd(int result, const WBID&) override {
+    importEnds.push_back(result);
+    if (then)
+      then(0, 0);
+  }
   void OnDocSaveProgress(IWBDoc*, int saved, int count) override {
     progress.push_back({saved, count});
     if (then)
@@ -81,6 +97,7 @@ class SaveEvents : public IWBClientObserver {
   }
 
   std::vector<Progress> progress;
+  std::vector<int> importEnds;
   std::function<void(int, int)> then;
 
  private:
@@ -537,6 +554,67 @@ TEST_F(DocFileRoomTest, ASavedDocumentOpensWithEqualItemsAndSavesTheSame) {
   std::fill(a.begin() + 41, a.begin() + 49, 0);
   std::fill(b.begin() + 41, b.begin() + 49, 0);
   EXPECT_EQ(a, b);
+}
+
+void PutInt32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<size_t>(i)] =
+        static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// Damaged and hostile forms of a saved file: each import ends with a
+// failure, and no document reaches the room.
+TEST_F(DocFileRoomTest, DamagedFilesEndTheirImportWithAFailure) {
+  WBID id;
+  ASSERT_EQ(0, alice_->engine.NewDocument("plan", "plan", 800, 600, 2, &id));
+  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneHas(1); }));
+  for (int32_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(0, alice_->FirstDoc()->GetPage(i)->AddItem(
+                     test::MakeSampleItem(10, 7 + i, false, 3000).release()));
+  }
+  room_.Pump();
+  const std::string saved = dir_.GetPath().Append("saved.ewb").value();
+  ASSERT_TRUE(SaveAndWait(alice_->FirstDoc(), saved));
+  const std::vector<uint8_t> good = ReadBytes(saved);
+  const size_t first_length = static_cast<size_t>(Int32At(good, 149));
+  const size_t second_record = 153 + first_length;
+  ASSERT_GT(good.size(), second_record + 8);
+
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  } const kCases[] = {
+      {"cut in the header", [](auto& b) { b.resize(60); }},
+      {"version 1.0", [](auto& b) { b[18] = '1'; }},
+      {"other magic", [](auto& b) { b[1] = 'a'; }},
+      {"cut in the second page", [](auto& b) { b.resize(b.size() - 10); }},
+      {"second length past the end",
+       [&](auto& b) { PutInt32(b, second_record + 4, 0x7FFFFFFF); }},
+      {"negative first length", [](auto& b) { PutInt32(b, 149, 0x80000000); }},
+      {"huge page count", [](auto& b) { PutInt32(b, 37, 0x7FFFFFFF); }},
+  };
+  int n = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    const std::string path =
+        dir_.GetPath().Append("damaged" + std::to_string(n++) + ".ewb").value();
+    ASSERT_TRUE(
+        base::WriteFile(base::FilePath(path),
+                        std::string(reinterpret_cast<const char*>(bytes.data()),
+                                    bytes.size())));
+    events_.importEnds.clear();
+    WBID opened;
+    ASSERT_EQ(0, bob_->engine.OpenDocument(path, "", nullptr, 0, &opened));
+    ASSERT_TRUE(room_.RunUntil([&] { return !events_.importEnds.empty(); }));
+    EXPECT_NE(0, events_.importEnds.back());
+    // The views close a failed import; that frees the engine for the next.
+    bob_->engine.CloseDocument(opened, nullptr);
+    room_.Pump();
+    EXPECT_TRUE(EveryoneHas(1));
+    EXPECT_TRUE(bob_->engine.IsIdle());
+  }
 }
 
 TEST_F(DocFileRoomTest, AnImageDocumentReadsBackAtTheDocumentsSize) {
