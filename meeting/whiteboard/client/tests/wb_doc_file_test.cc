@@ -455,9 +455,11 @@ int SaveUnderFileSizeLimit(const base::FilePath& dir) {
   return code;
 }
 
-// In a child process, so that the limit stays there; outside the fixture,
-// whose message loop the child would otherwise inherit.
+// In a child process, so that the limit stays there; one started afresh
+// (the save starts a thread, which a forked copy of a threaded process may
+// not), outside the fixture, whose message loop it would otherwise hold.
 TEST(DocFileWriteFailureTest, AWriteFailureEndsTheSaveOnceAndASecondSaves) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   base::ScopedTempDir temp;
   ASSERT_TRUE(temp.CreateUniqueTempDir());
   const base::FilePath dir = temp.GetPath();
