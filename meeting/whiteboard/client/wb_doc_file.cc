@@ -42,24 +42,6 @@ EWBFileHeader MakeEWBFileHeader(const WBDocInfo& info, int32_t page_count) {
   return header;
 }
 
-void WriteEWBFileHeader(base::ByteStream& out, const EWBFileHeader& header) {
-  out.WriteString(header.magic);
-  out.WriteString(header.version);
-  out.WriteInt32(header.kind);
-  out.WriteInt32(header.kindExtra);
-  out.WriteInt32(header.width);
-  out.WriteInt32(header.height);
-  out.WriteInt32(header.pageCount);
-  const uint8_t* block = header.attributes.bytes;
-  out.WriteInt64(header.attributes.source_size());
-  out.WriteBytes(block + WBDocAttributes::kExtensionOffset,
-                 WBDocAttributes::kExtensionSize);
-  out.WriteBytes(block + WBDocAttributes::kPasswordOffset,
-                 WBDocAttributes::kPasswordSize);
-  out.WriteBytes(block + WBDocAttributes::kVersionOffset,
-                 WBDocAttributes::kVersionSize);
-}
-
 void WriteEWBPageData(base::ByteStream& out, WBPageDataBuilder& page) {
   page.PrependCount();
   const int64_t total = page.TotalSize();

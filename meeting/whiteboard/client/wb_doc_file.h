@@ -1,5 +1,6 @@
 // The writing side of the whiteboard document file: the header assembled
-// from a document's description, and the page records. The page data goes
+// from a document's description (written by the analysers' header writer,
+// beside its reader), and the page records. The page data goes
 // out chunk by chunk straight from the item records, so a page is never
 // assembled in one buffer. Every write throws the byte stream's exception
 // when it fails.
@@ -10,31 +11,14 @@
 #include <string>
 
 #include "core/jbase/byte_stream.h"
-#include "meeting/whiteboard/analyser/wb_doc_attributes.h"
+#include "meeting/whiteboard/analyser/ewb_file_header.h"
 #include "meeting/whiteboard/common/page_data_builder.h"
 #include "meeting/whiteboard/common/wb_records.h"
 
 namespace wb {
 
-struct EWBFileHeader {
-  std::string magic;
-  std::string version;
-  int32_t kind = 0;
-  int32_t kindExtra = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t pageCount = 0;
-  // Data version, source extension, open password and source size, in the
-  // order the document keeps them.
-  WBDocAttributes attributes;
-};
-
 // The header of a file of `info` with `page_count` pages.
 EWBFileHeader MakeEWBFileHeader(const WBDocInfo& info, int32_t page_count);
-
-// In file order: magic, version, the five integers, source size, source
-// extension, open password, data version.
-void WriteEWBFileHeader(base::ByteStream& out, const EWBFileHeader& header);
 
 // L and the page data of a page whose item records `page` holds (its count
 // block is put in front here). Throws as well when the data does not fit an
