@@ -485,19 +485,6 @@ class DocFileRoomTest : public ::testing::Test {
       client->engine.RemoveObserver(&events_);
   }
 
-  bool EveryoneHas(size_t docs) {
-    for (const auto& client : room_.clients()) {
-      std::vector<IWBDoc*> list;
-      client->engine.GetDocuments(&list);
-      if (list.size() != docs)
-        return false;
-      for (IWBDoc* doc : list) {
-        if (!doc->IsReady())
-          return false;
-      }
-    }
-    return true;
-  }
   bool SaveAndWait(IWBDoc* doc, const std::string& path) {
     const size_t before = events_.progress.size();
     if (doc->Save(path) != 0)
@@ -526,7 +513,7 @@ std::vector<std::string> PageDigests(const IWBDoc& doc) {
 TEST_F(DocFileRoomTest, ASavedDocumentOpensWithEqualItemsAndSavesTheSame) {
   WBID id;
   ASSERT_EQ(0, alice_->engine.NewDocument("plan", "plan", 800, 600, 2, &id));
-  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneHas(1); }));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
   WBClientDoc* original = alice_->FirstDoc();
   for (uint32_t type = 0; type < 14; ++type) {
     IWBPage* page = original->GetPage(static_cast<int32_t>(type % 2));
@@ -538,7 +525,7 @@ TEST_F(DocFileRoomTest, ASavedDocumentOpensWithEqualItemsAndSavesTheSame) {
   ASSERT_TRUE(SaveAndWait(original, first));
 
   ASSERT_EQ(0, bob_->engine.OpenDocument(first, "", nullptr, 0, &id));
-  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneHas(2); }));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(2); }));
   for (const auto& client : room_.clients()) {
     IWBDoc* opened = client->engine.FindDocument(id);
     ASSERT_TRUE(opened) << client->user;
@@ -569,7 +556,7 @@ void PutInt32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 TEST_F(DocFileRoomTest, DamagedFilesEndTheirImportWithAFailure) {
   WBID id;
   ASSERT_EQ(0, alice_->engine.NewDocument("plan", "plan", 800, 600, 2, &id));
-  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneHas(1); }));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
   for (int32_t i = 0; i < 2; ++i) {
     ASSERT_EQ(0, alice_->FirstDoc()->GetPage(i)->AddItem(
                      test::MakeSampleItem(10, 7 + i, false, 3000).release()));
@@ -614,7 +601,7 @@ TEST_F(DocFileRoomTest, DamagedFilesEndTheirImportWithAFailure) {
     // The views close a failed import; that frees the engine for the next.
     bob_->engine.CloseDocument(opened, nullptr);
     room_.Pump();
-    EXPECT_TRUE(EveryoneHas(1));
+    EXPECT_TRUE(room_.EveryoneLoaded(1));
     EXPECT_TRUE(bob_->engine.IsIdle());
   }
 }
@@ -645,7 +632,7 @@ TEST_F(DocFileRoomTest, AnImageDocumentReadsBackAtTheDocumentsSize) {
 
   WBID id;
   ASSERT_EQ(0, carol_->engine.OpenDocument(path, "", nullptr, 0, &id));
-  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneHas(1); }));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
   for (const auto& client : room_.clients()) {
     IWBDoc* opened = client->engine.FindDocument(id);
     ASSERT_TRUE(opened) << client->user;
