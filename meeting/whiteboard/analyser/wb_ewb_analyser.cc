@@ -10,54 +10,10 @@
 #include "core/jbase/byte_stream_exception.h"
 #include "core/jbase/wrapped_memory_adapter.h"
 #include "core/jbase/wrapped_memory_mapped_file.h"
+#include "meeting/whiteboard/analyser/ewb_file_header.h"
+#include "meeting/whiteboard/common/ewb_file_format.h"
 
 namespace wb {
-
-namespace {
-
-constexpr char kMagic[] = "Another way V6.0";
-constexpr char kLowestVersion[] = "2.0";
-// Every page record starts with its step count and its length.
-constexpr int64_t kPageRecordHead = 8;
-
-struct EWBHeader {
-  int32_t docKind = 0;
-  int32_t docKindExtra = 0;
-  int32_t pageWidth = 0;
-  int32_t pageHeight = 0;
-  int32_t pageCount = 0;
-  WBDocAttributes attributes;
-};
-
-// Throws the stream's exception on a read past the end. False for a file
-// that is not a whiteboard file.
-bool ReadHeader(base::ByteStream& in, EWBHeader* header) {
-  std::string magic;
-  std::string version;
-  in.ReadString(magic);
-  in.ReadString(version);
-  // Byte-wise: a proper prefix sorts first, so "2" and "10.0" are refused.
-  if (magic != kMagic || version < kLowestVersion) {
-    return false;
-  }
-  header->docKind = in.ReadInt32();
-  header->docKindExtra = in.ReadInt32();
-  header->pageWidth = in.ReadInt32();
-  header->pageHeight = in.ReadInt32();
-  header->pageCount = in.ReadInt32();
-  // The stored source size is not trusted: the file's real size replaces it.
-  in.ReadInt64();
-  uint8_t* bytes = header->attributes.bytes;
-  in.ReadBytes(bytes + WBDocAttributes::kExtensionOffset,
-               WBDocAttributes::kExtensionSize);
-  in.ReadBytes(bytes + WBDocAttributes::kPasswordOffset,
-               WBDocAttributes::kPasswordSize);
-  in.ReadBytes(bytes + WBDocAttributes::kVersionOffset,
-               WBDocAttributes::kVersionSize);
-  return true;
-}
-
-}  // namespace
 
 WBEWBAnalyser::WBEWBAnalyser() : ProcessWideInstance(this) {}
 
@@ -80,10 +36,10 @@ void WBEWBAnalyser::StartAnalyse(int task_id,
   const base::ReleasableMemory bytes = mapping->data();
   base::ByteStream in(bytes.data(), static_cast<size_t>(file_size));
 
-  EWBHeader header;
+  EWBFileHeader header;
   bool valid = false;
   try {
-    valid = ReadHeader(in, &header);
+    valid = ReadEWBFileHeader(in, &header);
   } catch (base::ByteStream::Exception* e) {
     delete e;
   }
@@ -91,8 +47,9 @@ void WBEWBAnalyser::StartAnalyse(int task_id,
     NotifyTaskBegin(task_id, -1, 0, 0, &no_attributes);
     return;
   }
+  // The stored source size is not trusted: the file's real size replaces it.
   header.attributes.set_source_size(file_size);
-  if (!NotifyTaskBegin(task_id, 0, header.docKind, header.docKindExtra,
+  if (!NotifyTaskBegin(task_id, 0, header.kind, header.kindExtra,
                        &header.attributes)) {
     return;
   }
@@ -100,7 +57,7 @@ void WBEWBAnalyser::StartAnalyse(int task_id,
   // of the file can hold. A larger claim still fails below, at the first
   // page that is not there.
   const int64_t room =
-      (file_size - static_cast<int64_t>(in.Tell())) / kPageRecordHead;
+      (file_size - static_cast<int64_t>(in.Tell())) / ewb::kPageRecordHead;
   const int declared = std::max(header.pageCount, 0);
   NotifyPageNums(task_id, static_cast<int>(std::min<int64_t>(declared, room)));
 
@@ -127,8 +84,8 @@ void WBEWBAnalyser::StartAnalyse(int task_id,
     auto page = std::make_unique<AnalysedPage>();
     page->pageIndex = i;
     page->taskId = task_id;
-    page->width = header.pageWidth;
-    page->height = header.pageHeight;
+    page->width = header.width;
+    page->height = header.height;
     page->stepCount = step_count;
     page->primaryData = base::MakeRefCounted<base::WrappedMemoryAdapter>(
         mapping, offset, length);

@@ -7,6 +7,7 @@
 
 #include "core/jbase/logging_time.h"
 #include "meeting/whiteboard/client/wb_engine_context.h"
+#include "meeting/whiteboard/client/wb_save_file.h"
 #include "meeting/whiteboard/common/thread_read_data_memory_storage.h"
 
 namespace wb {
@@ -31,6 +32,9 @@ WBClientDoc::WBClientDoc(WBEngineContext* context, const WBDocInfo& info)
 }
 
 WBClientDoc::~WBClientDoc() {
+  // An unfinished save's file goes; the thread first, as it may be writing.
+  StopSaveThread();
+  saveFile_.reset();
   // Pages first: they give back their side-table entries and their share
   // of the storage.
   pages_.clear();
@@ -116,12 +120,6 @@ int32_t WBClientDoc::GetViewPageIndex() const {
 WBDocView WBClientDoc::GetView() const {
   return GetSceneView(scene_);
 }
-
-int WBClientDoc::Save(const std::string&) {
-  return -1;
-}
-
-void WBClientDoc::CancelSave() {}
 
 int WBClientDoc::Unimplemented1(int32_t, int32_t) {
   return -1;

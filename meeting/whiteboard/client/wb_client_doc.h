@@ -11,8 +11,16 @@
 // so no page's data is written over another's. The regions of one document
 // together are bounded by the engine's limits.
 //
+// A save writes the document as a whiteboard file: the header and each
+// page's step count on the UI thread, each page's data on the document's
+// "SaveDocThread", one page per task, the next page started from the reply
+// to the previous one. It writes beside the target and renames over it only
+// once the last page is written, so a save that does not finish (cancelled,
+// abandoned for a new one, failed, or cut short by the document's end)
+// leaves an earlier file at the path as it was.
+//
 // Made and owned by the engine (or by an import task until the room has
-// confirmed it); UI thread only.
+// confirmed it); UI thread only, but for the page writes of a save.
 #ifndef MEETING_WHITEBOARD_CLIENT_WB_CLIENT_DOC_H_
 #define MEETING_WHITEBOARD_CLIENT_WB_CLIENT_DOC_H_
 
@@ -22,6 +30,8 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "base/thread.h"
+#include "base/weak_ptr.h"
 #include "core/jbase/data_memory_storage.h"
 #include "meeting/whiteboard/client/wb_client_page.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
@@ -32,6 +42,8 @@
 namespace wb {
 
 class WBEngineContext;
+class WBPageDataBuilder;
+class WBSaveFile;
 
 class WBClientDoc : public IWBDoc {
  public:
@@ -111,6 +123,10 @@ class WBClientDoc : public IWBDoc {
 
   WBEngineContext* context() const { return context_; }
   bool local() const { return local_; }
+  // The path of the last save started (empty before the first).
+  const std::string& save_path() const { return savePath_; }
+  // A save runs: its thread exists.
+  bool saving() const { return saveThread_ != nullptr; }
   // Where the next page region starts.
   int64_t next_data_offset() const { return nextOffset_; }
   const scoped_refptr<base::DataMemoryStorage>& storage() const {
@@ -133,6 +149,25 @@ class WBClientDoc : public IWBDoc {
   template <typename F>
   void Notify(F&& f);
 
+  // The save's page write, on the save thread: false when a write failed.
+  // The last page is written through to the disk as well.
+  static bool SaveThreadWritePage(WBSaveFile* file,
+                                  std::unique_ptr<WBPageDataBuilder> page,
+                                  bool last);
+  // The reply to the write of page `index` of the save numbered `save`.
+  void MainThreadSavePageCompleted(uint32_t save,
+                                   int32_t index,
+                                   int32_t page_count,
+                                   bool written);
+  // Writes the step count of page `index` and hands its data to the save
+  // thread; false when the write failed.
+  bool PostSavePage(int32_t index, int32_t page_count);
+  // Waits for a running page write.
+  void StopSaveThread();
+  // Ends a save whose write failed: its file goes, and the failure is
+  // reported once as progress -1.
+  void FailSave(int32_t page_count);
+
   WBEngineContext* const context_;
   bool ready_ = false;
   bool local_ = false;
@@ -143,6 +178,13 @@ class WBClientDoc : public IWBDoc {
   int32_t viewIndex_ = -1;
   std::vector<std::unique_ptr<WBClientPage>> pages_;
   scoped_refptr<base::DataMemoryStorage> storage_;
+  std::string savePath_;
+  // Open from a save's start until its last page is written or it ends.
+  std::unique_ptr<WBSaveFile> saveFile_;
+  std::unique_ptr<base::Thread> saveThread_;
+  // Numbers the saves, so that a reply of an abandoned one is dropped.
+  uint32_t saveNumber_ = 0;
+  base::WeakPtrFactory<WBClientDoc> weakFactory_{this};
 };
 
 }  // namespace wb

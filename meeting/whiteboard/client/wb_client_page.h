@@ -124,6 +124,7 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   void set_content_flag(bool flag) { contentFlag_ = flag; }
   bool requested() const { return requested_; }
   void set_requested(bool requested) { requested_ = requested; }
+  const WBSlideStep& slide_steps() const { return slideSteps_; }
   void set_slide_steps(const WBSlideStep& steps) { slideSteps_ = steps; }
   // The total the page's storage region was made for; none until the
   // document gives it one.

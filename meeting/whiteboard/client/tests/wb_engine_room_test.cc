@@ -27,20 +27,6 @@ namespace {
 using test::Room;
 using test::RoomClient;
 
-bool AllLoaded(const RoomClient* client, size_t docs) {
-  std::vector<IWBDoc*> list;
-  client->engine.GetDocuments(&list);
-  if (list.size() != docs)
-    return false;
-  for (IWBDoc* doc : list) {
-    for (IWBPage* page : doc->GetPages()) {
-      if (page->GetState() != kPageLoaded)
-        return false;
-    }
-  }
-  return true;
-}
-
 class RoomTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,13 +39,6 @@ class RoomTest : public ::testing::Test {
       ASSERT_TRUE(client->engine.IsConnected());
   }
 
-  bool EveryoneLoaded(size_t docs) {
-    for (const auto& client : room_.clients()) {
-      if (!AllLoaded(client.get(), docs))
-        return false;
-    }
-    return true;
-  }
   void ExpectSameBoard() {
     for (const auto& client : room_.clients())
       EXPECT_EQ(alice_->Digest(), client->Digest()) << client->user;
@@ -89,7 +68,7 @@ class RoomTest : public ::testing::Test {
     WBID id;
     ASSERT_EQ(
         0, alice_->engine.NewDocument("board", "board", 800, 600, pages, &id));
-    ASSERT_TRUE(room_.RunUntil([&] { return EveryoneLoaded(1); }));
+    ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
   }
 
   base::MessageLoop loop_;
@@ -124,7 +103,7 @@ TEST_F(RoomTest, AWhiteboardFileUploadsInThreeChunksOneAtATime) {
   ASSERT_EQ(0, bob_->engine.OpenDocument(path, "", &printer, 0, &id));
   EXPECT_FALSE(printer);
   EXPECT_EQ("plan.ewb", bob_->engine.GetImportName(id));
-  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneLoaded(1); }));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
   EXPECT_EQ(3, bob_->SentCount(kPostPageData));
   EXPECT_EQ(1, room_.maxInFlight);
   ExpectSameBoard();
@@ -216,7 +195,7 @@ TEST_F(RoomTest, OnlyTheLocalDispatchOfAnOwnChunkPacesTheUpload) {
   };
   WBID id;
   ASSERT_EQ(0, bob_->engine.OpenDocument(path, "", nullptr, 0, &id));
-  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneLoaded(1); }));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
   EXPECT_TRUE(replayed);
   EXPECT_EQ(0, sent_after_replay);
   EXPECT_EQ(3, bob_->SentCount(kPostPageData));
@@ -344,7 +323,7 @@ TEST_F(RoomTest, AnInterruptedUploadResumesAtThePendingChunk) {
   room_.nextSyncAnswer = answer;
   const int sent_before = bob_->SentCount(kPostPageData);
   bob_->engine.Start();
-  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneLoaded(1); }));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
   // Chunks 1 and 2 of page 0, then page 1: nothing sent twice.
   EXPECT_EQ(3, bob_->SentCount(kPostPageData) - sent_before);
   EXPECT_EQ(0u, bob_->engine.import_task_count());
@@ -355,7 +334,7 @@ TEST_F(RoomTest, AnItemDrawnWhileANewcomersPageDataArrivesShowsAfterIt) {
   const std::string path = WriteFile(1, 20000);
   WBID id;
   ASSERT_EQ(0, bob_->engine.OpenDocument(path, "", nullptr, 0, &id));
-  ASSERT_TRUE(room_.RunUntil([&] { return EveryoneLoaded(1); }));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
 
   room_.holdPageDataAnswers = true;
   RoomClient* dave = room_.Join("dave");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -13,7 +14,9 @@
 #include "meeting/whiteboard/common/wb_command_entry.h"
 #include "meeting/whiteboard/common/wb_command_factory.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
+#include "meeting/whiteboard/common/wb_doc_interface.h"
 #include "meeting/whiteboard/common/wb_item_commands.h"
+#include "meeting/whiteboard/common/wb_page_interface.h"
 
 namespace wb::test {
 
@@ -268,6 +271,22 @@ void Room::OnTimeout(int generation) {
     return;
   timedOut_ = true;
   quit_.Run();
+}
+
+bool Room::EveryoneLoaded(size_t docs) const {
+  for (const auto& client : clients_) {
+    std::vector<IWBDoc*> list;
+    client->engine.GetDocuments(&list);
+    if (list.size() != docs)
+      return false;
+    for (IWBDoc* doc : list) {
+      for (IWBPage* page : doc->GetPages()) {
+        if (page->GetState() != kPageLoaded)
+          return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool Room::RunUntil(const std::function<bool()>& done, int timeout_ms) {

@@ -109,6 +109,9 @@ class Room {
   // Runs the thread's tasks and the deliveries until `done` holds or
   // `timeout_ms` pass (then false).
   bool RunUntil(const std::function<bool()>& done, int timeout_ms = 30000);
+  // Every client holds exactly `docs` documents, and every page of them
+  // its data.
+  bool EveryoneLoaded(size_t docs) const;
   // Lets a waiting RunUntil deliver and check again.
   void Wake();
 
