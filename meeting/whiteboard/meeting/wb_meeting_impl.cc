@@ -190,8 +190,12 @@ int WBMeetingImpl::OnSendReady() {
 }
 
 int WBMeetingImpl::SetUserId(const std::string& user_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   engine_->SetUserId(user_id);
-  set_user_id(user_id);
+  // A snapshot writer stamps with the id: every login of a conference
+  // gives the same one, which then is only read.
+  if (user_id != this->user_id())
+    set_user_id(user_id);
   return 0;
 }
 
