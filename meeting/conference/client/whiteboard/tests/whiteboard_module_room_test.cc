@@ -268,6 +268,15 @@ TEST_F(WhiteboardModuleRoomTest, ACutChannelStopsTheMeetingAndEditsLeaveLater) {
   ASSERT_TRUE(module_->RunUntil([&] { return engine()->IsConnected(); }));
   wb::IWBDoc* doc = ShareBlankDocument(1);
   ASSERT_TRUE(doc);
+  // The upload is at the server before the cut (a cut loses what is in
+  // flight).
+  ASSERT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kReceived &&
+               e.role == kWhiteboardKind && e.command == kWhiteboardData &&
+               e.account == "ann";
+      },
+      module_->sent.size(), base::TimeDelta::FromSeconds(10)));
   int cut = 0;
   WithStores([&](testserver::WhiteboardStore* store) {
     cut += store->CutChannel("ann") ? 1 : 0;
