@@ -9,6 +9,7 @@
 #include "meeting/conference/client/screenshare/screenshare_hub_module.h"
 #include "meeting/conference/client/video/video_hub_module.h"
 #include "meeting/conference/client/voice/voice_hub_module.h"
+#include "meeting/conference/client/whiteboard/whiteboard_hub_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
 
 namespace conf {
@@ -81,6 +82,8 @@ HubModuleFactories AssembledHubModuleFactories() {
           base::BindRepeating(&AssembledScreenShareDevices));
   factories[static_cast<int>(HubModuleKind::kFileShare)] =
       FileShareHubModuleFactory();
+  factories[static_cast<int>(HubModuleKind::kWhiteboard)] =
+      WhiteboardHubModuleFactory();
   return factories;
 }
 

@@ -1,10 +1,10 @@
 // The hub of the program's engine, assembled: the media engine (with the
 // screen and window capturers) that the hub starts before its modules and
-// stops after them, and the slot factories: the engine's own modules
-// (business, and the data module of the whiteboard) with the video and
-// voice client modules over the media engine's root, the screen-share
-// client module over its two capturers and the file-share client module in
-// their slots, and the net-render module in the external device slot.
+// stops after them, and the slot factories: the engine's own business
+// module with the video and voice client modules over the media engine's
+// root, the screen-share client module over its two capturers, the
+// file-share and whiteboard client modules in their slots, and the
+// net-render module in the external device slot.
 // conf::EngineImpl() is made of these (assembled_engine.cc); tests may give
 // them to the engine's other constructor.
 //

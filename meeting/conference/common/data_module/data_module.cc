@@ -144,6 +144,7 @@ void DataModule::OnStartwork(const DataModuleStartInfo& info) {
 
 void DataModule::OnStopwork() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(creation_sequence_);
+  OnModuleStopping();
   const bool present = RunOrPost(
       "OnStopwork", false,
       [](DataModuleAioHandler* handler) { handler->OnStopwork(); },

@@ -75,6 +75,9 @@ class DataModule : public aio::Handler, public DataModuleAioHandler::Observer {
   // Hooks of the media.
   virtual void FillRemoteMonitor(QConfRemoteMonitor* /*monitor*/) {}
   virtual void OnModuleStartwork() {}
+  // Before the channels close at the stop of work, while a module can still
+  // send its goodbye; on the creating thread.
+  virtual void OnModuleStopping() {}
   virtual void OnModuleStopwork() {}
   virtual void OnHandlerTimer(const base::TimeDelta& /*interval*/,
                               uint32_t /*tick_count*/) {}

@@ -98,10 +98,11 @@ class SSViewerImpl : public SSViewer {
                             base::TimeDelta span) override;
 };
 
-// Without the whiteboard module there is no whiteboard engine.
+// The engine of the module in the hub's whiteboard slot; without the
+// module there is no whiteboard engine.
 class WhiteboardImpl : public Whiteboard {
  public:
-  wb::WBEngine* GetEngine() override;
+  wb::IWBClientEngine* GetEngine() override;
 };
 
 // Without the IP camera module nothing searches and no camera is open.

@@ -15,7 +15,7 @@ class VideoRenderer;
 }  // namespace vv
 
 namespace wb {
-class WBEngine;
+class IWBClientEngine;
 }  // namespace wb
 
 namespace ss {

@@ -683,7 +683,7 @@ class SSViewer : public ss::ISSControlCommandSender {
 class Whiteboard {
  public:
   virtual int32_t Release() = 0;
-  virtual wb::WBEngine* GetEngine() = 0;
+  virtual wb::IWBClientEngine* GetEngine() = 0;
   virtual ~Whiteboard() = default;
 };
 

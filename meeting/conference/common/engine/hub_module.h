@@ -34,6 +34,7 @@ class SSProvider;
 class SSViewer;
 class Video;
 class Voice;
+class Whiteboard;
 
 // The hub's module slots.
 enum class HubModuleKind {
@@ -91,6 +92,9 @@ class HubModule {
   // The file-share slot's module as the engine's FileShare interface, else
   // null.
   virtual FileShare* file_share_interface() { return nullptr; }
+  // The whiteboard slot's module as the engine's Whiteboard interface,
+  // else null.
+  virtual Whiteboard* whiteboard_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

@@ -11,6 +11,8 @@
 
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/common/engine/engine_impl.h"
+#include "meeting/conference/common/engine/hub_module.h"
+#include "meeting/conference/common/engine/shared_data.h"
 
 namespace conf {
 namespace {
@@ -119,8 +121,11 @@ bool RecordImpl::IsScreenLiveActive() {
 
 // WhiteboardImpl.
 
-wb::WBEngine* WhiteboardImpl::GetEngine() {
-  return nullptr;
+wb::IWBClientEngine* WhiteboardImpl::GetEngine() {
+  SharedData* hub = SharedData::Instance();
+  HubModule* slot = hub ? hub->module(HubModuleKind::kWhiteboard) : nullptr;
+  Whiteboard* module = slot ? slot->whiteboard_interface() : nullptr;
+  return module ? module->GetEngine() : nullptr;
 }
 
 // IPCameraImpl.

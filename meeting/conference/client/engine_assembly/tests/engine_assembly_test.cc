@@ -27,9 +27,11 @@
 #include "meeting/conference/client/video/video_module_impl.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
 #include "meeting/conference/client/voice/voice_callbacks.h"
+#include "meeting/conference/client/whiteboard/whiteboard_module_impl.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
 #include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
+#include "meeting/whiteboard/client/wb_client_engine.h"
 
 namespace conf {
 namespace {
@@ -135,6 +137,22 @@ TEST_F(EngineAssemblyTest, TheStartBringsTheMediaEngineAndTheMediaModules) {
     std::unique_ptr<vv::MediaEngine> other = vv::MediaEngine::Start();
     EXPECT_NE(nullptr, other);
   }
+}
+
+TEST_F(EngineAssemblyTest, TheWhiteboardSlotHoldsTheModuleWithItsEngine) {
+  Whiteboard* whiteboard = engine_;
+  EXPECT_EQ(nullptr, whiteboard->GetEngine());
+  ASSERT_TRUE(base_->Init(&gateway_));
+  auto* module = dynamic_cast<WhiteboardModuleImpl*>(
+      hub()->data_module(HubModuleKind::kWhiteboard));
+  ASSERT_NE(nullptr, module);
+  // The facade's whiteboard is the module's: the process's client engine.
+  ASSERT_NE(nullptr, whiteboard->GetEngine());
+  EXPECT_EQ(module->GetEngine(), whiteboard->GetEngine());
+  EXPECT_EQ(wb::WBClientEngine::GetInstance(), whiteboard->GetEngine());
+  base_->Shutdown();
+  EXPECT_EQ(nullptr, whiteboard->GetEngine());
+  EXPECT_EQ(nullptr, wb::WBClientEngine::GetInstance());
 }
 
 TEST_F(EngineAssemblyTest, CaptureSettingsReachBothDesktopCapturers) {

@@ -100,12 +100,14 @@ class DataModuleRoomTest : public ::testing::Test {
                            int32_t selection_type = 0);
 
   // Registers `module` as a service; its handler exists when this returns.
+  // Without `own_thread` the service runs on the test thread, whose loop
+  // then carries the module's channel events.
   template <typename Module>
-  Module* Register(std::unique_ptr<Module> module) {
+  Module* Register(std::unique_ptr<Module> module, bool own_thread = true) {
     Module* raw = module.get();
     EXPECT_TRUE(services_->RegisterHandler(
-        raw, static_cast<uint8_t>(kFirstServiceId + modules_.size()), true,
-        64));
+        raw, static_cast<uint8_t>(kFirstServiceId + modules_.size()),
+        own_thread, 64));
     modules_.push_back(std::move(module));
     return raw;
   }

@@ -1,0 +1,64 @@
+#include "meeting/conference/client/whiteboard/whiteboard_playback.h"
+
+namespace conf {
+
+WhiteboardPlayback::WhiteboardPlayback(wb::IWBMeeting* meeting)
+    : meeting_(meeting) {}
+
+WhiteboardPlayback::~WhiteboardPlayback() {
+  // The meeting outlives the track: it must not call a listener that is
+  // gone.
+  if (controller_)
+    meeting_->SetPlaybackListener(nullptr);
+}
+
+bool WhiteboardPlayback::SetPlayController(play::IPlayController* controller) {
+  meeting_->SetPlaybackListener(this);
+  controller_ = controller;
+  return true;
+}
+
+void WhiteboardPlayback::ResetPlayController() {
+  controller_ = nullptr;
+  meeting_->StopRecord();
+  session_id_ = -1;
+  meeting_->SetPlaybackListener(nullptr);
+}
+
+int32_t WhiteboardPlayback::OnSessionBegin(int32_t session_id,
+                                           int32_t kind,
+                                           int32_t /*sub_flag*/,
+                                           const std::string& /*first_name*/,
+                                           const std::string& /*second_name*/) {
+  if (controller_)
+    controller_->RequestData(session_id, kind, 0, 0);
+  session_id_ = session_id;
+  meeting_->CloseRecordedDocuments();
+  return 0;
+}
+
+void WhiteboardPlayback::OnSessionEnd(int32_t /*session_id*/,
+                                      int32_t /*kind*/,
+                                      int32_t /*sub_flag*/) {
+  session_id_ = -1;
+  meeting_->SetPlaybackListener(nullptr);
+}
+
+void WhiteboardPlayback::Reset() {
+  OnSessionEnd(-1, 0, 0);
+}
+
+void WhiteboardPlayback::OnSessionData(const play::RecordObject& object) {
+  meeting_->PushPlaybackData(object.data, object.length);
+}
+
+wb::IWBClientEngine* WhiteboardPlayback::GetEngine() {
+  return meeting_->GetEngine();
+}
+
+void WhiteboardPlayback::OnDataConsumed() {
+  if (controller_ && session_id_ != -1 && meeting_->CanAcceptPlaybackData())
+    controller_->RequestData(session_id_, play::kWhiteboardObjectType, 0, 0);
+}
+
+}  // namespace conf

@@ -1,0 +1,62 @@
+// WhiteboardPlayback: the track manager through which a recorded
+// conference's whiteboard sessions are played into the live room. Every
+// recorded command goes to the meeting, which sends it to the room as this
+// user's and then applies it here; the track asks the player for more as
+// the meeting consumes what it was given, keeping about ten commands
+// waiting (a channel that is down pauses the playback instead of dropping
+// commands). A new session first closes the documents an earlier played
+// record opened.
+//
+// UI thread, where the meeting lives; it takes no lock.
+#ifndef MEETING_CONFERENCE_CLIENT_WHITEBOARD_WHITEBOARD_PLAYBACK_H_
+#define MEETING_CONFERENCE_CLIENT_WHITEBOARD_WHITEBOARD_PLAYBACK_H_
+
+#include <cstdint>
+#include <string>
+
+#include "meeting/conference/client/common/whiteboard_track_interfaces.h"
+#include "meeting/whiteboard/meeting/wb_meeting_interface.h"
+
+namespace conf {
+
+class WhiteboardPlayback : public play::IWhiteboardTrackManager,
+                           public wb::IWBMeeting::PlaybackListener {
+ public:
+  // `meeting` outlives the track.
+  explicit WhiteboardPlayback(wb::IWBMeeting* meeting);
+  WhiteboardPlayback(const WhiteboardPlayback&) = delete;
+  WhiteboardPlayback& operator=(const WhiteboardPlayback&) = delete;
+  ~WhiteboardPlayback() override;
+
+  // play::ITrackManager:
+  bool SetPlayController(play::IPlayController* controller) override;
+  void ResetPlayController() override;
+  int32_t OnSessionBegin(int32_t session_id,
+                         int32_t kind,
+                         int32_t sub_flag,
+                         const std::string& first_name,
+                         const std::string& second_name) override;
+  void OnSessionEnd(int32_t session_id,
+                    int32_t kind,
+                    int32_t sub_flag) override;
+  void Reset() override;
+  void OnSessionData(const play::RecordObject& object) override;
+
+  // play::IWhiteboardTrack:
+  wb::IWBClientEngine* GetEngine() override;
+
+  // wb::IWBMeeting::PlaybackListener:
+  void OnDataConsumed() override;
+
+  int32_t session_id() const { return session_id_; }
+  play::IPlayController* controller() const { return controller_; }
+
+ private:
+  play::IPlayController* controller_ = nullptr;
+  wb::IWBMeeting* const meeting_;
+  int32_t session_id_ = -1;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_CLIENT_WHITEBOARD_WHITEBOARD_PLAYBACK_H_
