@@ -18,6 +18,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_restrictions.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
+#include "meeting/conference/ui/include/startup_parameters.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/desktop_helpers.h"
 #include "widgets/message_box_widget.h"
@@ -132,7 +133,10 @@ int StartConference(common::ClientNetGateway* gateway,
   }
   ConferenceInstance* instance = GetConferenceInstance(callback);
   if (instance->IsRunning()) {
-    // The owner got our connection and raises its main window.
+    // The owner got our connection and raises its main window. The
+    // parameter file meant for this start is never read.
+    if (!parameters)
+      StartupParameters::DiscardParameterFile();
     return TearDown(kConferenceAlreadyRunning);
   }
 

@@ -116,4 +116,12 @@ bool StartupParameters::ReadParameterFile(const base::FilePath& path,
   return true;
 }
 
+void StartupParameters::DiscardParameterFile(const base::FilePath& path) {
+  const OwnFile file = ReadOwnFile(path, kMaxParameterFileSize);
+  if (file.status != OwnFile::Status::kRead)
+    return;
+  DeleteOwnFile(path, file);
+  CONF_EXE_PARAM_LOG(LOG_INFO) << "param file deleted unread: " << path.value();
+}
+
 }  // namespace conf

@@ -20,4 +20,16 @@ bool StartupParameters::LoadStartupParameters(
   return ReadParameterFile(base::FilePath(path), encrypted);
 }
 
+void StartupParameters::DiscardParameterFile() {
+  DiscardParameterFile(*base::CommandLine::ForCurrentProcess());
+}
+
+void StartupParameters::DiscardParameterFile(
+    const base::CommandLine& command_line) {
+  const SwitchLookup switches(command_line);
+  std::string path;
+  if (switches.Text("path", &path))
+    DiscardParameterFile(base::FilePath(path));
+}
+
 }  // namespace conf

@@ -80,6 +80,13 @@ class StartupParameters {
   bool LoadStartupParameters();
   bool LoadStartupParameters(const base::CommandLine& command_line);
 
+  // For a start that ends before its parameters are read (another instance
+  // runs): the parameter file that `path` names is deleted unread, by the
+  // rules of `ReadParameterFile`, since the secrets it may hold must not
+  // stay on disk. Without `path` nothing happens.
+  static void DiscardParameterFile();
+  static void DiscardParameterFile(const base::CommandLine& command_line);
+
   // Fills the record from the switches; `quote_token` stands for a double
   // quote inside `j`. False when `j`, `aoid` or `a` is missing.
   bool ParseStartupSwitches(const base::CommandLine& command_line,
@@ -90,6 +97,7 @@ class StartupParameters {
   // afterwards, on failure as on success; the failure line names the path.
   // A file that cannot be opened, or is not such a file, is left alone.
   bool ReadParameterFile(const base::FilePath& path, bool encrypted);
+  static void DiscardParameterFile(const base::FilePath& path);
 
   // Fills the record from a JSON object: a member counts only with the
   // expected JSON type, otherwise the field keeps its value. Never fails.

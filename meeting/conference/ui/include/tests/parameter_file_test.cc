@@ -229,6 +229,28 @@ TEST_F(ParameterFileTest, FilesThatAreNotReadAreLeftAlone) {
   EXPECT_TRUE(base::PathExists(target));
 }
 
+// A start that ends before reading its parameters (another instance runs)
+// still takes the file off the disk, and only a file it could have read.
+TEST_F(ParameterFileTest, ADiscardedParameterFileIsDeletedUnread) {
+  const base::FilePath own = WritePlain("discarded", kFullJson);
+  StartupParameters::DiscardParameterFile(base::CommandLine(
+      std::vector<std::string>{"brivantel", "-path=" + own.value()}));
+  EXPECT_FALSE(base::PathExists(own));
+
+  const base::FilePath target = WritePlain("kept", "{}");
+  const base::FilePath link = PathOf("discard-link");
+  ASSERT_EQ(0, symlink(target.value().c_str(), link.value().c_str()));
+  StartupParameters::DiscardParameterFile(base::CommandLine(
+      std::vector<std::string>{"brivantel", "-path=" + link.value()}));
+  struct stat info = {};
+  EXPECT_EQ(0, lstat(link.value().c_str(), &info));
+  EXPECT_TRUE(base::PathExists(target));
+  // Without the switch no file is looked at.
+  StartupParameters::DiscardParameterFile(base::CommandLine(
+      std::vector<std::string>{"brivantel", "-a=" + target.value()}));
+  EXPECT_TRUE(base::PathExists(target));
+}
+
 struct LoadCase {
   const char* name;
   const char* path_switch;
