@@ -147,7 +147,7 @@ void ProgramRunTest::StartCompanion(ClientProcess& client,
       private_dir_.AppendASCII(std::string(companion.account) + ".wav").value();
   ASSERT_TRUE(vv::test::WriteToneWave(wave, companion.hz, -12, 48000, 1, 1.0));
   Step(client, {{"op", "microphone_file"}, {"file", wave}});
-  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  ASSERT_FALSE(HasFailure()) << client.Transcript();
 }
 
 json ProgramRunTest::Parameters(const std::string& account,

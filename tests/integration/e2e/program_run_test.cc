@@ -175,12 +175,16 @@ TEST_F(ProgramRun, ShowsTheCompanionsPlaysTheirVoicesAndClosesCleanly) {
       Seconds(20)))
       << "no question came up";
   ASSERT_NO_FATAL_FAILURE(PressReturnIn(*question));
+  const base::TimeTicks answered = base::TimeTicks::Now();
   std::optional<int> status = alice_.WaitForExit(Seconds(3));
   EXPECT_EQ(std::optional<int>(0), status) << "within three seconds";
   if (!status) {
     // Late, it may still say why (a sanitizer's report takes a while).
     status = alice_.WaitForExit(Seconds(60));
     EXPECT_EQ(std::optional<int>(0), status) << "within a minute";
+    std::cerr << "the program ended "
+              << (base::TimeTicks::Now() - answered).InMilliseconds()
+              << " ms after the answer\n";
   }
   EXPECT_FALSE(base::PathExists(parameter_file));
   const std::vector<int> left = MarkedProcesses();
