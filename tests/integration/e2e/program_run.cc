@@ -1,11 +1,15 @@
 #include "tests/integration/e2e/program_run.h"
 
 #include <dirent.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
@@ -280,6 +284,29 @@ std::vector<int> ProgramRunTest::MarkedProcesses() const {
   }
   closedir(proc);
   return found;
+}
+
+std::vector<int> ProgramRunTest::MarkedProcessesLeftAfter(
+    base::TimeDelta timeout) const {
+  const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
+  std::vector<int> left;
+  for (const int pid : MarkedProcesses()) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) {
+      // Gone already (ESRCH), or not ours to wait for: counted as left
+      // only while it runs.
+      if (errno != ESRCH)
+        left.push_back(pid);
+      continue;
+    }
+    const int64_t wait_ms = std::max<int64_t>(
+        0, (deadline - base::TimeTicks::Now()).InMillisecondsRoundedUp());
+    pollfd ended = {pidfd, POLLIN, 0};
+    if (poll(&ended, 1, static_cast<int>(wait_ms)) != 1)
+      left.push_back(pid);
+    close(pidfd);
+  }
+  return left;
 }
 
 std::string ProgramRunTest::DescribeProcesses(const std::vector<int>& pids) {

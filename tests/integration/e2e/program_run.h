@@ -108,6 +108,10 @@ class ProgramRunTest : public testing::Test {
   // The processes still running that were started with this test's mark
   // in their environment (the program and whatever it started).
   std::vector<int> MarkedProcesses() const;
+  // Those of them still running after `timeout`: a helper that ends with
+  // the program (a sanitizer's symbolizer reads until its pipe closes) is
+  // waited for on a process file descriptor.
+  std::vector<int> MarkedProcessesLeftAfter(base::TimeDelta timeout) const;
   // Each process's id and command line, for messages.
   static std::string DescribeProcesses(const std::vector<int>& pids);
 

@@ -43,6 +43,20 @@ const auto* const kDisplay =
                                   .second_height = 0,
                                   .window_manager = false});
 
+// How soon the program ends once the user confirmed the close. The thread
+// sanitizer runs the whole program several times slower, so its tree gets
+// a bound of its own; the bound proper is the other trees'.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BRV_PROGRAM_RUN_UNDER_TSAN 1
+#endif
+#endif
+#if defined(BRV_PROGRAM_RUN_UNDER_TSAN)
+constexpr int kExitSeconds = 10;
+#else
+constexpr int kExitSeconds = 3;
+#endif
+
 // A camera's picture as the video area shows it at the least.
 constexpr int kPictureWidth = 160;
 constexpr int kPictureHeight = 90;
@@ -176,8 +190,8 @@ TEST_F(ProgramRun, ShowsTheCompanionsPlaysTheirVoicesAndClosesCleanly) {
       << "no question came up";
   ASSERT_NO_FATAL_FAILURE(PressReturnIn(*question));
   const base::TimeTicks answered = base::TimeTicks::Now();
-  std::optional<int> status = alice_.WaitForExit(Seconds(3));
-  EXPECT_EQ(std::optional<int>(0), status) << "within three seconds";
+  std::optional<int> status = alice_.WaitForExit(Seconds(kExitSeconds));
+  EXPECT_EQ(std::optional<int>(0), status) << "within " << kExitSeconds << " s";
   if (!status) {
     // Late, it may still say why (a sanitizer's report takes a while).
     status = alice_.WaitForExit(Seconds(60));
@@ -187,7 +201,7 @@ TEST_F(ProgramRun, ShowsTheCompanionsPlaysTheirVoicesAndClosesCleanly) {
               << " ms after the answer\n";
   }
   EXPECT_FALSE(base::PathExists(parameter_file));
-  const std::vector<int> left = MarkedProcesses();
+  const std::vector<int> left = MarkedProcessesLeftAfter(Seconds(2));
   EXPECT_TRUE(left.empty())
       << "processes of the program are left:" << DescribeProcesses(left);
   ExpectNoSanitizerReport(alice_);
