@@ -14,6 +14,14 @@
 
 namespace {
 
+// The box's title shows in its own title bar, and names its window to the
+// window system too (window lists, task bars, assistive tools), which
+// otherwise knows the frameless box by no name.
+void SetBoxTitle(MessageBoxWidget* box, const QString& title) {
+  box->SetTitle(title);
+  box->setWindowTitle(title);
+}
+
 struct BoxDefaults {
   QString style_sheet;
   QString ok_text;
@@ -176,7 +184,7 @@ int MessageBoxWidget::RunModal(int kind,
   // On the heap and watched: the parent may go away while exec() runs and
   // take the box with it.
   QPointer<MessageBoxWidget> box = new MessageBoxWidget(kind, parent);
-  box->SetTitle(title);
+  SetBoxTitle(box, title);
   box->SetText(text);
   const KindInfo& info = InfoOf(kind);
   for (int i = 0; i < 3 && info.buttons[i] != 0; ++i) {
@@ -203,7 +211,7 @@ int MessageBoxWidget::OpenWithOk(int kind,
     return RunModal(kind, parent, title, text, texts);
   }
   auto* box = new MessageBoxWidget(kind, parent);
-  box->SetTitle(title);
+  SetBoxTitle(box, title);
   box->SetText(text);
   if (!ok_text.isEmpty())
     box->SetButtonText(kOk, ok_text);

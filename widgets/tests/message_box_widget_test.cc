@@ -244,6 +244,29 @@ TEST_F(MessageBoxWidgetTest, ModelessBoxReturnsAtOnceAndDeletesItselfOnClose) {
   EXPECT_TRUE(WaitDestroyed(box, kBoxWaitMs));
 }
 
+// The title is in the box's own title bar and names its window, modal or
+// not, so that the window system knows the box by it.
+TEST_F(MessageBoxWidgetTest, TheTitleNamesTheBoxsWindow) {
+  EXPECT_EQ(
+      MessageBoxWidget::Critical(nullptr, "Modeless", "x", QString(), false),
+      MessageBoxWidget::kOk);
+  std::vector<MessageBoxWidget*> boxes = VisibleBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes.front()->windowTitle(), "Modeless");
+  const QLabel* label = boxes.front()->findChild<QLabel*>("title_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Modeless");
+  MessageBoxWidget::CloseById(boxes.front()->box_id);
+
+  QString modal_title;
+  WhenShown([&](MessageBoxWidget* box) {
+    modal_title = box->windowTitle();
+    box->reject();
+  });
+  MessageBoxWidget::Critical(nullptr, "Error", "x");
+  EXPECT_EQ(modal_title, "Error");
+}
+
 TEST_F(MessageBoxWidgetTest, CallbackGetsTheClickNeverARejection) {
   struct Case {
     bool click;

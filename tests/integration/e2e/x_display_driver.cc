@@ -236,4 +236,51 @@ xcb_window_t XDisplayDriver::CreatePlainWindow(const std::string& title) {
   return window;
 }
 
+void XDisplayDriver::SendDeleteWindow(xcb_window_t window) {
+  xcb_client_message_event_t message = {};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = Atom("WM_PROTOCOLS");
+  message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection_);
+}
+
+bool XDisplayDriver::Focus(xcb_window_t window, base::TimeDelta timeout) {
+  xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window,
+                      XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+  return WaitUntil(
+      [&] {
+        std::unique_ptr<xcb_get_input_focus_reply_t, FreeDeleter> focus(
+            xcb_get_input_focus_reply(
+                connection_, xcb_get_input_focus(connection_), nullptr));
+        return focus && focus->focus == window;
+      },
+      timeout);
+}
+
+std::vector<xcb_window_t> XDisplayDriver::MappedStackingOrder() {
+  std::vector<xcb_window_t> mapped;
+  std::unique_ptr<xcb_query_tree_reply_t, FreeDeleter> tree(
+      xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_),
+                           nullptr));
+  if (!tree)
+    return mapped;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  const int count = xcb_query_tree_children_length(tree.get());
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<xcb_get_window_attributes_reply_t, FreeDeleter> attributes(
+        xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, children[i]),
+            nullptr));
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+      mapped.push_back(children[i]);
+  }
+  return mapped;
+}
+
 }  // namespace integration

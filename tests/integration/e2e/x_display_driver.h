@@ -82,6 +82,16 @@ class XDisplayDriver {
   // manager manages it like any other.
   xcb_window_t CreatePlainWindow(const std::string& title);
 
+  // Without a window manager: sends `window` the WM_DELETE_WINDOW message a
+  // window manager sends when its close button is pressed.
+  void SendDeleteWindow(xcb_window_t window);
+  // Without a window manager: gives `window` the keyboard focus and waits
+  // until the server reports it has it.
+  bool Focus(xcb_window_t window, base::TimeDelta timeout);
+  // The mapped children of the root window, bottom to top of the stacking
+  // order (without a window manager, the top-level windows themselves).
+  std::vector<xcb_window_t> MappedStackingOrder();
+
  private:
   xcb_atom_t Atom(const char* name);
   void SendToRoot(xcb_window_t window,

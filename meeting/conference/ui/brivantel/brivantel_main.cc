@@ -33,7 +33,10 @@ class ConferenceCallback : public brivantel::Observer {
   void OnConferenceDestroyed() override { QCoreApplication::exit(0); }
 };
 
+// The text goes to the log (standard error) too, for whoever started the
+// program without a screen to look at.
 void ShowError(const QString& text) {
+  LOG(ERROR) << "brivantel_ " << text.toStdString();
   QMessageBox box(QMessageBox::Critical, QObject::tr("Error"), text,
                   QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::NoButton);
