@@ -170,11 +170,25 @@ class MainframeBarsOpenboxTest : public testing::Test {
     center()->settings()->general.pinning_bar_when_fullscreen = false;
     frame_ = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
     ASSERT_NE(frame_, nullptr);
-    frame_->move(40, 40);
     frame_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_, 10000));
+    // Moved only once openbox manages it. A place asked for before the
+    // map is where openbox puts its frame, so it sends no synthetic
+    // ConfigureNotify, while Qt reads the window's root position right
+    // after the reparent, before openbox moved the frame there: Qt would
+    // keep (0, 0) for good, and clicks worked out from it miss. A move of
+    // a managed window is always answered with the place it got.
+    frame_->move(kNormalPlace);
+    ASSERT_TRUE(WaitFor([&] {
+      return frame_->pos() == kNormalPlace &&
+             ServerOrigin(frame_) == kNormalPlace;
+    })) << "Qt "
+        << frame_->x() << "," << frame_->y() << ", X server "
+        << ServerOrigin(frame_).x() << "," << ServerOrigin(frame_).y();
   }
   void TearDown() override {
+    if (x_)
+      xcb_disconnect(x_);
     cc()->CloseAccountVideos("chair");
     center()->SetLeavingConference(true);
     if (ConfMainframeHost* frame = center()->FindMainframe(0))
@@ -186,6 +200,26 @@ class MainframeBarsOpenboxTest : public testing::Test {
   static ConfDataCenter* center() { return room_->center(); }
   static ConfControlCenter* cc() { return center()->control_center(); }
   QRect Screen() const { return QGuiApplication::primaryScreen()->geometry(); }
+  // Where the X server has the top-left corner of `window`'s own X window
+  // (inside openbox's frame), in root coordinates.
+  QPoint ServerOrigin(QWidget* window) {
+    if (!x_)
+      x_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x_))
+      return QPoint(-1, -1);
+    const xcb_window_t root =
+        xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        x_,
+        xcb_translate_coordinates(
+            x_, static_cast<xcb_window_t>(window->winId()), root, 0, 0),
+        nullptr);
+    if (!reply)
+      return QPoint(-1, -1);
+    const QPoint origin(reply->dst_x, reply->dst_y);
+    free(reply);
+    return origin;
+  }
   void DoubleClick(const QPoint& at) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(connection));
@@ -240,7 +274,9 @@ class MainframeBarsOpenboxTest : public testing::Test {
   static VideoAreaRoom* room_;
   static bool started_;
   static std::string error_;
+  static constexpr QPoint kNormalPlace{40, 40};
   std::unique_ptr<InputInjector> input_;
+  xcb_connection_t* x_ = nullptr;
   ConfMainframe* frame_ = nullptr;
 };
 
@@ -337,11 +373,7 @@ TEST_F(MainframeBarsOpenboxTest, AnAdministratorsMainMenu) {
   EXPECT_NE(menu.FindAction(ConfMainMenu::kExitConference), nullptr);
 }
 
-// Disabled: about one run in two the title bar is not the widget under the
-// pointer when the double click is played (another window of the test
-// still covers it), and the frame never toggles. Enable once the covering
-// window is known.
-TEST_F(MainframeBarsOpenboxTest, DISABLED_ADoubleClickOnTheTitleBarToggles) {
+TEST_F(MainframeBarsOpenboxTest, ADoubleClickOnTheTitleBarToggles) {
   // The own account hosts the synchronisation, so a restore is sent.
   // The first request the business module takes once the entry is done.
   int32_t applied = -1;
