@@ -181,7 +181,10 @@ class MainframeBarsOpenboxTest : public testing::Test {
     SetBarTimingsForTesting(
         {.slide_ms = 200, .mouse_check_ms = 50, .hide_delay_ms = 150});
     room_ = new VideoAreaRoom(0);
-    started_ = kDisplay->window_manager_ready() && room_->Start(&error_);
+    if (!kDisplay->window_manager_ready())
+      error_ = "openbox did not start";
+    else
+      started_ = room_->Start(&error_);
     if (started_) {
       InstallMainframeFactory(true);
       InstallPanelVideoArea(true);
@@ -221,6 +224,8 @@ class MainframeBarsOpenboxTest : public testing::Test {
   void TearDown() override {
     if (x_)
       xcb_disconnect(x_);
+    if (!started_)
+      return;
     cc()->CloseAccountVideos("chair");
     center()->SetLeavingConference(true);
     if (ConfMainframeHost* frame = center()->FindMainframe(0))
