@@ -63,12 +63,45 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
+// The root of the X screen that holds `window`, XCB_WINDOW_NONE when the
+// window is gone.
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(
+      connection, xcb_get_geometry(connection, window), nullptr);
+  if (reply == nullptr)
+    return XCB_WINDOW_NONE;
+  const xcb_window_t root = reply->root;
+  std::free(reply);
+  return root;
+}
+
+// Whether a window manager names itself on `root` (_NET_SUPPORTING_WM_CHECK).
+bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root) {
+  const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+  if (check == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
+    return false;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1),
+      nullptr);
+  if (reply == nullptr)
+    return false;
+  const bool named = reply->format == 32 && reply->type == XCB_ATOM_WINDOW &&
+                     xcb_get_property_value_length(reply) >= 4;
+  std::free(reply);
+  return named;
+}
+
 // Adds or removes _NET_WM_STATE_FULLSCREEN in the window's _NET_WM_STATE.
 // The window is unmapped (held hidden), so the property is written directly,
 // as a window manager reads it when the window is mapped; Qt keeps hints it
 // finds there when it maps the window. Written over Qt's own connection, so
 // that it lands after every request Qt has made for the window and before
-// the map.
+// the map. Under a window manager only a removal is written: the manager
+// may still be letting the unmapped window go, and EWMH has it erase the
+// property of a withdrawn window, so an added hint could vanish before the
+// map, or reach Qt and then vanish (Qt would report full screen left).
+// Such a manager is asked once the window is mapped (RequestFullscreen).
 void MarkFullscreen(WId window, bool on) {
   if (!QX11Info::isPlatformX11())
     return;
@@ -76,6 +109,8 @@ void MarkFullscreen(WId window, bool on) {
   if (connection == nullptr)
     return;
   const xcb_window_t id = static_cast<xcb_window_t>(window);
+  if (on && WindowManagerRuns(connection, RootOf(connection, id)))
+    return;
   const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
   const xcb_atom_t fullscreen = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
   if (state == XCB_ATOM_NONE || fullscreen == XCB_ATOM_NONE)
@@ -99,6 +134,40 @@ void MarkFullscreen(WId window, bool on) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state,
                       XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
                       atoms.data());
+  xcb_flush(connection);
+}
+
+// Asks a running window manager to put the mapped window into full screen or
+// out of it (the EWMH _NET_WM_STATE client message to the window's root).
+// Sent over Qt's connection after its map, so the manager takes the map
+// first; without a manager nothing is sent.
+void RequestFullscreen(WId window, bool on) {
+  if (!QX11Info::isPlatformX11())
+    return;
+  xcb_connection_t* connection = QX11Info::connection();
+  if (connection == nullptr)
+    return;
+  const xcb_window_t id = static_cast<xcb_window_t>(window);
+  const xcb_window_t root = RootOf(connection, id);
+  if (!WindowManagerRuns(connection, root))
+    return;
+  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+  const xcb_atom_t fullscreen = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
+  if (state == XCB_ATOM_NONE || fullscreen == XCB_ATOM_NONE)
+    return;
+  xcb_client_message_event_t event;
+  std::memset(&event, 0, sizeof(event));
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = id;
+  event.type = state;
+  event.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD, _REMOVE
+  event.data.data32[1] = fullscreen;
+  event.data.data32[3] = 1;  // asked by an application
+  xcb_send_event(
+      connection, 0, root,
+      XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+      reinterpret_cast<const char*>(&event));
   xcb_flush(connection);
 }
 
@@ -147,15 +216,18 @@ void FullscreenWrapper::Switch(bool on) {
   if (on) {
     if (screen != nullptr)
       window->setGeometry(screen->geometry());
-    return;
+  } else {
+    // Qt's xcb platform takes the hint into the native window's state (the
+    // QWindow's, which the widget's own state does not always follow), as
+    // it does when a window manager sets it. With the hint gone that state
+    // goes too, or Qt would put the hint back when it maps the window.
+    if (QWindow* handle = window->windowHandle()) {
+      if (handle->windowStates() & Qt::WindowFullScreen)
+        handle->setWindowStates(handle->windowStates() & ~Qt::WindowFullScreen);
+    }
+    window->setGeometry(saved_geometry_);
   }
-  // Qt's xcb platform takes the hint into the native window's state (the
-  // QWindow's, which the widget's own state does not always follow), as it
-  // does when a window manager sets it. With the hint gone that state goes
-  // too, or Qt would put the hint back when it maps the window.
-  if (QWindow* handle = window->windowHandle()) {
-    if (handle->windowStates() & Qt::WindowFullScreen)
-      handle->setWindowStates(handle->windowStates() & ~Qt::WindowFullScreen);
-  }
-  window->setGeometry(saved_geometry_);
+  hold.reset();
+  if (window_ && window->isVisible())
+    RequestFullscreen(window->winId(), on);
 }

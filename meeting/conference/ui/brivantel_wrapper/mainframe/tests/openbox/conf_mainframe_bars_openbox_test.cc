@@ -14,10 +14,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -143,13 +145,46 @@ class MouseEventCount : public QObject {
   QWidget* const widget_;
 };
 
+// Follows one window's exposure as Qt delivers it: whether the window went
+// off the screen (an unmap) and came back since the watch began.
+class RemapWatch : public QObject {
+ public:
+  explicit RemapWatch(QWindow* window) : window_(window) {
+    window->installEventFilter(this);
+  }
+  ~RemapWatch() override {
+    if (window_)
+      window_->removeEventFilter(this);
+  }
+  bool remapped() const { return remapped_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Expose) {
+      if (!window_->isExposed())
+        unmapped_ = true;
+      else if (unmapped_)
+        remapped_ = true;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWindow> window_;
+  bool unmapped_ = false;
+  bool remapped_ = false;
+};
+
 class MainframeBarsOpenboxTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     SetBarTimingsForTesting(
         {.slide_ms = 200, .mouse_check_ms = 50, .hide_delay_ms = 150});
     room_ = new VideoAreaRoom(0);
-    started_ = kDisplay->window_manager_ready() && room_->Start(&error_);
+    if (!kDisplay->window_manager_ready())
+      error_ = "openbox did not start";
+    else
+      started_ = room_->Start(&error_);
     if (started_) {
       InstallMainframeFactory(true);
       InstallPanelVideoArea(true);
@@ -170,11 +205,27 @@ class MainframeBarsOpenboxTest : public testing::Test {
     center()->settings()->general.pinning_bar_when_fullscreen = false;
     frame_ = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
     ASSERT_NE(frame_, nullptr);
-    frame_->move(40, 40);
     frame_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_, 10000));
+    // Moved only once openbox manages it. A place asked for before the
+    // map is where openbox puts its frame, so it sends no synthetic
+    // ConfigureNotify, while Qt reads the window's root position right
+    // after the reparent, before openbox moved the frame there: Qt would
+    // keep (0, 0) for good, and clicks worked out from it miss. A move of
+    // a managed window is always answered with the place it got.
+    frame_->move(kNormalPlace);
+    ASSERT_TRUE(WaitFor([&] {
+      return frame_->pos() == kNormalPlace &&
+             ServerOrigin(frame_) == kNormalPlace;
+    })) << "Qt "
+        << frame_->x() << "," << frame_->y() << ", X server "
+        << ServerOrigin(frame_).x() << "," << ServerOrigin(frame_).y();
   }
   void TearDown() override {
+    if (x_)
+      xcb_disconnect(x_);
+    if (!started_)
+      return;
     cc()->CloseAccountVideos("chair");
     center()->SetLeavingConference(true);
     if (ConfMainframeHost* frame = center()->FindMainframe(0))
@@ -186,6 +237,47 @@ class MainframeBarsOpenboxTest : public testing::Test {
   static ConfDataCenter* center() { return room_->center(); }
   static ConfControlCenter* cc() { return center()->control_center(); }
   QRect Screen() const { return QGuiApplication::primaryScreen()->geometry(); }
+  // Where the X server has the top-left corner of `window`'s own X window
+  // (inside openbox's frame), in root coordinates.
+  QPoint ServerOrigin(QWidget* window) {
+    if (!x_)
+      x_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x_))
+      return QPoint(-1, -1);
+    const xcb_window_t root =
+        xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        x_,
+        xcb_translate_coordinates(
+            x_, static_cast<xcb_window_t>(window->winId()), root, 0, 0),
+        nullptr);
+    if (!reply)
+      return QPoint(-1, -1);
+    const QPoint origin(reply->dst_x, reply->dst_y);
+    free(reply);
+    return origin;
+  }
+  // Whether the X server has _NET_WM_STATE_FULLSCREEN in `window`'s
+  // _NET_WM_STATE (openbox writes it once it holds the window full screen).
+  bool HasFullScreenHint(QWidget* window) {
+    if (!x_)
+      x_ = xcb_connect(nullptr, nullptr);
+    const xcb_atom_t state = InternAtom(x_, "_NET_WM_STATE");
+    const xcb_atom_t full = InternAtom(x_, "_NET_WM_STATE_FULLSCREEN");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        x_,
+        xcb_get_property(x_, 0, static_cast<xcb_window_t>(window->winId()),
+                         state, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    if (!reply)
+      return false;
+    const auto* atoms =
+        static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    const bool found = std::find(atoms, atoms + count, full) != atoms + count;
+    free(reply);
+    return found;
+  }
   void DoubleClick(const QPoint& at) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(connection));
@@ -240,7 +332,9 @@ class MainframeBarsOpenboxTest : public testing::Test {
   static VideoAreaRoom* room_;
   static bool started_;
   static std::string error_;
+  static constexpr QPoint kNormalPlace{40, 40};
   std::unique_ptr<InputInjector> input_;
+  xcb_connection_t* x_ = nullptr;
   ConfMainframe* frame_ = nullptr;
 };
 
@@ -337,11 +431,7 @@ TEST_F(MainframeBarsOpenboxTest, AnAdministratorsMainMenu) {
   EXPECT_NE(menu.FindAction(ConfMainMenu::kExitConference), nullptr);
 }
 
-// Disabled: about one run in two the title bar is not the widget under the
-// pointer when the double click is played (another window of the test
-// still covers it), and the frame never toggles. Enable once the covering
-// window is known.
-TEST_F(MainframeBarsOpenboxTest, DISABLED_ADoubleClickOnTheTitleBarToggles) {
+TEST_F(MainframeBarsOpenboxTest, ADoubleClickOnTheTitleBarToggles) {
   // The own account hosts the synchronisation, so a restore is sent.
   // The first request the business module takes once the entry is done.
   int32_t applied = -1;
@@ -384,14 +474,28 @@ TEST_F(MainframeBarsOpenboxTest, DISABLED_ADoubleClickOnTheTitleBarToggles) {
   });
 }
 
-// Disabled: fails about one run in ten on a loaded machine (the bars are
-// not yet hidden when checked); enable once that wait is understood.
-TEST_F(MainframeBarsOpenboxTest, DISABLED_FloatingBarsFollowThePointer) {
+TEST_F(MainframeBarsOpenboxTest, FloatingBarsFollowThePointer) {
   const QRect s = Screen();
   input_->MoveTo(s.center().x(), s.center().y());
   cc()->FoldLeftPanel(0, false);
+  // Full screen hides the frame while it changes and maps it anew. Qt
+  // takes the screen's rectangle at once, but the X server's events of
+  // the old map (openbox letting the window go, at its old place) are
+  // still to come; openbox configures a window before it maps it, so once
+  // the new map's expose is delivered the geometry is the X server's.
+  RemapWatch remap(frame_->windowHandle());
   cc()->FullScreen(0, true);
-  ASSERT_TRUE(WaitFor([&] { return frame_->geometry() == s; }));
+  ASSERT_TRUE(WaitFor([&] { return remap.remapped(); }));
+  ASSERT_TRUE(WaitFor([&] { return frame_->geometry() == s; }))
+      << frame_->x() << "," << frame_->y() << " " << frame_->geometry().width()
+      << "x" << frame_->geometry().height();
+  // openbox holds it full screen, and Qt has taken that in: the hint was
+  // lost now and then when it was written while openbox still let the
+  // unmapped window go, and the frame then reported full screen left.
+  ASSERT_TRUE(WaitFor([&] {
+    return HasFullScreenHint(frame_) &&
+           (frame_->windowHandle()->windowStates() & Qt::WindowFullScreen);
+  }));
   ConfMainframeToolBar* tool = frame_->tool_bar();
   ConfMainframeControlBar* control = frame_->control_bar();
   auto* main_layout =
@@ -400,8 +504,16 @@ TEST_F(MainframeBarsOpenboxTest, DISABLED_FloatingBarsFollowThePointer) {
     return main_layout->indexOf(tool) < 0 && main_layout->indexOf(control) < 0;
   }));
   EXPECT_TRUE(frame_->title_bar()->isHidden());
-  const QRect tool_was = GlobalRect(tool);
-  const QRect control_was = GlobalRect(control);
+  // Where the floating bars show along the screen's edges. Not read from
+  // the bars: the first mouse check counts the pointer as moved (the frame
+  // saw none before) and may already be sliding them out.
+  const QRect tool_was(s.left(), s.top(), s.width(), tool->height());
+  const QRect control_was(s.left(), s.bottom() - control->height() + 1,
+                          s.width(), control->height());
+  int show_requests = 0;
+  QObject counter;
+  QObject::connect(cc(), &ConfControlCenter::sig_ShowBar, &counter,
+                   [&] { ++show_requests; });
   // Moving away from the zones: out of sight, and the workspace shows
   // where they were.
   input_->MoveTo(s.center().x() + 40, s.center().y() + 40);
@@ -428,14 +540,12 @@ TEST_F(MainframeBarsOpenboxTest, DISABLED_FloatingBarsFollowThePointer) {
   EXPECT_TRUE(WaitFor([&] {
     return Near(MeanOf(GrabScreenRect(tool_strip)), kToolColour, kColourSlack);
   }));
-  // Resting just outside the zone keeps them: in at its lower edge, then
-  // a few pixels out.
+  // Resting just outside the zone keeps them: in at its lower edge until
+  // a mouse check has seen it there (the move was on the X server before
+  // any later check reads the pointer), then a few pixels out.
   input_->MoveTo(s.center().x(), s.top() + tool->height() - 1);
-  const base::TimeTicks edge_from = base::TimeTicks::Now();
-  PumpUntil([&] {
-    return base::TimeTicks::Now() - edge_from >
-           base::TimeDelta::FromMilliseconds(200);
-  });
+  const int edge_requests = show_requests;
+  ASSERT_TRUE(WaitFor([&] { return show_requests > edge_requests; }));
   input_->MoveTo(s.center().x(), s.top() + tool->height() + 5);
   const base::TimeTicks from = base::TimeTicks::Now();
   PumpUntil([&] {
@@ -468,6 +578,7 @@ TEST_F(MainframeBarsOpenboxTest, DISABLED_FloatingBarsFollowThePointer) {
   EXPECT_TRUE(control->isVisible());
   cc()->FullScreen(0, false);
   EXPECT_TRUE(WaitFor([&] { return frame_->title_bar()->isVisible(); }));
+  EXPECT_TRUE(WaitFor([&] { return !HasFullScreenHint(frame_); }));
 }
 
 }  // namespace
