@@ -170,7 +170,7 @@ void ConfTextMessageWindow::ShowMessage(const QConfTextMessage& wrapped) {
     --pieces_left;
     switch (piece.type()) {
       case kTextPiece: {
-        // No character is shorter than a quarter of its UTF-8 bytes.
+        // A character takes at most four bytes of UTF-8.
         const size_t max_bytes = static_cast<size_t>(text_left) * 4;
         const bool too_long = piece.content().size() > max_bytes;
         QString text = Utf8(too_long ? piece.content().substr(0, max_bytes)
