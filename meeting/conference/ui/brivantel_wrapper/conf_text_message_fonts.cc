@@ -1,5 +1,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_fonts.h"
 
+#include <QFontDatabase>
+#include <QHash>
+#include <QStringList>
+
 #include <optional>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -25,7 +29,29 @@ std::optional<QFont>& ChosenChatFont() {
   return font;
 }
 
+// Longer than any family name a font database holds.
+constexpr size_t kMaxFaceNameBytes = 256;
+
+// The installed families by their case-folded names, read once.
+const QHash<QString, QString>& InstalledFamilies() {
+  static const QHash<QString, QString> families = [] {
+    QHash<QString, QString> by_folded;
+    for (const QString& family : QFontDatabase().families())
+      by_folded.insert(family.toCaseFolded(), family);
+    return by_folded;
+  }();
+  return families;
+}
+
 }  // namespace
+
+QString ShownFontFamily(const std::string& facename) {
+  if (facename.empty() || facename.size() > kMaxFaceNameBytes)
+    return QString();
+  const QString name =
+      QString::fromUtf8(facename.data(), static_cast<int>(facename.size()));
+  return InstalledFamilies().value(name.toCaseFolded());
+}
 
 QFont ChatFont() {
   if (ChosenChatFont())

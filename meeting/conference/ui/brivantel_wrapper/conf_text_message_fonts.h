@@ -9,6 +9,9 @@
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_TEXT_MESSAGE_FONTS_H_
 
 #include <QFont>
+#include <QString>
+
+#include <string>
 
 namespace conf {
 
@@ -19,6 +22,11 @@ inline constexpr int kChatHeaderFontIndex = 5;
 QFont ChatFont();
 QFont ChatHeaderFont();
 void SetChatFont(const QFont& font);
+// The family a message's face name `facename` (from a peer) is shown in:
+// the local font database's own spelling of that family, or empty when
+// the database has none of that name. Only the installed families come
+// out, so however many names peers send, the view's fonts stay few.
+QString ShownFontFamily(const std::string& facename);
 void ResetChatFontForTesting();
 
 }  // namespace conf

@@ -11,7 +11,9 @@
 // One per process (GetInstance); start-up makes it when the room allows
 // text messages, and it ends with the other managed windows when the
 // primary frame goes. The view keeps the latest messages only, as many as
-// the setting "textmessage" "max_messages" says (10,000 by default).
+// the setting "textmessage" "max_messages" says (10,000 by default), and
+// within bounds of characters and paragraphs; one message from a peer
+// shows at most 1,000 pieces and 4,000 characters, cut with a mark.
 // Whatever came from a peer (names, pieces, font families) is shown as
 // plain text.
 //
@@ -117,6 +119,16 @@ class ConfTextMessageWindow : public BaseWidget,
   // Shows `message` at the end of the view with its header.
   void ShowMessage(const QConfTextMessage& message);
 
+  // Besides its cap on messages, the view holds at most this many
+  // characters and paragraphs: the oldest messages go first (the newest
+  // always stays; what one message shows is cut well below these).
+  static constexpr int kMaxViewCharacters = 2000000;
+  static constexpr int kMaxViewBlocks = 200000;
+  void SetViewBoundsForTesting(int characters, int blocks) {
+    max_view_characters_ = characters;
+    max_view_blocks_ = blocks;
+  }
+
   // How many messages the view holds now.
   size_t shown_count() const { return message_starts_.size(); }
   MessageTextEdit* output_edit() const { return output_edit_; }
@@ -173,6 +185,8 @@ class ConfTextMessageWindow : public BaseWidget,
   // document plus `removed_characters_`, oldest first.
   std::deque<int64_t> message_starts_;
   int64_t removed_characters_ = 0;
+  int max_view_characters_ = kMaxViewCharacters;
+  int max_view_blocks_ = kMaxViewBlocks;
 };
 
 }  // namespace conf

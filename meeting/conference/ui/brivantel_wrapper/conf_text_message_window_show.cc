@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "base/logging.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_fonts.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
@@ -26,19 +27,44 @@ constexpr int kBodyBottomMargin = 5;
 constexpr int kBodyLeftMargin = 10;
 constexpr int kBoldBodyWeight = 75;
 constexpr int kNormalBodyWeight = 50;
+// What one message may add to the view; a peer's message beyond it is cut
+// where it passes, and the cut is marked. The record itself may be as
+// long as a business message (megabytes). The view breaks a word too long
+// for a line anywhere, which takes time that grows with the square of the
+// word's length: a message of one word of 4,000 characters is laid out in
+// a tenth of a second, one of 20,000 in seconds.
+constexpr int kMaxShownPieces = 1000;
+constexpr int kMaxShownTextLength = 4000;
+constexpr int kMaxShownNameLength = 256;
+// Marks a name or body cut short.
+constexpr char16_t kCutMark = 0x2026;
 
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
+// Cuts `text` to at most `length` UTF-16 units, never inside a character.
+void CutText(QString* text, int length) {
+  if (text->size() <= length)
+    return;
+  if (length > 0 && text->at(length - 1).isHighSurrogate())
+    --length;
+  text->truncate(length);
+}
+
 // The name of `nickname`'s owner: the nickname, else the display name of
 // `account` while it is in the room, else nothing.
 QString PartyName(const std::string& nickname, const std::string& account) {
+  QString name;
   if (!nickname.empty())
-    return Utf8(nickname);
-  if (account.empty())
-    return QString();
-  return ConfDataCenter::GetInstance(true)->GetAccountDisplayName(account);
+    name = Utf8(nickname.substr(0, kMaxShownNameLength * 4));
+  else if (!account.empty())
+    name = ConfDataCenter::GetInstance(true)->GetAccountDisplayName(account);
+  if (name.size() > kMaxShownNameLength) {
+    CutText(&name, kMaxShownNameLength);
+    name.append(QChar(kCutMark));
+  }
+  return name;
 }
 
 int ConversationCap() {
@@ -107,8 +133,11 @@ void ConfTextMessageWindow::ShowMessage(const QConfTextMessage& wrapped) {
   cursor.insertText(MessageHeader(message), header_format);
 
   QFont font = ChatFont();
-  if (!message.font_facename().empty())
-    font.setFamily(Utf8(message.font_facename()));
+  // A family the local database lacks would be drawn in a stand-in
+  // anyway; the user's own chat font is that stand-in.
+  const QString family = ShownFontFamily(message.font_facename());
+  if (!family.isEmpty())
+    font.setFamily(family);
   // The bold flag decides the weight; the weight field only matters to
   // the sender.
   font.setWeight(message.font_bold() ? kBoldBodyWeight : kNormalBodyWeight);
@@ -130,11 +159,30 @@ void ConfTextMessageWindow::ShowMessage(const QConfTextMessage& wrapped) {
   cursor.insertBlock(first_paragraph, body_format);
 
   EmojiManager* emoji = center->emoji_manager();
+  int pieces_left = kMaxShownPieces;
+  int text_left = kMaxShownTextLength;
+  bool cut = false;
   for (const ConfTextMessage::Message& piece : message.message_list()) {
+    if (pieces_left == 0 || text_left == 0) {
+      cut = true;
+      break;
+    }
+    --pieces_left;
     switch (piece.type()) {
-      case kTextPiece:
-        cursor.insertText(Utf8(piece.content()), body_format);
+      case kTextPiece: {
+        // A character takes at most four bytes of UTF-8.
+        const size_t max_bytes = static_cast<size_t>(text_left) * 4;
+        const bool too_long = piece.content().size() > max_bytes;
+        QString text = Utf8(too_long ? piece.content().substr(0, max_bytes)
+                                     : piece.content());
+        if (too_long || text.size() > text_left) {
+          CutText(&text, text_left);
+          cut = true;
+        }
+        text_left -= text.size();
+        cursor.insertText(text, body_format);
         break;
+      }
       case kEmojiPiece: {
         const EmojiInfo* info = emoji ? emoji->Find(piece.content()) : nullptr;
         if (!info)
@@ -154,6 +202,13 @@ void ConfTextMessageWindow::ShowMessage(const QConfTextMessage& wrapped) {
       default:
         break;
     }
+    if (cut)
+      break;
+  }
+  if (cut) {
+    cursor.insertText(QString(QChar(kCutMark)), body_format);
+    LOG(WARNING) << "A chat message of " << message.message_list_size()
+                 << " pieces is shown cut short";
   }
   QTextBlockFormat last_paragraph = cursor.blockFormat();
   last_paragraph.setBottomMargin(kBodyBottomMargin);
@@ -165,7 +220,14 @@ void ConfTextMessageWindow::ShowMessage(const QConfTextMessage& wrapped) {
 
 void ConfTextMessageWindow::TrimConversation() {
   const size_t cap = static_cast<size_t>(ConversationCap());
-  while (message_starts_.size() > cap) {
+  const QTextDocument* document = output_edit_->document();
+  auto over = [&] {
+    return message_starts_.size() > cap ||
+           document->characterCount() > max_view_characters_ ||
+           document->blockCount() > max_view_blocks_;
+  };
+  // The newest message always stays: one message alone is within bounds.
+  while (message_starts_.size() > 1 && over()) {
     // The oldest message runs up to where the next one starts.
     const int64_t length = message_starts_[1] - message_starts_[0];
     QTextCursor cursor(output_edit_->document());

@@ -1,7 +1,11 @@
 // Arbitrary bytes as a chat record from a peer, shown by the text chat's
 // window (offscreen, over an initialised data center without a room): no
-// crash, and the view never holds more messages than its cap.
+// crash, and the view stays bounded: never more messages than its cap, and
+// never more character formats than the installed families give, however
+// many font names, pieces and long texts the records bring.
 #include <QApplication>
+#include <QFontDatabase>
+#include <QTextDocument>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/program_folder.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 
@@ -18,6 +23,15 @@ namespace {
 
 // A small cap, so that the fuzzer's many inputs keep trimming the view.
 constexpr int kCap = 50;
+
+// Each installed family in each of the body's styles (bold, italic,
+// underline, strike-out), with room for the headers' and the paragraphs'
+// formats.
+int FormatBound() {
+  static const int bound =
+      (QFontDatabase().families().size() + 1) * 16 * 2 + 64;
+  return bound;
+}
 
 conf::ConfTextMessageWindow* Window() {
   static conf::ConfTextMessageWindow* window = [] {
@@ -46,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   window->ShowMessage(message);
   if (window->shown_count() > static_cast<size_t>(kCap))
+    abort();
+  if (window->output_edit()->document()->allFormats().size() > FormatBound())
     abort();
   return 0;
 }

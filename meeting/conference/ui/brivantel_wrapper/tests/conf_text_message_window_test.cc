@@ -1230,6 +1230,155 @@ TEST_F(ChatTest, TheViewKeepsTheLatestMessages) {
   EXPECT_EQ(text.count(QStringLiteral("n say: ")), 10000);
 }
 
+// What a peer's record may make the view hold is bounded: families only
+// from the local font database (in its own spelling), names, texts and
+// piece counts cut short with a mark, and the whole view's characters
+// and paragraphs besides its cap on messages.
+TEST_F(ChatTest, OversizedRecordsFromPeersAreCutAndTheViewStaysBounded) {
+  auto record = [](const std::string& nickname, const std::string& family) {
+    QConfTextMessage m;
+    m.Mutable()->set_sender_nickname(nickname);
+    m.Mutable()->set_font_facename(family);
+    return m;
+  };
+  auto text_piece = [](QConfTextMessage* m, const std::string& text) {
+    ConfTextMessage::Message* piece = m->Mutable()->add_message_list();
+    piece->set_type(1);
+    piece->set_content(text);
+  };
+  auto body_font = [this] {
+    return window_->output_edit()
+        ->document()
+        ->firstBlock()
+        .next()
+        .begin()
+        .fragment()
+        .charFormat()
+        .font()
+        .family()
+        .toStdString();
+  };
+  const std::string own_family = ChatFont().family().toStdString();
+  struct FontCase {
+    std::string facename;
+    std::string shown;
+  } const kFonts[] = {
+      {"DejaVu Serif", "DejaVu Serif"},
+      {"dejavu SERIF", "DejaVu Serif"},
+      {"No Such Family", own_family},
+      {std::string(300, 'x'), own_family},
+      {std::string(5000000, 'D'), own_family},
+      {"", own_family},
+  };
+  for (const FontCase& c : kFonts) {
+    QConfTextMessage m = record("n", c.facename);
+    text_piece(&m, "body");
+    window_->output_edit()->clear();
+    window_->ShowMessage(m);
+    EXPECT_EQ(body_font(), c.shown) << c.facename.substr(0, 20);
+  }
+
+  // Names, texts and pieces beyond what one message may show.
+  const QString mark(QChar(0x2026));
+  QConfTextMessage long_name = record(std::string(10000, 'N'), "");
+  text_piece(&long_name, "hi");
+  QConfTextMessage long_text = record("n", "");
+  text_piece(&long_text, std::string(100000, 't'));
+  text_piece(&long_text, "after");
+  // Characters of two UTF-16 units: the cut never splits one.
+  QConfTextMessage wide_text = record("n", "");
+  std::string wide = "a";
+  for (int i = 0; i < 3000; ++i)
+    wide += "\xF0\x9F\x98\x80";
+  text_piece(&wide_text, wide);
+  QConfTextMessage many_breaks = record("n", "");
+  for (int i = 0; i < 50000; ++i)
+    many_breaks.Mutable()->add_message_list()->set_type(3);
+  QConfTextMessage many_emoji = record("n", "");
+  for (int i = 0; i < 3000; ++i) {
+    ConfTextMessage::Message* piece = many_emoji.Mutable()->add_message_list();
+    piece->set_type(2);
+    piece->set_content("1");
+  }
+  QConfTextMessage within = record("n", "");
+  text_piece(&within, std::string(4000, 'w'));
+  struct CutCase {
+    const char* name;
+    const QConfTextMessage* message;
+    int max_length;  // of the view's plain text
+    int max_blocks;
+    bool cut;
+  } const kCuts[] = {
+      {"long name", &long_name, 300, 2, true},
+      {"long text", &long_text, 4100, 2, true},
+      {"wide text", &wide_text, 4100, 2, true},
+      {"many breaks", &many_breaks, 1100, 1002, true},
+      {"many emoji", &many_emoji, 1100, 2, true},
+      {"within", &within, 4100, 2, false},
+  };
+  for (const CutCase& c : kCuts) {
+    window_->output_edit()->clear();
+    window_->ShowMessage(*c.message);
+    const QString text = ViewText(window_);
+    QTextDocument* document = window_->output_edit()->document();
+    EXPECT_LE(text.size(), c.max_length) << c.name;
+    EXPECT_LE(document->blockCount(), c.max_blocks) << c.name;
+    EXPECT_EQ(text.contains(mark), c.cut) << c.name;
+    for (int i = 0; i < text.size(); ++i) {
+      if (text.at(i).isHighSurrogate()) {
+        ASSERT_LT(i + 1, text.size()) << c.name;
+        ASSERT_TRUE(text.at(i + 1).isLowSurrogate()) << c.name << " " << i;
+      }
+    }
+    EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << c.name;
+  }
+  EXPECT_TRUE(ViewText(window_).endsWith(QString(4000, 'w')));
+
+  // Many families and many long messages: the oldest go before the view's
+  // formats, characters or paragraphs pile up.
+  center()->settings()->textmessage.max_messages = 50;
+  window_->output_edit()->clear();
+  for (int i = 0; i < 500; ++i) {
+    QConfTextMessage m = record("n", "Family " + std::to_string(i));
+    text_piece(&m, "body");
+    window_->ShowMessage(m);
+  }
+  EXPECT_LT(window_->output_edit()->document()->allFormats().size(), 40);
+  center()->settings()->textmessage.max_messages =
+      ConfSettingData::kDefaultMaxChatMessages;
+  window_->output_edit()->clear();
+  // The view's bounds, small: each trim as the default bounds give it.
+  window_->SetViewBoundsForTesting(100000, 5000);
+  QString words;
+  while (words.size() < 3990)
+    words += QStringLiteral("lorem ");
+  for (int i = 0; i < 40; ++i) {
+    QConfTextMessage m = record("n", "");
+    text_piece(&m, std::to_string(i) + ":" + words.toStdString());
+    window_->ShowMessage(m);
+  }
+  QTextDocument* document = window_->output_edit()->document();
+  EXPECT_LE(document->characterCount(), 100000);
+  EXPECT_LT(window_->shown_count(), 40u);
+  EXPECT_GT(window_->shown_count(), 20u);
+  EXPECT_TRUE(ViewText(window_).contains(QStringLiteral("39:lorem")));
+  EXPECT_FALSE(ViewText(window_).contains(QStringLiteral("\n0:lorem")));
+  window_->output_edit()->clear();
+  for (int i = 0; i < 12; ++i)
+    window_->ShowMessage(many_breaks);
+  EXPECT_LE(document->blockCount(), 5000);
+  EXPECT_EQ(window_->shown_count(), 4u);
+  // One message beyond the bounds alone still shows.
+  window_->SetViewBoundsForTesting(10, 1);
+  window_->ShowMessage(within);
+  EXPECT_EQ(window_->shown_count(), 1u);
+  EXPECT_TRUE(ViewText(window_).endsWith(QString(4000, 'w')));
+  window_->SetViewBoundsForTesting(ConfTextMessageWindow::kMaxViewCharacters,
+                                   ConfTextMessageWindow::kMaxViewBlocks);
+  // The view's text starts with a header, also after these trims.
+  EXPECT_TRUE(ViewText(window_).startsWith(QStringLiteral("n say: ")));
+}
+
 TEST_F(ChatTest, TheFontButtonChangesTheChatFontForTheRun) {
   QTimer::singleShot(0, [] {
     ASSERT_TRUE(PumpUntil([] {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <string>
+
 #include "base/scoped_temp_dir.h"
 #include "gtest/gtest.h"
 #include "meeting/common/error_text.h"
@@ -64,6 +66,45 @@ TEST_F(ConfTranslationsTest, TheChosenLanguagesTextsAreInstalledAndRemoved) {
     translators.Remove();
     EXPECT_EQ(GetErrorText(-2004), QString("Password error"));
     EXPECT_EQ(translators.errors(), nullptr);
+  }
+}
+
+// The participants window's and the text chat's texts in both Chinese
+// languages; English keeps the source texts.
+TEST_F(ConfTranslationsTest, TheSideWindowsTextsAreTranslated) {
+  struct Case {
+    const char* source;
+    const char* zh_cn;
+    const char* zh_tw;
+  } const kCases[] = {
+      {"Participants(%1)", "参会人(%1)", "參會人(%1)"},
+      {"Text message(%1)", "文字聊天(%1)", "文字聊天(%1)"},
+      {"The user is not online.", "该用户不在线。", "該用戶不在線。"},
+      {"The image cannot be read.", "无法读取该图片。", "無法讀取該圖片。"},
+      {"Not available in this version", "此版本不可用", "此版本不可用"},
+      {"The current conference room property changes, video round tour has "
+       "been stopped.",
+       "当前会议室属性已改变，视频轮巡已停止。",
+       "當前會議室屬性已改變，視訊輪巡已停止。"},
+      {"Account(%1)", "账号(%1)", "帳號(%1)"},
+      {"%1 said to %2:(%3)[%4]", "%1 对 %2 说:(%3)[%4]",
+       "%1 對 %2 說:(%3)[%4]"},
+      {"emoji_Raise hands", "举手", "舉手"},
+  };
+  for (const char* language : {"zh-CN", "zh-TW", "en"}) {
+    SCOPED_TRACE(language);
+    ConfTranslators translators;
+    translators.Load(BuiltResources(), language);
+    for (const Case& c : kCases) {
+      const std::string expected = std::string(language) == "zh-CN" ? c.zh_cn
+                                   : std::string(language) == "zh-TW"
+                                       ? c.zh_tw
+                                       : c.source;
+      EXPECT_EQ(QCoreApplication::translate("QObject", c.source),
+                QString::fromUtf8(expected.c_str()))
+          << c.source;
+    }
+    translators.Remove();
   }
 }
 
