@@ -96,6 +96,8 @@ TEST_F(ProcessEdges, ASecondStartRaisesTheFirstWindowAndEnds) {
   EXPECT_EQ(std::optional<int>(kFailed), second.WaitForExit(Seconds(2)))
       << second.OutputTail(50);
   ExpectNoSanitizerReport(second);
+  // Its parameter file, never read, does not stay on disk either.
+  EXPECT_FALSE(base::PathExists(second_file)) << second_file.value();
   std::vector<xcb_window_t> order;
   EXPECT_TRUE(x().WaitUntil(
       [&] {
