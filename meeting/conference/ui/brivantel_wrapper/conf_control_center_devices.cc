@@ -2,13 +2,14 @@
 // cameras and streams, removing them and virtual file cameras) and camera
 // control of a local camera over its serial line or of a network camera,
 // which the room hears of as the device's camera-control type.
-#include <charconv>
+#include <optional>
 #include <string>
 
 #include "meeting/conference/common/remote_setting_snapshot.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_ptz_keys.h"
 
 namespace conf {
 namespace {
@@ -29,9 +30,8 @@ uint32_t KindOf(vv::DeviceIdentity device) {
   return VideoDeviceKind(device.value);
 }
 
-// The camera-control module keys its controllers by the device's identity.
 std::string ControlKey(vv::DeviceIdentity device) {
-  return std::to_string(device.value);
+  return PtzControlKey(device.value);
 }
 
 Ptz* CameraControl() {
@@ -196,13 +196,10 @@ int ConfControlCenter::OpenPtzControl(vv::DeviceIdentity device,
   if (preset == presets->presets.end())
     return result;
   // The module numbers its presets; a stored token is that number.
-  int32_t number = 0;
-  const std::string& token = preset->first;
-  const auto [end, error] =
-      std::from_chars(token.data(), token.data() + token.size(), number);
-  if (error != std::errc() || end != token.data() + token.size())
+  const std::optional<int32_t> number = PtzPresetNumber(preset->first);
+  if (!number)
     return result;
-  return ptz->GotoPreset(ControlKey(device), number, 0);
+  return ptz->GotoPreset(ControlKey(device), *number, 0);
 }
 
 void ConfControlCenter::ClosePtzControl(vv::DeviceIdentity device,

@@ -89,6 +89,7 @@ bool ConfDataCenter::Init(common::ClientNetGateway* gateway) {
     return false;
   }
   InitEmojiData();
+  OpenRememberedVirtualCameras();
   initialised_ = true;
   return true;
 }
@@ -103,6 +104,9 @@ void ConfDataCenter::Uninit() {
 }
 
 void ConfDataCenter::TearDown() {
+  // The cameras and streams go while their modules are there; the entries
+  // go with the settings.
+  CloseAllExternalDevices();
   DestroyEngineAndWrappers();
   translators_.Remove();
 }
@@ -111,6 +115,7 @@ void ConfDataCenter::ResetConferenceState() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   round_tour_queue_.Clear();
   round_tour_frame_index_ = -1;
+  pending_camera_info_.clear();
   remote_control_account_.clear();
   remembered_preview_mode_ = 0;
   account_infos_.clear();

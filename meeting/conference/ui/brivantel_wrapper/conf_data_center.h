@@ -16,6 +16,7 @@
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_CENTER_H_
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 class QComboBox;
 
 #include "base/sequence_checker.h"
+#include "base/weak_ptr.h"
 #include "meeting/conference/common/pb/conf_remote_setting.pb.h"
 #include "meeting/conference/common/serial_port_enumerator.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
@@ -354,10 +356,10 @@ class ConfDataCenter : public ConfWrapperHost,
   QString GetStartupTheme() override;
 
   // ConfSettingDataDelegate.
-  PtzSerialSetting* GetOrCreatePtzSerialSetting(const std::string& guid,
-                                                bool create) override;
-  PtzPresetSetting* GetOrCreatePtzPresetSetting(const std::string& guid,
-                                                bool create) override;
+  PtzSerialSetting* GetPtzSerialSettingByGuid(const std::string& guid,
+                                              bool create) override;
+  PtzPresetSetting* GetPtzPresetSettingByGuid(const std::string& guid,
+                                              bool create) override;
   VirtualFileCameraEntry* NewVirtualCamera() override;
   ExternalDeviceEntry* NewExternalDevice(int32_t type) override;
   std::vector<std::string> GetMicrophoneNames() override;
@@ -423,23 +425,94 @@ class ConfDataCenter : public ConfWrapperHost,
   // One item "%1 screen" (the frame index + 1) per main frame, its frame
   // index as the item's data.
   void FillScreenIndexCombo(QComboBox* combo);
-  // The network camera (type 1) or network stream (type 2) entry whose
-  // module handle is the video device's number, or null.
-  ExternalDeviceEntry* FindExternalDevice(int32_t type, uint32_t device);
-  // Closes the entry's camera or stream when it is open, drops the entry
-  // and saves the settings; an unknown id does nothing.
-  void RemoveExternalDevice(int32_t id);
-  // Drops the virtual file camera's entry and the copy of its file in the
-  // virtual camera folder, and saves the settings; an unknown id does
-  // nothing.
-  void RemoveVirtualCamera(int32_t id);
+  // --- The remembered camera settings and external devices
+  // (conf_data_center_devices.cc). Per-camera records are kept under the
+  // camera's unique identifier text; the operations that say they save
+  // write the settings file before they return.
+  //
+  // The capture configuration stored for the camera: false when none is.
+  bool GetVideoCaptureSetting(uint32_t device, VideoCaptureConfig* config);
+  // Stores it, replacing an older one, and saves.
+  void SetVideoCaptureSetting(uint32_t device,
+                              const VideoCaptureConfig& config);
+  // Hands the stored configuration to the video module; nothing when none
+  // is stored.
+  void ApplyVideoDeviceSetting(uint32_t device);
+
   // The stored serial line of a local camera (kind 0), made with protocol
   // 2 and 9600 baud when missing and `create`; null for other kinds and
   // devices the video module does not name.
   PtzSerialSetting* GetPtzSerialSetting(uint32_t device, bool create);
+  // Drops a local camera's serial line (does not save).
   void RemovePtzSerialSetting(uint32_t device);
   // The stored presets of a local (kind 0) or network (kind 2) camera.
   PtzPresetSetting* GetPtzPresetSetting(uint32_t device, bool create);
+  // Sends the camera to a stored preset: the camera-control module's
+  // answer, or -2000 (nothing sent) when the camera has no such preset.
+  int GotoPtzPreset(uint32_t device, const std::string& token);
+  // Stores the camera's present position as the preset `token` (a preset
+  // number) through the camera-control module; on its 0 the preset is
+  // kept under `name`, becomes the default when `make_default` or stops
+  // being it otherwise, and the settings are saved. -2000 for a camera
+  // that takes no presets or a token that is no preset number.
+  int SavePtzPreset(uint32_t device,
+                    const std::string& token,
+                    const std::string& name,
+                    bool make_default);
+  // Forgets a stored preset (the camera is not told) and saves.
+  void RemovePtzPreset(uint32_t device, const std::string& token);
+  // Drops all of a camera's presets (does not save).
+  void RemovePtzPresetSetting(uint32_t device);
+
+  VirtualFileCameraEntry* FindVirtualCamera(int32_t id);
+  VirtualFileCameraEntry* FindVirtualCameraByPath(const std::string& path);
+  // Opens the entry's file as a camera through the engine: false for an
+  // unknown id; whether it is open.
+  bool OpenVirtualCamera(int32_t id);
+  // Closes the first entry with the path.
+  void CloseVirtualCamera(const std::string& path);
+  // Closes the entry when it is open, drops it and the copy of its file in
+  // the virtual camera folder, and saves; an unknown id does nothing.
+  void RemoveVirtualCamera(int32_t id);
+  // Opens every entry set to connect by itself that is not open.
+  void OpenRememberedVirtualCameras();
+
+  ExternalDeviceEntry* FindExternalDeviceById(int32_t id);
+  // The network camera (type 1) or network stream (type 2) entry whose
+  // module handle is the video device's number, or null.
+  ExternalDeviceEntry* FindExternalDevice(int32_t type, uint32_t device);
+  // The entry behind a video device of kind 2 (network camera) or 3
+  // (network stream), or null.
+  ExternalDeviceEntry* FindExternalDeviceByVideoId(uint32_t device);
+  // Opens the camera's profile (its channel index) or the stream through
+  // its module and keeps the module's handle: whether it is open.
+  bool OpenWebCamera(ExternalDeviceEntry* entry);
+  bool OpenNetworkStreaming(ExternalDeviceEntry* entry);
+  // Closes the entry's camera or stream when it is open, drops the entry
+  // and saves the settings; an unknown id does nothing.
+  void RemoveExternalDevice(int32_t id);
+  // Closes every open camera and stream through its module; the entries
+  // stay as they are.
+  void CloseAllExternalDevices();
+  // The conference start's reopening: streams open at once, cameras are
+  // described one after the other (each request after the previous
+  // answer) and opened when they name a profile.
+  void OpenRememberedExternalDevices();
+  // The ids of cameras still to be described, in order.
+  const std::deque<int32_t>& pending_camera_info() const {
+    return pending_camera_info_;
+  }
+
+  // Tests run the device operations over stand-ins of the camera-control,
+  // IP camera and IP stream modules (null: the engine's own).
+  struct DeviceModules {
+    Ptz* ptz = nullptr;
+    IPCamera* ip_camera = nullptr;
+    IPStream* ip_stream = nullptr;
+  };
+  void SetDeviceModulesForTesting(const DeviceModules& modules) {
+    device_modules_for_testing_ = modules;
+  }
 
  private:
   ConfDataCenter();
@@ -455,6 +528,16 @@ class ConfDataCenter : public ConfWrapperHost,
   void DestroyEngineAndWrappers();
   // Uninit's steps without its state change, also run by a failed Init.
   void TearDown();
+  // The device modules the remembered devices are opened with.
+  Ptz* PtzModule();
+  IPCamera* IPCameraModule();
+  IPStream* IPStreamModule();
+  // The unique identifier text of a camera the video module describes;
+  // empty when it does not.
+  std::string VideoDeviceGuid(uint32_t device);
+  // Describes the first camera of the queue that still has an entry.
+  void RequestNextCameraInfo();
+  void OnGetInfoResult(int32_t id, const IPCameraSearchResult& result);
 
   SEQUENCE_CHECKER(sequence_checker_);
   std::unique_ptr<StartupParameters> parameters_;
@@ -514,6 +597,11 @@ class ConfDataCenter : public ConfWrapperHost,
   std::unique_ptr<EmojiManager> emoji_manager_;
   int round_tour_frame_index_ = -1;
   int32_t remembered_preview_mode_ = 0;
+  std::deque<int32_t> pending_camera_info_;
+  // Set from a camera-information request until its answer.
+  bool camera_info_requested_ = false;
+  DeviceModules device_modules_for_testing_;
+  base::WeakPtrFactory<ConfDataCenter> weak_factory_{this};
 };
 
 }  // namespace conf

@@ -86,7 +86,7 @@ void ConfDataCenter::StoreVideoCaptureConfig(const std::string& guid,
   settings_->Save();
 }
 
-PtzSerialSetting* ConfDataCenter::GetOrCreatePtzSerialSetting(
+PtzSerialSetting* ConfDataCenter::GetPtzSerialSettingByGuid(
     const std::string& guid,
     bool create) {
   if (!settings_)
@@ -95,7 +95,7 @@ PtzSerialSetting* ConfDataCenter::GetOrCreatePtzSerialSetting(
                           PtzSerialSetting{2, 0, 9600, ""});
 }
 
-PtzPresetSetting* ConfDataCenter::GetOrCreatePtzPresetSetting(
+PtzPresetSetting* ConfDataCenter::GetPtzPresetSettingByGuid(
     const std::string& guid,
     bool create) {
   if (!settings_)

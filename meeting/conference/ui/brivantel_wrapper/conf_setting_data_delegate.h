@@ -18,10 +18,10 @@ class ConfSettingDataDelegate {
   // The record stored in the settings for the device identity, or, with
   // `create`, a new one (protocol 2, 9600 baud, no port; no presets). Null
   // for an empty identity, or when none is stored and `create` is false.
-  virtual PtzSerialSetting* GetOrCreatePtzSerialSetting(const std::string& guid,
-                                                        bool create) = 0;
-  virtual PtzPresetSetting* GetOrCreatePtzPresetSetting(const std::string& guid,
-                                                        bool create) = 0;
+  virtual PtzSerialSetting* GetPtzSerialSettingByGuid(const std::string& guid,
+                                                      bool create) = 0;
+  virtual PtzPresetSetting* GetPtzPresetSettingByGuid(const std::string& guid,
+                                                      bool create) = 0;
 
   // A new entry with the next id and its defaults, appended to the settings'
   // list, which owns it. Null for an external device type other than 1 or 2.

@@ -266,28 +266,26 @@ void ConfSettingData::ReadVideoLists(const base::Value& root) {
   read_names("video.device_name_list", &video.device_name_list);
   read_names("video.device_show_name_list", &video.device_show_name_list);
 
-  ForEachObject(root, "video.ptz.serial_setting",
-                [this](const base::Value& element) {
-                  const std::string* guid = StringOf(element, "guid");
-                  PtzSerialSetting* setting =
-                      guid ? delegate_->GetOrCreatePtzSerialSetting(*guid, true)
-                           : nullptr;
-                  if (!setting)
-                    return;
-                  Take(element, "protocol", &setting->protocol);
-                  Take(element, "com_port", &setting->com_port);
-                  Take(element, "baud_rate", &setting->baud_rate);
-                  int32_t address = setting->logic_address;
-                  Take(element, "logic_adress", &address);
-                  setting->logic_address = static_cast<uint8_t>(address);
-                });
+  ForEachObject(
+      root, "video.ptz.serial_setting", [this](const base::Value& element) {
+        const std::string* guid = StringOf(element, "guid");
+        PtzSerialSetting* setting =
+            guid ? delegate_->GetPtzSerialSettingByGuid(*guid, true) : nullptr;
+        if (!setting)
+          return;
+        Take(element, "protocol", &setting->protocol);
+        Take(element, "com_port", &setting->com_port);
+        Take(element, "baud_rate", &setting->baud_rate);
+        int32_t address = setting->logic_address;
+        Take(element, "logic_adress", &address);
+        setting->logic_address = static_cast<uint8_t>(address);
+      });
 
   ForEachObject(
       root, "video.ptz.preset_setting", [this](const base::Value& element) {
         const std::string* guid = StringOf(element, "guid");
         PtzPresetSetting* setting =
-            guid ? delegate_->GetOrCreatePtzPresetSetting(*guid, true)
-                 : nullptr;
+            guid ? delegate_->GetPtzPresetSettingByGuid(*guid, true) : nullptr;
         if (!setting)
           return;
         Take(element, "default_preset", &setting->default_preset);

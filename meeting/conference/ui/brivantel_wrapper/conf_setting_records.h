@@ -11,6 +11,7 @@
 #include <string>
 
 #include "meeting/conference/common/engine/engine_interface_types.h"
+#include "meeting/conference/common/engine/ip_source_settings.h"
 
 namespace conf {
 
@@ -73,10 +74,14 @@ struct ExternalDeviceEntry {
   // Network camera.
   // Run-time only: whether the camera's information offers camera control.
   bool ptz_supported = false;
+  // The media profile opened (-1: none, the camera is only described).
   int32_t channel_index = -1;
   bool main_stream = true;
+  // The search's entry of the camera.
   std::string address;
   int32_t port = 0;
+  // Run-time only: what the camera last reported about itself.
+  IPCameraInfo camera_info;
   // Network stream.
   std::string url;
   // Both. The password is kept in the clear only in memory; the settings

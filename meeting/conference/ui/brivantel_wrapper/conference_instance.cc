@@ -226,6 +226,7 @@ int StartConference(common::ClientNetGateway* gateway,
   } else {
     control_center->EnterConference(true);
   }
+  data_center->OpenRememberedExternalDevices();
 
   // A second start of the program brings this window forward.
   QObject::connect(instance, SIGNAL(sig_ActivateWindow()), primary->window(),

@@ -15,11 +15,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/command_line.h"
 #include "base/file_util.h"
 #include "gtest/gtest.h"
 #include "meeting/common/client_net_gateway.h"
+#include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/common/engine/ip_source_settings.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
@@ -204,6 +207,56 @@ TEST_F(ConferenceInstanceTest, EntersShowsTheFrameAndEndsOnTheNextTurn) {
   // The name is free again for the next conference.
   SingleInstance next(kConferenceInstanceName);
   EXPECT_FALSE(next.IsRunning());
+}
+
+// The network streaming module as far as opening and closing go; the
+// program has none yet.
+class RecordingIPStream final : public IPStream {
+ public:
+  int32_t Release() override { return -1; }
+  int32_t AddObserver(IPStreamObserver*) override { return 0; }
+  int32_t RemoveObserver(IPStreamObserver*) override { return 0; }
+  int32_t OpenStream(const IPStreamSettings& settings) override {
+    opened.push_back(settings.url);
+    return 3;
+  }
+  int32_t CloseStream(uint16_t device_id) override {
+    closed.push_back(device_id);
+    return 0;
+  }
+  int32_t SetStreamAudioDisabled(uint16_t, bool) override { return -1; }
+  int32_t SetStreamAudioOption(uint16_t, bool) override { return -1; }
+  bool IsStreamAudioDisabled(uint16_t) override { return false; }
+  bool GetStreamAudioOption(uint16_t) override { return false; }
+  int32_t SetStreamVolume(uint16_t, double) override { return -1; }
+
+  std::vector<std::string> opened;
+  std::vector<uint16_t> closed;
+};
+
+// The remembered streams set to connect by themselves open once the
+// conference has started, and close with its end.
+TEST_F(ConferenceInstanceTest, RememberedStreamsOpenWithTheConference) {
+  StartServer();
+  const base::FilePath user_dir =
+      root_.AppendASCII("conf").AppendASCII("brivantel").AppendASCII("guest");
+  ASSERT_TRUE(base::CreateDirectory(user_dir));
+  ASSERT_TRUE(base::WriteFile(
+      user_dir.AppendASCII("user_config.json"),
+      R"({"version":"7.1","external_device":{"device_list":[)"
+      R"({"type":2,"name":"Hall","url":"rtsp://127.0.0.1/hall"},)"
+      R"({"type":2,"name":"Off","url":"rtsp://127.0.0.1/off",)"
+      R"("auto_connect":false}]}})"));
+  RecordingIPStream streams;
+  ConfDataCenter::GetInstance(true)->SetDeviceModulesForTesting(
+      {nullptr, nullptr, &streams});
+  ASSERT_EQ(StartConference(nullptr, &owner_, RoomParameters("alice")),
+            kConferenceStarted);
+  EXPECT_EQ(std::vector<std::string>({"rtsp://127.0.0.1/hall"}),
+            streams.opened);
+  FindConferenceInstance()->Quit();
+  ASSERT_TRUE(PumpUntil([&] { return owner_.destroyed == 1; }));
+  EXPECT_EQ(std::vector<uint16_t>({3}), streams.closed);
 }
 
 // A refused entry ends the login dialog after its box; nothing is left,

@@ -23,13 +23,13 @@ class SettingsTestDataCenter : public ConfSettingDataDelegate {
   // The settings the records and entries are made in.
   void Attach(ConfSettingData* settings) { settings_ = settings; }
 
-  PtzSerialSetting* GetOrCreatePtzSerialSetting(const std::string& guid,
-                                                bool create) override {
+  PtzSerialSetting* GetPtzSerialSettingByGuid(const std::string& guid,
+                                              bool create) override {
     return GetOrCreate(&settings_->video.ptz.serial_setting, guid, create,
                        PtzSerialSetting{2, 0, 9600, ""});
   }
-  PtzPresetSetting* GetOrCreatePtzPresetSetting(const std::string& guid,
-                                                bool create) override {
+  PtzPresetSetting* GetPtzPresetSettingByGuid(const std::string& guid,
+                                              bool create) override {
     return GetOrCreate(&settings_->video.ptz.preset_setting, guid, create,
                        PtzPresetSetting());
   }

@@ -45,12 +45,12 @@ WhiteboardSettings FromLauncher(const wb_launcher::WhiteboardSetting& s) {
 // The settings' delegate where nothing but the whiteboard is asked for.
 class NoDevices final : public ConfSettingDataDelegate {
  public:
-  PtzSerialSetting* GetOrCreatePtzSerialSetting(const std::string&,
-                                                bool) override {
+  PtzSerialSetting* GetPtzSerialSettingByGuid(const std::string&,
+                                              bool) override {
     return nullptr;
   }
-  PtzPresetSetting* GetOrCreatePtzPresetSetting(const std::string&,
-                                                bool) override {
+  PtzPresetSetting* GetPtzPresetSettingByGuid(const std::string&,
+                                              bool) override {
     return nullptr;
   }
   VirtualFileCameraEntry* NewVirtualCamera() override { return nullptr; }

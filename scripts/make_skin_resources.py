@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""Draws the program's skin pictures and its test sound.
+
+Run once from the repository root when a picture or the sound changes; the
+files it writes are committed (needs Debian's python3-pil):
+
+    /usr/bin/python3 scripts/make_skin_resources.py
+
+Writes, under meeting/conference/ui/brivantel_wrapper/resources/:
+  skin/<theme folder>/  the pictures videos show in place of a frame, the
+                        video area's background and its icon (the light
+                        theme's in skin/ itself, dark and classic in
+                        sub-folders);
+  images/<theme>/mainframe/loading.gif  the login dialog's spinner;
+  sound/test.wav        the audio test's tone sequence (16-bit PCM).
+Every picture is a dark gradient with a simple symbol and no text, so none
+needs translating.
+"""
+
+import math
+import os
+import struct
+import wave
+
+from PIL import Image, ImageDraw
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                    "meeting", "conference", "ui", "brivantel_wrapper",
+                    "resources")
+
+# Per theme: the skin sub-folder, the gradient's top and bottom colours, the
+# symbol's colour and the accent (the spinner's head, the waiting dots).
+THEMES = {
+    "light": ("", (46, 58, 78), (20, 26, 38), (150, 170, 200), (64, 158, 255)),
+    "dark": ("dark", (40, 42, 46), (14, 15, 17), (120, 126, 136),
+             (90, 150, 230)),
+    "classic": ("classic", (22, 52, 96), (8, 20, 44), (130, 165, 215),
+                (255, 176, 64)),
+}
+
+WIDTH, HEIGHT = 640, 360
+# Drawn this much larger and scaled down, which smooths the edges.
+SCALE = 3
+
+
+def gradient(size, top, bottom):
+    width, height = size
+    image = Image.new("RGB", size)
+    draw = ImageDraw.Draw(image)
+    for y in range(height):
+        t = y / max(1, height - 1)
+        colour = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+        draw.line([(0, y), (width, y)], fill=colour)
+    return image
+
+
+class Canvas:
+    """A picture drawn in units of the final size, SCALE times finer."""
+
+    def __init__(self, top, bottom, size=(WIDTH, HEIGHT)):
+        self.size = size
+        big = (size[0] * SCALE, size[1] * SCALE)
+        self.image = gradient(big, top, bottom)
+        self.draw = ImageDraw.Draw(self.image)
+
+    def s(self, *values):
+        return [v * SCALE for v in values]
+
+    def rounded(self, box, radius, colour, width=0):
+        if width:
+            self.draw.rounded_rectangle(self.s(*box), radius * SCALE,
+                                        outline=colour, width=width * SCALE)
+        else:
+            self.draw.rounded_rectangle(self.s(*box), radius * SCALE,
+                                        fill=colour)
+
+    def polygon(self, points, colour):
+        self.draw.polygon([(x * SCALE, y * SCALE) for x, y in points],
+                          fill=colour)
+
+    def line(self, points, colour, width):
+        self.draw.line([(x * SCALE, y * SCALE) for x, y in points],
+                       fill=colour, width=width * SCALE)
+
+    def circle(self, cx, cy, r, colour, width=0):
+        box = self.s(cx - r, cy - r, cx + r, cy + r)
+        if width:
+            self.draw.ellipse(box, outline=colour, width=width * SCALE)
+        else:
+            self.draw.ellipse(box, fill=colour)
+
+    def result(self):
+        return self.image.resize(self.size, Image.LANCZOS)
+
+
+def camera(c, cx, cy, colour, size=1.0):
+    """A video camera: a rounded body with a lens cone to its right."""
+    w, h = 120 * size, 80 * size
+    left = cx - w / 2 - 18 * size
+    c.rounded((left, cy - h / 2, left + w, cy + h / 2), 14 * size, colour)
+    c.polygon([(left + w + 6 * size, cy - 12 * size),
+               (left + w + 44 * size, cy - 34 * size),
+               (left + w + 44 * size, cy + 34 * size),
+               (left + w + 6 * size, cy + 12 * size)], colour)
+
+
+def monitor(c, cx, cy, colour, background):
+    """A desktop monitor on its stand."""
+    c.rounded((cx - 90, cy - 62, cx + 90, cy + 50), 10, colour)
+    c.rounded((cx - 78, cy - 50, cx + 78, cy + 38), 4, background)
+    c.polygon([(cx - 14, cy + 50), (cx + 14, cy + 50), (cx + 20, cy + 74),
+               (cx - 20, cy + 74)], colour)
+    c.rounded((cx - 44, cy + 72, cx + 44, cy + 80), 4, colour)
+
+
+def slash(c, cx, cy, colour, background):
+    """The "switched off" stroke, set off from the symbol by a gap."""
+    c.line([(cx - 80, cy - 70), (cx + 80, cy + 70)], background, 16)
+    c.line([(cx - 80, cy - 70), (cx + 80, cy + 70)], colour, 8)
+
+
+def background_at(top, bottom, y):
+    t = y / (HEIGHT - 1)
+    return tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+
+
+def video_pictures(theme):
+    _, top, bottom, symbol, accent = THEMES[theme]
+    cx, cy = WIDTH / 2, HEIGHT / 2 - 10
+    middle = background_at(top, bottom, cy)
+    pictures = {}
+
+    c = Canvas(top, bottom)
+    camera(c, cx, cy, symbol)
+    for i in range(3):
+        c.circle(cx - 24 + i * 24, cy + 82, 6, accent if i == 1 else symbol)
+    pictures["video_wait_bk.jpg"] = c.result()
+
+    c = Canvas(top, bottom)
+    camera(c, cx - 10, cy, symbol)
+    # A small clock at the camera's lower right.
+    c.circle(cx + 62, cy + 42, 30, middle)
+    c.circle(cx + 62, cy + 42, 24, accent, width=5)
+    c.line([(cx + 62, cy + 42), (cx + 62, cy + 28)], accent, 5)
+    c.line([(cx + 62, cy + 42), (cx + 74, cy + 48)], accent, 5)
+    pictures["video_timeout_bk.jpg"] = c.result()
+
+    c = Canvas(top, bottom)
+    camera(c, cx, cy, symbol)
+    slash(c, cx, cy, accent, middle)
+    pictures["video_remote_disable_bk.jpg"] = c.result()
+
+    c = Canvas(top, bottom)
+    camera(c, cx, cy, symbol, size=0.8)
+    c.circle(cx, cy, 92, symbol, width=6)
+    slash(c, cx, cy, accent, middle)
+    pictures["video_local_disable_bk.jpg"] = c.result()
+
+    c = Canvas(top, bottom)
+    monitor(c, cx, cy, symbol, middle)
+    pictures["video_desktop_bk.jpg"] = c.result()
+
+    # The mixed video's background: four faint tiles.
+    c = Canvas(top, bottom)
+    tile = tuple(min(255, v + 14) for v in middle)
+    for row in range(2):
+        for column in range(2):
+            x = 24 + column * 304
+            y = 20 + row * 170
+            c.rounded((x, y, x + 288, y + 150), 10, tile)
+    pictures["mix_video_bk.png"] = c.result()
+
+    # The video area's background and the icon drawn on its empty cells.
+    pictures["video_bk.png"] = gradient((WIDTH, HEIGHT), top, bottom)
+    icon = Image.new("RGBA", (128 * SCALE, 128 * SCALE), (0, 0, 0, 0))
+    c = Canvas(top, bottom, size=(128, 128))
+    c.image = icon
+    c.draw = ImageDraw.Draw(icon)
+    camera(c, 64, 64, symbol + (255,), size=0.6)
+    pictures["video_bk_icon.png"] = icon.resize((128, 128), Image.LANCZOS)
+    return pictures
+
+
+def spinner(theme):
+    """Eight frames of eight dots, the brightest one going round with a
+    fading tail."""
+    _, _, _, symbol, accent = THEMES[theme]
+    frames = []
+    size = 32
+    for step in range(8):
+        frame = Image.new("RGBA", (size * SCALE, size * SCALE), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(frame)
+        for dot in range(8):
+            angle = 2 * math.pi * dot / 8
+            x = (16 + 11 * math.sin(angle)) * SCALE
+            y = (16 - 11 * math.cos(angle)) * SCALE
+            r = 3 * SCALE
+            behind = (step - dot) % 8
+            colour = accent if behind == 0 else symbol
+            alpha = 255 if behind < 3 else 110
+            draw.ellipse((x - r, y - r, x + r, y + r), fill=colour + (alpha,))
+        frames.append(frame.resize((size, size), Image.LANCZOS))
+    return frames
+
+
+def save_gif(frames, path):
+    # GIF keeps one transparent colour: fully see-through pixels become it.
+    converted = []
+    for frame in frames:
+        alpha = frame.getchannel("A")
+        flat = Image.new("RGB", frame.size, (0, 0, 0))
+        flat.paste(frame, mask=alpha)
+        p = flat.quantize(colors=255)
+        mask = alpha.point(lambda a: 255 if a < 64 else 0)
+        p.paste(255, mask=mask)
+        converted.append(p)
+    converted[0].save(path, save_all=True, append_images=converted[1:],
+                      duration=100, loop=0, transparency=255, disposal=2,
+                      optimize=False)
+
+
+def test_sound(path):
+    """C, E, G, C rising, each note softly begun and ended, then the chord."""
+    rate = 22050
+    notes = [523.25, 659.25, 783.99, 1046.50]
+    samples = []
+
+    def tone(frequencies, seconds, level):
+        count = int(rate * seconds)
+        for i in range(count):
+            t = i / rate
+            attack = min(1.0, t / 0.015)
+            decay = math.exp(-3.5 * t / seconds)
+            value = sum(math.sin(2 * math.pi * f * t) +
+                        0.25 * math.sin(4 * math.pi * f * t)
+                        for f in frequencies) / max(1, len(frequencies))
+            samples.append(level * attack * decay * value / 1.25)
+
+    for frequency in notes:
+        tone([frequency], 0.22, 0.5)
+    tone(notes[:3], 0.7, 0.45)
+    tone([], 0.1, 0.0)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(b"".join(
+            struct.pack("<h", max(-32767, min(32767, round(v * 32767))))
+            for v in samples))
+
+
+def main():
+    for theme, (folder, *_rest) in THEMES.items():
+        skin = os.path.join(ROOT, "skin", folder)
+        os.makedirs(skin, exist_ok=True)
+        for name, picture in video_pictures(theme).items():
+            path = os.path.join(skin, name)
+            if name.endswith(".jpg"):
+                picture.save(path, quality=82, optimize=True)
+            else:
+                picture.save(path, optimize=True)
+        mainframe = os.path.join(ROOT, "images", theme, "mainframe")
+        os.makedirs(mainframe, exist_ok=True)
+        save_gif(spinner(theme), os.path.join(mainframe, "loading.gif"))
+    sound = os.path.join(ROOT, "sound")
+    os.makedirs(sound, exist_ok=True)
+    test_sound(os.path.join(sound, "test.wav"))
+
+
+if __name__ == "__main__":
+    main()
