@@ -84,22 +84,31 @@ std::unique_ptr<wb::WBCommand> Decode(base::WrappedMemory* bytes) {
   return wb::ReadCommand(data.data(), static_cast<size_t>(bytes->size()));
 }
 
-void BM_ReceivedStrokes(benchmark::State& state) {
+// Times `apply` taking n strokes into a fresh `Fixture` (made and destroyed
+// outside the timing), which must end up holding all of them.
+template <typename Fixture, typename Apply>
+void ApplyStrokes(benchmark::State& state, Apply apply) {
   const int n = static_cast<int>(state.range(0));
   const auto strokes = Strokes(n);
   for (auto _ : state) {
     state.PauseTiming();
-    auto board = std::make_unique<Board>();
+    auto fixture = std::make_unique<Fixture>();
     state.ResumeTiming();
     for (const auto& bytes : strokes)
-      board->doc->HandleItemCommand(*Decode(bytes.get()));
+      apply(fixture.get(), bytes.get());
     state.PauseTiming();
-    if (board->page->GetItemCount() != n)
+    if (fixture->page->GetItemCount() != n)
       state.SkipWithError("strokes lost");
-    board.reset();
+    fixture.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_ReceivedStrokes(benchmark::State& state) {
+  ApplyStrokes<Board>(state, [](Board* board, base::WrappedMemory* bytes) {
+    board->doc->HandleItemCommand(*Decode(bytes));
+  });
 }
 BENCHMARK(BM_ReceivedStrokes)
     ->Arg(1000)
@@ -204,21 +213,9 @@ struct Room {
 };
 
 void BM_HandlerStrokes(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const auto strokes = Strokes(n);
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto room = std::make_unique<Room>();
-    state.ResumeTiming();
-    for (const auto& bytes : strokes)
-      room->Receive(bytes.get());
-    state.PauseTiming();
-    if (room->page->GetItemCount() != n)
-      state.SkipWithError("strokes lost");
-    room.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  ApplyStrokes<Room>(state, [](Room* room, base::WrappedMemory* bytes) {
+    room->Receive(bytes);
+  });
 }
 BENCHMARK(BM_HandlerStrokes)
     ->Arg(1000)

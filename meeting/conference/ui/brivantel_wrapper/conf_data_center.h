@@ -532,6 +532,9 @@ class ConfDataCenter : public ConfWrapperHost,
   Ptz* PtzModule();
   IPCamera* IPCameraModule();
   IPStream* IPStreamModule();
+  // Closes an external device through its module by its handle; the entry
+  // itself is left as it is.
+  void CloseExternalDeviceInModule(const ExternalDeviceEntry& entry);
   // The unique identifier text of a camera the video module describes;
   // empty when it does not.
   std::string VideoDeviceGuid(uint32_t device);

@@ -373,15 +373,8 @@ void ConfDataCenter::RemoveExternalDevice(int32_t id) {
   ExternalDeviceEntry* found = FindExternalDeviceById(id);
   if (!found)
     return;
-  if (found->device_number != kNoModuleHandle) {
-    if (found->type == EXTERNAL_DEVICE_NETWORK_CAMERA) {
-      if (IPCamera* cameras = IPCameraModule())
-        cameras->CloseCamera(found->device_number);
-    } else if (found->type == EXTERNAL_DEVICE_NETWORK_STREAM) {
-      if (IPStream* streams = IPStreamModule())
-        streams->CloseStream(found->device_number);
-    }
-  }
+  if (found->device_number != kNoModuleHandle)
+    CloseExternalDeviceInModule(*found);
   auto& list = settings_->external_device.device_list;
   list.erase(std::find_if(list.begin(), list.end(), [found](const auto& entry) {
     return entry.get() == found;
@@ -392,15 +385,20 @@ void ConfDataCenter::RemoveExternalDevice(int32_t id) {
 void ConfDataCenter::CloseAllExternalDevices() {
   if (!settings_)
     return;
-  IPCamera* cameras = IPCameraModule();
-  IPStream* streams = IPStreamModule();
   for (const auto& entry : settings_->external_device.device_list) {
-    if (!IsOpenOrHeld(*entry))
-      continue;
-    if (entry->type == EXTERNAL_DEVICE_NETWORK_CAMERA && cameras)
-      cameras->CloseCamera(entry->device_number);
-    else if (entry->type == EXTERNAL_DEVICE_NETWORK_STREAM && streams)
-      streams->CloseStream(entry->device_number);
+    if (IsOpenOrHeld(*entry))
+      CloseExternalDeviceInModule(*entry);
+  }
+}
+
+void ConfDataCenter::CloseExternalDeviceInModule(
+    const ExternalDeviceEntry& entry) {
+  if (entry.type == EXTERNAL_DEVICE_NETWORK_CAMERA) {
+    if (IPCamera* cameras = IPCameraModule())
+      cameras->CloseCamera(entry.device_number);
+  } else if (entry.type == EXTERNAL_DEVICE_NETWORK_STREAM) {
+    if (IPStream* streams = IPStreamModule())
+      streams->CloseStream(entry.device_number);
   }
 }
 
