@@ -15,6 +15,7 @@ if(BRV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 
 set(BRV_SANITIZER_FLAGS "")
+set(BRV_TEST_CODE_FLAGS "")
 if(BRV_SANITIZE STREQUAL "address")
   set(BRV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
                           -fno-omit-frame-pointer)
@@ -33,6 +34,11 @@ if(BRV_SANITIZER_FLAGS)
   # Sanitized debug builds are slow at -O0; -O1 keeps stacks readable.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     add_compile_options(-O1)
+    # The tests' own code (test programs, their support libraries, helper
+    # programs, benchmarks) compiles at -O0: it is mostly fixtures and waits,
+    # and optimising it under the sanitizers costs about half of its compile
+    # time (brv_lower_test_code_optimisation). The code under test keeps -O1.
+    set(BRV_TEST_CODE_FLAGS -O0)
   endif()
 endif()
 if(BRV_SANITIZE STREQUAL "address")

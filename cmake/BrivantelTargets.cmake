@@ -235,6 +235,40 @@ function(brv_add_phase_targets)
   if(programs)
     add_dependencies(brv_tests ${programs})
   endif()
+  brv_lower_test_code_optimisation()
+endfunction()
+
+# Appends the targets defined in <dir> and its subfolders to <out>.
+function(_brv_targets_below dir out)
+  get_property(here DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  set(all ${${out}} ${here})
+  foreach(child ${children})
+    _brv_targets_below("${child}" all)
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# BRV_TEST_CODE_FLAGS go to every compiled target that is not a folder's
+# library, the shipped program or a fuzz target: the test programs, their
+# support libraries, the helper programs and the benchmarks.
+function(brv_lower_test_code_optimisation)
+  if(NOT BRV_TEST_CODE_FLAGS)
+    return()
+  endif()
+  get_property(libraries GLOBAL PROPERTY BRV_LIBRARIES)
+  set(targets "")
+  _brv_targets_below("${PROJECT_SOURCE_DIR}" targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|MODULE_LIBRARY|SHARED_LIBRARY)$")
+      continue()
+    endif()
+    if(target IN_LIST libraries OR target STREQUAL "brivantel" OR target MATCHES "_fuzzer$")
+      continue()
+    endif()
+    target_compile_options(${target} PRIVATE ${BRV_TEST_CODE_FLAGS})
+  endforeach()
 endfunction()
 
 # brv_test_client_beside(<targets...>): the test programs that run the
