@@ -10,8 +10,10 @@
 // of the root window where bob's picture lies, at each change the Damage
 // extension reports) with the pattern camera's ReadPictureNumber, on
 // another thread than the engine's. The first time each number is read
-// counts: a number is read within a grab or two of its showing, so the
-// figures may lie above the truth by up to about twice "grab_ms".
+// counts, at the time its read was asked for: the X server takes the part
+// then, and the next read is asked for as soon as the last one is done
+// after a change, so the figures may lie above the truth by up to one
+// read's time ("grab_ms").
 //
 // Reported: "median_ms", "p95_ms", "samples", with "grab_ms" (the median
 // time of one read of the cell), "unreadable" (reads whose blocks did not
@@ -322,7 +324,9 @@ class CellWatcher {
             const base::TimeTicks now = base::TimeTicks::Now();
             grab_times_.Add(now - start);
             const size_t before = read();
-            pictures_.Count(PictureNumber(picture), now);
+            // The server takes the part when it gets the request, so what
+            // it shows was there at `start`.
+            pictures_.Count(PictureNumber(picture), start);
             if (read() > before) {
               last_new = now;
               wake_.Run();
