@@ -19,7 +19,9 @@
 // time of one read of the cell), "unreadable" (reads whose blocks did not
 // read as a number: a picture drawn over mid-read), and "cell_width",
 // "cell_height" (bob's picture as the cell shows it) and "pictures_per_s"
-// (new numbers the cell showed a second). Compare with
+// (new numbers the cell showed a second: the program's engine sends its
+// camera at its default 20 pictures a second, of the camera's 30, so
+// about 20 is all there is to show). Compare with
 // conference_latency_bench's BM_VideoGlassToGlass/width:640, the same
 // camera to a headless viewer: the window path should add at most one
 // frame interval (33 ms) to its median. The benchmark runs its iterations
