@@ -2,6 +2,9 @@
 
 #include <libyuv/convert.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "core/jrtc/desktop/desktop_capturer.h"
@@ -52,6 +55,53 @@ scoped_refptr<vv::I420Buffer> GrabScreen() {
                      picture->StrideY(), picture->MutableDataU(),
                      picture->StrideU(), picture->MutableDataV(),
                      picture->StrideV(), width, height);
+  return picture;
+}
+
+scoped_refptr<vv::I420Buffer> GrabRootPart(xcb_connection_t* connection,
+                                           PictureRect rect) {
+  const xcb_screen_t* screen =
+      xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (!screen || screen->root_depth != 24)
+    return nullptr;
+  // Even edges inside the screen, widened so that a huge rectangle cannot
+  // overflow.
+  const int64_t left = (std::max<int64_t>(rect.x, 0) + 1) & ~int64_t{1};
+  const int64_t top = (std::max<int64_t>(rect.y, 0) + 1) & ~int64_t{1};
+  const int64_t right =
+      std::min<int64_t>(static_cast<int64_t>(rect.x) + std::max(rect.width, 0),
+                        screen->width_in_pixels) &
+      ~int64_t{1};
+  const int64_t bottom =
+      std::min<int64_t>(static_cast<int64_t>(rect.y) + std::max(rect.height, 0),
+                        screen->height_in_pixels) &
+      ~int64_t{1};
+  const int width = static_cast<int>(right - left);
+  const int height = static_cast<int>(bottom - top);
+  if (right <= left || bottom <= top)
+    return nullptr;
+  std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+      xcb_get_image_reply(
+          connection,
+          xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                        static_cast<int16_t>(left), static_cast<int16_t>(top),
+                        static_cast<uint16_t>(width),
+                        static_cast<uint16_t>(height), ~0u),
+          nullptr),
+      &std::free);
+  const size_t bytes = static_cast<size_t>(width) * height * 4;
+  if (!image ||
+      static_cast<size_t>(xcb_get_image_data_length(image.get())) < bytes) {
+    return nullptr;
+  }
+  scoped_refptr<vv::I420Buffer> picture = vv::I420Buffer::Create(width, height);
+  if (!picture)
+    return nullptr;
+  // As in GrabScreen: B, G, R, unused.
+  libyuv::ARGBToI420(
+      xcb_get_image_data(image.get()), width * 4, picture->MutableDataY(),
+      picture->StrideY(), picture->MutableDataU(), picture->StrideU(),
+      picture->MutableDataV(), picture->StrideV(), width, height);
   return picture;
 }
 

@@ -15,10 +15,7 @@
 // window through XTest, the window closed through the window manager and
 // the question answered with Return. Skipped when no private sound server
 // runs.
-#include <sys/stat.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -31,7 +28,6 @@
 
 #include "base/file_path.h"
 #include "base/file_util.h"
-#include "base/md5.h"
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
 #include "core/vv/jrtc_library/jrtc_media_library.h"
@@ -39,6 +35,7 @@
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
 #include "tests/integration/e2e/launched_program.h"
+#include "tests/integration/e2e/ui_client_launch.h"
 #include "tests/integration/e2e/x_display_driver.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
@@ -93,12 +90,6 @@ std::string ReadText(const std::string& path) {
   return text;
 }
 
-bool WriteOwnerOnly(const base::FilePath& path, const std::string& text) {
-  if (!base::WriteFile(path, text))
-    return false;
-  return chmod(path.value().c_str(), 0600) == 0;
-}
-
 class RealClientEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -140,48 +131,17 @@ class RealClientEndToEnd : public testing::Test {
   // The program as "alice": the user's settings choose her sound devices,
   // and the parameters go in a file only this user may read.
   void StartAlice() {
-    const base::FilePath user = dir_.GetPath().AppendASCII("user");
-    const base::FilePath settings_dir =
-        user.AppendASCII("config").AppendASCII("brivantel").AppendASCII(kAlice);
-    ASSERT_TRUE(base::CreateDirectory(settings_dir));
-    const json settings = {
-        {"version", "7.1"},
-        {"audio",
-         {{"input_guid", PulseRoomDevices::InputOf(kAlice)},
-          {"output_guid", PulseRoomDevices::OutputOf(kAlice)},
-          {"auto_use_new_input_audio_device", false},
-          {"auto_use_new_output_audio_device", false}}}};
-    ASSERT_TRUE(base::WriteFile(settings_dir.AppendASCII("user_config.json"),
-                                settings.dump()));
-    const json parameters = {
-        {"base",
-         {{"conf_json", server_->access_address_list()},
-          {"room_id", room_.conference_id},
-          {"room_token", room_.token},
-          {"room_password", base::MD5String(room_.password)},
-          {"room_password_md5", true},
-          {"account_org_id", "1"},
-          {"account", kAlice}}},
-        {"language", "en"},
-        {"user_config_path", user.AppendASCII("config").value()},
-        {"user_data_path", user.AppendASCII("data").value()}};
-    const base::FilePath parameter_file =
-        dir_.GetPath().AppendASCII("parameters.json");
-    ASSERT_TRUE(WriteOwnerOnly(parameter_file, parameters.dump()));
+    UiClientLaunch launch;
+    launch.launcher = BRV_TEST_LAUNCHER;
+    launch.account = kAlice;
+    launch.tint_u = kAliceTint.u;
+    launch.tint_v = kAliceTint.v;
+    launch.input_device = PulseRoomDevices::InputOf(kAlice);
+    launch.output_device = PulseRoomDevices::OutputOf(kAlice);
+    launch.lsan_suppressions = BRV_LSAN_SUPPRESSIONS;
     std::string error;
-    ASSERT_TRUE(alice_.Start(
-        BRV_TEST_LAUNCHER,
-        {"--fake-camera=" + std::to_string(kAliceTint.u) + "," +
-             std::to_string(kAliceTint.v),
-         "-path=" + parameter_file.value()},
-        {"QT_QPA_PLATFORM=xcb",
-         // The windows draw without OpenGL, so Qt's GLX integration (and
-         // the driver it would load) stays out of the process.
-         "QT_XCB_GL_INTEGRATION=none",
-         "XDG_CONFIG_HOME=" + dir_.GetPath().AppendASCII("xdg").value(),
-         "XDG_DATA_HOME=" + dir_.GetPath().AppendASCII("xdg-data").value(),
-         "LSAN_OPTIONS=suppressions=" BRV_LSAN_SUPPRESSIONS},
-        &error))
+    ASSERT_TRUE(
+        StartUiClient(launch, *server_, room_, dir_.GetPath(), &alice_, &error))
         << error;
   }
 
@@ -250,36 +210,10 @@ class RealClientEndToEnd : public testing::Test {
     int alice_dark = 0;
     int bob_dark = 0;
   };
-  // Where the video area of `window` is in the window, as the launcher
-  // last reported it; nullopt before any report.
-  std::optional<ScreenRect> VideoAreaInWindow(xcb_window_t window) {
-    while (std::optional<std::string> line = alice_.WaitForLine(
-               [](const std::string& text) {
-                 return text.find("video_area window=") != std::string::npos;
-               },
-               &area_lines_read_, base::TimeDelta())) {
-      uintmax_t id = 0;
-      ScreenRect area;
-      if (std::sscanf(line->c_str() + line->find("video_area window="),
-                      "video_area window=%" SCNuMAX
-                      " x=%d y=%d width=%d height=%d",
-                      &id, &area.x, &area.y, &area.width, &area.height) == 5 &&
-          id == window) {
-        video_area_ = area;
-      }
-    }
-    return video_area_;
-  }
-
-  // The video area of `window` on the screen: its place in the window
-  // moved by the window's place.
+  // The video area of `window` on the screen, as the launcher last
+  // reported it.
   std::optional<ScreenRect> VideoArea(xcb_window_t window) {
-    std::optional<ScreenRect> area = VideoAreaInWindow(window);
-    std::optional<ScreenRect> place = x_.Geometry(window);
-    if (!area || !place || area->width <= 0 || area->height <= 0)
-      return std::nullopt;
-    return ScreenRect{place->x + area->x, place->y + area->y, area->width,
-                      area->height};
+    return video_areas_.OnScreen(&x_, window);
   }
 
   // The blocks of the video area of `window` in each tint, now; all -1
@@ -359,10 +293,7 @@ class RealClientEndToEnd : public testing::Test {
   base::ScopedTempDir dir_;
   ClientProcess bob_{kBob};
   LaunchedProgram alice_{kAlice};
-  // How far the launcher's reports of the video area are read, and the
-  // last one for the main window.
-  size_t area_lines_read_ = 0;
-  std::optional<ScreenRect> video_area_;
+  VideoAreaReports video_areas_{&alice_};
 };
 
 TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {

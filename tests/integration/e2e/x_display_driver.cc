@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/screen/framebuffer_grab.h"
+#include "tests/screen/picture_part.h"
 #include "tests/screen/process_windows.h"
 
 namespace integration {
@@ -105,6 +107,12 @@ bool XDisplayDriver::WaitUntil(const std::function<bool()>& ready,
       poll(&fd, 1, static_cast<int>(left.InMillisecondsRoundedUp()));
     }
   }
+}
+
+scoped_refptr<vv::I420Buffer> XDisplayDriver::Grab(const ScreenRect& rect) {
+  return screen::GrabRootPart(
+      connection_,
+      screen::PictureRect{rect.x, rect.y, rect.width, rect.height});
 }
 
 xcb_atom_t XDisplayDriver::Atom(const char* name) {

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "base/ref_counted.h"
 #include "base/time.h"
+#include "core/vv/video/video_frame_buffer.h"
 
 namespace integration {
 
@@ -67,6 +69,11 @@ class XDisplayDriver {
   std::optional<ScreenRect> WorkArea();
   // The window the window manager names active (_NET_ACTIVE_WINDOW).
   xcb_window_t ActiveWindow();
+
+  // The part `rect` of the screen as the X server shows it now, read from
+  // the root window (screen::GrabRootPart); null when it lies off the
+  // screen or the read fails.
+  scoped_refptr<vv::I420Buffer> Grab(const ScreenRect& rect);
 
   // Asks the window manager to activate `window` and waits until it is
   // the active window with the keyboard focus.

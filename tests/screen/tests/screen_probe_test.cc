@@ -211,6 +211,41 @@ TEST(FramebufferGrabTest, ShowsAWindowOfTheDisplay) {
   EXPECT_EQ(CountTintBlocks(*picture, {240, 110}), 12);
   // The black background around it has no chroma.
   EXPECT_EQ(CountTintBlocks(*picture, {128, 128}), 10 * 7 - 12);
+
+  // A part read from the root window alone is that part of the whole
+  // picture: the window's 4 x 3 blocks with one block of black to each side
+  // of them, or the window alone.
+  const struct {
+    PictureRect rect;
+    int width;
+    int height;
+    int blue_blocks;
+  } kParts[] = {{{32, 32, 192, 160}, 192, 160, 12},
+                {{64, 64, 128, 96}, 128, 96, 12},
+                // Odd edges shrink inwards to even ones.
+                {{63, 65, 131, 97}, 130, 96, 12},
+                // Cut to the screen.
+                {{256, 192, 200, 200}, 64, 48, 0}};
+  for (const auto& part : kParts) {
+    SCOPED_TRACE(part.rect.x);
+    scoped_refptr<vv::I420Buffer> grabbed = GrabRootPart(connection, part.rect);
+    ASSERT_TRUE(grabbed);
+    EXPECT_EQ(grabbed->Width(), part.width);
+    EXPECT_EQ(grabbed->Height(), part.height);
+    EXPECT_EQ(CountTintBlocks(*grabbed, {240, 110}), part.blue_blocks);
+    scoped_refptr<vv::I420Buffer> cut = CutPicture(*picture, part.rect);
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(cut->Width(), grabbed->Width());
+    for (int row = 0; row < cut->Height(); ++row) {
+      ASSERT_EQ(0, std::memcmp(cut->DataY() + row * cut->StrideY(),
+                               grabbed->DataY() + row * grabbed->StrideY(),
+                               static_cast<size_t>(cut->Width())))
+          << "row " << row;
+    }
+  }
+  // Nothing of the screen in it.
+  EXPECT_FALSE(GrabRootPart(connection, {320, 0, 64, 64}));
+  EXPECT_FALSE(GrabRootPart(connection, {10, 10, 0, 20}));
   xcb_disconnect(connection);
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <utility>
 
 #include "base/bind.h"
 #include "media/video/video_capture_device_factory.h"
@@ -10,12 +11,16 @@ namespace vv {
 namespace pipeline_testing {
 
 jrtc::CameraFactoryMaker PatternCameraMaker(PictureTint tint) {
+  return PatternCameraMaker(std::make_shared<PatternCamera>(tint));
+}
+
+jrtc::CameraFactoryMaker PatternCameraMaker(
+    std::shared_ptr<PatternCamera> camera) {
   return base::BindRepeating(
       [](std::shared_ptr<media::V4L2Device> camera) {
         return media::VideoCaptureDeviceFactory::CreateWithDevice(camera);
       },
-      std::shared_ptr<media::V4L2Device>(
-          std::make_shared<PatternCamera>(tint)));
+      std::shared_ptr<media::V4L2Device>(std::move(camera)));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #ifndef CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_MAKER_H_
 #define CORE_VV_VIDEO_TESTS_SUPPORT_PATTERN_CAMERA_MAKER_H_
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,10 @@ namespace vv {
 namespace pipeline_testing {
 
 jrtc::CameraFactoryMaker PatternCameraMaker(PictureTint tint = PictureTint());
+// The same with a camera the caller keeps too, to ask when each picture
+// was taken.
+jrtc::CameraFactoryMaker PatternCameraMaker(
+    std::shared_ptr<PatternCamera> camera);
 
 // The tint written "U,V", two whole numbers from 0 to 255, as the programs'
 // --fake-camera switches take it; nullopt for anything else.

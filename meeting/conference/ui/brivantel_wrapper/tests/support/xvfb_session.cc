@@ -1,0 +1,221 @@
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace conf {
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name),
+      nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+  free(reply);
+  return atom;
+}
+
+namespace {
+
+constexpr auto kWindowManagerLimit = std::chrono::seconds(20);
+
+bool RootHasProperty(xcb_connection_t* connection,
+                     xcb_window_t root,
+                     xcb_atom_t atom) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, root, atom, XCB_ATOM_WINDOW, 0, 1),
+      nullptr);
+  const bool present = reply && xcb_get_property_value_length(reply) > 0;
+  free(reply);
+  return present;
+}
+
+bool ListsWindow(xcb_connection_t* connection,
+                 xcb_window_t root,
+                 xcb_atom_t list,
+                 xcb_window_t window) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, root, list, XCB_ATOM_WINDOW, 0, 1024),
+      nullptr);
+  bool listed = false;
+  if (reply) {
+    const auto* windows =
+        static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) /
+                      static_cast<int>(sizeof(xcb_window_t));
+    for (int i = 0; i < count && !listed; ++i)
+      listed = windows[i] == window;
+  }
+  free(reply);
+  return listed;
+}
+
+// Waits on the root window's property changes (never polling a value)
+// until the window manager manages windows: it names itself on the root
+// window (_NET_SUPPORTING_WM_CHECK) and lists a probe window among its
+// clients. While it starts up it may pass over a map request, so the probe
+// is mapped again at each change of the root's properties until it is
+// listed.
+bool WaitForWindowManager() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  xcb_screen_t* screen =
+      xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_window_t root = screen->root;
+  const xcb_atom_t check = InternAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+  const xcb_atom_t clients = InternAtom(connection, "_NET_CLIENT_LIST");
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+  const xcb_window_t probe = xcb_generate_id(connection);
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1,
+                    0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0,
+                    nullptr);
+  xcb_map_window(connection, probe);
+  xcb_flush(connection);
+  const auto deadline = std::chrono::steady_clock::now() + kWindowManagerLimit;
+  auto ready = [&] {
+    return RootHasProperty(connection, root, check) &&
+           ListsWindow(connection, root, clients, probe);
+  };
+  bool found = ready();
+  while (!found) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      break;
+    pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+      break;
+    bool changed = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      changed |= (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
+      free(event);
+    }
+    if (xcb_connection_has_error(connection))
+      break;
+    if (changed) {
+      found = ready();
+      if (!found) {
+        xcb_map_window(connection, probe);
+        xcb_flush(connection);
+      }
+    }
+  }
+  xcb_destroy_window(connection, probe);
+  xcb_flush(connection);
+  xcb_disconnect(connection);
+  return found;
+}
+
+// Whether `program` is an executable file in one of PATH's folders.
+bool OnPath(const char* program) {
+  const char* path = getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (!folders.empty()) {
+    const size_t colon = folders.find(':');
+    const std::string folder(folders.substr(0, colon));
+    folders = colon == std::string_view::npos ? std::string_view()
+                                              : folders.substr(colon + 1);
+    const std::string file = (folder.empty() ? "." : folder) + "/" + program;
+    struct stat status;
+    if (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        access(file.c_str(), X_OK) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+XvfbSession::XvfbSession(const XvfbOptions& options) : options_(options) {}
+
+XvfbSession::~XvfbSession() {
+  Stop();
+}
+
+bool XvfbSession::StartServer(std::string* error) {
+  if (!OnPath("Xvfb")) {
+    *error = "Xvfb is not installed (Debian package xvfb)";
+    return false;
+  }
+  std::vector<jrtc::testing::XvfbDisplay::ScreenSize> screens = {
+      {options_.width, options_.height}};
+  if (options_.second_width > 0 && options_.second_height > 0)
+    screens.push_back({options_.second_width, options_.second_height});
+  server_ = std::make_unique<jrtc::testing::XvfbDisplay>(screens);
+  if (!server_->ok()) {
+    server_.reset();
+    *error = "Xvfb did not start";
+    return false;
+  }
+  return true;
+}
+
+bool XvfbSession::StartWindowManager(std::string* error) {
+  if (!server_) {
+    *error = "no Xvfb for the window manager";
+    return false;
+  }
+  if (!OnPath("openbox")) {
+    *error = "openbox is not installed (Debian package openbox)";
+    return false;
+  }
+  window_manager_ = fork();
+  if (window_manager_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (window_manager_ < 0) {
+    *error = std::string("openbox could not be started: ") + strerror(errno);
+    return false;
+  }
+  window_manager_ready_ = WaitForWindowManager();
+  if (!window_manager_ready_)
+    *error = "openbox did not come to manage windows";
+  return window_manager_ready_;
+}
+
+void XvfbSession::Stop() {
+  if (window_manager_ > 0) {
+    kill(window_manager_, SIGTERM);
+    waitpid(window_manager_, nullptr, 0);
+    window_manager_ = -1;
+  }
+  window_manager_ready_ = false;
+  server_.reset();
+}
+
+const std::string& XvfbSession::display() const {
+  static const std::string kNone;
+  return server_ ? server_->display() : kNone;
+}
+
+}  // namespace conf

@@ -1,0 +1,65 @@
+// A private Xvfb for the life of the object, with DISPLAY pointing at it,
+// and on its first screen, when asked, the openbox window manager, ready
+// once the root window names it (_NET_SUPPORTING_WM_CHECK) and it manages a
+// first window. For UI test programs (through XvfbEnvironment) and for
+// benchmarks that show the real program's windows, so it reports a missing
+// program or a failed start as text and asserts nothing.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_SESSION_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_SESSION_H_
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+#include <xcb/xcb.h>
+
+#include "core/jrtc/desktop/tests/support/xvfb_display.h"
+
+namespace conf {
+
+struct XvfbOptions {
+  int width = 1280;
+  int height = 720;
+  // A second X screen of this size when both are above 0.
+  int second_width = 0;
+  int second_height = 0;
+  // openbox, on the first screen.
+  bool window_manager = false;
+};
+
+class XvfbSession {
+ public:
+  explicit XvfbSession(const XvfbOptions& options);
+  XvfbSession(const XvfbSession&) = delete;
+  XvfbSession& operator=(const XvfbSession&) = delete;
+  // Stop().
+  ~XvfbSession();
+
+  // Starts the X server with the options' screens; false with the reason
+  // (Xvfb not installed, or not started) in `error`.
+  bool StartServer(std::string* error);
+  // Starts openbox on the server and waits (20 s at most) until it manages
+  // windows; false with the reason (openbox not installed, or not ready).
+  bool StartWindowManager(std::string* error);
+  // Ends openbox, then the server.
+  void Stop();
+
+  const XvfbOptions& options() const { return options_; }
+  // ":N", empty while no server runs.
+  const std::string& display() const;
+  bool window_manager_ready() const { return window_manager_ready_; }
+
+ private:
+  const XvfbOptions options_;
+  std::unique_ptr<jrtc::testing::XvfbDisplay> server_;
+  pid_t window_manager_ = -1;
+  bool window_manager_ready_ = false;
+};
+
+// The atom of `name` on `connection` (XCB_ATOM_NONE on a failure).
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_SESSION_H_
