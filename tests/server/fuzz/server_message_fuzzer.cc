@@ -27,6 +27,8 @@
 #include "meeting/whiteboard/common/wb_command.h"
 #include "meeting/whiteboard/common/wb_command_factory.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
+#include "meeting/whiteboard/common/wb_id.h"
+#include "meeting/whiteboard/common/wb_item_commands.h"
 #include "meeting/whiteboard/common/wb_item_factory.h"
 #include "meeting/whiteboard/common/wb_records.h"
 #include "tests/server/access_server.h"
