@@ -355,6 +355,8 @@ void WhiteboardStore::SetDelivery(Connection* client,
 }
 
 void WhiteboardStore::Send(Connection* to, const std::string& bytes) {
+  if (recording_)
+    recorded_.push_back({to->account, bytes});
   BodyWriter body;
   body.Raw(bytes);
   host_->Send(to, kWhiteboardData, body);
@@ -425,6 +427,18 @@ bool WhiteboardStore::CutChannel(const std::string& account) {
     }
   }
   return false;
+}
+
+void WhiteboardStore::set_recording(bool on) {
+  recording_ = on;
+  if (!on)
+    recorded_.clear();
+}
+
+std::vector<WhiteboardSentCommand> WhiteboardStore::TakeRecorded() {
+  std::vector<WhiteboardSentCommand> taken;
+  taken.swap(recorded_);
+  return taken;
 }
 
 int64_t WhiteboardStore::held_bytes() const {

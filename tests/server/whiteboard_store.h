@@ -54,8 +54,9 @@
 //   per page and per document, and commands held per page. What passes
 //   one is dropped for everybody and logged.
 // Test hooks hold back what one client sends (from a number of page-data
-// chunks on, until released), cut a client's channel, and read per-page
-// digests of the store.
+// chunks on, until released), cut a client's channel, read per-page
+// digests of the store, and record every command the store sends (off
+// unless a test turns it on).
 //
 // Lives on the servers' thread, like the data server that owns it.
 #ifndef TESTS_SERVER_WHITEBOARD_STORE_H_
@@ -105,6 +106,12 @@ struct WhiteboardItemDigest {
   std::string record_sha256;
 };
 
+// One command the store sent, and the account of the channel it went to.
+struct WhiteboardSentCommand {
+  std::string to;
+  std::string bytes;
+};
+
 struct WhiteboardPageDigest {
   wb::WBID doc;
   wb::WBID page;
@@ -149,6 +156,11 @@ class WhiteboardStore {
   // Every page of every document, in document and page order.
   std::vector<WhiteboardPageDigest> Digests() const;
   size_t document_count() const { return docs_.size(); }
+  // While on, every command sent (relayed, echoed or the store's own
+  // answers) is kept, in sending order, until taken; turning it off drops
+  // what was kept.
+  void set_recording(bool on);
+  std::vector<WhiteboardSentCommand> TakeRecorded();
   // The item commands all pages hold while their data arrives.
   int64_t held_bytes() const;
 
@@ -248,6 +260,8 @@ class WhiteboardStore {
   std::string syncUserCommand_;
   std::string sceneCommand_;
   std::map<std::string, HeldBack> heldBack_;
+  bool recording_ = false;
+  std::vector<WhiteboardSentCommand> recorded_;
 };
 
 }  // namespace testserver

@@ -474,7 +474,12 @@ void WBMeetingImpl::OnDeleteItem(const DeleteItemCommand& command) {
   queue_.RemoveItems(command);
 }
 
+void WBMeetingImpl::OnNewDoc(const NewDocCommand& command) {
+  queue_.AddDoc(command);
+}
+
 void WBMeetingImpl::OnNewDocHandled(const NewDocCommand& command) {
+  // Known by now unless the engine's handling closed it again.
   queue_.AddDoc(command);
 }
 

@@ -98,8 +98,11 @@ class WBMeetingImpl : public IWBMeeting,
   uint32_t tick_count() const { return ticks_; }
 
  protected:
-  // WBHandler hooks: the queue follows what the room's commands remove.
-  void OnNewDoc(const NewDocCommand&) override {}
+  // WBHandler hooks: the queue follows what the room's commands add and
+  // remove. A received document has its entry before the engine loads it,
+  // so that the requests the engine makes while loading (its pages' data)
+  // have a place to wait.
+  void OnNewDoc(const NewDocCommand& command) override;
   void OnCloseDoc(const CloseDocCommand& command) override;
   void OnInsertPage(const InsertPageCommand& command) override;
   void OnDeletePage(const DeletePageCommand& command) override;

@@ -10,20 +10,32 @@
 // clients reach the whiteboard store past its checks. Nothing may crash,
 // hang or grow without bound, whatever the bodies hold; every whiteboard
 // command the server sends decodes, and the store stays within its bounds.
+// After each input every entered client asks for the data of every complete
+// page, as a client that comes back does: what it gets must rebuild a page
+// with the store's items, whose data cuts to the same bytes again.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/jbase/byte_stream_exception.h"
 #include "core/jbase/memory_stream.h"
+#include "core/jbase/wrapped_memory.h"
+#include "meeting/whiteboard/common/thread_read_data_memory_storage.h"
 #include "meeting/whiteboard/common/wb_command.h"
 #include "meeting/whiteboard/common/wb_command_factory.h"
+#include "meeting/whiteboard/common/wb_doc_commands.h"
+#include "meeting/whiteboard/common/wb_id.h"
+#include "meeting/whiteboard/common/wb_item_commands.h"
+#include "meeting/whiteboard/common/wb_item_factory.h"
+#include "meeting/whiteboard/common/wb_records.h"
 #include "tests/server/access_server.h"
 #include "tests/server/data_server.h"
 #include "tests/server/room.h"
 #include "tests/server/whiteboard_store.h"
+#include "tests/server/whiteboard_store_page.h"
 
 namespace {
 
@@ -34,8 +46,11 @@ class FuzzHost : public testserver::ConnectionHost {
             const testserver::BodyWriter& body) override {
     if (connection->state != testserver::Connection::kLeft)
       sent_bytes += body.body_size();
-    if (connection->role == testserver::kWhiteboardServer && command == 1030)
+    if (connection->role == testserver::kWhiteboardServer && command == 1030) {
       CheckWhiteboardCommand(body);
+      if (connection == captured)
+        captured_bodies.push_back(body.body());
+    }
   }
   void Close(testserver::Connection* connection) override {
     connection->state = testserver::Connection::kLeft;
@@ -54,6 +69,9 @@ class FuzzHost : public testserver::ConnectionHost {
 
   std::vector<std::unique_ptr<testserver::Connection>> connections;
   size_t sent_bytes = 0;
+  // The whiteboard commands sent to `captured`.
+  testserver::Connection* captured = nullptr;
+  std::vector<std::string> captured_bodies;
 
  private:
   // What the whiteboard server sends is one command a client can read.
@@ -103,6 +121,107 @@ std::string WhiteboardBody(const std::string& account,
     stream.WriteBytes(fields, length);
   return std::string(reinterpret_cast<const char*>(stream.buffer()),
                      stream.size());
+}
+
+// The 1030 body of `account` carrying `command` as a client writes it.
+std::string ClientBody(const std::string& account,
+                       uint32_t conference_id,
+                       wb::WBCommand& command) {
+  command.sender = account;
+  command.origin = account;
+  base::MemoryStream stream(64 + command.EstimatedSize());
+  stream.WriteString(account);
+  stream.WriteUInt32(conference_id);
+  command.Write(stream);
+  return std::string(reinterpret_cast<const char*>(stream.buffer()),
+                     stream.size());
+}
+
+std::string BlockBytes(const scoped_refptr<base::WrappedMemory>& block) {
+  if (!block)
+    return std::string();
+  base::ReleasableMemory data = block->data();
+  return std::string(reinterpret_cast<const char*>(data.data()),
+                     static_cast<size_t>(block->size()));
+}
+
+// The bytes of a page's data as its chunks carry it.
+std::string JoinedData(const std::vector<wb::WBPageData>& chunks) {
+  std::string joined;
+  for (const wb::WBPageData& chunk : chunks)
+    joined += BlockBytes(chunk.data);
+  return joined;
+}
+
+// `client` asks for every complete page of the board, as a client that
+// comes back does. What it gets rebuilds each page with the store's items
+// (by type and key, bottom first), and the rebuilt page cuts to the bytes
+// it was sent.
+void CheckBoardReadable(FuzzHost* host,
+                        testserver::DataServer* server,
+                        testserver::Connection* client,
+                        uint32_t conference_id) {
+  testserver::WhiteboardStore* store = server->whiteboard_store();
+  const std::vector<testserver::WhiteboardPageDigest> digests =
+      store->Digests();
+  std::map<wb::WBID, wb::GetPageDataCommand> requests;
+  for (const testserver::WhiteboardPageDigest& digest : digests) {
+    if (!digest.complete)
+      continue;
+    wb::GetPageDataCommand& get = requests[digest.doc];
+    get.doc = digest.doc;
+    get.pages.push_back(digest.page);
+  }
+  host->captured = client;
+  host->captured_bodies.clear();
+  for (auto& [doc, get] : requests) {
+    const std::string body = ClientBody(client->account, conference_id, get);
+    server->OnMessage(client, 1030,
+                      reinterpret_cast<const uint8_t*>(body.data()),
+                      body.size());
+  }
+  host->captured = nullptr;
+  std::map<std::pair<wb::WBID, wb::WBID>, std::vector<wb::PostPageDataCommand>>
+      received;
+  for (const std::string& body : host->captured_bodies) {
+    std::unique_ptr<wb::WBCommand> command =
+        wb::ReadCommand(body.data(), body.size());
+    if (command->type != wb::kPostPageData)
+      __builtin_trap();
+    auto& post = static_cast<wb::PostPageDataCommand&>(*command);
+    received[{post.chunk.doc, post.chunk.page}].push_back(std::move(post));
+  }
+  const wb::WBItemFactoryClient factory;
+  for (const testserver::WhiteboardPageDigest& digest : digests) {
+    if (!digest.complete)
+      continue;
+    auto chunks = received.find({digest.doc, digest.page});
+    if (chunks == received.end())
+      __builtin_trap();
+    wb::WBPageInfo info;
+    info.page = digest.page;
+    testserver::WhiteboardStorePage page(
+        factory, wb::CreateThreadReadStorage(0, 0x10000), digest.doc, info);
+    page.set_region(0, chunks->second.front().chunk.total);
+    std::vector<wb::WBPageData> sent;
+    for (const wb::PostPageDataCommand& chunk : chunks->second) {
+      if (page.TakePageData(chunk) != 0)
+        __builtin_trap();
+      sent.push_back(chunk.chunk);
+    }
+    if (!page.complete() || page.items().size() != digest.items.size())
+      __builtin_trap();
+    size_t i = 0;
+    for (const auto& item : page.items()) {
+      if (item->GetType() != digest.items[i].type ||
+          !(item->GetKey() == digest.items[i].key)) {
+        __builtin_trap();
+      }
+      ++i;
+    }
+    if (JoinedData(page.Cut()) != JoinedData(sent))
+      __builtin_trap();
+  }
 }
 
 }  // namespace
@@ -183,16 +302,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     offset += length;
   }
   if (whiteboard) {
-    // The board stays readable and within its bounds.
+    // The board stays within its bounds: documents, pages, the commands
+    // held, and the pages' records, which only an edit's own bytes grow
+    // past a page's bound.
     const testserver::WhiteboardStoreLimits limits = FuzzLimits();
+    const int64_t pages = static_cast<int64_t>(limits.max_documents) *
+                          limits.max_pages_per_document;
     if (whiteboard->document_count() > limits.max_documents ||
-        whiteboard->held_bytes() >
-            limits.max_held_bytes *
-                static_cast<int64_t>(limits.max_documents *
-                                     limits.max_pages_per_document)) {
+        whiteboard->held_bytes() > limits.max_held_bytes * pages) {
       __builtin_trap();
     }
-    whiteboard->Digests();
+    const std::vector<testserver::WhiteboardPageDigest> digests =
+        whiteboard->Digests();
+    int64_t bytes = 0;
+    for (const testserver::WhiteboardPageDigest& digest : digests)
+      bytes += digest.size;
+    if (static_cast<int64_t>(digests.size()) > pages ||
+        bytes > limits.max_page_bytes * pages + static_cast<int64_t>(size)) {
+      __builtin_trap();
+    }
+    // And every client can read it.
+    for (int i = 0; i < 3; ++i) {
+      CheckBoardReadable(&host, data_servers[whiteboard_index].get(),
+                         host.connections[(whiteboard_index + 1) * 4 + i].get(),
+                         description.conference_id);
+    }
   }
   return 0;
 }

@@ -43,16 +43,10 @@ class WhiteboardStoreTest : public ::testing::Test {
 
   // A whiteboard channel logged in as `account`.
   std::unique_ptr<WhiteboardWire> Board(const std::string& account) {
-    auto client = std::make_unique<WireClient>();
-    EXPECT_TRUE(client->Connect(server_->data_port(kWhiteboardServer)));
-    const std::string proof =
-        ComputeProof(room_.token, PasswordDigest(room_.password));
-    EXPECT_TRUE(client->Send(1024, DataLogin(identities_[account],
-                                             kWhiteboardServer + 1, 0, proof)));
-    auto answer = client->Expect(1025);
-    EXPECT_TRUE(answer);
-    return std::make_unique<WhiteboardWire>(std::move(client), account,
-                                            kRoomId);
+    auto board = LogInWhiteboard(server_->data_port(kWhiteboardServer), room_,
+                                 index_, identities_[account]);
+    EXPECT_TRUE(board);
+    return board;
   }
 
   size_t Malformed() {
@@ -504,6 +498,48 @@ TEST_F(WhiteboardStoreTest, HooksHoldBackAndCut) {
   ASSERT_EQ(digests.size(), 1u);
   EXPECT_TRUE(digests[0].complete);
   EXPECT_EQ(digests[0].items.size(), 1u);
+}
+
+TEST_F(WhiteboardStoreTest, TheRecordingHookKeepsWhatTheStoreSends) {
+  auto ann = Board("ann");
+  auto bob = Board("bob");
+  auto take = [&] {
+    std::vector<WhiteboardSentCommand> sent;
+    EXPECT_TRUE(server_->WithWhiteboardStore(
+        index_, [&](WhiteboardStore* store) { sent = store->TakeRecorded(); }));
+    return sent;
+  };
+  // Off by default.
+  wb::NewDocCommand doc = MakeDocument(ann.get(), {bob.get()}, 1);
+  EXPECT_TRUE(take().empty());
+  ASSERT_TRUE(server_->WithWhiteboardStore(
+      index_, [](WhiteboardStore* store) { store->set_recording(true); }));
+  // A relay, the store's own answer and its page data, in sending order.
+  const wb::WBID page(1, "ann");
+  auto line = MakeLine(1, "ann");
+  const std::string data = PageDataOf({line.get()});
+  Upload(ann.get(), page, data, {data.size()});
+  const std::string chunk = bob->NextBytes();
+  ASSERT_FALSE(chunk.empty());
+  wb::GetPageDataCommand get;
+  get.doc = doc_;
+  get.pages = {page};
+  ASSERT_TRUE(bob->Send(get));
+  const std::string cut = bob->NextBytes();
+  ASSERT_FALSE(cut.empty());
+  std::vector<WhiteboardSentCommand> sent = take();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].to, "bob");
+  EXPECT_EQ(sent[0].bytes, chunk);
+  EXPECT_EQ(sent[1].to, "bob");
+  EXPECT_EQ(sent[1].bytes, cut);
+  // Taken once; off again, nothing is kept.
+  EXPECT_TRUE(take().empty());
+  ASSERT_TRUE(server_->WithWhiteboardStore(
+      index_, [](WhiteboardStore* store) { store->set_recording(false); }));
+  ASSERT_TRUE(ann->Send(doc));
+  EXPECT_EQ(ann->NextBytes(), CommandBytes(doc));
+  EXPECT_TRUE(take().empty());
 }
 
 class WhiteboardStoreBoundsTest : public WhiteboardStoreTest {

@@ -274,6 +274,25 @@ TEST_F(WBMeetingTest, CloseDocDropsWhatWaitsOfItsDocumentAndLeavesFirst) {
   EXPECT_EQ(0u, PendingCommands());
 }
 
+TEST_F(WBMeetingTest, AReceivedDocumentsPagesAreAskedForAsItLoads) {
+  StartAndSettle();
+  // The engine asks for the pages while it loads the document, before the
+  // meeting's hook after the handling: the request must not be lost.
+  const NewDocCommand doc = ReceiveDoc(2, 300);
+  Drain();
+  ASSERT_EQ(1u, CountOf(sink_.sent, kGetPageData));
+  for (const auto& bytes : sink_.sent) {
+    if (TypeOf(bytes) != kGetPageData)
+      continue;
+    auto request = ReadCommand(bytes.data(), bytes.size());
+    const auto& get = static_cast<const GetPageDataCommand&>(*request);
+    EXPECT_EQ(doc.info.doc, get.doc);
+    EXPECT_EQ((std::vector<WBID>{doc.pages[0].page, doc.pages[1].page}),
+              get.pages);
+  }
+  EXPECT_EQ(0u, PendingCommands());
+}
+
 TEST_F(WBMeetingTest, OwnPageDataIsRecordedAtItsLocalDispatchWhichLetsTheNext) {
   StartAndSettle();
   // The room's answer to the SyncWB of the start connects the engine.

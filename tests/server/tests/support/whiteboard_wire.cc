@@ -8,6 +8,8 @@
 #include "core/jbase/wrapped_ref_counted_memory.h"
 #include "meeting/whiteboard/common/wb_command_factory.h"
 #include "meeting/whiteboard/common/wb_item_shapes.h"
+#include "tests/server/data_server.h"
+#include "tests/server/wire.h"
 
 namespace testserver {
 
@@ -89,6 +91,26 @@ std::unique_ptr<wb::WBCommand> WhiteboardWire::Next(base::TimeDelta timeout) {
 
 bool WhiteboardWire::Silent() {
   return client_->Silent(kWhiteboardData);
+}
+
+std::unique_ptr<WhiteboardWire> LogInWhiteboard(
+    uint16_t port,
+    const RoomDescription& room,
+    size_t index,
+    const conf::ConfAttendeeBase& identity) {
+  auto client = std::make_unique<WireClient>();
+  if (index >= room.data_servers.size() || !client->Connect(port))
+    return nullptr;
+  const std::string proof =
+      ComputeProof(room.token, PasswordDigest(room.password));
+  const uint16_t login = LoginCommandOf(kWhiteboardServer);
+  if (!client->Send(
+          login, DataLogin(identity, room.data_servers[index].id, 0, proof)) ||
+      !client->Expect(login + 1)) {
+    return nullptr;
+  }
+  return std::make_unique<WhiteboardWire>(std::move(client), identity.account(),
+                                          room.conference_id);
 }
 
 wb::NewDocCommand MakeNewDoc(const wb::WBID& doc, int32_t pages) {

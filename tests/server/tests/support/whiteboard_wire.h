@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "base/time.h"
+#include "meeting/conference/common/pb/conf_attendee.pb.h"
 #include "meeting/whiteboard/common/wb_command.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "meeting/whiteboard/common/wb_item_commands.h"
 #include "meeting/whiteboard/common/wb_item_impl.h"
 #include "meeting/whiteboard/common/wb_sync_commands.h"
+#include "tests/server/room_description.h"
 #include "tests/server/tests/support/wire_client.h"
 
 namespace testserver {
@@ -60,6 +62,15 @@ class WhiteboardWire {
   const std::string account_;
   const uint32_t conferenceId_;
 };
+
+// A whiteboard channel of `identity`, logged in to the whiteboard server
+// at `index` of `room`, which listens on `port`; null when it does not
+// connect or the login is not answered.
+std::unique_ptr<WhiteboardWire> LogInWhiteboard(
+    uint16_t port,
+    const RoomDescription& room,
+    size_t index,
+    const conf::ConfAttendeeBase& identity);
 
 // A document of `pages` pages of 800 × 600, numbered 1 to `pages`.
 wb::NewDocCommand MakeNewDoc(const wb::WBID& doc, int32_t pages);

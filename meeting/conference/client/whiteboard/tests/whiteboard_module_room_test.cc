@@ -6,16 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "base/bind.h"
-#include "base/location.h"
 #include "base/run_loop.h"
-#include "base/thread_task_runner_handle.h"
 #include "base/time.h"
+#include "meeting/conference/client/whiteboard/tests/support/whiteboard_probe.h"
+#include "meeting/conference/client/whiteboard/tests/support/whiteboard_room_test.h"
 #include "meeting/conference/client/whiteboard/whiteboard_messages.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
@@ -29,133 +27,8 @@
 namespace conf {
 namespace {
 
-constexpr int32_t kWhiteboardKind = 2;
-
-// The module, telling the test's loop of every channel event and send.
-class WhiteboardProbe : public WhiteboardModuleImpl {
- public:
-  using WhiteboardModuleImpl::WhiteboardModuleImpl;
-
-  void OnChannelClosed(int32_t index) override {
-    WhiteboardModuleImpl::OnChannelClosed(index);
-    Wake();
-  }
-  void OnChannelAuthCompleted(int32_t index, bool udp) override {
-    WhiteboardModuleImpl::OnChannelAuthCompleted(index, udp);
-    ++logins;
-    Wake();
-  }
-  void OnChannelSendCompleted(int32_t index, int32_t queued) override {
-    WhiteboardModuleImpl::OnChannelSendCompleted(index, queued);
-    Wake();
-  }
-  void OnReceiveMessage(int32_t index,
-                        uint16_t id,
-                        const uint8_t* body,
-                        uint32_t length) override {
-    WhiteboardModuleImpl::OnReceiveMessage(index, id, body, length);
-    if (id == kWhiteboardData)
-      ++received;
-    Wake();
-  }
-  int SendWBData(const scoped_refptr<base::WrappedMemory>& block) override {
-    const int result = WhiteboardModuleImpl::SendWBData(block);
-    if (result == 0) {
-      base::ReleasableMemory bytes = block->data();
-      const auto* raw = static_cast<const uint8_t*>(bytes.data());
-      sent.push_back(static_cast<uint16_t>((raw[0] << 8) | raw[1]));
-      sent_bytes += static_cast<uint32_t>(block->size());
-    }
-    Wake();
-    return result;
-  }
-
-  // Runs the thread's loop until `done` holds; false after 20 s.
-  bool RunUntil(const std::function<bool()>& done) {
-    if (done())
-      return true;
-    base::RunLoop loop;
-    done_ = &done;
-    quit_ = loop.QuitClosure();
-    bool timed_out = false;
-    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-        FROM_HERE,
-        base::BindOnce(
-            [](bool* flag, base::RepeatingClosure quit) {
-              *flag = true;
-              quit.Run();
-            },
-            &timed_out, quit_),
-        base::TimeDelta::FromSeconds(20));
-    loop.Run();
-    done_ = nullptr;
-    return !timed_out || done();
-  }
-
-  int logins = 0;
-  int received = 0;
-  std::vector<uint16_t> sent;
-  uint32_t sent_bytes = 0;
-
- private:
-  void Wake() {
-    if (done_ && (*done_)())
-      quit_.Run();
-  }
-  const std::function<bool()>* done_ = nullptr;
-  base::RepeatingClosure quit_;
-};
-
-size_t CountOf(const std::vector<uint16_t>& types, uint16_t type) {
-  size_t n = 0;
-  for (uint16_t t : types)
-    n += t == type ? 1 : 0;
-  return n;
-}
-
-class WhiteboardModuleRoomTest : public DataModuleRoomTest {
+class WhiteboardModuleRoomTest : public WhiteboardRoomTest {
  protected:
-  void TearDown() override {
-    module_ = nullptr;
-    DataModuleRoomTest::TearDown();
-  }
-
-  // `account`'s module, its channel logged in, allowed to edit.
-  void Join(const std::string& account) {
-    RoomSharedData* data = SharedDataFor(account);
-    QAccessServerRunState access;
-    *access.Mutable() = answers_[account].access_state;
-    data->SetAccessServerRunState(access);
-    module_ =
-        Register(std::make_unique<WhiteboardProbe>(data, 0), /*own_thread=*/
-                 false);
-    module_->OnStartwork(Info(account));
-    module_->OnRightsChanged(true);
-    ASSERT_TRUE(module_->RunUntil([&] { return module_->connected(); }))
-        << account << "'s whiteboard channel never logged in";
-  }
-
-  wb::IWBClientEngine* engine() { return module_->GetEngine(); }
-
-  // Runs `task` on the store of every whiteboard server.
-  void WithStores(
-      const std::function<void(testserver::WhiteboardStore*)>& task) {
-    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
-      if (room_.data_servers[i].kind == kWhiteboardKind)
-        EXPECT_TRUE(server_->WithWhiteboardStore(i, task));
-    }
-  }
-
-  // The pages of the store that holds the module's documents.
-  std::vector<testserver::WhiteboardPageDigest> StoreDigests() {
-    std::vector<testserver::WhiteboardPageDigest> digests;
-    WithStores([&](testserver::WhiteboardStore* store) {
-      if (store->document_count() > 0)
-        digests = store->Digests();
-    });
-    return digests;
-  }
-
   size_t Events(testserver::ServerEvent::Type type, uint16_t command) {
     return server_->events().Count([&](const testserver::ServerEvent& e) {
       return e.type == type && e.role == kWhiteboardKind &&
@@ -171,13 +44,11 @@ class WhiteboardModuleRoomTest : public DataModuleRoomTest {
     EXPECT_TRUE(module_->RunUntil([&] {
       wb::IWBDoc* doc = engine()->FindDocument(id);
       return doc && doc->IsReady() &&
-             CountOf(module_->sent, wb::kPostPageData) ==
+             module_->SentCount(wb::kPostPageData) ==
                  static_cast<size_t>(pages);
     }));
     return engine()->FindDocument(id);
   }
-
-  WhiteboardProbe* module_ = nullptr;
 };
 
 TEST_F(WhiteboardModuleRoomTest, ALoginStartsTheMeetingAsTheOwnAccount) {
@@ -200,8 +71,8 @@ TEST_F(WhiteboardModuleRoomTest, TheRoomTakesTheModulesDataMessages) {
   ASSERT_TRUE(doc);
   ASSERT_EQ(0, doc->GetPage(1)->AddItem(
                    wb::test::MakeSampleItem(3, 1, false).release()));
-  ASSERT_TRUE(module_->RunUntil(
-      [&] { return CountOf(module_->sent, wb::kAddItem) == 1; }));
+  ASSERT_TRUE(
+      module_->RunUntil([&] { return module_->SentCount(wb::kAddItem) == 1; }));
   // Every 1030 passed the server's checks of account, room and sender,
   // and the store holds the board as drawn.
   ASSERT_TRUE(server_->events().WaitFor(
@@ -294,7 +165,7 @@ TEST_F(WhiteboardModuleRoomTest, ACutChannelStopsTheMeetingAndEditsLeaveLater) {
   ASSERT_EQ(0, doc->GetPage(0)->AddItem(
                    wb::test::MakeSampleItem(3, 4, false).release()));
   base::RunLoop().RunUntilIdle();
-  EXPECT_EQ(0u, CountOf(module_->sent, wb::kAddItem));
+  EXPECT_EQ(0u, module_->SentCount(wb::kAddItem));
   auto received = [&] {
     return server_->events().Count([](const testserver::ServerEvent& e) {
       return e.type == testserver::ServerEvent::kReceived &&
@@ -306,7 +177,7 @@ TEST_F(WhiteboardModuleRoomTest, ACutChannelStopsTheMeetingAndEditsLeaveLater) {
   const size_t received_before = received();
   module_->EnableConnectServer(true);
   ASSERT_TRUE(module_->RunUntil([&] {
-    return module_->logins == 2 && CountOf(module_->sent, wb::kAddItem) == 1;
+    return module_->logins == 2 && module_->SentCount(wb::kAddItem) == 1;
   }));
   EXPECT_TRUE(module_->meeting()->started());
   // Everything sent since the new login reached the server.
