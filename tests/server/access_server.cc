@@ -1187,6 +1187,52 @@ bool AccessServer::SetAttendeeFlags(const std::string& account,
   return true;
 }
 
+bool AccessServer::SetAttendeeRole(const std::string& account, uint32_t role) {
+  RoomAttendee* attendee = room_->Find(account);
+  if (!attendee)
+    return false;
+  attendee->record.set_role(role);
+  PushRole(attendee, nullptr);
+  return true;
+}
+
+bool AccessServer::SetAttendeeVideoDevices(
+    const std::string& account,
+    const std::vector<conf::VideoDeviceState>& devices,
+    uint32_t main_device,
+    bool tell_owner) {
+  RoomAttendee* attendee = room_->Find(account);
+  if (!attendee)
+    return false;
+  conf::ConfAttendee& record = attendee->record;
+  record.clear_video_devices();
+  for (const conf::VideoDeviceState& device : devices)
+    *record.add_video_devices() = device;
+  record.set_main_video_device(main_device);
+  BodyWriter push;
+  push.Record(record.base()).I32(static_cast<int32_t>(devices.size()));
+  for (const conf::VideoDeviceState& device : devices)
+    push.Record(device);
+  push.U32(main_device);
+  Broadcast(static_cast<uint16_t>(kVideoDeviceListRequest + 2), push,
+            tell_owner ? nullptr : attendee->connection);
+  return true;
+}
+
+bool AccessServer::SetAttendeeMainVideo(const std::string& account,
+                                        uint32_t device,
+                                        bool tell_owner) {
+  RoomAttendee* attendee = room_->Find(account);
+  if (!attendee)
+    return false;
+  attendee->record.set_main_video_device(device);
+  BodyWriter push;
+  push.Record(attendee->record.base()).U32(device);
+  Broadcast(static_cast<uint16_t>(kSwitchMainVideoRequest + 2), push,
+            tell_owner ? nullptr : attendee->connection);
+  return true;
+}
+
 void AccessServer::EndRoom() {
   BodyWriter push;
   push.U32(room_->description.conference_id);

@@ -124,6 +124,7 @@
 
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
 #include "meeting/conference/common/pb/conf_attendee_base.pb.h"
+#include "meeting/conference/common/pb/video_device_state.pb.h"
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
 #include "tests/server/room_collaboration.h"
@@ -272,6 +273,21 @@ class AccessServer {
   bool RemoveAttendee(const std::string& account);
   // Gives an attendee a new flag word, told to everybody by push 594.
   bool SetAttendeeFlags(const std::string& account, uint32_t flags);
+  // Gives an attendee a new role, told to everybody (the attendee too) by
+  // push 635 as a temporary administrator's grant or withdrawal is.
+  bool SetAttendeeRole(const std::string& account, uint32_t role);
+  // An attendee's video device list and main device (push 612), or its
+  // main device alone (push 603), changed as its own request would change
+  // them: told to everybody else, and to the attendee too when
+  // `tell_owner` (a list the attendee's own client never sent).
+  bool SetAttendeeVideoDevices(
+      const std::string& account,
+      const std::vector<conf::VideoDeviceState>& devices,
+      uint32_t main_device,
+      bool tell_owner);
+  bool SetAttendeeMainVideo(const std::string& account,
+                            uint32_t device,
+                            bool tell_owner);
   // Room attribute `kind` (0 to 9) to `value`, pushed (648) to everyone as
   // an administrator's change would be; false for another kind.
   bool SetRoomAttribute(int32_t kind, int32_t value);

@@ -161,6 +161,37 @@ bool TestServer::SetAttendeeFlags(const std::string& account, uint32_t flags) {
   return ok;
 }
 
+bool TestServer::SetAttendeeRole(const std::string& account, uint32_t role) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->SetAttendeeRole(account, role);
+  });
+  return ok;
+}
+
+bool TestServer::SetAttendeeVideoDevices(
+    const std::string& account,
+    const std::vector<conf::VideoDeviceState>& devices,
+    uint32_t main_device,
+    bool tell_owner) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->SetAttendeeVideoDevices(account, devices, main_device,
+                                              tell_owner);
+  });
+  return ok;
+}
+
+bool TestServer::SetAttendeeMainVideo(const std::string& account,
+                                      uint32_t device,
+                                      bool tell_owner) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->SetAttendeeMainVideo(account, device, tell_owner);
+  });
+  return ok;
+}
+
 bool TestServer::SetRoomAttribute(int32_t kind, int32_t value) {
   bool ok = false;
   RunOnServer([&](ConferenceServer* s) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
+#include "meeting/conference/common/pb/video_device_state.pb.h"
 #include "tests/server/conference_server.h"
 #include "tests/server/room_description.h"
 #include "tests/server/server_events.h"
@@ -72,6 +73,20 @@ class TestServer {
   bool AddAttendee(const conf::ConfAttendee& attendee);
   bool RemoveAttendee(const std::string& account);
   bool SetAttendeeFlags(const std::string& account, uint32_t flags);
+  // The role of an attendee, told to everybody as a temporary
+  // administrator's grant (role 2) or withdrawal (0) is.
+  bool SetAttendeeRole(const std::string& account, uint32_t role);
+  // The attendee's video devices and main device, or its main device
+  // alone, as if it had changed them itself: the others hear of it, and
+  // the attendee too when `tell_owner`.
+  bool SetAttendeeVideoDevices(
+      const std::string& account,
+      const std::vector<conf::VideoDeviceState>& devices,
+      uint32_t main_device,
+      bool tell_owner = false);
+  bool SetAttendeeMainVideo(const std::string& account,
+                            uint32_t device,
+                            bool tell_owner = false);
   // A room attribute (kind 0 to 9, as the business module numbers them)
   // changed as if an administrator had asked; false for another kind.
   bool SetRoomAttribute(int32_t kind, int32_t value);

@@ -4,6 +4,7 @@
 // relays, the pushes a test triggers, and bad input.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "meeting/conference/common/pb/conf_wait_entry_attendee.pb.h"
+#include "meeting/conference/common/pb/video_device_state.pb.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/entry_answer.h"
 #include "tests/server/tests/support/wire_client.h"
@@ -493,6 +495,59 @@ TEST_F(AccessServerTest, TriggeredPushes) {
   EXPECT_TRUE(server_->Accounts().empty());
   // A test's end leaves the room open to entries.
   Entered("host");
+}
+
+// A role and the video devices changed by the test reach the others as the
+// attendee's own request would, and the attendee itself only when asked.
+TEST_F(AccessServerTest, TriggeredRoleAndVideoDevicePushes) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  std::vector<conf::VideoDeviceState> devices(2);
+  devices[0].set_device_id(5);
+  devices[1].set_device_id(0x20001);
+  ASSERT_TRUE(server_->SetAttendeeVideoDevices("guest", devices, 0x20001));
+  auto list = host->Expect(612);
+  ASSERT_TRUE(list);
+  BodyReader reader(reinterpret_cast<const uint8_t*>(list->body.data()),
+                    list->body.size());
+  conf::ConfAttendeeBase identity;
+  reader.Record(&identity);
+  EXPECT_EQ(identity.account(), "guest");
+  ASSERT_EQ(reader.I32(), 2);
+  for (const conf::VideoDeviceState& expected : devices) {
+    conf::VideoDeviceState device;
+    reader.Record(&device);
+    EXPECT_EQ(device.device_id(), expected.device_id());
+  }
+  EXPECT_EQ(reader.U32(), 0x20001u);
+  EXPECT_TRUE(guest->Silent(612));
+  ASSERT_TRUE(server_->SetAttendeeMainVideo("guest", 5, true));
+  auto main = host->Expect(603);
+  ASSERT_TRUE(main);
+  BodyReader main_reader(reinterpret_cast<const uint8_t*>(main->body.data()),
+                         main->body.size());
+  main_reader.Record(&identity);
+  EXPECT_EQ(main_reader.U32(), 5u);
+  EXPECT_TRUE(guest->Expect(603));
+  const std::optional<conf::ConfAttendee> record =
+      server_->FindAttendee("guest");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->video_devices_size(), 2);
+  EXPECT_EQ(record->main_video_device(), 5u);
+  // The role goes to everybody, the attendee included.
+  ASSERT_TRUE(server_->SetAttendeeRole("guest", 2));
+  auto role = host->Expect(635);
+  ASSERT_TRUE(role);
+  BodyReader role_reader(reinterpret_cast<const uint8_t*>(role->body.data()),
+                         role->body.size());
+  role_reader.Record(&identity);
+  role_reader.U32();
+  EXPECT_EQ(role_reader.Byte(), 2);
+  EXPECT_TRUE(guest->Expect(635));
+  EXPECT_EQ(server_->FindAttendee("guest")->role(), 2u);
+  EXPECT_FALSE(server_->SetAttendeeRole("nobody", 2));
+  EXPECT_FALSE(server_->SetAttendeeMainVideo("nobody", 5));
+  EXPECT_FALSE(server_->SetAttendeeVideoDevices("nobody", devices, 5));
 }
 
 struct MalformedCase {

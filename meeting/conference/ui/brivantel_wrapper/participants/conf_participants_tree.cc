@@ -143,9 +143,12 @@ void ConfParticipantsTree::SwitchMainVideo(const std::string& account,
   const ConfAccountInfo::WindowEntry* old_entry =
       info->FindDeviceWindow(old_device, kParticipantsFrameIndex, false);
   const bool old_shown = old_entry && old_entry->view;
-  // The window entry keeps the open reason of the video it shows.
+  // The window entry keeps the open reason of the video it shows. A video
+  // opened by hand or by the host's synchronisation is never closed by
+  // the automatic rules, a main-camera switch included.
   const bool replace =
       old_shown && old_entry->kind != ConfVideoWindowContainer::kOriginUser &&
+      old_entry->kind != ConfVideoWindowContainer::kOriginSync &&
       (!speaks || preview_type != 2);
   const bool follow = from_own_signal ||
                       (own && general.preview_owner_video_type != 0) ||
