@@ -458,6 +458,10 @@ bool WBMeetingImpl::DeliverPlaybackData() {
   return true;
 }
 
+void WBMeetingImpl::OnNewDoc(const NewDocCommand& command) {
+  queue_.AddDoc(command);
+}
+
 void WBMeetingImpl::OnCloseDoc(const CloseDocCommand& command) {
   queue_.RemoveDoc(command);
 }

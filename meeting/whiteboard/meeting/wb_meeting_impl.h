@@ -99,7 +99,9 @@ class WBMeetingImpl : public IWBMeeting,
 
  protected:
   // WBHandler hooks: the queue follows what the room's commands remove.
-  void OnNewDoc(const NewDocCommand&) override {}
+  // Before the engine sees the document: what the engine asks of it while
+  // it makes the document (its missing page data) must find it queued.
+  void OnNewDoc(const NewDocCommand& command) override;
   void OnCloseDoc(const CloseDocCommand& command) override;
   void OnInsertPage(const InsertPageCommand& command) override;
   void OnDeletePage(const DeletePageCommand& command) override;
