@@ -1,10 +1,11 @@
 // Feeds step lines to the client's step runner on an engine that was never
 // started, so every operation parses its arguments and answers without the
 // network. Whatever the line holds, the runner must answer it with exactly
-// one line and never crash.
+// one line (besides the event lines of what it changed) and never crash.
 //
 // The whiteboard steps run on a whiteboard engine of their own that holds
-// one played three-page document ({"number": 1, "owner": "fuzz"}), so that
+// one played three-page document ({"number": 1, "owner": "fuzz"}, played
+// again whenever a step closed it), so that
 // the item steps reach its pages. Paths in a step are taken into a private
 // folder: a file step never touches a file the fuzzer did not make.
 #include <cstddef>
@@ -26,8 +27,13 @@ struct FuzzClient {
   FuzzClient()
       : engine(new conf::EngineImpl(conf::ChannelOnlyHubModuleFactories(),
                                     conf::HubMediaEngineFactory())),
-        runner(engine, engine, engine, engine, [this](const std::string&) {
-          ++lines;
+        runner(engine, engine, engine, engine, [this](const std::string& line) {
+          const nlohmann::json printed =
+              nlohmann::json::parse(line, nullptr, false);
+          const std::string event =
+              printed.is_object() ? printed.value("event", "") : "";
+          if (event == "step" || event == "error")
+            ++lines;
         }) {
     engine->AddRef();
     char folder[] = "/tmp/step-line-fuzz-XXXXXX";
@@ -66,6 +72,7 @@ struct FuzzClient {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One engine for the process, as the hub is one per process.
   static FuzzClient* client = new FuzzClient();
+  client->whiteboard.RestoreDocument();
   const size_t before = client->lines;
   client->runner.Run(
       client->Confined(std::string(reinterpret_cast<const char*>(data), size)));

@@ -24,7 +24,14 @@ PlayedWhiteboard::PlayedWhiteboard() {
   const scoped_refptr<wb::WBCommandEntry> entry =
       wb::StampCommand(doc, kOwner, -1);
   base::ReleasableMemory bytes = entry->data->data();
-  player_.PlayData(bytes.data(), static_cast<size_t>(entry->data->size()));
+  const auto* raw = static_cast<const uint8_t*>(bytes.data());
+  newDoc_.assign(raw, raw + entry->data->size());
+  RestoreDocument();
+}
+
+void PlayedWhiteboard::RestoreDocument() {
+  if (!player_.GetEngine()->FindDocument(wb::WBID(kDocNumber, kOwner)))
+    player_.PlayData(newDoc_.data(), newDoc_.size());
 }
 
 PlayedWhiteboard::~PlayedWhiteboard() = default;

@@ -7,6 +7,7 @@
 #define TESTS_INTEGRATION_TESTS_SUPPORT_PLAYED_WHITEBOARD_H_
 
 #include <cstdint>
+#include <vector>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/whiteboard/client/wb_player.h"
@@ -24,11 +25,16 @@ class PlayedWhiteboard : public conf::Whiteboard {
   PlayedWhiteboard& operator=(const PlayedWhiteboard&) = delete;
   ~PlayedWhiteboard() override;
 
+  // Plays the document again when a step closed it.
+  void RestoreDocument();
+
   int32_t Release() override;
   wb::IWBClientEngine* GetEngine() override;
 
  private:
   wb::WBPlayerImpl player_;
+  // The NewDoc of the document, as played.
+  std::vector<uint8_t> newDoc_;
 };
 
 }  // namespace integration
