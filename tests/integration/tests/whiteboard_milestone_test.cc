@@ -219,12 +219,44 @@ class WhiteboardMilestoneTest : public testing::Test {
             return false;
           },
           what + " of " + id.dump());
-      // Nothing of this step came before an earlier step's events: the
-      // events of each client come in the order of the edits.
-      item_events_[account].push_back(what + " " + id.dump());
     }
-    item_events_[actor].push_back(what + " " + id.dump());
+    if (step.value("page", -1) == 0)
+      page_edits_.push_back(what + " " + id.dump());
     return answer;
+  }
+
+  // The item events of page 0 of the document that `account` printed so
+  // far, in the order printed, as "what id".
+  std::vector<std::string> PageEvents(const std::string& account) {
+    static const char* const kItemEvents[] = {"OnItemAdded",   "OnItemsDeleted",
+                                              "OnItemsMoved",  "OnItemsUpdated",
+                                              "OnItemOrdered", "OnTextEdited"};
+    std::vector<std::string> events;
+    const std::string transcript = Client(account).Transcript();
+    size_t start = 0;
+    while (start < transcript.size()) {
+      size_t end = transcript.find('\n', start);
+      if (end == std::string::npos)
+        end = transcript.size();
+      const json line =
+          json::parse(transcript.substr(start, end - start), nullptr, false);
+      start = end + 1;
+      if (!line.is_object() || line.value("event", "") != "wb" ||
+          line.value("doc", json()) != doc_ || !line.contains("page") ||
+          !line["page"].is_object() || line["page"].value("index", -1) != 0) {
+        continue;
+      }
+      const std::string what = line.value("what", "");
+      for (const char* item_event : kItemEvents) {
+        if (what != item_event)
+          continue;
+        const json item = line.contains("item")
+                              ? line["item"]
+                              : line.value("items", json::array()).at(0);
+        events.push_back(what + " " + IdOf(item).dump());
+      }
+    }
+    return events;
   }
 
   // The steps.
@@ -385,10 +417,10 @@ class WhiteboardMilestoneTest : public testing::Test {
          On(0, {{"op", "wb_delete_items"}, {"items", {items_["picture"]}}}),
          "OnItemsDeleted", items_["picture"]);
     ExpectConverged(everybody_, doc_);
-    // Every client told the item events in the order the edits were made:
-    // each wait above took the first matching line after the last one.
+    // Every client told the item events in the order the edits were made,
+    // its own and the others'.
     for (const std::string& account : everybody_)
-      EXPECT_EQ(item_events_[kWbHost].size(), item_events_[account].size());
+      EXPECT_EQ(page_edits_, PageEvents(account)) << account;
   }
 
   void UndoAndRedoAsInverseChanges() {
@@ -433,6 +465,8 @@ class WhiteboardMilestoneTest : public testing::Test {
     ExpectConverged(everybody_, doc_);
     EXPECT_NE(before_move.value("digest", ""),
               Digest(kWbHost, doc_).value("digest", ""));
+    for (const std::string& account : everybody_)
+      EXPECT_EQ(page_edits_, PageEvents(account)) << account;
   }
 
   void ACutChannelComesBackWithItsOfflineEdits() {
@@ -632,7 +666,8 @@ class WhiteboardMilestoneTest : public testing::Test {
   std::vector<std::string> everybody_ = {kWbHost, kWbBob, kWbCarol};
   json doc_;
   std::map<std::string, json> items_;
-  std::map<std::string, std::vector<std::string>> item_events_;
+  // The edits of page 0, in the order made, as "what id".
+  std::vector<std::string> page_edits_;
 };
 
 const WhiteboardMilestoneTest::Step WhiteboardMilestoneTest::kSteps[] = {
