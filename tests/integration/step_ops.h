@@ -57,6 +57,8 @@ struct MediaState {
   base::WeakPtrFactory<MediaState> weak_factory{this};
 };
 
+struct WhiteboardState;
+
 struct StepContext {
   conf::Base* base;
   conf::Business* business;
@@ -64,6 +66,8 @@ struct StepContext {
   conf::Video* video;
   conf::Voice* voice;
   MediaState* media;
+  // The whiteboard steps' state (whiteboard_state.h).
+  WhiteboardState* whiteboard;
 };
 
 // A step's result and the fields it adds to its answer.
@@ -133,6 +137,8 @@ const StepOp* FindSyncStateOp(std::string_view name);
 nlohmann::json SyncStateJson(const conf::QConfSyncState& state);
 // The same among the file-share steps (file_share_steps.cc).
 const StepOp* FindFileShareOp(std::string_view name);
+// The same among the whiteboard steps (whiteboard_steps.cc).
+const StepOp* FindWhiteboardOp(std::string_view name);
 // The file-share callbacks that print the reports and start the uploads
 // the steps asked to start.
 conf::FileShareCallbacks PrintingFileShareCallbacks(MediaState* media);

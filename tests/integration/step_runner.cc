@@ -2,6 +2,7 @@
 
 #include "tests/integration/error_fields.h"
 #include "tests/integration/step_ops.h"
+#include "tests/integration/whiteboard_state.h"
 
 #include <cstdint>
 #include <optional>
@@ -274,6 +275,8 @@ const StepOp* FindOp(std::string_view name) {
   }
   if (const StepOp* op = FindSyncStateOp(name))
     return op;
+  if (const StepOp* op = FindWhiteboardOp(name))
+    return op;
   return FindMediaOp(name);
 }
 
@@ -308,6 +311,7 @@ StepRunner::StepRunner(conf::Base* base,
       video_(video),
       voice_(voice),
       media_(std::make_unique<MediaState>(sink)),
+      whiteboard_(std::make_unique<WhiteboardState>(sink)),
       sink_(std::move(sink)) {}
 
 StepRunner::~StepRunner() = default;
@@ -324,6 +328,15 @@ void StepRunner::SetFileShare(conf::FileShare* file_share) {
   media_->file_share = file_share;
   if (file_share)
     file_share->SetCallbacks(PrintingFileShareCallbacks(media_.get()));
+}
+
+void StepRunner::SetWhiteboard(conf::Whiteboard* whiteboard,
+                               conf::WhiteboardModuleImpl* module) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  whiteboard_->whiteboard = whiteboard;
+  whiteboard_->module = module;
+  // The engine's events are printed from now on.
+  whiteboard_->Engine();
 }
 
 void StepRunner::SetVoiceReceiveSource(VoiceReceiveSource source) {
@@ -361,8 +374,9 @@ bool StepRunner::Run(const std::string& line) {
   }
   StepAnswer answer;
   try {
-    answer = op->run(
-        StepContext{base_, business_, video_, voice_, media_.get()}, step);
+    answer = op->run(StepContext{base_, business_, video_, voice_, media_.get(),
+                                 whiteboard_.get()},
+                     step);
   } catch (const json::exception& e) {
     sink_(ErrorLine(name + ": bad or missing argument: " + e.what(), name));
     return true;

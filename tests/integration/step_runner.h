@@ -103,6 +103,14 @@
 //                    answers the room's state in the same words, under
 //                    "sync": {syncing, syncer, data}
 //
+// The whiteboard steps (whiteboard_steps.cc): wb_state, wb_new_document,
+// wb_open_document, wb_close_document, wb_activate, wb_switch_page,
+// wb_add_item, wb_move_items, wb_set_corners, wb_update_items,
+// wb_delete_items, wb_order_item, wb_edit_text, wb_digest, wb_save,
+// wb_cancel_save, wb_record_start, wb_record_stop and wb_play, with every
+// event of the whiteboard engine printed as a "wb" line
+// (whiteboard_event_lines.h); see that file.
+//
 // The voice monitoring steps (voice_monitor_steps.cc):
 //   voice_monitor    the voice part of the own monitoring report
 //                    (conf::Base::FillRemoteMonitor): "servers" (the
@@ -134,9 +142,14 @@
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "tests/integration/callback_lines.h"
 
+namespace conf {
+class WhiteboardModuleImpl;
+}  // namespace conf
+
 namespace integration {
 
 struct MediaState;
+struct WhiteboardState;
 
 // What the room's voice module received of each remote voice, read on the
 // runner's thread.
@@ -169,6 +182,14 @@ class StepRunner {
   // runner), whose callbacks the runner takes over and prints.
   void SetFileShare(conf::FileShare* file_share);
 
+  // The whiteboard steps (whiteboard_steps.cc) run on `whiteboard`'s
+  // engine, whose events the runner prints from now on; the recording
+  // steps need the program's whiteboard module. Both are not owned and
+  // may go before the runner (with the engine's shutdown); without them
+  // those steps are refused.
+  void SetWhiteboard(conf::Whiteboard* whiteboard,
+                     conf::WhiteboardModuleImpl* module);
+
   // Runs one step and prints its answer; false once the step was "quit".
   bool Run(const std::string& line);
 
@@ -178,6 +199,7 @@ class StepRunner {
   conf::Video* const video_;
   conf::Voice* const voice_;
   const std::unique_ptr<MediaState> media_;
+  const std::unique_ptr<WhiteboardState> whiteboard_;
   const LineSink sink_;
   SEQUENCE_CHECKER(sequence_checker_);
 };

@@ -458,6 +458,10 @@ bool WBMeetingImpl::DeliverPlaybackData() {
   return true;
 }
 
+void WBMeetingImpl::OnNewDoc(const NewDocCommand& command) {
+  queue_.AddDoc(command);
+}
+
 void WBMeetingImpl::OnCloseDoc(const CloseDocCommand& command) {
   queue_.RemoveDoc(command);
 }
@@ -472,10 +476,6 @@ void WBMeetingImpl::OnDeletePage(const DeletePageCommand& command) {
 
 void WBMeetingImpl::OnDeleteItem(const DeleteItemCommand& command) {
   queue_.RemoveItems(command);
-}
-
-void WBMeetingImpl::OnNewDoc(const NewDocCommand& command) {
-  queue_.AddDoc(command);
 }
 
 void WBMeetingImpl::OnNewDocHandled(const NewDocCommand& command) {

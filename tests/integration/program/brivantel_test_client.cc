@@ -45,7 +45,9 @@
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/engine_assembly/engine_assembly.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
+#include "meeting/conference/client/whiteboard/whiteboard_hub_module.h"
 #include "meeting/conference/common/engine/engine_impl.h"
+#include "meeting/conference/common/engine/shared_data.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/line_output.h"
 #include "tests/integration/step_runner.h"
@@ -191,6 +193,12 @@ int main(int argc, char** argv) {
     integration::StepRunner runner(base, business, video, voice, &PrintLine);
     runner.SetScreenShare(engine, engine);
     runner.SetFileShare(engine);
+    // The whiteboard module of the hub's slot, for the recording steps.
+    conf::SharedData* hub = conf::SharedData::Instance();
+    auto* whiteboard_slot = dynamic_cast<conf::WhiteboardHubModule*>(
+        hub ? hub->module(conf::HubModuleKind::kWhiteboard) : nullptr);
+    runner.SetWhiteboard(
+        engine, whiteboard_slot ? whiteboard_slot->whiteboard() : nullptr);
     // The steps run before the engine shuts down, which deletes the module.
     conf::VoiceModuleImpl* voice_module =
         conf::AssembledVoiceModule(conf::SharedData::Instance());

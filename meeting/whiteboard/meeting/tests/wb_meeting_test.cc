@@ -380,6 +380,30 @@ TEST_F(WBMeetingTest, DataReceivedDuringASnapshotIsAppliedAfterItInOrder) {
             tail);
 }
 
+// A document from the room asks for its missing page data while the
+// engine makes it: the request leaves although the document was unknown
+// to the queue when it arrived.
+TEST_F(WBMeetingTest, AReceivedDocumentAsksForItsPageData) {
+  StartAndSettle();
+  SyncWBCommand synced;
+  Receive(synced, "");
+  ASSERT_TRUE(meeting_->client_engine()->IsConnected());
+  Drain();
+  sink_.sent.clear();
+  const NewDocCommand doc = ReceiveDoc(2, 100);
+  meeting_->OnSendReady();
+  RunUntilSent(kGetPageData);
+  ASSERT_EQ(1u, CountOf(sink_.sent, kGetPageData));
+  for (const auto& bytes : sink_.sent) {
+    if (TypeOf(bytes) != kGetPageData)
+      continue;
+    auto request = ReadCommand(bytes.data(), bytes.size());
+    const auto& asked = static_cast<GetPageDataCommand&>(*request);
+    EXPECT_EQ(doc.info.doc, asked.doc);
+    EXPECT_EQ(2u, asked.pages.size());
+  }
+}
+
 TEST_F(WBMeetingTest, ARefusedSessionLeavesTheMeetingWithoutRecorder) {
   recorder_->set_refuse(true);
   EXPECT_EQ(-1, meeting_->StartRecord(recorder_));

@@ -1,0 +1,706 @@
+// Three headless clients, each an engine in a process of its own, share a
+// whiteboard in one room of the loopback servers, through the engine's
+// whiteboard and its client face only: the host makes a three-page
+// document that everybody sees and loads, they draw every kind of item,
+// move, restyle, restack and delete each other's, edit a text, undo and
+// redo by the inverse changes; after every step each of them has told the
+// step's events and every board and the server's store hold the same
+// items. A client's whiteboard channel is cut and comes back with its
+// board, bringing the edits it made meanwhile; a fourth client entering
+// after 1,000 more strokes gets the board as page data, not its history;
+// the host saves the document and a guest opens the file; the sync right
+// makes a guest's page switches everybody's; a recording from the middle
+// plays back to the board it ended on.
+//
+// The steps are a table run in order; every wait is on a printed line.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "base/scoped_temp_dir.h"
+#include "base/time.h"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/room_entry_step.h"
+#include "tests/integration/whiteboard_digest.h"
+#include "tests/server/test_server.h"
+#include "tests/server/whiteboard_store.h"
+
+namespace integration {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kWbHost[] = "alice";
+constexpr char kWbBob[] = "bob";
+constexpr char kWbCarol[] = "carol";
+constexpr char kWbLate[] = "dave";
+constexpr char kWbPlayer[] = "erin";
+constexpr int32_t kWbServerKind = 2;
+constexpr int kWbLateStrokes = 1000;
+const base::TimeDelta kWbLong = base::TimeDelta::FromSeconds(120);
+
+// A stroke of `count` points from (x, y).
+json Stroke(int count, int x, int y) {
+  json points = json::array();
+  for (int i = 0; i < count; ++i)
+    points.push_back({x + i * 3, y + (i * 7) % 40});
+  return points;
+}
+
+// The id part of an item line.
+json IdOf(const json& item) {
+  return {{"number", item.at("number")}, {"owner", item.at("owner")}};
+}
+
+ClientProcess::Match WbEvent(const std::string& what,
+                             json fields = json::object()) {
+  fields["what"] = what;
+  return Event("wb", std::move(fields));
+}
+
+class WhiteboardMilestoneTest : public testing::Test {
+ protected:
+  struct Step {
+    const char* name;
+    void (WhiteboardMilestoneTest::*run)();
+  };
+  static const Step kSteps[];
+
+  void SetUp() override {
+    ASSERT_TRUE(folder_.CreateUniqueTempDir());
+    room_.name = "Whiteboard room";
+    room_.password = "secret";
+    room_.roles[kWbHost] = 2;
+    server_ = std::make_unique<testserver::TestServer>(room_);
+    std::string error;
+    ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+  }
+
+  ClientProcess& Client(const std::string& account) {
+    auto& slot = clients_[account];
+    if (!slot)
+      slot = std::make_unique<ClientProcess>(account);
+    return *slot;
+  }
+
+  json Expect(const std::string& account,
+              const ClientProcess::Match& match,
+              const std::string& what,
+              base::TimeDelta timeout = base::TimeDelta::FromSeconds(30)) {
+    std::optional<json> line = Client(account).WaitFor(match, timeout);
+    EXPECT_TRUE(line.has_value()) << account << " never saw " << what << "\n"
+                                  << Client(account).Transcript();
+    return line.value_or(json());
+  }
+
+  json Run(const std::string& account, json step, int result = 0) {
+    const std::string op = step["op"];
+    std::optional<json> answer = Client(account).Step(step, kWbLong);
+    EXPECT_TRUE(answer.has_value())
+        << account << " did not answer " << op << "\n"
+        << Client(account).Transcript();
+    if (!answer)
+      return json();
+    EXPECT_EQ("step", answer->value("event", std::string())) << *answer;
+    EXPECT_EQ(result, answer->value("result", -99999))
+        << account << " " << op << ": " << *answer;
+    return *answer;
+  }
+
+  // `step` on page `page` of the shared document.
+  json On(int32_t page, json step) const {
+    step["doc"] = doc_;
+    step["page"] = page;
+    return step;
+  }
+
+  // Enters the room and waits until the whiteboard answered its sync.
+  void Enter(const std::string& account) {
+    ASSERT_TRUE(Client(account).Start({})) << Client(account).Transcript();
+    Run(account, RoomEntryStep(*server_, room_, account));
+    Expect(account, Event("entry_result", {{"result", 0}}), "its entry");
+    Expect(account, WbEvent("OnWhiteboardSynced"), "the whiteboard's sync");
+  }
+
+  // Waits until every page of `doc` has loaded on `account`.
+  void ExpectPagesLoaded(const std::string& account,
+                         const json& doc,
+                         int32_t pages) {
+    for (int32_t index = 0; index < pages; ++index) {
+      const json loaded = Expect(
+          account,
+          [&](const json& line) {
+            if (!WbEvent("OnPageDataProgress", {{"doc", doc}})(line))
+              return false;
+            return line["page"].value("index", -1) == index &&
+                   line.value("received", -1) == line.value("size", -2);
+          },
+          "page " + std::to_string(index) + " loaded", kWbLong);
+      if (loaded.is_null())
+        return;
+    }
+  }
+
+  json Digest(const std::string& account, const json& doc) {
+    return Run(account, {{"op", "wb_digest"}, {"doc", doc}})["digest"];
+  }
+
+  // The store's pages of `doc` in the digest's form, with its digest.
+  json StoreDigest(const json& doc) {
+    json pages = json::array();
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind != kWbServerKind)
+        continue;
+      server_->WithWhiteboardStore(i, [&](testserver::WhiteboardStore* store) {
+        for (const testserver::WhiteboardPageDigest& page : store->Digests()) {
+          if (IdJson(page.doc) != doc)
+            continue;
+          json items = json::array();
+          for (const testserver::WhiteboardItemDigest& item : page.items)
+            items.push_back(
+                ItemDigestJson(item.type, item.key, item.record_sha256));
+          pages.push_back({{"id", IdJson(page.page)},
+                           {"complete", page.complete},
+                           {"size", page.size},
+                           {"items", std::move(items)}});
+        }
+      });
+    }
+    return {{"doc", doc},
+            {"pages", pages},
+            {"digest", WholeDocumentDigest(doc, pages)}};
+  }
+
+  // Every client's board of `doc` and the store's are the same.
+  void ExpectConverged(const std::vector<std::string>& accounts,
+                       const json& doc) {
+    const json store = StoreDigest(doc);
+    for (const json& page : store["pages"])
+      EXPECT_TRUE(page.value("complete", false)) << page;
+    for (const std::string& account : accounts) {
+      const json digest = Digest(account, doc);
+      EXPECT_EQ(store.value("digest", ""), digest.value("digest", ""))
+          << account << "'s board differs from the store's\n"
+          << account << ": " << digest.dump() << "\nstore: " << store.dump();
+      for (const json& page : digest.value("pages", json::array()))
+        EXPECT_EQ(2, page.value("state", -1)) << account << ": " << page;
+    }
+  }
+
+  // Runs an item step on `actor` and waits until every other client of
+  // `everybody` told the event `what` of that item; the step's answer.
+  json Edit(const std::string& actor,
+            const json& step,
+            const std::string& what,
+            const json& item = json()) {
+    const json answer = Run(actor, step);
+    const json id = item.is_null() ? IdOf(answer.value("item", json())) : item;
+    for (const std::string& account : everybody_) {
+      if (account == actor)
+        continue;
+      Expect(
+          account,
+          [&](const json& line) {
+            if (!WbEvent(what, {{"doc", doc_}})(line))
+              return false;
+            if (line.contains("item"))
+              return IdOf(line["item"]) == id;
+            for (const json& listed : line.value("items", json::array())) {
+              if (IdOf(listed) == id)
+                return true;
+            }
+            return false;
+          },
+          what + " of " + id.dump());
+    }
+    if (step.value("page", -1) == 0)
+      page_edits_.push_back(what + " " + id.dump());
+    return answer;
+  }
+
+  // The item events of page 0 of the document that `account` printed so
+  // far, in the order printed, as "what id".
+  std::vector<std::string> PageEvents(const std::string& account) {
+    static const char* const kItemEvents[] = {"OnItemAdded",   "OnItemsDeleted",
+                                              "OnItemsMoved",  "OnItemsUpdated",
+                                              "OnItemOrdered", "OnTextEdited"};
+    std::vector<std::string> events;
+    const std::string transcript = Client(account).Transcript();
+    size_t start = 0;
+    while (start < transcript.size()) {
+      size_t end = transcript.find('\n', start);
+      if (end == std::string::npos)
+        end = transcript.size();
+      const json line =
+          json::parse(transcript.substr(start, end - start), nullptr, false);
+      start = end + 1;
+      if (!line.is_object() || line.value("event", "") != "wb" ||
+          line.value("doc", json()) != doc_ || !line.contains("page") ||
+          !line["page"].is_object() || line["page"].value("index", -1) != 0) {
+        continue;
+      }
+      const std::string what = line.value("what", "");
+      for (const char* item_event : kItemEvents) {
+        if (what != item_event)
+          continue;
+        const json item = line.contains("item")
+                              ? line["item"]
+                              : line.value("items", json::array()).at(0);
+        events.push_back(what + " " + IdOf(item).dump());
+      }
+    }
+    return events;
+  }
+
+  // The steps.
+
+  void EveryoneEntersAndTheHostMakesADocument() {
+    for (const char* account : {kWbHost, kWbBob, kWbCarol})
+      ASSERT_NO_FATAL_FAILURE(Enter(account));
+    const json made = Run(kWbHost, {{"op", "wb_new_document"},
+                                    {"name", "plan"},
+                                    {"width", 800},
+                                    {"height", 600},
+                                    {"pages", 3}});
+    doc_ = made["id"];
+    ASSERT_TRUE(doc_.is_object()) << made;
+    for (const std::string& account : everybody_) {
+      Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", doc_}}),
+             "the new document");
+      ExpectPagesLoaded(account, doc_, 3);
+    }
+    // The first document becomes the others' active one.
+    for (const char* account : {kWbBob, kWbCarol})
+      Expect(account, WbEvent("OnActiveDocChanged", {{"new", doc_}}),
+             "the document active");
+    for (const std::string& account : everybody_) {
+      const json state = Run(account, {{"op", "wb_state"}});
+      EXPECT_TRUE(state.value("connected", false)) << state;
+      EXPECT_EQ(doc_, state["active"]) << state;
+      ASSERT_EQ(1u, state["documents"].size()) << state;
+      EXPECT_TRUE(state["documents"][0].value("ready", false)) << state;
+      EXPECT_EQ(account == kWbHost,
+                state["documents"][0].value("local", false));
+    }
+    ExpectConverged(everybody_, doc_);
+  }
+
+  void EveryKindOfItemReachesEverybody() {
+    const json pen = {{"color", 0xff2040a0u}, {"width", 2.5}, {"style", 1}};
+    const json brush = {{"color", 0x4000ff00u}, {"style", 1}};
+    struct Drawn {
+      const char* name;
+      const char* actor;
+      json step;
+    } const kDrawn[] = {
+        {"stroke",
+         kWbBob,
+         {{"op", "wb_add_item"},
+          {"type", 1},
+          {"points", Stroke(50, 10, 10)},
+          {"corners", {{10, 10}, {160, 50}}},
+          {"pen", pen}}},
+        {"marker",
+         kWbCarol,
+         {{"op", "wb_add_item"},
+          {"type", 2},
+          {"points", Stroke(20, 30, 200)},
+          {"corners", {{30, 200}, {90, 240}}},
+          {"pen", {{"color", 0x80ffff00u}, {"width", 12.0}}}}},
+        {"rectangle",
+         kWbHost,
+         {{"op", "wb_add_item"},
+          {"type", 3},
+          {"corners", {{200, 100}, {300, 180}}},
+          {"pen", pen},
+          {"brush", brush}}},
+        {"rounded",
+         kWbBob,
+         {{"op", "wb_add_item"},
+          {"type", 4},
+          {"corners", {{320, 100}, {420, 180}}},
+          {"pen", pen}}},
+        {"rhombus",
+         kWbCarol,
+         {{"op", "wb_add_item"},
+          {"type", 6},
+          {"corners", {{440, 100}, {540, 180}}},
+          {"pen", pen}}},
+        {"ellipse",
+         kWbHost,
+         {{"op", "wb_add_item"},
+          {"type", 7},
+          {"corners", {{560, 100}, {660, 180}}},
+          {"pen", pen},
+          {"brush", brush}}},
+        {"arrow",
+         kWbBob,
+         {{"op", "wb_add_item"},
+          {"type", 0},
+          {"corners", {{20, 400}, {300, 450}}},
+          {"pen", pen},
+          {"arrow", 2}}},
+        {"text",
+         kWbCarol,
+         {{"op", "wb_add_item"},
+          {"type", 8},
+          {"corners", {{400, 300}, {700, 360}}},
+          {"font", {{"family", "Sans"}, {"size", 20.0}}},
+          {"pen", {{"color", 0xff000000u}}},
+          {"text", "Plan for monday"}}},
+        {"picture",
+         kWbHost,
+         {{"op", "wb_add_item"},
+          {"type", 10},
+          {"width", 64},
+          {"height", 64},
+          {"argb", 0xffc02020u},
+          {"corners", {{600, 450}, {664, 514}}}}},
+    };
+    for (const Drawn& drawn : kDrawn) {
+      SCOPED_TRACE(drawn.name);
+      const json answer = Edit(drawn.actor, On(0, drawn.step), "OnItemAdded");
+      items_[drawn.name] = IdOf(answer["item"]);
+      ExpectConverged(everybody_, doc_);
+    }
+  }
+
+  void EditsOfOthersItemsReachEverybody() {
+    // Carol moves Bob's stroke.
+    Edit(kWbCarol,
+         On(0, {{"op", "wb_move_items"},
+                {"items", {items_["stroke"]}},
+                {"dx", 15},
+                {"dy", 25}}),
+         "OnItemsMoved", items_["stroke"]);
+    ExpectConverged(everybody_, doc_);
+    // Bob restyles the host's rectangle: pen and brush colour.
+    Edit(kWbBob,
+         On(0, {{"op", "wb_update_items"},
+                {"items", {items_["rectangle"]}},
+                {"mask", 0x01 | 0x08},
+                {"config",
+                 {{"pen", {{"color", 0xffff0000u}}},
+                  {"brush", {{"color", 0x800000ffu}}}}}}),
+         "OnItemsUpdated", items_["rectangle"]);
+    ExpectConverged(everybody_, doc_);
+    // The host edits Carol's text: insert, delete, replace.
+    const json kEdits[] = {
+        {{"edit_op", 0}, {"position", 15}, {"text", " morning"}},
+        {{"edit_op", 1}, {"position", 0}, {"end", 5}},
+        {{"edit_op", 2}, {"position", 0}, {"end", 3}, {"text", "FOR"}},
+    };
+    for (const json& edit : kEdits) {
+      json step = On(0, edit);
+      step["op"] = "wb_edit_text";
+      step["item"] = items_["text"];
+      Edit(kWbHost, step, "OnTextEdited", items_["text"]);
+      ExpectConverged(everybody_, doc_);
+    }
+    // Bob restacks the text to the top, Carol deletes the picture.
+    Edit(
+        kWbBob,
+        On(0, {{"op", "wb_order_item"}, {"item", items_["text"]}, {"kind", 0}}),
+        "OnItemOrdered", items_["text"]);
+    ExpectConverged(everybody_, doc_);
+    const json digest = Digest(kWbCarol, doc_);
+    const json top = digest["pages"][0]["items"].back();
+    EXPECT_EQ(items_["text"], top["key"]["id"]) << digest;
+    Edit(kWbCarol,
+         On(0, {{"op", "wb_delete_items"}, {"items", {items_["picture"]}}}),
+         "OnItemsDeleted", items_["picture"]);
+    ExpectConverged(everybody_, doc_);
+    // Every client told the item events in the order the edits were made,
+    // its own and the others'.
+    for (const std::string& account : everybody_)
+      EXPECT_EQ(page_edits_, PageEvents(account)) << account;
+  }
+
+  void UndoAndRedoAsInverseChanges() {
+    const json before_move = Digest(kWbHost, doc_);
+    // Undo Carol's move, then redo it.
+    for (int dy : {-25, 25}) {
+      Edit(kWbCarol,
+           On(0, {{"op", "wb_move_items"},
+                  {"items", {items_["stroke"]}},
+                  {"dx", dy < 0 ? -15 : 15},
+                  {"dy", dy}}),
+           "OnItemsMoved", items_["stroke"]);
+      ExpectConverged(everybody_, doc_);
+    }
+    // Undo Bob's restyle (the colours before it) and redo it.
+    for (bool undo : {true, false}) {
+      Edit(
+          kWbBob,
+          On(0, {{"op", "wb_update_items"},
+                 {"items", {items_["rectangle"]}},
+                 {"mask", 0x01 | 0x08},
+                 {"config",
+                  {{"pen", {{"color", undo ? 0xff2040a0u : 0xffff0000u}}},
+                   {"brush", {{"color", undo ? 0x4000ff00u : 0x800000ffu}}}}}}),
+          "OnItemsUpdated", items_["rectangle"]);
+      ExpectConverged(everybody_, doc_);
+    }
+    // Undo the ellipse's addition (delete it) and redo it (add it again).
+    Edit(kWbHost,
+         On(0, {{"op", "wb_delete_items"}, {"items", {items_["ellipse"]}}}),
+         "OnItemsDeleted", items_["ellipse"]);
+    ExpectConverged(everybody_, doc_);
+    const json again = Edit(
+        kWbHost,
+        On(0, {{"op", "wb_add_item"},
+               {"type", 7},
+               {"corners", {{560, 100}, {660, 180}}},
+               {"pen", {{"color", 0xff2040a0u}, {"width", 2.5}, {"style", 1}}},
+               {"brush", {{"color", 0x4000ff00u}, {"style", 1}}}}),
+        "OnItemAdded");
+    items_["ellipse"] = IdOf(again["item"]);
+    ExpectConverged(everybody_, doc_);
+    EXPECT_NE(before_move.value("digest", ""),
+              Digest(kWbHost, doc_).value("digest", ""));
+    for (const std::string& account : everybody_)
+      EXPECT_EQ(page_edits_, PageEvents(account)) << account;
+  }
+
+  void ACutChannelComesBackWithItsOfflineEdits() {
+    ASSERT_TRUE(server_->WithWhiteboardStore(WhiteboardServer(), [](auto* s) {
+      EXPECT_TRUE(s->CutChannel(kWbCarol));
+    }));
+    Expect(kWbCarol, WbEvent("OnDisconnected", {{"code", -3}}),
+           "its whiteboard cut");
+    // Edits made while the channel is down.
+    const json added =
+        Run(kWbCarol, On(1, {{"op", "wb_add_item"},
+                             {"type", 1},
+                             {"points", Stroke(30, 100, 100)},
+                             {"corners", {{100, 100}, {190, 140}}}}));
+    const json offline = IdOf(added["item"]);
+    Expect(kWbCarol, WbEvent("OnWhiteboardSynced"), "its whiteboard back",
+           kWbLong);
+    for (const char* account : {kWbHost, kWbBob}) {
+      Expect(
+          account,
+          [&](const json& line) {
+            return WbEvent("OnItemAdded", {{"doc", doc_}})(line) &&
+                   IdOf(line["item"]) == offline;
+          },
+          "carol's offline stroke", kWbLong);
+    }
+    ExpectConverged(everybody_, doc_);
+  }
+
+  void ALateClientGetsTheBoardNotItsHistory() {
+    // 1,000 strokes more, sent a batch at a time without waiting for each
+    // answer; every client's lines of a batch are read before the next
+    // (they fit the pipes that carry them), and the others have a batch
+    // once they have its last stroke.
+    constexpr int kBatch = 25;
+    for (int first = 0; first < kWbLateStrokes; first += kBatch) {
+      for (int i = first; i < first + kBatch; ++i) {
+        const int x = i % 700;
+        const int y = (i * 13) % 500;
+        ASSERT_TRUE(Client(kWbBob).Send(
+            On(2, {{"op", "wb_add_item"},
+                   {"type", 1},
+                   {"points", Stroke(50, x, y)},
+                   {"corners", {{x, y}, {x + 150, y + 40}}}})));
+      }
+      json last;
+      for (int i = first; i < first + kBatch; ++i) {
+        const json answer = Expect(
+            kWbBob, Event("step", {{"op", "wb_add_item"}, {"result", 0}}),
+            "stroke " + std::to_string(i), kWbLong);
+        ASSERT_TRUE(answer.contains("item")) << answer;
+        last = IdOf(answer["item"]);
+      }
+      for (const char* account : {kWbHost, kWbCarol}) {
+        ASSERT_FALSE(Expect(
+                         account,
+                         [&](const json& line) {
+                           return WbEvent("OnItemAdded",
+                                          {{"doc", doc_}})(line) &&
+                                  IdOf(line["item"]) == last;
+                         },
+                         "stroke " + last.dump(), kWbLong)
+                         .is_null());
+      }
+    }
+    ExpectConverged(everybody_, doc_);
+
+    ASSERT_NO_FATAL_FAILURE(Enter(kWbLate));
+    everybody_.push_back(kWbLate);
+    Expect(kWbLate, WbEvent("OnNewDoc", {{"result", 0}, {"doc", doc_}}),
+           "the document");
+    ExpectPagesLoaded(kWbLate, doc_, 3);
+    ExpectConverged(everybody_, doc_);
+    // What came on 1030: the page data of the live items, the NewDoc and
+    // the sync's summary, not the commands that built the board.
+    const json store = StoreDigest(doc_);
+    int64_t page_data = 0;
+    for (const json& page : store["pages"])
+      page_data += page.value("size", int64_t{0});
+    const json state = Run(kWbLate, {{"op", "wb_state"}});
+    const double received = state.value("received_bytes", 0.0);
+    EXPECT_GT(received, static_cast<double>(page_data));
+    EXPECT_LE(received, 1.1 * static_cast<double>(page_data))
+        << "page data " << page_data;
+  }
+
+  void TheHostSavesAndAGuestOpensTheFile() {
+    const std::string path = folder_.GetPath().AppendASCII("plan.ewb").value();
+    Run(kWbHost, {{"op", "wb_save"}, {"doc", doc_}, {"path", path}});
+    Expect(
+        kWbHost,
+        [](const json& line) {
+          return WbEvent("OnDocSaveProgress")(line) &&
+                 line.value("saved", -1) == line.value("count", -2);
+        },
+        "the save finished", kWbLong);
+    // Opening a file is a right the host grants.
+    Run(kWbHost, {{"op", "authorize_data_operation"},
+                  {"account", kWbBob},
+                  {"grant", true}});
+    Expect(kWbBob, WbEvent("OnAuthorityChanged", {{"authority", true}}),
+           "its authority");
+    const json opened =
+        Run(kWbBob, {{"op", "wb_open_document"}, {"path", path}});
+    const json copy = opened["id"];
+    ASSERT_TRUE(copy.is_object()) << opened;
+    for (const std::string& account : everybody_) {
+      Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", copy}}),
+             "the opened document", kWbLong);
+      ExpectPagesLoaded(account, copy, 3);
+    }
+    ExpectConverged(everybody_, copy);
+    // The opened document holds the saved item records.
+    const json original = Digest(kWbHost, doc_);
+    const json reopened = Digest(kWbHost, copy);
+    ASSERT_EQ(original["pages"].size(), reopened["pages"].size());
+    for (size_t i = 0; i < original["pages"].size(); ++i) {
+      const json& a = original["pages"][i]["items"];
+      const json& b = reopened["pages"][i]["items"];
+      ASSERT_EQ(a.size(), b.size()) << "page " << i;
+      for (size_t j = 0; j < a.size(); ++j)
+        EXPECT_EQ(a[j]["sha256"], b[j]["sha256"]) << "page " << i;
+    }
+  }
+
+  void TheSyncRightMakesAGuestsPageSwitchesEverybodys() {
+    Run(kWbHost, {{"op", "authorize_sync_right"},
+                  {"account", kWbCarol},
+                  {"grant", true}});
+    Expect(kWbCarol, WbEvent("OnSyncModeChanged", {{"mode", 1}}),
+           "its sync mode");
+    Run(kWbCarol, {{"op", "wb_activate"}, {"doc", doc_}});
+    Run(kWbCarol, {{"op", "wb_switch_page"}, {"doc", doc_}, {"index", 2}});
+    for (const std::string& account : everybody_) {
+      if (account == kWbCarol)
+        continue;
+      Expect(
+          account,
+          [&](const json& line) {
+            return WbEvent("OnPageSwitched", {{"doc", doc_}})(line) &&
+                   line["page"].value("index", -1) == 2;
+          },
+          "carol's page switch");
+      EXPECT_EQ(2, Run(account, {{"op", "wb_state"}})["documents"][0].value(
+                       "active_page", -1));
+    }
+  }
+
+  void ARecordingFromTheMiddlePlaysBackToItsEnd() {
+    const std::string path = folder_.GetPath().AppendASCII("board.rec").value();
+    Run(kWbBob, {{"op", "wb_record_start"}, {"path", path}});
+    // The snapshot is written while the engine is locked.
+    Expect(kWbBob, WbEvent("OnLockChanged", {{"locked", false}}),
+           "its snapshot written", kWbLong);
+    Edit(kWbHost,
+         On(1, {{"op", "wb_add_item"},
+                {"type", 3},
+                {"corners", {{50, 50}, {150, 150}}}}),
+         "OnItemAdded");
+    Edit(kWbCarol,
+         On(0, {{"op", "wb_move_items"},
+                {"items", {items_["stroke"]}},
+                {"dx", 1},
+                {"dy", 1}}),
+         "OnItemsMoved", items_["stroke"]);
+    const json stopped = Run(kWbBob, {{"op", "wb_record_stop"}});
+    EXPECT_GT(stopped.value("objects", 0), 2) << stopped;
+    const json recorded = Digest(kWbBob, doc_);
+
+    ASSERT_TRUE(Client(kWbPlayer).Start({})) << Client(kWbPlayer).Transcript();
+    const json played = Run(kWbPlayer, {{"op", "wb_play"}, {"path", path}});
+    EXPECT_EQ(0, played.value("refused", -1)) << played;
+    bool found = false;
+    for (const json& digest : played.value("documents", json::array())) {
+      if (digest["doc"] != doc_)
+        continue;
+      found = true;
+      EXPECT_EQ(recorded.value("digest", ""), digest.value("digest", ""))
+          << "recorded: " << recorded.dump() << "\nplayed: " << digest.dump();
+    }
+    EXPECT_TRUE(found) << played;
+  }
+
+  // The index of the room's whiteboard server.
+  size_t WhiteboardServer() const {
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind == kWbServerKind)
+        return i;
+    }
+    return room_.data_servers.size();
+  }
+
+  base::ScopedTempDir folder_;
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  std::map<std::string, std::unique_ptr<ClientProcess>> clients_;
+  std::vector<std::string> everybody_ = {kWbHost, kWbBob, kWbCarol};
+  json doc_;
+  std::map<std::string, json> items_;
+  // The edits of page 0, in the order made, as "what id".
+  std::vector<std::string> page_edits_;
+};
+
+const WhiteboardMilestoneTest::Step WhiteboardMilestoneTest::kSteps[] = {
+    {"everyone enters and the host makes a document",
+     &WhiteboardMilestoneTest::EveryoneEntersAndTheHostMakesADocument},
+    {"every kind of item reaches everybody",
+     &WhiteboardMilestoneTest::EveryKindOfItemReachesEverybody},
+    {"edits of others' items reach everybody",
+     &WhiteboardMilestoneTest::EditsOfOthersItemsReachEverybody},
+    {"undo and redo as inverse changes",
+     &WhiteboardMilestoneTest::UndoAndRedoAsInverseChanges},
+    {"a cut channel comes back with its offline edits",
+     &WhiteboardMilestoneTest::ACutChannelComesBackWithItsOfflineEdits},
+    {"a late client gets the board, not its history",
+     &WhiteboardMilestoneTest::ALateClientGetsTheBoardNotItsHistory},
+    {"the host saves and a guest opens the file",
+     &WhiteboardMilestoneTest::TheHostSavesAndAGuestOpensTheFile},
+    {"the sync right makes a guest's page switches everybody's",
+     &WhiteboardMilestoneTest::TheSyncRightMakesAGuestsPageSwitchesEverybodys},
+    {"a recording from the middle plays back to its end",
+     &WhiteboardMilestoneTest::ARecordingFromTheMiddlePlaysBackToItsEnd},
+};
+
+TEST_F(WhiteboardMilestoneTest, ClientsShareOneBoard) {
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    (this->*step.run)();
+    if (HasFatalFailure() || HasFailure())
+      FAIL() << "stopped at: " << step.name;
+  }
+  for (auto& [account, client] : clients_)
+    EXPECT_EQ(0, client->Quit()) << account;
+}
+
+}  // namespace
+}  // namespace integration

@@ -1,0 +1,590 @@
+// The whiteboard steps of the headless client, on the engine's whiteboard
+// (conf::Whiteboard) and the client face of its engine (wb::IWBClient).
+// Documents are named by their id, {"number": n, "owner": account}, pages
+// by their index in the document, items by their id as the item lines
+// give it ({"number", "owner"}; other fields are not read). Points are
+// [x, y]; colours 32-bit ARGB numbers.
+//
+//   wb_state          connected, authority, locked, sync_mode, sync_user
+//                     {state, slot, user}, active (a document id or null),
+//                     documents [{id, name, kind, pages, ready, local,
+//                     active_page}] and, with the whiteboard module,
+//                     received_bytes and sent_bytes: the 1030 bodies so far
+//   wb_new_document   name, width, height, pages: a blank document; "id"
+//                     names the coming document (OnNewDoc tells when the
+//                     room took it)
+//   wb_open_document  path, [password]: a file imported as a document;
+//                     "id" as above
+//   wb_close_document doc;  wb_activate doc
+//   wb_switch_page    doc, index, [reset_view (false)]
+//   wb_add_item       doc, page, type (0 to 8, or 10: a picture of width
+//                     x height pixels of one ARGB colour "argb"),
+//                     [corners [[x, y], [x, y]], points [[x, y], ...],
+//                     pen {color, width, style}, brush {color, style},
+//                     arrow, font {family, weight, size, bold, italic,
+//                     underline, strike_out}, text]: "item" names it
+//   wb_move_items     doc, page, items [ids], dx, dy
+//   wb_set_corners    doc, page, item, corners [[x, y], [x, y]]
+//   wb_update_items   doc, page, items, mask, config {pen, brush, arrow,
+//                     font as above}
+//   wb_delete_items   doc, page, items
+//   wb_order_item     doc, page, item, kind (0 top, 1 bottom, 2 up, 3
+//                     down)
+//   wb_edit_text      doc, page, item, edit_op (0 insert, 1 delete, 2
+//                     replace, 3 set), position, [end, text, new_length,
+//                     before, after]: the last three, when left out, are taken
+//                     from the item's text as it is
+//   wb_digest         doc: the document's digest (whiteboard_digest.h);
+//                     [player (false)]: of the played board instead
+//   wb_save           doc, path: the save starts; OnDocSaveProgress lines
+//                     follow
+//   wb_cancel_save    doc
+//   wb_record_start   path: a recording of the whiteboard into the file
+//                     (whiteboard_record_file.h), snapshot first; the
+//                     engine is locked until the snapshot is written
+//                     (OnLockChanged false)
+//   wb_record_stop    the recording ends and the file is closed;
+//                     "objects" tells how many it holds
+//   wb_play           path: a player replays such a file in this client,
+//                     into an engine of its own; "records", "refused"
+//                     (records the player did not take) and "documents",
+//                     the played board's digests
+// Every event of the engine is printed as a "wb" line
+// (whiteboard_event_lines.h).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/string16.h"
+#include "base/utf_string_conversions.h"
+#include "meeting/conference/client/whiteboard/whiteboard_module_impl.h"
+#include "meeting/whiteboard/common/wb_doc_interface.h"
+#include "meeting/whiteboard/common/wb_id.h"
+#include "meeting/whiteboard/common/wb_item.h"
+#include "meeting/whiteboard/common/wb_item_draw_config.h"
+#include "meeting/whiteboard/common/wb_page_interface.h"
+#include "meeting/whiteboard/common/wb_text_edit.h"
+#include "tests/integration/step_ops.h"
+#include "tests/integration/whiteboard_digest.h"
+#include "tests/integration/whiteboard_event_lines.h"
+#include "tests/integration/whiteboard_record_file.h"
+#include "tests/integration/whiteboard_state.h"
+
+namespace integration {
+
+namespace {
+
+using nlohmann::json;
+
+// A picture step makes at most this many pixels a side.
+constexpr int32_t kMaxPictureSide = 2048;
+// Points of one item.
+constexpr size_t kMaxPoints = 100000;
+
+WhiteboardState* StateOf(const StepContext& c) {
+  if (!c.whiteboard || !c.whiteboard->whiteboard)
+    throw StepError("this client has no whiteboard interface");
+  return c.whiteboard;
+}
+
+wb::IWBClientEngine* EngineOf(const StepContext& c) {
+  wb::IWBClientEngine* engine = StateOf(c)->Engine();
+  if (!engine)
+    throw StepError("this client has no whiteboard engine");
+  return engine;
+}
+
+wb::WBID IdOf(const json& value, const char* name) {
+  if (!value.is_object())
+    throw StepError(std::string(name) + " is an id {number, owner}");
+  return wb::WBID(WholeNumber<int32_t>(value.at("number"), name),
+                  value.at("owner").get<std::string>());
+}
+
+wb::IWBDoc* DocOf(wb::IWBClientEngine* engine, const json& args) {
+  const wb::WBID id = IdOf(args.at("doc"), "doc");
+  wb::IWBDoc* doc = engine->FindDocument(id);
+  if (!doc)
+    throw StepError("no document " + std::to_string(id.number) + " of " +
+                    id.owner);
+  return doc;
+}
+
+wb::IWBPage* PageOf(wb::IWBDoc* doc, const json& args) {
+  const int32_t index = Number(args, "page");
+  wb::IWBPage* page = doc->GetPage(index);
+  if (!page)
+    throw StepError("no page " + std::to_string(index));
+  return page;
+}
+
+wb::IWBItem* ItemOf(wb::IWBPage* page, const json& value) {
+  const wb::WBID id = IdOf(value, "item");
+  for (wb::IWBItem* item : page->GetItems()) {
+    if (item->GetKey().id == id)
+      return item;
+  }
+  throw StepError("no item " + std::to_string(id.number) + " of " + id.owner);
+}
+
+std::vector<wb::IWBItem*> ItemsOf(wb::IWBPage* page, const json& args) {
+  std::vector<wb::IWBItem*> items;
+  for (const json& id : args.at("items"))
+    items.push_back(ItemOf(page, id));
+  return items;
+}
+
+wb::WBPoint PointOf(const json& value) {
+  if (!value.is_array() || value.size() != 2)
+    throw StepError("a point is [x, y]");
+  return {WholeNumber<int32_t>(value[0], "x"),
+          WholeNumber<int32_t>(value[1], "y")};
+}
+
+std::pair<wb::WBPoint, wb::WBPoint> CornersOf(const json& value) {
+  if (!value.is_array() || value.size() != 2)
+    throw StepError("corners are [[x, y], [x, y]]");
+  return {PointOf(value[0]), PointOf(value[1])};
+}
+
+// ARGB, given as an unsigned 32-bit number or as its signed form.
+int32_t ColorOf(const json& value, const char* name) {
+  if (value.is_number_integer() && !value.is_number_unsigned()) {
+    return WholeNumber<int32_t>(value, name);
+  }
+  return static_cast<int32_t>(WholeNumber<uint32_t>(value, name));
+}
+
+uint8_t FontFlag(const json& font, const char* name) {
+  return font.value(name, false) ? 1 : 0;
+}
+
+// The attributes that `from` gives, and the mask of them.
+wb::WBItemDrawConfig ConfigOf(const json& from, uint32_t* given) {
+  wb::WBItemDrawConfig config;
+  *given = 0;
+  if (from.contains("pen")) {
+    const json& pen = from.at("pen");
+    if (pen.contains("color")) {
+      config.penColor = ColorOf(pen.at("color"), "pen color");
+      *given |= wb::kDrawPenColor;
+    }
+    if (pen.contains("width")) {
+      config.penWidth = pen.at("width").get<float>();
+      *given |= wb::kDrawPenWidth;
+    }
+    if (pen.contains("style")) {
+      config.penStyle = WholeNumber<int32_t>(pen.at("style"), "pen style");
+      *given |= wb::kDrawPenStyle;
+    }
+  }
+  if (from.contains("brush")) {
+    const json& brush = from.at("brush");
+    if (brush.contains("color")) {
+      config.brushColor = ColorOf(brush.at("color"), "brush color");
+      *given |= wb::kDrawBrushColor;
+    }
+    if (brush.contains("style")) {
+      config.brushStyle =
+          WholeNumber<int32_t>(brush.at("style"), "brush style");
+      *given |= wb::kDrawBrushStyle;
+    }
+  }
+  if (from.contains("arrow")) {
+    config.arrowType = WholeNumber<int32_t>(from.at("arrow"), "arrow");
+    *given |= wb::kDrawArrowType;
+  }
+  if (from.contains("font")) {
+    const json& font = from.at("font");
+    if (!font.is_object())
+      throw StepError("font is an object");
+    config.font.family = font.value("family", std::string());
+    config.font.weight = font.contains("weight")
+                             ? WholeNumber<int32_t>(font.at("weight"), "weight")
+                             : 50;
+    config.font.pixelSize = font.value("size", 16.0f);
+    config.font.bold = FontFlag(font, "bold");
+    config.font.italic = FontFlag(font, "italic");
+    config.font.underline = FontFlag(font, "underline");
+    config.font.strikeOut = FontFlag(font, "strike_out");
+    *given |= wb::kDrawFont;
+  }
+  return config;
+}
+
+json DocumentsOf(wb::IWBClient* engine, const std::string& own) {
+  std::vector<wb::IWBDoc*> docs;
+  engine->GetDocuments(&docs);
+  json list = json::array();
+  for (wb::IWBDoc* doc : docs) {
+    list.push_back({{"id", IdJson(doc->GetId())},
+                    {"name", doc->GetInfo().name},
+                    {"kind", doc->GetKind()},
+                    {"pages", doc->GetPageCount()},
+                    {"ready", doc->IsReady()},
+                    {"local", doc->GetId().owner == own},
+                    {"active_page", doc->GetActivePageIndex()}});
+  }
+  return list;
+}
+
+StepAnswer WbState(const StepContext& c, const json&) {
+  // The client face (the meeting's face has some of the same names).
+  wb::IWBClient* engine = EngineOf(c);
+  const wb::WBSyncUser user = engine->GetSyncUser();
+  StepAnswer answer;
+  answer.fields["connected"] = engine->IsConnected();
+  answer.fields["authority"] = engine->HasAuthority();
+  answer.fields["locked"] = engine->IsLocked();
+  answer.fields["sync_mode"] = engine->GetSyncMode();
+  answer.fields["sync_user"] = {{"state", user.syncState},
+                                {"slot", user.userSlot},
+                                {"user", user.userId}};
+  answer.fields["active"] = DocJson(engine->GetActiveDocument());
+  answer.fields["documents"] =
+      DocumentsOf(engine, c.base->GetOwnAttendee().Get().base().account());
+  if (const conf::WhiteboardModuleImpl* module = c.whiteboard->module) {
+    answer.fields["received_bytes"] = module->received_total();
+    answer.fields["sent_bytes"] = module->sent_total();
+  }
+  return answer;
+}
+
+StepAnswer IdAnswer(int result, const wb::WBID& id) {
+  StepAnswer answer = Result(result);
+  answer.fields["id"] = result == 0 ? IdJson(id) : json();
+  return answer;
+}
+
+StepAnswer WbNewDocument(const StepContext& c, const json& args) {
+  const std::string name = Text(args, "name");
+  const int32_t width = Number(args, "width");
+  const int32_t height = Number(args, "height");
+  const int32_t pages = Number(args, "pages");
+  wb::WBID id;
+  const int result =
+      EngineOf(c)->NewDocument(name, name, width, height, pages, &id);
+  return IdAnswer(result, id);
+}
+
+StepAnswer WbOpenDocument(const StepContext& c, const json& args) {
+  const std::string path = Text(args, "path");
+  const std::string password = args.value("password", std::string());
+  bool virtual_printer = false;
+  wb::WBID id;
+  const int result =
+      EngineOf(c)->OpenDocument(path, password, &virtual_printer, 0, &id);
+  return IdAnswer(result, id);
+}
+
+StepAnswer WbCloseDocument(const StepContext& c, const json& args) {
+  wb::IWBClientEngine* engine = EngineOf(c);
+  return Result(engine->CloseDocument(DocOf(engine, args), nullptr));
+}
+
+StepAnswer WbActivate(const StepContext& c, const json& args) {
+  wb::IWBClientEngine* engine = EngineOf(c);
+  return Result(engine->SetActiveDocument(DocOf(engine, args)));
+}
+
+StepAnswer WbSwitchPage(const StepContext& c, const json& args) {
+  const int32_t index = Number(args, "index");
+  const bool reset_view = args.value("reset_view", false);
+  return Result(DocOf(EngineOf(c), args)->SwitchPage(index, reset_view));
+}
+
+// A picture of one colour: 32-bit pixels, bytes blue, green, red, alpha.
+std::vector<uint8_t> FilledPixels(int32_t width, int32_t height, int32_t argb) {
+  const auto colour = static_cast<uint32_t>(argb);
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = static_cast<uint8_t>(colour);
+    pixels[i + 1] = static_cast<uint8_t>(colour >> 8);
+    pixels[i + 2] = static_cast<uint8_t>(colour >> 16);
+    pixels[i + 3] = static_cast<uint8_t>(colour >> 24);
+  }
+  return pixels;
+}
+
+StepAnswer WbAddItem(const StepContext& c, const json& args) {
+  const uint32_t type = WholeNumber<uint32_t>(args.at("type"), "type");
+  if (type > wb::kItemText && type != wb::kItemImage)
+    throw StepError("type is 0 to 8 or 10");
+  std::optional<std::pair<wb::WBPoint, wb::WBPoint>> corners;
+  if (args.contains("corners"))
+    corners = CornersOf(args.at("corners"));
+  std::vector<wb::WBPoint> points;
+  if (args.contains("points")) {
+    const json& list = args.at("points");
+    if (!list.is_array() || list.size() > kMaxPoints)
+      throw StepError("points are at most " + std::to_string(kMaxPoints) +
+                      " [x, y]");
+    for (const json& point : list)
+      points.push_back(PointOf(point));
+  }
+  uint32_t mask = 0;
+  const wb::WBItemDrawConfig config = ConfigOf(args, &mask);
+  const bool has_text = args.contains("text");
+  const base::string16 text =
+      base::UTF8ToUTF16(args.value("text", std::string()));
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t argb = 0;
+  if (type == wb::kItemImage) {
+    width = Number(args, "width");
+    height = Number(args, "height");
+    if (width < 1 || height < 1 || width > kMaxPictureSide ||
+        height > kMaxPictureSide) {
+      throw StepError("a picture is 1 to " + std::to_string(kMaxPictureSide) +
+                      " pixels a side");
+    }
+    argb = args.contains("argb") ? ColorOf(args.at("argb"), "argb")
+                                 : static_cast<int32_t>(0xff808080u);
+  }
+
+  wb::IWBClientEngine* engine = EngineOf(c);
+  wb::IWBPage* page = PageOf(DocOf(engine, args), args);
+  wb::IWBItem* item = nullptr;
+  if (type == wb::kItemImage) {
+    const std::vector<uint8_t> pixels = FilledPixels(width, height, argb);
+    item = engine->CreateImageItem(pixels.data(), width, height, width * 4);
+  } else {
+    item = engine->CreateItem(type);
+  }
+  if (!item)
+    return Result(-1);
+  if (corners)
+    item->SetCorners(corners->first, corners->second);
+  if (!points.empty())
+    item->SetPoints(std::move(points));
+  if (mask)
+    item->SetDrawConfig(mask, config);
+  if (has_text) {
+    wb::WBTextEdit edit;
+    edit.op = wb::kTextSet;
+    edit.newLength = static_cast<int32_t>(text.size());
+    edit.newText = text;
+    item->ApplyTextEdit(edit);
+  }
+  const int result = page->AddItem(item);
+  if (result != 0) {
+    engine->DestroyItem(&item);
+    return Result(result);
+  }
+  StepAnswer answer = Result(0);
+  answer.fields["item"] = ItemJson(item);
+  return answer;
+}
+
+StepAnswer WbMoveItems(const StepContext& c, const json& args) {
+  const int32_t dx = Number(args, "dx");
+  const int32_t dy = Number(args, "dy");
+  wb::IWBPage* page = PageOf(DocOf(EngineOf(c), args), args);
+  return Result(page->MoveItems(ItemsOf(page, args), dx, dy));
+}
+
+StepAnswer WbSetCorners(const StepContext& c, const json& args) {
+  const auto corners = CornersOf(args.at("corners"));
+  wb::IWBPage* page = PageOf(DocOf(EngineOf(c), args), args);
+  return Result(page->MoveItem(ItemOf(page, args.at("item")), corners.first,
+                               corners.second));
+}
+
+StepAnswer WbUpdateItems(const StepContext& c, const json& args) {
+  const uint32_t mask = WholeNumber<uint32_t>(args.at("mask"), "mask");
+  uint32_t given = 0;
+  const wb::WBItemDrawConfig config = ConfigOf(args.at("config"), &given);
+  wb::IWBPage* page = PageOf(DocOf(EngineOf(c), args), args);
+  return Result(page->UpdateItems(ItemsOf(page, args), mask, config));
+}
+
+StepAnswer WbDeleteItems(const StepContext& c, const json& args) {
+  wb::IWBPage* page = PageOf(DocOf(EngineOf(c), args), args);
+  return Result(page->DeleteItems(ItemsOf(page, args)));
+}
+
+StepAnswer WbOrderItem(const StepContext& c, const json& args) {
+  const int32_t kind = Number(args, "kind");
+  wb::IWBPage* page = PageOf(DocOf(EngineOf(c), args), args);
+  return Result(page->OrderItem(ItemOf(page, args.at("item")), kind));
+}
+
+// The unit at `index` of `text`, 0 outside it.
+uint16_t UnitAt(const base::string16& text, int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(text.size()))
+    return 0;
+  return static_cast<uint16_t>(text[static_cast<size_t>(index)]);
+}
+
+StepAnswer WbEditText(const StepContext& c, const json& args) {
+  wb::WBTextEdit edit;
+  edit.op = Number(args, "edit_op");
+  if (edit.op < wb::kTextInsert || edit.op > wb::kTextSet)
+    throw StepError("edit_op is 0 to 3");
+  edit.position = Number(args, "position");
+  edit.end = args.contains("end") ? Number(args, "end") : edit.position;
+  edit.newText = base::UTF8ToUTF16(args.value("text", std::string()));
+  wb::IWBPage* page = PageOf(DocOf(EngineOf(c), args), args);
+  wb::IWBItem* item = ItemOf(page, args.at("item"));
+  const base::string16& now = item->GetText();
+  const int64_t length = static_cast<int64_t>(now.size());
+  const int64_t inserted = static_cast<int64_t>(edit.newText.size());
+  int64_t new_length = inserted;
+  if (edit.op == wb::kTextInsert)
+    new_length = length + inserted;
+  else if (edit.op == wb::kTextDelete)
+    new_length = length - (int64_t{edit.end} - edit.position);
+  else if (edit.op == wb::kTextReplace)
+    new_length = length - (int64_t{edit.end} - edit.position) + inserted;
+  edit.newLength = args.contains("new_length")
+                       ? Number(args, "new_length")
+                       : static_cast<int32_t>(new_length);
+  edit.charBefore = args.contains("before")
+                        ? WholeNumber<uint16_t>(args.at("before"), "before")
+                        : UnitAt(now, int64_t{edit.position} - 1);
+  edit.charAfter =
+      args.contains("after")
+          ? WholeNumber<uint16_t>(args.at("after"), "after")
+          : UnitAt(now, edit.op == wb::kTextInsert ? edit.position : edit.end);
+  return Result(page->EditText(item, edit));
+}
+
+StepAnswer WbDigest(const StepContext& c, const json& args) {
+  WhiteboardState* state = StateOf(c);
+  wb::IWBClientEngine* engine = nullptr;
+  if (args.value("player", false)) {
+    if (!state->player)
+      throw StepError("nothing was played");
+    engine = state->player->GetEngine();
+  } else {
+    engine = EngineOf(c);
+  }
+  StepAnswer answer;
+  answer.fields["digest"] = DocumentDigest(*DocOf(engine, args));
+  return answer;
+}
+
+StepAnswer WbSave(const StepContext& c, const json& args) {
+  const std::string path = Text(args, "path");
+  return Result(DocOf(EngineOf(c), args)->Save(path));
+}
+
+StepAnswer WbCancelSave(const StepContext& c, const json& args) {
+  DocOf(EngineOf(c), args)->CancelSave();
+  return Result(0);
+}
+
+conf::WhiteboardModuleImpl* ModuleOf(const StepContext& c) {
+  WhiteboardState* state = StateOf(c);
+  if (!state->module)
+    throw StepError("this client has no whiteboard module to record");
+  return state->module;
+}
+
+StepAnswer WbRecordStart(const StepContext& c, const json& args) {
+  const std::string path = Text(args, "path");
+  conf::WhiteboardModuleImpl* module = ModuleOf(c);
+  WhiteboardState* state = StateOf(c);
+  if (state->recorder)
+    throw StepError("a recording runs");
+  scoped_refptr<WhiteboardRecordFile> recorder =
+      WhiteboardRecordFile::Create(path);
+  if (!recorder)
+    throw StepError("cannot create " + path);
+  const int result = module->meeting()->StartRecord(recorder);
+  if (result == 0)
+    state->recorder = std::move(recorder);
+  return Result(result);
+}
+
+StepAnswer WbRecordStop(const StepContext& c, const json&) {
+  conf::WhiteboardModuleImpl* module = ModuleOf(c);
+  WhiteboardState* state = StateOf(c);
+  if (!state->recorder)
+    throw StepError("no recording runs");
+  const int result = module->meeting()->StopRecord();
+  state->recorder->Close();
+  StepAnswer answer = Result(state->recorder->failed() ? -1 : result);
+  answer.fields["objects"] = state->recorder->objects();
+  state->recorder = nullptr;
+  return answer;
+}
+
+StepAnswer WbPlay(const StepContext& c, const json& args) {
+  const std::string path = Text(args, "path");
+  WhiteboardState* state = StateOf(c);
+  std::string error;
+  const auto objects = ReadWhiteboardRecordFile(path, &error);
+  if (!objects)
+    throw StepError(error);
+  state->player.reset();
+  state->player = std::make_unique<wb::WBPlayerImpl>();
+  size_t refused = 0;
+  for (const std::vector<uint8_t>& object : *objects) {
+    if (state->player->PlayData(object.data(), object.size()) != 0)
+      ++refused;
+  }
+  std::vector<wb::IWBDoc*> docs;
+  state->player->GetEngine()->GetDocuments(&docs);
+  json digests = json::array();
+  for (const wb::IWBDoc* doc : docs)
+    digests.push_back(DocumentDigest(*doc));
+  StepAnswer answer = Result(0);
+  answer.fields["records"] = objects->size();
+  answer.fields["refused"] = refused;
+  answer.fields["documents"] = std::move(digests);
+  return answer;
+}
+
+const StepOp kWhiteboardOps[] = {
+    {"wb_state", &WbState},
+    {"wb_new_document", &WbNewDocument},
+    {"wb_open_document", &WbOpenDocument},
+    {"wb_close_document", &WbCloseDocument},
+    {"wb_activate", &WbActivate},
+    {"wb_switch_page", &WbSwitchPage},
+    {"wb_add_item", &WbAddItem},
+    {"wb_move_items", &WbMoveItems},
+    {"wb_set_corners", &WbSetCorners},
+    {"wb_update_items", &WbUpdateItems},
+    {"wb_delete_items", &WbDeleteItems},
+    {"wb_order_item", &WbOrderItem},
+    {"wb_edit_text", &WbEditText},
+    {"wb_digest", &WbDigest},
+    {"wb_save", &WbSave},
+    {"wb_cancel_save", &WbCancelSave},
+    {"wb_record_start", &WbRecordStart},
+    {"wb_record_stop", &WbRecordStop},
+    {"wb_play", &WbPlay},
+};
+
+}  // namespace
+
+WhiteboardState::WhiteboardState(LineSink sink) : events(std::move(sink)) {}
+
+WhiteboardState::~WhiteboardState() {
+  player.reset();
+  if (whiteboard && observed && whiteboard->GetEngine() == observed)
+    observed->RemoveObserver(&events);
+}
+
+wb::IWBClientEngine* WhiteboardState::Engine() {
+  wb::IWBClientEngine* engine = whiteboard ? whiteboard->GetEngine() : nullptr;
+  if (engine && engine != observed) {
+    engine->AddObserver(&events);
+    observed = engine;
+  }
+  return engine;
+}
+
+const StepOp* FindWhiteboardOp(std::string_view name) {
+  return FindStepOp(kWhiteboardOps, name);
+}
+
+}  // namespace integration
