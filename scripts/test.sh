@@ -31,10 +31,6 @@ build=${BRV_BUILD_DIR:-build/ci}
 # A clone in another folder still finds what an earlier build compiled.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=1
-# Direct mode has handed one checkout's object to another whose sources at
-# the same relative paths differed (two worktrees building at once); the
-# preprocessed mode hashes what the compiler really reads.
-export CCACHE_NODIRECT=${CCACHE_NODIRECT:-1}
 
 # Line tables are all the sanitizers' reports need, at a fraction of the
 # compile and link time of full debug information.
