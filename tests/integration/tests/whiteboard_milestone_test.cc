@@ -10,7 +10,9 @@
 // after 1,000 more strokes gets the board as page data, not its history;
 // the host saves the document and a guest opens the file; the sync right
 // makes a guest's page switches everybody's; a recording from the middle
-// plays back to the board it ended on.
+// plays back to the board it ended on. Every command the server sent in
+// all that reads back the same through the independent reader of the
+// formats.
 //
 // The steps are a table run in order; every wait is on a printed line.
 #include <cstdint>
@@ -26,10 +28,12 @@
 
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
+#include "meeting/whiteboard/common/wb_command.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/integration/whiteboard_digest.h"
 #include "tests/server/test_server.h"
+#include "tests/server/tests/support/whiteboard_recoding.h"
 #include "tests/server/whiteboard_store.h"
 
 namespace integration {
@@ -81,6 +85,12 @@ class WhiteboardMilestoneTest : public testing::Test {
     server_ = std::make_unique<testserver::TestServer>(room_);
     std::string error;
     ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+    // Everything the store sends is read back by the independent reader at
+    // the end.
+    ASSERT_TRUE(server_->WithWhiteboardStore(
+        WhiteboardServer(), [](testserver::WhiteboardStore* store) {
+          store->set_recording(true);
+        }));
   }
 
   ClientProcess& Client(const std::string& account) {
@@ -650,6 +660,30 @@ class WhiteboardMilestoneTest : public testing::Test {
     EXPECT_TRUE(found) << played;
   }
 
+  void EveryCommandTheServerSentReadsBackTheSame() {
+    std::vector<testserver::WhiteboardSentCommand> sent;
+    ASSERT_TRUE(server_->WithWhiteboardStore(
+        WhiteboardServer(), [&](testserver::WhiteboardStore* store) {
+          sent = store->TakeRecorded();
+          store->set_recording(false);
+        }));
+    const testserver::RecodingLines recoded = testserver::RecodingLinesOf(sent);
+    // Every client of the room got its share.
+    for (const std::string& account : everybody_)
+      EXPECT_EQ(1u, recoded.receivers.count(account)) << account;
+    for (uint16_t type :
+         {wb::kNewDoc, wb::kSwitchPage, wb::kAddItem, wb::kMoveItem,
+          wb::kDeleteItem, wb::kUpdateItem, wb::kEditText, wb::kOrderItem,
+          wb::kSyncWB, wb::kPostPageData, wb::kUserSync}) {
+      EXPECT_EQ(1u, recoded.types.count(type)) << wb::GetCommandTypeName(type);
+    }
+    // At least the late client's three pages and both documents' uploads
+    // to the others; the strokes' records.
+    EXPECT_GE(recoded.pages, 3u + 2 * 3u);
+    EXPECT_GE(recoded.items, static_cast<size_t>(kWbLateStrokes));
+    testserver::ExpectRecodedTheSame(recoded.lines);
+  }
+
   // The index of the room's whiteboard server.
   size_t WhiteboardServer() const {
     for (size_t i = 0; i < room_.data_servers.size(); ++i) {
@@ -689,6 +723,8 @@ const WhiteboardMilestoneTest::Step WhiteboardMilestoneTest::kSteps[] = {
      &WhiteboardMilestoneTest::TheSyncRightMakesAGuestsPageSwitchesEverybodys},
     {"a recording from the middle plays back to its end",
      &WhiteboardMilestoneTest::ARecordingFromTheMiddlePlaysBackToItsEnd},
+    {"every command the server sent reads back the same",
+     &WhiteboardMilestoneTest::EveryCommandTheServerSentReadsBackTheSame},
 };
 
 TEST_F(WhiteboardMilestoneTest, ClientsShareOneBoard) {
