@@ -18,7 +18,8 @@
 //   wb_close_document doc;  wb_activate doc
 //   wb_switch_page    doc, index, [reset_view (false)]
 //   wb_add_item       doc, page, type (0 to 8, or 10: a picture of width
-//                     x height pixels of one ARGB colour "argb"),
+//                     x height pixels of one ARGB colour "argb", or with
+//                     "noise" true of opaque noise seeded by "argb"),
 //                     [corners [[x, y], [x, y]], points [[x, y], ...],
 //                     pen {color, width, style}, brush {color, style},
 //                     arrow, font {family, weight, size, bold, italic,
@@ -312,6 +313,21 @@ std::vector<uint8_t> FilledPixels(int32_t width, int32_t height, int32_t argb) {
   return pixels;
 }
 
+// A picture of opaque noise from `seed`, which no picture coding makes much
+// smaller: a large page's data from a small step.
+std::vector<uint8_t> NoisePixels(int32_t width, int32_t height, uint32_t seed) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  uint32_t state = seed | 1u;
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    state = state * 1664525u + 1013904223u;
+    pixels[i] = static_cast<uint8_t>(state >> 24);
+    pixels[i + 1] = static_cast<uint8_t>(state >> 16);
+    pixels[i + 2] = static_cast<uint8_t>(state >> 8);
+    pixels[i + 3] = 0xff;
+  }
+  return pixels;
+}
+
 StepAnswer WbAddItem(const StepContext& c, const json& args) {
   const uint32_t type = WholeNumber<uint32_t>(args.at("type"), "type");
   if (type > wb::kItemText && type != wb::kItemImage)
@@ -346,13 +362,18 @@ StepAnswer WbAddItem(const StepContext& c, const json& args) {
     }
     argb = args.contains("argb") ? ColorOf(args.at("argb"), "argb")
                                  : static_cast<int32_t>(0xff808080u);
+    if (args.contains("noise") && !args.at("noise").is_boolean())
+      throw StepError("noise is true or false");
   }
 
   wb::IWBClientEngine* engine = EngineOf(c);
   wb::IWBPage* page = PageOf(DocOf(engine, args), args);
   wb::IWBItem* item = nullptr;
   if (type == wb::kItemImage) {
-    const std::vector<uint8_t> pixels = FilledPixels(width, height, argb);
+    const std::vector<uint8_t> pixels =
+        args.value("noise", false)
+            ? NoisePixels(width, height, static_cast<uint32_t>(argb))
+            : FilledPixels(width, height, argb);
     item = engine->CreateImageItem(pixels.data(), width, height, width * 4);
   } else {
     item = engine->CreateItem(type);

@@ -10,7 +10,11 @@
 // after 1,000 more strokes gets the board as page data, not its history;
 // the host saves the document and a guest opens the file; the sync right
 // makes a guest's page switches everybody's; a recording from the middle
-// plays back to the board it ended on.
+// plays back to the board it ended on; a fifth client enters while the
+// upload of a whiteboard file with a 2 MB picture is held back halfway, and
+// ends with everybody's board once it goes on. Every command the server sent in
+// all that reads back the same through the independent reader of the
+// formats.
 //
 // The steps are a table run in order; every wait is on a printed line.
 #include <cstdint>
@@ -26,10 +30,12 @@
 
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
+#include "meeting/whiteboard/common/wb_command.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/integration/whiteboard_digest.h"
 #include "tests/server/test_server.h"
+#include "tests/server/tests/support/whiteboard_recoding.h"
 #include "tests/server/whiteboard_store.h"
 
 namespace integration {
@@ -42,6 +48,7 @@ constexpr char kWbBob[] = "bob";
 constexpr char kWbCarol[] = "carol";
 constexpr char kWbLate[] = "dave";
 constexpr char kWbPlayer[] = "erin";
+constexpr char kWbFifth[] = "frank";
 constexpr int32_t kWbServerKind = 2;
 constexpr int kWbLateStrokes = 1000;
 const base::TimeDelta kWbLong = base::TimeDelta::FromSeconds(120);
@@ -81,6 +88,12 @@ class WhiteboardMilestoneTest : public testing::Test {
     server_ = std::make_unique<testserver::TestServer>(room_);
     std::string error;
     ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+    // Everything the store sends is read back by the independent reader at
+    // the end.
+    ASSERT_TRUE(server_->WithWhiteboardStore(
+        WhiteboardServer(), [](testserver::WhiteboardStore* store) {
+          store->set_recording(true);
+        }));
   }
 
   ClientProcess& Client(const std::string& account) {
@@ -257,6 +270,23 @@ class WhiteboardMilestoneTest : public testing::Test {
       }
     }
     return events;
+  }
+
+  // `account` saves `doc` as `name` in the test's folder; the path once the
+  // last page is written.
+  std::string SaveWhole(const std::string& account,
+                        const json& doc,
+                        const std::string& name) {
+    const std::string path = folder_.GetPath().AppendASCII(name).value();
+    Run(account, {{"op", "wb_save"}, {"doc", doc}, {"path", path}});
+    Expect(
+        account,
+        [](const json& line) {
+          return WbEvent("OnDocSaveProgress")(line) &&
+                 line.value("saved", -1) == line.value("count", -2);
+        },
+        name + " saved", kWbLong);
+    return path;
   }
 
   // The steps.
@@ -554,15 +584,7 @@ class WhiteboardMilestoneTest : public testing::Test {
   }
 
   void TheHostSavesAndAGuestOpensTheFile() {
-    const std::string path = folder_.GetPath().AppendASCII("plan.ewb").value();
-    Run(kWbHost, {{"op", "wb_save"}, {"doc", doc_}, {"path", path}});
-    Expect(
-        kWbHost,
-        [](const json& line) {
-          return WbEvent("OnDocSaveProgress")(line) &&
-                 line.value("saved", -1) == line.value("count", -2);
-        },
-        "the save finished", kWbLong);
+    const std::string path = SaveWhole(kWbHost, doc_, "plan.ewb");
     // Opening a file is a right the host grants.
     Run(kWbHost, {{"op", "authorize_data_operation"},
                   {"account", kWbBob},
@@ -650,6 +672,133 @@ class WhiteboardMilestoneTest : public testing::Test {
     EXPECT_TRUE(found) << played;
   }
 
+  // Waits until every client of `everybody_` but `actor` told the addition
+  // of `item` to `doc`.
+  void ExpectAddedElsewhere(const std::string& actor,
+                            const json& doc,
+                            const json& item) {
+    for (const std::string& account : everybody_) {
+      if (account == actor)
+        continue;
+      Expect(
+          account,
+          [&](const json& line) {
+            return WbEvent("OnItemAdded", {{"doc", doc}})(line) &&
+                   IdOf(line["item"]) == item;
+          },
+          "the addition of " + item.dump(), kWbLong);
+    }
+  }
+
+  void AFifthClientEntersWhileAnUploadIsHeldBack() {
+    // Bob makes a whiteboard file whose one page holds a picture of 2 MB.
+    const json made = Run(kWbBob, {{"op", "wb_new_document"},
+                                   {"name", "photo"},
+                                   {"width", 1600},
+                                   {"height", 1200},
+                                   {"pages", 1}});
+    const json photo = made["id"];
+    ASSERT_TRUE(photo.is_object()) << made;
+    for (const std::string& account : everybody_) {
+      Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", photo}}),
+             "the photo document");
+      ExpectPagesLoaded(account, photo, 1);
+    }
+    const json picture = Run(kWbBob, {{"op", "wb_add_item"},
+                                      {"doc", photo},
+                                      {"page", 0},
+                                      {"type", 10},
+                                      {"width", 2048},
+                                      {"height", 1600},
+                                      {"noise", true},
+                                      {"argb", 0x5eed},
+                                      {"corners", {{0, 0}, {1600, 1200}}}});
+    ExpectAddedElsewhere(kWbBob, photo, IdOf(picture.value("item", json())));
+    ExpectConverged(everybody_, photo);
+    const int64_t size =
+        StoreDigest(photo)["pages"][0].value("size", int64_t{0});
+    ASSERT_GE(size, int64_t{2} << 20);
+    const std::string path = SaveWhole(kWbBob, photo, "photo.ewb");
+
+    // Bob opens the file; the server keeps back his upload from half its
+    // chunks on.
+    constexpr int64_t kChunk = 8192;
+    const int64_t half = (size + kChunk - 1) / kChunk / 2;
+    ASSERT_TRUE(server_->WithWhiteboardStore(
+        WhiteboardServer(), [&](testserver::WhiteboardStore* store) {
+          store->HoldBack(kWbBob, static_cast<size_t>(half));
+        }));
+    const json opened =
+        Run(kWbBob, {{"op", "wb_open_document"}, {"path", path}});
+    const json copy = opened["id"];
+    ASSERT_TRUE(copy.is_object()) << opened;
+    for (const std::string& account : everybody_) {
+      Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", copy}}),
+             "the opened photo", kWbLong);
+    }
+    // The host has the chunks that passed, one progress line each.
+    json reached;
+    for (int64_t i = 0; i < half; ++i) {
+      reached = Expect(kWbHost, WbEvent("OnPageDataProgress", {{"doc", copy}}),
+                       "chunk " + std::to_string(i), kWbLong);
+      ASSERT_FALSE(reached.is_null());
+    }
+    const int64_t halfway = reached.value("received", int64_t{-1});
+    ASSERT_EQ(size, reached.value("size", int64_t{-1})) << reached;
+    ASSERT_LT(halfway, size) << reached;
+
+    // The fifth client enters meanwhile and gets what came so far.
+    ASSERT_NO_FATAL_FAILURE(Enter(kWbFifth));
+    Expect(kWbFifth, WbEvent("OnNewDoc", {{"result", 0}, {"doc", copy}}),
+           "the opened photo", kWbLong);
+    Expect(
+        kWbFifth,
+        [&](const json& line) {
+          return WbEvent("OnPageDataProgress", {{"doc", copy}})(line) &&
+                 line.value("received", int64_t{-1}) == halfway;
+        },
+        "the upload so far", kWbLong);
+    // Nothing more came to anybody while held.
+    ASSERT_TRUE(server_->WithWhiteboardStore(
+        WhiteboardServer(), [&](testserver::WhiteboardStore* store) {
+          EXPECT_GT(store->held_back_count(kWbBob), 0u);
+          EXPECT_TRUE(store->Release(kWbBob));
+        }));
+    everybody_.push_back(kWbFifth);
+    for (const std::string& account : everybody_) {
+      if (account != kWbBob)
+        ExpectPagesLoaded(account, copy, 1);
+    }
+    for (const json& doc : {doc_, photo})
+      ExpectPagesLoaded(kWbFifth, doc, doc == doc_ ? 3 : 1);
+    for (const json& doc : {doc_, photo, copy})
+      ExpectConverged(everybody_, doc);
+  }
+
+  void EveryCommandTheServerSentReadsBackTheSame() {
+    std::vector<testserver::WhiteboardSentCommand> sent;
+    ASSERT_TRUE(server_->WithWhiteboardStore(
+        WhiteboardServer(), [&](testserver::WhiteboardStore* store) {
+          sent = store->TakeRecorded();
+          store->set_recording(false);
+        }));
+    const testserver::RecodingLines recoded = testserver::RecodingLinesOf(sent);
+    // Every client of the room got its share.
+    for (const std::string& account : everybody_)
+      EXPECT_EQ(1u, recoded.receivers.count(account)) << account;
+    for (uint16_t type :
+         {wb::kNewDoc, wb::kSwitchPage, wb::kAddItem, wb::kMoveItem,
+          wb::kDeleteItem, wb::kUpdateItem, wb::kEditText, wb::kOrderItem,
+          wb::kSyncWB, wb::kPostPageData, wb::kUserSync}) {
+      EXPECT_EQ(1u, recoded.types.count(type)) << wb::GetCommandTypeName(type);
+    }
+    // At least the late client's three pages and both documents' uploads
+    // to the others; the strokes' records.
+    EXPECT_GE(recoded.pages, 3u + 2 * 3u);
+    EXPECT_GE(recoded.items, static_cast<size_t>(kWbLateStrokes));
+    testserver::ExpectRecodedTheSame(recoded.lines);
+  }
+
   // The index of the room's whiteboard server.
   size_t WhiteboardServer() const {
     for (size_t i = 0; i < room_.data_servers.size(); ++i) {
@@ -689,6 +838,10 @@ const WhiteboardMilestoneTest::Step WhiteboardMilestoneTest::kSteps[] = {
      &WhiteboardMilestoneTest::TheSyncRightMakesAGuestsPageSwitchesEverybodys},
     {"a recording from the middle plays back to its end",
      &WhiteboardMilestoneTest::ARecordingFromTheMiddlePlaysBackToItsEnd},
+    {"a fifth client enters while an upload is held back",
+     &WhiteboardMilestoneTest::AFifthClientEntersWhileAnUploadIsHeldBack},
+    {"every command the server sent reads back the same",
+     &WhiteboardMilestoneTest::EveryCommandTheServerSentReadsBackTheSame},
 };
 
 TEST_F(WhiteboardMilestoneTest, ClientsShareOneBoard) {

@@ -4,18 +4,30 @@
 // its "wb" event line; the digest follows the items; the recorder's steps
 // need the whiteboard module, and the player reads only record files.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "base/bind.h"
+#include "base/callback.h"
 #include "base/file_path.h"
+#include "base/location.h"
 #include "base/message_loop.h"
+#include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "base/thread_task_runner_handle.h"
+#include "base/time.h"
 #include "core/jbase/wrapped_memory.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/engine_impl.h"
+#include "meeting/whiteboard/common/ewb_file_format.h"
 #include "meeting/whiteboard/common/wb_command_entry.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "meeting/whiteboard/meeting/wb_meeting_impl.h"
@@ -44,6 +56,8 @@ class WhiteboardStepsTest : public testing::Test {
     runner_ = std::make_unique<StepRunner>(
         engine_, engine_, [this](const std::string& line) {
           lines_.push_back(json::parse(line));
+          if (quit_)
+            quit_.Run();
         });
     runner_->SetWhiteboard(whiteboard_.get(), nullptr);
   }
@@ -80,6 +94,70 @@ class WhiteboardStepsTest : public testing::Test {
     return found;
   }
 
+  // Runs the loop until a line of the steps so far satisfies `match` (false
+  // after 30 s without one).
+  bool WaitForLine(const std::function<bool(const json&)>& match) {
+    for (;;) {
+      for (const json& line : lines_) {
+        if (match(line))
+          return true;
+      }
+      base::RunLoop loop;
+      quit_ = loop.QuitClosure();
+      bool timed_out = false;
+      base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+          FROM_HERE,
+          base::BindOnce(
+              [](bool* flag, base::RepeatingClosure quit) {
+                *flag = true;
+                quit.Run();
+              },
+              &timed_out, quit_),
+          base::TimeDelta::FromSeconds(30));
+      loop.Run();
+      quit_.Reset();
+      if (timed_out)
+        return false;
+    }
+  }
+
+  // The save progress lines so far, as [saved, count].
+  std::vector<std::vector<int>> SaveProgress() const {
+    std::vector<std::vector<int>> progress;
+    for (const json& line : Events("OnDocSaveProgress")) {
+      EXPECT_EQ(kDoc, line["doc"]) << line;
+      progress.push_back({line.value("saved", -9), line.value("count", -9)});
+    }
+    return progress;
+  }
+
+  // Saves to `path` and waits for the last page's progress.
+  void SaveWhole(const std::string& path) {
+    Ok({{"op", "wb_save"}, {"doc", kDoc}, {"path", path}});
+    ASSERT_TRUE(WaitForLine([](const json& line) {
+      return line.value("what", "") == "OnDocSaveProgress" &&
+             (line.value("saved", 0) == line.value("count", -1) ||
+              line.value("saved", 0) < 0);
+    })) << path;
+    EXPECT_EQ((std::vector<std::vector<int>>{{1, 3}, {2, 3}, {3, 3}}),
+              SaveProgress())
+        << path;
+  }
+
+  // The names in the test's folder.
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(folder_.GetPath().value()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   json On(int32_t page, json step) {
     step["doc"] = kDoc;
     step["page"] = page;
@@ -99,6 +177,7 @@ class WhiteboardStepsTest : public testing::Test {
   std::unique_ptr<PlayedWhiteboard> whiteboard_;
   std::unique_ptr<StepRunner> runner_;
   std::vector<json> lines_;
+  base::RepeatingClosure quit_;
 };
 
 TEST_F(WhiteboardStepsTest, BadArgumentsAreRefusedAndChangeNothing) {
@@ -124,6 +203,12 @@ TEST_F(WhiteboardStepsTest, BadArgumentsAreRefusedAndChangeNothing) {
               {"width", 4096},
               {"height", 4096}}),
        "pixels a side"},
+      {On(0, {{"op", "wb_add_item"},
+              {"type", 10},
+              {"width", 4},
+              {"height", 4},
+              {"noise", 1}}),
+       "noise is true or false"},
       {On(0, {{"op", "wb_add_item"},
               {"type", 1},
               {"pen", {{"color", 4294967296}}}}),
@@ -355,6 +440,93 @@ TEST_F(WhiteboardStepsTest, APlayedRecordFileGivesItsDocumentsDigests) {
   EXPECT_EQ("error", refused.value("event", ""));
   EXPECT_NE(std::string::npos, refused.value("message", "").find("cut short"))
       << refused;
+}
+
+// A cancelled save prints no more progress and leaves nothing at its path
+// (its temporary file goes with the document), and what was saved there
+// before stays as it was.
+TEST_F(WhiteboardStepsTest, ACancelledSaveLeavesTheEarlierFile) {
+  Ok(On(0, {{"op", "wb_add_item"},
+            {"type", 10},
+            {"width", 256},
+            {"height", 256},
+            {"argb", 0xff20c040u},
+            {"corners", {{0, 0}, {256, 256}}}}));
+  const std::string saved = Path("plan.ewb");
+  ASSERT_NO_FATAL_FAILURE(SaveWhole(saved));
+  const std::string earlier = Contents(saved);
+  // The header and the picture's record at least.
+  ASSERT_GT(earlier.size(), size_t{1000});
+  // The board changes, so a finished save would change the file.
+  Ok(On(
+      1,
+      {{"op", "wb_add_item"}, {"type", 3}, {"corners", {{10, 10}, {90, 90}}}}));
+
+  struct Case {
+    const char* name;
+    std::string path;
+    bool earlier;
+  } const kCases[] = {{"over the earlier file", saved, true},
+                      {"to a new path", Path("fresh.ewb"), false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    whiteboard_->RestoreDocument();
+    Ok({{"op", "wb_save"}, {"doc", kDoc}, {"path", c.path}});
+    const std::vector<json> started = lines_;
+    Ok({{"op", "wb_cancel_save"}, {"doc", kDoc}});
+    // The save thread is stopped by now; what it still answered is queued.
+    base::RunLoop().RunUntilIdle();
+    EXPECT_TRUE(SaveProgress().empty()) << lines_.back();
+    for (const json& line : started)
+      EXPECT_NE("OnDocSaveProgress", line.value("what", "")) << line;
+    EXPECT_EQ(c.earlier, std::filesystem::exists(c.path));
+    EXPECT_EQ(earlier, Contents(saved));
+    // Its unfinished file waits beside the path for the document's end.
+    EXPECT_EQ(2u, Files().size());
+    // The document goes, and its unfinished file with it.
+    Ok({{"op", "wb_close_document"}, {"doc", kDoc}});
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(std::set<std::string>{"plan.ewb"}, Files());
+    EXPECT_EQ(earlier, Contents(saved));
+  }
+}
+
+// A save that cannot start is refused by its step; one that cannot finish
+// prints -1 once and leaves the document able to save again.
+TEST_F(WhiteboardStepsTest, AFailedSaveReportsItAndTheNextOneSucceeds) {
+  // No one, root included, makes files in /proc.
+  const json refused =
+      Step({{"op", "wb_save"}, {"doc", kDoc}, {"path", "/proc/plan.ewb"}});
+  EXPECT_EQ("step", refused.value("event", "")) << refused;
+  EXPECT_EQ(-1, refused.value("result", 0)) << refused;
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(SaveProgress().empty());
+  EXPECT_FALSE(std::filesystem::exists("/proc/plan.ewb"));
+
+  // A folder holds the path: the pages are written beside it, and the
+  // file cannot take its place.
+  const std::string taken = Path("taken.ewb");
+  ASSERT_TRUE(std::filesystem::create_directory(taken));
+  { std::ofstream(taken + "/inside") << "kept"; }
+  Ok({{"op", "wb_save"}, {"doc", kDoc}, {"path", taken}});
+  ASSERT_TRUE(WaitForLine([](const json& line) {
+    return line.value("what", "") == "OnDocSaveProgress" &&
+           line.value("saved", 0) < 0;
+  }));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ((std::vector<std::vector<int>>{{1, 3}, {2, 3}, {-1, 3}}),
+            SaveProgress());
+  EXPECT_TRUE(std::filesystem::is_directory(taken));
+  EXPECT_EQ("kept", Contents(taken + "/inside"));
+  EXPECT_EQ(std::set<std::string>{"taken.ewb"}, Files());
+
+  // The next save of the same document goes through.
+  const std::string good = Path("good.ewb");
+  ASSERT_NO_FATAL_FAILURE(SaveWhole(good));
+  EXPECT_EQ((std::set<std::string>{"good.ewb", "taken.ewb"}), Files());
+  const std::string magic = wb::ewb::kMagic;
+  // The magic, after its length.
+  EXPECT_EQ(magic, Contents(good).substr(1, magic.size()));
 }
 
 }  // namespace

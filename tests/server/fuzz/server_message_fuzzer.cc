@@ -22,7 +22,6 @@
 
 #include "core/jbase/byte_stream_exception.h"
 #include "core/jbase/memory_stream.h"
-#include "core/jbase/wrapped_memory.h"
 #include "meeting/whiteboard/common/thread_read_data_memory_storage.h"
 #include "meeting/whiteboard/common/wb_command.h"
 #include "meeting/whiteboard/common/wb_command_factory.h"
@@ -34,6 +33,7 @@
 #include "tests/server/access_server.h"
 #include "tests/server/data_server.h"
 #include "tests/server/room.h"
+#include "tests/server/tests/support/whiteboard_wire.h"
 #include "tests/server/whiteboard_store.h"
 #include "tests/server/whiteboard_store_page.h"
 
@@ -137,19 +137,11 @@ std::string ClientBody(const std::string& account,
                      stream.size());
 }
 
-std::string BlockBytes(const scoped_refptr<base::WrappedMemory>& block) {
-  if (!block)
-    return std::string();
-  base::ReleasableMemory data = block->data();
-  return std::string(reinterpret_cast<const char*>(data.data()),
-                     static_cast<size_t>(block->size()));
-}
-
 // The bytes of a page's data as its chunks carry it.
 std::string JoinedData(const std::vector<wb::WBPageData>& chunks) {
   std::string joined;
   for (const wb::WBPageData& chunk : chunks)
-    joined += BlockBytes(chunk.data);
+    joined += testserver::BlockBytes(chunk.data);
   return joined;
 }
 

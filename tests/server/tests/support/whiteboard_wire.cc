@@ -22,20 +22,20 @@ scoped_refptr<base::WrappedMemory> BlockOf(const std::string& bytes) {
   return base::WrapRefCountedMemory(base::RefCountedBytes::TakeVector(&copy));
 }
 
-std::string BytesOf(const scoped_refptr<base::WrappedMemory>& block) {
-  if (!block)
-    return std::string();
-  base::ReleasableMemory data = block->data();
-  return std::string(reinterpret_cast<const char*>(data.data()),
-                     static_cast<size_t>(block->size()));
-}
-
 std::string Flatten(const wb::WBItemImpl& item) {
   const std::vector<uint8_t> record = item.Serialize().Flatten();
   return std::string(record.begin(), record.end());
 }
 
 }  // namespace
+
+std::string BlockBytes(const scoped_refptr<base::WrappedMemory>& block) {
+  if (!block)
+    return std::string();
+  base::ReleasableMemory data = block->data();
+  return std::string(reinterpret_cast<const char*>(data.data()),
+                     static_cast<size_t>(block->size()));
+}
 
 std::string CommandBytes(const wb::WBCommand& command) {
   base::MemoryStream stream(command.EstimatedSize());
@@ -207,7 +207,7 @@ std::string JoinChunks(
   std::string data;
   for (const auto& command : chunks) {
     if (command && command->type == wb::kPostPageData) {
-      data += BytesOf(
+      data += BlockBytes(
           static_cast<const wb::PostPageDataCommand&>(*command).chunk.data);
     }
   }

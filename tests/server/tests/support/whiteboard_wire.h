@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/ref_counted.h"
 #include "base/time.h"
+#include "core/jbase/wrapped_memory.h"
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
 #include "meeting/whiteboard/common/wb_command.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
@@ -27,6 +29,8 @@ namespace testserver {
 
 // The command's bytes.
 std::string CommandBytes(const wb::WBCommand& command);
+// The bytes a block holds; empty for none.
+std::string BlockBytes(const scoped_refptr<base::WrappedMemory>& block);
 
 // The body of a client's 1030.
 BodyWriter WhiteboardBody(const std::string& account,

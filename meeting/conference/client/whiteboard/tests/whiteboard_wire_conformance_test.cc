@@ -10,22 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "base/string16.h"
-#include "core/jbase/byte_stream_exception.h"
-#include "core/jbase/wrapped_memory.h"
 #include "meeting/conference/client/whiteboard/tests/support/whiteboard_room_test.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
-#include "meeting/whiteboard/common/tests/support/wb_test_util.h"
 #include "meeting/whiteboard/common/wb_command.h"
-#include "meeting/whiteboard/common/wb_command_factory.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "meeting/whiteboard/common/wb_doc_interface.h"
 #include "meeting/whiteboard/common/wb_id.h"
@@ -36,77 +29,12 @@
 #include "meeting/whiteboard/common/wb_records.h"
 #include "meeting/whiteboard/common/wb_sync_commands.h"
 #include "meeting/whiteboard/common/wb_text_edit.h"
+#include "tests/server/tests/support/whiteboard_recoding.h"
 #include "tests/server/tests/support/whiteboard_wire.h"
 #include "tests/server/whiteboard_store.h"
 
 namespace conf {
 namespace {
-
-std::string HexOf(const std::string& bytes) {
-  return wb::test::ToHex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-}
-
-std::string BlockBytes(const scoped_refptr<base::WrappedMemory>& block) {
-  if (!block)
-    return std::string();
-  base::ReleasableMemory data = block->data();
-  return std::string(reinterpret_cast<const char*>(data.data()),
-                     static_cast<size_t>(block->size()));
-}
-
-// Joins the chunks of page transfers and item records per receiver, and
-// answers each as it completes.
-class Reassembly {
- public:
-  // `to` got `command`; a transfer or record it completes goes to `out` as
-  // "pagedata:HEX" or "item:HEX".
-  void Take(const std::string& to,
-            const wb::WBCommand& command,
-            std::vector<std::string>* out) {
-    if (command.type == wb::kPostPageData) {
-      const wb::WBPageData& chunk =
-          static_cast<const wb::PostPageDataCommand&>(command).chunk;
-      if (Join(&pages_[{to, chunk.doc, chunk.page}], chunk.index, chunk.data,
-               chunk.endOffset, chunk.total)) {
-        out->push_back("pagedata:" +
-                       HexOf(pages_[{to, chunk.doc, chunk.page}]));
-        pages_.erase({to, chunk.doc, chunk.page});
-        ++completed_pages_;
-      }
-    } else if (command.type == wb::kAddItem) {
-      const auto& add = static_cast<const wb::AddItemCommand&>(command);
-      const ItemKey key{to, add.item.item.id};
-      if (Join(&items_[key], add.index, add.data, add.endOffset, add.total)) {
-        out->push_back("item:" + HexOf(items_[key]));
-        items_.erase(key);
-        ++completed_items_;
-      }
-    }
-  }
-  size_t pages() const { return completed_pages_; }
-  size_t items() const { return completed_items_; }
-
- private:
-  using PageKey = std::tuple<std::string, wb::WBID, wb::WBID>;
-  using ItemKey = std::pair<std::string, wb::WBID>;
-
-  // Whether the chunk completes what `so_far` holds.
-  static bool Join(std::string* so_far,
-                   uint32_t index,
-                   const scoped_refptr<base::WrappedMemory>& data,
-                   int32_t end,
-                   int32_t total) {
-    if (index == 0)
-      so_far->clear();
-    *so_far += BlockBytes(data);
-    return end == total && static_cast<int32_t>(so_far->size()) == total;
-  }
-
-  std::map<PageKey, std::string> pages_;
-  std::map<ItemKey, std::string> items_;
-  size_t completed_pages_ = 0;
-  size_t completed_items_ = 0;
-};
 
 class WhiteboardWireConformanceTest : public WhiteboardRoomTest {
  protected:
@@ -336,48 +264,20 @@ TEST_F(WhiteboardWireConformanceTest, EveryRelayedCommandReadsBackTheSame) {
   SetRecording(false);
 
   // Every command, and what the commands carried whole.
-  std::vector<std::string> lines;
-  std::set<uint16_t> types;
-  std::set<std::string> receivers;
-  Reassembly reassembly;
-  for (const testserver::WhiteboardSentCommand& command : sent) {
-    lines.push_back("command:" + HexOf(command.bytes));
-    receivers.insert(command.to);
-    std::unique_ptr<wb::WBCommand> decoded;
-    try {
-      decoded = wb::ReadCommand(command.bytes.data(), command.bytes.size());
-    } catch (base::ByteStream::Exception* e) {
-      ADD_FAILURE() << "the server sent what its own reader refuses: "
-                    << e->ToString();
-      delete e;
-    }
-    ASSERT_TRUE(decoded);
-    types.insert(decoded->type);
-    reassembly.Take(command.to, *decoded, &lines);
-  }
-  EXPECT_EQ((std::set<std::string>{"a0", "a1", "a2"}), receivers);
+  const testserver::RecodingLines recoded = testserver::RecodingLinesOf(sent);
+  EXPECT_EQ((std::set<std::string>{"a0", "a1", "a2"}), recoded.receivers);
   for (uint16_t type :
        {wb::kNewDoc, wb::kCloseDoc, wb::kSwitchPage, wb::kAddItem,
         wb::kMoveItem, wb::kDeleteItem, wb::kUpdateItem, wb::kEditText,
         wb::kShowThumbView, wb::kUpdateDocName, wb::kOrderItem, wb::kSyncWB,
         wb::kPostPageData, wb::kUserSync}) {
-    EXPECT_EQ(1u, types.count(type)) << wb::GetCommandTypeName(type);
+    EXPECT_EQ(1u, recoded.types.count(type)) << wb::GetCommandTypeName(type);
   }
   // a1's and a2's copies of the three pages and of the second document's
   // page, and the picture's record in several chunks among the items.
-  EXPECT_GE(reassembly.pages(), 7u);
-  EXPECT_GE(reassembly.items(), 10u);
-
-  std::string input;
-  for (const std::string& line : lines)
-    input += line + "\n";
-  const std::vector<std::string> again =
-      wb::test::RunWireScript("recode", input);
-  ASSERT_EQ(lines.size(), again.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string expected = lines[i].substr(lines[i].find(':') + 1);
-    EXPECT_EQ(expected, again[i]) << lines[i].substr(0, 80);
-  }
+  EXPECT_GE(recoded.pages, 7u);
+  EXPECT_GE(recoded.items, 10u);
+  testserver::ExpectRecodedTheSame(recoded.lines);
 }
 
 }  // namespace
