@@ -478,9 +478,4 @@ void WBMeetingImpl::OnDeleteItem(const DeleteItemCommand& command) {
   queue_.RemoveItems(command);
 }
 
-void WBMeetingImpl::OnNewDocHandled(const NewDocCommand& command) {
-  // Known by now unless the engine's handling closed it again.
-  queue_.AddDoc(command);
-}
-
 }  // namespace wb

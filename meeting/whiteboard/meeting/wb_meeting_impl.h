@@ -107,7 +107,9 @@ class WBMeetingImpl : public IWBMeeting,
   void OnInsertPage(const InsertPageCommand& command) override;
   void OnDeletePage(const DeletePageCommand& command) override;
   void OnDeleteItem(const DeleteItemCommand& command) override;
-  void OnNewDocHandled(const NewDocCommand& command) override;
+  // The entry was made before the engine loaded the document; adding it
+  // again here would bring back one the engine's handling closed.
+  void OnNewDocHandled(const NewDocCommand&) override {}
   void OnGetPageData(const GetPageDataCommand&) override {}
   void OnStopDownload(const StopDownloadCommand&) override {}
   void OnRejectUserSync(const RejectUserSyncCommand&) override {}
