@@ -6,9 +6,9 @@
 #   [OWN_TEST_PROGRAMS <stems...>] tests/<stem>.cc files that need a program
 #                                of their own, <name>_<stem> (one that
 #                                replaces the global allocator, say)
-#   [TEST_RESOURCE_LOCK <name>]  the folder's tests never run beside other
-#                                tests holding the same lock (one sound
-#                                server, say)
+#   [TEST_SOUND_SERVER]          the folder's tests play and record sound:
+#                                each entry gets a private sound server of
+#                                its own (brv_test_entries)
 #   [AUTOMOC])                   run Qt's moc over the folder's sources
 #
 # One static library per source folder: every *.cc and *.h directly in the
@@ -23,6 +23,10 @@
 # undefined at the end of its file.
 
 set(BRV_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in the test suite")
+
+# Sound tests start through this wrapper (brv_test_entries' SOUND_SERVER).
+find_program(BRV_BASH bash REQUIRED)
+set(BRV_SOUND_WRAPPER "${PROJECT_SOURCE_DIR}/scripts/on-sound-server.sh")
 
 # Compiles the target's own *.cc files of the source tree in batches of
 # BRV_UNITY_BATCH. Each batch file includes its sources by their path from the
@@ -76,9 +80,12 @@ endmacro()
 # CTest entries of a GoogleTest program, listed from the program itself each
 # time it is rebuilt (cmake/BrivantelTestEntries.cmake): one entry per suite,
 # and one per case for the suites named in SPLIT_SUITES. Entries run in the
-# program's build folder under the offscreen Qt platform.
+# program's build folder under the offscreen Qt platform. SOUND_SERVER: each
+# entry holds one "sound_server" of CTest's resource file and runs on it
+# (scripts/on-sound-server.sh), so entries that play and record never hear
+# each other.
 function(brv_test_entries exe)
-  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SPLIT_SUITES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SOUND_SERVER" "" "SPLIT_SUITES;ENVIRONMENT" ${ARGN})
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake")
   set(entries_file "${CMAKE_CURRENT_BINARY_DIR}/${exe}_entries.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
@@ -89,10 +96,14 @@ set(split_suites [==[${ARG_SPLIT_SUITES}]==])
 set(timeout 300)
 set(suite_timeout 600)
 set(labels unit)
-set(resource_lock [==[${ARG_RESOURCE_LOCK}]==])
+set(sound_server ${ARG_SOUND_SERVER})
+set(sound_wrapper [==[${BRV_SOUND_WRAPPER}]==])
+set(bash [==[${BRV_BASH}]==])
 set(environment [==[${ARG_ENVIRONMENT}]==])
 set(environment_modification [==[QT_QPA_PLATFORM=set:offscreen]==])
-if(NOT EXISTS \"\${entries_file}\" OR \"\${exe}\" IS_NEWER_THAN \"\${entries_file}\")
+if(NOT EXISTS \"\${entries_file}\" OR \"\${exe}\" IS_NEWER_THAN \"\${entries_file}\"
+   OR [==[${include_file}]==] IS_NEWER_THAN \"\${entries_file}\"
+   OR [==[${PROJECT_SOURCE_DIR}/cmake/BrivantelTestEntries.cmake]==] IS_NEWER_THAN \"\${entries_file}\")
   include([==[${PROJECT_SOURCE_DIR}/cmake/BrivantelTestEntries.cmake]==])
 endif()
 include(\"\${entries_file}\")
@@ -102,7 +113,7 @@ endfunction()
 
 # One GoogleTest program of a folder's tests, with CTest entries per suite.
 # Called from brv_library, whose name, support_lib, ARG_TEST_DEPS,
-# ARG_TEST_RESOURCE_LOCK, ARG_SLOW_SUITES and ARG_AUTOMOC it reads.
+# ARG_TEST_SOUND_SERVER, ARG_SLOW_SUITES and ARG_AUTOMOC it reads.
 macro(_brv_test_program exe sources)
   add_executable(${exe} ${sources})
   brv_unity(${exe})
@@ -112,15 +123,18 @@ macro(_brv_test_program exe sources)
   if(ARG_AUTOMOC)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
   endif()
-  brv_test_entries(${exe}
+  set(sound "")
+  if(ARG_TEST_SOUND_SERVER)
+    set(sound SOUND_SERVER)
+  endif()
+  brv_test_entries(${exe} ${sound}
     SPLIT_SUITES ${ARG_SLOW_SUITES}
-    RESOURCE_LOCK ${ARG_TEST_RESOURCE_LOCK}
     ENVIRONMENT "BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
 endmacro()
 
 function(brv_library name)
-  cmake_parse_arguments(ARG "AUTOMOC" "INCLUDE_ROOT;TEST_RESOURCE_LOCK"
+  cmake_parse_arguments(ARG "AUTOMOC;TEST_SOUND_SERVER" "INCLUDE_ROOT"
                         "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")

@@ -10,7 +10,8 @@
 # own, so that they spread over the cores.
 #
 # Expects: exe, entries_file, working_dir, split_suites, timeout,
-# suite_timeout, labels, resource_lock, environment, environment_modification.
+# suite_timeout, labels, sound_server, sound_wrapper, bash, environment,
+# environment_modification.
 
 # CTest reads this with the oldest policies, and a policy set here would warn
 # on every run: so the suite checks use list(FIND), not IN_LIST.
@@ -19,8 +20,9 @@
 function(_brv_entry_properties timeout_value)
   set(props "WORKING_DIRECTORY [==[${working_dir}]==] TIMEOUT ${timeout_value}")
   string(APPEND props " LABELS [==[${labels}]==]")
-  if(resource_lock)
-    string(APPEND props " RESOURCE_LOCK [==[${resource_lock}]==]")
+  if(sound_server)
+    # One private sound server of the resource file for the entry alone.
+    string(APPEND props " RESOURCE_GROUPS sound_server:1")
   endif()
   string(APPEND props " ENVIRONMENT [==[${environment}]==]")
   string(APPEND props " ENVIRONMENT_MODIFICATION [==[${environment_modification}]==]")
@@ -47,6 +49,12 @@ if(NOT listing_result EQUAL 0)
     "Listing the tests of ${exe} failed (${listing_result}):\n${listing}\n${listing_errors}")
 endif()
 
+# A sound test starts through the wrapper that points it at its own server.
+set(launch "")
+if(sound_server)
+  set(launch "[==[${bash}]==] [==[${sound_wrapper}]==] ")
+endif()
+
 set(script "")
 set(suite "")
 set(suite_has_cases FALSE)
@@ -67,7 +75,7 @@ foreach(line IN LISTS lines)
       set(name "${suite}.${case}")
       _brv_entry_properties("${timeout}")
       string(APPEND script
-        "add_test([==[${name}]==] [==[${exe}]==] [==[--gtest_filter=${name}]==])\n"
+        "add_test([==[${name}]==] ${launch}[==[${exe}]==] [==[--gtest_filter=${name}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES ${entry_props}"
         " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
     elseif(NOT suite_has_cases)
@@ -76,7 +84,7 @@ foreach(line IN LISTS lines)
       # other cases' results still count.
       _brv_entry_properties("${suite_timeout}")
       string(APPEND script
-        "add_test([==[${suite}]==] [==[${exe}]==] [==[--gtest_filter=${suite}.*]==])\n"
+        "add_test([==[${suite}]==] ${launch}[==[${exe}]==] [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}]==] PROPERTIES ${entry_props})\n")
     endif()
   elseif(line MATCHES "^([^ ]+)\\.$")

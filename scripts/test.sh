@@ -51,11 +51,12 @@ phase build-rest cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# The sound tests play and record through a private PulseAudio server with
-# null sinks; the tests that share it hold one resource lock.
+# The sound tests play and record through private PulseAudio servers with
+# null sinks, each test on a server of its own; as many run at once as there
+# are cores (BRV_SOUND_SERVERS_COUNT), since they play in real time.
 pulse_dir="$PWD/$build/pulse"
-eval "$(bash scripts/pulse-test-server.sh start "$pulse_dir")"
-trap 'bash scripts/pulse-test-server.sh stop "$pulse_dir"' EXIT
+eval "$(bash scripts/sound-test-servers.sh start "$pulse_dir" "${BRV_SOUND_SERVERS_COUNT:-$jobs}")"
+trap 'bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
 
 if [ "${BRV_SKIP_FUZZ:-0}" != "1" ]; then
   phase fuzz-runs ctest --test-dir "$build" -L fuzz -j "$jobs" --output-on-failure
@@ -64,4 +65,4 @@ fi
 # Many tests wait on sockets and timers rather than the processor, so more of
 # them run at once than there are cores.
 phase tests ctest --test-dir "$build" -LE fuzz -j "$((jobs * 2))" \
-  --output-on-failure --timeout 600
+  --output-on-failure --timeout 600 --resource-spec-file "$BRV_SOUND_RESOURCES"

@@ -4,7 +4,8 @@
 #   scripts/tsan.sh [ctest arguments...]     e.g. scripts/tsan.sh -R 'Service|Kcp'
 #
 # Without arguments every test runs. The sound tests play and record through
-# a private PulseAudio server, as in scripts/test.sh. Suppressions for races
+# private PulseAudio servers, one for each sound test that runs, as in
+# scripts/test.sh. Suppressions for races
 # that TSan sees inside uninstrumented libraries are in scripts/tsan.supp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,8 +25,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build" -j "$jobs" --target brv_tests
 
 pulse_dir="$build/pulse"
-eval "$(bash scripts/pulse-test-server.sh start "$pulse_dir")"
-trap 'bash scripts/pulse-test-server.sh stop "$pulse_dir"' EXIT
+eval "$(bash scripts/sound-test-servers.sh start "$pulse_dir" "$jobs")"
+trap 'bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
 
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/scripts/tsan.supp"
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 "$@"
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 \
+  --resource-spec-file "$BRV_SOUND_RESOURCES" "$@"
