@@ -625,9 +625,10 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
     EXPECT_EQ(std::vector<bool>{true}, said) << account;
   EXPECT_EQ(0, clean->dropped);
   // Each client hears the two others' streams, every unit as it was sent
-  // (but the one before the first it heard, which that one's parity
-  // rebuilds), and its monitoring report shows the units of the last
-  // second.
+  // (but those before the first it heard, which the parity after them
+  // rebuilds: one, or on a loaded machine, where the first heard comes
+  // later, a few more), and its monitoring report shows the units of the
+  // last second.
   std::map<std::string, ReceivedVoices> before;
   for (const MediaMember& listener : kMediaMembers) {
     SCOPED_TRACE(listener.account);
@@ -635,7 +636,11 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
     std::set<std::string> heard_from;
     for (const auto& [stream, voice] : before[listener.account]) {
       heard_from.insert(voice.value("account", std::string()));
-      EXPECT_LE(voice.value("recovered", 2), 1) << voice;
+      // The stream's units count from 0: nothing from the first heard on
+      // was rebuilt (no loss in the window), and no more than came before.
+      EXPECT_LE(voice.value("recovered", int64_t{2}),
+                std::max<int64_t>(1, voice.value("window_base", int64_t{0})))
+          << voice;
       EXPECT_LE(voice.value("loss", 1.0), 0.0) << voice;
     }
     EXPECT_EQ(Others(listener.account), heard_from);
