@@ -7,27 +7,50 @@
 // adds, 40 % moves, 10 % deletes); with history 0 only the live strokes
 // are added, where the moves left them. Goals: "ratio", the 1030 bytes the
 // joiner receives over the page data of the live items plus the NewDoc,
-// within 1.05 whatever K ("ratio_without_syncwb" leaves out the room's
-// SyncWB answer, whose page summary lists every live item's key); the join of
-// the K = 100,000 board within 1.2x that of the same live items without
-// history. BM_LoadTenMegabyteBoard: a page whose data is 10 MB; goal: loaded in
+// within 1.05 whatever K; the join of the K = 100,000 board within 1.2x
+// that of the same live items without history. Both ratios are reported:
+// "ratio" counts everything the joiner receives, "ratio_without_syncwb"
+// leaves out the room's SyncWB answer ("syncwb_bytes"). That answer's page
+// summary lists the key of every live item, which the clients' protocol
+// requires: the key list is a fixed cost per live item, independent of the
+// history (the same bytes for a board built with or without it), and it is
+// what keeps "ratio" above 1.05 while "ratio_without_syncwb" stays below.
+// BM_LoadTenMegabyteBoard: a page whose data is 10 MB; goal: loaded in
 // under 1 s.
-// BM_PictureUploadPacing: the module uploads a 2 MB picture onto a page;
-// goal: "rate_kbps" at least 90 % of the channel's 4000 kbit/s, and no
-// more than one page-level chunk in flight ("max_backlog" is the largest
-// backlog the channel reported; page-level chunks leave only at 4 or
-// less).
+// BM_PictureUploadPacing: the module uploads a 2 MB picture onto a page as
+// an item; "rate_kbps" is the rate its AddItem chunks left at, and
+// "max_backlog" the largest backlog the channel reported (page-level
+// commands leave only at 4 or less).
+// BM_OpenedFileUploadPacing: a whiteboard file whose one page holds the 2 MB
+// picture, saved in a temporary folder, is opened by the module in the
+// room; timed from the open until the server's store has the page's data
+// complete (a second attendee's raw channel gets the chunks the store
+// relays: the last one comes once the store has taken it). Goals:
+// "rate_kbps", the upload's rate from its first chunk to the store's last,
+// at least 90 % of the channel's send limit of 4000 kbit/s, and
+// "max_in_flight" 1: a page-data chunk is in flight from the moment the
+// engine makes it until its local dispatch (after the channel took it),
+// and the engine makes the next only on that dispatch.
+// Rates count kbit as 1000 bits, as the channel's limit does.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
+#include "base/file_path.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/message_loop.h"
+#include "base/scoped_temp_dir.h"
+#include "base/task_runner_util.h"
+#include "base/thread.h"
 #include "base/time.h"
 #include "benchmark/benchmark.h"
 #include "core/aio/service_factory.h"
@@ -37,6 +60,7 @@
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
 #include "meeting/whiteboard/common/send_queue.h"
 #include "meeting/whiteboard/common/wb_client_interface.h"
+#include "meeting/whiteboard/common/wb_client_observer.h"
 #include "meeting/whiteboard/common/wb_command.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "meeting/whiteboard/common/wb_doc_interface.h"
@@ -181,26 +205,30 @@ bool ShareDocument(testserver::WhiteboardWire* host,
   return true;
 }
 
-// Waits until the server has handled everything the host sent: the page
-// data it answers comes after it.
-bool Settle(testserver::WhiteboardWire* host) {
-  wb::GetPageDataCommand get;
-  get.doc = kDoc;
-  get.pages = {kPage};
-  if (!host->Send(get))
-    return false;
+// Reads `wire` until the last chunk of a page of `doc` comes; false when
+// the channel falls silent first.
+bool ReadUntilLastChunk(testserver::WhiteboardWire* wire, const wb::WBID& doc) {
   for (;;) {
     std::unique_ptr<wb::WBCommand> next =
-        host->Next(base::TimeDelta::FromSeconds(120));
+        wire->Next(base::TimeDelta::FromSeconds(120));
     if (!next)
       return false;
     if (next->type != wb::kPostPageData)
       continue;
     const wb::WBPageData& chunk =
         static_cast<const wb::PostPageDataCommand&>(*next).chunk;
-    if (chunk.endOffset == chunk.total)
+    if (chunk.doc == doc && chunk.endOffset == chunk.total)
       return true;
   }
+}
+
+// Waits until the server has handled everything the host sent: the page
+// data it answers comes after it.
+bool Settle(testserver::WhiteboardWire* host) {
+  wb::GetPageDataCommand get;
+  get.doc = kDoc;
+  get.pages = {kPage};
+  return host->Send(get) && ReadUntilLastChunk(host, kDoc);
 }
 
 // Builds the board of `commands` commands on an empty page: each ten are
@@ -370,87 +398,303 @@ void BM_LoadTenMegabyteBoard(benchmark::State& state) {
   state.counters["page_data_mb"] = static_cast<double>(data.size()) / 1e6;
 }
 
-// Nothing waits in the meeting's send queue.
-bool NothingPending(const wb::SendQueue& queue) {
-  if (!queue.whiteboard_commands().empty())
-    return false;
+// The commands of `type` waiting in the meeting's send queue, of every
+// type for wb::kInvalidCommandType.
+size_t Pending(const wb::SendQueue& queue, uint16_t type) {
+  size_t count = 0;
+  const auto add = [&](const wb::SendQueue::EntryList& commands) {
+    for (const auto& entry : commands)
+      count += type == wb::kInvalidCommandType || entry->type == type ? 1 : 0;
+  };
+  add(queue.whiteboard_commands());
   for (const wb::SendQueue::DocEntry& doc : queue.docs()) {
-    if (!doc.commands.empty())
-      return false;
-    for (const wb::SendQueue::PageEntry& page : doc.pages) {
-      if (!page.commands.empty())
-        return false;
-    }
+    add(doc.commands);
+    for (const wb::SendQueue::PageEntry& page : doc.pages)
+      add(page.commands);
   }
-  return true;
+  return count;
 }
 
-void BM_PictureUploadPacing(benchmark::State& state) {
-  base::MessageLoop loop;
-  WhiteboardRoom room;
-  if (!StartRoom(state, &room))
-    return;
-  conf::WhiteboardProbe* host = room.Join("host");
-  if (!host || !host->RunUntil([&] {
-        return host->connected() && host->GetEngine()->IsConnected();
-      })) {
-    state.SkipWithError("the host did not log in");
-    return;
-  }
-  wb::IWBClientEngine* engine = host->GetEngine();
-  wb::WBID doc_id;
-  if (engine->NewDocument("picture", "picture", 2048, 1536, 1, &doc_id) != 0 ||
-      !host->RunUntil([&] {
-        wb::IWBDoc* doc = engine->FindDocument(doc_id);
-        return doc && doc->IsReady() &&
-               host->SentCount(wb::kPostPageData) >= 1 &&
-               host->meeting()->ready();
-      })) {
-    state.SkipWithError("the document was not shared");
-    return;
-  }
-  wb::IWBPage* page = engine->FindDocument(doc_id)->GetPage(0);
-  // Noise compresses badly: some 2 MB of JPEG.
-  const int32_t width = 2048;
-  const int32_t height = 1536;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+// The rate in kbit/s, counting 1000 bits a kbit as the channel's limit
+// does.
+double Kbps(double bytes, base::TimeDelta took) {
+  return bytes * 8 / 1000 / took.InSecondsF();
+}
+
+// The picture: noise compresses badly, some 2 MB of JPEG.
+constexpr int32_t kPictureWidth = 2048;
+constexpr int32_t kPictureHeight = 1536;
+
+std::vector<uint8_t> NoisePixels() {
+  std::vector<uint8_t> pixels(static_cast<size_t>(kPictureWidth) *
+                              kPictureHeight * 4);
   std::mt19937 random(5);
   for (uint8_t& byte : pixels)
     byte = static_cast<uint8_t>(random());
-  for (auto _ : state) {
-    wb::IWBItem* picture =
-        engine->CreateImageItem(pixels.data(), width, height, width * 4);
-    if (!picture) {
-      state.SkipWithError("no picture");
-      break;
+  return pixels;
+}
+
+// A room whose host's module shares a one-page document of the picture's
+// size; the loop comes first, as everything of the room runs on it.
+struct PictureRoom {
+  // Starts the room and shares the document; false with the benchmark
+  // skipped.
+  bool Share(benchmark::State& state) {
+    if (!StartRoom(state, &room))
+      return false;
+    host = room.Join("host");
+    if (!host || !host->RunUntil([&] {
+          return host->connected() && host->GetEngine()->IsConnected();
+        })) {
+      state.SkipWithError("the host did not log in");
+      return false;
     }
+    wb::IWBClientEngine* engine = host->GetEngine();
+    wb::WBID doc_id;
+    if (engine->NewDocument("picture", "picture", kPictureWidth, kPictureHeight,
+                            1, &doc_id) != 0 ||
+        !host->RunUntil([&] {
+          wb::IWBDoc* shared = engine->FindDocument(doc_id);
+          return shared && shared->IsReady() &&
+                 host->SentCount(wb::kPostPageData) >= 1 &&
+                 host->meeting()->ready();
+        })) {
+      state.SkipWithError("the document was not shared");
+      return false;
+    }
+    doc = engine->FindDocument(doc_id);
+    return true;
+  }
+
+  base::MessageLoop loop;
+  WhiteboardRoom room;
+  conf::WhiteboardProbe* host = nullptr;
+  wb::IWBDoc* doc = nullptr;
+};
+
+// Adds the picture of `pixels` onto `page` and runs until the meeting has
+// nothing left to send; the time from the add, negative (the benchmark
+// skipped) when the picture did not leave.
+base::TimeDelta SendPicture(benchmark::State& state,
+                            conf::WhiteboardProbe* host,
+                            wb::IWBPage* page,
+                            const std::vector<uint8_t>& pixels) {
+  wb::IWBClientEngine* engine = host->GetEngine();
+  const base::TimeDelta failed = base::TimeDelta::FromSeconds(-1);
+  wb::IWBItem* picture = engine->CreateImageItem(
+      pixels.data(), kPictureWidth, kPictureHeight, kPictureWidth * 4);
+  if (!picture) {
+    state.SkipWithError("no picture");
+    return failed;
+  }
+  const size_t adds = host->SentCount(wb::kAddItem);
+  const base::TimeTicks start = base::TimeTicks::Now();
+  if (page->AddItem(picture) != 0) {
+    engine->DestroyItem(&picture);
+    state.SkipWithError("the picture was refused");
+    return failed;
+  }
+  const bool sent = host->RunUntil(
+      [&] {
+        return host->SentCount(wb::kAddItem) > adds &&
+               Pending(host->meeting()->send_queue(),
+                       wb::kInvalidCommandType) == 0;
+      },
+      base::TimeDelta::FromSeconds(60));
+  if (!sent) {
+    state.SkipWithError("the picture did not leave");
+    return failed;
+  }
+  return base::TimeTicks::Now() - start;
+}
+
+void BM_PictureUploadPacing(benchmark::State& state) {
+  PictureRoom picture;
+  if (!picture.Share(state))
+    return;
+  conf::WhiteboardProbe* host = picture.host;
+  wb::IWBPage* page = picture.doc->GetPage(0);
+  const std::vector<uint8_t> pixels = NoisePixels();
+  for (auto _ : state) {
     const size_t adds = host->SentCount(wb::kAddItem);
     const uint32_t bytes_before = host->sent_bytes;
     host->max_queued = 0;
-    const base::TimeTicks start = base::TimeTicks::Now();
-    if (page->AddItem(picture) != 0) {
-      state.SkipWithError("the picture was refused");
+    const base::TimeDelta took = SendPicture(state, host, page, pixels);
+    if (took < base::TimeDelta())
       break;
-    }
-    // Done when the meeting has nothing of the page left to send.
-    const bool sent = host->RunUntil(
-        [&] {
-          return host->SentCount(wb::kAddItem) > adds &&
-                 NothingPending(host->meeting()->send_queue());
-        },
-        base::TimeDelta::FromSeconds(60));
-    const base::TimeDelta took = base::TimeTicks::Now() - start;
-    if (!sent) {
-      state.SkipWithError("the picture did not leave");
-      break;
-    }
     state.SetIterationTime(took.InSecondsF());
     const double bytes = static_cast<double>(host->sent_bytes - bytes_before);
     state.counters["bytes"] = bytes;
     state.counters["chunks"] =
         static_cast<double>(host->SentCount(wb::kAddItem) - adds);
-    state.counters["rate_kbps"] = bytes * 8 / 1024 / took.InSecondsF();
+    state.counters["rate_kbps"] = Kbps(bytes, took);
     state.counters["max_backlog"] = host->max_queued;
+  }
+}
+
+// What the host's engine reports past the module: a save's progress and
+// the local dispatch of its own page data (the engine applies each chunk
+// it sent to its own copy of the page). Each wakes the probe's run.
+class EngineEvents : public wb::IWBClientObserver {
+ public:
+  explicit EngineEvents(conf::WhiteboardProbe* probe) : probe_(probe) {
+    probe_->GetEngine()->AddObserver(this);
+  }
+  ~EngineEvents() override { probe_->GetEngine()->RemoveObserver(this); }
+
+  void OnDocSaveProgress(wb::IWBDoc* /*doc*/, int saved, int count) override {
+    saved_ = saved;
+    save_count_ = count;
+    probe_->Wake();
+  }
+  void OnPageDataProgress(wb::IWBDoc* doc,
+                          wb::IWBPage* /*page*/,
+                          int32_t /*received*/,
+                          int32_t /*size*/,
+                          bool /*downloading*/) override {
+    ++dispatched_[doc->GetId()];
+    if (on_chunk_)
+      on_chunk_();
+    probe_->Wake();
+  }
+
+  // The save ended, whole or failed (save_failed tells which).
+  bool save_ended() const {
+    return saved_ < 0 || (save_count_ > 0 && saved_ == save_count_);
+  }
+  bool save_failed() const { return saved_ < 0; }
+  size_t dispatched(const wb::WBID& doc) const {
+    auto found = dispatched_.find(doc);
+    return found == dispatched_.end() ? 0 : found->second;
+  }
+  // Called on every page-data chunk of the engine's, after it is counted.
+  void set_on_chunk(std::function<void()> on_chunk) {
+    on_chunk_ = std::move(on_chunk);
+  }
+
+ private:
+  conf::WhiteboardProbe* const probe_;
+  int saved_ = 0;
+  int save_count_ = 0;
+  std::map<wb::WBID, size_t> dispatched_;
+  std::function<void()> on_chunk_;
+};
+
+// Saves the host's document `doc` as a whiteboard file at `path`; false
+// (the benchmark skipped) when the save does not end whole.
+bool SaveDocument(benchmark::State& state,
+                  conf::WhiteboardProbe* host,
+                  const EngineEvents& events,
+                  wb::IWBDoc* doc,
+                  const std::string& path) {
+  if (doc->Save(path) != 0 ||
+      !host->RunUntil([&] { return events.save_ended(); },
+                      base::TimeDelta::FromSeconds(60)) ||
+      events.save_failed()) {
+    state.SkipWithError("the whiteboard file was not saved");
+    return false;
+  }
+  return true;
+}
+
+// When the store relayed the last chunk of `doc`'s page to `watcher`,
+// which was in the room when the transfer began; a null time when it does
+// not come. Blocks: runs on a thread of its own.
+base::TimeTicks TimeStoredPage(testserver::WhiteboardWire* watcher,
+                               wb::WBID doc) {
+  return ReadUntilLastChunk(watcher, doc) ? base::TimeTicks::Now()
+                                          : base::TimeTicks();
+}
+
+void BM_OpenedFileUploadPacing(benchmark::State& state) {
+  PictureRoom picture;
+  if (!picture.Share(state))
+    return;
+  conf::WhiteboardProbe* host = picture.host;
+  EngineEvents events(host);
+  if (SendPicture(state, host, picture.doc->GetPage(0), NoisePixels()) <
+      base::TimeDelta())
+    return;
+  base::ScopedTempDir folder;
+  if (!folder.CreateUniqueTempDir()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = folder.GetPath().AppendASCII("picture.ewb").value();
+  wb::IWBClientEngine* engine = host->GetEngine();
+  if (!SaveDocument(state, host, events, picture.doc, path))
+    return;
+  // In the room before each transfer begins, so the store relays all of it.
+  std::unique_ptr<testserver::WhiteboardWire> watcher =
+      picture.room.Wire("joiner");
+  base::Thread reader("upload watcher");
+  if (!watcher || !reader.Start()) {
+    state.SkipWithError("the watching channel did not log in");
+    return;
+  }
+  for (auto _ : state) {
+    const size_t sent_before = host->SentCount(wb::kPostPageData);
+    const uint32_t bytes_before = host->sent_bytes;
+    wb::WBID opened;
+    // Made by the engine and not yet dispatched locally: waiting in the
+    // send queue, or taken by the channel just now.
+    size_t max_in_flight = 0;
+    const auto sample = [&] {
+      const size_t made =
+          Pending(host->meeting()->send_queue(), wb::kPostPageData) +
+          host->SentCount(wb::kPostPageData) - sent_before;
+      const size_t dispatched = events.dispatched(opened);
+      if (made > dispatched)
+        max_in_flight = std::max(max_in_flight, made - dispatched);
+    };
+    events.set_on_chunk(sample);
+    base::TimeTicks first_chunk;
+    uint32_t bytes_at_first = 0;
+    std::optional<base::TimeTicks> stored;
+    bool virtual_printer = false;
+    const base::TimeTicks start = base::TimeTicks::Now();
+    if (engine->OpenDocument(path, std::string(), &virtual_printer, 0,
+                             &opened) != 0) {
+      state.SkipWithError("the whiteboard file was not opened");
+      break;
+    }
+    base::PostTaskAndReplyWithResult(
+        reader.task_runner().get(), FROM_HERE,
+        base::BindOnce(&TimeStoredPage, watcher.get(), opened),
+        base::BindOnce(
+            [](std::optional<base::TimeTicks>* out,
+               conf::WhiteboardProbe* probe, base::TimeTicks at) {
+              *out = at;
+              probe->Wake();
+            },
+            &stored, host));
+    const bool ended = host->RunUntil(
+        [&] {
+          sample();
+          if (first_chunk.is_null() &&
+              host->SentCount(wb::kPostPageData) > sent_before) {
+            first_chunk = base::TimeTicks::Now();
+            bytes_at_first = host->sent_bytes;
+          }
+          return stored.has_value();
+        },
+        base::TimeDelta::FromSeconds(180));
+    events.set_on_chunk(nullptr);
+    if (!ended || stored->is_null() || first_chunk.is_null()) {
+      state.SkipWithError("the store did not get the page's data");
+      break;
+    }
+    state.SetIterationTime((*stored - start).InSecondsF());
+    const double bytes = static_cast<double>(host->sent_bytes - bytes_before);
+    state.counters["bytes"] = bytes;
+    state.counters["chunks"] =
+        static_cast<double>(host->SentCount(wb::kPostPageData) - sent_before);
+    state.counters["rate_kbps"] =
+        Kbps(static_cast<double>(host->sent_bytes - bytes_at_first),
+             *stored - first_chunk);
+    state.counters["max_in_flight"] = static_cast<double>(max_in_flight);
+    state.counters["upload_s"] = (*stored - first_chunk).InSecondsF();
+    engine->CloseDocument(opened, nullptr);
   }
 }
 
@@ -470,6 +714,10 @@ BENCHMARK(BM_LoadTenMegabyteBoard)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_PictureUploadPacing)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_OpenedFileUploadPacing)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -39,6 +39,11 @@ class WhiteboardProbe : public WhiteboardModuleImpl {
   // How many of `sent` are commands of `type`.
   size_t SentCount(uint16_t type) const;
 
+  // Checks the condition of a running RunUntil again: for what reaches the
+  // thread past the module (an engine observer's events, a reply from
+  // another thread).
+  void Wake();
+
   int logins = 0;
   // When the channel last logged in.
   base::TimeTicks login_time;
@@ -53,8 +58,6 @@ class WhiteboardProbe : public WhiteboardModuleImpl {
   uint32_t sent_bytes = 0;
 
  private:
-  void Wake();
-
   const std::function<bool()>* done_ = nullptr;
   base::RepeatingClosure quit_;
 };
