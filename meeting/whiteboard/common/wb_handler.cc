@@ -45,6 +45,10 @@ bool WBHandler::IsSnapshotStopped() const {
   return false;
 }
 
+bool WBHandler::IsRecordingAllowed() const {
+  return true;
+}
+
 int WBHandler::OnReceiveData(const void* data, size_t length) {
   return Dispatch(data, length, false);
 }
@@ -187,7 +191,8 @@ int WBHandler::RecordCommand(const scoped_refptr<base::WrappedMemory>& data,
                              bool force) {
   if (!engine_ || !recorder_)
     return -1;
-  if (!data || (!force && engine_->GetDocumentCount() == 0))
+  if (!data || (!force && engine_->GetDocumentCount() == 0) ||
+      !IsRecordingAllowed())
     return 0;
   base::ReleasableMemory bytes = data->data();
   recorder_->RecordData(
@@ -199,7 +204,7 @@ int WBHandler::RecordCommand(const scoped_refptr<base::WrappedMemory>& data,
 int WBHandler::RecordReceivedData(const void* data, size_t length, bool force) {
   if (!engine_ || !recorder_)
     return -1;
-  if (!force && engine_->GetDocumentCount() == 0)
+  if ((!force && engine_->GetDocumentCount() == 0) || !IsRecordingAllowed())
     return 0;
   recorder_->RecordData(recordSession_, {CopyBytes(data, length)}, true);
   return 0;

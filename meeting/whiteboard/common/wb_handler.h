@@ -72,7 +72,8 @@ class WBHandler {
   // -1 without engine, or when the recorder gives no session.
   int SetRecorder(scoped_refptr<rec::IRecorder> recorder);
   int ClearRecorder();
-  // A command this participant sent; -1 without engine or recorder.
+  // A command this participant sent; -1 without engine or recorder, 0 and
+  // nothing recorded while recording is not allowed.
   int RecordCommand(const scoped_refptr<base::WrappedMemory>& data, bool force);
   int RecordReceivedData(const void* data, size_t length, bool force);
 
@@ -102,6 +103,10 @@ class WBHandler {
   // Asked before each document and page of a snapshot; may be called on
   // the record thread.
   virtual bool IsSnapshotStopped() const;
+  // Asked before a sent or received command is recorded (engine thread):
+  // false while the snapshot that opens a recording is being written, so
+  // that no live command lands before or inside it.
+  virtual bool IsRecordingAllowed() const;
 
  private:
   int Dispatch(const void* data, size_t length, bool own);

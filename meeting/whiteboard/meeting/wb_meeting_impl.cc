@@ -299,6 +299,11 @@ void WBMeetingImpl::EndSnapshot(uint32_t generation) {
     OnReceiveData(held[i].data(), held[i].size());
     PumpAndClearReady();
   }
+  // What waited for the snapshot: the next page-level command, a played
+  // block.
+  PumpAndClearReady();
+  if (DeliverPlaybackData())
+    ready_ = false;
 }
 
 void WBMeetingImpl::EndRecordThread() {
@@ -323,6 +328,9 @@ int WBMeetingImpl::StopRecord() {
       OnReceiveData(bytes.data(), bytes.size());
       PumpAndClearReady();
     }
+    PumpAndClearReady();
+    if (DeliverPlaybackData())
+      ready_ = false;
   }
   ClearRecorder();
   return 0;
@@ -422,7 +430,10 @@ bool WBMeetingImpl::SendPending() {
         return sent;
       }
     }
-    if (!started_ || !ready_ || sent)
+    // Page-level commands wait while a recording's snapshot is written:
+    // the own upload's chunk is recorded as it is dispatched here, which
+    // must come after the snapshot, not inside it or lost.
+    if (!started_ || !ready_ || sent || snapshotRunning_)
       continue;
     scoped_refptr<WBCommandEntry> entry = queue_.PopNextPageCommand(&cursor_);
     if (!entry)
@@ -446,7 +457,10 @@ bool WBMeetingImpl::SendPending() {
 
 bool WBMeetingImpl::DeliverPlaybackData() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!started_ || !ready_ || playback_.empty() || !sink_)
+  // A played block changes the board after the snapshot's copies were
+  // taken and could not be recorded meanwhile: it waits for the snapshot's
+  // end, as the room's commands do.
+  if (!started_ || !ready_ || playback_.empty() || !sink_ || snapshotRunning_)
     return false;
   scoped_refptr<base::WrappedMemory> block = playback_.front();
   if (sink_->SendWBData(block) != 0)

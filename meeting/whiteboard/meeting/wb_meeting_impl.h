@@ -119,6 +119,9 @@ class WBMeetingImpl : public IWBMeeting,
   void OnCommandHandled(const WBCommand&) override {}
   // Asked by the snapshot writer on the record thread.
   bool IsSnapshotStopped() const override;
+  // Nothing is recorded beside a snapshot being written; what would be
+  // (the own upload's chunks, played blocks) waits for its end.
+  bool IsRecordingAllowed() const override { return !snapshotRunning_; }
 
  private:
   // The send pump: whiteboard- and document-level commands while the sink

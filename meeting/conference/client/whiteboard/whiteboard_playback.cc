@@ -7,22 +7,29 @@ WhiteboardPlayback::WhiteboardPlayback(wb::IWBMeeting* meeting)
 
 WhiteboardPlayback::~WhiteboardPlayback() {
   // The meeting outlives the track: it must not call a listener that is
-  // gone.
-  if (controller_)
-    meeting_->SetPlaybackListener(nullptr);
+  // gone, also when the track was given no controller.
+  StopListening();
 }
 
 bool WhiteboardPlayback::SetPlayController(play::IPlayController* controller) {
   meeting_->SetPlaybackListener(this);
+  listening_ = true;
   controller_ = controller;
   return true;
+}
+
+void WhiteboardPlayback::StopListening() {
+  if (!listening_)
+    return;
+  listening_ = false;
+  meeting_->SetPlaybackListener(nullptr);
 }
 
 void WhiteboardPlayback::ResetPlayController() {
   controller_ = nullptr;
   meeting_->StopRecord();
   session_id_ = -1;
-  meeting_->SetPlaybackListener(nullptr);
+  StopListening();
 }
 
 int32_t WhiteboardPlayback::OnSessionBegin(int32_t session_id,
@@ -41,7 +48,7 @@ void WhiteboardPlayback::OnSessionEnd(int32_t /*session_id*/,
                                       int32_t /*kind*/,
                                       int32_t /*sub_flag*/) {
   session_id_ = -1;
-  meeting_->SetPlaybackListener(nullptr);
+  StopListening();
 }
 
 void WhiteboardPlayback::Reset() {

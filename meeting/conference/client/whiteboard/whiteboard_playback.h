@@ -52,7 +52,12 @@ class WhiteboardPlayback : public play::IWhiteboardTrackManager,
   play::IPlayController* controller() const { return controller_; }
 
  private:
+  // Clears the meeting's listener when it is this track.
+  void StopListening();
+
   play::IPlayController* controller_ = nullptr;
+  // Whether the meeting's playback listener is this track.
+  bool listening_ = false;
   wb::IWBMeeting* const meeting_;
   int32_t session_id_ = -1;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -332,6 +333,100 @@ TEST_F(WBMeetingTest, OwnPageDataIsRecordedAtItsLocalDispatchWhichLetsTheNext) {
   WBClientDoc* doc = meeting_->client_engine()->FindClientDoc(id);
   ASSERT_TRUE(doc);
   EXPECT_TRUE(doc->IsReady());
+}
+
+// The own upload pauses while a recording's snapshot is written: the
+// snapshot holds the pages uploaded before it, the chunks after it follow
+// it in the record, and every page's data is recorded exactly once.
+TEST_F(WBMeetingTest, OwnUploadWaitsForASnapshotAndEachPageIsRecordedOnce) {
+  StartAndSettle();
+  SyncWBCommand answer;
+  Receive(answer, "room");
+  meeting_->SetAuthority(true);
+  ASSERT_TRUE(meeting_->client_engine()->IsConnected());
+  WBID id;
+  ASSERT_EQ(0, meeting_->client_engine()->NewDocument("board", "board", 800,
+                                                      600, 3, &id));
+  RunUntilSent(kNewDoc);
+  std::vector<uint8_t> new_doc;
+  for (const auto& bytes : sink_.sent) {
+    if (TypeOf(bytes) == kNewDoc)
+      new_doc = bytes;
+  }
+  meeting_->OnReceiveWBData(new_doc.data(), new_doc.size());
+  RunUntilSent(kPostPageData);
+  Drain();
+  ASSERT_EQ(1u, CountOf(sink_.sent, kPostPageData));
+
+  ASSERT_EQ(0, meeting_->StartRecord(recorder_));
+  ASSERT_TRUE(meeting_->snapshot_running());
+  const int32_t session = recorder_->SessionOf("ann");
+  ASSERT_GE(session, 0);
+  // The snapshot's reply needs this thread's loop: it is still running.
+  meeting_->OnSendReady();
+  EXPECT_TRUE(meeting_->snapshot_running());
+  EXPECT_EQ(1u, CountOf(sink_.sent, kPostPageData));
+  WaitForSnapshot();
+  Drain();
+  // The snapshot's end sent the chunk that waited; the next ready signal
+  // the last one.
+  EXPECT_EQ(2u, CountOf(sink_.sent, kPostPageData));
+  meeting_->OnSendReady();
+  Drain();
+  ASSERT_EQ(3u, CountOf(sink_.sent, kPostPageData));
+  ASSERT_TRUE(meeting_->client_engine()->FindClientDoc(id)->IsReady());
+
+  size_t page_chunks = 0;
+  for (const auto& doc : meeting_->CaptureSceneSnapshot().docs) {
+    for (const auto& page : doc.pageData)
+      page_chunks += page.size();
+  }
+  ASSERT_EQ(3u, page_chunks);
+  const auto objects = Recorded(session);
+  EXPECT_EQ(page_chunks, CountOf(objects, kPostPageData));
+  // The snapshot first and whole (it ends with the board's scene), the
+  // live chunks after it.
+  const std::vector<uint16_t> types = TypesOf(objects);
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(kNewDoc, types.front());
+  const auto scene = std::find(types.begin(), types.end(), kSyncWBScene);
+  ASSERT_NE(types.end(), scene);
+  EXPECT_EQ(2, std::count(scene, types.end(), kPostPageData));
+}
+
+// A played block changes the board: it waits while a recording's snapshot
+// is written, and is played and recorded after it.
+TEST_F(WBMeetingTest, PlaybackWaitsForARunningSnapshotAndIsRecordedAfterIt) {
+  StartAndSettle();
+  const NewDocCommand doc = ReceiveDoc(1, 100);
+  Drain();
+  Listener listener;
+  meeting_->SetPlaybackListener(&listener);
+  ASSERT_EQ(0, meeting_->StartRecord(recorder_));
+  ASSERT_TRUE(meeting_->snapshot_running());
+  const std::vector<uint8_t> played =
+      test::StampedBytes(test::ClientContext::MakeNewDoc(1, 400), "carl");
+  ASSERT_EQ(0, meeting_->PushPlaybackData(played.data(), played.size()));
+  meeting_->OnSendReady();
+  EXPECT_EQ(1u, meeting_->waiting_playback());
+  EXPECT_EQ(0u, CountOf(sink_.sent, kNewDoc));
+  EXPECT_FALSE(meeting_->client_engine()->HasDocument(WBID(400, "bob")));
+  WaitForSnapshot();
+  EXPECT_EQ(0u, meeting_->waiting_playback());
+  EXPECT_EQ(1u, CountOf(sink_.sent, kNewDoc));
+  EXPECT_TRUE(meeting_->client_engine()->HasDocument(WBID(400, "bob")));
+  EXPECT_GE(listener.consumed, 1);
+  // The record: the snapshot of the first document, then the played one.
+  const auto objects = Recorded(recorder_->SessionOf("ann"));
+  ASSERT_GE(objects.size(), 2u);
+  EXPECT_EQ(kNewDoc, TypeOf(objects.front()));
+  auto last = ReadCommand(objects.back().data(), objects.back().size());
+  ASSERT_TRUE(last);
+  ASSERT_EQ(kNewDoc, last->type);
+  EXPECT_EQ(WBID(400, "bob"),
+            static_cast<const NewDocCommand&>(*last).info.doc);
+  EXPECT_EQ(2u, CountOf(objects, kNewDoc));
+  meeting_->SetPlaybackListener(nullptr);
 }
 
 TEST_F(WBMeetingTest, DataReceivedDuringASnapshotIsAppliedAfterItInOrder) {

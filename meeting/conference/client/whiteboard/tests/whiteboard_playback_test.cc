@@ -132,5 +132,20 @@ TEST_F(WhiteboardPlaybackTest, ResettingThePlayerStopsARunningRecording) {
   base::RunLoop().RunUntilIdle();
 }
 
+// A track made the meeting's listener without a controller (a player that
+// only watches) and then destroyed: the meeting's next consumption must
+// not reach it.
+TEST_F(WhiteboardPlaybackTest, AGoneTrackIsNoLongerTheMeetingsListener) {
+  EXPECT_TRUE(track_->SetPlayController(nullptr));
+  track_.reset();
+  const std::vector<uint8_t> doc = RecordedDoc(100, true);
+  ASSERT_EQ(0, meeting_->PushPlaybackData(doc.data(), doc.size()));
+  meeting_->Start(0);
+  meeting_->OnSendReady();
+  EXPECT_EQ(0u, meeting_->waiting_playback());
+  EXPECT_TRUE(meeting_->client_engine()->HasDocument(wb::WBID(100, "bob")));
+  base::RunLoop().RunUntilIdle();
+}
+
 }  // namespace
 }  // namespace conf
