@@ -635,6 +635,7 @@ class WhiteboardMilestoneTest : public testing::Test {
       EXPECT_EQ(2, Run(account, {{"op", "wb_state"}})["documents"][0].value(
                        "active_page", -1));
     }
+    ExpectConverged(everybody_, doc_);
   }
 
   void ARecordingFromTheMiddlePlaysBackToItsEnd() {
@@ -654,6 +655,7 @@ class WhiteboardMilestoneTest : public testing::Test {
                 {"dx", 1},
                 {"dy", 1}}),
          "OnItemsMoved", items_["stroke"]);
+    ExpectConverged(everybody_, doc_);
     const json stopped = Run(kWbBob, {{"op", "wb_record_stop"}});
     EXPECT_GT(stopped.value("objects", 0), 2) << stopped;
     const json recorded = Digest(kWbBob, doc_);
