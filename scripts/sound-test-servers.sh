@@ -47,7 +47,7 @@ case "$cmd" in
     ;;
   stop)
     for old in "$dir"/*/; do
-      [ -d "$old" ] || continue
+      [[ "$(basename "$old")" =~ ^[0-9]+$ ]] || continue
       bash "$here/pulse-test-server.sh" stop "$old"
     done
     ;;
