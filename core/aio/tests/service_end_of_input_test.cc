@@ -124,6 +124,49 @@ TEST_P(EndOfInputTest, EveryEndOfInputEndsTheSession) {
   EXPECT_EQ(server_.Count(Event::kMessage), delivered);
 }
 
+// A handler that stops receiving and asks again while its receive still
+// waits has two receives waiting on the socket: on an I/O loop the first is
+// watched there and the second waits in the port behind it. A whole message
+// and then the end of input come; the message is delivered, and only then
+// does the session end.
+TEST_P(EndOfInputTest, AReceiveBehindAWaitingOneSeesTheEndAfterTheBytes) {
+  const std::string message = test::Whole(901, std::string(40, 'w'));
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    test::PeerSocket peer;
+    ASSERT_TRUE(peer.Connect(port_));
+    ASSERT_TRUE(server_.WaitForCount(Event::kAccepted, round + 1u));
+    const uint64_t key = server_.Of(Event::kAccepted).back().key;
+    server_.Do([&] {
+      scoped_refptr<Session> session = server_.Get(key);
+      ASSERT_TRUE(session);
+      session->NeedMoreDataOn(0);
+      session->NeedMoreData(kPduHeaderSize, 0);
+    });
+    // Both receives are posted by tasks queued before this one.
+    server_.Do([] {});
+    ASSERT_TRUE(peer.Write(message));
+    peer.ShutdownWrite();
+    ASSERT_TRUE(peer.WaitClosed(10));
+    ASSERT_TRUE(server_.WaitForCount(Event::kMessage, round + 1u));
+    ASSERT_TRUE(server_.WaitForCount(Event::kError, round + 1u));
+    int delivered_at = -1;
+    int ended_at = -1;
+    const std::vector<Event> events = server_.events();
+    for (size_t i = 0; i < events.size(); ++i) {
+      if (events[i].key != key)
+        continue;
+      if (events[i].kind == Event::kMessage)
+        delivered_at = static_cast<int>(i);
+      if (events[i].kind == Event::kError && ended_at < 0)
+        ended_at = static_cast<int>(i);
+    }
+    ASSERT_GE(delivered_at, 0);
+    EXPECT_EQ(server_.Of(Event::kMessage).back().cmd, 901);
+    EXPECT_LT(delivered_at, ended_at);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothReceivePaths,
                          EndOfInputTest,
                          ::testing::Values(true, false),

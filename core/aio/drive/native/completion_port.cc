@@ -601,12 +601,20 @@ int CompletionPort::FinishWatchedRecv(SocketHandle fd,
     return kPending;
   std::unique_ptr<Operation> done = std::move(socket->reads.front());
   socket->reads.pop_front();
-  if (done->error)
+  if (done->error) {
+    // Queued ahead of anything the reads behind it complete with.
     Complete(socket->key, done.get());
-  else
-    *bytes = done->bytes;
-  EndWatch(socket.get());
-  return done->error ? kGone : kDoneNow;
+    EndWatch(socket.get());
+    return kGone;
+  }
+  *bytes = done->bytes;
+  // The caller reports these bytes itself, after this returns: a read
+  // behind them that ran now (on the end of input, or on the bytes after
+  // them) would reach the waiting thread's queue first, and could reach the
+  // caller's thread first too. It stays parked until UnwatchRecv.
+  if (socket->reads.empty())
+    EndWatch(socket.get());
+  return kDoneNow;
 }
 
 void CompletionPort::UnwatchRecv(SocketHandle fd) {

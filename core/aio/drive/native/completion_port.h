@@ -123,13 +123,16 @@ class CompletionPort {
   // again. kDoneNow with its byte count in *bytes (no completion follows),
   // kPending while there is nothing to read, or kGone when the port no
   // longer holds it as a watched receive (cancelled, handed back, or
-  // failed: a failure completes through the queue as it would have).
+  // failed: a failure completes through the queue as it would have). After
+  // kDoneNow, receives queued behind it are not tried until the caller
+  // calls UnwatchRecv, which it does once it has reported these bytes, so
+  // that nothing read after them is reported before them.
   int FinishWatchedRecv(SocketHandle fd,
                         IoEOverlapped* overlapped,
                         uint32_t* bytes);
-  // The waiting thread takes the watched receive of `fd` over again; it is
-  // tried at once, since the readiness the caller was told of may be all
-  // there will be.
+  // The waiting thread takes the watched receive of `fd` over again, or the
+  // receives parked behind a finished one; the head is tried at once, since
+  // the readiness the caller was told of may be all there will be.
   void UnwatchRecv(SocketHandle fd);
   // Takes the watched receive of `overlapped` back unfinished: no
   // completion follows, its bytes stay in the socket for whoever reads

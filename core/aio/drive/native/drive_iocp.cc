@@ -243,8 +243,12 @@ bool IoEIocpDrive::FinishWatchedRecv(IoEContext* context) {
   if (result == CompletionPort::kPending)
     return false;
   if (result == CompletionPort::kDoneNow) {
+    const SocketHandle socket = context->socket;
     aio::AioCallback* direct = DirectEvents(context);
     ReportRecvNow(direct, context, bytes);
+    // Only now may a receive queued behind this one run: its bytes, or the
+    // end of input, then reach the service after these.
+    port_->UnwatchRecv(socket);
   }
   return true;
 }

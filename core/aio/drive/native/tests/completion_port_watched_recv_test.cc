@@ -69,6 +69,11 @@ class WatchedReceiveTest : public ::testing::Test {
     pollfd ready = {a_, POLLIN, 0};
     ASSERT_EQ(poll(&ready, 1, kWatchedWaitMs), 1);
   }
+  // Waits until the peer's end of input has reached `a_`.
+  void AwaitEndOfInput() {
+    pollfd ended = {a_, POLLRDHUP, 0};
+    ASSERT_EQ(poll(&ended, 1, kWatchedWaitMs), 1);
+  }
   void PeerWrites(const std::string& text) {
     ASSERT_EQ(write(b_, text.data(), text.size()),
               static_cast<ssize_t>(text.size()));
@@ -257,6 +262,47 @@ TEST_F(WatchedReceiveTest, AReceiveBehindAWaitingOneIsTheWaitingThreads) {
   c = Next();
   EXPECT_EQ(c.overlapped, &ov_[1]);
   EXPECT_EQ(Received(1, c.bytes), "second");
+}
+
+// A receive queued behind a watched one reads what comes after the watched
+// one's bytes, the end of input included: it waits until the watcher has
+// reported those bytes and hands the socket back, or its outcome could reach
+// the session first.
+TEST_F(WatchedReceiveTest, AReceiveBehindAWatchedOneWaitsForTheHandBack) {
+  struct Case {
+    const char* name;
+    std::string after;  // what the receive behind reads; empty: the end
+  } const kCases[] = {{"the end of input", ""}, {"more bytes", "tail"}};
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Reconnect();
+    uint32_t bytes = 0;
+    // The watched receive takes exactly the first part, so that the rest is
+    // there for the receive behind it.
+    const std::string first(sizeof(buf_[0]), 'h');
+    ASSERT_EQ(StartWatched(0, &bytes), CompletionPort::kPending);
+    ASSERT_EQ(port_.StartRecv(a_, &ov_[1], buf_[1], sizeof(buf_[1])),
+              CompletionPort::kPending);
+    PeerWrites(first + test.after);
+    if (test.after.empty()) {
+      shutdown(b_, SHUT_WR);
+      AwaitEndOfInput();
+    } else {
+      AwaitReadable();
+    }
+    ASSERT_EQ(port_.FinishWatchedRecv(a_, &ov_[0], &bytes),
+              CompletionPort::kDoneNow);
+    EXPECT_EQ(Received(0, bytes), first);
+    // Nothing behind the finished receive has run yet, on this thread or
+    // the waiting one.
+    CompletionPort::Completion early;
+    ASSERT_FALSE(port_.TakeQueuedCompletion(&early));
+    port_.UnwatchRecv(a_);
+    CompletionPort::Completion c = Next();
+    EXPECT_EQ(c.overlapped, &ov_[1]);
+    EXPECT_EQ(c.error, 0);
+    EXPECT_EQ(Received(1, c.bytes), test.after);
+  }
 }
 
 // The waiting thread stops listening to a direction that woke it with
