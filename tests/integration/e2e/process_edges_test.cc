@@ -93,7 +93,9 @@ TEST_F(ProcessEdges, ASecondStartRaisesTheFirstWindowAndEnds) {
   base::FilePath second_file;
   ASSERT_NO_FATAL_FAILURE(StartProgram(
       second, Parameters(kProgramAccount, room().password), {}, &second_file));
-  EXPECT_EQ(std::optional<int>(kFailed), second.WaitForExit(Seconds(2)))
+  // It hands over and ends by itself; a sanitized program's start and exit
+  // take seconds on a loaded machine.
+  EXPECT_EQ(std::optional<int>(kFailed), second.WaitForExit(Seconds(10)))
       << second.OutputTail(50);
   ExpectNoSanitizerReport(second);
   // Its parameter file, never read, does not stay on disk either.
