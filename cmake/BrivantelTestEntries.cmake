@@ -77,11 +77,7 @@ foreach(line IN LISTS lines)
       string(APPEND script
         "add_test([==[${name}]==] ${launch}[==[${exe}]==] [==[--gtest_filter=${name}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES ${entry_props}"
-        " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]"
-        # A tree that has not run its tests yet has no timings: the slow
-        # cases start first, so that none of them is left to run alone at
-        # the end.
-        " COST 100)\n")
+        " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
     elseif(NOT suite_has_cases)
       set(suite_has_cases TRUE)
       # A skipped case does not make the whole suite's entry skipped: the

@@ -25,7 +25,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build" -j "$jobs" --target brv_tests
 
 pulse_dir="$build/pulse"
-eval "$(bash scripts/sound-test-servers.sh start "$pulse_dir" "$jobs")"
+eval "$(bash scripts/sound-test-servers.sh start "$pulse_dir" "$((jobs / 2 > 2 ? jobs / 2 : 2))")"
 trap 'bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
 
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/scripts/tsan.supp"
