@@ -117,6 +117,26 @@ class WBMeetingTest : public ::testing::Test {
     meeting_->OnReceiveWBData(bytes.data(), bytes.size());
   }
 
+  // The room's answer to the SyncWB of the start connects the engine, with
+  // the authority to make documents.
+  void ConnectWithAuthority() {
+    SyncWBCommand answer;
+    Receive(answer, "room");
+    meeting_->SetAuthority(true);
+    ASSERT_TRUE(meeting_->client_engine()->IsConnected());
+  }
+  // The room's echo of the last NewDoc the sink took: it starts the
+  // upload of the document's pages.
+  void EchoSentNewDoc() {
+    std::vector<uint8_t> new_doc;
+    for (const auto& bytes : sink_.sent) {
+      if (TypeOf(bytes) == kNewDoc)
+        new_doc = bytes;
+    }
+    ASSERT_FALSE(new_doc.empty());
+    meeting_->OnReceiveWBData(new_doc.data(), new_doc.size());
+  }
+
   // Runs the thread's tasks until the sink takes a command of `type`.
   void RunUntilSent(uint16_t type) {
     if (CountOf(sink_.sent, type) > 0)
@@ -296,11 +316,7 @@ TEST_F(WBMeetingTest, AReceivedDocumentsPagesAreAskedForAsItLoads) {
 
 TEST_F(WBMeetingTest, OwnPageDataIsRecordedAtItsLocalDispatchWhichLetsTheNext) {
   StartAndSettle();
-  // The room's answer to the SyncWB of the start connects the engine.
-  SyncWBCommand answer;
-  Receive(answer, "room");
-  meeting_->SetAuthority(true);
-  ASSERT_TRUE(meeting_->client_engine()->IsConnected());
+  ASSERT_NO_FATAL_FAILURE(ConnectWithAuthority());
   const int32_t session = Record();
   ASSERT_GE(session, 0);
   WBID id;
@@ -309,13 +325,7 @@ TEST_F(WBMeetingTest, OwnPageDataIsRecordedAtItsLocalDispatchWhichLetsTheNext) {
   // The blank document is made on the analyser's thread.
   RunUntilSent(kNewDoc);
   ASSERT_EQ(1u, CountOf(sink_.sent, kNewDoc));
-  // The room's echo of the NewDoc starts the upload.
-  std::vector<uint8_t> new_doc;
-  for (const auto& bytes : sink_.sent) {
-    if (TypeOf(bytes) == kNewDoc)
-      new_doc = bytes;
-  }
-  meeting_->OnReceiveWBData(new_doc.data(), new_doc.size());
+  ASSERT_NO_FATAL_FAILURE(EchoSentNewDoc());
   RunUntilSent(kPostPageData);
   for (size_t chunks = 1; chunks <= 3; ++chunks) {
     SCOPED_TRACE(chunks);
@@ -340,20 +350,12 @@ TEST_F(WBMeetingTest, OwnPageDataIsRecordedAtItsLocalDispatchWhichLetsTheNext) {
 // it in the record, and every page's data is recorded exactly once.
 TEST_F(WBMeetingTest, OwnUploadWaitsForASnapshotAndEachPageIsRecordedOnce) {
   StartAndSettle();
-  SyncWBCommand answer;
-  Receive(answer, "room");
-  meeting_->SetAuthority(true);
-  ASSERT_TRUE(meeting_->client_engine()->IsConnected());
+  ASSERT_NO_FATAL_FAILURE(ConnectWithAuthority());
   WBID id;
   ASSERT_EQ(0, meeting_->client_engine()->NewDocument("board", "board", 800,
                                                       600, 3, &id));
   RunUntilSent(kNewDoc);
-  std::vector<uint8_t> new_doc;
-  for (const auto& bytes : sink_.sent) {
-    if (TypeOf(bytes) == kNewDoc)
-      new_doc = bytes;
-  }
-  meeting_->OnReceiveWBData(new_doc.data(), new_doc.size());
+  ASSERT_NO_FATAL_FAILURE(EchoSentNewDoc());
   RunUntilSent(kPostPageData);
   Drain();
   ASSERT_EQ(1u, CountOf(sink_.sent, kPostPageData));
