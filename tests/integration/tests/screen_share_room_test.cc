@@ -347,10 +347,18 @@ void ScreenShareRoomTest::ShareAndControl(const Mode& mode) {
         << Seen();
 
     // A repainted pane shows within a few pictures of the last one before.
+    // The pictures captured before it that a loaded machine still holds in
+    // its pipelines come first: the viewer takes them until none comes for
+    // a while, so that only the repaint's own delay is counted.
     std::optional<json> last = first;
-    while (auto later = Client("bob").WaitFor(
-               Event("share_picture", {{"account", "ann"}}), base::TimeDelta()))
+    for (int i = 0; i < 100; ++i) {
+      std::optional<json> later =
+          Client("bob").WaitFor(Event("share_picture", {{"account", "ann"}}),
+                                base::TimeDelta::FromMilliseconds(300));
+      if (!later)
+        break;
       last = later;
+    }
     const uint32_t stream_id = ShareStream();
     const auto before = server_->ScreenRelay(ScreenShareIndex(), stream_id);
     ASSERT_TRUE(before);
