@@ -299,11 +299,7 @@ void WBMeetingImpl::EndSnapshot(uint32_t generation) {
     OnReceiveData(held[i].data(), held[i].size());
     PumpAndClearReady();
   }
-  // What waited for the snapshot: the next page-level command, a played
-  // block.
-  PumpAndClearReady();
-  if (DeliverPlaybackData())
-    ready_ = false;
+  SendWhatWaitedForTheSnapshot();
 }
 
 void WBMeetingImpl::EndRecordThread() {
@@ -328,9 +324,7 @@ int WBMeetingImpl::StopRecord() {
       OnReceiveData(bytes.data(), bytes.size());
       PumpAndClearReady();
     }
-    PumpAndClearReady();
-    if (DeliverPlaybackData())
-      ready_ = false;
+    SendWhatWaitedForTheSnapshot();
   }
   ClearRecorder();
   return 0;
@@ -378,7 +372,7 @@ void WBMeetingImpl::SendCommand(const WBCommand& command, bool send) {
   // This user's own page data is recorded when its local dispatch brings
   // it back, after the sink took it.
   const bool own_page_data = send && command.type == kPostPageData;
-  if (!own_page_data && !snapshotRunning_)
+  if (!own_page_data)
     RecordCommand(entry->data, command.type == kCloseDoc);
   if (command.type == kDeletePage)
     queue_.RemovePage(static_cast<const DeletePageCommand&>(command));
@@ -397,6 +391,12 @@ scoped_refptr<WBCommandEntry> WBMeetingImpl::Stamp(
 
 void WBMeetingImpl::PumpAndClearReady() {
   if (SendPending())
+    ready_ = false;
+}
+
+void WBMeetingImpl::SendWhatWaitedForTheSnapshot() {
+  PumpAndClearReady();
+  if (DeliverPlaybackData())
     ready_ = false;
 }
 

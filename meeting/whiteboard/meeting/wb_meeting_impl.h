@@ -132,6 +132,9 @@ class WBMeetingImpl : public IWBMeeting,
   bool DeliverPlaybackData();
   // SendPending, and ready cleared when it sent something.
   void PumpAndClearReady();
+  // At a snapshot's end: the next page-level command and a played block,
+  // which wait while it is written.
+  void SendWhatWaitedForTheSnapshot();
   void NotifyConsumed();
   // The reply of the snapshot writer, on this thread.
   void EndSnapshot(uint32_t generation);
