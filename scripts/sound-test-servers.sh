@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Starts <count> private PulseAudio servers for the sound tests, one in each
+# Starts [count] private PulseAudio servers for the sound tests, one in each
 # of <dir>/0 ... <dir>/<count - 1> (scripts/pulse-test-server.sh), and writes
 # <dir>/resources.json, the CTest resource file that offers each of them as
 # one "sound_server". A test that plays and records holds one server for
 # itself (scripts/on-sound-server.sh), so such tests run side by side instead
-# of one at a time. Prints the lines to export, e.g.
+# of one at a time. They play in real time, and a machine that runs many of
+# them beside the other tests starves them: without a count, one server for
+# every two cores (BRV_JOBS, or all), at least two. Prints the lines to
+# export, e.g.
 #   eval "$(scripts/sound-test-servers.sh start build/pulse 4)"
 # (PULSE_SERVER names server 0, for whatever runs outside CTest; pass
 # --resource-spec-file "$BRV_SOUND_RESOURCES" to ctest) and stops them with
@@ -14,9 +17,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 cmd=${1:-}
 dir=${2:-}
-count=${3:-1}
+cores=${BRV_JOBS:-$(nproc)}
+count=${3:-$((cores / 2 > 2 ? cores / 2 : 2))}
 if [ -z "$cmd" ] || [ -z "$dir" ] || ! [[ "$count" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: $0 start <private folder> <count> | stop <private folder>" >&2
+  echo "usage: $0 start <private folder> [count] | stop <private folder>" >&2
   exit 2
 fi
 mkdir -p "$dir"
@@ -52,7 +56,7 @@ case "$cmd" in
     done
     ;;
   *)
-    echo "usage: $0 start <private folder> <count> | stop <private folder>" >&2
+    echo "usage: $0 start <private folder> [count] | stop <private folder>" >&2
     exit 2
     ;;
 esac

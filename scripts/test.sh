@@ -52,12 +52,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The sound tests play and record through private PulseAudio servers with
-# null sinks, each test on a server of its own. They play in real time, and
-# a machine that runs many of them beside the other tests starves them: one
-# server for every two cores, at least two (BRV_SOUND_SERVERS_COUNT).
-sound_servers=$((jobs / 2 > 2 ? jobs / 2 : 2))
+# null sinks, each test on a server of its own (BRV_SOUND_SERVERS_COUNT of
+# them, by default one for every two cores).
 pulse_dir="$PWD/$build/pulse"
-eval "$(bash scripts/sound-test-servers.sh start "$pulse_dir" "${BRV_SOUND_SERVERS_COUNT:-$sound_servers}")"
+eval "$(BRV_JOBS="$jobs" bash scripts/sound-test-servers.sh start "$pulse_dir" ${BRV_SOUND_SERVERS_COUNT:-})"
 trap 'bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
 
 if [ "${BRV_SKIP_FUZZ:-0}" != "1" ]; then

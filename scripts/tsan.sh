@@ -4,7 +4,7 @@
 #   scripts/tsan.sh [ctest arguments...]     e.g. scripts/tsan.sh -R 'Service|Kcp'
 #
 # Without arguments every test runs. The sound tests play and record through
-# private PulseAudio servers, one for each sound test that runs, as in
+# private PulseAudio servers, each sound test on one of its own, as in
 # scripts/test.sh. Suppressions for races
 # that TSan sees inside uninstrumented libraries are in scripts/tsan.supp.
 set -euo pipefail
@@ -25,7 +25,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build" -j "$jobs" --target brv_tests
 
 pulse_dir="$build/pulse"
-eval "$(bash scripts/sound-test-servers.sh start "$pulse_dir" "$((jobs / 2 > 2 ? jobs / 2 : 2))")"
+eval "$(BRV_JOBS="$jobs" bash scripts/sound-test-servers.sh start "$pulse_dir")"
 trap 'bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
 
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/scripts/tsan.supp"
