@@ -6,7 +6,7 @@
 # itself (scripts/on-sound-server.sh), so such tests run side by side instead
 # of one at a time. They play in real time, and a machine that runs many of
 # them beside the other tests starves them: without a count, one server for
-# every two cores (BRV_JOBS, or all), at least two. Prints the lines to
+# every four cores (BRV_JOBS, or all), at least one. Prints the lines to
 # export, e.g.
 #   eval "$(scripts/sound-test-servers.sh start build/pulse 4)"
 # (PULSE_SERVER names server 0, for whatever runs outside CTest; pass
@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:-}
 dir=${2:-}
 cores=${BRV_JOBS:-$(nproc)}
-count=${3:-$((cores / 2 > 2 ? cores / 2 : 2))}
+count=${3:-$((cores / 4 > 1 ? cores / 4 : 1))}
 if [ -z "$cmd" ] || [ -z "$dir" ] || ! [[ "$count" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 start <private folder> [count] | stop <private folder>" >&2
   exit 2

@@ -53,7 +53,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The sound tests play and record through private PulseAudio servers with
 # null sinks, each test on a server of its own (BRV_SOUND_SERVERS_COUNT of
-# them, by default one for every two cores).
+# them, by default one for every four cores).
 pulse_dir="$PWD/$build/pulse"
 eval "$(BRV_JOBS="$jobs" bash scripts/sound-test-servers.sh start "$pulse_dir" ${BRV_SOUND_SERVERS_COUNT:-})"
 trap 'bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
