@@ -82,11 +82,30 @@ bool OfferedYuyvSize(PatternCamera* camera, int* width, int* height) {
   return true;
 }
 
+// Luma samples of the 4 x 4 grid's blocks that are not their block's
+// level throughout (black or white, as its corner is), not only at the
+// centre the reader samples.
+int OffLevelSamples(const uint8_t* yuyv, int width, int height) {
+  const int block_width = width / 4;
+  const int block_height = height / 4;
+  int wrong = 0;
+  for (int y = 0; y < 4 * block_height; ++y) {
+    for (int x = 0; x < 4 * block_width; ++x) {
+      const uint8_t corner = yuyv[((y / block_height) * block_height * width +
+                                   (x / block_width) * block_width) *
+                                  2];
+      const uint8_t luma = yuyv[(y * width + x) * 2];
+      wrong += luma != corner || (luma != 16 && luma != 235);
+    }
+  }
+  return wrong;
+}
+
 TEST(PatternCameraTest, PicturesCarryTheirNumberAndTime) {
   const struct Case {
     int width;
     int height;
-  } kCases[] = {{kPatternWidth, kPatternHeight}, {1280, 720}};
+  } kCases[] = {{kPatternWidth, kPatternHeight}, {1280, 720}, {322, 246}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     // The pipeline's library makes the frame buffers.
@@ -106,6 +125,7 @@ TEST(PatternCameraTest, PicturesCarryTheirNumberAndTime) {
       ASSERT_TRUE(TakePatternPicture(camera, &picture, &mapped));
       const VideoFrame frame = PatternLumaFrame(picture, c.width, c.height);
       EXPECT_EQ(static_cast<int>(number), ReadPictureNumber(frame));
+      EXPECT_EQ(0, OffLevelSamples(picture, c.width, c.height)) << number;
       taken.push_back(camera->TakenAt(number));
       EXPECT_FALSE(taken.back().is_null());
 

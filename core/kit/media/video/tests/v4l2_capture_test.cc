@@ -17,6 +17,9 @@ namespace {
 struct Record {
   std::mutex mutex;
   std::vector<uint8_t> first_luma;
+  // Samples of the picture off its grey (the fake camera's pictures are
+  // the first luma throughout, with neutral chroma).
+  std::vector<size_t> differing;
   std::vector<size_t> lengths;
   VideoCaptureFormat format;
   std::string error;
@@ -37,6 +40,10 @@ class RecordingClient : public VideoCaptureDevice::Client {
                               base::TimeDelta) override {
     std::lock_guard<std::mutex> lock(record_->mutex);
     record_->first_luma.push_back(data[0]);
+    size_t differing = 0;
+    for (size_t i = 1; i < length; ++i)
+      differing += data[i] != (i % 2 ? 128 : data[0]);
+    record_->differing.push_back(differing);
     record_->lengths.push_back(length);
     record_->format = format;
     if (record_->lengths.size() == record_->wanted)
@@ -102,6 +109,7 @@ TEST(V4L2CaptureTest, CapturesPicturesAndStopsCleanly) {
   EXPECT_EQ(record.format.frame_size, gfx::Size(640, 480));
   for (size_t i = 0; i < record.wanted; ++i) {
     EXPECT_EQ(record.first_luma[i], 16 + i);
+    EXPECT_EQ(record.differing[i], 0u);
     EXPECT_EQ(record.lengths[i], 640u * 480u * 2u);
   }
   EXPECT_TRUE(record.error.empty());

@@ -4,7 +4,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "core/vv/video/video_frame_buffer.h"
 
@@ -109,16 +111,27 @@ void PatternCamera::Stamp(uint8_t* yuyv, size_t length, uint32_t number) {
   const int block_width = width_ / kGrid;
   const int block_height = height_ / kGrid;
   const size_t row_bytes = static_cast<size_t>(width_) * 2;
+  // The rows of one band of blocks are all alike: each band's row is made
+  // once and copied down the band, so a picture costs a few row copies
+  // rather than a loop over every sample (the room tests run several of
+  // these cameras at 30 pictures a second under the sanitizers).
+  std::vector<uint8_t> band_row(row_bytes);
+  int band = -1;
   for (int y = 0; y < height_; ++y) {
     uint8_t* row = yuyv + static_cast<size_t>(y) * row_bytes;
     if (row + row_bytes > yuyv + length)
       return;
-    for (int x = 0; x < width_; ++x) {
-      const int bit = (y / block_height) * kGrid + x / block_width;
-      row[2 * x] = (word >> bit) & 1 ? kWhite : kBlack;
-      // YUYV: U beside the even sample of a pair, V beside the odd one.
-      row[2 * x + 1] = x % 2 == 0 ? tint_.u : tint_.v;
+    if (y / block_height != band) {
+      band = y / block_height;
+      uint8_t* sample = band_row.data();
+      for (int x = 0; x < width_; ++x, sample += 2) {
+        const int bit = band * kGrid + x / block_width;
+        sample[0] = (word >> bit) & 1 ? kWhite : kBlack;
+        // YUYV: U beside the even sample of a pair, V beside the odd one.
+        sample[1] = x % 2 == 0 ? tint_.u : tint_.v;
+      }
     }
+    std::memcpy(row, band_row.data(), row_bytes);
   }
 }
 

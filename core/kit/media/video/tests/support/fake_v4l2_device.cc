@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/eintr_wrapper.h"
@@ -28,6 +29,19 @@ const std::vector<FakeFormat>& FakeFormats() {
       {V4L2_PIX_FMT_SGRBG8, 640, 480, {30}},
   };
   return *formats;
+}
+
+// Every (Y, U or V) pair of the picture alike. The filled part is copied
+// onto the rest, doubling it each time: a picture is a few copies rather
+// than a loop over every byte, at 30 pictures a second.
+void FillPairs(std::vector<uint8_t>& bytes, uint8_t luma, uint8_t chroma) {
+  if (bytes.size() < 2)
+    return;
+  uint8_t* data = bytes.data();
+  data[0] = luma;
+  data[1] = chroma;
+  for (size_t filled = 2; filled < bytes.size(); filled *= 2)
+    std::memcpy(data + filled, data, std::min(filled, bytes.size() - filled));
 }
 
 }  // namespace
@@ -152,10 +166,7 @@ int FakeV4L2Device::Ioctl(int fd, unsigned long request, void* argument) {
       queued_.pop_front();
       std::vector<uint8_t>& bytes = buffers_[buffer->index];
       const uint8_t value = static_cast<uint8_t>(16 + sequence_++ % 200);
-      for (size_t i = 0; i < bytes.size(); i += 2) {
-        bytes[i] = value;    // Y
-        bytes[i + 1] = 128;  // U or V
-      }
+      FillPairs(bytes, value, 128);
       buffer->bytesused = static_cast<uint32_t>(
           overstate_bytes_used ? bytes.size() * 4 : bytes.size());
       return 0;
