@@ -22,6 +22,7 @@
 #include "base/lock.h"
 #include "base/ref_counted.h"
 #include "base/single_thread_task_runner.h"
+#include "base/tick_clock.h"
 #include "base/time.h"
 #include "core/aio/drive/faketcp/kcp/handshake_cookie.h"
 #include "core/aio/drive/faketcp/kcp/kcp_socket.h"
@@ -53,6 +54,13 @@ class KcpUnited : public KcpUnitedSink, public KcpPeerRegistry {
   KcpUnited(const KcpUnited&) = delete;
   KcpUnited& operator=(const KcpUnited&) = delete;
   ~KcpUnited() override;
+
+  // The clock the connect cookies' periods follow (default: the kit's
+  // monotonic clock). A test sets one before the first datagram and keeps
+  // it alive as long as the table.
+  void set_handshake_clock_for_testing(const base::TickClock* clock) {
+    handshake_clock_ = clock;
+  }
 
   // Puts the KCP core on the engine's heap.
   void Init();
@@ -168,6 +176,7 @@ class KcpUnited : public KcpUnitedSink, public KcpPeerRegistry {
   uint32_t generation_ = 0;
   SlotTable table_;
   HandShakeCookie cookie_;
+  const base::TickClock* handshake_clock_ = nullptr;
 
   base::Lock manager_lock_;
   std::vector<std::unique_ptr<ManagerEntry>> managers_;

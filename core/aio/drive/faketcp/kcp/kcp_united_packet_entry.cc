@@ -179,7 +179,10 @@ void KcpUnited::OnHandShake(const scoped_refptr<Multiplexer>& multiplexer,
     return;
   const uint32_t listener_conversation = static_cast<uint32_t>(listener_id);
   const uint32_t request_type = packet->Type();
-  const int64_t now = base::NowMilliseconds();
+  const int64_t now =
+      handshake_clock_
+          ? (handshake_clock_->NowTicks() - base::TimeTicks()).InMilliseconds()
+          : base::NowMilliseconds();
   net::IPEndPoint sender;
   if (!sender.FromSockAddr(datagram->address.addr, datagram->address.addr_len))
     return;

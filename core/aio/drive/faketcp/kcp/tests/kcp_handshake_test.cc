@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/bind.h"
+#include "base/simple_test_tick_clock.h"
 #include "core/aio/drive/faketcp/kcp/kcp_connected_socket.h"
 #include "core/aio/drive/faketcp/kcp/kcp_united.h"
 #include "core/aio/drive/faketcp/kcp/tests/support/rudp_harness.h"
@@ -42,6 +43,12 @@ class HandShakeTest : public ::testing::Test {
 
   void SetUp() override {
     SetAioLoopbackFlagInternal(0);
+    // Cookies follow periods of the clock: the tests start a second into
+    // one, so two requests a moment apart always share it.
+    clock_.SetNowTicks(base::TimeTicks() +
+                       base::TimeDelta::FromMilliseconds(
+                           100 * aio::HandShakeCookie::kPeriodMs + 1000));
+    united_.set_handshake_clock_for_testing(&clock_);
     united_.Init();
     listener_ = static_cast<uint32_t>(united_.CreateSocket(0));
     ASSERT_TRUE(united_.SetMessageCenter(listener_, waiter_.centre()));
@@ -90,6 +97,7 @@ class HandShakeTest : public ::testing::Test {
     return answer.w3;
   }
 
+  base::SimpleTestTickClock clock_;
   scoped_refptr<RecordingMultiplexer> multiplexer_;
   OneMultiplexerSource source_;
   aio::KcpUnited united_;
@@ -105,6 +113,42 @@ TEST_F(HandShakeTest, FirstRequestIsAnsweredWithACookieForThatSender) {
   EXPECT_NE(cookie, FirstStep(0x00100001, HandshakeLoopback(5001)));
   EXPECT_EQ(1u, united_.manager_count());
   EXPECT_EQ(0u, united_.connection_count(0));
+}
+
+// A cookie opens a connection in its own period and the next one, not
+// later: a peer cannot keep a cookie it was once handed.
+TEST_F(HandShakeTest, ACookieIsGoodForItsPeriodAndTheNextOnly) {
+  const net::IPEndPoint from = HandshakeLoopback(5000);
+  struct Case {
+    const char* what;
+    int64_t later_ms;
+    bool accepted;
+  } cases[] = {
+      {"same period", 0, true},
+      {"next period", aio::HandShakeCookie::kPeriodMs, true},
+      {"two periods on", 2 * aio::HandShakeCookie::kPeriodMs, false},
+  };
+  uint32_t client = 0x00300001;
+  size_t connections = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t cookie = FirstStep(++client, from);
+    clock_.Advance(base::TimeDelta::FromMilliseconds(c.later_ms));
+    const auto sent =
+        Feed(kcp_test::HandShakeDatagram(
+                 client,
+                 Request(KcpHandShake::kConnectSecondRequset, client, cookie)),
+             from);
+    if (c.accepted) {
+      ASSERT_EQ(1u, sent.size());
+      EXPECT_EQ(KcpHandShake::kConnectSecondResponse,
+                ParseHandShake(kcp_test::ParseWire(sent[0].bytes)->payload).w1);
+      ++connections;
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
+    EXPECT_EQ(connections, united_.connection_count(0));
+  }
 }
 
 TEST_F(HandShakeTest, SecondRequestWithTheCookieAcceptsOnceAndReplaysRepeat) {
