@@ -166,20 +166,30 @@ scoped_refptr<Session> ServiceImpl::CreateSession(int drive_index,
                                                   bool framed,
                                                   int socket_type,
                                                   int flags) {
+  // Each refusal says why: a caller only sees that it got no session.
   if (NetWorkStatusManager* status = shared_data_->GetNetworkStatusManager()) {
-    if (status->IsOffline())
+    if (status->IsOffline()) {
+      LOG(WARNING) << "aio: no session: the network is offline";
       return nullptr;
+    }
   }
   IoEDrive* drive = shared_data_->GetDrive(drive_index);
-  if (!drive)
+  if (!drive) {
+    LOG(WARNING) << "aio: no session: no drive " << drive_index;
     return nullptr;
+  }
   const uint32_t id = CreateSessionId(drive_index, socket_type);
-  if (id == kNoSessionId)
+  if (id == kNoSessionId) {
+    LOG(WARNING) << "aio: no session: every session id is in use";
     return nullptr;
+  }
   scoped_refptr<Session> session =
       CreateSessionObject(drive, framed, socket_type, id, flags);
   if (session)
     table_.Insert(id & 0xFFFF, session);
+  else
+    LOG(WARNING) << "aio: no session: drive " << drive_index
+                 << " made no socket of type " << socket_type;
   return session;
 }
 
