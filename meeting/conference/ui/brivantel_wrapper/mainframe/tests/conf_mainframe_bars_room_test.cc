@@ -166,6 +166,19 @@ class BarsRoomTestBase : public testing::Test {
     EXPECT_TRUE(answer) << error;
     return answer ? *answer : json();
   }
+  // Waits until bob's client lists chair with `value` in the `mask` bits:
+  // bob's client checks a withdrawal or a refusal against the flags it last
+  // heard of, which may come after chair's own.
+  bool WaitBobSeesChair(uint32_t mask, uint32_t value) const {
+    return PumpUntil(
+        [&] {
+          const json state = Bob({{"op", "state"}, {"accounts", {"chair"}}});
+          const json attendees = state.value("attendees", json::array());
+          return !attendees.empty() &&
+                 (attendees[0].value("flags", 0u) & mask) == value;
+        },
+        base::TimeDelta::FromSeconds(10));
+  }
   ConfMainframeToolBar* tool_bar() const { return frame_->tool_bar(); }
   ConfMainframeControlBar* control_bar() const { return frame_->control_bar(); }
   QAbstractButton* Action(int id) const {
@@ -597,6 +610,7 @@ TEST_F(BarsRoomTest, TheHostGrantsWithdrawsAndRejectsSpeech) {
       WaitPrompt("Prompt", "You are set to speak by the administrator."));
   EXPECT_TRUE(Action(1)->isChecked());
   EXPECT_EQ(Action(1)->text(), "Cancel_speak");
+  ASSERT_TRUE(WaitBobSeesChair(kSpeaking, kSpeaking));
   grant(false);
   EXPECT_TRUE(
       WaitPrompt("Prompt", "Administrator cancelled your right to speak."));
@@ -606,6 +620,7 @@ TEST_F(BarsRoomTest, TheHostGrantsWithdrawsAndRejectsSpeech) {
   QTest::mouseClick(Action(1), Qt::LeftButton);
   ASSERT_TRUE(WaitOwnFlags(1u, 1u));
   EXPECT_TRUE(Action(1)->isChecked());
+  ASSERT_TRUE(WaitBobSeesChair(1u, 1u));
   grant(false);
   EXPECT_TRUE(WaitPrompt(
       "Prompt", "Administrator rejected your application for speaking."));
@@ -638,6 +653,7 @@ TEST_F(BarsRoomTest, TheHostGrantsAndWithdrawsTheKeynoteRole) {
     EXPECT_NE(menu.FindAction(ConfMainMenu::kModifyNickname), nullptr);
     EXPECT_EQ(menu.FindAction(ConfMainMenu::kApplyTempAdministrator), nullptr);
   }
+  ASSERT_TRUE(WaitBobSeesChair(kKeynote, kKeynote));
   grant(false);
   EXPECT_TRUE(WaitPrompt(
       "Prompt", "Administrator cancelled your right to keynote speaker."));
