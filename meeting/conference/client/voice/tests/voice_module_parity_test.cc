@@ -176,10 +176,17 @@ TEST_F(VoiceParityTest, LostUnitsAreRebuiltFromTheirNeighbours) {
   // Every audio unit Bob decoded beyond those that reached him was rebuilt.
   const VoiceModuleImpl::Counters got = bob_->module->GetCounters();
   const int64_t rebuilt = got.units_decoded - stats.relayed;
+  // A unit is rebuilt from a neighbour and the pair's parity unit, so each
+  // parity unit the sender skipped (a frame late on a loaded machine) can
+  // leave one of them without; the rest are rebuilt.
   EXPECT_LE(rebuilt, stats.dropped);
+  const double rebuildable = static_cast<double>(stats.dropped_with_neighbours -
+                                                 sent.parity_units_skipped);
   EXPECT_GE(static_cast<double>(rebuilt),
-            0.95 * static_cast<double>(stats.dropped_with_neighbours))
-      << "rebuilt " << rebuilt << " of " << stats.dropped_with_neighbours;
+            std::min(0.95 * static_cast<double>(stats.dropped_with_neighbours),
+                     rebuildable))
+      << "rebuilt " << rebuilt << " of " << stats.dropped_with_neighbours
+      << ", " << sent.parity_units_skipped << " parity units skipped";
 
   // The loss Bob measures is the loss the server injected: rebuilt units
   // do not count as arrived.
