@@ -40,6 +40,13 @@ if(BRV_SANITIZER_FLAGS)
     # time (brv_lower_test_code_optimisation). The code under test keeps -O1.
     set(BRV_TEST_CODE_FLAGS -O0)
   endif()
+  if(BRV_SANITIZE STREQUAL "address")
+    # At -O0 the null and alignment checks guard every member access and
+    # cost the tests' own code about a fifth of its compile time. A null
+    # access there still stops the test with AddressSanitizer's report, and
+    # the code under test keeps both checks.
+    list(APPEND BRV_TEST_CODE_FLAGS -fno-sanitize=null,alignment)
+  endif()
 endif()
 if(BRV_SANITIZE STREQUAL "address")
   # Coverage tables and sanitizer metadata make a position-independent test
