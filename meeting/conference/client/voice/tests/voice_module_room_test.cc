@@ -116,33 +116,41 @@ class VoiceRoomTest : public VoiceRoomTestBase {
     TalkUntil(ms, [] { return false; });
   }
 
-  // Talk, ending early once `done` holds (asked every tick); false when
-  // it never did.
+  // Talk, ending early once `done` holds (asked after every 10 ms of
+  // sound); false when it never did.
+  //
+  // The test is the sound card: it hands each microphone and takes each
+  // playout 10 ms at a time, and keeps to real time as a card does. A
+  // timer tick that comes late (a loaded machine runs the timer behind)
+  // catches up the blocks that fell due meanwhile. Without that the
+  // playouts are taken slower than the wave file's device (which keeps
+  // real time itself) sends, and the receiver, overrun, shortens what it
+  // plays.
   bool TalkUntil(int ms, const std::function<bool()>& done) {
     for (Participant* p : {ann_.get(), bob_.get()})
       p->heard.clear();
-    base::RunLoop run_loop;
-    int ticks = 0;
+    const int wanted = ms / 10;
+    int blocks = 0;
     bool held = false;
+    // The time the next block falls due.
+    base::TimeTicks due = base::TimeTicks::Now();
+    base::RunLoop run_loop;
     base::RepeatingTimer timer;
-    timer.Start(
-        FROM_HERE, base::TimeDelta::FromMilliseconds(10),
-        base::BindRepeating(
-            [](VoiceRoomTest* test, int* ticks, int wanted,
-               const std::function<bool()>* done, bool* held,
-               base::RepeatingClosure quit) {
-              for (Participant* p : {test->ann_.get(), test->bob_.get()}) {
-                if (p->speaking)
-                  p->library->PushMicrophoneTone(p->hz, -20);
-                const std::vector<int16_t> pcm = p->library->PullPlayout();
-                for (size_t f = 0; f < pcm.size() / 2; ++f)
-                  p->heard.push_back(pcm[2 * f]);
-              }
-              *held = (*done)();
-              if (*held || ++*ticks == wanted)
-                quit.Run();
-            },
-            this, &ticks, ms / 10, &done, &held, run_loop.QuitClosure()));
+    timer.Start(FROM_HERE, kBlock, base::BindRepeating([&] {
+                  const base::TimeTicks now = base::TimeTicks::Now();
+                  // After a longer stall the card starts again from now,
+                  // the time in between lost.
+                  if (now - due > kBlock * kMostCatchUpBlocks)
+                    due = now;
+                  while (!held && blocks < wanted && due <= now) {
+                    PlayBlock();
+                    due += kBlock;
+                    ++blocks;
+                    held = done();
+                  }
+                  if (held || blocks == wanted)
+                    run_loop.Quit();
+                }));
     run_loop.Run();
     timer.Stop();
     // The start-up second is left out.
@@ -153,6 +161,22 @@ class VoiceRoomTest : public VoiceRoomTestBase {
     }
     return held;
   }
+
+  // 10 ms of sound: each speaker's tone into his microphone, each playout
+  // into what he heard.
+  void PlayBlock() {
+    for (Participant* p : {ann_.get(), bob_.get()}) {
+      if (p->speaking)
+        p->library->PushMicrophoneTone(p->hz, -20);
+      const std::vector<int16_t> pcm = p->library->PullPlayout();
+      for (size_t f = 0; f < pcm.size() / 2; ++f)
+        p->heard.push_back(pcm[2 * f]);
+    }
+  }
+
+  static constexpr base::TimeDelta kBlock =
+      base::TimeDelta::FromMilliseconds(10);
+  static constexpr int kMostCatchUpBlocks = 5;
 
   // Talks until `listener` hears `hz` after the start-up second (looked
   // for twice a second), however slowly the first voice comes through;
