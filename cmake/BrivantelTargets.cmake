@@ -6,9 +6,17 @@
 #   [OWN_TEST_PROGRAMS <stems...>] tests/<stem>.cc files that need a program
 #                                of their own, <name>_<stem> (one that
 #                                replaces the global allocator, say)
-#   [TEST_SOUND_SERVER]          the folder's tests play and record sound:
-#                                each entry gets a private sound server of
-#                                its own (brv_test_entries)
+#   [TEST_SOUND_SERVER]          the folder's tests listen to the sound they
+#                                play, or change the sound devices: each
+#                                entry gets a private sound server of its
+#                                own (brv_test_entries)
+#   [TEST_SHARED_SOUND_SERVER]   the folder's tests need sound devices but
+#                                check nothing they play or capture: their
+#                                entries share sound servers
+#   [SHARED_SOUND_PROGRAMS <stems...>] own test programs that share sound
+#                                servers in a TEST_SOUND_SERVER folder
+#   [TEST_PROCESSORS <n>]        each of the folder's test entries keeps n
+#                                of CTest's parallel slots busy (brv_test_entries)
 #   [AUTOMOC])                   run Qt's moc over the folder's sources
 #
 # One static library per source folder: every *.cc and *.h directly in the
@@ -83,9 +91,19 @@ endmacro()
 # program's build folder under the offscreen Qt platform. SOUND_SERVER: each
 # entry holds one "sound_server" of CTest's resource file and runs on it
 # (scripts/on-sound-server.sh), so entries that play and record never hear
-# each other.
+# each other. SHARED_SOUND_SERVER: each entry holds a slot of a
+# "shared_sound" server, which others use at the same time; for tests whose
+# clients play and capture without anything checking what. PROCESSORS: how
+# many of CTest's slots (-j) each entry counts for. Test phases run twice as
+# many entries as there are cores, most of them waiting, so an entry that
+# keeps k cores busy (a room of several sending clients) counts for about
+# 2k; otherwise a run that starts several such rooms at once starves them.
 function(brv_test_entries exe)
-  cmake_parse_arguments(ARG "SOUND_SERVER" "" "SPLIT_SUITES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SOUND_SERVER;SHARED_SOUND_SERVER" "PROCESSORS"
+                        "SPLIT_SUITES;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_PROCESSORS)
+    set(ARG_PROCESSORS 1)
+  endif()
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake")
   set(entries_file "${CMAKE_CURRENT_BINARY_DIR}/${exe}_entries.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
@@ -97,6 +115,8 @@ set(timeout 300)
 set(suite_timeout 600)
 set(labels unit)
 set(sound_server ${ARG_SOUND_SERVER})
+set(shared_sound_server ${ARG_SHARED_SOUND_SERVER})
+set(processors ${ARG_PROCESSORS})
 set(sound_wrapper [==[${BRV_SOUND_WRAPPER}]==])
 set(bash [==[${BRV_BASH}]==])
 set(environment [==[${ARG_ENVIRONMENT}]==])
@@ -113,7 +133,8 @@ endfunction()
 
 # One GoogleTest program of a folder's tests, with CTest entries per suite.
 # Called from brv_library, whose name, support_lib, ARG_TEST_DEPS,
-# ARG_TEST_SOUND_SERVER, ARG_SLOW_SUITES and ARG_AUTOMOC it reads.
+# ARG_TEST_SOUND_SERVER, ARG_TEST_SHARED_SOUND_SERVER, shared_sound_programs,
+# ARG_TEST_PROCESSORS, ARG_SLOW_SUITES and ARG_AUTOMOC it reads.
 macro(_brv_test_program exe sources)
   add_executable(${exe} ${sources})
   brv_unity(${exe})
@@ -124,18 +145,35 @@ macro(_brv_test_program exe sources)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
   endif()
   set(sound "")
-  if(ARG_TEST_SOUND_SERVER)
-    set(sound SOUND_SERVER)
+  if(ARG_TEST_SHARED_SOUND_SERVER)
+    set(sound SHARED_SOUND_SERVER)
+  elseif(ARG_TEST_SOUND_SERVER)
+    list(FIND shared_sound_programs ${exe} shared_index)
+    if(shared_index GREATER -1)
+      set(sound SHARED_SOUND_SERVER)
+    else()
+      set(sound SOUND_SERVER)
+    endif()
   endif()
-  brv_test_entries(${exe} ${sound}
+  set(processors "")
+  if(ARG_TEST_PROCESSORS)
+    set(processors PROCESSORS ${ARG_TEST_PROCESSORS})
+  endif()
+  brv_test_entries(${exe} ${sound} ${processors}
     SPLIT_SUITES ${ARG_SLOW_SUITES}
     ENVIRONMENT "BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
 endmacro()
 
 function(brv_library name)
-  cmake_parse_arguments(ARG "AUTOMOC;TEST_SOUND_SERVER" "INCLUDE_ROOT"
-                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC;TEST_SOUND_SERVER;TEST_SHARED_SOUND_SERVER"
+                        "INCLUDE_ROOT;TEST_PROCESSORS"
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;SHARED_SOUND_PROGRAMS"
+                        ${ARGN})
+  set(shared_sound_programs "")
+  foreach(stem ${ARG_SHARED_SOUND_PROGRAMS})
+    list(APPEND shared_sound_programs ${name}_${stem})
+  endforeach()
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT ARG_INCLUDE_ROOT)

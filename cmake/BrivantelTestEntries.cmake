@@ -10,8 +10,8 @@
 # own, so that they spread over the cores.
 #
 # Expects: exe, entries_file, working_dir, split_suites, timeout,
-# suite_timeout, labels, sound_server, sound_wrapper, bash, environment,
-# environment_modification.
+# suite_timeout, labels, sound_server, shared_sound_server, processors,
+# sound_wrapper, bash, environment, environment_modification.
 
 # CTest reads this with the oldest policies, and a policy set here would warn
 # on every run: so the suite checks use list(FIND), not IN_LIST.
@@ -19,10 +19,13 @@
 # The properties every entry of the program shares, with its time limit.
 function(_brv_entry_properties timeout_value)
   set(props "WORKING_DIRECTORY [==[${working_dir}]==] TIMEOUT ${timeout_value}")
-  string(APPEND props " LABELS [==[${labels}]==]")
+  string(APPEND props " LABELS [==[${labels}]==] PROCESSORS ${processors}")
   if(sound_server)
     # One private sound server of the resource file for the entry alone.
     string(APPEND props " RESOURCE_GROUPS sound_server:1")
+  elseif(shared_sound_server)
+    # One of the places on a sound server that several entries share.
+    string(APPEND props " RESOURCE_GROUPS shared_sound:1")
   endif()
   string(APPEND props " ENVIRONMENT [==[${environment}]==]")
   string(APPEND props " ENVIRONMENT_MODIFICATION [==[${environment_modification}]==]")
@@ -53,6 +56,8 @@ endif()
 set(launch "")
 if(sound_server)
   set(launch "[==[${bash}]==] [==[${sound_wrapper}]==] ")
+elseif(shared_sound_server)
+  set(launch "[==[${bash}]==] [==[${sound_wrapper}]==] --shared ")
 endif()
 
 set(script "")
