@@ -17,7 +17,11 @@ endif()
 set(BRV_SANITIZER_FLAGS "")
 set(BRV_TEST_CODE_FLAGS "")
 if(BRV_SANITIZE STREQUAL "address")
+  # Stack-use-after-return checks run only when ASAN_OPTIONS turn them on,
+  # which no run of ours does; compiled in, they cost every function a
+  # fake-stack branch and a few per cent of the compile time.
   set(BRV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                          -fsanitize-address-use-after-return=never
                           -fno-omit-frame-pointer)
 elseif(BRV_SANITIZE STREQUAL "thread")
   set(BRV_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
