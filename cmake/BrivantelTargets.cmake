@@ -98,9 +98,13 @@ endmacro()
 # many entries as there are cores, most of them waiting, so an entry that
 # keeps k cores busy (a room of several sending clients) counts for about
 # 2k; otherwise a run that starts several such rooms at once starves them.
+# LONG_SUITES: suites (or, when split, each of their cases) that take about
+# a minute or more; CTest starts their entries first when it has no timings
+# of an earlier run (a fresh clone), so that the run does not end waiting on
+# one of them while the cores have nothing else to do.
 function(brv_test_entries exe)
   cmake_parse_arguments(ARG "SOUND_SERVER;SHARED_SOUND_SERVER" "PROCESSORS"
-                        "SPLIT_SUITES;ENVIRONMENT" ${ARGN})
+                        "SPLIT_SUITES;LONG_SUITES;ENVIRONMENT" ${ARGN})
   if(NOT ARG_PROCESSORS)
     set(ARG_PROCESSORS 1)
   endif()
@@ -111,6 +115,7 @@ function(brv_test_entries exe)
 set(entries_file [==[${entries_file}]==])
 set(working_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(split_suites [==[${ARG_SPLIT_SUITES}]==])
+set(long_suites [==[${ARG_LONG_SUITES}]==])
 set(timeout 300)
 set(suite_timeout 600)
 set(labels unit)
@@ -134,7 +139,8 @@ endfunction()
 # One GoogleTest program of a folder's tests, with CTest entries per suite.
 # Called from brv_library, whose name, support_lib, ARG_TEST_DEPS,
 # ARG_TEST_SOUND_SERVER, ARG_TEST_SHARED_SOUND_SERVER, shared_sound_programs,
-# ARG_TEST_PROCESSORS, ARG_SLOW_SUITES and ARG_AUTOMOC it reads.
+# ARG_TEST_PROCESSORS, ARG_SLOW_SUITES, ARG_LONG_SUITES and ARG_AUTOMOC it
+# reads.
 macro(_brv_test_program exe sources)
   add_executable(${exe} ${sources})
   brv_unity(${exe})
@@ -161,6 +167,7 @@ macro(_brv_test_program exe sources)
   endif()
   brv_test_entries(${exe} ${sound} ${processors}
     SPLIT_SUITES ${ARG_SLOW_SUITES}
+    LONG_SUITES ${ARG_LONG_SUITES}
     ENVIRONMENT "BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
 endmacro()
@@ -168,7 +175,7 @@ endmacro()
 function(brv_library name)
   cmake_parse_arguments(ARG "AUTOMOC;TEST_SOUND_SERVER;TEST_SHARED_SOUND_SERVER"
                         "INCLUDE_ROOT;TEST_PROCESSORS"
-                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;SHARED_SOUND_PROGRAMS"
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;SHARED_SOUND_PROGRAMS"
                         ${ARGN})
   set(shared_sound_programs "")
   foreach(stem ${ARG_SHARED_SOUND_PROGRAMS})

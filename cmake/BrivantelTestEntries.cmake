@@ -9,7 +9,10 @@
 # `split_suites` are slow enough that their cases run as entries of their
 # own, so that they spread over the cores.
 #
-# Expects: exe, entries_file, working_dir, split_suites, timeout,
+# Entries of the suites in `long_suites` get a cost, which CTest orders by
+# when it has no timings of an earlier run: they start first.
+#
+# Expects: exe, entries_file, working_dir, split_suites, long_suites, timeout,
 # suite_timeout, labels, sound_server, shared_sound_server, processors,
 # sound_wrapper, bash, environment, environment_modification.
 
@@ -20,6 +23,11 @@
 function(_brv_entry_properties timeout_value)
   set(props "WORKING_DIRECTORY [==[${working_dir}]==] TIMEOUT ${timeout_value}")
   string(APPEND props " LABELS [==[${labels}]==] PROCESSORS ${processors}")
+  list(FIND long_suites "${suite}" suite_long)
+  list(FIND long_suites "${bare_suite}" bare_long)
+  if(suite_long GREATER -1 OR bare_long GREATER -1)
+    string(APPEND props " COST 60")
+  endif()
   if(sound_server)
     # One private sound server of the resource file for the entry alone.
     string(APPEND props " RESOURCE_GROUPS sound_server:1")
