@@ -17,6 +17,9 @@
 #                                servers in a TEST_SOUND_SERVER folder
 #   [TEST_PROCESSORS <n>]        each of the folder's test entries keeps n
 #                                of CTest's parallel slots busy (brv_test_entries)
+#   [SLOW_SUITES <suites...>]    suites whose cases are entries of their own
+#   [LONG_SUITES <suites...>]    suites of a minute or more, started first in
+#                                a run without earlier timings
 #   [AUTOMOC])                   run Qt's moc over the folder's sources
 #
 # One static library per source folder: every *.cc and *.h directly in the
