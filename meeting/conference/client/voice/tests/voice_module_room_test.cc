@@ -129,7 +129,7 @@ class VoiceRoomTest : public VoiceRoomTestBase {
   bool TalkUntil(int ms, const std::function<bool()>& done) {
     for (Participant* p : {ann_.get(), bob_.get()})
       p->heard.clear();
-    const int wanted = ms / 10;
+    const int wanted = ms / static_cast<int>(kBlock.InMilliseconds());
     int blocks = 0;
     bool held = false;
     // The time the next block falls due.
