@@ -269,7 +269,19 @@ bool BusinessHandler::ConnectAccessServer() {
   if (!connector_->Connect(current_server_, use_udp_)) {
     Log("ConnectAccessServer connect error Address=" + current_server_.address);
     connector_->Close();
-    return false;
+    if (!use_udp_)
+      return false;
+    // A server that answered the reliable-UDP probes is no use when no
+    // reliable-UDP session can be made here: asking again each second
+    // would never enter, so the same server is tried over TCP at once.
+    Log("ConnectAccessServer no reliable UDP session, trying TCP");
+    use_udp_ = false;
+    if (!connector_->Connect(current_server_, false)) {
+      Log("ConnectAccessServer connect error Address=" +
+          current_server_.address);
+      connector_->Close();
+      return false;
+    }
   }
   session_state_ = kBusinessSessionConnecting;
   reconnect_times_ = 0;

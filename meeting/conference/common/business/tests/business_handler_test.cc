@@ -105,6 +105,26 @@ TEST_F(BusinessHandlerTest, TheSpeedTestChoosesTheServerAndUdpFallsBackToTcp) {
   }
 }
 
+// A reliable-UDP echo on the server's port (another program's, or a server
+// that serves reliable UDP) answers the probes, but the client cannot make
+// a reliable-UDP business session: it enters over TCP instead of asking for
+// that session again every second.
+TEST_F(BusinessHandlerTest, AnsweredUdpProbesWithoutAUdpSessionEnterOverTcp) {
+  BusinessTestClient client;
+  client.connector.set_udp_answered_without_session(true);
+  EntryConfInfo info = Info("carl");
+  info.use_tcp = 0;
+  ASSERT_EQ(client.handler.EntryConference(info), 0);
+  ASSERT_TRUE(client.connector.Deliver(kCmdEntryAnswer));
+  EXPECT_TRUE(client.handler.IsEntered());
+  ASSERT_EQ(client.connector.speed_tests().size(), 1u);
+  EXPECT_TRUE(client.connector.speed_tests()[0].udp);
+  EXPECT_FALSE(client.handler.use_udp());
+  EXPECT_EQ(client.connector.connected_ports(),
+            std::vector<int32_t>{server_->access_port()});
+  ASSERT_EQ(client.handler.ExitConference(false), common::FAILED);
+}
+
 TEST_F(BusinessHandlerTest, TheBestOfSeveralServersIsTaken) {
   BusinessTestClient client;
   // The first group names a host that does not resolve, the second a port

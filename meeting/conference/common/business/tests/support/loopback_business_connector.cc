@@ -58,6 +58,8 @@ bool LoopbackBusinessConnector::Connect(const BusinessServer& server,
                                         bool udp) {
   if (server.port <= 0 || server.port > 0xFFFF)
     return false;
+  if (udp && udp_answered_without_session_)
+    return false;
   pending_connect_ = true;
   pending_result_ = net::ERR_CONNECTION_REFUSED;
   // Every 127.x address stands for the loopback servers' 127.0.0.1.
@@ -130,7 +132,8 @@ bool LoopbackBusinessConnector::PumpOne() {
       for (const BusinessServer& server : test.test.servers) {
         BusinessTestResult result;
         result.sent = test.test.rounds;
-        result.lost = (test.test.udp || server.port == unreachable_port_)
+        const bool udp_lost = test.test.udp && !udp_answered_without_session_;
+        result.lost = (udp_lost || server.port == unreachable_port_)
                           ? test.test.rounds
                           : 0;
         result.round_trip_ms = 1 + static_cast<double>(results.size());

@@ -39,6 +39,12 @@ class LoopbackBusinessConnector : public BusinessConnector {
   void set_fail_sends(bool fail) { fail_sends_ = fail; }
   // Probes of this port are all lost, over TCP too.
   void set_unreachable_port(int32_t port) { unreachable_port_ = port; }
+  // Reliable-UDP probes are answered, as by a server that serves reliable
+  // UDP, but no reliable-UDP session can be made, as in the engine, which
+  // has no drive for the business channel's kind.
+  void set_udp_answered_without_session(bool on) {
+    udp_answered_without_session_ = on;
+  }
 
   // BusinessConnector:
   int32_t ResolveHosts(const std::vector<std::string>& hosts) override;
@@ -109,6 +115,7 @@ class LoopbackBusinessConnector : public BusinessConnector {
   int32_t next_id_ = 1;
   int32_t unreachable_port_ = -1;
   bool fail_sends_ = false;
+  bool udp_answered_without_session_ = false;
   base::TimeTicks last_send_;
   std::vector<uint16_t> sent_;
   std::vector<int32_t> connected_ports_;
