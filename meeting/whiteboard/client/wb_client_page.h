@@ -85,6 +85,8 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   void OnItemsUpdated(const std::vector<IWBItem*>& items,
                       uint32_t mask) override;
   void OnItemOrdered(IWBItem* anchor, IWBItem* item) override;
+  // Counts the dropped items in the engine's statistics and logs them once.
+  void OnDuplicateItemsDropped(int count) override;
 
   // A fresh reference: a number no item of the page has (owner not
   // compared), the own user id as owner and editor, version 1.
@@ -115,7 +117,8 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   void FillDigest(WBPageSummary* digest, bool own_doc) const;
   // Fills a new document's page from an analysed page: `kind` 0 reads the
   // item records of a whiteboard file page, 1 to 5 make the one background
-  // item of that document kind. No event, no command, no state change.
+  // item of that document kind. No event, no command, no state change. A
+  // record whose id an earlier item of the page has is dropped.
   void LoadContent(int32_t kind, const AnalysedPage& page, bool extra);
 
   void set_state(int32_t state) { state_ = state; }

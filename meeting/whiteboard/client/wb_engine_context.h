@@ -39,6 +39,14 @@ struct WBClientLimits {
   int64_t maxQueuedBytes = int64_t{64} << 20;
 };
 
+// What the engine dropped of what the room and files gave it, for the logs
+// and the tests.
+struct WBEngineStatistics {
+  // Items of received page data or of a whiteboard file dropped because an
+  // earlier item of their page had the same id.
+  int64_t duplicateItemsDropped = 0;
+};
+
 class WBEngineContext {
  public:
   WBEngineContext();
@@ -61,6 +69,8 @@ class WBEngineContext {
   const WBItemFactoryClient& item_factory() const { return itemFactory_; }
   const WBClientLimits& limits() const { return limits_; }
   void set_limits(const WBClientLimits& limits) { limits_ = limits; }
+  WBEngineStatistics& statistics() { return statistics_; }
+  const WBEngineStatistics& statistics() const { return statistics_; }
 
   // Null: commands go nowhere.
   void set_command_observer(IWhiteboardEngine::Observer* observer) {
@@ -95,6 +105,7 @@ class WBEngineContext {
   IWhiteboardEngine::Observer* commandObserver_ = nullptr;
   WBClientObserverList observers_;
   WBClientLimits limits_;
+  WBEngineStatistics statistics_;
   std::function<int32_t()> idSource_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
