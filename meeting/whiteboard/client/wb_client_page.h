@@ -18,7 +18,6 @@
 #define MEETING_WHITEBOARD_CLIENT_WB_CLIENT_PAGE_H_
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,7 +155,9 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   bool requested_ = false;
   WBSlideStep slideSteps_{0, -1};
   std::optional<int32_t> regionTotal_;
-  std::deque<std::unique_ptr<WBCommand>> queued_;
+  // A vector, not a deque: an empty one takes no memory, and most pages
+  // never keep a command.
+  std::vector<std::unique_ptr<WBCommand>> queued_;
   int64_t queuedBytes_ = 0;
 };
 

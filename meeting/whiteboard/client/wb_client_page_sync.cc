@@ -118,7 +118,7 @@ int WBClientPage::ApplyItemCommand(const WBCommand& command) {
 }
 
 void WBClientPage::ApplyQueued() {
-  std::deque<std::unique_ptr<WBCommand>> queued;
+  std::vector<std::unique_ptr<WBCommand>> queued;
   queued.swap(queued_);
   queuedBytes_ = 0;
   for (const auto& command : queued)
