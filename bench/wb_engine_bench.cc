@@ -83,7 +83,11 @@ void BM_PeerPageData(benchmark::State& state) {
     wb::WBClientEngine engine(0, -1);
     engine.SetUserId("chair");
     wb::WBClientLimits limits = engine.context().limits();
+    // The bounds let the one document in whatever its size: the bench
+    // measures the storage, not the refusals.
     limits.maxDocumentData = std::max(limits.maxDocumentData, document);
+    limits.maxDataPerSender = std::max(limits.maxDataPerSender, document);
+    limits.maxBoardData = std::max(limits.maxBoardData, 2 * document + kMiB);
     engine.context().set_limits(limits);
     wb::NewDocCommand new_doc;
     new_doc.info.doc = wb::WBID(1, "peer");
