@@ -8,6 +8,11 @@
 // hold at the end plus the peak growth of its private resident memory, over
 // the document's size. (The resident peak alone misses shared pages that a
 // new mapping has not touched again.)
+//
+// BM_EmptyPages: a peer's NewDoc of 10,000 pages without data; the counter
+// "heap_bytes_per_page" is what the engine's heap grew by, per page. Goal: a
+// few hundred bytes.
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,5 +169,38 @@ BENCHMARK(BM_PeerPageData)
     ->Args({1024, 4096})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+void BM_EmptyPages(benchmark::State& state) {
+  constexpr int32_t kPages = 10000;
+  double per_page = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    wb::WBClientEngine engine(0, -1);
+    engine.SetUserId("chair");
+    wb::NewDocCommand new_doc;
+    new_doc.info.doc = wb::WBID(1, "peer");
+    new_doc.flags = 1;
+    new_doc.sender = "peer";
+    for (int32_t p = 0; p < kPages; ++p) {
+      wb::WBPageInfo info;
+      info.page = wb::WBID(2 + p, "peer");
+      new_doc.pages.push_back(info);
+    }
+    const size_t before = mallinfo2().uordblks;
+    state.ResumeTiming();
+    engine.HandleCommand(new_doc);
+    state.PauseTiming();
+    if (!engine.FindClientDoc(new_doc.info.doc)) {
+      state.SkipWithError("the document was refused");
+      return;
+    }
+    per_page = (static_cast<double>(mallinfo2().uordblks) -
+                static_cast<double>(before)) /
+               kPages;
+    state.ResumeTiming();
+  }
+  state.counters["heap_bytes_per_page"] = per_page;
+}
+BENCHMARK(BM_EmptyPages)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
