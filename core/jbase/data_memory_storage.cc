@@ -59,7 +59,7 @@ int DataMemoryStorage::WriteLocked(int64_t offset,
   if (!data || size == 0)
     return 0;
   if (!Fits(offset, size, mapping_.size()))
-    Grow(size);
+    Grow(offset, size);
   // The result is an int: a single write of 2 GiB or more cannot report its
   // count and is refused.
   if (!Fits(offset, size, mapping_.size()) ||
@@ -72,29 +72,32 @@ int DataMemoryStorage::WriteLocked(int64_t offset,
   return static_cast<int>(size);
 }
 
-// One growth step, sized by the write rather than its offset. A failure
-// keeps the old region, mapping and bytes.
-void DataMemoryStorage::Grow(uint32_t size) {
-  const uint64_t new_size =
-      mapping_.size() + std::max<uint64_t>(kGrowthStep, size);
-  if (new_size > overrides::subtle::PlatformSharedMemoryRegion::kMaxRegionSize)
+// One growth step, sized by the write rather than its offset: at least
+// doubling, so that data arriving in small writes costs a number of steps
+// that grows with the logarithm of its size. The region grows in place, so
+// the bytes written so far are neither copied nor held twice. A write that
+// could not fit into the largest region does not grow it. A failure keeps
+// the old region, mapping and bytes.
+void DataMemoryStorage::Grow(int64_t offset, uint32_t size) {
+  using overrides::subtle::PlatformSharedMemoryRegion;
+  // The largest section the platform makes, whole steps of its granularity.
+  constexpr uint64_t kLargest =
+      PlatformSharedMemoryRegion::kMaxRegionSize &
+      ~uint64_t{PlatformSharedMemoryRegion::kSectionGranularity - 1};
+  const uint64_t current = region_.GetSize();
+  if (!region_.IsValid() || current >= kLargest ||
+      !Fits(offset, size, kLargest)) {
     return;
-  overrides::WritableSharedMemoryRegion region =
-      overrides::WritableSharedMemoryRegion::Create(new_size);
-  if (!region.IsValid())
+  }
+  const uint64_t step = std::max({kGrowthStep, uint64_t{size}, current});
+  const uint64_t new_size = std::min(current + step, kLargest);
+  if (!region_.Grow(new_size))
     return;
-  overrides::WritableSharedMemoryMapping mapping = region.Map();
+  overrides::WritableSharedMemoryMapping mapping = region_.Map();
   if (!mapping.IsValid())
     return;
-  if (mapping_.IsValid() && written_size_ > 0) {
-    // The bytes kept are those written so far; the old mapping holds them
-    // all, since every successful write ended inside it.
-    const uint64_t keep = std::min<uint64_t>(
-        static_cast<uint64_t>(written_size_), mapping_.size());
-    std::memcpy(mapping.memory(), mapping_.memory(), keep);
-  }
   mapping_ = std::move(mapping);
-  region_ = std::move(region);
+  ++growths_;
 }
 
 void DataMemoryStorage::Unmap() {

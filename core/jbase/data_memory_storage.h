@@ -29,9 +29,11 @@ class DataMemoryStorage : public RefCountedThreadSafe<DataMemoryStorage> {
   virtual void Unlock();
 
   // Copies `size` bytes to `offset`, growing the storage once when they do
-  // not fit (by the larger of 1 MiB and `size`). Returns `size`, 0 when there
-  // is nothing to write, or -1 when the bytes still do not fit. Runs between
-  // Lock and Unlock.
+  // not fit (by the largest of 1 MiB, `size` and its current size, within
+  // the platform's largest region, and only when they would fit there; in
+  // place, without copying what is there). Returns `size`, 0 when there is
+  // nothing to write, or -1 when the bytes still do not fit. Runs between Lock
+  // and Unlock.
   virtual int Write(int64_t offset, const void* data, uint32_t size);
 
   // The mapped bytes; null when not mapped. No lock is taken.
@@ -44,6 +46,10 @@ class DataMemoryStorage : public RefCountedThreadSafe<DataMemoryStorage> {
   int64_t last_write_end() const { return last_write_end_; }
   // The largest last write end so far.
   int64_t written_size() const { return written_size_; }
+  // How many times the storage grew; its region stays the same throughout.
+  int growths() const { return growths_; }
+  // The identity of the region behind the storage.
+  const UnguessableToken& region_guid() const { return region_.GetGUID(); }
 
  protected:
   friend class RefCountedThreadSafe<DataMemoryStorage>;
@@ -56,10 +62,11 @@ class DataMemoryStorage : public RefCountedThreadSafe<DataMemoryStorage> {
 
  private:
   int WriteLocked(int64_t offset, const void* data, uint32_t size);
-  void Grow(uint32_t size);
+  void Grow(int64_t offset, uint32_t size);
 
   int64_t last_write_end_ = 0;
   int64_t written_size_ = 0;
+  int growths_ = 0;
   overrides::WritableSharedMemoryRegion region_;
   overrides::WritableSharedMemoryMapping mapping_;
 };

@@ -165,6 +165,31 @@ bool PlatformSharedMemoryRegion::ConvertToReadOnly() {
   return true;
 }
 
+bool PlatformSharedMemoryRegion::Grow(size_t new_size) {
+  if (!IsValid() || mode_ == Mode::kReadOnly || new_size <= size_ ||
+      new_size > kMaxRegionSize) {
+    return false;
+  }
+  const size_t rounded_size =
+      (new_size + kSectionGranularity - 1) & ~(kSectionGranularity - 1);
+  if (rounded_size > kMaxRegionSize)
+    return false;
+  struct stat info;
+  if (fstat(handle_.get(), &info) != 0)
+    return false;
+  // The section is already sized in steps, so a small growth may fit in it.
+  if (static_cast<uint64_t>(info.st_size) < rounded_size) {
+    int truncated;
+    do {
+      truncated = ftruncate(handle_.get(), static_cast<off_t>(rounded_size));
+    } while (truncated != 0 && errno == EINTR);
+    if (truncated != 0)
+      return false;
+  }
+  size_ = new_size;
+  return true;
+}
+
 bool PlatformSharedMemoryRegion::MapAt(off_t offset,
                                        size_t size,
                                        void** memory,

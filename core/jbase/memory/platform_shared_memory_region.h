@@ -86,6 +86,13 @@ class PlatformSharedMemoryRegion {
   // access.
   bool ConvertToReadOnly();
 
+  // Lengthens a writable section in place to `new_size` bytes: the bytes so
+  // far stay where they are, in the same pages, so nothing is copied and
+  // views mapped before still show them. False (and nothing changed) for an
+  // invalid or read-only region, a size not above the current one or above
+  // kMaxRegionSize, or when the system refuses.
+  bool Grow(size_t new_size);
+
   // Maps `size` bytes at `offset` (any offset: the view starts at the page
   // below it). False for an invalid region, a range beyond the region's size
   // or a refused mapping. `mapped_size` is the usable length from `memory` to

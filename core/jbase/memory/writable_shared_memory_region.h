@@ -37,6 +37,10 @@ class WritableSharedMemoryRegion {
   WritableSharedMemoryMapping Map() const;
   WritableSharedMemoryMapping MapAt(off_t offset, size_t size) const;
 
+  // Lengthens the region in place (see PlatformSharedMemoryRegion::Grow);
+  // mappings made before keep their length.
+  bool Grow(size_t new_size) { return handle_.Grow(new_size); }
+
   bool IsValid() const { return handle_.IsValid(); }
   size_t GetSize() const { return handle_.GetSize(); }
   const UnguessableToken& GetGUID() const { return handle_.GetGUID(); }

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -45,6 +46,48 @@ TEST(DataMemoryStorageTest, GrowthSizedByLargeWrite) {
             storage->Write(0, big.data(), static_cast<uint32_t>(big.size())));
   EXPECT_EQ(64u + 2 * kMiB, storage->size());
   EXPECT_EQ(0x42, storage->Data()[2 * kMiB - 1]);
+}
+
+// Data arriving in small writes grows the storage by doubling, in its own
+// region: the number of steps follows the logarithm of the size, and the
+// bytes are never copied into a second region.
+TEST(DataMemoryStorageTest, SmallWritesGrowByDoublingInPlace) {
+  struct Case {
+    uint32_t initial;
+    uint32_t chunk;
+    uint32_t total;
+    int most_growths;
+  } const kCases[] = {
+      {64, 4096, 8 * kMiB, 4},    // 1, 2, 4, 8 MiB
+      {100, 8192, 24 * kMiB, 6},  // ... 16, 32 MiB
+      {64 * 1024, 1000, 3 * kMiB, 3},
+      {4 * kMiB, 65536, 4 * kMiB, 0},
+  };
+  for (const Case& c : kCases) {
+    auto storage = MakeRefCounted<DataMemoryStorage>(c.initial);
+    ASSERT_TRUE(storage->IsMapped());
+    const UnguessableToken region = storage->region_guid();
+    std::vector<uint8_t> chunk(c.chunk);
+    uint32_t written = 0;
+    for (uint8_t n = 0; written < c.total; ++n) {
+      const uint32_t size = std::min(c.chunk, c.total - written);
+      std::memset(chunk.data(), n, size);
+      ASSERT_EQ(static_cast<int>(size),
+                storage->Write(written, chunk.data(), size));
+      written += size;
+    }
+    EXPECT_LE(storage->growths(), c.most_growths) << c.chunk;
+    EXPECT_EQ(region, storage->region_guid()) << c.chunk;
+    EXPECT_GE(storage->size(), c.total);
+    EXPECT_LE(storage->size(), std::max(c.initial, 2 * c.total));
+    // Every chunk kept its bytes across the growths.
+    for (uint32_t at = 0; at < c.total; at += c.chunk) {
+      ASSERT_EQ(static_cast<uint8_t>(at / c.chunk), storage->Data()[at]) << at;
+      const uint32_t last = std::min(at + c.chunk, c.total) - 1;
+      ASSERT_EQ(static_cast<uint8_t>(at / c.chunk), storage->Data()[last])
+          << last;
+    }
+  }
 }
 
 TEST(DataMemoryStorageTest, FarOffsetGrowsOnceThenFails) {

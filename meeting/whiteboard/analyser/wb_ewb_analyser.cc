@@ -15,6 +15,16 @@
 
 namespace wb {
 
+namespace {
+
+// A page's item records hold no item: too short for the count, or a count
+// of 0.
+bool IsEmptyPage(const uint8_t* records, int32_t length) {
+  return length < 4 || base::ByteStream::ReadUInt32At(records, 0) == 0;
+}
+
+}  // namespace
+
 WBEWBAnalyser::WBEWBAnalyser() : ProcessWideInstance(this) {}
 
 WBEWBAnalyser::~WBEWBAnalyser() = default;
@@ -92,7 +102,10 @@ void WBEWBAnalyser::StartAnalyse(int task_id,
     if (!NotifyTaskProgress(std::move(page))) {
       return;
     }
-    if (i + 1 < declared) {
+    // The pause spaces the pages that carry items; a page without any
+    // costs nothing to show, so a file of many empty pages is not slowed
+    // to a crawl by it.
+    if (i + 1 < declared && !IsEmptyPage(bytes.data() + offset, length)) {
       PauseBetweenPages();
     }
   }

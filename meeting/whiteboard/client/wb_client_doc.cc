@@ -38,6 +38,18 @@ WBClientDoc::~WBClientDoc() {
   // Pages first: they give back their side-table entries and their share
   // of the storage.
   pages_.clear();
+  RefundCharges();
+}
+
+void WBClientDoc::RefundCharges() {
+  WBBoardBudget& budget = context_->budget();
+  if (chargedSender_)
+    budget.RefundDocument(*chargedSender_, chargedPages_, kPageCost);
+  chargedSender_.reset();
+  chargedPages_ = 0;
+  for (const auto& [sender, bytes] : dataCharges_)
+    budget.RefundData(sender, bytes);
+  dataCharges_.clear();
 }
 
 bool WBClientDoc::IsActive() const {
@@ -178,11 +190,24 @@ bool WBClientDoc::Load(const NewDocCommand& new_doc,
   // storage grows with the data that really arrives.
   const uint32_t announced = static_cast<uint32_t>(
       static_cast<uint64_t>(new_doc.info.number) & 0xFFFFFFFFu);
+  // What an earlier load charged goes back before the new one is charged.
+  pages_.clear();
+  RefundCharges();
+  const int64_t page_count = static_cast<int64_t>(new_doc.pages.size());
+  if (!context_->budget().ChargeDocument(limits, new_doc.sender,
+                                         new_doc.sender == context_->user_id(),
+                                         page_count, kPageCost)) {
+    ++context_->statistics().documentsRefused;
+    return false;
+  }
+  chargedSender_ = new_doc.sender;
+  chargedPages_ = page_count;
   scoped_refptr<base::DataMemoryStorage> storage = CreateThreadReadStorage(
       std::min(announced, limits.maxInitialStorage), kStorageReserve);
-  if (!storage->IsMapped())
+  if (!storage->IsMapped()) {
+    RefundCharges();
     return false;
-  pages_.clear();
+  }
   storage_ = std::move(storage);
   nextOffset_ = 0;
   ready_ = false;
@@ -263,6 +288,13 @@ int WBClientDoc::ApplyPostPageData(const PostPageDataCommand& command) {
         nextOffset_ + chunk.total > limits.maxDocumentData) {
       return kWBRefused;
     }
+    if (!context_->budget().ChargeData(limits, command.sender,
+                                       command.sender == context_->user_id(),
+                                       chunk.total)) {
+      ++context_->statistics().pageDataRefused;
+      return kWBRefused;
+    }
+    dataCharges_[command.sender] += chunk.total;
     page->set_region(nextOffset_, chunk.total);
     nextOffset_ += chunk.total;
   }

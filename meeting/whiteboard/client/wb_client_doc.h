@@ -9,7 +9,10 @@
 // page's first chunk gets the running offset, which advances by the chunk's
 // total, and a transfer that restarts with another total gets a new region,
 // so no page's data is written over another's. The regions of one document
-// together are bounded by the engine's limits.
+// together are bounded by the engine's limits, and so are the documents,
+// pages and regions each sender brought and those of the whole board (the
+// engine's budget, charged by Load and by each new region, given back when
+// the document ends).
 //
 // A save writes the document as a whiteboard file: the header and each
 // page's step count on the UI thread, each page's data on the document's
@@ -25,7 +28,9 @@
 #define MEETING_WHITEBOARD_CLIENT_WB_CLIENT_DOC_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,10 @@ class WBClientDoc : public IWBDoc {
  public:
   // Storage reserved beyond the announced source size.
   static constexpr uint32_t kStorageReserve = 262144;
+  // What one page costs the board's memory beside its data: the page and
+  // its place in the document.
+  static constexpr int64_t kPageCost =
+      sizeof(WBClientPage) + sizeof(std::unique_ptr<WBClientPage>) + 32;
 
   // `context` outlives the document.
   WBClientDoc(WBEngineContext* context, const WBDocInfo& info);
@@ -164,6 +173,9 @@ class WBClientDoc : public IWBDoc {
   bool PostSavePage(int32_t index, int32_t page_count);
   // Waits for a running page write.
   void StopSaveThread();
+  // Gives back to the engine's budget what Load and the page-data regions
+  // took from it.
+  void RefundCharges();
   // Ends a save whose write failed: its file goes, and the failure is
   // reported once as progress -1.
   void FailSave(int32_t page_count);
@@ -184,6 +196,12 @@ class WBClientDoc : public IWBDoc {
   std::unique_ptr<base::Thread> saveThread_;
   // Numbers the saves, so that a reply of an abandoned one is dropped.
   uint32_t saveNumber_ = 0;
+  // The sender whose budget Load charged with the document and its pages
+  // (none until then).
+  std::optional<std::string> chargedSender_;
+  int64_t chargedPages_ = 0;
+  // The page-data regions charged, by the sender whose chunk opened them.
+  std::map<std::string, int64_t> dataCharges_;
   base::WeakPtrFactory<WBClientDoc> weakFactory_{this};
 };
 

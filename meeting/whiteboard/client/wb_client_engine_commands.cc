@@ -160,11 +160,15 @@ int WBClientEngine::HandleNewDoc(const NewDocCommand& command) {
   const bool local = task != nullptr || playbackAttached_;
   WBClientDoc* raw = doc.get();
   const bool activate = docs_.empty() || (local && syncUser_.syncState == 0);
+  const int64_t refused = context_.statistics().documentsRefused;
   if (!doc->Load(command, local, activate)) {
     // The task's pages were made on the document: they go first.
     if (task)
       RemoveTask(task);
-    return kWBOk;
+    // A document beyond the sender's or the board's bounds is refused; the
+    // session and every other document go on.
+    return context_.statistics().documentsRefused != refused ? kWBRefused
+                                                             : kWBOk;
   }
   docs_.push_back({std::move(doc), command.flags});
   if (activate) {
@@ -281,7 +285,12 @@ int WBClientEngine::HandlePostPageData(const PostPageDataCommand& command,
   WBClientDoc* doc = FindClientDoc(command.chunk.doc);
   if (!doc)
     return kWBRefused;
+  const int64_t refused = context_.statistics().pageDataRefused;
   doc->ApplyPostPageData(command);
+  // Page data beyond the sender's or the board's bounds is the engine's
+  // refusal; the document and the session go on.
+  if (context_.statistics().pageDataRefused != refused)
+    return kWBRefused;
   // Only the meeting's local dispatch of this client's own chunk paces the
   // upload: a chunk from the room that merely names this user must not
   // start a second chunk in flight.

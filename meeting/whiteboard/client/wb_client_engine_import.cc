@@ -203,6 +203,16 @@ void WBClientEngine::OnTaskBegin(const AnalyseTaskBegin& begin) {
   task->OnTaskBegin(begin);
   const WBID id = task->info().doc;
   Notify([&](IWBClientObserver* o) { o->OnImportBegin(begin.result, id); });
+  if (begin.result == 0)
+    return;
+  // An analysis that could not begin sends nothing more: the import ends
+  // here, with its error, so that the next one can start at once.
+  LOGGING_TIME(logging::LOG_WARNING, loggingtime::ROTATION_DAILY, "wb")
+      << "import refused: the file could not be read (" << begin.result << ")";
+  if (WBDocImportTask* still = FindTaskById(begin.taskId))
+    RemoveTask(still);
+  context_.SetFlag(kEngineAnalysing | kEngineImportPending, false);
+  Notify([&](IWBClientObserver* o) { o->OnImportEnd(begin.result, id); });
 }
 
 void WBClientEngine::OnPageNums(const AnalysePageNums& nums) {

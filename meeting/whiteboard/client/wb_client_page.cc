@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "meeting/whiteboard/client/wb_client_doc.h"
@@ -352,6 +353,12 @@ void WBClientPage::OnItemOrdered(IWBItem* anchor, IWBItem* item) {
   context_->Notify([&](IWBClientObserver* o) {
     o->OnItemOrdered(doc_, this, anchor, item);
   });
+}
+
+void WBClientPage::OnDuplicateItemsDropped(int count) {
+  context_->statistics().duplicateItemsDropped += count;
+  LogApplyFailure("Page", std::to_string(count) +
+                              " items of an id already on the page dropped");
 }
 
 }  // namespace wb

@@ -18,7 +18,6 @@
 #define MEETING_WHITEBOARD_CLIENT_WB_CLIENT_PAGE_H_
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +84,8 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   void OnItemsUpdated(const std::vector<IWBItem*>& items,
                       uint32_t mask) override;
   void OnItemOrdered(IWBItem* anchor, IWBItem* item) override;
+  // Counts the dropped items in the engine's statistics and logs them once.
+  void OnDuplicateItemsDropped(int count) override;
 
   // A fresh reference: a number no item of the page has (owner not
   // compared), the own user id as owner and editor, version 1.
@@ -115,7 +116,8 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   void FillDigest(WBPageSummary* digest, bool own_doc) const;
   // Fills a new document's page from an analysed page: `kind` 0 reads the
   // item records of a whiteboard file page, 1 to 5 make the one background
-  // item of that document kind. No event, no command, no state change.
+  // item of that document kind. No event, no command, no state change. A
+  // record whose id an earlier item of the page has is dropped.
   void LoadContent(int32_t kind, const AnalysedPage& page, bool extra);
 
   void set_state(int32_t state) { state_ = state; }
@@ -153,7 +155,9 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   bool requested_ = false;
   WBSlideStep slideSteps_{0, -1};
   std::optional<int32_t> regionTotal_;
-  std::deque<std::unique_ptr<WBCommand>> queued_;
+  // A vector, not a deque: an empty one takes no memory, and most pages
+  // never keep a command.
+  std::vector<std::unique_ptr<WBCommand>> queued_;
   int64_t queuedBytes_ = 0;
 };
 

@@ -118,7 +118,7 @@ int WBClientPage::ApplyItemCommand(const WBCommand& command) {
 }
 
 void WBClientPage::ApplyQueued() {
-  std::deque<std::unique_ptr<WBCommand>> queued;
+  std::vector<std::unique_ptr<WBCommand>> queued;
   queued.swap(queued_);
   queuedBytes_ = 0;
   for (const auto& command : queued)
@@ -248,6 +248,7 @@ void WBClientPage::LoadContent(int32_t kind,
     if (uint64_t{count} * 4 > static_cast<uint64_t>(size))
       count = static_cast<uint32_t>(size / 4);
     int64_t offset = 0;
+    int duplicates = 0;
     try {
       for (uint32_t i = 0; i < count && offset + 4 <= size; ++i) {
         uint32_t type;
@@ -260,6 +261,10 @@ void WBClientPage::LoadContent(int32_t kind,
         if (!item)
           break;
         offset += item->Parse(window, offset);
+        if (FindItem(item->GetKey().id)) {
+          ++duplicates;
+          continue;
+        }
         AppendItem(std::move(item));
       }
     } catch (base::ByteStream::Exception* e) {
@@ -267,6 +272,8 @@ void WBClientPage::LoadContent(int32_t kind,
       LogApplyFailure("Page", e->ToString());
       delete e;
     }
+    if (duplicates > 0)
+      OnDuplicateItemsDropped(duplicates);
     return;
   }
   static constexpr uint32_t kBackgroundTypes[] = {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/sequence_checker.h"
+#include "meeting/whiteboard/client/wb_board_budget.h"
 #include "meeting/whiteboard/client/wb_client_observer_list.h"
 #include "meeting/whiteboard/client/wb_engine_flags.h"
 #include "meeting/whiteboard/common/wb_command.h"
@@ -22,6 +23,10 @@
 namespace wb {
 
 class IWBDoc;
+
+// A quarter of the machine's memory, at most 2 GiB (2 GiB when the memory
+// cannot be read).
+int64_t DefaultBoardData();
 
 // Bounds on what values from the room and from files may cost.
 struct WBClientLimits {
@@ -34,9 +39,31 @@ struct WBClientLimits {
   int32_t maxPagesPerDoc = 10000;
   // Documents open at once.
   int32_t maxOpenDocs = 256;
+  // What the documents of the whole board may hold: their page-data regions
+  // and a cost per page together (DefaultBoardData: a quarter of the
+  // machine's memory, at most 2 GiB).
+  int64_t maxBoardData = DefaultBoardData();
+  // What the documents one sender brought may hold, well under the board's
+  // bounds, so that one peer cannot take the room of the others. The local
+  // user is bound only by the board's.
+  int32_t maxDocsPerSender = 32;
+  int64_t maxPagesPerSender = 20000;
+  int64_t maxDataPerSender = int64_t{512} << 20;
   // Item commands one page keeps while its content is on its way.
   int32_t maxQueuedCommands = 10000;
   int64_t maxQueuedBytes = int64_t{64} << 20;
+};
+
+// What the engine dropped of what the room and files gave it, for the logs
+// and the tests.
+struct WBEngineStatistics {
+  // Items of received page data or of a whiteboard file dropped because an
+  // earlier item of their page had the same id.
+  int64_t duplicateItemsDropped = 0;
+  // NewDocs and page-data regions refused because they would pass the
+  // sender's or the board's bounds.
+  int64_t documentsRefused = 0;
+  int64_t pageDataRefused = 0;
 };
 
 class WBEngineContext {
@@ -61,6 +88,10 @@ class WBEngineContext {
   const WBItemFactoryClient& item_factory() const { return itemFactory_; }
   const WBClientLimits& limits() const { return limits_; }
   void set_limits(const WBClientLimits& limits) { limits_ = limits; }
+  WBBoardBudget& budget() { return budget_; }
+  const WBBoardBudget& budget() const { return budget_; }
+  WBEngineStatistics& statistics() { return statistics_; }
+  const WBEngineStatistics& statistics() const { return statistics_; }
 
   // Null: commands go nowhere.
   void set_command_observer(IWhiteboardEngine::Observer* observer) {
@@ -95,6 +126,8 @@ class WBEngineContext {
   IWhiteboardEngine::Observer* commandObserver_ = nullptr;
   WBClientObserverList observers_;
   WBClientLimits limits_;
+  WBEngineStatistics statistics_;
+  WBBoardBudget budget_;
   std::function<int32_t()> idSource_;
   SEQUENCE_CHECKER(sequence_checker_);
 };

@@ -59,6 +59,8 @@ void BasicWBPage::OnItemsDeleted(const std::vector<IWBItem*>&) {}
 void BasicWBPage::OnItemsUpdated(const std::vector<IWBItem*>&, uint32_t) {}
 void BasicWBPage::OnItemOrdered(IWBItem*, IWBItem*) {}
 
+void BasicWBPage::OnDuplicateItemsDropped(int) {}
+
 size_t BasicWBPage::WBIDHash::operator()(const WBID& id) const {
   return std::hash<std::string>()(id.owner) * 31 +
          std::hash<int32_t>()(id.number);

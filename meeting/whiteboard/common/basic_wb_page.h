@@ -66,6 +66,10 @@ class BasicWBPage {
   virtual void OnItemsUpdated(const std::vector<IWBItem*>& items,
                               uint32_t mask);
   virtual void OnItemOrdered(IWBItem* anchor, IWBItem* item);
+  // Page data named `count` items by an id already on the page: the first
+  // item of each id stayed and the later ones were dropped. Called at most
+  // once per parse of a page's data.
+  virtual void OnDuplicateItemsDropped(int count);
 
   // Received item commands. ApplyAddItem: 0 when the chunk was taken
   // (complete or not), -1 when refused. A record that fails to parse raises
@@ -83,7 +87,9 @@ class BasicWBPage {
   // storage, [data offset, data offset + total). Complete data becomes the
   // page's items (no hook is called); a record that fails to parse keeps
   // the items before it, releases the stored chunks and answers
-  // kPageDataCorrupt: the transfer is finished, with an error.
+  // kPageDataCorrupt: the transfer is finished, with an error. A record
+  // whose id an earlier one already took is dropped, as a received AddItem
+  // of a known id is.
   int ApplyPageData(const PostPageDataCommand& command);
 
   // The item with `id` (number, then owner), or null. Constant time: the

@@ -102,6 +102,16 @@ int BasicWBPage::ParsePageData(int64_t offset, int32_t total) {
           dataStorage_, offset + 4, total - 4);
   const int64_t size = total - 4;
   int64_t position = 0;
+  int duplicates = 0;
+  // Told once, however the parse ends.
+  struct DuplicateReport {
+    BasicWBPage* page;
+    const int& count;
+    ~DuplicateReport() {
+      if (count > 0)
+        page->OnDuplicateItemsDropped(count);
+    }
+  } report{this, duplicates};
   try {
     // Every record is at least its 4-byte type, so the count is bounded by
     // the bytes before anything is read.
@@ -124,6 +134,12 @@ int BasicWBPage::ParsePageData(int64_t offset, int32_t total) {
       if (!item)
         break;
       position += item->Parse(window, position);
+      // One id, one item: the index can hold only one of them, so a second
+      // would be out of reach of every later command by id.
+      if (Find(item->GetKey().id) != items_.end()) {
+        ++duplicates;
+        continue;
+      }
       items_.push_back(std::move(item));
       IndexInsert(std::prev(items_.end()));
     }

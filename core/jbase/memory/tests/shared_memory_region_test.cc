@@ -67,6 +67,55 @@ TEST(PlatformSharedMemoryRegionTest, InvalidSizesAreCounted) {
   EXPECT_EQ(4, histograms.GetTotalCount("SharedMemory.CreateError"));
 }
 
+// Growing lengthens the one section: a view made before still sees the
+// same pages, and only touched pages take memory.
+TEST(PlatformSharedMemoryRegionTest, GrowsInPlace) {
+  WritableSharedMemoryRegion region = WritableSharedMemoryRegion::Create(100);
+  ASSERT_TRUE(region.IsValid());
+  WritableSharedMemoryMapping before = region.Map();
+  ASSERT_TRUE(before.IsValid());
+  std::memcpy(before.memory(), "kept", 5);
+
+  const UnguessableToken guid = region.GetGUID();
+  ASSERT_TRUE(region.Grow(70000));  // within the section's first step
+  EXPECT_EQ(70000u, region.GetSize());
+  ASSERT_TRUE(region.Grow(size_t{64} << 20));
+  EXPECT_EQ(guid, region.GetGUID());
+  WritableSharedMemoryMapping after = region.Map();
+  ASSERT_TRUE(after.IsValid());
+  EXPECT_EQ(size_t{64} << 20, after.size());
+  EXPECT_STREQ("kept", after.GetMemoryAs<char>());
+  after.GetMemoryAs<char>()[0] = 'K';
+  EXPECT_EQ('K', before.GetMemoryAs<char>()[0]);
+  after.GetMemoryAs<char>()[(size_t{64} << 20) - 1] = 1;
+
+  subtle::PlatformSharedMemoryRegion platform =
+      WritableSharedMemoryRegion::ReleasePlatformRegion(std::move(region));
+  struct stat info;
+  ASSERT_EQ(0, fstat(platform.GetPlatformHandle(), &info));
+  EXPECT_EQ(int64_t{64} << 20, info.st_size);
+  // Two pages touched, far below the section's length.
+  EXPECT_LT(int64_t{info.st_blocks} * 512, int64_t{1} << 20);
+}
+
+TEST(PlatformSharedMemoryRegionTest, GrowRefusals) {
+  WritableSharedMemoryRegion region = WritableSharedMemoryRegion::Create(4096);
+  ASSERT_TRUE(region.IsValid());
+  EXPECT_FALSE(region.Grow(4096));
+  EXPECT_FALSE(region.Grow(100));
+  EXPECT_FALSE(region.Grow(2147483647));  // rounds past the limit
+  EXPECT_EQ(4096u, region.GetSize());
+  EXPECT_FALSE(WritableSharedMemoryRegion().Grow(8192));
+
+  ReadOnlySharedMemoryRegion read_only =
+      WritableSharedMemoryRegion::ConvertToReadOnly(
+          WritableSharedMemoryRegion::Create(4096));
+  ASSERT_TRUE(read_only.IsValid());
+  subtle::PlatformSharedMemoryRegion platform =
+      ReadOnlySharedMemoryRegion::ReleasePlatformRegion(std::move(read_only));
+  EXPECT_FALSE(platform.Grow(8192));
+}
+
 TEST(PlatformSharedMemoryRegionTest, MapAtBounds) {
   const size_t size = 3 * PageSize() + 100;
   WritableSharedMemoryRegion region = WritableSharedMemoryRegion::Create(size);

@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "base/bind.h"
+#include "base/location.h"
 #include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
+#include "base/time.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/analyser/tests/support/analyser_engine_fixture.h"
 #include "meeting/whiteboard/analyser/tests/support/ewb_test_file.h"
@@ -223,6 +227,42 @@ TEST_F(EwbAnalyserTest, NoPagesEndAtOnce) {
     EXPECT_EQ(0, observer->counts[0].pageCount);
     EXPECT_EQ(0, observer->ends[0].result);
   }
+}
+
+// Pages without items do not wait the pause that spaces the pages: a file of
+// 10,000 empty page records (80 KB) is read at once, not in 500 s. A page
+// with items among them still arrives in its place.
+TEST_F(EwbAnalyserTest, EmptyPagesDoNotWaitThePause) {
+  EwbFile file = ThreePageEwbFile();
+  const std::string items = file.pages[1].data;
+  file.pages.assign(10000, test::EwbPage{1, ""});
+  file.pages[5000].data = std::string(4, '\0');  // a count of 0
+  file.pages[9998].data = items;
+  const base::FilePath path = WriteFile("empty.ewb", EncodeEwbFile(file));
+  int error = 1;
+  IWBAnalyser* face = Select(path, &error);
+  ASSERT_NE(nullptr, face);
+  RecordingObserver observer;
+  const int task = face->Analyse(&observer, path, "", -1, -1, 0);
+  ASSERT_GE(task, 0);
+  // Far more than reading the file takes on a busy machine, far less than
+  // a pause per page.
+  base::RunLoop run_loop;
+  observer.on_page = [&](const AnalysedPage& page) {
+    if (page.pageIndex == 9999)
+      run_loop.Quit();
+  };
+  base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+      FROM_HERE, run_loop.QuitClosure(), base::TimeDelta::FromSeconds(20));
+  run_loop.Run();
+  // The fixture's end cancels a task still running.
+  ASSERT_EQ(10000u, observer.pages.size());
+  observer.WaitForTaskOver();
+  EXPECT_EQ(items, Bytes(observer.pages[9998].primaryData));
+  ASSERT_EQ(1u, observer.ends.size());
+  EXPECT_EQ(0, observer.ends[0].result);
+  EXPECT_EQ(0, face->CancelTask(task));
+  face->Release();
 }
 
 // A task cancelled at its first page sends nothing more; the analyser takes

@@ -258,6 +258,138 @@ TEST_F(EngineTest, NewDocsBeyondTheBoundsMakeNothing) {
   EXPECT_EQ(2, engine_.GetDocumentCount());
 }
 
+// One chunk of empty page data (an item count of 0 and `total` - 4 more
+// bytes) for page `page` of `doc`, from `sender`.
+PostPageDataCommand EmptyPageData(const WBID& doc,
+                                  const WBID& page,
+                                  const std::string& sender,
+                                  int32_t total = 4) {
+  PostPageDataCommand post;
+  post.sender = sender;
+  post.chunk.doc = doc;
+  post.chunk.page = page;
+  post.chunk.total = total;
+  post.chunk.endOffset = total;
+  post.chunk.data = MakeBlock(std::vector<uint8_t>(total, 0));
+  return post;
+}
+
+// A peer that sends document after document takes only its own share of
+// the board: an honest peer's document is still taken and its page data
+// arrives, and the peer's own documents keep working.
+TEST_F(EngineTest, OnePeerCannotTakeEveryDocumentSlot) {
+  Connect();
+  int taken = 0;
+  for (int i = 0; i < 300; ++i) {
+    NewDocCommand flood = ClientContext::MakeNewDoc(1, 1000 + 10 * i, "eve");
+    flood.flags = 1;
+    flood.sender = "eve";
+    taken += engine_.HandleCommand(flood) == 0 ? 1 : 0;
+  }
+  const WBClientLimits& limits = engine_.context().limits();
+  EXPECT_EQ(limits.maxDocsPerSender, taken);
+  EXPECT_LT(limits.maxDocsPerSender, limits.maxOpenDocs);
+  EXPECT_EQ(300 - taken, engine_.context().statistics().documentsRefused);
+
+  WBClientDoc* honest = AddRemoteDoc(100, 1);
+  ASSERT_NE(nullptr, honest);
+  EXPECT_EQ(0, engine_.HandleCommand(
+                   EmptyPageData(WBID(100, "bob"), WBID(101, "bob"), "bob")));
+  EXPECT_TRUE(honest->IsReady());
+  WBClientDoc* own = engine_.FindClientDoc(WBID(1000, "eve"));
+  ASSERT_NE(nullptr, own);
+  EXPECT_EQ(0, engine_.HandleCommand(
+                   EmptyPageData(WBID(1000, "eve"), WBID(1001, "eve"), "eve")));
+  EXPECT_TRUE(own->IsReady());
+  EXPECT_TRUE(engine_.IsConnected());
+}
+
+// The bounds of one sender's pages and page data, and of the whole board:
+// what passes them is refused, what others send still arrives, and what a
+// closed document held is given back.
+TEST_F(EngineTest, SendersAndTheBoardAreBounded) {
+  Connect();
+  constexpr int64_t kPage = WBClientDoc::kPageCost;
+  WBClientLimits limits;
+  limits.maxPagesPerSender = 10;
+  limits.maxDataPerSender = 1000;
+  limits.maxBoardData = 14 * kPage + 1500;
+  engine_.context().set_limits(limits);
+  struct Doc {
+    int32_t number;
+    const char* sender;
+    int32_t pages;
+    int result;
+  } const kDocs[] = {
+      {100, "eve", 6, 0},   {200, "eve", 5, -1},    // 11 pages of eve's
+      {300, "eve", 4, 0},                           // 10
+      {400, "bob", 2, 0},   {500, "carol", 8, -1},  // 20 pages on the board
+      {600, "carol", 2, 0},                         // 14
+  };
+  for (const Doc& d : kDocs) {
+    NewDocCommand command =
+        ClientContext::MakeNewDoc(d.pages, d.number, d.sender);
+    command.flags = 1;
+    command.sender = d.sender;
+    EXPECT_EQ(d.result, engine_.HandleCommand(command)) << d.number;
+  }
+  EXPECT_EQ(4, engine_.GetDocumentCount());
+  EXPECT_EQ(2, engine_.context().statistics().documentsRefused);
+  struct Data {
+    int32_t doc;
+    const char* sender;
+    int32_t page;
+    int32_t total;
+    int result;
+  } const kData[] = {
+      {100, "eve", 101, 600, 0},
+      {100, "eve", 102, 600, -1},  // 1200 bytes of eve's
+      {400, "bob", 401, 600, 0},
+      {600, "carol", 601, 600, -1},  // 1800 bytes on the board
+      {600, "carol", 602, 300, 0},
+  };
+  for (const Data& d : kData) {
+    EXPECT_EQ(d.result, engine_.HandleCommand(EmptyPageData(
+                            WBID(d.doc, d.sender), WBID(d.page, d.sender),
+                            d.sender, d.total)))
+        << d.doc << "/" << d.page;
+  }
+  EXPECT_EQ(2, engine_.context().statistics().pageDataRefused);
+  EXPECT_EQ(14 * kPage + 1500, engine_.context().budget().board_bytes());
+  EXPECT_EQ(1, engine_.context().budget().usage("bob").docs);
+  EXPECT_EQ(600, engine_.context().budget().usage("bob").data);
+
+  // Bob's document closes: its pages and data are given back, and carol's
+  // refused page gets its region now.
+  CloseDocCommand close;
+  close.doc = WBID(400, "bob");
+  close.sender = "bob";
+  EXPECT_EQ(0, engine_.HandleCommand(close));
+  EXPECT_EQ(0, engine_.context().budget().usage("bob").docs);
+  EXPECT_EQ(0, engine_.HandleCommand(EmptyPageData(
+                   WBID(600, "carol"), WBID(601, "carol"), "carol", 600)));
+  EXPECT_TRUE(engine_.FindClientDoc(WBID(600, "carol"))->IsReady());
+  engine_.CloseAllDocuments();
+  EXPECT_EQ(0, engine_.context().budget().board_bytes());
+}
+
+TEST(EngineLimitsTest, TheBoardsDefaultsAreWithinTheMachine) {
+  const int64_t board = DefaultBoardData();
+  EXPECT_GT(board, 0);
+  EXPECT_LE(board, int64_t{2} << 30);
+  const int64_t memory =
+      int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGE_SIZE);
+  EXPECT_LE(board, memory / 4);
+  const WBClientLimits limits;
+  EXPECT_EQ(board, limits.maxBoardData);
+  EXPECT_LT(limits.maxDocsPerSender, limits.maxOpenDocs);
+  EXPECT_LT(limits.maxPagesPerSender,
+            int64_t{limits.maxOpenDocs} * limits.maxPagesPerDoc);
+  EXPECT_LE(limits.maxDataPerSender, int64_t{512} << 20);
+  // An empty page costs a few hundred bytes.
+  EXPECT_LE(WBClientDoc::kPageCost, 600);
+}
+
 TEST_F(EngineTest, ReceivedCloseDocMovesTheActiveDocument) {
   Connect();
   struct Case {

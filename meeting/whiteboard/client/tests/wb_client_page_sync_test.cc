@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/jbase/byte_stream.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/ui/include/tests/log_capture.h"
 #include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
 #include "meeting/whiteboard/client/wb_client_page.h"
@@ -435,6 +437,67 @@ TEST_F(ClientPageSyncTest, CorruptPageDataKeepsWhatWasReadAndFinishes) {
                 std::to_string(bytes.size()) + "/" +
                 std::to_string(bytes.size()) + " down",
             client_.events.lines.back());
+}
+
+// Page data and a whiteboard file page that name one id twice: the page
+// keeps the first item of the id, drops the later one, counts it in the
+// engine's statistics and says so in one log line.
+TEST_F(ClientPageSyncTest, TheFirstItemOfAnIdStaysAndLaterOnesAreDropped) {
+  auto items = [] {
+    std::vector<std::unique_ptr<WBItemImpl>> list;
+    list.push_back(test::MakeSampleItem(0, 1));
+    list.push_back(test::MakeSampleItem(7, 2));
+    list.push_back(test::MakeSampleItem(1, 3));
+    list.push_back(test::MakeSampleItem(3, 4));
+    // Items 2 and 3 take the ids of items 0 and 1; item 2's owner is none.
+    list[0]->SetKey(Key(5, "bob", 1));
+    list[1]->SetKey(WBItemKey());
+    list[2]->SetKey(Key(5, "bob", 2));
+    list[3]->SetKey(WBItemKey());
+    return list;
+  };
+  for (const bool from_file : {false, true}) {
+    SCOPED_TRACE(from_file ? "whiteboard file" : "page data");
+    ClientContext client;
+    auto doc = client.LoadDoc(ClientContext::MakeNewDoc(1));
+    auto* page = static_cast<WBClientPage*>(doc->GetPage(0));
+    conf::LogCapture lines;
+    if (from_file) {
+      std::vector<uint8_t> bytes(4);
+      base::ByteStream::WriteUInt32At(bytes.data(), 0, 4);
+      for (const auto& item : items()) {
+        const std::vector<uint8_t> record = test::RecordOf(*item);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+      }
+      AnalysedPage analysed;
+      analysed.primaryData = MakeBlock(bytes);
+      page->LoadContent(0, analysed, false);
+    } else {
+      ClientContext other("carol");
+      auto scratch = other.LoadDoc(ClientContext::MakeNewDoc(1));
+      auto* source = static_cast<WBClientPage*>(scratch->GetPage(0));
+      for (auto& item : items())
+        source->mutable_items().push_back(std::move(item));
+      for (const PostPageDataCommand& command :
+           test::PageDataCommands(*source, doc->GetId(), page->id(), "bob")) {
+        ASSERT_EQ(0, doc->ApplyPostPageData(command));
+      }
+      ASSERT_EQ(kPageLoaded, page->GetState());
+    }
+    std::vector<uint32_t> types;
+    for (IWBItem* item : page->GetItems())
+      types.push_back(item->GetType());
+    EXPECT_EQ((std::vector<uint32_t>{0, 7}), types);
+    ASSERT_NE(nullptr, page->FindItem(WBID(5, "bob")));
+    EXPECT_EQ(0u, page->FindItem(WBID(5, "bob"))->GetType());
+    ASSERT_NE(nullptr, page->FindItem(WBID()));
+    EXPECT_EQ(7u, page->FindItem(WBID())->GetType());
+    EXPECT_EQ(2, client.context.statistics().duplicateItemsDropped);
+    int said = 0;
+    for (const std::string& line : lines.lines())
+      said += line.find("id already on the page") != std::string::npos;
+    EXPECT_EQ(1, said);
+  }
 }
 
 TEST_F(ClientPageSyncTest, LoadContentFromAnalysedPages) {

@@ -5,7 +5,11 @@
 // edits of every kind leaves the same board everywhere, the leader's view
 // reaches the followers, an interrupted upload resumes, and item commands
 // that arrive before a page's data wait for it.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -94,6 +98,107 @@ TEST_F(RoomTest, ABlankDocumentReachesEveryPageOnEveryClient) {
   EXPECT_EQ(3, alice_->SentCount(kPostPageData));
   EXPECT_EQ(1, room_.maxInFlight);
   EXPECT_EQ(1, alice_->SentCount(kNewDoc));
+}
+
+// Notes how each import of `engine` ended, while it lives.
+class ImportEnds : public IWBClientObserver {
+ public:
+  explicit ImportEnds(WBClientEngine* engine) : engine_(engine) {
+    engine_->AddObserver(this);
+  }
+  ~ImportEnds() override { engine_->RemoveObserver(this); }
+  void OnImportEnd(int result, const WBID&) override {
+    results.push_back(result);
+  }
+  std::vector<int> results;
+
+ private:
+  WBClientEngine* const engine_;
+};
+
+// A file whose header cannot be read, or a folder, ends its import with an
+// error at once: the next file opens and reaches everyone.
+TEST_F(RoomTest, AFileThatCannotBeReadDoesNotBlockTheNextImport) {
+  const std::string good = WriteFile(1, 100);
+  std::string valid;
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(good), &valid));
+  test::EwbFile old_version;
+  old_version.version = "1.0";
+  old_version.pages.push_back({1, std::string(4, '\0')});
+  // The version's one-byte length (after the magic) claims more than the
+  // file holds.
+  std::string lying = test::EncodeEwbFile(test::EwbFile());
+  ASSERT_LT(lying.size(), 255u);
+  lying[17] = '\xff';
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    const base::FilePath path = dir_.GetPath().Append(name);
+    EXPECT_TRUE(base::WriteFile(path, bytes));
+    return path.value();
+  };
+  const std::string sparse = dir_.GetPath().Append("sparse.ewb").value();
+  { std::ofstream out(sparse); }
+  ASSERT_EQ(0, truncate(sparse.c_str(), off_t{4} << 30));
+  const std::string folder = dir_.GetPath().Append("folder.ewb").value();
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  struct Case {
+    const char* name;
+    std::string path;
+  } const kCases[] = {
+      {"cut to 60 bytes", write("cut.ewb", valid.substr(0, 60))},
+      {"an old version", write("old.ewb", test::EncodeEwbFile(old_version))},
+      {"a string longer than the file", write("lying.ewb", lying)},
+      {"a 4 GB sparse file", sparse},
+      {"a folder", folder},
+  };
+  ImportEnds ends(&bob_->engine);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ends.results.clear();
+    WBID id;
+    const int opened = bob_->engine.OpenDocument(c.path, "", nullptr, 0, &id);
+    if (opened == 0) {
+      ASSERT_TRUE(room_.RunUntil([&] { return !ends.results.empty(); }));
+      EXPECT_EQ((std::vector<int>{-1}), ends.results);
+    } else {
+      EXPECT_NE(-10, opened);
+    }
+    EXPECT_FALSE(bob_->engine.IsAnalysing());
+    EXPECT_TRUE(bob_->engine.IsIdle());
+    EXPECT_EQ(0u, bob_->engine.import_task_count());
+  }
+  WBID id;
+  ASSERT_EQ(0, bob_->engine.OpenDocument(good, "", nullptr, 0, &id));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
+  ExpectSameBoard();
+}
+
+// An import is cancelled by closing the document it makes: the analysis
+// stops and the next file opens at once.
+TEST_F(RoomTest, ACancelledImportLetsTheNextOneStart) {
+  test::EwbFile many;
+  for (int i = 0; i < 500; ++i) {
+    std::string data(4, '\0');
+    data[3] = 1;
+    const std::vector<uint8_t> record =
+        test::RecordOf(*test::MakeSampleItem(0, 100 + i, false));
+    data.append(record.begin(), record.end());
+    many.pages.push_back({1, data});
+  }
+  const base::FilePath slow = dir_.GetPath().Append("slow.ewb");
+  ASSERT_TRUE(base::WriteFile(slow, test::EncodeEwbFile(many)));
+  WBID id;
+  ASSERT_EQ(0, bob_->engine.OpenDocument(slow.value(), "", nullptr, 0, &id));
+  ASSERT_TRUE(
+      room_.RunUntil([&] { return bob_->engine.GetImportPageCount(id) > 0; }));
+  EXPECT_EQ(0, bob_->engine.CloseDocument(id, nullptr));
+  EXPECT_FALSE(bob_->engine.IsAnalysing());
+  EXPECT_EQ(0u, bob_->engine.import_task_count());
+
+  const std::string good = WriteFile(1, 100);
+  ASSERT_EQ(0, bob_->engine.OpenDocument(good, "", nullptr, 0, &id));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
+  ExpectSameBoard();
+  EXPECT_EQ(1, bob_->SentCount(kNewDoc));
 }
 
 TEST_F(RoomTest, AWhiteboardFileUploadsInThreeChunksOneAtATime) {
