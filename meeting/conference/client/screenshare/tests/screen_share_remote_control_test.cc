@@ -55,6 +55,8 @@ std::vector<uint8_t> Wheel(int16_t data) {
 class RemoteControlTest : public ::testing::Test {
  protected:
   void Start(bool on_x) {
+    held_.reset();
+    screen_.reset();
     if (on_x) {
       screen_ = std::make_unique<jrtc::testing::XvfbDisplay>(320, 240);
       ASSERT_TRUE(screen_->ok()) << "Xvfb did not start";
