@@ -166,15 +166,40 @@ TEST_F(PulseDeviceWatcherTest, NoServerNoWatcher) {
 // The watcher's server goes away and comes back, twice: each loss and each
 // return reaches the system monitor, and a sink plugged in after the return
 // is heard. The server is the test's own, on a socket of its own.
+// The test's private folder and its PULSE_SERVER, both put back as they
+// were however the test ends.
+class ScopedPrivateServerSetting {
+ public:
+  explicit ScopedPrivateServerSetting(const std::string& folder)
+      : folder_(folder) {
+    if (const char* old = std::getenv("PULSE_SERVER"))
+      saved_ = old;
+  }
+  ~ScopedPrivateServerSetting() {
+    if (saved_)
+      setenv("PULSE_SERVER", saved_->c_str(), 1);
+    else
+      unsetenv("PULSE_SERVER");
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+  ScopedPrivateServerSetting(const ScopedPrivateServerSetting&) = delete;
+  ScopedPrivateServerSetting& operator=(const ScopedPrivateServerSetting&) =
+      delete;
+
+ private:
+  const std::string folder_;
+  std::optional<std::string> saved_;
+};
+
 TEST(PulseDeviceWatcherRestartTest, DevicesAreHeardAgainAfterARestart) {
   char folder[] = "/tmp/brv_pulse_restart_XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
+  const ScopedPrivateServerSetting setting(folder);
   base::MessageLoop loop;
   base::SystemMonitor system_monitor;
   DeviceChangeCounter counter;
   system_monitor.AddDevicesChangedObserver(&counter);
-  const char* old_server = std::getenv("PULSE_SERVER");
-  const std::string saved = old_server ? old_server : "";
   {
     test::PrivatePulseServer server(folder);
     ASSERT_TRUE(server.Start()) << "pulseaudio did not start in " << folder;
@@ -209,13 +234,7 @@ TEST(PulseDeviceWatcherRestartTest, DevicesAreHeardAgainAfterARestart) {
     watcher.reset();
     base::RunLoop().RunUntilIdle();
   }
-  if (old_server)
-    setenv("PULSE_SERVER", saved.c_str(), 1);
-  else
-    unsetenv("PULSE_SERVER");
   system_monitor.RemoveDevicesChangedObserver(&counter);
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
 }
 
 }  // namespace
