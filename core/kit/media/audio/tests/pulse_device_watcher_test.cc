@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -166,45 +165,15 @@ TEST_F(PulseDeviceWatcherTest, NoServerNoWatcher) {
 // The watcher's server goes away and comes back, twice: each loss and each
 // return reaches the system monitor, and a sink plugged in after the return
 // is heard. The server is the test's own, on a socket of its own.
-// The test's private folder and its PULSE_SERVER, both put back as they
-// were however the test ends.
-class ScopedPrivateServerSetting {
- public:
-  explicit ScopedPrivateServerSetting(const std::string& folder)
-      : folder_(folder) {
-    if (const char* old = std::getenv("PULSE_SERVER"))
-      saved_ = old;
-  }
-  ~ScopedPrivateServerSetting() {
-    if (saved_)
-      setenv("PULSE_SERVER", saved_->c_str(), 1);
-    else
-      unsetenv("PULSE_SERVER");
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
-  }
-  ScopedPrivateServerSetting(const ScopedPrivateServerSetting&) = delete;
-  ScopedPrivateServerSetting& operator=(const ScopedPrivateServerSetting&) =
-      delete;
-
- private:
-  const std::string folder_;
-  std::optional<std::string> saved_;
-};
-
 TEST(PulseDeviceWatcherRestartTest, DevicesAreHeardAgainAfterARestart) {
-  char folder[] = "/tmp/brv_pulse_restart_XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const ScopedPrivateServerSetting setting(folder);
   base::MessageLoop loop;
   base::SystemMonitor system_monitor;
   DeviceChangeCounter counter;
   system_monitor.AddDevicesChangedObserver(&counter);
   {
-    test::PrivatePulseServer server(folder);
-    ASSERT_TRUE(server.Start()) << "pulseaudio did not start in " << folder;
-    // Set before any thread of the watcher reads it.
-    setenv("PULSE_SERVER", server.address().c_str(), 1);
+    test::PrivatePulseServer server;
+    ASSERT_TRUE(server.Start())
+        << "pulseaudio did not start in " << server.folder();
     std::unique_ptr<PulseDeviceWatcher> watcher = PulseDeviceWatcher::Start();
     ASSERT_NE(watcher, nullptr);
     constexpr base::TimeDelta kWait = base::TimeDelta::FromSeconds(20);

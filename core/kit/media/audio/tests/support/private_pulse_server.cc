@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -30,21 +31,36 @@ bool IsSocket(const std::string& path) {
 
 }  // namespace
 
-PrivatePulseServer::PrivatePulseServer(const std::string& folder)
-    : folder_(folder), socket_(folder + "/" + kSocketName) {
+PrivatePulseServer::PrivatePulseServer() {
+  if (const char* old = std::getenv("PULSE_SERVER"))
+    saved_server_ = old;
+  char folder[] = "/tmp/brv_pulse_XXXXXX";
+  if (mkdtemp(folder))
+    folder_ = folder;
+  socket_ = folder_ + "/" + kSocketName;
   std::error_code error;
   std::filesystem::create_directories(folder_ + "/runtime", error);
   std::filesystem::create_directories(folder_ + "/state", error);
   chmod((folder_ + "/runtime").c_str(), 0700);
+  setenv("PULSE_SERVER", address().c_str(), 1);
 }
 
 PrivatePulseServer::~PrivatePulseServer() {
   Stop();
+  if (saved_server_)
+    setenv("PULSE_SERVER", saved_server_->c_str(), 1);
+  else
+    unsetenv("PULSE_SERVER");
+  std::error_code error;
+  if (!folder_.empty())
+    std::filesystem::remove_all(folder_, error);
 }
 
 bool PrivatePulseServer::Start() {
   if (running())
     return true;
+  if (folder_.empty())
+    return false;
   unlink(socket_.c_str());
   const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (watch < 0)

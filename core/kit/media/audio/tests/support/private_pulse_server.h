@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace media {
@@ -15,8 +16,11 @@ namespace test {
 
 class PrivatePulseServer {
  public:
-  // The server's folder, made if missing; nothing runs yet.
-  explicit PrivatePulseServer(const std::string& folder);
+  // In a new private folder under /tmp (a socket's path must be short),
+  // removed with the server; nothing runs yet. While it lives PULSE_SERVER
+  // names it, and afterwards what it named before (set it before any thread
+  // of a client reads it).
+  PrivatePulseServer();
   PrivatePulseServer(const PrivatePulseServer&) = delete;
   PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
   ~PrivatePulseServer();  // stops a running server
@@ -29,8 +33,10 @@ class PrivatePulseServer {
   bool running() const { return pid_ > 0; }
   // What PULSE_SERVER names it by.
   std::string address() const { return "unix:" + socket_; }
+  const std::string& folder() const { return folder_; }
 
  private:
+  std::optional<std::string> saved_server_;
   std::string folder_;
   std::string socket_;
   pid_t pid_ = -1;
