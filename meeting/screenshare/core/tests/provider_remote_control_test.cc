@@ -245,14 +245,16 @@ TEST_F(ProviderRemoteControlTest, NothingPressedStaysHeld) {
       ASSERT_EQ(Inject(press), 0);
     ASSERT_EQ(held.Keys().size(), 4u);
     ASSERT_EQ(held.Buttons(), (std::vector<int>{1, 3}));
-    if (stop)
+    if (stop) {
       EXPECT_TRUE(provider_->SetClient(nullptr, false));
-    else
+    } else {
       provider_->ReleaseRemoteInput();
+    }
     EXPECT_EQ(held.Keys(), std::vector<int>());
     EXPECT_EQ(held.Buttons(), std::vector<int>());
-    if (!stop)
+    if (!stop) {
       EXPECT_TRUE(provider_->SetClient(nullptr, false));
+    }
   }
   // A key the local user holds is not released by a record.
   ASSERT_TRUE(provider_->SetClient(&client_, false));

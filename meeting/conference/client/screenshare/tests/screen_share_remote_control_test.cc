@@ -237,8 +237,9 @@ TEST_P(RemoteControlEndsTest, NothingQueuedPlaysAndNothingStaysDown) {
     End(how);
     RunTasks();
     EXPECT_EQ(Held(), std::set<std::string>());
-    if (recorder_)
+    if (recorder_) {
       EXPECT_EQ(Count("down 4", before), 0u);
+    }
     // What Bob sends now is refused.
     for (const std::vector<uint8_t>& press : Presses())
       Control(press);
