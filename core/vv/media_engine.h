@@ -7,12 +7,13 @@
 // factory. Destroying the engine stops it in reverse.
 //
 // The device watchers: the sound server's sinks and sources coming and going
-// and its defaults changing (on the "PulseDevWatcher" thread, left out
-// when no sound server answers), and cameras coming and going as udev
-// reports them (on the "VideoDeviceMonitor" thread); each reaches the system
-// monitor, and through it the device monitor of the engine root, as an audio
-// or video capture device change. Once the engine is destroyed both threads
-// are gone.
+// and its defaults changing (on the "PulseDevWatcher" thread, with
+// "PulseDevConnect" to connect again after a server restart; left out when
+// no sound server answers at the start), and cameras coming and going as
+// udev reports them (on the "VideoDeviceMonitor" thread); each reaches the
+// system monitor, and through it the device monitor of the engine root, as
+// an audio or video capture device change. Once the engine is destroyed
+// these threads are gone.
 //
 // One engine runs at a time: its start and stop act on process-wide state.
 // Start and stop run on one thread (the UI thread in the module hub).

@@ -100,6 +100,8 @@ bool Provider::SetClient(Client* client, bool continuous) {
     encoder_.reset();
   }
   client_ = nullptr;
+  // A stopped share takes no more input: nothing it took stays held.
+  injector_.ReleaseAll();
   return true;
 }
 
@@ -156,7 +158,11 @@ int Provider::InjectInputEvent(const uint8_t* record, int size) {
     height = formats.front().height;
   }
   return PlayRemoteInput(record, static_cast<size_t>(size), width, height,
-                         injector_.get());
+                         &injector_);
+}
+
+void Provider::ReleaseRemoteInput() {
+  injector_.ReleaseAll();
 }
 
 void Provider::OnCaptureResult(vv::DesktopCaptureInterface*,

@@ -13,6 +13,7 @@
 #include "base/lock.h"
 #include "base/observer_list.h"
 #include "core/vv/video/video_sink_interface.h"
+#include "input/releasing_input_injector.h"
 #include "meeting/screenshare/core/desktop_frame_encoder.h"
 #include "meeting/screenshare/core/desktop_frame_encoder_callback.h"
 #include "meeting/screenshare/core/provider_interface.h"
@@ -48,6 +49,7 @@ class Provider final : public ProviderInterface,
   vv::DesktopCaptureInterface* SetCapturer(
       vv::DesktopCaptureInterface* device) override;
   int InjectInputEvent(const uint8_t* record, int size) override;
+  void ReleaseRemoteInput() override;
 
   // vv::DesktopCaptureInterface::Callback:
   void OnCaptureResult(vv::DesktopCaptureInterface* capture,
@@ -91,7 +93,7 @@ class Provider final : public ProviderInterface,
   std::unique_ptr<DesktopFrameEncoder> encoder_;
   base::ObserverList<ProviderInterface::Observer> observers_;
   base::Lock lock_;
-  std::unique_ptr<InputInjector> injector_;
+  ReleasingInputInjector injector_;
 };
 
 }  // namespace ss

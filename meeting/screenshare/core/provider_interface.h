@@ -71,8 +71,12 @@ class ProviderInterface {
   // Plays one remote-control record: -1 while stopped, while a single
   // window is captured, for a record shorter than 30 bytes, for a mouse
   // record while the device reports a zero size, and when input cannot be
-  // played at all (said once in the log); 0 otherwise.
+  // played at all (said once in the log); 0 otherwise. What the records
+  // press stays held until they release it, ReleaseRemoteInput is called or
+  // the share stops; a release of what they did not press is not played.
   virtual int InjectInputEvent(const uint8_t* record, int size) = 0;
+  // Releases every key and button that played records hold down.
+  virtual void ReleaseRemoteInput() = 0;
 };
 
 // A provider over `capturer` (not owned, outlives the provider), not

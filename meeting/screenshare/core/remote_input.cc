@@ -21,6 +21,12 @@ constexpr int kWheelUp = 4;
 constexpr int kWheelDown = 5;
 constexpr int kWheelNotch = 120;
 
+// The clicks of a wheel record.
+int WheelNotches(int16_t data) {
+  return std::min(std::abs(static_cast<int>(data)) / kWheelNotch,
+                  kMaxWheelNotches);
+}
+
 void Click(InputInjector* injector, int button, int times) {
   for (int i = 0; i < times; ++i) {
     injector->Button(button, true);
@@ -47,7 +53,7 @@ void PlayMouse(const uint8_t* record,
   switch (code) {
     case 100: {
       const int button = data > 0 ? kWheelUp : kWheelDown;
-      Click(injector, button, std::abs(static_cast<int>(data)) / kWheelNotch);
+      Click(injector, button, WheelNotches(data));
       break;
     }
     case 101:
@@ -112,6 +118,28 @@ int PlayRemoteInput(const uint8_t* record,
     case kRemoteInputKeyboard:
       PlayKey(record, injector);
       return 0;
+    default:
+      return 0;
+  }
+}
+
+int RemoteInputEventCount(const uint8_t* record, size_t size) {
+  if (!record || size < kRemoteInputRecordSize)
+    return 0;
+  switch (U16At(record, 0)) {
+    case kRemoteInputMouse:
+      switch (U16At(record, 6)) {
+        case 100:
+          return 2 * WheelNotches(static_cast<int16_t>(U16At(record, 12)));
+        case 104:
+        case 107:
+        case 110:
+          return 4;  // a double click
+        default:
+          return U16At(record, 6) >= 101 && U16At(record, 6) <= 109 ? 1 : 0;
+      }
+    case kRemoteInputKeyboard:
+      return 1;
     default:
       return 0;
   }

@@ -10,8 +10,10 @@
 // Mouse codes: 100 wheel, 101 move, 102/103 left down/up, 104 left double
 // click, 105/106 right down/up, 107 right double click, 108/109 middle
 // down/up, 110 middle double click; only 101 moves the pointer, the button
-// codes act where it is. Keyboard: 131 and 133 release the key, other codes
-// press it.
+// codes act where it is. A wheel record plays at most kMaxWheelNotches
+// clicks, however far it says the wheel turned: a hand turns it a few
+// notches between two records. Keyboard: 131 and 133 release the key, other
+// codes press it.
 #ifndef MEETING_SCREENSHARE_CORE_REMOTE_INPUT_H_
 #define MEETING_SCREENSHARE_CORE_REMOTE_INPUT_H_
 
@@ -23,6 +25,7 @@
 namespace ss {
 
 inline constexpr size_t kRemoteInputRecordSize = 30;
+inline constexpr int kMaxWheelNotches = 5;
 
 enum RemoteInputKind : uint16_t {
   kRemoteInputMouse = 1,
@@ -39,6 +42,11 @@ int PlayRemoteInput(const uint8_t* record,
                     int width,
                     int height,
                     InputInjector* injector);
+
+// The input events `record` plays at most (a press, a release and a move
+// count one each), so that a budget can be charged before it is played: 0
+// for a record that plays nothing.
+int RemoteInputEventCount(const uint8_t* record, size_t size);
 
 }  // namespace ss
 

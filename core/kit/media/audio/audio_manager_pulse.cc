@@ -102,10 +102,11 @@ struct AudioManagerPulse::ServerDefaults {
 };
 
 AudioManagerPulse::ServerDefaults AudioManagerPulse::GetServerDefaults() {
-  ServerDefaults request{connection_->mainloop(), {}, {}};
-  AutoPulseLock lock(connection_.get());
-  connection_->WaitForOperation(pa_context_get_server_info(
-      connection_->context(),
+  PulseConnection* c = Connection();
+  ServerDefaults request{c->mainloop(), {}, {}};
+  AutoPulseLock lock(c);
+  c->WaitForOperation(pa_context_get_server_info(
+      c->context(),
       [](pa_context* context, const pa_server_info* info, void* user_data) {
         PulseCallbackScope scope(context);
         auto* r = static_cast<ServerDefaults*>(user_data);
@@ -148,11 +149,40 @@ AudioManagerPulse::~AudioManagerPulse() {
   // Tasks still queued on the audio thread call into this manager: they run
   // (or go) before the connection does.
   Shutdown();
+  base::AutoLock hold(connection_lock_);
+  retired_.push_back(std::move(connection_));
+  for (std::unique_ptr<PulseConnection>& connection : retired_) {
+    AutoPulseLock lock(connection.get());
+    pa_context_set_subscribe_callback(connection->context(), nullptr, nullptr);
+  }
+  retired_.clear();
+}
+
+PulseConnection* AudioManagerPulse::Connection() {
+  base::AutoLock hold(connection_lock_);
+  bool good = false;
   {
     AutoPulseLock lock(connection_.get());
-    pa_context_set_subscribe_callback(connection_->context(), nullptr, nullptr);
+    good = PA_CONTEXT_IS_GOOD(pa_context_get_state(connection_->context()));
   }
-  connection_.reset();
+  if (good || retired_.size() >= kMaxRetiredConnections)
+    return connection_.get();
+  // Without a server the attempt fails at once (no socket to connect to).
+  std::unique_ptr<PulseConnection> fresh =
+      PulseConnection::Connect("Brivantel");
+  if (!fresh)
+    return connection_.get();
+  {
+    AutoPulseLock lock(fresh.get());
+    SubscribeToDeviceEvents(fresh.get(),
+                            &AudioManagerPulse::OnSubscriptionEvent, this);
+  }
+  LOG(INFO) << "PulseAudio: connected to the sound server again";
+  // Streams made over the old connection may still hold it: it stays until
+  // the manager goes.
+  retired_.push_back(std::move(connection_));
+  connection_ = std::move(fresh);
+  return connection_.get();
 }
 
 void AudioManagerPulse::OnSubscriptionEvent(pa_context* context,
@@ -179,13 +209,13 @@ bool AudioManagerPulse::HasAudioOutputDevices() {
 void AudioManagerPulse::ListDevices(bool input, AudioDeviceNames* names) {
   names->clear();
   AudioDeviceNames found;
-  PulseListRequest request{connection_->mainloop(), &found};
-  AutoPulseLock lock(connection_.get());
-  connection_->WaitForOperation(
-      input ? pa_context_get_source_info_list(connection_->context(),
-                                              &PulseAddSource, &request)
-            : pa_context_get_sink_info_list(connection_->context(),
-                                            &PulseAddSink, &request));
+  PulseConnection* c = Connection();
+  PulseListRequest request{c->mainloop(), &found};
+  AutoPulseLock lock(c);
+  c->WaitForOperation(input ? pa_context_get_source_info_list(
+                                  c->context(), &PulseAddSource, &request)
+                            : pa_context_get_sink_info_list(
+                                  c->context(), &PulseAddSink, &request));
   if (!found.empty())
     names->push_back(AudioDeviceName{"Default", kDefaultDeviceId});
   names->splice(names->end(), found);
@@ -221,10 +251,11 @@ std::string AudioManagerPulse::ResolveSourceName(const std::string& device_id) {
   const std::string sink = GetDefaultOutputDeviceId();
   if (sink.empty())
     return std::string();
-  PulseSpecRequest request(connection_->mainloop());
-  AutoPulseLock lock(connection_.get());
-  connection_->WaitForOperation(pa_context_get_sink_info_by_name(
-      connection_->context(), sink.c_str(), &PulseSinkSpec, &request));
+  PulseConnection* c = Connection();
+  PulseSpecRequest request(c->mainloop());
+  AutoPulseLock lock(c);
+  c->WaitForOperation(pa_context_get_sink_info_by_name(
+      c->context(), sink.c_str(), &PulseSinkSpec, &request));
   return request.monitor_source;
 }
 
@@ -235,15 +266,14 @@ AudioParameters AudioManagerPulse::GetStreamParameters(
       input ? ResolveSourceName(device_id) : ResolveSinkName(device_id);
   if (name.empty())
     return AudioParameters();
-  PulseSpecRequest request(connection_->mainloop());
-  AutoPulseLock lock(connection_.get());
-  connection_->WaitForOperation(input
-                                    ? pa_context_get_source_info_by_name(
-                                          connection_->context(), name.c_str(),
-                                          &PulseSourceSpec, &request)
-                                    : pa_context_get_sink_info_by_name(
-                                          connection_->context(), name.c_str(),
-                                          &PulseSinkSpec, &request));
+  PulseConnection* c = Connection();
+  PulseSpecRequest request(c->mainloop());
+  AutoPulseLock lock(c);
+  c->WaitForOperation(
+      input ? pa_context_get_source_info_by_name(c->context(), name.c_str(),
+                                                 &PulseSourceSpec, &request)
+            : pa_context_get_sink_info_by_name(c->context(), name.c_str(),
+                                               &PulseSinkSpec, &request));
   return PulseParamsFor(request);
 }
 
@@ -269,7 +299,7 @@ std::unique_ptr<AudioInputStream> AudioManagerPulse::MakeAudioInputStream(
   const std::string source = ResolveSourceName(device_id);
   if (source.empty())
     return nullptr;
-  return std::make_unique<PulseInputStream>(connection_.get(), params, source);
+  return std::make_unique<PulseInputStream>(Connection(), params, source);
 }
 
 std::unique_ptr<AudioOutputStream> AudioManagerPulse::MakeAudioOutputStream(
@@ -280,7 +310,7 @@ std::unique_ptr<AudioOutputStream> AudioManagerPulse::MakeAudioOutputStream(
   const std::string sink = ResolveSinkName(device_id);
   if (sink.empty())
     return nullptr;
-  return std::make_unique<PulseOutputStream>(connection_.get(), params, sink);
+  return std::make_unique<PulseOutputStream>(Connection(), params, sink);
 }
 
 }  // namespace media

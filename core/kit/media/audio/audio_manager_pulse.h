@@ -1,10 +1,18 @@
-// The audio manager over a PulseAudio server (see audio_manager.h).
+// The audio manager over a PulseAudio server (see audio_manager.h). A
+// server that went away and came back (a restart) is connected to again
+// by the next listing or making call that finds the connection dead;
+// streams made before keep the old connection, which
+// stays until the manager goes (at most kMaxRetiredConnections of them:
+// after as many restarts the manager stays with the last one).
 
 #ifndef MEDIA_AUDIO_AUDIO_MANAGER_PULSE_H_
 #define MEDIA_AUDIO_AUDIO_MANAGER_PULSE_H_
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "base/lock.h"
 
 #include "media/audio/audio_manager.h"
 #include "media/audio/pulse_util.h"
@@ -57,7 +65,16 @@ class AudioManagerPulse : public AudioManager {
                                   uint32_t index,
                                   void* user_data);
 
+  // The connection to use now: the current one, or a new one in place of a
+  // dead one when the server answers again.
+  PulseConnection* Connection();
+
+  static constexpr size_t kMaxRetiredConnections = 8;
+
+  base::Lock connection_lock_;
+  // Guarded by connection_lock_; never null.
   std::unique_ptr<PulseConnection> connection_;
+  std::vector<std::unique_ptr<PulseConnection>> retired_;
 };
 
 }  // namespace media

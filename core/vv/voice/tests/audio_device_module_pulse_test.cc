@@ -22,6 +22,7 @@
 #include "media/audio/audio_manager.h"
 #include "media/audio/audio_thread_impl.h"
 #include "media/audio/pulse_device_watcher.h"
+#include "media/audio/tests/support/private_pulse_server.h"
 #include "media/audio/tests/support/pulse_test_server.h"
 
 namespace vv {
@@ -186,6 +187,44 @@ TEST_F(AudioDeviceModulePulseTest, ListsFollowPluggedDevicesAndDefaults) {
   }));
   EXPECT_GT(waiter_.changes, before);
   EXPECT_NE(nullptr, Recording(media::test::kTestMicrophoneSource));
+}
+
+// The engine over a sound server of the test's own, which the test stops
+// and starts again under it.
+class AudioDeviceModuleRestartTest : public AudioDeviceModulePulseTest {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<media::test::PrivatePulseServer>();
+    ASSERT_TRUE(server_->Start())
+        << "pulseaudio did not start in " << server_->folder();
+    AudioDeviceModulePulseTest::SetUp();
+  }
+  void TearDown() override {
+    AudioDeviceModulePulseTest::TearDown();
+    server_.reset();
+  }
+
+  std::unique_ptr<media::test::PrivatePulseServer> server_;
+};
+
+// While the server is gone the lists are empty; once it is back they hold
+// its devices again, and a sink plugged in on it.
+TEST_F(AudioDeviceModuleRestartTest, ListsFollowTheServerThroughARestart) {
+  ASSERT_NE(nullptr, Playout(media::test::kTestSpeakerSink));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    server_->Stop();
+    ASSERT_TRUE(
+        waiter_.WaitFor([&] { return module_->GetPlayoutDevices().empty(); }));
+    ASSERT_TRUE(server_->Start());
+    media::test::PulseModuleLoader loader;
+    const std::string sink = "brv_back_" + std::to_string(round);
+    ASSERT_GE(loader.Load("module-null-sink", "sink_name=" + sink), 0);
+    ASSERT_TRUE(waiter_.WaitFor([&] {
+      return Playout(sink) != nullptr &&
+             Playout(media::test::kTestSpeakerSink) != nullptr;
+    }));
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/protobuf_stream.h"
 #include "meeting/screenshare/core/desktop_frame_decoder.h"
+#include "meeting/screenshare/core/remote_input.h"
 
 namespace conf {
 
@@ -346,6 +347,7 @@ ScreenShareModuleImpl::ViewedShare& ScreenShareModuleImpl::MakeViewedShare(
 // ---- local share and viewed shares ----
 
 void ScreenShareModuleImpl::StopLocalShare() {
+  EndRemoteControl(std::string());
   if (share_sound_)
     AddShareSound(false);
   provider_->SetClient(nullptr, false);
@@ -388,7 +390,12 @@ void ScreenShareModuleImpl::DropViewedShare(
 // ---- business events ----
 
 void ScreenShareModuleImpl::OnTimer(int32_t /*tick_count*/) {
+  const std::string controller = RecordedController();
   Locked lock(this);
+  // Once the own record no longer names an ended controller, naming it
+  // again gives control anew.
+  if (controller != ended_controller_)
+    ended_controller_.clear();
   send_frame_rate_ = sent_frames_;
   send_byte_rate_ = sent_bytes_;
   receive_frame_rate_ = received_frames_;
@@ -409,7 +416,12 @@ void ScreenShareModuleImpl::OnTimer(int32_t /*tick_count*/) {
 }
 
 void ScreenShareModuleImpl::OnAttendeeLeft(const std::string& account) {
+  const std::string controller = RecordedController();
   Locked lock(this);
+  if (!account.empty() &&
+      (account == controller || account == playing_controller_)) {
+    EndRemoteControl(account);
+  }
   auto found = viewed_.find(account);
   if (found != viewed_.end())
     DropViewedShare(found);
@@ -633,6 +645,7 @@ void ScreenShareModuleImpl::OnModuleStartwork() {
 
 void ScreenShareModuleImpl::OnModuleStopwork() {
   Locked lock(this);
+  EndRemoteControl(std::string());
   if (IsNamed(local_) && share_sound_)
     AddShareSound(false);
   provider_->SetClient(nullptr, false);
@@ -665,6 +678,8 @@ ScreenShareModuleImpl::CreateAioHandler() {
 void ScreenShareModuleImpl::OnChannelClosed(int32_t /*index*/) {
   Locked lock(this);
   connected_ = false;
+  if (registered_)
+    EndRemoteControl(std::string());
   registered_ = false;
   for (auto& [account, share] : viewed_) {
     share.active = false;
@@ -806,34 +821,91 @@ void ScreenShareModuleImpl::OnAnswer(uint16_t id,
 void ScreenShareModuleImpl::HandleSDCommand(const uint8_t* body,
                                             uint32_t length) {
   AddReceivedBytes(length);
-  auto block = base::MakeRefCounted<base::RefCountedBytes>(body, length);
   if (!shared_data())
     return;
+  // A malformed body throws out of here before anything is queued.
+  const RemoteControlCommand command = ReadRemoteControlToSharer(body, length);
+  const std::string controller = RecordedController();
+  Locked lock(this);
+  if (!registered_ || command.stream_id != local_.Get().stream_id() ||
+      controller.empty() || command.account != controller ||
+      command.account == ended_controller_) {
+    return;
+  }
+  const int events =
+      ss::RemoteInputEventCount(command.command, command.command_size);
+  const base::TimeTicks now = Now();
+  if (!input_budget_.TryTake(events, now)) {
+    if (last_drop_warning_.is_null() ||
+        now - last_drop_warning_ >= base::TimeDelta::FromSeconds(1)) {
+      last_drop_warning_ = now;
+      LOG(WARNING) << "screen share: remote input beyond "
+                   << ss::RemoteInputBudget::kPerSecond
+                   << " events a second dropped (" << input_budget_.dropped()
+                   << " records so far)";
+    }
+    return;
+  }
+  auto block = base::MakeRefCounted<base::RefCountedBytes>(
+      command.command, command.command_size);
   shared_data()->GetTaskRunner()->PostTask(
       FROM_HERE, base::BindOnce(&ScreenShareModuleImpl::PlayRemoteControl,
-                                weak_factory_.GetWeakPtr(), std::move(block)));
+                                weak_factory_.GetWeakPtr(), command.account,
+                                control_epoch_, std::move(block)));
 }
 
 void ScreenShareModuleImpl::PlayRemoteControl(
+    const std::string& account,
+    uint64_t epoch,
     scoped_refptr<base::RefCountedBytes> block) {
-  RemoteControlCommand command;
-  try {
-    command = ReadRemoteControlToSharer(block->front(), block->size());
-  } catch (base::ByteStream::Exception* e) {
-    const std::string why = e->ToString();
-    delete e;
-    WarnMalformed(kScreenShareRemoteControl, why);
-    return;
-  }
-  const std::string controller =
-      shared_data()->GetOwnAttendee().Get().remote_desktop_controller();
+  const std::string controller = RecordedController();
   Locked lock(this);
-  if (!registered_ || command.stream_id != local_.Get().stream_id() ||
-      controller.empty() || command.account != controller) {
+  if (epoch != control_epoch_ || !registered_ || account != controller)
+    return;
+  if (account != playing_controller_) {
+    // Nothing the previous controller holds is left to the next one.
+    provider_->ReleaseRemoteInput();
+    playing_controller_ = account;
+  }
+  provider_->InjectInputEvent(block->front(), static_cast<int>(block->size()));
+}
+
+std::string ScreenShareModuleImpl::RecordedController() const {
+  return shared_data()
+             ? shared_data()->GetOwnAttendee().Get().remote_desktop_controller()
+             : std::string();
+}
+
+void ScreenShareModuleImpl::EndRemoteControl(const std::string& ended) {
+  ++control_epoch_;
+  playing_controller_.clear();
+  if (!ended.empty())
+    ended_controller_ = ended;
+  scoped_refptr<base::SingleThreadTaskRunner> runner =
+      shared_data() ? shared_data()->GetTaskRunner() : nullptr;
+  if (!runner || runner->BelongsToCurrentThread()) {
+    provider_->ReleaseRemoteInput();
     return;
   }
-  provider_->InjectInputEvent(command.command,
-                              static_cast<int>(command.command_size));
+  runner->PostTask(FROM_HERE,
+                   base::BindOnce(&ScreenShareModuleImpl::ReleaseRemoteInput,
+                                  weak_factory_.GetWeakPtr()));
+}
+
+void ScreenShareModuleImpl::ReleaseRemoteInput() {
+  Locked lock(this);
+  provider_->ReleaseRemoteInput();
+}
+
+void ScreenShareModuleImpl::OnBeingControlled(const std::string& controller,
+                                              bool on) {
+  Locked lock(this);
+  if (!on) {
+    EndRemoteControl(controller);
+    return;
+  }
+  if (controller == ended_controller_)
+    ended_controller_.clear();
 }
 
 // ---- sending (network thread) ----
@@ -960,6 +1032,11 @@ bool ScreenShareModuleImpl::HasViewedShare(const std::string& account) {
 ss::ProviderInterface* ScreenShareModuleImpl::provider_for_testing() {
   Locked lock(this);
   return provider_.get();
+}
+
+uint64_t ScreenShareModuleImpl::dropped_remote_input() {
+  Locked lock(this);
+  return input_budget_.dropped();
 }
 
 }  // namespace conf

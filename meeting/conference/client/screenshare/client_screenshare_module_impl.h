@@ -10,6 +10,18 @@
 // out as 1092. A 1093 from the attendee the own record names as
 // remote_desktop_controller is played on the desktop.
 //
+// Remote control is checked when a 1093 arrives: the share registered, its
+// stream, the sender named as controller and not ended since, and the
+// input budget (ss::RemoteInputBudget, on the module's clock; what goes
+// beyond is dropped and counted). An accepted record is played by a task
+// on the user-interface thread. The moment control ends (taken back or
+// stopped, the share stopped, the controller gone, the channel closed,
+// the room left) every record still queued is dropped and every key and
+// button the records hold is released; they are also released before a
+// record from another controller is played. An ended controller stays
+// refused until it is given control again or the own record no longer
+// names it.
+//
 // Viewer: every watched share has a decoder whose observers are the windows
 // that show it; a named share with windows is subscribed (1098/1099), its
 // 1092 messages reach the decoder, and a share whose last window closed stays
@@ -69,6 +81,7 @@
 #include "meeting/conference/common/pb/stream_state.pb.h"
 #include "meeting/screenshare/core/decode_interface.h"
 #include "meeting/screenshare/core/provider_interface.h"
+#include "meeting/screenshare/core/remote_input_budget.h"
 
 namespace conf {
 
@@ -149,6 +162,8 @@ class ScreenShareModuleImpl : public DataModule,
   void OnCurrentScreenSharer(const QConfScreenSharer& sharer);
   void OnScreenSharerAdded(const QConfScreenSharer& sharer);
   void OnScreenSharerRemoved(const std::string& account);
+  // The own desktop is (no longer) controlled by `controller`.
+  void OnBeingControlled(const std::string& controller, bool on);
 
   // ---- the facade (engine_interfaces.h), mapped as the table above ----
   // Release is the engine's; through the module it does nothing.
@@ -230,6 +245,8 @@ class ScreenShareModuleImpl : public DataModule,
   bool IsViewedShareActive(const std::string& account);
   bool HasViewedShare(const std::string& account);
   ss::ProviderInterface* provider_for_testing();
+  // Remote-control records dropped over the input budget.
+  uint64_t dropped_remote_input();
 
  private:
   // What the record keeps of one share: every update merged into one
@@ -277,9 +294,20 @@ class ScreenShareModuleImpl : public DataModule,
   void SendVideo(scoped_refptr<base::WrappedMemory> image, bool key_frame);
   void OnStreamMessage(const uint8_t* body, uint32_t length);
   void OnAnswer(uint16_t id, const uint8_t* body, uint32_t length);
+  // Network thread: checks a 1093 and queues its play.
   void HandleSDCommand(const uint8_t* body, uint32_t length);
-  // User-interface thread.
-  void PlayRemoteControl(scoped_refptr<base::RefCountedBytes> block);
+  // User-interface thread: plays a record accepted while control was in
+  // `epoch`, unless it ended since.
+  void PlayRemoteControl(const std::string& account,
+                         uint64_t epoch,
+                         scoped_refptr<base::RefCountedBytes> block);
+  // Under the lock: drops every queued record and releases what the
+  // records hold (at once on the user-interface thread, else by a task).
+  // `ended`, when named, is refused until given control again.
+  void EndRemoteControl(const std::string& ended);
+  void ReleaseRemoteInput();  // user-interface thread
+  // The controller the own record names.
+  std::string RecordedController() const;
   // Recording (client_screenshare_module_record.cc), under the lock.
   bool RecordingOn(const RecordedShare& share) const;
   std::string DisplayNameOf(const std::string& account) const;
@@ -337,6 +365,13 @@ class ScreenShareModuleImpl : public DataModule,
   base::TimeDelta frame_interval_;
   std::map<std::string, ViewedShare> viewed_;
   base::TimeTicks last_warning_;
+  // Remote control: records queued in an older epoch are dropped.
+  uint64_t control_epoch_ = 0;
+  std::string ended_controller_;
+  // Whose records were played last in this epoch.
+  std::string playing_controller_;
+  ss::RemoteInputBudget input_budget_;
+  base::TimeTicks last_drop_warning_;
   // The conference record, while one with screen shares runs.
   scoped_refptr<rec::IRecorder> recorder_;
   bool record_paused_ = true;

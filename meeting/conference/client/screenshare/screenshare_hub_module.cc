@@ -53,6 +53,12 @@ void ScreenShareHubModule::OnScreenShareStopped(const std::string& account) {
   screen_share()->OnScreenSharerRemoved(account);
 }
 
+void ScreenShareHubModule::OnBeingControlled(const std::string& controller,
+                                             bool on) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(screen_share_sequence_checker_);
+  screen_share()->OnBeingControlled(controller, on);
+}
+
 HubModuleFactory ScreenShareHubModuleFactory(
     ScreenShareDevicesOf devices,
     ScreenShareModuleImpl::Options options) {

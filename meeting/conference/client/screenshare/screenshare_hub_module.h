@@ -2,9 +2,9 @@
 // network service 15 on a thread of its own; the holder follows the business
 // module for it (the start and stop of work and the data-server events, as
 // every data module's holder does, and the screen-share events: the room's
-// sharer at entry, sharers added and removed, attendees leaving and the
-// one-second tick). It also gives the engine's facade the module's provider
-// and viewer faces.
+// sharer at entry, sharers added and removed, attendees leaving, the own
+// desktop's control given or ended, and the one-second tick). It also gives
+// the engine's facade the module's provider and viewer faces.
 //
 // Made and destroyed on the hub's (user-interface) thread, after and before
 // the business module.
@@ -41,6 +41,7 @@ class ScreenShareHubModule : public DataHubModule {
   void OnScreenSharer(const QConfScreenSharer& sharer) override;
   void OnScreenShareStarted(const QConfScreenSharer& sharer) override;
   void OnScreenShareStopped(const std::string& account) override;
+  void OnBeingControlled(const std::string& controller, bool on) override;
 
  private:
   SEQUENCE_CHECKER(screen_share_sequence_checker_);

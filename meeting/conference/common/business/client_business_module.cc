@@ -19,6 +19,8 @@ constexpr base::TimeDelta kTickInterval = base::TimeDelta::FromSeconds(1);
 // The business session's context value, also the high word of the
 // context of resolutions and tests.
 constexpr int32_t kBusinessContext = 10;
+// The business session's timer of its own that sends the keep-alive.
+constexpr int32_t kBusinessKeepAliveTimerId = 0;
 // Reliable-UDP sessions of the business connection.
 constexpr int kBusinessReliableUdpKind = 0;
 
@@ -58,8 +60,8 @@ void ClientBusinessModule::OnInitialize(aio::IoEService* service,
       &ClientBusinessModule::OnServicePdu, base::Unretained(this));
   callbacks->on_receive_timeout = base::BindRepeating(
       &ClientBusinessModule::OnServiceReceiveTimeout, base::Unretained(this));
-  callbacks->on_send_idle = base::BindRepeating(
-      &ClientBusinessModule::OnServiceSendIdle, base::Unretained(this));
+  callbacks->on_session_timer = base::BindRepeating(
+      &ClientBusinessModule::OnServiceSessionTimer, base::Unretained(this));
   callbacks->on_connected = base::BindRepeating(
       &ClientBusinessModule::OnServiceConnected, base::Unretained(this));
   callbacks->on_session_error = base::BindRepeating(
@@ -252,8 +254,9 @@ void ClientBusinessModule::OnServiceReceiveTimeout(const SessionRef& session) {
     handler_.OnUnrecvTimer();
 }
 
-void ClientBusinessModule::OnServiceSendIdle(const SessionRef& session) {
-  if (IsBusinessSession(session))
+void ClientBusinessModule::OnServiceSessionTimer(const SessionRef& session,
+                                                 int32_t id) {
+  if (id == kBusinessKeepAliveTimerId && IsBusinessSession(session))
     handler_.OnKeepAliveTimer();
 }
 
@@ -264,8 +267,10 @@ void ClientBusinessModule::OnServiceConnected(int32_t result,
   if (result == 0 || result == -1) {
     session->SetReceiveTimeout(
         base::TimeDelta::FromMilliseconds(kBusinessReceiveTimeoutMs));
-    session->SetKeepAliveTimer(
-        base::TimeDelta::FromMilliseconds(kBusinessKeepAliveMs));
+    // On its period, not on send idleness (see the header).
+    session->SetTimer(kBusinessKeepAliveTimerId,
+                      base::TimeDelta::FromMilliseconds(kBusinessKeepAliveMs),
+                      false, false);
     session->NeedMoreData(8, 0);
     session->RegTrafficStatistics();
     to_server_session_.state = common::kWrapperLoginSent;

@@ -7,6 +7,10 @@
 // tests, connects and sends into service and session calls. Events of a
 // session other than the current business session are dropped.
 //
+// The keep-alive (582) goes out every 5 s on a session timer, however busy
+// the send side is: the server may send nothing but its answers, and a
+// session that only sends would otherwise meet the 30 s receive time-out.
+//
 // Lives on the thread that registers it (the UI thread): the engine runs
 // every callback of a service without a thread there, and every operation
 // of the handler is called there too.
@@ -81,7 +85,8 @@ class ClientBusinessModule : public aio::Handler, public BusinessConnector {
                     const uint8_t* body,
                     uint32_t* length);
   void OnServiceReceiveTimeout(const SessionRef& session);
-  void OnServiceSendIdle(const SessionRef& session);
+  // The business session's keep-alive period came round.
+  void OnServiceSessionTimer(const SessionRef& session, int32_t id);
   void OnServiceConnected(int32_t result, const SessionRef& session);
   void OnServiceSessionError(int32_t error, const SessionRef& session);
 

@@ -16,6 +16,7 @@
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 #include "core/vv/desktop_capturer/desktop_capture_impl.h"
 #include "gtest/gtest.h"
+#include "input/tests/support/x_held_input.h"
 #include "meeting/screenshare/core/provider_interface.h"
 #include "meeting/screenshare/core/remote_input.h"
 #include "meeting/screenshare/core/tests/support/remote_input_records.h"
@@ -223,6 +224,44 @@ TEST_F(ProviderRemoteControlTest, AWindowCaptureTakesNoInput) {
             -1);
   EXPECT_TRUE(watcher_->Take().empty());
   EXPECT_TRUE(provider->SetClient(nullptr, false));
+}
+
+TEST_F(ProviderRemoteControlTest, NothingPressedStaysHeld) {
+  input_test::XHeldInput held(screen_.display());
+  ASSERT_TRUE(held.ok());
+  const std::vector<std::vector<uint8_t>> kPresses = {
+      test::KeyRecord(130, 0x10),  // Shift
+      test::KeyRecord(130, 0x11),  // Ctrl
+      test::KeyRecord(130, 0x12),  // Alt
+      test::KeyRecord(130, 0x41),  // A
+      Mouse(102),                  // left
+      Mouse(105),                  // right
+  };
+  // Released on request, and by the share's stop.
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "released");
+    ASSERT_TRUE(provider_->SetClient(&client_, false));
+    for (const std::vector<uint8_t>& press : kPresses)
+      ASSERT_EQ(Inject(press), 0);
+    ASSERT_EQ(held.Keys().size(), 4u);
+    ASSERT_EQ(held.Buttons(), (std::vector<int>{1, 3}));
+    if (stop) {
+      EXPECT_TRUE(provider_->SetClient(nullptr, false));
+    } else {
+      provider_->ReleaseRemoteInput();
+    }
+    EXPECT_EQ(held.Keys(), std::vector<int>());
+    EXPECT_EQ(held.Buttons(), std::vector<int>());
+    if (!stop) {
+      EXPECT_TRUE(provider_->SetClient(nullptr, false));
+    }
+  }
+  // A key the local user holds is not released by a record.
+  ASSERT_TRUE(provider_->SetClient(&client_, false));
+  watcher_->Take();
+  EXPECT_EQ(Inject(test::KeyRecord(131, 0x41)), 0);
+  EXPECT_TRUE(watcher_->Take().empty());
+  EXPECT_TRUE(provider_->SetClient(nullptr, false));
 }
 
 }  // namespace

@@ -21,6 +21,16 @@ using test::InputRecord;
 using test::KeyRecord;
 using test::MouseRecord;
 
+// `times` clicks of `button`.
+Calls Clicks(int button, int times) {
+  Calls calls;
+  for (int i = 0; i < times; ++i) {
+    calls.push_back("down " + std::to_string(button));
+    calls.push_back("up " + std::to_string(button));
+  }
+  return calls;
+}
+
 TEST(RemoteInputTest, MouseCodesPlayTheirButtons) {
   struct Case {
     std::vector<uint8_t> record;
@@ -41,6 +51,11 @@ TEST(RemoteInputTest, MouseCodesPlayTheirButtons) {
       {MouseRecord(100, 1, 1, -240), {"down 5", "up 5", "down 5", "up 5"}},
       {MouseRecord(100, 1, 1, 119), {}},
       {MouseRecord(99, 1, 1), {}},
+      // However far the record says the wheel turned, a few notches.
+      {MouseRecord(100, 1, 1, 120 * kMaxWheelNotches + 119),
+       Clicks(4, kMaxWheelNotches)},
+      {MouseRecord(100, 1, 1, 32767), Clicks(4, kMaxWheelNotches)},
+      {MouseRecord(100, 1, 1, -32768), Clicks(5, kMaxWheelNotches)},
       {MouseRecord(111, 1, 1), {}},
   };
   for (const Case& c : kCases) {

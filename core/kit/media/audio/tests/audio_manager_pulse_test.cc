@@ -14,6 +14,7 @@
 #include "media/audio/audio_input_controller.h"
 #include "media/audio/audio_system.h"
 #include "media/audio/audio_thread_impl.h"
+#include "media/audio/tests/support/private_pulse_server.h"
 #include "media/audio/tests/support/pulse_test_server.h"
 
 namespace media {
@@ -301,6 +302,42 @@ TEST_F(AudioManagerPulseTest, LoopbackCapturesWhatIsPlayed) {
   EXPECT_NEAR(1000.0, PulseFrequency(tail, 48000), 5.0);
 
   CheckControllerAndAudioSystem(manager_.get());
+}
+
+// The server goes away under a running manager and comes back: the lists
+// are empty meanwhile, and afterwards hold a sink plugged in on the new
+// server, whose parameters are read and on which a stream opens.
+TEST(AudioManagerPulseRestartTest, ListsTheDevicesOfTheServerThatCameBack) {
+  base::MessageLoop loop;
+  test::PrivatePulseServer server;
+  ASSERT_TRUE(server.Start())
+      << "pulseaudio did not start in " << server.folder();
+  std::unique_ptr<AudioManager> manager =
+      AudioManager::Create(std::make_unique<AudioThreadImpl>(), nullptr);
+  ASSERT_NE(manager, nullptr);
+  AudioDeviceNames outputs;
+  manager->GetAudioOutputDeviceNames(&outputs);
+  EXPECT_TRUE(PulseListHas(outputs, test::kTestSpeakerSink));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    server.Stop();
+    manager->GetAudioOutputDeviceNames(&outputs);
+    EXPECT_TRUE(outputs.empty());
+    ASSERT_TRUE(server.Start());
+    test::PulseModuleLoader loader;
+    const std::string sink = "brv_came_back_" + std::to_string(round);
+    ASSERT_GE(loader.Load("module-null-sink", "sink_name=" + sink), 0);
+    manager->GetAudioOutputDeviceNames(&outputs);
+    EXPECT_TRUE(PulseListHas(outputs, sink));
+    const AudioParameters params = manager->GetOutputStreamParameters(sink);
+    ASSERT_TRUE(params.IsValid());
+    std::unique_ptr<AudioOutputStream> stream =
+        manager->MakeAudioOutputStream(params, sink);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(stream->Open());
+    stream->Close();
+  }
+  manager->Shutdown();
 }
 
 }  // namespace

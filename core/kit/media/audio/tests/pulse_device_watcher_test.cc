@@ -7,10 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "base/bind.h"
+#include "base/location.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/system_monitor.h"
+#include "base/thread_task_runner_handle.h"
 #include "gtest/gtest.h"
+#include "media/audio/tests/support/private_pulse_server.h"
 #include "media/audio/tests/support/pulse_test_server.h"
 
 namespace media {
@@ -35,6 +39,27 @@ class DeviceChangeCounter : public base::SystemMonitor::DevicesChangedObserver {
       run_loop.Run();
       quit.Reset();
     }
+  }
+  // The same, or false once `timeout` passed first.
+  bool WaitForAudioChangeAfter(int seen, base::TimeDelta timeout) {
+    bool timed_out = false;
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+        FROM_HERE,
+        base::BindOnce(
+            [](bool* timed_out, DeviceChangeCounter* counter) {
+              *timed_out = true;
+              if (counter->quit)
+                counter->quit.Run();
+            },
+            &timed_out, this),
+        timeout);
+    while (audio <= seen && !timed_out) {
+      base::RunLoop run_loop;
+      quit = run_loop.QuitClosure();
+      run_loop.Run();
+      quit.Reset();
+    }
+    return audio > seen;
   }
   int audio = 0;
   int other = 0;
@@ -135,6 +160,50 @@ TEST_F(PulseDeviceWatcherTest, NoServerNoWatcher) {
   EXPECT_EQ(watcher, nullptr);
   // With the server back, a watcher starts and stops again.
   EXPECT_NE(PulseDeviceWatcher::Start(), nullptr);
+}
+
+// The watcher's server goes away and comes back, twice: each loss and each
+// return reaches the system monitor, and a sink plugged in after the return
+// is heard. The server is the test's own, on a socket of its own.
+TEST(PulseDeviceWatcherRestartTest, DevicesAreHeardAgainAfterARestart) {
+  base::MessageLoop loop;
+  base::SystemMonitor system_monitor;
+  DeviceChangeCounter counter;
+  system_monitor.AddDevicesChangedObserver(&counter);
+  {
+    test::PrivatePulseServer server;
+    ASSERT_TRUE(server.Start())
+        << "pulseaudio did not start in " << server.folder();
+    std::unique_ptr<PulseDeviceWatcher> watcher = PulseDeviceWatcher::Start();
+    ASSERT_NE(watcher, nullptr);
+    constexpr base::TimeDelta kWait = base::TimeDelta::FromSeconds(20);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      int seen = counter.audio;
+      server.Stop();
+      EXPECT_TRUE(counter.WaitForAudioChangeAfter(seen, kWait))
+          << "the server's loss was not told";
+      seen = counter.audio;
+      ASSERT_TRUE(server.Start());
+      EXPECT_TRUE(counter.WaitForAudioChangeAfter(seen, kWait))
+          << "the watcher did not connect again";
+      seen = counter.audio;
+      test::PulseModuleLoader loader;
+      const int64_t sink =
+          loader.Load("module-null-sink",
+                      "sink_name=brv_after_restart_" + std::to_string(round));
+      ASSERT_GE(sink, 0);
+      ASSERT_TRUE(counter.WaitForAudioChangeAfter(seen, kWait))
+          << "a sink plugged in after the restart was not heard";
+      // Unplugged and heard before the next round counts its changes.
+      seen = counter.audio;
+      ASSERT_TRUE(loader.Unload(sink));
+      ASSERT_TRUE(counter.WaitForAudioChangeAfter(seen, kWait));
+    }
+    watcher.reset();
+    base::RunLoop().RunUntilIdle();
+  }
+  system_monitor.RemoveDevicesChangedObserver(&counter);
 }
 
 }  // namespace

@@ -26,7 +26,10 @@
 #include "meeting/conference/client/screenshare/tests/support/screen_share_probe.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
 #include "meeting/screenshare/core/playback_desktop_capture.h"
+#include "meeting/screenshare/core/remote_input.h"
+#include "meeting/screenshare/core/remote_input_budget.h"
 #include "meeting/screenshare/core/tests/support/fake_capture_device.h"
+#include "meeting/screenshare/core/tests/support/remote_input_records.h"
 #include "tests/server/test_server.h"
 
 namespace conf {
@@ -380,6 +383,41 @@ TEST_F(ScreenShareModuleRoomTest, RemoteControlPlaysOnlyTheControllersInput) {
     if (c.played)
       EXPECT_EQ(record, injected.back());
   }
+}
+
+TEST_F(ScreenShareModuleRoomTest, AFloodOfRemoteInputIsBoundedAndEnds) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  // Each wheel record says 273 notches; the budget takes whole records.
+  const std::vector<uint8_t> wheel = ss::test::MouseRecord(100, 10, 10, 32767);
+  const std::string record(wheel.begin(), wheel.end());
+  const size_t admitted = ss::RemoteInputBudget::kBurst /
+                          ss::RemoteInputEventCount(wheel.data(), wheel.size());
+  auto arrived = [&] {
+    size_t count = 0;
+    for (uint16_t id : ann_->received_ids())
+      count += id == kScreenShareRemoteControl;
+    return count;
+  };
+  constexpr size_t kRecords = 3000;
+  for (size_t i = 0; i < kRecords; ++i)
+    bob_->SendControlCommand("ann", record);
+  // The module's clock stands still: only the burst plays.
+  ASSERT_TRUE(Wait([&] { return arrived() >= kRecords; }));
+  ProbeSignal::Get().WaitFor([] { return false; }, base::TimeDelta());
+  EXPECT_EQ(ProviderOf("ann")->calls().injected.size(), admitted);
+  EXPECT_EQ(ann_->dropped_remote_input(), kRecords - admitted);
+
+  // Taken back: what Bob holds is released, and a second later his
+  // records are still refused.
+  const int releases = ProviderOf("ann")->calls().releases;
+  ann_->OnBeingControlled("bob", false);
+  EXPECT_EQ(ProviderOf("ann")->calls().releases, releases + 1);
+  clock_ticks_.Advance(base::TimeDelta::FromSeconds(1));
+  bob_->SendControlCommand("ann", record);
+  ASSERT_TRUE(Wait([&] { return arrived() > kRecords; }));
+  ProbeSignal::Get().WaitFor([] { return false; }, base::TimeDelta());
+  EXPECT_EQ(ProviderOf("ann")->calls().injected.size(), admitted);
 }
 
 TEST_F(ScreenShareModuleRoomTest, MonitoringReportCarriesTheShare) {

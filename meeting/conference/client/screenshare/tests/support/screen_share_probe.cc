@@ -140,6 +140,14 @@ int FakeProvider::InjectInputEvent(const uint8_t* record, int size) {
   return 0;
 }
 
+void FakeProvider::ReleaseRemoteInput() {
+  {
+    base::AutoLock hold(lock_);
+    calls_.releases += 1;
+  }
+  ProbeSignal::Get().Notify();
+}
+
 ScreenShareModuleImpl::ProviderFactory FakeProviderFactory(ProviderLog* log) {
   return base::BindRepeating(
       [](ProviderLog* log, vv::DesktopCaptureInterface* device)

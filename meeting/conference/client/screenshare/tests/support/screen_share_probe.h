@@ -46,6 +46,8 @@ class FakeProvider : public ss::ProviderInterface {
     int key_requests = 0;
     int requests = 0;
     std::vector<std::string> injected;
+    // ReleaseRemoteInput calls.
+    int releases = 0;
     int video_mode = 1;
     int quality = 100;
   };
@@ -74,6 +76,7 @@ class FakeProvider : public ss::ProviderInterface {
   vv::DesktopCaptureInterface* SetCapturer(
       vv::DesktopCaptureInterface* device) override;
   int InjectInputEvent(const uint8_t* record, int size) override;
+  void ReleaseRemoteInput() override;
 
  private:
   vv::DesktopCaptureInterface* device_;
