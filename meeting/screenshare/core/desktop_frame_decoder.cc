@@ -1,9 +1,12 @@
 #include "meeting/screenshare/core/desktop_frame_decoder.h"
 
+#include <string>
 #include <utility>
 
 #include "base/bind.h"
+#include "base/default_tick_clock.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "base/sequence_checker.h"
 #include "base/thread.h"
 #include "base/thread_task_runner_handle.h"
@@ -59,8 +62,15 @@ class DesktopFrameDecoder::Impl : public base::Thread {
   ~Impl() override { Stop(); }
 
   void Decode(std::unique_ptr<DesktopFrame> frame, bool flag) {
+    // Checked as it arrives, before it can be merged with others.
+    std::string why;
+    const bool admitted = DesktopImagePainter::Admits(*frame, &why);
     {
       base::AutoLock lock(lock_);
+      if (!admitted) {
+        Refuse(why);
+        return;
+      }
       if (waiting_) {
         const DesktopFrame& w = *waiting_;
         if (w.size() == frame->size() && w.type() == frame->type() &&
@@ -78,7 +88,26 @@ class DesktopFrameDecoder::Impl : public base::Thread {
         base::BindOnce(&Impl::DecodeFrame, base::Unretained(this), flag));
   }
 
+  PaintStats stats() {
+    base::AutoLock lock(lock_);
+    return stats_;
+  }
+
  private:
+  // Under lock_: counts a refused frame; the first of each second is
+  // logged with the count so far.
+  void Refuse(const std::string& why) {
+    ++stats_.refused_frames;
+    const base::TimeTicks now = owner_->clock_->NowTicks();
+    if (!last_refusal_log_.is_null() &&
+        now - last_refusal_log_ < base::TimeDelta::FromSeconds(1)) {
+      return;
+    }
+    last_refusal_log_ = now;
+    LOG(WARNING) << "screen share: frame refused, " << why << " ("
+                 << stats_.refused_frames << " refused so far)";
+  }
+
   void DecodeFrame(bool /*flag*/) {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     std::unique_ptr<DesktopFrame> frame;
@@ -87,6 +116,10 @@ class DesktopFrameDecoder::Impl : public base::Thread {
       frame = std::move(waiting_);
     }
     painter_.Paint(*frame);
+    {
+      base::AutoLock lock(lock_);
+      stats_.peak_bytes = painter_.peak_bytes();
+    }
     base::AutoLock lock(owner_->lock_);
     owner_->NotifyPicture(painter_.image(), painter_.width(),
                           painter_.height());
@@ -95,15 +128,18 @@ class DesktopFrameDecoder::Impl : public base::Thread {
   DesktopFrameDecoder* const owner_;
   base::Lock lock_;
   std::unique_ptr<DesktopFrame> waiting_;  // guarded by lock_
+  PaintStats stats_;                       // guarded by lock_
+  base::TimeTicks last_refusal_log_;       // guarded by lock_
   DesktopImagePainter painter_;            // on the worker only
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-DesktopFrameDecoder::DesktopFrameDecoder()
+DesktopFrameDecoder::DesktopFrameDecoder(const base::TickClock* clock)
     : creating_thread_(base::ThreadTaskRunnerHandle::IsSet()
                            ? base::ThreadTaskRunnerHandle::Get()
                            : nullptr),
-      worker_(std::make_unique<Impl>(this)) {
+      worker_(std::make_unique<Impl>(this)),
+      clock_(clock ? clock : base::DefaultTickClock::GetInstance()) {
   worker_->Start();
   jrtc::VideoDecoderFactoryInterface* factory =
       jrtc::VideoDecoderFactoryInterface::Get();
@@ -184,6 +220,10 @@ void DesktopFrameDecoder::Decode(std::unique_ptr<DesktopFrame> frame,
                                  bool flag) {
   if (worker_ && frame)
     worker_->Decode(std::move(frame), flag);
+}
+
+DesktopFrameDecoder::PaintStats DesktopFrameDecoder::paint_stats() {
+  return worker_->stats();
 }
 
 int DesktopFrameDecoder::OnDecodedImage(jrtc::VideoFrame& frame) {

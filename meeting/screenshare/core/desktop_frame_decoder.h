@@ -10,6 +10,10 @@
 //   (DesktopFrame::MergeFrom), so memory stays bounded when a machine cannot
 //   keep up; a waiting frame of another size, type or pixel order is
 //   replaced, as the sharer sends a whole picture after such a change.
+//   A frame is checked as it arrives (DesktopImagePainter::Admits): one
+//   whose desktop or buffers could make the worker hold more than its
+//   picture twice over is refused, counted and logged (the first of each
+//   second), and the picture waits for the next frame.
 //
 // Every notification of both paths happens under one lock, so pictures of
 // the two paths never interleave; observers are held by pointer and must be
@@ -17,12 +21,15 @@
 #ifndef MEETING_SCREENSHARE_CORE_DESKTOP_FRAME_DECODER_H_
 #define MEETING_SCREENSHARE_CORE_DESKTOP_FRAME_DECODER_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "base/lock.h"
 #include "base/observer_list.h"
 #include "base/ref_counted.h"
 #include "base/single_thread_task_runner.h"
+#include "base/tick_clock.h"
 #include "core/jrtc/api/video_decoder.h"
 #include "meeting/screenshare/core/decode_interface.h"
 
@@ -34,7 +41,8 @@ class DesktopFrameDecoder : public DecodeInterface,
   // The media library's codec of encoded video.
   static constexpr int kCodecType = jrtc::kVideoCodecH264;
 
-  DesktopFrameDecoder();
+  // `clock` (default: the real monotonic clock) outlives the decoder.
+  explicit DesktopFrameDecoder(const base::TickClock* clock = nullptr);
   DesktopFrameDecoder(const DesktopFrameDecoder&) = delete;
   DesktopFrameDecoder& operator=(const DesktopFrameDecoder&) = delete;
   // Joins the worker after it has painted what was handed to it.
@@ -55,6 +63,15 @@ class DesktopFrameDecoder : public DecodeInterface,
 
   bool has_video_decoder() const { return video_decoder_ != nullptr; }
 
+  // What painting screen-share frames took: the frames refused on arrival
+  // and the most bytes the painter held at once (its picture and its
+  // decoding room). Any thread.
+  struct PaintStats {
+    uint64_t refused_frames = 0;
+    size_t peak_bytes = 0;
+  };
+  PaintStats paint_stats();
+
  private:
   class Impl;
 
@@ -68,6 +85,7 @@ class DesktopFrameDecoder : public DecodeInterface,
   base::ObserverList<DecoderObserver> pixel_observers_;  // guarded by lock_
   base::ObserverList<DecoderObserver> video_observers_;  // guarded by lock_
   std::unique_ptr<Impl> worker_;
+  const base::TickClock* const clock_;
   jrtc::VideoDecoder* video_decoder_ = nullptr;
 };
 

@@ -469,6 +469,45 @@ TEST(DesktopFrameDecoderTest, FramesWaitingForTheWorkerAreMergedExactly) {
   decoder.ClearObservers();
 }
 
+TEST(DesktopFrameDecoderTest, MergedJpegUpdatesPaintWithinTwoPictures) {
+  // A full picture and three updates wait for the held worker: merged,
+  // their buffers together cover more than the desktop, yet each frame
+  // came within it, and the painter decodes one buffer at a time.
+  std::unique_ptr<jrtc::DesktopFrame> image =
+      test::MakeDesktopImage(320, 192, 4);
+  test::EncodedFrames frames;
+  DesktopFrameEncoder encoder(true, 100, 10, &frames);
+  DesktopFrameDecoder decoder;
+  RecordingObserver observer(DecoderObserver::kPixels);
+  decoder.AddObserver(&observer);
+  encoder.Encode(*image, false);
+  observer.HoldFirstPicture();
+  decoder.Decode(test::OverTheWire(*frames.Next().frame), false);
+  observer.WaitUntilHeld();
+  encoder.Encode(*image, true);
+  decoder.Decode(test::OverTheWire(*frames.Next().frame), false);
+  const DesktopRect kAreas[] = {
+      {0, 0, 96, 64}, {160, 96, 320, 192}, {32, 32, 64, 160}};
+  uint32_t colour = 0x3060C0;
+  for (const DesktopRect& area : kAreas) {
+    test::FillRect(image.get(),
+                   {area.left(), area.top(), area.right(), area.bottom()},
+                   colour);
+    colour += 0x102030;
+    encoder.Encode(*image, false);
+    decoder.Decode(test::OverTheWire(*frames.Next().frame), false);
+  }
+  observer.Release();
+  const Picture& merged = observer.WaitPicture(2);
+  EXPECT_GE(test::Psnr(merged.pixels->cdata(), 320 * 4, image->data(),
+                       image->stride(), 320, 192),
+            test::kJpegBestPsnr);
+  const DesktopFrameDecoder::PaintStats stats = decoder.paint_stats();
+  EXPECT_EQ(0u, stats.refused_frames);
+  EXPECT_LE(stats.peak_bytes, size_t{2} * 320 * 192 * 4);
+  decoder.ClearObservers();
+}
+
 TEST(DesktopFrameDecoderTest, VideoModeDecodesToThePicture) {
   vv::InstallJrtcMediaLibrary();
   std::unique_ptr<jrtc::DesktopFrame> image =

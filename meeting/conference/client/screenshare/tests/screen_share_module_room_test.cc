@@ -17,6 +17,7 @@
 #include "base/lock.h"
 #include "base/ref_counted_memory.h"
 #include "base/simple_test_tick_clock.h"
+#include "core/jbase/jpeg_codec.h"
 #include "core/jbase/wrapped_ref_counted_memory.h"
 #include "meeting/conference/client/common/conf_recorder.h"
 #include "meeting/conference/client/common/record_module_observer.h"
@@ -25,6 +26,7 @@
 #include "meeting/conference/client/screenshare/screenshare_messages.h"
 #include "meeting/conference/client/screenshare/tests/support/screen_share_probe.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
+#include "meeting/screenshare/core/desktop_frame_decoder.h"
 #include "meeting/screenshare/core/playback_desktop_capture.h"
 #include "meeting/screenshare/core/tests/support/fake_capture_device.h"
 #include "tests/server/test_server.h"
@@ -61,6 +63,15 @@ class ScreenShareModuleRoomTest : public DataModuleRoomTest {
     ScreenShareModuleImpl::Options options;
     options.provider_factory = FakeProviderFactory(&providers_[account]);
     options.clock = &clock_ticks_;
+    // The decoders the module would make, kept in sight of the test.
+    options.decoder_factory = base::BindRepeating(
+        [](std::vector<ss::DesktopFrameDecoder*>* made,
+           const base::TickClock* clock) {
+          auto decoder = std::make_unique<ss::DesktopFrameDecoder>(clock);
+          made->push_back(decoder.get());
+          return std::unique_ptr<ss::DecodeInterface>(std::move(decoder));
+        },
+        &decoders_[account], &clock_ticks_);
     ScreenShareProbe* module = Register(
         std::make_unique<ScreenShareProbe>(data, &screen_, &window_, options));
     module->OnStartwork(Info(account));
@@ -114,6 +125,7 @@ class ScreenShareModuleRoomTest : public DataModuleRoomTest {
   ss::test::FakeCaptureDevice screen_{640, 360, 10};
   ss::test::FakeCaptureDevice window_{320, 200, 5};
   std::map<std::string, ProviderLog> providers_;
+  std::map<std::string, std::vector<ss::DesktopFrameDecoder*>> decoders_;
   std::map<std::string, RoomSharedData*> data_;
   size_t index_ = 0;
   ScreenShareProbe* ann_ = nullptr;
@@ -345,6 +357,126 @@ TEST_F(ScreenShareModuleRoomTest, NoFrameNoticeGoesOnceWhenDue) {
     EXPECT_EQ("bob", notice.viewer);
     EXPECT_EQ("ann", notice.sharer);
     EXPECT_EQ(share_.Get().stream_id(), notice.stream_id);
+  }
+}
+
+// A JPEG of `width` x `height` pixels of one colour (blue, green, red).
+std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = colour & 0xFF;
+    pixels[i + 1] = (colour >> 8) & 0xFF;
+    pixels[i + 2] = (colour >> 16) & 0xFF;
+    pixels[i + 3] = 0xFF;
+  }
+  std::vector<uint8_t> jpeg;
+  EXPECT_TRUE(base::JpegCodec::Encode(pixels.data(), width, height, width * 4,
+                                      90, &jpeg));
+  return jpeg;
+}
+
+// A 16 x 16 JPEG whose frame header claims `width` x `height`.
+std::vector<uint8_t> LyingJpeg(int width, int height) {
+  std::vector<uint8_t> jpeg = SolidJpeg(16, 16, 0x406080);
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<uint8_t>(height);
+      jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<uint8_t>(width);
+      break;
+    }
+  }
+  EXPECT_EQ(gfx::Size(width, height),
+            base::JpegCodec::GetImageSize(jpeg.data(), jpeg.size()));
+  return jpeg;
+}
+
+// A JPEG frame of a `desktop`-sized share with `count` buffers of
+// `jpeg`, each claiming `buffer_rect`, each shown by one 32 x 32 piece of
+// the top row.
+std::unique_ptr<ss::DesktopFrame> JpegFrame(const ss::DesktopSize& desktop,
+                                            const ss::DesktopRect& buffer_rect,
+                                            const std::vector<uint8_t>& jpeg,
+                                            int count,
+                                            uint32_t first_id) {
+  auto frame = std::make_unique<ss::DesktopFrame>(
+      desktop, ss::DesktopSize(32, 32), ss::DesktopFrame::kTypeJpeg,
+      ss::DesktopFrame::kPixelOrderBgra);
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> bytes = jpeg;
+    auto buffer = base::MakeRefCounted<ss::DesktopFrameBuffer>(
+        first_id + static_cast<uint32_t>(i), buffer_rect,
+        base::RefCountedBytes::TakeVector(&bytes));
+    EXPECT_TRUE(frame->PutTile(std::make_unique<ss::DesktopFrameTile>(
+        ss::DesktopRect(32 * i, 0, 32 * i + 32, 32), buffer)));
+  }
+  return frame;
+}
+
+TEST_F(ScreenShareModuleRoomTest, LyingJpegFramesHoldNoMoreThanTwoPictures) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  ASSERT_EQ(1u, decoders_["bob"].size());
+  ss::DesktopFrameDecoder* decoder = decoders_["bob"].front();
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 360;
+  const ss::DesktopSize desktop(kWidth, kHeight);
+  const ss::DesktopRect whole(0, 0, kWidth, kHeight);
+  constexpr size_t kPicture = size_t{kWidth} * kHeight * 4;
+  const std::vector<uint8_t> lying_huge = LyingJpeg(8192, 8192);
+  const std::vector<uint8_t> lying_desktop = LyingJpeg(kWidth, kHeight);
+  const std::vector<uint8_t> real_desktop =
+      SolidJpeg(kWidth, kHeight, 0x102030);
+  struct Case {
+    const char* name;
+    ss::DesktopSize desktop;
+    ss::DesktopRect buffer_rect;
+    const std::vector<uint8_t>* jpeg;
+    int buffers;
+    bool refused;
+  } const kCases[] = {
+      {"one buffer claiming 8192 x 8192", desktop,
+       ss::DesktopRect(0, 0, 8192, 8192), &lying_huge, 1, true},
+      {"four buffers claiming 8192 x 8192", desktop,
+       ss::DesktopRect(0, 0, 8192, 8192), &lying_huge, 4, true},
+      {"twelve buffers claiming 8192 x 8192", desktop,
+       ss::DesktopRect(0, 0, 8192, 8192), &lying_huge, 12, true},
+      // Within the desktop: decoded (and failing), painted as zeros.
+      {"one buffer claiming the desktop", desktop, whole, &lying_desktop, 1,
+       false},
+      {"twelve buffers claiming the desktop", desktop, whole, &lying_desktop,
+       12, true},
+      {"six real pictures of the desktop", desktop, whole, &real_desktop, 6,
+       true},
+      {"a desktop beyond 7680 x 4320", ss::DesktopSize(7700, 4400),
+       ss::DesktopRect(0, 0, 16, 16), &real_desktop, 1, true},
+  };
+  uint32_t id = 1000;
+  uint64_t refused = 0;
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.name);
+    const int pictures = window.pictures();
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        JpegFrame(c.desktop, c.buffer_rect, *c.jpeg, c.buffers, id), true);
+    id += static_cast<uint32_t>(c.buffers);
+    // The next honest frame is shown.
+    const uint32_t colour = 0x204060 + static_cast<uint32_t>(i) * 0x101010;
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        JpegFrame(desktop, whole, SolidJpeg(kWidth, kHeight, colour), 1, id++),
+        false);
+    ASSERT_TRUE(Wait([&] {
+      const std::vector<uint8_t> pixel = window.PixelAt(16, 16);
+      return window.pictures() >= pictures + 1 + !c.refused &&
+             pixel.size() == 4 &&
+             std::abs(static_cast<int>(pixel[0]) -
+                      static_cast<int>(colour & 0xFF)) < 4;
+    }));
+    refused += c.refused;
+    const ss::DesktopFrameDecoder::PaintStats stats = decoder->paint_stats();
+    EXPECT_EQ(refused, stats.refused_frames);
+    EXPECT_LE(stats.peak_bytes, 2 * kPicture);
   }
 }
 
