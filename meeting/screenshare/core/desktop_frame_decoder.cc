@@ -14,6 +14,7 @@
 #include "core/jrtc/api/encoded_image.h"
 #include "core/jrtc/api/i420_buffer_interface.h"
 #include "core/jrtc/api/records.h"
+#include "core/jrtc/api/video_codec_constants.h"
 #include "core/jrtc/api/video_decoder_factory.h"
 #include "core/jrtc/api/video_frame.h"
 #include "core/vv/jrtc_library/jrtc_frames.h"
@@ -150,7 +151,12 @@ DesktopFrameDecoder::DesktopFrameDecoder(const base::TickClock* clock)
   if (!video_decoder_)
     return;
   video_decoder_->RegisterDecodeCompleteCallback(this);
-  video_decoder_->InitDecode(kCodecType, 0, 0, kMaxFrameRate);
+  OpenVideoDecoder();
+}
+
+bool DesktopFrameDecoder::OpenVideoDecoder() {
+  return video_decoder_->InitDecode(kCodecType, 0, 0, kMaxFrameRate) ==
+         jrtc::kVideoCodecOk;
 }
 
 DesktopFrameDecoder::~DesktopFrameDecoder() {
@@ -211,9 +217,35 @@ void DesktopFrameDecoder::DecodeVideo(const uint8_t* data,
   if (image->codec_type() == kCodecType) {
     const int64_t now_ms =
         base::TimeTicks::Now().since_origin().InMilliseconds();
-    video_decoder_->Decode(*image, false, now_ms & 0xFFFFFFFF);
+    // The library hands each picture out before Decode returns, and the
+    // sharer's every payload is one whole picture: one without a picture
+    // did not decode.
+    const uint64_t before = decoded_pictures_.load();
+    const int result =
+        video_decoder_->Decode(*image, false, now_ms & 0xFFFFFFFF);
+    if (result != jrtc::kVideoCodecOk || decoded_pictures_.load() == before)
+      OnVideoFailure();
   }
   jrtc::EncodedImage::Delete(image);
+}
+
+void DesktopFrameDecoder::OnVideoFailure() {
+  const base::TimeTicks now = clock_->NowTicks();
+  if (!last_recovery_.is_null() && now - last_recovery_ < kRecoveryInterval)
+    return;
+  last_recovery_ = now;
+  // Garbage may have replaced the decoder's parameter sets, which later
+  // honest pictures then cannot use: a fresh decoder waits for the key
+  // picture that the sharer is asked for.
+  video_decoder_->Release();
+  OpenVideoDecoder();
+  key_picture_wanted_ = true;
+  LOG(WARNING) << "screen share: a video picture did not decode; decoder "
+                  "reset, key picture asked for";
+}
+
+bool DesktopFrameDecoder::TakeKeyPictureRequest() {
+  return std::exchange(key_picture_wanted_, false);
 }
 
 void DesktopFrameDecoder::Decode(std::unique_ptr<DesktopFrame> frame,
@@ -227,6 +259,7 @@ DesktopFrameDecoder::PaintStats DesktopFrameDecoder::paint_stats() {
 }
 
 int DesktopFrameDecoder::OnDecodedImage(jrtc::VideoFrame& frame) {
+  decoded_pictures_.fetch_add(1);
   base::AutoLock lock(lock_);
   const vv::JrtcVideoFrame wrapped(jrtc::VideoFrame::Create(frame));
   const vv::VideoFrame copy(wrapped);
@@ -271,8 +304,9 @@ void DesktopFrameDecoder::NotifyPicture(const base::CopyOnWriteBuffer& image,
         std::make_unique<vv::VideoFrame>(*frame));
 }
 
-std::unique_ptr<DecodeInterface> CreateDesktopFrameDecoder() {
-  return std::make_unique<DesktopFrameDecoder>();
+std::unique_ptr<DecodeInterface> CreateDesktopFrameDecoder(
+    const base::TickClock* clock) {
+  return std::make_unique<DesktopFrameDecoder>(clock);
 }
 
 }  // namespace ss
