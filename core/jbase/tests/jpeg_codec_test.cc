@@ -234,8 +234,9 @@ TEST(JpegCodecTest, DecodeIntoTakesOnlyThePictureOfTheGivenSize) {
     EXPECT_EQ(c.decodes, JpegCodec::DecodeInto(jpeg.data(), jpeg.size(),
                                                JpegCodec::FORMAT_RGBA, c.width,
                                                c.height, rows.data()));
-    if (c.decodes)
+    if (c.decodes) {
       EXPECT_LE(MaxDifference(rows, image, true), 8);
+    }
   }
   // A picture whose data ends early fails at its claimed size too.
   const std::vector<uint8_t> lying = WithFrameSize(jpeg, 480, 320);
