@@ -1,5 +1,6 @@
 #include "meeting/screenshare/core/desktop_frame_decoder.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -100,8 +101,8 @@ class DesktopFrameDecoder::Impl : public base::Thread {
   void Refuse(const std::string& why) {
     ++stats_.refused_frames;
     const base::TimeTicks now = owner_->clock_->NowTicks();
-    if (!last_refusal_log_.is_null() &&
-        now - last_refusal_log_ < base::TimeDelta::FromSeconds(1)) {
+    if (last_refusal_log_ &&
+        now - *last_refusal_log_ < base::TimeDelta::FromSeconds(1)) {
       return;
     }
     last_refusal_log_ = now;
@@ -128,10 +129,10 @@ class DesktopFrameDecoder::Impl : public base::Thread {
 
   DesktopFrameDecoder* const owner_;
   base::Lock lock_;
-  std::unique_ptr<DesktopFrame> waiting_;  // guarded by lock_
-  PaintStats stats_;                       // guarded by lock_
-  base::TimeTicks last_refusal_log_;       // guarded by lock_
-  DesktopImagePainter painter_;            // on the worker only
+  std::unique_ptr<DesktopFrame> waiting_;            // guarded by lock_
+  PaintStats stats_;                                 // guarded by lock_
+  std::optional<base::TimeTicks> last_refusal_log_;  // guarded by lock_
+  DesktopImagePainter painter_;                      // on the worker only
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
@@ -231,7 +232,7 @@ void DesktopFrameDecoder::DecodeVideo(const uint8_t* data,
 
 void DesktopFrameDecoder::OnVideoFailure() {
   const base::TimeTicks now = clock_->NowTicks();
-  if (!last_recovery_.is_null() && now - last_recovery_ < kRecoveryInterval)
+  if (last_recovery_ && now - *last_recovery_ < kRecoveryInterval)
     return;
   last_recovery_ = now;
   // Garbage may have replaced the decoder's parameter sets, which later

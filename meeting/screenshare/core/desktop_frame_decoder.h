@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "base/lock.h"
 #include "base/observer_list.h"
@@ -106,7 +107,7 @@ class DesktopFrameDecoder : public DecodeInterface,
   // DecodeVideo thread.
   std::atomic<uint64_t> decoded_pictures_{0};
   // The DecodeVideo thread only.
-  base::TimeTicks last_recovery_;
+  std::optional<base::TimeTicks> last_recovery_;
   bool key_picture_wanted_ = false;
 };
 

@@ -652,8 +652,7 @@ void ScreenShareModuleImpl::OnModuleStopwork() {
 void ScreenShareModuleImpl::ServeKeyPicture() {
   const base::TimeTicks now = Now();
   if (!registered_ || !key_picture_pending_ ||
-      (!last_key_picture_.is_null() &&
-       now - last_key_picture_ < kKeyPictureInterval)) {
+      (last_key_picture_ && now - *last_key_picture_ < kKeyPictureInterval)) {
     return;
   }
   key_picture_pending_ = false;

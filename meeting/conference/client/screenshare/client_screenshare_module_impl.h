@@ -54,6 +54,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -346,7 +347,7 @@ class ScreenShareModuleImpl : public DataModule,
   std::unique_ptr<ss::ProviderInterface> provider_;
   QConfScreenSharer local_;
   base::TimeTicks last_frame_request_;
-  base::TimeTicks last_key_picture_;
+  std::optional<base::TimeTicks> last_key_picture_;
   bool key_picture_pending_ = false;
   base::TimeDelta frame_interval_;
   std::map<std::string, ViewedShare> viewed_;
