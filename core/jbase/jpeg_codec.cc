@@ -25,9 +25,22 @@ void* ThreadCompressor() {
   return handle.get();
 }
 
+ScopedTjHandle& ThreadDecompressorSlot() {
+  thread_local ScopedTjHandle handle;
+  return handle;
+}
+
 void* ThreadDecompressor() {
-  thread_local ScopedTjHandle handle(tjInitDecompress());
+  ScopedTjHandle& handle = ThreadDecompressorSlot();
+  if (!handle)
+    handle.reset(tjInitDecompress());
   return handle.get();
+}
+
+// A header or decompression that failed part-way leaves the handle unfit
+// for the next picture: the next use makes a new one.
+void DropThreadDecompressor() {
+  ThreadDecompressorSlot().reset();
 }
 
 // Big-endian 16-bit value at `p`.
@@ -52,6 +65,68 @@ bool HasEndOfImage(const uint8_t* data, size_t size, size_t pos) {
   return false;
 }
 
+// The picture's size when `input` is a JPEG that Decode takes, with the
+// decompressor and the pixel format to decode it with; false otherwise.
+bool ReadHeader(const uint8_t* input,
+                size_t input_size,
+                int format,
+                void** handle,
+                int* pixel_format,
+                int* width,
+                int* height) {
+  switch (format) {
+    case JpegCodec::FORMAT_RGBA:
+      *pixel_format = TJPF_RGBA;
+      break;
+    case JpegCodec::FORMAT_BGRA:
+    case JpegCodec::FORMAT_NATIVE:
+      *pixel_format = TJPF_BGRA;
+      break;
+    default:
+      return false;
+  }
+  if (!input || input_size == 0 || input_size > 0xFFFFFFFFu)
+    return false;
+  *handle = ThreadDecompressor();
+  if (!*handle)
+    return false;
+  int w = 0, h = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(*handle, input,
+                          static_cast<unsigned long>(input_size), &w, &h,
+                          &subsampling, &colorspace) != 0) {
+    DropThreadDecompressor();
+    return false;
+  }
+  if (colorspace != TJCS_GRAY && colorspace != TJCS_RGB &&
+      colorspace != TJCS_YCbCr) {
+    return false;
+  }
+  if (w <= 0 || h <= 0 || int64_t{w} * h > JpegCodec::kMaxPixels)
+    return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
+bool DecompressPixels(void* handle,
+                      const uint8_t* input,
+                      size_t input_size,
+                      int pixel_format,
+                      int width,
+                      int height,
+                      uint8_t* output) {
+  // Warnings (truncated or corrupt data) count as failures, and progressive
+  // pictures with absurd scan counts are refused rather than decoded slowly.
+  const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+  if (tjDecompress2(handle, input, static_cast<unsigned long>(input_size),
+                    output, width, width * 4, height, pixel_format,
+                    flags) == 0) {
+    return true;
+  }
+  DropThreadDecompressor();
+  return false;
+}
+
 }  // namespace
 
 bool JpegCodec::Decode(const uint8_t* input,
@@ -60,48 +135,39 @@ bool JpegCodec::Decode(const uint8_t* input,
                        std::vector<uint8_t>* output,
                        int* width,
                        int* height) {
-  output->clear();
-  int pixel_format;
-  switch (format) {
-    case FORMAT_RGBA:
-      pixel_format = TJPF_RGBA;
-      break;
-    case FORMAT_BGRA:
-    case FORMAT_NATIVE:
-      pixel_format = TJPF_BGRA;
-      break;
-    default:
-      return false;
-  }
-  if (!input || input_size == 0 || input_size > 0xFFFFFFFFu)
+  std::vector<uint8_t>().swap(*output);
+  void* handle = nullptr;
+  int pixel_format = 0;
+  int w = 0, h = 0;
+  if (!ReadHeader(input, input_size, format, &handle, &pixel_format, &w, &h))
     return false;
-
-  void* const handle = ThreadDecompressor();
-  if (!handle)
-    return false;
-  int w = 0, h = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(handle, input, static_cast<unsigned long>(input_size),
-                          &w, &h, &subsampling, &colorspace) != 0) {
-    return false;
-  }
-  if (colorspace != TJCS_GRAY && colorspace != TJCS_RGB &&
-      colorspace != TJCS_YCbCr) {
-    return false;
-  }
-  if (w <= 0 || h <= 0 || int64_t{w} * h > kMaxPixels)
-    return false;
-
   output->resize(static_cast<size_t>(w) * 4 * static_cast<size_t>(h));
-  // Warnings (truncated or corrupt data) count as failures, and progressive
-  // pictures with absurd scan counts are refused rather than decoded slowly.
-  const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-  if (tjDecompress2(handle, input, static_cast<unsigned long>(input_size),
-                    output->data(), w, w * 4, h, pixel_format, flags) != 0) {
+  if (!DecompressPixels(handle, input, input_size, pixel_format, w, h,
+                        output->data())) {
+    std::vector<uint8_t>().swap(*output);
     return false;
   }
   *width = w;
   *height = h;
   return true;
+}
+
+bool JpegCodec::DecodeInto(const uint8_t* input,
+                           size_t input_size,
+                           int format,
+                           int width,
+                           int height,
+                           uint8_t* output) {
+  void* handle = nullptr;
+  int pixel_format = 0;
+  int w = 0, h = 0;
+  if (!output ||
+      !ReadHeader(input, input_size, format, &handle, &pixel_format, &w, &h) ||
+      w != width || h != height) {
+    return false;
+  }
+  return DecompressPixels(handle, input, input_size, pixel_format, w, h,
+                          output);
 }
 
 bool JpegCodec::Encode(const uint8_t* pixels,

@@ -31,14 +31,26 @@ class JpegCodec {
 
   // Decodes a whole JPEG into rows of width * 4 bytes. Grey-scale, RGB and
   // YCbCr pictures decode; CMYK and YCCK pictures, unknown formats, corrupt or
-  // truncated data and oversized pictures fail. `output` is cleared first and
-  // is not to be used after a failure.
+  // truncated data and oversized pictures fail. After a failure `output` is
+  // empty and holds no memory, so a picture that lied about its size leaves
+  // nothing behind.
   static bool Decode(const uint8_t* input,
                      size_t input_size,
                      int format,
                      std::vector<uint8_t>* output,
                      int* width,
                      int* height);
+
+  // Decodes a whole JPEG of exactly `width` x `height` pixels into the
+  // caller's `output`, rows of width * 4 bytes, width * height * 4 bytes in
+  // all; allocates no pixel memory. False for a picture of another size and
+  // for everything Decode refuses; `output` then holds undefined bytes.
+  static bool DecodeInto(const uint8_t* input,
+                         size_t input_size,
+                         int format,
+                         int width,
+                         int height,
+                         uint8_t* output);
 
   // Encodes premultiplied B, G, R, A pixels (`row_bytes` apart) with the given
   // quality (0 to 100). Alpha is ignored. `output` receives the JPEG file.

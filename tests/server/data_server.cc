@@ -421,6 +421,10 @@ void DataServer::OnNoFrameNotice(Connection* connection,
   reader.Record(&sharer);
   notices_.push_back(
       {connection->account, sharer.account(), sharer.stream_id()});
+  // A viewer that sees no picture gets a complete one, as a new viewer does.
+  auto stream = streams_.find(sharer.stream_id());
+  if (stream != streams_.end() && stream->second.subscribers.count(connection))
+    TellSharerOfNewViewer(sharer);
 }
 
 ScreenRelayCount DataServer::screen_relay_count(uint32_t stream_id) const {

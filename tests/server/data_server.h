@@ -43,9 +43,11 @@
 //   goes to the subscribers of its stream, counted per stream
 //   (ScreenRelayCount); 1093 from a viewer goes to the sharer without the
 //   room id; 1102 is kept for the tests (no-frame notices) without an
-//   answer. The server sends as fast as each viewer's connection takes
-//   it; a test that stops reading a sharer (ConferenceServer::
-//   SetReadingPaused) makes the sharer's own sends back up.
+//   answer, and a subscriber's 1102 has the sharer told by 1095 again, as
+//   for a new viewer, so that it sends a complete frame. The server sends as
+//   fast as each viewer's connection takes it; a test that stops reading a
+//   sharer (ConferenceServer:: SetReadingPaused) makes the sharer's own sends
+//   back up.
 // - Whiteboard: 1030 goes to the room's whiteboard store, which checks it,
 //   relays its command and keeps the board (whiteboard_store.h); 1028 is
 //   taken without an answer.

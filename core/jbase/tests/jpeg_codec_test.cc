@@ -185,6 +185,69 @@ TEST(JpegCodecTest, OversizedPictureIsRefusedBeforeAllocating) {
             JpegCodec::GetImageSize(huge.data(), huge.size()));
 }
 
+TEST(JpegCodecTest, PictureThatLiesAboutItsSizeLeavesNoMemoryBehind) {
+  // 16 x 16 pixels of data under a header of 4096 x 4096: the output is
+  // sized for the header, the data runs out, and the room goes with the
+  // failure.
+  const std::vector<uint8_t> lying =
+      WithFrameSize(ToJpeg(MakeBlocks(16, 16)), 4096, 4096);
+  std::vector<uint8_t> out(100, 1);
+  int w = 0, h = 0;
+  EXPECT_FALSE(JpegCodec::Decode(lying.data(), lying.size(), 0, &out, &w, &h));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(0u, out.capacity());
+}
+
+TEST(JpegCodecTest, HonestPictureDecodesAfterFailedOnes) {
+  const QImage image = MakeBlocks(32, 32);
+  const std::vector<uint8_t> honest = ToJpeg(image);
+  const std::vector<uint8_t> failing[] = {
+      WithFrameSize(honest, 65535, 65535),  // the header is refused
+      WithFrameSize(honest, 1024, 1024),    // the data runs out
+      std::vector<uint8_t>(honest.begin(), honest.begin() + 200),
+  };
+  for (const std::vector<uint8_t>& bad : failing) {
+    std::vector<uint8_t> out;
+    int w = 0, h = 0;
+    EXPECT_FALSE(JpegCodec::Decode(bad.data(), bad.size(), 0, &out, &w, &h));
+    // The same thread decodes the next picture as if nothing had happened.
+    ASSERT_TRUE(JpegCodec::Decode(honest.data(), honest.size(),
+                                  JpegCodec::FORMAT_RGBA, &out, &w, &h));
+    EXPECT_LE(MaxDifference(out, image, true), 8);
+  }
+}
+
+TEST(JpegCodecTest, DecodeIntoTakesOnlyThePictureOfTheGivenSize) {
+  const QImage image = MakeBlocks(48, 32);
+  const std::vector<uint8_t> jpeg = ToJpeg(image);
+  struct Case {
+    int width, height;
+    bool decodes;
+  } const kCases[] = {{48, 32, true},
+                      {32, 48, false},
+                      {48, 31, false},
+                      {16, 16, false},
+                      {0, 0, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    std::vector<uint8_t> rows(48 * 32 * 4, 0);
+    EXPECT_EQ(c.decodes, JpegCodec::DecodeInto(jpeg.data(), jpeg.size(),
+                                               JpegCodec::FORMAT_RGBA, c.width,
+                                               c.height, rows.data()));
+    if (c.decodes) {
+      EXPECT_LE(MaxDifference(rows, image, true), 8);
+    }
+  }
+  // A picture whose data ends early fails at its claimed size too.
+  const std::vector<uint8_t> lying = WithFrameSize(jpeg, 480, 320);
+  std::vector<uint8_t> rows(480 * 320 * 4);
+  EXPECT_FALSE(JpegCodec::DecodeInto(lying.data(), lying.size(),
+                                     JpegCodec::FORMAT_RGBA, 480, 320,
+                                     rows.data()));
+  EXPECT_FALSE(JpegCodec::DecodeInto(jpeg.data(), jpeg.size(),
+                                     JpegCodec::FORMAT_RGBA, 48, 32, nullptr));
+}
+
 TEST(JpegCodecTest, EncodeIsReadBackByQt) {
   const int width = 50, height = 30, row_bytes = width * 4 + 8;
   std::vector<uint8_t> pixels(static_cast<size_t>(row_bytes) * height, 0xEE);

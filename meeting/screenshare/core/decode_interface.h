@@ -28,6 +28,11 @@ class DecodeInterface {
   // Hands a screen-share frame to the decoder's worker and returns at once;
   // `flag` is not used.
   virtual void Decode(std::unique_ptr<DesktopFrame> frame, bool flag) = 0;
+
+  // True once after the video path gave up on what it had (a picture that
+  // did not decode): the caller asks the sharer for a key picture. On the
+  // thread calling DecodeVideo.
+  virtual bool TakeKeyPictureRequest() { return false; }
 };
 
 }  // namespace ss

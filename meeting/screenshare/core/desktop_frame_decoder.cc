@@ -1,9 +1,13 @@
 #include "meeting/screenshare/core/desktop_frame_decoder.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "base/bind.h"
+#include "base/default_tick_clock.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "base/sequence_checker.h"
 #include "base/thread.h"
 #include "base/thread_task_runner_handle.h"
@@ -11,6 +15,7 @@
 #include "core/jrtc/api/encoded_image.h"
 #include "core/jrtc/api/i420_buffer_interface.h"
 #include "core/jrtc/api/records.h"
+#include "core/jrtc/api/video_codec_constants.h"
 #include "core/jrtc/api/video_decoder_factory.h"
 #include "core/jrtc/api/video_frame.h"
 #include "core/vv/jrtc_library/jrtc_frames.h"
@@ -59,8 +64,15 @@ class DesktopFrameDecoder::Impl : public base::Thread {
   ~Impl() override { Stop(); }
 
   void Decode(std::unique_ptr<DesktopFrame> frame, bool flag) {
+    // Checked as it arrives, before it can be merged with others.
+    std::string why;
+    const bool admitted = DesktopImagePainter::Admits(*frame, &why);
     {
       base::AutoLock lock(lock_);
+      if (!admitted) {
+        Refuse(why);
+        return;
+      }
       if (waiting_) {
         const DesktopFrame& w = *waiting_;
         if (w.size() == frame->size() && w.type() == frame->type() &&
@@ -78,7 +90,26 @@ class DesktopFrameDecoder::Impl : public base::Thread {
         base::BindOnce(&Impl::DecodeFrame, base::Unretained(this), flag));
   }
 
+  PaintStats stats() {
+    base::AutoLock lock(lock_);
+    return stats_;
+  }
+
  private:
+  // Under lock_: counts a refused frame; the first of each second is
+  // logged with the count so far.
+  void Refuse(const std::string& why) {
+    ++stats_.refused_frames;
+    const base::TimeTicks now = owner_->clock_->NowTicks();
+    if (last_refusal_log_ &&
+        now - *last_refusal_log_ < base::TimeDelta::FromSeconds(1)) {
+      return;
+    }
+    last_refusal_log_ = now;
+    LOG(WARNING) << "screen share: frame refused, " << why << " ("
+                 << stats_.refused_frames << " refused so far)";
+  }
+
   void DecodeFrame(bool /*flag*/) {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     std::unique_ptr<DesktopFrame> frame;
@@ -87,6 +118,10 @@ class DesktopFrameDecoder::Impl : public base::Thread {
       frame = std::move(waiting_);
     }
     painter_.Paint(*frame);
+    {
+      base::AutoLock lock(lock_);
+      stats_.peak_bytes = painter_.peak_bytes();
+    }
     base::AutoLock lock(owner_->lock_);
     owner_->NotifyPicture(painter_.image(), painter_.width(),
                           painter_.height());
@@ -94,16 +129,19 @@ class DesktopFrameDecoder::Impl : public base::Thread {
 
   DesktopFrameDecoder* const owner_;
   base::Lock lock_;
-  std::unique_ptr<DesktopFrame> waiting_;  // guarded by lock_
-  DesktopImagePainter painter_;            // on the worker only
+  std::unique_ptr<DesktopFrame> waiting_;            // guarded by lock_
+  PaintStats stats_;                                 // guarded by lock_
+  std::optional<base::TimeTicks> last_refusal_log_;  // guarded by lock_
+  DesktopImagePainter painter_;                      // on the worker only
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-DesktopFrameDecoder::DesktopFrameDecoder()
+DesktopFrameDecoder::DesktopFrameDecoder(const base::TickClock* clock)
     : creating_thread_(base::ThreadTaskRunnerHandle::IsSet()
                            ? base::ThreadTaskRunnerHandle::Get()
                            : nullptr),
-      worker_(std::make_unique<Impl>(this)) {
+      worker_(std::make_unique<Impl>(this)),
+      clock_(clock ? clock : base::DefaultTickClock::GetInstance()) {
   worker_->Start();
   jrtc::VideoDecoderFactoryInterface* factory =
       jrtc::VideoDecoderFactoryInterface::Get();
@@ -114,7 +152,12 @@ DesktopFrameDecoder::DesktopFrameDecoder()
   if (!video_decoder_)
     return;
   video_decoder_->RegisterDecodeCompleteCallback(this);
-  video_decoder_->InitDecode(kCodecType, 0, 0, kMaxFrameRate);
+  OpenVideoDecoder();
+}
+
+bool DesktopFrameDecoder::OpenVideoDecoder() {
+  return video_decoder_->InitDecode(kCodecType, 0, 0, kMaxFrameRate) ==
+         jrtc::kVideoCodecOk;
 }
 
 DesktopFrameDecoder::~DesktopFrameDecoder() {
@@ -175,9 +218,35 @@ void DesktopFrameDecoder::DecodeVideo(const uint8_t* data,
   if (image->codec_type() == kCodecType) {
     const int64_t now_ms =
         base::TimeTicks::Now().since_origin().InMilliseconds();
-    video_decoder_->Decode(*image, false, now_ms & 0xFFFFFFFF);
+    // The library hands each picture out before Decode returns, and the
+    // sharer's every payload is one whole picture: one without a picture
+    // did not decode.
+    const uint64_t before = decoded_pictures_.load();
+    const int result =
+        video_decoder_->Decode(*image, false, now_ms & 0xFFFFFFFF);
+    if (result != jrtc::kVideoCodecOk || decoded_pictures_.load() == before)
+      OnVideoFailure();
   }
   jrtc::EncodedImage::Delete(image);
+}
+
+void DesktopFrameDecoder::OnVideoFailure() {
+  const base::TimeTicks now = clock_->NowTicks();
+  if (last_recovery_ && now - *last_recovery_ < kRecoveryInterval)
+    return;
+  last_recovery_ = now;
+  // Garbage may have replaced the decoder's parameter sets, which later
+  // honest pictures then cannot use: a fresh decoder waits for the key
+  // picture that the sharer is asked for.
+  video_decoder_->Release();
+  OpenVideoDecoder();
+  key_picture_wanted_ = true;
+  LOG(WARNING) << "screen share: a video picture did not decode; decoder "
+                  "reset, key picture asked for";
+}
+
+bool DesktopFrameDecoder::TakeKeyPictureRequest() {
+  return std::exchange(key_picture_wanted_, false);
 }
 
 void DesktopFrameDecoder::Decode(std::unique_ptr<DesktopFrame> frame,
@@ -186,7 +255,12 @@ void DesktopFrameDecoder::Decode(std::unique_ptr<DesktopFrame> frame,
     worker_->Decode(std::move(frame), flag);
 }
 
+DesktopFrameDecoder::PaintStats DesktopFrameDecoder::paint_stats() {
+  return worker_->stats();
+}
+
 int DesktopFrameDecoder::OnDecodedImage(jrtc::VideoFrame& frame) {
+  decoded_pictures_.fetch_add(1);
   base::AutoLock lock(lock_);
   const vv::JrtcVideoFrame wrapped(jrtc::VideoFrame::Create(frame));
   const vv::VideoFrame copy(wrapped);
@@ -231,8 +305,9 @@ void DesktopFrameDecoder::NotifyPicture(const base::CopyOnWriteBuffer& image,
         std::make_unique<vv::VideoFrame>(*frame));
 }
 
-std::unique_ptr<DecodeInterface> CreateDesktopFrameDecoder() {
-  return std::make_unique<DesktopFrameDecoder>();
+std::unique_ptr<DecodeInterface> CreateDesktopFrameDecoder(
+    const base::TickClock* clock) {
+  return std::make_unique<DesktopFrameDecoder>(clock);
 }
 
 }  // namespace ss

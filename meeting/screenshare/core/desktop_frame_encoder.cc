@@ -1,17 +1,13 @@
 #include "meeting/screenshare/core/desktop_frame_encoder.h"
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/bind.h"
-#include "base/location.h"
 #include "base/lock.h"
 #include "base/rand_util.h"
-#include "base/sequence_checker.h"
-#include "base/thread.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/wrapped_static_memory.h"
 #include "core/jrtc/api/copy_on_write_buffer.h"
@@ -42,82 +38,25 @@ using DesktopImage = std::unique_ptr<jrtc::DesktopFrame, DesktopFrameDeleter>;
 
 }  // namespace
 
-// The "DesktopEncoder" thread with the images waiting for it and the last
-// image it encoded.
-class DesktopFrameEncoder::Impl : public base::Thread {
+// The JPEG side: the last image encoded (the reference the next one is
+// compared with) and the buffer ids.
+class DesktopFrameEncoder::Impl {
  public:
   explicit Impl(const DesktopFrameEncoder* owner)
-      : base::Thread("DesktopEncoder"),
-        owner_(owner),
-        next_buffer_id_(static_cast<uint32_t>(base::RandUint64())) {
-    DETACH_FROM_SEQUENCE(sequence_checker_);
-  }
-  ~Impl() override { Stop(); }
+      : owner_(owner),
+        next_buffer_id_(static_cast<uint32_t>(base::RandUint64())) {}
 
-  // A copy of `image`, made in a spare picture of the same size when there
-  // is one: a large desktop then costs one copy of its pixels per capture
-  // and no fresh allocation.
-  DesktopImage Copy(const jrtc::DesktopFrame& image) {
-    DesktopImage copy;
-    {
-      base::AutoLock lock(lock_);
-      if (spare_ && spare_->width() == image.width() &&
-          spare_->height() == image.height()) {
-        copy = std::move(spare_);
-      }
-    }
-    if (!copy)
-      return DesktopImage(jrtc::DesktopFrame::CopyOf(image));
-    copy->CopyPixelsFrom(image.data(), image.stride(),
-                         {0, 0, image.width(), image.height()});
-    return copy;
-  }
-
-  void Post(DesktopImage image, bool full) {
-    {
-      base::AutoLock lock(lock_);
-      if (waiting_.size() >= kMaxWaitingImages) {
-        // A full request stays with the image that takes the place.
-        waiting_.back().full = waiting_.back().full || full;
-        std::swap(waiting_.back().image, image);
-        spare_ = std::move(image);
-        return;
-      }
-      waiting_.push_back({std::move(image), full});
-    }
-    task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(&Impl::EncodeNext, base::Unretained(this)));
-  }
+  void EncodeFrame(const jrtc::DesktopFrame& image, bool full_requested);
 
  private:
-  struct Waiting {
-    DesktopImage image;
-    bool full = false;
-  };
-
-  // One task per waiting image, so the queue is never empty here.
-  void EncodeNext() {
-    Waiting next;
-    {
-      base::AutoLock lock(lock_);
-      next = std::move(waiting_.front());
-      waiting_.pop_front();
-    }
-    EncodeFrame(std::move(next.image), next.full);
-  }
-
-  void EncodeFrame(DesktopImage image, bool full_requested);
   scoped_refptr<DesktopFrameBuffer> NewBuffer(const DesktopRect& rect,
                                               std::vector<uint8_t>* bytes);
 
   const DesktopFrameEncoder* const owner_;
+  // One image at a time; the callback runs under it.
   base::Lock lock_;
-  std::deque<Waiting> waiting_;  // guarded by lock_
-  DesktopImage spare_;           // guarded by lock_
-  // Only the "DesktopEncoder" thread touches these.
-  uint32_t next_buffer_id_;
-  DesktopImage previous_;
-  SEQUENCE_CHECKER(sequence_checker_);
+  uint32_t next_buffer_id_;  // guarded by lock_
+  DesktopImage previous_;    // guarded by lock_
 };
 
 scoped_refptr<DesktopFrameBuffer> DesktopFrameEncoder::Impl::NewBuffer(
@@ -127,40 +66,43 @@ scoped_refptr<DesktopFrameBuffer> DesktopFrameEncoder::Impl::NewBuffer(
       next_buffer_id_++, rect, base::RefCountedBytes::TakeVector(bytes));
 }
 
-void DesktopFrameEncoder::Impl::EncodeFrame(DesktopImage image,
+void DesktopFrameEncoder::Impl::EncodeFrame(const jrtc::DesktopFrame& image,
                                             bool full_requested) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const int width = image->width();
-  const int height = image->height();
-  if (full_requested || !previous_ || previous_->width() != width ||
-      previous_->height() != height || previous_->stride() != image->stride()) {
-    DesktopImage forgotten = std::move(previous_);
-    if (forgotten) {
-      base::AutoLock lock(lock_);
-      spare_ = std::move(forgotten);
-    }
-  }
+  base::AutoLock lock(lock_);
+  const int width = image.width();
+  const int height = image.height();
+  const bool same_size =
+      previous_ && previous_->width() == width && previous_->height() == height;
+  const bool full = full_requested || !same_size;
+  if (!full && width == 1 && height == 1)
+    return;
 
+  // The reference is compared with the image in place and then takes only
+  // what changed, so an image costs one reading of both pictures and no
+  // copy of the whole desktop.
   std::vector<jrtc::DesktopRect> changed;
-  const bool full = !previous_;
   if (full) {
+    if (same_size) {
+      previous_->CopyPixelsFrom(image.data(), image.stride(),
+                                {0, 0, width, height});
+    } else {
+      previous_.reset(jrtc::DesktopFrame::CopyOf(image));
+    }
     changed.push_back({0, 0, width, height});
   } else {
-    if (width == 1 && height == 1 && previous_->width() == 1 &&
-        previous_->height() == 1) {
-      return;
-    }
-    image->ComputeUpdatedRegion(*previous_);
-    changed.resize(static_cast<size_t>(image->GetUpdatedRectCount()));
-    changed.resize(static_cast<size_t>(
-        image->GetUpdatedRects(changed.data(), static_cast<int>(changed.size()),
-                               jrtc::DesktopRect())));
+    previous_->ComputeUpdatedRegion(image);
+    changed.resize(static_cast<size_t>(previous_->GetUpdatedRectCount()));
+    changed.resize(static_cast<size_t>(previous_->GetUpdatedRects(
+        changed.data(), static_cast<int>(changed.size()),
+        jrtc::DesktopRect())));
   }
-  jrtc::DesktopFrame* const current = image.get();
-  std::swap(previous_, image);
-  if (image) {
-    base::AutoLock lock(lock_);
-    spare_ = std::move(image);
+  const auto pixel_at = [&image](int x, int y) {
+    return image.data() + static_cast<size_t>(y) * image.stride() +
+           static_cast<size_t>(x) * jrtc::DesktopFrame::kBytesPerPixel;
+  };
+  if (!full) {
+    for (const jrtc::DesktopRect& r : changed)
+      previous_->CopyPixelsFrom(pixel_at(r.left, r.top), image.stride(), r);
   }
 
   const DesktopSize size(width, height);
@@ -197,9 +139,8 @@ void DesktopFrameEncoder::Impl::EncodeFrame(DesktopImage image,
     }
     // The codec reads the rectangle in place at the image's stride.
     std::vector<uint8_t> jpeg;
-    base::JpegCodec::Encode(current->GetDataAt(r.left, r.top), r.width(),
-                            r.height(), current->stride(), owner_->quality_,
-                            &jpeg);
+    base::JpegCodec::Encode(pixel_at(r.left, r.top), r.width(), r.height(),
+                            image.stride(), owner_->quality_, &jpeg);
     const DesktopRect rect(r.left, r.top, r.right, r.bottom);
     frame->AddRect(
         std::make_unique<DesktopFrameTile>(rect, NewBuffer(rect, &jpeg)));
@@ -214,7 +155,6 @@ DesktopFrameEncoder::DesktopFrameEncoder(bool jpeg_mode,
     : quality_(quality), frame_rate_(frame_rate), callback_(callback) {
   if (jpeg_mode) {
     impl_ = std::make_unique<Impl>(this);
-    impl_->Start();
     return;
   }
   jrtc::VideoEncoderFactoryInterface* factory =
@@ -240,7 +180,7 @@ DesktopFrameEncoder::~DesktopFrameEncoder() {
 int DesktopFrameEncoder::Encode(const jrtc::DesktopFrame& image, bool full) {
   if (!impl_)
     return -1;
-  impl_->Post(impl_->Copy(image), full);
+  impl_->EncodeFrame(image, full);
   return 0;
 }
 

@@ -1,22 +1,20 @@
 // ss::DesktopFrameEncoder: turns the sharer's captured desktop images into
 // what the provider sends. The mode is fixed at construction:
 //
-// - JPEG mode: Encode copies each image and hands it to the encoder's own
-//   thread, "DesktopEncoder", which compares it with the last image it
-//   encoded and codes every changed rectangle as one JPEG tile of a
-//   screen-share frame. At most kMaxWaitingImages images wait for the
-//   thread; a newer image replaces the newest waiting one (keeping its
-//   request for a full frame), so a slow machine skips images instead of
-//   queueing them. Nothing is lost: the next image is compared with the last
-//   one encoded.
+// - JPEG mode: Encode compares each image with the last one it encoded
+//   and codes every changed rectangle as one JPEG tile of a screen-share
+//   frame, on the calling thread, and hands the frame to the callback
+//   before it returns. The image is read in place and the kept reference
+//   takes only the changed areas, so an image costs one comparison and the
+//   tiles: no copy of the desktop and no wait for another thread. A slow
+//   machine slows the capture thread, which then captures fewer images.
 // - Video mode: EncodeVideoFrame hands I420 frames to the media library's
 //   H.264 encoder, initialised with the first frame's size; encoded images
 //   reach the callback as byte blocks.
 //
-// Encode may be called from any one thread at a time (the capture thread);
-// EncodeVideoFrame from the thread delivering video frames. The callback
-// must outlive the encoder: images posted before destruction are still
-// encoded and handed on while the destructor joins the thread.
+// Encode may be called from any thread (the capture thread), one image at
+// a time; EncodeVideoFrame from the thread delivering video frames. The
+// callback must outlive the encoder.
 #ifndef MEETING_SCREENSHARE_CORE_DESKTOP_FRAME_ENCODER_H_
 #define MEETING_SCREENSHARE_CORE_DESKTOP_FRAME_ENCODER_H_
 
@@ -36,7 +34,6 @@ class DesktopFrameEncoder : public jrtc::EncodedImageCallback {
  public:
   // The media library's codec of video mode.
   static constexpr int kCodecType = jrtc::kVideoCodecH264;
-  static constexpr size_t kMaxWaitingImages = 2;
 
   // What the video encoder was initialised with.
   struct VideoSetup {
@@ -59,8 +56,9 @@ class DesktopFrameEncoder : public jrtc::EncodedImageCallback {
   DesktopFrameEncoder& operator=(const DesktopFrameEncoder&) = delete;
   ~DesktopFrameEncoder() override;
 
-  // JPEG mode: queues a copy of `image` and returns 0 at once; `full` asks
-  // for a complete frame (the last image is forgotten). -1 in video mode.
+  // JPEG mode: encodes `image` (lent for the call) and returns 0 once its
+  // frame, if anything changed, went to the callback; `full` asks for a
+  // complete frame (the last image is forgotten). -1 in video mode.
   int Encode(const jrtc::DesktopFrame& image, bool full);
 
   // Video mode: encodes `frame` on the calling thread and returns the

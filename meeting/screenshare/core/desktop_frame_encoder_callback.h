@@ -12,8 +12,8 @@ namespace ss {
 
 class DesktopFrameEncoderCallback {
  public:
-  // JPEG mode, on the "DesktopEncoder" thread. `full`: the frame shows the
-  // whole desktop and needs no earlier frame.
+  // JPEG mode, on the thread calling Encode, before Encode returns. `full`:
+  // the frame shows the whole desktop and needs no earlier frame.
   virtual void OnDesktopFrameEncoded(std::unique_ptr<DesktopFrame> frame,
                                      bool full) = 0;
   // Video mode, on the thread on which the media library reports encoded

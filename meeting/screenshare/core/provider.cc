@@ -233,8 +233,8 @@ void Provider::ReplaceEncoder(int frame_rate) {
     base::AutoLock hold(lock_);
     old = std::exchange(encoder_, std::move(encoder));
   }
-  // The old encoder's thread finishes its images and hands them to the
-  // client, which is still set.
+  // Images are encoded under the lock, so the old encoder is idle here and
+  // everything it encoded has reached the client.
   old.reset();
 }
 

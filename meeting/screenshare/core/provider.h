@@ -1,7 +1,7 @@
 // ss::Provider: the implementation of ss::ProviderInterface. In JPEG mode it
 // is the device's capture callback and every captured image is encoded on
-// the encoder's thread; in video mode it is one of the device's video sinks
-// and a frame is encoded on the delivery thread when it is wanted
+// the capture thread under the lock; in video mode it is one of the device's
+// video sinks and a frame is encoded on the delivery thread when it is wanted
 // (continuous, or requested). One lock guards the encoder and the request
 // flags against the capture path; the encoder is always destroyed under it
 // before the client is cleared, so no result reaches a cleared client.

@@ -32,7 +32,8 @@ class ProviderInterface {
     virtual ~Observer() = default;
   };
 
-  // Receives the encoder's results, on the encoder's threads.
+  // Receives the encoder's results: JPEG frames on the capture thread,
+  // encoded video on the media library's thread.
   class Client {
    public:
     virtual void OnDesktopFrameEncoded(std::unique_ptr<DesktopFrame> frame,

@@ -280,17 +280,30 @@ TEST_F(DataServerTest, ScreenShareAndRemoteInput) {
   EXPECT_EQ(1u, relayed->messages);
   EXPECT_EQ(frame.body().size(), relayed->bytes);
 
+  // The new viewer was told to the sharer by a repeated 1095.
+  auto told = ann->Expect(1095);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(Result(*told), 0);
+
   // A viewer's no-frame notice is kept, unanswered: the next answer bob
-  // gets is that of his next request.
+  // gets is that of his next request. The sharer is asked for a complete
+  // picture by a repeated 1095, as for a new viewer; a notice of someone
+  // who does not view the share asks nothing.
   ASSERT_TRUE(bob->Send(1102, reg));
   ASSERT_TRUE(bob->Send(1098, reg));
   auto again = bob->Expect(1099);
   ASSERT_TRUE(again);
+  auto asked = ann->Expect(1095);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(Result(*asked), 0);
+  ASSERT_TRUE(cat->Send(1102, reg));
+  EXPECT_TRUE(ann->Silent(1095));
   const std::vector<NoFrameNotice> notices = server_->NoFrameNotices(index);
-  ASSERT_EQ(1u, notices.size());
+  ASSERT_EQ(2u, notices.size());
   EXPECT_EQ("bob", notices[0].viewer);
   EXPECT_EQ("ann", notices[0].sharer);
   EXPECT_EQ(stream_id, notices[0].stream_id);
+  EXPECT_EQ("cat", notices[1].viewer);
 
   // A viewer's input reaches the sharer with the viewer's real account and
   // without the room id; a non-viewer's input goes nowhere.

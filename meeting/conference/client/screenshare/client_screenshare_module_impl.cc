@@ -32,12 +32,16 @@ ScreenShareModuleImpl::Options WithDefaults(
           return ss::CreateProvider(device);
         });
   }
-  if (!options.decoder_factory) {
-    options.decoder_factory =
-        base::BindRepeating([] { return ss::CreateDesktopFrameDecoder(); });
-  }
   if (!options.clock)
     options.clock = base::DefaultTickClock::GetInstance();
+  if (!options.decoder_factory) {
+    // The decoders' once-a-second rules run on the module's clock.
+    options.decoder_factory = base::BindRepeating(
+        [](const base::TickClock* clock) {
+          return ss::CreateDesktopFrameDecoder(clock);
+        },
+        options.clock);
+  }
   return options;
 }
 
@@ -658,9 +662,21 @@ void ScreenShareModuleImpl::OnModuleStopwork() {
   viewed_.clear();
 }
 
+void ScreenShareModuleImpl::ServeKeyPicture() {
+  const base::TimeTicks now = Now();
+  if (!registered_ || !key_picture_pending_ ||
+      (last_key_picture_ && now - *last_key_picture_ < kKeyPictureInterval)) {
+    return;
+  }
+  key_picture_pending_ = false;
+  last_key_picture_ = now;
+  provider_->RequestFrame(true);
+}
+
 void ScreenShareModuleImpl::OnHandlerTimer(const base::TimeDelta& /*interval*/,
                                            uint32_t /*tick_count*/) {
   Locked lock(this);
+  ServeKeyPicture();
   const base::TimeTicks now = Now();
   if (registered_ && ready_ && now - last_frame_request_ >= frame_interval_) {
     provider_->RequestFrame(false);
@@ -778,6 +794,10 @@ void ScreenShareModuleImpl::OnStreamMessage(const uint8_t* body,
     } else if (kind != kScreenSharePayloadNone) {
       share.decoder->DecodeVideo(message.payload,
                                  static_cast<int>(message.payload_size), key);
+      // The decoder gave up on what it had: the no-frame notice has the
+      // server ask the sharer for a complete picture.
+      if (share.decoder->TakeKeyPictureRequest())
+        QueueSharer(kScreenShareNoFrame, share.sharer);
       if (RecordingOn(share.record)) {
         RecordObject(share.record, kRecordedVideo,
                      base::MakeRefCounted<base::RefCountedBytes>(
@@ -801,8 +821,18 @@ void ScreenShareModuleImpl::OnAnswer(uint16_t id,
   switch (id) {
     case kScreenShareRegisterAnswer:
       if (Same(record, local_) && IsNamed(local_)) {
+        // The first answer registers; a later one is the server asking for
+        // a complete picture for a viewer.
+        const bool again = registered_;
         registered_ = true;
-        provider_->RequestFrame(true);
+        if (again) {
+          key_picture_pending_ = true;
+          ServeKeyPicture();
+        } else {
+          provider_->RequestFrame(true);
+          last_key_picture_ = Now();
+          key_picture_pending_ = false;
+        }
         last_frame_request_ = Now();
       }
       break;

@@ -26,6 +26,10 @@
 // that show it; a named share with windows is subscribed (1098/1099), its
 // 1092 messages reach the decoder, and a share whose last window closed stays
 // subscribed for 20 s (the 1100 goes out at the first second's tick after).
+// When the decoder gives up on its video (a picture that did not decode) a
+// no-frame notice (1102) goes out at once, at most once a second, so that
+// the server has the sharer send a complete picture; the server asks so by
+// a repeated 1095, which the sharer serves at most once a second.
 //
 // The engine's facade reaches the module through its two interfaces, each
 // operation going to the module operation in the same place:
@@ -62,6 +66,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +119,11 @@ class ScreenShareModuleImpl : public DataModule,
       base::TimeDelta::FromSeconds(20);
   // The channel backlog up to which the next frame may be requested.
   static constexpr int32_t kMaxBacklog = 4;
+  // Complete pictures asked for by viewers (through the server's repeated
+  // 1095) are served at most this often; one asked for sooner waits for
+  // the channel's tick after the interval.
+  static constexpr base::TimeDelta kKeyPictureInterval =
+      base::TimeDelta::FromSeconds(1);
   // While frames flow into a record, the whole kept picture is written at
   // least this often.
   static constexpr base::TimeDelta kKeyRecordInterval =
@@ -288,6 +298,9 @@ class ScreenShareModuleImpl : public DataModule,
   // Network thread, under the lock: the stream state of a local payload,
   // and one 1092 queued with the bytes it counts in the send rate.
   StreamState LocalStreamState(uint32_t kind, bool key) const;
+  // Under the lock: asks the provider for a complete picture when one is
+  // pending and the last was served kKeyPictureInterval ago.
+  void ServeKeyPicture();
   void QueueStream(scoped_refptr<aio::PacketBuffer> packet,
                    uint32_t counted_bytes);
   void SendFrame(std::unique_ptr<ss::DesktopFrame> frame, bool full);
@@ -362,6 +375,8 @@ class ScreenShareModuleImpl : public DataModule,
   std::unique_ptr<ss::ProviderInterface> provider_;
   QConfScreenSharer local_;
   base::TimeTicks last_frame_request_;
+  std::optional<base::TimeTicks> last_key_picture_;
+  bool key_picture_pending_ = false;
   base::TimeDelta frame_interval_;
   std::map<std::string, ViewedShare> viewed_;
   base::TimeTicks last_warning_;

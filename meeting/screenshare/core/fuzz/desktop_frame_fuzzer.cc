@@ -24,5 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   painter.Paint(*frame);
   // A second paint over the kept picture, as the next frame would.
   painter.Paint(*frame);
+  // Whatever the buffers claim, the painter holds at most its picture
+  // twice over.
+  const size_t picture = static_cast<size_t>(painter.width()) *
+                         static_cast<size_t>(painter.height()) * 4;
+  if (painter.peak_bytes() > 2 * picture)
+    __builtin_trap();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/lock.h"
+#include "base/simple_test_tick_clock.h"
 #include "base/waitable_event.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/releasable_memory.h"
@@ -466,6 +467,139 @@ TEST(DesktopFrameDecoderTest, FramesWaitingForTheWorkerAreMergedExactly) {
   decoder.Decode(RawFrame(*image, {{0, 0, 8, 8}}, 20), false);
   observer.WaitPicture(3);
   EXPECT_EQ(observer.pictures(), 3u);
+  decoder.ClearObservers();
+}
+
+TEST(DesktopFrameDecoderTest, MergedJpegUpdatesPaintWithinTwoPictures) {
+  // A full picture and three updates wait for the held worker: merged,
+  // their buffers together cover more than the desktop, yet each frame
+  // came within it, and the painter decodes one buffer at a time.
+  std::unique_ptr<jrtc::DesktopFrame> image =
+      test::MakeDesktopImage(320, 192, 4);
+  test::EncodedFrames frames;
+  DesktopFrameEncoder encoder(true, 100, 10, &frames);
+  DesktopFrameDecoder decoder;
+  RecordingObserver observer(DecoderObserver::kPixels);
+  decoder.AddObserver(&observer);
+  encoder.Encode(*image, false);
+  observer.HoldFirstPicture();
+  decoder.Decode(test::OverTheWire(*frames.Next().frame), false);
+  observer.WaitUntilHeld();
+  encoder.Encode(*image, true);
+  decoder.Decode(test::OverTheWire(*frames.Next().frame), false);
+  const DesktopRect kAreas[] = {
+      {0, 0, 96, 64}, {160, 96, 320, 192}, {32, 32, 64, 160}};
+  uint32_t colour = 0x3060C0;
+  for (const DesktopRect& area : kAreas) {
+    test::FillRect(image.get(),
+                   {area.left(), area.top(), area.right(), area.bottom()},
+                   colour);
+    colour += 0x102030;
+    encoder.Encode(*image, false);
+    decoder.Decode(test::OverTheWire(*frames.Next().frame), false);
+  }
+  observer.Release();
+  const Picture& merged = observer.WaitPicture(2);
+  EXPECT_GE(test::Psnr(merged.pixels->cdata(), 320 * 4, image->data(),
+                       image->stride(), 320, 192),
+            test::kJpegBestPsnr);
+  const DesktopFrameDecoder::PaintStats stats = decoder.paint_stats();
+  EXPECT_EQ(0u, stats.refused_frames);
+  EXPECT_LE(stats.peak_bytes, size_t{2} * 320 * 192 * 4);
+  decoder.ClearObservers();
+}
+
+// The parameter sets (NAL units 7 and 8) of an Annex B picture.
+std::vector<uint8_t> ParameterSets(const uint8_t* picture, size_t size) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i + 3 < size; ++i) {
+    if (picture[i] == 0 && picture[i + 1] == 0 && picture[i + 2] == 1)
+      starts.push_back(i + 3);
+  }
+  std::vector<uint8_t> sets;
+  for (size_t n = 0; n < starts.size(); ++n) {
+    const size_t end = n + 1 < starts.size() ? starts[n + 1] - 3 : size;
+    const int type = picture[starts[n]] & 0x1F;
+    if (type == 7 || type == 8) {
+      sets.insert(sets.end(), {0, 0, 0, 1});
+      sets.insert(sets.end(), picture + starts[n], picture + end);
+    }
+  }
+  return sets;
+}
+
+// Encoded pictures of a `width` x `height` stream, the first a key picture.
+std::vector<std::vector<uint8_t>> EncodeStream(int width,
+                                               int height,
+                                               const std::vector<bool>& keys) {
+  test::EncodedFrames encoded;
+  DesktopFrameEncoder encoder(false, 80, 10, &encoded);
+  std::vector<std::vector<uint8_t>> pictures;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::unique_ptr<jrtc::DesktopFrame> image =
+        test::MakeDesktopImage(width, height, static_cast<uint32_t>(i + 3));
+    scoped_refptr<vv::I420Buffer> i420 = vv::I420Buffer::Create(width, height);
+    libyuv::ARGBToI420(image->data(), image->stride(), i420->MutableDataY(),
+                       i420->StrideY(), i420->MutableDataU(), i420->StrideU(),
+                       i420->MutableDataV(), i420->StrideV(), width, height);
+    EXPECT_EQ(
+        encoder.EncodeVideoFrame(
+            vv::VideoFrame(i420, vv::kVideoRotation_0, static_cast<int64_t>(i)),
+            keys[i]),
+        0);
+  }
+  for (const test::EncodedFrames::Video& block : encoded.video()) {
+    base::ReleasableMemory bytes = block.image->data();
+    pictures.emplace_back(bytes.data(), bytes.data() + block.image->size());
+  }
+  EXPECT_EQ(pictures.size(), keys.size());
+  return pictures;
+}
+
+TEST(DesktopFrameDecoderTest, BrokenVideoIsResetAndAsksForAKeyOncePerSecond) {
+  vv::InstallJrtcMediaLibrary();
+  const std::vector<std::vector<uint8_t>> stream =
+      EncodeStream(320, 240, {true, false, false, false, false, true, false});
+  ASSERT_EQ(stream.size(), 7u);
+  const std::vector<uint8_t> foreign_sets = [] {
+    const std::vector<std::vector<uint8_t>> other =
+        EncodeStream(160, 96, {true});
+    return other.empty() ? std::vector<uint8_t>()
+                         : ParameterSets(other[0].data(), other[0].size());
+  }();
+  ASSERT_FALSE(foreign_sets.empty());
+
+  base::SimpleTestTickClock clock;
+  DesktopFrameDecoder decoder(&clock);
+  RecordingObserver observer(DecoderObserver::kPixels);
+  decoder.AddObserver(&observer);
+  const auto feed = [&](const std::vector<uint8_t>& bytes) {
+    decoder.DecodeVideo(bytes.data(), static_cast<int>(bytes.size()), false);
+  };
+  struct Step {
+    const char* name;
+    int advance_ms;
+    const std::vector<uint8_t>* payload;
+    size_t pictures;  // shown so far
+    bool asks;
+  } const kSteps[] = {
+      {"key picture", 0, &stream[0], 1, false},
+      {"picture", 0, &stream[1], 2, false},
+      {"foreign parameter sets", 0, &foreign_sets, 2, true},
+      {"picture after them", 0, &stream[2], 2, false},
+      {"picture within the second", 900, &stream[3], 2, false},
+      {"picture a second later", 100, &stream[4], 2, true},
+      {"key picture", 0, &stream[5], 3, false},
+      {"picture", 0, &stream[6], 4, false},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    clock.Advance(base::TimeDelta::FromMilliseconds(step.advance_ms));
+    feed(*step.payload);
+    EXPECT_EQ(observer.pictures(), step.pictures);
+    EXPECT_EQ(decoder.TakeKeyPictureRequest(), step.asks);
+    EXPECT_FALSE(decoder.TakeKeyPictureRequest());
+  }
   decoder.ClearObservers();
 }
 

@@ -173,40 +173,62 @@ TEST(DesktopFrameEncoderTest, BufferIdsAreConsecutiveAcrossFrames) {
     EXPECT_EQ(ids[i], ids[0] + i);
 }
 
-TEST(DesktopFrameEncoderTest, ANewerImageReplacesTheNewestWaitingOne) {
+TEST(DesktopFrameEncoderTest, EachImageIsEncodedBeforeEncodeReturns) {
+  // Every image reaches the callback on the calling thread before Encode
+  // returns, compared with the one before it: nothing waits and nothing is
+  // skipped, and the caller may reuse its image at once.
+  std::unique_ptr<jrtc::DesktopFrame> image =
+      test::MakeDesktopImage(128, 64, 9);
   EncodedFrames callback;
-  callback.HoldFirstFrame();
-  std::vector<std::unique_ptr<jrtc::DesktopFrame>> images;
-  for (uint32_t i = 0; i < 4; ++i) {
-    images.push_back(test::MakeDesktopImage(128, 64, 9));
-    // Image i differs from the first in block column i.
-    if (i > 0)
-      test::FillRect(
-          images.back().get(),
-          {static_cast<int>(i) * 32, 0, static_cast<int>(i) * 32 + 4, 4},
-          0xFFFFFF);
+  DesktopFrameEncoder encoder(true, 50, 10, &callback);
+  struct Step {
+    DesktopRect paint;  // empty: the image stays as it was
+    bool full;
+    std::vector<DesktopRect> pieces;
+  } const kSteps[] = {
+      {{},
+       false,
+       {{0, 0, 32, 32},
+        {32, 0, 64, 32},
+        {64, 0, 96, 32},
+        {96, 0, 128, 32},
+        {0, 32, 32, 64},
+        {32, 32, 64, 64},
+        {64, 32, 96, 64},
+        {96, 32, 128, 64}}},
+      {{32, 0, 36, 4}, false, {{32, 0, 64, 32}}},
+      {{}, false, {}},
+      {{100, 40, 104, 44}, false, {{96, 32, 128, 64}}},
+      {{},
+       true,
+       {{0, 0, 32, 32},
+        {32, 0, 64, 32},
+        {64, 0, 96, 32},
+        {96, 0, 128, 32},
+        {0, 32, 32, 64},
+        {32, 32, 64, 64},
+        {64, 32, 96, 64},
+        {96, 32, 128, 64}}},
+  };
+  uint32_t colour = 0xFFFFFF;
+  for (const Step& step : kSteps) {
+    if (!step.paint.is_empty()) {
+      test::FillRect(image.get(),
+                     {step.paint.left(), step.paint.top(), step.paint.right(),
+                      step.paint.bottom()},
+                     colour);
+      colour -= 0x202020;
+    }
+    ASSERT_EQ(encoder.Encode(*image, step.full), 0);
+    if (step.pieces.empty()) {
+      EXPECT_EQ(callback.pending(), 0u);
+      continue;
+    }
+    ASSERT_EQ(callback.pending(), 1u);
+    Encoded got = callback.Next();
+    EXPECT_EQ(PieceRects(*got.frame), step.pieces);
+    EXPECT_EQ(got.full, step.full || &step == &kSteps[0]);
   }
-  {
-    DesktopFrameEncoder encoder(true, 50, 10, &callback);
-    encoder.Encode(*images[0], false);
-    callback.WaitUntilHeld();
-    // With the thread held: image 1 waits, 2 waits, 3 takes 2's place and
-    // inherits its request for a full frame.
-    encoder.Encode(*images[1], false);
-    encoder.Encode(*images[2], true);
-    encoder.Encode(*images[3], false);
-    callback.Release();
-  }
-  Encoded first = callback.Next();
-  EXPECT_TRUE(first.full);
-  Encoded second = callback.Next();
-  EXPECT_FALSE(second.full);
-  EXPECT_EQ(PieceRects(*second.frame),
-            (std::vector<DesktopRect>{{32, 0, 64, 32}}));
-  Encoded third = callback.Next();
-  EXPECT_TRUE(third.full);
-  EXPECT_EQ(Covered(*third.frame), DesktopRect(0, 0, 128, 64));
-  EXPECT_EQ(callback.pending(), 0u);
 }
 
 scoped_refptr<vv::I420Buffer> GreyPicture(int width, int height, uint8_t y) {

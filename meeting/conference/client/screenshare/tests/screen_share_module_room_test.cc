@@ -11,13 +11,17 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/lock.h"
 #include "base/ref_counted_memory.h"
 #include "base/simple_test_tick_clock.h"
+#include "core/jbase/jpeg_codec.h"
 #include "core/jbase/wrapped_ref_counted_memory.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
+#include "core/vv/video/video_frame_buffer.h"
 #include "meeting/conference/client/common/conf_recorder.h"
 #include "meeting/conference/client/common/record_module_observer.h"
 #include "meeting/conference/client/common/tests/support/test_play_controller.h"
@@ -25,6 +29,8 @@
 #include "meeting/conference/client/screenshare/screenshare_messages.h"
 #include "meeting/conference/client/screenshare/tests/support/screen_share_probe.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
+#include "meeting/screenshare/core/desktop_frame_decoder.h"
+#include "meeting/screenshare/core/desktop_frame_encoder.h"
 #include "meeting/screenshare/core/playback_desktop_capture.h"
 #include "meeting/screenshare/core/remote_input.h"
 #include "meeting/screenshare/core/remote_input_budget.h"
@@ -64,6 +70,15 @@ class ScreenShareModuleRoomTest : public DataModuleRoomTest {
     ScreenShareModuleImpl::Options options;
     options.provider_factory = FakeProviderFactory(&providers_[account]);
     options.clock = &clock_ticks_;
+    // The decoders the module would make, kept in sight of the test.
+    options.decoder_factory = base::BindRepeating(
+        [](std::vector<ss::DesktopFrameDecoder*>* made,
+           const base::TickClock* clock) {
+          auto decoder = std::make_unique<ss::DesktopFrameDecoder>(clock);
+          made->push_back(decoder.get());
+          return std::unique_ptr<ss::DecodeInterface>(std::move(decoder));
+        },
+        &decoders_[account], &clock_ticks_);
     ScreenShareProbe* module = Register(
         std::make_unique<ScreenShareProbe>(data, &screen_, &window_, options));
     module->OnStartwork(Info(account));
@@ -117,6 +132,7 @@ class ScreenShareModuleRoomTest : public DataModuleRoomTest {
   ss::test::FakeCaptureDevice screen_{640, 360, 10};
   ss::test::FakeCaptureDevice window_{320, 200, 5};
   std::map<std::string, ProviderLog> providers_;
+  std::map<std::string, std::vector<ss::DesktopFrameDecoder*>> decoders_;
   std::map<std::string, RoomSharedData*> data_;
   size_t index_ = 0;
   ScreenShareProbe* ann_ = nullptr;
@@ -348,6 +364,342 @@ TEST_F(ScreenShareModuleRoomTest, NoFrameNoticeGoesOnceWhenDue) {
     EXPECT_EQ("bob", notice.viewer);
     EXPECT_EQ("ann", notice.sharer);
     EXPECT_EQ(share_.Get().stream_id(), notice.stream_id);
+  }
+}
+
+// A JPEG of `width` x `height` pixels of one colour (blue, green, red).
+std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = colour & 0xFF;
+    pixels[i + 1] = (colour >> 8) & 0xFF;
+    pixels[i + 2] = (colour >> 16) & 0xFF;
+    pixels[i + 3] = 0xFF;
+  }
+  std::vector<uint8_t> jpeg;
+  EXPECT_TRUE(base::JpegCodec::Encode(pixels.data(), width, height, width * 4,
+                                      90, &jpeg));
+  return jpeg;
+}
+
+// A 16 x 16 JPEG whose frame header claims `width` x `height`.
+std::vector<uint8_t> LyingJpeg(int width, int height) {
+  std::vector<uint8_t> jpeg = SolidJpeg(16, 16, 0x406080);
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<uint8_t>(height);
+      jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<uint8_t>(width);
+      break;
+    }
+  }
+  EXPECT_EQ(gfx::Size(width, height),
+            base::JpegCodec::GetImageSize(jpeg.data(), jpeg.size()));
+  return jpeg;
+}
+
+// A JPEG frame of a `desktop`-sized share with `count` buffers of
+// `jpeg`, each claiming `buffer_rect`, each shown by one 32 x 32 piece of
+// the top row.
+std::unique_ptr<ss::DesktopFrame> JpegFrame(const ss::DesktopSize& desktop,
+                                            const ss::DesktopRect& buffer_rect,
+                                            const std::vector<uint8_t>& jpeg,
+                                            int count,
+                                            uint32_t first_id) {
+  auto frame = std::make_unique<ss::DesktopFrame>(
+      desktop, ss::DesktopSize(32, 32), ss::DesktopFrame::kTypeJpeg,
+      ss::DesktopFrame::kPixelOrderBgra);
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> bytes = jpeg;
+    auto buffer = base::MakeRefCounted<ss::DesktopFrameBuffer>(
+        first_id + static_cast<uint32_t>(i), buffer_rect,
+        base::RefCountedBytes::TakeVector(&bytes));
+    EXPECT_TRUE(frame->PutTile(std::make_unique<ss::DesktopFrameTile>(
+        ss::DesktopRect(32 * i, 0, 32 * i + 32, 32), buffer)));
+  }
+  return frame;
+}
+
+TEST_F(ScreenShareModuleRoomTest, LyingJpegFramesHoldNoMoreThanTwoPictures) {
+  PictureWindow window;
+  ShareAndWatch(&window);
+  ASSERT_EQ(1u, decoders_["bob"].size());
+  ss::DesktopFrameDecoder* decoder = decoders_["bob"].front();
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 360;
+  const ss::DesktopSize desktop(kWidth, kHeight);
+  const ss::DesktopRect whole(0, 0, kWidth, kHeight);
+  constexpr size_t kPicture = size_t{kWidth} * kHeight * 4;
+  const std::vector<uint8_t> lying_huge = LyingJpeg(8192, 8192);
+  const std::vector<uint8_t> lying_desktop = LyingJpeg(kWidth, kHeight);
+  const std::vector<uint8_t> real_desktop =
+      SolidJpeg(kWidth, kHeight, 0x102030);
+  struct Case {
+    const char* name;
+    ss::DesktopSize desktop;
+    ss::DesktopRect buffer_rect;
+    const std::vector<uint8_t>* jpeg;
+    int buffers;
+    bool refused;
+  } const kCases[] = {
+      {"one buffer claiming 8192 x 8192", desktop,
+       ss::DesktopRect(0, 0, 8192, 8192), &lying_huge, 1, true},
+      {"four buffers claiming 8192 x 8192", desktop,
+       ss::DesktopRect(0, 0, 8192, 8192), &lying_huge, 4, true},
+      {"twelve buffers claiming 8192 x 8192", desktop,
+       ss::DesktopRect(0, 0, 8192, 8192), &lying_huge, 12, true},
+      // Within the desktop: decoded (and failing), painted as zeros.
+      {"one buffer claiming the desktop", desktop, whole, &lying_desktop, 1,
+       false},
+      {"twelve buffers claiming the desktop", desktop, whole, &lying_desktop,
+       12, true},
+      {"six real pictures of the desktop", desktop, whole, &real_desktop, 6,
+       true},
+      {"a desktop beyond 7680 x 4320", ss::DesktopSize(7700, 4400),
+       ss::DesktopRect(0, 0, 16, 16), &real_desktop, 1, true},
+  };
+  uint32_t id = 1000;
+  uint64_t refused = 0;
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.name);
+    const int pictures = window.pictures();
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        JpegFrame(c.desktop, c.buffer_rect, *c.jpeg, c.buffers, id), true);
+    id += static_cast<uint32_t>(c.buffers);
+    // The next honest frame is shown.
+    const uint32_t colour = 0x204060 + static_cast<uint32_t>(i) * 0x101010;
+    ProviderOf("ann")->client()->OnDesktopFrameEncoded(
+        JpegFrame(desktop, whole, SolidJpeg(kWidth, kHeight, colour), 1, id++),
+        false);
+    ASSERT_TRUE(Wait([&] {
+      const std::vector<uint8_t> pixel = window.PixelAt(16, 16);
+      return window.pictures() >= pictures + 1 + !c.refused &&
+             pixel.size() == 4 &&
+             std::abs(static_cast<int>(pixel[0]) -
+                      static_cast<int>(colour & 0xFF)) < 4;
+    }));
+    refused += c.refused;
+    const ss::DesktopFrameDecoder::PaintStats stats = decoder->paint_stats();
+    EXPECT_EQ(refused, stats.refused_frames);
+    EXPECT_LE(stats.peak_bytes, 2 * kPicture);
+  }
+}
+
+// What a video-mode encoder made, picture by picture.
+class EncodedVideo : public ss::DesktopFrameEncoderCallback {
+ public:
+  struct Picture {
+    scoped_refptr<base::WrappedMemory> block;
+    bool key = false;
+  };
+  void OnDesktopFrameEncoded(std::unique_ptr<ss::DesktopFrame>, bool) override {
+  }
+  void OnVideoFrameEncoded(scoped_refptr<base::WrappedMemory> block,
+                           bool key) override {
+    pictures.push_back({std::move(block), key});
+  }
+  std::vector<Picture> pictures;
+};
+
+// A sharer's H.264 stream of `width` x `height` pictures with a bar that
+// moves from picture to picture.
+class VideoShare {
+ public:
+  VideoShare(int width, int height)
+      : width_(width), height_(height), encoder_(false, 80, 10, &encoded_) {}
+
+  EncodedVideo::Picture Next(bool key) {
+    scoped_refptr<vv::I420Buffer> buffer =
+        vv::I420Buffer::Create(width_, height_);
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        buffer->MutableDataY()[y * buffer->StrideY() + x] =
+            (x / 16 + y / 16 + count_) % 7 == 0 ? 230 : 40;
+      }
+    }
+    for (int y = 0; y < (height_ + 1) / 2; ++y) {
+      std::fill_n(buffer->MutableDataU() + y * buffer->StrideU(),
+                  (width_ + 1) / 2, 128);
+      std::fill_n(buffer->MutableDataV() + y * buffer->StrideV(),
+                  (width_ + 1) / 2, 128);
+    }
+    ++count_;
+    encoded_.pictures.clear();
+    EXPECT_EQ(0,
+              encoder_.EncodeVideoFrame(
+                  vv::VideoFrame(buffer, vv::kVideoRotation_0, count_), key));
+    EXPECT_EQ(1u, encoded_.pictures.size());
+    return encoded_.pictures.empty() ? EncodedVideo::Picture()
+                                     : encoded_.pictures.back();
+  }
+
+ private:
+  const int width_;
+  const int height_;
+  int count_ = 0;
+  EncodedVideo encoded_;
+  ss::DesktopFrameEncoder encoder_;
+};
+
+std::vector<uint8_t> BytesOf(base::WrappedMemory& block) {
+  base::ReleasableMemory memory = block.data();
+  return std::vector<uint8_t>(memory.data(), memory.data() + block.size());
+}
+
+// The parameter sets (NAL units 7 and 8) of an Annex B picture, each with
+// its start code.
+std::vector<uint8_t> ParameterSets(const std::vector<uint8_t>& picture) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i + 3 < picture.size(); ++i) {
+    if (picture[i] == 0 && picture[i + 1] == 0 && picture[i + 2] == 1)
+      starts.push_back(i + 3);
+  }
+  std::vector<uint8_t> sets;
+  for (size_t n = 0; n < starts.size(); ++n) {
+    const size_t end =
+        n + 1 < starts.size() ? starts[n + 1] - 3 : picture.size();
+    const int type = picture[starts[n]] & 0x1F;
+    if (type == 7 || type == 8) {
+      sets.insert(sets.end(), {0, 0, 0, 1});
+      sets.insert(sets.end(), picture.begin() + starts[n],
+                  picture.begin() + end);
+    }
+  }
+  return sets;
+}
+
+scoped_refptr<base::WrappedMemory> Block(const std::vector<uint8_t>& bytes) {
+  return base::MakeRefCounted<base::WrappedRefCountedMemory>(
+      base::MakeRefCounted<base::RefCountedBytes>(bytes.data(), bytes.size()));
+}
+
+TEST_F(ScreenShareModuleRoomTest,
+       GarbageVideoLosesThePicturesForUnderTwoSeconds) {
+  vv::InstallJrtcMediaLibrary();
+  PictureWindow window;
+  ShareAndWatch(&window);
+  ASSERT_EQ(1u, decoders_["bob"].size());
+  ss::DesktopFrameDecoder* decoder = decoders_["bob"].front();
+  ASSERT_TRUE(decoder->has_video_decoder());
+  VideoShare honest(320, 192);
+  // Parameter sets of another stream: pictures of the honest stream no
+  // longer decode against them.
+  VideoShare other(160, 96);
+  const std::vector<uint8_t> foreign_sets =
+      ParameterSets(BytesOf(*other.Next(true).block));
+  ASSERT_FALSE(foreign_sets.empty());
+
+  size_t sent = 0;
+  const auto received = [&] {
+    size_t count = 0;
+    for (uint16_t id : bob_->received_ids())
+      count += id == kScreenShareStream;
+    return count;
+  };
+  const auto send = [&](scoped_refptr<base::WrappedMemory> block, bool key) {
+    ProviderOf("ann")->client()->OnVideoFrameEncoded(std::move(block), key);
+    ++sent;
+    ASSERT_TRUE(Wait([&] { return received() >= sent; }));
+  };
+  int served = ProviderOf("ann")->calls().key_requests;
+  // The sharer's next picture: a key picture when one was asked for.
+  const auto send_honest = [&] {
+    const int asked = ProviderOf("ann")->calls().key_requests;
+    EncodedVideo::Picture picture = honest.Next(asked > served);
+    served = asked;
+    send(picture.block, picture.key);
+  };
+  // Everything Bob asked for has reached Ann, and her channel ticked after
+  // the clock moved on, so that a request due now was served.
+  size_t barriers = 0;
+  const auto settle = [&] {
+    bob_->SendControlCommand("ann", reinterpret_cast<const uint8_t*>("x"), 1);
+    ++barriers;
+    ASSERT_TRUE(Wait([&] {
+      return Received(kScreenShareRemoteControl, "bob") >= barriers;
+    }));
+    const size_t told = server_->events().Count([](const auto& e) {
+      return e.type == testserver::ServerEvent::kAnswered &&
+             e.role == kScreenShareKind &&
+             e.command == kScreenShareRegisterAnswer && e.account == "ann";
+    });
+    ASSERT_TRUE(Wait([&] {
+      size_t count = 0;
+      for (uint16_t id : ann_->received_ids())
+        count += id == kScreenShareRegisterAnswer;
+      return count >= told;
+    }));
+    const int ticks = ann_->ticks();
+    ASSERT_TRUE(Wait([&] { return ann_->ticks() > ticks; }));
+  };
+  const auto honest_pictures = [&] {
+    return window.LastPicture().width == 320 ? window.pictures() : 0;
+  };
+
+  // The share runs; what came before is more than a second ago.
+  clock_ticks_.Advance(base::TimeDelta::FromSeconds(2));
+  settle();
+  for (int i = 0; i < 5; ++i) {
+    send_honest();
+    clock_ticks_.Advance(base::TimeDelta::FromMilliseconds(100));
+  }
+  ASSERT_GE(honest_pictures(), 5);
+
+  // 300 garbage payloads over 3 s, between the honest pictures; the last
+  // garbage replaces the parameter sets right after a key picture.
+  const base::TimeTicks garbage_start = clock_ticks_.NowTicks();
+  const int served_before = ProviderOf("ann")->calls().key_requests;
+  std::mt19937 random(7);
+  for (int g = 0; g < 300; ++g) {
+    std::vector<uint8_t> garbage = {0, 0, 0, 1};
+    const uint8_t kHeaders[] = {0x67, 0x68, 0x65, 0x41, 0x06};
+    garbage.push_back(kHeaders[random() % std::size(kHeaders)]);
+    const size_t length = 20 + random() % 2000;
+    for (size_t i = 0; i < length; ++i)
+      garbage.push_back(static_cast<uint8_t>(random()));
+    if (g % 7 == 3)
+      garbage = foreign_sets;
+    send(Block(garbage), false);
+    clock_ticks_.Advance(base::TimeDelta::FromMilliseconds(10));
+    if (g % 10 == 9) {
+      send_honest();
+      settle();
+    }
+  }
+  EncodedVideo::Picture key = honest.Next(true);
+  served = ProviderOf("ann")->calls().key_requests;
+  send(key.block, true);
+  send(Block(foreign_sets), false);
+  const base::TimeTicks garbage_end = clock_ticks_.NowTicks();
+  const int pictures_at_end = honest_pictures();
+  const size_t notices_at_end = server_->NoFrameNotices(index_).size();
+
+  // Honest pictures at 10 a second: shown again within 2 s.
+  base::TimeTicks back;
+  for (int step = 0; step < 30 && back.is_null(); ++step) {
+    clock_ticks_.Advance(base::TimeDelta::FromMilliseconds(100));
+    send_honest();
+    settle();
+    if (honest_pictures() > pictures_at_end)
+      back = clock_ticks_.NowTicks();
+  }
+  ASSERT_FALSE(back.is_null()) << "no picture for 3 s after the garbage";
+  EXPECT_LE(back - garbage_end, base::TimeDelta::FromSeconds(2));
+  // Bob asked at most once a second, and Ann served at most once a second.
+  const int64_t seconds = (back - garbage_start).InSeconds() + 1;
+  EXPECT_LE(static_cast<int64_t>(server_->NoFrameNotices(index_).size()),
+            seconds + 1);
+  EXPECT_GE(server_->NoFrameNotices(index_).size(), notices_at_end);
+  EXPECT_LE(ProviderOf("ann")->calls().key_requests - served_before,
+            seconds + 1);
+  // The pictures keep coming.
+  for (int i = 0; i < 3; ++i) {
+    const int before = honest_pictures();
+    clock_ticks_.Advance(base::TimeDelta::FromMilliseconds(100));
+    send_honest();
+    EXPECT_GT(honest_pictures(), before);
   }
 }
 

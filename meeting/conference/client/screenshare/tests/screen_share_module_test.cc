@@ -139,6 +139,37 @@ TEST_F(ScreenShareModuleTest, AnswersChangeOnlyTheMatchingShare) {
   }
 }
 
+TEST_F(ScreenShareModuleTest, ViewersKeyPicturesAreServedOncePerSecond) {
+  module_->OnScreenSharerAdded(Sharer("ann", 7));
+  // Every step: the clock moves on, the server asks again (a repeated 1095)
+  // or the channel ticks; then the complete pictures asked of the provider.
+  struct Step {
+    int advance_ms;
+    bool answer;
+    int key_requests;
+  } const kSteps[] = {
+      {0, true, 1},      // the registration asks at once
+      {0, true, 1},      // a viewer's request within the second waits
+      {0, true, 1},      // and so does another: they make one
+      {0, false, 1},     // the tick before the second is up serves nothing
+      {1000, false, 2},  // the tick after it serves the waiting one
+      {0, false, 2},     // once
+      {300, true, 2},    // a request 0.3 s after waits
+      {700, false, 3},   // for the tick a second after the last
+      {2000, true, 4},   // a request after a quiet second is served at once
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(testing::Message() << step.advance_ms << " " << step.answer);
+    clock_.Advance(base::TimeDelta::FromMilliseconds(step.advance_ms));
+    if (step.answer)
+      Answer(kScreenShareRegisterAnswer, 0, Sharer("ann", 7));
+    else
+      module_->OnHandlerTimer(base::TimeDelta::FromMilliseconds(50), 0);
+    ASSERT_TRUE(module_->IsLocalShareRegistered());
+    EXPECT_EQ(step.key_requests, provider()->calls().key_requests);
+  }
+}
+
 TEST_F(ScreenShareModuleTest, MalformedBodiesAreDroppedOnTheReceivePath) {
   PictureWindow window;
   module_->OnScreenSharerAdded(Sharer("bob", 8));
