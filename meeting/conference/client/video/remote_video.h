@@ -70,10 +70,10 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
                       int32_t height);
   bool HasPreview() const;
 
-  // The layer to ask for: 0 for level mode 3 or while recording; 1 (2 with
-  // the small-stream flag) for mode 2; 2 for mode 1 or with the flag;
-  // otherwise by the largest preview area. Answers the new level.
-  int32_t ChooseLayer(int32_t level_mode, bool small_stream);
+  // The layer to ask for: 0 when the room forces the full stream, for level
+  // mode 3 or while recording; 1 for mode 2; 2 for mode 1; otherwise by the
+  // largest preview area. Answers the new level.
+  int32_t ChooseLayer(int32_t level_mode, bool full_stream);
   int32_t requested_level() const { return requested_level_; }
 
   // A decrypted frame of 972. Direct: cut into packets and delivered now;

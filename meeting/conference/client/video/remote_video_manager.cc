@@ -318,7 +318,7 @@ void RemoteVideoManager::SubscribeLocked(RemoteVideo* video) {
       !context_->IsChannelAuthenticated(video->channel_index())) {
     return;
   }
-  video->ChooseLayer(level_mode_, context_->SmallStreamPreferred());
+  video->ChooseLayer(level_mode_, context_->FullStreamForced());
   video->set_subscribe_pending(true);
   video->set_last_subscribe(context_->clock()->NowTicks());
   context_->SendShowerCommand(video->channel_index(), kRegPreviewer,
@@ -338,7 +338,7 @@ void RemoteVideoManager::UnsubscribeLocked(RemoteVideo* video) {
 void RemoteVideoManager::UpdateLayerLocked(RemoteVideo* video) {
   const int32_t before = video->requested_level();
   const int32_t after =
-      video->ChooseLayer(level_mode_, context_->SmallStreamPreferred());
+      video->ChooseLayer(level_mode_, context_->FullStreamForced());
   if (before != after && (video->subscribed() || video->subscribe_pending()) &&
       context_->IsChannelAuthenticated(video->channel_index())) {
     context_->SendLayerRequest(video->channel_index(), video->video_shower(),
