@@ -9,6 +9,7 @@
 #include "base/rand_util.h"
 #include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/media_data/media_packet.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 
 namespace conf {
 
@@ -318,6 +319,27 @@ void RemoteVideoManager::SubscribeLocked(RemoteVideo* video) {
       !context_->IsChannelAuthenticated(video->channel_index())) {
     return;
   }
+  if (!video->has_key()) {
+    // The key may be derivable now (the vector set since the room named
+    // the video).
+    const QConfVideoShower shower = video->video_shower();
+    video->SetVideoShower(shower, context_->StreamKeySalt());
+  }
+  if (!video->has_key()) {
+    // Frames nobody can decipher would be dropped one by one in silence:
+    // the stream is not asked for at all, and the log says why once.
+    if (!video->key_refusal_logged()) {
+      video->set_key_refusal_logged(true);
+      const std::string why = StreamCipherSetupError();
+      LOG(ERROR) << "video_remote: shower " << video->shower_id() << " of "
+                 << video->account() << " device " << video->device_id()
+                 << " not received: "
+                 << (why.empty() ? std::string("its stream key cannot be made")
+                                 : why);
+    }
+    return;
+  }
+  video->set_key_refusal_logged(false);
   video->ChooseLayer(level_mode_, context_->FullStreamForced());
   video->set_subscribe_pending(true);
   video->set_last_subscribe(context_->clock()->NowTicks());
