@@ -22,16 +22,24 @@ constexpr base::TimeDelta kLongestRenderWait =
 
 RemoteVideoManager::RemoteVideoManager(VideoModuleContext* context,
                                        vv::VideoEngineInterface* engine)
-    : context_(context), engine_(engine), render_thread_("RemoteRender") {
+    : context_(context),
+      engine_(engine),
+      longest_render_wait_(kLongestRenderWait),
+      render_thread_("RemoteRender") {
   render_thread_.Start();
   render_thread_.task_runner()->PostDelayedTask(
       FROM_HERE,
-      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this)),
+      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this),
+                     render_generation_),
       kLongestRenderWait);
 }
 
 RemoteVideoManager::~RemoteVideoManager() {
-  stopping_ = true;
+  {
+    // Under the lock, so that no wake is posted to the stopped thread.
+    base::AutoLock lock(lock_);
+    stopping_ = true;
+  }
   render_thread_.Stop();
   ClearAll();
 }
@@ -98,6 +106,11 @@ void RemoteVideoManager::SetPacedRender(bool paced) {
 bool RemoteVideoManager::paced_render() {
   base::AutoLock lock(lock_);
   return paced_;
+}
+
+void RemoteVideoManager::SetLongestRenderWait(base::TimeDelta wait) {
+  base::AutoLock lock(lock_);
+  longest_render_wait_ = wait;
 }
 
 void RemoteVideoManager::StartRemoteShowVideo(const ConfVideoShower& shower) {
@@ -500,21 +513,38 @@ void RemoteVideoManager::OnVideoStream(int32_t channel,
                  stream.flags.frame_tag, stream.flags.layer,
                  stream.flags.sequence, stream.flags.key_frame, !paced_,
                  context_->clock()->NowTicks());
+  if (paced_)
+    WakeRenderLocked();
 }
 
-void RemoteVideoManager::RenderRound() {
+void RemoteVideoManager::WakeRenderLocked() {
+  if (render_woken_ || stopping_)
+    return;
+  render_woken_ = true;
+  ++render_generation_;
+  render_thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&RemoteVideoManager::RenderRound,
+                                base::Unretained(this), render_generation_));
+}
+
+void RemoteVideoManager::RenderRound(uint64_t generation) {
   if (stopping_)
     return;
-  base::TimeDelta wait = kLongestRenderWait;
+  base::TimeDelta wait;
   {
     base::AutoLock lock(lock_);
+    if (generation != render_generation_)
+      return;
+    wait = longest_render_wait_;
+    render_woken_ = false;
     const base::TimeTicks now = context_->clock()->NowTicks();
     for (auto& video : videos_)
       wait = std::min(wait, video->ReleaseDueFrames(now));
   }
   render_thread_.task_runner()->PostDelayedTask(
       FROM_HERE,
-      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this)),
+      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this),
+                     generation),
       std::max(wait, base::TimeDelta::FromMilliseconds(1)));
 }
 

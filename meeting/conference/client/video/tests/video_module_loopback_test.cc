@@ -4,7 +4,8 @@
 // not shown by bob; a subscription whose 969 is held back is repeated every
 // 5 s of the module's clock until it is answered, and one the server
 // refuses is reported and asked again; without the stream cipher's vector
-// nothing is asked for and the log says why.
+// nothing is asked for and the log says why; a paced frame wakes the
+// render thread.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -144,6 +145,25 @@ TEST_F(VideoLoopbackTest, ACameraItsOwnerBarsIsNotShown) {
   }
   bob->remote()->SetDelayedRelease(false);
   EXPECT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+}
+
+// Paced, each frame bob receives is released as soon as it is due, however
+// long his render thread would sleep otherwise: its arrival wakes it, so
+// the pictures keep coming and none waits in the queue for a later round.
+TEST_F(VideoLoopbackTest, AQueuedFrameWakesTheRenderThread) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  const uint32_t camera = CameraId();
+  ASSERT_TRUE(bob->remote()->paced_render());
+  bob->remote()->SetLongestRenderWait(base::TimeDelta::FromHours(1));
+  RecordingVideoSink sink(env_.wake());
+  ASSERT_GE(bob->remote()->AddRenderer("ann", camera, &sink, 320, 240), 0);
+  ASSERT_TRUE(RunUntil([&] { return sink.frames() >= 30; }));
+  EXPECT_LE(bob->remote()->GetState("ann", camera).queued, 2u);
+  bob->remote()->SetDelayedRelease(false);
+  ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+  ASSERT_EQ(0, ann->local()->CloseLocalVideo(camera));
 }
 
 // Without the stream cipher's vector bob cannot decipher ann's frames: he
