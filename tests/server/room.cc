@@ -31,6 +31,7 @@ constexpr struct {
     {17, &Options::set_disable_mix_live},
     {18, &Options::set_disable_screen_live},
     {72, &Options::set_ignore_layout_sync},
+    {75, &Options::set_force_full_video_receive},
     {78, &Options::set_disable_group_discussion},
 };
 

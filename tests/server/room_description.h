@@ -94,7 +94,8 @@ struct RoomDescription {
   std::vector<DataServerDescription> data_servers;
   // Further start-up options (code only): the numbers of the options'
   // Boolean fields that are set, for instance 5 (no text message), 6 (no
-  // vote) or 78 (no group discussion). Unknown numbers are ignored.
+  // vote), 75 (every shown video received in full) or 78 (no group
+  // discussion). Unknown numbers are ignored.
   std::vector<int32_t> startup_switches;
   // The attribute record's setting JSON and end time (microseconds since
   // 1601, the clients' clock); code only.

@@ -1,13 +1,17 @@
-// vv::SinglePhotoTaker: one photo at a time from a library frame source, for
-// the capturers and receive streams. A request while another is pending, or
-// without a source, is dropped and its callback never runs; once the
-// grabber has reported, the next request may take another photo.
+// vv::SinglePhotoTaker: photos from a library frame source, for the
+// capturers and receive streams, one grabber at a time. A request while
+// another waits for its picture shares that picture (written into its own
+// file); one that comes while the picture is being reported waits for the
+// next grabber, made as soon as the first is done. A request without a
+// source is answered with -1. So every request is answered, unless Cancel
+// drops it first.
 //
 // Lives on one thread with a task loop (bound by its first request).
 #ifndef CORE_VV_VIDEO_SINGLE_PHOTO_TAKER_H_
 #define CORE_VV_VIDEO_SINGLE_PHOTO_TAKER_H_
 
 #include <memory>
+#include <vector>
 
 #include "base/file_path.h"
 #include "base/sequence_checker.h"
@@ -29,14 +33,23 @@ class SinglePhotoTaker {
   void Take(rtc::VideoSourceInterface* source,
             const base::FilePath& file_path,
             PhotoTakenCallback callback);
-  // Drops a pending request unreported.
+  // Drops every request not yet reported, unreported.
   void Cancel();
   bool pending() const;
 
  private:
+  struct Request {
+    rtc::VideoSourceInterface* source = nullptr;
+    base::FilePath path;
+    PhotoTakenCallback callback;
+  };
+
   void Done();
+  void Answer(const base::FilePath& file_path, PhotoTakenCallback callback);
 
   std::unique_ptr<TakePhotoWrapper> photo_;
+  // Came while `photo_` was reporting its picture.
+  std::vector<Request> waiting_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<SinglePhotoTaker> weak_factory_{this};
 };

@@ -26,10 +26,9 @@ TakePhotoWrapper::TakePhotoWrapper(rtc::VideoSourceInterface* source,
                                    PhotoTakenCallback callback,
                                    base::OnceClosure done)
     : source_(source),
-      file_path_(file_path),
-      callback_(std::move(callback)),
       done_(std::move(done)),
       task_runner_(base::ThreadTaskRunnerHandle::Get()) {
+  requests_.push_back(Request{file_path, std::move(callback)});
   weak_this_ = weak_factory_.GetWeakPtr();
   source_->AddOrUpdateSink(this, rtc::VideoSinkWants());
 }
@@ -38,25 +37,42 @@ TakePhotoWrapper::~TakePhotoWrapper() {
   source_->RemoveSink(this);
 }
 
+bool TakePhotoWrapper::Join(const base::FilePath& file_path,
+                            PhotoTakenCallback callback) {
+  base::AutoLock hold(lock_);
+  if (!done_)
+    return false;
+  requests_.push_back(Request{file_path, std::move(callback)});
+  return true;
+}
+
 void TakePhotoWrapper::OnFrame(const rtc::VideoFrame& frame) {
   base::OnceClosure done;
+  std::vector<Request> requests;
   {
     base::AutoLock hold(lock_);
     if (!done_)
       return;
     done = std::move(done_);
+    requests = std::move(requests_);
+    requests_.clear();
   }
-  const int result = SaveFrameAsPhoto(frame, file_path_);
+  std::vector<int> results;
+  for (const Request& request : requests)
+    results.push_back(SaveFrameAsPhoto(frame, request.path));
   task_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&TakePhotoWrapper::Report, weak_this_, result,
-                                callback_, std::move(done)));
+      FROM_HERE,
+      base::BindOnce(&TakePhotoWrapper::Report, weak_this_, std::move(requests),
+                     std::move(results), std::move(done)));
 }
 
-void TakePhotoWrapper::Report(int result,
-                              PhotoTakenCallback callback,
+void TakePhotoWrapper::Report(std::vector<Request> requests,
+                              std::vector<int> results,
                               base::OnceClosure done) {
-  if (callback)
-    callback.Run(result, file_path_);
+  for (size_t i = 0; i < requests.size(); ++i) {
+    if (requests[i].callback)
+      requests[i].callback.Run(results[i], requests[i].path);
+  }
   if (done)
     std::move(done).Run();
 }

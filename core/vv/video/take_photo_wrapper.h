@@ -1,12 +1,16 @@
 // vv::TakePhotoWrapper: a one-shot photo grabber over a library frame
 // source. It attaches itself as a sink, writes the first frame that arrives
-// into the picture file (on the source's thread), then reports the result
-// and runs its completion closure on the thread that made it. Later frames
-// are ignored until it is destroyed, which detaches it.
+// into the picture file of each request it holds (on the source's thread),
+// then reports each result and runs its completion closure on the thread
+// that made it. Later frames are ignored until it is destroyed, which
+// detaches it.
 //
-// Made and destroyed on a thread with a task loop; OnFrame on any thread.
+// Made, joined and destroyed on a thread with a task loop; OnFrame on any
+// thread.
 #ifndef CORE_VV_VIDEO_TAKE_PHOTO_WRAPPER_H_
 #define CORE_VV_VIDEO_TAKE_PHOTO_WRAPPER_H_
+
+#include <vector>
 
 #include "base/callback.h"
 #include "base/file_path.h"
@@ -21,8 +25,8 @@ namespace vv {
 
 class TakePhotoWrapper : public rtc::VideoSinkInterface {
  public:
-  // `source` (not owned) outlives the wrapper. `done` runs after
-  // `callback`, both on this thread, unless the wrapper is gone by then.
+  // `source` (not owned) outlives the wrapper. `done` runs after the
+  // callbacks, all on this thread, unless the wrapper is gone by then.
   TakePhotoWrapper(rtc::VideoSourceInterface* source,
                    const base::FilePath& file_path,
                    PhotoTakenCallback callback,
@@ -31,17 +35,29 @@ class TakePhotoWrapper : public rtc::VideoSinkInterface {
   TakePhotoWrapper(const TakePhotoWrapper&) = delete;
   TakePhotoWrapper& operator=(const TakePhotoWrapper&) = delete;
 
+  // Another request for the same picture, written into its own file and
+  // reported after the first. False once the picture is taken: the request
+  // is not kept.
+  bool Join(const base::FilePath& file_path, PhotoTakenCallback callback);
+
   void OnFrame(const rtc::VideoFrame& frame) override;
   void OnDiscardedFrame() override {}
 
  private:
-  void Report(int result, PhotoTakenCallback callback, base::OnceClosure done);
+  struct Request {
+    base::FilePath path;
+    PhotoTakenCallback callback;
+  };
+
+  void Report(std::vector<Request> requests,
+              std::vector<int> results,
+              base::OnceClosure done);
 
   rtc::VideoSourceInterface* const source_;
-  const base::FilePath file_path_;
-  PhotoTakenCallback callback_;
   base::Lock lock_;
-  base::OnceClosure done_;  // emptied once a frame was taken
+  // Both emptied once a frame was taken.
+  std::vector<Request> requests_;
+  base::OnceClosure done_;
   scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   base::WeakPtr<TakePhotoWrapper> weak_this_;
   base::WeakPtrFactory<TakePhotoWrapper> weak_factory_{this};

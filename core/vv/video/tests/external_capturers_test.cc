@@ -106,9 +106,11 @@ TEST_F(ExternalCapturersTest, ExternalDevicesOfAnyKindSurviveACameraRescan) {
   EXPECT_EQ(devices()->RemoveExternalDevice(&device), 0);
 }
 
-// One photo at a time from an external device's pictures; a request still
+// Photos of an external device's pictures: a second request while the
+// first waits shares its picture, each in its own file; one made from
+// inside a report is answered with the next picture; a request still
 // pending when the capturer goes is never reported.
-TEST_F(ExternalCapturersTest, PhotosAreTakenOneAtATime) {
+TEST_F(ExternalCapturersTest, EveryPhotoRequestIsAnswered) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   pipeline_testing::RecordingCaptureRunner runner;
@@ -122,28 +124,61 @@ TEST_F(ExternalCapturersTest, PhotosAreTakenOneAtATime) {
       &pipeline_testing::PhotoLog::Record, base::Unretained(&log));
   ASSERT_EQ(capturer->Start(VideoFormat{640, 480, 30.0f, 1}, 1, 5000),
             kVideoCaptureStarted);
-  const base::FilePath ignored = dir.GetPath().AppendASCII("ignored.png");
+  const auto path_of = [&](const std::string& name) {
+    return dir.GetPath().AppendASCII(name);
+  };
   for (size_t round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    const base::FilePath path =
-        dir.GetPath().AppendASCII("photo" + std::to_string(round) + ".png");
-    capturer->TakePhoto(path, record);
-    capturer->TakePhoto(ignored, record);
+    const base::FilePath first =
+        path_of("photo" + std::to_string(round) + ".png");
+    const base::FilePath second =
+        path_of("again" + std::to_string(round) + ".png");
+    capturer->TakePhoto(first, record);
+    capturer->TakePhoto(second, record);
     device.Push(640, 480);
-    ASSERT_TRUE(env_.RunUntil([&] { return log.results.size() > round; }));
-    EXPECT_EQ(log.results.back(), 0);
-    EXPECT_EQ(log.paths.back(), path);
-    EXPECT_TRUE(base::PathExists(path));
+    ASSERT_TRUE(
+        env_.RunUntil([&] { return log.results.size() >= 2 * (round + 1); }));
+    EXPECT_EQ(log.results.size(), 2 * (round + 1));
+    EXPECT_EQ(log.results[2 * round], 0);
+    EXPECT_EQ(log.results[2 * round + 1], 0);
+    EXPECT_EQ(log.paths[2 * round], first);
+    EXPECT_EQ(log.paths[2 * round + 1], second);
+    std::string first_bytes, second_bytes;
+    ASSERT_TRUE(base::ReadFileToString(first, &first_bytes));
+    ASSERT_TRUE(base::ReadFileToString(second, &second_bytes));
+    EXPECT_FALSE(first_bytes.empty());
+    EXPECT_EQ(first_bytes, second_bytes);
   }
-  EXPECT_EQ(log.results.size(), 2u);
-  EXPECT_FALSE(base::PathExists(ignored));
 
-  const base::FilePath never = dir.GetPath().AppendASCII("never.png");
+  // Asked again from inside the report, while that picture is handed out:
+  // the next picture answers.
+  const base::FilePath inner = path_of("inner.png");
+  VideoCaptureInterface* raw = capturer.get();
+  capturer->TakePhoto(
+      path_of("outer.png"),
+      base::BindRepeating(
+          [](VideoCaptureInterface* capturer, const base::FilePath& inner,
+             const PhotoTakenCallback& record, int result,
+             const base::FilePath& path) {
+            record.Run(result, path);
+            capturer->TakePhoto(inner, record);
+          },
+          raw, inner, record));
+  device.Push(640, 480);
+  ASSERT_TRUE(env_.RunUntil([&] { return log.results.size() >= 5; }));
+  EXPECT_EQ(log.paths.back(), path_of("outer.png"));
+  device.Push(640, 480);
+  ASSERT_TRUE(env_.RunUntil([&] { return log.results.size() >= 6; }));
+  EXPECT_EQ(log.results.back(), 0);
+  EXPECT_EQ(log.paths.back(), inner);
+  EXPECT_TRUE(base::PathExists(inner));
+
+  const base::FilePath never = path_of("never.png");
   capturer->TakePhoto(never, record);
   capturer->Stop();
   capturer.reset();
   env_.RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(50));
-  EXPECT_EQ(log.results.size(), 2u);
+  EXPECT_EQ(log.results.size(), 6u);
   EXPECT_FALSE(base::PathExists(never));
   EXPECT_EQ(devices()->RemoveExternalDevice(&device), 0);
 }

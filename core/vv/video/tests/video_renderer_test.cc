@@ -146,20 +146,26 @@ TEST_F(VideoRendererPipelineTest, EveryPhotoRequestOfACapturerIsServed) {
     const size_t before = photos.results.size();
     capturer->TakePhoto(PathOf("photo" + std::to_string(i) + ".jpg"),
                         Recorder(&photos));
-    // A second request while the first is under way is ignored.
-    capturer->TakePhoto(PathOf("ignored.jpg"), Recorder(&photos));
-    ASSERT_TRUE(env_.RunUntil([&] { return photos.results.size() > before; }));
+    // A second request while the first is under way is answered too.
+    capturer->TakePhoto(PathOf("again" + std::to_string(i) + ".png"),
+                        Recorder(&photos));
+    ASSERT_TRUE(
+        env_.RunUntil([&] { return photos.results.size() >= before + 2; }));
   }
   capturer->Stop();
-  ASSERT_EQ(photos.results.size(), static_cast<size_t>(kPhotos));
-  EXPECT_FALSE(base::PathExists(PathOf("ignored.jpg")));
+  ASSERT_EQ(photos.results.size(), static_cast<size_t>(2 * kPhotos));
   for (int i = 0; i < kPhotos; ++i) {
-    EXPECT_EQ(photos.results[static_cast<size_t>(i)], 0);
-    scoped_refptr<I420Buffer> photo =
-        LoadImageAsI420(PathOf("photo" + std::to_string(i) + ".jpg"));
-    ASSERT_NE(photo, nullptr) << i;
-    EXPECT_EQ(photo->Width(), 640);
-    EXPECT_EQ(photo->Height(), 480);
+    for (const std::string& name : {"photo" + std::to_string(i) + ".jpg",
+                                    "again" + std::to_string(i) + ".png"}) {
+      SCOPED_TRACE(name);
+      const size_t index = static_cast<size_t>(2 * i) + (name[0] == 'a');
+      EXPECT_EQ(photos.results[index], 0);
+      EXPECT_EQ(photos.paths[index], PathOf(name));
+      scoped_refptr<I420Buffer> photo = LoadImageAsI420(PathOf(name));
+      ASSERT_NE(photo, nullptr);
+      EXPECT_EQ(photo->Width(), 640);
+      EXPECT_EQ(photo->Height(), 480);
+    }
   }
 }
 

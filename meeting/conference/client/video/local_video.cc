@@ -51,6 +51,11 @@ bool LocalVideo::Open(const LocalVideoParam& param,
 
 bool LocalVideo::MakeLayers() {
   ++layer_builds_;
+  AddMissingLayers();
+  return layers_[0] != nullptr;
+}
+
+void LocalVideo::AddMissingLayers() {
   const int32_t width =
       param_.encode_width > 0 ? param_.encode_width : param_.capture_width;
   const int32_t height =
@@ -59,8 +64,14 @@ bool LocalVideo::MakeLayers() {
                                  ? param_.encode_frame_rate
                                  : static_cast<int32_t>(30);
   for (int32_t i = 0; i < kVideoLayerCount; ++i) {
-    if (i > 0 && (!tuning_.sub_layers || !HasSubLayers(width, height)))
+    // The smaller layers serve only the room's viewers: their encoders run
+    // while the video is sent, never for a preview or a recording alone.
+    if (i > 0 &&
+        (!sent_ || !tuning_.sub_layers || !HasSubLayers(width, height))) {
       break;
+    }
+    if (layers_[i])
+      continue;
     const LayerSize size = SizeOfLayer(i, width, height);
     // Only cameras are sent in smaller layers too: the desktop, players
     // and the other external devices go at their encode size alone.
@@ -97,7 +108,6 @@ bool LocalVideo::MakeLayers() {
     layers_[i] =
         std::make_unique<VideoSendLayer>(i, std::move(stream), codec, clock_);
   }
-  return layers_[0] != nullptr;
 }
 
 void LocalVideo::RebuildLayers(const LocalVideoTuning& tuning) {
@@ -171,6 +181,8 @@ bool LocalVideo::StartSend(const ConfVideoShower& shower,
   sent_ = true;
   registered_ = false;
   register_pending_ = false;
+  if (capturer_)
+    AddMissingLayers();
   return true;
 }
 
@@ -182,6 +194,8 @@ void LocalVideo::StopSend() {
     if (layer)
       layer->Flush();
   }
+  for (int32_t i = 1; i < kVideoLayerCount; ++i)
+    layers_[i].reset();
 }
 
 void LocalVideo::ClearRegistered() {

@@ -55,8 +55,9 @@ class LocalVideo : public VideoDataCallbackDispatcher {
   std::string GetAccount() const override { return shower_.account(); }
 
   // Opens the camera and makes layer 0 at the encode size (the capture
-  // size when none is given) and each smaller layer. False, with nothing
-  // open, when the camera or the first layer cannot be made.
+  // size when none is given), and each smaller layer while the video is
+  // sent. False, with nothing open, when the camera or the first layer
+  // cannot be made.
   bool Open(const LocalVideoParam& param, const std::string& payload_name);
   void Close();
   bool is_open() const { return capturer_ != nullptr; }
@@ -76,11 +77,12 @@ class LocalVideo : public VideoDataCallbackDispatcher {
   int64_t layer_builds() const { return layer_builds_; }
 
   // Takes the record the room assigned and derives the stream key with the
-  // conference token. False when the record names no stream, the key
-  // cannot be made (no initialisation vector configured) or the video is
-  // already sent with that record.
+  // conference token; an open video makes its smaller layers. False when
+  // the record names no stream, the key cannot be made (no initialisation
+  // vector configured) or the video is already sent with that record.
   bool StartSend(const ConfVideoShower& shower, std::string_view salt);
-  // Not sent, not registered, every layer flushed.
+  // Not sent, not registered, every layer flushed and the smaller ones
+  // released.
   void StopSend();
   // Registration lost (channel closed): registered false, layers flushed.
   void ClearRegistered();
@@ -104,7 +106,7 @@ class LocalVideo : public VideoDataCallbackDispatcher {
 
   VideoSendLayer* LayerOfStream(int stream_id);
   VideoSendLayer* layer(int32_t index) { return layers_[index].get(); }
-  // Bit i: layer i exists (and is sent).
+  // Bit i: layer i exists (and is sent; only layer 0 while not sent).
   int32_t layer_mask() const;
   // The paused state of the sender's permission: no media while set.
   bool paused() const { return paused_; }
@@ -138,8 +140,12 @@ class LocalVideo : public VideoDataCallbackDispatcher {
   }
 
  private:
-  // Layers 0 to 2 from param_ and tuning_; false without layer 0.
+  // Layers 0 to 2 from param_ and tuning_ (counted as a build); false
+  // without layer 0.
   bool MakeLayers();
+  // Makes the layers param_, tuning_ and the sent state call for that do
+  // not exist yet.
+  void AddMissingLayers();
 
   vv::VideoEngineInterface* const engine_;
   const vv::VideoDeviceInfo device_;

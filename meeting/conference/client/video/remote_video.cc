@@ -81,12 +81,13 @@ bool RemoteVideo::HasPreview() const {
                      [](const Preview& preview) { return preview.sink; });
 }
 
-int32_t RemoteVideo::ChooseLayer(int32_t level_mode, bool small_stream) {
-  if (level_mode == 3 || module_recording_ || single_point_recording_) {
+int32_t RemoteVideo::ChooseLayer(int32_t level_mode, bool full_stream) {
+  if (full_stream || level_mode == 3 || module_recording_ ||
+      single_point_recording_) {
     requested_level_ = 0;
   } else if (level_mode == 2) {
-    requested_level_ = small_stream ? 2 : 1;
-  } else if (level_mode == 1 || small_stream) {
+    requested_level_ = 1;
+  } else if (level_mode == 1) {
     requested_level_ = 2;
   } else {
     int64_t area = 0;

@@ -70,10 +70,10 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
                       int32_t height);
   bool HasPreview() const;
 
-  // The layer to ask for: 0 for level mode 3 or while recording; 1 (2 with
-  // the small-stream flag) for mode 2; 2 for mode 1 or with the flag;
-  // otherwise by the largest preview area. Answers the new level.
-  int32_t ChooseLayer(int32_t level_mode, bool small_stream);
+  // The layer to ask for: 0 when the room forces the full stream, for level
+  // mode 3 or while recording; 1 for mode 2; 2 for mode 1; otherwise by the
+  // largest preview area. Answers the new level.
+  int32_t ChooseLayer(int32_t level_mode, bool full_stream);
   int32_t requested_level() const { return requested_level_; }
 
   // A decrypted frame of 972. Direct: cut into packets and delivered now;
@@ -100,6 +100,9 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   // The result of the last refused subscription, 0 when none.
   int32_t refused_with() const { return refused_with_; }
   void set_refused_with(int32_t result) { refused_with_ = result; }
+  // A subscription was refused for want of a stream key, and said so.
+  bool key_refusal_logged() const { return key_refusal_logged_; }
+  void set_key_refusal_logged(bool logged) { key_refusal_logged_ = logged; }
   void set_subscribe_pending(bool pending) { subscribe_pending_ = pending; }
   base::TimeTicks last_subscribe() const { return last_subscribe_; }
   void set_last_subscribe(base::TimeTicks at) { last_subscribe_ = at; }
@@ -179,6 +182,7 @@ class RemoteVideo : public ConfRemoteVideo, public VideoDataCallbackDispatcher {
   bool subscribed_ = false;
   bool subscribe_pending_ = false;
   int32_t refused_with_ = 0;
+  bool key_refusal_logged_ = false;
   bool module_recording_ = false;
   bool single_point_recording_ = false;
   bool enabled_ = true;

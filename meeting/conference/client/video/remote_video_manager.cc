@@ -9,6 +9,7 @@
 #include "base/rand_util.h"
 #include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/media_data/media_packet.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 
 namespace conf {
 
@@ -21,16 +22,24 @@ constexpr base::TimeDelta kLongestRenderWait =
 
 RemoteVideoManager::RemoteVideoManager(VideoModuleContext* context,
                                        vv::VideoEngineInterface* engine)
-    : context_(context), engine_(engine), render_thread_("RemoteRender") {
+    : context_(context),
+      engine_(engine),
+      longest_render_wait_(kLongestRenderWait),
+      render_thread_("RemoteRender") {
   render_thread_.Start();
   render_thread_.task_runner()->PostDelayedTask(
       FROM_HERE,
-      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this)),
+      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this),
+                     render_generation_),
       kLongestRenderWait);
 }
 
 RemoteVideoManager::~RemoteVideoManager() {
-  stopping_ = true;
+  {
+    // Under the lock, so that no wake is posted to the stopped thread.
+    base::AutoLock lock(lock_);
+    stopping_ = true;
+  }
   render_thread_.Stop();
   ClearAll();
 }
@@ -97,6 +106,11 @@ void RemoteVideoManager::SetPacedRender(bool paced) {
 bool RemoteVideoManager::paced_render() {
   base::AutoLock lock(lock_);
   return paced_;
+}
+
+void RemoteVideoManager::SetLongestRenderWait(base::TimeDelta wait) {
+  base::AutoLock lock(lock_);
+  longest_render_wait_ = wait;
 }
 
 void RemoteVideoManager::StartRemoteShowVideo(const ConfVideoShower& shower) {
@@ -318,7 +332,28 @@ void RemoteVideoManager::SubscribeLocked(RemoteVideo* video) {
       !context_->IsChannelAuthenticated(video->channel_index())) {
     return;
   }
-  video->ChooseLayer(level_mode_, context_->SmallStreamPreferred());
+  if (!video->has_key()) {
+    // The key may be derivable now (the vector set since the room named
+    // the video).
+    const QConfVideoShower shower = video->video_shower();
+    video->SetVideoShower(shower, context_->StreamKeySalt());
+  }
+  if (!video->has_key()) {
+    // Frames nobody can decipher would be dropped one by one in silence:
+    // the stream is not asked for at all, and the log says why once.
+    if (!video->key_refusal_logged()) {
+      video->set_key_refusal_logged(true);
+      const std::string why = StreamCipherSetupError();
+      LOG(ERROR) << "video_remote: shower " << video->shower_id() << " of "
+                 << video->account() << " device " << video->device_id()
+                 << " not received: "
+                 << (why.empty() ? std::string("its stream key cannot be made")
+                                 : why);
+    }
+    return;
+  }
+  video->set_key_refusal_logged(false);
+  video->ChooseLayer(level_mode_, context_->FullStreamForced());
   video->set_subscribe_pending(true);
   video->set_last_subscribe(context_->clock()->NowTicks());
   context_->SendShowerCommand(video->channel_index(), kRegPreviewer,
@@ -338,7 +373,7 @@ void RemoteVideoManager::UnsubscribeLocked(RemoteVideo* video) {
 void RemoteVideoManager::UpdateLayerLocked(RemoteVideo* video) {
   const int32_t before = video->requested_level();
   const int32_t after =
-      video->ChooseLayer(level_mode_, context_->SmallStreamPreferred());
+      video->ChooseLayer(level_mode_, context_->FullStreamForced());
   if (before != after && (video->subscribed() || video->subscribe_pending()) &&
       context_->IsChannelAuthenticated(video->channel_index())) {
     context_->SendLayerRequest(video->channel_index(), video->video_shower(),
@@ -478,21 +513,38 @@ void RemoteVideoManager::OnVideoStream(int32_t channel,
                  stream.flags.frame_tag, stream.flags.layer,
                  stream.flags.sequence, stream.flags.key_frame, !paced_,
                  context_->clock()->NowTicks());
+  if (paced_)
+    WakeRenderLocked();
 }
 
-void RemoteVideoManager::RenderRound() {
+void RemoteVideoManager::WakeRenderLocked() {
+  if (render_woken_ || stopping_)
+    return;
+  render_woken_ = true;
+  ++render_generation_;
+  render_thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&RemoteVideoManager::RenderRound,
+                                base::Unretained(this), render_generation_));
+}
+
+void RemoteVideoManager::RenderRound(uint64_t generation) {
   if (stopping_)
     return;
-  base::TimeDelta wait = kLongestRenderWait;
+  base::TimeDelta wait;
   {
     base::AutoLock lock(lock_);
+    if (generation != render_generation_)
+      return;
+    wait = longest_render_wait_;
+    render_woken_ = false;
     const base::TimeTicks now = context_->clock()->NowTicks();
     for (auto& video : videos_)
       wait = std::min(wait, video->ReleaseDueFrames(now));
   }
   render_thread_.task_runner()->PostDelayedTask(
       FROM_HERE,
-      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this)),
+      base::BindOnce(&RemoteVideoManager::RenderRound, base::Unretained(this),
+                     generation),
       std::max(wait, base::TimeDelta::FromMilliseconds(1)));
 }
 

@@ -28,6 +28,7 @@
 #include "base/file_path.h"
 #include "base/lock.h"
 #include "base/thread.h"
+#include "base/time.h"
 #include "core/vv/video/video_engine.h"
 #include "meeting/conference/client/video/media_stream.h"
 #include "meeting/conference/client/video/remote_video.h"
@@ -86,6 +87,9 @@ class RemoteVideoManager {
   // thread. Off delivers them at once.
   void SetPacedRender(bool paced);
   bool paced_render();
+  // How long the render thread sleeps at most while no queued frame is due
+  // (60 ms unless set); a newly queued frame wakes it at once.
+  void SetLongestRenderWait(base::TimeDelta wait);
 
   // Business events: the room names a video's shower record (key derived,
   // subscription made when it is wanted), or takes it away; device -1
@@ -201,7 +205,14 @@ class RemoteVideoManager {
                       size_t length);
   void ReportRefusedSubscription(int32_t channel, int32_t result);
   void OnVideoStream(int32_t channel, const uint8_t* body, size_t length);
-  void RenderRound();
+  // One round of the render thread: every video releases what is due, and
+  // the next round waits for the earliest frame still queued, at most
+  // 60 ms. A round of an older generation than the latest finds it was
+  // replaced by a wake and does nothing.
+  void RenderRound(uint64_t generation);
+  // A frame was queued: the render thread goes round now instead of
+  // sleeping on, once until that round has run.
+  void WakeRenderLocked();
 
   VideoModuleContext* const context_;
   vv::VideoEngineInterface* const engine_;
@@ -213,6 +224,9 @@ class RemoteVideoManager {
   int32_t level_mode_ = 0;                                             // lock_
   bool paced_ = true;                                                  // lock_
   bool delayed_release_ = true;                                        // lock_
+  base::TimeDelta longest_render_wait_;                                // lock_
+  uint64_t render_generation_ = 0;                                     // lock_
+  bool render_woken_ = false;                                          // lock_
   std::atomic<int64_t> foreign_drops_{0};
   std::atomic<int64_t> bad_drops_{0};
   std::atomic<int64_t> refused_subscriptions_{0};

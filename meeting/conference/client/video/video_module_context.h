@@ -40,8 +40,9 @@ class VideoModuleContext {
   virtual std::string OwnAccount() const = 0;
   // The conference token: the salt of the stream keys.
   virtual std::string StreamKeySalt() const = 0;
-  // The start-up options' small-stream receive flag.
-  virtual bool SmallStreamPreferred() const = 0;
+  // The start-up options' switch that every shown remote video be received
+  // in its full layer.
+  virtual bool FullStreamForced() const = 0;
   virtual const base::TickClock* clock() const = 0;
   // The show text of an attendee's video device (own account included);
   // empty when the room does not know it.

@@ -296,8 +296,7 @@ ConfStartupOptions VideoModuleImpl::StartupOptions() const {
                        : ConfStartupOptions();
 }
 
-bool VideoModuleImpl::SmallStreamPreferred() const {
-  // Field 75 of the start-up options.
+bool VideoModuleImpl::FullStreamForced() const {
   return shared_data() &&
          shared_data()->GetStartupOptions().Get().force_full_video_receive();
 }

@@ -130,7 +130,7 @@ class VideoModuleImpl : public DataModuleVideo,
   uint32_t ConferenceId() const override;
   std::string OwnAccount() const override;
   std::string StreamKeySalt() const override;
-  bool SmallStreamPreferred() const override;
+  bool FullStreamForced() const override;
   const base::TickClock* clock() const override { return clock_; }
   ConfStartupOptions StartupOptions() const override;
   std::optional<bool> PreviewAllowed(const std::string& account,

@@ -693,6 +693,16 @@ void VoiceModuleImpl::AddRemoteVoiceLocked(const QConfVoiceSpeaker& speaker) {
     return;
   auto voice =
       std::make_unique<RemoteVoice>(receiver_.get(), speaker, ConferenceKey());
+  if (!voice->has_key()) {
+    // Units nobody can decipher would be dropped one by one in silence: the
+    // speaker is not received at all, and the log says why.
+    const std::string why = StreamCipherSetupError();
+    LOG(ERROR) << "voice: stream " << StreamIdOf(speaker) << " of "
+               << speaker.Get().account() << " not received: "
+               << (why.empty() ? std::string("its stream key cannot be made")
+                               : why);
+    return;
+  }
   voice->display_text = attendee->Get().name();
   module_record_->Add(speaker.Get().account());
   mixing_record_->Add(speaker.Get().account(), voice->GetReceiveSource());

@@ -103,9 +103,9 @@ TEST_F(LocalVideoKeyFrameTest, AVideoWantedButNotSentAsksEveryFrameInterval) {
       {"a data callback, the room caps at 10", true, false, 10, 100, true},
       {"a recorder, the room's 60 is no cap", false, true, 60, 40, true},
   };
-  // Layer 2 exists (640x480 sends a 320x240 layer) but its frames go
-  // nowhere while the video is not sent.
-  ASSERT_EQ(0b101, State().layer_mask);
+  // Layer 2 (640x480 sends a 320x240 layer) is not made while the video is
+  // not sent: nothing would take its frames.
+  ASSERT_EQ(0b001, State().layer_mask);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     context_.room_max_fps = c.room_max_fps;

@@ -52,27 +52,37 @@ class RemoteVideoTest : public ::testing::Test {
 TEST_F(RemoteVideoTest, TheLayerFollowsModePreviewsAndRecording) {
   struct Case {
     int32_t mode;
-    bool small;
+    bool full;              // the room forces the full stream
     int32_t width, height;  // one preview, none when 0
     bool recording;
     int32_t expected;
   } kCases[] = {
-      {0, false, 320, 240, false, 2}, {0, false, 640, 360, false, 1},
-      {0, false, 640, 480, false, 1}, {0, false, 1280, 720, false, 0},
-      {0, false, 0, 0, false, 0},     {0, false, 320, 240, true, 0},
-      {0, true, 1280, 720, false, 2}, {1, false, 1280, 720, false, 2},
-      {2, false, 320, 240, false, 1}, {2, true, 320, 240, false, 2},
+      {0, false, 320, 240, false, 2},
+      {0, false, 640, 360, false, 1},
+      {0, false, 640, 480, false, 1},
+      {0, false, 1280, 720, false, 0},
+      {0, false, 0, 0, false, 0},
+      {0, false, 320, 240, true, 0},
+      {1, false, 1280, 720, false, 2},
+      {2, false, 320, 240, false, 1},
+      {3, false, 320, 240, false, 0},
+      // Forced, every mode and size asks for the full layer.
+      {0, true, 320, 240, false, 0},
+      {0, true, 640, 360, false, 0},
+      {0, true, 1280, 720, false, 0},
+      {1, true, 320, 240, false, 0},
+      {2, true, 320, 240, false, 0},
       {3, true, 320, 240, false, 0},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message()
-                 << "mode " << c.mode << " " << c.width << "x" << c.height);
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " forced " << c.full
+                                    << " " << c.width << "x" << c.height);
     std::unique_ptr<RemoteVideo> video = Make();
     NullSink sink;
     if (c.width)
       ASSERT_EQ(0, video->AddPreview(&sink, c.width, c.height));
     video->set_module_recording(c.recording);
-    EXPECT_EQ(c.expected, video->ChooseLayer(c.mode, c.small));
+    EXPECT_EQ(c.expected, video->ChooseLayer(c.mode, c.full));
     EXPECT_EQ(c.expected, video->requested_level());
   }
 }

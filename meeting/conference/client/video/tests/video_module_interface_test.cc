@@ -280,9 +280,13 @@ TEST_F(VideoInterfaceTest, ConfigurationsAreKeptAndReachTheOpenCamera) {
   EXPECT_EQ(50, config.quality);
 
   // Taken into the room, the camera opens with it: one layer at 320x240,
-  // though the smaller layers are asked for.
+  // though the smaller layers are asked for, and still one once the room
+  // has it sent.
   ann->local()->SetSendMode(true);
   ASSERT_EQ(0, ann->OpenLocalDevice(camera));
+  EXPECT_EQ(0b001, ann->local()->GetState(camera).layer_mask);
+  ann->OnVideoShowerAdded(AnnShower());
+  ASSERT_TRUE(ann->local()->GetState(camera).sent);
   EXPECT_EQ(0b001, ann->local()->GetState(camera).layer_mask);
   int32_t state = 0;
   EXPECT_EQ(0, video->GetLocalVideoState(&state, camera));

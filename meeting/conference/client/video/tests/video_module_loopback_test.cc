@@ -3,7 +3,9 @@
 // moves it to another layer; a camera ann bars, or her closed video, is
 // not shown by bob; a subscription whose 969 is held back is repeated every
 // 5 s of the module's clock until it is answered, and one the server
-// refuses is reported and asked again.
+// refuses is reported and asked again; without the stream cipher's vector
+// nothing is asked for and the log says why; a paced frame wakes the
+// render thread.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "core/jbase/memory_stream.h"
 #include "meeting/conference/client/video/tests/support/error_log_capture.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
+#include "meeting/conference/common/media_data/stream_cipher_config.h"
 
 namespace conf {
 namespace {
@@ -142,6 +145,71 @@ TEST_F(VideoLoopbackTest, ACameraItsOwnerBarsIsNotShown) {
   }
   bob->remote()->SetDelayedRelease(false);
   EXPECT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+}
+
+// Paced, each frame bob receives is released as soon as it is due, however
+// long his render thread would sleep otherwise: its arrival wakes it, so
+// the pictures keep coming and none waits in the queue for a later round.
+TEST_F(VideoLoopbackTest, AQueuedFrameWakesTheRenderThread) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  const uint32_t camera = CameraId();
+  ASSERT_TRUE(bob->remote()->paced_render());
+  bob->remote()->SetLongestRenderWait(base::TimeDelta::FromHours(1));
+  RecordingVideoSink sink(env_.wake());
+  ASSERT_GE(bob->remote()->AddRenderer("ann", camera, &sink, 320, 240), 0);
+  ASSERT_TRUE(RunUntil([&] { return sink.frames() >= 30; }));
+  EXPECT_LE(bob->remote()->GetState("ann", camera).queued, 2u);
+  bob->remote()->SetDelayedRelease(false);
+  ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+  ASSERT_EQ(0, ann->local()->CloseLocalVideo(camera));
+}
+
+// Without the stream cipher's vector bob cannot decipher ann's frames: he
+// does not ask for them, and says once which setting is missing; with the
+// vector set, the next change of his renderers asks for them.
+TEST_F(VideoLoopbackTest, WithoutTheCipherVectorNoVideoIsAskedForAndWhySaid) {
+  VideoModuleImpl* ann = AddModule("ann");
+  VideoModuleImpl* bob = AddModule("bob");
+  ASSERT_TRUE(StartAndWait(ann, "ann"));
+  ASSERT_TRUE(StartAndWait(bob, "bob"));
+  const uint32_t camera = CameraId();
+  ASSERT_EQ(0, ann->local()->OpenLocalVideo(camera, CameraParam()));
+  ann->OnVideoShowerAdded(AnnShower());
+  ASSERT_TRUE(ann->local()->GetState(camera).sent);
+
+  ClearStreamCipherIv();
+  RecordingVideoSink sink(env_.wake());
+  RecordingVideoSink second(env_.wake());
+  {
+    ErrorLogCapture errors;
+    bob->OnVideoShowerAdded(AnnShower());
+    ASSERT_GE(bob->remote()->AddRenderer("ann", camera, &sink, 320, 240), 0);
+    ASSERT_GE(bob->remote()->AddRenderer("ann", camera, &second, 320, 240), 0);
+    std::vector<std::string> refusals;
+    for (const std::string& line : errors.lines()) {
+      if (line.find("not received") != std::string::npos)
+        refusals.push_back(line);
+    }
+    ASSERT_EQ(1u, refusals.size());
+    EXPECT_NE(std::string::npos, refusals[0].find("media.stream_cipher_iv"))
+        << refusals[0];
+  }
+  EXPECT_FALSE(bob->remote()->GetState("ann", camera).subscribed);
+
+  ASSERT_TRUE(SetStreamCipherIv(kTestIv));
+  ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &second));
+  ASSERT_TRUE(RunUntil([&] {
+    return bob->remote()->GetState("ann", camera).subscribed &&
+           sink.frames() >= 3;
+  }));
+  // The one subscription is the one made with the vector.
+  EXPECT_EQ(1u, VideoReceived(kRegPreviewer, "bob"));
+  EXPECT_EQ(0, bob->remote()->bad_stream_drops());
+  bob->remote()->SetDelayedRelease(false);
+  ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", camera, &sink));
+  ASSERT_EQ(0, ann->local()->CloseLocalVideo(camera));
 }
 
 TEST_F(VideoLoopbackTest, AnUnansweredSubscriptionIsRepeatedEveryFiveSeconds) {

@@ -311,6 +311,32 @@ TEST_F(VoiceRoomTest, WithoutTheCipherVectorTheStreamIsRefusedAndSaysWhy) {
   EXPECT_TRUE(sending.Get().local_voice().sending());
 }
 
+TEST_F(VoiceRoomTest, WithoutTheCipherVectorNoSpeakerIsReceivedAndWhySaid) {
+  QConfVoiceSpeaker speaker;
+  speaker.Mutable()->set_account("ann");
+  speaker.Mutable()->set_stream_id(101);
+  ClearStreamCipherIv();
+  const logging::LogMessageHandlerFunction previous =
+      logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&KeepErrors);
+  bob_->module->OnVoiceSpeakerAdded("ann", speaker);
+  logging::SetLogMessageHandler(previous);
+  EXPECT_FALSE(bob_->module->HasRemoteVoice("ann"));
+  {
+    std::lock_guard<std::mutex> hold(g_errors_lock);
+    ASSERT_EQ(1u, g_errors.size());
+    EXPECT_NE(std::string::npos, g_errors[0].find("media.stream_cipher_iv"))
+        << g_errors[0];
+    EXPECT_NE(std::string::npos, g_errors[0].find("ann")) << g_errors[0];
+    g_errors.clear();
+  }
+  // With the vector set, the speaker named again is received.
+  bob_->module->OnVoiceSpeakerRemoved("ann", speaker);
+  ASSERT_TRUE(SetStreamCipherIv("0123456789abcdef"));
+  bob_->module->OnVoiceSpeakerAdded("ann", speaker);
+  EXPECT_TRUE(bob_->module->HasRemoteVoice("ann"));
+}
+
 TEST_F(VoiceRoomTest, MutedLoudspeakerHearsNothingAndTellsTheServer) {
   SetSpeech(ann_.get(), true, 101);
   bob_->module->MuteSpeaker(true);

@@ -48,7 +48,7 @@ std::string LocalVideoTestContext::StreamKeySalt() const {
   return "token";
 }
 
-bool LocalVideoTestContext::SmallStreamPreferred() const {
+bool LocalVideoTestContext::FullStreamForced() const {
   return false;
 }
 

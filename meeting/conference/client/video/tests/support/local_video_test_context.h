@@ -37,7 +37,7 @@ class LocalVideoTestContext : public VideoModuleContext {
   uint32_t ConferenceId() const override;
   std::string OwnAccount() const override;
   std::string StreamKeySalt() const override;
-  bool SmallStreamPreferred() const override;
+  bool FullStreamForced() const override;
   const base::TickClock* clock() const override;
   ConfStartupOptions StartupOptions() const override;
 

@@ -40,6 +40,10 @@ VideoModuleImpl* VideoRoomTest::AddModule(const std::string& account,
                                           const base::TickClock* clock,
                                           vv::VideoEngineInterface* engine) {
   shared_data_.push_back(std::make_unique<RoomSharedData>(answers_[account]));
+  // The room's start-up options, as the business module keeps them.
+  QConfStartupOptions options;
+  *options.Mutable() = answers_[account].startup_options;
+  shared_data_.back()->SetStartupOptions(options);
   auto module = std::make_unique<VideoModuleImpl>(
       shared_data_.back().get(), engine ? engine : env_.video_engine(),
       clock ? clock : base::DefaultTickClock::GetInstance());

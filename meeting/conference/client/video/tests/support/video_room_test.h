@@ -39,7 +39,8 @@ class VideoRoomTest : public ::testing::Test {
   void TearDown() override;
 
   // `account`'s video module on the client engine (its channel handler
-  // exists when this returns); `clock` null for the real one, `engine`
+  // exists when this returns), its shared data holding the room's entry
+  // answer and start-up options; `clock` null for the real one, `engine`
   // null for the environment's.
   VideoModuleImpl* AddModule(const std::string& account,
                              const base::TickClock* clock = nullptr,
