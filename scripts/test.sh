@@ -48,7 +48,12 @@ phase build-fuzz cmake --build "$build" -j "$jobs" --target brv_fuzzers
 # Whatever no phase named (nothing, normally) is built too.
 phase build-rest cmake --build "$build" -j "$jobs"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+# The leak checker of this clang's runtime (14) follows the dynamic TLS blocks
+# it saw through __tls_get_addr, and after some programs' loads of shared
+# libraries it reads a stale block and crashes at exit (a test program that
+# passed then aborts with "Tracer caught signal 11"). Without that tracking
+# it still scans every thread's stack and static TLS.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The sound tests play and record through private PulseAudio servers with
