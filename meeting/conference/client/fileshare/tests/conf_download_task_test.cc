@@ -52,6 +52,7 @@ class DownloadTaskTest : public testing::Test {
     auto sockets = download::test::ConnectLoopback(64 * 1024);
     ours_ = std::make_unique<FramedSocket>(std::move(sockets.first));
     store_ = std::make_unique<ServerEnd>(std::move(sockets.second));
+    store_->server()->AddServedFile(source_.value());
   }
 
   DownloadTaskResult Add(const QFileStore& record,
