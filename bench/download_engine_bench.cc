@@ -66,6 +66,7 @@ class Pair : public download::DownloadServer::Transport,
         target_fd_(target_fd) {
     client_->AddObserver(this);
     server_->CreateChannel("c");
+    server_->AddServedFile(source);
     client_->CreateChannel(&id_, 0);
     client_->SetFileName(id_, source);
   }

@@ -11,9 +11,9 @@
 // OnProgress.
 //
 // What a request may open: with a root directory, only names relative to it
-// without ".." components; with served files named, only those names;
-// otherwise the name is opened as given, so an owner that serves requests
-// from a peer sets one of the two.
+// without ".." components whose file, links followed, lies inside it; with
+// served files named, only those names (opened as given when there is no
+// root); with neither, nothing.
 #ifndef MEETING_DOWNLOAD_DOWNLOAD_SERVER_H_
 #define MEETING_DOWNLOAD_DOWNLOAD_SERVER_H_
 

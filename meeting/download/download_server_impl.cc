@@ -1,6 +1,9 @@
 #include "meeting/download/download_server_impl.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -20,6 +23,27 @@ constexpr int kMaxPacketKib = 128;
 bool IsRegularFile(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether the open |file| lies inside |root|, by the path the system itself
+// resolved when it opened the file: a link below the root that points out
+// of it, or a folder swapped for one, is caught whatever the name said.
+bool OpenedBelow(const base::File& file, const base::FilePath& root) {
+  char real_root[PATH_MAX];
+  if (!realpath(root.value().c_str(), real_root))
+    return false;
+  const std::string fd_link =
+      "/proc/self/fd/" + std::to_string(file.GetPlatformFile());
+  char opened[PATH_MAX];
+  const ssize_t length = readlink(fd_link.c_str(), opened, sizeof(opened) - 1);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof(opened) - 1)
+    return false;
+  const std::string path(opened, static_cast<size_t>(length));
+  std::string prefix(real_root);
+  if (prefix.empty() || prefix.back() != '/')
+    prefix += '/';
+  return path.size() > prefix.size() &&
+         path.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
@@ -137,6 +161,9 @@ bool DownloadServerImpl::ResolveName(const std::string& name,
     return false;
   if (!served_files_.empty() && !served_files_.count(name))
     return false;
+  // An owner that named neither serves nothing.
+  if (root_dir_.empty() && served_files_.empty())
+    return false;
   if (root_dir_.empty()) {
     *path = name;
     return true;
@@ -162,6 +189,10 @@ DownloadServerImpl::SharedFile* DownloadServerImpl::AcquireFile(
                   base::File::FLAG_OPEN | base::File::FLAG_READ);
   if (!file.IsValid())
     return nullptr;
+  if (!root_dir_.empty() && !OpenedBelow(file, root_dir_)) {
+    LOG(WARNING) << "a requested file lies outside the served folder";
+    return nullptr;
+  }
   auto shared = std::make_unique<SharedFile>();
   shared->references = 1;
   shared->path = path;

@@ -254,13 +254,17 @@ bool ReadFileToStringWithMaxSize(const FilePath& path,
                                  size_t max_size) {
   if (contents)
     contents->clear();
-  int fd = HandleEintr(
-      [&] { return open(path.value().c_str(), O_RDONLY | O_CLOEXEC); });
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never
+  // come; and only a regular file has an end that a read reaches.
+  int fd = HandleEintr([&] {
+    return open(path.value().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  });
   if (fd < 0)
     return false;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  struct stat st = {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return false;
   }
   std::string local;

@@ -53,7 +53,9 @@ bool GetFileInfo(const FilePath& file_path, File::Info* info);
 // The sum of the sizes of the files below `root_path`.
 int64_t ComputeDirectorySize(const FilePath& root_path);
 
-// Reads a whole file; `contents` may be null to only test readability.
+// Reads a whole regular file (a link is followed); anything else (a FIFO,
+// a device, a folder) fails at once. `contents` may be null to only test
+// readability.
 bool ReadFileToString(const FilePath& path, std::string* contents);
 // As above, but fails (with the first `max_size` bytes in `contents`) when
 // the file is larger than `max_size`.

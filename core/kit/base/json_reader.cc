@@ -1,5 +1,9 @@
 #include "base/json_reader.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -176,6 +180,66 @@ std::string RemoveTrailingCommas(StringPiece json) {
   return out;
 }
 
+bool IsJsonDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Whether the number text overflows a double. Read in the C locale, whatever
+// the program's own: JSON's decimal point is always '.'.
+bool OverflowsDouble(const std::string& number) {
+  static const locale_t c_locale =
+      newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  if (!c_locale)
+    return false;
+  char* end = nullptr;
+  const double value = strtod_l(number.c_str(), &end, c_locale);
+  return end == number.c_str() + number.size() && std::isinf(value);
+}
+
+// Copies `json` with every number outside strings that lies beyond the
+// range of a double replaced by the largest double of its sign. Text that
+// is no number stays as it is, for the parser to judge.
+std::string ClampOutOfRangeNumbers(StringPiece json) {
+  std::string out;
+  out.reserve(json.size());
+  bool in_string = false;
+  for (size_t i = 0; i < json.size();) {
+    const char c = json[i];
+    if (in_string) {
+      out.push_back(c);
+      ++i;
+      if (c == '\\' && i < json.size())
+        out.push_back(json[i++]);
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    if (c != '-' && !IsJsonDigit(c)) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < json.size() &&
+           (IsJsonDigit(json[end]) || json[end] == '.' || json[end] == 'e' ||
+            json[end] == 'E' || json[end] == '+' || json[end] == '-'))
+      ++end;
+    const std::string number(json.substr(i, end - i));
+    if (OverflowsDouble(number))
+      out += c == '-' ? "-1.7976931348623157e308" : "1.7976931348623157e308";
+    else
+      out += number;
+    i = end;
+  }
+  return out;
+}
+
 // The closest of the kit's error codes for nlohmann's message.
 JSONReader::JsonParseError Classify(const std::string& text,
                                     StringPiece json,
@@ -288,6 +352,12 @@ std::unique_ptr<Value> JSONReader::ReadToValue(StringPiece json) {
   if (options_ & JSON_ALLOW_TRAILING_COMMAS) {
     without_commas = RemoveTrailingCommas(json);
     json = without_commas;
+  }
+
+  std::string clamped;
+  if (options_ & JSON_CLAMP_OUT_OF_RANGE_NUMBERS) {
+    clamped = ClampOutOfRangeNumbers(json);
+    json = clamped;
   }
 
   ValueBuilder builder(max_depth_);

@@ -21,6 +21,11 @@ enum JSONParserOptions {
   JSON_ALLOW_TRAILING_COMMAS = 1 << 0,
   // Replace invalid UTF-8 in strings by U+FFFD instead of failing.
   JSON_REPLACE_INVALID_CHARACTERS = 1 << 1,
+  // Read a number beyond the range of a double (1e999, or four hundred
+  // digits) as the largest double of its sign instead of failing: the
+  // document stays readable, and a reader that wants an integer there finds
+  // none.
+  JSON_CLAMP_OUT_OF_RANGE_NUMBERS = 1 << 2,
 };
 
 class JSONReader {

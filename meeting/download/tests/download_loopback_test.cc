@@ -35,8 +35,11 @@ class DownloadLoopbackTest : public ::testing::Test {
     return temp_.GetPath().AppendASCII(name);
   }
 
+  // A downloader of the test folder's |name|, which the server serves by
+  // its full path.
   std::unique_ptr<FileDownloader> MakeDownloader(const std::string& name,
                                                  const std::string& md5) {
+    server_end_->server()->AddServedFile(Path(name).value());
     return std::make_unique<FileDownloader>(
         std::move(client_socket_), Path(name).value(), Path("saved"), md5);
   }
@@ -62,7 +65,7 @@ class DownloadLoopbackTest : public ::testing::Test {
 
 TEST_F(DownloadLoopbackTest, WholeFilesOfManySizesArriveVerified) {
   // Sizes around the chunk size, and one of several megabytes; the server
-  // serves by full path, as its owner gives no root.
+  // serves by full path, as its owner names the served file.
   const size_t kSizes[] = {1, 8191, 8200, 20000, 3 * 1024 * 1024 + 17};
   for (size_t size : kSizes) {
     SCOPED_TRACE(size);

@@ -87,6 +87,7 @@ TEST_F(DownloadPythonPeerTest, PythonClientFetchesFromTheServer) {
     PythonPeer peer({"client", std::to_string(port_), Path("source").value(),
                      Path("fetched").value(), std::to_string(c.seed)});
     ServerEnd server(Accept(listener_));
+    server.server()->AddServedFile(Path("source").value());
     ASSERT_TRUE(server.socket()->open());
     // Until the peer hangs up.
     EXPECT_TRUE(Pump(

@@ -88,9 +88,11 @@ class DownloadServerTest : public ::testing::Test {
     ASSERT_EQ(server_->CreateChannel("a"), kOk);
   }
 
+  // A file of the test's folder, served by its full name.
   std::string MakeFile(const std::string& name, size_t size) {
     const base::FilePath path = temp_.GetPath().AppendASCII(name);
     test::WriteRandomFile(path, size);
+    server_->AddServedFile(path.value());
     return path.value();
   }
 
@@ -141,6 +143,8 @@ class DownloadServerTest : public ::testing::Test {
 TEST_F(DownloadServerTest, StartAnswersTheLengthOrTheFailure) {
   const std::string file = MakeFile("f", 1234);
   ASSERT_TRUE(base::CreateDirectory(temp_.GetPath().AppendASCII("dir")));
+  server_->AddServedFile(file + ".absent");
+  server_->AddServedFile(temp_.GetPath().AppendASCII("dir").value());
   struct Case {
     const char* what;
     std::string name;
@@ -391,6 +395,7 @@ TEST_F(DownloadServerTest, RootFolderKeepsRequestsInside) {
   test::WriteRandomFile(root.AppendASCII("x"), 10);
   test::WriteRandomFile(root.AppendASCII("sub").AppendASCII("y"), 20);
   const std::string outside = MakeFile("x", 30);
+  server_->AddServedFile("");
   server_->SetRootDir(root.value());
   struct Case {
     std::string name;
@@ -414,25 +419,74 @@ TEST_F(DownloadServerTest, RootFolderKeepsRequestsInside) {
     ExpectStartAnswer(c.name, c.result, c.length);
   }
   EXPECT_EQ(OpenDescriptorsOf(outside), 0);
-  // Without a root the name opens as given.
+  // Without a root or served files nothing opens; a served file without a
+  // root opens as given.
   server_->SetRootDir("");
   transport_.packets.clear();
   ASSERT_EQ(Start(outside), kOk);
-  EXPECT_EQ(transport_.Of(kStartDownloadRespond)[0].result, kOk);
+  EXPECT_EQ(transport_.Of(kStartDownloadRespond)[0].result, kCannotOpenFile);
+  EXPECT_EQ(OpenDescriptorsOf(outside), 0);
+  server_->AddServedFile(outside);
+  ASSERT_EQ(Start(outside), kOk);
+  EXPECT_EQ(transport_.Of(kStartDownloadRespond)[1].result, kOk);
+}
+
+// A name below the root counts by the file it opens: links that lead out
+// of the root are refused, links that stay inside it are followed.
+TEST_F(DownloadServerTest, LinksInsideTheRootCannotLeadOutOfIt) {
+  const base::FilePath root = temp_.GetPath().AppendASCII("root");
+  const base::FilePath outside_dir = temp_.GetPath().AppendASCII("outside");
+  ASSERT_TRUE(base::CreateDirectory(root.AppendASCII("sub")));
+  ASSERT_TRUE(base::CreateDirectory(outside_dir));
+  test::WriteRandomFile(root.AppendASCII("sub").AppendASCII("inner"), 10);
+  const base::FilePath secret = outside_dir.AppendASCII("secret");
+  test::WriteRandomFile(secret, 30);
+  const auto link = [&](const std::string& target, const char* name) {
+    ASSERT_EQ(symlink(target.c_str(), root.AppendASCII(name).value().c_str()),
+              0);
+  };
+  link(secret.value(), "to-secret");
+  link("../outside/secret", "relative-to-secret");
+  link(outside_dir.value(), "to-outside-dir");
+  link("sub/inner", "to-inner");
+  link(root.AppendASCII("sub").value(), "to-sub");
+  // The root itself may be reached through a link.
+  const base::FilePath root_link = temp_.GetPath().AppendASCII("root-link");
+  ASSERT_EQ(symlink(root.value().c_str(), root_link.value().c_str()), 0);
+  server_->SetRootDir(root_link.value());
+  struct Case {
+    const char* name;
+    int result;
+    int64_t length;
+  } const kCases[] = {
+      {"to-secret", kCannotOpenFile, 0},
+      {"relative-to-secret", kCannotOpenFile, 0},
+      {"to-outside-dir/secret", kCannotOpenFile, 0},
+      {"to-inner", kOk, 10},
+      {"to-sub/inner", kOk, 10},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ExpectStartAnswer(c.name, c.result, c.length);
+  }
+  EXPECT_EQ(OpenDescriptorsOf(secret.value()), 0);
 }
 
 TEST_F(DownloadServerTest, ServedFilesLimitWhatOpens) {
   const std::string mine = MakeFile("mine", 10);
-  const std::string other = MakeFile("other", 10);
-  server_->AddServedFile(mine);
+  const base::FilePath other_path = temp_.GetPath().AppendASCII("other");
+  test::WriteRandomFile(other_path, 10);
+  const std::string other = other_path.value();
   ASSERT_EQ(Start(other), kOk);
   EXPECT_EQ(transport_.Of(kStartDownloadRespond)[0].result, kCannotOpenFile);
   EXPECT_EQ(OpenDescriptorsOf(other), 0);
   ASSERT_EQ(Start(mine), kOk);
   EXPECT_EQ(transport_.Of(kStartDownloadRespond)[1].result, kOk);
+  // Lifting the limit without a root leaves nothing served.
   server_->AddServedFile("");
   ASSERT_EQ(Start(other), kOk);
-  EXPECT_EQ(transport_.Of(kStartDownloadRespond)[2].result, kOk);
+  EXPECT_EQ(transport_.Of(kStartDownloadRespond)[2].result, kCannotOpenFile);
+  EXPECT_EQ(OpenDescriptorsOf(other), 0);
 }
 
 TEST_F(DownloadServerTest, PeerCannotMakeTheServerHoldWithoutBound) {

@@ -171,8 +171,10 @@ TEST_F(ProcessEdges, BadSwitchesSayErrorParamAndEndWithFailure) {
         << program.OutputTail(50);
     ASSERT_NO_FATAL_FAILURE(ExpectErrorThenFailure(program));
   }
-  // Read, the file that was not JSON is deleted all the same.
-  EXPECT_FALSE(base::PathExists(not_json));
+  // A parameter file that fails to parse stays where it is, untouched.
+  std::string kept;
+  ASSERT_TRUE(base::ReadFileToString(not_json, &kept));
+  EXPECT_EQ(kept, "{ not json");
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "base/file_util.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_enumerator.h"
@@ -58,6 +63,71 @@ TEST_F(FileUtilTest, ReadFailures) {
   int64_t size;
   EXPECT_FALSE(GetFileSize(dir().Append("missing"), &size));
   EXPECT_EQ(-1, WriteFile(dir().Append("no/such/dir/f"), "x", 1));
+}
+
+// Stands by a FIFO while a read runs: should the read still wait after a
+// few seconds, it gets one byte and an end, so that the test fails instead
+// of hanging.
+class FifoRescuer {
+ public:
+  explicit FifoRescuer(const FilePath& fifo)
+      : thread_([this, fifo] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (done_cv_.wait_for(lock, std::chrono::seconds(5),
+                                [this] { return done_; }))
+            return;
+          const int fd =
+              open(fifo.value().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) {
+            rescued_ = write(fd, "x", 1) == 1;
+            close(fd);
+          }
+        }) {}
+  ~FifoRescuer() { Finish(); }
+  // True when the read had to be rescued.
+  bool Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    if (thread_.joinable())
+      thread_.join();
+    return rescued_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  bool rescued_ = false;
+  std::thread thread_;
+};
+
+TEST_F(FileUtilTest, OnlyRegularFilesAreRead) {
+  const FilePath fifo = dir().Append("fifo");
+  ASSERT_EQ(0, mkfifo(fifo.value().c_str(), 0600));
+  const FilePath zero = dir().Append("zero");
+  ASSERT_EQ(0, symlink("/dev/zero", zero.value().c_str()));
+  const FilePath folder = dir().Append("folder");
+  ASSERT_TRUE(CreateDirectory(folder));
+  const FilePath file = dir().Append("file");
+  ASSERT_TRUE(WriteFile(file, StringPiece("text")));
+  const FilePath link = dir().Append("link");
+  ASSERT_EQ(0, symlink(file.value().c_str(), link.value().c_str()));
+
+  for (const FilePath& path : {fifo, zero, folder}) {
+    SCOPED_TRACE(path.value());
+    std::string contents = "old";
+    FifoRescuer rescuer(fifo);
+    EXPECT_FALSE(ReadFileToStringWithMaxSize(path, &contents, 1 << 20));
+    EXPECT_FALSE(rescuer.Finish());
+    EXPECT_EQ("", contents);
+  }
+  // A link to a regular file is read as the file.
+  std::string contents;
+  EXPECT_TRUE(ReadFileToString(link, &contents));
+  EXPECT_EQ("text", contents);
 }
 
 TEST_F(FileUtilTest, ReadWithMaxSize) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,33 @@ TEST(JSONReaderTest, RejectsMalformedInput) {
     EXPECT_EQ(c.error, code) << c.json << " " << message;
     EXPECT_FALSE(message.empty());
   }
+}
+
+TEST(JSONReaderTest, OutOfRangeNumbersAreClampedWhenAsked) {
+  const std::string huge = "1" + std::string(400, '0');
+  const std::string text = R"({"a":)" + huge + R"(,"b":-1e999,"c":7,)" +
+                           R"("d":"1e999","e":[1e-400,2.5e3]})";
+  // Strict reading refuses the document.
+  EXPECT_FALSE(JSONReader::Read(text));
+  auto root = JSONReader::Read(text, JSON_CLAMP_OUT_OF_RANGE_NUMBERS);
+  ASSERT_TRUE(root);
+  const Value* a = root->FindKey("a");
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->is_double());
+  EXPECT_EQ(std::numeric_limits<double>::max(), a->GetDouble());
+  const Value* b = root->FindKey("b");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(-std::numeric_limits<double>::max(), b->GetDouble());
+  EXPECT_EQ(7, root->FindKey("c")->GetInt());
+  // Strings and numbers in range stay as they are.
+  EXPECT_EQ("1e999", root->FindKey("d")->GetString());
+  const Value* e = root->FindKey("e");
+  ASSERT_TRUE(e && e->is_list());
+  EXPECT_EQ(0.0, e->GetList()[0].GetDouble());
+  EXPECT_EQ(2500.0, e->GetList()[1].GetDouble());
+  // What is no number stays an error.
+  EXPECT_FALSE(JSONReader::Read("[-inf]", JSON_CLAMP_OUT_OF_RANGE_NUMBERS));
+  EXPECT_FALSE(JSONReader::Read("[1-2]", JSON_CLAMP_OUT_OF_RANGE_NUMBERS));
 }
 
 TEST(JSONReaderTest, ErrorPosition) {

@@ -1,7 +1,14 @@
 #include "meeting/conference/client/fileshare/conf_download_task.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
+#include "base/eintr_wrapper.h"
 #include "base/logging.h"
 
 namespace conf {
@@ -9,6 +16,7 @@ namespace conf {
 ConfDownloadTask::ConfDownloadTask(FileShareTaskId id,
                                    const QFileStore& record,
                                    const base::FilePath& save_path,
+                                   SaveFileOrigin origin,
                                    FileShareProgressCallback md5_progress,
                                    FileShareProgressCallback receive_progress,
                                    FileSharePacketSender packet_sender)
@@ -17,7 +25,8 @@ ConfDownloadTask::ConfDownloadTask(FileShareTaskId id,
       receive_progress_(std::move(receive_progress)),
       packet_sender_(std::move(packet_sender)),
       save_path_(save_path),
-      record_(record) {
+      record_(record),
+      file_is_ours_(origin == SaveFileOrigin::kOwnPartial) {
   record_.Mutable()->set_upload_state(kDownloadRegistered);
   client_ = download::CreateDownloadClient(this);
   if (client_)
@@ -28,6 +37,46 @@ ConfDownloadTask::~ConfDownloadTask() {
   if (client_ && channel_ != -1)
     client_->DeleteChannel(channel_);
   client_.reset();
+}
+
+int ConfDownloadTask::OpenSaveFile() {
+  // Only the client's own file may be opened as it is; otherwise the file
+  // is made here, and one already in the way (a stranger's file, or a hard
+  // link to one) is refused rather than written into or truncated.
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_CREAT |
+                    (file_is_ours_ ? 0 : O_EXCL);
+  const int fd = base::HandleEintr(
+      [&] { return open(save_path_.value().c_str(), flags, 0644); });
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ELOOP || error == EEXIST || error == EISDIR) {
+      LOG(WARNING) << "the save path " << save_path_.value()
+                   << (error == ELOOP    ? " is a symbolic link"
+                       : error == EISDIR ? " is a folder"
+                                         : " holds a file this client did "
+                                           "not write")
+                   << "; the download is refused";
+      return kFileShareSaveFileRefused;
+    }
+    LOG(WARNING) << "the save file " << save_path_.value()
+                 << " cannot be opened: " << strerror(error);
+    return kFileShareCannotOpen;
+  }
+  // The checks that count are on what was opened, not on the name.
+  struct stat info = {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    LOG(WARNING) << "the save path " << save_path_.value()
+                 << " is not a regular file of one name; the download is "
+                    "refused";
+    close(fd);
+    return kFileShareSaveFileRefused;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status != -1)
+    fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  file_ = base::File(fd);
+  file_is_ours_ = true;
+  return kFileShareOk;
 }
 
 download::Region ConfDownloadTask::Remainder() const {
@@ -46,17 +95,20 @@ int ConfDownloadTask::StartDownload(const std::string& download_name,
       channel_ == -1;
   if (!client_ || (!fresh && !after_loss))
     return kFileShareDownloadWrongState;
-  file_.Initialize(save_path_, base::File::FLAG_OPEN_ALWAYS |
-                                   base::File::FLAG_READ |
-                                   base::File::FLAG_WRITE);
-  if (!file_.IsValid()) {
-    LOG(INFO) << "dnew base::File ERROR=" << save_path_.value();
-    return kFileShareCannotOpen;
-  }
+  const int opened = OpenSaveFile();
+  if (opened != kFileShareOk)
+    return opened;
   received_ = file_.GetLength();
   if (received_ < 0) {
     file_.Close();
     return kFileShareCannotOpen;
+  }
+  if (received_ > size()) {
+    LOG(WARNING) << "the save file " << save_path_.value() << " holds "
+                 << received_ << " bytes, more than the shared file's "
+                 << size() << "; the download is refused";
+    file_.Close();
+    return kFileShareSaveFileTooLong;
   }
   if (received_ == size()) {
     file_.Close();

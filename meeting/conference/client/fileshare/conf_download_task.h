@@ -1,8 +1,11 @@
 // One shared file fetched from the room's file store into a save path.
 // Once the store has accepted the registration the task pulls the file with
 // a download client of its own, whose packets travel in message 1167; it
-// resumes from whatever the save file already holds, writes each chunk at
-// its own place, and when every byte is there the manager verifies the MD5.
+// goes on from the bytes its own save file holds (a file it made, or the
+// client's own partial file it was given), writes each chunk at its own
+// place, and when every byte is there the manager verifies the MD5. The save
+// file is never reached through a link, and a file in the way that is not
+// the client's own is refused untouched.
 //
 // States (field 1 of the record): 0 registered, 2 downloading, 3 paused,
 // 4 verifying, 1 ended (verified, stopped or failed).
@@ -41,6 +44,7 @@ class ConfDownloadTask : public Md5Job,
   ConfDownloadTask(FileShareTaskId id,
                    const QFileStore& record,
                    const base::FilePath& save_path,
+                   SaveFileOrigin origin,
                    FileShareProgressCallback md5_progress,
                    FileShareProgressCallback receive_progress,
                    FileSharePacketSender packet_sender);
@@ -60,7 +64,8 @@ class ConfDownloadTask : public Md5Job,
   // Opens the save file and starts the transfer of |download_name| from the
   // bytes already on disk; a file already whole is only reported. Taken in
   // state 0 or 1, and in 2 or 3 when the channel was lost (a paused task
-  // then stays paused). -2505, -2500 or the client's code.
+  // then stays paused). -2505, -2500, -2503 (the save file is longer than
+  // the shared file), -2510 (the save path is refused) or the client's code.
   int StartDownload(const std::string& download_name, base::TimeTicks now);
   // 2 to 3, cancelling the region asked for.
   int Pause();
@@ -123,6 +128,9 @@ class ConfDownloadTask : public Md5Job,
 
   void DropChannel();
   download::Region Remainder() const;
+  // Opens the save file into file_ without following a link; kFileShareOk
+  // or the code to report.
+  int OpenSaveFile();
 
   const FileShareTaskId id_;
   const FileShareProgressCallback md5_progress_;
@@ -131,6 +139,9 @@ class ConfDownloadTask : public Md5Job,
   const base::FilePath save_path_;
   QFileStore record_;
   base::File file_;
+  // Whether the file at save_path_ holds only bytes this client wrote: the
+  // caller said so, or this task made it.
+  bool file_is_ours_;
   int64_t received_ = 0;
   int channel_ = -1;
   std::unique_ptr<download::DownloadClient> client_;

@@ -18,6 +18,7 @@ ConfDownloadTaskManager::~ConfDownloadTaskManager() {
 DownloadTaskResult ConfDownloadTaskManager::AddTask(
     const QFileStore& record,
     const base::FilePath& save_path,
+    SaveFileOrigin origin,
     FileShareProgressCallback md5_progress,
     FileShareProgressCallback receive_progress,
     FileSharePacketSender packet_sender) {
@@ -25,7 +26,7 @@ DownloadTaskResult ConfDownloadTaskManager::AddTask(
     return {nullptr, kFileShareDownloadExists};
   last_id_ = NextFileShareTaskId(last_id_);
   scoped_refptr<ConfDownloadTask> task(new ConfDownloadTask(
-      last_id_, record, save_path, std::move(md5_progress),
+      last_id_, record, save_path, origin, std::move(md5_progress),
       std::move(receive_progress), std::move(packet_sender)));
   if (!task->client())
     return {nullptr, kFileShareFailure};

@@ -36,9 +36,11 @@ class ConfDownloadTaskManager {
   ~ConfDownloadTaskManager();
 
   // -2502 when a download of the same shared file exists (whatever its save
-  // path), -2000 when the task has no download client.
+  // path), -2000 when the task has no download client. |origin| says what
+  // a file already at |save_path| may be.
   DownloadTaskResult AddTask(const QFileStore& record,
                              const base::FilePath& save_path,
+                             SaveFileOrigin origin,
                              FileShareProgressCallback md5_progress,
                              FileShareProgressCallback receive_progress,
                              FileSharePacketSender packet_sender);

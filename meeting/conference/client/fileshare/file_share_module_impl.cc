@@ -226,7 +226,8 @@ int32_t FileShareModuleImpl::StopUploadTask(TaskId id) {
 
 FileShare::TaskId FileShareModuleImpl::AddDownloadTask(
     const QFileStore& record,
-    const std::string& save_path) {
+    const std::string& save_path,
+    SaveFileOrigin origin) {
   if (save_path.empty())
     return kNoFileShareTask;
   const base::WeakPtr<FileShareModuleImpl> weak = weak_self_;
@@ -241,7 +242,7 @@ FileShare::TaskId FileShareModuleImpl::AddDownloadTask(
   Locked lock(this);
   const bool was_empty = NoTasks();
   const DownloadTaskResult added = downloads_.AddTask(
-      record, base::FilePath::FromUTF8Unsafe(save_path),
+      record, base::FilePath::FromUTF8Unsafe(save_path), origin,
       Trampoline(&FileShareModuleImpl::HandleDownloadMd5Progress, weak, runner),
       Trampoline(&FileShareModuleImpl::HandleDownloadProgress, weak, runner),
       std::move(sender));
@@ -308,7 +309,7 @@ int32_t FileShareModuleImpl::ResetUploadTask(TaskId id) {
 int32_t FileShareModuleImpl::AddDownloadTask(const QFileStore& task,
                                              int32_t /*value*/,
                                              const std::string& save_path) {
-  return AddDownloadTask(task, save_path);
+  return AddDownloadTask(task, save_path, SaveFileOrigin::kNew);
 }
 
 int32_t FileShareModuleImpl::ContinueDownloadTask(TaskId id) {

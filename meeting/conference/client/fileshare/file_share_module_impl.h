@@ -26,8 +26,9 @@
 //   PauseUploadTask(id)              PauseUploadTask(id)
 //   ContinueUploadTask(id)           ResumeUploadTask(id)
 //   ResetUploadTask(id)              StopUploadTask(id)
-//   AddDownloadTask(record, _, path) AddDownloadTask(record, path): `path`
-//                                    is the save file the user chose
+//   AddDownloadTask(record, _, path) AddDownloadTask(record, path, kNew):
+//                                    `path` is the save file the user
+//                                    chose, made by the download
 //   PauseDownloadTask(id)            PauseDownloadTask(id)
 //   ContinueDownloadTask(id)         ResumeDownloadTask(id)
 //   RemoveDownloadTask(id)           RemoveDownloadTask(id)
@@ -96,11 +97,14 @@ class FileShareModuleImpl : public DataModule, public FileShare {
   int32_t ResumeUploadTask(TaskId id);
   // 2, 3 or 4 to 1; -2000 when there is no such upload, -2509.
   int32_t StopUploadTask(TaskId id);
-  // A new download of `record` into the file `save_path` (UTF-8), resumed
-  // from what the file holds. -1 when none was made (the same shared file
-  // is downloaded already).
+  // A new download of `record` into the file `save_path` (UTF-8). With
+  // kOwnPartial the file there is the client's own partial download and the
+  // transfer goes on from what it holds; with kNew the download makes the
+  // file and refuses one in the way (-2510 when it starts). -1 when none
+  // was made (the same shared file is downloaded already).
   TaskId AddDownloadTask(const QFileStore& record,
-                         const std::string& save_path);
+                         const std::string& save_path,
+                         SaveFileOrigin origin = SaveFileOrigin::kNew);
   // 3 to 2, asking for the rest; -2501, -2505 or the client's code.
   int32_t ResumeDownloadTask(TaskId id);
   // The first download of the record's shared file, or -1.

@@ -21,11 +21,26 @@ enum FileShareResult : int32_t {
   kFileShareCannotOpen = -2500,
   kFileShareNoDownload = -2501,
   kFileShareDownloadExists = -2502,
+  // The save file is longer than the shared file: it cannot be its start.
+  kFileShareSaveFileTooLong = -2503,
   kFileShareDownloadWrongState = -2505,
   kFileShareUploadExists = -2506,
   kFileShareNoUpload = -2507,
   kFileShareFileMissing = -2508,
   kFileShareUploadWrongState = -2509,
+  // The save path is a link, not a regular file, a file with other names,
+  // or a file this client did not write: nothing is written to it.
+  kFileShareSaveFileRefused = -2510,
+};
+
+// What a file already at a download's save path may be. Only bytes this
+// client wrote itself count as received: a new download makes its file and
+// refuses one in the way; a download that goes on from the client's own
+// partial file (the caller's task record names that path for that shared
+// file) takes the bytes it holds.
+enum class SaveFileOrigin {
+  kNew,
+  kOwnPartial,
 };
 
 // (task id, done, total): MD5 steps, bytes served, bytes received. Called

@@ -769,8 +769,8 @@ class FileShare {
   virtual int32_t ContinueUploadTask(int32_t task_id) = 0;
   virtual int32_t ResetUploadTask(int32_t task_id) = 0;
   // The new task id, or -1. `save_path` (UTF-8) is the file the download
-  // is written to, resumed from what it holds; without one no task is
-  // made.
+  // makes and writes to; a link or a file already there is refused when
+  // the download starts (-2510). Without a path no task is made.
   virtual int32_t AddDownloadTask(
       const QFileStore& task,
       int32_t value,

@@ -1,5 +1,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_share_tasks.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -16,6 +18,10 @@
 namespace conf {
 
 namespace {
+
+// Far beyond any real task list, as for the settings files; a larger file
+// counts as unreadable.
+constexpr size_t kMaxTaskFileSize = 16 * 1024 * 1024;
 
 constexpr char kDownloadKey[] = "download";
 constexpr char kTaskKey[] = "task";
@@ -48,8 +54,15 @@ std::unique_ptr<base::Value> ReadTaskDocument(const base::FilePath& path,
                                               bool* unreadable) {
   *unreadable = false;
   std::string text;
-  if (!base::ReadFileToString(path, &text))
+  if (!base::ReadFileToStringWithMaxSize(path, &text, kMaxTaskFileSize)) {
+    // Something that is there but cannot be read (too large, a FIFO, a
+    // device) is not to be written over either. A folder in its place is
+    // left alone, and the write then fails.
+    struct stat info = {};
+    *unreadable =
+        lstat(path.value().c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
     return nullptr;
+  }
   base::JsonDocument document = base::JsonDocument::FromString(text);
   base::Value* root = document.root();
   bool usable = root && root->is_dict();

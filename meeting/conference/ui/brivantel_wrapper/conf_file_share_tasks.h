@@ -8,11 +8,12 @@
 //
 // The task file is one document for every conference. A branch is rewritten
 // whole; the other conferences' branches, and keys this program does not
-// know, are kept. A file that cannot be read as such a document is never
-// overwritten: it is moved aside to "fileshare_task.json.unreadable" and a
-// new document is started. Every write goes to a temporary file in the same
-// folder that is then renamed over the old one, so a crash never leaves
-// half a file.
+// know, are kept. A file that cannot be read as such a document (not JSON,
+// over 16 MiB, or not a regular file) is never overwritten: it is moved
+// aside to "fileshare_task.json.unreadable" and a new document is started;
+// a folder in its place stays, and writing fails.
+// Every write goes to a temporary file in the same folder that is then renamed
+// over the old one, so a crash never leaves half a file.
 //
 // Lives on the UI thread with the data center that holds it.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_FILE_SHARE_TASKS_H_

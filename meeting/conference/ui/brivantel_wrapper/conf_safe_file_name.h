@@ -13,8 +13,10 @@ namespace conf {
 // The longest component made, in bytes.
 inline constexpr size_t kMaxSafeFileNameBytes = 200;
 
-// The text after its last "/" or "\", with control characters and the
-// characters file names may not hold (\ / : * ? " < > |) replaced by "_",
+// The text after its last "/" or "\", with control characters, format
+// characters (direction overrides and isolates, zero-width characters and
+// the like), line and paragraph separators and the characters file names
+// may not hold (\ / : * ? " < > |) each replaced by one "_",
 // "." and ".." replaced by "_", cut to kMaxSafeFileNameBytes at a UTF-8
 // boundary. Never empty, never "." or "..", never holds "/" or "\".
 std::string MakeSafeFileName(std::string_view text);

@@ -1,8 +1,11 @@
 // Reading the parameter file: plain or encrypted JSON, deleted once read.
+// A file that fails to read, decrypt or parse stays where it is, so that
+// its launcher can still see what it wrote.
 
 #include <memory>
 #include <string>
 
+#include "base/json_reader.h"
 #include "base/values.h"
 #include "core/jbase/json_document.h"
 #include "crypto/encryptor.h"
@@ -99,18 +102,21 @@ bool StartupParameters::ReadParameterFile(const base::FilePath& path,
     const size_t end = text.find('\0');
     if (end != std::string::npos)
       text.resize(end);
-    const base::JsonDocument document = base::JsonDocument::FromString(text);
+    // A number too large for any field is only a value of the wrong type,
+    // which the fields ignore; it does not make the whole file unreadable.
+    const base::JsonDocument document(
+        base::JSONReader::Read(text, base::JSON_CLAMP_OUT_OF_RANGE_NUMBERS));
     if (document.root() && document.root()->is_dict())
       ParseParameterJson(document);
     else
       failure = "invalid json string failure!";
   }
-  // Whatever the outcome, the secrets it may hold do not stay on disk.
-  DeleteOwnFile(path, file);
   if (failure) {
     CONF_EXE_PARAM_LOG(LOG_ERROR) << failure << " " << path.value();
     return false;
   }
+  // Read whole: the secrets it holds do not stay on disk.
+  DeleteOwnFile(path, file);
   CONF_EXE_PARAM_LOG(LOG_INFO)
       << "param file read and deleted: " << path.value();
   return true;

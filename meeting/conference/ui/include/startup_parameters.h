@@ -81,9 +81,9 @@ class StartupParameters {
   bool LoadStartupParameters(const base::CommandLine& command_line);
 
   // For a start that ends before its parameters are read (another instance
-  // runs): the parameter file that `path` names is deleted unread, by the
-  // rules of `ReadParameterFile`, since the secrets it may hold must not
-  // stay on disk. Without `path` nothing happens.
+  // runs): the parameter file that `path` names is deleted unread, when it
+  // is a file `ReadParameterFile` could read whole, since the secrets it may
+  // hold must not stay on disk. Without `path` nothing happens.
   static void DiscardParameterFile();
   static void DiscardParameterFile(const base::CommandLine& command_line);
 
@@ -92,10 +92,12 @@ class StartupParameters {
   bool ParseStartupSwitches(const base::CommandLine& command_line,
                             const std::string& quote_token);
 
-  // Reads, decrypts when asked, checks and parses the parameter file. A
-  // regular file of this user (not a link) that was read whole is deleted
-  // afterwards, on failure as on success; the failure line names the path.
-  // A file that cannot be opened, or is not such a file, is left alone.
+  // Reads, decrypts when asked, checks and parses the parameter file. Only
+  // a regular file of this user (not a link) is read, and it is deleted
+  // only once read, decrypted and parsed; on any failure it stays where it
+  // is, and the failure line names the path. A number that fits no field
+  // (one of four hundred digits) is a value of the wrong type, ignored like
+  // the others.
   bool ReadParameterFile(const base::FilePath& path, bool encrypted);
   static void DiscardParameterFile(const base::FilePath& path);
 

@@ -1,6 +1,8 @@
 #include "meeting/conference/client/fileshare/conf_download_task_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -50,12 +52,15 @@ class DownloadTaskTest : public testing::Test {
     auto sockets = download::test::ConnectLoopback(64 * 1024);
     ours_ = std::make_unique<FramedSocket>(std::move(sockets.first));
     store_ = std::make_unique<ServerEnd>(std::move(sockets.second));
+    store_->server()->AddServedFile(source_.value());
   }
 
-  DownloadTaskResult Add(const QFileStore& record, const base::FilePath& save) {
+  DownloadTaskResult Add(const QFileStore& record,
+                         const base::FilePath& save,
+                         SaveFileOrigin origin = SaveFileOrigin::kNew) {
     auto runner = base::ThreadTaskRunnerHandle::Get();
     return manager_.AddTask(
-        record, save,
+        record, save, origin,
         base::BindRepeating(
             [](DownloadTaskTest* test,
                scoped_refptr<base::SingleThreadTaskRunner> runner,
@@ -168,7 +173,7 @@ TEST_F(DownloadTaskTest, ResumesFromTheSaveFileAndVerifies) {
     WritePrefix(c.on_disk);
     received_.clear();
     verified_.reset();
-    DownloadTaskResult added = Add(record_, save_);
+    DownloadTaskResult added = Add(record_, save_, SaveFileOrigin::kOwnPartial);
     ASSERT_EQ(added.error, kFileShareOk) << c.name;
     EXPECT_EQ(added.task->state(), kDownloadRegistered);
     DownloadTaskResult started =
@@ -194,7 +199,7 @@ TEST_F(DownloadTaskTest, ResumesFromTheSaveFileAndVerifies) {
 
 TEST_F(DownloadTaskTest, AWholeSaveFileIsVerifiedWithoutTransfer) {
   WritePrefix(kLength);
-  DownloadTaskResult added = Add(record_, save_);
+  DownloadTaskResult added = Add(record_, save_, SaveFileOrigin::kOwnPartial);
   ASSERT_TRUE(added.task);
   DownloadTaskResult started =
       manager_.StartTask(record_.Get(), source_.value(), Now());
@@ -204,6 +209,87 @@ TEST_F(DownloadTaskTest, AWholeSaveFileIsVerifiedWithoutTransfer) {
   EXPECT_EQ(started.task->state(), kDownloadRegistered);
   EXPECT_EQ(sent_packets_, 0);
   EXPECT_EQ(Verify(added.task->id()), kFileShareOk);
+}
+
+// Nothing but the client's own bytes is taken or written: whatever stands at
+// the save path, the file behind it keeps every byte and nothing is asked
+// from the store.
+TEST_F(DownloadTaskTest, ASaveFileThatIsNotTheClientsOwnIsRefusedUntouched) {
+  const base::FilePath outside = dir_.GetPath().AppendASCII("outside.txt");
+  const std::string kOutsideBytes = "untouched";
+  enum class At { kLink, kDanglingLink, kHardLink, kFifo, kFolder, kFile };
+  struct Case {
+    const char* name;
+    At at;
+    SaveFileOrigin origin;
+  } const kCases[] = {
+      {"link to a file, new download", At::kLink, SaveFileOrigin::kNew},
+      {"link to a file, own partial", At::kLink, SaveFileOrigin::kOwnPartial},
+      {"link to nothing", At::kDanglingLink, SaveFileOrigin::kOwnPartial},
+      {"second name of a file", At::kHardLink, SaveFileOrigin::kOwnPartial},
+      {"fifo", At::kFifo, SaveFileOrigin::kOwnPartial},
+      {"folder", At::kFolder, SaveFileOrigin::kOwnPartial},
+      {"a stranger's file, new download", At::kFile, SaveFileOrigin::kNew},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    base::DeleteFile(save_, true);
+    base::DeleteFile(outside, false);
+    const base::FilePath missing = dir_.GetPath().AppendASCII("missing");
+    ASSERT_TRUE(base::WriteFile(outside, kOutsideBytes));
+    switch (c.at) {
+      case At::kLink:
+        ASSERT_EQ(symlink(outside.value().c_str(), save_.value().c_str()), 0);
+        break;
+      case At::kDanglingLink:
+        ASSERT_EQ(symlink(missing.value().c_str(), save_.value().c_str()), 0);
+        break;
+      case At::kHardLink:
+        ASSERT_EQ(link(outside.value().c_str(), save_.value().c_str()), 0);
+        break;
+      case At::kFifo:
+        ASSERT_EQ(mkfifo(save_.value().c_str(), 0600), 0);
+        break;
+      case At::kFolder:
+        ASSERT_TRUE(base::CreateDirectory(save_));
+        break;
+      case At::kFile:
+        ASSERT_TRUE(base::WriteFile(save_, kOutsideBytes));
+        break;
+    }
+    sent_packets_ = 0;
+    DownloadTaskResult added = Add(record_, save_, c.origin);
+    ASSERT_EQ(added.error, kFileShareOk);
+    EXPECT_EQ(manager_.StartTask(record_.Get(), source_.value(), Now()).error,
+              kFileShareSaveFileRefused);
+    EXPECT_EQ(added.task->state(), kDownloadRegistered);
+    EXPECT_EQ(added.task->channel(), -1);
+    EXPECT_EQ(sent_packets_, 0);
+    std::string after;
+    ASSERT_TRUE(base::ReadFileToString(outside, &after));
+    EXPECT_EQ(after, kOutsideBytes);
+    EXPECT_FALSE(base::PathExists(missing));
+    if (c.at == At::kFile) {
+      ASSERT_TRUE(base::ReadFileToString(save_, &after));
+      EXPECT_EQ(after, kOutsideBytes);
+    }
+    EXPECT_EQ(manager_.RemoveTask(added.task->id()).error, kFileShareOk);
+  }
+}
+
+TEST_F(DownloadTaskTest, ASaveFileLongerThanTheSharedFileIsRefusedAtOnce) {
+  std::string bytes;
+  ASSERT_TRUE(base::ReadFileToString(source_, &bytes));
+  bytes += "tail";
+  ASSERT_TRUE(base::WriteFile(save_, bytes));
+  DownloadTaskResult added = Add(record_, save_, SaveFileOrigin::kOwnPartial);
+  ASSERT_EQ(added.error, kFileShareOk);
+  EXPECT_EQ(manager_.StartTask(record_.Get(), source_.value(), Now()).error,
+            kFileShareSaveFileTooLong);
+  EXPECT_EQ(added.task->channel(), -1);
+  EXPECT_EQ(sent_packets_, 0);
+  EXPECT_TRUE(received_.empty());
+  EXPECT_EQ(SavedLength(), static_cast<int64_t>(kLength + 4));
 }
 
 TEST_F(DownloadTaskTest, ACorruptedChunkFailsTheMd5) {

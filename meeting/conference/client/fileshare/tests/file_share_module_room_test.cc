@@ -5,6 +5,7 @@
 #include "meeting/conference/client/fileshare/file_share_module_impl.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -158,11 +159,12 @@ TEST_F(FileShareModuleRoomTest, SaveFileResumesWhereItEndsOrIsOnlyVerified) {
   ASSERT_TRUE(base::ReadFileToString(Path("doc.bin"), &contents));
   FileShareLog& log = logs_["bob"];
 
-  // A save file that holds the first n bytes asks from n.
+  // The client's own partial file that holds the first n bytes asks from n.
   const size_t held = kMiB + 5;
   const base::FilePath partial = Path("partial.bin");
   ASSERT_TRUE(base::WriteFile(partial, contents.substr(0, held)));
-  const int32_t first = bob->AddDownloadTask(record, partial.AsUTF8Unsafe());
+  const int32_t first = bob->AddDownloadTask(record, partial.AsUTF8Unsafe(),
+                                             SaveFileOrigin::kOwnPartial);
   ASSERT_TRUE(Wait([&] { return log.DownloadResult(first) != 1; }));
   EXPECT_EQ(log.DownloadResult(first), 0);
   EXPECT_EQ(download::test::FileMd5(partial), md5);
@@ -174,13 +176,41 @@ TEST_F(FileShareModuleRoomTest, SaveFileResumesWhereItEndsOrIsOnlyVerified) {
   ASSERT_EQ(bob->RemoveDownloadTask(first), 0);
 
   // A complete save file is verified without a transfer.
-  const int32_t second = bob->AddDownloadTask(record, partial.AsUTF8Unsafe());
+  const int32_t second = bob->AddDownloadTask(record, partial.AsUTF8Unsafe(),
+                                              SaveFileOrigin::kOwnPartial);
   ASSERT_TRUE(Wait([&] { return log.DownloadResult(second) != 1; }));
   EXPECT_EQ(log.DownloadResult(second), 0);
   const auto whole = log.Of(Report::kDownloadProgress, second);
   ASSERT_EQ(whole.size(), 1u);
   EXPECT_EQ(whole.front().done, static_cast<int64_t>(length));
   EXPECT_EQ(whole.front().total, static_cast<int64_t>(length));
+}
+
+TEST_F(FileShareModuleRoomTest, ALinkAtTheSavePathIsRefusedAndItsFileKept) {
+  FileShareProbe* ann = Join("ann");
+  FileShareProbe* bob = Join("bob");
+  MakeFile("doc.bin", kMiB);
+  const QFileStore record = Share(ann, "doc.bin");
+  base::ScopedTempDir elsewhere;
+  ASSERT_TRUE(elsewhere.CreateUniqueTempDir());
+  const base::FilePath outside = elsewhere.GetPath().AppendASCII("notes.txt");
+  ASSERT_TRUE(base::WriteFile(outside, "nine byte"));
+  const base::FilePath save = Path("bob.bin");
+  ASSERT_EQ(symlink(outside.value().c_str(), save.value().c_str()), 0);
+  for (SaveFileOrigin origin :
+       {SaveFileOrigin::kNew, SaveFileOrigin::kOwnPartial}) {
+    const int32_t id =
+        bob->AddDownloadTask(record, save.AsUTF8Unsafe(), origin);
+    ASSERT_NE(id, -1);
+    FileShareLog& log = logs_["bob"];
+    ASSERT_TRUE(Wait([&] { return log.DownloadResult(id) != 1; }));
+    EXPECT_EQ(log.DownloadResult(id), -2510);
+    EXPECT_TRUE(log.Of(Report::kDownloadProgress, id).empty());
+    std::string kept;
+    ASSERT_TRUE(base::ReadFileToString(outside, &kept));
+    EXPECT_EQ(kept, "nine byte");
+    EXPECT_EQ(bob->RemoveDownloadTask(id), 0);
+  }
 }
 
 TEST_F(FileShareModuleRoomTest, CorruptedChunkFailsTheMd5Check) {

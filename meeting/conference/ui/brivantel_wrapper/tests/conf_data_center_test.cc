@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 
@@ -17,6 +19,7 @@
 #include "meeting/conference/client/video/video_look_images.h"
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/fifo_rescuer.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/test_server.h"
 
@@ -242,6 +245,57 @@ TEST_F(ConfDataCenterTest, TheDeveloperSwitchIsReadOnlyAsABoolean) {
     EXPECT_EQ(center->developer_switch(), c.on);
     center->Uninit();
     ConfDataCenter::DestroyInstance();
+  }
+}
+
+// No settings file can hold the start: a FIFO, a folder or a link to an
+// endless device in the place of any of them is passed over at once, and
+// the program starts with what the other files say.
+TEST_F(ConfDataCenterTest,
+       SettingsFilesThatAreNoRegularFilesDoNotHoldTheStart) {
+  const base::FilePath conf = root_.AppendASCII("conf");
+  const base::FilePath user =
+      conf.AppendASCII("brivantel").AppendASCII("guest");
+  ASSERT_TRUE(base::CreateDirectory(user));
+  const base::FilePath kFiles[] = {
+      conf.AppendASCII("conference_config.json"),
+      conf.AppendASCII("conference_default.json"),
+      conf.AppendASCII("conference_fixed.json"),
+      conf.AppendASCII("developer.json"),
+      user.AppendASCII("user_config.json"),
+  };
+  enum class At { kFifo, kFolder, kLinkToZero };
+  for (const base::FilePath& file : kFiles) {
+    for (At at : {At::kFifo, At::kFolder, At::kLinkToZero}) {
+      SCOPED_TRACE(file.value() + " as " +
+                   (at == At::kFifo     ? "fifo"
+                    : at == At::kFolder ? "folder"
+                                        : "link to /dev/zero"));
+      std::string kept;
+      base::ReadFileToString(file, &kept);
+      ASSERT_TRUE(base::DeleteFile(file, false));
+      switch (at) {
+        case At::kFifo:
+          ASSERT_EQ(mkfifo(file.value().c_str(), 0600), 0);
+          break;
+        case At::kFolder:
+          ASSERT_TRUE(base::CreateDirectory(file));
+          break;
+        case At::kLinkToZero:
+          ASSERT_EQ(symlink("/dev/zero", file.value().c_str()), 0);
+          break;
+      }
+      ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+      FifoRescuer rescuer(file);
+      EXPECT_TRUE(center->Init(nullptr));
+      EXPECT_FALSE(rescuer.Finish());
+      ASSERT_NE(center->settings(), nullptr);
+      center->Uninit();
+      ConfDataCenter::DestroyInstance();
+      ASSERT_TRUE(base::DeleteFile(file, true));
+      if (!kept.empty())
+        ASSERT_TRUE(base::WriteFile(file, kept));
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_share_tasks.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/values.h"
 #include "core/jbase/json_document.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/fifo_rescuer.h"
 
 namespace conf {
 namespace {
@@ -180,6 +182,65 @@ TEST_F(ConfFileShareTasksTest, AnUnreadableFileIsKeptAsideNeverOverwritten) {
       EXPECT_EQ(BranchText(TaskFile(), {"1001"}), R"({"x":1})");
       EXPECT_EQ(BranchText(TaskFile(), {"1002", "download", "keep"}), "true");
     }
+  }
+}
+
+// Whatever stands at the task file's name, reading it returns at once and
+// takes nothing, and the first write moves it aside whole (a folder stays,
+// as a failed write leaves it).
+TEST_F(ConfFileShareTasksTest, ATaskFileThatIsNoRegularFileIsNotReadNorLost) {
+  enum class At { kFifo, kFolder, kLinkToZero, kOverTheCap };
+  struct Case {
+    const char* name;
+    At at;
+  } const kCases[] = {{"fifo", At::kFifo},
+                      {"folder", At::kFolder},
+                      {"link to /dev/zero", At::kLinkToZero},
+                      {"one byte over 16 MiB", At::kOverTheCap}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    base::DeleteFile(TaskFile(), true);
+    base::DeleteFile(Unreadable(), true);
+    const std::string path = TaskFile().value();
+    switch (c.at) {
+      case At::kFifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case At::kFolder:
+        ASSERT_TRUE(base::CreateDirectory(TaskFile()));
+        break;
+      case At::kLinkToZero:
+        ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+        break;
+      case At::kOverTheCap:
+        ASSERT_TRUE(base::WriteFile(TaskFile(), "{}"));
+        ASSERT_EQ(truncate(path.c_str(), 16 * 1024 * 1024 + 1), 0);
+        break;
+    }
+    struct stat before = {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    ConfFileShareTasks tasks = Tasks();
+    {
+      FifoRescuer rescuer(TaskFile());
+      tasks.LoadFileShareTasks();
+      EXPECT_FALSE(rescuer.Finish());
+    }
+    EXPECT_TRUE(tasks.download_tasks().empty());
+    FifoRescuer rescuer(TaskFile());
+    tasks.SetDownloadTask(SharedFile("u", "a.txt", 1, "m"),
+                          Path("a.txt.download"));
+    EXPECT_FALSE(rescuer.Finish());
+    if (c.at == At::kFolder) {
+      EXPECT_TRUE(base::DirectoryExists(TaskFile()));
+      EXPECT_FALSE(base::PathExists(Unreadable()));
+      continue;
+    }
+    // The thing itself went aside, not a copy of what it gave.
+    struct stat aside = {};
+    ASSERT_EQ(lstat(Unreadable().value().c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, before.st_ino);
+    EXPECT_EQ(aside.st_size, before.st_size);
+    EXPECT_NE(BranchText(TaskFile(), {"1002", "download", "task"}), "");
   }
 }
 

@@ -134,9 +134,26 @@ const FileCase kFileCases[] = {
     {"a room id above the signed range keeps its bits",
      R"({"base":{"room_id":-1}})", OnDisk::kPlain, false, true, nullptr,
      [](StartupParameters* p) { p->room_id = 4294967295u; }},
+    {"an integer beyond any number is no integer",
+     R"({"base":{"room_id":1)"s + std::string(400, '0') +
+         R"(,"account_role_type":-1e999,"account":"bob"},
+         "proxy":{"type":1,"port":)" +
+         std::string(400, '9') + R"(,"address":"a"}})",
+     OnDisk::kPlain, false, true, nullptr,
+     [](StartupParameters* p) {
+       p->account = "bob";
+       p->proxy_type = 1;
+       p->proxy_address = "a";
+     }},
+    {"an encrypted integer beyond any number is no integer",
+     R"({"base":{"room_id":1)"s + std::string(400, '0') +
+         R"(,"account":"bob"}})",
+     OnDisk::kEncrypted, true, true, nullptr,
+     [](StartupParameters* p) { p->account = "bob"; }},
 };
 
-TEST_F(ParameterFileTest, ReadsTheFileTableAndDeletesEveryFileItRead) {
+// A file is deleted once read and parsed; on any failure it stays.
+TEST_F(ParameterFileTest, ReadsTheFileTableAndDeletesOnlyWhatItRead) {
   int index = 0;
   for (const FileCase& c : kFileCases) {
     SCOPED_TRACE(c.name);
@@ -152,7 +169,7 @@ TEST_F(ParameterFileTest, ReadsTheFileTableAndDeletesEveryFileItRead) {
     StartupParameters expected;
     c.expect(&expected);
     EXPECT_EQ(expected, read);
-    EXPECT_FALSE(base::PathExists(path));
+    EXPECT_EQ(!c.ok, base::PathExists(path));
     if (c.error) {
       EXPECT_TRUE(log.HasLineStartingWith(c.error + " "s + path.value()))
           << log.All();
@@ -162,14 +179,14 @@ TEST_F(ParameterFileTest, ReadsTheFileTableAndDeletesEveryFileItRead) {
   }
 }
 
-TEST_F(ParameterFileTest, AWrongKeyFailsAndDeletes) {
+TEST_F(ParameterFileTest, AWrongKeyFailsAndKeepsTheFile) {
   const base::FilePath path =
       WriteEncrypted("wrong", kFullJson, /*wrong_key=*/true);
   LogCapture log;
   StartupParameters read;
   EXPECT_FALSE(read.ReadParameterFile(path, true));
   EXPECT_EQ(StartupParameters(), read);
-  EXPECT_FALSE(base::PathExists(path));
+  EXPECT_TRUE(base::PathExists(path));
   // A wrong key shows as bad padding, or, rarely, as text that is no JSON.
   EXPECT_TRUE(
       log.HasLineStartingWith("decrypt failure! " + path.value()) ||
@@ -186,7 +203,7 @@ TEST_F(ParameterFileTest, WithoutInstallationSecretsTheKeyFails) {
   EXPECT_TRUE(
       log.HasLineStartingWith("set decrypt key failure! " + path.value()))
       << log.All();
-  EXPECT_FALSE(base::PathExists(path));
+  EXPECT_TRUE(base::PathExists(path));
 }
 
 TEST_F(ParameterFileTest, ASecondStartWithTheSamePathFails) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@ namespace test {
 namespace {
 
 constexpr char kInsideVariable[] = "BRV_PRIVATE_NETWORK";
+constexpr char kRequiredVariable[] = "BRV_REQUIRE_PRIVATE_NETWORK";
 
 std::string OwnProgram() {
   char path[4096];
@@ -38,11 +40,38 @@ bool InPrivateNetwork() {
       "ip link set brvtap0 multicast on up && "
       "ip -6 addr add fd00::1/64 dev brvtap0 nodad";
   // A machine without network namespaces or tap devices (some containers)
-  // cannot host these tests.
-  const std::string probe =
-      "unshare --net sh -c '" + setup + "' >/dev/null 2>&1";
-  if (geteuid() != 0 || std::system(probe.c_str()) != 0) {
-    [] { GTEST_SKIP() << "no private network namespace on this machine"; }();
+  // cannot host these tests. The test then says so: skipped, where CTest's
+  // summary shows it, or failed where such a namespace is required (the
+  // CI machine, which runs as root and can make one).
+  std::string why;
+  if (geteuid() != 0) {
+    why = "not running as root";
+  } else {
+    const std::string probe = "unshare --net sh -c '" + setup + "' 2>&1";
+    if (FILE* output = popen(probe.c_str(), "r")) {
+      char line[256];
+      while (fgets(line, sizeof(line), output) && why.size() < 1024)
+        why += line;
+      const int status = pclose(output);
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        why.clear();
+      else if (why.empty())
+        why = "the namespace could not be set up";
+    } else {
+      why = "the namespace could not be set up";
+    }
+  }
+  if (!why.empty()) {
+    const char* required = std::getenv(kRequiredVariable);
+    if (required && std::string(required) == "1") {
+      ADD_FAILURE() << "this test needs a private network namespace, which "
+                       "this machine cannot make: "
+                    << why;
+    } else {
+      [&why] {
+        GTEST_SKIP() << "no private network namespace on this machine: " << why;
+      }();
+    }
     return false;
   }
   const std::string command = "unshare --net sh -c '" + setup + " && " +

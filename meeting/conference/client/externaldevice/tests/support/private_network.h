@@ -11,8 +11,11 @@ namespace test {
 
 // True inside the private network: the caller runs the test's body. False
 // in the outer process, which ran the current test in the namespace and
-// recorded its outcome (a failure of the inner run fails the test; a
-// machine that cannot make a namespace skips it).
+// recorded its outcome (a failure of the inner run fails the test). On a
+// machine that cannot make a namespace the test is skipped with the reason,
+// or fails when BRV_REQUIRE_PRIVATE_NETWORK is 1 (as CI sets it). The
+// suites that use this run a CTest entry per case, so that a skipped case
+// shows as skipped in CTest's summary.
 bool InPrivateNetwork();
 
 }  // namespace test
