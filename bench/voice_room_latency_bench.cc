@@ -17,27 +17,46 @@
 // "last_minute_median_ms") and the least-squares slope ("growth_ms_per_min").
 // The goal: no more than the packet time plus 60 ms without loss, and no
 // growth however long the run.
+//
+// Where the delay goes, each a median over the bursts (ms): "capture_ms"
+// from the onset on the microphone's sink to its encoded frame reaching
+// the speaker's module (the capture device, processing and encoding),
+// "aggregation_ms" from there to its unit leaving, "network_ms" from there
+// to the unit reaching the listener's module (the servers and both
+// channels), "after_arrival_ms" from there to the onset on the
+// loudspeaker's sink, of which "jitter_buffer_ms" until the receive
+// channel hands the onset to the playout mixer and "mixer_and_device_ms"
+// the rest. What the engines tell, sampled every 10 ms:
+// "capture_device_ms" (the microphone's buffer), "jitter_start_up_ms" (the
+// jitter buffer's start-up delay), "jitter_depth_ms" (the audio it holds
+// while it plays) and "playout_buffer_ms" (the loudspeaker's buffer).
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/bind.h"
 #include "base/location.h"
+#include "base/lock.h"
 #include "base/logging.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
+#include "base/timer.h"
 #include "bench/support/burst_onsets.h"
 #include "bench/support/conference_room.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/media_scope.h"
 #include "bench/support/voice_attendees.h"
 #include "benchmark/benchmark.h"
+#include "core/jrtc/voice/voice_engine.h"
 #include "core/vv/voice/audio_device_module.h"
 #include "core/vv/voice/voice_engine.h"
 #include "media/audio/audio_input_stream.h"
@@ -205,6 +224,130 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Encoded frames this small are comfort-noise updates, not voice.
+constexpr uint32_t kVoiceFrameMinBytes = 20;
+
+// What the engines tell of their buffers, every 10 ms of the run.
+struct EngineDelays {
+  std::vector<double> capture, start_up, depth, playout;
+
+  void Sample(jrtc::VoiceEngine* speaker, jrtc::VoiceEngine* listener) {
+    const jrtc::VoiceEngine::Delays spoken = speaker->GetDelays();
+    const jrtc::VoiceEngine::Delays heard = listener->GetDelays();
+    if (spoken.capture_ms >= 0)
+      capture.push_back(spoken.capture_ms);
+    if (heard.playout_ms >= 0)
+      playout.push_back(heard.playout_ms);
+    for (const jrtc::VoiceEngine::Delays::Receive& receive : heard.receive) {
+      start_up.push_back(receive.start_up_ms);
+      // Between bursts the buffer is empty and tells nothing.
+      if (receive.held_ms > 0)
+        depth.push_back(receive.held_ms);
+    }
+  }
+};
+
+// The onsets in what the listener's receive channel hands to the playout
+// mixer, timed as they are mixed: between the unit's arrival and this is
+// the jitter buffer, after it the mixer and the loudspeaker's buffer.
+class PlayedOnsets : public jrtc::AudioSinkInterface {
+ public:
+  PlayedOnsets() : detector_(kOnsetThreshold, kOnsetQuiet) {}
+
+  void OnData(const int16_t* data,
+              size_t frames,
+              int sample_rate,
+              size_t channels,
+              uint32_t) override {
+    if (!data || channels == 0 || sample_rate <= 0)
+      return;
+    mono_.resize(frames);
+    for (size_t i = 0; i < frames; ++i)
+      mono_[i] = static_cast<float>(data[i * channels]) / 32768.0f;
+    std::vector<base::TimeTicks> found;
+    detector_.Add(mono_.data(), static_cast<int>(frames), sample_rate,
+                  base::TimeTicks::Now(), &found);
+    base::AutoLock lock(lock_);
+    onsets_.insert(onsets_.end(), found.begin(), found.end());
+  }
+
+  std::vector<base::TimeTicks> onsets() {
+    base::AutoLock lock(lock_);
+    return onsets_;
+  }
+
+ private:
+  bench::OnsetDetector detector_;  // playout thread
+  std::vector<float> mono_;        // playout thread
+  base::Lock lock_;
+  std::vector<base::TimeTicks> onsets_;
+};
+
+// The time of the first moment at or after `at` that `take` accepts.
+std::optional<base::TimeTicks> FirstFrom(
+    const std::vector<conf::VoiceModuleProbe::Moment>& moments,
+    base::TimeTicks at,
+    const std::function<bool(const conf::VoiceModuleProbe::Moment&)>& take,
+    uint32_t* value = nullptr) {
+  auto it = std::lower_bound(moments.begin(), moments.end(), at,
+                             [](const conf::VoiceModuleProbe::Moment& m,
+                                base::TimeTicks t) { return m.at < t; });
+  for (; it != moments.end(); ++it) {
+    if (take(*it)) {
+      if (value)
+        *value = it->value;
+      return it->at;
+    }
+  }
+  return std::nullopt;
+}
+
+// The legs of each matched burst, as "Where the delay goes" says.
+void ReportBreakdown(const std::vector<bench::BurstMatcher::Burst>& bursts,
+                     const conf::VoiceModuleProbe::Moments& speaker,
+                     const conf::VoiceModuleProbe::Moments& listener,
+                     const std::vector<base::TimeTicks>& played,
+                     benchmark::State& state) {
+  std::vector<double> capture, aggregation, network, after, jitter, playout;
+  std::map<uint32_t, base::TimeTicks> arrived;
+  for (const conf::VoiceModuleProbe::Moment& unit : listener.received)
+    arrived.emplace(unit.value, unit.at);
+  const auto ms = [](base::TimeDelta d) { return d.InMillisecondsF(); };
+  for (const bench::BurstMatcher::Burst& burst : bursts) {
+    if (!burst.latency)
+      continue;
+    const std::optional<base::TimeTicks> frame =
+        FirstFrom(speaker.frames, burst.spoken,
+                  [](const auto& m) { return m.value >= kVoiceFrameMinBytes; });
+    if (!frame)
+      continue;
+    uint32_t sequence = 0;
+    const std::optional<base::TimeTicks> sent = FirstFrom(
+        speaker.sent, *frame, [](const auto&) { return true; }, &sequence);
+    if (!sent)
+      continue;
+    auto came = arrived.find(sequence);
+    if (came == arrived.end())
+      continue;
+    capture.push_back(ms(*frame - burst.spoken));
+    aggregation.push_back(ms(*sent - *frame));
+    network.push_back(ms(came->second - *sent));
+    const base::TimeTicks heard = burst.spoken + *burst.latency;
+    after.push_back(ms(heard - came->second));
+    auto mixed = std::lower_bound(played.begin(), played.end(), came->second);
+    if (mixed != played.end() && *mixed <= heard) {
+      jitter.push_back(ms(*mixed - came->second));
+      playout.push_back(ms(heard - *mixed));
+    }
+  }
+  state.counters["capture_ms"] = Median(capture);
+  state.counters["aggregation_ms"] = Median(aggregation);
+  state.counters["network_ms"] = Median(network);
+  state.counters["after_arrival_ms"] = Median(after);
+  state.counters["jitter_buffer_ms"] = Median(jitter);
+  state.counters["mixer_and_device_ms"] = Median(playout);
+}
+
 void BM_VoiceMouthToEarOnDevices(benchmark::State& state) {
   logging::SetMinLogLevel(logging::LOG_WARNING);
   if (!media::test::HavePulseTestServer()) {
@@ -267,6 +410,25 @@ void BM_VoiceMouthToEarOnDevices(benchmark::State& state) {
     state.SkipWithError("the voice servers took no drop share");
     return;
   }
+  for (bench::VoiceAttendee* attendee : {ann.get(), bob.get()}) {
+    attendee->module->set_keep_units(false);
+    attendee->module->set_record_moments(true);
+  }
+  PlayedOnsets played;
+  jrtc::VoiceEngine* const listener_engine = bob->library->jrtc_engine();
+  const std::vector<jrtc::VoiceEngine::Delays::Receive> receiving =
+      listener_engine->GetDelays().receive;
+  if (receiving.size() != 1 ||
+      listener_engine->AddChannelSink(receiving[0].channel, &played) != 0) {
+    state.SkipWithError("bob does not receive ann's voice on one channel");
+    return;
+  }
+  EngineDelays delays;
+  base::RepeatingTimer sampler;
+  sampler.Start(FROM_HERE, base::TimeDelta::FromMilliseconds(10),
+                base::BindRepeating(
+                    &EngineDelays::Sample, base::Unretained(&delays),
+                    ann->library->jrtc_engine(), bob->library->jrtc_engine()));
 
   const media::AudioParameters record_params(
       media::AudioParameters::AUDIO_PCM_LOW_LATENCY, media::CHANNEL_LAYOUT_MONO,
@@ -308,6 +470,8 @@ void BM_VoiceMouthToEarOnDevices(benchmark::State& state) {
         FROM_HERE, run_loop.QuitClosure(), seconds + kGiveUp);
     run_loop.Run();
   }
+  sampler.Stop();
+  listener_engine->RemoveChannelSink(receiving[0].channel, &played);
   listener_stream->Stop();
   talker_stream->Stop();
   spoken_stream->Stop();
@@ -346,6 +510,12 @@ void BM_VoiceMouthToEarOnDevices(benchmark::State& state) {
     sum_tl += minutes * ms;
   }
   latencies.Report(state);
+  ReportBreakdown(bursts, ann->module->moments(), bob->module->moments(),
+                  played.onsets(), state);
+  state.counters["capture_device_ms"] = Median(delays.capture);
+  state.counters["jitter_start_up_ms"] = Median(delays.start_up);
+  state.counters["jitter_depth_ms"] = Median(delays.depth);
+  state.counters["playout_buffer_ms"] = Median(delays.playout);
   state.counters["lost"] = lost;
   state.counters["first_minute_median_ms"] = Median(first_minute);
   state.counters["last_minute_median_ms"] = Median(last_minute);

@@ -43,6 +43,8 @@ struct MediaState {
   std::map<std::string, std::vector<std::unique_ptr<PictureProbe>>> probes;
   // Empty unless the program gave the runner its voice module.
   VoiceReceiveSource voice_receive;
+  // Empty unless the program also said what its voice module sent.
+  VoiceSentSource voice_sent;
   // Null unless the program gave the runner its screen-share interfaces.
   conf::SSProvider* ss_provider = nullptr;
   conf::SSViewer* ss_viewer = nullptr;

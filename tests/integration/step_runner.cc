@@ -339,9 +339,11 @@ void StepRunner::SetWhiteboard(conf::Whiteboard* whiteboard,
   whiteboard_->Engine();
 }
 
-void StepRunner::SetVoiceReceiveSource(VoiceReceiveSource source) {
+void StepRunner::SetVoiceReceiveSource(VoiceReceiveSource source,
+                                       VoiceSentSource sent) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   media_->voice_receive = std::move(source);
+  media_->voice_sent = std::move(sent);
 }
 
 bool StepRunner::Run(const std::string& line) {

@@ -122,8 +122,12 @@
 //                    since it came, "remote" [{account, stream_id, units,
 //                    parity_units, delivered, recovered, window_started,
 //                    window_base, window_highest, loss}] (loss -1 while
-//                    the loss window has no span); an error unless the
-//                    program gave the runner its voice module
+//                    the loss window has no span), and, where the program
+//                    gave it, what this client sent, "local" {units,
+//                    parity_units, parity_units_skipped} (the data units
+//                    after a stream's first that went without their parity
+//                    unit); an error unless the program gave the runner
+//                    its voice module
 //
 // Lives on the engine's thread (the user-interface thread), which runs a
 // message loop. The viewers' renderers live with the runner, so the engine
@@ -132,6 +136,7 @@
 #define TESTS_INTEGRATION_STEP_RUNNER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,6 +161,15 @@ struct WhiteboardState;
 using VoiceReceiveSource =
     std::function<std::vector<conf::RemoteVoiceReceiveStats>()>;
 
+// What the room's voice module sent over the voice channel, read on the
+// runner's thread.
+struct VoiceSentCounts {
+  int64_t units = 0;
+  int64_t parity_units = 0;
+  int64_t parity_units_skipped = 0;
+};
+using VoiceSentSource = std::function<VoiceSentCounts()>;
+
 // Longer step lines are refused.
 constexpr size_t kMaxStepLine = 64 * 1024;
 
@@ -173,8 +187,10 @@ class StepRunner {
   StepRunner& operator=(const StepRunner&) = delete;
   ~StepRunner();
 
-  // Where "voice_receive" reads; it must stay valid while steps run.
-  void SetVoiceReceiveSource(VoiceReceiveSource source);
+  // Where "voice_receive" reads; both must stay valid while steps run
+  // (without `sent` the answer has no "local").
+  void SetVoiceReceiveSource(VoiceReceiveSource source,
+                             VoiceSentSource sent = {});
   // The engine's screen-share interfaces, for the screen-share steps
   // (screen_share_steps.cc); without them those steps are refused.
   void SetScreenShare(conf::SSProvider* provider, conf::SSViewer* viewer);

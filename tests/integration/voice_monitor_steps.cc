@@ -1,7 +1,7 @@
 // The voice monitoring steps of the step runner (step_runner.h lists
 // them): the voice part of the own monitoring report as the engine fills
 // it, and what the voice module received of each remote voice, the units
-// the parity repair rebuilt among them.
+// the parity repair rebuilt among them, with what it sent.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -67,6 +67,13 @@ StepAnswer VoiceReceive(const StepContext& c, const json&) {
   }
   StepAnswer answer;
   answer.fields["remote"] = std::move(remote);
+  if (c.media->voice_sent) {
+    const VoiceSentCounts sent = c.media->voice_sent();
+    answer.fields["local"] = {
+        {"units", sent.units},
+        {"parity_units", sent.parity_units},
+        {"parity_units_skipped", sent.parity_units_skipped}};
+  }
   return answer;
 }
 

@@ -110,6 +110,12 @@ JitterBufferStats ReceiveChannel::stats() {
   return jitter_buffer_.stats();
 }
 
+void ReceiveChannel::GetDepth(int* start_up_ms, int* held_ms) {
+  base::AutoLock lock(lock_);
+  *start_up_ms = jitter_buffer_.target_delay_ms();
+  *held_ms = jitter_buffer_.held_ms();
+}
+
 void ReceiveChannel::GetFrame(AudioFrame* frame) {
   jitter_buffer_.GetAudio(frame);
 }

@@ -75,6 +75,8 @@ class ReceiveChannel : public PlayoutChannel {
   // was refused (not RTP, unknown payload, late, duplicate).
   int DeliverPacket(const uint8_t* data, size_t size);
   JitterBufferStats stats();
+  // The jitter buffer's start-up delay and the audio it holds (ms).
+  void GetDepth(int* start_up_ms, int* held_ms);
 
  protected:
   void GetFrame(AudioFrame* frame) override;

@@ -387,9 +387,10 @@ void VoiceDevices::OnData(const media::AudioBus* source,
     ScaleSamples(capture_buffer_.data(), capture_buffer_.size(),
                  microphone_volume_);
   }
-  const int delay_ms = static_cast<int>(
-      (base::TimeTicks::Now() - capture_time).InMilliseconds() +
-      playout_delay_ms_);
+  const int captured_ms = static_cast<int>(
+      (base::TimeTicks::Now() - capture_time).InMilliseconds());
+  capture_delay_ms_ = captured_ms;
+  const int delay_ms = captured_ms + playout_delay_ms_;
   client_->OnCapturedFrame(capture_buffer_.data(), frames, kVoiceDeviceRate,
                            channels, delay_ms);
 }

@@ -51,6 +51,10 @@ class VoiceDevices : public AudioDeviceInterface,
 
   int SetRecordingActive(bool active);
   int SetPlayoutActive(bool active);
+  // What the capture and the playout stream last told of their delays
+  // (ms; -1 before the first captured frame).
+  int capture_delay_ms() const { return capture_delay_ms_; }
+  int playout_delay_ms() const { return playout_delay_ms_; }
 
   // AudioDeviceInterface.
   int16_t PlayoutDevices() override;
@@ -125,6 +129,7 @@ class VoiceDevices : public AudioDeviceInterface,
   std::atomic<bool> speaker_mute_{false};
   std::atomic<bool> microphone_mute_{false};
   std::atomic<int> playout_delay_ms_{0};
+  std::atomic<int> capture_delay_ms_{-1};
   std::vector<int16_t> capture_buffer_;  // capture thread
   std::vector<int16_t> playout_buffer_;  // playout thread
 };

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/jrtc/voice/audio_codec_interface.h"
 #include "core/jrtc/voice/audio_device_interface.h"
@@ -81,6 +82,25 @@ class VoiceEngine {
                               size_t frames,
                               int sample_rate,
                               size_t channels) = 0;
+
+  // Where the engine's audio waits, for measuring the path: the devices'
+  // delays as they last told them (-1 without devices) and each receive
+  // channel's jitter buffer.
+  struct Delays {
+    // From the microphone's capture to its frame reaching the engine, and
+    // from a played sample leaving the engine to its being heard.
+    int capture_ms = -1;
+    int playout_ms = -1;
+    struct Receive {
+      int channel = 0;
+      // Waited before the first packet plays.
+      int start_up_ms = 0;
+      // Audio received and not yet played.
+      int held_ms = 0;
+    };
+    std::vector<Receive> receive;
+  };
+  virtual Delays GetDelays() = 0;
 };
 
 }  // namespace jrtc

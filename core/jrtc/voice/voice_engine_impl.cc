@@ -1,6 +1,9 @@
 #include "core/jrtc/voice/voice_engine_impl.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/rand_util.h"
 #include "base/time.h"
@@ -239,6 +242,27 @@ int VoiceEngineImpl::PullPlayout(int16_t* out, size_t channels) {
   if (!out || (channels != 1 && channels != 2))
     return 0;
   return Mix(out, kVoiceDeviceFrames, kVoiceDeviceRate, channels);
+}
+
+VoiceEngine::Delays VoiceEngineImpl::GetDelays() {
+  Delays delays;
+  delays.capture_ms = devices_->capture_delay_ms();
+  delays.playout_ms = delays.capture_ms < 0 ? -1 : devices_->playout_delay_ms();
+  std::vector<std::pair<int, std::shared_ptr<PlayoutChannel>>> receiving;
+  {
+    base::AutoLock lock(lock_);
+    for (const auto& [channel, receive] : receive_channels_)
+      receiving.emplace_back(channel, playout_channels_[channel]);
+  }
+  // Each channel's own lock, outside the engine's.
+  for (const auto& [channel, playout] : receiving) {
+    Delays::Receive receive;
+    receive.channel = channel;
+    static_cast<ReceiveChannel*>(playout.get())
+        ->GetDepth(&receive.start_up_ms, &receive.held_ms);
+    delays.receive.push_back(receive);
+  }
+  return delays;
 }
 
 void VoiceEngineImpl::PushMicrophone(const int16_t* data,

@@ -45,6 +45,7 @@ class VoiceEngineImpl : public VoiceEngine, public VoiceDevices::Client {
   int AddChannelSink(int channel, AudioSinkInterface* sink) override;
   int RemoveChannelSink(int channel, AudioSinkInterface* sink) override;
   int PullPlayout(int16_t* out, size_t channels) override;
+  Delays GetDelays() override;
   void PushMicrophone(const int16_t* data,
                       size_t frames,
                       int sample_rate,

@@ -35,7 +35,10 @@ std::unique_ptr<VoiceProcessing> VoiceProcessing::Create() {
   p->echo_cancellation()->enable_drift_compensation(false);
   p->echo_cancellation()->set_suppression_level(
       webrtc::EchoCancellation::kHighSuppression);
-  p->noise_suppression()->set_level(webrtc::NoiseSuppression::kHigh);
+  // The low level: the higher ones hold back the first tens of
+  // milliseconds of each talk spurt, until the suppressor believes it is
+  // speech, which the listener hears as that much more delay.
+  p->noise_suppression()->set_level(webrtc::NoiseSuppression::kLow);
   p->gain_control()->set_mode(webrtc::GainControl::kAdaptiveDigital);
   p->voice_detection()->Enable(true);
   return std::unique_ptr<VoiceProcessing>(new VoiceProcessing(std::move(apm)));

@@ -207,9 +207,15 @@ int main(int argc, char** argv) {
     if (voice_module && loss_evaluation_period)
       voice_module->SetLossEvaluationPeriod(*loss_evaluation_period);
     if (voice_module) {
-      runner.SetVoiceReceiveSource([voice_module] {
-        return voice_module->GetRemoteVoiceReceiveStats();
-      });
+      runner.SetVoiceReceiveSource(
+          [voice_module] { return voice_module->GetRemoteVoiceReceiveStats(); },
+          [voice_module] {
+            const conf::VoiceModuleImpl::Counters counters =
+                voice_module->GetCounters();
+            return integration::VoiceSentCounts{counters.units_sent,
+                                                counters.parity_units_sent,
+                                                counters.parity_units_skipped};
+          });
     }
     base::RunLoop run_loop;
     StepReader reader(&runner, run_loop.QuitClosure());

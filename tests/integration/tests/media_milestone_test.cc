@@ -93,10 +93,9 @@ struct LossWindow {
 constexpr int kMediaMinUnitsPerSecond = 6;
 constexpr int kMediaMaxUnitsPerSecond = 34;
 // The share of lost units between two relayed neighbours that a listener
-// rebuilds. A parity unit only spans two units of one packet-time code, so
-// a loss beside an early flush at the end of a talk spurt (more of them on
-// a loaded machine) has no parity to be rebuilt from.
-constexpr int kMediaRebuiltPercent = 90;
+// rebuilds: every unit after the first has its parity unit, also beside a
+// part-filled unit of another packet-time code.
+constexpr int kMediaRebuiltPercent = 95;
 
 class MediaMilestoneTest : public testing::Test {
  protected:
@@ -708,6 +707,16 @@ TEST_F(MediaMilestoneTest, EveryClientSeesTheOthersAndHearsThoseWhoSpeak) {
     }
   }
   ExpectRecovered(before, lost, speakers);
+  // Every client sent each of its data units but the first with its parity
+  // unit, also those after a part-filled unit of another packet time.
+  for (const MediaMember& member : kMediaMembers) {
+    const json sent =
+        Run(member.account, {{"op", "voice_receive"}}).value("local", json());
+    EXPECT_GT(sent.value("parity_units", int64_t{0}), 0)
+        << member.account << ": " << sent;
+    EXPECT_EQ(0, sent.value("parity_units_skipped", int64_t{-1}))
+        << member.account << ": " << sent;
+  }
   // A window's loss is over the numbers from its base up to its highest:
   // the share of them the server dropped, however the drops fell between
   // the streams while the window was open.

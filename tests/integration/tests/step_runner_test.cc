@@ -205,6 +205,18 @@ TEST_F(StepRunnerTest, VoiceMonitorStepsPrintTheReportAndTheReceiveCounts) {
                                       {"window_highest", 0},
                                       {"loss", -1}}});
   EXPECT_EQ(expected, counts.value("remote", json())) << counts;
+  // What was sent only where the program says it.
+  EXPECT_FALSE(counts.contains("local")) << counts;
+  runner.SetVoiceReceiveSource([&heard] { return heard; },
+                               [] {
+                                 return VoiceSentCounts{40, 39, 2};
+                               });
+  const json sent = RunOne(&runner, R"({"op": "voice_receive"})", &more);
+  EXPECT_EQ(expected, sent.value("remote", json())) << sent;
+  EXPECT_EQ(
+      (json{{"units", 40}, {"parity_units", 39}, {"parity_units_skipped", 2}}),
+      sent.value("local", json()))
+      << sent;
 }
 
 // The installation file sets the stream-cipher vector the program would

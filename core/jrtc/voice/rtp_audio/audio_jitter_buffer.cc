@@ -47,6 +47,7 @@ void AudioJitterBuffer::Restart() {
   waited_ms_ = 0;
   comfort_noise_ = false;
   concealed_run_ = 0;
+  newest_timestamp_.reset();
   delay_.Reset();
   ++stats_.restarts;
 }
@@ -150,6 +151,8 @@ JitterInsertResult AudioJitterBuffer::InsertPacket(const uint8_t* data,
   packets_.emplace(
       timestamp, Packet{header.payload_type, header.sequence_number,
                         std::vector<uint8_t>(payload, payload + payload_size)});
+  if (!newest_timestamp_ || timestamp > *newest_timestamp_)
+    newest_timestamp_ = timestamp;
   return result;
 }
 
@@ -208,6 +211,18 @@ void AudioJitterBuffer::MoveAtTalkSpurt() {
   next_timestamp_ -= static_cast<int64_t>(move_ms) * format_.rtp_rate_hz / 1000;
   delay_.Moved(move_ms);
   stats_.delay_moved_ms += move_ms;
+}
+
+int AudioJitterBuffer::held_ms() const {
+  if (!newest_timestamp_)
+    return 0;
+  if (!playing_) {
+    return packets_.empty() ? 0
+                            : static_cast<int>((*newest_timestamp_ -
+                                                packets_.begin()->first) *
+                                               1000 / format_.rtp_rate_hz);
+  }
+  return std::max(0, HeadroomMs(*newest_timestamp_));
 }
 
 int AudioJitterBuffer::HeadroomMs(int64_t timestamp) const {

@@ -117,6 +117,9 @@ class AudioJitterBuffer {
   const JitterBufferStats& stats() const { return stats_; }
   // The start-up delay.
   int target_delay_ms() const { return target_delay_ms_; }
+  // How long the newest packet received waits before it starts to play
+  // (ms; 0 once it plays): the depth the buffer runs at.
+  int held_ms() const;
   // What the delay adapts to: the low end of the last arrivals' headroom
   // (audio left to play before each was due), in ms; none while nothing
   // arrived lately.
@@ -166,8 +169,9 @@ class AudioJitterBuffer {
   int waited_ms_ = 0;             // since the first packet, before playing
   bool frame_concealed_ = false;  // this frame holds made-up audio
   int64_t next_timestamp_ = 0;    // unwrapped RTP time of the next sample due
-  std::deque<int16_t> pcm_;       // decoded, not yet played, interleaved
-  bool comfort_noise_ = false;    // silence after a CN packet: fill with noise
+  std::optional<int64_t> newest_timestamp_;  // of the newest packet held
+  std::deque<int16_t> pcm_;     // decoded, not yet played, interleaved
+  bool comfort_noise_ = false;  // silence after a CN packet: fill with noise
   ComfortNoiseGenerator comfort_noise_generator_;
   size_t concealed_run_ = 0;  // samples per channel concealed in a row
   JitterBufferStats stats_;

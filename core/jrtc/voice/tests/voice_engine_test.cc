@@ -252,6 +252,49 @@ TEST_F(VoiceEngineTest, VoiceActivityDetectionAndComfortNoise) {
   EXPECT_EQ(0, engine_->DeleteSendChannel(send));
 }
 
+// Where the audio waits: no devices tell nothing; every receive channel
+// (not a mixer-source one) tells its jitter buffer, whose depth grows with
+// what it holds.
+TEST_F(VoiceEngineTest, DelaysTellTheDevicesAndEveryJitterBuffer) {
+  VoiceEngine::Delays delays = engine_->GetDelays();
+  EXPECT_EQ(-1, delays.capture_ms);
+  EXPECT_EQ(-1, delays.playout_ms);
+  EXPECT_TRUE(delays.receive.empty());
+  EngineTestMixerSource source;
+  int first = 0, second = 0, mixed = 0;
+  ASSERT_EQ(0, engine_->CreateReceiveChannel(&first));
+  ASSERT_EQ(0, engine_->CreateReceiveChannel(&second));
+  ASSERT_EQ(0, engine_->CreateMixerSourceChannel(&mixed, &source));
+  // Three 20 ms G.711 packets on the second channel.
+  for (uint16_t i = 0; i < 3; ++i) {
+    uint8_t packet[12 + 160];
+    std::memset(packet, 0xff, sizeof(packet));
+    packet[0] = 0x80;
+    packet[1] = 0;  // PCMU
+    packet[2] = 0;
+    packet[3] = static_cast<uint8_t>(i);
+    const uint32_t timestamp = 160u * i;
+    for (int b = 0; b < 4; ++b)
+      packet[4 + b] = static_cast<uint8_t>(timestamp >> (24 - 8 * b));
+    std::memset(packet + 8, 0, 4);
+    ASSERT_EQ(0, engine_->DeliverPacket(second, packet, sizeof(packet)));
+  }
+  delays = engine_->GetDelays();
+  ASSERT_EQ(2u, delays.receive.size());
+  for (const VoiceEngine::Delays::Receive& receive : delays.receive) {
+    SCOPED_TRACE(receive.channel);
+    EXPECT_TRUE(receive.channel == first || receive.channel == second);
+    EXPECT_EQ(60, receive.start_up_ms);
+    EXPECT_EQ(receive.channel == second ? 40 : 0, receive.held_ms);
+  }
+  EXPECT_EQ(0, engine_->DeleteReceiveChannel(first));
+  delays = engine_->GetDelays();
+  ASSERT_EQ(1u, delays.receive.size());
+  EXPECT_EQ(second, delays.receive[0].channel);
+  EXPECT_EQ(0, engine_->DeleteReceiveChannel(second));
+  EXPECT_EQ(0, engine_->DeleteReceiveChannel(mixed));
+}
+
 TEST_F(VoiceEngineTest, MixerSourceChannelVolumeFilterAndSinks) {
   EngineTestMixerSource source;
   HalveFilter filter;

@@ -353,8 +353,7 @@ void VoiceModuleImpl::SendAggregateLocked(
     return;
   }
   // The code says what the aggregate holds (a part-filled one is shorter
-  // than the packet time); a parity unit covers only two units of one
-  // code, since its header holds one.
+  // than the packet time).
   VoiceEncodedPacket encoded;
   encoded.sub_stream_id = sub_stream_id;
   encoded.packet_time = duration_ms;
@@ -387,13 +386,16 @@ void VoiceModuleImpl::SendAggregateLocked(
                 channel_is_udp_);
   if (!channel_is_udp_)
     return;
+  // Every unit but the first after a reset is owed the parity unit of it
+  // and its predecessor, whatever the two units' codes.
+  const bool owed = local_voice_.HoldsParityUnit();
   std::string parity;
-  if (local_voice_.ParityHoldsAnotherCode(code))
-    ++counters_.parity_units_skipped;
   if (local_voice_.BuildParityUnit(sub_stream_id, code, ciphertext, &parity)) {
     account(parity.size());
     ++counters_.parity_units_sent;
     SendMediaUnit(stream_id, base::RefCountedString::TakeString(&parity), true);
+  } else if (owed) {
+    ++counters_.parity_units_skipped;
   }
 }
 

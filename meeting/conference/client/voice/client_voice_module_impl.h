@@ -131,8 +131,8 @@ class VoiceModuleImpl
   struct Counters {
     int64_t units_sent = 0;
     int64_t parity_units_sent = 0;
-    // Units sent over UDP without a parity unit because the unit before
-    // had another packet time code.
+    // Units sent over UDP after the first of the stream without their
+    // parity unit (a length the parity header cannot hold).
     int64_t parity_units_skipped = 0;
     int64_t aggregates_refused = 0;
     // Frames at the end of a part-filled aggregate that no packet time

@@ -57,10 +57,6 @@ bool LocalVoice::BuildParityUnit(int32_t sub_stream_id,
                                  int32_t packet_time_code,
                                  const std::string& payload,
                                  std::string* unit) {
-  if (packet_time_code != parity_code_) {
-    parity_.Reset();
-    parity_code_ = packet_time_code;
-  }
   unit->resize(kVoicePacketMaxSize + kVoicePacketHeaderSize);
   size_t written = 0;
   parity_.set_sequence_number(static_cast<uint32_t>(sequence_));

@@ -45,24 +45,19 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
                      int32_t packet_time_code,
                      const std::string& payload,
                      std::string* unit);
-  // The parity unit of this payload and the previous one (false for the
-  // first payload after a reset, after a unit of another packet time code,
-  // or when a length does not fit the parity header); call after
-  // BuildDataUnit for the same payload. A parity header holds one code,
-  // with which a receiver rebuilds either unit of the pair.
+  // The parity unit of this payload and the previous one, whatever their
+  // packet time codes (false for the first payload after a reset, or when
+  // a length does not fit the parity header); call after BuildDataUnit for
+  // the same payload. The header holds the newer unit's code: a receiver
+  // rebuilds the older one with the code of its own parity unit.
   bool BuildParityUnit(int32_t sub_stream_id,
                        int32_t packet_time_code,
                        const std::string& payload,
                        std::string* unit);
-  // Whether the unit the parity builder holds has a packet time code other
-  // than `packet_time_code` (the next unit then gets no parity unit).
-  bool ParityHoldsAnotherCode(int32_t packet_time_code) const {
-    return parity_code_ != -1 && parity_code_ != packet_time_code;
-  }
-  void ResetParity() {
-    parity_.Reset();
-    parity_code_ = -1;
-  }
+  // Whether the parity builder holds a unit, so that the next one is owed
+  // a parity unit.
+  bool HoldsParityUnit() const { return parity_.has_previous(); }
+  void ResetParity() { parity_.Reset(); }
 
   int32_t stream_id() const {
     return static_cast<int32_t>(speaker_.Get().stream_id());
@@ -80,8 +75,6 @@ class LocalVoice : public VoiceStreamCallbackDispatcher {
   QConfVoiceSpeaker speaker_;
   int32_t sequence_ = -1;
   VoiceRedundancyEncoder parity_;
-  // The packet time code of the unit the parity builder holds.
-  int32_t parity_code_ = -1;
   StreamCipher cipher_;
 };
 

@@ -182,7 +182,13 @@ bool VoiceReceiveBuffer::RecoverPass(int index,
   const uint16_t previous_len = red.previous_length;
   XorVoicePayloads(red.payload(), previous_len, plain.payload(),
                    std::min(len, previous_len), s.payload());
-  MarkPlain(&s, previous, previous_len, red.previous_a, r.b);
+  // The pair's header holds r's packet time code; the predecessor's own
+  // parity unit, when it came, holds the predecessor's (the two differ
+  // after a part-filled unit).
+  const Slot& own = redundant_[(index + kSlotCount - 1) % kSlotCount];
+  const int32_t code =
+      own.valid && own.sequence_number == previous ? own.b : r.b;
+  MarkPlain(&s, previous, previous_len, red.previous_a, code);
   return true;
 }
 

@@ -39,6 +39,8 @@ class VoiceRedundancyEncoder {
 
   // Forgets the stored packet.
   void Reset() { has_previous_ = false; }
+  // A packet is stored: the next one is paired with it.
+  bool has_previous() const { return has_previous_; }
 
  private:
   bool has_previous_ = false;

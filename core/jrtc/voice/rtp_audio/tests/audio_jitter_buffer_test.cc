@@ -135,6 +135,28 @@ std::vector<uint8_t> JitterRawPacket(uint8_t pt,
   return packet;
 }
 
+// The depth: how long the newest packet waits before it plays, from the
+// first packet on, through the start-up delay, down to 0 once it plays.
+TEST(AudioJitterBufferTest, HeldIsHowLongTheNewestPacketWaits) {
+  AudioJitterBuffer buffer(20);
+  EXPECT_EQ(0, buffer.held_ms());
+  const std::vector<uint8_t> pcmu(160, 0xff);  // 20 ms at 8 kHz
+  for (uint16_t i = 0; i < 5; ++i) {
+    const auto packet = JitterRawPacket(0, i, 1000 + 160u * i, pcmu);
+    ASSERT_EQ(JitterInsertResult::kOk,
+              buffer.InsertPacket(packet.data(), packet.size()));
+  }
+  EXPECT_EQ(80, buffer.held_ms()) << "from the oldest's start to the newest's";
+  AudioFrame frame;
+  buffer.GetAudio(&frame);
+  ASSERT_TRUE(frame.muted) << "within the start-up delay";
+  EXPECT_EQ(80, buffer.held_ms());
+  for (int played = 10; played <= 100; played += 10) {
+    buffer.GetAudio(&frame);
+    EXPECT_EQ(std::max(0, 80 - played), buffer.held_ms()) << played;
+  }
+}
+
 TEST(AudioJitterBufferTest, InsertResults) {
   AudioJitterBuffer buffer(0);
   const std::vector<uint8_t> pcmu(160, 0xff);

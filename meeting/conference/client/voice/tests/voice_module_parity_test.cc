@@ -162,10 +162,11 @@ TEST_F(VoiceParityTest, LostUnitsAreRebuiltFromTheirNeighbours) {
   EXPECT_GE(sent.units_sent, stats.relayed + stats.dropped);
   ASSERT_GE(stats.dropped_with_neighbours, 4)
       << "relayed " << stats.relayed << ", dropped " << stats.dropped;
-  // Every unit but the first has its parity unit, unless the unit before
-  // it had another packet time code (a talk spurt's end, or a frame late
-  // on a loaded machine, leaves part-filled).
-  EXPECT_GT(stats.parity_relayed + sent.parity_units_skipped, stats.relayed);
+  // Every unit but the first has its parity unit, also after a part-filled
+  // unit of another packet time code (a talk spurt's end, or a frame late
+  // on a loaded machine).
+  EXPECT_EQ(0, sent.parity_units_skipped);
+  EXPECT_GT(stats.parity_relayed, stats.relayed);
   ASSERT_TRUE(bob_->module->WaitFor([&] {
     return bob_->module->GetCounters().units_received ==
            stats.relayed + stats.parity_relayed;
@@ -176,17 +177,10 @@ TEST_F(VoiceParityTest, LostUnitsAreRebuiltFromTheirNeighbours) {
   // Every audio unit Bob decoded beyond those that reached him was rebuilt.
   const VoiceModuleImpl::Counters got = bob_->module->GetCounters();
   const int64_t rebuilt = got.units_decoded - stats.relayed;
-  // A unit is rebuilt from a neighbour and the pair's parity unit, so each
-  // parity unit the sender skipped (a frame late on a loaded machine) can
-  // leave one of them without; the rest are rebuilt.
   EXPECT_LE(rebuilt, stats.dropped);
-  const double rebuildable = static_cast<double>(stats.dropped_with_neighbours -
-                                                 sent.parity_units_skipped);
   EXPECT_GE(static_cast<double>(rebuilt),
-            std::min(0.95 * static_cast<double>(stats.dropped_with_neighbours),
-                     rebuildable))
-      << "rebuilt " << rebuilt << " of " << stats.dropped_with_neighbours
-      << ", " << sent.parity_units_skipped << " parity units skipped";
+            0.95 * static_cast<double>(stats.dropped_with_neighbours))
+      << "rebuilt " << rebuilt << " of " << stats.dropped_with_neighbours;
 
   // The loss Bob measures is the loss the server injected: rebuilt units
   // do not count as arrived.

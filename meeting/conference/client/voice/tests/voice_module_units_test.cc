@@ -3,6 +3,7 @@
 // units dropped on purpose, cut, refused or foreign.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -535,10 +536,10 @@ TEST_F(VoiceUnitsTest, EveryUnitsCodeSaysWhatItHolds) {
     EXPECT_EQ(frame, VoicePacketTimeMs(code) / count);
     EXPECT_EQ(frame * count, sent_ms_[i]);
   }
-  // Parity pairs only units of one code: the second and third 60 ms units
-  // with the one before, the second 120 ms unit with the first.
-  EXPECT_EQ(3u, units.size() - data.size());
-  EXPECT_EQ(1, ann_->GetCounters().parity_units_skipped);
+  // Every unit but the first has its parity unit, the 120 ms one after the
+  // 60 ms ones too.
+  EXPECT_EQ(4u, units.size() - data.size());
+  EXPECT_EQ(0, ann_->GetCounters().parity_units_skipped);
   for (const std::string& unit : units)
     Deliver(unit);
   EXPECT_EQ(sent_, heard_);
@@ -572,15 +573,15 @@ TEST_F(VoiceUnitsTest, UnitsAfterAFlushedPartKeepTheirSequenceAndParity) {
   for (size_t i = 0; i < 5; ++i)
     EXPECT_EQ(kFrames[i], sent_[i][0]) << i;
 
-  // Each data unit, with the parity unit of it and the one before only
-  // when both have one code.
+  // Each data unit but the first, followed by the parity unit of it and
+  // the one before, whatever their codes.
   const std::vector<std::string> units = ann_->units();
-  ASSERT_EQ(6u, units.size());
+  ASSERT_EQ(9u, units.size());
   const struct {
     uint32_t sequence;
     bool parity;
-  } kUnits[] = {{0, false}, {1, false}, {2, false},
-                {3, false}, {4, false}, {4, true}};
+  } kUnits[] = {{0, false}, {1, false}, {1, true},  {2, false}, {2, true},
+                {3, false}, {3, true},  {4, false}, {4, true}};
   for (size_t i = 0; i < units.size(); ++i) {
     EXPECT_EQ(kUnits[i].sequence, SequenceOf(units[i])) << i;
     EXPECT_EQ(kUnits[i].parity, IsParity(units[i])) << i;
@@ -588,11 +589,88 @@ TEST_F(VoiceUnitsTest, UnitsAfterAFlushedPartKeepTheirSequenceAndParity) {
   // The last part, lost on the way, is rebuilt from the one before and the
   // parity unit, with its own code.
   for (size_t i = 0; i < units.size(); ++i) {
-    if (i != 4)
+    if (i != 7)
       Deliver(units[i]);
   }
   EXPECT_EQ(sent_, heard_);
   EXPECT_EQ((std::vector<int32_t>{3, 1, 3, 1, 1}), heard_codes_);
+  EXPECT_EQ(0, ann_->GetCounters().parity_units_skipped);
+  Disconnect();
+}
+
+// A reader of the wire: every data unit after the first is followed by the
+// parity unit of it and the unit before, byte for byte, while full and
+// part-filled aggregates of other packet time codes take turns; a unit lost
+// between two that came is rebuilt with its own code.
+TEST_F(VoiceUnitsTest, EveryDataUnitAfterTheFirstHasItsParityUnit) {
+  Connect(true);
+  ASSERT_EQ(20, ann_->GetFrameLength()) << "the spurts count 20 ms frames";
+  // 6 frames leave full at once (120 ms), 3 when they are overdue (60 ms).
+  const size_t kSpurts[] = {6, 3, 6, 3, 3, 6, 6, 3, 6, 3};
+  for (size_t frames : kSpurts) {
+    SpeakFrames(frames);
+    if (frames < 6)
+      Overdue();
+  }
+  ASSERT_EQ(std::size(kSpurts), sent_.size());
+
+  struct Unit {
+    uint32_t header;
+    std::string payload;
+  };
+  auto unit_of = [](const std::string& bytes) {
+    return Unit{
+        ReadVoiceWord(reinterpret_cast<const uint8_t*>(bytes.data()) + 4),
+        bytes.substr(kVoicePacketHeaderSize)};
+  };
+  std::vector<Unit> data;
+  const std::vector<std::string> units = ann_->units();
+  for (size_t i = 0; i < units.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Unit unit = unit_of(units[i]);
+    if (!IsParity(units[i])) {
+      EXPECT_EQ(data.size(), SequenceOf(units[i]));
+      data.push_back(unit);
+      continue;
+    }
+    // A parity unit follows the data unit it is numbered after.
+    ASSERT_FALSE(data.empty());
+    ASSERT_TRUE(i > 0 && !IsParity(units[i - 1]));
+    ASSERT_EQ(data.size() - 1, SequenceOf(units[i]));
+    ASSERT_GE(data.size(), 2u) << "the first unit has no parity unit";
+    const Unit& newer = data.back();
+    const Unit& older = data[data.size() - 2];
+    EXPECT_EQ(newer.payload.size(), unit.header & 0x3FF);
+    EXPECT_EQ(older.payload.size(), (unit.header >> 10) & 0x3FF);
+    EXPECT_EQ((newer.header >> 21) & 3, (unit.header >> 21) & 3);
+    EXPECT_EQ((newer.header >> 24) & 0xF, (unit.header >> 24) & 0xF);
+    EXPECT_EQ((older.header >> 24) & 0xF, (unit.header >> 28) & 0xF);
+    std::string expected = newer.payload.size() >= older.payload.size()
+                               ? newer.payload
+                               : older.payload;
+    const std::string& shorter = newer.payload.size() >= older.payload.size()
+                                     ? older.payload
+                                     : newer.payload;
+    for (size_t b = 0; b < shorter.size(); ++b)
+      expected[b] = static_cast<char>(expected[b] ^ shorter[b]);
+    EXPECT_EQ(expected, unit.payload);
+  }
+  ASSERT_EQ(std::size(kSpurts), data.size());
+  EXPECT_EQ(2 * data.size() - 1, units.size()) << "a data unit lacks parity";
+  EXPECT_EQ(0, ann_->GetCounters().parity_units_skipped);
+  EXPECT_EQ(static_cast<int64_t>(data.size() - 1),
+            ann_->GetCounters().parity_units_sent);
+
+  // Every third data unit lost, each between two that came: all are heard,
+  // each with the code of what it holds.
+  for (const std::string& unit : units) {
+    if (IsParity(unit) || SequenceOf(unit) % 3 != 1)
+      Deliver(unit);
+  }
+  EXPECT_EQ(sent_, heard_);
+  ASSERT_EQ(sent_.size(), heard_codes_.size());
+  for (size_t i = 0; i < sent_.size(); ++i)
+    EXPECT_EQ(sent_ms_[i], VoicePacketTimeMs(heard_codes_[i])) << i;
   Disconnect();
 }
 

@@ -158,8 +158,9 @@ TEST(VoiceReceiveBufferTest, RebuildsLostPackets) {
     const char* name;
     std::vector<Step> steps;
     // The sequence numbers handed out by the last step, in order, with their
-    // b: a rebuilt predecessor takes b of the packet it was rebuilt from (the
-    // redundancy packet carries only its own).
+    // b: a rebuilt predecessor takes b of its own redundancy packet when that
+    // came, else b of the packet it was rebuilt from (the pair's redundancy
+    // packet carries only the newer packet's).
     std::vector<std::pair<int, int>> last_frames;
   } kCases[] = {
       {"plain n lost: n-1 and redundancy of n rebuild n",
@@ -172,6 +173,9 @@ TEST(VoiceReceiveBufferTest, RebuildsLostPackets) {
        {{"", true, 2}, {"", false, 2}},
        {{1, 2}, {2, 2}}},
       {"nothing to rebuild", {{"", false, 3}}, {{3, 3}}},
+      {"n-1 rebuilt from n keeps b of its own redundancy; n-2 takes n-1's",
+       {{"", true, 2}, {"", true, 3}, {"", false, 3}},
+       {{1, 2}, {2, 2}, {3, 3}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "base/bind.h"
 #include "base/run_loop.h"
 #include "core/jbase/byte_stream.h"
+#include "meeting/conference/common/media_data/voice_packet.h"
 
 namespace conf {
 
@@ -25,6 +26,16 @@ VoiceModuleProbe::~VoiceModuleProbe() = default;
 std::vector<std::string> VoiceModuleProbe::units() {
   base::AutoLock lock(lock_);
   return units_;
+}
+
+void VoiceModuleProbe::set_record_moments(bool record) {
+  base::AutoLock lock(lock_);
+  record_moments_ = record;
+}
+
+VoiceModuleProbe::Moments VoiceModuleProbe::moments() {
+  base::AutoLock lock(lock_);
+  return moments_;
 }
 
 std::vector<bool> VoiceModuleProbe::voice_active_requests() {
@@ -64,10 +75,18 @@ void VoiceModuleProbe::OnReceiveMessage(int32_t index,
                                         uint16_t id,
                                         const uint8_t* body,
                                         uint32_t length) {
+  const base::TimeTicks now = base::TimeTicks::Now();
   VoiceModuleImpl::OnReceiveMessage(index, id, body, length);
   {
     base::AutoLock lock(lock_);
     received_.push_back(id);
+    // A 904: conference and stream id, then the unit's sequence and header.
+    constexpr uint32_t kUnitAt = 8;
+    if (record_moments_ && id == 904 && body &&
+        length >= kUnitAt + kVoicePacketHeaderSize &&
+        !(ReadVoiceWord(body + kUnitAt + 4) & kVoiceRedundancyBit)) {
+      moments_.received.push_back({now, ReadVoiceWord(body + kUnitAt)});
+    }
   }
   Signal();
 }
@@ -77,12 +96,34 @@ bool VoiceModuleProbe::SendMediaUnit(uint32_t stream_id,
                                      bool datagram) {
   {
     base::AutoLock lock(lock_);
-    units_.emplace_back(reinterpret_cast<const char*>(unit->front()),
-                        unit->size());
+    if (keep_units_) {
+      units_.emplace_back(reinterpret_cast<const char*>(unit->front()),
+                          unit->size());
+    }
+    if (record_moments_ && unit->size() >= kVoicePacketHeaderSize &&
+        !(ReadVoiceWord(unit->front() + 4) & kVoiceRedundancyBit)) {
+      moments_.sent.push_back(
+          {base::TimeTicks::Now(), ReadVoiceWord(unit->front())});
+    }
   }
   Signal();
   return send_units_ &&
          VoiceModuleImpl::SendMediaUnit(stream_id, std::move(unit), datagram);
+}
+
+int32_t VoiceModuleProbe::SendPacket(int32_t stream_id,
+                                     int32_t sub_stream_id,
+                                     vv::MediaPacket packet) {
+  {
+    base::AutoLock lock(lock_);
+    if (record_moments_ && packet.buffer) {
+      moments_.frames.push_back(
+          {base::TimeTicks::Now(),
+           static_cast<uint32_t>(packet.buffer->Get().size())});
+    }
+  }
+  return VoiceModuleImpl::SendPacket(stream_id, sub_stream_id,
+                                     std::move(packet));
 }
 
 void VoiceModuleProbe::Signal() {

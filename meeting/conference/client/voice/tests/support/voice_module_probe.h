@@ -34,6 +34,25 @@ class VoiceModuleProbe : public VoiceModuleImpl {
   void FlushLateAggregateNow() { FlushLateAggregate(); }
 
   std::vector<std::string> units();
+  // Off: units() stays empty (a long run would keep every unit).
+  void set_keep_units(bool keep) { keep_units_ = keep; }
+
+  // When the voice passed each point of the module, for a benchmark's
+  // breakdown of its delay; recorded only once switched on.
+  struct Moment {
+    base::TimeTicks at;
+    // An encoded frame's size in bytes, or a data unit's sequence number.
+    uint32_t value = 0;
+  };
+  struct Moments {
+    // Encoded frames as the library handed them over.
+    std::vector<Moment> frames;
+    // Data units (not parity units) as they left, and as they came.
+    std::vector<Moment> sent;
+    std::vector<Moment> received;
+  };
+  void set_record_moments(bool record);
+  Moments moments();
   // The voice activity the module asked for, in order.
   std::vector<bool> voice_active_requests();
   std::vector<uint16_t> received_ids();
@@ -50,6 +69,9 @@ class VoiceModuleProbe : public VoiceModuleImpl {
                         uint16_t id,
                         const uint8_t* body,
                         uint32_t length) override;
+  int32_t SendPacket(int32_t stream_id,
+                     int32_t sub_stream_id,
+                     vv::MediaPacket packet) override;
 
  protected:
   bool SendMediaUnit(uint32_t stream_id,
@@ -60,7 +82,10 @@ class VoiceModuleProbe : public VoiceModuleImpl {
   void Signal();
 
   bool send_units_ = true;
+  bool keep_units_ = true;
   base::Lock lock_;
+  bool record_moments_ = false;
+  Moments moments_;
   base::ConditionVariable changed_{&lock_};
   std::vector<std::string> units_;
   std::vector<bool> requests_;
