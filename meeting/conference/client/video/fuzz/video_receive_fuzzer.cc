@@ -2,12 +2,14 @@
 // channels deliver them: the module is made as the video hub makes it (the
 // conference's shared data and a real video engine), knows one remote
 // video (ann's camera, shower 77) whose frames an engine client takes, and
-// gets the input as messages on its four channels. Afterwards an honest
-// stream message of that video on its channel still comes out whole.
+// gets the input as messages on its four channels, or as the record
+// objects of a played-back video session through the module's playback
+// track. Afterwards an honest stream message of that video on its channel
+// still comes out whole, and the played session keeps its device.
 //
-// The input is a list of records: a channel byte, a byte choosing the
-// command (965, 967, 972 or another), two bytes of body length and the
-// body.
+// The input is a list of records: a channel byte (0xFF: the played
+// session), a byte choosing the command (965, 967, 972 or another; played:
+// its low bit marks a key frame), two bytes of body length and the body.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "meeting/conference/client/video/video_messages.h"
 #include "meeting/conference/client/video/video_module_impl.h"
+#include "meeting/conference/client/video/video_playback.h"
 #include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "meeting/conference/common/media_data/stream_key.h"
@@ -85,7 +88,22 @@ struct Rig {
         !cipher.Init("ann", kShower, module.StreamKeySalt())) {
       __builtin_trap();
     }
+    // A recorded camera of carl's, played into the room.
+    if (!playback.SetPlayController(&controller) ||
+        playback.OnSessionBegin(kPlayedSession, kVideoSessionKind, 0, "carl",
+                                "") != 0 ||
+        !playback.DeviceOf(kPlayedSession)) {
+      __builtin_trap();
+    }
   }
+
+  struct Controller : play::IPlayController {
+    int32_t RequestData(int32_t, int32_t, int32_t, int32_t) override {
+      return 0;
+    }
+  };
+  static constexpr int32_t kPlayedSession = 3;
+  static constexpr int32_t kVideoSessionKind = 2;
 
   // A 972 of the known video carrying `frame`, as its sender writes it.
   std::string HonestStream(const std::string& frame) {
@@ -115,6 +133,8 @@ struct Rig {
   vv::pipeline_testing::RecordingVideoSink sink{env.wake()};
   conf::VideoDataCallback callback;
   conf::StreamCipher cipher;
+  Controller controller;
+  conf::VideoPlayback playback{&module};
   int32_t channel = -1;
   uint32_t sequence = 0;
   int frames = 0;
@@ -132,15 +152,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Rig* rig = TheRig();
   size_t at = 0;
   while (size - at >= 4) {
+    const bool played = data[at] == 0xFF;
     const int32_t channel = data[at] % (conf::kVideoChannelCount + 1) - 1;
     const uint16_t command = kCommands[data[at + 1] % std::size(kCommands)];
+    const bool key = data[at + 1] & 1;
     size_t length = (size_t{data[at + 2]} << 8) | data[at + 3];
     at += 4;
     length = std::min(length, size - at);
-    rig->module.OnReceiveMessage(channel, command, data + at,
-                                 static_cast<uint32_t>(length));
+    if (played) {
+      play::RecordObject object;
+      object.session_id = Rig::kPlayedSession;
+      object.data = data + at;
+      object.length = length;
+      object.key = key;
+      rig->playback.OnSessionData(object);
+    } else {
+      rig->module.OnReceiveMessage(channel, command, data + at,
+                                   static_cast<uint32_t>(length));
+    }
     at += length;
   }
+  if (!rig->playback.DeviceOf(Rig::kPlayedSession))
+    __builtin_trap();
   const int before = rig->frames;
   const std::string frame = "an honest frame " + std::to_string(before);
   const std::string honest = rig->HonestStream(frame);
