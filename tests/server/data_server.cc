@@ -466,6 +466,25 @@ void DataServer::Relay(Connection* to,
   host_->Send(to, command, copy);
 }
 
+size_t DataServer::SendTo(const std::string& account,
+                          uint16_t command,
+                          const std::string& body,
+                          bool datagram) {
+  BodyWriter copy;
+  copy.Raw(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+  size_t sent = 0;
+  for (Connection* to : LoggedIn()) {
+    if (to->account != account)
+      continue;
+    if (datagram)
+      host_->SendDatagram(to, command, copy);
+    else
+      host_->Send(to, command, copy);
+    ++sent;
+  }
+  return sent;
+}
+
 void DataServer::OnClosed(Connection* connection) {
   video_relay_.OnClosed(connection);
   if (file_store_)

@@ -151,6 +151,13 @@ class DataServer {
   VideoDataRelay* video_relay() { return &video_relay_; }
   // Null stops the tap.
   void set_message_tap(MessageTap tap) { tap_ = std::move(tap); }
+  // Sends `command` with `body` to the logged-in connections of `account`,
+  // as datagrams where the connection has them when `datagram`; how many
+  // it went to.
+  size_t SendTo(const std::string& account,
+                uint16_t command,
+                const std::string& body,
+                bool datagram);
   // The subscribers of the streams that `publisher` sends.
   size_t SubscriberCount(const std::string& publisher) const;
   // Screen-share servers.

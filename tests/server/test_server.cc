@@ -255,6 +255,19 @@ bool TestServer::SetDataServerTap(size_t index, DataServer::MessageTap tap) {
   return ok;
 }
 
+size_t TestServer::SendFromDataServer(size_t index,
+                                      const std::string& account,
+                                      uint16_t command,
+                                      const std::string& body,
+                                      bool datagram) {
+  size_t sent = 0;
+  RunOnServer([&](ConferenceServer* s) {
+    if (index < s->data_server_count())
+      sent = s->data_server(index)->SendTo(account, command, body, datagram);
+  });
+  return sent;
+}
+
 bool TestServer::SetDataServerLoginWaits(size_t index, int32_t count) {
   bool ok = false;
   RunOnServer([&](ConferenceServer* s) {

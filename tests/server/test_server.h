@@ -112,6 +112,14 @@ class TestServer {
   // Hands what the data server at `index` receives to `tap` (on the
   // servers' thread: the tap guards what it keeps); null stops it.
   bool SetDataServerTap(size_t index, DataServer::MessageTap tap);
+  // The data server at `index` sends `command` with `body` to the
+  // logged-in channels of `account` (see DataServer::SendTo); how many it
+  // went to.
+  size_t SendFromDataServer(size_t index,
+                            const std::string& account,
+                            uint16_t command,
+                            const std::string& body,
+                            bool datagram = false);
   // The share of 904 units the voice server at `index` drops on purpose
   // (0 to 1), and what it relayed, dropped and was told with 905.
   bool SetVoiceDropShare(size_t index, double share);

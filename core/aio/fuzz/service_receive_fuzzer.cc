@@ -5,6 +5,7 @@
 // answers are never larger than what was sent, and that once a stream
 // session has ended the pools hold no more than before it.
 #include <arpa/inet.h>
+#include <errno.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -123,6 +124,50 @@ ReceiveRig* Rig() {
   return rig;
 }
 
+// libFuzzer's timeout alarm interrupts this thread's system calls now and
+// then; an interrupted call says nothing about the service, so each is
+// carried on.
+
+// Waits until `fd` has `events` (or is closed): true, or false after `wait`.
+bool WaitFor(int fd, short events, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, events, 0};
+    const int ready =
+        poll(&p, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+    if (ready > 0)
+      return true;
+    if (ready == 0 || errno != EINTR)
+      return false;
+  }
+}
+
+bool WaitReadable(int fd, std::chrono::milliseconds wait) {
+  return WaitFor(fd, POLLIN, wait);
+}
+
+// A connection to the loopback port, or -1.
+int ConnectTo(const sockaddr_in& to) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0)
+    return -1;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) == 0)
+    return fd;
+  // Interrupted, the connect goes on by itself.
+  int error = errno;
+  if (error == EINTR && WaitFor(fd, POLLOUT, std::chrono::seconds(10))) {
+    socklen_t length = sizeof(error);
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+      error = errno;
+  }
+  if (error == 0 || error == EISCONN)
+    return fd;
+  close(fd);
+  return -1;
+}
+
 sockaddr_in Loopback(uint16_t port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -134,16 +179,15 @@ sockaddr_in Loopback(uint16_t port) {
 void FuzzStream(ReceiveRig* rig, const uint8_t* data, size_t size) {
   rig->Quiesce();
   const size_t before = rig->PoolBytesInUse();
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  const sockaddr_in to = Loopback(rig->stream_port);
-  if (fd < 0 ||
-      connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) != 0) {
+  const int fd = ConnectTo(Loopback(rig->stream_port));
+  if (fd < 0)
     __builtin_trap();
-  }
   // The peer's end of input ends the session; everything it was answered
   // comes before the close.
   for (size_t at = 0; at < size;) {
     const ssize_t n = send(fd, data + at, size - at, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n <= 0)
       break;
     at += static_cast<size_t>(n);
@@ -152,12 +196,13 @@ void FuzzStream(ReceiveRig* rig, const uint8_t* data, size_t size) {
   size_t replies = 0;
   char buf[65536];
   for (;;) {
-    pollfd p{fd, POLLIN, 0};
     // The service closes the session on the end of input; no close within
     // this time is a hang.
-    if (poll(&p, 1, 10000) <= 0)
+    if (!WaitReadable(fd, std::chrono::seconds(10)))
       __builtin_trap();
     const ssize_t got = recv(fd, buf, sizeof(buf), 0);
+    if (got < 0 && errno == EINTR)
+      continue;
     if (got <= 0)
       break;
     replies += static_cast<size_t>(got);
@@ -203,8 +248,7 @@ void FuzzDatagrams(ReceiveRig* rig, const uint8_t* data, size_t size) {
   rig->Quiesce();
   char buf[65536];
   for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0)
+    if (!WaitReadable(fd, std::chrono::milliseconds(20)))
       break;
     const ssize_t got = recv(fd, buf, sizeof(buf), 0);
     if (got < 0)

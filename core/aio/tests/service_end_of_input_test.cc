@@ -87,6 +87,16 @@ TEST_P(EndOfInputTest, EveryEndOfInputEndsTheSession) {
       {"a header without all of its body", message.substr(0, 58), false},
       {"a message, then half of the next", message + message.substr(0, 30),
        true},
+      // Its trailer states 9 MB, so the body is inflated away from the
+      // service thread, and it does not inflate.
+      {"a large compressed body cut short",
+       test::Piece(12,
+                   std::string("\x1f\x8b\x08\x00\x00\x00\x21\x00\x00"
+                               "\x03\xab\xa8\x18\x1e\x00\x00\xa6\x6b"
+                               "\xcb\x7e\xc8\x00\x8b\x00",
+                               24),
+                   1, kPduFlagGzip | kPduFlagFirst | kPduFlagLast),
+       false},
   };
   // When the bytes go: before the server has the connection, once it has
   // it (its receive waits), or in two parts around the first receive.

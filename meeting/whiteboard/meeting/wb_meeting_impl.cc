@@ -167,6 +167,10 @@ int WBMeetingImpl::PushPlaybackData(const void* data, size_t length) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!data || length == 0)
     return -1;
+  // The track asks for more only while few wait; what a player pushes
+  // beyond that would be held without bound while the channel is down.
+  if (playback_.size() >= kMaxHeldPlayback)
+    return -1;
   // The room relays commands of their sender only: a played command leaves
   // as this user's.
   scoped_refptr<base::WrappedMemory> block =

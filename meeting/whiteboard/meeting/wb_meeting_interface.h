@@ -50,7 +50,9 @@ class IWBMeeting {
   virtual IWBClientEngine* GetEngine() = 0;
   // One command received from the room; -1 for no bytes.
   virtual int OnReceiveWBData(const void* data, size_t length) = 0;
-  // One recorded command to play into the room; -1 for no bytes.
+  // One recorded command to play into the room; -1 for no bytes, bytes
+  // that are no command, or kMaxHeldPlayback blocks waiting already (a
+  // player that does not wait to be asked).
   virtual int PushPlaybackData(const void* data, size_t length) = 0;
   // The channel can take more: lets one page-level command leave.
   virtual int OnSendReady() = 0;
@@ -75,6 +77,7 @@ class IWBMeeting {
   virtual bool CanAcceptPlaybackData() const = 0;
 
   static constexpr size_t kMaxWaitingPlayback = 10;
+  static constexpr size_t kMaxHeldPlayback = 64;
 };
 
 }  // namespace wb

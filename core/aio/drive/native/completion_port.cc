@@ -647,14 +647,22 @@ int CompletionPort::StartRecvFrom(SocketHandle fd,
                                   socklen_t* from_len) {
   if (!buf || !from || !from_len)
     return EINVAL;
-  Operation op;
-  op.kind = Operation::kRecvFrom;
-  op.overlapped = overlapped;
-  op.buf = buf;
-  op.len = len;
-  op.from = from;
-  op.from_len = from_len;
-  const int result = Start(fd, std::move(op), true);
+  // A datagram longer than the block is gone once it was tried: dropped,
+  // as when a waiting receive meets it, and the next one is tried. After a
+  // bounded number the receive waits in the queue, so a flood of them
+  // cannot hold the caller.
+  constexpr int kOversizedTriedAtOnce = 64;
+  int result = EMSGSIZE;
+  for (int tried = 0; result == EMSGSIZE; ++tried) {
+    Operation op;
+    op.kind = Operation::kRecvFrom;
+    op.overlapped = overlapped;
+    op.buf = buf;
+    op.len = len;
+    op.from = from;
+    op.from_len = from_len;
+    result = Start(fd, std::move(op), tried < kOversizedTriedAtOnce);
+  }
   return result == kDoneNow ? kPending : result;
 }
 

@@ -1,5 +1,6 @@
 #include "meeting/conference/client/externaldevice/external_device_module.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/bind.h"
@@ -15,8 +16,19 @@ namespace {
 
 constexpr int32_t kCheckTimerId = 0;
 constexpr base::TimeDelta kCheckPeriod = base::TimeDelta::FromSeconds(1);
-// The good-bye goes out twice, this far apart.
+// The good-bye goes out twice to each peer: the whole list once, then
+// again, with a pause of this length after each send, or after each batch
+// of sends when the list is long, so that at most kGoodbyePauses pauses
+// are made however many peers there are.
 constexpr base::TimeDelta kGoodbyeGap = base::TimeDelta::FromMilliseconds(10);
+constexpr size_t kGoodbyePauses = 50;
+// Whatever is left unsent after this stays unsent: the module's end must
+// not wait on the network's size.
+constexpr base::TimeDelta kGoodbyeBudget = base::TimeDelta::FromSeconds(1);
+
+void SleepFor(base::TimeDelta delta) {
+  base::PlatformThread::Sleep(delta);
+}
 
 }  // namespace
 
@@ -30,7 +42,8 @@ ExternalDeviceModule::ExternalDeviceModule(
       ui_runner_(std::move(ui_runner)),
       clock_(clock),
       interfaces_(std::move(interfaces)),
-      media_(media) {
+      media_(media),
+      goodbye_pause_(base::BindRepeating(&SleepFor)) {
   if (business_)
     business_->AddObserver(this);
   ui_weak_ptr_ = ui_weak_.GetWeakPtr();
@@ -73,6 +86,22 @@ void ExternalDeviceModule::SetDeviceCallbacks(
 void ExternalDeviceModule::SetVideoQueueLimits(const VideoQueueLimits& limits) {
   base::AutoLock hold(lock_a_);
   queue_limits_ = limits;
+}
+
+void ExternalDeviceModule::SetRegistryLimits(const NetRenderLimits& limits) {
+  base::AutoLock hold(lock_a_);
+  registry_.set_limits(limits);
+}
+
+ExternalDeviceModule::RegistryStatistics
+ExternalDeviceModule::GetRegistryStatistics() {
+  base::AutoLock hold(lock_a_);
+  return registry_statistics_;
+}
+
+void ExternalDeviceModule::SetGoodbyePauseForTesting(PauseCallback pause) {
+  base::AutoLock hold(lock_a_);
+  goodbye_pause_ = std::move(pause);
 }
 
 void ExternalDeviceModule::OnStopwork() {
@@ -194,11 +223,19 @@ void ExternalDeviceModule::InitHandler(aio::IoEService* service,
 }
 
 void ExternalDeviceModule::UninitHandler() {
+  std::vector<GoodbyeTarget> targets;
+  std::string own_account;
+  {
+    base::AutoLock hold_a(lock_a_);
+    if (!service_)
+      return;
+    service_->service()->KillTimer(kCheckTimerId);
+    targets = GoodbyeTargets();
+    own_account = own_account_;
+  }
+  // The service record stays until below, and only this thread drops it.
+  SayGoodbye(targets, own_account);
   base::AutoLock hold_a(lock_a_);
-  if (!service_)
-    return;
-  service_->service()->KillTimer(kCheckTimerId);
-  SayGoodbye();
   CloseAllSessions();
   service_weak_.reset();
   base::AutoLock hold_b(lock_b_);
@@ -207,7 +244,9 @@ void ExternalDeviceModule::UninitHandler() {
   service_.reset();
 }
 
-void ExternalDeviceModule::SayGoodbye() {
+std::vector<ExternalDeviceModule::GoodbyeTarget>
+ExternalDeviceModule::GoodbyeTargets() {
+  std::vector<GoodbyeTarget> targets;
   for (const auto& peer : registry_.peers()) {
     net::IPAddress address;
     if (!peer->discovered || !address.AssignFromIPLiteral(peer->address))
@@ -221,15 +260,56 @@ void ExternalDeviceModule::SayGoodbye() {
         socket->GetLocalAddress(&local);
       if (!local || local->GetFamily() != to.GetFamily())
         continue;
-      for (int i = 0; i < 2; ++i) {
-        SendDiscoveryAnswer(socket, to, netrender::kGoodbye,
-                            [this](base::ByteStream& s) {
-                              netrender::WriteGoodbye(s, own_account_);
-                            });
-        base::PlatformThread::Sleep(kGoodbyeGap);
-      }
+      targets.push_back({std::move(socket), to});
     }
   }
+  return targets;
+}
+
+void ExternalDeviceModule::SayGoodbye(const std::vector<GoodbyeTarget>& targets,
+                                      const std::string& own_account) {
+  PauseCallback pause;
+  {
+    base::AutoLock hold(lock_a_);
+    pause = goodbye_pause_;
+  }
+  const size_t sends = 2 * targets.size();
+  const size_t batch =
+      std::max<size_t>(1, (sends + kGoodbyePauses - 1) / kGoodbyePauses);
+  const base::TimeTicks deadline = clock_->NowTicks() + kGoodbyeBudget;
+  const auto write = [&own_account](base::ByteStream& s) {
+    netrender::WriteGoodbye(s, own_account);
+  };
+  size_t sent = 0;
+  while (sent < sends) {
+    if (clock_->NowTicks() > deadline)
+      break;
+    const GoodbyeTarget& target = targets[sent % targets.size()];
+    SendDiscoveryAnswer(target.socket, target.to, netrender::kGoodbye, write);
+    ++sent;
+    if (sent % batch == 0 && sent < sends)
+      pause.Run(kGoodbyeGap);
+  }
+  if (sent < sends) {
+    LOG(WARNING) << "net-render good-bye: " << sends - sent << " of " << sends
+                 << " datagrams left unsent at the module's end";
+    base::AutoLock hold(lock_a_);
+    registry_statistics_.goodbyes_unsent += static_cast<int64_t>(sends - sent);
+  }
+}
+
+bool ExternalDeviceModule::MakeRoomForPeer() {
+  // More than one goes when the limit was lowered meanwhile.
+  while (registry_.full()) {
+    NetRenderPeer* oldest = registry_.OldestUnregisteredPeer();
+    if (!oldest) {
+      ++registry_statistics_.refused_peers;
+      return false;
+    }
+    ++registry_statistics_.evicted_peers;
+    RemovePeer(oldest, "MakeRoomForPeer");
+  }
+  return true;
 }
 
 void ExternalDeviceModule::CloseAllSessions() {

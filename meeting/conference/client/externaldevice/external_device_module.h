@@ -215,6 +215,27 @@ class ExternalDeviceModule : public aio::Handler,
   void OnRemoteSpeakStateChanged(const std::string& account);
 
   void SetVideoQueueLimits(const VideoQueueLimits& limits);
+  // The bounds of the registry; limits already passed are kept to from the
+  // next peer or device on.
+  void SetRegistryLimits(const NetRenderLimits& limits);
+  // What the registry's bounds turned away since the module was made.
+  struct RegistryStatistics {
+    // Peers without registered devices that gave way to a new one.
+    int64_t evicted_peers = 0;
+    // New peers not taken: the registry was full of registered ones.
+    int64_t refused_peers = 0;
+    // Add requests not answered or announced: the peer had its limit.
+    int64_t refused_devices = 0;
+    // Good-bye datagrams left unsent when the module's end ran out of
+    // time.
+    int64_t goodbyes_unsent = 0;
+  };
+  RegistryStatistics GetRegistryStatistics();
+  // For tests: the pauses of the good-bye at the module's end go to
+  // `pause` instead of sleeping (on the service thread, without the
+  // module's locks).
+  using PauseCallback = base::RepeatingCallback<void(base::TimeDelta)>;
+  void SetGoodbyePauseForTesting(PauseCallback pause);
 
   // Any thread. The packet's reference passes in; a key of all ones, or
   // one whose session is gone, releases it unsent.
@@ -298,7 +319,20 @@ class ExternalDeviceModule : public aio::Handler,
   void OpenDiscoverySocket(const DiscoveryInterface& interface);
   void ConnectPeer(NetRenderPeer* peer);
   void CheckPeerTimeouts();
-  void SayGoodbye();
+  // Where the good-bye goes: each discovered peer through each discovery
+  // socket of its family. Lock A held.
+  struct GoodbyeTarget {
+    SessionRef socket;
+    net::IPEndPoint to;
+  };
+  std::vector<GoodbyeTarget> GoodbyeTargets();
+  // Without lock A, so that nothing waits on the pauses: the whole list
+  // twice, paced, within a bounded time.
+  void SayGoodbye(const std::vector<GoodbyeTarget>& targets,
+                  const std::string& own_account);
+  // Lock A held: room for one more peer, a silent unregistered one evicted
+  // when the registry is full. False when every peer is registered.
+  bool MakeRoomForPeer();
   void CloseAllSessions();
   void RemovePeer(NetRenderPeer* peer, const char* from_here);
   void HandleSessionClosed(const SessionRef& session);
@@ -552,6 +586,8 @@ class ExternalDeviceModule : public aio::Handler,
   // Guarded by lock A.
   ExternalDeviceCallbacks callbacks_;
   VideoQueueLimits queue_limits_;
+  RegistryStatistics registry_statistics_;
+  PauseCallback goodbye_pause_;
   std::vector<std::unique_ptr<MediaTapEntry>> video_taps_;
   std::vector<std::unique_ptr<MediaTapEntry>> voice_taps_;
   std::atomic<int32_t> max_pending_at_send_{0};

@@ -27,6 +27,10 @@ int32_t ExternalDeviceModule::AddPeerDevice(const ExternalDeviceInfo& info,
   base::AutoLock hold(lock_a_);
   ExternalDeviceInfo cut = info;
   cut.CutTexts();
+  if (!discovered && !registry_.FindPeer(cut.address, cut.port) &&
+      !MakeRoomForPeer()) {
+    return -1;
+  }
   ExternalDeviceEntry* device = registry_.AddPeerDevice(
       cut, caller_flag, discovered, datagram_audio, nullptr);
   if (!device)

@@ -3,6 +3,7 @@
 // events (connected, idle, drained).
 #include "meeting/conference/client/externaldevice/external_device_module.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -104,6 +105,8 @@ void ExternalDeviceModule::HandleDeviceProbeRequest(
       WarnMalformed(session, netrender::kProbe);
       return;
     }
+    if (!MakeRoomForPeer())
+      return;
     // A known peer keeps the ports of its first announcement.
     peer = registry_.AddDiscoveredPeer(address, sender.port(), probe.video_port,
                                        probe.audio_port, clock_->NowTicks());
@@ -154,13 +157,25 @@ void ExternalDeviceModule::HandleDeviceRequest(bool add,
   info.port = sender.port();
   info.address = address;
   info.CutTexts();
+  auto known = std::find(peer->announced.begin(), peer->announced.end(), info);
+  if (add && known == peer->announced.end() &&
+      peer->announced.size() >= registry_.limits().devices_per_peer) {
+    // Neither answered nor announced, as if it were lost.
+    ++registry_statistics_.refused_devices;
+    uint64_t held_back = 0;
+    if (session->input_warnings()->Allow("netrender-devices", &held_back)) {
+      LOG(WARNING) << "net-render host " << address << " announces more than "
+                   << registry_.limits().devices_per_peer << " devices"
+                   << aio::InputWarnings::HeldBackNote(held_back);
+    }
+    return;
+  }
   SendDiscoveryAnswer(
       session, sender,
       add ? netrender::kAddDeviceAnswer : netrender::kRemoveDeviceAnswer,
       [this, &info](base::ByteStream& s) {
         netrender::WriteDeviceAnswer(s, own_account_, info);
       });
-  auto known = std::find(peer->announced.begin(), peer->announced.end(), info);
   if (add) {
     // A repeated request is answered but announced once.
     if (known != peer->announced.end())

@@ -121,11 +121,24 @@ ExternalDeviceEntry* NetRenderRegistry::FindLocalDeviceByName(
   return nullptr;
 }
 
+NetRenderPeer* NetRenderRegistry::OldestUnregisteredPeer() const {
+  NetRenderPeer* oldest = nullptr;
+  for (const auto& peer : peers_) {
+    if (peer->devices.empty() &&
+        (!oldest || peer->last_heard < oldest->last_heard)) {
+      oldest = peer.get();
+    }
+  }
+  return oldest;
+}
+
 NetRenderPeer* NetRenderRegistry::AddDiscoveredPeer(const std::string& address,
                                                     int32_t announce_port,
                                                     int32_t video_port,
                                                     int32_t audio_port,
                                                     base::TimeTicks now) {
+  if (full())
+    return nullptr;
   auto peer = std::make_unique<NetRenderPeer>();
   peer->address = address;
   peer->announce_port = announce_port;
@@ -145,11 +158,12 @@ ExternalDeviceEntry* NetRenderRegistry::AddPeerDevice(
     NetRenderPeer** peer_out) {
   NetRenderPeer* peer = FindPeer(info.address, info.port);
   if (peer) {
-    if (peer->discovered != discovered || FindPeerDeviceByInfo(*peer, info)) {
+    if (peer->discovered != discovered || FindPeerDeviceByInfo(*peer, info) ||
+        peer->devices.size() >= limits_.devices_per_peer) {
       return nullptr;
     }
   } else {
-    if (discovered)
+    if (discovered || full() || limits_.devices_per_peer == 0)
       return nullptr;
     // A peer named by address serves both connections on the one port.
     auto made = std::make_unique<NetRenderPeer>();

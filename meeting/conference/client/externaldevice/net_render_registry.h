@@ -8,6 +8,7 @@
 #ifndef MEETING_CONFERENCE_CLIENT_EXTERNALDEVICE_NET_RENDER_REGISTRY_H_
 #define MEETING_CONFERENCE_CLIENT_EXTERNALDEVICE_NET_RENDER_REGISTRY_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -150,6 +151,16 @@ struct NetRenderPeer {
   std::vector<ExternalDeviceInfo> announced;
 };
 
+// How much of the network the registry holds: every host on the local
+// network may announce itself and its devices, and a flood of them (or of
+// spoofed sources) must not grow it without end.
+struct NetRenderLimits {
+  // Peers, discovered or named by address.
+  size_t peers = 256;
+  // Devices per peer: announced by the peer, and registered.
+  size_t devices_per_peer = 64;
+};
+
 class NetRenderRegistry {
  public:
   NetRenderRegistry();
@@ -180,7 +191,15 @@ class NetRenderRegistry {
   ExternalDeviceEntry* FindLocalDeviceByName(
       const ExternalDeviceInfo& info) const;
 
-  // A discovered peer heard now; appended.
+  void set_limits(const NetRenderLimits& limits) { limits_ = limits; }
+  const NetRenderLimits& limits() const { return limits_; }
+  bool full() const { return peers_.size() >= limits_.peers; }
+  // The peer without registered devices heard longest ago (the first
+  // listed among equals), or null: the one to give way to a new peer
+  // when the registry is full.
+  NetRenderPeer* OldestUnregisteredPeer() const;
+
+  // A discovered peer heard now; appended. Null when the registry is full.
   NetRenderPeer* AddDiscoveredPeer(const std::string& address,
                                    int32_t announce_port,
                                    int32_t video_port,
@@ -188,8 +207,9 @@ class NetRenderRegistry {
                                    base::TimeTicks now);
   // Registers a device with a peer: the info's peer, made for a peer named
   // by address (`discovered` false) when there is none. Null, changing
-  // nothing, when there is no peer, the peer's discovered flag differs or
-  // an equal info is registered already. `*peer` gets the peer.
+  // nothing, when there is no peer, the peer's discovered flag differs,
+  // an equal info is registered already, the peer has its limit of
+  // devices or a new peer finds the registry full. `*peer` gets the peer.
   ExternalDeviceEntry* AddPeerDevice(const ExternalDeviceInfo& info,
                                      uint8_t caller_flag,
                                      bool discovered,
@@ -222,6 +242,7 @@ class NetRenderRegistry {
                                                  uint8_t caller_flag,
                                                  bool of_peer);
 
+  NetRenderLimits limits_;
   uint16_t counter_ = 4095;
   std::vector<std::unique_ptr<NetRenderPeer>> peers_;
   std::vector<std::unique_ptr<ExternalDeviceEntry>> local_devices_;

@@ -82,6 +82,12 @@ void UpgradeResponder::set_answer(
   answer_ = answer;
 }
 
+void UpgradeResponder::set_preface(
+    std::vector<std::pair<uint16_t, std::string>> messages) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  preface_ = std::move(messages);
+}
+
 cp_handler::ClientToUC_GetUpgradeInfoRequest UpgradeResponder::last_request() {
   std::lock_guard<std::mutex> hold(mutex_);
   return last_request_;
@@ -139,16 +145,20 @@ void UpgradeResponder::HandleRequest(const scoped_refptr<aio::Session>& session,
                                      uint32_t length) {
   cp_handler::ClientToUC_GetUpgradeInfoRequest request;
   cp_handler::ClientToUC_GetUpgradeInfoRespond answer;
+  std::vector<std::pair<uint16_t, std::string>> preface;
   {
     std::lock_guard<std::mutex> hold(mutex_);
     cp_handler::DecodeClientToUCBody(body, length, &request);
     last_request_ = request;
     answer = answer_;
+    preface = preface_;
   }
   ++requests_;
   const std::string good = cp_handler::EncodeClientToUCBody(answer);
   switch (mode_) {
     case ResponderMode::kAnswer:
+      for (const auto& [command, bytes] : preface)
+        SendBody(session, command, bytes);
       SendBody(session, cp_handler::kGetUpgradeInfoRespondCommand, good);
       break;
     case ResponderMode::kClose:

@@ -11,6 +11,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/ref_counted.h"
 #include "base/single_thread_task_runner.h"
@@ -53,6 +55,9 @@ class UpgradeResponder : public aio::Handler,
   uint16_t Listen();
 
   void set_answer(const cp_handler::ClientToUC_GetUpgradeInfoRespond& answer);
+  // In mode kAnswer: these (command, body) messages go before the answer
+  // to each request.
+  void set_preface(std::vector<std::pair<uint16_t, std::string>> messages);
   int requests() const { return requests_; }
   int logins() const { return logins_; }
   // The last request, decoded.
@@ -88,6 +93,7 @@ class UpgradeResponder : public aio::Handler,
   std::atomic<int> logins_{0};
   std::mutex mutex_;
   cp_handler::ClientToUC_GetUpgradeInfoRespond answer_;
+  std::vector<std::pair<uint16_t, std::string>> preface_;
   cp_handler::ClientToUC_GetUpgradeInfoRequest last_request_;
 };
 

@@ -613,5 +613,16 @@ TEST_F(WBMeetingTest, PlaybackDataWaitsUpToTenBlocksAndLeavesAsThisUsers) {
   meeting_->SetPlaybackListener(nullptr);
 }
 
+TEST_F(WBMeetingTest, APlayerThatDoesNotWaitIsRefusedPastTheHeldBound) {
+  const std::vector<uint8_t> bytes =
+      test::StampedBytes(test::ClientContext::MakeNewDoc(1, 400), "carl");
+  // Not started: nothing leaves, the blocks are held up to the bound.
+  for (size_t i = 0; i < IWBMeeting::kMaxHeldPlayback; ++i)
+    ASSERT_EQ(0, meeting_->PushPlaybackData(bytes.data(), bytes.size())) << i;
+  EXPECT_EQ(-1, meeting_->PushPlaybackData(bytes.data(), bytes.size()));
+  EXPECT_EQ(IWBMeeting::kMaxHeldPlayback, meeting_->waiting_playback());
+  EXPECT_FALSE(meeting_->CanAcceptPlaybackData());
+}
+
 }  // namespace
 }  // namespace wb

@@ -1,6 +1,7 @@
 #include "core/aio/drive/native/drive_iocp.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -610,6 +611,21 @@ TEST_F(IocpDatagramTest, DatagramLongerThanTheBlockIsDroppedSilently) {
   auto recv = PostReceive(512);
   SendFromPeer(Pattern(1000, 5));
   SendFromPeer("short");
+  CompletionEvent e = events_.Next();
+  ASSERT_EQ(e.kind, Kind::kRecvDatagram);
+  EXPECT_EQ(BytesOf(e.context->buffer.get()), "short");
+}
+
+// The receive is posted when the datagrams wait already, and the first
+// ones are too long for its block: they are dropped as they are met, and the
+// receive takes the next one rather than failing.
+TEST_F(IocpDatagramTest, WaitingDatagramsLongerThanTheBlockAreDropped) {
+  SendFromPeer(Pattern(1000, 5));
+  SendFromPeer(Pattern(600, 6));
+  SendFromPeer("short");
+  pollfd ready = {udp_, POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 5000), 1);
+  auto recv = PostReceive(512);
   CompletionEvent e = events_.Next();
   ASSERT_EQ(e.kind, Kind::kRecvDatagram);
   EXPECT_EQ(BytesOf(e.context->buffer.get()), "short");

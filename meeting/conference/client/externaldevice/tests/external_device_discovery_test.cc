@@ -4,9 +4,15 @@
 // end and malformed requests. The service clock is a manual one, so the
 // one-second checks and the peer time-out pass without waiting.
 #include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +21,7 @@
 #include <gtest/gtest.h>
 #include "base/thread.h"
 #include "core/aio/manual_service_clock.h"
+#include "core/aio/pdu_header.h"
 #include "core/aio/shared_data.h"
 #include "core/jbase/memory_stream.h"
 #include "core/vv/video/media_stream_interface.h"
@@ -35,6 +42,66 @@ constexpr uint8_t kHostService = 31;
 constexpr char kIPv4Group[] = "239.255.0.1";
 constexpr char kIPv6Group[] = "ff31::8000:1234";
 constexpr uint16_t kDiscoveryPort = 7500;
+
+// Hosts that only announce themselves, each from a plain datagram socket
+// of its own on 127.0.0.1, as many as a flood of sources makes.
+class AnnouncingHosts {
+ public:
+  explicit AnnouncingHosts(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+      sockaddr_in local = Loopback(0);
+      bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+      // A bound on every wait, so that a lost datagram fails the test.
+      timeval wait{10, 0};
+      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+      sockets_.push_back(fd);
+    }
+  }
+  ~AnnouncingHosts() {
+    for (int fd : sockets_)
+      close(fd);
+  }
+  // Host `i` announces itself; the command of the answer, or -1 for none.
+  int Announce(size_t i) {
+    Send(i);
+    return Receive(i, 0);
+  }
+  void Send(size_t i) {
+    uint8_t datagram[aio::kPduHeaderSize + 8] = {};
+    aio::WritePduHeader(datagram, {netrender::kProbe, 8, 1,
+                                   aio::kPduFlagFirst | aio::kPduFlagLast});
+    datagram[aio::kPduHeaderSize + 3] = 1;  // the video port
+    datagram[aio::kPduHeaderSize + 7] = 1;  // the audio port
+    const sockaddr_in to = Loopback(kDiscoveryPort);
+    sendto(sockets_[i], datagram, sizeof(datagram), 0,
+           reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+  }
+  // The command of the next datagram host `i` receives, or -1 when none
+  // comes within `flags`' wait.
+  int Receive(size_t i, int flags) {
+    uint8_t datagram[512];
+    const ssize_t n = recv(sockets_[i], datagram, sizeof(datagram), flags);
+    aio::PduHeader header;
+    if (n < static_cast<ssize_t>(aio::kPduHeaderSize) ||
+        aio::ParsePduHeader(datagram, &header)) {
+      return -1;
+    }
+    return header.cmd;
+  }
+  size_t size() const { return sockets_.size(); }
+
+ private:
+  static sockaddr_in Loopback(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+  }
+
+  std::vector<int> sockets_;
+};
 
 class ExternalDeviceDiscoveryTest : public ::testing::Test {
  protected:
@@ -340,6 +407,106 @@ TEST_F(ExternalDeviceDiscoveryTest, TheModulesEndSaysGoodbyeTwice) {
   EXPECT_EQ(goodbyes[0].bytes, std::string("\x03"
                                            "abc"));
   EXPECT_EQ(module_->GetDiscoverySocketCount(), 0u);
+}
+
+TEST_F(ExternalDeviceDiscoveryTest, AFloodOfHostsAndDevicesIsBounded) {
+  if (!test::InPrivateNetwork())
+    return;
+  Start();
+  module_->SetRegistryLimits({/*peers=*/4, /*devices_per_peer=*/3});
+  ASSERT_TRUE(host_->Open(net::IPAddress::IPv4Localhost(), 0));
+  const net::IPEndPoint client = Discover(kIPv4Group);
+  ExternalDeviceInfo info = RenderInfo();
+  host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                           test::DeviceRequestBody(info, {"abc"}));
+  ASSERT_TRUE(WaitForAnnounced(1));
+
+  // Three more fill the registry; each later one takes the place of the
+  // unregistered peer heard longest ago, never the registered host's.
+  AnnouncingHosts flood(6);
+  for (size_t i = 0; i < flood.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(flood.Announce(i), netrender::kProbeAnswer);
+  }
+  std::vector<ExternalDeviceModule::PeerState> peers = module_->GetPeerStates();
+  EXPECT_EQ(peers.size(), 4u);
+  EXPECT_EQ(peers[0].announce_port, host_->announce_port());
+  EXPECT_EQ(module_->GetRegistryStatistics().evicted_peers, 3);
+
+  // The host's devices: three are taken, further ones are neither answered
+  // nor announced; a repeated one is still answered.
+  for (const char* name : {"d1", "d2", "d3", "d4"}) {
+    info.name = name;
+    host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                             test::DeviceRequestBody(info, {"abc"}));
+  }
+  host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                           test::DeviceRequestBody(RenderInfo(), {"abc"}));
+  ASSERT_TRUE(host_->WaitForDatagrams(netrender::kAddDeviceAnswer, 4));
+  FlushUi();
+  EXPECT_EQ(host_->Datagrams(netrender::kAddDeviceAnswer).size(), 4u);
+  EXPECT_EQ(Announced().size(), 3u);
+  EXPECT_EQ(module_->GetRegistryStatistics().refused_devices, 2);
+
+  // With room for one peer only, the registered host stays and a new one
+  // is not answered.
+  module_->SetRegistryLimits({/*peers=*/1, /*devices_per_peer=*/3});
+  AnnouncingHosts late(1);
+  late.Send(0);
+  // Once the host's next request is answered, the announcement was read.
+  host_->SendFromAnnouncer(client, netrender::kAddDeviceRequest,
+                           test::DeviceRequestBody(RenderInfo(), {"abc"}));
+  ASSERT_TRUE(host_->WaitForDatagrams(netrender::kAddDeviceAnswer, 5));
+  EXPECT_EQ(late.Receive(0, MSG_DONTWAIT), -1);
+  peers = module_->GetPeerStates();
+  ASSERT_EQ(peers.size(), 1u);
+  EXPECT_EQ(peers[0].announce_port, host_->announce_port());
+  EXPECT_EQ(module_->GetRegistryStatistics().refused_peers, 1);
+  EXPECT_EQ(module_->GetRegistryStatistics().evicted_peers, 6);
+}
+
+TEST_F(ExternalDeviceDiscoveryTest, TheEndSaysGoodbyeToManyHostsWithinASecond) {
+  if (!test::InPrivateNetwork())
+    return;
+  register_announced_ = false;
+  Start();
+  AnnouncingHosts hosts(200);
+  for (size_t i = 0; i < hosts.size(); ++i)
+    ASSERT_EQ(hosts.Announce(i), netrender::kProbeAnswer);
+  ASSERT_EQ(module_->GetPeerStates().size(), hosts.size());
+
+  std::vector<base::TimeDelta> pauses;
+  bool lock_free_in_pauses = true;
+  module_->SetGoodbyePauseForTesting(
+      base::BindRepeating([&](base::TimeDelta pause) {
+        pauses.push_back(pause);
+        // Another thread gets the module's lock meanwhile.
+        auto asked = std::async(std::launch::async, [&] {
+          return module_->GetDiscoverySocketCount();
+        });
+        if (asked.wait_for(std::chrono::seconds(10)) !=
+            std::future_status::ready) {
+          lock_free_in_pauses = false;
+        }
+        asked.wait();
+      }));
+  engine_->DeRegisterHandler(kModuleService);
+  registered_service_ = false;
+
+  base::TimeDelta paused;
+  for (base::TimeDelta pause : pauses)
+    paused += pause;
+  EXPECT_LE(paused, base::TimeDelta::FromSeconds(1));
+  EXPECT_FALSE(pauses.empty());
+  EXPECT_TRUE(lock_free_in_pauses);
+  EXPECT_EQ(module_->GetRegistryStatistics().goodbyes_unsent, 0);
+  // Every host hears it twice, through the one IPv4 socket.
+  for (size_t i = 0; i < hosts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(hosts.Receive(i, 0), netrender::kGoodbye);
+    EXPECT_EQ(hosts.Receive(i, 0), netrender::kGoodbye);
+    EXPECT_EQ(hosts.Receive(i, MSG_DONTWAIT), -1);
+  }
 }
 
 TEST_F(ExternalDeviceDiscoveryTest, AHostNamedByAddressGetsBothConnections) {

@@ -2,6 +2,9 @@
 // refusals of the two add operations, the lookups and removal.
 #include "meeting/conference/client/externaldevice/net_render_registry.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace conf {
@@ -164,6 +167,73 @@ TEST(NetRenderRegistryTest, Lookups) {
   EXPECT_EQ(registry.FindDevice(tv_id).device, nullptr);
   EXPECT_TRUE(registry.TakeLocalDevice(cam));
   EXPECT_TRUE(registry.local_devices().empty());
+}
+
+}  // namespace
+}  // namespace conf
+
+namespace conf {
+namespace {
+
+TEST(NetRenderRegistryTest, PeersAndDevicesPerPeerAreBounded) {
+  NetRenderRegistry registry;
+  registry.set_limits({/*peers=*/3, /*devices_per_peer=*/2});
+  const base::TimeTicks start;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(nullptr, registry.AddDiscoveredPeer(
+                           "10.0.0.9", 7000 + i, 1, 1,
+                           start + base::TimeDelta::FromSeconds(i)));
+  }
+  EXPECT_TRUE(registry.full());
+  // Neither a fourth discovered peer nor one named by address.
+  EXPECT_EQ(nullptr, registry.AddDiscoveredPeer("10.0.0.9", 7003, 1, 1, start));
+  EXPECT_EQ(nullptr, registry.AddPeerDevice(Info(2, 1, "tv", "10.0.0.8", 1), 0,
+                                            false, false, nullptr));
+  EXPECT_EQ(registry.peers().size(), 3u);
+
+  // A peer takes its limit of devices, and no more.
+  NetRenderPeer* peer = nullptr;
+  for (const char* name : {"a", "b"}) {
+    EXPECT_NE(nullptr,
+              registry.AddPeerDevice(Info(2, 1, name, "10.0.0.9", 7001), 0,
+                                     true, false, &peer));
+  }
+  EXPECT_EQ(nullptr, registry.AddPeerDevice(Info(2, 1, "c", "10.0.0.9", 7001),
+                                            0, true, false, nullptr));
+  EXPECT_EQ(peer->devices.size(), 2u);
+}
+
+TEST(NetRenderRegistryTest, TheOldestUnregisteredPeerGivesWay) {
+  struct Case {
+    const char* what;
+    // Seconds of each peer's last hearing, and whether it has a device.
+    std::vector<std::pair<int, bool>> peers;
+    int expected;  // index, or -1 for none
+  } kCases[] = {
+      {"heard longest ago", {{5, false}, {2, false}, {9, false}}, 1},
+      {"registered peers stay", {{1, true}, {4, false}, {3, true}}, 1},
+      {"the first among equals", {{2, false}, {2, false}}, 0},
+      {"every peer registered", {{1, true}, {2, true}}, -1},
+      {"no peers", {}, -1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    NetRenderRegistry registry;
+    std::vector<NetRenderPeer*> made;
+    for (size_t i = 0; i < c.peers.size(); ++i) {
+      const int32_t port = 7000 + static_cast<int32_t>(i);
+      made.push_back(registry.AddDiscoveredPeer(
+          "10.0.0.9", port, 1, 1,
+          base::TimeTicks() + base::TimeDelta::FromSeconds(c.peers[i].first)));
+      if (c.peers[i].second) {
+        ASSERT_NE(nullptr,
+                  registry.AddPeerDevice(Info(2, 1, "tv", "10.0.0.9", port), 0,
+                                         true, false, nullptr));
+      }
+    }
+    EXPECT_EQ(registry.OldestUnregisteredPeer(),
+              c.expected < 0 ? nullptr : made[c.expected]);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 // Input: byte 0 picks the message (900 + byte % 8), byte 1 the 904 form
 // (bit 0: address the remote stream; bit 1: encipher the rest as the
 // payload of a data unit whose sequence number is byte 2; bit 2: mute the
-// loudspeaker), the rest is the body.
+// loudspeaker), the rest is the body. A byte 0 of 0xFF instead plays the
+// rest, from byte 1 on, as one record object of a recorded voice session
+// through the module's playback track (byte 1's low bit marks it a key
+// object); the session's device must still pass an honest object's frame
+// on afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +22,7 @@
 #include "core/jbase/byte_stream.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
 #include "meeting/conference/client/voice/tests/support/voice_shared_data.h"
+#include "meeting/conference/client/voice/voice_playback.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 
@@ -37,7 +42,40 @@ struct FuzzRoom {
     module->OnVoiceSpeakerAdded("ann",
                                 conf::MakeVoiceSpeaker("ann", kFuzzStream));
     forger.SetSpeaker(conf::MakeVoiceSpeaker("ann", kFuzzStream), kFuzzToken);
+    playback = module->CreateVoicePlayback();
+    if (!playback->SetPlayController(&controller) ||
+        playback->OnSessionBegin(kPlayedSession, 1, 0, "ann", "Ann") != 0 ||
+        !playback->DeviceOf(kPlayedSession)) {
+      __builtin_trap();
+    }
+    playback->DeviceOf(kPlayedSession)->AddSink(&played);
   }
+
+  void Play(const uint8_t* bytes, size_t length, bool key) {
+    play::RecordObject object;
+    object.session_id = kPlayedSession;
+    object.data = bytes;
+    object.length = length;
+    object.key = key;
+    playback->OnSessionData(object);
+  }
+
+  struct Controller : play::IPlayController {
+    int32_t RequestData(int32_t, int32_t, int32_t, int32_t) override {
+      return 0;
+    }
+  };
+  // The last frame a played session's device passed on.
+  struct FrameLog : vv::MediaStreamInterface::Sink {
+    void OnStreamPacket(int, vv::MediaPacket packet) override {
+      const vv::rtc::CopyOnWriteBuffer& bytes = packet.buffer->Get();
+      last.assign(reinterpret_cast<const char*>(bytes.cdata()), bytes.size());
+      ++frames;
+    }
+    std::string last;
+    int frames = 0;
+  };
+  static constexpr int32_t kPlayedSession = 4;
   base::MessageLoop loop;
   conf::VoiceSharedData shared_data{"bob",
                                     {"ann"},
@@ -45,12 +83,25 @@ struct FuzzRoom {
                                     kFuzzToken};
   std::unique_ptr<conf::VoiceModuleImpl> module;
   conf::LocalVoice forger;
+  Controller controller;
+  FrameLog played;
+  std::unique_ptr<conf::VoicePlayback> playback;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzRoom* room = new FuzzRoom();
+  if (size >= 2 && data[0] == 0xFF) {
+    room->Play(data + 1, size - 1, data[1] & 1);
+    // Time code 1, sub-stream 0, one frame of three bytes.
+    const uint8_t honest[] = {0, 1, 0, 0, 1, 0, 3, 'x', 'y', 'z'};
+    const int before = room->played.frames;
+    room->Play(honest, sizeof(honest), true);
+    if (room->played.frames != before + 1 || room->played.last != "xyz")
+      __builtin_trap();
+    return 0;
+  }
   if (size < 3)
     return 0;
   const auto id = static_cast<uint16_t>(900 + data[0] % 8);
