@@ -970,8 +970,11 @@ TEST_F(ScreenShareModuleRoomTest, SharesAreRecordedWithKeyPicturesAndDeltas) {
   bob_->OnConfRecordPaused();
   ProviderOf("ann")->client()->OnDesktopFrameEncoded(
       SolidFrame(16, 16, 4, 5, 6, id++), false);
-  const int pictures = window.pictures();
-  ASSERT_TRUE(Wait([&] { return window.pictures() > pictures; }));
+  // Bob's window may still be catching up with the frames before: only
+  // the paused frame's own colour shows that it went out.
+  ASSERT_TRUE(Wait([&] {
+    return window.PixelAt(0, 0) == std::vector<uint8_t>({4, 5, 6, 0xff});
+  }));
   EXPECT_EQ(ann_record->ObjectsOf("ann").size(), sent);
   EXPECT_EQ(bob_record->ObjectsOf("ann").size(), sent);
   const int key_requests = ProviderOf("ann")->calls().key_requests;
