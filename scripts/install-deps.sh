@@ -20,7 +20,7 @@ packages=(
   libpulse-dev pulseaudio libswresample-dev
   libsoundtouch-dev pulseaudio-utils
   python3 python3-cryptography
-  qttools5-dev-tools qttranslations5-l10n
+  qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk
   dbus-daemon libqt5x11extras5-dev openbox
 )
 
