@@ -111,6 +111,39 @@ TEST(ConfThemePicturesTest, EveryPictureTheSourcesNameIsInEachTheme) {
   }
 }
 
+TEST(ConfThemePicturesTest, EveryPictureOfAStyleSheetIsInItsOwnTheme) {
+  InitConfResources();
+  static const QRegularExpression kUrl(QStringLiteral(
+      "url\\(\\s*\"?(:/([a-z]+)/res/([a-z]+)/[^)\"]+)\"?\\s*\\)"));
+  int pictures = 0;
+  for (const char* theme : kThemes) {
+    QDirIterator sheets(
+        QStringLiteral("%1/meeting/conference/ui/brivantel_wrapper/resources/"
+                       "qss/%2")
+            .arg(SourceDir(), QLatin1String(theme)),
+        {QStringLiteral("*.qss")}, QDir::Files);
+    while (sheets.hasNext()) {
+      const QString sheet = sheets.next();
+      QRegularExpressionMatchIterator urls = kUrl.globalMatch(ReadText(sheet));
+      while (urls.hasNext()) {
+        const QRegularExpressionMatch url = urls.next();
+        ++pictures;
+        const std::string where =
+            sheet.section(QLatin1Char('/'), -2).toStdString();
+        EXPECT_EQ(url.captured(2), QLatin1String(theme))
+            << where << " points at " << url.captured(1).toStdString();
+        EXPECT_EQ(url.captured(3), QLatin1String(theme))
+            << where << " points at " << url.captured(1).toStdString();
+        std::string why;
+        EXPECT_TRUE(ShowsSomething(url.captured(1), &why))
+            << where << ": " << url.captured(1).toStdString() << " " << why;
+      }
+    }
+  }
+  // The bars' buttons and the dialogs' close buttons have pictures.
+  EXPECT_GT(pictures, 60);
+}
+
 TEST(ConfThemePicturesTest, EachLayoutPictureShowsItsOwnLayout) {
   InitConfResources();
   for (const char* theme : kThemes) {
