@@ -15,6 +15,8 @@
 #   BRV_USER_DIR    the client's user folders (default <build>/run/user)
 #   BRV_THEME       the client's theme: light (default), dark or classic
 #   BRV_LANGUAGE    the client's language: en (default), zh-CN or zh-TW
+#   BRV_PICTURE     with BRV_RUN_SMOKE=1, also write the screenshot here
+#                   (the README's picture: docs/images/main-window.png)
 #   BRV_RUN_SMOKE=1 once the client shows the participants, take the
 #                   screenshot and close the client (for unattended runs)
 #
@@ -243,6 +245,10 @@ if [ "$headless" = 1 ] || [ "$smoke" = 1 ]; then
   echo "screenshot: $shot"
   if [ "$shot_status" -ne 0 ]; then
     echo "the client did not show every participant's camera" >&2
+  elif [ -n "${BRV_PICTURE:-}" ]; then
+    mkdir -p "$(dirname "$BRV_PICTURE")"
+    cp "$shot" "$BRV_PICTURE"
+    echo "picture: $BRV_PICTURE"
   fi
   if [ "$smoke" = 1 ]; then
     if ! kill -0 "$client" 2> /dev/null || [ "$shot_status" -ne 0 ]; then

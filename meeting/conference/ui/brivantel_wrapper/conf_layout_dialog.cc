@@ -131,6 +131,16 @@ void ConfLayoutDialog::SetupContent(QWidget* workspace) {
   list->setCurrentRow(0);
 }
 
+void ConfLayoutDialog::showEvent(QShowEvent* event) {
+  CustomDialog::showEvent(event);
+  // Not adjustSize(), which keeps a window within two thirds of the
+  // screen: the whole screen's available area is the bound.
+  QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+  if (QScreen* screen = this->screen())
+    wanted = wanted.boundedTo(screen->availableGeometry().size());
+  resize(wanted);
+}
+
 void ConfLayoutDialog::AddScreenPage(int screen_index) {
   auto* list = findChild<QListWidget*>(QStringLiteral("screen_list"));
   auto* stack = findChild<QStackedLayout*>(QStringLiteral("stacked_layout"));

@@ -171,5 +171,23 @@ TEST(ConfThemePicturesTest, EachLayoutPictureShowsItsOwnLayout) {
   }
 }
 
+// The README's picture of the main window, written by the run command's
+// unattended mode: there, a whole screen, and a window rather than one
+// flat colour.
+TEST(ConfThemePicturesTest, TheReadmePictureShowsTheWindow) {
+  const QImage picture(SourceDir() +
+                       QStringLiteral("/docs/images/main-window.png"));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), 1280);
+  EXPECT_EQ(picture.height(), 800);
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 4) {
+    for (int x = 0; x < picture.width(); x += 4)
+      colours.insert(picture.pixel(x, y));
+  }
+  // Bars, buttons with their pictures, captions and two cameras.
+  EXPECT_GT(colours.size(), 50u);
+}
+
 }  // namespace
 }  // namespace conf
