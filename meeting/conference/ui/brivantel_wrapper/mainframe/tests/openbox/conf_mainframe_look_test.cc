@@ -1,15 +1,15 @@
 // How the program's windows read on a real X server (one 1280 x 800 screen)
 // under openbox, in each theme and language, with the program's engine in a
 // loopback room with two companions: the main frame with its bars and
-// function panel, the layout dialog, "More functions", the main menu and a
-// prompt. For every visible button its caption is a word, not a key, and
-// fits its content rectangle (or is elided with the full text as tool tip);
-// a button without a caption shows a picture on the framebuffer; texts keep
-// a contrast of at least 4.5:1 against what the framebuffer shows behind
-// them; entries that cannot act are disabled with a tool tip; the prompt
-// lies on the screen clear of the control bar's "Exit". One case per theme
-// and language, each a program run of its own; the screenshots stay in the
-// build tree.
+// function panel, the layout dialog, "More functions", the main menu, a
+// prompt, a message box and a toast. For every visible button its caption is a
+// word, not a key, and fits its content rectangle (or is elided with the full
+// text as tool tip); a button without a caption shows a picture on the
+// framebuffer; texts keep a contrast of at least 4.5:1 against what the
+// framebuffer shows behind them; entries that cannot act are disabled with a
+// tool tip; the prompt, the box and the toast lie on the screen clear of the
+// control bar's "Exit". One case per theme and language, each a program run of
+// its own; the screenshots stay in the build tree.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -207,8 +207,10 @@ std::pair<int, int> CaptionNeedAndRoom(const QPushButton* button) {
 }
 
 // The checks every window gets, over its visible buttons, labels and
-// inputs, on the framebuffer.
-void CheckWindow(QWidget* window, const std::string& what) {
+// inputs, on the framebuffer; a window that is only text has no buttons.
+void CheckWindow(QWidget* window,
+                 const std::string& what,
+                 bool with_buttons = true) {
   SCOPED_TRACE(what);
   ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
   window->raise();
@@ -260,7 +262,8 @@ void CheckWindow(QWidget* window, const std::string& what) {
     if (!button->isEnabled() && button->objectName() != "record_button")
       EXPECT_FALSE(button->toolTip().isEmpty()) << name << " says nothing";
   }
-  EXPECT_GT(buttons, 0);
+  if (with_buttons)
+    EXPECT_GT(buttons, 0);
   for (QLabel* label : window->findChildren<QLabel*>()) {
     if (!label->isVisible() || label->text().isEmpty() ||
         label->window() != window || !label->pixmap(Qt::ReturnByValue).isNull())
@@ -417,6 +420,33 @@ TEST_P(LookTest, EveryWindowReads) {
   SaveScreen(name + "_prompt");
   prompt->close();
   ASSERT_TRUE(WaitFor([&] { return prompt_watch.isNull(); }));
+
+  // A message box and a toast: on the screen, clear of the exit, readable.
+  auto* box = new MessageBoxWidget(MessageBoxWidget::kQuestion, frame);
+  QPointer<MessageBoxWidget> box_watch = box;
+  box->SetText(
+      QObject::tr("Are you sure you want to exit the conference room?"));
+  box->Show(false, false);
+  CheckWindow(box, "message box");
+  EXPECT_TRUE(available.contains(box->frameGeometry()));
+  EXPECT_FALSE(box->frameGeometry().intersects(GlobalRect(exit)))
+      << "the message box covers the exit";
+  SaveScreen(name + "_box");
+  box->close();
+  ASSERT_TRUE(WaitFor([&] { return box_watch.isNull(); }));
+
+  auto* toast = new ToastWidget(frame);
+  QPointer<ToastWidget> toast_watch = toast;
+  toast->SetMessage(QObject::tr("The current meeting has ended."));
+  toast->SetDuration(20000);
+  toast->ShowAt(frame->geometry());
+  QTest::qWait(ToastWidget::kFadeInMs + 200);
+  CheckWindow(toast, "toast", false);
+  EXPECT_TRUE(available.contains(toast->frameGeometry()));
+  EXPECT_FALSE(toast->frameGeometry().intersects(GlobalRect(exit)))
+      << "the toast covers the exit";
+  if (toast_watch)
+    delete toast_watch.data();
 
   center->SetLeavingConference(true);
   frame->close();
