@@ -19,8 +19,8 @@ packages=(
   libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
   libpulse-dev pulseaudio libswresample-dev
   libsoundtouch-dev pulseaudio-utils
-  python3 python3-cryptography
-  qttools5-dev-tools qttranslations5-l10n
+  python3 python3-cryptography breeze-icon-theme
+  qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk
   dbus-daemon libqt5x11extras5-dev openbox
 )
 

@@ -13,6 +13,10 @@
 #   BRV_COMPANIONS  how many headless participants join (0 to 2, default 2)
 #   BRV_ACCOUNT     the client's account (default alice)
 #   BRV_USER_DIR    the client's user folders (default <build>/run/user)
+#   BRV_THEME       the client's theme: light (default), dark or classic
+#   BRV_LANGUAGE    the client's language: en (default), zh-CN or zh-TW
+#   BRV_PICTURE     with BRV_RUN_SMOKE=1, also write the screenshot here
+#                   (the README's picture: docs/images/main-window.png)
 #   BRV_RUN_SMOKE=1 once the client shows the participants, take the
 #                   screenshot and close the client (for unattended runs)
 #
@@ -31,6 +35,22 @@ jobs=${BRV_JOBS:-$(nproc)}
 companions=${BRV_COMPANIONS:-2}
 account=${BRV_ACCOUNT:-alice}
 smoke=${BRV_RUN_SMOKE:-0}
+theme=${BRV_THEME:-light}
+language=${BRV_LANGUAGE:-en}
+case "$theme" in
+  light | dark | classic) ;;
+  *)
+    echo "BRV_THEME takes light, dark or classic" >&2
+    exit 2
+    ;;
+esac
+case "$language" in
+  en | zh-CN | zh-TW) ;;
+  *)
+    echo "BRV_LANGUAGE takes en, zh-CN or zh-TW" >&2
+    exit 2
+    ;;
+esac
 case "$companions" in
   0 | 1 | 2) ;;
   *)
@@ -201,7 +221,8 @@ parameters="$private/parameters.json"
     "account_org_id": "1",
     "account": "$account"
   },
-  "language": "en",
+  "language": "$language",
+  "theme": "$theme",
   "user_config_path": "$user_dir/config",
   "user_data_path": "$user_dir/data"
 }
@@ -224,6 +245,10 @@ if [ "$headless" = 1 ] || [ "$smoke" = 1 ]; then
   echo "screenshot: $shot"
   if [ "$shot_status" -ne 0 ]; then
     echo "the client did not show every participant's camera" >&2
+  elif [ -n "${BRV_PICTURE:-}" ]; then
+    mkdir -p "$(dirname "$BRV_PICTURE")"
+    cp "$shot" "$BRV_PICTURE"
+    echo "picture: $BRV_PICTURE"
   fi
   if [ "$smoke" = 1 ]; then
     if ! kill -0 "$client" 2> /dev/null || [ "$shot_status" -ne 0 ]; then

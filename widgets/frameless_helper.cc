@@ -6,14 +6,9 @@
 #include <QRubberBand>
 #include <QWidget>
 
-namespace {
+// In a namespace with a name, as the widgets' frame data hold hits.
+namespace frameless_helper_internal {
 
-int g_border_width = 5;
-int g_title_height = 30;
-
-// Where a global point lies against a frame rectangle: within the border
-// width of which edges, both bounds inclusive (so the right and bottom bands
-// reach one pixel beyond the frame's last column and row).
 struct EdgeHit {
   bool on_edges = false;
   bool left = false;
@@ -26,6 +21,18 @@ struct EdgeHit {
   bool bottom_right = false;
 };
 
+}  // namespace frameless_helper_internal
+
+using frameless_helper_internal::EdgeHit;
+
+namespace {
+
+int g_border_width = 5;
+int g_title_height = 30;
+
+// Where a global point lies against a frame rectangle: within the border
+// width of which edges, both bounds inclusive (so the right and bottom bands
+// reach one pixel beyond the frame's last column and row).
 EdgeHit HitOf(const QPoint& point, const QRect& frame) {
   const int x = frame.x();
   const int y = frame.y();

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -197,9 +197,9 @@ void FullscreenWrapper::Switch(bool on) {
   }
   // The screen it is on, found before anything moves.
   QScreen* screen = window->screen();
-  std::optional<HideHold> hold;
+  std::unique_ptr<HideHold> hold;
   if (!CompositionEnabled())
-    hold.emplace(window);
+    hold = std::make_unique<HideHold>(window);
   if (!fullscreen_) {
     saved_flags_ = window->windowFlags();
     saved_geometry_ = window->geometry();

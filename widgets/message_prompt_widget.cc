@@ -1,5 +1,7 @@
 #include "widgets/message_prompt_widget.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -97,7 +99,8 @@ MessagePromptWidget::MessagePromptWidget() : QWidget(nullptr) {
           [this](int code) { OnAnswer(code); });
 
   // Every prompt slides to the same place, worked out from the size of the
-  // primary screen's available area alone.
+  // primary screen's available area alone: at its right edge, above the
+  // control bar's strip.
   QRect area;
   if (QScreen* screen = QGuiApplication::primaryScreen())
     area = screen->availableGeometry();
@@ -105,7 +108,8 @@ MessagePromptWidget::MessagePromptWidget() : QWidget(nullptr) {
   const int h = area.height();
   slide_ = new QPropertyAnimation(this, "pos", this);
   slide_->setStartValue(QPoint(w - defaults.width, h));
-  slide_->setEndValue(QPoint(w - defaults.width, h - defaults.height));
+  slide_->setEndValue(QPoint(
+      w - defaults.width, std::max(0, h - defaults.height - kBottomClearance)));
   slide_->setDuration(kSlideMs);
   connect(slide_, &QPropertyAnimation::finished, this,
           [this] { OnSlideFinished(); });

@@ -24,6 +24,10 @@ class MessagePromptWidget : public QWidget {
   enum Answer { kClosed = 0, kLeft = 1, kRight = 2, kTimedOut = 3 };
   static constexpr int kSlideMs = 500;
   static constexpr int kTableCapacity = 100;
+  // How far above the bottom of the screen's available area a prompt
+  // stops: the main frames' control bar (56 pixels) and a margin stay
+  // uncovered, so that a prompt never hides the bar's buttons.
+  static constexpr int kBottomClearance = 64;
 
   ~MessagePromptWidget() override;
 

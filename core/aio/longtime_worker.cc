@@ -18,13 +18,20 @@ namespace {
 // the earlier seconds are taken.
 constexpr int kMaxNameAttempts = 3600;
 
+}  // namespace
+
+// In a namespace with a name, as the worker's dump stream queues them.
+namespace longtime_worker_internal {
+
 struct DumpRecord {
   bool is_send;
   int32_t session_id;
   scoped_refptr<base::RefCountedMemory> data;
 };
 
-}  // namespace
+}  // namespace longtime_worker_internal
+
+using longtime_worker_internal::DumpRecord;
 
 struct LongTimeWorker::DumpStream {
   DumpStream(LongTimeWorker* owner,

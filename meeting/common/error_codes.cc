@@ -17,12 +17,9 @@ struct ErrorRow {
 
 // Sorted by code, descending, as the list is written.
 constexpr ErrorRow kRows[] = {
-    {-15, nullptr, "Unable to connect to the server"},
-    {-101, nullptr, "Network connection lost"},
-    {-102, nullptr, "Network connection refused"},
-    {-108, nullptr, "Invalid server address"},
-    {-118, nullptr, "Connection timed out"},
-    {-803, nullptr, "DNS resolution timeout"},
+#define NET_ERROR_TEXT(code, text) {code, nullptr, text},
+#include "meeting/common/net_error_text_list.h"
+#undef NET_ERROR_TEXT
 #define ERROR_CODE(name, code, text) {code, #name, text},
 #define ERROR_CODE_NO_TEXT(name, code) {code, #name, nullptr},
 #include "meeting/common/error_code_list.h"

@@ -107,7 +107,9 @@ TEST_F(MessagePromptWidgetTest, PromptWithoutAnswersShowsNoButtons) {
 
 TEST_F(MessagePromptWidgetTest, SlidesUpToTheBottomRightCorner) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  const QPoint end(area.width() - 240, area.height() - 140);
+  // At the right edge, stopping above the control bar's strip.
+  const QPoint end(area.width() - 240,
+                   area.height() - 140 - MessagePromptWidget::kBottomClearance);
   std::vector<QPointer<MessagePromptWidget>> prompts;
   for (int i = 0; i < 2; ++i) {
     const int id =

@@ -32,7 +32,7 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
       xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)),
                       name),
       nullptr));
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 std::string WindowTitle(xcb_connection_t* connection, xcb_window_t window) {
@@ -61,7 +61,8 @@ class X11DesktopCapturer : public DesktopCapturer {
                      const DesktopCaptureOptions& options)
       : connection_(connection), windows_(windows) {
     screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    source_ = windows_ ? XCB_WINDOW_NONE : screen_->root;
+    source_ =
+        windows_ ? static_cast<xcb_window_t>(XCB_WINDOW_NONE) : screen_->root;
     if (options.flags[1]) {
       Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(
           connection_, xcb_shm_query_version(connection_), nullptr));

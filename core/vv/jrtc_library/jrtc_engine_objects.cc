@@ -55,7 +55,7 @@ class JrtcFactory::CameraModule : public jrtc::VideoCaptureModuleInterface {
     const int result = module_->GetDeviceName(index, &name);
     if (device) {
       static_assert(sizeof(name) == sizeof(*device));
-      std::memcpy(device, &name, sizeof(name));
+      std::memcpy(static_cast<void*>(device), &name, sizeof(name));
     }
     return result;
   }
@@ -111,7 +111,7 @@ class JrtcFactory::CameraModule : public jrtc::VideoCaptureModuleInterface {
   static rtc::DeviceName EngineName(const jrtc::DeviceName& device) {
     rtc::DeviceName name;
     static_assert(sizeof(name) == sizeof(device));
-    std::memcpy(&name, &device, sizeof(name));
+    std::memcpy(static_cast<void*>(&name), &device, sizeof(name));
     // Both strings end inside their fields, whatever jrtc handed over.
     name.name[sizeof(name.name) - 1] = '\0';
     name.id[sizeof(name.id) - 1] = '\0';

@@ -42,6 +42,12 @@ void DeliverJrtcFrame(rtc::VideoSinkInterface* sink,
   sink->OnFrame(wrapped);
 }
 
+}  // namespace
+
+// The engine's seam objects: in a namespace with a name, as the engine's
+// stream records hold some of them.
+namespace jrtc_video_engine_internal {
+
 // Forwards a jrtc source's frames to one engine sink.
 class JrtcToEngineSink : public jrtc::VideoSinkInterface {
  public:
@@ -527,7 +533,18 @@ class ProxyCapturer : public Capturer {
   std::unique_ptr<JrtcRunnerForward> runner_;
 };
 
-}  // namespace
+}  // namespace jrtc_video_engine_internal
+
+using jrtc_video_engine_internal::Broadcaster;
+using jrtc_video_engine_internal::Capturer;
+using jrtc_video_engine_internal::CaptureSource;
+using jrtc_video_engine_internal::EngineSource;
+using jrtc_video_engine_internal::JrtcRunnerForward;
+using jrtc_video_engine_internal::JrtcSourceOverEngine;
+using jrtc_video_engine_internal::ProxyCapturer;
+using jrtc_video_engine_internal::Renderer;
+using jrtc_video_engine_internal::SendStreamControl;
+using jrtc_video_engine_internal::Watermark;
 
 rtc::VideoCapturer* CreateJrtcCaptureProxy(rtc::VideoCaptureRunner* runner,
                                            const rtc::VideoFormat* formats,

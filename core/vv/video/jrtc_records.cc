@@ -38,7 +38,7 @@ void CopyCodecNumbers(const From& from, To* to) {
   to->option = from.option;
   to->flag = from.flag;
   static_assert(sizeof(to->settings) == 8 && sizeof(from.settings) == 8);
-  std::memcpy(&to->settings, &from.settings, 8);
+  std::memcpy(static_cast<void*>(&to->settings), &from.settings, 8);
 }
 
 void CopyColor(const Color& from, uint8_t (&to)[4]) {

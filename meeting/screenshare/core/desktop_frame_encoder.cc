@@ -29,14 +29,22 @@ constexpr int kEncoderCores = 1;
 constexpr int kMaxPayloadSize = 1500;
 constexpr int kKeyFrameInterval = 50;
 
+}  // namespace
+
+// In a namespace with a name, as the encoder's thread holds such images.
+namespace desktop_frame_encoder_internal {
+
 struct DesktopFrameDeleter {
   void operator()(jrtc::DesktopFrame* frame) const {
     jrtc::DesktopFrame::Delete(frame);
   }
 };
-using DesktopImage = std::unique_ptr<jrtc::DesktopFrame, DesktopFrameDeleter>;
 
-}  // namespace
+}  // namespace desktop_frame_encoder_internal
+
+using DesktopImage =
+    std::unique_ptr<jrtc::DesktopFrame,
+                    desktop_frame_encoder_internal::DesktopFrameDeleter>;
 
 // The JPEG side: the last image encoded (the reference the next one is
 // compared with) and the buffer ids.

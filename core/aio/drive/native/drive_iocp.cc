@@ -218,6 +218,10 @@ int IoEIocpDrive::PostRecv(IoEContext* context, bool* watch) {
 void IoEIocpDrive::ReportRecvNow(aio::AioCallback* direct,
                                  IoEContext* context,
                                  uint32_t bytes) {
+  // Every receive is started with a context; the test tells the compiler so,
+  // which otherwise follows a null one into the release below.
+  if (!context)
+    return;
   scoped_refptr<IoEContext> completed(context);
   context->Release();
   if (bytes == 0) {

@@ -21,13 +21,14 @@ uint8_t ComfortNoiseLevel(const int16_t* samples, size_t count) {
 
 std::vector<uint8_t> WriteComfortNoisePayload(
     const ComfortNoiseParameters& parameters) {
-  std::vector<uint8_t> payload;
-  payload.push_back(std::min(parameters.level, kComfortNoiseSilentLevel));
   const size_t n = std::min(parameters.reflection_coefficients.size(),
                             kComfortNoiseMaxCoefficients);
-  payload.insert(payload.end(), parameters.reflection_coefficients.begin(),
-                 parameters.reflection_coefficients.begin() +
-                     static_cast<std::ptrdiff_t>(n));
+  // The level, then the coefficients, written into a payload of its final
+  // size.
+  std::vector<uint8_t> payload(1 + n);
+  payload[0] = std::min(parameters.level, kComfortNoiseSilentLevel);
+  std::copy_n(parameters.reflection_coefficients.begin(), n,
+              payload.begin() + 1);
   return payload;
 }
 

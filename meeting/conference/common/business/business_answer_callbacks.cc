@@ -5,6 +5,8 @@ namespace conf {
 BusinessAnswerCallbacks::BusinessAnswerCallbacks() = default;
 BusinessAnswerCallbacks::BusinessAnswerCallbacks(
     const BusinessAnswerCallbacks&) = default;
+BusinessAnswerCallbacks& BusinessAnswerCallbacks::operator=(
+    const BusinessAnswerCallbacks&) = default;
 BusinessAnswerCallbacks::~BusinessAnswerCallbacks() = default;
 
 }  // namespace conf

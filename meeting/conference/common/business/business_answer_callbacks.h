@@ -56,6 +56,7 @@ using MutePushCallback = std::function<void(const std::string&,
 struct BusinessAnswerCallbacks {
   BusinessAnswerCallbacks();
   BusinessAnswerCallbacks(const BusinessAnswerCallbacks&);
+  BusinessAnswerCallbacks& operator=(const BusinessAnswerCallbacks&);
   ~BusinessAnswerCallbacks();
 
   // 5 / 6: the conference launcher taken or given up (result or account,

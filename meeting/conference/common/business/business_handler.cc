@@ -23,6 +23,8 @@ constexpr int32_t kFlowStatisticsTicks = 20;
 
 BusinessCallbacks::BusinessCallbacks() = default;
 BusinessCallbacks::BusinessCallbacks(const BusinessCallbacks&) = default;
+BusinessCallbacks& BusinessCallbacks::operator=(const BusinessCallbacks&) =
+    default;
 BusinessCallbacks::~BusinessCallbacks() = default;
 
 StartworkInfo::StartworkInfo() = default;

@@ -85,6 +85,7 @@ struct EntryConfInfo {
 struct BusinessCallbacks : BusinessAnswerCallbacks {
   BusinessCallbacks();
   BusinessCallbacks(const BusinessCallbacks&);
+  BusinessCallbacks& operator=(const BusinessCallbacks&);
   ~BusinessCallbacks();
 
   // 2: the entered room's connection was lost (error).

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -18,80 +19,14 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_module_offers.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_layout_buttons.h"
 
 namespace conf {
 namespace {
 
 ConfLayoutDialog* g_instance = nullptr;
 
-constexpr int kStandardLayoutCode = 1;
-constexpr int kTrainingLayoutCode = 2;
-constexpr int kFreeScreenCode = 13;
 constexpr int kFirstScreenLayout = 3;
-
-struct LayoutButton {
-  const char* object_name;
-  const char* text;
-  const char* tool_tip;
-  int code;
-  int row;
-  int column;
-};
-
-constexpr LayoutButton kMainLayoutButtons[] = {
-    {"standard_button", QT_TRANSLATE_NOOP("QObject", "Standard_layout"),
-     QT_TRANSLATE_NOOP("QObject", "Standard layout"), kStandardLayoutCode, 0,
-     0},
-    {"training_button", QT_TRANSLATE_NOOP("QObject", "Training_layout"),
-     QT_TRANSLATE_NOOP("QObject", "Training layout"), kTrainingLayoutCode, 0,
-     1},
-};
-
-constexpr LayoutButton kScreenLayoutButtons[] = {
-    {"self_adaption_screen_button",
-     QT_TRANSLATE_NOOP("QObject", "Self_adaption"),
-     QT_TRANSLATE_NOOP("QObject", "Self adaption screen"), 20, 0, 0},
-    {"one_screen_button", QT_TRANSLATE_NOOP("QObject", "One_screen"),
-     QT_TRANSLATE_NOOP("QObject", "One screen"), 14, 0, 1},
-    {"two_screen_button", QT_TRANSLATE_NOOP("QObject", "Two_screen"),
-     QT_TRANSLATE_NOOP("QObject", "Two screen"), 15, 0, 2},
-    {"four_screen_button", QT_TRANSLATE_NOOP("QObject", "Four_screen"),
-     QT_TRANSLATE_NOOP("QObject", "Four screen"), 16, 0, 3},
-    {"nine_screen_button", QT_TRANSLATE_NOOP("QObject", "Nine_screen"),
-     QT_TRANSLATE_NOOP("QObject", "Nine screen"), 17, 0, 4},
-    {"sixteen_screen_button", QT_TRANSLATE_NOOP("QObject", "Sixteen_screen"),
-     QT_TRANSLATE_NOOP("QObject", "Sixteen screen"), 18, 1, 0},
-    {"twentyfive_screen_button",
-     QT_TRANSLATE_NOOP("QObject", "TwentyFive_screen"),
-     QT_TRANSLATE_NOOP("QObject", "TwentyFive screen"), 19, 1, 1},
-    {"positive_triangle_button",
-     QT_TRANSLATE_NOOP("QObject", "Positive_triangle"),
-     QT_TRANSLATE_NOOP("QObject", "Positive triangle"), 7, 1, 2},
-    {"inverted_triangle_button",
-     QT_TRANSLATE_NOOP("QObject", "Inverted_triangle"),
-     QT_TRANSLATE_NOOP("QObject", "Inverted triangle"), 8, 1, 3},
-    {"l_screen_button", QT_TRANSLATE_NOOP("QObject", "L_screen"),
-     QT_TRANSLATE_NOOP("QObject", "L screen"), 3, 1, 4},
-    {"reverse_l_screen_button",
-     QT_TRANSLATE_NOOP("QObject", "Reverse_L_screen"),
-     QT_TRANSLATE_NOOP("QObject", "Reverse L screen"), 4, 2, 0},
-    {"ring_screen_button", QT_TRANSLATE_NOOP("QObject", "Ring_screen"),
-     QT_TRANSLATE_NOOP("QObject", "Ring screen"), 5, 2, 1},
-    {"pip_screen_button", QT_TRANSLATE_NOOP("QObject", "PiP_screen"),
-     QT_TRANSLATE_NOOP("QObject", "PiP screen"), 6, 2, 2},
-    {"main_screen_left_button",
-     QT_TRANSLATE_NOOP("QObject", "Main_screen_(left)"),
-     QT_TRANSLATE_NOOP("QObject", "Main screen (left)"), 9, 2, 3},
-    {"main_screen_right_button",
-     QT_TRANSLATE_NOOP("QObject", "Main_screen_(right)"),
-     QT_TRANSLATE_NOOP("QObject", "Main screen (right)"), 10, 2, 4},
-    {"one_to_n_screen_button", QT_TRANSLATE_NOOP("QObject", "One_to_n_screen"),
-     QT_TRANSLATE_NOOP("QObject", "One to n screen"), 11, 3, 0},
-    {"two_to_n_screen_button", QT_TRANSLATE_NOOP("QObject", "Two_to_n_screen"),
-     QT_TRANSLATE_NOOP("QObject", "Two to n screen"), 12, 3, 1},
-    {"free_screen_button", QT_TRANSLATE_NOOP("QObject", "Free_screen"),
-     QT_TRANSLATE_NOOP("QObject", "Free screen"), kFreeScreenCode, 3, 2},
-};
 
 QString LayoutText(const char* text) {
   return QCoreApplication::translate("QObject", text);
@@ -102,6 +37,17 @@ QPushButton* MakeLayoutButton(const LayoutButton& spec,
                               QWidget* parent) {
   auto* button = new QPushButton(LayoutText(spec.text), parent);
   button->setObjectName(QString::fromLatin1(spec.object_name));
+  // The picture of the layout above its caption; the checked layout's
+  // picture is drawn in the accent colour.
+  const ConfTheme theme = ConfDataCenter::GetInstance(true)->theme();
+  const QString picture = QString::fromLatin1(spec.picture);
+  QIcon icon;
+  icon.addFile(theme.GetThemeImagePath(picture + QStringLiteral(".png")),
+               QSize(), QIcon::Normal, QIcon::Off);
+  icon.addFile(
+      theme.GetThemeImagePath(picture + QStringLiteral("_checked.png")),
+      QSize(), QIcon::Normal, QIcon::On);
+  button->setIcon(icon);
   button->setToolTip(LayoutText(spec.tool_tip));
   button->setCheckable(true);
   button->setChecked(checked);
@@ -113,7 +59,7 @@ ConfControlCenter* LayoutDialogControlCenter() {
 }
 
 bool IsLayoutDialogMainLayout(int32_t code) {
-  return code == kStandardLayoutCode || code == kTrainingLayoutCode;
+  return code == kStandardLayout || code == kTrainingLayout;
 }
 
 }  // namespace
@@ -183,6 +129,16 @@ void ConfLayoutDialog::SetupContent(QWidget* workspace) {
   for (int i = 0; i < screens; ++i)
     AddScreenPage(i);
   list->setCurrentRow(0);
+}
+
+void ConfLayoutDialog::showEvent(QShowEvent* event) {
+  CustomDialog::showEvent(event);
+  // Not adjustSize(), which keeps a window within two thirds of the
+  // screen: the whole screen's available area is the bound.
+  QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+  if (QScreen* screen = this->screen())
+    wanted = wanted.boundedTo(screen->availableGeometry().size());
+  resize(wanted);
 }
 
 void ConfLayoutDialog::AddScreenPage(int screen_index) {
@@ -318,7 +274,7 @@ void ConfLayoutPage::OnStartScreenClicked(int id) {
   cc->CreateScreenFrame(frame_index_);
   int code = screen_layout_group_->checkedId();
   if (code < 0) {
-    code = kFreeScreenCode;
+    code = kFreeScreenLayout;
     if (const ConfSettingData* settings = center->settings();
         settings && frame_index_ < kSettingFrameCount) {
       const int32_t stored = settings->general.frame_layout.value[frame_index_];

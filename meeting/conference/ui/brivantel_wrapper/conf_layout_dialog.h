@@ -19,6 +19,7 @@
 #include "widgets/widget_manager.h"
 
 class QButtonGroup;
+class QShowEvent;
 
 namespace conf {
 
@@ -47,6 +48,10 @@ class ConfLayoutDialog : public CustomDialog,
 
  protected:
   void SetupContent(QWidget* workspace) override;
+  // The buttons ask for the width of their captions and pictures once the
+  // theme's sheet is applied, which is at the first show: the dialog then
+  // takes the size they ask for.
+  void showEvent(QShowEvent* event) override;
 
  private:
   explicit ConfLayoutDialog(QWidget* parent);

@@ -5,6 +5,7 @@
 // Outside any namespace, as Qt's registration functions are.
 static void InitConfResourcesOnce() {
   Q_INIT_RESOURCE(conf_ui_resources);
+  Q_INIT_RESOURCE(conf_ui_pictures);
 }
 
 namespace conf {

@@ -1,13 +1,17 @@
 // The text chat's widgets, title, buttons and receiver list.
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
@@ -23,10 +27,21 @@
 namespace conf {
 namespace {
 
+// The chat input is at least this tall and always two lines of its font.
 constexpr int kInputHeight = 28;
+constexpr int kInputLines = 2;
 constexpr int kMaxVisibleReceivers = 10;
 // The own role that may read the chat but not write to it.
 constexpr uint32_t kReadOnlyRole = 1;
+
+// Two lines of the edit's font with its document margins and a frame of
+// up to two pixels a side.
+int InputHeight(const QTextEdit& edit) {
+  const int lines = kInputLines * QFontMetrics(edit.font()).lineSpacing();
+  const int margins =
+      2 * static_cast<int>(edit.document()->documentMargin()) + 2 * 2;
+  return std::max(kInputHeight, lines + margins);
+}
 
 ConfTextMessageWindow*& TextMessageInstance() {
   static ConfTextMessageWindow* instance = nullptr;
@@ -138,8 +153,8 @@ void ConfTextMessageWindow::InitUI() {
   input_row->setContentsMargins(5, 5, 5, 5);
   input_edit_ = new MessageTextEdit(this);
   input_edit_->setObjectName(QStringLiteral("input_edit"));
-  input_edit_->setFixedHeight(kInputHeight);
   input_edit_->setFont(ChatFont());
+  input_edit_->setFixedHeight(InputHeight(*input_edit_));
   input_edit_->setEnabled(enabled);
   connect(input_edit_, &MessageTextEdit::sig_SendMessage, this,
           &ConfTextMessageWindow::OnSendMessage);

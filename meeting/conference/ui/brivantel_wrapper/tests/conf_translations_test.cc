@@ -70,12 +70,14 @@ TEST_F(ConfTranslationsTest, TheChosenLanguagesTextsAreInstalledAndRemoved) {
 }
 
 // The participants window's and the text chat's texts in both Chinese
-// languages; English keeps the source texts.
+// languages; English keeps the source texts, except that a key with an
+// underscore becomes its caption.
 TEST_F(ConfTranslationsTest, TheSideWindowsTextsAreTranslated) {
   struct Case {
     const char* source;
     const char* zh_cn;
     const char* zh_tw;
+    const char* en = nullptr;  // the source text when null
   } const kCases[] = {
       {"Participants(%1)", "参会人(%1)", "參會人(%1)"},
       {"Text message(%1)", "文字聊天(%1)", "文字聊天(%1)"},
@@ -89,17 +91,17 @@ TEST_F(ConfTranslationsTest, TheSideWindowsTextsAreTranslated) {
       {"Account(%1)", "账号(%1)", "帳號(%1)"},
       {"%1 said to %2:(%3)[%4]", "%1 对 %2 说:(%3)[%4]",
        "%1 對 %2 說:(%3)[%4]"},
-      {"emoji_Raise hands", "举手", "舉手"},
+      {"emoji_Raise hands", "举手", "舉手", "Raise hands"},
   };
   for (const char* language : {"zh-CN", "zh-TW", "en"}) {
     SCOPED_TRACE(language);
     ConfTranslators translators;
     translators.Load(BuiltResources(), language);
     for (const Case& c : kCases) {
-      const std::string expected = std::string(language) == "zh-CN" ? c.zh_cn
-                                   : std::string(language) == "zh-TW"
-                                       ? c.zh_tw
-                                       : c.source;
+      const std::string expected = std::string(language) == "zh-CN"   ? c.zh_cn
+                                   : std::string(language) == "zh-TW" ? c.zh_tw
+                                   : c.en != nullptr                  ? c.en
+                                                     : c.source;
       EXPECT_EQ(QCoreApplication::translate("QObject", c.source),
                 QString::fromUtf8(expected.c_str()))
           << c.source;

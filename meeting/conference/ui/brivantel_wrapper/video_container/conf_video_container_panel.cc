@@ -13,6 +13,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/base_native_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_screen_layouts.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_area_services.h"
 
 namespace conf {
@@ -27,40 +28,18 @@ constexpr int kMaxFollowingCells = 25;
 // static
 ConfVideoContainerPanel::LayoutSpec ConfVideoContainerPanel::LayoutOf(
     int code) {
-  struct Row {
-    int code;
-    LayoutSpec spec;
-  };
-  static constexpr Row kRows[] = {
-      {1, {5, -1, true}},    {2, {4, 2, false}},   {3, {1, -1, true}},
-      {4, {2, -1, true}},    {5, {3, -1, true}},   {6, {4, 2, false}},
-      {7, {7, -1, false}},   {8, {8, -1, false}},  {9, {9, -1, false}},
-      {10, {10, -1, false}}, {11, {11, -1, true}}, {12, {12, -1, true}},
-      {13, {0, -1, true}},   {14, {0, 1, false}},  {15, {6, -1, false}},
-      {16, {0, 4, false}},   {17, {0, 9, false}},  {18, {0, 16, false}},
-      {19, {0, 25, false}},  {20, {13, -1, true}},
-  };
-  for (const Row& row : kRows) {
+  for (const ScreenLayoutRow& row : kScreenLayouts) {
     if (row.code == code)
-      return row.spec;
+      return LayoutSpec{row.type, row.fixed, row.follows};
   }
   return LayoutSpec();
 }
 
 // static
 int ConfVideoContainerPanel::CellBound(const LayoutSpec& spec) {
-  switch (spec.type) {
-    case 6:
-      return 2;
-    case 7:
-    case 8:
-      return 3;
-    case 9:
-    case 10:
-      return 5;
-    default:
-      return spec.fixed > 0 ? spec.fixed : kMaxFollowingCells;
-  }
+  if (const int places = FixedPlacesOfLayoutType(spec.type))
+    return places;
+  return spec.fixed > 0 ? spec.fixed : kMaxFollowingCells;
 }
 
 ConfVideoContainerPanel::ConfVideoContainerPanel(int frame_index,

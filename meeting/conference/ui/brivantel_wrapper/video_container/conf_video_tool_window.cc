@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 
 namespace conf {
@@ -81,8 +82,21 @@ void ConfVideoToolWindow::InitUI() {
   row->addStretch(0);
   auto* close = new QPushButton(this);
   close->setObjectName(QStringLiteral("close_video_button"));
+  close->setToolTip(QObject::tr("Close"));
   buttons_->addButton(close, kCloseButton);
   row->addWidget(close, 0, Qt::AlignCenter);
+  if (kind_ == 0) {
+    auto* more = new QPushButton(this);
+    more->setObjectName(QStringLiteral("more_button"));
+    // The more video settings open in a window of their own, which this
+    // version may not have yet.
+    const bool available = IsWindowAvailable(ConfWindow::kMoreVideoSetting);
+    more->setEnabled(available);
+    more->setToolTip(available ? QObject::tr("More video setting")
+                               : UnavailableWindowToolTip());
+    buttons_->addButton(more, kMoreButton);
+    row->addWidget(more, 0, Qt::AlignCenter);
+  }
 
   close_timer_ = new QTimer(this);
   close_timer_->setSingleShot(true);

@@ -2,6 +2,1337 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>ConfDataCenter</name>
+    <message>
+        <source>Stereo mixer</source>
+        <translation>Stereo mixer</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Error param!</source>
+        <translation>Error param!</translation>
+    </message>
+    <message>
+        <source>Init data error!</source>
+        <translation>Init data error!</translation>
+    </message>
+    <message>
+        <source>Select speakers</source>
+        <translation>Select speakers</translation>
+    </message>
+    <message>
+        <source>Select microphone</source>
+        <translation>Select microphone</translation>
+    </message>
+    <message>
+        <source>Audio test</source>
+        <translation>Audio test</translation>
+    </message>
+    <message>
+        <source>More audio setting</source>
+        <translation>More audio setting</translation>
+    </message>
+    <message>
+        <source>Speak volume: %1</source>
+        <translation>Speak volume: %1</translation>
+    </message>
+    <message>
+        <source>Mic volume: %1</source>
+        <translation>Mic volume: %1</translation>
+    </message>
+    <message>
+        <source>Not available in this version</source>
+        <translation>Not available in this version</translation>
+    </message>
+    <message>
+        <source>Check upgrade</source>
+        <translation>Check upgrade</translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation>Current version:</translation>
+    </message>
+    <message>
+        <source>Latest version:</source>
+        <translation>Latest version:</translation>
+    </message>
+    <message>
+        <source>Upgrade now</source>
+        <translation>Upgrade now</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The current product must be upgraded to log in.</source>
+        <translation>The current product must be upgraded to log in.</translation>
+    </message>
+    <message>
+        <source>The current product has a new version to update.</source>
+        <translation>The current product has a new version to update.</translation>
+    </message>
+    <message>
+        <source>Start the upgrade program failure!</source>
+        <translation>Start the upgrade program failure!</translation>
+    </message>
+    <message>
+        <source>Video sharing is not allowed in the current conference room.</source>
+        <translation>Video sharing is not allowed in the current conference room.</translation>
+    </message>
+    <message>
+        <source>Share video failure! %1(Error code %2)</source>
+        <translation>Share video failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop share video failure! %1(Error code %2)</source>
+        <translation>Stop share video failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Switch main video failure! %1(Error code %2)</source>
+        <translation>Switch main video failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum number of files that can be uploaded to a file share.</source>
+        <translation>Exceeded the maximum number of files that can be uploaded to a file share.</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum file size that a file share can upload.</source>
+        <translation>Exceeded the maximum file size that a file share can upload.</translation>
+    </message>
+    <message>
+        <source>Lock conference failure! %1(Error code %2)</source>
+        <translation>Lock conference failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Unlocked conference failure! %1(Error code %2)</source>
+        <translation>Unlocked conference failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Current conference room is locked.</source>
+        <translation>Current conference room is locked.</translation>
+    </message>
+    <message>
+        <source>Current conference room unlocked.</source>
+        <translation>Current conference room unlocked.</translation>
+    </message>
+    <message>
+        <source>Set conference management mode failure! %1(Error code %2)</source>
+        <translation>Set conference management mode failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>The current conference room is set as free speech mode by the administrator.</source>
+        <translation>The current conference room is set as free speech mode by the administrator.</translation>
+    </message>
+    <message>
+        <source>The current conference room is set as management speech mode by the administrator.</source>
+        <translation>The current conference room is set as management speech mode by the administrator.</translation>
+    </message>
+    <message>
+        <source>Prohibit text message failure! %1(Error code %2)</source>
+        <translation>Prohibit text message failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Allow text message failure! %1(Error code %2)</source>
+        <translation>Allow text message failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit text message.</source>
+        <translation>Current conference room prohibit text message.</translation>
+    </message>
+    <message>
+        <source>Current conference room allow text message.</source>
+        <translation>Current conference room allow text message.</translation>
+    </message>
+    <message>
+        <source>Prohibit record failure! %1(Error code %2)</source>
+        <translation>Prohibit record failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Allow record failure! %1(Error code %2)</source>
+        <translation>Allow record failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit record.</source>
+        <translation>Current conference room prohibit record.</translation>
+    </message>
+    <message>
+        <source>Current conference room allow record.</source>
+        <translation>Current conference room allow record.</translation>
+    </message>
+    <message>
+        <source>Lock screen failure! %1(Error code %2)</source>
+        <translation>Lock screen failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Unlock screen failure! %1(Error code %2)</source>
+        <translation>Unlock screen failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Current conference room lock screen.</source>
+        <translation>Current conference room lock screen.</translation>
+    </message>
+    <message>
+        <source>Current conference room unlock screen.</source>
+        <translation>Current conference room unlock screen.</translation>
+    </message>
+    <message>
+        <source>Prohibit speech failure! %1(Error code %2)</source>
+        <translation>Prohibit speech failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Allow speech failure! %1(Error code %2)</source>
+        <translation>Allow speech failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit speech.</source>
+        <translation>Current conference room prohibit speech.</translation>
+    </message>
+    <message>
+        <source>Current conference room allow speech.</source>
+        <translation>Current conference room allow speech.</translation>
+    </message>
+    <message>
+        <source>Set conference all mute failure! %1(Error code %2)</source>
+        <translation>Set conference all mute failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Set conference unmute failure! %1(Error code %2)</source>
+        <translation>Set conference unmute failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Current conference room mute.</source>
+        <translation>Current conference room mute.</translation>
+    </message>
+    <message>
+        <source>Current conference room unmute.</source>
+        <translation>Current conference room unmute.</translation>
+    </message>
+    <message>
+        <source>Prohibit live failure! %1(Error code %2)</source>
+        <translation>Prohibit live failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Allow live failure! %1(Error code %2)</source>
+        <translation>Allow live failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit live.</source>
+        <translation>Current conference room prohibit live.</translation>
+    </message>
+    <message>
+        <source>Current conference room allow live.</source>
+        <translation>Current conference room allow live.</translation>
+    </message>
+    <message>
+        <source>Force meeting synchronization failure! %1(Error code %2)</source>
+        <translation>Force meeting synchronization failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Cancel force meeting synchronization failure! %1(Error code %2)</source>
+        <translation>Cancel force meeting synchronization failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Current conference room force meeting synchronization.</source>
+        <translation>Current conference room force meeting synchronization.</translation>
+    </message>
+    <message>
+        <source>Current conference room canel force meeting synchronization.</source>
+        <translation>Current conference room cancel force meeting synchronization.</translation>
+    </message>
+    <message>
+        <source>Cancel speak failure! %1(Error code %2)</source>
+        <translation>Cancel speak failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Apply speak failure! %1(Error code %2)</source>
+        <translation>Apply speak failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker operate failure! %1(Error code %2)</source>
+        <translation>Cancel keynote speaker operate failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker operate failure! %1(Error code %2)</source>
+        <translation>Apply keynote speaker operate failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Prompt</translation>
+    </message>
+    <message>
+        <source>The current conference room is being synchronized, unable to video round tour.</source>
+        <translation>The current conference room is being synchronized, unable to video round tour.</translation>
+    </message>
+    <message>
+        <source>%1 screen</source>
+        <translation>%1 screen</translation>
+    </message>
+    <message>
+        <source>Enter conference room failure! %1(Error code %2)</source>
+        <translation>Enter conference room failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Disconnect from the server! %1(Error code %2)</source>
+        <translation>Disconnect from the server! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Standard_layout</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Standard layout</source>
+        <translation>Standard layout</translation>
+    </message>
+    <message>
+        <source>Training_layout</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>Training layout</source>
+        <translation>Training layout</translation>
+    </message>
+    <message>
+        <source>Self_adaption</source>
+        <translation>Adaptive</translation>
+    </message>
+    <message>
+        <source>Self adaption screen</source>
+        <translation>Self adaption screen</translation>
+    </message>
+    <message>
+        <source>One_screen</source>
+        <translation>1 screen</translation>
+    </message>
+    <message>
+        <source>One screen</source>
+        <translation>One screen</translation>
+    </message>
+    <message>
+        <source>Two_screen</source>
+        <translation>2 screens</translation>
+    </message>
+    <message>
+        <source>Two screen</source>
+        <translation>Two screens</translation>
+    </message>
+    <message>
+        <source>Four_screen</source>
+        <translation>4 screens</translation>
+    </message>
+    <message>
+        <source>Four screen</source>
+        <translation>Four screens</translation>
+    </message>
+    <message>
+        <source>Nine_screen</source>
+        <translation>9 screens</translation>
+    </message>
+    <message>
+        <source>Nine screen</source>
+        <translation>Nine screens</translation>
+    </message>
+    <message>
+        <source>Sixteen_screen</source>
+        <translation>16 screens</translation>
+    </message>
+    <message>
+        <source>Sixteen screen</source>
+        <translation>Sixteen screens</translation>
+    </message>
+    <message>
+        <source>TwentyFive_screen</source>
+        <translation>25 screens</translation>
+    </message>
+    <message>
+        <source>TwentyFive screen</source>
+        <translation>Twenty-five screens</translation>
+    </message>
+    <message>
+        <source>Positive_triangle</source>
+        <translation>Triangle</translation>
+    </message>
+    <message>
+        <source>Positive triangle</source>
+        <translation>Positive triangle</translation>
+    </message>
+    <message>
+        <source>Inverted_triangle</source>
+        <translation>Inverted triangle</translation>
+    </message>
+    <message>
+        <source>Inverted triangle</source>
+        <translation>Inverted triangle</translation>
+    </message>
+    <message>
+        <source>L_screen</source>
+        <translation>L shape</translation>
+    </message>
+    <message>
+        <source>L screen</source>
+        <translation>L screen</translation>
+    </message>
+    <message>
+        <source>Reverse_L_screen</source>
+        <translation>Reverse L</translation>
+    </message>
+    <message>
+        <source>Reverse L screen</source>
+        <translation>Reverse L screen</translation>
+    </message>
+    <message>
+        <source>Ring_screen</source>
+        <translation>Ring</translation>
+    </message>
+    <message>
+        <source>Ring screen</source>
+        <translation>Ring screen</translation>
+    </message>
+    <message>
+        <source>PiP_screen</source>
+        <translation>Picture in picture</translation>
+    </message>
+    <message>
+        <source>PiP screen</source>
+        <translation>PiP screen</translation>
+    </message>
+    <message>
+        <source>Main_screen_(left)</source>
+        <translation>Main (left)</translation>
+    </message>
+    <message>
+        <source>Main screen (left)</source>
+        <translation>Main screen (left)</translation>
+    </message>
+    <message>
+        <source>Main_screen_(right)</source>
+        <translation>Main (right)</translation>
+    </message>
+    <message>
+        <source>Main screen (right)</source>
+        <translation>Main screen (right)</translation>
+    </message>
+    <message>
+        <source>One_to_n_screen</source>
+        <translation>1 + N</translation>
+    </message>
+    <message>
+        <source>One to n screen</source>
+        <translation>One to n screen</translation>
+    </message>
+    <message>
+        <source>Two_to_n_screen</source>
+        <translation>2 + N</translation>
+    </message>
+    <message>
+        <source>Two to n screen</source>
+        <translation>Two to n screen</translation>
+    </message>
+    <message>
+        <source>Free_screen</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>Free screen</source>
+        <translation>Free screen</translation>
+    </message>
+    <message>
+        <source>Swith layout</source>
+        <translation>Switch layout</translation>
+    </message>
+    <message>
+        <source>Start this screen</source>
+        <translation>Start this screen</translation>
+    </message>
+    <message>
+        <source>The system will automatically exit in 10 seconds.</source>
+        <translation>The system will automatically exit in 10 seconds.</translation>
+    </message>
+    <message>
+        <source>%v second</source>
+        <translation>%v second</translation>
+    </message>
+    <message>
+        <source>Immediately leave</source>
+        <translation>Immediately leave</translation>
+    </message>
+    <message>
+        <source>Conference login</source>
+        <translation>Conference login</translation>
+    </message>
+    <message>
+        <source>Account nickname:</source>
+        <translation>Account nickname:</translation>
+    </message>
+    <message>
+        <source>Conference password:</source>
+        <translation>Conference password:</translation>
+    </message>
+    <message>
+        <source>Enter_conf</source>
+        <translation>Enter conference</translation>
+    </message>
+    <message>
+        <source>Checking for upgrade, please wait.</source>
+        <translation>Checking for upgrade, please wait.</translation>
+    </message>
+    <message>
+        <source>Please input conference room password.</source>
+        <translation>Please input conference room password.</translation>
+    </message>
+    <message>
+        <source>Account nickname cannot be empty!</source>
+        <translation>Account nickname cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Entering the conference room, please wait.</source>
+        <translation>Entering the conference room, please wait.</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>Conference monitoring</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>Switch server</translation>
+    </message>
+    <message>
+        <source>Modify nickname</source>
+        <translation>Modify nickname</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator</source>
+        <translation>Apply temp administrator</translation>
+    </message>
+    <message>
+        <source>Refuse synchronization</source>
+        <translation>Refuse synchronization</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>More function</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>System setting</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>Exit conference</translation>
+    </message>
+    <message>
+        <source>Please enter the new nickname:</source>
+        <translation>Please enter the new nickname:</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Modify nickname failure! %1(Error code %2)</source>
+        <translation>Modify nickname failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Please enter the temporary administrator application code:</source>
+        <translation>Please enter the temporary administrator application code:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator failure! %1(Error code %2)</source>
+        <translation>Apply temp administrator failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>More functions</source>
+        <translation>More functions</translation>
+    </message>
+    <message>
+        <source>Video rounds</source>
+        <translation>Video rounds</translation>
+    </message>
+    <message>
+        <source>Vote</source>
+        <translation>Vote</translation>
+    </message>
+    <message>
+        <source>Group discussion</source>
+        <translation>Group discussion</translation>
+    </message>
+    <message>
+        <source>Conference operations</source>
+        <translation>Conference operations</translation>
+    </message>
+    <message>
+        <source>Conference management</source>
+        <translation>Conference management</translation>
+    </message>
+    <message>
+        <source>Roll call</source>
+        <translation>Roll call</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>Clearance</source>
+        <translation>Clearance</translation>
+    </message>
+    <message>
+        <source>End the meeting</source>
+        <translation>End the meeting</translation>
+    </message>
+    <message>
+        <source>Conference setting</source>
+        <translation>Conference setting</translation>
+    </message>
+    <message>
+        <source>Conf_authority</source>
+        <translation>Conference authority</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Subtitles</translation>
+    </message>
+    <message>
+        <source>Make sure to clearance?</source>
+        <translation>Make sure to clearance?</translation>
+    </message>
+    <message>
+        <source>Clearance failure! %1(Error code %2)</source>
+        <translation>Clearance failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>It is forbidden to end the meeting during group discussion.</source>
+        <translation>It is forbidden to end the meeting during group discussion.</translation>
+    </message>
+    <message>
+        <source>Do you want to close this meeting now? (room will be deleted)</source>
+        <translation>Do you want to close this meeting now? (room will be deleted)</translation>
+    </message>
+    <message>
+        <source>End conference failure! %1(Error code %2)</source>
+        <translation>End conference failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Start server recording failure! %1(Error code %2)</source>
+        <translation>Start server recording failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop server recording failure! %1(Error code %2)</source>
+        <translation>Stop server recording failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>It is forbidden to lock the meeting room during group discussion.</source>
+        <translation>It is forbidden to lock the meeting room during group discussion.</translation>
+    </message>
+    <message>
+        <source>Stop round tour</source>
+        <translation>Stop round tour</translation>
+    </message>
+    <message>
+        <source>Video round tour</source>
+        <translation>Video round tour</translation>
+    </message>
+    <message>
+        <source>Stop_live</source>
+        <translation>Stop live</translation>
+    </message>
+    <message>
+        <source>Conf_live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>Stop record</translation>
+    </message>
+    <message>
+        <source>Server record</source>
+        <translation>Server record</translation>
+    </message>
+    <message>
+        <source>Unlock room</source>
+        <translation>Unlock room</translation>
+    </message>
+    <message>
+        <source>Lock room</source>
+        <translation>Lock room</translation>
+    </message>
+    <message>
+        <source>The screen annotation has been saved.</source>
+        <translation>The screen annotation has been saved.</translation>
+    </message>
+    <message>
+        <source>The meeting recording has been saved.</source>
+        <translation>The meeting recording has been saved.</translation>
+    </message>
+    <message>
+        <source>The video screenshot has been saved.</source>
+        <translation>The video screenshot has been saved.</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation>Send to:</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>Emoji</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Text message</source>
+        <translation>Text message</translation>
+    </message>
+    <message>
+        <source>Text message(%1)</source>
+        <translation>Text message(%1)</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Account(%1)</source>
+        <translation>Account(%1)</translation>
+    </message>
+    <message>
+        <source>The user is not online.</source>
+        <translation>The user is not online.</translation>
+    </message>
+    <message>
+        <source>%1 say: (%2)</source>
+        <translation>%1 say: (%2)</translation>
+    </message>
+    <message>
+        <source>%1 said to %2:(%3)[%4]</source>
+        <translation>%1 said to %2:(%3)[%4]</translation>
+    </message>
+    <message>
+        <source>Private chat</source>
+        <translation>Private chat</translation>
+    </message>
+    <message>
+        <source>%1 said to %2:(%3)</source>
+        <translation>%1 said to %2:(%3)</translation>
+    </message>
+    <message>
+        <source>Select video device</source>
+        <translation>Select video device</translation>
+    </message>
+    <message>
+        <source>More video setting</source>
+        <translation>More video setting</translation>
+    </message>
+    <message>
+        <source>Video round tour setting</source>
+        <translation>Video round tour setting</translation>
+    </message>
+    <message>
+        <source>Round tour screen:</source>
+        <translation>Round tour screen:</translation>
+    </message>
+    <message>
+        <source>Round tour window count:</source>
+        <translation>Round tour window count:</translation>
+    </message>
+    <message>
+        <source>Round video display duration:</source>
+        <translation>Round video display duration:</translation>
+    </message>
+    <message>
+        <source> second</source>
+        <translation> second</translation>
+    </message>
+    <message>
+        <source>Round tour account:</source>
+        <translation>Round tour account:</translation>
+    </message>
+    <message>
+        <source>Round tour speaker</source>
+        <translation>Round tour speaker</translation>
+    </message>
+    <message>
+        <source>Round tour non speaker</source>
+        <translation>Round tour non speaker</translation>
+    </message>
+    <message>
+        <source>Round tour owner</source>
+        <translation>Round tour owner</translation>
+    </message>
+    <message>
+        <source>Main video</source>
+        <translation>Main video</translation>
+    </message>
+    <message>
+        <source>All video</source>
+        <translation>All video</translation>
+    </message>
+    <message>
+        <source>Turn off all open videos before round tour</source>
+        <translation>Turn off all open videos before round tour</translation>
+    </message>
+    <message>
+        <source>Start round tour</source>
+        <translation>Start round tour</translation>
+    </message>
+    <message>
+        <source>UI error!</source>
+        <translation>UI error!</translation>
+    </message>
+    <message>
+        <source>Video round tour window count cannot be empty!</source>
+        <translation>Video round tour window count cannot be empty!</translation>
+    </message>
+    <message>
+        <source>There&apos;s not enough video for the round tour!</source>
+        <translation>There's not enough video for the round tour!</translation>
+    </message>
+    <message>
+        <source>Waiting room</source>
+        <translation>Waiting room</translation>
+    </message>
+    <message>
+        <source>The current conference room has been locked and the administrator has been informed. Please wait for the administrator to handle.</source>
+        <translation>The current conference room has been locked and the administrator has been informed. Please wait for the administrator to handle.</translation>
+    </message>
+    <message>
+        <source>Waiting time:</source>
+        <translation>Waiting time:</translation>
+    </message>
+    <message>
+        <source>Audio and video test</source>
+        <translation>Audio and video test</translation>
+    </message>
+    <message>
+        <source>Sytem message</source>
+        <translation>System message</translation>
+    </message>
+    <message>
+        <source>Exit waiting room</source>
+        <translation>Exit waiting room</translation>
+    </message>
+    <message>
+        <source>Whether to exit the waiting room?</source>
+        <translation>Whether to exit the waiting room?</translation>
+    </message>
+    <message>
+        <source>The administrator has removed you from the waiting room.</source>
+        <translation>The administrator has removed you from the waiting room.</translation>
+    </message>
+    <message>
+        <source>System message:(%1)</source>
+        <translation>System message:(%1)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>emoji_Like</source>
+        <translation>Like</translation>
+    </message>
+    <message>
+        <source>emoji_OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>emoji_Applause</source>
+        <translation>Applause</translation>
+    </message>
+    <message>
+        <source>emoji_Raise hands</source>
+        <translation>Raise hands</translation>
+    </message>
+    <message>
+        <source>emoji_Flowers</source>
+        <translation>Flowers</translation>
+    </message>
+    <message>
+        <source>The image cannot be read.</source>
+        <translation>The image cannot be read.</translation>
+    </message>
+    <message>
+        <source>Press enter key to send message</source>
+        <translation>Press enter key to send message</translation>
+    </message>
+    <message>
+        <source>Press ctrl+enter key to send message</source>
+        <translation>Press ctrl+enter key to send message</translation>
+    </message>
+    <message>
+        <source>Participants(%1)</source>
+        <translation>Participants(%1)</translation>
+    </message>
+    <message>
+        <source>My device</source>
+        <translation>My device</translation>
+    </message>
+    <message>
+        <source>Cancel_speak</source>
+        <translation>Cancel speak</translation>
+    </message>
+    <message>
+        <source>Cancel speak</source>
+        <translation>Cancel speak</translation>
+    </message>
+    <message>
+        <source>Apply_speak</source>
+        <translation>Apply speak</translation>
+    </message>
+    <message>
+        <source>Apply speak</source>
+        <translation>Apply speak</translation>
+    </message>
+    <message>
+        <source>Cancel_keynote</source>
+        <translation>Cancel keynote</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker</source>
+        <translation>Cancel keynote speaker</translation>
+    </message>
+    <message>
+        <source>Apply_keynote</source>
+        <translation>Apply keynote</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker</source>
+        <translation>Apply keynote speaker</translation>
+    </message>
+    <message>
+        <source>Cancel_share</source>
+        <translation>Cancel share</translation>
+    </message>
+    <message>
+        <source>Cancel share video</source>
+        <translation>Cancel share video</translation>
+    </message>
+    <message>
+        <source>Share_video</source>
+        <translation>Share video</translation>
+    </message>
+    <message>
+        <source>Share video</source>
+        <translation>Share video</translation>
+    </message>
+    <message>
+        <source>Stop_record</source>
+        <translation>Stop record</translation>
+    </message>
+    <message>
+        <source>Stop conference record</source>
+        <translation>Stop conference record</translation>
+    </message>
+    <message>
+        <source>Conf_record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Start conference record</source>
+        <translation>Start conference record</translation>
+    </message>
+    <message>
+        <source>You are set to speak by the administrator.</source>
+        <translation>You are set to speak by the administrator.</translation>
+    </message>
+    <message>
+        <source>Administrator rejected your application for speaking.</source>
+        <translation>Administrator rejected your application for speaking.</translation>
+    </message>
+    <message>
+        <source>Administrator cancelled your right to speak.</source>
+        <translation>Administrator cancelled your right to speak.</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker failure! %1(Error code %2)</source>
+        <translation>Apply keynote speaker failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker failure! %1(Error code %2)</source>
+        <translation>Cancel keynote speaker failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>You are set to keynote speaker by the administrator.</source>
+        <translation>You are set to keynote speaker by the administrator.</translation>
+    </message>
+    <message>
+        <source>Administrator rejected your application for keynote speaker.</source>
+        <translation>Administrator rejected your application for keynote speaker.</translation>
+    </message>
+    <message>
+        <source>Administrator cancelled your right to keynote speaker.</source>
+        <translation>Administrator cancelled your right to keynote speaker.</translation>
+    </message>
+    <message>
+        <source>Main menu</source>
+        <translation>Main menu</translation>
+    </message>
+    <message>
+        <source>Video screen</source>
+        <translation>Video screen</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Media player</source>
+        <translation>Media player</translation>
+    </message>
+    <message>
+        <source>File share</source>
+        <translation>File share</translation>
+    </message>
+    <message>
+        <source>Screen share</source>
+        <translation>Screen share</translation>
+    </message>
+    <message>
+        <source>Conference record</source>
+        <translation>Conference record</translation>
+    </message>
+    <message>
+        <source>Exit group</source>
+        <translation>Exit group</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Exit discussion group</source>
+        <translation>Exit discussion group</translation>
+    </message>
+    <message>
+        <source>You have been authorized to operate data.</source>
+        <translation>You have been authorized to operate data.</translation>
+    </message>
+    <message>
+        <source>You have been cancelled data operation permission.</source>
+        <translation>You have been cancelled data operation permission.</translation>
+    </message>
+    <message>
+        <source>Administrator shared your video.</source>
+        <translation>Administrator shared your video.</translation>
+    </message>
+    <message>
+        <source>Administrator forbids your video.</source>
+        <translation>Administrator forbids your video.</translation>
+    </message>
+    <message>
+        <source>Authorization screen share failure! %1(Error code %2)</source>
+        <translation>Authorization screen share failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Cancel authorization screen share failure! %1(Error code %2)</source>
+        <translation>Cancel authorization screen share failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>The administrator canceled your screen sharing.</source>
+        <translation>The administrator canceled your screen sharing.</translation>
+    </message>
+    <message>
+        <source>The hot key %1 for %2 could not be registered.</source>
+        <translation>The hot key %1 for %2 could not be registered.</translation>
+    </message>
+    <message>
+        <source>You have entered the main venue.</source>
+        <translation>You have entered the main venue.</translation>
+    </message>
+    <message>
+        <source>You have entered the group discussion.</source>
+        <translation>You have entered the group discussion.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit the conference room?</source>
+        <translation>Are you sure you want to exit the conference room?</translation>
+    </message>
+    <message>
+        <source>You can choose to return to the main venue or exit the meeting room.</source>
+        <translation>You can choose to return to the main venue or exit the meeting room.</translation>
+    </message>
+    <message>
+        <source>Return venue</source>
+        <translation>Return venue</translation>
+    </message>
+    <message>
+        <source>The discussion group is not over yet. Do you want to exit the conference room?</source>
+        <translation>The discussion group is not over yet. Do you want to exit the conference room?</translation>
+    </message>
+    <message>
+        <source>The current meeting will end in %1 minutes %2 seconds!</source>
+        <translation>The current meeting will end in %1 minutes %2 seconds!</translation>
+    </message>
+    <message>
+        <source>The current meeting has ended.</source>
+        <translation>The current meeting has ended.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to kick (%1) out of the conference?</source>
+        <translation>Are you sure you want to kick (%1) out of the conference?</translation>
+    </message>
+    <message>
+        <source>Kickout account failure! %1(Error code %2)</source>
+        <translation>Kickout account failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>%1 is not available in this version.</source>
+        <translation>%1 is not available in this version.</translation>
+    </message>
+    <message>
+        <source>Voting</source>
+        <translation>Voting</translation>
+    </message>
+    <message>
+        <source>Screen sharing</source>
+        <translation>Screen sharing</translation>
+    </message>
+    <message>
+        <source>Start server recording.</source>
+        <translation>Start server recording.</translation>
+    </message>
+    <message>
+        <source>Stop server recording.</source>
+        <translation>Stop server recording.</translation>
+    </message>
+    <message>
+        <source>Enter the meeting failed! %1(Error code %2)</source>
+        <translation>Enter the meeting failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>The meeting has been locked, waiting for administrator approval.</source>
+        <translation>The meeting has been locked, waiting for administrator approval.</translation>
+    </message>
+    <message>
+        <source>The current meeting has been deleted.</source>
+        <translation>The current meeting has been deleted.</translation>
+    </message>
+    <message>
+        <source>Authorization speak failure! %1(Error code %2)</source>
+        <translation>Authorization speak failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Cancel authorization speak failure! %1(Error code %2)</source>
+        <translation>Cancel authorization speak failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Authorization data operate failure! %1(Error code %2)</source>
+        <translation>Authorization data operate failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Cancel authorization data operate failure! %1(Error code %2)</source>
+        <translation>Cancel authorization data operate failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator succsessful!</source>
+        <translation>Apply temp administrator successful!</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully invited out of the conference room by you!</source>
+        <translation>%1 has been successfully invited out of the conference room by you!</translation>
+    </message>
+    <message>
+        <source>End conference room failure! %1(Error code %2)</source>
+        <translation>End conference room failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Clearance successfully!</source>
+        <translation>Clearance successfully!</translation>
+    </message>
+    <message>
+        <source>You have been invited out of the meeting by the administrator.</source>
+        <translation>You have been invited out of the meeting by the administrator.</translation>
+    </message>
+    <message>
+        <source>About to quit the meeting! %1(Error code %2)</source>
+        <translation>About to quit the meeting! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Only default participants are allowed to enter the current conference room.</source>
+        <translation>Only default participants are allowed to enter the current conference room.</translation>
+    </message>
+    <message>
+        <source>Sign in failure! %1(Error code %2)</source>
+        <translation>Sign in failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Sign in successful!</source>
+        <translation>Sign in successful!</translation>
+    </message>
+    <message>
+        <source>The recording server is valid.</source>
+        <translation>The recording server is valid.</translation>
+    </message>
+    <message>
+        <source>The recording server is invalid.</source>
+        <translation>The recording server is invalid.</translation>
+    </message>
+    <message>
+        <source>The administrator mutes your microphone.</source>
+        <translation>The administrator mutes your microphone.</translation>
+    </message>
+    <message>
+        <source>The administrator turned on your microphone.</source>
+        <translation>The administrator turned on your microphone.</translation>
+    </message>
+    <message>
+        <source>The administrator mutes your speakers.</source>
+        <translation>The administrator mutes your speakers.</translation>
+    </message>
+    <message>
+        <source>The administrator turned on your speakers.</source>
+        <translation>The administrator turned on your speakers.</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Switch layout</source>
+        <translation>Switch layout</translation>
+    </message>
+    <message>
+        <source>The current conference room is locked</source>
+        <translation>The current conference room is locked</translation>
+    </message>
+    <message>
+        <source>Meeting time</source>
+        <translation>Meeting time</translation>
+    </message>
+    <message>
+        <source>Auto hide</source>
+        <translation>Auto hide</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>Fullscreen</translation>
+    </message>
+    <message>
+        <source>Hide video panel</source>
+        <translation>Hide video panel</translation>
+    </message>
+    <message>
+        <source>Hide right panel</source>
+        <translation>Hide right panel</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen</source>
+        <translation>Exit fullscreen</translation>
+    </message>
+    <message>
+        <source>Show video panel</source>
+        <translation>Show video panel</translation>
+    </message>
+    <message>
+        <source>Show right panel</source>
+        <translation>Show right panel</translation>
+    </message>
+    <message>
+        <source>Countdown to the end of the meeting: %1</source>
+        <translation>Countdown to the end of the meeting: %1</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>The current conference room property changes, video round tour has been stopped.</source>
+        <translation>The current conference room property changes, video round tour has been stopped.</translation>
+    </message>
+    <message>
+        <source>Search participants</source>
+        <translation>Search participants</translation>
+    </message>
+    <message>
+        <source>No relevant participants found</source>
+        <translation>No relevant participants found</translation>
+    </message>
+    <message>
+        <source>Speak seats</source>
+        <translation>Speak seats</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>Mute all</source>
+        <translation>Mute all</translation>
+    </message>
+    <message>
+        <source>Speak seats(%1)</source>
+        <translation>Speak seats(%1)</translation>
+    </message>
+    <message>
+        <source>You are disconnected from the conference network connection and are reconnecting...</source>
+        <translation>You are disconnected from the conference network connection and are reconnecting...</translation>
+    </message>
+    <message>
+        <source>Failed to open video.</source>
+        <translation>Failed to open video.</translation>
+    </message>
+    <message>
+        <source>The video window does not exist.</source>
+        <translation>The video window does not exist.</translation>
+    </message>
+    <message>
+        <source>The video window already exists.</source>
+        <translation>The video window already exists.</translation>
+    </message>
+    <message>
+        <source>The video cannot be displayed in current split mode.</source>
+        <translation>The video cannot be displayed in current split mode.</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Show sharer video only</source>
+        <translation>Show sharer video only</translation>
+    </message>
+    <message>
+        <source>Video screenshot failure! %1(Error code %2)</source>
+        <translation>Video screenshot failure! %1(Error code %2)</translation>
+    </message>
 </context>
 </TS>

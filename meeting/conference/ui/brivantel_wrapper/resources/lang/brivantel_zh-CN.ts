@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ConfDataCenter</name>
+    <message>
+        <source>Stereo mixer</source>
+        <translation>立体声混音</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Init data error!</source>
@@ -96,10 +103,6 @@
         <translation>当前会议室禁止文字聊天。</translation>
     </message>
     <message>
-        <source>Send text message failure! %1(Error code %2)</source>
-        <translation>发送文字消息失败！%1(错误码 %2)</translation>
-    </message>
-    <message>
         <source>Press enter key to send message</source>
         <translation>按 Enter 键发送消息</translation>
     </message>
@@ -126,6 +129,1210 @@
     <message>
         <source>emoji_Flowers</source>
         <translation>鲜花</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Error param!</source>
+        <translation>参数错误！</translation>
+    </message>
+    <message>
+        <source>Select speakers</source>
+        <translation>选择扬声器</translation>
+    </message>
+    <message>
+        <source>Select microphone</source>
+        <translation>选择麦克风</translation>
+    </message>
+    <message>
+        <source>Audio test</source>
+        <translation>音频测试</translation>
+    </message>
+    <message>
+        <source>More audio setting</source>
+        <translation>更多音频设置</translation>
+    </message>
+    <message>
+        <source>Speak volume: %1</source>
+        <translation>扬声器音量：%1</translation>
+    </message>
+    <message>
+        <source>Mic volume: %1</source>
+        <translation>麦克风音量：%1</translation>
+    </message>
+    <message>
+        <source>Check upgrade</source>
+        <translation>检查升级</translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Latest version:</source>
+        <translation>最新版本：</translation>
+    </message>
+    <message>
+        <source>Upgrade now</source>
+        <translation>立即升级</translation>
+    </message>
+    <message>
+        <source>The current product must be upgraded to log in.</source>
+        <translation>当前产品必须升级后才能登录。</translation>
+    </message>
+    <message>
+        <source>The current product has a new version to update.</source>
+        <translation>当前产品有新版本可以更新。</translation>
+    </message>
+    <message>
+        <source>Start the upgrade program failure!</source>
+        <translation>启动升级程序失败！</translation>
+    </message>
+    <message>
+        <source>Video sharing is not allowed in the current conference room.</source>
+        <translation>当前会议室不允许共享视频。</translation>
+    </message>
+    <message>
+        <source>Share video failure! %1(Error code %2)</source>
+        <translation>共享视频失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Stop share video failure! %1(Error code %2)</source>
+        <translation>停止共享视频失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Switch main video failure! %1(Error code %2)</source>
+        <translation>切换主视频失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum number of files that can be uploaded to a file share.</source>
+        <translation>已超过文件共享可上传的最大文件数。</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum file size that a file share can upload.</source>
+        <translation>已超过文件共享可上传的最大文件大小。</translation>
+    </message>
+    <message>
+        <source>Lock conference failure! %1(Error code %2)</source>
+        <translation>锁定会议失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Unlocked conference failure! %1(Error code %2)</source>
+        <translation>解锁会议失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room is locked.</source>
+        <translation>当前会议室已锁定。</translation>
+    </message>
+    <message>
+        <source>Current conference room unlocked.</source>
+        <translation>当前会议室已解锁。</translation>
+    </message>
+    <message>
+        <source>Set conference management mode failure! %1(Error code %2)</source>
+        <translation>设置会议管理模式失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>The current conference room is set as free speech mode by the administrator.</source>
+        <translation>管理员已将当前会议室设为自由发言模式。</translation>
+    </message>
+    <message>
+        <source>The current conference room is set as management speech mode by the administrator.</source>
+        <translation>管理员已将当前会议室设为管理发言模式。</translation>
+    </message>
+    <message>
+        <source>Prohibit text message failure! %1(Error code %2)</source>
+        <translation>禁止文字聊天失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Allow text message failure! %1(Error code %2)</source>
+        <translation>允许文字聊天失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room allow text message.</source>
+        <translation>当前会议室允许文字聊天。</translation>
+    </message>
+    <message>
+        <source>Prohibit record failure! %1(Error code %2)</source>
+        <translation>禁止录制失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Allow record failure! %1(Error code %2)</source>
+        <translation>允许录制失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit record.</source>
+        <translation>当前会议室禁止录制。</translation>
+    </message>
+    <message>
+        <source>Current conference room allow record.</source>
+        <translation>当前会议室允许录制。</translation>
+    </message>
+    <message>
+        <source>Lock screen failure! %1(Error code %2)</source>
+        <translation>锁定屏幕失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Unlock screen failure! %1(Error code %2)</source>
+        <translation>解锁屏幕失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room lock screen.</source>
+        <translation>当前会议室已锁定屏幕。</translation>
+    </message>
+    <message>
+        <source>Current conference room unlock screen.</source>
+        <translation>当前会议室已解锁屏幕。</translation>
+    </message>
+    <message>
+        <source>Prohibit speech failure! %1(Error code %2)</source>
+        <translation>禁止发言失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Allow speech failure! %1(Error code %2)</source>
+        <translation>允许发言失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit speech.</source>
+        <translation>当前会议室禁止发言。</translation>
+    </message>
+    <message>
+        <source>Current conference room allow speech.</source>
+        <translation>当前会议室允许发言。</translation>
+    </message>
+    <message>
+        <source>Set conference all mute failure! %1(Error code %2)</source>
+        <translation>设置会议全体静音失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Set conference unmute failure! %1(Error code %2)</source>
+        <translation>取消会议静音失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room mute.</source>
+        <translation>当前会议室已全体静音。</translation>
+    </message>
+    <message>
+        <source>Current conference room unmute.</source>
+        <translation>当前会议室已取消静音。</translation>
+    </message>
+    <message>
+        <source>Prohibit live failure! %1(Error code %2)</source>
+        <translation>禁止直播失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Allow live failure! %1(Error code %2)</source>
+        <translation>允许直播失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit live.</source>
+        <translation>当前会议室禁止直播。</translation>
+    </message>
+    <message>
+        <source>Current conference room allow live.</source>
+        <translation>当前会议室允许直播。</translation>
+    </message>
+    <message>
+        <source>Force meeting synchronization failure! %1(Error code %2)</source>
+        <translation>强制会议同步失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel force meeting synchronization failure! %1(Error code %2)</source>
+        <translation>取消强制会议同步失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room force meeting synchronization.</source>
+        <translation>当前会议室已强制会议同步。</translation>
+    </message>
+    <message>
+        <source>Current conference room canel force meeting synchronization.</source>
+        <translation>当前会议室已取消强制会议同步。</translation>
+    </message>
+    <message>
+        <source>Cancel speak failure! %1(Error code %2)</source>
+        <translation>取消发言失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Apply speak failure! %1(Error code %2)</source>
+        <translation>申请发言失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker operate failure! %1(Error code %2)</source>
+        <translation>取消主讲人操作失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker operate failure! %1(Error code %2)</source>
+        <translation>申请主讲人操作失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The current conference room is being synchronized, unable to video round tour.</source>
+        <translation>当前会议室正在同步，无法进行视频轮巡。</translation>
+    </message>
+    <message>
+        <source>%1 screen</source>
+        <translation>%1 画面</translation>
+    </message>
+    <message>
+        <source>Enter conference room failure! %1(Error code %2)</source>
+        <translation>进入会议室失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Disconnect from the server! %1(Error code %2)</source>
+        <translation>与服务器断开连接！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Standard_layout</source>
+        <translation>标准布局</translation>
+    </message>
+    <message>
+        <source>Standard layout</source>
+        <translation>标准布局</translation>
+    </message>
+    <message>
+        <source>Training_layout</source>
+        <translation>培训布局</translation>
+    </message>
+    <message>
+        <source>Training layout</source>
+        <translation>培训布局</translation>
+    </message>
+    <message>
+        <source>Self_adaption</source>
+        <translation>自适应</translation>
+    </message>
+    <message>
+        <source>Self adaption screen</source>
+        <translation>自适应画面</translation>
+    </message>
+    <message>
+        <source>One_screen</source>
+        <translation>1 画面</translation>
+    </message>
+    <message>
+        <source>One screen</source>
+        <translation>一画面</translation>
+    </message>
+    <message>
+        <source>Two_screen</source>
+        <translation>2 画面</translation>
+    </message>
+    <message>
+        <source>Two screen</source>
+        <translation>二画面</translation>
+    </message>
+    <message>
+        <source>Four_screen</source>
+        <translation>4 画面</translation>
+    </message>
+    <message>
+        <source>Four screen</source>
+        <translation>四画面</translation>
+    </message>
+    <message>
+        <source>Nine_screen</source>
+        <translation>9 画面</translation>
+    </message>
+    <message>
+        <source>Nine screen</source>
+        <translation>九画面</translation>
+    </message>
+    <message>
+        <source>Sixteen_screen</source>
+        <translation>16 画面</translation>
+    </message>
+    <message>
+        <source>Sixteen screen</source>
+        <translation>十六画面</translation>
+    </message>
+    <message>
+        <source>TwentyFive_screen</source>
+        <translation>25 画面</translation>
+    </message>
+    <message>
+        <source>TwentyFive screen</source>
+        <translation>二十五画面</translation>
+    </message>
+    <message>
+        <source>Positive_triangle</source>
+        <translation>正三角</translation>
+    </message>
+    <message>
+        <source>Positive triangle</source>
+        <translation>正三角画面</translation>
+    </message>
+    <message>
+        <source>Inverted_triangle</source>
+        <translation>倒三角</translation>
+    </message>
+    <message>
+        <source>Inverted triangle</source>
+        <translation>倒三角画面</translation>
+    </message>
+    <message>
+        <source>L_screen</source>
+        <translation>L 形</translation>
+    </message>
+    <message>
+        <source>L screen</source>
+        <translation>L 形画面</translation>
+    </message>
+    <message>
+        <source>Reverse_L_screen</source>
+        <translation>反 L 形</translation>
+    </message>
+    <message>
+        <source>Reverse L screen</source>
+        <translation>反 L 形画面</translation>
+    </message>
+    <message>
+        <source>Ring_screen</source>
+        <translation>环形</translation>
+    </message>
+    <message>
+        <source>Ring screen</source>
+        <translation>环形画面</translation>
+    </message>
+    <message>
+        <source>PiP_screen</source>
+        <translation>画中画</translation>
+    </message>
+    <message>
+        <source>PiP screen</source>
+        <translation>画中画</translation>
+    </message>
+    <message>
+        <source>Main_screen_(left)</source>
+        <translation>主画面（左）</translation>
+    </message>
+    <message>
+        <source>Main screen (left)</source>
+        <translation>主画面（左）</translation>
+    </message>
+    <message>
+        <source>Main_screen_(right)</source>
+        <translation>主画面（右）</translation>
+    </message>
+    <message>
+        <source>Main screen (right)</source>
+        <translation>主画面（右）</translation>
+    </message>
+    <message>
+        <source>One_to_n_screen</source>
+        <translation>1 + N</translation>
+    </message>
+    <message>
+        <source>One to n screen</source>
+        <translation>一大多小画面</translation>
+    </message>
+    <message>
+        <source>Two_to_n_screen</source>
+        <translation>2 + N</translation>
+    </message>
+    <message>
+        <source>Two to n screen</source>
+        <translation>两大多小画面</translation>
+    </message>
+    <message>
+        <source>Free_screen</source>
+        <translation>自由画面</translation>
+    </message>
+    <message>
+        <source>Free screen</source>
+        <translation>自由画面</translation>
+    </message>
+    <message>
+        <source>Swith layout</source>
+        <translation>切换布局</translation>
+    </message>
+    <message>
+        <source>Start this screen</source>
+        <translation>启用此屏幕</translation>
+    </message>
+    <message>
+        <source>The system will automatically exit in 10 seconds.</source>
+        <translation>系统将在 10 秒后自动退出。</translation>
+    </message>
+    <message>
+        <source>%v second</source>
+        <translation>%v 秒</translation>
+    </message>
+    <message>
+        <source>Immediately leave</source>
+        <translation>立即离开</translation>
+    </message>
+    <message>
+        <source>Conference login</source>
+        <translation>会议登录</translation>
+    </message>
+    <message>
+        <source>Account nickname:</source>
+        <translation>账号昵称：</translation>
+    </message>
+    <message>
+        <source>Conference password:</source>
+        <translation>会议密码：</translation>
+    </message>
+    <message>
+        <source>Enter_conf</source>
+        <translation>进入会议</translation>
+    </message>
+    <message>
+        <source>Checking for upgrade, please wait.</source>
+        <translation>正在检查升级，请稍候。</translation>
+    </message>
+    <message>
+        <source>Please input conference room password.</source>
+        <translation>请输入会议室密码。</translation>
+    </message>
+    <message>
+        <source>Account nickname cannot be empty!</source>
+        <translation>账号昵称不能为空！</translation>
+    </message>
+    <message>
+        <source>Entering the conference room, please wait.</source>
+        <translation>正在进入会议室，请稍候。</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>会议监控</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>切换服务器</translation>
+    </message>
+    <message>
+        <source>Modify nickname</source>
+        <translation>修改昵称</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator</source>
+        <translation>申请临时管理员</translation>
+    </message>
+    <message>
+        <source>Refuse synchronization</source>
+        <translation>拒绝同步</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>更多功能</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>退出会议</translation>
+    </message>
+    <message>
+        <source>Please enter the new nickname:</source>
+        <translation>请输入新昵称：</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Modify nickname failure! %1(Error code %2)</source>
+        <translation>修改昵称失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Please enter the temporary administrator application code:</source>
+        <translation>请输入临时管理员申请码：</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator failure! %1(Error code %2)</source>
+        <translation>申请临时管理员失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>More functions</source>
+        <translation>更多功能</translation>
+    </message>
+    <message>
+        <source>Video rounds</source>
+        <translation>视频轮巡</translation>
+    </message>
+    <message>
+        <source>Vote</source>
+        <translation>投票</translation>
+    </message>
+    <message>
+        <source>Group discussion</source>
+        <translation>分组讨论</translation>
+    </message>
+    <message>
+        <source>Conference operations</source>
+        <translation>会议操作</translation>
+    </message>
+    <message>
+        <source>Conference management</source>
+        <translation>会议管理</translation>
+    </message>
+    <message>
+        <source>Roll call</source>
+        <translation>点名</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>签到</translation>
+    </message>
+    <message>
+        <source>Clearance</source>
+        <translation>清场</translation>
+    </message>
+    <message>
+        <source>End the meeting</source>
+        <translation>结束会议</translation>
+    </message>
+    <message>
+        <source>Conference setting</source>
+        <translation>会议设置</translation>
+    </message>
+    <message>
+        <source>Conf_authority</source>
+        <translation>会议权限</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Make sure to clearance?</source>
+        <translation>确定要清场吗？</translation>
+    </message>
+    <message>
+        <source>Clearance failure! %1(Error code %2)</source>
+        <translation>清场失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>It is forbidden to end the meeting during group discussion.</source>
+        <translation>分组讨论期间禁止结束会议。</translation>
+    </message>
+    <message>
+        <source>Do you want to close this meeting now? (room will be deleted)</source>
+        <translation>现在要结束此会议吗？（会议室将被删除）</translation>
+    </message>
+    <message>
+        <source>End conference failure! %1(Error code %2)</source>
+        <translation>结束会议失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Start server recording failure! %1(Error code %2)</source>
+        <translation>开始服务器录制失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Stop server recording failure! %1(Error code %2)</source>
+        <translation>停止服务器录制失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>It is forbidden to lock the meeting room during group discussion.</source>
+        <translation>分组讨论期间禁止锁定会议室。</translation>
+    </message>
+    <message>
+        <source>Stop round tour</source>
+        <translation>停止轮巡</translation>
+    </message>
+    <message>
+        <source>Video round tour</source>
+        <translation>视频轮巡</translation>
+    </message>
+    <message>
+        <source>Stop_live</source>
+        <translation>停止直播</translation>
+    </message>
+    <message>
+        <source>Conf_live</source>
+        <translation>会议直播</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Server record</source>
+        <translation>服务器录制</translation>
+    </message>
+    <message>
+        <source>Unlock room</source>
+        <translation>解锁会议室</translation>
+    </message>
+    <message>
+        <source>The screen annotation has been saved.</source>
+        <translation>屏幕标注已保存。</translation>
+    </message>
+    <message>
+        <source>The meeting recording has been saved.</source>
+        <translation>会议录制已保存。</translation>
+    </message>
+    <message>
+        <source>The video screenshot has been saved.</source>
+        <translation>视频截图已保存。</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Select video device</source>
+        <translation>选择视频设备</translation>
+    </message>
+    <message>
+        <source>More video setting</source>
+        <translation>更多视频设置</translation>
+    </message>
+    <message>
+        <source>Video round tour setting</source>
+        <translation>视频轮巡设置</translation>
+    </message>
+    <message>
+        <source>Round tour screen:</source>
+        <translation>轮巡屏幕：</translation>
+    </message>
+    <message>
+        <source>Round tour window count:</source>
+        <translation>轮巡窗口数：</translation>
+    </message>
+    <message>
+        <source>Round video display duration:</source>
+        <translation>每轮视频显示时长：</translation>
+    </message>
+    <message>
+        <source> second</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Round tour account:</source>
+        <translation>轮巡账号：</translation>
+    </message>
+    <message>
+        <source>Round tour speaker</source>
+        <translation>轮巡发言人</translation>
+    </message>
+    <message>
+        <source>Round tour non speaker</source>
+        <translation>轮巡非发言人</translation>
+    </message>
+    <message>
+        <source>Round tour owner</source>
+        <translation>轮巡本人</translation>
+    </message>
+    <message>
+        <source>Main video</source>
+        <translation>主视频</translation>
+    </message>
+    <message>
+        <source>All video</source>
+        <translation>全部视频</translation>
+    </message>
+    <message>
+        <source>Turn off all open videos before round tour</source>
+        <translation>轮巡前关闭所有已打开的视频</translation>
+    </message>
+    <message>
+        <source>Start round tour</source>
+        <translation>开始轮巡</translation>
+    </message>
+    <message>
+        <source>UI error!</source>
+        <translation>界面错误！</translation>
+    </message>
+    <message>
+        <source>Video round tour window count cannot be empty!</source>
+        <translation>视频轮巡窗口数不能为空！</translation>
+    </message>
+    <message>
+        <source>There&apos;s not enough video for the round tour!</source>
+        <translation>没有足够的视频进行轮巡！</translation>
+    </message>
+    <message>
+        <source>Waiting room</source>
+        <translation>等候室</translation>
+    </message>
+    <message>
+        <source>The current conference room has been locked and the administrator has been informed. Please wait for the administrator to handle.</source>
+        <translation>当前会议室已锁定，已通知管理员，请等待管理员处理。</translation>
+    </message>
+    <message>
+        <source>Waiting time:</source>
+        <translation>等候时间：</translation>
+    </message>
+    <message>
+        <source>Audio and video test</source>
+        <translation>音视频测试</translation>
+    </message>
+    <message>
+        <source>Sytem message</source>
+        <translation>系统消息</translation>
+    </message>
+    <message>
+        <source>Exit waiting room</source>
+        <translation>退出等候室</translation>
+    </message>
+    <message>
+        <source>Whether to exit the waiting room?</source>
+        <translation>是否退出等候室？</translation>
+    </message>
+    <message>
+        <source>The administrator has removed you from the waiting room.</source>
+        <translation>管理员已将您移出等候室。</translation>
+    </message>
+    <message>
+        <source>System message:(%1)</source>
+        <translation>系统消息：（%1）</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>My device</source>
+        <translation>我的设备</translation>
+    </message>
+    <message>
+        <source>Cancel_speak</source>
+        <translation>取消发言</translation>
+    </message>
+    <message>
+        <source>Cancel speak</source>
+        <translation>取消发言</translation>
+    </message>
+    <message>
+        <source>Apply_speak</source>
+        <translation>申请发言</translation>
+    </message>
+    <message>
+        <source>Apply speak</source>
+        <translation>申请发言</translation>
+    </message>
+    <message>
+        <source>Cancel_keynote</source>
+        <translation>取消主讲</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker</source>
+        <translation>取消主讲人</translation>
+    </message>
+    <message>
+        <source>Apply_keynote</source>
+        <translation>申请主讲</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker</source>
+        <translation>申请主讲人</translation>
+    </message>
+    <message>
+        <source>Cancel_share</source>
+        <translation>取消共享</translation>
+    </message>
+    <message>
+        <source>Cancel share video</source>
+        <translation>取消共享视频</translation>
+    </message>
+    <message>
+        <source>Share_video</source>
+        <translation>共享视频</translation>
+    </message>
+    <message>
+        <source>Share video</source>
+        <translation>共享视频</translation>
+    </message>
+    <message>
+        <source>Stop_record</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Stop conference record</source>
+        <translation>停止会议录制</translation>
+    </message>
+    <message>
+        <source>Conf_record</source>
+        <translation>会议录制</translation>
+    </message>
+    <message>
+        <source>Start conference record</source>
+        <translation>开始会议录制</translation>
+    </message>
+    <message>
+        <source>You are set to speak by the administrator.</source>
+        <translation>管理员已允许您发言。</translation>
+    </message>
+    <message>
+        <source>Administrator rejected your application for speaking.</source>
+        <translation>管理员拒绝了您的发言申请。</translation>
+    </message>
+    <message>
+        <source>Administrator cancelled your right to speak.</source>
+        <translation>管理员取消了您的发言权。</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker failure! %1(Error code %2)</source>
+        <translation>申请主讲人失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker failure! %1(Error code %2)</source>
+        <translation>取消主讲人失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>You are set to keynote speaker by the administrator.</source>
+        <translation>管理员已将您设为主讲人。</translation>
+    </message>
+    <message>
+        <source>Administrator rejected your application for keynote speaker.</source>
+        <translation>管理员拒绝了您的主讲人申请。</translation>
+    </message>
+    <message>
+        <source>Administrator cancelled your right to keynote speaker.</source>
+        <translation>管理员取消了您的主讲人权限。</translation>
+    </message>
+    <message>
+        <source>Main menu</source>
+        <translation>主菜单</translation>
+    </message>
+    <message>
+        <source>Video screen</source>
+        <translation>视频画面</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Media player</source>
+        <translation>媒体播放器</translation>
+    </message>
+    <message>
+        <source>File share</source>
+        <translation>文件共享</translation>
+    </message>
+    <message>
+        <source>Screen share</source>
+        <translation>屏幕共享</translation>
+    </message>
+    <message>
+        <source>Conference record</source>
+        <translation>会议录制</translation>
+    </message>
+    <message>
+        <source>Exit group</source>
+        <translation>退出分组</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Exit discussion group</source>
+        <translation>退出讨论组</translation>
+    </message>
+    <message>
+        <source>You have been authorized to operate data.</source>
+        <translation>您已获得数据操作权限。</translation>
+    </message>
+    <message>
+        <source>You have been cancelled data operation permission.</source>
+        <translation>您的数据操作权限已被取消。</translation>
+    </message>
+    <message>
+        <source>Administrator shared your video.</source>
+        <translation>管理员共享了您的视频。</translation>
+    </message>
+    <message>
+        <source>Administrator forbids your video.</source>
+        <translation>管理员禁止了您的视频。</translation>
+    </message>
+    <message>
+        <source>Authorization screen share failure! %1(Error code %2)</source>
+        <translation>授权屏幕共享失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel authorization screen share failure! %1(Error code %2)</source>
+        <translation>取消授权屏幕共享失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>The administrator canceled your screen sharing.</source>
+        <translation>管理员取消了您的屏幕共享。</translation>
+    </message>
+    <message>
+        <source>The hot key %1 for %2 could not be registered.</source>
+        <translation>无法注册“%2”的热键 %1。</translation>
+    </message>
+    <message>
+        <source>You have entered the main venue.</source>
+        <translation>您已进入主会场。</translation>
+    </message>
+    <message>
+        <source>You have entered the group discussion.</source>
+        <translation>您已进入分组讨论。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit the conference room?</source>
+        <translation>确定要退出会议室吗？</translation>
+    </message>
+    <message>
+        <source>You can choose to return to the main venue or exit the meeting room.</source>
+        <translation>您可以选择返回主会场或退出会议室。</translation>
+    </message>
+    <message>
+        <source>Return venue</source>
+        <translation>返回主会场</translation>
+    </message>
+    <message>
+        <source>The discussion group is not over yet. Do you want to exit the conference room?</source>
+        <translation>分组讨论尚未结束，是否退出会议室？</translation>
+    </message>
+    <message>
+        <source>The current meeting will end in %1 minutes %2 seconds!</source>
+        <translation>当前会议将在 %1 分 %2 秒后结束！</translation>
+    </message>
+    <message>
+        <source>The current meeting has ended.</source>
+        <translation>当前会议已结束。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to kick (%1) out of the conference?</source>
+        <translation>确定要将（%1）请出会议吗？</translation>
+    </message>
+    <message>
+        <source>Kickout account failure! %1(Error code %2)</source>
+        <translation>请出账号失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>%1 is not available in this version.</source>
+        <translation>此版本不提供%1。</translation>
+    </message>
+    <message>
+        <source>Voting</source>
+        <translation>投票</translation>
+    </message>
+    <message>
+        <source>Screen sharing</source>
+        <translation>屏幕共享</translation>
+    </message>
+    <message>
+        <source>Start server recording.</source>
+        <translation>开始服务器录制。</translation>
+    </message>
+    <message>
+        <source>Stop server recording.</source>
+        <translation>停止服务器录制。</translation>
+    </message>
+    <message>
+        <source>Enter the meeting failed! %1(Error code %2)</source>
+        <translation>进入会议失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>The meeting has been locked, waiting for administrator approval.</source>
+        <translation>会议已锁定，正在等待管理员批准。</translation>
+    </message>
+    <message>
+        <source>The current meeting has been deleted.</source>
+        <translation>当前会议已被删除。</translation>
+    </message>
+    <message>
+        <source>Authorization speak failure! %1(Error code %2)</source>
+        <translation>授权发言失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel authorization speak failure! %1(Error code %2)</source>
+        <translation>取消授权发言失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Authorization data operate failure! %1(Error code %2)</source>
+        <translation>授权数据操作失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel authorization data operate failure! %1(Error code %2)</source>
+        <translation>取消授权数据操作失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator succsessful!</source>
+        <translation>申请临时管理员成功！</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully invited out of the conference room by you!</source>
+        <translation>您已成功将 %1 请出会议室！</translation>
+    </message>
+    <message>
+        <source>End conference room failure! %1(Error code %2)</source>
+        <translation>结束会议室失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Clearance successfully!</source>
+        <translation>清场成功！</translation>
+    </message>
+    <message>
+        <source>You have been invited out of the meeting by the administrator.</source>
+        <translation>管理员已将您请出会议。</translation>
+    </message>
+    <message>
+        <source>About to quit the meeting! %1(Error code %2)</source>
+        <translation>即将退出会议！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Only default participants are allowed to enter the current conference room.</source>
+        <translation>当前会议室只允许默认参会人进入。</translation>
+    </message>
+    <message>
+        <source>Sign in failure! %1(Error code %2)</source>
+        <translation>签到失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Sign in successful!</source>
+        <translation>签到成功！</translation>
+    </message>
+    <message>
+        <source>The recording server is valid.</source>
+        <translation>录制服务器可用。</translation>
+    </message>
+    <message>
+        <source>The recording server is invalid.</source>
+        <translation>录制服务器不可用。</translation>
+    </message>
+    <message>
+        <source>The administrator mutes your microphone.</source>
+        <translation>管理员关闭了您的麦克风。</translation>
+    </message>
+    <message>
+        <source>The administrator turned on your microphone.</source>
+        <translation>管理员打开了您的麦克风。</translation>
+    </message>
+    <message>
+        <source>The administrator mutes your speakers.</source>
+        <translation>管理员关闭了您的扬声器。</translation>
+    </message>
+    <message>
+        <source>The administrator turned on your speakers.</source>
+        <translation>管理员打开了您的扬声器。</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Switch layout</source>
+        <translation>切换布局</translation>
+    </message>
+    <message>
+        <source>The current conference room is locked</source>
+        <translation>当前会议室已锁定</translation>
+    </message>
+    <message>
+        <source>Meeting time</source>
+        <translation>会议时长</translation>
+    </message>
+    <message>
+        <source>Auto hide</source>
+        <translation>自动隐藏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Hide video panel</source>
+        <translation>隐藏视频面板</translation>
+    </message>
+    <message>
+        <source>Hide right panel</source>
+        <translation>隐藏右侧面板</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Show video panel</source>
+        <translation>显示视频面板</translation>
+    </message>
+    <message>
+        <source>Show right panel</source>
+        <translation>显示右侧面板</translation>
+    </message>
+    <message>
+        <source>Countdown to the end of the meeting: %1</source>
+        <translation>距会议结束：%1</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Search participants</source>
+        <translation>搜索参会人</translation>
+    </message>
+    <message>
+        <source>No relevant participants found</source>
+        <translation>未找到相关参会人</translation>
+    </message>
+    <message>
+        <source>Speak seats</source>
+        <translation>发言席</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>取消静音</translation>
+    </message>
+    <message>
+        <source>Speak seats(%1)</source>
+        <translation>发言席(%1)</translation>
+    </message>
+    <message>
+        <source>You are disconnected from the conference network connection and are reconnecting...</source>
+        <translation>您与会议网络的连接已断开，正在重新连接……</translation>
+    </message>
+    <message>
+        <source>Failed to open video.</source>
+        <translation>打开视频失败。</translation>
+    </message>
+    <message>
+        <source>The video window does not exist.</source>
+        <translation>视频窗口不存在。</translation>
+    </message>
+    <message>
+        <source>The video window already exists.</source>
+        <translation>视频窗口已存在。</translation>
+    </message>
+    <message>
+        <source>The video cannot be displayed in current split mode.</source>
+        <translation>当前分屏模式下无法显示该视频。</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Show sharer video only</source>
+        <translation>仅显示共享者视频</translation>
+    </message>
+    <message>
+        <source>Video screenshot failure! %1(Error code %2)</source>
+        <translation>视频截图失败！%1（错误码 %2）</translation>
     </message>
 </context>
 </TS>

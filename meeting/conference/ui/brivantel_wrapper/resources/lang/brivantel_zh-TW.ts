@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>ConfDataCenter</name>
+    <message>
+        <source>Stereo mixer</source>
+        <translation>立體聲混音</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Init data error!</source>
@@ -96,10 +103,6 @@
         <translation>當前會議室禁止文字聊天。</translation>
     </message>
     <message>
-        <source>Send text message failure! %1(Error code %2)</source>
-        <translation>發送文字訊息失敗！%1(錯誤碼 %2)</translation>
-    </message>
-    <message>
         <source>Press enter key to send message</source>
         <translation>按 Enter 鍵發送訊息</translation>
     </message>
@@ -126,6 +129,1210 @@
     <message>
         <source>emoji_Flowers</source>
         <translation>鮮花</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Error param!</source>
+        <translation>參數錯誤！</translation>
+    </message>
+    <message>
+        <source>Select speakers</source>
+        <translation>選擇揚聲器</translation>
+    </message>
+    <message>
+        <source>Select microphone</source>
+        <translation>選擇麥克風</translation>
+    </message>
+    <message>
+        <source>Audio test</source>
+        <translation>音訊測試</translation>
+    </message>
+    <message>
+        <source>More audio setting</source>
+        <translation>更多音訊設定</translation>
+    </message>
+    <message>
+        <source>Speak volume: %1</source>
+        <translation>揚聲器音量：%1</translation>
+    </message>
+    <message>
+        <source>Mic volume: %1</source>
+        <translation>麥克風音量：%1</translation>
+    </message>
+    <message>
+        <source>Check upgrade</source>
+        <translation>檢查升級</translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation>目前版本：</translation>
+    </message>
+    <message>
+        <source>Latest version:</source>
+        <translation>最新版本：</translation>
+    </message>
+    <message>
+        <source>Upgrade now</source>
+        <translation>立即升級</translation>
+    </message>
+    <message>
+        <source>The current product must be upgraded to log in.</source>
+        <translation>目前產品必須升級後才能登入。</translation>
+    </message>
+    <message>
+        <source>The current product has a new version to update.</source>
+        <translation>目前產品有新版本可以更新。</translation>
+    </message>
+    <message>
+        <source>Start the upgrade program failure!</source>
+        <translation>啟動升級程式失敗！</translation>
+    </message>
+    <message>
+        <source>Video sharing is not allowed in the current conference room.</source>
+        <translation>目前會議室不允許共享視訊。</translation>
+    </message>
+    <message>
+        <source>Share video failure! %1(Error code %2)</source>
+        <translation>共享視訊失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Stop share video failure! %1(Error code %2)</source>
+        <translation>停止共享視訊失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Switch main video failure! %1(Error code %2)</source>
+        <translation>切換主視訊失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum number of files that can be uploaded to a file share.</source>
+        <translation>已超過檔案共享可上傳的最大檔案數。</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum file size that a file share can upload.</source>
+        <translation>已超過檔案共享可上傳的最大檔案大小。</translation>
+    </message>
+    <message>
+        <source>Lock conference failure! %1(Error code %2)</source>
+        <translation>鎖定會議失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Unlocked conference failure! %1(Error code %2)</source>
+        <translation>解鎖會議失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room is locked.</source>
+        <translation>目前會議室已鎖定。</translation>
+    </message>
+    <message>
+        <source>Current conference room unlocked.</source>
+        <translation>目前會議室已解鎖。</translation>
+    </message>
+    <message>
+        <source>Set conference management mode failure! %1(Error code %2)</source>
+        <translation>設定會議管理模式失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>The current conference room is set as free speech mode by the administrator.</source>
+        <translation>管理員已將目前會議室設為自由發言模式。</translation>
+    </message>
+    <message>
+        <source>The current conference room is set as management speech mode by the administrator.</source>
+        <translation>管理員已將目前會議室設為管理發言模式。</translation>
+    </message>
+    <message>
+        <source>Prohibit text message failure! %1(Error code %2)</source>
+        <translation>禁止文字聊天失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Allow text message failure! %1(Error code %2)</source>
+        <translation>允許文字聊天失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room allow text message.</source>
+        <translation>目前會議室允許文字聊天。</translation>
+    </message>
+    <message>
+        <source>Prohibit record failure! %1(Error code %2)</source>
+        <translation>禁止錄製失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Allow record failure! %1(Error code %2)</source>
+        <translation>允許錄製失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit record.</source>
+        <translation>目前會議室禁止錄製。</translation>
+    </message>
+    <message>
+        <source>Current conference room allow record.</source>
+        <translation>目前會議室允許錄製。</translation>
+    </message>
+    <message>
+        <source>Lock screen failure! %1(Error code %2)</source>
+        <translation>鎖定螢幕失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Unlock screen failure! %1(Error code %2)</source>
+        <translation>解鎖螢幕失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room lock screen.</source>
+        <translation>目前會議室已鎖定螢幕。</translation>
+    </message>
+    <message>
+        <source>Current conference room unlock screen.</source>
+        <translation>目前會議室已解鎖螢幕。</translation>
+    </message>
+    <message>
+        <source>Prohibit speech failure! %1(Error code %2)</source>
+        <translation>禁止發言失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Allow speech failure! %1(Error code %2)</source>
+        <translation>允許發言失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit speech.</source>
+        <translation>目前會議室禁止發言。</translation>
+    </message>
+    <message>
+        <source>Current conference room allow speech.</source>
+        <translation>目前會議室允許發言。</translation>
+    </message>
+    <message>
+        <source>Set conference all mute failure! %1(Error code %2)</source>
+        <translation>設定會議全體靜音失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Set conference unmute failure! %1(Error code %2)</source>
+        <translation>取消會議靜音失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room mute.</source>
+        <translation>目前會議室已全體靜音。</translation>
+    </message>
+    <message>
+        <source>Current conference room unmute.</source>
+        <translation>目前會議室已取消靜音。</translation>
+    </message>
+    <message>
+        <source>Prohibit live failure! %1(Error code %2)</source>
+        <translation>禁止直播失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Allow live failure! %1(Error code %2)</source>
+        <translation>允許直播失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room prohibit live.</source>
+        <translation>目前會議室禁止直播。</translation>
+    </message>
+    <message>
+        <source>Current conference room allow live.</source>
+        <translation>目前會議室允許直播。</translation>
+    </message>
+    <message>
+        <source>Force meeting synchronization failure! %1(Error code %2)</source>
+        <translation>強制會議同步失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel force meeting synchronization failure! %1(Error code %2)</source>
+        <translation>取消強制會議同步失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Current conference room force meeting synchronization.</source>
+        <translation>目前會議室已強制會議同步。</translation>
+    </message>
+    <message>
+        <source>Current conference room canel force meeting synchronization.</source>
+        <translation>目前會議室已取消強制會議同步。</translation>
+    </message>
+    <message>
+        <source>Cancel speak failure! %1(Error code %2)</source>
+        <translation>取消發言失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Apply speak failure! %1(Error code %2)</source>
+        <translation>申請發言失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker operate failure! %1(Error code %2)</source>
+        <translation>取消主講人操作失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker operate failure! %1(Error code %2)</source>
+        <translation>申請主講人操作失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The current conference room is being synchronized, unable to video round tour.</source>
+        <translation>目前會議室正在同步，無法進行視訊輪巡。</translation>
+    </message>
+    <message>
+        <source>%1 screen</source>
+        <translation>%1 畫面</translation>
+    </message>
+    <message>
+        <source>Enter conference room failure! %1(Error code %2)</source>
+        <translation>進入會議室失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Disconnect from the server! %1(Error code %2)</source>
+        <translation>與伺服器斷開連線！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Standard_layout</source>
+        <translation>標準佈局</translation>
+    </message>
+    <message>
+        <source>Standard layout</source>
+        <translation>標準佈局</translation>
+    </message>
+    <message>
+        <source>Training_layout</source>
+        <translation>培訓佈局</translation>
+    </message>
+    <message>
+        <source>Training layout</source>
+        <translation>培訓佈局</translation>
+    </message>
+    <message>
+        <source>Self_adaption</source>
+        <translation>自適應</translation>
+    </message>
+    <message>
+        <source>Self adaption screen</source>
+        <translation>自適應畫面</translation>
+    </message>
+    <message>
+        <source>One_screen</source>
+        <translation>1 畫面</translation>
+    </message>
+    <message>
+        <source>One screen</source>
+        <translation>一畫面</translation>
+    </message>
+    <message>
+        <source>Two_screen</source>
+        <translation>2 畫面</translation>
+    </message>
+    <message>
+        <source>Two screen</source>
+        <translation>二畫面</translation>
+    </message>
+    <message>
+        <source>Four_screen</source>
+        <translation>4 畫面</translation>
+    </message>
+    <message>
+        <source>Four screen</source>
+        <translation>四畫面</translation>
+    </message>
+    <message>
+        <source>Nine_screen</source>
+        <translation>9 畫面</translation>
+    </message>
+    <message>
+        <source>Nine screen</source>
+        <translation>九畫面</translation>
+    </message>
+    <message>
+        <source>Sixteen_screen</source>
+        <translation>16 畫面</translation>
+    </message>
+    <message>
+        <source>Sixteen screen</source>
+        <translation>十六畫面</translation>
+    </message>
+    <message>
+        <source>TwentyFive_screen</source>
+        <translation>25 畫面</translation>
+    </message>
+    <message>
+        <source>TwentyFive screen</source>
+        <translation>二十五畫面</translation>
+    </message>
+    <message>
+        <source>Positive_triangle</source>
+        <translation>正三角</translation>
+    </message>
+    <message>
+        <source>Positive triangle</source>
+        <translation>正三角畫面</translation>
+    </message>
+    <message>
+        <source>Inverted_triangle</source>
+        <translation>倒三角</translation>
+    </message>
+    <message>
+        <source>Inverted triangle</source>
+        <translation>倒三角畫面</translation>
+    </message>
+    <message>
+        <source>L_screen</source>
+        <translation>L 形</translation>
+    </message>
+    <message>
+        <source>L screen</source>
+        <translation>L 形畫面</translation>
+    </message>
+    <message>
+        <source>Reverse_L_screen</source>
+        <translation>反 L 形</translation>
+    </message>
+    <message>
+        <source>Reverse L screen</source>
+        <translation>反 L 形畫面</translation>
+    </message>
+    <message>
+        <source>Ring_screen</source>
+        <translation>環形</translation>
+    </message>
+    <message>
+        <source>Ring screen</source>
+        <translation>環形畫面</translation>
+    </message>
+    <message>
+        <source>PiP_screen</source>
+        <translation>畫中畫</translation>
+    </message>
+    <message>
+        <source>PiP screen</source>
+        <translation>畫中畫</translation>
+    </message>
+    <message>
+        <source>Main_screen_(left)</source>
+        <translation>主畫面（左）</translation>
+    </message>
+    <message>
+        <source>Main screen (left)</source>
+        <translation>主畫面（左）</translation>
+    </message>
+    <message>
+        <source>Main_screen_(right)</source>
+        <translation>主畫面（右）</translation>
+    </message>
+    <message>
+        <source>Main screen (right)</source>
+        <translation>主畫面（右）</translation>
+    </message>
+    <message>
+        <source>One_to_n_screen</source>
+        <translation>1 + N</translation>
+    </message>
+    <message>
+        <source>One to n screen</source>
+        <translation>一大多小畫面</translation>
+    </message>
+    <message>
+        <source>Two_to_n_screen</source>
+        <translation>2 + N</translation>
+    </message>
+    <message>
+        <source>Two to n screen</source>
+        <translation>兩大多小畫面</translation>
+    </message>
+    <message>
+        <source>Free_screen</source>
+        <translation>自由畫面</translation>
+    </message>
+    <message>
+        <source>Free screen</source>
+        <translation>自由畫面</translation>
+    </message>
+    <message>
+        <source>Swith layout</source>
+        <translation>切換佈局</translation>
+    </message>
+    <message>
+        <source>Start this screen</source>
+        <translation>啟用此螢幕</translation>
+    </message>
+    <message>
+        <source>The system will automatically exit in 10 seconds.</source>
+        <translation>系統將在 10 秒後自動退出。</translation>
+    </message>
+    <message>
+        <source>%v second</source>
+        <translation>%v 秒</translation>
+    </message>
+    <message>
+        <source>Immediately leave</source>
+        <translation>立即離開</translation>
+    </message>
+    <message>
+        <source>Conference login</source>
+        <translation>會議登入</translation>
+    </message>
+    <message>
+        <source>Account nickname:</source>
+        <translation>帳號暱稱：</translation>
+    </message>
+    <message>
+        <source>Conference password:</source>
+        <translation>會議密碼：</translation>
+    </message>
+    <message>
+        <source>Enter_conf</source>
+        <translation>進入會議</translation>
+    </message>
+    <message>
+        <source>Checking for upgrade, please wait.</source>
+        <translation>正在檢查升級，請稍候。</translation>
+    </message>
+    <message>
+        <source>Please input conference room password.</source>
+        <translation>請輸入會議室密碼。</translation>
+    </message>
+    <message>
+        <source>Account nickname cannot be empty!</source>
+        <translation>帳號暱稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Entering the conference room, please wait.</source>
+        <translation>正在進入會議室，請稍候。</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>會議監控</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>切換伺服器</translation>
+    </message>
+    <message>
+        <source>Modify nickname</source>
+        <translation>修改暱稱</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator</source>
+        <translation>申請臨時管理員</translation>
+    </message>
+    <message>
+        <source>Refuse synchronization</source>
+        <translation>拒絕同步</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>更多功能</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>退出會議</translation>
+    </message>
+    <message>
+        <source>Please enter the new nickname:</source>
+        <translation>請輸入新暱稱：</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Modify nickname failure! %1(Error code %2)</source>
+        <translation>修改暱稱失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Please enter the temporary administrator application code:</source>
+        <translation>請輸入臨時管理員申請碼：</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator failure! %1(Error code %2)</source>
+        <translation>申請臨時管理員失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>More functions</source>
+        <translation>更多功能</translation>
+    </message>
+    <message>
+        <source>Video rounds</source>
+        <translation>視訊輪巡</translation>
+    </message>
+    <message>
+        <source>Vote</source>
+        <translation>投票</translation>
+    </message>
+    <message>
+        <source>Group discussion</source>
+        <translation>分組討論</translation>
+    </message>
+    <message>
+        <source>Conference operations</source>
+        <translation>會議操作</translation>
+    </message>
+    <message>
+        <source>Conference management</source>
+        <translation>會議管理</translation>
+    </message>
+    <message>
+        <source>Roll call</source>
+        <translation>點名</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>簽到</translation>
+    </message>
+    <message>
+        <source>Clearance</source>
+        <translation>清場</translation>
+    </message>
+    <message>
+        <source>End the meeting</source>
+        <translation>結束會議</translation>
+    </message>
+    <message>
+        <source>Conference setting</source>
+        <translation>會議設定</translation>
+    </message>
+    <message>
+        <source>Conf_authority</source>
+        <translation>會議許可權</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Make sure to clearance?</source>
+        <translation>確定要清場嗎？</translation>
+    </message>
+    <message>
+        <source>Clearance failure! %1(Error code %2)</source>
+        <translation>清場失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>It is forbidden to end the meeting during group discussion.</source>
+        <translation>分組討論期間禁止結束會議。</translation>
+    </message>
+    <message>
+        <source>Do you want to close this meeting now? (room will be deleted)</source>
+        <translation>現在要結束此會議嗎？（會議室將被刪除）</translation>
+    </message>
+    <message>
+        <source>End conference failure! %1(Error code %2)</source>
+        <translation>結束會議失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Start server recording failure! %1(Error code %2)</source>
+        <translation>開始伺服器錄製失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Stop server recording failure! %1(Error code %2)</source>
+        <translation>停止伺服器錄製失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>It is forbidden to lock the meeting room during group discussion.</source>
+        <translation>分組討論期間禁止鎖定會議室。</translation>
+    </message>
+    <message>
+        <source>Stop round tour</source>
+        <translation>停止輪巡</translation>
+    </message>
+    <message>
+        <source>Video round tour</source>
+        <translation>視訊輪巡</translation>
+    </message>
+    <message>
+        <source>Stop_live</source>
+        <translation>停止直播</translation>
+    </message>
+    <message>
+        <source>Conf_live</source>
+        <translation>會議直播</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>停止錄製</translation>
+    </message>
+    <message>
+        <source>Server record</source>
+        <translation>伺服器錄製</translation>
+    </message>
+    <message>
+        <source>Unlock room</source>
+        <translation>解鎖會議室</translation>
+    </message>
+    <message>
+        <source>The screen annotation has been saved.</source>
+        <translation>螢幕標註已儲存。</translation>
+    </message>
+    <message>
+        <source>The meeting recording has been saved.</source>
+        <translation>會議錄製已儲存。</translation>
+    </message>
+    <message>
+        <source>The video screenshot has been saved.</source>
+        <translation>視訊截圖已儲存。</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>開啟資料夾</translation>
+    </message>
+    <message>
+        <source>Select video device</source>
+        <translation>選擇視訊裝置</translation>
+    </message>
+    <message>
+        <source>More video setting</source>
+        <translation>更多視訊設定</translation>
+    </message>
+    <message>
+        <source>Video round tour setting</source>
+        <translation>視訊輪巡設定</translation>
+    </message>
+    <message>
+        <source>Round tour screen:</source>
+        <translation>輪巡螢幕：</translation>
+    </message>
+    <message>
+        <source>Round tour window count:</source>
+        <translation>輪巡視窗數：</translation>
+    </message>
+    <message>
+        <source>Round video display duration:</source>
+        <translation>每輪視訊顯示時長：</translation>
+    </message>
+    <message>
+        <source> second</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Round tour account:</source>
+        <translation>輪巡帳號：</translation>
+    </message>
+    <message>
+        <source>Round tour speaker</source>
+        <translation>輪巡發言人</translation>
+    </message>
+    <message>
+        <source>Round tour non speaker</source>
+        <translation>輪巡非發言人</translation>
+    </message>
+    <message>
+        <source>Round tour owner</source>
+        <translation>輪巡本人</translation>
+    </message>
+    <message>
+        <source>Main video</source>
+        <translation>主視訊</translation>
+    </message>
+    <message>
+        <source>All video</source>
+        <translation>全部視訊</translation>
+    </message>
+    <message>
+        <source>Turn off all open videos before round tour</source>
+        <translation>輪巡前關閉所有已開啟的視訊</translation>
+    </message>
+    <message>
+        <source>Start round tour</source>
+        <translation>開始輪巡</translation>
+    </message>
+    <message>
+        <source>UI error!</source>
+        <translation>介面錯誤！</translation>
+    </message>
+    <message>
+        <source>Video round tour window count cannot be empty!</source>
+        <translation>視訊輪巡視窗數不能為空！</translation>
+    </message>
+    <message>
+        <source>There&apos;s not enough video for the round tour!</source>
+        <translation>沒有足夠的視訊進行輪巡！</translation>
+    </message>
+    <message>
+        <source>Waiting room</source>
+        <translation>等候室</translation>
+    </message>
+    <message>
+        <source>The current conference room has been locked and the administrator has been informed. Please wait for the administrator to handle.</source>
+        <translation>目前會議室已鎖定，已通知管理員，請等待管理員處理。</translation>
+    </message>
+    <message>
+        <source>Waiting time:</source>
+        <translation>等候時間：</translation>
+    </message>
+    <message>
+        <source>Audio and video test</source>
+        <translation>音視訊測試</translation>
+    </message>
+    <message>
+        <source>Sytem message</source>
+        <translation>系統訊息</translation>
+    </message>
+    <message>
+        <source>Exit waiting room</source>
+        <translation>退出等候室</translation>
+    </message>
+    <message>
+        <source>Whether to exit the waiting room?</source>
+        <translation>是否退出等候室？</translation>
+    </message>
+    <message>
+        <source>The administrator has removed you from the waiting room.</source>
+        <translation>管理員已將您移出等候室。</translation>
+    </message>
+    <message>
+        <source>System message:(%1)</source>
+        <translation>系統訊息：（%1）</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>My device</source>
+        <translation>我的裝置</translation>
+    </message>
+    <message>
+        <source>Cancel_speak</source>
+        <translation>取消發言</translation>
+    </message>
+    <message>
+        <source>Cancel speak</source>
+        <translation>取消發言</translation>
+    </message>
+    <message>
+        <source>Apply_speak</source>
+        <translation>申請發言</translation>
+    </message>
+    <message>
+        <source>Apply speak</source>
+        <translation>申請發言</translation>
+    </message>
+    <message>
+        <source>Cancel_keynote</source>
+        <translation>取消主講</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker</source>
+        <translation>取消主講人</translation>
+    </message>
+    <message>
+        <source>Apply_keynote</source>
+        <translation>申請主講</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker</source>
+        <translation>申請主講人</translation>
+    </message>
+    <message>
+        <source>Cancel_share</source>
+        <translation>取消共享</translation>
+    </message>
+    <message>
+        <source>Cancel share video</source>
+        <translation>取消共享視訊</translation>
+    </message>
+    <message>
+        <source>Share_video</source>
+        <translation>共享視訊</translation>
+    </message>
+    <message>
+        <source>Share video</source>
+        <translation>共享視訊</translation>
+    </message>
+    <message>
+        <source>Stop_record</source>
+        <translation>停止錄製</translation>
+    </message>
+    <message>
+        <source>Stop conference record</source>
+        <translation>停止會議錄製</translation>
+    </message>
+    <message>
+        <source>Conf_record</source>
+        <translation>會議錄製</translation>
+    </message>
+    <message>
+        <source>Start conference record</source>
+        <translation>開始會議錄製</translation>
+    </message>
+    <message>
+        <source>You are set to speak by the administrator.</source>
+        <translation>管理員已允許您發言。</translation>
+    </message>
+    <message>
+        <source>Administrator rejected your application for speaking.</source>
+        <translation>管理員拒絕了您的發言申請。</translation>
+    </message>
+    <message>
+        <source>Administrator cancelled your right to speak.</source>
+        <translation>管理員取消了您的發言權。</translation>
+    </message>
+    <message>
+        <source>Apply keynote speaker failure! %1(Error code %2)</source>
+        <translation>申請主講人失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel keynote speaker failure! %1(Error code %2)</source>
+        <translation>取消主講人失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>You are set to keynote speaker by the administrator.</source>
+        <translation>管理員已將您設為主講人。</translation>
+    </message>
+    <message>
+        <source>Administrator rejected your application for keynote speaker.</source>
+        <translation>管理員拒絕了您的主講人申請。</translation>
+    </message>
+    <message>
+        <source>Administrator cancelled your right to keynote speaker.</source>
+        <translation>管理員取消了您的主講人許可權。</translation>
+    </message>
+    <message>
+        <source>Main menu</source>
+        <translation>主選單</translation>
+    </message>
+    <message>
+        <source>Video screen</source>
+        <translation>視訊畫面</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Media player</source>
+        <translation>媒體播放器</translation>
+    </message>
+    <message>
+        <source>File share</source>
+        <translation>檔案共享</translation>
+    </message>
+    <message>
+        <source>Screen share</source>
+        <translation>螢幕共享</translation>
+    </message>
+    <message>
+        <source>Conference record</source>
+        <translation>會議錄製</translation>
+    </message>
+    <message>
+        <source>Exit group</source>
+        <translation>退出分組</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Exit discussion group</source>
+        <translation>退出討論組</translation>
+    </message>
+    <message>
+        <source>You have been authorized to operate data.</source>
+        <translation>您已獲得資料操作許可權。</translation>
+    </message>
+    <message>
+        <source>You have been cancelled data operation permission.</source>
+        <translation>您的資料操作許可權已被取消。</translation>
+    </message>
+    <message>
+        <source>Administrator shared your video.</source>
+        <translation>管理員共享了您的視訊。</translation>
+    </message>
+    <message>
+        <source>Administrator forbids your video.</source>
+        <translation>管理員禁止了您的視訊。</translation>
+    </message>
+    <message>
+        <source>Authorization screen share failure! %1(Error code %2)</source>
+        <translation>授權螢幕共享失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel authorization screen share failure! %1(Error code %2)</source>
+        <translation>取消授權螢幕共享失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>The administrator canceled your screen sharing.</source>
+        <translation>管理員取消了您的螢幕共享。</translation>
+    </message>
+    <message>
+        <source>The hot key %1 for %2 could not be registered.</source>
+        <translation>無法註冊“%2”的熱鍵 %1。</translation>
+    </message>
+    <message>
+        <source>You have entered the main venue.</source>
+        <translation>您已進入主會場。</translation>
+    </message>
+    <message>
+        <source>You have entered the group discussion.</source>
+        <translation>您已進入分組討論。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit the conference room?</source>
+        <translation>確定要退出會議室嗎？</translation>
+    </message>
+    <message>
+        <source>You can choose to return to the main venue or exit the meeting room.</source>
+        <translation>您可以選擇返回主會場或退出會議室。</translation>
+    </message>
+    <message>
+        <source>Return venue</source>
+        <translation>返回主會場</translation>
+    </message>
+    <message>
+        <source>The discussion group is not over yet. Do you want to exit the conference room?</source>
+        <translation>分組討論尚未結束，是否退出會議室？</translation>
+    </message>
+    <message>
+        <source>The current meeting will end in %1 minutes %2 seconds!</source>
+        <translation>目前會議將在 %1 分 %2 秒後結束！</translation>
+    </message>
+    <message>
+        <source>The current meeting has ended.</source>
+        <translation>目前會議已結束。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to kick (%1) out of the conference?</source>
+        <translation>確定要將（%1）請出會議嗎？</translation>
+    </message>
+    <message>
+        <source>Kickout account failure! %1(Error code %2)</source>
+        <translation>請出帳號失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>%1 is not available in this version.</source>
+        <translation>此版本不提供%1。</translation>
+    </message>
+    <message>
+        <source>Voting</source>
+        <translation>投票</translation>
+    </message>
+    <message>
+        <source>Screen sharing</source>
+        <translation>螢幕共享</translation>
+    </message>
+    <message>
+        <source>Start server recording.</source>
+        <translation>開始伺服器錄製。</translation>
+    </message>
+    <message>
+        <source>Stop server recording.</source>
+        <translation>停止伺服器錄製。</translation>
+    </message>
+    <message>
+        <source>Enter the meeting failed! %1(Error code %2)</source>
+        <translation>進入會議失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>The meeting has been locked, waiting for administrator approval.</source>
+        <translation>會議已鎖定，正在等待管理員批准。</translation>
+    </message>
+    <message>
+        <source>The current meeting has been deleted.</source>
+        <translation>目前會議已被刪除。</translation>
+    </message>
+    <message>
+        <source>Authorization speak failure! %1(Error code %2)</source>
+        <translation>授權發言失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel authorization speak failure! %1(Error code %2)</source>
+        <translation>取消授權發言失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Authorization data operate failure! %1(Error code %2)</source>
+        <translation>授權資料操作失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Cancel authorization data operate failure! %1(Error code %2)</source>
+        <translation>取消授權資料操作失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Apply temp administrator succsessful!</source>
+        <translation>申請臨時管理員成功！</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully invited out of the conference room by you!</source>
+        <translation>您已成功將 %1 請出會議室！</translation>
+    </message>
+    <message>
+        <source>End conference room failure! %1(Error code %2)</source>
+        <translation>結束會議室失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Clearance successfully!</source>
+        <translation>清場成功！</translation>
+    </message>
+    <message>
+        <source>You have been invited out of the meeting by the administrator.</source>
+        <translation>管理員已將您請出會議。</translation>
+    </message>
+    <message>
+        <source>About to quit the meeting! %1(Error code %2)</source>
+        <translation>即將退出會議！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Only default participants are allowed to enter the current conference room.</source>
+        <translation>目前會議室只允許預設參會人進入。</translation>
+    </message>
+    <message>
+        <source>Sign in failure! %1(Error code %2)</source>
+        <translation>簽到失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Sign in successful!</source>
+        <translation>簽到成功！</translation>
+    </message>
+    <message>
+        <source>The recording server is valid.</source>
+        <translation>錄製伺服器可用。</translation>
+    </message>
+    <message>
+        <source>The recording server is invalid.</source>
+        <translation>錄製伺服器不可用。</translation>
+    </message>
+    <message>
+        <source>The administrator mutes your microphone.</source>
+        <translation>管理員關閉了您的麥克風。</translation>
+    </message>
+    <message>
+        <source>The administrator turned on your microphone.</source>
+        <translation>管理員打開了您的麥克風。</translation>
+    </message>
+    <message>
+        <source>The administrator mutes your speakers.</source>
+        <translation>管理員關閉了您的揚聲器。</translation>
+    </message>
+    <message>
+        <source>The administrator turned on your speakers.</source>
+        <translation>管理員打開了您的揚聲器。</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>Switch layout</source>
+        <translation>切換佈局</translation>
+    </message>
+    <message>
+        <source>The current conference room is locked</source>
+        <translation>目前會議室已鎖定</translation>
+    </message>
+    <message>
+        <source>Meeting time</source>
+        <translation>會議時長</translation>
+    </message>
+    <message>
+        <source>Auto hide</source>
+        <translation>自動隱藏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Hide video panel</source>
+        <translation>隱藏視訊面板</translation>
+    </message>
+    <message>
+        <source>Hide right panel</source>
+        <translation>隱藏右側面板</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Show video panel</source>
+        <translation>顯示視訊面板</translation>
+    </message>
+    <message>
+        <source>Show right panel</source>
+        <translation>顯示右側面板</translation>
+    </message>
+    <message>
+        <source>Countdown to the end of the meeting: %1</source>
+        <translation>距會議結束：%1</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Search participants</source>
+        <translation>搜尋參會人</translation>
+    </message>
+    <message>
+        <source>No relevant participants found</source>
+        <translation>未找到相關參會人</translation>
+    </message>
+    <message>
+        <source>Speak seats</source>
+        <translation>發言席</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>取消靜音</translation>
+    </message>
+    <message>
+        <source>Speak seats(%1)</source>
+        <translation>發言席(%1)</translation>
+    </message>
+    <message>
+        <source>You are disconnected from the conference network connection and are reconnecting...</source>
+        <translation>您與會議網路的連線已斷開，正在重新連線……</translation>
+    </message>
+    <message>
+        <source>Failed to open video.</source>
+        <translation>開啟視訊失敗。</translation>
+    </message>
+    <message>
+        <source>The video window does not exist.</source>
+        <translation>視訊視窗不存在。</translation>
+    </message>
+    <message>
+        <source>The video window already exists.</source>
+        <translation>視訊視窗已存在。</translation>
+    </message>
+    <message>
+        <source>The video cannot be displayed in current split mode.</source>
+        <translation>目前分屏模式下無法顯示該視訊。</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>視訊</translation>
+    </message>
+    <message>
+        <source>Show sharer video only</source>
+        <translation>僅顯示共享者視訊</translation>
+    </message>
+    <message>
+        <source>Video screenshot failure! %1(Error code %2)</source>
+        <translation>視訊截圖失敗！%1（錯誤碼 %2）</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"
@@ -269,8 +270,10 @@ TEST_F(VideoContainerPanelTest, ThePanelRegistersAsItsFramesVideoArea) {
 }
 
 // The tool strips by their key: one strip a key, two for the same video in
-// two cells; an ordinary cell's strip and a tour slot's carry only the close
-// button; the close button reports the strip's own key and closes it.
+// two cells; an ordinary cell's strip carries the close button and the more
+// button, which this version shows disabled with its tool tip, a tour slot's
+// only the close button; the close button reports the strip's own key and
+// closes it.
 TEST_F(VideoContainerPanelTest, ToolStripsByTheirKey) {
   ConfVideoToolWindow* first =
       ConfVideoToolWindow::FindOrCreate(3, 0, "bob", 7, true);
@@ -283,9 +286,18 @@ TEST_F(VideoContainerPanelTest, ToolStripsByTheirKey) {
       ConfVideoToolWindow::FindOrCreate(5, 1, "bob", 7, true);
   EXPECT_NE(first, second);
   EXPECT_EQ(3, ConfVideoToolWindow::Count());
+  for (ConfVideoToolWindow* strip : {first, second}) {
+    auto* more = strip->findChild<QPushButton*>("more_button");
+    ASSERT_NE(nullptr, more);
+    EXPECT_FALSE(more->isEnabled());
+    EXPECT_EQ(UnavailableWindowToolTip(), more->toolTip());
+  }
+  EXPECT_EQ(nullptr, tour->findChild<QPushButton*>("more_button"));
   for (ConfVideoToolWindow* strip : {first, second, tour}) {
     EXPECT_NE(nullptr, strip->findChild<QPushButton*>("close_video_button"));
-    EXPECT_EQ(nullptr, strip->findChild<QPushButton*>("more_button"));
+    EXPECT_FALSE(strip->findChild<QPushButton*>("close_video_button")
+                     ->toolTip()
+                     .isEmpty());
     EXPECT_EQ("CustomDialog", strip->objectName().toStdString());
     EXPECT_TRUE(strip->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_TRUE(strip->close_timer()->isSingleShot());

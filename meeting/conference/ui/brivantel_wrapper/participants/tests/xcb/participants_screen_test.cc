@@ -12,11 +12,13 @@
 #include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -247,16 +249,31 @@ TEST_F(ParticipantsScreenTest, TheDockedRowsShowTheAttendeesAndTheSpeaker) {
   const QPoint bob_point = carl_point + QPoint(0, 48);
   const QImage speaker_image =
       tree->delegate()->image(carl->speaker_icon()).toImage();
-  const QColor icon_color =
-      speaker_image.pixelColor(speaker_image.rect().center());
   const QColor background = tree->delegate()->normal_color();
+  // The picture's edges are smooth: the icon as the row shows it, drawn
+  // over the row's background at its place's size.
+  QImage shown_icon(icon.size(), QImage::Format_ARGB32);
+  shown_icon.fill(background);
+  {
+    QPainter painter(&shown_icon);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), icon.size()), speaker_image);
+  }
+  const QColor icon_color =
+      shown_icon.pixelColor(icon.center() - icon.topLeft());
+  const auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 8 &&
+           std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+  };
+  EXPECT_FALSE(near(icon_color, background)) << "the icon shows nothing there";
   QColor carl_seen;
   QColor bob_seen;
   EXPECT_TRUE(PumpUntil([&] {
     const QImage grab = GrabScreen(column);
     carl_seen = grab.pixelColor(carl_point - column.topLeft());
     bob_seen = grab.pixelColor(bob_point - column.topLeft());
-    return carl_seen == icon_color && bob_seen == background;
+    return near(carl_seen, icon_color) && bob_seen == background;
   })) << "carl "
       << carl_seen.name().toStdString() << " (icon "
       << icon_color.name().toStdString() << "), bob "

@@ -1,6 +1,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -78,6 +79,12 @@ bool VideoAreaRoom::Start(std::string* error) {
   base::WriteFile(
       root.AppendASCII("conf").AppendASCII("conference_default.json"),
       R"({"version":"7.1"})");
+  if (!resources_.empty() &&
+      symlink(resources_.value().c_str(),
+              root.AppendASCII("resources").value().c_str()) != 0) {
+    *error = "no resources folder";
+    return false;
+  }
   ConfDataCenter::SetProgramRootForTesting(root);
   SetStreamCipherIv(kCipherIv);
 
@@ -98,6 +105,8 @@ bool VideoAreaRoom::Start(std::string* error) {
                                         static_cast<uint8_t>(kChair.v)}));
   center_ = ConfDataCenter::GetInstance(true);
   center_->parameters()->room_id = room_.conference_id;
+  center_->parameters()->theme = theme_;
+  center_->parameters()->language = language_;
   if (!center_->Init(nullptr)) {
     *error = "the data center did not start";
     return false;

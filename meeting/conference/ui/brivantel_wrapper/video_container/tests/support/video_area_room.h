@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/file_path.h"
 #include "base/scoped_temp_dir.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/server/test_server.h"
@@ -45,6 +46,15 @@ class VideoAreaRoom {
   // whether the room starts in free speech.
   void set_chair_role(uint32_t role) { chair_role_ = role; }
   void set_free_speech(bool free_speech) { free_speech_ = free_speech; }
+  // Before Start: the program's theme and language, with the resources
+  // folder (translations and style sheets) the program folder gets.
+  void set_look(const std::string& theme,
+                const std::string& language,
+                const base::FilePath& resources) {
+    theme_ = theme;
+    language_ = language;
+    resources_ = resources;
+  }
   // Before Start: the role the room gives a peer at its entry.
   void set_peer_role(const std::string& account, uint32_t role) {
     peer_roles_[account] = role;
@@ -95,6 +105,9 @@ class VideoAreaRoom {
   uint32_t chair_role_ = 2;
   bool free_speech_ = false;
   std::map<std::string, uint32_t> peer_roles_;
+  std::string theme_;
+  std::string language_;
+  base::FilePath resources_;
   base::ScopedTempDir dir_;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;

@@ -1,0 +1,473 @@
+// How the program's windows read on a real X server (one 1280 x 800 screen)
+// under openbox, in each theme and language, with the program's engine in a
+// loopback room with two companions: the main frame with its bars and
+// function panel, the layout dialog, "More functions", the main menu, a
+// prompt, a message box and a toast. For every visible button its caption is a
+// word, not a key, and fits its content rectangle (or is elided with the full
+// text as tool tip); a button without a caption shows a picture on the
+// framebuffer; texts keep a contrast of at least 4.5:1 against what the
+// framebuffer shows behind them; entries that cannot act are disabled with a
+// tool tip; the prompt, the box and the toast lie on the screen clear of the
+// control bar's "Exit". One case per theme and language, each a program run of
+// its own; the screenshots stay in the build tree.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/file_path.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "widgets/custom_dialog.h"
+#include "widgets/message_box_widget.h"
+#include "widgets/message_prompt_widget.h"
+#include "widgets/toast_widget.h"
+
+namespace conf {
+namespace {
+
+const XvfbEnvironment* const kDisplay = InstallXvfbEnvironment(
+    {.width = 1280, .height = 800, .window_manager = true});
+
+constexpr double kMinContrast = 4.5;
+
+struct Look {
+  const char* theme;
+  const char* language;
+};
+
+std::string LookName(const testing::TestParamInfo<Look>& info) {
+  std::string name = std::string(info.param.theme) + "_" + info.param.language;
+  for (char& c : name) {
+    if (c == '-')
+      c = '_';
+  }
+  return name;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  return PumpUntil(
+      [&] {
+        // Windows that close delete themselves later.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return done();
+      },
+      base::TimeDelta::FromSeconds(10));
+}
+
+void Settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QTest::qWait(200);
+}
+
+QRect GlobalRect(const QWidget* widget) {
+  return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+QImage Grab(const QRect& rect) {
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The colour most of the picture has: what a widget's text stands on.
+QRgb Dominant(const QImage& image) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      ++counts[image.pixel(x, y) & 0xFFFFFF];
+  }
+  QRgb best = 0;
+  int most = -1;
+  for (const auto& [colour, count] : counts) {
+    if (count > most) {
+      most = count;
+      best = colour;
+    }
+  }
+  return best;
+}
+
+// How many pixels stand apart from the dominant colour.
+int PixelsApart(const QImage& image) {
+  if (image.isNull())
+    return 0;
+  const QRgb background = Dominant(image);
+  int apart = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (std::abs(qRed(pixel) - qRed(background)) +
+              std::abs(qGreen(pixel) - qGreen(background)) +
+              std::abs(qBlue(pixel) - qBlue(background)) >
+          60)
+        ++apart;
+    }
+  }
+  return apart;
+}
+
+double Luminance(QRgb colour) {
+  auto channel = [](int value) {
+    const double v = value / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
+         0.0722 * channel(qBlue(colour));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  double la = Luminance(a), lb = Luminance(b);
+  if (la < lb)
+    std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+// The colour of the text drawn on `image`, read back from the framebuffer:
+// the pixel that stands out most from the dominant colour (the glyphs'
+// cores are drawn in the text's full colour).
+QRgb Ink(const QImage& image) {
+  const QRgb ground = Dominant(image);
+  QRgb ink = ground;
+  double best = 1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const double contrast = Contrast(image.pixel(x, y), ground);
+      if (contrast > best) {
+        best = contrast;
+        ink = image.pixel(x, y);
+      }
+    }
+  }
+  return ink;
+}
+
+std::string Hex(QRgb colour) {
+  return QColor(colour).name().toStdString();
+}
+
+std::string Describe(const QWidget* widget) {
+  const auto* button = qobject_cast<const QAbstractButton*>(widget);
+  return widget->metaObject()->className() + std::string(" ") +
+         widget->objectName().toStdString() + " \"" +
+         (button ? button->text().toStdString() : std::string()) + "\"";
+}
+
+bool IsKey(const QString& text) {
+  static const QRegularExpression kKey(
+      QStringLiteral("\\b[A-Za-z0-9]+_[A-Za-z0-9_]+\\b"));
+  return kKey.match(text).hasMatch();
+}
+
+// The width a push button's caption and picture need inside its content
+// rectangle, and that rectangle's width.
+std::pair<int, int> CaptionNeedAndRoom(const QPushButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.icon = button->icon();
+  option.iconSize = button->iconSize();
+  const QRect contents = button->style()->subElementRect(
+      QStyle::SE_PushButtonContents, &option, button);
+  int need = button->fontMetrics().horizontalAdvance(button->text());
+  if (!button->icon().isNull())
+    need += button->iconSize().width() + 4;
+  return {need, contents.width()};
+}
+
+// The checks every window gets, over its visible buttons, labels and
+// inputs, on the framebuffer; a window that is only text has no buttons.
+void CheckWindow(QWidget* window,
+                 const std::string& what,
+                 bool with_buttons = true) {
+  SCOPED_TRACE(what);
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+  window->raise();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+  Settle();
+  // One picture of the screen for all the window's checks.
+  const QImage screen_picture =
+      QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+          QImage::Format_RGB32);
+  auto Grab = [&](const QRect& rect) { return screen_picture.copy(rect); };
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(screen.contains(window->frameGeometry()))
+      << what << " lies off the screen";
+  int buttons = 0;
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    if (!button->isVisible() || button->window() != window)
+      continue;
+    ++buttons;
+    const std::string name = Describe(button);
+    const QString text = button->text();
+    EXPECT_FALSE(IsKey(text)) << name << " shows a key";
+    const QImage picture = Grab(GlobalRect(button));
+    if (auto* push = qobject_cast<QPushButton*>(button);
+        push && !text.isEmpty()) {
+      const auto [need, room] = CaptionNeedAndRoom(push);
+      const bool elided = text.contains(QChar(0x2026));
+      if (elided)
+        EXPECT_FALSE(push->toolTip().isEmpty()) << name << " is cut";
+      else
+        EXPECT_LE(need, room)
+            << name << " needs " << need << " of " << room << " hint "
+            << push->sizeHint().width() << " w " << push->width() << " min "
+            << push->minimumWidth() << " icon " << push->iconSize().width()
+            << " font " << push->font().pixelSize() << " window "
+            << window->width();
+    }
+    if (text.isEmpty()) {
+      // A button without a caption shows its picture.
+      EXPECT_GE(PixelsApart(picture), 12) << name << " shows no picture";
+    } else {
+      // The caption against its button, as the framebuffer shows them in
+      // the button's state.
+      const QRgb ground = Dominant(picture);
+      const QRgb ink = Ink(picture);
+      EXPECT_GE(Contrast(ink, ground), kMinContrast)
+          << name << ": " << Hex(ink) << " on " << Hex(ground);
+    }
+    if (!button->isEnabled() && button->objectName() != "record_button")
+      EXPECT_FALSE(button->toolTip().isEmpty()) << name << " says nothing";
+  }
+  if (with_buttons)
+    EXPECT_GT(buttons, 0);
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty() ||
+        label->window() != window || !label->pixmap(Qt::ReturnByValue).isNull())
+      continue;
+    EXPECT_FALSE(IsKey(label->text())) << Describe(label);
+    const QImage picture = Grab(GlobalRect(label));
+    const QRgb ink = Ink(picture);
+    const QRgb ground = Dominant(picture);
+    EXPECT_GE(Contrast(ink, ground), kMinContrast)
+        << Describe(label) << " \"" << label->text().toStdString()
+        << "\": " << Hex(ink) << " on " << Hex(ground);
+  }
+  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+    if (!edit->isVisible() || edit->window() != window)
+      continue;
+    const QImage picture = Grab(GlobalRect(edit));
+    if (edit->text().isEmpty() && edit->placeholderText().isEmpty())
+      continue;
+    const QRgb ink = Ink(picture);
+    const QRgb ground = Dominant(picture);
+    EXPECT_GE(Contrast(ink, ground), kMinContrast)
+        << Describe(edit) << ": " << Hex(ink) << " on " << Hex(ground);
+  }
+}
+
+void SaveScreen(const std::string& name) {
+  const QString dir = QStringLiteral(BRV_LOOK_SCREENSHOT_DIR);
+  QDir().mkpath(dir);
+  QGuiApplication::primaryScreen()->grabWindow(0).save(
+      dir + QLatin1Char('/') + QString::fromStdString(name) +
+      QStringLiteral(".png"));
+}
+
+// The widget kit's process-wide defaults, as the conference start sets them.
+void SetWidgetDefaults(const ConfTheme& theme) {
+  CustomDialog::SetCloseToolTip(QObject::tr("Close"));
+  const QString general = theme.LoadStyleSheet("general.qss");
+  MessagePromptWidget::SetDefaults(
+      general + theme.LoadStyleSheet("message_prompt.qss"),
+      QObject::tr("Close"), 240, 140);
+  MessageBoxWidget::SetDefaultTexts(
+      general + theme.LoadStyleSheet("message_box.qss"), QObject::tr("OK"),
+      QObject::tr("Cancel"), QObject::tr("Yes"), QObject::tr("No"));
+  ToastWidget::SetStyleSheet(general + theme.LoadStyleSheet("toast.qss"));
+}
+
+class LookTest : public testing::TestWithParam<Look> {};
+
+TEST_P(LookTest, EveryWindowReads) {
+  const Look look = GetParam();
+  const std::string name = LookName({look, 0});
+  ASSERT_TRUE(kDisplay->window_manager_ready()) << "openbox did not start";
+  VideoAreaRoom room(2);
+  room.set_look(look.theme, look.language, base::FilePath(BRV_RESOURCES_DIR));
+  std::string error;
+  ASSERT_TRUE(room.Start(&error)) << error;
+  ConfDataCenter* center = room.center();
+  SetWidgetDefaults(center->theme());
+  InstallMainframeFactory(true);
+  InstallPanelVideoArea(true);
+
+  auto* frame = static_cast<ConfMainframe*>(center->CreateMainframe(0));
+  ASSERT_NE(frame, nullptr);
+  frame->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, 10000));
+  // The translations are the chosen language's: the control bar's exit.
+  auto* exit = frame->findChild<QPushButton*>("exit_button");
+  ASSERT_NE(exit, nullptr);
+  const std::map<std::string, QString> kExit = {
+      {"en", QStringLiteral("Exit")},
+      {"zh-CN", QString::fromUtf8("\xe9\x80\x80\xe5\x87\xba")},
+      {"zh-TW", QString::fromUtf8("\xe9\x80\x80\xe5\x87\xba")}};
+  EXPECT_EQ(kExit.at(look.language).toStdString(), exit->text().toStdString());
+  CheckWindow(frame, "main frame");
+  SaveScreen(name + "_mainframe");
+
+  // The layout dialog: a picture for each layout.
+  ConfLayoutDialog* layouts = ConfLayoutDialog::GetInstance(frame, true);
+  ASSERT_NE(layouts, nullptr);
+  QPointer<ConfLayoutDialog> layouts_watch = layouts;
+  layouts->show();
+  CheckWindow(layouts, "layout dialog");
+  for (QPushButton* button : layouts->findChildren<QPushButton*>()) {
+    if (button->isCheckable() && button->isVisible())
+      EXPECT_FALSE(button->icon().isNull()) << Describe(button);
+  }
+  SaveScreen(name + "_layout");
+  layouts->close();
+  ASSERT_TRUE(WaitFor([&] { return layouts_watch.isNull(); }));
+
+  // "More functions".
+  auto* more = new ConfMoreFunctionsDialog(frame);
+  QPointer<ConfMoreFunctionsDialog> more_watch = more;
+  more->show();
+  CheckWindow(more, "more functions");
+  SaveScreen(name + "_more");
+  more->close();
+  if (more_watch)
+    delete more_watch.data();
+
+  // The main menu: what cannot act is disabled with its tool tip, and the
+  // entries read against the menu's own colours.
+  {
+    ConfMainMenu menu(frame);
+    menu.popup(exit->mapToGlobal(QPoint(0, -10)));
+    ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); }));
+    Settle();
+    const QImage picture = Grab(GlobalRect(&menu));
+    const QRgb ground = Dominant(picture);
+    const QRgb ink = Ink(picture);
+    EXPECT_GE(Contrast(ink, ground), kMinContrast)
+        << "main menu: " << Hex(ink) << " on " << Hex(ground);
+    int entries = 0;
+    for (QAction* action : menu.actions()) {
+      if (action->isSeparator() || !action->isVisible())
+        continue;
+      ++entries;
+      EXPECT_FALSE(IsKey(action->text())) << action->text().toStdString();
+      if (!action->isEnabled())
+        EXPECT_FALSE(action->toolTip().isEmpty() ||
+                     action->toolTip() == action->text())
+            << action->text().toStdString() << " says nothing";
+    }
+    EXPECT_GT(entries, 0);
+    SaveScreen(name + "_menu");
+    menu.close();
+  }
+
+  // A prompt lies on the screen and leaves the control bar's exit free.
+  const int id = MessagePromptWidget::Prompt(
+      QObject::tr("Prompt"), QObject::tr("The current meeting has ended."), 0,
+      QString(), QString(), nullptr);
+  ASSERT_NE(id, -1);
+  MessagePromptWidget* prompt = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == QLatin1String("MessagePromptWidget"))
+      prompt = static_cast<MessagePromptWidget*>(top);
+  }
+  ASSERT_NE(prompt, nullptr);
+  QPointer<MessagePromptWidget> prompt_watch = prompt;
+  ASSERT_TRUE(WaitFor([&] {
+    return prompt->isVisible() &&
+           prompt->pos().y() + prompt->height() <=
+               QGuiApplication::primaryScreen()->availableGeometry().bottom() +
+                   1 - MessagePromptWidget::kBottomClearance;
+  }));
+  Settle();
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(available.contains(prompt->frameGeometry()));
+  EXPECT_FALSE(prompt->frameGeometry().intersects(GlobalRect(exit)))
+      << "the prompt covers the exit";
+  CheckWindow(prompt, "prompt");
+  SaveScreen(name + "_prompt");
+  prompt->close();
+  ASSERT_TRUE(WaitFor([&] { return prompt_watch.isNull(); }));
+
+  // A message box and a toast: on the screen, clear of the exit, readable.
+  auto* box = new MessageBoxWidget(MessageBoxWidget::kQuestion, frame);
+  QPointer<MessageBoxWidget> box_watch = box;
+  box->SetText(
+      QObject::tr("Are you sure you want to exit the conference room?"));
+  box->Show(false, false);
+  CheckWindow(box, "message box");
+  EXPECT_TRUE(available.contains(box->frameGeometry()));
+  EXPECT_FALSE(box->frameGeometry().intersects(GlobalRect(exit)))
+      << "the message box covers the exit";
+  SaveScreen(name + "_box");
+  box->close();
+  ASSERT_TRUE(WaitFor([&] { return box_watch.isNull(); }));
+
+  auto* toast = new ToastWidget(frame);
+  QPointer<ToastWidget> toast_watch = toast;
+  toast->SetMessage(QObject::tr("The current meeting has ended."));
+  toast->SetDuration(20000);
+  toast->ShowAt(frame->geometry());
+  QTest::qWait(ToastWidget::kFadeInMs + 200);
+  CheckWindow(toast, "toast", false);
+  EXPECT_TRUE(available.contains(toast->frameGeometry()));
+  EXPECT_FALSE(toast->frameGeometry().intersects(GlobalRect(exit)))
+      << "the toast covers the exit";
+  if (toast_watch)
+    delete toast_watch.data();
+
+  center->SetLeavingConference(true);
+  frame->close();
+  Settle();
+  center->SetLeavingConference(false);
+  InstallPanelVideoArea(false);
+  InstallMainframeFactory(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes,
+                         LookTest,
+                         testing::Values(Look{"light", "en"},
+                                         Look{"light", "zh-CN"},
+                                         Look{"light", "zh-TW"},
+                                         Look{"dark", "en"},
+                                         Look{"dark", "zh-CN"},
+                                         Look{"dark", "zh-TW"},
+                                         Look{"classic", "en"},
+                                         Look{"classic", "zh-CN"},
+                                         Look{"classic", "zh-TW"}),
+                         LookName);
+
+}  // namespace
+}  // namespace conf
