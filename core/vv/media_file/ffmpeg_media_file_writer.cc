@@ -288,8 +288,9 @@ void FFMpegMediaFileWriter::Core::ReceivePackets(OutputStream* ost) {
         avcodec_receive_packet(ost->codec_context, packet.get()) < 0) {
       return;  // needs more input, drained, or failed
     }
-    av_packet_rescale_ts(packet.get(), ost->codec_context->time_base,
-                         ost->stream->time_base);
+    // Rescaled to the stream's time base on the multiplexer's thread: the
+    // header may still change that time base.
+    packet->time_base = ost->codec_context->time_base;
     packet->stream_index = ost->stream->index;
     WritePacket(std::move(packet));
   }
@@ -387,6 +388,9 @@ void FFMpegMediaFileWriter::Core::WritePacket(PacketPtr packet) {
   }
   if (!opened_)
     return;
+  av_packet_rescale_ts(
+      packet.get(), packet->time_base,
+      format_context_->streams[packet->stream_index]->time_base);
   const int64_t size = packet->buf ? packet->buf->size : 0;
   if (av_interleaved_write_frame(format_context_, packet.get()) < 0) {
     if (error_callback_)

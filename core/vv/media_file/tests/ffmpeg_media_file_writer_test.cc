@@ -154,9 +154,10 @@ TEST_F(FFMpegMediaFileWriterTest, ThreeSecondsOfRedAndATonePlayBack) {
     params.path = path;
     params.kind = c.kind;
     ASSERT_TRUE(writer->Initialize(params, c.format, OpenedInto(&reports)));
+    // Pictures may come before the header is written.
+    Feed(writer.get(), c.format, 3);
     reports.opened_event.Wait();
     EXPECT_EQ(c.opened, reports.opened_result);
-    Feed(writer.get(), c.format, 3);
     writer.reset();
     WaitForMultiplexer();
     EXPECT_EQ(0, reports.errors);
