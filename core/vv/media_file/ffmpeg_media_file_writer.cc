@@ -65,11 +65,11 @@ class FFMpegMediaFileWriter::Core
     : public base::RefCountedThreadSafe<FFMpegMediaFileWriter::Core> {
  public:
   Core(ErrorCallback error_callback, NewFileCallback split_callback)
-      : error_callback_(std::move(error_callback)),
-        split_callback_(std::move(split_callback)) {
-    if (ThreadPool* pool = GetRecorderThreadPool())
-      task_runner_ = pool->RegisterModule(this);
-  }
+      : task_runner_(GetRecorderThreadPool()
+                         ? GetRecorderThreadPool()->RegisterModule(this)
+                         : nullptr),
+        error_callback_(std::move(error_callback)),
+        split_callback_(std::move(split_callback)) {}
 
   const ErrorCallback& error_callback() const { return error_callback_; }
   const NewFileCallback& split_callback() const { return split_callback_; }
@@ -113,6 +113,9 @@ class FFMpegMediaFileWriter::Core
     return clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
   }
 
+  // The recorder pool thread's runner for the core's whole life; null
+  // without the engine's pools.
+  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   bool opened_ = false;
   base::TimeTicks start_time_;
   MediaRecordFileParams params_;
@@ -121,7 +124,6 @@ class FFMpegMediaFileWriter::Core
   ErrorCallback error_callback_;
   NewFileCallback split_callback_;
   OpenedCallback opened_callback_;
-  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   OutputStream video_;
   OutputStream audio_;
   AVFormatContext* format_context_ = nullptr;
@@ -420,10 +422,11 @@ void FFMpegMediaFileWriter::Core::Invalid(std::vector<uint8_t> audio_tail) {
     Close(std::move(audio_tail));
     return;
   }
+  // The runner itself is kept: the packets and the close still queued on
+  // the multiplexer's thread read it there.
   task_runner_->PostTask(
       FROM_HERE, base::BindOnce(&Core::Close, this, std::move(audio_tail)));
   GetRecorderThreadPool()->DeRegisterModule(this);
-  task_runner_ = nullptr;
 }
 
 void FFMpegMediaFileWriter::Core::Close(std::vector<uint8_t> audio_tail) {
