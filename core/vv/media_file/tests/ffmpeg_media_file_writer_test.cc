@@ -440,5 +440,77 @@ TEST_F(FFMpegMediaFileWriterTest, ALiveStreamReachesAnRtmpServer) {
   EXPECT_NEAR(440, ToneFrequency(media.sound, media.sample_rate), 10);
 }
 
+// Buffers whose rows are wider than their pictures, as capture devices
+// give them: 96 bytes past each luma row, 40 past each chroma row.
+class WideStrideBuffer : public rtc::I420BufferInterface {
+ public:
+  WideStrideBuffer(int width, int height)
+      : width_(width),
+        height_(height),
+        stride_y_(width + 96),
+        stride_uv_((width + 1) / 2 + 40),
+        data_(static_cast<size_t>(stride_y_) * height +
+              2 * static_cast<size_t>(stride_uv_) * ((height + 1) / 2)) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  const uint8_t* DataY() const override { return data_.data(); }
+  const uint8_t* DataU() const override {
+    return data_.data() + static_cast<size_t>(stride_y_) * height_;
+  }
+  const uint8_t* DataV() const override {
+    return DataU() + static_cast<size_t>(stride_uv_) * ((height_ + 1) / 2);
+  }
+  uint8_t* MutableDataY() override { return const_cast<uint8_t*>(DataY()); }
+  uint8_t* MutableDataU() override { return const_cast<uint8_t*>(DataU()); }
+  uint8_t* MutableDataV() override { return const_cast<uint8_t*>(DataV()); }
+  int StrideY() const override { return stride_y_; }
+  int StrideU() const override { return stride_uv_; }
+  int StrideV() const override { return stride_uv_; }
+
+ private:
+  const int width_, height_, stride_y_, stride_uv_;
+  std::vector<uint8_t> data_;
+};
+
+class WideStrideLibrary : public rtc::TestMediaLibrary {
+ public:
+  rtc::I420BufferInterface* CreateI420Buffer(int width, int height) override {
+    if (width <= 0 || height <= 0)
+      return nullptr;
+    return new WideStrideBuffer(width, height);
+  }
+  void DeleteBuffer(rtc::VideoFrameBuffer* buffer) override {
+    if (auto* wide = dynamic_cast<WideStrideBuffer*>(buffer)) {
+      delete wide;
+      return;
+    }
+    rtc::TestMediaLibrary::DeleteBuffer(buffer);
+  }
+};
+
+TEST_F(FFMpegMediaFileWriterTest, WideSourceRowsAreCopiedRowByRow) {
+  WideStrideLibrary wide;  // installed over the fixture's until it goes
+  const MediaRecordFormat format{44100, 1, 15, 320, 240};
+  ASSERT_GT(SolidPicture(320, 240, 0, 0, 0)->StrideY(), 320);
+  Reports reports;
+  auto writer = MakeWriter(&reports);
+  MediaRecordFileParams params;
+  params.path = PathOf("wide.mp4");
+  ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+  Feed(writer.get(), format, 1);
+  writer.reset();
+  WaitForMultiplexer();
+  const ProbedMedia media =
+      ProbeMediaFile(params.path, {{2, 2}, {317, 237}, {160, 2}, {2, 237}});
+  ASSERT_TRUE(media.opened);
+  EXPECT_NEAR(15, media.video_frames, 1);
+  ASSERT_EQ(5u, media.points.size());
+  for (const std::vector<int>& point : media.points) {
+    EXPECT_NEAR(kRedY, point[0], 20);
+    EXPECT_NEAR(kRedU, point[1], 20);
+    EXPECT_NEAR(kRedV, point[2], 20);
+  }
+}
+
 }  // namespace
 }  // namespace vv
