@@ -106,16 +106,18 @@ void MediaRecordFile::BeginFile() {
           [](scoped_refptr<base::SingleThreadTaskRunner> runner,
              base::WeakPtr<MediaRecordFile> file, const std::string& path,
              int32_t code) {
-            runner->PostTask(
-                FROM_HERE,
-                base::BindOnce(&MediaRecordFile::OnError, file, path, code));
+            if (runner)
+              runner->PostTask(
+                  FROM_HERE,
+                  base::BindOnce(&MediaRecordFile::OnError, file, path, code));
           },
           runner, weak),
       base::BindRepeating(
           [](scoped_refptr<base::SingleThreadTaskRunner> runner,
              base::WeakPtr<MediaRecordFile> file) {
-            runner->PostTask(FROM_HERE,
-                             base::BindOnce(&MediaRecordFile::OnSplit, file));
+            if (runner)
+              runner->PostTask(FROM_HERE,
+                               base::BindOnce(&MediaRecordFile::OnSplit, file));
           },
           runner, weak));
 
@@ -140,9 +142,10 @@ void MediaRecordFile::BeginFile() {
               [](scoped_refptr<base::SingleThreadTaskRunner> runner,
                  base::WeakPtr<MediaRecordFile> file, const std::string& path,
                  int32_t result) {
-                runner->PostTask(
-                    FROM_HERE, base::BindOnce(&MediaRecordFile::OnOpened, file,
-                                              path, result));
+                if (runner)
+                  runner->PostTask(FROM_HERE,
+                                   base::BindOnce(&MediaRecordFile::OnOpened,
+                                                  file, path, result));
               },
               runner, weak));
   if (initialized)
