@@ -1,14 +1,719 @@
 #include "core/vv/media_file/ffmpeg_media_file_writer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <utility>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/lock.h"
+#include "base/single_thread_task_runner.h"
+#include "base/tick_clock.h"
+#include "base/time.h"
+#include "base/waitable_event.h"
+#include "core/vv/video/codec_values.h"
+#include "core/vv/video/video_frame.h"
+#include "core/vv/video/video_frame_buffer.h"
+#include "core/vv/vv_thread_pool.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
 
 namespace vv {
 
+namespace {
+
+constexpr int32_t kKindFlv = 1;
+constexpr int32_t kKindLive = 3;
+constexpr int32_t kOpened = 0;
+constexpr int32_t kOpenFailed = 1;
+constexpr int32_t kLiveOpenFailed = 2;
+constexpr int32_t kWriteFailed = 3;
+constexpr int kAudioBitRate = 64000;
+// Samples per frame for encoders that take frames of any length.
+constexpr int kVariableAudioFrameLength = 10000;
+
+struct PacketDeleter {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+
+struct OutputStream {
+  AVStream* stream = nullptr;
+  AVCodecContext* codec_context = nullptr;
+  int64_t next_pts = 0;
+  int64_t samples_count = 0;
+  AVFrame* frame = nullptr;
+  AVFrame* tmp_frame = nullptr;
+  SwrContext* resampler = nullptr;
+};
+
+}  // namespace
+
+// The multiplexer, and the owner of every FFmpeg object. The encoders call
+// its Encode* operations on their own threads until they are detached;
+// after that only its own thread touches them.
+class FFMpegMediaFileWriter::Core
+    : public base::RefCountedThreadSafe<FFMpegMediaFileWriter::Core> {
+ public:
+  Core(ErrorCallback error_callback, NewFileCallback split_callback)
+      : task_runner_(GetRecorderThreadPool()
+                         ? GetRecorderThreadPool()->RegisterModule(this)
+                         : nullptr),
+        error_callback_(std::move(error_callback)),
+        split_callback_(std::move(split_callback)) {}
+
+  const ErrorCallback& error_callback() const { return error_callback_; }
+  const NewFileCallback& split_callback() const { return split_callback_; }
+  const scoped_refptr<base::SingleThreadTaskRunner>& task_runner() const {
+    return task_runner_;
+  }
+  void set_clock(const base::TickClock* clock) { clock_ = clock; }
+
+  bool Initialize(const MediaRecordFileParams& params,
+                  const MediaRecordFormat& format,
+                  OpenedCallback callback);
+
+  // Encoder threads (or the closing task). A null `buffer` drains.
+  void EncodeVideo(const I420Buffer* buffer);
+  // `samples` per channel of interleaved 16-bit sound; null drains.
+  void EncodeAudio(const uint8_t* data, int samples);
+  int audio_frame_length() const { return audio_frame_length_; }
+  int audio_sample_rate() const { return format_.sample_rate; }
+  int audio_channels() const { return format_.channels; }
+  int video_width() const { return format_.width; }
+  int video_height() const { return format_.height; }
+  bool small_last_audio_frame() const { return small_last_audio_frame_; }
+
+  // Any thread; the packet is written on the multiplexer's thread.
+  void WritePacket(PacketPtr packet);
+  // Owner's thread, once: queues the close and leaves the pool. `audio_tail`
+  // is the sound the audio encoder still held.
+  void Invalid(std::vector<uint8_t> audio_tail);
+
+ private:
+  friend class base::RefCountedThreadSafe<Core>;
+  ~Core() = default;
+
+  bool AddStream(OutputStream* ost, AVCodecID id, const AVCodec** codec);
+  bool OpenVideo(const AVCodec* codec);
+  bool OpenAudio(const AVCodec* codec);
+  void ReceivePackets(OutputStream* ost);
+  void Open();
+  void Close(std::vector<uint8_t> audio_tail);
+  base::TimeTicks Now() const {
+    return clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
+  }
+
+  // The recorder pool thread's runner for the core's whole life; null
+  // without the engine's pools.
+  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  bool opened_ = false;
+  base::TimeTicks start_time_;
+  MediaRecordFileParams params_;
+  MediaRecordFormat format_;
+  int64_t bytes_written_ = 0;
+  ErrorCallback error_callback_;
+  NewFileCallback split_callback_;
+  OpenedCallback opened_callback_;
+  OutputStream video_;
+  OutputStream audio_;
+  AVFormatContext* format_context_ = nullptr;
+  const AVCodec* audio_codec_ = nullptr;
+  const AVCodec* video_codec_ = nullptr;
+  bool video_added_ = false;
+  bool audio_added_ = false;
+  int audio_frame_length_ = 0;
+  bool small_last_audio_frame_ = false;
+  // Samples added to the sound's timestamps (see OpenAudio).
+  int64_t audio_pts_offset_ = 0;
+  const base::TickClock* clock_ = nullptr;
+};
+
+bool FFMpegMediaFileWriter::Core::Initialize(
+    const MediaRecordFileParams& params,
+    const MediaRecordFormat& format,
+    OpenedCallback callback) {
+  if (!task_runner_ || format_context_)
+    return false;
+  params_ = params;
+  format_ = format;
+  opened_callback_ = std::move(callback);
+  const char* container =
+      (params.kind == kKindFlv || params.kind == kKindLive) ? "flv" : "mp4";
+  if (avformat_alloc_output_context2(&format_context_, nullptr, container,
+                                     params.path.c_str()) < 0 ||
+      !format_context_) {
+    return false;
+  }
+  const AVOutputFormat* output = format_context_->oformat;
+  if (!AddStream(&video_, output->video_codec, &video_codec_))
+    return false;
+  AVCodecContext* v = video_.codec_context;
+  const int min_kbps =
+      GetMinBitrate(format.width, format.height, format.frame_rate);
+  const int max_kbps =
+      GetMaxBitrate(format.width, format.height, format.frame_rate);
+  v->codec_id = output->video_codec;
+  v->thread_type = FF_THREAD_SLICE;
+  v->bit_rate = static_cast<int64_t>(min_kbps + (max_kbps - min_kbps) *
+                                                    params.quality / 100) *
+                1000;
+  v->width = format.width;
+  v->height = format.height;
+  video_.stream->time_base = AVRational{1, format.frame_rate};
+  v->time_base = video_.stream->time_base;
+  v->gop_size = format.frame_rate * (params.kind == kKindLive ? 5 : 2);
+  v->pix_fmt = AV_PIX_FMT_YUV420P;
+  if (v->codec_id == AV_CODEC_ID_MPEG2VIDEO)
+    v->max_b_frames = 2;
+  if (v->codec_id == AV_CODEC_ID_MPEG1VIDEO)
+    v->mb_decision = 2;
+  if (output->flags & AVFMT_GLOBALHEADER)
+    v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  video_added_ = true;
+
+  if (!AddStream(&audio_, output->audio_codec, &audio_codec_))
+    return false;
+  AVCodecContext* a = audio_.codec_context;
+  a->sample_fmt = audio_codec_->sample_fmts ? audio_codec_->sample_fmts[0]
+                                            : AV_SAMPLE_FMT_FLTP;
+  a->sample_rate = format.sample_rate;
+  a->bit_rate = kAudioBitRate;
+  av_channel_layout_default(&a->ch_layout, format.channels);
+  audio_.stream->time_base = AVRational{1, format.sample_rate};
+  a->time_base = audio_.stream->time_base;
+  if (output->flags & AVFMT_GLOBALHEADER)
+    a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  audio_added_ = true;
+
+  if (!OpenVideo(video_codec_) || !OpenAudio(audio_codec_))
+    return false;
+  task_runner_->PostTask(FROM_HERE, base::BindOnce(&Core::Open, this));
+  return true;
+}
+
+bool FFMpegMediaFileWriter::Core::AddStream(OutputStream* ost,
+                                            AVCodecID id,
+                                            const AVCodec** codec) {
+  if (id == AV_CODEC_ID_NONE)
+    return false;
+  *codec = avcodec_find_encoder(id);
+  if (!*codec)
+    return false;
+  ost->stream = avformat_new_stream(format_context_, nullptr);
+  if (!ost->stream)
+    return false;
+  ost->stream->id = static_cast<int>(format_context_->nb_streams) - 1;
+  ost->codec_context = avcodec_alloc_context3(*codec);
+  return ost->codec_context != nullptr;
+}
+
+bool FFMpegMediaFileWriter::Core::OpenVideo(const AVCodec* codec) {
+  AVCodecContext* c = video_.codec_context;
+  AVDictionary* options = nullptr;
+  const int opened = avcodec_open2(c, codec, &options);
+  av_dict_free(&options);
+  if (opened < 0)
+    return false;
+  video_.frame = av_frame_alloc();
+  if (!video_.frame)
+    return false;
+  video_.frame->format = c->pix_fmt;
+  video_.frame->width = c->width;
+  video_.frame->height = c->height;
+  if (av_frame_get_buffer(video_.frame, 32) < 0)
+    return false;
+  return avcodec_parameters_from_context(video_.stream->codecpar, c) >= 0;
+}
+
+bool FFMpegMediaFileWriter::Core::OpenAudio(const AVCodec* codec) {
+  AVCodecContext* c = audio_.codec_context;
+  AVDictionary* options = nullptr;
+  const int opened = avcodec_open2(c, codec, &options);
+  av_dict_free(&options);
+  if (opened < 0)
+    return false;
+  const bool variable =
+      (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
+  audio_frame_length_ = variable || c->frame_size <= 0
+                            ? kVariableAudioFrameLength
+                            : c->frame_size;
+  small_last_audio_frame_ =
+      variable || (codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) != 0;
+  // The encoder stamps its first packets before 0 by its priming delay. An
+  // flv file has no edit list to hide them and gives its streams the order
+  // of their first packets: starting the sound at 0 keeps the timestamps
+  // valid and the picture the first stream.
+  if (params_.kind == kKindFlv || params_.kind == kKindLive)
+    audio_pts_offset_ = c->initial_padding;
+  auto make_frame = [&](AVSampleFormat sample_format) -> AVFrame* {
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+      return nullptr;
+    frame->format = sample_format;
+    frame->sample_rate = c->sample_rate;
+    frame->nb_samples = audio_frame_length_;
+    if (av_channel_layout_copy(&frame->ch_layout, &c->ch_layout) < 0 ||
+        av_frame_get_buffer(frame, 0) < 0) {
+      av_frame_free(&frame);
+    }
+    return frame;
+  };
+  audio_.frame = make_frame(c->sample_fmt);
+  audio_.tmp_frame = make_frame(AV_SAMPLE_FMT_S16);
+  if (!audio_.frame || !audio_.tmp_frame)
+    return false;
+  if (avcodec_parameters_from_context(audio_.stream->codecpar, c) < 0)
+    return false;
+  // Only the sample format changes; rate and channels stay.
+  if (swr_alloc_set_opts2(&audio_.resampler, &c->ch_layout, c->sample_fmt,
+                          c->sample_rate, &c->ch_layout, AV_SAMPLE_FMT_S16,
+                          c->sample_rate, 0, nullptr) < 0) {
+    return false;
+  }
+  return swr_init(audio_.resampler) >= 0;
+}
+
+void FFMpegMediaFileWriter::Core::ReceivePackets(OutputStream* ost) {
+  for (;;) {
+    PacketPtr packet(av_packet_alloc());
+    if (!packet ||
+        avcodec_receive_packet(ost->codec_context, packet.get()) < 0) {
+      return;  // needs more input, drained, or failed
+    }
+    // Rescaled to the stream's time base on the multiplexer's thread: the
+    // header may still change that time base.
+    packet->time_base = ost->codec_context->time_base;
+    packet->stream_index = ost->stream->index;
+    WritePacket(std::move(packet));
+  }
+}
+
+void FFMpegMediaFileWriter::Core::EncodeVideo(const I420Buffer* buffer) {
+  if (!video_.frame)
+    return;
+  if (!buffer) {
+    if (avcodec_send_frame(video_.codec_context, nullptr) >= 0)
+      ReceivePackets(&video_);
+    return;
+  }
+  AVFrame* frame = video_.frame;
+  if (av_frame_make_writable(frame) < 0)
+    return;
+  // Row by row: the source's strides and the picture's may differ.
+  av_image_copy_plane(frame->data[0], frame->linesize[0], buffer->DataY(),
+                      buffer->StrideY(), buffer->Width(), buffer->Height());
+  av_image_copy_plane(frame->data[1], frame->linesize[1], buffer->DataU(),
+                      buffer->StrideU(), buffer->ChromaWidth(),
+                      buffer->ChromaHeight());
+  av_image_copy_plane(frame->data[2], frame->linesize[2], buffer->DataV(),
+                      buffer->StrideV(), buffer->ChromaWidth(),
+                      buffer->ChromaHeight());
+  frame->pts = video_.next_pts++;
+  if (avcodec_send_frame(video_.codec_context, frame) < 0)
+    return;
+  ReceivePackets(&video_);
+}
+
+void FFMpegMediaFileWriter::Core::EncodeAudio(const uint8_t* data,
+                                              int samples) {
+  if (!audio_.frame)
+    return;
+  AVCodecContext* c = audio_.codec_context;
+  if (!data) {
+    if (avcodec_send_frame(c, nullptr) >= 0)
+      ReceivePackets(&audio_);
+    return;
+  }
+  const int rate = c->sample_rate;
+  AVFrame* tmp = audio_.tmp_frame;
+  std::memcpy(tmp->data[0], data,
+              static_cast<size_t>(samples) * format_.channels * 2);
+  tmp->nb_samples = samples;
+  tmp->pts = audio_.next_pts;
+  audio_.next_pts += samples;
+  const int out_length = static_cast<int>(
+      av_rescale_rnd(swr_get_delay(audio_.resampler, rate) + samples, rate,
+                     rate, AV_ROUND_UP));
+  AVFrame* frame = audio_.frame;
+  frame->nb_samples = audio_frame_length_;
+  if (av_frame_make_writable(frame) < 0)
+    return;
+  const int converted = swr_convert(
+      audio_.resampler, frame->data, std::min(out_length, audio_frame_length_),
+      const_cast<const uint8_t**>(tmp->data), samples);
+  if (converted <= 0)
+    return;
+  frame->nb_samples = converted;
+  frame->pts = av_rescale_q(audio_.samples_count + audio_pts_offset_,
+                            AVRational{1, rate}, c->time_base);
+  audio_.samples_count += converted;
+  if (avcodec_send_frame(c, frame) < 0)
+    return;
+  ReceivePackets(&audio_);
+}
+
+void FFMpegMediaFileWriter::Core::Open() {
+  opened_ = true;
+  if (!(format_context_->oformat->flags & AVFMT_NOFILE)) {
+    opened_ = avio_open(&format_context_->pb, params_.path.c_str(),
+                        AVIO_FLAG_WRITE) >= 0;
+  }
+  if (opened_) {
+    AVDictionary* options = nullptr;
+    opened_ = avformat_write_header(format_context_, &options) >= 0;
+    av_dict_free(&options);
+  }
+  start_time_ = Now();
+  if (opened_callback_) {
+    std::move(opened_callback_)
+        .Run(params_.path, opened_                     ? kOpened
+                           : params_.kind == kKindLive ? kLiveOpenFailed
+                                                       : kOpenFailed);
+  }
+}
+
+void FFMpegMediaFileWriter::Core::WritePacket(PacketPtr packet) {
+  if (task_runner_ && !task_runner_->BelongsToCurrentThread()) {
+    task_runner_->PostTask(
+        FROM_HERE, base::BindOnce(&Core::WritePacket, this, std::move(packet)));
+    return;
+  }
+  if (!opened_)
+    return;
+  av_packet_rescale_ts(
+      packet.get(), packet->time_base,
+      format_context_->streams[packet->stream_index]->time_base);
+  const int64_t size = packet->buf ? packet->buf->size : 0;
+  if (av_interleaved_write_frame(format_context_, packet.get()) < 0) {
+    if (error_callback_)
+      std::move(error_callback_).Run(params_.path, kWriteFailed);
+    error_callback_.Reset();
+    return;
+  }
+  bytes_written_ += size;
+  if (params_.kind == kKindLive || params_.split_limit <= 0 ||
+      !split_callback_) {
+    return;
+  }
+  const bool reached = params_.split_mode == 1
+                           ? Now() - start_time_ >=
+                                 base::TimeDelta::FromMinutes(
+                                     static_cast<int32_t>(params_.split_limit))
+                           : bytes_written_ >= params_.split_limit;
+  if (reached) {
+    NewFileCallback split = std::move(split_callback_);
+    split_callback_.Reset();
+    split.Run();
+  }
+}
+
+void FFMpegMediaFileWriter::Core::Invalid(std::vector<uint8_t> audio_tail) {
+  if (!task_runner_) {
+    Close(std::move(audio_tail));
+    return;
+  }
+  // The runner itself is kept: the packets and the close still queued on
+  // the multiplexer's thread read it there.
+  task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&Core::Close, this, std::move(audio_tail)));
+  GetRecorderThreadPool()->DeRegisterModule(this);
+}
+
+void FFMpegMediaFileWriter::Core::Close(std::vector<uint8_t> audio_tail) {
+  if (!format_context_)
+    return;
+  if (opened_) {
+    // What the encoders still hold belongs to the file.
+    if (video_added_ && avcodec_is_open(video_.codec_context))
+      EncodeVideo(nullptr);
+    if (audio_added_ && avcodec_is_open(audio_.codec_context)) {
+      const int bytes_per_frame = format_.channels * 2;
+      int samples = static_cast<int>(audio_tail.size()) / bytes_per_frame;
+      if (samples > 0) {
+        if (!small_last_audio_frame_) {
+          audio_tail.resize(
+              static_cast<size_t>(audio_frame_length_) * bytes_per_frame, 0);
+          samples = audio_frame_length_;
+        }
+        EncodeAudio(audio_tail.data(), samples);
+      }
+      EncodeAudio(nullptr, 0);
+    }
+    av_write_trailer(format_context_);
+  }
+  for (OutputStream* ost : {&video_, &audio_}) {
+    avcodec_free_context(&ost->codec_context);
+    av_frame_free(&ost->frame);
+    av_frame_free(&ost->tmp_frame);
+    swr_free(&ost->resampler);
+  }
+  if (!(format_context_->oformat->flags & AVFMT_NOFILE) && format_context_->pb)
+    avio_closep(&format_context_->pb);
+  avformat_free_context(format_context_);
+  format_context_ = nullptr;
+}
+
+// Keeps the newest picture not yet encoded and encodes on writer pool B.
+class FFMpegMediaFileWriter::VideoEncoder
+    : public base::RefCountedThreadSafe<FFMpegMediaFileWriter::VideoEncoder> {
+ public:
+  explicit VideoEncoder(scoped_refptr<Core> core) : core_(std::move(core)) {
+    if (ThreadPool* pool = GetWriterThreadPoolB())
+      task_runner_ = pool->RegisterModule(this);
+  }
+
+  void SetReady() {
+    base::AutoLock lock(pending_lock_);
+    ready_ = true;
+  }
+
+  void OnVideoFrame(const VideoFrame& frame) {
+    base::AutoLock lock(pending_lock_);
+    if (!ready_ || !task_runner_ || frame.IsNull())
+      return;
+    const bool was_pending = pending_frame_ != nullptr;
+    pending_frame_ = std::make_unique<VideoFrame>(frame);
+    if (!was_pending) {
+      task_runner_->PostTask(
+          FROM_HERE, base::BindOnce(&VideoEncoder::EncodePending, this));
+    }
+  }
+
+  void Flush() {
+    scoped_refptr<base::SingleThreadTaskRunner> runner;
+    {
+      base::AutoLock lock(pending_lock_);
+      runner = task_runner_;
+    }
+    if (!runner)
+      return;
+    base::WaitableEvent done;
+    runner->PostTask(FROM_HERE, base::BindOnce(&base::WaitableEvent::Signal,
+                                               base::Unretained(&done)));
+    done.Wait();
+  }
+
+  void Detach() {
+    {
+      base::AutoLock encode(encode_lock_);
+      core_ = nullptr;
+    }
+    base::AutoLock lock(pending_lock_);
+    pending_frame_.reset();
+    if (task_runner_) {
+      GetWriterThreadPoolB()->DeRegisterModule(this);
+      task_runner_ = nullptr;
+    }
+  }
+
+ private:
+  friend class base::RefCountedThreadSafe<VideoEncoder>;
+  ~VideoEncoder() = default;
+
+  void EncodePending() {
+    base::AutoLock encode(encode_lock_);
+    while (core_) {
+      std::unique_ptr<VideoFrame> frame;
+      {
+        base::AutoLock lock(pending_lock_);
+        frame = std::move(pending_frame_);
+      }
+      if (!frame)
+        return;
+      if (frame->Width() != core_->video_width() ||
+          frame->Height() != core_->video_height()) {
+        continue;  // not this file's size
+      }
+      scoped_refptr<VideoFrameBuffer> buffer = frame->Buffer();
+      scoped_refptr<I420Buffer> i420 = buffer ? buffer->ToI420() : nullptr;
+      if (i420)
+        core_->EncodeVideo(i420.get());
+    }
+  }
+
+  scoped_refptr<Core> core_;
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  std::unique_ptr<VideoFrame> pending_frame_;
+  bool ready_ = false;
+  base::Lock encode_lock_;
+  base::Lock pending_lock_;
+};
+
+// Gathers sound into whole encoder frames and encodes on writer pool A.
+class FFMpegMediaFileWriter::AudioEncoder
+    : public base::RefCountedThreadSafe<FFMpegMediaFileWriter::AudioEncoder> {
+ public:
+  explicit AudioEncoder(scoped_refptr<Core> core) : core_(std::move(core)) {
+    if (ThreadPool* pool = GetWriterThreadPoolA())
+      task_runner_ = pool->RegisterModule(this);
+  }
+
+  void SetReady() {
+    base::AutoLock lock(lock_);
+    ready_ = true;
+  }
+
+  void OnAudioFrame(const scoped_refptr<base::RefCountedBytes>& pcm,
+                    int32_t frames,
+                    int32_t sample_rate,
+                    int32_t channels) {
+    scoped_refptr<base::SingleThreadTaskRunner> runner;
+    {
+      base::AutoLock lock(lock_);
+      if (!ready_)
+        return;
+      runner = task_runner_;
+    }
+    if (!runner || !pcm)
+      return;
+    runner->PostTask(FROM_HERE, base::BindOnce(&AudioEncoder::Append, this, pcm,
+                                               frames, sample_rate, channels));
+  }
+
+  void Flush() {
+    scoped_refptr<base::SingleThreadTaskRunner> runner;
+    {
+      base::AutoLock lock(lock_);
+      runner = task_runner_;
+    }
+    if (!runner)
+      return;
+    base::WaitableEvent done;
+    runner->PostTask(FROM_HERE, base::BindOnce(&base::WaitableEvent::Signal,
+                                               base::Unretained(&done)));
+    done.Wait();
+  }
+
+  // The sound held back from the last, partial frame.
+  std::vector<uint8_t> Detach() {
+    base::AutoLock lock(lock_);
+    core_ = nullptr;
+    buffer_.resize(fill_);
+    if (task_runner_) {
+      GetWriterThreadPoolA()->DeRegisterModule(this);
+      task_runner_ = nullptr;
+    }
+    return std::move(buffer_);
+  }
+
+ private:
+  friend class base::RefCountedThreadSafe<AudioEncoder>;
+  ~AudioEncoder() = default;
+
+  void Append(scoped_refptr<base::RefCountedBytes> pcm,
+              int32_t frames,
+              int32_t sample_rate,
+              int32_t channels) {
+    base::AutoLock lock(lock_);
+    if (!core_ || sample_rate != core_->audio_sample_rate() ||
+        channels != core_->audio_channels() || frames <= 0) {
+      return;
+    }
+    if (buffer_.empty()) {
+      buffer_.resize(static_cast<size_t>(core_->audio_frame_length()) *
+                     channels * 2);
+      fill_ = 0;
+    }
+    const size_t bytes =
+        std::min(static_cast<size_t>(frames) * channels * 2, pcm->size());
+    const uint8_t* data = pcm->front();
+    size_t used = 0;
+    while (used < bytes) {
+      const size_t take = std::min(bytes - used, buffer_.size() - fill_);
+      std::memcpy(buffer_.data() + fill_, data + used, take);
+      fill_ += take;
+      used += take;
+      if (fill_ == buffer_.size()) {
+        core_->EncodeAudio(buffer_.data(), core_->audio_frame_length());
+        fill_ = 0;
+      }
+    }
+  }
+
+  scoped_refptr<Core> core_;
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  base::Lock lock_;
+  bool ready_ = false;
+  size_t fill_ = 0;
+  std::vector<uint8_t> buffer_;
+};
+
 FFMpegMediaFileWriter::FFMpegMediaFileWriter(ErrorCallback error_callback,
                                              NewFileCallback new_file_callback)
-    : error_callback_(std::move(error_callback)),
-      new_file_callback_(std::move(new_file_callback)) {}
+    : core_(base::MakeRefCounted<Core>(std::move(error_callback),
+                                       std::move(new_file_callback))),
+      video_(base::MakeRefCounted<VideoEncoder>(core_)),
+      audio_(base::MakeRefCounted<AudioEncoder>(core_)) {}
 
-FFMpegMediaFileWriter::~FFMpegMediaFileWriter() = default;
+FFMpegMediaFileWriter::~FFMpegMediaFileWriter() {
+  video_->Detach();
+  std::vector<uint8_t> tail = audio_->Detach();
+  core_->Invalid(std::move(tail));
+}
+
+bool FFMpegMediaFileWriter::Initialize(const MediaRecordFileParams& params,
+                                       const MediaRecordFormat& format,
+                                       OpenedCallback callback) {
+  if (!core_->Initialize(params, format, std::move(callback)))
+    return false;
+  video_->SetReady();
+  audio_->SetReady();
+  return true;
+}
+
+void FFMpegMediaFileWriter::OnVideoFrame(const VideoFrame& frame,
+                                         const base::TimeTicks& /*time*/) {
+  video_->OnVideoFrame(frame);
+}
+
+void FFMpegMediaFileWriter::OnAudioFrame(
+    const scoped_refptr<base::RefCountedBytes>& pcm,
+    int32_t frames,
+    int32_t sample_rate,
+    int32_t channels,
+    const base::TimeTicks& /*time*/) {
+  audio_->OnAudioFrame(pcm, frames, sample_rate, channels);
+}
+
+void FFMpegMediaFileWriter::OnEncodedVideoFrame(
+    const EncodedVideoFrame& /*frame*/,
+    const std::vector<uint64_t>& /*records*/) {}
+
+void FFMpegMediaFileWriter::SetTickClockForTesting(
+    const base::TickClock* clock) {
+  core_->set_clock(clock);
+}
+
+void FFMpegMediaFileWriter::FlushForTesting() {
+  video_->Flush();
+  audio_->Flush();
+  if (scoped_refptr<base::SingleThreadTaskRunner> runner =
+          core_->task_runner()) {
+    base::WaitableEvent done;
+    runner->PostTask(FROM_HERE, base::BindOnce(&base::WaitableEvent::Signal,
+                                               base::Unretained(&done)));
+    done.Wait();
+  }
+}
+
+const MediaFileWriter::ErrorCallback& FFMpegMediaFileWriter::error_callback()
+    const {
+  return core_->error_callback();
+}
+
+const MediaFileWriter::NewFileCallback&
+FFMpegMediaFileWriter::new_file_callback() const {
+  return core_->split_callback();
+}
 
 }  // namespace vv

@@ -1,32 +1,75 @@
-// vv::FFMpegMediaFileWriter: the program's one media file writer (mp4 and
-// flv through FFmpeg). Made with its error and new-file callbacks, which it
-// keeps for its lifetime; construction reports no failure. So far only its
-// construction is here: the muxing arrives with the media recorders.
+// vv::FFMpegMediaFileWriter: the program's media file writer. I420 pictures
+// and 16-bit sound are encoded with FFmpeg (the container's default codecs)
+// and multiplexed into an mp4 file, an flv file or an flv live stream.
 //
-// Lives on the thread of the record file that owns it.
+// Threads: made, initialised and deleted on the owner's thread. The
+// multiplexer (header, packets, trailer) runs on the recorder pool's thread,
+// the video encoder on writer pool B's, the audio encoder on writer pool
+// A's; frames may come from any thread and never wait for encoding. Only
+// the newest picture waits while one is encoded (faster pictures are
+// dropped); every sound block is queued. Timestamps count encoded pictures
+// and samples from 0; capture times are ignored.
+//
+// Deleting the writer detaches the encoders and queues the close on the
+// multiplexer's thread, after every packet already queued: the encoders are
+// drained (the pictures held for look-ahead and the last partial sound
+// frame are written), then the trailer, then the file is closed.
 #ifndef CORE_VV_MEDIA_FILE_FFMPEG_MEDIA_FILE_WRITER_H_
 #define CORE_VV_MEDIA_FILE_FFMPEG_MEDIA_FILE_WRITER_H_
 
+#include <string>
+#include <vector>
+
+#include "base/ref_counted.h"
 #include "core/vv/media_file/media_file_writer.h"
+
+namespace base {
+class TickClock;
+}  // namespace base
 
 namespace vv {
 
 class FFMpegMediaFileWriter : public MediaFileWriter {
  public:
+  // Without the media engine's pools every Initialize is false.
   FFMpegMediaFileWriter(ErrorCallback error_callback,
                         NewFileCallback new_file_callback);
   FFMpegMediaFileWriter(const FFMpegMediaFileWriter&) = delete;
   FFMpegMediaFileWriter& operator=(const FFMpegMediaFileWriter&) = delete;
   ~FFMpegMediaFileWriter() override;
 
-  const ErrorCallback& error_callback() const { return error_callback_; }
-  const NewFileCallback& new_file_callback() const {
-    return new_file_callback_;
-  }
+  bool Initialize(const MediaRecordFileParams& params,
+                  const MediaRecordFormat& format,
+                  OpenedCallback callback) override;
+  void OnVideoFrame(const VideoFrame& frame,
+                    const base::TimeTicks& time) override;
+  void OnAudioFrame(const scoped_refptr<base::RefCountedBytes>& pcm,
+                    int32_t frames,
+                    int32_t sample_rate,
+                    int32_t channels,
+                    const base::TimeTicks& time) override;
+  // Encoded pictures are not written by this writer.
+  void OnEncodedVideoFrame(const EncodedVideoFrame& frame,
+                           const std::vector<uint64_t>& records) override;
+
+  // The clock of the duration limit; before Initialize. Not owned.
+  void SetTickClockForTesting(const base::TickClock* clock);
+  // Returns once every picture and sound block given so far is encoded and
+  // its packets are written (or dropped).
+  void FlushForTesting();
+
+  // The callbacks as given; they are consumed when they run.
+  const ErrorCallback& error_callback() const;
+  const NewFileCallback& new_file_callback() const;
 
  private:
-  const ErrorCallback error_callback_;
-  const NewFileCallback new_file_callback_;
+  class Core;
+  class VideoEncoder;
+  class AudioEncoder;
+
+  scoped_refptr<Core> core_;
+  scoped_refptr<VideoEncoder> video_;
+  scoped_refptr<AudioEncoder> audio_;
 };
 
 }  // namespace vv

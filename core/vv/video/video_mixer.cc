@@ -91,10 +91,12 @@ void VideoMixer::Worker::OnTick() {
   scoped_refptr<I420Buffer> buffer = I420Buffer::Create(width_, height_);
   if (!buffer)
     return;
+  // Composed before the frame is made: a library may copy the pixels when
+  // it makes a frame.
+  mixer_->Mix(buffer.get());
   const VideoFrame frame(
       buffer, kVideoRotation_0,
       base::TimeTicks::Now().since_origin().InMicroseconds());
-  mixer_->Mix(buffer.get());
   if (callback_)
     callback_->OnMixedVideo(frame, base::TimeTicks::Now());
 }

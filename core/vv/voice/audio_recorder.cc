@@ -1,84 +1,62 @@
 #include "core/vv/voice/audio_recorder.h"
 
-#include <algorithm>
-#include <cstring>
+#include <vector>
 
-#include "core/vv/voice/wave_file.h"
+#include "media/audio/audio_bus.h"
+#include "media/audio/audio_parameters.h"
+#include "media/audio/channel_layout.h"
 
 namespace vv {
 
-AudioRecorder::AudioRecorder() = default;
+namespace {
+
+// The mixer hands 10 ms buffers.
+constexpr int kBuffersPerSecond = 100;
+
+}  // namespace
+
+AudioRecorder::AudioRecorder() : mixer_(CreateAudioMixer()) {}
 
 AudioRecorder::~AudioRecorder() {
-  for (AudioSourceInterface* source : sources_)
-    source->RemoveAudioSink(this);
   Stop();
 }
 
 void AudioRecorder::AddSource(AudioSourceInterface* source) {
-  if (!source ||
-      std::find(sources_.begin(), sources_.end(), source) != sources_.end()) {
-    return;
-  }
-  sources_.push_back(source);
-  source->AddAudioSink(this);
+  if (source)
+    mixer_->AddSource(source);
 }
 
 void AudioRecorder::RemoveSource(AudioSourceInterface* source) {
-  auto it = std::find(sources_.begin(), sources_.end(), source);
-  if (it == sources_.end())
-    return;
-  sources_.erase(it);
-  source->RemoveAudioSink(this);
+  mixer_->RemoveSource(source);
 }
 
 bool AudioRecorder::Start(const std::string& path,
                           int sample_rate,
                           int channels) {
-  base::AutoLock lock(lock_);
-  if (file_ || sample_rate < kWaveMinSampleRate ||
-      sample_rate > kWaveMaxSampleRate || channels < 1 ||
-      channels > kWaveMaxChannels) {
-    return false;
+  {
+    base::AutoLock lock(lock_);
+    if (file_.is_open() || !file_.Open(path, sample_rate, channels))
+      return false;
+    frames_ = 0;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file)
-    return false;
-  uint8_t header[kWaveHeaderSize];
-  WriteWaveHeader(header, sample_rate, channels, 0);
-  if (std::fwrite(header, 1, sizeof(header), file) != sizeof(header)) {
-    std::fclose(file);
-    return false;
-  }
-  file_ = file;
-  sample_rate_ = sample_rate;
-  channels_ = channels;
-  frames_ = 0;
-  dropped_ = 0;
+  // A mixer that cannot start records nothing; the file stays empty.
+  mixer_->Start(
+      media::AudioParameters(media::AudioParameters::AUDIO_FAKE,
+                             media::GuessChannelLayout(channels), sample_rate,
+                             sample_rate / kBuffersPerSecond),
+      this);
   return true;
 }
 
 void AudioRecorder::Stop() {
+  mixer_->Stop();
   base::AutoLock lock(lock_);
-  FinishLocked();
-}
-
-void AudioRecorder::FinishLocked() {
-  if (!file_)
-    return;
-  const auto bytes = static_cast<uint32_t>(
-      std::min<int64_t>(frames_ * channels_ * 2, 0xFFFFFFFFll - 36));
-  uint8_t header[kWaveHeaderSize];
-  WriteWaveHeader(header, sample_rate_, channels_, bytes);
-  if (std::fseek(file_, 0, SEEK_SET) == 0)
-    std::fwrite(header, 1, sizeof(header), file_);
-  std::fclose(file_);
-  file_ = nullptr;
+  file_.Close();
 }
 
 bool AudioRecorder::running() {
   base::AutoLock lock(lock_);
-  return file_ != nullptr;
+  return file_.is_open();
 }
 
 int64_t AudioRecorder::frames_written() {
@@ -86,27 +64,16 @@ int64_t AudioRecorder::frames_written() {
   return frames_;
 }
 
-int64_t AudioRecorder::blocks_dropped() {
-  base::AutoLock lock(lock_);
-  return dropped_;
-}
-
-void AudioRecorder::OnData(const int16_t* samples,
-                           int frames,
-                           int sample_rate,
-                           int channels,
-                           int /*timestamp_ms*/) {
-  base::AutoLock lock(lock_);
-  if (!file_ || !samples || frames <= 0)
+void AudioRecorder::OnMixedAudio(const media::AudioBus* audio,
+                                 const base::TimeTicks& /*time*/) {
+  if (!audio || audio->frames() <= 0)
     return;
-  if (sample_rate != sample_rate_ || channels != channels_) {
-    ++dropped_;
-    return;
-  }
-  const auto count =
-      static_cast<size_t>(frames) * static_cast<size_t>(channels);
-  if (std::fwrite(samples, sizeof(int16_t), count, file_) == count)
-    frames_ += frames;
+  std::vector<int16_t> samples(static_cast<size_t>(audio->frames()) *
+                               static_cast<size_t>(audio->channels()));
+  audio->ToInterleaved(audio->frames(), samples.data());
+  base::AutoLock lock(lock_);
+  if (file_.Write(samples.data(), static_cast<size_t>(audio->frames())))
+    frames_ += audio->frames();
 }
 
 std::unique_ptr<AudioRecorder> CreateAudioRecorder() {

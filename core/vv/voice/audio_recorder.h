@@ -1,36 +1,38 @@
-// vv::AudioRecorder: writes the PCM of the sources it listens to into a
-// 16-bit wave file. Blocks in the recording's sample rate and channel
-// count are written as they come; blocks of another format are counted and
-// left out. The file's sizes are set when the recording stops (or the
-// recorder goes).
+// vv::AudioRecorder: records the mix of the sources it is given into a
+// 16-bit wave file. The sources go through an audio mixer of its own at the
+// recording's sample rate and channel count (other formats are resampled
+// and remixed by the mixer); the mixed 10 ms buffers are written as they
+// come. The file's sizes are set when the recording stops (or the recorder
+// goes). Several files may be recorded one after another.
 //
 // Threads: sources are added and removed, and the recording started and
-// stopped, on one thread; the sources call OnData on theirs. One lock
-// guards the file; once Stop returns no block reaches it.
+// stopped, on one thread, which has a task runner (the mixer's notices);
+// the mixed buffers arrive on the mixer's thread. One lock guards the file;
+// once Stop returns nothing more reaches it.
 #ifndef CORE_VV_VOICE_AUDIO_RECORDER_H_
 #define CORE_VV_VOICE_AUDIO_RECORDER_H_
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/lock.h"
-#include "core/vv/voice/audio_sink_interface.h"
+#include "core/vv/voice/audio_mixer.h"
 #include "core/vv/voice/audio_source_interface.h"
+#include "core/vv/voice/wave_file.h"
 
 namespace vv {
 
-class AudioRecorder : public AudioSinkInterface {
+class AudioRecorder : public AudioMixerInterface::MixedCallback {
  public:
   AudioRecorder();
   AudioRecorder(const AudioRecorder&) = delete;
   AudioRecorder& operator=(const AudioRecorder&) = delete;
   // Stops and leaves every source.
-  ~AudioRecorder() override;
+  virtual ~AudioRecorder();
 
-  // A source already added is not added twice.
+  // A source already added is not added twice; sources are not owned and
+  // are removed before they die.
   void AddSource(AudioSourceInterface* source);
   void RemoveSource(AudioSourceInterface* source);
   // False when already running, for a rate or channel count out of range
@@ -38,27 +40,18 @@ class AudioRecorder : public AudioSinkInterface {
   bool Start(const std::string& path, int sample_rate, int channels);
   void Stop();
   bool running();
-  // Sample frames written, blocks left out for their format.
+  // Sample frames written to the current (or last) file.
   int64_t frames_written();
-  int64_t blocks_dropped();
-
-  // AudioSinkInterface:
-  void OnData(const int16_t* samples,
-              int frames,
-              int sample_rate,
-              int channels,
-              int timestamp_ms) override;
 
  private:
-  void FinishLocked();
+  // AudioMixerInterface::MixedCallback:
+  void OnMixedAudio(const media::AudioBus* audio,
+                    const base::TimeTicks& time) override;
 
-  std::vector<AudioSourceInterface*> sources_;
+  std::unique_ptr<AudioMixerInterface> mixer_;
   base::Lock lock_;
-  std::FILE* file_ = nullptr;  // lock_
-  int sample_rate_ = 0;        // lock_
-  int channels_ = 0;           // lock_
-  int64_t frames_ = 0;         // lock_
-  int64_t dropped_ = 0;        // lock_
+  WaveFileWriter file_;  // lock_
+  int64_t frames_ = 0;   // lock_
 };
 
 std::unique_ptr<AudioRecorder> CreateAudioRecorder();

@@ -160,4 +160,55 @@ bool WaveFileReader::Rewind() {
   return true;
 }
 
+WaveFileWriter::~WaveFileWriter() {
+  Close();
+}
+
+bool WaveFileWriter::Open(const std::string& path,
+                          int sample_rate,
+                          int channels) {
+  Close();
+  if (sample_rate < kWaveMinSampleRate || sample_rate > kWaveMaxSampleRate ||
+      channels < 1 || channels > kWaveMaxChannels) {
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file)
+    return false;
+  uint8_t header[kWaveHeaderSize];
+  WriteWaveHeader(header, sample_rate, channels, 0);
+  if (std::fwrite(header, 1, sizeof(header), file) != sizeof(header)) {
+    std::fclose(file);
+    return false;
+  }
+  file_ = file;
+  sample_rate_ = sample_rate;
+  channels_ = channels;
+  frames_ = 0;
+  return true;
+}
+
+bool WaveFileWriter::Write(const int16_t* samples, size_t frames) {
+  if (!file_ || !samples)
+    return false;
+  const size_t count = frames * static_cast<size_t>(channels_);
+  if (std::fwrite(samples, sizeof(int16_t), count, file_) != count)
+    return false;
+  frames_ += static_cast<int64_t>(frames);
+  return true;
+}
+
+void WaveFileWriter::Close() {
+  if (!file_)
+    return;
+  const auto bytes = static_cast<uint32_t>(
+      std::min<int64_t>(frames_ * channels_ * 2, 0xFFFFFFFFll - 36));
+  uint8_t header[kWaveHeaderSize];
+  WriteWaveHeader(header, sample_rate_, channels_, bytes);
+  if (std::fseek(file_, 0, SEEK_SET) == 0)
+    std::fwrite(header, 1, sizeof(header), file_);
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
 }  // namespace vv

@@ -25,6 +25,32 @@ void WriteWaveHeader(uint8_t* header,
                      int channels,
                      uint32_t data_bytes);
 
+// Writes one 16-bit PCM wave file; the header's sizes are set at Close
+// (or destruction).
+class WaveFileWriter {
+ public:
+  WaveFileWriter() = default;
+  WaveFileWriter(const WaveFileWriter&) = delete;
+  WaveFileWriter& operator=(const WaveFileWriter&) = delete;
+  ~WaveFileWriter();
+
+  // False, leaving nothing open, for a format out of range or a file that
+  // cannot be made.
+  bool Open(const std::string& path, int sample_rate, int channels);
+  bool is_open() const { return file_ != nullptr; }
+  // `frames` frames of interleaved samples; false when they could not all
+  // be written.
+  bool Write(const int16_t* samples, size_t frames);
+  void Close();
+  int64_t frames() const { return frames_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int sample_rate_ = 0;
+  int channels_ = 0;
+  int64_t frames_ = 0;
+};
+
 class WaveFileReader {
  public:
   WaveFileReader();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/scoped_temp_dir.h"
-#include "core/vv/voice/audio_recorder.h"
 
 namespace vv {
 namespace {
@@ -158,17 +157,21 @@ TEST_F(WaveFileReaderTest, ReadsWhatTheFormatAllows) {
   EXPECT_FALSE(missing.Rewind());
 }
 
-TEST_F(WaveFileReaderTest, ReadsWhatTheRecorderWrote) {
+TEST_F(WaveFileReaderTest, ReadsWhatTheWriterWrote) {
   const std::string path = temp_.GetPath().Append("recorded.wav").value();
   std::vector<int16_t> block(160 * 2);
   for (size_t i = 0; i < block.size(); ++i)
     block[i] = static_cast<int16_t>(i * 37 - 3000);
   {
-    AudioRecorder recorder;
-    ASSERT_TRUE(recorder.Start(path, 16000, 2));
-    recorder.OnData(block.data(), 160, 16000, 2, 0);
-    recorder.OnData(block.data(), 160, 16000, 2, 10);
-    recorder.Stop();
+    WaveFileWriter writer;
+    EXPECT_FALSE(writer.Open(path, 16000, 3));
+    EXPECT_FALSE(writer.Open(path, 7999, 1));
+    EXPECT_FALSE(
+        writer.Open(temp_.GetPath().Append("no/dir.wav").value(), 16000, 2));
+    ASSERT_TRUE(writer.Open(path, 16000, 2));
+    ASSERT_TRUE(writer.Write(block.data(), 160));
+    ASSERT_TRUE(writer.Write(block.data(), 160));
+    EXPECT_EQ(320, writer.frames());
   }
   WaveFileReader reader;
   ASSERT_TRUE(reader.Open(path));

@@ -18,7 +18,8 @@ SinglePointMediaRecorder::~SinglePointMediaRecorder() {
   Stop();
 }
 
-void SinglePointMediaRecorder::AddFile(scoped_refptr<MediaRecordFile> file) {
+void SinglePointMediaRecorder::AddFile(
+    scoped_refptr<SinglePointRecordFile> file) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!file)
     return;

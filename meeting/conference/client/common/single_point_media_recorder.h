@@ -33,7 +33,7 @@ class SinglePointMediaRecorder : public SinglePointMediaRecordInterface,
   SinglePointMediaRecorder(const SinglePointMediaRecorder&) = delete;
   SinglePointMediaRecorder& operator=(const SinglePointMediaRecorder&) = delete;
 
-  void AddFile(scoped_refptr<MediaRecordFile> file) override;
+  void AddFile(scoped_refptr<SinglePointRecordFile> file) override;
   void SetPacketSource(VideoPacketSource* source) override;
   void AddAudioSource(AudioSourceInterface* source) override;
   void RemoveAudioSource(AudioSourceInterface* source) override;
@@ -54,7 +54,7 @@ class SinglePointMediaRecorder : public SinglePointMediaRecordInterface,
   ~SinglePointMediaRecorder() override;
 
   struct Output {
-    scoped_refptr<MediaRecordFile> file;
+    scoped_refptr<SinglePointRecordFile> file;
     bool open = false;
   };
 

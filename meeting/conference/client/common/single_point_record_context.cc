@@ -82,7 +82,7 @@ SinglePointRecordContext::Entry::~Entry() = default;
 // static
 std::unique_ptr<SinglePointRecordContext> SinglePointRecordContext::Create(
     const std::string& folder,
-    const vv::MediaRecordFileParams& params,
+    const vv::SinglePointRecordFileParams& params,
     FileFactory file_factory) {
   if (folder.empty() || !file_factory) {
     LOG(ERROR) << "single_point_record: no folder or no file maker";
@@ -98,7 +98,7 @@ std::unique_ptr<SinglePointRecordContext> SinglePointRecordContext::Create(
 
 SinglePointRecordContext::SinglePointRecordContext(
     std::string folder,
-    const vv::MediaRecordFileParams& params,
+    const vv::SinglePointRecordFileParams& params,
     FileFactory file_factory)
     : folder_(std::move(folder)),
       params_(params),
@@ -126,10 +126,10 @@ RecordUserHandle SinglePointRecordContext::AcquireUser(
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = entries_.find(account);
   if (it == entries_.end()) {
-    vv::MediaRecordFileParams params = params_;
+    vv::SinglePointRecordFileParams params = params_;
     params.path = PathFor(account);
     params.single_point = 1;
-    scoped_refptr<vv::MediaRecordFile> file = file_factory_.Run(params);
+    scoped_refptr<vv::SinglePointRecordFile> file = file_factory_.Run(params);
     if (!file) {
       LOG(ERROR) << "single_point_record: no file for " << params.path;
       return RecordUserHandle();

@@ -67,14 +67,14 @@ class SinglePointRecordContext {
  public:
   // Makes a participant's output file from its parameters.
   using FileFactory =
-      base::RepeatingCallback<scoped_refptr<vv::MediaRecordFile>(
-          const vv::MediaRecordFileParams& params)>;
+      base::RepeatingCallback<scoped_refptr<vv::SinglePointRecordFile>(
+          const vv::SinglePointRecordFileParams& params)>;
 
   // Null when `folder` is empty or cannot be made, or without a file
   // factory: the recording cannot start.
   static std::unique_ptr<SinglePointRecordContext> Create(
       const std::string& folder,
-      const vv::MediaRecordFileParams& params,
+      const vv::SinglePointRecordFileParams& params,
       FileFactory file_factory);
 
   SinglePointRecordContext(const SinglePointRecordContext&) = delete;
@@ -107,17 +107,17 @@ class SinglePointRecordContext {
     Entry(Entry&&);
     ~Entry();
     int use_count = 0;
-    scoped_refptr<vv::MediaRecordFile> file;
+    scoped_refptr<vv::SinglePointRecordFile> file;
     scoped_refptr<vv::SinglePointMediaRecordInterface> recorder;
   };
 
   SinglePointRecordContext(std::string folder,
-                           const vv::MediaRecordFileParams& params,
+                           const vv::SinglePointRecordFileParams& params,
                            FileFactory file_factory);
   void Release(RecordUserHandle::Node node);
 
   const std::string folder_;
-  const vv::MediaRecordFileParams params_;
+  const vv::SinglePointRecordFileParams params_;
   const FileFactory file_factory_;
   std::unordered_map<std::string, Entry, Fnv1aHash> entries_;
   // The account of every live handle.

@@ -16,6 +16,7 @@
 
 #include "base/ref_counted.h"
 #include "base/ref_counted_memory.h"
+#include "core/vv/include/media_record.h"
 
 namespace media {
 class AudioBus;
@@ -24,15 +25,6 @@ class AudioBus;
 namespace vv {
 
 class AudioSourceInterface;
-
-// One whole encoded video frame: the frame bundle of its packets (shared,
-// never copied) with the frame's tag, sequence and key flag.
-struct EncodedVideoFrame {
-  int32_t frame_tag = 0;
-  uint16_t sequence = 0;
-  bool key_frame = false;
-  scoped_refptr<base::RefCountedMemory> payload;
-};
 
 class VideoPacketReceiver {
  public:
@@ -60,7 +52,7 @@ class VideoPacketSource {
 // The settings of a recording's output file: its path (UTF-8), then the
 // recording's integer settings. `single_point` is the one-byte flag that
 // single-point recording sets on each participant's copy.
-struct MediaRecordFileParams {
+struct SinglePointRecordFileParams {
   std::string path;
   int32_t record_kind = 0;
   int32_t file_format = 0;
@@ -75,7 +67,8 @@ struct MediaRecordFileParams {
 // takes care of its own locking. The video writes arrive with the stream
 // owners' locks held: a file that does slow work (encoding, disk) queues
 // it to a thread of its own and returns.
-class MediaRecordFile : public base::RefCountedThreadSafe<MediaRecordFile> {
+class SinglePointRecordFile
+    : public base::RefCountedThreadSafe<SinglePointRecordFile> {
  public:
   // False when the file cannot be made; the recorder then writes nothing
   // to it.
@@ -86,8 +79,8 @@ class MediaRecordFile : public base::RefCountedThreadSafe<MediaRecordFile> {
   virtual void Close() = 0;
 
  protected:
-  friend class base::RefCountedThreadSafe<MediaRecordFile>;
-  virtual ~MediaRecordFile() = default;
+  friend class base::RefCountedThreadSafe<SinglePointRecordFile>;
+  virtual ~SinglePointRecordFile() = default;
 };
 
 // One participant's recorder. Lives on the thread that made it (the
@@ -97,7 +90,7 @@ class SinglePointMediaRecordInterface
     : public base::RefCountedThreadSafe<SinglePointMediaRecordInterface> {
  public:
   // Adds `file` unless it is there; a running recorder opens it at once.
-  virtual void AddFile(scoped_refptr<MediaRecordFile> file) = 0;
+  virtual void AddFile(scoped_refptr<SinglePointRecordFile> file) = 0;
   // With a source while none is attached: takes that source's frames.
   // With a source while one is attached: nothing. With null: lets go of
   // the attached source.

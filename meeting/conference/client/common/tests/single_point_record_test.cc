@@ -105,7 +105,7 @@ class SinglePointRecordTest : public testing::Test {
   base::MessageLoop loop_;
   base::ScopedTempDir temp_;
   std::string folder_;
-  vv::MediaRecordFileParams params_;
+  vv::SinglePointRecordFileParams params_;
   TestMediaRecordFiles files_;
 };
 

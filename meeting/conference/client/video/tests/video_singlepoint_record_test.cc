@@ -145,7 +145,7 @@ class VideoSinglePointManagerTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
     context_ = SinglePointRecordContext::Create(
-        temp_.GetPath().Append("sp").value(), vv::MediaRecordFileParams(),
+        temp_.GetPath().Append("sp").value(), vv::SinglePointRecordFileParams(),
         files_.Factory());
     ASSERT_TRUE(context_);
     manager_ = std::make_unique<VideoSinglePointRecordManager>(nullptr);

@@ -27,7 +27,7 @@ class VideoSinglePointRoomTest : public VideoRoomTest {
   std::unique_ptr<SinglePointRecordContext> MakeContext(
       const std::string& name) {
     return SinglePointRecordContext::Create(
-        temp_.GetPath().Append(name).value(), vv::MediaRecordFileParams(),
+        temp_.GetPath().Append(name).value(), vv::SinglePointRecordFileParams(),
         files_.Factory());
   }
   // The frames recorded for ann under `context`, or none.

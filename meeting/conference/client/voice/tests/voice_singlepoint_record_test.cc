@@ -41,7 +41,7 @@ class VoiceSinglePointTest : public VoiceModuleTestBase {
   std::unique_ptr<SinglePointRecordContext> MakeContext(
       const std::string& name) {
     return SinglePointRecordContext::Create(
-        temp_.GetPath().Append(name).value(), vv::MediaRecordFileParams(),
+        temp_.GetPath().Append(name).value(), vv::SinglePointRecordFileParams(),
         files_.Factory());
   }
   static vv::SinglePointMediaRecorder* Recorder(

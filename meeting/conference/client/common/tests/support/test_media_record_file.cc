@@ -10,7 +10,7 @@
 namespace conf {
 
 TestMediaRecordFile::TestMediaRecordFile(
-    const vv::MediaRecordFileParams& params,
+    const vv::SinglePointRecordFileParams& params,
     bool opens)
     : params_(params), opens_(opens) {}
 
@@ -100,8 +100,8 @@ scoped_refptr<TestMediaRecordFile> TestMediaRecordFiles::Get(
   return it == files_.end() ? nullptr : it->second;
 }
 
-scoped_refptr<vv::MediaRecordFile> TestMediaRecordFiles::Make(
-    const vv::MediaRecordFileParams& params) {
+scoped_refptr<vv::SinglePointRecordFile> TestMediaRecordFiles::Make(
+    const vv::SinglePointRecordFileParams& params) {
   if (refuse_)
     return nullptr;
   auto file = base::MakeRefCounted<TestMediaRecordFile>(params, !unopenable_);

@@ -15,7 +15,7 @@
 
 namespace conf {
 
-class TestMediaRecordFile : public vv::MediaRecordFile {
+class TestMediaRecordFile : public vv::SinglePointRecordFile {
  public:
   struct Frame {
     bool key_frame = false;
@@ -24,7 +24,7 @@ class TestMediaRecordFile : public vv::MediaRecordFile {
     std::string bytes;
   };
 
-  explicit TestMediaRecordFile(const vv::MediaRecordFileParams& params,
+  explicit TestMediaRecordFile(const vv::SinglePointRecordFileParams& params,
                                bool opens = true);
 
   bool Open() override;
@@ -32,7 +32,7 @@ class TestMediaRecordFile : public vv::MediaRecordFile {
   void WriteAudio(const media::AudioBus& audio) override;
   void Close() override;
 
-  const vv::MediaRecordFileParams& params() const { return params_; }
+  const vv::SinglePointRecordFileParams& params() const { return params_; }
   int opened() const;
   int closed() const;
   std::vector<Frame> frames() const;
@@ -46,7 +46,7 @@ class TestMediaRecordFile : public vv::MediaRecordFile {
  private:
   ~TestMediaRecordFile() override;
 
-  const vv::MediaRecordFileParams params_;
+  const vv::SinglePointRecordFileParams params_;
   const bool opens_;
   mutable base::Lock lock_;
   int opened_ = 0;
@@ -74,8 +74,8 @@ class TestMediaRecordFiles {
   void set_unopenable(bool unopenable) { unopenable_ = unopenable; }
 
  private:
-  scoped_refptr<vv::MediaRecordFile> Make(
-      const vv::MediaRecordFileParams& params);
+  scoped_refptr<vv::SinglePointRecordFile> Make(
+      const vv::SinglePointRecordFileParams& params);
 
   bool refuse_ = false;
   bool unopenable_ = false;

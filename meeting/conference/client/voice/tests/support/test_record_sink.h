@@ -21,6 +21,28 @@ class TestMediaRecording : public vv::MediaRecordInterface {
   void AddAudioSource(vv::AudioSourceInterface* source) override;
   void RemoveAudioSource(vv::AudioSourceInterface* source) override;
 
+  // The rest of the recorder is not used by the voice managers.
+  void AddSink(vv::MediaRecordSink*) override {}
+  void RemoveSink(vv::MediaRecordSink*) override {}
+  void AddOrUpdateVideoSink(vv::VideoSinkInterface*,
+                            const vv::VideoSinkWants&) override {}
+  void RemoveVideoSink(vv::VideoSinkInterface*) override {}
+  int Start(const vv::MediaRecordFormat&) override { return -1; }
+  int Stop() override { return 0; }
+  vv::MediaRecordFormat GetFormat() override { return {}; }
+  void SetLayoutType(int) override {}
+  void SetScaleMode(int) override {}
+  void SetBackgroundImage(const base::FilePath&) override {}
+  void AddVideoSource(vv::VideoSourceInterface*) override {}
+  void InsertVideoSource(vv::VideoSourceInterface*, int) override {}
+  void MoveVideoSource(vv::VideoSourceInterface*, int) override {}
+  void RemoveVideoSource(vv::VideoSourceInterface*) override {}
+  int GetVideoSourceCount() override { return 0; }
+  bool HasVideoSources() override { return false; }
+  vv::VideoSourceInterface* GetVideoSource(int) override { return nullptr; }
+  bool ContainsVideoSource(vv::VideoSourceInterface*) override { return false; }
+  int GetVideoSourceIndex(vv::VideoSourceInterface*) override { return -1; }
+
   std::vector<vv::AudioSourceInterface*> sources();
 
  private:

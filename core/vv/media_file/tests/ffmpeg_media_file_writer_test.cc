@@ -1,0 +1,516 @@
+// The media file writer with FFmpeg's real encoders and containers: what
+// comes out is read back and decoded.
+
+#include "core/vv/media_file/ffmpeg_media_file_writer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "base/bind.h"
+#include "base/file_util.h"
+#include "base/lock.h"
+#include "base/scoped_temp_dir.h"
+#include "base/tick_clock.h"
+#include "base/time.h"
+#include "base/waitable_event.h"
+#include "core/vv/media_file/tests/support/media_file_probe.h"
+#include "core/vv/rtc/tests/support/test_media_library.h"
+#include "core/vv/video/video_frame.h"
+#include "core/vv/vv_thread_pool.h"
+#include "gtest/gtest.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace vv {
+namespace {
+
+// Red in limited-range BT.601.
+constexpr uint8_t kRedY = 81, kRedU = 90, kRedV = 240;
+
+class ManualTickClock : public base::TickClock {
+ public:
+  base::TimeTicks NowTicks() const override {
+    base::AutoLock hold(lock_);
+    return now_;
+  }
+  void Advance(base::TimeDelta delta) {
+    base::AutoLock hold(lock_);
+    now_ += delta;
+  }
+
+ private:
+  mutable base::Lock lock_;
+  base::TimeTicks now_ = base::TimeTicks() + base::TimeDelta::FromSeconds(1);
+};
+
+// What the writer's callbacks reported, from its multiplexer thread.
+struct Reports {
+  base::WaitableEvent opened_event;
+  std::atomic<int> opened_result{-1};
+  std::atomic<int> errors{0};
+  std::atomic<int> splits{0};
+};
+
+class FFMpegMediaFileWriterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    av_log_set_level(AV_LOG_ERROR);
+    ASSERT_TRUE(CreateThreadPools());
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+  }
+  void TearDown() override { DestroyThreadPools(); }
+
+  std::string PathOf(const std::string& name) {
+    return dir_.GetPath().Append(name).value();
+  }
+
+  std::unique_ptr<FFMpegMediaFileWriter> MakeWriter(Reports* reports) {
+    return std::make_unique<FFMpegMediaFileWriter>(
+        base::BindRepeating(
+            [](Reports* r, const std::string&, int32_t) { ++r->errors; },
+            reports),
+        base::BindRepeating([](Reports* r) { ++r->splits; }, reports));
+  }
+
+  static MediaFileWriter::OpenedCallback OpenedInto(Reports* reports) {
+    return base::BindOnce(
+        [](Reports* r, const std::string&, int32_t result) {
+          r->opened_result = result;
+          r->opened_event.Signal();
+        },
+        reports);
+  }
+
+  // Sends `seconds` of red pictures and a 440 Hz tone, each picture encoded
+  // before the next is given so that none is dropped.
+  static void Feed(FFMpegMediaFileWriter* writer,
+                   const MediaRecordFormat& format,
+                   double seconds) {
+    const int pictures = static_cast<int>(seconds * format.frame_rate);
+    const int block = format.sample_rate / 100;
+    int64_t samples = 0;
+    for (int i = 0; i < pictures; ++i) {
+      const VideoFrame frame(
+          SolidPicture(format.width, format.height, kRedY, kRedU, kRedV),
+          kVideoRotation_0, 0);
+      writer->OnVideoFrame(frame, base::TimeTicks());
+      const int64_t due =
+          static_cast<int64_t>(i + 1) * format.sample_rate / format.frame_rate;
+      while (samples < due) {
+        writer->OnAudioFrame(
+            SineBlock(block, format.sample_rate, format.channels, 440, samples),
+            block, format.sample_rate, format.channels, base::TimeTicks());
+        samples += block;
+      }
+      writer->FlushForTesting();
+    }
+  }
+
+  // Returns once the multiplexer thread has run everything queued so far
+  // (after a writer's deletion: its close).
+  static void WaitForMultiplexer() {
+    int module = 0;
+    scoped_refptr<base::SingleThreadTaskRunner> runner =
+        GetRecorderThreadPool()->RegisterModule(&module);
+    base::WaitableEvent done;
+    runner->PostTask(FROM_HERE, base::BindOnce(&base::WaitableEvent::Signal,
+                                               base::Unretained(&done)));
+    done.Wait();
+    GetRecorderThreadPool()->DeRegisterModule(&module);
+  }
+
+  rtc::TestMediaLibrary library_;
+  base::ScopedTempDir dir_;
+};
+
+TEST_F(FFMpegMediaFileWriterTest, ThreeSecondsOfRedAndATonePlayBack) {
+  struct Case {
+    int32_t kind;
+    MediaRecordFormat format;
+    const char* name;
+    const char* video_codec;
+    const char* audio_codec;
+    int opened;
+  } kCases[] = {
+      {0, {16000, 1, 15, 320, 240}, "a.mp4", "h264", "aac", 0},
+      {0, {48000, 2, 30, 1280, 720}, "b.mp4", "h264", "aac", 0},
+      {4, {48000, 2, 15, 320, 240}, "c.mp4", "h264", "aac", 0},
+      {1, {48000, 2, 15, 320, 240}, "d.flv", "flv1", "mp3", 0},
+      {1, {44100, 1, 30, 1280, 720}, "e.flv", "flv1", "mp3", 0},
+      // The flv container keeps mp3 only at 44.1 kHz and its halves, and
+      // 48 kHz; the header is refused.
+      {1, {16000, 1, 15, 320, 240}, "f.flv", "", "", 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Reports reports;
+    const std::string path = PathOf(c.name);
+    auto writer = MakeWriter(&reports);
+    MediaRecordFileParams params;
+    params.path = path;
+    params.kind = c.kind;
+    ASSERT_TRUE(writer->Initialize(params, c.format, OpenedInto(&reports)));
+    // Pictures may come before the header is written.
+    Feed(writer.get(), c.format, 3);
+    reports.opened_event.Wait();
+    EXPECT_EQ(c.opened, reports.opened_result);
+    writer.reset();
+    WaitForMultiplexer();
+    EXPECT_EQ(0, reports.errors);
+    EXPECT_EQ(0, reports.splits);
+    if (c.opened != 0) {
+      EXPECT_FALSE(ProbeMediaFile(path).opened);
+      continue;
+    }
+
+    const ProbedMedia media = ProbeMediaFile(path);
+    ASSERT_TRUE(media.opened);
+    ASSERT_EQ(2u, media.codecs.size());
+    EXPECT_EQ(c.video_codec, media.codecs[0]);
+    EXPECT_EQ(c.audio_codec, media.codecs[1]);
+    EXPECT_EQ(c.format.width, media.width);
+    EXPECT_EQ(c.format.height, media.height);
+    EXPECT_NEAR(c.format.frame_rate, media.frame_rate, 0.5);
+    EXPECT_EQ(c.format.sample_rate, media.sample_rate);
+    EXPECT_EQ(c.format.channels, media.channels);
+    // Every picture is there, the encoder's look-ahead included.
+    EXPECT_NEAR(3 * c.format.frame_rate, media.video_frames, 1);
+    EXPECT_NEAR(3.0, media.video_seconds, 1.0 / c.format.frame_rate);
+    ASSERT_FALSE(media.points.empty());
+    EXPECT_NEAR(kRedY, media.points[0][0], 20);
+    EXPECT_NEAR(kRedU, media.points[0][1], 20);
+    EXPECT_NEAR(kRedV, media.points[0][2], 20);
+    EXPECT_NEAR(440, ToneFrequency(media.sound, media.sample_rate), 10);
+    // The sound runs to the end: within one encoder frame and the
+    // encoder's delay of three seconds.
+    EXPECT_NEAR(3.0, media.sound.size() / double(media.sample_rate), 0.1);
+
+    const std::string probe = RunFfprobe(path);
+    const size_t video = probe.find("codec_type=video");
+    const size_t audio = probe.find("codec_type=audio");
+    ASSERT_NE(std::string::npos, video) << probe;
+    ASSERT_NE(std::string::npos, audio) << probe;
+    EXPECT_LT(video, audio);
+    EXPECT_NE(std::string::npos,
+              probe.find(std::string("codec_name=") + c.video_codec));
+  }
+}
+
+TEST_F(FFMpegMediaFileWriterTest, SplitLimitsFireOnceAndOnlyWhenSet) {
+  struct Case {
+    int32_t kind;
+    int32_t split_mode;
+    int64_t split_limit;
+    base::TimeDelta advance;
+    int splits;
+  } kCases[] = {
+      {0, 0, 16 * 1024, {}, 1},
+      {1, 0, 16 * 1024, {}, 1},
+      {0, 0, -1, {}, 0},
+      {0, 0, 0, {}, 0},
+      {3, 0, 1, {}, 0},
+      {0, 1, 1, base::TimeDelta::FromSeconds(59), 0},
+      {0, 1, 1, base::TimeDelta::FromSeconds(60), 1},
+  };
+  const MediaRecordFormat format{44100, 1, 15, 320, 240};
+  int n = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "case " << n);
+    Reports reports;
+    ManualTickClock clock;
+    auto writer = MakeWriter(&reports);
+    writer->SetTickClockForTesting(&clock);
+    MediaRecordFileParams params;
+    // A live stream to a file: flv through FFmpeg's file protocol.
+    params.path = PathOf("split" + std::to_string(n++) + ".flv");
+    params.kind = c.kind;
+    params.split_mode = c.split_mode;
+    params.split_limit = c.split_limit;
+    ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+    reports.opened_event.Wait();
+    ASSERT_EQ(0, reports.opened_result);
+    clock.Advance(c.advance);
+    Feed(writer.get(), format, 2);
+    EXPECT_EQ(c.splits, reports.splits);
+    writer.reset();
+    WaitForMultiplexer();
+    EXPECT_EQ(c.splits, reports.splits);
+  }
+}
+
+TEST_F(FFMpegMediaFileWriterTest, FailuresAndEdgesLoseNothingElse) {
+  const MediaRecordFormat format{16000, 1, 15, 320, 240};
+  {
+    // An unwritable folder: the open fails, nothing is written.
+    Reports reports;
+    auto writer = MakeWriter(&reports);
+    MediaRecordFileParams params;
+    params.path = PathOf("missing/folder/x.mp4");
+    ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+    reports.opened_event.Wait();
+    EXPECT_EQ(1, reports.opened_result);
+    Feed(writer.get(), format, 0.5);
+    writer.reset();
+    WaitForMultiplexer();
+    EXPECT_FALSE(base::PathExists(base::FilePath(params.path)));
+    EXPECT_EQ(0, reports.errors);
+  }
+  {
+    // A live stream that cannot be reached reports 2.
+    Reports reports;
+    auto writer = MakeWriter(&reports);
+    MediaRecordFileParams params;
+    params.path = PathOf("missing/live.flv");
+    params.kind = 3;
+    ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+    reports.opened_event.Wait();
+    EXPECT_EQ(2, reports.opened_result);
+  }
+  {
+    // Deleted right after Initialize: header and trailer, no pictures.
+    Reports reports;
+    auto writer = MakeWriter(&reports);
+    MediaRecordFileParams params;
+    params.path = PathOf("empty.mp4");
+    ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+    writer.reset();
+    WaitForMultiplexer();
+    EXPECT_EQ(0, reports.opened_result);
+    const ProbedMedia media = ProbeMediaFile(params.path);
+    EXPECT_TRUE(media.opened);
+    EXPECT_EQ(0, media.video_frames);
+  }
+  {
+    // Pictures before Initialize and of another size are dropped; sound of
+    // another rate too.
+    Reports reports;
+    auto writer = MakeWriter(&reports);
+    const VideoFrame early(SolidPicture(320, 240, 1, 2, 3), kVideoRotation_0,
+                           0);
+    writer->OnVideoFrame(early, base::TimeTicks());
+    writer->OnAudioFrame(SineBlock(160, 16000, 1, 440, 0), 160, 16000, 1,
+                         base::TimeTicks());
+    MediaRecordFileParams params;
+    params.path = PathOf("sizes.mp4");
+    const MediaRecordFormat tall{16000, 1, 15, 640, 368};
+    ASSERT_TRUE(writer->Initialize(params, tall, OpenedInto(&reports)));
+    reports.opened_event.Wait();
+    for (int i = 0; i < 10; ++i) {
+      const VideoFrame frame(SolidPicture(640, 360, kRedY, kRedU, kRedV),
+                             kVideoRotation_0, 0);
+      writer->OnVideoFrame(frame, base::TimeTicks());
+      writer->OnAudioFrame(SineBlock(480, 48000, 1, 440, 0), 480, 48000, 1,
+                           base::TimeTicks());
+      writer->FlushForTesting();
+    }
+    writer.reset();
+    WaitForMultiplexer();
+    const ProbedMedia media = ProbeMediaFile(params.path);
+    EXPECT_TRUE(media.opened);
+    EXPECT_EQ(0, media.video_frames);
+    EXPECT_TRUE(media.sound.empty());
+  }
+  {
+    // Without the engine's pools nothing can be set up.
+    DestroyThreadPools();
+    Reports reports;
+    auto writer = MakeWriter(&reports);
+    MediaRecordFileParams params;
+    params.path = PathOf("nopools.mp4");
+    EXPECT_FALSE(writer->Initialize(params, format, OpenedInto(&reports)));
+    writer.reset();
+    EXPECT_FALSE(base::PathExists(base::FilePath(params.path)));
+    ASSERT_TRUE(CreateThreadPools());
+  }
+}
+
+// A free loopback port (it may be taken again before use; unlikely).
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+// Whether something listens on the loopback `port` (read from the kernel's
+// table, so that the listener's one connection is not taken).
+bool Listening(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  char wanted[32];
+  std::snprintf(wanted, sizeof(wanted), "0100007F:%04X", port);
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if (local == wanted && state == "0A")
+      return true;
+  }
+  return false;
+}
+
+TEST_F(FFMpegMediaFileWriterTest, ALiveStreamReachesAnRtmpServer) {
+  const int port = FreePort();
+  ASSERT_NE(0, port);
+  const std::string address =
+      "rtmp://127.0.0.1:" + std::to_string(port) + "/live/s";
+  const std::string copy = PathOf("live.flv");
+  std::vector<std::string> args = {"ffmpeg", "-v", "error", "-listen",
+                                   "1",      "-i", address, "-c",
+                                   "copy",   "-y", copy};
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t server = 0;
+  ASSERT_EQ(0, posix_spawnp(&server, "ffmpeg", nullptr, nullptr, argv.data(),
+                            environ));
+  // A test that stops early leaves no server behind.
+  struct Reaper {
+    pid_t* pid;
+    ~Reaper() {
+      if (*pid > 0) {
+        kill(*pid, SIGKILL);
+        waitpid(*pid, nullptr, 0);
+      }
+    }
+  } reaper{&server};
+  bool listening = false;
+  for (int status = 0; !listening; std::this_thread::yield()) {
+    listening = Listening(port);
+    if (!listening && waitpid(server, &status, WNOHANG) == server) {
+      server = 0;
+      break;
+    }
+  }
+  ASSERT_TRUE(listening) << "ffmpeg did not listen on " << address;
+
+  const MediaRecordFormat format{44100, 1, 15, 320, 240};
+  Reports reports;
+  auto writer = MakeWriter(&reports);
+  MediaRecordFileParams params;
+  params.path = address;
+  params.kind = 3;
+  params.split_limit = 1;  // never for a live stream
+  ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+  reports.opened_event.Wait();
+  EXPECT_EQ(0, reports.opened_result);
+  Feed(writer.get(), format, 3);
+  writer.reset();
+  WaitForMultiplexer();
+  int status = 0;
+  ASSERT_EQ(server, waitpid(server, &status, 0));
+  server = 0;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(0, reports.splits);
+
+  const ProbedMedia media = ProbeMediaFile(copy);
+  ASSERT_TRUE(media.opened);
+  ASSERT_EQ(2u, media.codecs.size());
+  EXPECT_EQ("flv1", media.codecs[0]);
+  EXPECT_EQ("mp3", media.codecs[1]);
+  EXPECT_EQ(320, media.width);
+  EXPECT_NEAR(45, media.video_frames, 1);
+  ASSERT_FALSE(media.points.empty());
+  EXPECT_NEAR(kRedY, media.points[0][0], 20);
+  EXPECT_NEAR(kRedV, media.points[0][2], 20);
+  EXPECT_NEAR(440, ToneFrequency(media.sound, media.sample_rate), 10);
+}
+
+// Buffers whose rows are wider than their pictures, as capture devices
+// give them: 96 bytes past each luma row, 40 past each chroma row.
+class WideStrideBuffer : public rtc::I420BufferInterface {
+ public:
+  WideStrideBuffer(int width, int height)
+      : width_(width),
+        height_(height),
+        stride_y_(width + 96),
+        stride_uv_((width + 1) / 2 + 40),
+        data_(static_cast<size_t>(stride_y_) * height +
+              2 * static_cast<size_t>(stride_uv_) * ((height + 1) / 2)) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  const uint8_t* DataY() const override { return data_.data(); }
+  const uint8_t* DataU() const override {
+    return data_.data() + static_cast<size_t>(stride_y_) * height_;
+  }
+  const uint8_t* DataV() const override {
+    return DataU() + static_cast<size_t>(stride_uv_) * ((height_ + 1) / 2);
+  }
+  uint8_t* MutableDataY() override { return const_cast<uint8_t*>(DataY()); }
+  uint8_t* MutableDataU() override { return const_cast<uint8_t*>(DataU()); }
+  uint8_t* MutableDataV() override { return const_cast<uint8_t*>(DataV()); }
+  int StrideY() const override { return stride_y_; }
+  int StrideU() const override { return stride_uv_; }
+  int StrideV() const override { return stride_uv_; }
+
+ private:
+  const int width_, height_, stride_y_, stride_uv_;
+  std::vector<uint8_t> data_;
+};
+
+class WideStrideLibrary : public rtc::TestMediaLibrary {
+ public:
+  rtc::I420BufferInterface* CreateI420Buffer(int width, int height) override {
+    if (width <= 0 || height <= 0)
+      return nullptr;
+    return new WideStrideBuffer(width, height);
+  }
+  void DeleteBuffer(rtc::VideoFrameBuffer* buffer) override {
+    if (auto* wide = dynamic_cast<WideStrideBuffer*>(buffer)) {
+      delete wide;
+      return;
+    }
+    rtc::TestMediaLibrary::DeleteBuffer(buffer);
+  }
+};
+
+TEST_F(FFMpegMediaFileWriterTest, WideSourceRowsAreCopiedRowByRow) {
+  WideStrideLibrary wide;  // installed over the fixture's until it goes
+  const MediaRecordFormat format{44100, 1, 15, 320, 240};
+  ASSERT_GT(SolidPicture(320, 240, 0, 0, 0)->StrideY(), 320);
+  Reports reports;
+  auto writer = MakeWriter(&reports);
+  MediaRecordFileParams params;
+  params.path = PathOf("wide.mp4");
+  ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+  Feed(writer.get(), format, 1);
+  writer.reset();
+  WaitForMultiplexer();
+  const ProbedMedia media =
+      ProbeMediaFile(params.path, {{2, 2}, {317, 237}, {160, 2}, {2, 237}});
+  ASSERT_TRUE(media.opened);
+  EXPECT_NEAR(15, media.video_frames, 1);
+  ASSERT_EQ(5u, media.points.size());
+  for (const std::vector<int>& point : media.points) {
+    EXPECT_NEAR(kRedY, point[0], 20);
+    EXPECT_NEAR(kRedU, point[1], 20);
+    EXPECT_NEAR(kRedV, point[2], 20);
+  }
+}
+
+}  // namespace
+}  // namespace vv
