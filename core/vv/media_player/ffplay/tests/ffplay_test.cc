@@ -1,4 +1,4 @@
-#include "core/vv/media_player/ffplay.h"
+#include "core/vv/media_player/ffplay/ffplay.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/vv/media_player/tests/support/test_host.h"
-#include "core/vv/media_player/tests/support/test_media.h"
+#include "core/vv/media_player/ffplay/tests/support/test_host.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "gtest/gtest.h"
 
 extern "C" {

@@ -1,14 +1,14 @@
 // The playback core's records, shared by its reading, decoding and option
 // files. Values that several of its threads read without a lock are atomics.
-#ifndef CORE_VV_MEDIA_PLAYER_FFPLAY_INTERNAL_H_
-#define CORE_VV_MEDIA_PLAYER_FFPLAY_INTERNAL_H_
+#ifndef CORE_VV_MEDIA_PLAYER_FFPLAY_FFPLAY_INTERNAL_H_
+#define CORE_VV_MEDIA_PLAYER_FFPLAY_FFPLAY_INTERNAL_H_
 
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
-#include "core/vv/media_player/cmdutils.h"
-#include "core/vv/media_player/ffplay.h"
+#include "core/vv/media_player/ffplay/cmdutils.h"
+#include "core/vv/media_player/ffplay/ffplay.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -335,4 +335,4 @@ int FFPlayOpenAudioOutput(FFPlayState* is,
 
 }  // namespace vv
 
-#endif  // CORE_VV_MEDIA_PLAYER_FFPLAY_INTERNAL_H_
+#endif  // CORE_VV_MEDIA_PLAYER_FFPLAY_FFPLAY_INTERNAL_H_

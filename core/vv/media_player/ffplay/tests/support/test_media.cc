@@ -1,4 +1,4 @@
-#include "core/vv/media_player/tests/support/test_media.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
 
 #include <cmath>
 #include <cstring>

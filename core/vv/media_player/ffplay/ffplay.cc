@@ -1,10 +1,10 @@
 // The playback core's public operations and its host operation table.
-#include "core/vv/media_player/ffplay.h"
+#include "core/vv/media_player/ffplay/ffplay.h"
 
 #include <cmath>
 #include <new>
 
-#include "core/vv/media_player/ffplay_internal.h"
+#include "core/vv/media_player/ffplay/ffplay_internal.h"
 
 extern "C" {
 #include <libavutil/log.h>

@@ -1,4 +1,4 @@
-#include "core/vv/media_player/cmdutils.h"
+#include "core/vv/media_player/ffplay/cmdutils.h"
 
 #include <cerrno>
 #include <climits>

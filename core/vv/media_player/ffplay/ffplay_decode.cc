@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/vv/media_player/ffplay_internal.h"
+#include "core/vv/media_player/ffplay/ffplay_internal.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>

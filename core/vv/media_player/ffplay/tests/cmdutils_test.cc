@@ -1,10 +1,10 @@
-#include "core/vv/media_player/cmdutils.h"
+#include "core/vv/media_player/ffplay/cmdutils.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/vv/media_player/ffplay_internal.h"
+#include "core/vv/media_player/ffplay/ffplay_internal.h"
 #include "gtest/gtest.h"
 
 extern "C" {

@@ -1,7 +1,7 @@
 // A host of the playback core for tests: the locks, conditions and threads
 // over the standard library, and a record of every event and picture.
-#ifndef CORE_VV_MEDIA_PLAYER_TESTS_SUPPORT_TEST_HOST_H_
-#define CORE_VV_MEDIA_PLAYER_TESTS_SUPPORT_TEST_HOST_H_
+#ifndef CORE_VV_MEDIA_PLAYER_FFPLAY_TESTS_SUPPORT_TEST_HOST_H_
+#define CORE_VV_MEDIA_PLAYER_FFPLAY_TESTS_SUPPORT_TEST_HOST_H_
 
 #include <chrono>
 #include <condition_variable>
@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "core/vv/media_player/ffplay.h"
-#include "core/vv/media_player/tests/support/test_media.h"
+#include "core/vv/media_player/ffplay/ffplay.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
 
 namespace vv::test {
 
@@ -72,4 +72,4 @@ class TestPlayback {
 
 }  // namespace vv::test
 
-#endif  // CORE_VV_MEDIA_PLAYER_TESTS_SUPPORT_TEST_HOST_H_
+#endif  // CORE_VV_MEDIA_PLAYER_FFPLAY_TESTS_SUPPORT_TEST_HOST_H_

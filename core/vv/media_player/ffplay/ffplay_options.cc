@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/vv/media_player/ffplay_internal.h"
+#include "core/vv/media_player/ffplay/ffplay_internal.h"
 
 extern "C" {
 #include <libavutil/avstring.h>
