@@ -98,6 +98,26 @@ std::string StripUrlCredentials(const std::string& url) {
   return parts.scheme + "://" + parts.authority + parts.rest;
 }
 
+std::string StripCredentialsInText(const std::string& text) {
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    const size_t mark = text.find("://", from);
+    if (mark == std::string::npos)
+      break;
+    const size_t start = mark + 3;
+    size_t end = text.find_first_of("/?#'\" \t\r\n<>", start);
+    if (end == std::string::npos)
+      end = text.size();
+    const size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
+    out.append(text, from, start - from);
+    from =
+        (at != std::string::npos && at >= start && at < end) ? at + 1 : start;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
 uint32_t IPAddressToUint32(const net::IPAddress& address) {
   const net::IPAddressBytes& bytes = address.bytes();
   return (static_cast<uint32_t>(bytes[0]) << 24) |

@@ -23,6 +23,10 @@ std::string AddUrlCredentials(const std::string& url,
 // location. Text that is no such address comes back as it is.
 std::string StripUrlCredentials(const std::string& url);
 
+// `text` (a log line) with the user information of every address in it
+// removed.
+std::string StripCredentialsInText(const std::string& text);
+
 // The four bytes of an IPv4 address, the first in the top eight bits. The
 // caller guarantees an IPv4 address.
 uint32_t IPAddressToUint32(const net::IPAddress& address);

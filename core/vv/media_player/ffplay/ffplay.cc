@@ -2,9 +2,13 @@
 #include "core/vv/media_player/ffplay/ffplay.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "core/vv/media_player/ffplay/ffplay_internal.h"
+#include "core/vv/ptz/stream_url.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -64,9 +68,38 @@ void HostDelay(uint32_t milliseconds) {
     g_ffplay_ops.delay(milliseconds);
 }
 
+namespace {
+
+std::atomic<FFPlayLogOutput> g_log_output{nullptr};
+
+void FilteredLog(void* avcl, int level, const char* format, va_list args) {
+  if (level > av_log_get_level())
+    return;
+  char line[2048];
+  int print_prefix = 1;
+  va_list copy;
+  va_copy(copy, args);
+  av_log_format_line2(avcl, level, format, copy, line, sizeof(line),
+                      &print_prefix);
+  va_end(copy);
+  const std::string clean = StripCredentialsInText(line);
+  FFPlayLogOutput output = g_log_output;
+  if (output)
+    output(level, clean.c_str());
+  else
+    fputs(clean.c_str(), stderr);
+}
+
+}  // namespace
+
 void FFPlaySetOperations(const FFPlayOperations* operations) {
   g_ffplay_ops = operations ? *operations : FFPlayOperations{};
   av_log_set_flags(AV_LOG_SKIP_REPEATED);
+  av_log_set_callback(FilteredLog);
+}
+
+void FFPlaySetLogOutput(FFPlayLogOutput output) {
+  g_log_output = output;
 }
 
 void FFPlayUninit() {}

@@ -81,8 +81,15 @@ struct FFPlayOperations {
 // otherwise make the packed output allocate gigabytes per picture.
 inline constexpr int kFFPlayMaxPictureSide = 8192;
 
-// Copies the table; called once before any playback exists.
+// Copies the table; called once before any playback exists. It also routes
+// FFmpeg's log through a filter that removes the login of every address a
+// line names, so a password given with a location never reaches a log.
 void FFPlaySetOperations(const FFPlayOperations* operations);
+
+// Where filtered log lines go (standard error when null). For tests and
+// hosts with a log of their own; set before playbacks run.
+using FFPlayLogOutput = void (*)(int level, const char* line);
+void FFPlaySetLogOutput(FFPlayLogOutput output);
 // The counterpart at engine stop; it does nothing.
 void FFPlayUninit();
 

@@ -45,6 +45,24 @@ TEST(StreamUrlTest, StrippingRemovesTheLoginOnly) {
             "http://h:1/a");
 }
 
+TEST(StreamUrlTest, LogLinesLoseEveryLogin) {
+  struct Case {
+    const char* line;
+    const char* want;
+  } cases[] = {
+      {"Opening 'http://u:p%40w@h:1/a' for reading",
+       "Opening 'http://h:1/a' for reading"},
+      {"rtsp://a:b@x/1 and udp://c@y:2: failed",
+       "rtsp://x/1 and udp://y:2: failed"},
+      {"no address here", "no address here"},
+      {"mail me@host", "mail me@host"},
+      {"http://host/path@v2", "http://host/path@v2"},
+      {"ends with ://", "ends with ://"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StripCredentialsInText(c.line), c.want);
+}
+
 TEST(StreamUrlTest, IPv4AsNumber) {
   EXPECT_EQ(IPAddressToUint32(net::IPAddress(192, 168, 1, 20)), 0xC0A80114u);
   EXPECT_EQ(IPAddressToUint32(net::IPAddress(0, 0, 0, 1)), 1u);
