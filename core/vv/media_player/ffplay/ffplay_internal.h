@@ -250,7 +250,8 @@ struct FFPlayState {
   AVStream* subtitle_st = nullptr;
   PacketQueue subtitleq;
 
-  double frame_timer = 0;
+  // Moved by the render thread and by pause toggles on the host thread.
+  std::atomic<double> frame_timer{0};
   int video_stream = -1;
   AVStream* video_st = nullptr;
   PacketQueue videoq;

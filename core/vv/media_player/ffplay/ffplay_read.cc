@@ -761,6 +761,14 @@ void FFPlayStopThreads(FFPlayState* is) {
     is->render_tid = nullptr;
   }
   if (is->ic) {
+    // Every decoder thread ends before any stream is closed: a running
+    // decoder reads the other stream's fields to find the master clock.
+    if (is->audio_stream >= 0)
+      decoder_abort(&is->auddec, &is->sampq);
+    if (is->video_stream >= 0)
+      decoder_abort(&is->viddec, &is->pictq);
+    if (is->subtitle_stream >= 0)
+      decoder_abort(&is->subdec, &is->subpq);
     if (is->audio_stream >= 0)
       stream_component_close(is, is->audio_stream);
     if (is->video_stream >= 0)
