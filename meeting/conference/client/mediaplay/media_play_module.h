@@ -54,6 +54,9 @@ class MediaPlayModule : public HubModule,
   // Closes: the devices go back to the video and voice slots first.
   ~MediaPlayModule() override;
 
+  // The player of the open, or null.
+  vv::MediaPlayInterface* player() const { return player_.get(); }
+
   // HubModule.
   MediaPlayer* media_player_interface() override { return this; }
 
