@@ -174,10 +174,12 @@ class SoundSink : public AudioSinkInterface {
 // A loopback HTTP server of one file that asks for one Basic login.
 class LoginHttpServer {
  public:
+  // With `cut`, a reply names the whole body but sends only its first half.
   LoginHttpServer(std::string body,
                   const std::string& user,
-                  const std::string& password)
-      : body_(std::move(body)) {
+                  const std::string& password,
+                  bool cut = false)
+      : body_(std::move(body)), cut_(cut) {
     std::string login = user + ":" + password;
     char encoded[256];
     av_base64_encode(encoded, sizeof(encoded),
@@ -246,9 +248,12 @@ class LoginHttpServer {
                 "Connection: close\r\n\r\n" + body_.substr(start);
       }
       size_t sent = 0;
-      while (sent < reply.size()) {
-        ssize_t n = send(client, reply.data() + sent, reply.size() - sent,
-                         MSG_NOSIGNAL);
+      const size_t length = cut_ && served_ > 0
+                                ? reply.size() - (body_.size() - start) / 2
+                                : reply.size();
+      while (sent < length) {
+        ssize_t n =
+            send(client, reply.data() + sent, length - sent, MSG_NOSIGNAL);
         if (n <= 0)
           break;
         sent += static_cast<size_t>(n);
@@ -258,6 +263,7 @@ class LoginHttpServer {
   }
 
   std::string body_;
+  const bool cut_;
   std::string expected_;
   int fd_ = -1;
   int port_ = 0;
@@ -512,6 +518,38 @@ TEST_F(FFMpegPlayerTest, HttpLoginReachesTheServerAndNeverTheLog) {
     named = named || line.find("127.0.0.1") != std::string::npos;
   }
   EXPECT_TRUE(named);  // the log did name the location
+}
+
+TEST_F(FFMpegPlayerTest, AStreamCutWhilePlayingEndsInOneError) {
+  MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
+  spec.seconds = 4;
+  std::string path = Make("cut.ts", spec);
+  std::ifstream file(path, std::ios::binary);
+  std::string body((std::istreambuf_iterator<char>(file)),
+                   std::istreambuf_iterator<char>());
+  LoginHttpServer server(body, "u", "p", /*cut=*/true);
+  auto player = std::make_unique<FFMpegPlayer>(false);
+  RecordingObserver observer;
+  SoundSink sound;
+  player->AddAudioSink(&sound);
+  ASSERT_EQ(
+      player->OpenUri(
+          "http://127.0.0.1:" + std::to_string(server.port()) + "/cut.ts", "u",
+          "p", &observer, base::TimeDelta::FromMilliseconds(300),
+          base::TimeDelta::FromSeconds(1), base::TimeDelta::FromSeconds(10)),
+      0);
+  ASSERT_TRUE(RunUntil(
+      [&] { return observer.Count("error") + observer.Count("ended") > 0; }));
+  EXPECT_EQ(observer.First("opened")->value, 0);
+  ASSERT_EQ(observer.Count("error"), 1) << "the cut ended the stream quietly";
+  EXPECT_LT(observer.First("error")->value, 0);
+  EXPECT_EQ(player->GetState(), kMediaPlayClosed);
+  RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
+  EXPECT_EQ(observer.Count("error"), 1);
+  EXPECT_EQ(observer.Count("ended"), 0);
+  // A closed player opens again.
+  EXPECT_EQ(player->OpenFile(path, &observer, base::TimeDelta()), 0);
+  player->RemoveAudioSink(&sound);
 }
 
 TEST_F(FFMpegPlayerTest, DestroyedFromAnEventOrWithEventsQueued) {
