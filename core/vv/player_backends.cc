@@ -7,6 +7,8 @@
 #include "base/path_service.h"
 #include "core/jbase/component_registry.h"
 #include "core/jbase/module_manager.h"
+#include "core/vv/media_player/ffplay/ffplay.h"
+#include "core/vv/media_player/ffplay/ffplay_host.h"
 
 namespace vv {
 
@@ -16,7 +18,7 @@ constexpr char kVlcPluginName[] = "vlc";
 
 }  // namespace
 
-bool StartPlayerBackends() {
+bool LoadVLCPlugin() {
   base::FilePath folder;
   if (!base::PathService::Get(base::DIR_MODULE, &folder))
     return false;
@@ -25,8 +27,24 @@ bool StartPlayerBackends() {
   return base::ModuleManager::GetInstance()->LoadModule(path, nullptr);
 }
 
-void StopPlayerBackends() {
+void UnloadVLCPlugin() {
   base::ModuleManager::GetInstance()->UnloadModule(kVlcPluginName);
+}
+
+bool IsVLCAvailable() {
+  return base::ModuleManager::GetInstance()->FindModule(kVlcPluginName) !=
+         nullptr;
+}
+
+bool StartPlayerBackends() {
+  const bool vlc = LoadVLCPlugin();
+  InitFFmpegPlayer();
+  return vlc;
+}
+
+void StopPlayerBackends() {
+  UnloadVLCPlugin();
+  FFPlayUninit();
 }
 
 }  // namespace vv

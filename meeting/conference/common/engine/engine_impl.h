@@ -160,6 +160,16 @@ class MediaPlayerImpl : public MediaPlayer {
   int64_t GetPosition() override;
   int32_t Seek(int64_t position) override;
   int64_t GetDuration() override;
+  int32_t OpenUri(const std::string& address,
+                  const std::string& user,
+                  const std::string& password,
+                  MediaPlayer::Observer* observer,
+                  const base::TimeDelta* buffering,
+                  const base::TimeDelta* position_interval,
+                  const base::TimeDelta* open_timeout) override;
+  int32_t OpenFile(const std::string& path,
+                   MediaPlayer::Observer* observer,
+                   const base::TimeDelta* position_interval) override;
 };
 
 // Forwards to the file-share slot's module (file_share_impl.cc); without it

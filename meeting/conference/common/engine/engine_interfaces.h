@@ -730,8 +730,23 @@ class IPStream {
 // Plays one media file or address into the conference at a time.
 class MediaPlayer {
  public:
+  // The events of the open made with it, on the UI thread, without the
+  // player's device id. Not owned.
+  class Observer {
+   public:
+    // 0 success, else the player's code (-1 for an open that timed out).
+    virtual void OnOpened(int32_t result) = 0;
+    virtual void OnError(int32_t error) = 0;
+    virtual void OnDurationChanged(int64_t duration_ms) = 0;
+    virtual void OnPositionChanged(int64_t position_ms) = 0;
+    virtual void OnEnded() = 0;
+    virtual ~Observer() = default;
+  };
+
   virtual int32_t Release() = 0;
-  // -1 while a player exists.
+  // -1 while a player exists. `device_id` non-zero marks the played sound
+  // as a recording input; the three ints are spans in milliseconds:
+  // buffering, position interval, open time-out. No events.
   virtual int32_t OpenUri(const std::string& uri,
                           const std::string& user,
                           const std::string& password,
@@ -739,20 +754,33 @@ class MediaPlayer {
                           int32_t first,
                           int32_t second,
                           int32_t third) = 0;
-  // -1 while a player exists.
+  // -1 while a player exists. `value` is the position interval in ms.
   virtual int32_t OpenFile(const std::string& path,
                            uint16_t device_id,
                            int32_t value) = 0;
   virtual int32_t Close() = 0;
   virtual int32_t Pause(bool pause) = 0;
   virtual int32_t SetVolume(double volume) = 0;
-  // -1 closed, 0 opening, 1 playing, 3 ended.
+  // -1 closed, 0 opening, 1 playing, 2 paused, 3 suspended.
   virtual int32_t GetState() = 0;
   virtual double GetVolume() = 0;
   virtual int64_t GetPosition() = 0;
   virtual int32_t Seek(int64_t position) = 0;
   virtual int64_t GetDuration() = 0;
   virtual ~MediaPlayer() = default;
+  // As above, with the events going to `observer`; the spans (buffering,
+  // position interval, open time-out; null counts as zero) pass to the
+  // player unchanged.
+  virtual int32_t OpenUri(const std::string& address,
+                          const std::string& user,
+                          const std::string& password,
+                          Observer* observer,
+                          const base::TimeDelta* buffering,
+                          const base::TimeDelta* position_interval,
+                          const base::TimeDelta* open_timeout) = 0;
+  virtual int32_t OpenFile(const std::string& path,
+                           Observer* observer,
+                           const base::TimeDelta* position_interval) = 0;
 };
 
 // File upload and download tasks. The file-share module implements this

@@ -29,6 +29,7 @@ class DataModule;
 class ExternalDevice;
 class FileShare;
 class LocalVideoDeviceSource;
+class MediaPlayer;
 class SharedData;
 class SSProvider;
 class SSViewer;
@@ -95,6 +96,9 @@ class HubModule {
   // The whiteboard slot's module as the engine's Whiteboard interface,
   // else null.
   virtual Whiteboard* whiteboard_interface() { return nullptr; }
+
+  // The media play slot's module plays one file or address into the room.
+  virtual MediaPlayer* media_player_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

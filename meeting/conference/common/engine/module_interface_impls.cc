@@ -230,54 +230,98 @@ int32_t IPStreamImpl::SetStreamVolume(uint16_t /*device_id*/,
   return kModuleAbsent;
 }
 
-// MediaPlayerImpl.
+// MediaPlayerImpl: forwards to the media play slot's module; without it no
+// player can exist.
 
-int32_t MediaPlayerImpl::OpenUri(const std::string& /*uri*/,
-                                 const std::string& /*user*/,
-                                 const std::string& /*password*/,
-                                 uint16_t /*device_id*/,
-                                 int32_t /*first*/,
-                                 int32_t /*second*/,
-                                 int32_t /*third*/) {
-  return kModuleAbsent;
+namespace {
+
+MediaPlayer* MediaPlayModule() {
+  SharedData* hub = SharedData::Instance();
+  HubModule* slot = hub ? hub->module(HubModuleKind::kMediaPlay) : nullptr;
+  return slot ? slot->media_player_interface() : nullptr;
 }
 
-int32_t MediaPlayerImpl::OpenFile(const std::string& /*path*/,
-                                  uint16_t /*device_id*/,
-                                  int32_t /*value*/) {
-  return kModuleAbsent;
+}  // namespace
+
+int32_t MediaPlayerImpl::OpenUri(const std::string& uri,
+                                 const std::string& user,
+                                 const std::string& password,
+                                 uint16_t device_id,
+                                 int32_t first,
+                                 int32_t second,
+                                 int32_t third) {
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->OpenUri(uri, user, password, device_id, first, second,
+                                  third)
+                : kModuleAbsent;
+}
+
+int32_t MediaPlayerImpl::OpenFile(const std::string& path,
+                                  uint16_t device_id,
+                                  int32_t value) {
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->OpenFile(path, device_id, value) : kModuleAbsent;
+}
+
+int32_t MediaPlayerImpl::OpenUri(const std::string& address,
+                                 const std::string& user,
+                                 const std::string& password,
+                                 MediaPlayer::Observer* observer,
+                                 const base::TimeDelta* buffering,
+                                 const base::TimeDelta* position_interval,
+                                 const base::TimeDelta* open_timeout) {
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->OpenUri(address, user, password, observer, buffering,
+                                  position_interval, open_timeout)
+                : kModuleAbsent;
+}
+
+int32_t MediaPlayerImpl::OpenFile(const std::string& path,
+                                  MediaPlayer::Observer* observer,
+                                  const base::TimeDelta* position_interval) {
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->OpenFile(path, observer, position_interval)
+                : kModuleAbsent;
 }
 
 int32_t MediaPlayerImpl::Close() {
-  return kModuleAbsent;
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->Close() : kModuleAbsent;
 }
 
-int32_t MediaPlayerImpl::Pause(bool /*pause*/) {
-  return kModuleAbsent;
+int32_t MediaPlayerImpl::Pause(bool pause) {
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->Pause(pause) : kModuleAbsent;
 }
 
-int32_t MediaPlayerImpl::SetVolume(double /*volume*/) {
-  return kModuleAbsent;
+int32_t MediaPlayerImpl::SetVolume(double volume) {
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->SetVolume(volume) : kModuleAbsent;
 }
 
 int32_t MediaPlayerImpl::GetState() {
-  return kMediaPlayerClosed;
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->GetState() : kMediaPlayerClosed;
 }
 
 double MediaPlayerImpl::GetVolume() {
-  return 0.0;
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->GetVolume() : 0.0;
 }
 
 int64_t MediaPlayerImpl::GetPosition() {
-  return 0;
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->GetPosition() : 0;
 }
 
-int32_t MediaPlayerImpl::Seek(int64_t /*position*/) {
-  return kModuleAbsent;
+int32_t MediaPlayerImpl::Seek(int64_t position) {
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->Seek(position) : kModuleAbsent;
 }
 
 int64_t MediaPlayerImpl::GetDuration() {
-  return 0;
+  MediaPlayer* module = MediaPlayModule();
+  return module ? module->GetDuration() : 0;
 }
 
 // PtzImpl.

@@ -4,6 +4,7 @@
 // client modules over that engine, and the Base operations that need them
 // reach them. The camera is the pattern camera, which stands in for the
 // machine's; sound comes from the private sound server when one runs.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,13 @@
 #include <QWidget>
 
 #include "base/bind.h"
+#include "base/location.h"
 #include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
 #include "core/jrtc/camera_factory_maker.h"
 #include "core/vv/media_engine.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "core/vv/video/tests/support/fake_external_devices.h"
 #include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "core/vv/voice/audio_source_interface.h"
@@ -24,6 +29,7 @@
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
 #include "meeting/conference/client/engine_assembly/engine_assembly.h"
+#include "meeting/conference/client/mediaplay/media_play_module.h"
 #include "meeting/conference/client/video/video_module_impl.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
 #include "meeting/conference/client/voice/voice_callbacks.h"
@@ -210,6 +216,70 @@ TEST_F(EngineAssemblyTest, TheVideoModuleListsCamerasHandedToItsSlot) {
   EXPECT_FALSE(slot->AddExternalCamera(&camera));
   slot->RemoveExternalCamera(&camera);
   EXPECT_EQ(1, video_->GetLocalVideoDeviceCount());
+}
+
+class PlayEvents : public MediaPlayer::Observer {
+ public:
+  void OnOpened(int32_t result) override { opened = result; }
+  void OnError(int32_t) override {}
+  void OnDurationChanged(int64_t duration_ms) override {
+    duration = duration_ms;
+  }
+  void OnPositionChanged(int64_t) override {}
+  void OnEnded() override {}
+  int32_t opened = 1;
+  int64_t duration = 0;
+};
+
+TEST_F(EngineAssemblyTest, TheMediaPlaySlotPlaysIntoTheVideoAndVoiceModules) {
+  MediaPlayer* facade = engine_;
+  // Before the start the slot is empty and the facade answers for it.
+  EXPECT_EQ(-1, facade->GetState());
+  EXPECT_EQ(-1, facade->SetVolume(0.5));
+  ASSERT_TRUE(base_->Init(&gateway_));
+  auto* module =
+      dynamic_cast<MediaPlayModule*>(hub()->module(HubModuleKind::kMediaPlay));
+  ASSERT_NE(nullptr, module);
+  EXPECT_EQ(0, facade->SetVolume(0.5));  // no player: nothing, but taken
+
+  char pattern[] = "/tmp/engine_assembly_play_XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  const std::string path = std::string(pattern) + "/a.mp4";
+  ASSERT_EQ("", vv::test::MakeMediaFile(
+                    path, {"mp4", "libx264", -1, 320, 240, "aac"}));
+  PlayEvents events;
+  const base::TimeDelta interval = base::TimeDelta::FromSeconds(1);
+  ASSERT_EQ(0, facade->OpenFile(path, &events, &interval));
+  EXPECT_EQ(-1, facade->OpenFile(path, &events, &interval));
+  ASSERT_NE(nullptr, module->player());
+  VoiceModuleImpl* voice = AssembledVoiceModule(hub());
+  ASSERT_NE(nullptr, voice);
+  vv::ExternalAudioDeviceInterface* sound = module->player();
+  const base::TimeTicks deadline =
+      base::TimeTicks::Now() + base::TimeDelta::FromSeconds(20);
+  while (!(video_->GetLocalVideoDeviceCount() == 2 &&
+           voice->GetExternalDeviceState(sound).known) &&
+         base::TimeTicks::Now() < deadline) {
+    base::RunLoop run;
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+        FROM_HERE, run.QuitClosure(), base::TimeDelta::FromMilliseconds(10));
+    run.Run();
+  }
+  EXPECT_EQ(0, events.opened);
+  EXPECT_NEAR(2000.0, static_cast<double>(events.duration), 40.0);
+  EXPECT_EQ(2, video_->GetLocalVideoDeviceCount());
+  EXPECT_TRUE(voice->GetExternalDeviceState(sound).known);
+  EXPECT_EQ(1, facade->GetState());
+  // The FFmpeg player starts at its full-volume value; a volume set before
+  // the open did nothing.
+  EXPECT_EQ(100.0, facade->GetVolume());
+  EXPECT_EQ(0, facade->SetVolume(0.5));
+  EXPECT_EQ(0.5, facade->GetVolume());
+  EXPECT_EQ(0, facade->Close());
+  EXPECT_EQ(1, video_->GetLocalVideoDeviceCount());
+  EXPECT_EQ(-1, facade->Close());
+  EXPECT_EQ(-1, facade->GetState());
+  std::filesystem::remove_all(pattern);
 }
 
 TEST_F(EngineAssemblyTest, LoopbackAudioIsAMicrophoneOfTheVoiceModule) {

@@ -1,0 +1,187 @@
+// The FFmpeg player's cost against plain decoding: the process CPU time of
+// playing a 10 s 1280 x 720 H.264/AAC file in real time through the player
+// to I420 frames at a sink and 10-ms sound blocks, and of decoding the same
+// file with send_packet/receive_frame (converted to I420 where the decoder
+// gives another layout), in one run. Goal: the player at most 1.3 times
+// the decoding ("cpu_ratio").
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "base/location.h"
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
+#include "core/vv/media_player/ffmpeg_player.h"
+#include "core/vv/media_player/ffplay/ffplay_host.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/rtc/tests/support/test_media_library.h"
+#include "core/vv/video/video_frame.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
+             1e6;
+}
+
+class CountingSink : public vv::VideoSinkInterface,
+                     public vv::AudioSinkInterface {
+ public:
+  void OnFrame(const vv::VideoFrame&) override { frames++; }
+  void OnDiscardedFrame() override {}
+  void OnData(const int16_t*, int, int, int, int) override { blocks++; }
+  std::atomic<int> frames{0};
+  std::atomic<int> blocks{0};
+};
+
+class Ended : public vv::MediaPlayInterface::Observer {
+ public:
+  void OnOpened(uint16_t, int32_t) override {}
+  void OnError(uint16_t, int32_t) override { done = true; }
+  void OnVideoAvailable(uint16_t) override {}
+  void OnAudioAvailable(uint16_t) override {}
+  void OnDurationChanged(uint16_t, int64_t) override {}
+  void OnPositionChanged(uint16_t, int64_t) override {}
+  void OnEnded(uint16_t) override { done = true; }
+  bool done = false;
+};
+
+double PlayThroughPlayer(const std::string& path) {
+  base::MessageLoop loop;
+  vv::rtc::TestMediaLibrary library;
+  vv::rtc::MediaLibrary* previous = vv::rtc::SetMediaLibrary(&library);
+  const double start = ProcessCpuSeconds();
+  {
+    vv::FFMpegPlayer player(false);
+    CountingSink sink;
+    player.AddOrUpdateVideoSink(&sink, vv::VideoSinkWants());
+    player.AddAudioSink(&sink);
+    Ended ended;
+    player.OpenFile(path, &ended, base::TimeDelta::FromSeconds(1));
+    while (!ended.done) {
+      base::RunLoop run;
+      base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+          FROM_HERE, run.QuitClosure(), base::TimeDelta::FromMilliseconds(50));
+      run.Run();
+    }
+    player.RemoveVideoSink(&sink);
+    player.RemoveAudioSink(&sink);
+  }
+  const double used = ProcessCpuSeconds() - start;
+  vv::rtc::SetMediaLibrary(previous);
+  return used;
+}
+
+double DecodeDirectly(const std::string& path) {
+  const double start = ProcessCpuSeconds();
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+    return 0;
+  avformat_find_stream_info(format, nullptr);
+  AVCodecContext* codecs[16] = {};
+  for (unsigned i = 0; i < format->nb_streams && i < 16; i++) {
+    const AVCodec* codec =
+        avcodec_find_decoder(format->streams[i]->codecpar->codec_id);
+    codecs[i] = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(codecs[i], format->streams[i]->codecpar);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "threads", "auto", 0);
+    avcodec_open2(codecs[i], codec, &options);
+    av_dict_free(&options);
+  }
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  AVFrame* i420 = av_frame_alloc();
+  SwsContext* sws = nullptr;
+  auto drain = [&](AVCodecContext* codec) {
+    while (avcodec_receive_frame(codec, frame) >= 0) {
+      if (codec->codec_type == AVMEDIA_TYPE_VIDEO &&
+          frame->format != AV_PIX_FMT_YUV420P) {
+        sws = sws_getCachedContext(sws, frame->width, frame->height,
+                                   static_cast<AVPixelFormat>(frame->format),
+                                   frame->width, frame->height,
+                                   AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
+                                   nullptr, nullptr);
+        i420->format = AV_PIX_FMT_YUV420P;
+        i420->width = frame->width;
+        i420->height = frame->height;
+        if (!i420->data[0])
+          av_frame_get_buffer(i420, 0);
+        sws_scale(sws, frame->data, frame->linesize, 0, frame->height,
+                  i420->data, i420->linesize);
+      }
+      av_frame_unref(frame);
+    }
+  };
+  while (av_read_frame(format, packet) >= 0) {
+    AVCodecContext* codec =
+        packet->stream_index < 16 ? codecs[packet->stream_index] : nullptr;
+    if (codec && avcodec_send_packet(codec, packet) >= 0)
+      drain(codec);
+    av_packet_unref(packet);
+  }
+  for (AVCodecContext* codec : codecs) {
+    if (!codec)
+      continue;
+    avcodec_send_packet(codec, nullptr);
+    drain(codec);
+  }
+  sws_freeContext(sws);
+  av_frame_free(&i420);
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  for (AVCodecContext*& codec : codecs)
+    avcodec_free_context(&codec);
+  avformat_close_input(&format);
+  return ProcessCpuSeconds() - start;
+}
+
+void BM_PlayerAgainstDecoding(benchmark::State& state) {
+  av_log_set_level(AV_LOG_QUIET);
+  vv::InitFFmpegPlayer();
+  char pattern[] = "/tmp/media_player_bench_XXXXXX";
+  if (!mkdtemp(pattern)) {
+    state.SkipWithError("no folder");
+    return;
+  }
+  const std::string path = std::string(pattern) + "/hd.mp4";
+  vv::test::MediaSpec spec{"mp4", "libx264", -1, 1280, 720, "aac"};
+  spec.seconds = 10;
+  if (!vv::test::MakeMediaFile(path, spec).empty()) {
+    state.SkipWithError("could not make the file");
+    return;
+  }
+  double player = 0, decoding = 0;
+  for (auto _ : state) {
+    player += PlayThroughPlayer(path);
+    decoding += DecodeDirectly(path);
+  }
+  state.counters["player_cpu_s"] =
+      player / static_cast<double>(state.iterations());
+  state.counters["decode_cpu_s"] =
+      decoding / static_cast<double>(state.iterations());
+  state.counters["cpu_ratio"] = decoding > 0 ? player / decoding : 0;
+  std::filesystem::remove_all(pattern);
+}
+BENCHMARK(BM_PlayerAgainstDecoding)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
