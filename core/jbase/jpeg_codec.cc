@@ -25,9 +25,19 @@ void* ThreadCompressor() {
   return handle.get();
 }
 
-void* ThreadDecompressor() {
+ScopedTjHandle& ThreadDecompressorHandle() {
   thread_local ScopedTjHandle handle(tjInitDecompress());
-  return handle.get();
+  return handle;
+}
+
+void* ThreadDecompressor() {
+  return ThreadDecompressorHandle().get();
+}
+
+// A decompressor that failed on a picture is left in a state in which the
+// next picture fails too; it is replaced by a fresh one.
+void ResetThreadDecompressor() {
+  ThreadDecompressorHandle().reset(tjInitDecompress());
 }
 
 // Big-endian 16-bit value at `p`.
@@ -82,6 +92,7 @@ bool JpegCodec::Decode(const uint8_t* input,
   int w = 0, h = 0, subsampling = 0, colorspace = 0;
   if (tjDecompressHeader3(handle, input, static_cast<unsigned long>(input_size),
                           &w, &h, &subsampling, &colorspace) != 0) {
+    ResetThreadDecompressor();
     return false;
   }
   if (colorspace != TJCS_GRAY && colorspace != TJCS_RGB &&
@@ -97,6 +108,7 @@ bool JpegCodec::Decode(const uint8_t* input,
   const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
   if (tjDecompress2(handle, input, static_cast<unsigned long>(input_size),
                     output->data(), w, w * 4, h, pixel_format, flags) != 0) {
+    ResetThreadDecompressor();
     return false;
   }
   *width = w;

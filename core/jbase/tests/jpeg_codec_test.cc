@@ -158,6 +158,21 @@ TEST(JpegCodecTest, BadInputFails) {
   EXPECT_FALSE(JpegCodec::Decode(nullptr, 10, 0, &out, &w, &h));
 }
 
+TEST(JpegCodecTest, AFailedPictureDoesNotSpoilTheNext) {
+  const std::vector<uint8_t> jpeg = ToJpeg(MakeBlocks(64, 64));
+  const std::vector<uint8_t> truncated(jpeg.begin(),
+                                       jpeg.begin() + jpeg.size() / 2);
+  std::vector<uint8_t> out;
+  int w = 0, h = 0;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(
+        JpegCodec::Decode(truncated.data(), truncated.size(), 2, &out, &w, &h));
+    EXPECT_TRUE(JpegCodec::Decode(jpeg.data(), jpeg.size(), 2, &out, &w, &h))
+        << round;
+    EXPECT_EQ(64, w);
+  }
+}
+
 // Rewrites the frame header's size so the picture claims to be huge.
 std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, int w, int h) {
   for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
