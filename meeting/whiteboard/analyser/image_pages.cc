@@ -2,6 +2,8 @@
 
 #include <libyuv/scale_argb.h>
 
+#include <cstring>
+
 #include "base/ref_counted_memory.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/png_codec.h"
@@ -113,6 +115,16 @@ std::unique_ptr<AnalysedPage> MakeImagePage(
   if (!data.data() || size <= 0)
     return nullptr;
   if (kind == 1 || kind == 2) {
+    // The PNG header reader takes any bytes; a page needs a PNG's signature
+    // and header chunk.
+    static const uint8_t kPngStart[] = {0x89, 'P',  'N', 'G', '\r', '\n',
+                                        0x1A, '\n', 0,   0,   0,    13,
+                                        'I',  'H',  'D', 'R'};
+    if (kind == 2 &&
+        (static_cast<size_t>(size) < sizeof(kPngStart) ||
+         std::memcmp(data.data(), kPngStart, sizeof(kPngStart)) != 0)) {
+      return nullptr;
+    }
     const gfx::Size picture =
         kind == 1 ? base::JpegCodec::GetImageSize(data.data(), size)
                   : base::PngCodec::GetImageSize(data.data(), size);

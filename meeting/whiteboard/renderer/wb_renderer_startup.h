@@ -11,11 +11,11 @@
 
 #include "base/ref_counted.h"
 #include "base/single_thread_task_runner.h"
+#include "meeting/whiteboard/renderer/wb_render_engine.h"
 
 namespace wb {
 
 class DefaultRenderEngine;
-class IWBRenderEngine;
 
 // Start-up; a second call while started keeps everything and destroys
 // `engine` at once. The scratch folder is the designed name inside a fresh

@@ -120,6 +120,11 @@ TEST_F(ImageAnalyserTest, RefusedAndUnreadablePictures) {
   } const kCases[] = {
       {"p.gif", {'G', 'I', 'F', '8', '9', 'a'}},
       {"zero.png", zeroSize},
+      // Sizes where a PNG keeps them, but no PNG signature.
+      {"fake.png",
+       {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+        0x11, 0x11, 0x11, 0x11, 0x11, 0,    0,    0,    100,  0,    0,
+        0,    50,   0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}},
       {"broken.bmp", garbage},
       {"broken.emf", garbage},
       {"broken.tif", garbage},
