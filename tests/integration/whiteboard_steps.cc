@@ -19,7 +19,8 @@
 //   wb_switch_page    doc, index, [reset_view (false)]
 //   wb_add_item       doc, page, type (0 to 8, or 10: a picture of width
 //                     x height pixels of one ARGB colour "argb", or with
-//                     "noise" true of opaque noise seeded by "argb"),
+//                     "noise" true of opaque noise seeded by "argb", or
+//                     the picture file "file"),
 //                     [corners [[x, y], [x, y]], points [[x, y], ...],
 //                     pen {color, width, style}, brush {color, style},
 //                     arrow, font {family, weight, size, bold, italic,
@@ -35,6 +36,11 @@
 //                     replace, 3 set), position, [end, text, new_length,
 //                     before, after]: the last three, when left out, are taken
 //                     from the item's text as it is
+//   wb_render         doc, page, width, height, [points [[x, y], ...]]: the
+//                     document's renderer, made and fed as the views' UI
+//                     document does, draws the page at width x height
+//                     through its cache: drawn, sha256 of the pixels and
+//                     argb [one per point]
 //   wb_digest         doc: the document's digest (whiteboard_digest.h);
 //                     [player (false)]: of the played board instead
 //   wb_save           doc, path: the save starts; OnDocSaveProgress lines
@@ -62,15 +68,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include <openssl/sha.h>
 #include "base/string16.h"
 #include "base/utf_string_conversions.h"
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
+#include "core/jbase/image_buffer.h"
 #include "meeting/conference/client/whiteboard/whiteboard_module_impl.h"
+#include "meeting/whiteboard/common/wb_doc_attributes.h"
 #include "meeting/whiteboard/common/wb_doc_interface.h"
 #include "meeting/whiteboard/common/wb_id.h"
 #include "meeting/whiteboard/common/wb_item.h"
 #include "meeting/whiteboard/common/wb_item_draw_config.h"
 #include "meeting/whiteboard/common/wb_page_interface.h"
+#include "meeting/whiteboard/common/wb_records.h"
 #include "meeting/whiteboard/common/wb_text_edit.h"
+#include "meeting/whiteboard/renderer/wb_renderer_factory.h"
+#include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 #include "tests/integration/step_ops.h"
 #include "tests/integration/whiteboard_digest.h"
 #include "tests/integration/whiteboard_event_lines.h"
@@ -352,7 +369,8 @@ StepAnswer WbAddItem(const StepContext& c, const json& args) {
   int32_t width = 0;
   int32_t height = 0;
   int32_t argb = 0;
-  if (type == wb::kItemImage) {
+  const std::string file = args.value("file", std::string());
+  if (type == wb::kItemImage && file.empty()) {
     width = Number(args, "width");
     height = Number(args, "height");
     if (width < 1 || height < 1 || width > kMaxPictureSide ||
@@ -369,7 +387,9 @@ StepAnswer WbAddItem(const StepContext& c, const json& args) {
   wb::IWBClientEngine* engine = EngineOf(c);
   wb::IWBPage* page = PageOf(DocOf(engine, args), args);
   wb::IWBItem* item = nullptr;
-  if (type == wb::kItemImage) {
+  if (type == wb::kItemImage && !file.empty()) {
+    item = engine->CreateImageItemFromFile(file);
+  } else if (type == wb::kItemImage) {
     const std::vector<uint8_t> pixels =
         args.value("noise", false)
             ? NoisePixels(width, height, static_cast<uint32_t>(argb))
@@ -476,6 +496,117 @@ StepAnswer WbEditText(const StepContext& c, const json& args) {
   return Result(page->EditText(item, edit));
 }
 
+// The attributes as the client engine keeps them in the document's
+// description.
+wb::WBDocAttributes AttributesOf(const wb::WBDocInfo& info) {
+  wb::WBDocAttributes attributes;
+  std::memcpy(attributes.bytes + wb::WBDocAttributes::kVersionOffset,
+              info.firstBlock.data(), wb::WBDocAttributes::kVersionSize);
+  std::memcpy(attributes.bytes + wb::WBDocAttributes::kExtensionOffset,
+              info.secondBlock.data(), wb::WBDocAttributes::kExtensionSize);
+  std::memcpy(attributes.bytes + wb::WBDocAttributes::kPasswordOffset,
+              info.thirdBlock.data(), wb::WBDocAttributes::kPasswordSize);
+  attributes.set_source_size(info.number);
+  return attributes;
+}
+
+StepAnswer WbRender(const StepContext& c, const json& args) {
+  wb::IWBClientEngine* engine = EngineOf(c);
+  wb::IWBDoc* doc = DocOf(engine, args);
+  const int32_t index = Number(args, "page");
+  const int32_t width = Number(args, "width");
+  const int32_t height = Number(args, "height");
+  if (width < 1 || height < 1 || width > kMaxPictureSide ||
+      height > kMaxPictureSide) {
+    throw StepError("a rendering is 1 to " + std::to_string(kMaxPictureSide) +
+                    " pixels a side");
+  }
+  std::vector<std::pair<int32_t, int32_t>> points;
+  if (args.contains("points")) {
+    const json& list = args.at("points");
+    if (!list.is_array() || list.size() > kMaxPoints)
+      throw StepError("points are at most " + std::to_string(kMaxPoints) +
+                      " [x, y]");
+    for (const json& point : list) {
+      const wb::WBPoint p = PointOf(point);
+      const int32_t x = static_cast<int32_t>(p.x);
+      const int32_t y = static_cast<int32_t>(p.y);
+      if (x < 0 || y < 0 || x >= width || y >= height)
+        throw StepError("a point lies inside the rendering");
+      points.emplace_back(x, y);
+    }
+  }
+  if (!doc->GetPage(index))
+    throw StepError("no page " + std::to_string(index));
+  if (!wb::IsWhiteboardRendererInitialized())
+    throw StepError("the renderers are not started");
+  const int32_t kind = doc->GetKind() == -1 ? 2 : doc->GetKind();
+  std::unique_ptr<wb::IWBRenderer> renderer = wb::CreateRenderer(kind);
+  if (!renderer)
+    return Result(-1);
+  const wb::WBDocAttributes attributes = AttributesOf(doc->GetInfo());
+  renderer->Initialize(doc->GetPageCount(), doc->GetWidth(), doc->GetHeight(),
+                       &attributes);
+  // Each page's background item carries its picture, as the UI document
+  // hands it on.
+  for (wb::IWBPage* page : doc->GetPages()) {
+    const int32_t at = page->GetIndex();
+    wb::IWBItem* background =
+        page->GetItemCount() > 0 ? page->GetItemAt(0) : nullptr;
+    if (kind != 1 && background) {
+      const wb::WBItemPayloadInfo info = background->GetPayloadInfo();
+      if (!info.primaryData)
+        continue;
+      renderer->SetPageInfo(at, page->GetWidth(), page->GetHeight(), 1,
+                            info.primaryFormat, info.width, info.height,
+                            info.stride);
+      renderer->SetPageData(at, info.primaryData);
+    } else if (kind == 1) {
+      renderer->SetPageData(at, nullptr);
+    }
+  }
+  renderer->SetCacheSize(width, height);
+  bool arrived = false;
+  base::RunLoop wait;
+  renderer->PreparePage(index, width, height,
+                        base::BindRepeating(
+                            [](bool* flag, base::RunLoop* loop, int) {
+                              *flag = true;
+                              loop->Quit();
+                            },
+                            &arrived, &wait));
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+  base::ImageBuffer target(pixels.data(), width, height, width * 4);
+  const gfx::Rect rect(0, 0, width, height);
+  bool drawn = false;
+  renderer->Render(index, &rect, &target, wb::PageReadyCallback(), &drawn);
+  if (!drawn) {
+    if (!arrived) {
+      base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+          FROM_HERE, wait.QuitClosure(), base::TimeDelta::FromSeconds(20));
+      wait.Run();
+    }
+    renderer->Render(index, &rect, &target, wb::PageReadyCallback(), &drawn);
+  }
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(pixels.data()),
+         pixels.size() * 4, digest);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char byte : digest) {
+    hex.push_back(kHex[byte >> 4]);
+    hex.push_back(kHex[byte & 15]);
+  }
+  json argb = json::array();
+  for (const auto& [x, y] : points)
+    argb.push_back(pixels[static_cast<size_t>(y) * width + x]);
+  StepAnswer answer = Result(0);
+  answer.fields["drawn"] = drawn;
+  answer.fields["sha256"] = hex;
+  answer.fields["argb"] = argb;
+  return answer;
+}
+
 StepAnswer WbDigest(const StepContext& c, const json& args) {
   WhiteboardState* state = StateOf(c);
   wb::IWBClientEngine* engine = nullptr;
@@ -577,6 +708,7 @@ const StepOp kWhiteboardOps[] = {
     {"wb_delete_items", &WbDeleteItems},
     {"wb_order_item", &WbOrderItem},
     {"wb_edit_text", &WbEditText},
+    {"wb_render", &WbRender},
     {"wb_digest", &WbDigest},
     {"wb_save", &WbSave},
     {"wb_cancel_save", &WbCancelSave},

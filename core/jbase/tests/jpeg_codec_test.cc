@@ -205,6 +205,7 @@ TEST(JpegCodecTest, HonestPictureDecodesAfterFailedOnes) {
       WithFrameSize(honest, 65535, 65535),  // the header is refused
       WithFrameSize(honest, 1024, 1024),    // the data runs out
       std::vector<uint8_t>(honest.begin(), honest.begin() + 200),
+      std::vector<uint8_t>(honest.begin(), honest.begin() + honest.size() / 2),
   };
   for (const std::vector<uint8_t>& bad : failing) {
     std::vector<uint8_t> out;

@@ -4,8 +4,8 @@
 #ifndef MEETING_WHITEBOARD_ANALYSER_ANALYSE_OBSERVER_H_
 #define MEETING_WHITEBOARD_ANALYSER_ANALYSE_OBSERVER_H_
 
-#include "meeting/whiteboard/analyser/wb_doc_attributes.h"
 #include "meeting/whiteboard/common/analysed_page.h"
+#include "meeting/whiteboard/common/wb_doc_attributes.h"
 
 namespace wb {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/jbase/byte_stream.h"
-#include "meeting/whiteboard/analyser/wb_doc_attributes.h"
+#include "meeting/whiteboard/common/wb_doc_attributes.h"
 
 namespace wb {
 

@@ -77,6 +77,8 @@ class WBAnalyser {
  protected:
   // The pause the whiteboard-file analyser makes between pages.
   static void PauseBetweenPages();
+  // Whether `task_id` is the current task; any thread.
+  bool IsCurrent(int task_id) const;
 
  public:
   // Fuzzing reads thousands of files: it shortens the pause for the whole
@@ -84,7 +86,6 @@ class WBAnalyser {
   static void SetPagePauseForTesting(base::TimeDelta pause);
 
  private:
-  bool IsCurrent(int task_id) const;
   // UI thread: the observer while |task_id| is current, else null.
   AnalyseObserver* ObserverFor(int task_id) const;
 

@@ -2,12 +2,15 @@
 
 namespace wb {
 
-int WBImageAnalyserWithDataImpl::SetImageData(const void*,
-                                              size_t,
-                                              int,
-                                              int,
-                                              int) {
-  return -1;
+int WBImageAnalyserWithDataImpl::SetImageData(const void* data,
+                                              size_t size,
+                                              int image_kind,
+                                              int width,
+                                              int height) {
+  WBImageAnalyserWithData* analyser = WBImageAnalyserWithData::Get();
+  return analyser
+             ? analyser->SetImageData(data, size, image_kind, width, height)
+             : -1;
 }
 
 }  // namespace wb

@@ -8,6 +8,7 @@
 
 #include "meeting/whiteboard/analyser/wb_analyser_interfaces.h"
 #include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
+#include "meeting/whiteboard/analyser/wb_image_analyser.h"
 #include "meeting/whiteboard/analyser/wb_null_analyser.h"
 
 namespace wb {
@@ -56,14 +57,16 @@ class WBEWBAnalyserImpl
 class WBVPrintAnalyserImpl : public RefusingAnalyserImpl<IWBVPrintAnalyser> {};
 class WBCOMAnalyserImpl : public RefusingAnalyserImpl<IWBCOMAnalyser> {};
 class WBDicomAnalyserImpl : public RefusingAnalyserImpl<IWBDicomAnalyser> {};
-class WBImageAnalyserImpl : public RefusingAnalyserImpl<IWBImageAnalyser> {};
+class WBImageAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBImageAnalyser, WBImageAnalyser> {};
 class WBPdfAnalyserImpl : public RefusingAnalyserImpl<IWBPdfAnalyser> {};
 class WBPptAnalyserImpl : public RefusingAnalyserImpl<IWBPptAnalyser> {};
 
 class WBImageAnalyserWithDataImpl
-    : public RefusingAnalyserImpl<IWBImageAnalyserWithData> {
+    : public ForwardingAnalyserImpl<IWBImageAnalyserWithData,
+                                    WBImageAnalyserWithData> {
  public:
-  // -1: no in-memory image analyser keeps the bytes yet.
+  // -1 without a started in-memory analyser or without bytes.
   int SetImageData(const void* data,
                    size_t size,
                    int image_kind,

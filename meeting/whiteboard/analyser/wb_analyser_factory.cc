@@ -1,15 +1,18 @@
 #include "meeting/whiteboard/analyser/wb_analyser_factory.h"
 
 #include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
+#include "meeting/whiteboard/analyser/wb_image_analyser.h"
 #include "meeting/whiteboard/analyser/wb_null_analyser.h"
 #include "meeting/whiteboard/analyser/wb_vprint_analyser.h"
 
 namespace wb {
 
 std::vector<std::unique_ptr<WBAnalyser>> CreateAnalysers() {
-  // The Office, DICOM, image, PDF and presentation analysers join this list,
-  // ahead of these, as they are built.
+  // The Office, DICOM, PDF and presentation analysers join this list, ahead
+  // of these, as they are built.
   std::vector<std::unique_ptr<WBAnalyser>> analysers;
+  analysers.push_back(std::make_unique<WBImageAnalyser>());
+  analysers.push_back(std::make_unique<WBImageAnalyserWithData>());
   analysers.push_back(std::make_unique<WBVPrintAnalyser>());
   analysers.push_back(std::make_unique<WBEWBAnalyser>());
   analysers.push_back(std::make_unique<WBNullAnalyser>());

@@ -9,6 +9,7 @@
 #include "base/file_path.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/logging_time.h"
+#include "meeting/whiteboard/analyser/image_pages.h"
 #include "meeting/whiteboard/analyser/wb_analyser_engine.h"
 #include "meeting/whiteboard/common/image_kind.h"
 #include "meeting/whiteboard/common/record_io.h"
@@ -475,9 +476,9 @@ IWBItem* WBClientEngine::CreateImageItem(const uint8_t* pixels,
   return MakeImageItem(page);
 }
 
-IWBItem* WBClientEngine::CreateImageItemFromFile(const std::string&) {
-  // The image analysers' loader is not built yet: no picture from a file.
-  return nullptr;
+IWBItem* WBClientEngine::CreateImageItemFromFile(const std::string& path) {
+  std::unique_ptr<AnalysedPage> page = LoadImageFile(base::FilePath(path));
+  return page ? MakeImageItem(*page) : nullptr;
 }
 
 void WBClientEngine::DestroyItem(IWBItem** item) {

@@ -27,7 +27,7 @@
 #include "meeting/whiteboard/client/wb_client_doc.h"
 #include "meeting/whiteboard/client/wb_doc_import_task.h"
 #include "meeting/whiteboard/client/wb_engine_context.h"
-#include "meeting/whiteboard/client/wb_scratch_folder.h"
+#include "meeting/whiteboard/common/wb_scratch_folder.h"
 #include "meeting/whiteboard/common/wb_client_interface.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "meeting/whiteboard/common/wb_item_commands.h"

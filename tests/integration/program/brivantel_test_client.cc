@@ -48,6 +48,7 @@
 #include "meeting/conference/client/whiteboard/whiteboard_hub_module.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/line_output.h"
 #include "tests/integration/step_runner.h"
@@ -165,6 +166,9 @@ int main(int argc, char** argv) {
 
   base::AtExitManager at_exit;
   base::MessageLoopForIO loop;
+  // The whiteboard's page renderers, without an inner engine: no toolkit
+  // draws here, so blank pages show no number.
+  wb::InitWhiteboardRenderer(nullptr);
   common::ClientNetGateway gateway;
   if (!gateway.Start()) {
     std::fprintf(stderr, "brivantel-test-client: no network engine\n");
@@ -238,5 +242,6 @@ int main(int argc, char** argv) {
   // The media engine stopped with the engine's hub.
   jrtc::SetCameraFactoryMaker(jrtc::CameraFactoryMaker());
   gateway.Stop();
+  wb::UninitWhiteboardRenderer();
   return status;
 }

@@ -18,6 +18,7 @@
 //
 // The steps are a table run in order; every wait is on a printed line.
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,8 +29,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <tiffio.h>
+
+#include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
+#include "core/jbase/jpeg_codec.h"
+#include "core/jbase/png_codec.h"
 #include "meeting/whiteboard/common/wb_command.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
@@ -853,6 +859,163 @@ TEST_F(WhiteboardMilestoneTest, ClientsShareOneBoard) {
     if (HasFatalFailure() || HasFailure())
       FAIL() << "stopped at: " << step.name;
   }
+  for (auto& [account, client] : clients_)
+    EXPECT_EQ(0, client->Quit()) << account;
+}
+
+// A smooth picture, so that a scaled-down rendering samples what the
+// picture holds there: blue across, green down, red 128.
+uint32_t GradientArgb(int x, int y, int width, int height) {
+  const uint32_t blue = static_cast<uint32_t>(x * 255 / (width - 1));
+  const uint32_t green = static_cast<uint32_t>(y * 255 / (height - 1));
+  return 0xFF000000u | 128u << 16 | green << 8 | blue;
+}
+
+std::vector<uint8_t> GradientPixels(int width, int height) {
+  std::vector<uint8_t> rows(size_t{4} * width * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t argb = GradientArgb(x, y, width, height);
+      std::memcpy(&rows[(size_t{4} * width * y) + 4 * x], &argb, 4);
+    }
+  }
+  return rows;
+}
+
+int ChannelDistance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                   static_cast<int>((b >> shift) & 0xFF)));
+  }
+  return most;
+}
+
+constexpr uint32_t kFrameColors[] = {0xFFC03020u, 0xFF20A040u, 0xFF3050D0u};
+
+bool WriteTiff(const std::string& path, int width, int height) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (!tiff)
+    return false;
+  std::vector<uint8_t> row(size_t{3} * width);
+  for (int f = 0; f < 3; ++f) {
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = (kFrameColors[f] >> 16) & 0xFF;
+      row[3 * x + 1] = (kFrameColors[f] >> 8) & 0xFF;
+      row[3 * x + 2] = kFrameColors[f] & 0xFF;
+    }
+    for (int y = 0; y < height; ++y)
+      TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0);
+    TIFFWriteDirectory(tiff);
+  }
+  TIFFClose(tiff);
+  return true;
+}
+
+// The host opens pictures and makes a blank document; the guest renders
+// the pages it received as the views would and sees the host's pictures.
+TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsPictures) {
+  Enter(kWbHost);
+  Enter(kWbBob);
+  const std::vector<std::string> both = {kWbHost, kWbBob};
+  const std::string folder = folder_.GetPath().value();
+  std::vector<uint8_t> jpeg;
+  ASSERT_TRUE(base::JpegCodec::Encode(GradientPixels(4000, 3000).data(), 4000,
+                                      3000, 4000 * 4, 95, &jpeg));
+  const std::string jpegPath = folder + "/photo.jpg";
+  ASSERT_TRUE(base::WriteFile(base::FilePath(jpegPath),
+                              std::string(jpeg.begin(), jpeg.end())));
+  const std::string tiffPath = folder + "/scan.tif";
+  ASSERT_TRUE(WriteTiff(tiffPath, 320, 240));
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(base::PngCodec::Encode(GradientPixels(200, 100).data(),
+                                     base::PngCodec::FORMAT_BGRA,
+                                     gfx::Size(200, 100), 800, true, {}, &png));
+  const std::string pngPath = folder + "/logo.png";
+  ASSERT_TRUE(base::WriteFile(base::FilePath(pngPath),
+                              std::string(png.begin(), png.end())));
+
+  auto open = [&](const std::string& path, int32_t pages) {
+    const json id =
+        Run(kWbHost, {{"op", "wb_open_document"}, {"path", path}})["id"];
+    EXPECT_TRUE(id.is_object());
+    for (const std::string& account : both) {
+      Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", id}}),
+             "the opened document", kWbLong);
+      ExpectPagesLoaded(account, id, pages);
+    }
+    return id;
+  };
+  auto render = [&](const json& doc, int32_t page, const json& points) {
+    const json answer = Run(kWbBob, {{"op", "wb_render"},
+                                     {"doc", doc},
+                                     {"page", page},
+                                     {"width", 400},
+                                     {"height", 300},
+                                     {"points", points}});
+    EXPECT_TRUE(answer.value("drawn", false)) << answer;
+    return answer.value("argb", json::array());
+  };
+
+  // The 4000 x 3000 photo arrives scaled to 1920 x 1440 and renders as the
+  // host's picture.
+  const json photo = open(jpegPath, 1);
+  const json spots = {{40, 30}, {200, 150}, {360, 270}};
+  const json photoArgb = render(photo, 0, spots);
+  ASSERT_EQ(spots.size(), photoArgb.size());
+  for (size_t i = 0; i < spots.size(); ++i) {
+    const int x = spots[i][0].get<int>() * 10 + 5;
+    const int y = spots[i][1].get<int>() * 10 + 5;
+    EXPECT_LE(ChannelDistance(GradientArgb(x, y, 4000, 3000),
+                              photoArgb[i].get<uint32_t>()),
+              8)
+        << "at " << spots[i];
+  }
+
+  // Each frame of the scan is a page of its colour.
+  const json scan = open(tiffPath, 3);
+  for (int32_t page = 0; page < 3; ++page) {
+    const json argb = render(scan, page, {{200, 150}});
+    ASSERT_EQ(1u, argb.size());
+    EXPECT_LE(ChannelDistance(kFrameColors[page], argb[0].get<uint32_t>()), 8)
+        << "page " << page;
+  }
+
+  // A blank document shows white pages (no toolkit draws the number here).
+  const json made = Run(kWbHost, {{"op", "wb_new_document"},
+                                  {"name", "blank"},
+                                  {"width", 800},
+                                  {"height", 600},
+                                  {"pages", 3}});
+  const json blank = made["id"];
+  for (const std::string& account : both) {
+    Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", blank}}),
+           "the blank document", kWbLong);
+    ExpectPagesLoaded(account, blank, 3);
+  }
+  const json white = render(blank, 1, {{0, 0}, {390, 290}, {200, 150}});
+  for (const json& value : white)
+    EXPECT_EQ(0xFFFFFFFFu, value.get<uint32_t>());
+
+  // A picture file put on a page reaches the guest as the host made it.
+  Run(kWbHost, {{"op", "wb_add_item"},
+                {"doc", blank},
+                {"page", 0},
+                {"type", 10},
+                {"file", pngPath},
+                {"corners", {{10, 10}, {210, 110}}}});
+  Expect(kWbBob, WbEvent("OnItemAdded", {{"doc", blank}}), "the picture",
+         kWbLong);
+  ExpectConverged(both, blank);
+
   for (auto& [account, client] : clients_)
     EXPECT_EQ(0, client->Quit()) << account;
 }

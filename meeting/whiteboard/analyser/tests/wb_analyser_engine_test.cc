@@ -115,14 +115,31 @@ TEST_F(AnalyserEngineTest, TaskIdsContinueAcrossEngines) {
 
 TEST_F(AnalyserEngineTest, FacesWithoutAnAnalyserRefuseTasks) {
   int error = 1;
+  IWBAnalyser* pdf = Select(WriteFile("p.pdf", "%PDF-1.4"), &error);
+  ASSERT_NE(nullptr, pdf);
+  EXPECT_EQ(0, error);
+  EXPECT_EQ(5, pdf->GetKind());
+  RecordingObserver observer;
+  EXPECT_EQ(-1, pdf->Analyse(&observer, dir_.GetPath().Append("p.pdf"), "", -1,
+                             -1, 0));
+  EXPECT_EQ(-1, pdf->CancelTask(0));
+  pdf->Release();
+  EXPECT_TRUE(observer.order.empty());
+}
+
+TEST_F(AnalyserEngineTest, ImageFacesReachTheImageAnalysers) {
+  int error = 1;
   IWBAnalyser* image = Select(WriteFile("p.gif", "GIF89a"), &error);
   ASSERT_NE(nullptr, image);
-  EXPECT_EQ(0, error);
   EXPECT_EQ(3, image->GetKind());
   RecordingObserver observer;
-  EXPECT_EQ(-1, image->Analyse(&observer, dir_.GetPath().Append("p.gif"), "",
-                               -1, -1, 0));
-  EXPECT_EQ(-1, image->CancelTask(0));
+  EXPECT_GE(
+      image->Analyse(&observer, dir_.GetPath().Append("p.gif"), "", -1, -1, 0),
+      0);
+  observer.WaitForTaskOver();
+  ASSERT_EQ(1u, observer.begins.size());
+  EXPECT_EQ(-1, observer.begins[0].result);
+  EXPECT_TRUE(observer.pages.empty());
   image->Release();
 
   const char bytes[] = "\x89PNG";
@@ -133,9 +150,13 @@ TEST_F(AnalyserEngineTest, FacesWithoutAnAnalyserRefuseTasks) {
   ASSERT_NE(nullptr, in_memory);
   EXPECT_EQ(0, error);
   EXPECT_EQ(3, in_memory->GetKind());
-  EXPECT_EQ(-1, in_memory->Analyse(&observer, base::FilePath(), "", -1, -1, 0));
+  RecordingObserver data;
+  EXPECT_GE(in_memory->Analyse(&data, base::FilePath(), "", -1, -1, 0), 0);
+  data.WaitForTaskOver();
+  ASSERT_EQ(1u, data.pages.size());
+  EXPECT_EQ(2, data.pages[0].primaryFormat);
+  EXPECT_EQ(4, data.pages[0].primaryData->size());
   in_memory->Release();
-  EXPECT_TRUE(observer.order.empty());
 }
 
 // Empty documents: begin (kind 1, 1, zero attributes), the count, the pages

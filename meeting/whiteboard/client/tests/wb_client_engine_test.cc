@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/scoped_temp_dir.h"
+#include "core/jbase/png_codec.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
@@ -687,6 +690,31 @@ TEST_F(EngineTest, PicturesFromPixels) {
     engine_.DestroyItem(&item);
   }
   EXPECT_EQ(nullptr, engine_.CreateImageItemFromFile("/nonexistent.png"));
+}
+
+TEST_F(EngineTest, PicturesFromFiles) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  std::vector<uint8_t> rows(64 * 32 * 4, 0x60);
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(base::PngCodec::Encode(rows.data(), base::PngCodec::FORMAT_BGRA,
+                                     gfx::Size(64, 32), 64 * 4, true, {},
+                                     &png));
+  const std::string path = dir.GetPath().value() + "/picture.png";
+  ASSERT_TRUE(base::WriteFile(base::FilePath(path),
+                              std::string(png.begin(), png.end())));
+  IWBItem* item = engine_.CreateImageItemFromFile(path);
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ(uint32_t{kItemImage}, item->GetType());
+  const WBItemPayloadInfo info = item->GetPayloadInfo();
+  EXPECT_EQ(2, info.primaryFormat);
+  EXPECT_EQ(64, info.width);
+  EXPECT_EQ(32, info.height);
+  engine_.DestroyItem(&item);
+  // A GIF is refused, as by the image analysers.
+  const std::string gif = dir.GetPath().value() + "/p.gif";
+  ASSERT_TRUE(base::WriteFile(base::FilePath(gif), "GIF89a"));
+  EXPECT_EQ(nullptr, engine_.CreateImageItemFromFile(gif));
 }
 
 TEST_F(EngineTest, TheScratchFolderIsPrivateAndLinksAreNotFollowed) {

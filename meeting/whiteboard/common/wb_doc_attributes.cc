@@ -1,4 +1,4 @@
-#include "meeting/whiteboard/analyser/wb_doc_attributes.h"
+#include "meeting/whiteboard/common/wb_doc_attributes.h"
 
 #include <cstring>
 

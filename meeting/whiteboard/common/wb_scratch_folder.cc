@@ -1,4 +1,4 @@
-#include "meeting/whiteboard/client/wb_scratch_folder.h"
+#include "meeting/whiteboard/common/wb_scratch_folder.h"
 
 #include <dirent.h>
 #include <errno.h>

@@ -1,4 +1,5 @@
-// WBScratchFolder: the engine's scratch folder for the document analysers.
+// WBScratchFolder: a private scratch folder, made by the client engine for
+// the document analysers and by the renderer start-up for the renderers.
 // The designed name ("vorsk2015_wb" and the process id) is kept, but inside
 // a private folder of this process's own (mode 0700, "brivantel-wb-" and a
 // random part, made with mkdtemp below $XDG_RUNTIME_DIR when that is set,
@@ -11,8 +12,8 @@
 // name pattern whose lock is free, so the folders of crashed or killed
 // processes do not pile up, and never touches a folder whose maker still
 // runs.
-#ifndef MEETING_WHITEBOARD_CLIENT_WB_SCRATCH_FOLDER_H_
-#define MEETING_WHITEBOARD_CLIENT_WB_SCRATCH_FOLDER_H_
+#ifndef MEETING_WHITEBOARD_COMMON_WB_SCRATCH_FOLDER_H_
+#define MEETING_WHITEBOARD_COMMON_WB_SCRATCH_FOLDER_H_
 
 #include <string>
 
@@ -64,4 +65,4 @@ class WBScratchFolder {
 
 }  // namespace wb
 
-#endif  // MEETING_WHITEBOARD_CLIENT_WB_SCRATCH_FOLDER_H_
+#endif  // MEETING_WHITEBOARD_COMMON_WB_SCRATCH_FOLDER_H_

@@ -1,7 +1,7 @@
 // The private scratch folders: each folder is its maker's alone, deleting
 // one leaves the others, and a new folder first removes those whose maker
 // no longer runs, found by their free lock.
-#include "meeting/whiteboard/client/wb_scratch_folder.h"
+#include "meeting/whiteboard/common/wb_scratch_folder.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // WBDocAttributes: the 104 bytes that travel with every whiteboard document
 // from its analyser to its renderer and into its saved file.
-#ifndef MEETING_WHITEBOARD_ANALYSER_WB_DOC_ATTRIBUTES_H_
-#define MEETING_WHITEBOARD_ANALYSER_WB_DOC_ATTRIBUTES_H_
+#ifndef MEETING_WHITEBOARD_COMMON_WB_DOC_ATTRIBUTES_H_
+#define MEETING_WHITEBOARD_COMMON_WB_DOC_ATTRIBUTES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -32,4 +32,4 @@ static_assert(sizeof(WBDocAttributes) == WBDocAttributes::kSize,
 
 }  // namespace wb
 
-#endif  // MEETING_WHITEBOARD_ANALYSER_WB_DOC_ATTRIBUTES_H_
+#endif  // MEETING_WHITEBOARD_COMMON_WB_DOC_ATTRIBUTES_H_

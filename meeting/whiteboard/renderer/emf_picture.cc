@@ -1,0 +1,112 @@
+#include "meeting/whiteboard/renderer/emf_picture.h"
+
+#include <emf2svg.h>
+
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+#include <QSvgRenderer>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace jgdi {
+
+namespace {
+
+// The header record's fields used here (all little-endian).
+constexpr size_t kHeaderMinSize = 88;
+constexpr size_t kFrameOffset = 24;
+constexpr size_t kSignatureOffset = 40;
+constexpr size_t kBytesOffset = 48;
+constexpr size_t kDeviceOffset = 72;
+constexpr size_t kMillimetresOffset = 80;
+constexpr uint32_t kEmrHeader = 1;
+constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
+// A frame beyond this many pixels a side is not a page picture.
+constexpr double kMaxSide = 1 << 16;
+
+uint32_t ReadU32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+         uint32_t{p[3]} << 24;
+}
+
+int32_t ReadI32(const uint8_t* p) {
+  return static_cast<int32_t>(ReadU32(p));
+}
+
+}  // namespace
+
+// static
+bool EmfPicture::LooksLikeEmf(const uint8_t* data, size_t size) {
+  return data && size >= kHeaderMinSize && ReadU32(data) == kEmrHeader &&
+         ReadU32(data + kSignatureOffset) == kEmfSignature;
+}
+
+// static
+std::unique_ptr<EmfPicture> EmfPicture::Open(const uint8_t* data, size_t size) {
+  if (!LooksLikeEmf(data, size) || ReadU32(data + kBytesOffset) > size ||
+      ReadU32(data + kBytesOffset) < kHeaderMinSize)
+    return nullptr;
+  const int64_t deviceX = ReadI32(data + kDeviceOffset);
+  const int64_t deviceY = ReadI32(data + kDeviceOffset + 4);
+  const int64_t mmX = ReadI32(data + kMillimetresOffset);
+  const int64_t mmY = ReadI32(data + kMillimetresOffset + 4);
+  if (deviceX <= 0 || deviceY <= 0 || mmX <= 0 || mmY <= 0)
+    return nullptr;
+  std::unique_ptr<EmfPicture> picture(new EmfPicture());
+  const double dpiX = deviceX * 25.4 / mmX;
+  const double dpiY = deviceY * 25.4 / mmY;
+  picture->dpiX_ = static_cast<int>(dpiX);
+  picture->dpiY_ = static_cast<int>(dpiY);
+  // The frame is in hundredths of a millimetre.
+  const int64_t frameWidth =
+      int64_t{ReadI32(data + kFrameOffset + 8)} - ReadI32(data + kFrameOffset);
+  const int64_t frameHeight = int64_t{ReadI32(data + kFrameOffset + 12)} -
+                              ReadI32(data + kFrameOffset + 4);
+  const double width = std::round(frameWidth * dpiX / 2540.0);
+  const double height = std::round(frameHeight * dpiY / 2540.0);
+  if (picture->dpiX_ <= 0 || picture->dpiY_ <= 0 || width < 1 || height < 1 ||
+      width > kMaxSide || height > kMaxSide) {
+    return nullptr;
+  }
+  picture->width_ = static_cast<int>(width);
+  picture->height_ = static_cast<int>(height);
+
+  generatorOptions options = {};
+  // Without a prefix: plain SVG elements, and the converter keeps no copy
+  // of a prefix it would not free.
+  char nameSpace[] = "";
+  options.nameSpace = nameSpace;
+  options.svgDelimiter = true;
+  options.emfplus = true;
+  options.imgWidth = width;
+  options.imgHeight = height;
+  // The converter takes its input as writable text; it gets a copy.
+  QByteArray input(reinterpret_cast<const char*>(data),
+                   static_cast<int>(ReadU32(data + kBytesOffset)));
+  char* svg = nullptr;
+  size_t svgLength = 0;
+  const int converted = emf2svg(input.data(), static_cast<size_t>(input.size()),
+                                &svg, &svgLength, &options);
+  QByteArray svgText;
+  if (svg) {
+    svgText = QByteArray(svg, static_cast<int>(svgLength));
+    free(svg);
+  }
+  if (!converted || svgText.isEmpty())
+    return nullptr;
+  picture->svg_ = std::make_unique<QSvgRenderer>(svgText);
+  if (!picture->svg_->isValid())
+    return nullptr;
+  return picture;
+}
+
+EmfPicture::EmfPicture() = default;
+EmfPicture::~EmfPicture() = default;
+
+void EmfPicture::Render(QPainter* painter, const QRectF& rect) {
+  svg_->render(painter, rect);
+}
+
+}  // namespace jgdi

@@ -1,0 +1,43 @@
+// Pictures for the renderer tests, made by independent writers: JPEG and PNG
+// through the core codecs, BMP through Qt, multi-frame TIFF through libtiff
+// and enhanced metafiles through libuemf. Also a QGuiApplication on the
+// offscreen platform for every test program that links this support.
+#ifndef MEETING_WHITEBOARD_RENDERER_TESTS_SUPPORT_TEST_PICTURES_H_
+#define MEETING_WHITEBOARD_RENDERER_TESTS_SUPPORT_TEST_PICTURES_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/rect.h"
+
+namespace wb {
+namespace testing {
+
+// Opaque B, G, R, A rows (stride 4 x width) whose pixel (x, y) is
+// PatternPixel(x, y).
+std::vector<uint8_t> PatternPixels(int width, int height);
+uint32_t PatternPixel(int x, int y);
+
+std::vector<uint8_t> MakeJpeg(int width, int height, int quality = 95);
+std::vector<uint8_t> MakePng(int width, int height);
+std::vector<uint8_t> MakeBmp(int width, int height);
+// Frame i is filled with FrameColor(i).
+std::vector<uint8_t> MakeTiff(int width, int height, int frames);
+uint32_t FrameColor(int frame);
+// A width x height pixel metafile at `dpi` dots per inch: white, with an
+// opaque red rectangle over `red` (in metafile pixels).
+std::vector<uint8_t> MakeEmf(int width,
+                             int height,
+                             int dpi,
+                             const gfx::Rect& red);
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Channel-wise distance of two ARGB values.
+int ColorDistance(uint32_t a, uint32_t b);
+
+}  // namespace testing
+}  // namespace wb
+
+#endif  // MEETING_WHITEBOARD_RENDERER_TESTS_SUPPORT_TEST_PICTURES_H_

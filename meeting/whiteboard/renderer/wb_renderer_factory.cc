@@ -1,0 +1,19 @@
+#include "meeting/whiteboard/renderer/wb_renderer_factory.h"
+
+#include "meeting/whiteboard/renderer/wb_image_renderer.h"
+#include "meeting/whiteboard/renderer/wb_null_renderer.h"
+
+namespace wb {
+
+std::unique_ptr<IWBRenderer> CreateRenderer(int kind) {
+  switch (kind) {
+    case 1:
+      return std::make_unique<WBNullRenderer>();
+    case 2:
+      return std::make_unique<WBImageRenderer>();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace wb

@@ -1,0 +1,40 @@
+// The page renderers' process-wide state: the default render engine, the
+// UI thread's task runner, the renderers' scratch folder and the page cache
+// thread. The views start it once on the UI thread (with their inner
+// engine) and tear it down there before they go; renderers made by the
+// factory must be destroyed before the tear-down.
+#ifndef MEETING_WHITEBOARD_RENDERER_WB_RENDERER_STARTUP_H_
+#define MEETING_WHITEBOARD_RENDERER_WB_RENDERER_STARTUP_H_
+
+#include <memory>
+#include <string>
+
+#include "base/ref_counted.h"
+#include "base/single_thread_task_runner.h"
+#include "meeting/whiteboard/renderer/wb_render_engine.h"
+
+namespace wb {
+
+class DefaultRenderEngine;
+
+// Start-up; a second call while started keeps everything and destroys
+// `engine` at once. The scratch folder is the designed name inside a fresh
+// private folder of the renderers' own (see WBScratchFolder), so it never
+// meets the analysers' folder or anything another user planted.
+void InitWhiteboardRenderer(std::unique_ptr<IWBRenderEngine> engine);
+// Stops the cache thread, deletes the scratch folder with its private
+// parent and destroys the engine; nothing before a start-up.
+void UninitWhiteboardRenderer();
+
+bool IsWhiteboardRendererInitialized();
+// Null before start-up and after tear-down.
+DefaultRenderEngine* GetDefaultRenderEngine();
+scoped_refptr<base::SingleThreadTaskRunner> GetUITaskRunner();
+// Empty when no folder could be made.
+std::string GetRendererTempDir();
+// The counter's value before an atomic increment.
+int NextPlayId();
+
+}  // namespace wb
+
+#endif  // MEETING_WHITEBOARD_RENDERER_WB_RENDERER_STARTUP_H_
