@@ -11,20 +11,11 @@
 #include <cstdint>
 
 #include "core/kit/base/file_path.h"
+#include "meeting/conference/client/common/conf_recorder.h"
 
 namespace rec {
 
-// A session of kind k owns object types 3k (begin), 3k + 1 (data) and
-// 3k + 2 (end).
-enum RecordSessionKind : uint8_t {
-  kRecording = 0,
-  kVoice = 1,
-  kVideo = 2,
-  kWhiteboard = 3,
-  kDesktopShare = 4,
-  kBusiness = 5,
-};
-
+// The session kinds are rec::RecordSessionKind of the recorder interface.
 constexpr uint32_t BeginObjectType(uint8_t kind) {
   return 3u * kind;
 }
