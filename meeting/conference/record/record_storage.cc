@@ -109,6 +109,10 @@ bool RecordStorage::Finish(const RecordIndexObj* index,
                            size_t no_key_count) {
   if (!file_.IsValid())
     return false;
+  // A repaired copy is filled with positioned writes, which leave the file
+  // position where it was: the tables go after the last block.
+  if (file_.Seek(base::File::FROM_END, 0) < 0)
+    return false;
   const size_t max_entries = (UINT32_MAX - kBlockHeaderSize) / kIndexEntrySize;
   if (index_count > 0 && index) {
     if (index_count > max_entries)

@@ -122,6 +122,8 @@ int RecordStorage::WriteDownloadedRegion(int64_t region_start,
       return -1;
     received_ += size;
     WriteAt(file_offset, bytes, size);
+    // Tables that Finish appends next link back to the last block.
+    back_link_ = -static_cast<int32_t>(size);
     return 0;
   }
 
