@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "core/kit/base/bind.h"
+#include "core/kit/base/ref_counted_memory.h"
 #include "core/kit/base/scoped_temp_dir.h"
+#include "core/kit/base/simple_test_tick_clock.h"
+#include "core/kit/base/thread.h"
+#include "core/kit/base/waitable_event.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/record/conf_record_impl.h"
 #include "meeting/conference/record/tests/support/record_file_reader.h"
 #include "meeting/conference/record/tests/support/record_test_files.h"
 
@@ -235,6 +241,96 @@ TEST_F(RepairTest, LifeRecordsThatCannotBeRead) {
   ASSERT_EQ(lives.size(), 2u);
   EXPECT_EQ(lives[0], life);
   EXPECT_EQ(lives[1], life);
+}
+
+}  // namespace
+}  // namespace play
+
+namespace play {
+namespace {
+
+TEST_F(RepairTest, RecordersOwnFileRepairsToItsTablesButTheDesktopShare) {
+  base::Thread thread("test record");
+  ASSERT_TRUE(thread.Start());
+  base::SimpleTestTickClock clock;
+  clock.SetNowTicks(base::TimeTicks::FromInternalValue(7000000));
+  const base::FilePath path = dir_.GetPath().Append("recorder.emvx");
+  {
+    rec::ConfRecorderOptions options;
+    options.clock = &clock;
+    options.task_runner = thread.task_runner();
+    scoped_refptr<rec::IRecorder> recorder = rec::CreateConfRecorder(options);
+    ASSERT_EQ(recorder->Open(path), 0);
+    const uint8_t kinds[] = {rec::kVoice, rec::kVideo, rec::kWhiteboard,
+                             rec::kDesktopShare, rec::kBusiness};
+    std::vector<int32_t> ids;
+    for (uint8_t kind : kinds) {
+      int32_t id = -1;
+      recorder->AddSession(kind, 1, "user" + std::to_string(kind), "U", &id);
+      ids.push_back(id);
+    }
+    for (int i = 0; i < 40; ++i) {
+      for (size_t k = 0; k < ids.size(); ++k) {
+        const bool key = kinds[k] == rec::kVideo && i % 10 == 0;
+        std::vector<unsigned char> bytes(10 + i, static_cast<uint8_t>(k));
+        recorder->RecordData(
+            ids[k], base::MakeRefCounted<base::RefCountedBytes>(bytes), key);
+      }
+      base::WaitableEvent done;
+      thread.task_runner()->PostTask(
+          FROM_HERE, base::BindOnce(&base::WaitableEvent::Signal,
+                                    base::Unretained(&done)));
+      done.Wait();
+      clock.Advance(base::TimeDelta::FromMilliseconds(130));
+    }
+    recorder->RemoveSession(ids[0]);
+    thread.Stop();
+  }
+  // The recorder's own tables.
+  const Bytes finished = rec::test::ReadFileBytes(path);
+  rec::RecordStorage reader;
+  ASSERT_TRUE(reader.OpenForRegions(dir_.GetPath().Append("read.emvx")));
+  reader.SetFileSize(finished.size());
+  ASSERT_EQ(reader.WriteDownloadedRegion(0, 84, 84, 0, finished.data(), 84), 0);
+  int64_t start = 0;
+  int64_t length = 0;
+  ASSERT_EQ(reader.GetTableRegion(&start, &length), 0);
+  ASSERT_EQ(reader.WriteDownloadedRegion(start, length, length, start,
+                                         finished.data() + start,
+                                         static_cast<size_t>(length)),
+            0);
+  std::vector<rec::RecordIndexObj> index;
+  std::vector<rec::RecordSessionLifeIndexObj> lives;
+  std::vector<rec::NoKeySessionIndexObj> no_keys;
+  ASSERT_EQ(reader.ReadTimeIndex(&index), 0);
+  ASSERT_EQ(reader.ReadSessionLifeTable(&lives), 0);
+  ASSERT_EQ(reader.ReadNoKeyIndex(&no_keys), 0);
+  ASSERT_EQ(lives.size(), 12u);
+  std::vector<rec::RecordSessionLifeIndexObj> without_share;
+  for (const auto& life : lives)
+    if (life.kind != rec::kDesktopShare)
+      without_share.push_back(life);
+
+  Bytes unfinished(finished.begin(), finished.begin() + start);
+  rec::RecordHeader header;
+  ASSERT_TRUE(rec::DecodeRecordHeader(unfinished.data() + 16, &header));
+  header.time_index_offset = 0;
+  header.session_life_offset = 0;
+  header.no_key_offset = 0;
+  rec::EncodeRecordHeader(header, unfinished.data() + 16);
+  for (size_t chunk : {size_t{36}, size_t{4096}, unfinished.size()}) {
+    SCOPED_TRACE(chunk);
+    const Repaired out = Run(unfinished, chunk);
+    ASSERT_EQ(out.result, 0);
+    EXPECT_EQ(out.index, index);
+    EXPECT_EQ(out.no_keys, no_keys);
+    EXPECT_EQ(out.lives, without_share);
+  }
+  std::string error;
+  EXPECT_FALSE(rec::test::ReadWithIndependentReader(
+                   dir_.GetPath().Append("repaired.emvx"), &error)
+                   .is_null())
+      << error;
 }
 
 }  // namespace

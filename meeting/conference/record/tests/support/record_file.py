@@ -228,6 +228,9 @@ def cross_check(objects, time_index, lives, no_keys, finished):
         if record["type"] // 3 != record["kind"]:
             raise Bad("object type %d is not of kind %d"
                       % (record["type"], record["kind"]))
+    # A repaired file lists no desktop-share session (types 12 and 14).
+    if lives and not any(r["kind"] == 4 for r in lives):
+        marks = [o for o in marks if o["type"] not in (12, 14)]
     if (finished or lives) and [write_life(r) for r in lives] != \
             [o["payload"] for o in marks]:
         raise Bad("session-life table differs from the begin/end objects")
