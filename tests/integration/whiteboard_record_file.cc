@@ -29,32 +29,35 @@ WhiteboardRecordFile::~WhiteboardRecordFile() {
   Close();
 }
 
-void WhiteboardRecordFile::AddSession(int32_t /*kind*/,
-                                      int32_t /*sub_kind*/,
-                                      const std::string& /*first_name*/,
-                                      const std::string& /*second_name*/,
-                                      int32_t* session_id) {
+int WhiteboardRecordFile::AddSession(int32_t /*kind*/,
+                                     int32_t /*sub_kind*/,
+                                     const std::string& /*first_name*/,
+                                     const std::string& /*second_name*/,
+                                     int32_t* session_id) {
   std::lock_guard<std::mutex> hold(lock_);
   if (session_id)
     *session_id = nextSession_;
   nextSession_ = (nextSession_ + 1) % 65535;
+  return 0;
 }
 
-void WhiteboardRecordFile::RemoveSession(int32_t /*session_id*/) {}
+int WhiteboardRecordFile::RemoveSession(int32_t /*session_id*/) {
+  return 0;
+}
 
-void WhiteboardRecordFile::RecordData(
+int WhiteboardRecordFile::RecordData(
     int32_t /*session_id*/,
     std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
     bool /*key*/) {
   std::lock_guard<std::mutex> hold(lock_);
   if (!file_ || failed_)
-    return;
+    return 0;
   uint64_t total = 0;
   for (const auto& buffer : buffers)
     total += buffer ? buffer->size() : 0;
   if (total > kMaxRecordObject) {
     failed_ = true;
-    return;
+    return 0;
   }
   uint8_t length[4];
   PutLength(static_cast<uint32_t>(total), length);
@@ -70,6 +73,7 @@ void WhiteboardRecordFile::RecordData(
     failed_ = true;
   else
     ++objects_;
+  return 0;
 }
 
 void WhiteboardRecordFile::Close() {

@@ -33,15 +33,19 @@ class WhiteboardRecordFile : public rec::IRecorder {
   static scoped_refptr<WhiteboardRecordFile> Create(const std::string& path);
 
   // rec::IRecorder:
-  void AddSession(int32_t kind,
-                  int32_t sub_kind,
-                  const std::string& first_name,
-                  const std::string& second_name,
-                  int32_t* session_id) override;
-  void RemoveSession(int32_t session_id) override;
-  void RecordData(int32_t session_id,
-                  std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
-                  bool key) override;
+  int Open(const base::FilePath&) override { return 0; }
+  int Pause() override { return 0; }
+  int Continue() override { return 0; }
+  bool IsPaused() const override { return false; }
+  int AddSession(int32_t kind,
+                 int32_t sub_kind,
+                 const std::string& first_name,
+                 const std::string& second_name,
+                 int32_t* session_id) override;
+  int RemoveSession(int32_t session_id) override;
+  int RecordData(int32_t session_id,
+                 std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
+                 bool key) override;
 
   // Closes the file; what comes later is dropped.
   void Close();

@@ -172,7 +172,7 @@ int WBHandler::SetRecorder(scoped_refptr<rec::IRecorder> recorder) {
   if (!engine_ || !recorder)
     return -1;
   int32_t session = -1;
-  recorder->AddSession(rec::IRecorder::kWhiteboardSession, -1, userId_, userId_,
+  recorder->AddSession(rec::kWhiteboard, -1, userId_, userId_,
                        &session);
   if (session < 0)
     return -1;

@@ -8,35 +8,55 @@
 #include <string>
 #include <vector>
 
+#include "base/file_path.h"
 #include "base/ref_counted.h"
 #include "base/ref_counted_memory.h"
 
 namespace rec {
+
+// The kinds of record sessions. A session of kind k owns object types 3k
+// (begin), 3k + 1 (data) and 3k + 2 (end).
+enum RecordSessionKind : uint8_t {
+  kRecording = 0,
+  kVoice = 1,
+  kVideo = 2,
+  kWhiteboard = 3,
+  kDesktopShare = 4,
+  kBusiness = 5,
+};
 
 // Reference counted across threads; dropping the last reference ends every
 // open session and finishes the file. Its calls return at once and never
 // call back into the caller.
 class IRecorder : public base::RefCountedThreadSafe<IRecorder> {
  public:
-  // Session kinds.
-  static constexpr int32_t kVoiceSession = 1;
-  static constexpr int32_t kVideoSession = 2;
-  static constexpr int32_t kWhiteboardSession = 3;
-  static constexpr int32_t kDesktopShareSession = 4;
+  using Buffers = std::vector<scoped_refptr<base::RefCountedMemory>>;
 
+  // Creates the record file (on the caller's thread); 0, or -1 when already
+  // opened or the file cannot be created.
+  virtual int Open(const base::FilePath& path) = 0;
+  // 0, or -1 when not opened or already paused (not paused for Continue).
+  virtual int Pause() = 0;
+  virtual int Continue() = 0;
+  virtual bool IsPaused() const = 0;
   // Stores the new session id (0 to 65534) in `session_id` before it
-  // returns.
-  virtual void AddSession(int32_t kind,
-                          int32_t sub_kind,
-                          const std::string& first_name,
-                          const std::string& second_name,
-                          int32_t* session_id) = 0;
-  virtual void RemoveSession(int32_t session_id) = 0;
+  // returns; 0, or -1 (id -1) when no session can be added.
+  virtual int AddSession(int32_t kind,
+                         int32_t sub_kind,
+                         const std::string& first_name,
+                         const std::string& second_name,
+                         int32_t* session_id) = 0;
+  virtual int RemoveSession(int32_t session_id) = 0;
   // One data object of the session: the buffers one after the other.
-  virtual void RecordData(
-      int32_t session_id,
-      std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
-      bool key) = 0;
+  virtual int RecordData(int32_t session_id, Buffers buffers, bool key) = 0;
+  // The same with one buffer.
+  int RecordData(int32_t session_id,
+                 scoped_refptr<base::RefCountedMemory> buffer,
+                 bool key) {
+    Buffers buffers;
+    buffers.push_back(std::move(buffer));
+    return RecordData(session_id, std::move(buffers), key);
+  }
 
  protected:
   friend class base::RefCountedThreadSafe<IRecorder>;

@@ -83,7 +83,7 @@ void ScreenShareModuleImpl::OpenSession(RecordedShare& share,
   if (!recorder_ || share.session != -1)
     return;
   int32_t session = -1;
-  recorder_->AddSession(rec::IRecorder::kDesktopShareSession, 0, account, name,
+  recorder_->AddSession(rec::kDesktopShare, 0, account, name,
                         &session);
   if (session < 0) {
     LOG(WARNING) << "screen share: the record took no session for " << account;

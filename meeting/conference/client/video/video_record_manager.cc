@@ -154,7 +154,7 @@ void VideoModuleRecordManager::RecordLocked(const std::string& account,
   auto session = sessions_.find(key);
   if (session == sessions_.end()) {
     int32_t session_id = -1;
-    recorder_->AddSession(rec::IRecorder::kVideoSession, 0, account,
+    recorder_->AddSession(rec::kVideo, 0, account,
                           DeviceText(device_id), &session_id);
     session = sessions_.emplace(key, session_id).first;
   }

@@ -40,7 +40,7 @@ void VoiceModuleRecordManager::OpenSessionLocked(Entry* entry,
   if (!attendee || !recorder_)
     return;
   int32_t session = -1;
-  recorder_->AddSession(rec::IRecorder::kVoiceSession, 0, entry->account,
+  recorder_->AddSession(rec::kVoice, 0, entry->account,
                         attendee->Get().name(), &session);
   entry->session_id = session;
   if (session != -1)

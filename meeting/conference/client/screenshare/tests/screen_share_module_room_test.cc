@@ -832,23 +832,29 @@ class MemoryRecorder : public rec::IRecorder {
     std::vector<Object> objects;
   };
 
-  void AddSession(int32_t kind,
-                  int32_t /*sub_kind*/,
-                  const std::string& first_name,
-                  const std::string& second_name,
-                  int32_t* session_id) override {
+  int Open(const base::FilePath&) override { return 0; }
+  int Pause() override { return 0; }
+  int Continue() override { return 0; }
+  bool IsPaused() const override { return false; }
+  int AddSession(int32_t kind,
+                 int32_t /*sub_kind*/,
+                 const std::string& first_name,
+                 const std::string& second_name,
+                 int32_t* session_id) override {
     base::AutoLock hold(lock_);
     *session_id = static_cast<int32_t>(sessions_.size());
     sessions_.push_back({kind, first_name, second_name, true, {}});
     ProbeSignal::Get().Notify();
+    return 0;
   }
-  void RemoveSession(int32_t session_id) override {
+  int RemoveSession(int32_t session_id) override {
     base::AutoLock hold(lock_);
     sessions_.at(static_cast<size_t>(session_id)).open = false;
+    return 0;
   }
-  void RecordData(int32_t session_id,
-                  std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
-                  bool key) override {
+  int RecordData(int32_t session_id,
+                 std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
+                 bool key) override {
     std::string payload;
     for (const auto& buffer : buffers)
       payload.append(reinterpret_cast<const char*>(buffer->front()),
@@ -867,6 +873,7 @@ class MemoryRecorder : public rec::IRecorder {
       sessions_.at(static_cast<size_t>(session_id)).objects.push_back(object);
     }
     ProbeSignal::Get().Notify();
+    return 0;
   }
 
   std::vector<Session> sessions() {
@@ -927,8 +934,7 @@ TEST_F(ScreenShareModuleRoomTest, SharesAreRecordedWithKeyPicturesAndDeltas) {
   bob_->OnConfRecordStarted(bob_record, 0, 0,
                             RecordModule::kRecordSharedContent);
   ASSERT_EQ(ann_record->sessions().size(), 1u);
-  EXPECT_EQ(ann_record->sessions()[0].kind,
-            rec::IRecorder::kDesktopShareSession);
+  EXPECT_EQ(ann_record->sessions()[0].kind, rec::kDesktopShare);
   EXPECT_EQ(ann_record->sessions()[0].account, "ann");
   ASSERT_EQ(bob_record->sessions().size(), 1u);
   EXPECT_EQ(bob_record->sessions()[0].account, "ann");
@@ -1120,16 +1126,14 @@ TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
   EXPECT_FALSE(track->AddViewer(0, &second));
   FakeProvider* provider = ProviderOf("bob");
   vv::DesktopCaptureInterface* own = provider->GetCapturer();
-  EXPECT_EQ(track->OnSessionBegin(3, rec::IRecorder::kDesktopShareSession, 0,
-                                  "ann", ""),
-            0);
+  EXPECT_EQ(track->OnSessionBegin(3, rec::kDesktopShare, 0, "ann", ""), 0);
   EXPECT_EQ(starts, 1);
   // The provider captures the played-back pictures meanwhile.
   EXPECT_NE(provider->GetCapturer(), own);
   EXPECT_NE(dynamic_cast<ss::PlaybackDesktopCapturer*>(provider->GetCapturer()),
             nullptr);
   // A second begin while one plays changes nothing.
-  track->OnSessionBegin(4, rec::IRecorder::kDesktopShareSession, 0, "ann", "");
+  track->OnSessionBegin(4, rec::kDesktopShare, 0, "ann", "");
   EXPECT_EQ(starts, 1);
   int objects = 0;
   for (const MemoryRecorder::Object& object : bob_record->ObjectsOf("ann")) {
@@ -1167,7 +1171,7 @@ TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
   EXPECT_NE(dynamic_cast<ss::PlaybackDesktopCapturer*>(replaced->GetCapturer()),
             nullptr);
   EXPECT_EQ(played.pictures(), pictures);
-  track->OnSessionEnd(3, rec::IRecorder::kDesktopShareSession, 0);
+  track->OnSessionEnd(3, rec::kDesktopShare, 0);
   EXPECT_EQ(stops, 1);
   EXPECT_EQ(replaced->GetCapturer(), &window_);
   track->Reset();

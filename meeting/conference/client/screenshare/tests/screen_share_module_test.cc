@@ -273,19 +273,28 @@ TEST_F(ScreenShareModuleTest, ReportSaysUdpOverReliableUdp) {
 // closed and writes nothing.
 class RefusingRecorder : public rec::IRecorder {
  public:
-  void AddSession(int32_t,
-                  int32_t,
-                  const std::string&,
-                  const std::string&,
-                  int32_t* session_id) override {
+  int Open(const base::FilePath&) override { return 0; }
+  int Pause() override { return 0; }
+  int Continue() override { return 0; }
+  bool IsPaused() const override { return false; }
+  int AddSession(int32_t,
+                 int32_t,
+                 const std::string&,
+                 const std::string&,
+                 int32_t* session_id) override {
     ++asked;
     *session_id = -1;
+    return 0;
   }
-  void RemoveSession(int32_t) override { ++removed; }
-  void RecordData(int32_t,
-                  std::vector<scoped_refptr<base::RefCountedMemory>>,
-                  bool) override {
+  int RemoveSession(int32_t) override {
+    ++removed;
+    return 0;
+  }
+  int RecordData(int32_t,
+                 std::vector<scoped_refptr<base::RefCountedMemory>>,
+                 bool) override {
     ++recorded;
+    return 0;
   }
   int asked = 0;
   int removed = 0;

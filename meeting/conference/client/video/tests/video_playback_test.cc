@@ -68,18 +68,23 @@ class KeepingRecorder : public rec::IRecorder {
     std::string bytes;
     bool key = false;
   };
-  void AddSession(int32_t,
-                  int32_t,
-                  const std::string&,
-                  const std::string&,
-                  int32_t* session_id) override {
+  int Open(const base::FilePath&) override { return 0; }
+  int Pause() override { return 0; }
+  int Continue() override { return 0; }
+  bool IsPaused() const override { return false; }
+  int AddSession(int32_t,
+                 int32_t,
+                 const std::string&,
+                 const std::string&,
+                 int32_t* session_id) override {
     base::AutoLock lock(lock_);
     *session_id = next_++;
+    return 0;
   }
-  void RemoveSession(int32_t) override {}
-  void RecordData(int32_t session_id,
-                  std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
-                  bool key) override {
+  int RemoveSession(int32_t) override { return 0; }
+  int RecordData(int32_t session_id,
+                 std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
+                 bool key) override {
     Object object{session_id, {}, key};
     for (const auto& buffer : buffers) {
       object.bytes.append(reinterpret_cast<const char*>(buffer->front()),
@@ -87,6 +92,7 @@ class KeepingRecorder : public rec::IRecorder {
     }
     base::AutoLock lock(lock_);
     objects_.push_back(std::move(object));
+    return 0;
   }
   std::vector<Object> objects() const {
     base::AutoLock lock(lock_);

@@ -29,30 +29,39 @@ class TestRecorder : public rec::IRecorder {
     bool removed = false;
     size_t last_size = 0;
   };
-  void AddSession(int32_t kind,
-                  int32_t,
-                  const std::string& first,
-                  const std::string& second,
-                  int32_t* session_id) override {
+  int Open(const base::FilePath&) override { return 0; }
+  int Pause() override { return 0; }
+  int Continue() override { return 0; }
+  bool IsPaused() const override { return false; }
+  int AddSession(int32_t kind,
+                 int32_t,
+                 const std::string& first,
+                 const std::string& second,
+                 int32_t* session_id) override {
     base::AutoLock lock(lock_);
-    EXPECT_EQ(kind, kVideoSession);
+    EXPECT_EQ(kind, rec::kVideo);
     sessions_[next_] = Session{first, second};
     *session_id = next_++;
+    return 0;
   }
-  void RemoveSession(int32_t id) override {
+  int RemoveSession(int32_t id) override {
     base::AutoLock lock(lock_);
     sessions_[id].removed = true;
+    return 0;
   }
-  void RecordData(int32_t id,
-                  std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
-                  bool key) override {
+  int RecordData(int32_t id,
+                 std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
+                 bool key) override {
     base::AutoLock lock(lock_);
-    ASSERT_EQ(buffers.size(), 2u);
+    EXPECT_EQ(buffers.size(), 2u);
+    if (buffers.size() != 2u)
+      return -1;
     EXPECT_EQ(buffers[0]->size(), 4u);
     Session& session = sessions_[id];
     ++session.frames;
     session.key_frames += key ? 1 : 0;
     session.last_size = buffers[1]->size();
+    return 0;
   }
   std::map<int32_t, Session> sessions() const {
     base::AutoLock lock(lock_);

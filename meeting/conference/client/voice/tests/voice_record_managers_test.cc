@@ -72,7 +72,7 @@ TEST_F(VoiceRecordManagersTest, SelectionOfTheRecordedStreams) {
     EXPECT_EQ(expected, log_.Take());
     EXPECT_EQ(c.recorded.size(), recorder->sessions().size());
     for (const auto& [id, session] : recorder->sessions()) {
-      EXPECT_EQ(rec::IRecorder::kVoiceSession, session.kind);
+      EXPECT_EQ(rec::kVoice, session.kind);
       EXPECT_EQ(session.first_name + " shown", session.second_name);
     }
     EXPECT_EQ(!c.recorded.empty() || (c.media_flags & 1), manager.recording());

@@ -134,7 +134,7 @@ TEST_F(WhiteboardModuleTest, OnlyARecordOfSharedContentStartsTheSnapshot) {
   module_->OnConfRecordStarted(recorder, 0, 0,
                                RecordModule::kRecordSharedContent);
   EXPECT_TRUE(module_->meeting()->snapshot_running());
-  EXPECT_EQ(rec::IRecorder::kWhiteboardSession, recorder->sessions()[0].kind);
+  EXPECT_EQ(rec::kWhiteboard, recorder->sessions()[0].kind);
   module_->OnConfRecordStopped();
   EXPECT_FALSE(module_->meeting()->snapshot_running());
   EXPECT_EQ(-1, module_->meeting()->record_session());

@@ -5,40 +5,43 @@ namespace conf {
 TestRecorder::TestRecorder() = default;
 TestRecorder::~TestRecorder() = default;
 
-void TestRecorder::AddSession(int32_t kind,
-                              int32_t sub_kind,
-                              const std::string& first_name,
-                              const std::string& second_name,
-                              int32_t* session_id) {
+int TestRecorder::AddSession(int32_t kind,
+                             int32_t sub_kind,
+                             const std::string& first_name,
+                             const std::string& second_name,
+                             int32_t* session_id) {
   base::AutoLock lock(lock_);
   if (refuse_)
-    return;
+    return -1;
   const int32_t id = next_;
   next_ = (next_ + 1) % 65535;
   sessions_[id] = Session{kind, first_name, second_name, true, {}, sub_kind};
   *session_id = id;
+  return 0;
 }
 
-void TestRecorder::RemoveSession(int32_t session_id) {
+int TestRecorder::RemoveSession(int32_t session_id) {
   base::AutoLock lock(lock_);
   auto it = sessions_.find(session_id);
   if (it != sessions_.end())
     it->second.open = false;
+  return 0;
 }
 
-void TestRecorder::RecordData(
+int TestRecorder::RecordData(
     int32_t session_id,
     std::vector<scoped_refptr<base::RefCountedMemory>> buffers,
     bool key) {
   base::AutoLock lock(lock_);
   auto it = sessions_.find(session_id);
   if (it == sessions_.end() || !key)
-    return;
+    return 0;
   std::string object;
   for (const auto& buffer : buffers)
     object.append(reinterpret_cast<const char*>(buffer->front()),
                   buffer->size());
   it->second.objects.push_back(object);
+  return 0;
 }
 
 void TestRecorder::set_refuse(bool refuse) {

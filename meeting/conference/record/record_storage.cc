@@ -1,0 +1,251 @@
+// The writer side of the record storage and what both sides share.
+#include "meeting/conference/record/record_storage.h"
+
+#include <climits>
+#include <cstring>
+
+#include "core/jbase/byte_stream_exception.h"
+#include "core/jbase/memory_stream.h"
+#include "core/kit/base/default_tick_clock.h"
+#include "core/kit/base/tick_clock.h"
+
+namespace rec {
+
+RecordStorage::RecordStorage(const base::TickClock* clock,
+                             int64_t max_table_region)
+    : clock_(clock ? clock : base::DefaultTickClock::GetInstance()),
+      max_table_region_(max_table_region) {}
+
+RecordStorage::~RecordStorage() = default;
+
+bool RecordStorage::Create(const base::FilePath& path) {
+  file_.Initialize(path, base::File::FLAG_CREATE_ALWAYS |
+                             base::File::FLAG_READ | base::File::FLAG_WRITE);
+  if (!file_.IsValid())
+    return false;
+  payload_total_ = 0;
+  back_link_ = -static_cast<int32_t>(kRecordHeaderSize - 4);
+  header_ = RecordHeader();
+  header_.start_time = clock_->NowTicks().ToInternalValue();
+  header_.last_time = header_.start_time;
+
+  uint8_t start[kRecordHeaderSize];
+  std::memcpy(start, kRecordMagic, sizeof(kRecordMagic));
+  EncodeBlockHeader({kHeaderBlock, 0, kHeaderBodySize}, start + 4);
+  EncodeRecordHeader(header_, start + 16);
+  if (WriteAtCurrentPos(start, 4) != 4 ||
+      WriteAtCurrentPos(start + 4, kBlockHeaderSize) != kBlockHeaderSize ||
+      WriteAtCurrentPos(start + 16, kHeaderBodySize) != kHeaderBodySize) {
+    file_.Close();
+    return false;
+  }
+  return true;
+}
+
+int RecordStorage::WriteObject(uint32_t session_id,
+                               uint32_t object_type,
+                               int64_t time,
+                               uint8_t key_flag,
+                               const Buffers& buffers) {
+  if (!file_.IsValid())
+    return -1;
+  uint64_t n = 0;
+  for (const auto& buffer : buffers)
+    n += buffer ? buffer->size() : 0;
+  // The block must fit the 32-bit body length and the int result.
+  if (n > static_cast<uint64_t>(INT_MAX) - kObjectBlockMinSize)
+    return -1;
+  const int32_t previous = back_link_;
+  back_link_ = -static_cast<int32_t>(n + kObjectBlockMinSize);
+
+  uint8_t head[kObjectBlockMinSize];
+  EncodeBlockHeader(
+      {kObjectBlock, previous, static_cast<uint32_t>(n + kObjectHeaderSize)},
+      head);
+  ObjectHeader object;
+  object.key_flag = key_flag;
+  object.session_id = session_id;
+  object.object_type = object_type;
+  object.payload_length = static_cast<uint32_t>(n);
+  object.time = time;
+  EncodeObjectHeader(object, head + kBlockHeaderSize);
+  if (WriteAtCurrentPos(head, kBlockHeaderSize) != kBlockHeaderSize ||
+      WriteAtCurrentPos(head + kBlockHeaderSize, kObjectHeaderSize) !=
+          kObjectHeaderSize) {
+    return -1;
+  }
+  for (const auto& buffer : buffers) {
+    if (!buffer || buffer->size() == 0)
+      continue;
+    if (WriteAtCurrentPos(buffer->front(), buffer->size()) !=
+        static_cast<int>(buffer->size())) {
+      return -1;
+    }
+  }
+  payload_total_ += n;
+  header_.last_time = time;
+  return static_cast<int>(kObjectBlockMinSize + n);
+}
+
+bool RecordStorage::WriteTable(const uint8_t* bytes,
+                               uint32_t length,
+                               uint32_t block_type) {
+  if (length > static_cast<uint32_t>(INT_MAX) - kBlockHeaderSize)
+    return false;
+  const int32_t previous = back_link_;
+  back_link_ = -static_cast<int32_t>(length + kBlockHeaderSize);
+  uint8_t head[kBlockHeaderSize];
+  EncodeBlockHeader({block_type, previous, length}, head);
+  return WriteAtCurrentPos(head, sizeof(head)) ==
+             static_cast<int>(sizeof(head)) &&
+         WriteAtCurrentPos(bytes, length) == static_cast<int>(length);
+}
+
+bool RecordStorage::Finish(const RecordIndexObj* index,
+                           size_t index_count,
+                           const RecordSessionLifeIndexObj* lives,
+                           size_t life_count,
+                           const NoKeySessionIndexObj* no_keys,
+                           size_t no_key_count) {
+  if (!file_.IsValid())
+    return false;
+  // A repaired copy is filled with positioned writes, which leave the file
+  // position where it was: the tables go after the last block.
+  if (file_.Seek(base::File::FROM_END, 0) < 0)
+    return false;
+  const size_t max_entries = (UINT32_MAX - kBlockHeaderSize) / kIndexEntrySize;
+  if (index_count > 0 && index) {
+    if (index_count > max_entries)
+      return false;
+    const int64_t at = Tell();
+    std::vector<uint8_t> bytes(index_count * kIndexEntrySize);
+    for (size_t i = 0; i < index_count; ++i)
+      EncodeIndexEntry(index[i], bytes.data() + i * kIndexEntrySize);
+    if (at < 0 || !WriteTable(bytes.data(), static_cast<uint32_t>(bytes.size()),
+                              kTimeIndexBlock)) {
+      return false;
+    }
+    header_.time_index_offset = at;
+  }
+  if (life_count > 0 && lives) {
+    base::MemoryStream stream;
+    try {
+      stream.WriteUInt32(static_cast<uint32_t>(life_count));
+      for (size_t i = 0; i < life_count; ++i)
+        lives[i].Write(stream);
+    } catch (base::ByteStream::Exception* e) {
+      delete e;
+      return false;
+    }
+    const int64_t at = Tell();
+    if (at < 0 ||
+        !WriteTable(stream.buffer(), stream.size(), kSessionLifeBlock))
+      return false;
+    header_.session_life_offset = at;
+  }
+  if (no_key_count > 0 && no_keys) {
+    if (no_key_count > max_entries)
+      return false;
+    const int64_t at = Tell();
+    std::vector<uint8_t> bytes(no_key_count * kIndexEntrySize);
+    for (size_t i = 0; i < no_key_count; ++i)
+      EncodeNoKeyEntry(no_keys[i], bytes.data() + i * kIndexEntrySize);
+    if (at < 0 || !WriteTable(bytes.data(), static_cast<uint32_t>(bytes.size()),
+                              kNoKeyIndexBlock)) {
+      return false;
+    }
+    header_.no_key_offset = at;
+  }
+  uint8_t body[kHeaderBodySize];
+  EncodeRecordHeader(header_, body);
+  return WriteAt(16, body, sizeof(body)) == static_cast<int>(sizeof(body));
+}
+
+bool RecordStorage::Close() {
+  if (!file_.IsValid())
+    return false;
+  file_.Close();
+  return true;
+}
+
+bool RecordStorage::IsValid() const {
+  return file_.IsValid();
+}
+
+int64_t RecordStorage::Tell() {
+  if (!file_.IsValid())
+    return -1;
+  return file_.Seek(base::File::FROM_CURRENT, 0);
+}
+
+int64_t RecordStorage::GetLength() {
+  if (!file_.IsValid())
+    return -1;
+  return file_.GetLength();
+}
+
+int RecordStorage::WriteAt(int64_t offset, const void* bytes, size_t length) {
+  if (!file_.IsValid() || offset < 0 || length > INT_MAX)
+    return -1;
+  const char* data = static_cast<const char*>(bytes);
+  size_t done = 0;
+  while (done < length) {
+    const int wrote = file_.Write(offset + static_cast<int64_t>(done),
+                                  data + done, static_cast<int>(length - done));
+    if (wrote <= 0)
+      return -1;
+    done += static_cast<size_t>(wrote);
+  }
+  return static_cast<int>(length);
+}
+
+int RecordStorage::WriteAtCurrentPos(const void* bytes, size_t length) {
+  if (!file_.IsValid() || length > INT_MAX)
+    return -1;
+  const char* data = static_cast<const char*>(bytes);
+  size_t done = 0;
+  while (done < length) {
+    const int wrote =
+        file_.WriteAtCurrentPos(data + done, static_cast<int>(length - done));
+    if (wrote <= 0)
+      return -1;
+    done += static_cast<size_t>(wrote);
+  }
+  return static_cast<int>(length);
+}
+
+bool RecordStorage::ReadAt(int64_t offset, void* out, size_t size) {
+  if (!file_.IsValid() || offset < 0 || size > INT_MAX)
+    return false;
+  return file_.Read(offset, static_cast<char*>(out), static_cast<int>(size)) ==
+         static_cast<int>(size);
+}
+
+bool RecordStorage::ReadBlockHeader(int64_t offset, BlockHeader* header) {
+  uint8_t bytes[kBlockHeaderSize];
+  if (!ReadAt(offset, bytes, sizeof(bytes)))
+    return false;
+  *header = DecodeBlockHeader(bytes);
+  return true;
+}
+
+int64_t RecordStorage::GetDuration() const {
+  if (!header_ready_)
+    return -1;
+  return header_.last_time - header_.start_time;
+}
+
+int64_t RecordStorage::GetStartTime() const {
+  return header_ready_ ? header_.start_time : -1;
+}
+
+int64_t RecordStorage::GetLastTime() const {
+  return header_ready_ ? header_.last_time : -1;
+}
+
+void RecordStorage::SetLastTime(int64_t time) {
+  if (header_ready_)
+    header_.last_time = time;
+}
+
+}  // namespace rec

@@ -1,0 +1,155 @@
+// One record file as an object, with an in-memory copy of its header. Three
+// uses share it:
+// - writing a new record: Create, WriteObject per object, Finish, Close;
+// - filling a local copy region by region (header, then tables, then data)
+//   while reading its tables and objects: OpenForRegions, SetFileSize,
+//   WriteDownloadedRegion per piece, the table reads and object reads,
+//   CloseRegions;
+// - writing a repaired copy: OpenForRegions, the damaged file's 84 header
+//   bytes as one piece, each intact object block appended at the end of the
+//   file as a piece of region {84, 0, 0}, Finish, CloseRegions.
+//
+// No lock and no thread: each instance is used by one thread at a time.
+// Bounds: a header whose table offsets point outside the file, a table
+// region above the cap, pieces outside their region or beyond the full size,
+// and table blocks reaching past the table region are refused (-1) without
+// reading, writing or allocating outside.
+#ifndef MEETING_CONFERENCE_RECORD_RECORD_STORAGE_H_
+#define MEETING_CONFERENCE_RECORD_RECORD_STORAGE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/kit/base/file.h"
+#include "core/kit/base/file_path.h"
+#include "core/kit/base/ref_counted.h"
+#include "core/kit/base/ref_counted_memory.h"
+#include "meeting/conference/record/record_format.h"
+#include "meeting/conference/record/record_session_life_index_obj.h"
+
+namespace base {
+class TickClock;
+}
+
+namespace rec {
+
+class RecordStorage {
+ public:
+  using Buffers = std::vector<scoped_refptr<base::RefCountedMemory>>;
+
+  // The largest table region a reader holds in memory by default.
+  static constexpr int64_t kDefaultMaxTableRegion = int64_t{64} << 20;
+
+  // |clock| gives the start time of a created file; null means the
+  // program's tick clock. It must outlive the storage.
+  explicit RecordStorage(const base::TickClock* clock = nullptr,
+                         int64_t max_table_region = kDefaultMaxTableRegion);
+  RecordStorage(const RecordStorage&) = delete;
+  RecordStorage& operator=(const RecordStorage&) = delete;
+  ~RecordStorage();
+
+  // Writer side.
+  // Creates |path| (truncating an existing file) and writes its 84-byte
+  // start: magic, header block header, header with all offsets 0.
+  bool Create(const base::FilePath& path);
+  // Appends one object block whose payload is the buffers one after
+  // another; the bytes written (36 + payload) or -1.
+  int WriteObject(uint32_t session_id,
+                  uint32_t object_type,
+                  int64_t time,
+                  uint8_t key_flag,
+                  const Buffers& buffers);
+  bool WriteTable(const uint8_t* bytes, uint32_t length, uint32_t block_type);
+  // Appends the tables that have entries and rewrites the header with their
+  // offsets and the last time. A failure leaves the header on disk as it
+  // was, so the file counts as unfinished.
+  bool Finish(const RecordIndexObj* index,
+              size_t index_count,
+              const RecordSessionLifeIndexObj* lives,
+              size_t life_count,
+              const NoKeySessionIndexObj* no_keys,
+              size_t no_key_count);
+  bool Close();
+  bool IsValid() const;
+  int64_t Tell();
+  int64_t GetLength();
+  int WriteAt(int64_t offset, const void* bytes, size_t length);
+  int WriteAtCurrentPos(const void* bytes, size_t length);
+
+  // Region side.
+  bool OpenForRegions(const base::FilePath& path);
+  void CloseRegions();
+  void SetFileSize(uint64_t size) { full_size_ = size; }
+  uint64_t GetFileSize() const { return full_size_; }
+  uint64_t GetReceivedSize() const { return received_; }
+  int GetHeaderRegion(int64_t* start, int64_t* length) const;
+  int GetTableRegion(int64_t* start, int64_t* length) const;
+  int GetDataRegion(int64_t* start, int64_t* length) const;
+  // Stores one received piece of the region {start, length, delivered}
+  // (delivered counts the region's bytes so far, this piece included).
+  int WriteDownloadedRegion(int64_t region_start,
+                            int64_t region_length,
+                            int64_t region_delivered,
+                            int64_t file_offset,
+                            const void* bytes,
+                            size_t size);
+  int ReadTimeIndex(std::vector<RecordIndexObj>* out) const;
+  int ReadSessionLifeTable(std::vector<RecordSessionLifeIndexObj>* out) const;
+  int ReadNoKeyIndex(std::vector<NoKeySessionIndexObj>* out) const;
+  bool header_ready() const { return header_ready_; }
+  bool tables_complete() const { return tables_complete_; }
+
+  int64_t GetDuration() const;
+  int64_t GetStartTime() const;
+  int64_t GetLastTime() const;
+  void SetLastTime(int64_t time);
+  const RecordHeader& header() const { return header_; }
+
+  // Object reads of a file that may still be filling. |offset| of
+  // NextObject is in and out; all bits set stands before the first object.
+  int NextObject(int64_t* offset, uint32_t* payload_length, bool* all_received);
+  int PeekObject(int64_t offset, uint32_t* payload_length, uint32_t* type);
+  int ReadObject(int64_t offset,
+                 uint32_t* session_id,
+                 uint32_t* object_type,
+                 int64_t* time,
+                 bool* key,
+                 uint8_t* buffer,
+                 size_t capacity);
+  int ReadObjectTime(int64_t offset, int64_t* time);
+
+ private:
+  bool ReadAt(int64_t offset, void* out, size_t size);
+  bool ReadBlockHeader(int64_t offset, BlockHeader* header);
+  // Whether the parsed header's table offsets fit the full size and cap.
+  bool HeaderOffsetsFit(const RecordHeader& header) const;
+  // The body of the table block at |table_offset| inside the table buffer,
+  // or false when the block does not lie wholly inside it.
+  bool TableBody(int64_t table_offset,
+                 const uint8_t** body,
+                 uint32_t* length) const;
+  int WriteHeaderPiece(int64_t region_length,
+                       int64_t region_delivered,
+                       int64_t file_offset,
+                       const void* bytes,
+                       size_t size);
+
+  const base::TickClock* const clock_;
+  const int64_t max_table_region_;
+  base::File file_;
+  int32_t back_link_ = 0;
+  uint64_t payload_total_ = 0;
+  RecordHeader header_;
+  bool header_ready_ = false;
+  bool tables_complete_ = false;
+  uint64_t full_size_ = 0;
+  uint64_t received_ = 0;
+  std::unique_ptr<uint8_t[]> table_buffer_;
+  int64_t table_size_ = 0;
+};
+
+}  // namespace rec
+
+#endif  // MEETING_CONFERENCE_RECORD_RECORD_STORAGE_H_

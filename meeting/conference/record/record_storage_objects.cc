@@ -1,0 +1,119 @@
+// Reading objects out of a record file that may still be filling. Each read
+// takes only the block or object header it needs, then at most one payload.
+#include "meeting/conference/record/record_storage.h"
+
+namespace rec {
+
+int RecordStorage::NextObject(int64_t* offset,
+                              uint32_t* payload_length,
+                              bool* all_received) {
+  if (!header_ready_)
+    return -1;
+  *payload_length = 0;
+  *all_received = false;
+  const int64_t length = GetLength();
+  if (length < 0)
+    return -1;
+  int64_t next = kRecordHeaderSize;
+  if (*offset != -1) {
+    BlockHeader block;
+    if (*offset < 0 || !ReadBlockHeader(*offset, &block))
+      return -1;
+    next = *offset + static_cast<int64_t>(kBlockHeaderSize) + block.body_length;
+  }
+  *offset = next;
+  while (next <= length - static_cast<int64_t>(kBlockHeaderSize)) {
+    BlockHeader block;
+    if (!ReadBlockHeader(next, &block))
+      return -1;
+    const int64_t end =
+        next + static_cast<int64_t>(kBlockHeaderSize) + block.body_length;
+    if (block.type == kObjectBlock) {
+      if (end <= length && block.body_length >= kObjectHeaderSize) {
+        *payload_length = block.body_length - kObjectHeaderSize;
+        return 0;
+      }
+      break;
+    }
+    next = end;
+    *offset = next;
+  }
+  *all_received = received_ == full_size_;
+  return 0;
+}
+
+int RecordStorage::PeekObject(int64_t offset,
+                              uint32_t* payload_length,
+                              uint32_t* type) {
+  if (!header_ready_ || offset < 0)
+    return -1;
+  *payload_length = 0;
+  const int64_t length = GetLength();
+  if (offset > length - static_cast<int64_t>(kBlockHeaderSize))
+    return 0;
+  BlockHeader block;
+  if (!ReadBlockHeader(offset, &block))
+    return -1;
+  if (offset + static_cast<int64_t>(kBlockHeaderSize) + block.body_length >
+      length) {
+    return 0;
+  }
+  uint8_t bytes[kObjectHeaderSize];
+  ObjectHeader object;
+  if (block.body_length < kObjectHeaderSize ||
+      !ReadAt(offset + kBlockHeaderSize, bytes, sizeof(bytes)) ||
+      !DecodeObjectHeader(bytes, &object)) {
+    return -1;
+  }
+  *type = object.object_type;
+  *payload_length = block.body_length - kObjectHeaderSize;
+  return 0;
+}
+
+int RecordStorage::ReadObject(int64_t offset,
+                              uint32_t* session_id,
+                              uint32_t* object_type,
+                              int64_t* time,
+                              bool* key,
+                              uint8_t* buffer,
+                              size_t capacity) {
+  if (!header_ready_ || offset < 0)
+    return -1;
+  const int64_t length = GetLength();
+  if (offset > length - static_cast<int64_t>(kObjectBlockMinSize))
+    return -1;
+  uint8_t bytes[kObjectHeaderSize];
+  ObjectHeader object;
+  if (!ReadAt(offset + kBlockHeaderSize, bytes, sizeof(bytes)) ||
+      !DecodeObjectHeader(bytes, &object) || object.payload_length > capacity ||
+      object.payload_length >
+          length - offset - static_cast<int64_t>(kObjectBlockMinSize)) {
+    return -1;
+  }
+  if (object.payload_length > 0 &&
+      !ReadAt(offset + kObjectBlockMinSize, buffer, object.payload_length)) {
+    return -1;
+  }
+  *session_id = object.session_id;
+  *object_type = object.object_type;
+  *time = object.time;
+  *key = object.key_flag != 0;
+  return 0;
+}
+
+int RecordStorage::ReadObjectTime(int64_t offset, int64_t* time) {
+  if (!header_ready_ || offset < 0)
+    return -1;
+  if (offset > GetLength() - static_cast<int64_t>(kObjectBlockMinSize))
+    return -1;
+  uint8_t bytes[kObjectHeaderSize];
+  ObjectHeader object;
+  if (!ReadAt(offset + kBlockHeaderSize, bytes, sizeof(bytes)) ||
+      !DecodeObjectHeader(bytes, &object)) {
+    return -1;
+  }
+  *time = object.time;
+  return 0;
+}
+
+}  // namespace rec

@@ -1,0 +1,451 @@
+#include "meeting/conference/record/record_storage.h"
+
+#include <algorithm>
+
+#include "core/kit/base/scoped_temp_dir.h"
+#include "core/kit/base/simple_test_tick_clock.h"
+#include "gtest/gtest.h"
+#include "meeting/conference/record/tests/support/record_file_reader.h"
+#include "meeting/conference/record/tests/support/record_test_files.h"
+
+namespace rec {
+namespace {
+
+using test::Bytes;
+
+class RecordStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    clock_.SetNowTicks(base::TimeTicks::FromInternalValue(5000000));
+  }
+  base::FilePath Path(const std::string& name) const {
+    return dir_.GetPath().Append(name);
+  }
+  // Copies |source| into a fresh region storage: header, tables (in pieces
+  // of |piece| bytes), data.
+  void CopyByRegions(const Bytes& source, RecordStorage* copy, size_t piece) {
+    ASSERT_TRUE(copy->OpenForRegions(Path("copy.emvx")));
+    copy->SetFileSize(source.size());
+    int64_t start = 0;
+    int64_t length = 0;
+    ASSERT_EQ(copy->GetHeaderRegion(&start, &length), 0);
+    Deliver(source, copy, start, length, piece);
+    ASSERT_TRUE(copy->header_ready());
+    if (copy->GetTableRegion(&start, &length) == 0) {
+      Deliver(source, copy, start, length, piece);
+      ASSERT_TRUE(copy->tables_complete());
+    }
+    ASSERT_EQ(copy->GetDataRegion(&start, &length), 0);
+    Deliver(source, copy, start, length, piece);
+  }
+  void Deliver(const Bytes& source,
+               RecordStorage* copy,
+               int64_t start,
+               int64_t length,
+               size_t piece) {
+    for (int64_t done = 0; done < length;) {
+      const int64_t n = std::min<int64_t>(piece, length - done);
+      ASSERT_EQ(copy->WriteDownloadedRegion(
+                    start, length, done + n, start + done,
+                    source.data() + start + done, static_cast<size_t>(n)),
+                0);
+      done += n;
+    }
+  }
+
+  base::ScopedTempDir dir_;
+  base::SimpleTestTickClock clock_;
+};
+
+TEST_F(RecordStorageTest, CreateTruncatesAndWritesTheStart) {
+  const base::FilePath path = Path("a.emvx");
+  test::WriteFileBytes(path, Bytes(1000, 0x77));
+  RecordStorage storage(&clock_);
+  ASSERT_TRUE(storage.Create(path));
+  EXPECT_EQ(storage.GetLength(), 84);
+  storage.Close();
+  const Bytes bytes = test::ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), 84u);
+  RecordHeader header;
+  ASSERT_TRUE(DecodeRecordHeader(bytes.data() + 16, &header));
+  EXPECT_EQ(header.version, 1);
+  EXPECT_EQ(header.start_time, 5000000);
+  EXPECT_EQ(header.last_time, 5000000);
+  EXPECT_EQ(header.time_index_offset, 0);
+  EXPECT_EQ(header.session_life_offset, 0);
+  EXPECT_EQ(header.no_key_offset, 0);
+  EXPECT_FALSE(storage.Close());
+}
+
+TEST_F(RecordStorageTest, ObjectsCarryBackLinksAndFinishWithoutTables) {
+  const base::FilePath path = Path("b.emvx");
+  RecordStorage storage(&clock_);
+  ASSERT_TRUE(storage.Create(path));
+  EXPECT_EQ(storage.WriteObject(0, 1, 5000001, 0, {}), 36);
+  EXPECT_EQ(storage.WriteObject(0, 1, 5000002, 1, test::Payload(Bytes(7, 9))),
+            43);
+  // Two buffers make one payload.
+  RecordStorage::Buffers two = test::Payload(Bytes{1, 2});
+  two.push_back(test::Payload(Bytes{3})[0]);
+  EXPECT_EQ(storage.WriteObject(0, 1, 5000003, 0, two), 39);
+  const int64_t before_finish = storage.GetLength();
+  ASSERT_TRUE(storage.Finish(nullptr, 0, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(storage.GetLength(), before_finish);
+  storage.Close();
+
+  const Bytes bytes = test::ReadFileBytes(path);
+  EXPECT_EQ(DecodeBlockHeader(bytes.data() + 84).back_link, -80);
+  EXPECT_EQ(DecodeBlockHeader(bytes.data() + 120).back_link, -36);
+  EXPECT_EQ(DecodeBlockHeader(bytes.data() + 163).back_link, -(36 + 7));
+  RecordHeader header;
+  ASSERT_TRUE(DecodeRecordHeader(bytes.data() + 16, &header));
+  EXPECT_EQ(header.last_time, 5000003);
+  EXPECT_EQ(header.time_index_offset, 0);
+  std::string error;
+  const auto summary = test::ReadWithIndependentReader(path, &error);
+  ASSERT_FALSE(summary.is_null()) << error;
+  EXPECT_TRUE(summary["tables_missing"].get<bool>());
+  ASSERT_EQ(summary["objects"].size(), 3u);
+  EXPECT_EQ(summary["objects"][2]["payload"], "010203");
+}
+
+TEST_F(RecordStorageTest, FinishWithOnlyASessionLifeTableStaysUnfinished) {
+  const base::FilePath path = Path("c.emvx");
+  RecordStorage storage(&clock_);
+  ASSERT_TRUE(storage.Create(path));
+  RecordSessionLifeIndexObj life;
+  life.session_id = 0;
+  life.object_type = 0;
+  life.time = 5000000;
+  ASSERT_EQ(storage.WriteObject(0, 0, 5000000, 0,
+                                test::Payload(test::LifeRecordBytes(life))),
+            36 + static_cast<int>(test::LifeRecordBytes(life).size()));
+  const int64_t table_at = storage.Tell();
+  ASSERT_TRUE(storage.Finish(nullptr, 0, &life, 1, nullptr, 0));
+  storage.Close();
+  const Bytes bytes = test::ReadFileBytes(path);
+  EXPECT_EQ(DecodeBlockHeader(bytes.data() + table_at).type, 4u);
+  bool missing = false;
+  ASSERT_TRUE(CheckRecordFile(path, &missing));
+  EXPECT_TRUE(missing);
+  std::string error;
+  const auto summary = test::ReadWithIndependentReader(path, &error);
+  ASSERT_FALSE(summary.is_null()) << error;
+  EXPECT_EQ(summary["sessions"].size(), 1u);
+}
+
+TEST_F(RecordStorageTest, RoundTripThroughRegionsAndTheIndependentReader) {
+  const base::FilePath path = Path("room.emvx");
+  const test::SampleRecord written = test::WriteSampleRecord(path);
+  ASSERT_FALSE(written.objects.empty());
+  std::string error;
+  const auto summary = test::ReadWithIndependentReader(path, &error);
+  ASSERT_FALSE(summary.is_null()) << error;
+  EXPECT_EQ(summary["objects"].size(), written.objects.size());
+  EXPECT_EQ(summary["time_index"].size(), written.time_index.size());
+  EXPECT_EQ(summary["sessions"].size(), 8u);
+  EXPECT_EQ(summary["sessions"][1]["first"], "alice");
+  EXPECT_EQ(summary["no_key"].size(), written.no_keys.size());
+  const Bytes source = test::ReadFileBytes(path);
+
+  // The reader is not a rubber stamp: a wrong back-link, a begin record
+  // that disagrees with the table, or a checksum fault are each refused.
+  const size_t second = static_cast<size_t>(written.objects[1].offset);
+  for (size_t at : {second + 7, second + 36 + 2, size_t{84 + 12 + 5}}) {
+    SCOPED_TRACE(at);
+    Bytes damaged = source;
+    damaged[at] ^= 0x01;
+    const base::FilePath bad = Path("damaged.emvx");
+    test::WriteFileBytes(bad, damaged);
+    EXPECT_TRUE(test::ReadWithIndependentReader(bad, &error).is_null());
+  }
+
+  for (size_t piece : {size_t{1} << 20, size_t{13}, size_t{1}}) {
+    SCOPED_TRACE(piece);
+    RecordStorage copy;
+    CopyByRegions(source, &copy, piece);
+    EXPECT_EQ(copy.GetReceivedSize(), source.size());
+    std::vector<RecordIndexObj> index;
+    std::vector<RecordSessionLifeIndexObj> lives;
+    std::vector<NoKeySessionIndexObj> no_keys;
+    ASSERT_EQ(copy.ReadTimeIndex(&index), 0);
+    ASSERT_EQ(copy.ReadSessionLifeTable(&lives), 0);
+    ASSERT_EQ(copy.ReadNoKeyIndex(&no_keys), 0);
+    EXPECT_EQ(index, written.time_index);
+    EXPECT_EQ(lives, written.lives);
+    EXPECT_EQ(no_keys, written.no_keys);
+    EXPECT_EQ(copy.GetStartTime(), 1000000);
+    EXPECT_EQ(copy.GetDuration(), 4600000 - 1000000);
+
+    // Every object in order, then the tables walked over.
+    int64_t offset = -1;
+    uint32_t payload = 0;
+    bool all = false;
+    size_t seen = 0;
+    while (copy.NextObject(&offset, &payload, &all) == 0 &&
+           (payload > 0 || offset < copy.header().time_index_offset)) {
+      ASSERT_LT(seen, written.objects.size());
+      const auto& want = written.objects[seen++];
+      ASSERT_EQ(offset, want.offset);
+      ASSERT_EQ(payload, want.payload.size());
+      uint32_t peek_length = 0;
+      uint32_t type = 0;
+      ASSERT_EQ(copy.PeekObject(offset, &peek_length, &type), 0);
+      EXPECT_EQ(type, want.type);
+      Bytes got(payload);
+      uint32_t id = 0;
+      int64_t time = 0;
+      bool key = false;
+      ASSERT_EQ(copy.ReadObject(offset, &id, &type, &time, &key, got.data(),
+                                got.size()),
+                0);
+      EXPECT_EQ(got, want.payload);
+      EXPECT_EQ(id, want.session_id);
+      EXPECT_EQ(time, want.time);
+      EXPECT_EQ(key, want.key);
+      ASSERT_EQ(copy.ReadObjectTime(offset, &time), 0);
+      EXPECT_EQ(time, want.time);
+    }
+    EXPECT_EQ(seen, written.objects.size());
+    EXPECT_EQ(payload, 0u);
+    EXPECT_TRUE(all);
+    copy.CloseRegions();
+  }
+}
+
+TEST_F(RecordStorageTest, RegionSideEdgeCases) {
+  const base::FilePath path = Path("room.emvx");
+  const test::SampleRecord written = test::WriteSampleRecord(path);
+  const Bytes source = test::ReadFileBytes(path);
+  RecordStorage copy;
+  ASSERT_TRUE(copy.OpenForRegions(Path("copy.emvx")));
+  EXPECT_FALSE(copy.OpenForRegions(Path("other.emvx")));
+  int64_t start = -1;
+  int64_t length = -1;
+  copy.SetFileSize(83);
+  EXPECT_EQ(copy.GetHeaderRegion(&start, &length), -1);
+  copy.SetFileSize(84);
+  ASSERT_EQ(copy.GetHeaderRegion(&start, &length), 0);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(length, 84);
+  copy.SetFileSize(source.size());
+  // Before the header: every read refuses.
+  int64_t offset = -1;
+  uint32_t payload = 0;
+  bool all = false;
+  std::vector<RecordIndexObj> index;
+  EXPECT_EQ(copy.NextObject(&offset, &payload, &all), -1);
+  EXPECT_EQ(copy.GetDuration(), -1);
+  EXPECT_EQ(copy.GetTableRegion(&start, &length), -1);
+  EXPECT_EQ(copy.GetDataRegion(&start, &length), -1);
+
+  // The header parses only when the second piece completes it.
+  ASSERT_EQ(copy.WriteDownloadedRegion(0, 84, 50, 0, source.data(), 50), 0);
+  EXPECT_FALSE(copy.header_ready());
+  ASSERT_EQ(copy.WriteDownloadedRegion(0, 84, 84, 50, source.data() + 50, 34),
+            0);
+  EXPECT_TRUE(copy.header_ready());
+  EXPECT_EQ(copy.ReadTimeIndex(&index), -1);
+
+  // A table piece never reaches the local file.
+  ASSERT_EQ(copy.GetTableRegion(&start, &length), 0);
+  ASSERT_EQ(copy.WriteDownloadedRegion(start, length, length, start,
+                                       source.data() + start,
+                                       static_cast<size_t>(length)),
+            0);
+  EXPECT_EQ(copy.GetLength(), 84);
+  ASSERT_EQ(copy.ReadTimeIndex(&index), 0);
+  EXPECT_EQ(index, written.time_index);
+
+  // Only the first data block, and the second without its last byte.
+  const int64_t second = written.objects[1].offset;
+  const int64_t third = written.objects[2].offset;
+  ASSERT_EQ(copy.WriteDownloadedRegion(84, third - 84, third - 85, 84,
+                                       source.data() + 84,
+                                       static_cast<size_t>(third - 85)),
+            0);
+  offset = -1;
+  ASSERT_EQ(copy.NextObject(&offset, &payload, &all), 0);
+  EXPECT_EQ(offset, 84);
+  EXPECT_GT(payload, 0u);
+  ASSERT_EQ(copy.NextObject(&offset, &payload, &all), 0);
+  EXPECT_EQ(offset, second);
+  EXPECT_EQ(payload, 0u);
+  EXPECT_FALSE(all);
+  uint32_t type = 0;
+  EXPECT_EQ(copy.PeekObject(second, &payload, &type), 0);
+  EXPECT_EQ(payload, 0u);
+
+  // Capacity one byte short, then exact.
+  const Bytes& want = written.objects[0].payload;
+  Bytes got(want.size());
+  uint32_t id = 0;
+  int64_t time = 0;
+  bool key = false;
+  EXPECT_EQ(
+      copy.ReadObject(84, &id, &type, &time, &key, got.data(), want.size() - 1),
+      -1);
+  EXPECT_EQ(
+      copy.ReadObject(84, &id, &type, &time, &key, got.data(), want.size()), 0);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(
+      copy.ReadObject(second, &id, &type, &time, &key, got.data(), 1 << 20),
+      -1);
+}
+
+TEST_F(RecordStorageTest, FilesWithoutTablesAndWithoutObjects) {
+  // No tables: the last time falls back to the start time.
+  RecordHeader header;
+  header.start_time = 10;
+  header.last_time = 99;
+  Bytes bytes = test::RecordStart(header);
+  const Bytes block = test::ObjectBlock(-80, 0, 1, 20, false, Bytes(4, 1));
+  bytes.insert(bytes.end(), block.begin(), block.end());
+  RecordStorage copy;
+  ASSERT_TRUE(copy.OpenForRegions(Path("x.emvx")));
+  copy.SetFileSize(bytes.size());
+  ASSERT_EQ(copy.WriteDownloadedRegion(0, 84, 84, 0, bytes.data(), 84), 0);
+  EXPECT_EQ(copy.GetLastTime(), 10);
+  EXPECT_EQ(copy.GetDuration(), 0);
+  int64_t start = 0;
+  int64_t length = 0;
+  EXPECT_EQ(copy.GetTableRegion(&start, &length), -1);
+  ASSERT_EQ(copy.GetDataRegion(&start, &length), 0);
+  EXPECT_EQ(start, 84);
+  EXPECT_EQ(length, static_cast<int64_t>(bytes.size()) - 84);
+  copy.CloseRegions();
+
+  // Tables but no objects: the data region runs to the full size.
+  header.time_index_offset = 84;
+  Bytes tables = test::RecordStart(header);
+  uint8_t entry[12 + 24];
+  EncodeBlockHeader({kTimeIndexBlock, -80, 24}, entry);
+  EncodeIndexEntry({1, 84, 0}, entry + 12);
+  tables.insert(tables.end(), entry, entry + sizeof(entry));
+  ASSERT_TRUE(copy.OpenForRegions(Path("y.emvx")));
+  copy.SetFileSize(tables.size());
+  ASSERT_EQ(copy.WriteDownloadedRegion(0, 84, 84, 0, tables.data(), 84), 0);
+  ASSERT_EQ(copy.GetDataRegion(&start, &length), 0);
+  EXPECT_EQ(length, static_cast<int64_t>(tables.size()) - 84);
+}
+
+// One refused operation of the region side.
+struct BoundCase {
+  const char* name;
+  RecordHeader header;
+  uint64_t full_size;
+  // A piece after the header was taken; region start -1 means none.
+  int64_t region_start, region_length, file_offset;
+  size_t piece_size;
+};
+
+TEST_F(RecordStorageTest, BoundsAreRefused) {
+  auto header = [](int64_t ti, int64_t sl, int64_t nk) {
+    RecordHeader h;
+    h.time_index_offset = ti;
+    h.session_life_offset = sl;
+    h.no_key_offset = nk;
+    return h;
+  };
+  const RecordHeader plain = header(0, 0, 0);
+  const RecordHeader tabled = header(200, 212, 0);
+  const BoundCase cases[] = {
+      {"time index before 84", header(50, 0, 0), 300, -1, 0, 0, 0},
+      {"time index at the full size", header(300, 0, 0), 300, -1, 0, 0, 0},
+      {"time index past the full size", header(400, 0, 0), 300, -1, 0, 0, 0},
+      {"session life before the tables", header(200, 150, 0), 300, -1, 0, 0, 0},
+      {"no-key at the full size", header(200, 0, 300), 300, -1, 0, 0, 0},
+      {"65 MiB table region", header(100, 0, 0), 100 + (65u << 20), -1, 0, 0,
+       0},
+      {"data piece past its region", plain, 300, 84, 100, 150, 40},
+      {"region past the full size", plain, 300, 84, 300, 84, 10},
+      {"region before 84", plain, 300, 10, 50, 10, 5},
+      {"piece before its region", plain, 300, 100, 100, 90, 20},
+      {"repair form away from the end", plain, 300, 84, 0, 200, 10},
+      {"table piece past its region", tabled, 300, 200, 100, 290, 20},
+  };
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordStorage copy;
+    ASSERT_TRUE(copy.OpenForRegions(Path("bounds.emvx")));
+    copy.SetFileSize(c.full_size);
+    const Bytes start = test::RecordStart(c.header);
+    const int header_result =
+        copy.WriteDownloadedRegion(0, 84, 84, 0, start.data(), 84);
+    if (c.region_start < 0) {
+      EXPECT_EQ(header_result, -1);
+      EXPECT_FALSE(copy.header_ready());
+      continue;
+    }
+    ASSERT_EQ(header_result, 0);
+    const uint64_t received = copy.GetReceivedSize();
+    const Bytes piece(c.piece_size, 0xEE);
+    EXPECT_EQ(
+        copy.WriteDownloadedRegion(c.region_start, c.region_length, 0,
+                                   c.file_offset, piece.data(), piece.size()),
+        -1);
+    EXPECT_EQ(copy.GetReceivedSize(), received);
+    EXPECT_EQ(copy.GetLength(), 84);
+  }
+}
+
+TEST_F(RecordStorageTest, LyingTablesReadNothing) {
+  // Header at 0..84, one object, then the table region at 120.
+  RecordHeader h;
+  h.time_index_offset = 120;
+  h.session_life_offset = 120 + 12 + 24;
+  h.no_key_offset = 0;
+  Bytes file = test::RecordStart(h);
+  const Bytes block = test::ObjectBlock(-80, 0, 1, 20, false, {});
+  file.insert(file.end(), block.begin(), block.end());
+  auto table_region = [&](uint32_t index_body, uint32_t life_count,
+                          uint32_t life_body) {
+    Bytes tables(12 + 24 + 12 + 4 + 23);
+    EncodeBlockHeader({kTimeIndexBlock, -36, index_body}, tables.data());
+    EncodeIndexEntry({1, 84, 0}, tables.data() + 12);
+    EncodeBlockHeader({kSessionLifeBlock, -36, life_body}, tables.data() + 36);
+    tables[48] = static_cast<uint8_t>(life_count >> 24);
+    tables[49] = static_cast<uint8_t>(life_count >> 16);
+    tables[50] = static_cast<uint8_t>(life_count >> 8);
+    tables[51] = static_cast<uint8_t>(life_count);
+    // A record of 23 bytes: five 4-8 byte fields and three empty strings.
+    return tables;
+  };
+  struct LieCase {
+    const char* name;
+    uint32_t index_body, life_count, life_body;
+    bool index_ok, lives_ok;
+  };
+  const LieCase cases[] = {
+      {"honest", 24, 1, 27, true, true},
+      {"index body past the buffer", 1000, 1, 27, false, true},
+      {"life body past the buffer", 24, 1, 28, true, false},
+      {"life count the body cannot hold", 24, 0x7FFFFFFF, 27, true, false},
+      {"life count of 2", 24, 2, 27, true, false},
+  };
+  for (const LieCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes whole = file;
+    const Bytes tables = table_region(c.index_body, c.life_count, c.life_body);
+    whole.insert(whole.end(), tables.begin(), tables.end());
+    RecordStorage copy;
+    ASSERT_TRUE(copy.OpenForRegions(Path("lies.emvx")));
+    copy.SetFileSize(whole.size());
+    ASSERT_EQ(copy.WriteDownloadedRegion(0, 84, 84, 0, whole.data(), 84), 0);
+    const int64_t length = static_cast<int64_t>(whole.size()) - 120;
+    ASSERT_EQ(
+        copy.WriteDownloadedRegion(120, length, length, 120, whole.data() + 120,
+                                   static_cast<size_t>(length)),
+        0);
+    std::vector<RecordIndexObj> index;
+    std::vector<RecordSessionLifeIndexObj> lives;
+    EXPECT_EQ(copy.ReadTimeIndex(&index), c.index_ok ? 0 : -1);
+    EXPECT_EQ(index.size(), c.index_ok ? 1u : 0u);
+    EXPECT_EQ(copy.ReadSessionLifeTable(&lives), c.lives_ok ? 0 : -1);
+    EXPECT_EQ(lives.size(), c.lives_ok ? 1u : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace rec
