@@ -47,9 +47,10 @@ namespace {
 
 constexpr uint8_t kModuleService = 30;
 constexpr uint8_t kHostService = 31;
-// What the module and the engine may hold after any input: a few times the
-// largest input, far below what staging without bound would reach.
-constexpr size_t kHeapBound = size_t{256} << 20;
+// What the module and the engine may hold after any input beyond what they
+// held once the hosts were connected (about 25 MB in all): inputs are a few
+// kilobytes, so only staging without bound across inputs comes near it.
+constexpr size_t kHeapGrowthBound = size_t{64} << 20;
 constexpr size_t kHosts = 4;
 constexpr std::chrono::milliseconds kAnswerWait{10000};
 // Room for the three registered hosts and three discovered ones.
@@ -133,6 +134,7 @@ struct Rig {
                                               base::Unretained(&registered)));
     registered.Wait();
     ConnectHosts();
+    heap_at_start = __sanitizer_get_current_allocated_bytes();
   }
 
   // The connected hosts: `stream` with a video and an audio connection,
@@ -268,6 +270,7 @@ struct Rig {
   int honest = -1;
   conf::test::NetRenderTestHost stream;
   conf::test::NetRenderTestHost datagrams;
+  size_t heap_at_start = 0;
 };
 
 Rig* TheRig() {
@@ -313,7 +316,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (rig->module->GetPeerStates().size() > kLimits.peers ||
       !rig->HostsConnected() ||
-      __sanitizer_get_current_allocated_bytes() > kHeapBound) {
+      __sanitizer_get_current_allocated_bytes() >
+          rig->heap_at_start + kHeapGrowthBound) {
     __builtin_trap();
   }
   // What the module answered the other hosts is read away.
