@@ -5,7 +5,7 @@
 // four hosts' sockets; and, as a host it is connected to may send them, as
 // commands on that host's video connection (TCP) and audio connection
 // (reliable UDP), and as raw audio datagrams of a second host whose audio
-// is datagrams. Both connected hosts' cameras and microphones capture, so
+// is datagrams. The connected hosts' cameras and microphones capture, so
 // source data reaches the sources. Afterwards an honest host, whose device
 // is registered, is still answered, the connected hosts stay connected, the
 // registry stays within its limits and the heap within a bound.
@@ -138,8 +138,9 @@ struct Rig {
   }
 
   // The connected hosts: `stream` with a video and an audio connection,
-  // `datagrams` with its audio as raw datagrams; each has a camera and a
-  // microphone that capture.
+  // `datagrams` with its audio as raw datagrams. The stream host has a
+  // camera and a microphone that capture and a screen; the datagram host a
+  // microphone that captures.
   void ConnectHosts() {
     if (!engine.RegisterHandler(&stream, kHostService, true, 64) ||
         !engine.RegisterHandler(&datagrams, kHostService + 1, true, 64) ||
@@ -148,6 +149,7 @@ struct Rig {
       __builtin_trap();
     }
     if (AddDevice(stream, conf::kExternalVideoSource, "cam", false) < 0 ||
+        AddDevice(stream, conf::kExternalVideoRender, "tv", false) < 0 ||
         AddDevice(stream, conf::kExternalAudioSource, "mic", false) < 0 ||
         AddDevice(datagrams, conf::kExternalAudioSource, "mic", true) < 0) {
       __builtin_trap();
