@@ -1,16 +1,23 @@
-// The net-render module's discovery requests over arbitrary input, as any
-// device on the local network may send them: the module runs on a real
-// network engine with discovery on a loopback port, registers what hosts
-// announce as an engine client would, and gets the input as framed
-// datagrams from four hosts' sockets. Afterwards an honest host, whose
-// device is registered, is still answered, and the registry stays within
-// its limits.
+// The net-render module's requests over arbitrary input, as any device on
+// the local network may send them: the module runs on a real network
+// engine with discovery on a loopback port, registers what hosts announce
+// as an engine client would, and gets the input as framed datagrams from
+// four hosts' sockets; and, as a host it is connected to may send them, as
+// commands on that host's video connection (TCP) and audio connection
+// (reliable UDP), and as raw audio datagrams of a second host whose audio
+// is datagrams. The connected hosts' cameras and microphones capture, so
+// source data reaches the sources. Afterwards an honest host, whose device
+// is registered, is still answered, the connected hosts stay connected, the
+// registry stays within its limits and the heap within a bound.
 //
-// The input is a list of records: a byte choosing the sending host (low two
-// bits), a command byte, two bytes of body length and the body.
+// The input is a list of records: a byte whose low two bits choose the
+// sending discovery host and whose next two bits the way in (discovery
+// datagram, video connection, audio connection, audio datagram), a command
+// byte, two bytes of body length and the body.
 #include <errno.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sanitizer/allocator_interface.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,7 +25,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "base/bind.h"
@@ -30,13 +40,21 @@
 #include "core/aio/tests/service_test_handler.h"
 #include "meeting/conference/client/externaldevice/external_device_module.h"
 #include "meeting/conference/client/externaldevice/net_render_protocol.h"
+#include "meeting/conference/client/externaldevice/tests/support/fake_conference_media.h"
+#include "meeting/conference/client/externaldevice/tests/support/net_render_test_host.h"
 
 namespace {
 
 constexpr uint8_t kModuleService = 30;
+constexpr uint8_t kHostService = 31;
+// What the module and the engine may hold after any input beyond what they
+// held once the hosts were connected (about 25 MB in all): inputs are a few
+// kilobytes, so only staging without bound across inputs comes near it.
+constexpr size_t kHeapGrowthBound = size_t{64} << 20;
 constexpr size_t kHosts = 4;
 constexpr std::chrono::milliseconds kAnswerWait{10000};
-constexpr conf::NetRenderLimits kLimits{/*peers=*/3, /*devices_per_peer=*/4};
+// Room for the three registered hosts and three discovered ones.
+constexpr conf::NetRenderLimits kLimits{/*peers=*/6, /*devices_per_peer=*/4};
 
 sockaddr_in Loopback(uint16_t port) {
   sockaddr_in address{};
@@ -68,7 +86,10 @@ struct Rig {
     // Nothing is connected: the module's checks run only when this clock
     // is advanced, which it never is.
     IoESharedData::SetServiceClockForTesting(&clock);
-    if (!engine.Initialize(aio::test::NativeOnlyOptions()) || !ui.Start())
+    aio::EngineOptions options = aio::test::NativeOnlyOptions();
+    options.rudp_drives = 1;
+    options.rudp_table_size = 256;
+    if (!engine.Initialize(options) || !ui.Start())
       __builtin_trap();
     // A port no one else uses: the one the system gave a socket just now.
     const int probe = BoundSocket();
@@ -78,7 +99,9 @@ struct Rig {
         nullptr, ui.task_runner(), &clock, base::BindRepeating([] {
           return std::vector<conf::DiscoveryInterface>{
               {net::IPAddress::IPv4Localhost(), 1}};
-        }));
+        }),
+        &media);
+    media.SetOwn("me", "Me");
     module->SetOwnAccount("me");
     module->SetRegistryLimits(kLimits);
     conf::ExternalDeviceCallbacks callbacks;
@@ -110,6 +133,89 @@ struct Rig {
                                base::BindOnce(&base::WaitableEvent::Signal,
                                               base::Unretained(&registered)));
     registered.Wait();
+    ConnectHosts();
+    heap_at_start = __sanitizer_get_current_allocated_bytes();
+  }
+
+  // The connected hosts: `stream` with a video and an audio connection,
+  // `datagrams` with its audio as raw datagrams. The stream host has a
+  // camera and a microphone that capture and a screen; the datagram host a
+  // microphone that captures.
+  void ConnectHosts() {
+    if (!engine.RegisterHandler(&stream, kHostService, true, 64) ||
+        !engine.RegisterHandler(&datagrams, kHostService + 1, true, 64) ||
+        !stream.Open(net::IPAddress::IPv4Localhost(), 0) ||
+        !datagrams.OpenWithDatagramAudio(net::IPAddress::IPv4Localhost())) {
+      __builtin_trap();
+    }
+    if (AddDevice(stream, conf::kExternalVideoSource, "cam", false) < 0 ||
+        AddDevice(stream, conf::kExternalVideoRender, "tv", false) < 0 ||
+        AddDevice(stream, conf::kExternalAudioSource, "mic", false) < 0 ||
+        AddDevice(datagrams, conf::kExternalAudioSource, "mic", true) < 0) {
+      __builtin_trap();
+    }
+    // One check opens the connections.
+    clock.Advance(base::TimeDelta::FromSeconds(1));
+    if (!WaitFor([&] {
+          return HostsConnected() && media.camera_count() == 1 &&
+                 media.microphone_count() == 2;
+        })) {
+      __builtin_trap();
+    }
+    for (vv::ExternalVideoDeviceInterface* camera : media.cameras()) {
+      if (!camera->GetCaptureRunner()->StartVideoCapture(camera->GetId(), {}))
+        __builtin_trap();
+    }
+    for (vv::ExternalAudioDeviceInterface* microphone : media.microphones())
+      microphone->GetUsageObserver()->OnDeviceUsageStarted(microphone->GetId());
+    // The microphone's control datagram tells the datagram host where the
+    // module's audio socket is.
+    if (!datagrams.WaitForAudioDatagrams(1) ||
+        !stream.WaitForMessages(conf::netrender::kVideoCaptureStarted, 1) ||
+        !stream.WaitForMessages(conf::netrender::kAudioCaptureStarted, 1)) {
+      __builtin_trap();
+    }
+  }
+
+  static bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + kAnswerWait;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  int32_t AddDevice(const conf::test::NetRenderTestHost& host,
+                    int32_t kind,
+                    const std::string& name,
+                    bool datagram_audio) {
+    conf::ExternalDeviceInfo info;
+    info.kind = kind;
+    info.format = conf::kExternalRawFormat;
+    info.name = name;
+    info.sample_rate = 16000;
+    info.channels = 1;
+    info.address = "127.0.0.1";
+    info.port = host.video_port();
+    return module->AddPeerDevice(info, 0, false, datagram_audio);
+  }
+
+  // Whether the connected hosts are still connected: the stream host's
+  // video and audio, the datagram host's audio.
+  bool HostsConnected() {
+    bool stream_up = false;
+    bool datagrams_up = false;
+    for (const auto& peer : module->GetPeerStates()) {
+      if (peer.announce_port == stream.video_port()) {
+        stream_up = peer.video_state == conf::kConnectionConnected &&
+                    peer.audio_state == conf::kConnectionConnected;
+      } else if (peer.announce_port == datagrams.video_port()) {
+        datagrams_up = peer.audio_state == conf::kConnectionConnected;
+      }
+    }
+    return stream_up && datagrams_up;
   }
 
   // Video ports 1: nothing ever connects there.
@@ -157,12 +263,16 @@ struct Rig {
   }
 
   aio::ManualServiceClock clock;
+  conf::test::FakeConferenceMedia media;
   IoESharedData engine;
   base::Thread ui{"ui"};
   uint16_t discovery_port = 0;
   std::unique_ptr<conf::ExternalDeviceModule> module;
   int hosts[kHosts] = {};
   int honest = -1;
+  conf::test::NetRenderTestHost stream;
+  conf::test::NetRenderTestHost datagrams;
+  size_t heap_at_start = 0;
 };
 
 Rig* TheRig() {
@@ -177,11 +287,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 0;
   while (size - at >= 4) {
     const int fd = rig->hosts[data[at] % kHosts];
+    const int way = (data[at] >> 2) & 3;
     const uint16_t command = data[at + 1];
     size_t length = (size_t{data[at + 2]} << 8) | data[at + 3];
     at += 4;
     length = std::min(length, size - at);
-    rig->Send(fd, command, data + at, length);
+    const std::string body(reinterpret_cast<const char*>(data + at), length);
+    if (way == 0)
+      rig->Send(fd, command, data + at, length);
+    else if (way == 1)
+      rig->stream.SendOnConnection(command, body);
+    else if (way == 2)
+      rig->stream.SendOnAudioConnection(command, body);
+    else
+      rig->datagrams.SendAudioDatagram(body);
     at += length;
   }
   // The honest host announces itself after all of that, from the same
@@ -197,8 +316,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (command < 0)
       __builtin_trap();
   }
-  if (rig->module->GetPeerStates().size() > kLimits.peers)
+  if (rig->module->GetPeerStates().size() > kLimits.peers ||
+      !rig->HostsConnected() ||
+      __sanitizer_get_current_allocated_bytes() >
+          rig->heap_at_start + kHeapGrowthBound) {
     __builtin_trap();
+  }
   // What the module answered the other hosts is read away.
   for (int fd : rig->hosts) {
     while (Rig::Receive(fd, std::chrono::milliseconds(0)) >= 0) {

@@ -160,6 +160,11 @@ size_t FakeConferenceMedia::microphone_count() {
   return microphones_.size();
 }
 
+std::vector<vv::ExternalVideoDeviceInterface*> FakeConferenceMedia::cameras() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return cameras_;
+}
+
 std::vector<vv::ExternalAudioDeviceInterface*>
 FakeConferenceMedia::microphones() {
   std::lock_guard<std::mutex> hold(mutex_);

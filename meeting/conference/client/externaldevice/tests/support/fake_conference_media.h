@@ -49,6 +49,7 @@ class FakeConferenceMedia : public ConferenceMedia {
   // What the module did.
   size_t camera_count();
   size_t microphone_count();
+  std::vector<vv::ExternalVideoDeviceInterface*> cameras();
   std::vector<vv::ExternalAudioDeviceInterface*> microphones();
   vv::ExternalVideoDeviceInterface* WaitForCamera();
   vv::ExternalAudioDeviceInterface* WaitForMicrophone();
