@@ -46,6 +46,12 @@ struct PacketDeleter {
 };
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 
+}  // namespace
+
+// Outside the anonymous namespace: the multiplexer, a class of the header,
+// holds two.
+namespace writer_internal {
+
 struct OutputStream {
   AVStream* stream = nullptr;
   AVCodecContext* codec_context = nullptr;
@@ -56,7 +62,9 @@ struct OutputStream {
   SwrContext* resampler = nullptr;
 };
 
-}  // namespace
+}  // namespace writer_internal
+
+using writer_internal::OutputStream;
 
 // The multiplexer, and the owner of every FFmpeg object. The encoders call
 // its Encode* operations on their own threads until they are detached;

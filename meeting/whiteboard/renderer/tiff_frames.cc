@@ -9,18 +9,26 @@
 
 namespace jgdi {
 
-namespace {
-
-// No single allocation of libtiff's own beyond this (strips, tables).
-constexpr tmsize_t kMaxLibtiffAllocation = tmsize_t{256} << 20;
-// A file with more directories than this is not a picture we show.
-constexpr int kMaxFrames = 10000;
+// Outside the anonymous namespace: the reader, a class of the header, holds
+// one.
+namespace tiff_internal {
 
 struct MemoryFile {
   const uint8_t* data;
   toff_t size;
   toff_t position;
 };
+
+}  // namespace tiff_internal
+
+namespace {
+
+using tiff_internal::MemoryFile;
+
+// No single allocation of libtiff's own beyond this (strips, tables).
+constexpr tmsize_t kMaxLibtiffAllocation = tmsize_t{256} << 20;
+// A file with more directories than this is not a picture we show.
+constexpr int kMaxFrames = 10000;
 
 tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
   auto* file = static_cast<MemoryFile*>(handle);
@@ -69,7 +77,7 @@ int Quiet(TIFF*, void*, const char*, const char*, va_list) {
 }  // namespace
 
 struct TiffFrames::Reader {
-  MemoryFile file;
+  tiff_internal::MemoryFile file;
   TIFF* tiff = nullptr;
   ~Reader() {
     if (tiff)

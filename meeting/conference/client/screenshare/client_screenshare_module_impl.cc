@@ -669,7 +669,7 @@ void ScreenShareModuleImpl::ServeKeyPicture() {
     return;
   }
   key_picture_pending_ = false;
-  last_key_picture_ = now;
+  last_key_picture_.emplace(now);
   provider_->RequestFrame(true);
 }
 
