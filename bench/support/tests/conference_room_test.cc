@@ -80,16 +80,21 @@ TEST(BenchConferenceRoomTest, VoiceBurstsCrossTheRoomAndAreTimed) {
   // Voice activity detection is on, as the module starts it: the bursts go
   // as a few units each and the silence between them not at all, far
   // fewer than a unit every 30 ms. The voice server relayed each of them.
-  const int64_t sent = ann->module->GetCounters().units_sent;
+  // The sender may still be handing out its last unit when the pacer
+  // stops: the counts are compared once the sender, the server and the
+  // receiver agree.
+  int64_t sent = 0;
+  std::optional<testserver::VoiceRelayStats> relayed;
+  ASSERT_TRUE(bob->module->WaitFor([&] {
+    sent = ann->module->GetCounters().units_sent;
+    relayed = room.server()->VoiceStats(0);
+    return relayed.has_value() && relayed->relayed == sent &&
+           bob->module->GetCounters().units_received >= sent;
+  })) << sent
+      << " units sent, " << (relayed ? relayed->relayed : -1) << " relayed";
   EXPECT_GT(sent, 0);
   EXPECT_LT(sent, frames / 3 / 2)
       << sent << " units in " << frames << " frames";
-  ASSERT_TRUE(bob->module->WaitFor(
-      [&] { return bob->module->GetCounters().units_received >= sent; }));
-  std::optional<testserver::VoiceRelayStats> relayed =
-      room.server()->VoiceStats(0);
-  ASSERT_TRUE(relayed.has_value());
-  EXPECT_EQ(sent, relayed->relayed);
 
   // The servers relay on their own threads. Their processor time counts in
   // clock ticks, which a few units may not fill: the tone goes on until it
