@@ -3,6 +3,8 @@
 // outputs, and its parse, duration, time and end events passed on.
 #include <vlc/vlc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -219,8 +221,13 @@ void VlcStop(VlcPluginInstance* base) {
 
 void VlcSetVolume(VlcPluginInstance* base, float percent) {
   Instance* self = Self(base);
-  if (self->player)
-    libvlc_audio_set_volume(self->player, static_cast<int>(percent + 0.5f));
+  if (!self->player)
+    return;
+  // The caller's percent is a linear gain; libVLC's software volume is the
+  // cube of its percent.
+  const double gain =
+      std::cbrt(std::max(0.0, static_cast<double>(percent)) / 100.0);
+  libvlc_audio_set_volume(self->player, static_cast<int>(gain * 100 + 0.5));
 }
 
 int64_t VlcGetTime(VlcPluginInstance* base) {

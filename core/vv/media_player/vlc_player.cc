@@ -415,14 +415,20 @@ void VLCPlayer::OnTime(int64_t ms, void* opaque) {
                      self->weak_self_, ms));
 }
 
+void VLCPlayer::NegotiateAudioFormat(char* format,
+                                     unsigned* rate,
+                                     unsigned* channels) {
+  std::memcpy(format, "S16N", 4);
+  *channels = std::clamp(*channels, 1u, 2u);
+  *rate = std::clamp(*rate, 16000u, 48000u);
+}
+
 int VLCPlayer::OnAudioFormat(void** context,
                              char* format,
                              unsigned* rate,
                              unsigned* channels) {
   AudioContext* audio = static_cast<AudioContext*>(*context);
-  std::memcpy(format, "S16N", 4);
-  *channels = std::clamp(*channels, 1u, 2u);
-  *rate = std::clamp(*rate, 16000u, 48000u);
+  NegotiateAudioFormat(format, rate, channels);
   audio->rate = *rate;
   audio->channels = *channels;
   VLCPlayer* self = audio->player;
@@ -453,6 +459,23 @@ void VLCPlayer::OnAudioPlay(void* context,
 
 void VLCPlayer::OnAudioCleanup(void*) {}
 
+bool VLCPlayer::NegotiateVideoFormat(const char* chroma,
+                                     unsigned width,
+                                     unsigned height,
+                                     unsigned* pitches,
+                                     unsigned* lines) {
+  const bool i420 = (chroma[0] == 'I' || chroma[0] == 'i') &&
+                    chroma[1] == '4' && chroma[2] == '2' && chroma[3] == '0';
+  if (!i420 || width == 0 || height == 0 || width > kVlcMaxPictureSide ||
+      height > kVlcMaxPictureSide)
+    return false;
+  pitches[0] = width;
+  pitches[1] = pitches[2] = (width + 1) / 2;
+  lines[0] = height;
+  lines[1] = lines[2] = (height + 1) / 2;
+  return true;
+}
+
 unsigned VLCPlayer::OnVideoFormat(void** context,
                                   char* chroma,
                                   unsigned* width,
@@ -460,18 +483,11 @@ unsigned VLCPlayer::OnVideoFormat(void** context,
                                   unsigned* pitches,
                                   unsigned* lines) {
   VideoContext* video = static_cast<VideoContext*>(*context);
-  const bool i420 = (chroma[0] == 'I' || chroma[0] == 'i') &&
-                    chroma[1] == '4' && chroma[2] == '2' && chroma[3] == '0';
-  if (!i420 || *width == 0 || *height == 0 || *width > kVlcMaxPictureSide ||
-      *height > kVlcMaxPictureSide)
+  if (!NegotiateVideoFormat(chroma, *width, *height, pitches, lines))
     return 0;
   const unsigned w = *width, h = *height;
   video->width = w;
   video->height = h;
-  pitches[0] = w;
-  pitches[1] = pitches[2] = (w + 1) / 2;
-  lines[0] = h;
-  lines[1] = lines[2] = (h + 1) / 2;
   VLCPlayer* self = video->player;
   self->owner_->PostTask(
       FROM_HERE, base::BindOnce(&VLCPlayer::OnVideoFormatTask, self->weak_self_,

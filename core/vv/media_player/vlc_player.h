@@ -38,6 +38,18 @@ class VLCPlayer : public MediaPlayInterface {
 
   // The plug-in's address for a local path.
   static std::string FileAddress(const std::string& path);
+  // The answers to the plug-in's format proposals. Sound becomes 16-bit
+  // interleaved ("S16N") within 16,000..48,000 Hz and 1..2 channels. Only
+  // I420 pictures of sides 1..8,192 are accepted (false otherwise, touching
+  // nothing), with their plane pitches and line counts.
+  static void NegotiateAudioFormat(char* format,
+                                   unsigned* rate,
+                                   unsigned* channels);
+  static bool NegotiateVideoFormat(const char* chroma,
+                                   unsigned width,
+                                   unsigned height,
+                                   unsigned* pitches,
+                                   unsigned* lines);
 
   // MediaPlayInterface.
   int32_t OpenUri(const std::string& address,

@@ -272,6 +272,26 @@ TEST_F(VLCPlayerTest, PlaysAFileToSinksWithEventsInOrder) {
   EXPECT_EQ(events.events.size(), told);
 }
 
+TEST_F(VLCPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {
+  const std::string path = Make("tone.mp4", {"mp4", nullptr, -1, 0, 0, "aac"});
+  double levels[2];
+  int i = 0;
+  for (double volume : {1.0, 0.5}) {
+    auto player = std::make_unique<VLCPlayer>(false);
+    Sound sound;
+    player->AddAudioSink(&sound);
+    player->SetVolume(volume);
+    EXPECT_EQ(player->GetVolume(), volume);
+    EventLog events;
+    ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil([&] { return sound.Tone().size() > 48000; }));
+    const std::vector<int16_t> tone = sound.Tone();
+    levels[i++] = test::LevelDb(tone.data() + 4800, 38400);
+    player->RemoveAudioSink(&sound);
+  }
+  EXPECT_NEAR(levels[0] - levels[1], 6.0, 1.0);
+}
+
 TEST_F(VLCPlayerTest, FailedOpensAndTimeOuts) {
   auto player = std::make_unique<VLCPlayer>(false);
   EventLog events;
@@ -301,6 +321,53 @@ TEST(VLCPlayerAddressTest, FilePathsBecomeEncodedFileAddresses) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(VLCPlayer::FileAddress(c.path), c.address) << c.path;
+}
+
+TEST(VLCPlayerFormatTest, SoundIsForcedToSixteenBitWithinBounds) {
+  struct Case {
+    unsigned rate, channels, want_rate, want_channels;
+  } cases[] = {
+      {96000, 6, 48000, 2}, {8000, 1, 16000, 1}, {44100, 2, 44100, 2},
+      {48000, 0, 48000, 1}, {0, 2, 16000, 2},
+  };
+  for (const Case& c : cases) {
+    char format[5] = "f32l";
+    unsigned rate = c.rate, channels = c.channels;
+    VLCPlayer::NegotiateAudioFormat(format, &rate, &channels);
+    EXPECT_STREQ(format, "S16N");
+    EXPECT_EQ(rate, c.want_rate) << c.rate;
+    EXPECT_EQ(channels, c.want_channels) << c.channels;
+  }
+}
+
+TEST(VLCPlayerFormatTest, OnlyBoundedI420PicturesAreAccepted) {
+  struct Case {
+    const char* chroma;
+    unsigned width, height;
+    bool accepted;
+    unsigned pitches[3], lines[3];
+  } cases[] = {
+      {"I420", 1279, 719, true, {1279, 640, 640}, {719, 360, 360}},
+      {"i420", 320, 240, true, {320, 160, 160}, {240, 120, 120}},
+      {"I420", 8192, 1, true, {8192, 4096, 4096}, {1, 1, 1}},
+      {"YV12", 320, 240, false, {}, {}},
+      {"RV32", 320, 240, false, {}, {}},
+      {"I422", 320, 240, false, {}, {}},
+      {"I420", 16384, 16, false, {}, {}},
+      {"I420", 16, 8193, false, {}, {}},
+      {"I420", 0, 240, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    unsigned pitches[3] = {7, 7, 7}, lines[3] = {7, 7, 7};
+    EXPECT_EQ(VLCPlayer::NegotiateVideoFormat(c.chroma, c.width, c.height,
+                                              pitches, lines),
+              c.accepted)
+        << c.chroma << " " << c.width << "x" << c.height;
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(pitches[i], c.accepted ? c.pitches[i] : 7u) << c.chroma;
+      EXPECT_EQ(lines[i], c.accepted ? c.lines[i] : 7u) << c.chroma;
+    }
+  }
 }
 
 // The choice is made in a copy of this program, once with the plug-in beside
