@@ -168,10 +168,14 @@ void VLCPlayer::StartPlaying() {
 void VLCPlayer::OnVideoFormatTask(int width, int height) {
   if (state_ == kMediaPlayClosed)
     return;
+  // The observer may destroy the player from inside an event.
+  const base::WeakPtr<VLCPlayer> alive = weak_self_;
   if (state_ == kMediaPlayOpening) {
     state_ = kMediaPlayPlaying;
     if (observer_)
       observer_->OnOpened(GetId(), 0);
+    if (!alive || state_ == kMediaPlayClosed)
+      return;
   }
   bool first;
   {
@@ -189,10 +193,14 @@ void VLCPlayer::OnVideoFormatTask(int width, int height) {
 void VLCPlayer::OnAudioFormatTask(int rate, int channels) {
   if (state_ == kMediaPlayClosed)
     return;
+  // The observer may destroy the player from inside an event.
+  const base::WeakPtr<VLCPlayer> alive = weak_self_;
   if (state_ == kMediaPlayOpening) {
     state_ = kMediaPlayPlaying;
     if (observer_)
       observer_->OnOpened(GetId(), 0);
+    if (!alive || state_ == kMediaPlayClosed)
+      return;
   }
   bool changed;
   {
@@ -212,6 +220,8 @@ void VLCPlayer::OnAudioFormatTask(int rate, int channels) {
     audio_pump_->Stop();
   } else if (observer_) {
     observer_->OnAudioAvailable(GetId());
+    if (!alive || state_ == kMediaPlayClosed)
+      return;
   }
   audio_pump_ = std::make_unique<base::FakeWorker>(
       thread_->task_runner(), base::TimeDelta::FromMilliseconds(10));

@@ -61,10 +61,13 @@ class EventLog : public MediaPlayInterface::Observer {
   }
 
   std::vector<std::pair<std::string, int64_t>> events;
+  std::function<void(const std::string&)> on_event;
 
  private:
   void Add(const char* name, int64_t value) {
     events.emplace_back(name, value);
+    if (on_event)
+      on_event(name);
   }
 };
 
@@ -273,7 +276,9 @@ TEST_F(VLCPlayerTest, PlaysAFileToSinksWithEventsInOrder) {
 }
 
 TEST_F(VLCPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {
-  const std::string path = Make("tone.mp4", {"mp4", nullptr, -1, 0, 0, "aac"});
+  // A name FFmpeg would read as a protocol stays a file.
+  const std::string path =
+      Make("concat:tone.mp4", {"mp4", nullptr, -1, 0, 0, "aac"});
   double levels[2];
   int i = 0;
   for (double volume : {1.0, 0.5}) {
@@ -290,6 +295,37 @@ TEST_F(VLCPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {
     player->RemoveAudioSink(&sound);
   }
   EXPECT_NEAR(levels[0] - levels[1], 6.0, 1.0);
+}
+
+TEST_F(VLCPlayerTest, DestroyedFromAnEventOrWithEventsQueued) {
+  const std::string path = Make("a.mp4", mp4_);
+  // From inside each first event of an open: nothing else is told.
+  for (const char* event : {"opened", "audio", "video"}) {
+    auto player = std::make_unique<VLCPlayer>(false);
+    EventLog events;
+    events.on_event = [&](const std::string& name) {
+      if (name == event)
+        player.reset();
+    };
+    ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil([&] { return !player; })) << event;
+    const size_t told = events.events.size();
+    RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
+    EXPECT_EQ(events.events.size(), told) << event;
+  }
+  // While pictures, sound and notices are on their way.
+  auto player = std::make_unique<VLCPlayer>(false);
+  Pictures pictures;
+  player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+  EventLog events;
+  ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
+  ASSERT_TRUE(RunUntil([&] { return pictures.frames() > 0; }));
+  player.reset();
+  const int frames = pictures.frames();
+  const size_t told = events.events.size();
+  RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
+  EXPECT_EQ(pictures.frames(), frames);
+  EXPECT_EQ(events.events.size(), told);
 }
 
 TEST_F(VLCPlayerTest, FailedOpensAndTimeOuts) {
