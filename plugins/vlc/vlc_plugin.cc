@@ -264,11 +264,16 @@ extern "C" {
 __attribute__((visibility("default"))) bool mtpInitialize() {
   if (g_vlc)
     return true;
-  // No window, no interface, no subtitles: pictures and sound go only to
-  // the callbacks.
-  const char* const arguments[] = {
-      "--quiet",    "--intf=dummy",         "--no-xlib", "--no-osd", "--no-spu",
-      "--no-stats", "--no-video-title-show"};
+  // No window, no interface, no subtitles, no sound device (not even
+  // probed): pictures and sound go only to the callbacks.
+  const char* const arguments[] = {"--quiet",
+                                   "--intf=dummy",
+                                   "--no-xlib",
+                                   "--no-osd",
+                                   "--no-spu",
+                                   "--no-stats",
+                                   "--no-video-title-show",
+                                   "--aout=adummy"};
   g_vlc = libvlc_new(static_cast<int>(sizeof(arguments) / sizeof(arguments[0])),
                      arguments);
   return g_vlc != nullptr;
