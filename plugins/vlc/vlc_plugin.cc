@@ -151,12 +151,10 @@ int32_t VlcOpen(VlcPluginInstance* base,
   libvlc_event_attach(events, libvlc_MediaParsedChanged, OnMediaEvent, self);
   libvlc_event_attach(events, libvlc_MediaDurationChanged, OnMediaEvent, self);
   self->player = libvlc_media_player_new_from_media(self->media);
-  if (!self->player ||
-      libvlc_media_parse_with_options(
-          self->media,
-          static_cast<libvlc_media_parse_flag_t>(libvlc_media_parse_local |
-                                                 libvlc_media_parse_network),
-          5000) != 0) {
+  // Local items only: a network stream is not read ahead (parsing it would
+  // wait for its data), and its duration comes once it plays.
+  if (!self->player || libvlc_media_parse_with_options(
+                           self->media, libvlc_media_parse_local, 5000) != 0) {
     Release(self);
     return -1;
   }

@@ -1,5 +1,8 @@
 #include "core/vv/media_player/vlc_player.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/message_loop.h"
@@ -328,21 +332,77 @@ TEST_F(VLCPlayerTest, DestroyedFromAnEventOrWithEventsQueued) {
   EXPECT_EQ(events.events.size(), told);
 }
 
+int FreeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  socklen_t length = sizeof(address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST_F(VLCPlayerTest, PlaysALoopbackUdpStream) {
+  const int port = FreeUdpPort();
+  auto player = std::make_unique<VLCPlayer>(false);
+  Pictures pictures;
+  Sound sound;
+  player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+  player->AddAudioSink(&sound);
+  EventLog events;
+  ASSERT_EQ(player->OpenUri("udp://@127.0.0.1:" + std::to_string(port), "", "",
+                            &events, base::TimeDelta::FromMilliseconds(200),
+                            base::TimeDelta::FromSeconds(1),
+                            base::TimeDelta::FromSeconds(10)),
+            0);
+  MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
+  spec.seconds = 3;
+  spec.paced = true;
+  std::string sent;
+  std::thread sender([&] {
+    sent = test::MakeMediaFile(
+        "udp://127.0.0.1:" + std::to_string(port) + "?pkt_size=1316", spec);
+  });
+  const bool played =
+      RunUntil([&] { return pictures.frames() > 3 && sound.blocks() > 30; });
+  sender.join();
+  EXPECT_EQ(sent, "");
+  ASSERT_TRUE(played);
+  EXPECT_EQ(events.Value("opened"), 0);
+  const test::Rgb centre = pictures.Centre();
+  EXPECT_NEAR(centre.r, spec.colour.r, 20);
+  EXPECT_NEAR(centre.g, spec.colour.g, 20);
+  EXPECT_NEAR(centre.b, spec.colour.b, 20);
+  player->RemoveVideoSink(&pictures);
+  player->RemoveAudioSink(&sound);
+}
+
 TEST_F(VLCPlayerTest, FailedOpensAndTimeOuts) {
   auto player = std::make_unique<VLCPlayer>(false);
   EventLog events;
   EXPECT_EQ(player->OpenFile("", &events, base::TimeDelta()), -1);
-  // An address that never answers: -1 after the span, once.
-  ASSERT_EQ(
-      player->OpenUri("udp://@127.0.0.1:9", "", "", &events,
-                      base::TimeDelta::FromMilliseconds(100), base::TimeDelta(),
-                      base::TimeDelta::FromMilliseconds(300)),
-      0);
-  ASSERT_TRUE(RunUntil([&] { return events.Count("opened") > 0; }));
-  EXPECT_EQ(events.Value("opened"), -1);
-  EXPECT_EQ(player->GetState(), kMediaPlayClosed);
-  RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
-  EXPECT_EQ(events.events.size(), 1u);
+  // A missing file and an address that never answers: -1 after the span,
+  // once; the player is closed and can open again.
+  for (const std::string& address :
+       {VLCPlayer::FileAddress(dir_ + "/missing.mp4"),
+        "udp://@127.0.0.1:" + std::to_string(FreeUdpPort())}) {
+    EventLog told;
+    const base::TimeTicks start = base::TimeTicks::Now();
+    ASSERT_EQ(player->OpenUri(address, "", "", &told,
+                              base::TimeDelta::FromMilliseconds(100),
+                              base::TimeDelta(),
+                              base::TimeDelta::FromMilliseconds(300)),
+              0);
+    ASSERT_TRUE(RunUntil([&] { return told.Count("opened") > 0; }));
+    EXPECT_GE(base::TimeTicks::Now() - start,
+              base::TimeDelta::FromMilliseconds(300));
+    EXPECT_EQ(told.Value("opened"), -1) << address;
+    EXPECT_EQ(player->GetState(), kMediaPlayClosed);
+    RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
+    EXPECT_EQ(told.events.size(), 1u) << address;
+  }
 }
 
 TEST(VLCPlayerAddressTest, FilePathsBecomeEncodedFileAddresses) {
