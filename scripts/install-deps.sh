@@ -19,7 +19,7 @@ packages=(
   libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev openbox
   libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
   libpulse-dev pulseaudio libswresample-dev
-  ffmpeg
+  ffmpeg libvlc-dev vlc-plugin-base
   libsoundtouch-dev pulseaudio-utils
   python3 python3-cryptography breeze-icon-theme
   qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk

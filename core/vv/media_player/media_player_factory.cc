@@ -1,10 +1,13 @@
 #include "core/vv/include/media_play_interface.h"
 #include "core/vv/media_player/ffmpeg_player.h"
+#include "core/vv/media_player/vlc_player.h"
+#include "core/vv/player_backends.h"
 
 namespace vv {
 
 std::unique_ptr<MediaPlayInterface> CreateMediaPlayer(bool recording) {
-  // No VLC player is built yet: the plug-in's player comes with it.
+  if (IsVLCAvailable())
+    return std::make_unique<VLCPlayer>(recording);
   return std::make_unique<FFMpegPlayer>(recording);
 }
 

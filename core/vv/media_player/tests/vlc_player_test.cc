@@ -1,0 +1,535 @@
+#include "core/vv/media_player/vlc_player.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/message_loop.h"
+#include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
+#include "core/jbase/module_manager.h"
+#include "core/vv/include/media_play_interface.h"
+#include "core/vv/media_player/ffmpeg_player.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/player_backends.h"
+#include "core/vv/rtc/tests/support/test_media_library.h"
+#include "core/vv/video/video_frame.h"
+#include "core/vv/video/video_frame_buffer.h"
+#include "gtest/gtest.h"
+
+namespace vv::vlc_player_test {
+namespace {
+
+using test::MediaSpec;
+
+class EventLog : public MediaPlayInterface::Observer {
+ public:
+  void OnOpened(uint16_t, int32_t result) override { Add("opened", result); }
+  void OnError(uint16_t, int32_t error) override { Add("error", error); }
+  void OnVideoAvailable(uint16_t) override { Add("video", 0); }
+  void OnAudioAvailable(uint16_t) override { Add("audio", 0); }
+  void OnDurationChanged(uint16_t, int64_t d) override { Add("duration", d); }
+  void OnPositionChanged(uint16_t, int64_t p) override { Add("position", p); }
+  void OnEnded(uint16_t) override { Add("ended", 0); }
+
+  int Count(const std::string& name) const {
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(),
+                      [&](const auto& e) { return e.first == name; }));
+  }
+  int64_t Value(const std::string& name) const {
+    for (const auto& e : events)
+      if (e.first == name)
+        return e.second;
+    return -2;
+  }
+  // Where the first event of that name came, or -1.
+  int Index(const std::string& name) const {
+    for (size_t i = 0; i < events.size(); i++)
+      if (events[i].first == name)
+        return static_cast<int>(i);
+    return -1;
+  }
+
+  std::vector<std::pair<std::string, int64_t>> events;
+  std::function<void(const std::string&)> on_event;
+
+ private:
+  void Add(const char* name, int64_t value) {
+    events.emplace_back(name, value);
+    if (on_event)
+      on_event(name);
+  }
+};
+
+class Pictures : public VideoSinkInterface {
+ public:
+  void OnFrame(const VideoFrame& frame) override {
+    scoped_refptr<I420Buffer> i420 = frame.Buffer()->ToI420();
+    std::lock_guard<std::mutex> hold(lock_);
+    frames_++;
+    width_ = i420->Width();
+    height_ = i420->Height();
+    const int row = height_ / 2, col = width_ / 2;
+    y_ = i420->DataY()[row * i420->StrideY() + col];
+    u_ = i420->DataU()[(row / 2) * i420->StrideU() + col / 2];
+    v_ = i420->DataV()[(row / 2) * i420->StrideV() + col / 2];
+  }
+  void OnDiscardedFrame() override {}
+  int frames() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return frames_;
+  }
+  int width() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return width_;
+  }
+  test::Rgb Centre() {
+    std::lock_guard<std::mutex> hold(lock_);
+    const double c = y_ - 16, d = u_ - 128, e = v_ - 128;
+    auto clamp = [](double x) {
+      return std::max(0, std::min(255, static_cast<int>(x + 0.5)));
+    };
+    return {clamp(1.164 * c + 1.596 * e),
+            clamp(1.164 * c - 0.392 * d - 0.813 * e),
+            clamp(1.164 * c + 2.017 * d)};
+  }
+
+ private:
+  std::mutex lock_;
+  int frames_ = 0, width_ = 0, height_ = 0, y_ = 0, u_ = 0, v_ = 0;
+};
+
+class Sound : public AudioSinkInterface {
+ public:
+  void OnData(const int16_t* samples,
+              int frames,
+              int rate,
+              int channels,
+              int) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    blocks_++;
+    block_frames_ = frames;
+    rate_ = rate;
+    for (int i = 0; i < frames; i++)
+      first_channel_.push_back(samples[i * channels]);
+  }
+  int blocks() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return blocks_;
+  }
+  int block_frames() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return block_frames_;
+  }
+  int rate() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return rate_;
+  }
+  // The first channel from the first loud sample on.
+  std::vector<int16_t> Tone() {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto loud = std::find_if(first_channel_.begin(), first_channel_.end(),
+                             [](int16_t s) { return std::abs(s) >= 1000; });
+    return std::vector<int16_t>(loud, first_channel_.end());
+  }
+
+ private:
+  std::mutex lock_;
+  int blocks_ = 0, block_frames_ = 0, rate_ = 0;
+  std::vector<int16_t> first_channel_;
+};
+
+// Loads the plug-in built with the tests; a build without it fails here,
+// since the test machines install libVLC.
+bool LoadPlugin() {
+#ifdef BRV_VLC_PLUGIN_PATH
+  return base::ModuleManager::GetInstance()->LoadModule(
+      base::FilePath::FromUTF8Unsafe(BRV_VLC_PLUGIN_PATH));
+#else
+  ADD_FAILURE() << "the vlc plug-in was not built (libvlc-dev missing)";
+  return false;
+#endif
+}
+
+class VLCPlayerTest : public ::testing::Test {
+ protected:
+  VLCPlayerTest() : previous_(rtc::SetMediaLibrary(&library_)) {}
+  ~VLCPlayerTest() override { rtc::SetMediaLibrary(previous_); }
+
+  void SetUp() override {
+    ASSERT_TRUE(LoadPlugin());
+    char pattern[] = "/tmp/vlc_player_test_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty())
+      std::filesystem::remove_all(dir_);
+    // The other players' tests choose without the plug-in.
+    base::ModuleManager::GetInstance()->UnloadModule("vlc");
+  }
+
+  std::string Make(const std::string& name, const MediaSpec& spec) {
+    const std::string path = dir_ + "/" + name;
+    EXPECT_EQ(test::MakeMediaFile(path, spec), "") << name;
+    return path;
+  }
+
+  // Runs the owner loop until `done` holds or `timeout` passes.
+  bool RunUntil(const std::function<bool()>& done,
+                base::TimeDelta timeout = base::TimeDelta::FromSeconds(10)) {
+    const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
+    while (!done()) {
+      if (base::TimeTicks::Now() >= deadline)
+        return false;
+      base::RunLoop loop;
+      // Sinks are called on the player's threads; the loop looks again soon.
+      base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+          FROM_HERE, loop.QuitClosure(), base::TimeDelta::FromMilliseconds(5));
+      loop.Run();
+    }
+    return true;
+  }
+
+  base::MessageLoop loop_;
+  rtc::TestMediaLibrary library_;
+  rtc::MediaLibrary* previous_;
+  std::string dir_;
+  const MediaSpec mp4_{"mp4", "libx264", -1, 320, 240, "aac"};
+};
+
+TEST_F(VLCPlayerTest, PlaysAFileToSinksWithEventsInOrder) {
+  // A name with a space and a "#", which an unencoded address would cut.
+  const std::string path = Make("a film #1.mp4", mp4_);
+  auto player = std::make_unique<VLCPlayer>(false);
+  Pictures pictures;
+  Sound sound;
+  player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+  player->AddAudioSink(&sound);
+  EventLog events;
+  EXPECT_EQ(player->GetPosition(), -1);
+  EXPECT_EQ(player->GetDuration(), 0);
+  EXPECT_EQ(player->Seek(0), -1);
+  ASSERT_EQ(
+      player->OpenFile(path, &events, base::TimeDelta::FromMilliseconds(300)),
+      0);
+  EXPECT_EQ(player->GetState(), kMediaPlayOpening);
+  EXPECT_EQ(player->OpenFile(path, &events, base::TimeDelta()), -1);
+
+  ASSERT_TRUE(RunUntil(
+      [&] { return events.Count("video") > 0 && events.Count("audio") > 0; }));
+  EXPECT_EQ(player->GetState(), kMediaPlayPlaying);
+  EXPECT_EQ(events.Count("opened"), 1);
+  EXPECT_EQ(events.Value("opened"), 0);
+  // Opened comes before either device is announced.
+  EXPECT_LT(events.Index("opened"), events.Index("video"));
+  EXPECT_LT(events.Index("opened"), events.Index("audio"));
+  EXPECT_EQ(player->GetFormats()[0].width, 320);
+  EXPECT_EQ(player->GetFormat().sample_rate, 48000);
+
+  ASSERT_TRUE(
+      RunUntil([&] { return pictures.frames() > 3 && sound.blocks() > 60; }));
+  EXPECT_EQ(pictures.width(), 320);
+  const test::Rgb centre = pictures.Centre();
+  EXPECT_NEAR(centre.r, mp4_.colour.r, 20);
+  EXPECT_NEAR(centre.g, mp4_.colour.g, 20);
+  EXPECT_NEAR(centre.b, mp4_.colour.b, 20);
+  EXPECT_EQ(sound.block_frames(), 480);
+  EXPECT_EQ(sound.rate(), 48000);
+  ASSERT_TRUE(RunUntil([&] { return events.Count("duration") > 0; }));
+  EXPECT_NEAR(static_cast<double>(events.Value("duration")), 2000, 80);
+  EXPECT_NEAR(static_cast<double>(player->GetDuration()), 2000, 80);
+
+  ASSERT_EQ(player->Pause(true), 0);
+  EXPECT_EQ(player->Pause(true), -1);
+  EXPECT_EQ(player->GetState(), kMediaPlayPaused);
+  ASSERT_EQ(player->Pause(false), 0);
+  EXPECT_EQ(player->Pause(false), -1);
+  EXPECT_EQ(player->GetState(), kMediaPlayPlaying);
+
+  ASSERT_TRUE(RunUntil([&] { return events.Count("ended") > 0; }));
+  EXPECT_GT(events.Index("ended"), events.Index("video"));
+  EXPECT_GE(events.Count("position"), 1);
+  // Positions at the interval at most: 2 s at 300 ms gives no more than 7.
+  EXPECT_LE(events.Count("position"), 8);
+  const std::vector<int16_t> tone = sound.Tone();
+  ASSERT_GE(tone.size(), 4096u);
+  EXPECT_NEAR(test::DominantFrequency(tone.data() + 1024, 2048, 48000), 440,
+              24);
+  EXPECT_EQ(events.Count("error"), 0);
+
+  // Closed by destruction: nothing reaches the observer afterwards.
+  const size_t told = events.events.size();
+  player.reset();
+  RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(100));
+  EXPECT_EQ(events.events.size(), told);
+}
+
+TEST_F(VLCPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {
+  // A name FFmpeg would read as a protocol stays a file.
+  const std::string path =
+      Make("concat:tone.mp4", {"mp4", nullptr, -1, 0, 0, "aac"});
+  double levels[2];
+  int i = 0;
+  for (double volume : {1.0, 0.5}) {
+    auto player = std::make_unique<VLCPlayer>(false);
+    Sound sound;
+    player->AddAudioSink(&sound);
+    player->SetVolume(volume);
+    EXPECT_EQ(player->GetVolume(), volume);
+    EventLog events;
+    ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil([&] { return sound.Tone().size() > 48000; }));
+    const std::vector<int16_t> tone = sound.Tone();
+    levels[i++] = test::LevelDb(tone.data() + 4800, 38400);
+    player->RemoveAudioSink(&sound);
+  }
+  EXPECT_NEAR(levels[0] - levels[1], 6.0, 1.0);
+}
+
+TEST_F(VLCPlayerTest, DestroyedFromAnEventOrWithEventsQueued) {
+  const std::string path = Make("a.mp4", mp4_);
+  // From inside each first event of an open: nothing else is told.
+  for (const char* event : {"opened", "audio", "video"}) {
+    auto player = std::make_unique<VLCPlayer>(false);
+    EventLog events;
+    events.on_event = [&](const std::string& name) {
+      if (name == event)
+        player.reset();
+    };
+    ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil([&] { return !player; })) << event;
+    const size_t told = events.events.size();
+    RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
+    EXPECT_EQ(events.events.size(), told) << event;
+  }
+  // While pictures, sound and notices are on their way.
+  auto player = std::make_unique<VLCPlayer>(false);
+  Pictures pictures;
+  player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+  EventLog events;
+  ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
+  ASSERT_TRUE(RunUntil([&] { return pictures.frames() > 0; }));
+  player.reset();
+  const int frames = pictures.frames();
+  const size_t told = events.events.size();
+  RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
+  EXPECT_EQ(pictures.frames(), frames);
+  EXPECT_EQ(events.events.size(), told);
+}
+
+int FreeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  socklen_t length = sizeof(address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST_F(VLCPlayerTest, PlaysALoopbackUdpStream) {
+  const int port = FreeUdpPort();
+  auto player = std::make_unique<VLCPlayer>(false);
+  Pictures pictures;
+  Sound sound;
+  player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+  player->AddAudioSink(&sound);
+  EventLog events;
+  ASSERT_EQ(player->OpenUri("udp://@127.0.0.1:" + std::to_string(port), "", "",
+                            &events, base::TimeDelta::FromMilliseconds(200),
+                            base::TimeDelta::FromSeconds(1),
+                            base::TimeDelta::FromSeconds(10)),
+            0);
+  MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
+  spec.seconds = 3;
+  spec.paced = true;
+  std::string sent;
+  std::thread sender([&] {
+    sent = test::MakeMediaFile(
+        "udp://127.0.0.1:" + std::to_string(port) + "?pkt_size=1316", spec);
+  });
+  const bool played =
+      RunUntil([&] { return pictures.frames() > 3 && sound.blocks() > 30; });
+  sender.join();
+  EXPECT_EQ(sent, "");
+  ASSERT_TRUE(played);
+  EXPECT_EQ(events.Value("opened"), 0);
+  const test::Rgb centre = pictures.Centre();
+  EXPECT_NEAR(centre.r, spec.colour.r, 20);
+  EXPECT_NEAR(centre.g, spec.colour.g, 20);
+  EXPECT_NEAR(centre.b, spec.colour.b, 20);
+  player->RemoveVideoSink(&pictures);
+  player->RemoveAudioSink(&sound);
+}
+
+TEST_F(VLCPlayerTest, FailedOpensAndTimeOuts) {
+  auto player = std::make_unique<VLCPlayer>(false);
+  EventLog events;
+  EXPECT_EQ(player->OpenFile("", &events, base::TimeDelta()), -1);
+  // A missing file and an address that never answers: -1 after the span,
+  // once; the player is closed and can open again.
+  for (const std::string& address :
+       {VLCPlayer::FileAddress(dir_ + "/missing.mp4"),
+        "udp://@127.0.0.1:" + std::to_string(FreeUdpPort())}) {
+    EventLog told;
+    const base::TimeTicks start = base::TimeTicks::Now();
+    ASSERT_EQ(player->OpenUri(address, "", "", &told,
+                              base::TimeDelta::FromMilliseconds(100),
+                              base::TimeDelta(),
+                              base::TimeDelta::FromMilliseconds(300)),
+              0);
+    ASSERT_TRUE(RunUntil([&] { return told.Count("opened") > 0; }));
+    EXPECT_GE(base::TimeTicks::Now() - start,
+              base::TimeDelta::FromMilliseconds(300));
+    EXPECT_EQ(told.Value("opened"), -1) << address;
+    EXPECT_EQ(player->GetState(), kMediaPlayClosed);
+    RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
+    EXPECT_EQ(told.events.size(), 1u) << address;
+  }
+}
+
+TEST(VLCPlayerAddressTest, FilePathsBecomeEncodedFileAddresses) {
+  struct Case {
+    const char* path;
+    const char* address;
+  } cases[] = {
+      {"/media/a.mp4", "file:///media/a.mp4"},
+      {"D:\\media\\a.mp4", "file:///D:\\media\\a.mp4"},
+      {"/m/a b#1?.mp4", "file:///m/a%20b%231%3F.mp4"},
+      {"/m/100%.mp4", "file:///m/100%25.mp4"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VLCPlayer::FileAddress(c.path), c.address) << c.path;
+}
+
+TEST(VLCPlayerFormatTest, SoundIsForcedToSixteenBitWithinBounds) {
+  struct Case {
+    unsigned rate, channels, want_rate, want_channels;
+  } cases[] = {
+      {96000, 6, 48000, 2}, {8000, 1, 16000, 1}, {44100, 2, 44100, 2},
+      {48000, 0, 48000, 1}, {0, 2, 16000, 2},
+  };
+  for (const Case& c : cases) {
+    char format[5] = "f32l";
+    unsigned rate = c.rate, channels = c.channels;
+    VLCPlayer::NegotiateAudioFormat(format, &rate, &channels);
+    EXPECT_STREQ(format, "S16N");
+    EXPECT_EQ(rate, c.want_rate) << c.rate;
+    EXPECT_EQ(channels, c.want_channels) << c.channels;
+  }
+}
+
+TEST(VLCPlayerFormatTest, OnlyBoundedI420PicturesAreAccepted) {
+  struct Case {
+    const char* chroma;
+    unsigned width, height;
+    bool accepted;
+    unsigned pitches[3], lines[3];
+  } cases[] = {
+      {"I420", 1279, 719, true, {1279, 640, 640}, {719, 360, 360}},
+      {"i420", 320, 240, true, {320, 160, 160}, {240, 120, 120}},
+      {"I420", 8192, 1, true, {8192, 4096, 4096}, {1, 1, 1}},
+      {"YV12", 320, 240, false, {}, {}},
+      {"RV32", 320, 240, false, {}, {}},
+      {"I422", 320, 240, false, {}, {}},
+      {"I420", 16384, 16, false, {}, {}},
+      {"I420", 16, 8193, false, {}, {}},
+      {"I420", 0, 240, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    unsigned pitches[3] = {7, 7, 7}, lines[3] = {7, 7, 7};
+    EXPECT_EQ(VLCPlayer::NegotiateVideoFormat(c.chroma, c.width, c.height,
+                                              pitches, lines),
+              c.accepted)
+        << c.chroma << " " << c.width << "x" << c.height;
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(pitches[i], c.accepted ? c.pitches[i] : 7u) << c.chroma;
+      EXPECT_EQ(lines[i], c.accepted ? c.lines[i] : 7u) << c.chroma;
+    }
+  }
+}
+
+// The choice is made in a copy of this program, once with the plug-in beside
+// it and once without: each copy runs ChosenInThisFolder below.
+TEST(PlayerChoiceTest, VlcWhenThePluginIsBesideTheProgram) {
+#ifndef BRV_VLC_PLUGIN_PATH
+  FAIL() << "the vlc plug-in was not built (libvlc-dev missing)";
+#else
+  // The program's folder is found through /proc/self/exe, which names a
+  // symbolic link's target: the copies are hard links, so they sit beside
+  // the program in the build tree.
+  const std::filesystem::path self =
+      std::filesystem::read_symlink("/proc/self/exe");
+  std::string pattern = (self.parent_path() / "player_choice_XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  const std::filesystem::path root = pattern;
+  for (bool with_plugin : {true, false}) {
+    const std::filesystem::path folder =
+        root / (with_plugin ? "with" : "without");
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_hard_link(self, folder / "program");
+    if (with_plugin)
+      std::filesystem::create_symlink(BRV_VLC_PLUGIN_PATH, folder / "vlc.so");
+    const std::string command =
+        std::string("BRV_EXPECT_PLAYER=") + (with_plugin ? "vlc" : "ffmpeg") +
+        " " + (folder / "program").string() +
+        " --gtest_filter=PlayerChoiceTest.DISABLED_ChosenInThisFolder"
+        " --gtest_also_run_disabled_tests > " +
+        (folder / "output").string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    // A filter that matched nothing would pass too.
+    std::ifstream output(folder / "output");
+    const std::string text((std::istreambuf_iterator<char>(output)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(
+        text.find("[       OK ] PlayerChoiceTest.DISABLED_ChosenInThisFolder"),
+        std::string::npos)
+        << text;
+  }
+  std::filesystem::remove_all(root);
+#endif
+}
+
+TEST(PlayerChoiceTest, DISABLED_ChosenInThisFolder) {
+  const char* expect = std::getenv("BRV_EXPECT_PLAYER");
+  ASSERT_TRUE(expect);
+  base::MessageLoop loop;
+  rtc::TestMediaLibrary library;
+  rtc::MediaLibrary* previous = rtc::SetMediaLibrary(&library);
+  EXPECT_EQ(LoadVLCPlugin(), std::string(expect) == "vlc");
+  EXPECT_EQ(IsVLCAvailable(), std::string(expect) == "vlc");
+  std::unique_ptr<MediaPlayInterface> player = CreateMediaPlayer(false);
+  if (std::string(expect) == "vlc")
+    EXPECT_TRUE(dynamic_cast<VLCPlayer*>(player.get()));
+  else
+    EXPECT_TRUE(dynamic_cast<FFMpegPlayer*>(player.get()));
+  // A VLC player without the plug-in opens nothing.
+  VLCPlayer vlc(false);
+  EventLog events;
+  UnloadVLCPlugin();
+  EXPECT_FALSE(IsVLCAvailable());
+  EXPECT_EQ(vlc.OpenFile("/none.mp4", &events, base::TimeDelta()), -1);
+  EXPECT_EQ(vlc.GetState(), kMediaPlayClosed);
+  player.reset();
+  rtc::SetMediaLibrary(previous);
+}
+
+}  // namespace
+}  // namespace vv::vlc_player_test

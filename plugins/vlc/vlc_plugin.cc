@@ -1,0 +1,311 @@
+// The "vlc" plug-in: one libVLC media player per instance, its pictures and
+// sound handed to the caller's callbacks through libVLC's vmem and amem
+// outputs, and its parse, duration, time and end events passed on.
+#include <vlc/vlc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/jbase/plugin_interface.h"
+#include "core/vv/media_player/vlc_plugin_api.h"
+
+namespace {
+
+using vv::VlcOperations;
+using vv::VlcPluginInstance;
+
+struct Instance {
+  VlcPluginInstance base;
+  libvlc_instance_t* vlc = nullptr;
+  libvlc_media_t* media = nullptr;
+  libvlc_media_player_t* player = nullptr;
+  void* opaque = nullptr;
+  vv::VlcParsedCallback parsed = nullptr;
+  vv::VlcDurationCallback duration = nullptr;
+  vv::VlcEndCallback end = nullptr;
+  vv::VlcTimeCallback time = nullptr;
+  vv::VlcAudioPlayCallback audio_play = nullptr;
+  vv::VlcAudioFormatCallback audio_format = nullptr;
+  vv::VlcAudioCleanupCallback audio_cleanup = nullptr;
+  vv::VlcVideoFormatCallback video_format = nullptr;
+  vv::VlcVideoLockCallback video_lock = nullptr;
+  vv::VlcVideoDisplayCallback video_display = nullptr;
+  vv::VlcVideoCleanupCallback video_cleanup = nullptr;
+  void* audio_context = nullptr;
+  void* video_context = nullptr;
+};
+
+Instance* Self(VlcPluginInstance* self) {
+  return reinterpret_cast<Instance*>(self);
+}
+
+void OnMediaEvent(const libvlc_event_t* event, void* data) {
+  Instance* self = static_cast<Instance*>(data);
+  if (event->type == libvlc_MediaParsedChanged) {
+    self->parsed(self->opaque);
+  } else if (event->type == libvlc_MediaDurationChanged) {
+    if (event->u.media_duration_changed.new_duration > 0)
+      self->duration(event->u.media_duration_changed.new_duration,
+                     self->opaque);
+  }
+}
+
+void OnPlayerEvent(const libvlc_event_t* event, void* data) {
+  Instance* self = static_cast<Instance*>(data);
+  if (event->type == libvlc_MediaPlayerEndReached) {
+    if (self->end)
+      self->end(self->opaque);
+  } else if (event->type == libvlc_MediaPlayerTimeChanged) {
+    if (self->time)
+      self->time(event->u.media_player_time_changed.new_time, self->opaque);
+  }
+}
+
+// libVLC's own callback shapes, forwarding to the caller's.
+void AudioPlay(void* data, const void* samples, unsigned count, int64_t pts) {
+  Instance* self = static_cast<Instance*>(data);
+  // The caller wants how long until the samples are due.
+  self->audio_play(self->audio_context, samples, count, pts - libvlc_clock());
+}
+
+int AudioSetup(void** data, char* format, unsigned* rate, unsigned* channels) {
+  Instance* self = static_cast<Instance*>(*data);
+  void* context = self->audio_context;
+  return self->audio_format(&context, format, rate, channels);
+}
+
+void AudioCleanup(void* data) {
+  Instance* self = static_cast<Instance*>(data);
+  self->audio_cleanup(self->audio_context);
+}
+
+unsigned VideoSetup(void** data,
+                    char* chroma,
+                    unsigned* width,
+                    unsigned* height,
+                    unsigned* pitches,
+                    unsigned* lines) {
+  Instance* self = static_cast<Instance*>(*data);
+  void* context = self->video_context;
+  return self->video_format(&context, chroma, width, height, pitches, lines);
+}
+
+void VideoCleanup(void* data) {
+  Instance* self = static_cast<Instance*>(data);
+  self->video_cleanup(self->video_context);
+}
+
+void* VideoLock(void* data, void** planes) {
+  Instance* self = static_cast<Instance*>(data);
+  return self->video_lock(self->video_context, planes);
+}
+
+void VideoUnlock(void*, void*, void* const*) {}
+
+void VideoDisplay(void* data, void* picture) {
+  Instance* self = static_cast<Instance*>(data);
+  self->video_display(self->video_context, picture);
+}
+
+void Release(Instance* self) {
+  if (self->player) {
+    libvlc_media_player_stop(self->player);
+    libvlc_media_player_release(self->player);
+    self->player = nullptr;
+  }
+  if (self->media) {
+    libvlc_event_manager_t* events = libvlc_media_event_manager(self->media);
+    libvlc_event_detach(events, libvlc_MediaParsedChanged, OnMediaEvent, self);
+    libvlc_event_detach(events, libvlc_MediaDurationChanged, OnMediaEvent,
+                        self);
+    libvlc_media_parse_stop(self->media);
+    libvlc_media_release(self->media);
+    self->media = nullptr;
+  }
+}
+
+int32_t VlcOpen(VlcPluginInstance* base,
+                const char* address,
+                vv::VlcParsedCallback parsed,
+                vv::VlcDurationCallback duration,
+                int32_t buffering_ms,
+                void* opaque) {
+  Instance* self = Self(base);
+  if (!self->vlc || self->media || !address || !parsed || !duration)
+    return -1;
+  self->media = libvlc_media_new_location(self->vlc, address);
+  if (!self->media)
+    return -1;
+  if (buffering_ms > 0) {
+    const std::string option =
+        ":network-caching=" + std::to_string(buffering_ms);
+    libvlc_media_add_option(self->media, option.c_str());
+  }
+  self->parsed = parsed;
+  self->duration = duration;
+  self->opaque = opaque;
+  libvlc_event_manager_t* events = libvlc_media_event_manager(self->media);
+  libvlc_event_attach(events, libvlc_MediaParsedChanged, OnMediaEvent, self);
+  libvlc_event_attach(events, libvlc_MediaDurationChanged, OnMediaEvent, self);
+  self->player = libvlc_media_player_new_from_media(self->media);
+  // Local items only: a network stream is not read ahead (parsing it would
+  // wait for its data), and its duration comes once it plays.
+  if (!self->player || libvlc_media_parse_with_options(
+                           self->media, libvlc_media_parse_local, 5000) != 0) {
+    Release(self);
+    return -1;
+  }
+  return 0;
+}
+
+void VlcSetCallbacks(VlcPluginInstance* base,
+                     vv::VlcEndCallback end,
+                     vv::VlcTimeCallback time,
+                     vv::VlcAudioPlayCallback audio_play,
+                     vv::VlcAudioFormatCallback audio_format,
+                     vv::VlcAudioCleanupCallback audio_cleanup,
+                     vv::VlcVideoFormatCallback video_format,
+                     vv::VlcVideoLockCallback video_lock,
+                     vv::VlcVideoDisplayCallback video_display,
+                     vv::VlcVideoCleanupCallback video_cleanup,
+                     void*,
+                     void* audio_context,
+                     void* video_context) {
+  Instance* self = Self(base);
+  if (!self->player)
+    return;
+  self->end = end;
+  self->time = time;
+  self->audio_play = audio_play;
+  self->audio_format = audio_format;
+  self->audio_cleanup = audio_cleanup;
+  self->video_format = video_format;
+  self->video_lock = video_lock;
+  self->video_display = video_display;
+  self->video_cleanup = video_cleanup;
+  self->audio_context = audio_context;
+  self->video_context = video_context;
+  libvlc_event_manager_t* events =
+      libvlc_media_player_event_manager(self->player);
+  libvlc_event_attach(events, libvlc_MediaPlayerEndReached, OnPlayerEvent,
+                      self);
+  libvlc_event_attach(events, libvlc_MediaPlayerTimeChanged, OnPlayerEvent,
+                      self);
+  libvlc_audio_set_callbacks(self->player, AudioPlay, nullptr, nullptr, nullptr,
+                             nullptr, self);
+  libvlc_audio_set_format_callbacks(self->player, AudioSetup, AudioCleanup);
+  libvlc_video_set_callbacks(self->player, VideoLock, VideoUnlock, VideoDisplay,
+                             self);
+  libvlc_video_set_format_callbacks(self->player, VideoSetup, VideoCleanup);
+}
+
+int32_t VlcPlay(VlcPluginInstance* base) {
+  Instance* self = Self(base);
+  return self->player ? libvlc_media_player_play(self->player) : -1;
+}
+
+void VlcSetPause(VlcPluginInstance* base, int32_t pause) {
+  Instance* self = Self(base);
+  if (self->player)
+    libvlc_media_player_set_pause(self->player, pause ? 1 : 0);
+}
+
+void VlcStop(VlcPluginInstance* base) {
+  Release(Self(base));
+}
+
+void VlcSetVolume(VlcPluginInstance* base, float percent) {
+  Instance* self = Self(base);
+  if (!self->player)
+    return;
+  // The caller's percent is a linear gain; libVLC's software volume is the
+  // cube of its percent.
+  const double gain =
+      std::cbrt(std::max(0.0, static_cast<double>(percent)) / 100.0);
+  libvlc_audio_set_volume(self->player, static_cast<int>(gain * 100 + 0.5));
+}
+
+int64_t VlcGetTime(VlcPluginInstance* base) {
+  Instance* self = Self(base);
+  return self->player ? libvlc_media_player_get_time(self->player) : -1;
+}
+
+void VlcSetTime(VlcPluginInstance* base, int64_t milliseconds) {
+  Instance* self = Self(base);
+  if (self->player)
+    libvlc_media_player_set_time(self->player, milliseconds);
+}
+
+int64_t VlcGetLength(VlcPluginInstance* base) {
+  Instance* self = Self(base);
+  return self->player ? libvlc_media_player_get_length(self->player) : 0;
+}
+
+libvlc_instance_t* g_vlc = nullptr;
+
+constexpr VlcOperations kOperations = {
+    VlcOpen, VlcSetCallbacks, VlcPlay,    VlcSetPause, VlcStop,
+    nullptr, VlcSetVolume,    VlcGetTime, VlcSetTime,  VlcGetLength,
+};
+
+}  // namespace
+
+extern "C" {
+
+// One libVLC for the process: making one scans libVLC's own modules, which
+// is too slow to repeat per open, and releasing it unloads modules that keep
+// allocations. The plug-in is linked to stay mapped when it is unloaded, so
+// a later load finds the same libVLC.
+__attribute__((visibility("default"))) bool mtpInitialize() {
+  if (g_vlc)
+    return true;
+  // No window, no interface, no subtitles, no sound device (not even
+  // probed): pictures and sound go only to the callbacks.
+  const char* const arguments[] = {"--quiet",
+                                   "--intf=dummy",
+                                   "--no-xlib",
+                                   "--no-osd",
+                                   "--no-spu",
+                                   "--no-stats",
+                                   "--no-video-title-show",
+                                   "--aout=adummy"};
+  g_vlc = libvlc_new(static_cast<int>(sizeof(arguments) / sizeof(arguments[0])),
+                     arguments);
+  return g_vlc != nullptr;
+}
+
+__attribute__((visibility("default"))) void mtpUninitialize() {}
+
+__attribute__((visibility("default"))) bool mtpGetInterfaceName(int index,
+                                                                char* buffer,
+                                                                int size) {
+  const size_t length = sizeof(vv::kVlcInterfaceName);
+  if (index != 0 || !buffer || size < static_cast<int>(length))
+    return false;
+  std::memcpy(buffer, vv::kVlcInterfaceName, length);
+  return true;
+}
+
+__attribute__((visibility("default"))) void* mtpCreateInstance(
+    const char* interface_name) {
+  if (!g_vlc || !interface_name ||
+      std::strcmp(interface_name, vv::kVlcInterfaceName))
+    return nullptr;
+  Instance* instance = new Instance;
+  instance->base.operations = &kOperations;
+  instance->vlc = g_vlc;
+  return instance;
+}
+
+__attribute__((visibility("default"))) void mtpDestroyInstance(void* opaque) {
+  Instance* instance = static_cast<Instance*>(opaque);
+  if (!instance)
+    return;
+  Release(instance);
+  delete instance;
+}
+
+}  // extern "C"
