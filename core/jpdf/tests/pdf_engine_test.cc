@@ -1,75 +1,27 @@
 #include "core/jpdf/pdf_engine.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/jpdf/pdf_sdk.h"
+#include "core/jpdf/tests/support/test_pdfs.h"
 #include "gtest/gtest.h"
 
 namespace jpdf {
 namespace {
+
+using testing::EncryptPdf;
+using testing::MakeThreePagePdf;
+using testing::RunQpdf;
 
 constexpr uint32_t kRed = 0xffff0000;
 constexpr uint32_t kGreen = 0xff00ff00;
 constexpr uint32_t kBlue = 0xff0000ff;
 constexpr uint32_t kBlack = 0xff000000;
 constexpr uint32_t kMagenta = 0xffff00ff;
-
-struct PageSpec {
-  QPageSize size;
-  QPageLayout::Orientation orientation;
-  QColor colour;
-};
-
-// Three pages filled red, green and blue: A4 portrait, A4 landscape and
-// 300 x 200 points; the last one has a black 20-point square at its top
-// left corner.
-std::vector<char> MakeThreePagePdf() {
-  const PageSpec pages[] = {
-      {QPageSize(QPageSize::A4), QPageLayout::Portrait, Qt::red},
-      {QPageSize(QPageSize::A4), QPageLayout::Landscape, Qt::green},
-      {QPageSize(QSizeF(300, 200), QPageSize::Point, QString(),
-                 QPageSize::ExactMatch),
-       QPageLayout::Portrait, Qt::blue},
-  };
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(pages[0].size, pages[0].orientation,
-                                     QMarginsF(0, 0, 0, 0)));
-    QPainter painter(&writer);
-    for (size_t i = 0; i < std::size(pages); ++i) {
-      if (i > 0) {
-        writer.setPageLayout(QPageLayout(pages[i].size, pages[i].orientation,
-                                         QMarginsF(0, 0, 0, 0)));
-        writer.newPage();
-      }
-      const QRect full = writer.pageLayout().fullRectPixels(72);
-      painter.fillRect(full.adjusted(-2, -2, 2, 2), pages[i].colour);
-      if (i == 2)
-        painter.fillRect(QRect(0, 0, 20, 20), Qt::black);
-    }
-    painter.end();
-  }
-  return std::vector<char>(bytes.begin(), bytes.end());
-}
 
 // Holds the document's bytes; answers GetData or not as the test asks.
 class VectorLoader : public PDFEngine::Loader {
@@ -105,36 +57,6 @@ using EnginePtr = std::unique_ptr<PDFEngine, EngineDeleter>;
 
 EnginePtr NewEngine() {
   return EnginePtr(PDFEngine::Create());
-}
-
-std::vector<char> ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const QString& path, const std::vector<char>& bytes) {
-  std::ofstream out(path.toStdString(), std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Runs qpdf over |input| with |arguments| and answers the output file's
-// bytes (empty when qpdf failed).
-std::vector<char> RunQpdf(const std::vector<char>& input,
-                          const QStringList& arguments) {
-  QTemporaryDir dir;
-  EXPECT_TRUE(dir.isValid());
-  const QString in = dir.filePath("in.pdf");
-  const QString out = dir.filePath("out.pdf");
-  WriteFile(in, input);
-  QStringList all = arguments;
-  all.replaceInStrings("@IN@", in);
-  all.replaceInStrings("@OUT@", out);
-  QProcess qpdf;
-  qpdf.start(JPDF_QPDF_PATH, all);
-  EXPECT_TRUE(qpdf.waitForFinished(20000)) << "qpdf did not run";
-  EXPECT_EQ(qpdf.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardError().toStdString();
-  return ReadFile(out);
 }
 
 // A target of |width| x |height| pixels filled with |fill|.
