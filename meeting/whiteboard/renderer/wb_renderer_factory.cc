@@ -2,6 +2,7 @@
 
 #include "meeting/whiteboard/renderer/wb_image_renderer.h"
 #include "meeting/whiteboard/renderer/wb_null_renderer.h"
+#include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
 
 namespace wb {
 
@@ -11,6 +12,8 @@ std::unique_ptr<IWBRenderer> CreateRenderer(int kind) {
       return std::make_unique<WBNullRenderer>();
     case 2:
       return std::make_unique<WBImageRenderer>();
+    case 3:
+      return std::make_unique<WBPdfRenderer>();
     default:
       return nullptr;
   }

@@ -18,6 +18,7 @@
 #include "meeting/whiteboard/renderer/tests/support/test_render_engine.h"
 #include "meeting/whiteboard/renderer/wb_basic_renderer.h"
 #include "meeting/whiteboard/renderer/wb_cache_provider.h"
+#include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
 #include "meeting/whiteboard/renderer/wb_renderer_factory.h"
 
 namespace wb {
@@ -88,7 +89,7 @@ TEST_F(RendererStartupTest, TheCacheThreadKeepsItsName) {
 
 TEST_F(RendererStartupTest, FactoryByKind) {
   InitWhiteboardRenderer(nullptr);
-  for (int kind : {0, 3, 4, 5, 6, -3, 1000}) {
+  for (int kind : {0, 4, 5, 6, -3, 1000}) {
     EXPECT_EQ(nullptr, CreateRenderer(kind)) << kind;
   }
   auto blank = CreateRenderer(1);
@@ -100,6 +101,11 @@ TEST_F(RendererStartupTest, FactoryByKind) {
   auto image = CreateRenderer(2);
   ASSERT_NE(nullptr, image);
   EXPECT_TRUE(static_cast<WBBasicRenderer*>(image.get())
+                  ->cache_manager()
+                  ->has_cache_renderer());
+  auto pdf = CreateRenderer(3);
+  ASSERT_NE(nullptr, dynamic_cast<WBPdfRenderer*>(pdf.get()));
+  EXPECT_TRUE(static_cast<WBBasicRenderer*>(pdf.get())
                   ->cache_manager()
                   ->has_cache_renderer());
   EXPECT_EQ("", blank->GetText());

@@ -1,0 +1,102 @@
+#include "core/jpdf/tests/support/test_pdfs.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+
+#include "gtest/gtest.h"
+
+namespace jpdf {
+namespace testing {
+
+namespace {
+
+QPageLayout LayoutFor(const TestPage& page) {
+  const bool landscape = page.size.width() > page.size.height();
+  const QSizeF portrait = landscape ? page.size.transposed() : page.size;
+  return QPageLayout(
+      QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
+      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(0, 0, 0, 0));
+}
+
+std::vector<char> ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const QString& path, const std::vector<char>& bytes) {
+  std::ofstream out(path.toStdString(), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+std::vector<char> MakePdf(const std::vector<TestPage>& pages) {
+  QByteArray bytes;
+  if (pages.empty())
+    return {};
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageLayout(LayoutFor(pages[0]));
+    QPainter painter(&writer);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) {
+        writer.setPageLayout(LayoutFor(pages[i]));
+        writer.newPage();
+      }
+      const QRect full = writer.pageLayout().fullRectPixels(72);
+      painter.fillRect(full.adjusted(-2, -2, 2, 2), pages[i].colour);
+      if (pages[i].corner_square)
+        painter.fillRect(QRect(0, 0, 20, 20), Qt::black);
+    }
+    painter.end();
+  }
+  return std::vector<char>(bytes.begin(), bytes.end());
+}
+
+std::vector<char> MakeThreePagePdf() {
+  const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+  return MakePdf({{a4, Qt::red},
+                  {a4.transposed(), Qt::green},
+                  {QSizeF(300, 200), Qt::blue, true}});
+}
+
+std::vector<char> RunQpdf(const std::vector<char>& input,
+                          const QStringList& arguments) {
+  QTemporaryDir dir;
+  EXPECT_TRUE(dir.isValid());
+  const QString in = dir.filePath("in.pdf");
+  const QString out = dir.filePath("out.pdf");
+  WriteFile(in, input);
+  QStringList all = arguments;
+  all.replaceInStrings("@IN@", in);
+  all.replaceInStrings("@OUT@", out);
+  QProcess qpdf;
+  qpdf.start(JPDF_QPDF_PATH, all);
+  EXPECT_TRUE(qpdf.waitForFinished(20000)) << "qpdf did not run";
+  EXPECT_EQ(qpdf.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardError().toStdString();
+  return ReadFile(out);
+}
+
+std::vector<char> EncryptPdf(const std::vector<char>& input,
+                             const char* user_password,
+                             const char* owner_password) {
+  return RunQpdf(input, {"--encrypt", user_password, owner_password, "256",
+                         "--", "@IN@", "@OUT@"});
+}
+
+}  // namespace testing
+}  // namespace jpdf

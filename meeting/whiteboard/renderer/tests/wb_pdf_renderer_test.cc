@@ -1,0 +1,270 @@
+#include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/ref_counted_memory.h"
+#include "core/jbase/image_buffer.h"
+#include "core/jbase/wrapped_ref_counted_memory.h"
+#include "core/jpdf/tests/support/test_pdfs.h"
+#include "gtest/gtest.h"
+#include "meeting/whiteboard/renderer/tests/support/renderer_fixture.h"
+
+namespace wb {
+// Named: the folder's tests compile in batches.
+namespace pdf_renderer_test {
+
+constexpr uint32_t kNotDrawn = 0xFF123456u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
+scoped_refptr<base::WrappedMemory> Block(const std::vector<char>& bytes) {
+  return base::WrapRefCountedMemory(base::MakeRefCounted<base::RefCountedBytes>(
+      std::vector<uint8_t>(bytes.begin(), bytes.end())));
+}
+
+WBDocAttributes Attributes(const std::string& version,
+                           const std::string& password) {
+  WBDocAttributes attributes;
+  std::memcpy(attributes.bytes + WBDocAttributes::kVersionOffset,
+              version.data(),
+              std::min(version.size(), WBDocAttributes::kVersionSize));
+  std::memcpy(attributes.bytes + WBDocAttributes::kPasswordOffset,
+              password.data(),
+              std::min(password.size(), WBDocAttributes::kPasswordSize));
+  return attributes;
+}
+
+struct PageCanvas {
+  PageCanvas(int w, int h)
+      : pixels(static_cast<size_t>(w) * h, kNotDrawn),
+        buffer(pixels.data(), w, h, w * 4) {}
+  uint32_t at(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * buffer.width() + x];
+  }
+  bool untouched() const {
+    return pixels == std::vector<uint32_t>(pixels.size(), kNotDrawn);
+  }
+  std::vector<uint32_t> pixels;
+  base::ImageBuffer buffer;
+};
+
+class PdfRendererTest : public testing::RendererFixture {
+ protected:
+  static void SetUpTestSuite() {
+    three_pages_ = new std::vector<char>(jpdf::testing::MakeThreePagePdf());
+  }
+  static void TearDownTestSuite() {
+    delete three_pages_;
+    three_pages_ = nullptr;
+  }
+  void Start(const WBDocAttributes& attributes) {
+    renderer_.Initialize(3, 842, 595, &attributes);
+  }
+  static std::vector<char>* three_pages_;
+  WBPdfRenderer renderer_;
+};
+
+std::vector<char>* PdfRendererTest::three_pages_ = nullptr;
+
+TEST_F(PdfRendererTest, PagesFillTheWholeTarget) {
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(*three_pages_)));
+  const uint32_t kColours[] = {kRed, kGreen, kBlue};
+  for (int page = 0; page < 3; ++page) {
+    PageCanvas canvas(421, 297);
+    const gfx::Rect whole(0, 0, 421, 297);
+    renderer_.SynchronousRender(page, &whole, &canvas.buffer);
+    EXPECT_EQ(kColours[page], canvas.at(210, 148)) << page;
+    EXPECT_EQ(kColours[page], canvas.at(420, 296)) << page;
+  }
+  // Only the clip is drawn.
+  PageCanvas clipped(421, 297);
+  const gfx::Rect quarter(0, 0, 210, 148);
+  renderer_.SynchronousRender(1, &quarter, &clipped.buffer);
+  EXPECT_EQ(kGreen, clipped.at(0, 0));
+  EXPECT_EQ(kNotDrawn, clipped.at(300, 70));
+  EXPECT_EQ(kNotDrawn, clipped.at(100, 200));
+  // Pages outside the document draw nothing.
+  for (int page : {-1, 3}) {
+    PageCanvas canvas(64, 48);
+    const gfx::Rect whole(0, 0, 64, 48);
+    renderer_.SynchronousRender(page, &whole, &canvas.buffer);
+    EXPECT_TRUE(canvas.untouched()) << page;
+  }
+}
+
+TEST_F(PdfRendererTest, StoredPasswordOpensALockedDocument) {
+  const std::vector<char> locked =
+      jpdf::testing::EncryptPdf(*three_pages_, "secret", "owner");
+  ASSERT_FALSE(locked.empty());
+  const struct {
+    const char* version;
+    const char* password;
+    bool loads;
+  } kCases[] = {
+      {"2.0", "secret", true},  {"2.0", "", false},    {"2.0", "wrong", false},
+      {"1.0", "secret", false}, {"", "secret", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.version) + " '" + c.password + "'");
+    WBPdfRenderer renderer;
+    const WBDocAttributes attributes = Attributes(c.version, c.password);
+    renderer.Initialize(3, 842, 595, &attributes);
+    EXPECT_EQ(c.loads, renderer.SetPageData(0, Block(locked)));
+    // The other pages carry no data and answer at once.
+    EXPECT_TRUE(renderer.SetPageData(1, nullptr));
+    EXPECT_TRUE(renderer.SetPageData(2, nullptr));
+    PageCanvas canvas(30, 20);
+    const gfx::Rect whole(0, 0, 30, 20);
+    renderer.SynchronousRender(2, &whole, &canvas.buffer);
+    if (c.loads)
+      EXPECT_EQ(kBlue, canvas.at(25, 15));
+    else
+      EXPECT_TRUE(canvas.untouched());
+  }
+}
+
+TEST_F(PdfRendererTest, RefusedPageDataLeavesTheEngineAsItWas) {
+  const WBDocAttributes good = Attributes("2.0", "");
+  Start(good);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(*three_pages_)));
+  const std::vector<char> blue =
+      jpdf::testing::MakePdf({{QSizeF(100, 100), Qt::blue}});
+  // No data, or a version this renderer does not know: the first document
+  // stays loaded.
+  EXPECT_FALSE(renderer_.SetPageData(0, nullptr));
+  const WBDocAttributes old_version = Attributes("1.0", "");
+  renderer_.Initialize(3, 842, 595, &old_version);
+  EXPECT_FALSE(renderer_.SetPageData(0, Block(blue)));
+  PageCanvas canvas(40, 40);
+  const gfx::Rect whole(0, 0, 40, 40);
+  renderer_.SynchronousRender(0, &whole, &canvas.buffer);
+  EXPECT_EQ(kRed, canvas.at(20, 20));
+}
+
+TEST_F(PdfRendererTest, PageDataGivenAgainReplacesTheDocument) {
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(*three_pages_)));
+  {
+    // The only reference to the second file's bytes is the renderer's.
+    ASSERT_TRUE(renderer_.SetPageData(
+        0, Block(jpdf::testing::MakePdf({{QSizeF(100, 100), Qt::blue}}))));
+  }
+  PageCanvas canvas(50, 50);
+  const gfx::Rect whole(0, 0, 50, 50);
+  renderer_.SynchronousRender(0, &whole, &canvas.buffer);
+  EXPECT_EQ(kBlue, canvas.at(25, 25));
+  // The new file has one page.
+  PageCanvas second(50, 50);
+  renderer_.SynchronousRender(1, &whole, &second.buffer);
+  EXPECT_TRUE(second.untouched());
+  // A damaged file loads nothing; the previous one is gone too.
+  EXPECT_FALSE(renderer_.SetPageData(0, Block({'%', 'P', 'D', 'F'})));
+  PageCanvas third(50, 50);
+  renderer_.SynchronousRender(0, &whole, &third.buffer);
+  EXPECT_TRUE(third.untouched());
+}
+
+TEST_F(PdfRendererTest, EmptyTargetsAndNullClips) {
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(*three_pages_)));
+  std::vector<uint32_t> guard(16, kNotDrawn);
+  base::ImageBuffer empty(guard.data(), 0, 0, 0);
+  const gfx::Rect nothing(0, 0, 0, 0);
+  renderer_.SynchronousRender(0, &nothing, &empty);
+  EXPECT_EQ(std::vector<uint32_t>(16, kNotDrawn), guard);
+  // Without a clip the whole target is drawn.
+  PageCanvas canvas(30, 20);
+  renderer_.SynchronousRender(2, nullptr, &canvas.buffer);
+  EXPECT_EQ(kBlue, canvas.at(25, 15));
+  renderer_.SynchronousRender(0, nullptr, nullptr);
+}
+
+TEST_F(PdfRendererTest, CachedPagesEqualSynchronousOnes) {
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetCacheSize(1280, 720));
+  std::vector<int> prepared;
+  auto record = base::BindRepeating(
+      [](std::vector<int>* out, int p) { out->push_back(p); }, &prepared);
+  renderer_.PreparePage(1, 1280, 720, record);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(*three_pages_)));
+  ASSERT_TRUE(renderer_.SetPageData(1, nullptr));
+  ASSERT_TRUE(renderer_.SetPageData(2, nullptr));
+  RunUntil([&] { return !prepared.empty(); });
+  EXPECT_EQ(1, prepared[0]);
+
+  const gfx::Rect whole(0, 0, 1280, 720);
+  PageCanvas cached(1280, 720);
+  bool drawn = false;
+  renderer_.Render(1, &whole, &cached.buffer, PageReadyCallback(), &drawn);
+  ASSERT_TRUE(drawn);
+  PageCanvas direct(1280, 720);
+  renderer_.SynchronousRender(1, &whole, &direct.buffer);
+  EXPECT_EQ(kGreen, direct.at(640, 360));
+  EXPECT_TRUE(direct.pixels == cached.pixels);
+  Settle();
+}
+
+TEST_F(PdfRendererTest, SynchronousRenderFromAnotherThreadWhileCaching) {
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetCacheSize(640, 360));
+  std::vector<int> prepared;
+  auto record = base::BindRepeating(
+      [](std::vector<int>* out, int p) { out->push_back(p); }, &prepared);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(*three_pages_)));
+  ASSERT_TRUE(renderer_.SetPageData(1, nullptr));
+  ASSERT_TRUE(renderer_.SetPageData(2, nullptr));
+  for (int page = 0; page < 3; ++page)
+    renderer_.PreparePage(page, 640, 360, record);
+  // Another thread draws while the cache thread renders the same document.
+  std::vector<uint32_t> centres;
+  std::thread drawer([&] {
+    for (int round = 0; round < 3; ++round) {
+      for (int page = 0; page < 3; ++page) {
+        PageCanvas canvas(320, 180);
+        const gfx::Rect whole(0, 0, 320, 180);
+        renderer_.SynchronousRender(page, &whole, &canvas.buffer);
+        centres.push_back(canvas.at(160, 90));
+      }
+    }
+  });
+  RunUntil([&] { return prepared.size() == 3; });
+  drawer.join();
+  ASSERT_EQ(9u, centres.size());
+  const uint32_t kColours[] = {kRed, kGreen, kBlue};
+  for (size_t i = 0; i < centres.size(); ++i)
+    EXPECT_EQ(kColours[i % 3], centres[i]) << i;
+  Settle();
+}
+
+TEST_F(PdfRendererTest, BackgroundRenderAfterDestructionDrawsNothing) {
+  scoped_refptr<WBPdfRenderer::PDFCacheRenderer> kept;
+  {
+    WBPdfRenderer renderer;
+    const WBDocAttributes attributes = Attributes("2.0", "");
+    renderer.Initialize(3, 842, 595, &attributes);
+    ASSERT_TRUE(renderer.SetPageData(0, Block(*three_pages_)));
+    kept = renderer.cache_renderer();
+    EXPECT_TRUE(kept->IsReady());
+    PageCanvas before(30, 20);
+    kept->Render(2, &before.buffer);
+    EXPECT_EQ(kBlue, before.at(25, 15));
+  }
+  EXPECT_FALSE(kept->IsReady());
+  PageCanvas after(30, 20);
+  kept->Render(2, &after.buffer);
+  EXPECT_TRUE(after.untouched());
+}
+
+}  // namespace pdf_renderer_test
+}  // namespace wb

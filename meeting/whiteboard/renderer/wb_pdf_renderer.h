@@ -1,0 +1,92 @@
+// WBPdfRenderer: the renderer of PDF documents (kind 3). Page 0's data is
+// the whole PDF file; the other pages carry none. One PDF engine per
+// document, owned by the PDFCacheRenderer, draws pages both through
+// SynchronousRender (its caller's thread) and ahead for the page cache on
+// the "WBCacheManager" thread; the cache renderer's lock guards the engine
+// and the bytes for the whole of each load and draw, so the two paths wait
+// for each other. Every page is scaled to fill the whole target.
+//
+// Page 0's data loads only when the document's version text is "2.0"; the
+// password stored with the document opens a locked file. Page 0's data may
+// come again: the new file replaces the old one in the same engine, which
+// drops the old document before the old bytes are let go.
+#ifndef MEETING_WHITEBOARD_RENDERER_WB_PDF_RENDERER_H_
+#define MEETING_WHITEBOARD_RENDERER_WB_PDF_RENDERER_H_
+
+#include <string>
+
+#include "base/lock.h"
+#include "core/jbase/releasable_memory.h"
+#include "core/jbase/wrapped_memory.h"
+#include "core/jpdf/pdf_engine.h"
+#include "meeting/whiteboard/renderer/wb_basic_renderer.h"
+
+namespace wb {
+
+class WBPdfRenderer : public WBBasicRenderer {
+ public:
+  class PDFCacheRenderer : public WBCacheProvider::CacheRenderer,
+                           public jpdf::PDFEngine::Loader {
+   public:
+    PDFCacheRenderer();
+
+    // Cache face: true while the engine exists.
+    bool IsReady() override;
+    // Draws page `page` over the whole of `image`; cache thread.
+    void Render(int page, base::ImageBuffer* image) override;
+
+    // Loader face, called by the engine only inside Load and RenderPage,
+    // which run under the lock. Positions are checked in 64 bits.
+    int ReadBlock(unsigned position,
+                  void* destination,
+                  unsigned count) override;
+    unsigned GetSize() override;
+    const void* GetData() override;
+
+    // Makes `data` the document and loads it with `password`; answers the
+    // engine's result (0 loaded, also -1 without an engine). UI thread.
+    int Load(const scoped_refptr<base::WrappedMemory>& data,
+             const std::string& password);
+    // Draws page `page` scaled to the whole of `target`, touching only
+    // `clip` (null: the whole target). Any thread.
+    void Draw(int page, const gfx::Rect* clip, base::ImageBuffer* target);
+    // Deletes the engine; later draws do nothing. UI thread.
+    void DeleteEngine();
+
+   private:
+    ~PDFCacheRenderer() override;
+    void DrawLocked(int page, const gfx::Rect* clip, base::ImageBuffer* target);
+
+    base::Lock lock_;
+    jpdf::PDFEngine* engine_;
+    scoped_refptr<base::WrappedMemory> data_;
+    // The pointer of data_ while it is the document, released after the
+    // engine has let go of it.
+    base::ReleasableMemory bytes_;
+    unsigned size_ = 0;
+  };
+
+  WBPdfRenderer();
+  ~WBPdfRenderer() override;
+
+  bool SetPageData(int page,
+                   const scoped_refptr<base::WrappedMemory>& data) override;
+  void SynchronousRender(int page,
+                         const gfx::Rect* rect,
+                         base::ImageBuffer* target) override;
+
+  PDFCacheRenderer* cache_renderer() const { return cacheRenderer_.get(); }
+
+  // The version text documents of this renderer carry.
+  static constexpr char kVersion[] = "2.0";
+  // The attributes' version and password texts.
+  static std::string VersionText(const WBDocAttributes& attributes);
+  static std::string PasswordText(const WBDocAttributes& attributes);
+
+ private:
+  scoped_refptr<PDFCacheRenderer> cacheRenderer_;
+};
+
+}  // namespace wb
+
+#endif  // MEETING_WHITEBOARD_RENDERER_WB_PDF_RENDERER_H_
