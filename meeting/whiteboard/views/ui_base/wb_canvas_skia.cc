@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "core/jbase/image_buffer.h"
 #include "gfx/safe_integer_conversions.h"

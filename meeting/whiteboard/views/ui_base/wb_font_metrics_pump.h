@@ -2,6 +2,8 @@
 #ifndef MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_FONT_METRICS_PUMP_H_
 #define MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_FONT_METRICS_PUMP_H_
 
+#include "meeting/whiteboard/views/ui_base/wb_pump_kind.h"
+
 namespace wb {
 namespace uibase {
 

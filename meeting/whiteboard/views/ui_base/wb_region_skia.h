@@ -5,6 +5,7 @@
 #define MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_REGION_SKIA_H_
 
 #include <QRegion>
+#include <memory>
 #include <vector>
 
 #include "meeting/whiteboard/views/ui_base/wb_region_pump.h"
