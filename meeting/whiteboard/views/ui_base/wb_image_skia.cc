@@ -3,10 +3,13 @@
 namespace wb {
 namespace uibase {
 
-WbImageSkia::WbImageSkia(const gfx::Size& size) {
-  if (!size.IsEmpty())
-    image_ = QImage(size.width(), size.height(),
-                    QImage::Format_ARGB32_Premultiplied);
+WbImageSkia::WbImageSkia(const gfx::Size& size) : size_(size) {
+  if (size.IsEmpty())
+    return;
+  image_ =
+      QImage(size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
+  if (image_.isNull())
+    size_ = gfx::Size();
 }
 
 WbNativeHandle* WbImageSkia::GetNativeHandle() const {
@@ -22,9 +25,7 @@ gfx::Point WbImageSkia::GetOffset() const {
 }
 
 gfx::Size WbImageSkia::GetSize() const {
-  if (image_.isNull())
-    return gfx::Size();
-  return gfx::Size(image_.width(), image_.height());
+  return size_;
 }
 
 uint8_t* WbImageSkia::GetPixels() {

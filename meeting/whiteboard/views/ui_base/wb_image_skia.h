@@ -1,7 +1,8 @@
 // The kind-1 image: a 32-bit image owning its pixels, premultiplied (a
 // pixel's colour channels never exceed its alpha). Drawn with Qt's raster
-// engine, so the pixels are a QImage of Format_ARGB32_Premultiplied. When
-// the pixels cannot be had the image is 0 x 0 without pixels. UI thread only.
+// engine, so the pixels are a QImage of Format_ARGB32_Premultiplied. An
+// empty size (0 x 10) is kept without pixels; when the pixels of a non-empty
+// size cannot be had the image is 0 x 0 without pixels. UI thread only.
 #ifndef MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_IMAGE_SKIA_H_
 #define MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_IMAGE_SKIA_H_
 
@@ -28,6 +29,7 @@ class WbImageSkia : public WbImagePump {
   void Fill(WbColor color) override;
 
  private:
+  gfx::Size size_;
   QImage image_;
 };
 

@@ -488,7 +488,7 @@ TEST_F(SkiaBackendTest, PathsImagesAndCanvasesWithoutTarget) {
   EXPECT_EQ(image->GetSize(), gfx::Size(3, 2));
   EXPECT_GE(image->GetRowBytes(), 12);
   std::unique_ptr<WbImagePump> none = image_factory_.CreateImage({-4, 9});
-  EXPECT_EQ(none->GetSize(), gfx::Size());
+  EXPECT_EQ(none->GetSize(), gfx::Size(0, 9));
   EXPECT_EQ(none->GetPixels(), nullptr);
   // A canvas on an image without pixels has no target and draws nothing.
   std::unique_ptr<WbCanvasPump> on_none =
