@@ -604,14 +604,21 @@ class FFMpegMediaFileWriter::AudioEncoder
 
   // The sound held back from the last, partial frame.
   std::vector<uint8_t> Detach() {
-    base::AutoLock lock(lock_);
-    core_ = nullptr;
-    buffer_.resize(fill_);
-    if (task_runner_) {
-      GetWriterThreadPoolA()->DeRegisterModule(this);
+    std::vector<uint8_t> rest;
+    bool registered = false;
+    {
+      base::AutoLock lock(lock_);
+      core_ = nullptr;
+      buffer_.resize(fill_);
+      rest = std::move(buffer_);
+      registered = task_runner_ != nullptr;
       task_runner_ = nullptr;
     }
-    return std::move(buffer_);
+    // Outside the lock: leaving the pool may join the pool's thread, whose
+    // queued Append waits for the lock (and then finds no file).
+    if (registered)
+      GetWriterThreadPoolA()->DeRegisterModule(this);
+    return rest;
   }
 
  private:
