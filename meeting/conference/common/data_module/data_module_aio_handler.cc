@@ -379,7 +379,16 @@ bool DataModuleAioHandler::ConnectChannel(int32_t index) {
       facets_->reliable_udp_stream_factory()) {
     session = facets_->reliable_udp_stream_factory()->CreateSession(0, true);
     timeout = kReliableUdpConnectTimeout;
-  } else {
+    if (!session) {
+      // An engine without a reliable-UDP drive never makes such a session:
+      // the channel goes over TCP instead of asking again every second.
+      LOG(WARNING) << "data channel " << index
+                   << ": no reliable-UDP session, connecting over TCP";
+      prefer_reliable_udp_ = false;
+      timeout = kTcpConnectTimeout;
+    }
+  }
+  if (!session) {
     aio::NativeSessionFactory* first = facets_->native_factory();
     aio::NativeSessionFactory* second = facets_->select_factory();
     if (aio::GetAioDriveModel() == kSelectDriveModel)
