@@ -293,9 +293,12 @@ TEST_F(VLCPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {
     EXPECT_EQ(player->GetVolume(), volume);
     EventLog events;
     ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
-    ASSERT_TRUE(RunUntil([&] { return sound.Tone().size() > 48000; }));
+    // libVLC applies a volume set before the sound starts a little after
+    // its output opens, later still on a busy machine: the level is taken
+    // in the second half of the two-second tone.
+    ASSERT_TRUE(RunUntil([&] { return sound.Tone().size() > 86400; }));
     const std::vector<int16_t> tone = sound.Tone();
-    levels[i++] = test::LevelDb(tone.data() + 4800, 38400);
+    levels[i++] = test::LevelDb(tone.data() + 48000, 38400);
     player->RemoveAudioSink(&sound);
   }
   EXPECT_NEAR(levels[0] - levels[1], 6.0, 1.0);
