@@ -357,6 +357,9 @@ void WBClientPage::OnItemOrdered(IWBItem* anchor, IWBItem* item) {
 
 void WBClientPage::OnDuplicateItemsDropped(int count) {
   context_->statistics().duplicateItemsDropped += count;
+  if (duplicatesLogged_)
+    return;
+  duplicatesLogged_ = true;
   LogApplyFailure("Page", std::to_string(count) +
                               " items of an id already on the page dropped");
 }

@@ -84,7 +84,9 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   void OnItemsUpdated(const std::vector<IWBItem*>& items,
                       uint32_t mask) override;
   void OnItemOrdered(IWBItem* anchor, IWBItem* item) override;
-  // Counts the dropped items in the engine's statistics and logs them once.
+  // Counts the dropped items in the engine's statistics; the first drop of
+  // the page is logged, later ones only counted, so that a peer repeating
+  // such adds cannot fill the log.
   void OnDuplicateItemsDropped(int count) override;
 
   // A fresh reference: a number no item of the page has (owner not
@@ -153,6 +155,7 @@ class WBClientPage : public IWBPage, public BasicWBPage {
   int32_t index_ = -1;
   bool contentFlag_ = false;
   bool requested_ = false;
+  bool duplicatesLogged_ = false;
   WBSlideStep slideSteps_{0, -1};
   std::optional<int32_t> regionTotal_;
   // A vector, not a deque: an empty one takes no memory, and most pages

@@ -57,8 +57,9 @@ struct WBClientLimits {
 // What the engine dropped of what the room and files gave it, for the logs
 // and the tests.
 struct WBEngineStatistics {
-  // Items of received page data or of a whiteboard file dropped because an
-  // earlier item of their page had the same id.
+  // Items of received page data, of a received AddItem's record or of a
+  // whiteboard file dropped because an earlier item of their page had the
+  // same id.
   int64_t duplicateItemsDropped = 0;
   // NewDocs and page-data regions refused because they would pass the
   // sender's or the board's bounds.

@@ -273,6 +273,13 @@ int BasicWBPage::ApplyAddItem(const AddItemCommand& command) {
   if (!item)
     return -1;
   item->Parse(record, 0);
+  // The item takes the id its record names, which need not be the
+  // command's: one id, one item, as for page data, so that every later
+  // command by id reaches the item that stays.
+  if (Find(item->GetKey().id) != items_.end()) {
+    OnDuplicateItemsDropped(1);
+    return -1;
+  }
 
   auto anchor =
       command.anchor.id.IsNone() ? items_.end() : Find(command.anchor.id);

@@ -66,15 +66,18 @@ class BasicWBPage {
   virtual void OnItemsUpdated(const std::vector<IWBItem*>& items,
                               uint32_t mask);
   virtual void OnItemOrdered(IWBItem* anchor, IWBItem* item);
-  // Page data named `count` items by an id already on the page: the first
-  // item of each id stayed and the later ones were dropped. Called at most
-  // once per parse of a page's data.
+  // Page data or a received item record named `count` items by an id
+  // already on the page: the first item of each id stayed and the later
+  // ones were dropped. Called at most once per parse of a page's data or
+  // per completed AddItem.
   virtual void OnDuplicateItemsDropped(int count);
 
   // Received item commands. ApplyAddItem: 0 when the chunk was taken
-  // (complete or not), -1 when refused. A record that fails to parse raises
-  // the byte stream's read failure (the item is not inserted). The others
-  // answer 0; entries for items not on the page are skipped.
+  // (complete or not), -1 when refused: the command names an item on the
+  // page, or its completed record does (the record's id is the item's).
+  // A record that fails to parse raises the byte stream's read failure (the
+  // item is not inserted). The others answer 0; entries for items not on
+  // the page are skipped.
   int ApplyAddItem(const AddItemCommand& command);
   int ApplyMoveItems(const MoveItemCommand& command);
   int ApplyDeleteItems(const DeleteItemCommand& command);

@@ -500,6 +500,146 @@ TEST_F(ClientPageSyncTest, TheFirstItemOfAnIdStaysAndLaterOnesAreDropped) {
   }
 }
 
+// A received AddItem is checked by the id its command names, but the item
+// takes the id its record names, and the two can differ: a record naming an
+// id already on the page is dropped like a duplicate in page data, whether
+// the page was loaded when the add came or the add waited for the data.
+TEST_F(ClientPageSyncTest, AnAddWhoseRecordNamesAnIdOnThePageIsDropped) {
+  // An add whose command names `command_id` and whose text record names
+  // `record_id`, in `chunks` chunks.
+  auto add = [](ClientContext& client, const WBID& page, int32_t command_id,
+                int32_t record_id, int chunks) {
+    auto item = client.context.item_factory().Create(kItemText);
+    WBTextEdit set;
+    set.op = kTextSet;
+    set.newText = base::string16(40, u'q');
+    item->ApplyTextEdit(set);
+    item->SetKey(Key(record_id, "bob", 1));
+    const std::vector<uint8_t> record = test::RecordOf(*item);
+    const int32_t total = static_cast<int32_t>(record.size());
+    std::vector<AddItemCommand> commands;
+    for (int index = 0; index < chunks; ++index) {
+      AddItemCommand c;
+      c.item.item = Key(command_id, "bob", 1);
+      c.item.page = page;
+      const int32_t start = total * index / chunks;
+      const int32_t end = total * (index + 1) / chunks;
+      c.index = index;
+      c.total = total;
+      c.endOffset = end;
+      c.data = MakeBlock(
+          std::vector<uint8_t>(record.begin() + start, record.begin() + end));
+      commands.push_back(std::move(c));
+    }
+    return commands;
+  };
+  struct Case {
+    const char* name;
+    // Item 5 (a line) is on the page before the adds (or in the page data
+    // that arrives after them).
+    bool line_first;
+    // The adds come before the page's data and wait for it.
+    bool before_data;
+    int32_t command_id;
+    int32_t record_id;
+    int adds;
+    int chunks;
+    // What the page holds afterwards, bottom first, and the items dropped.
+    std::vector<int32_t> ids;
+    int dropped;
+  } const kCases[] = {
+      {"a record naming an item on the page", true, false, 6, 5, 1, 1, {5}, 1},
+      {"the same in chunks", true, false, 6, 5, 1, 3, {5}, 1},
+      {"one add twice, its record naming another id",
+       false,
+       false,
+       6,
+       7,
+       2,
+       1,
+       {7},
+       1},
+      {"adds waiting for data that holds the record's id",
+       true,
+       true,
+       6,
+       5,
+       2,
+       1,
+       {5},
+       2},
+      {"adds waiting for the data, their record naming another id",
+       false,
+       true,
+       6,
+       7,
+       3,
+       2,
+       {7},
+       2},
+      {"a record naming its own id, as an honest peer sends",
+       false,
+       false,
+       7,
+       7,
+       2,
+       1,
+       {7},
+       0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ClientContext client;
+    auto doc = client.LoadDoc(ClientContext::MakeNewDoc(1));
+    auto* page = static_cast<WBClientPage*>(doc->GetPage(0));
+    // The page's data: item 5 or nothing.
+    ClientContext other("carol");
+    auto scratch = other.LoadDoc(ClientContext::MakeNewDoc(1));
+    auto* source = static_cast<WBClientPage*>(scratch->GetPage(0));
+    if (c.line_first) {
+      source->mutable_items().push_back(test::MakeSampleItem(kItemLine, 1));
+      source->mutable_items().back()->SetKey(Key(5, "bob", 1));
+    }
+    auto load = [&] {
+      for (const PostPageDataCommand& command :
+           test::PageDataCommands(*source, doc->GetId(), page->id(), "bob")) {
+        ASSERT_EQ(0, doc->ApplyPostPageData(command));
+      }
+      ASSERT_EQ(kPageLoaded, page->GetState());
+    };
+    if (!c.before_data)
+      load();
+    conf::LogCapture lines;
+    client.events.lines.clear();
+    for (int n = 0; n < c.adds; ++n) {
+      for (const AddItemCommand& command :
+           add(client, page->id(), c.command_id, c.record_id, c.chunks)) {
+        page->HandleItemCommand(command);
+      }
+    }
+    if (c.before_data)
+      load();
+
+    std::vector<int32_t> ids;
+    for (IWBItem* item : page->GetItems())
+      ids.push_back(item->GetKey().id.number);
+    EXPECT_EQ(c.ids, ids);
+    // The first item of the id is the one that stays.
+    ASSERT_NE(nullptr, page->FindItem(WBID(c.ids.front(), "bob")));
+    EXPECT_EQ(c.line_first ? uint32_t{kItemLine} : uint32_t{kItemText},
+              page->FindItem(WBID(c.ids.front(), "bob"))->GetType());
+    EXPECT_EQ(nullptr,
+              page->FindItem(WBID(
+                  c.command_id == c.record_id ? 99 : c.command_id, "bob")));
+    EXPECT_EQ(c.dropped, client.context.statistics().duplicateItemsDropped);
+    int said = 0;
+    for (const std::string& line : lines.lines())
+      said += line.find("id already on the page") != std::string::npos;
+    EXPECT_EQ(c.dropped > 0 ? 1 : 0, said);
+    EXPECT_EQ(nullptr, PageSideTables::GetPendingAdds(page->side_key(), false));
+  }
+}
+
 TEST_F(ClientPageSyncTest, LoadContentFromAnalysedPages) {
   // Item records of a whiteboard file page: count, then the records.
   auto records = [](uint32_t count,

@@ -5,10 +5,10 @@
 // a played record, through the module's playback track, whose commands the
 // meeting restamps as this user's before they go to the room and the
 // engine. No
-// crash, no exception out of the receive, and after every message the
-// board holds at most its 256 documents. The pages' item ids are not
-// checked: page data that names an id already on the page still adds the
-// item, which the engine's command target shows on its own.
+// crash, no exception out of the receive, after every message the board
+// holds at most its 256 documents, and after every input each page of
+// every document holds items of distinct ids (whatever names an id already
+// on the page keeps the first item).
 //
 // Input: a byte whose low bit chooses the playback track, then a sequence
 // of messages, each a u16 length and that many bytes of one serialised
@@ -17,7 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/logging.h"
@@ -40,6 +42,20 @@ void CheckBoard(wb::IWBClientEngine* engine) {
   std::vector<wb::IWBDoc*> docs;
   engine->GetDocuments(&docs);
   Check(docs.size() <= 256);
+}
+
+void CheckItemIds(wb::IWBClientEngine* engine) {
+  std::vector<wb::IWBDoc*> docs;
+  engine->GetDocuments(&docs);
+  for (wb::IWBDoc* doc : docs) {
+    for (wb::IWBPage* page : doc->GetPages()) {
+      std::set<std::pair<int32_t, std::string>> ids;
+      for (wb::IWBItem* item : page->GetItems()) {
+        Check(ids.insert({item->GetKey().id.number, item->GetKey().id.owner})
+                  .second);
+      }
+    }
+  }
 }
 
 struct Rig {
@@ -108,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += length;
     CheckBoard(rig->module->GetEngine());
   }
+  CheckItemIds(rig->module->GetEngine());
   return 0;
 }
