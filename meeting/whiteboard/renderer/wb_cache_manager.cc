@@ -21,7 +21,8 @@ int64_t PageSize() {
 }
 
 // Keeps a slot's mapping alive as long as the view onto it.
-void Unmap(std::unique_ptr<base::overrides::WritableSharedMemoryMapping>) {}
+template <typename Mapping>
+void Release(scoped_refptr<Mapping>) {}
 
 }  // namespace
 
@@ -78,6 +79,7 @@ bool WBCacheManager::SetSize(int width, int height) {
   const int64_t slot = SlotBytes(width, height);
   if (slot == 0)
     return false;
+  kept_.clear();
   chunks_.clear();
   int64_t total = static_cast<int64_t>(pages_.size()) * slot;
   const int64_t largest = kMaxChunkBytes - kMaxChunkBytes % slot;
@@ -190,6 +192,7 @@ void WBCacheManager::Clear() {
   ResetPending();
   for (auto& entry : pages_)
     entry->cached.reset();
+  kept_.clear();
   chunks_.clear();
   slotWidth_ = 0;
   slotHeight_ = 0;
@@ -199,6 +202,33 @@ void WBCacheManager::Clear() {
 size_t WBCacheManager::OffsetIn(const CacheChunk& chunk, int page) {
   const size_t slotCount = chunk.region.GetSize() / chunk.slotBytes;
   return (static_cast<size_t>(page) % slotCount) * chunk.slotBytes;
+}
+
+scoped_refptr<WBCacheManager::SlotMapping> WBCacheManager::MapSlot(
+    const scoped_refptr<CacheChunk>& chunk,
+    int page) {
+  const size_t offset = OffsetIn(*chunk, page);
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if ((*it)->chunk == chunk && (*it)->offset == offset) {
+      scoped_refptr<SlotMapping> found = *it;
+      kept_.erase(it);
+      kept_.push_back(found);
+      return found;
+    }
+  }
+  auto slot = base::MakeRefCounted<SlotMapping>(
+      chunk, offset,
+      chunk->region.MapAt(static_cast<off_t>(offset), chunk->slotBytes));
+  if (!slot->mapping.IsValid())
+    return nullptr;
+  // A chunk of an earlier size lives only as long as the pages cached in
+  // it; keeping its slots mapped would keep it.
+  if (std::find(chunks_.begin(), chunks_.end(), chunk) != chunks_.end()) {
+    kept_.push_back(slot);
+    if (kept_.size() > kKeptSlots)
+      kept_.erase(kept_.begin());
+  }
+  return slot;
 }
 
 std::unique_ptr<base::ImageBuffer> WBCacheManager::GetPage(
@@ -218,20 +248,18 @@ std::unique_ptr<base::ImageBuffer> WBCacheManager::GetPage(
   }
   if (!entry.cached || !entry.cached->chunk)
     return nullptr;
-  const CacheChunk& chunk = *entry.cached->chunk;
-  auto mapping = std::make_unique<base::overrides::WritableSharedMemoryMapping>(
-      chunk.region.MapAt(static_cast<off_t>(OffsetIn(chunk, page)),
-                         chunk.slotBytes));
+  scoped_refptr<SlotMapping> slot = MapSlot(entry.cached->chunk, page);
   const int width = entry.cached->width;
   const int height = entry.cached->height;
-  if (!mapping->IsValid() ||
-      int64_t{width} * height * 4 > static_cast<int64_t>(mapping->size())) {
+  if (!slot || int64_t{width} * height * 4 >
+                   static_cast<int64_t>(slot->mapping.size())) {
     return nullptr;
   }
-  auto* pixels = static_cast<uint32_t*>(mapping->memory());
+  auto* pixels = static_cast<uint32_t*>(slot->mapping.memory());
   auto image =
       std::make_unique<base::ImageBuffer>(pixels, width, height, width * 4);
-  image->SetReleaseClosure(base::BindOnce(&Unmap, std::move(mapping)));
+  image->SetReleaseClosure(
+      base::BindOnce(&Release<SlotMapping>, std::move(slot)));
   return image;
 }
 
@@ -270,15 +298,14 @@ void WBCacheManager::OnCacheRendered(
   entry.cached->height = image->height();
   if (!entry.cached->chunk)
     return;
-  const CacheChunk& target = *entry.cached->chunk;
-  base::overrides::WritableSharedMemoryMapping mapping = target.region.MapAt(
-      static_cast<off_t>(OffsetIn(target, page)), target.slotBytes);
+  scoped_refptr<SlotMapping> slot = MapSlot(entry.cached->chunk, page);
   const int64_t bytes = int64_t{image->stride()} * image->height();
-  if (!mapping.IsValid() || !image->pixels() ||
-      bytes > static_cast<int64_t>(mapping.size())) {
+  if (!slot || !image->pixels() ||
+      bytes > static_cast<int64_t>(slot->mapping.size())) {
     return;
   }
-  std::memcpy(mapping.memory(), image->pixels(), static_cast<size_t>(bytes));
+  std::memcpy(slot->mapping.memory(), image->pixels(),
+              static_cast<size_t>(bytes));
   for (PageReadyCallback& waiter : waiters) {
     if (waiter)
       waiter.Run(page, image.get(), false);

@@ -7,7 +7,11 @@
 // renderer never caches (its renderer draws every page synchronously).
 //
 // Lives on the UI thread; the provider delivers there too, so there is no
-// lock. Regions stay unmapped except while a slot is copied in or read.
+// lock. Regions are mapped a slot at a time, while a slot is copied in or
+// read; the slots of the current chunks last used (at most kKeptSlots)
+// stay mapped after that, so that a page drawn again is a copy, not a
+// fault for every memory page of its slot. A new size and Clear unmap
+// them (views still out keep their own slot mapped until they go).
 #ifndef MEETING_WHITEBOARD_RENDERER_WB_CACHE_MANAGER_H_
 #define MEETING_WHITEBOARD_RENDERER_WB_CACHE_MANAGER_H_
 
@@ -25,6 +29,10 @@ class WBCacheManager : public WBCacheProvider::Client {
  public:
   // The largest region: 2^31 - 1 bytes.
   static constexpr int64_t kMaxChunkBytes = 0x7FFFFFFF;
+  // The slots kept mapped after their last use: the pages a view shows at
+  // once, and a few of those rendered ahead. A mapping holds no memory of
+  // its own beyond its page tables; the pixels are the region's.
+  static constexpr size_t kKeptSlots = 8;
 
   // `renderer` may be null.
   explicit WBCacheManager(
@@ -69,8 +77,25 @@ class WBCacheManager : public WBCacheProvider::Client {
   bool SlotOf(int page, size_t* chunk, size_t* offset) const;
   int page_count() const { return static_cast<int>(pages_.size()); }
   bool has_pending(int page) const { return pending_.count(page) != 0; }
+  // For tests: the slots kept mapped.
+  size_t kept_slot_count() const { return kept_.size(); }
 
  private:
+  // One mapped slot, shared by the views onto it and the list of kept
+  // slots.
+  struct SlotMapping : public base::RefCountedThreadSafe<SlotMapping> {
+    SlotMapping(scoped_refptr<CacheChunk> c,
+                size_t o,
+                base::overrides::WritableSharedMemoryMapping m)
+        : chunk(std::move(c)), offset(o), mapping(std::move(m)) {}
+    const scoped_refptr<CacheChunk> chunk;
+    const size_t offset;
+    const base::overrides::WritableSharedMemoryMapping mapping;
+
+   private:
+    friend class base::RefCountedThreadSafe<SlotMapping>;
+    ~SlotMapping() = default;
+  };
   struct CachedPage {
     int width = 0;
     int height = 0;
@@ -103,10 +128,17 @@ class WBCacheManager : public WBCacheProvider::Client {
   void ResetPending();
   // Offset of the page's slot within a chunk of `chunk`'s layout.
   static size_t OffsetIn(const CacheChunk& chunk, int page);
+  // The page's slot in `chunk`, mapped: a kept mapping when there is one,
+  // else a new one, kept when the chunk is current. Null when the mapping
+  // fails.
+  scoped_refptr<SlotMapping> MapSlot(const scoped_refptr<CacheChunk>& chunk,
+                                     int page);
 
   int slotWidth_ = 0;
   int slotHeight_ = 0;
   std::vector<scoped_refptr<CacheChunk>> chunks_;
+  // The kept slots, the one used last at the end.
+  std::vector<scoped_refptr<SlotMapping>> kept_;
   const scoped_refptr<WBCacheProvider::CacheRenderer> renderer_;
   std::vector<std::unique_ptr<PageEntry>> pages_;
   std::unordered_map<int, std::unique_ptr<PendingRequest>> pending_;

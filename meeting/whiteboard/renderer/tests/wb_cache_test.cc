@@ -4,8 +4,10 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "base/bind.h"
@@ -314,6 +316,77 @@ TEST_F(CacheManagerTest, PagesArriveAtTheirSizeAndWaitersRun) {
   // Out of range everywhere.
   EXPECT_EQ(nullptr, manager.GetPage(3, onReady));
   EXPECT_EQ(nullptr, manager.GetPage(-1, onReady));
+}
+
+// The shared-memory mappings the process holds now.
+int SharedMemoryMappings() {
+  std::ifstream maps("/proc/self/maps");
+  int count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.find("/memfd:CrSharedMem_") != std::string::npos;
+  return count;
+}
+
+// A page drawn again is read through the mapping its slot already has; the
+// last few slots stay mapped, no more, and a new size or Clear unmaps them,
+// though a view still out keeps its own.
+TEST_F(CacheManagerTest, TheLastUsedSlotsStayMappedWithinTheBound) {
+  constexpr int kPages = static_cast<int>(WBCacheManager::kKeptSlots) + 4;
+  const int before = SharedMemoryMappings();
+  WBCacheManager manager(renderer_);
+  manager.SetPageCount(kPages, 0, 0);
+  ASSERT_TRUE(manager.SetSize(64, 48));
+  for (int page = 0; page < kPages; ++page) {
+    manager.MarkPageReady(page);
+    manager.Prepare(page, 64, 48, PreparedCallback());
+  }
+  Settle();
+  // Each delivery was copied in through a kept slot.
+  EXPECT_EQ(WBCacheManager::kKeptSlots, manager.kept_slot_count());
+  EXPECT_EQ(before + static_cast<int>(WBCacheManager::kKeptSlots),
+            SharedMemoryMappings());
+
+  for (int page = 0; page < kPages; ++page) {
+    SCOPED_TRACE(page);
+    auto first = manager.GetPage(page, PageReadyCallback());
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(GatedRenderer::ColorOf(page), first->pixels()[64 * 48 - 1]);
+    // Two views at once share the slot's one mapping.
+    auto again = manager.GetPage(page, PageReadyCallback());
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(first->pixels(), again->pixels());
+    EXPECT_EQ(before + static_cast<int>(WBCacheManager::kKeptSlots),
+              SharedMemoryMappings());
+  }
+  EXPECT_EQ(WBCacheManager::kKeptSlots, manager.kept_slot_count());
+  EXPECT_EQ(before + static_cast<int>(WBCacheManager::kKeptSlots),
+            SharedMemoryMappings());
+
+  auto view = manager.GetPage(kPages - 1, PageReadyCallback());
+  ASSERT_TRUE(manager.SetSize(32, 24));
+  EXPECT_EQ(0u, manager.kept_slot_count());
+  // The old picture's view is still readable; nothing else is mapped.
+  EXPECT_EQ(GatedRenderer::ColorOf(kPages - 1), view->pixels()[0]);
+  EXPECT_EQ(before + 1, SharedMemoryMappings());
+  // A page of the old size read again is mapped for that read only.
+  auto old = manager.GetPage(0, PageReadyCallback());
+  ASSERT_NE(nullptr, old);
+  EXPECT_EQ(64, old->width());
+  EXPECT_EQ(0u, manager.kept_slot_count());
+  old.reset();
+  view.reset();
+  EXPECT_EQ(before, SharedMemoryMappings());
+
+  manager.Prepare(0, 32, 24, PreparedCallback());
+  Settle();
+  EXPECT_EQ(1u, manager.kept_slot_count());
+  auto fresh = manager.GetPage(0, PageReadyCallback());
+  ASSERT_NE(nullptr, fresh);
+  EXPECT_EQ(32, fresh->width());
+  fresh.reset();
+  manager.Clear();
+  EXPECT_EQ(0u, manager.kept_slot_count());
+  EXPECT_EQ(before, SharedMemoryMappings());
 }
 
 TEST_F(CacheManagerTest, WithoutACacheRendererNothingHappens) {
