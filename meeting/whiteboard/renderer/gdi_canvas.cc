@@ -40,8 +40,7 @@ bool GdiCanvas::DrawImage(GdiImage* image, const GdiRect& rect) {
   if (!painter_ || !painter_->isActive() || !image || !image->IsValid())
     return false;
   painter_->save();
-  painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
-  const bool drawn = image->Draw(painter_, rect, -1) == 0;
+  const bool drawn = image->Draw(painter_, rect, -1, smooth_) == 0;
   painter_->restore();
   if (drawn)
     dirty_ = true;

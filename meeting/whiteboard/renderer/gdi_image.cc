@@ -240,6 +240,13 @@ int GdiImage::CopyPixels(int x,
 }
 
 int GdiImage::Draw(QPainter* painter, const GdiRect& rect, int frame) {
+  return Draw(painter, rect, frame, true);
+}
+
+int GdiImage::Draw(QPainter* painter,
+                   const GdiRect& rect,
+                   int frame,
+                   bool smooth) {
   if (!valid_ || !painter || !painter->isActive())
     return -1;
   if (frame != -1 && !SelectFrame(frame))
@@ -247,7 +254,7 @@ int GdiImage::Draw(QPainter* painter, const GdiRect& rect, int frame) {
   DrawInto(painter,
            QRectF(rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top),
-           true);
+           smooth);
   return 0;
 }
 

@@ -108,8 +108,12 @@ class GdiImage {
                  int height,
                  int stride,
                  uint32_t* pixels);
-  // Draws frame `frame` (-1: the current one) scaled into `rect`; 0 or -1.
+  // Draws frame `frame` (-1: the current one) scaled into `rect`, smooth;
+  // 0 or -1.
   int Draw(QPainter* painter, const GdiRect& rect, int frame);
+  // The same, smooth or nearest-neighbour as a canvas's interpolation mode
+  // says.
+  int Draw(QPainter* painter, const GdiRect& rect, int frame, bool smooth);
   // Bitmaps only, inside the picture; null otherwise.
   GdiLockRecord* LockRect(int x, int y, int width, int height);
   void UnlockRect(GdiLockRecord* record);

@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/renderer/gdi_image.h"
 
+#include <QImage>
 #include <QPainter>
 #include <cstring>
 #include <vector>
@@ -272,6 +273,42 @@ TEST(GdiCanvasTest, WritesBackOnlyAfterASuccessfulDraw) {
   }
   EXPECT_LE(ColorDistance(0xFFFF0000u, pixels[2 * 10 + 2]), 2);
   EXPECT_EQ(0xFF123456u, pixels[8 * 10 + 8]);
+}
+
+// A black and a white pixel drawn four times as wide: nearest-neighbour
+// gives only black and white, the smooth modes a grey between them.
+TEST(GdiCanvasTest, TheInterpolationModeReachesTheDraw) {
+  QImage two(2, 1, QImage::Format_ARGB32);
+  two.setPixel(0, 0, 0xFF000000u);
+  two.setPixel(1, 0, 0xFFFFFFFFu);
+  GdiImage image(two);
+  ASSERT_TRUE(image.IsValid());
+  struct Case {
+    int mode;
+    bool greys;
+  } const kCases[] = {
+      {kInterpolationNearestNeighbor, false},
+      {kInterpolationHighQualityBicubic, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mode);
+    std::vector<uint32_t> pixels(8, 0xFF0000FFu);
+    base::ImageBuffer buffer(pixels.data(), 8, 1, 32);
+    {
+      GdiCanvas canvas(&buffer);
+      canvas.SetInterpolationMode(c.mode);
+      EXPECT_TRUE(canvas.DrawImage(&image, 0, 0, 8, 1));
+    }
+    int greys = 0;
+    for (uint32_t pixel : pixels) {
+      const uint32_t blue = pixel & 0xFFu;
+      EXPECT_EQ(blue, (pixel >> 8) & 0xFFu);
+      greys += blue > 8 && blue < 247;
+    }
+    EXPECT_EQ(c.greys, greys > 0);
+    EXPECT_EQ(0xFF000000u, pixels[0]);
+    EXPECT_EQ(0xFFFFFFFFu, pixels[7]);
+  }
 }
 
 TEST(GdiFunctionsTest, MetafileRenderings) {
