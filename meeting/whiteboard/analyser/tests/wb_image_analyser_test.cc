@@ -173,6 +173,26 @@ TEST_F(ImageAnalyserTest, TiffGivesOnePagePerFrameThroughTemporaryFiles) {
   EXPECT_EQ(64, first->pixelWidth);
 }
 
+// A frame that decodes beyond the decoders' bound (8192 x 8192 pixels),
+// though its file is small, is refused: the task ends with an error after
+// the frames before it, and nothing of the frame is left behind.
+TEST_F(ImageAnalyserTest, TiffFrameAboveTheBoundEndsTheTask) {
+  RecordingObserver observer;
+  Analyse("large.tif", testing::MakeTiffClaiming(16, 16, 3, 1, 8193, 8192),
+          &observer);
+  ASSERT_EQ(1u, observer.begins.size());
+  EXPECT_EQ(0, observer.begins[0].result);
+  ASSERT_EQ(1u, observer.counts.size());
+  EXPECT_EQ(3, observer.counts[0].pageCount);
+  ASSERT_EQ(1u, observer.pages.size());
+  EXPECT_EQ(0, observer.pages[0].pageIndex);
+  EXPECT_EQ(gfx::Size(16, 16), JpegSize(observer.pages[0].primaryData));
+  ASSERT_EQ(1u, observer.ends.size());
+  EXPECT_EQ(-1, observer.ends[0].result);
+  observer.pages.clear();
+  EXPECT_TRUE(TiffFramesIn(dir_.GetPath()).empty());
+}
+
 TEST_F(ImageAnalyserTest, TiffTaskCancelledAfterAFrameSendsNothingMore) {
   const base::FilePath file =
       WriteFile("cancel.tif", AsText(testing::MakeTiff(32, 32, 3)));

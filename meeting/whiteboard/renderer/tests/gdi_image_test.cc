@@ -13,6 +13,7 @@
 #include "meeting/whiteboard/renderer/gdi_canvas.h"
 #include "meeting/whiteboard/renderer/gdi_functions.h"
 #include "meeting/whiteboard/renderer/tests/support/test_pictures.h"
+#include "meeting/whiteboard/renderer/tiff_frames.h"
 
 namespace jgdi {
 namespace {
@@ -24,6 +25,7 @@ using wb::testing::MakeEmf;
 using wb::testing::MakeJpeg;
 using wb::testing::MakePng;
 using wb::testing::MakeTiff;
+using wb::testing::MakeTiffClaiming;
 using wb::testing::PatternPixel;
 
 std::unique_ptr<GdiImage> FromBytes(const std::vector<uint8_t>& bytes,
@@ -198,6 +200,30 @@ TEST(GdiImageTest, EncodeHandsOverEveryFrameUntilTheCallbackStops) {
   CountingCallback first(-1);
   holder.Encode("image/jpeg", &first, 7, 8);
   EXPECT_EQ((std::vector<int>{0}), first.indexes);
+}
+
+// A frame whose pixels pass the bound, in a small file, is refused before
+// it is decoded; the frames around it still read.
+TEST(GdiImageTest, TiffFramesAboveTheBoundAreRefused) {
+  const std::vector<uint8_t> bytes = MakeTiffClaiming(16, 16, 3, 1, 8193, 8192);
+  EXPECT_LT(bytes.size(), size_t{1} << 20);
+  std::unique_ptr<TiffFrames> frames =
+      TiffFrames::Open(bytes.data(), bytes.size());
+  ASSERT_NE(nullptr, frames);
+  EXPECT_EQ(3, frames->count());
+  EXPECT_EQ(QSize(16, 16), frames->Decode(0).size());
+  EXPECT_TRUE(frames->Decode(1).isNull());
+  const QImage last = frames->Decode(2);
+  EXPECT_EQ(QSize(16, 16), last.size());
+  EXPECT_LE(ColorDistance(FrameColor(2), last.pixel(3, 3)), 2);
+
+  // The picture made of them: the frame cannot be selected, the others can.
+  GdiImage image(bytes.data(), static_cast<int>(bytes.size()), 0);
+  ASSERT_TRUE(image.IsValid());
+  EXPECT_EQ(3, image.GetFrameCount());
+  EXPECT_FALSE(image.SelectFrame(1));
+  EXPECT_TRUE(image.SelectFrame(2));
+  EXPECT_EQ(16, image.GetWidth());
 }
 
 TEST(GdiImageTest, LoadFileReadsByContent) {

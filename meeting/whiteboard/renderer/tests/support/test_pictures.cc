@@ -106,6 +106,15 @@ uint32_t FrameColor(int frame) {
 }
 
 std::vector<uint8_t> MakeTiff(int width, int height, int frames) {
+  return MakeTiffClaiming(width, height, frames, -1, 0, 0);
+}
+
+std::vector<uint8_t> MakeTiffClaiming(int width,
+                                      int height,
+                                      int frames,
+                                      int large,
+                                      int large_width,
+                                      int large_height) {
   char path[] = "/tmp/wb_renderer_tiff_XXXXXX";
   const int fd = mkstemp(path);
   EXPECT_GE(fd, 0);
@@ -114,6 +123,24 @@ std::vector<uint8_t> MakeTiff(int width, int height, int frames) {
   EXPECT_NE(nullptr, tiff);
   std::vector<uint8_t> row(size_t{3} * width);
   for (int f = 0; f < frames; ++f) {
+    if (f == large) {
+      TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, large_width);
+      TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, large_height);
+      TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+      TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+      TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+      TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+      TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 256);
+      TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+      TIFFSetField(tiff, TIFFTAG_PAGENUMBER, f, frames);
+      const std::vector<uint8_t> white((large_width + 7) / 8, 0);
+      for (int y = 0; y < large_height; ++y) {
+        TIFFWriteScanline(tiff, const_cast<uint8_t*>(white.data()),
+                          static_cast<uint32_t>(y), 0);
+      }
+      TIFFWriteDirectory(tiff);
+      continue;
+    }
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);

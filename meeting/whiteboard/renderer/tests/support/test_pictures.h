@@ -24,6 +24,15 @@ std::vector<uint8_t> MakePng(int width, int height);
 std::vector<uint8_t> MakeBmp(int width, int height);
 // Frame i is filled with FrameColor(i).
 std::vector<uint8_t> MakeTiff(int width, int height, int frames);
+// The same with frame `large` of large_width x large_height white pixels,
+// stored as one bit a pixel, PackBits-compressed: a small file whose frame
+// decodes to large_width x large_height x 4 bytes.
+std::vector<uint8_t> MakeTiffClaiming(int width,
+                                      int height,
+                                      int frames,
+                                      int large,
+                                      int large_width,
+                                      int large_height);
 uint32_t FrameColor(int frame);
 // A width x height pixel metafile at `dpi` dots per inch: white, with an
 // opaque red rectangle over `red` (in metafile pixels).
