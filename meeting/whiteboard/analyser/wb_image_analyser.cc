@@ -151,7 +151,9 @@ int WBImageAnalyser::OnFrame(int frameCount,
     return -1;
   }
   mapping->set_release_callback(base::BindOnce(&DeleteFile, path));
-  page->primaryData = mapping;
+  // The page holds the only reference, so the frame's file goes with the
+  // page, not when this thread returns after the task's end was told.
+  page->primaryData = std::move(mapping);
   NotifyTaskProgress(std::move(page));
   if (frameIndex == frameCount - 1)
     NotifyTaskEnd(task_id, 0);
