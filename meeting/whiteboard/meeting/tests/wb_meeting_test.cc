@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/callback.h"
@@ -18,6 +19,11 @@
 #include "meeting/conference/client/common/tests/support/test_recorder.h"
 #include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
+#include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/client/wb_client_page.h"
+#include "meeting/whiteboard/client/wb_engine_context.h"
+#include "meeting/whiteboard/common/record_io.h"
+#include "meeting/whiteboard/common/tests/support/wb_test_util.h"
 #include "meeting/whiteboard/common/wb_client_observer.h"
 #include "meeting/whiteboard/common/wb_command_factory.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
@@ -499,6 +505,58 @@ TEST_F(WBMeetingTest, AReceivedDocumentAsksForItsPageData) {
     EXPECT_EQ(doc.info.doc, asked.doc);
     EXPECT_EQ(2u, asked.pages.size());
   }
+}
+
+// What one peer sends in its session: adds whose command names one id and
+// whose record names another, for a page whose data comes after them. The
+// page ends with one item of that id, and the others are counted dropped.
+TEST_F(WBMeetingTest, OnePeersAddsCannotGiveAPageTwoItemsOfOneId) {
+  StartAndSettle();
+  SyncWBCommand synced;
+  Receive(synced, "");
+  ASSERT_TRUE(meeting_->client_engine()->IsConnected());
+  const NewDocCommand doc = ReceiveDoc(2, 100);
+  const WBID page_id = doc.pages[1].page;
+
+  test::ClientContext other("bob");
+  auto line = other.context.item_factory().Create(kItemLine);
+  WBItemKey record_key;
+  record_key.id = WBID(7, "bob");
+  record_key.modifier = "bob";
+  record_key.version = 1;
+  line->SetKey(record_key);
+  const std::vector<uint8_t> record = test::RecordOf(*line);
+  AddItemCommand add;
+  add.item.item = record_key;
+  add.item.item.id = WBID(6, "bob");
+  add.item.doc = doc.info.doc;
+  add.item.page = page_id;
+  add.data = MakeBlock(record);
+  add.total = add.endOffset = static_cast<int32_t>(record.size());
+  for (int n = 0; n < 3; ++n)
+    Receive(add, "bob");
+
+  auto scratch = other.LoadDoc(test::ClientContext::MakeNewDoc(1, 900));
+  for (const PostPageDataCommand& data :
+       test::PageDataCommands(*static_cast<WBClientPage*>(scratch->GetPage(0)),
+                              doc.info.doc, page_id, "bob")) {
+    Receive(data, "bob");
+  }
+  Drain();
+
+  WBClientDoc* received =
+      meeting_->client_engine()->FindClientDoc(doc.info.doc);
+  ASSERT_NE(nullptr, received);
+  IWBPage* page = received->GetPage(1);
+  ASSERT_NE(nullptr, page);
+  ASSERT_TRUE(page->IsLoaded());
+  std::vector<std::pair<int32_t, std::string>> ids;
+  for (IWBItem* item : page->GetItems())
+    ids.push_back({item->GetKey().id.number, item->GetKey().id.owner});
+  EXPECT_EQ((std::vector<std::pair<int32_t, std::string>>{{7, "bob"}}), ids);
+  EXPECT_EQ(
+      2,
+      meeting_->client_engine()->context().statistics().duplicateItemsDropped);
 }
 
 TEST_F(WBMeetingTest, ARefusedSessionLeavesTheMeetingWithoutRecorder) {
