@@ -29,11 +29,11 @@ using uibase::WbImage;
 using uibase::WbPaintState;
 using uibase::WbPath;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kGreen = 0xFF00FF00u;
-constexpr uint32_t kBlue = 0xFF0000FFu;
-constexpr uint32_t kBlack = 0xFF000000u;
+using qttest::kBlack;
+using qttest::kBlue;
+using qttest::kGreen;
+using qttest::kRed;
+using qttest::kWhite;
 constexpr int kSize = 128;
 
 struct Probe {

@@ -14,6 +14,12 @@
 namespace wb {
 namespace qttest {
 
+inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+inline constexpr uint32_t kRed = 0xFFFF0000u;
+inline constexpr uint32_t kGreen = 0xFF00FF00u;
+inline constexpr uint32_t kBlue = 0xFF0000FFu;
+inline constexpr uint32_t kBlack = 0xFF000000u;
+
 // Makes the QApplication (on the platform QT_QPA_PLATFORM names, offscreen
 // when unset) on the first call; it lives to the end of the process.
 void EnsureApplication();
