@@ -38,14 +38,22 @@ uint32_t PixelAt(const QImage& image, int x, int y) {
   return image.pixelColor(x, y).rgba();
 }
 
-int RunChildTest(const std::string& test, const std::string& name) {
+std::string ProgramPath() {
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
   if (length <= 0)
+    return std::string();
+  return std::string(self, static_cast<size_t>(length));
+}
+
+int RunChildTest(const std::string& test,
+                 const std::string& name,
+                 const std::string& program) {
+  std::string path = program.empty() ? ProgramPath() : program;
+  if (path.empty())
     return -1;
-  self[length] = '\0';
   std::string filter = "--gtest_filter=" + test;
-  char* argv[] = {self, filter.data(), nullptr};
+  char* argv[] = {path.data(), filter.data(), nullptr};
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e) {
     if (std::strncmp(*e, "GTEST_", 6) != 0)
@@ -57,7 +65,8 @@ int RunChildTest(const std::string& test, const std::string& name) {
     env.push_back(s.data());
   env.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, self, nullptr, nullptr, argv, env.data()) != 0)
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.data()) !=
+      0)
     return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))

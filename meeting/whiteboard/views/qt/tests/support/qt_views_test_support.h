@@ -27,10 +27,15 @@ void EnsureApplication();
 // The pixel as 0xAARRGGBB, not premultiplied.
 uint32_t PixelAt(const QImage& image, int x, int y);
 
-// Runs this test program again with only `test` (Suite.Case), with `name`
-// set to "1" in its environment, and answers its exit status (-1 when it
-// did not end normally). The child's output goes to this one's.
-int RunChildTest(const std::string& test, const std::string& name);
+// Runs this test program (or the copy of it at `program`) again with only
+// `test` (Suite.Case), with `name` set to "1" in its environment, and
+// answers its exit status (-1 when it did not end normally). The child's
+// output goes to this one's.
+int RunChildTest(const std::string& test,
+                 const std::string& name,
+                 const std::string& program = std::string());
+// The path of this test program.
+std::string ProgramPath();
 // Whether this process is such a child for `name`.
 bool IsChild(const std::string& name);
 
