@@ -101,9 +101,10 @@ TEST(WbInitializerChild, MakesAndEndsItsApplication) {
 }
 
 TEST(WbInitializerTest, MakesItsOwnApplicationWhenNoneRuns) {
-  EXPECT_EQ(qttest::RunChildTest("WbInitializerChild.MakesAndEndsItsApplication",
-                                 "BRV_WB_INIT_CHILD"),
-            0);
+  EXPECT_EQ(
+      qttest::RunChildTest("WbInitializerChild.MakesAndEndsItsApplication",
+                           "BRV_WB_INIT_CHILD"),
+      0);
 }
 
 TEST(WbImageResourceCacheTest, EveryPictureLoadsWithItsSize) {

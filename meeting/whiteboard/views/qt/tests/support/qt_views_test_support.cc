@@ -65,8 +65,7 @@ int RunChildTest(const std::string& test,
     env.push_back(s.data());
   env.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.data()) !=
-      0)
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.data()) != 0)
     return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
