@@ -277,8 +277,9 @@ TEST_F(QPainterWrapperTest, DrawsOnPixels) {
       }
     }
     EXPECT_EQ(changed_outside, 0);
-    if (!c.target.IsEmpty())
+    if (!c.target.IsEmpty()) {
       EXPECT_GT(changed_inside, 0);
+    }
   }
 }
 
