@@ -246,6 +246,10 @@ TEST_F(QPainterWrapperTest, DrawsOnPixels) {
          EXPECT_EQ(none, gfx::RectF());
          c.DrawText(gfx::RectF(10, 60, 100, 40), 0, nullptr, 3, &none, state);
          EXPECT_EQ(none, gfx::RectF());
+         // No box wanted: the text is drawn all the same.
+         c.pump()->DrawText(gfx::RectF(60, 10, 50, 40),
+                            uibase::kAlignLeft | uibase::kAlignTop, u"X", 1,
+                            nullptr, state);
        },
        gfx::Rect(10, 10, 100, 40),
        {}},
