@@ -317,16 +317,21 @@ void QPainterWrapper::DrawImageBuffer(const gfx::Rect& destination,
   DrawQImage(ToQRect(destination), wrapped, ToQRect(source));
 }
 
+void QPainterWrapper::ApplyFillMode(int composition_mode) {
+  if (composition_mode == -1)
+    return;
+  uibase::WbPaintState mode_only;
+  mode_only.set_composition_mode(composition_mode);
+  ApplyPaintState(mode_only);
+}
+
 void QPainterWrapper::FillRect(const gfx::Rect& rect,
                                uibase::WbColor color,
                                int composition_mode) {
   if (!painter_)
     return;
-  if (composition_mode != -1) {
-    uibase::WbPaintState mode_only;
-    mode_only.set_composition_mode(composition_mode);
-    ApplyPaintState(mode_only);
-  }
+  ApplyFillMode(composition_mode);
+  // As QRgb: the alpha byte is not used and the fill is opaque.
   painter_->fillRect(ToQRect(rect), QColor(static_cast<QRgb>(color.argb())));
 }
 
@@ -335,11 +340,7 @@ void QPainterWrapper::FillRect(const gfx::RectF& rect,
                                int composition_mode) {
   if (!painter_)
     return;
-  if (composition_mode != -1) {
-    uibase::WbPaintState mode_only;
-    mode_only.set_composition_mode(composition_mode);
-    ApplyPaintState(mode_only);
-  }
+  ApplyFillMode(composition_mode);
   painter_->fillRect(ToQRectF(rect), QColor(static_cast<QRgb>(color.argb())));
 }
 

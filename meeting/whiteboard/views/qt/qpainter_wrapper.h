@@ -102,6 +102,8 @@ class QPainterWrapper : public uibase::WbCanvasPump {
  private:
   void ApplyPaintState(const uibase::WbPaintState& state);
   void ApplyCompositionMode(int mode);
+  // A mode other than -1 becomes the applied state, alone.
+  void ApplyFillMode(int composition_mode);
   void DrawQImage(const QRect& destination,
                   const QImage& image,
                   const QRect& source);
