@@ -64,7 +64,7 @@
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_session.h"
+#include "tests/xvfb/xvfb_session.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/e2e/launched_program.h"
 #include "tests/integration/e2e/ui_client_launch.h"

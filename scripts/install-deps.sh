@@ -25,6 +25,7 @@ packages=(
   qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk
   dbus-daemon libqt5x11extras5-dev openbox
   libpoppler-cpp-dev qpdf
+  fonts-liberation2
 )
 
 missing=()

@@ -13,6 +13,9 @@ Writes, under meeting/conference/ui/brivantel_wrapper/resources/:
                         sub-folders);
   images/<theme>/mainframe/loading.gif  the login dialog's spinner;
   sound/test.wav        the audio test's tone sequence (16-bit PCM).
+and under meeting/whiteboard/views/qt/resources/images/default_100_percent/
+the whiteboard's tab pieces, file-type icons and document buttons, which the
+build packs into skin/wb_resource.rcc.
 Every picture is a dark gradient with a simple symbol and no text, so none
 needs translating.
 """
@@ -249,7 +252,114 @@ def test_sound(path):
             for v in samples))
 
 
+WB_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                       "meeting", "whiteboard", "views", "qt", "resources",
+                       "images", "default_100_percent")
+
+# The whiteboard's document tabs: the height of the centre piece is the tab
+# bar's height; the side pieces round the corners.
+WB_TAB_HEIGHT = 30
+WB_TAB_SIDE = 8
+WB_TAB_COLOURS = {"active": (255, 255, 255), "inactive": (214, 219, 226)}
+WB_TAB_EDGE = (160, 168, 180)
+# File-type icons: a folded sheet with a coloured band per kind.
+WB_ICON_SIZE = 32
+WB_FILE_COLOURS = {
+    "generic.png": (128, 138, 150),
+    "pdf.png": (208, 56, 48),
+    "excel.png": (40, 140, 72),
+    "word.png": (44, 96, 190),
+    "ppt.png": (214, 108, 40),
+    "image.png": (150, 80, 180),
+    "script.png": (90, 100, 112),
+}
+WB_BUTTON_SIZE = 24
+
+
+def flat(size, colour):
+    return Image.new("RGBA", size, colour + (255,))
+
+
+def wb_tab_pieces():
+    pictures = {}
+    for state, fill in WB_TAB_COLOURS.items():
+        for piece in ("left", "center", "right"):
+            width = 4 if piece == "center" else WB_TAB_SIDE
+            big = Image.new("RGBA", (width * SCALE, WB_TAB_HEIGHT * SCALE),
+                            (0, 0, 0, 0))
+            draw = ImageDraw.Draw(big)
+            h = WB_TAB_HEIGHT * SCALE
+            if piece == "center":
+                draw.rectangle([0, 0, big.width, h], fill=fill + (255,))
+                draw.line([(0, 0), (big.width, 0)], fill=WB_TAB_EDGE + (255,),
+                          width=SCALE)
+            else:
+                r = WB_TAB_SIDE * SCALE
+                x0 = 0 if piece == "left" else -r
+                draw.rounded_rectangle([x0, 0, x0 + 2 * r, h + r], r,
+                                       fill=fill + (255,),
+                                       outline=WB_TAB_EDGE + (255,),
+                                       width=SCALE)
+            pictures["tab_%s_%s.png" % (state, piece)] = big.resize(
+                (width, WB_TAB_HEIGHT), Image.LANCZOS)
+    return pictures
+
+
+def wb_file_icon(colour):
+    n = WB_ICON_SIZE * SCALE
+    big = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(big)
+    left, right, top, bottom, fold = 5, 27, 2, 30, 7
+    sheet = [(left, top), (right - fold, top), (right, top + fold),
+             (right, bottom), (left, bottom)]
+    draw.polygon([(x * SCALE, y * SCALE) for x, y in sheet],
+                 fill=(250, 250, 250, 255), outline=(120, 120, 120, 255))
+    draw.polygon([((right - fold) * SCALE, top * SCALE),
+                  ((right - fold) * SCALE, (top + fold) * SCALE),
+                  (right * SCALE, (top + fold) * SCALE)],
+                 fill=(200, 200, 200, 255))
+    draw.rectangle([left * SCALE, 17 * SCALE, right * SCALE, 25 * SCALE],
+                   fill=colour + (255,))
+    return big.resize((WB_ICON_SIZE, WB_ICON_SIZE), Image.LANCZOS)
+
+
+def wb_button(symbol):
+    n = WB_BUTTON_SIZE * SCALE
+    big = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(big)
+    ink = (70, 78, 90, 255)
+    s = SCALE
+    if symbol == "new":
+        draw.rectangle([5 * s, 3 * s, 17 * s, 21 * s], outline=ink, width=2 * s)
+        draw.line([(15 * s, 14 * s), (23 * s, 14 * s)], fill=ink, width=2 * s)
+        draw.line([(19 * s, 10 * s), (19 * s, 18 * s)], fill=ink, width=2 * s)
+    elif symbol == "open":
+        draw.polygon([(2 * s, 6 * s), (9 * s, 6 * s), (11 * s, 9 * s),
+                      (22 * s, 9 * s), (22 * s, 20 * s), (2 * s, 20 * s)],
+                     outline=ink, width=2 * s)
+    else:
+        draw.ellipse([4 * s, 4 * s, 20 * s, 20 * s], outline=ink, width=3 * s)
+        draw.ellipse([9 * s, 9 * s, 15 * s, 15 * s], fill=ink)
+    return big.resize((WB_BUTTON_SIZE, WB_BUTTON_SIZE), Image.LANCZOS)
+
+
+def whiteboard_pictures():
+    pictures = wb_tab_pieces()
+    for name, colour in WB_FILE_COLOURS.items():
+        pictures[name] = wb_file_icon(colour)
+    # Adding a network file: a sheet with a light blue band.
+    globe = wb_file_icon((60, 150, 200))
+    pictures["network_add_connection.png"] = globe
+    pictures["new-doc-btn.png"] = wb_button("new")
+    pictures["open-doc-btn.png"] = wb_button("open")
+    pictures["doc-setting-btn.png"] = wb_button("setting")
+    return pictures
+
+
 def main():
+    os.makedirs(WB_ROOT, exist_ok=True)
+    for name, picture in whiteboard_pictures().items():
+        picture.save(os.path.join(WB_ROOT, name), optimize=True)
     for theme, (folder, *_rest) in THEMES.items():
         skin = os.path.join(ROOT, "skin", folder)
         os.makedirs(skin, exist_ok=True)

@@ -14,7 +14,7 @@
 #include "base/file_path.h"
 #include "base/file_util.h"
 #include "base/time.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "tests/integration/e2e/launched_program.h"
 #include "tests/integration/e2e/program_run.h"
 #include "tests/integration/e2e/x_display_driver.h"

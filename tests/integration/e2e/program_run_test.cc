@@ -21,7 +21,7 @@
 #include "base/file_util.h"
 #include "base/ref_counted.h"
 #include "base/time.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "tests/integration/e2e/launched_program.h"
 #include "tests/integration/e2e/program_run.h"
 #include "tests/integration/e2e/tint_regions.h"

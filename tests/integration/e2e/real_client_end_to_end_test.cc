@@ -33,7 +33,7 @@
 #include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/video/image_files.h"
 #include "meeting/conference/common/attendee_wrapper.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "tests/integration/e2e/launched_program.h"
 #include "tests/integration/e2e/ui_client_launch.h"
 #include "tests/integration/e2e/x_display_driver.h"

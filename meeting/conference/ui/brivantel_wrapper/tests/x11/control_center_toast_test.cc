@@ -13,9 +13,9 @@
 #include "gtest/gtest.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/screen_grab.h"
+#include "tests/xvfb/screen_grab.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 
 namespace conf {

@@ -11,8 +11,8 @@
 
 #include "gtest/gtest.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_session.h"
+#include "tests/xvfb/xvfb_environment.h"
+#include "tests/xvfb/xvfb_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 
 namespace conf {

@@ -18,8 +18,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/chat_room_test.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/screen_grab.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/screen_grab.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 
 namespace conf {

@@ -45,7 +45,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "widgets/custom_dialog.h"

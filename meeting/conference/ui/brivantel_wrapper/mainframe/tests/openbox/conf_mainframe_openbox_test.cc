@@ -50,7 +50,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"

@@ -37,7 +37,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/test_server.h"

@@ -34,7 +34,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_delegate.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_item.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/camera_cells_check.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 

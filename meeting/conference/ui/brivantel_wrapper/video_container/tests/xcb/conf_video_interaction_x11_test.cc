@@ -19,7 +19,7 @@
 #include "input/input_injector.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"

@@ -1,8 +1,8 @@
 // What the X server's framebuffer shows: a rectangle of the primary
 // screen (QScreen::grabWindow(0) reads the framebuffer under Xvfb; the
 // offscreen platform gives an empty image) and its mean chroma.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_SCREEN_GRAB_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_SCREEN_GRAB_H_
+#ifndef TESTS_XVFB_SCREEN_GRAB_H_
+#define TESTS_XVFB_SCREEN_GRAB_H_
 
 #include <QImage>
 #include <QRect>
@@ -23,4 +23,4 @@ double MeanLuma(const QImage& image);
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_SCREEN_GRAB_H_
+#endif  // TESTS_XVFB_SCREEN_GRAB_H_

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_environment.h"
+#include "tests/xvfb/xvfb_environment.h"
 
 #include <stdlib.h>
 

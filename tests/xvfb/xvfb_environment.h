@@ -5,14 +5,14 @@
 //
 // A program installs it once, before its tests run:
 //   const auto* const kDisplay = conf::InstallXvfbEnvironment({...});
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_ENVIRONMENT_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_ENVIRONMENT_H_
+#ifndef TESTS_XVFB_XVFB_ENVIRONMENT_H_
+#define TESTS_XVFB_XVFB_ENVIRONMENT_H_
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_session.h"
+#include "tests/xvfb/xvfb_session.h"
 
 namespace conf {
 
@@ -37,4 +37,4 @@ XvfbEnvironment* InstallXvfbEnvironment(const XvfbOptions& options);
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_ENVIRONMENT_H_
+#endif  // TESTS_XVFB_XVFB_ENVIRONMENT_H_

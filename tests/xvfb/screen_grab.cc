@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/screen_grab.h"
+#include "tests/xvfb/screen_grab.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/xvfb_session.h"
+#include "tests/xvfb/xvfb_session.h"
 
 #include <fcntl.h>
 #include <poll.h>

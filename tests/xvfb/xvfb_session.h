@@ -4,8 +4,8 @@
 // first window. For UI test programs (through XvfbEnvironment) and for
 // benchmarks that show the real program's windows, so it reports a missing
 // program or a failed start as text and asserts nothing.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_SESSION_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_SESSION_H_
+#ifndef TESTS_XVFB_XVFB_SESSION_H_
+#define TESTS_XVFB_XVFB_SESSION_H_
 
 #include <sys/types.h>
 
@@ -62,4 +62,4 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_XVFB_SESSION_H_
+#endif  // TESTS_XVFB_XVFB_SESSION_H_

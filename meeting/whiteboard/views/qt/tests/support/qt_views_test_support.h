@@ -1,0 +1,50 @@
+// Helpers of the Qt back end's tests: the one QApplication of a test
+// process, pixel reading, test cases run again in a child process of their
+// own, and paint states built in one line.
+#ifndef MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_VIEWS_TEST_SUPPORT_H_
+#define MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_VIEWS_TEST_SUPPORT_H_
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "meeting/whiteboard/views/ui_base/wb_paint_state.h"
+
+namespace wb {
+namespace qttest {
+
+inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+inline constexpr uint32_t kRed = 0xFFFF0000u;
+inline constexpr uint32_t kGreen = 0xFF00FF00u;
+inline constexpr uint32_t kBlue = 0xFF0000FFu;
+inline constexpr uint32_t kBlack = 0xFF000000u;
+
+// Makes the QApplication (on the platform QT_QPA_PLATFORM names, offscreen
+// when unset) on the first call; it lives to the end of the process.
+void EnsureApplication();
+
+// The pixel as 0xAARRGGBB, not premultiplied.
+uint32_t PixelAt(const QImage& image, int x, int y);
+
+// Runs this test program (or the copy of it at `program`) again with only
+// `test` (Suite.Case), with `name` set to "1" in its environment, and
+// answers its exit status (-1 when it did not end normally). The child's
+// output goes to this one's.
+int RunChildTest(const std::string& test,
+                 const std::string& name,
+                 const std::string& program = std::string());
+// The path of this test program.
+std::string ProgramPath();
+// Whether this process is such a child for `name`.
+bool IsChild(const std::string& name);
+
+// A solid brush in the colour, a solid pen of the width in the other.
+uibase::WbPaintState FillAndOutline(uint32_t fill, uint32_t line, float width);
+uibase::WbPaintState FillOnly(uint32_t fill);
+uibase::WbPaintState OutlineOnly(uint32_t line, float width);
+
+}  // namespace qttest
+}  // namespace wb
+
+#endif  // MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_VIEWS_TEST_SUPPORT_H_
