@@ -24,7 +24,7 @@ packages=(
   python3 python3-cryptography breeze-icon-theme
   qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk
   dbus-daemon libqt5x11extras5-dev openbox
-  libpoppler-cpp-dev qpdf
+  libpoppler-cpp-dev qpdf libgxps-dev zip libdcmtk-dev dcmtk
 )
 
 missing=()

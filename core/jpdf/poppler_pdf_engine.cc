@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/jpdf/xps_to_pdf.h"
+
 namespace jpdf {
 
 namespace {
@@ -60,10 +62,24 @@ int PopplerPDFEngine::Load(Loader* loader, const std::string& password) {
     }
     bytes = owned_bytes_.data();
   }
+  int length = static_cast<int>(size);
+  // An XPS package is opened as the PDF it converts to, which the engine
+  // owns; the caller's bytes are not needed after that.
+  if (LooksLikeZipArchive(bytes, size)) {
+    std::vector<char> converted;
+    if (!ConvertXpsToPdf(bytes, size, &converted) ||
+        converted.size() > static_cast<size_t>(INT_MAX)) {
+      owned_bytes_.clear();
+      owned_bytes_.shrink_to_fit();
+      return kLoadFailed;
+    }
+    owned_bytes_.swap(converted);
+    bytes = owned_bytes_.data();
+    length = static_cast<int>(owned_bytes_.size());
+  }
 
   std::unique_ptr<poppler::document> document(
-      poppler::document::load_from_raw_data(bytes, static_cast<int>(size),
-                                            password, password));
+      poppler::document::load_from_raw_data(bytes, length, password, password));
   if (!document)
     return kLoadFailed;
   // A document whose pages need no password opens whatever password was
