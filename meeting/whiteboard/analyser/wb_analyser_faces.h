@@ -10,6 +10,7 @@
 #include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
 #include "meeting/whiteboard/analyser/wb_image_analyser.h"
 #include "meeting/whiteboard/analyser/wb_null_analyser.h"
+#include "meeting/whiteboard/analyser/wb_pdf_analyser.h"
 
 namespace wb {
 
@@ -59,7 +60,8 @@ class WBCOMAnalyserImpl : public RefusingAnalyserImpl<IWBCOMAnalyser> {};
 class WBDicomAnalyserImpl : public RefusingAnalyserImpl<IWBDicomAnalyser> {};
 class WBImageAnalyserImpl
     : public ForwardingAnalyserImpl<IWBImageAnalyser, WBImageAnalyser> {};
-class WBPdfAnalyserImpl : public RefusingAnalyserImpl<IWBPdfAnalyser> {};
+class WBPdfAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBPdfAnalyser, WBPdfAnalyser> {};
 class WBPptAnalyserImpl : public RefusingAnalyserImpl<IWBPptAnalyser> {};
 
 class WBImageAnalyserWithDataImpl
