@@ -21,7 +21,7 @@ constexpr int kPdfDocKind = 3;
 constexpr int kPdfDocKindExtra = -1;
 // The second document value when the document could not be exported.
 constexpr int kNotExportedExtra = 2;
-constexpr char kVersion[] = "2.0";
+constexpr char kPdfVersion[] = "2.0";
 
 constexpr int kPasswordRequired = -17;
 constexpr int kWrongPassword = -18;
@@ -55,10 +55,10 @@ struct EngineDeleter {
   }
 };
 
-WBDocAttributes AttributesFor(const std::string& password, int64_t size) {
+WBDocAttributes PdfAttributesFor(const std::string& password, int64_t size) {
   WBDocAttributes attributes;
-  std::memcpy(attributes.bytes + WBDocAttributes::kVersionOffset, kVersion,
-              sizeof(kVersion) - 1);
+  std::memcpy(attributes.bytes + WBDocAttributes::kVersionOffset, kPdfVersion,
+              sizeof(kPdfVersion) - 1);
   const size_t stored =
       std::min(password.size(), WBPdfAnalyser::kStoredPasswordBytes);
   std::memcpy(attributes.bytes + WBDocAttributes::kPasswordOffset,
@@ -156,7 +156,8 @@ void WBPdfAnalyser::StartAnalyse(int task_id,
     NotifyTaskBegin(task_id, -1, kPdfDocKind, kPdfDocKindExtra, &none);
     return;
   }
-  const WBDocAttributes attributes = AttributesFor(password, mapping->size());
+  const WBDocAttributes attributes =
+      PdfAttributesFor(password, mapping->size());
   NotifyTaskBegin(task_id, 0, kPdfDocKind, kPdfDocKindExtra, &attributes);
   NotifyPageNums(task_id, page_count);
   for (int i = 0; i < page_count; ++i) {

@@ -14,7 +14,8 @@
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
 
 namespace wb::test {
-namespace {
+// Named: the folder's tests compile in batches.
+namespace pdf_analyser_test {
 
 std::string AsText(const std::vector<char>& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -255,5 +256,5 @@ TEST_F(PdfAnalyserTest, FailuresEndAtTheBegin) {
   EXPECT_TRUE(pauses_.empty());
 }
 
-}  // namespace
+}  // namespace pdf_analyser_test
 }  // namespace wb::test
