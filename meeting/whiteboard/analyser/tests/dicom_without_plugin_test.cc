@@ -6,7 +6,7 @@
 #include "meeting/whiteboard/analyser/tests/support/analyser_engine_fixture.h"
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
 #include "meeting/whiteboard/analyser/wb_dicom_analyser.h"
-#include "meeting/whiteboard/renderer/tests/support/test_dicom_files.h"
+#include "plugins/dcmtk/tests/test_dicom_files.h"
 
 namespace wb::test {
 namespace {

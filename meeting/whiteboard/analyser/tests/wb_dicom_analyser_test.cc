@@ -9,7 +9,7 @@
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/analyser/tests/support/analyser_engine_fixture.h"
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
-#include "meeting/whiteboard/renderer/tests/support/test_dicom_files.h"
+#include "plugins/dcmtk/tests/test_dicom_files.h"
 
 namespace wb::test {
 // Named: the folder's tests compile in batches.

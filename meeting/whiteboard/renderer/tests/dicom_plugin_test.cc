@@ -11,7 +11,7 @@
 #include "core/jbase/jpeg_codec.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/renderer/dicom_plugin_holder.h"
-#include "meeting/whiteboard/renderer/tests/support/test_dicom_files.h"
+#include "plugins/dcmtk/tests/test_dicom_files.h"
 
 namespace wb {
 // Named: the folder's tests compile in batches.

@@ -16,8 +16,8 @@
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/renderer/dicom_frames.h"
 #include "meeting/whiteboard/renderer/tests/support/renderer_fixture.h"
-#include "meeting/whiteboard/renderer/tests/support/test_dicom_files.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
+#include "plugins/dcmtk/tests/test_dicom_files.h"
 
 namespace wb {
 // Named: the folder's tests compile in batches.

@@ -1,7 +1,7 @@
 // DICOM files for tests, written with DCMTK's library and changed with
 // DCMTK's tools (dcmcjpls, dcmcrle, img2dcm).
-#ifndef MEETING_WHITEBOARD_RENDERER_TESTS_SUPPORT_TEST_DICOM_FILES_H_
-#define MEETING_WHITEBOARD_RENDERER_TESTS_SUPPORT_TEST_DICOM_FILES_H_
+#ifndef PLUGINS_DCMTK_TESTS_TEST_DICOM_FILES_H_
+#define PLUGINS_DCMTK_TESTS_TEST_DICOM_FILES_H_
 
 #include <cstdint>
 #include <string>
@@ -46,4 +46,4 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 }  // namespace testing
 }  // namespace wb
 
-#endif  // MEETING_WHITEBOARD_RENDERER_TESTS_SUPPORT_TEST_DICOM_FILES_H_
+#endif  // PLUGINS_DCMTK_TESTS_TEST_DICOM_FILES_H_

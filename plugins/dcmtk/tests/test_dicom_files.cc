@@ -1,4 +1,4 @@
-#include "meeting/whiteboard/renderer/tests/support/test_dicom_files.h"
+#include "plugins/dcmtk/tests/test_dicom_files.h"
 
 #include <dcmtk/config/osconfig.h>
 
