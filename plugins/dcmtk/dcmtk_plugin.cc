@@ -135,11 +135,12 @@ void UnregisterDecoders() {
 }
 
 // The registry keeps plug-ins loaded to the process's end without
-// unloading them: the decoders are taken out of DCMTK's list then, before
-// DCMTK's own libraries go.
-__attribute__((destructor)) void UnregisterAtExit() {
-  UnregisterDecoders();
-}
+// unloading them: the decoders are then taken out of DCMTK's list by this
+// object's destructor, made at the first load and so run before DCMTK's own
+// static objects go (or when the plug-in is unloaded).
+struct UnregisterAtEnd {
+  ~UnregisterAtEnd() { UnregisterDecoders(); }
+};
 
 }  // namespace
 
@@ -149,6 +150,7 @@ extern "C" {
 __attribute__((visibility("default"))) bool mtpInitialize() {
   // DCMTK's own messages would go to the standard error of the program.
   OFLog::configure(OFLogger::OFF_LOG_LEVEL);
+  static UnregisterAtEnd unregister_at_end;
   if (!g_decoders_registered) {
     DJDecoderRegistration::registerCodecs();
     DJLSDecoderRegistration::registerCodecs();
