@@ -9,11 +9,13 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmimgle/dcmimage.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -37,7 +39,27 @@ bool SizeIsAccepted(DcmDataset* dataset) {
     frames = 1;
   if (frames < 1)
     return false;
-  return int64_t{rows} * columns * frames <= kDicomLargestPixelCount;
+  const int64_t pixels = int64_t{rows} * columns * frames;
+  if (pixels > kDicomLargestPixelCount)
+    return false;
+  // Uncompressed pixel data must hold every pixel it claims: DCMTK would
+  // otherwise make room for the claim, whatever the file holds.
+  if (!DcmXfer(dataset->getOriginalXfer()).isEncapsulated()) {
+    Uint16 samples = 1;
+    Uint16 bits = 8;
+    dataset->findAndGetUint16(DCM_SamplesPerPixel, samples);
+    dataset->findAndGetUint16(DCM_BitsAllocated, bits);
+    DcmElement* data = nullptr;
+    if (dataset->findAndGetElement(DCM_PixelData, data).bad() || !data)
+      return false;
+    const int64_t needed =
+        (pixels * std::max<Uint16>(samples, 1) * std::max<Uint16>(bits, 1) +
+         7) /
+        8;
+    if (int64_t{data->getLength()} < needed)
+      return false;
+  }
+  return true;
 }
 
 class DcmtkDicomPlugin final : public DicomPlugin {

@@ -203,6 +203,10 @@ TEST_F(DicomPluginTest, UnusableFilesAreRefused) {
   many.frames = "5";
   many.values.assign(16, 7);
   ASSERT_TRUE(WriteDicom(Path("many.dcm"), many));
+  // Uncompressed pixel data shorter than the frames it claims.
+  DicomImageSpec short_data = testing::ThreeFrameSpec();
+  short_data.values.resize(short_data.values.size() / 3);
+  ASSERT_TRUE(WriteDicom(Path("short.dcm"), short_data));
   DicomImageSpec no_frames = testing::ThreeFrameSpec();
   no_frames.frames = "0";
   ASSERT_TRUE(WriteDicom(Path("zero.dcm"), no_frames));
@@ -210,8 +214,9 @@ TEST_F(DicomPluginTest, UnusableFilesAreRefused) {
   DicomPluginHolder holder;
   DicomPlugin* plugin = holder.get();
   ASSERT_NE(nullptr, plugin);
-  for (const char* name : {"text.dcm", "cut.dcm", "empty.dcm", "tall.dcm",
-                           "many.dcm", "zero.dcm", "missing.dcm"}) {
+  for (const char* name :
+       {"text.dcm", "cut.dcm", "empty.dcm", "tall.dcm", "many.dcm", "short.dcm",
+        "zero.dcm", "missing.dcm"}) {
     SCOPED_TRACE(name);
     // An open file is closed by a failed open too.
     ASSERT_TRUE(plugin->Open(good.c_str()));
