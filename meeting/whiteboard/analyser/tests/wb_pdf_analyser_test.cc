@@ -4,14 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
 #include "base/file_util.h"
+#include "base/ref_counted_memory.h"
 #include "base/run_loop.h"
 #include "base/waitable_event.h"
+#include "core/jbase/image_buffer.h"
+#include "core/jbase/waitable_task_runner_event.h"
+#include "core/jbase/wrapped_ref_counted_memory.h"
 #include "core/jpdf/tests/support/test_pdfs.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/analyser/export_to_pdf.h"
 #include "meeting/whiteboard/analyser/tests/support/analyser_engine_fixture.h"
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
+#include "meeting/whiteboard/renderer/wb_cache_provider.h"
+#include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
+#include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 
 namespace wb::test {
 // Named: the folder's tests compile in batches.
@@ -254,6 +262,61 @@ TEST_F(PdfAnalyserTest, FailuresEndAtTheBegin) {
     EXPECT_TRUE(observer.ends.empty());
   }
   EXPECT_TRUE(pauses_.empty());
+}
+
+// Three engines at once: the UI thread draws a document that the cache
+// thread renders ahead, while "wb_doc_analyze" opens another file.
+TEST_F(PdfAnalyserTest, RenderingAndAnalysingRunSideBySide) {
+  InitWhiteboardRenderer(nullptr);
+  {
+    WBDocAttributes attributes;
+    std::memcpy(attributes.bytes, "2.0", 3);
+    WBPdfRenderer renderer;
+    renderer.Initialize(3, 842, 595, &attributes);
+    const std::vector<uint8_t> bytes(three_pages_.begin(), three_pages_.end());
+    ASSERT_TRUE(renderer.SetPageData(
+        0, base::WrapRefCountedMemory(
+               base::MakeRefCounted<base::RefCountedBytes>(bytes))));
+    ASSERT_TRUE(renderer.SetPageData(1, nullptr));
+    ASSERT_TRUE(renderer.SetPageData(2, nullptr));
+    ASSERT_TRUE(renderer.SetCacheSize(320, 180));
+    int prepared = 0;
+    for (int page = 0; page < 3; ++page) {
+      renderer.PreparePage(
+          page, 320, 180,
+          base::BindRepeating([](int* n, int) { ++*n; }, &prepared));
+    }
+    const base::FilePath file = WriteFile("other.pdf", AsText(three_pages_));
+    RecordingObserver observer;
+    const int task =
+        WBPdfAnalyser::Get()->Analyse(&observer, file, "", -1, -1, 0);
+    ASSERT_GE(task, 0);
+    const uint32_t kColours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    std::vector<uint32_t> pixels(320 * 180);
+    base::ImageBuffer target(pixels.data(), 320, 180, 320 * 4);
+    const gfx::Rect whole(0, 0, 320, 180);
+    for (int round = 0; round < 2; ++round) {
+      for (int page = 0; page < 3; ++page) {
+        renderer.SynchronousRender(page, &whole, &target);
+        EXPECT_EQ(kColours[page], pixels[90 * 320 + 160]) << page;
+      }
+    }
+    observer.WaitForTaskOver();
+    WaitForAnalyserThread();
+    WBPdfAnalyser::Get()->CancelTask(task);
+    EXPECT_EQ(3u, observer.pages.size());
+    // The cache's replies come to this loop.
+    for (int round = 0; round < 100000 && prepared < 3; ++round) {
+      // Whatever the cache thread has posted is on this loop once it has
+      // reached a task posted now.
+      base::WaitableTaskRunnerEvent(
+          WBCacheProvider::GetInstance()->thread_task_runner().get())
+          .Wait();
+      base::RunLoop().RunUntilIdle();
+    }
+    EXPECT_EQ(3, prepared);
+  }
+  UninitWhiteboardRenderer();
 }
 
 }  // namespace pdf_analyser_test
