@@ -160,15 +160,15 @@ const std::string& DicomFramePath() {
   static const std::string path = [] {
     if (!dir->CreateUniqueTempDir())
       return std::string();
-    wb::testing::DicomImageSpec spec;
-    spec.width = kFrameSide;
-    spec.height = kFrameSide;
+    wb::testing::DicomImageLayout layout;
+    layout.width = kFrameSide;
+    layout.height = kFrameSide;
     for (int y = 0; y < kFrameSide; ++y) {
       for (int x = 0; x < kFrameSide; ++x)
-        spec.values.push_back(static_cast<uint16_t>((x ^ y) & 0xFF));
+        layout.values.push_back(static_cast<uint16_t>((x ^ y) & 0xFF));
     }
     const std::string file = dir->GetPath().value() + "/frame.dcm";
-    return wb::testing::WriteDicom(file, spec) ? file : std::string();
+    return wb::testing::WriteDicom(file, layout) ? file : std::string();
   }();
   return path;
 }

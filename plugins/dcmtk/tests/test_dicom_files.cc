@@ -16,7 +16,7 @@ extern char** environ;
 namespace wb {
 namespace testing {
 
-bool WriteDicom(const std::string& path, const DicomImageSpec& spec) {
+bool WriteDicom(const std::string& path, const DicomImageLayout& layout) {
   DcmFileFormat file;
   DcmDataset* data = file.getDataset();
   char uid[100];
@@ -28,44 +28,46 @@ bool WriteDicom(const std::string& path, const DicomImageSpec& spec) {
                                dcmGenerateUniqueIdentifier(uid))
           .good() &&
       data->putAndInsertString(DCM_PhotometricInterpretation,
-                               spec.photometric.c_str())
+                               layout.photometric.c_str())
           .good() &&
       data->putAndInsertUint16(DCM_SamplesPerPixel,
-                               static_cast<Uint16>(spec.samples))
+                               static_cast<Uint16>(layout.samples))
           .good() &&
-      data->putAndInsertUint16(DCM_Rows, static_cast<Uint16>(spec.height))
+      data->putAndInsertUint16(DCM_Rows, static_cast<Uint16>(layout.height))
           .good() &&
-      data->putAndInsertUint16(DCM_Columns, static_cast<Uint16>(spec.width))
+      data->putAndInsertUint16(DCM_Columns, static_cast<Uint16>(layout.width))
           .good() &&
       data->putAndInsertUint16(DCM_BitsAllocated,
-                               static_cast<Uint16>(spec.bits))
+                               static_cast<Uint16>(layout.bits))
           .good() &&
-      data->putAndInsertUint16(DCM_BitsStored, static_cast<Uint16>(spec.bits))
+      data->putAndInsertUint16(DCM_BitsStored, static_cast<Uint16>(layout.bits))
           .good() &&
-      data->putAndInsertUint16(DCM_HighBit, static_cast<Uint16>(spec.bits - 1))
+      data->putAndInsertUint16(DCM_HighBit,
+                               static_cast<Uint16>(layout.bits - 1))
           .good() &&
       data->putAndInsertUint16(DCM_PixelRepresentation, 0).good() &&
-      data->putAndInsertString(DCM_NumberOfFrames, spec.frames.c_str()).good();
-  if (spec.samples == 3)
+      data->putAndInsertString(DCM_NumberOfFrames, layout.frames.c_str())
+          .good();
+  if (layout.samples == 3)
     ok = ok && data->putAndInsertUint16(DCM_PlanarConfiguration, 0).good();
-  if (spec.window_width > 0) {
+  if (layout.window_width > 0) {
     ok = ok &&
          data->putAndInsertString(DCM_WindowCenter,
-                                  std::to_string(spec.window_center).c_str())
+                                  std::to_string(layout.window_center).c_str())
              .good() &&
          data->putAndInsertString(DCM_WindowWidth,
-                                  std::to_string(spec.window_width).c_str())
+                                  std::to_string(layout.window_width).c_str())
              .good();
   }
-  if (spec.bits == 8) {
-    std::vector<Uint8> bytes(spec.values.begin(), spec.values.end());
+  if (layout.bits == 8) {
+    std::vector<Uint8> bytes(layout.values.begin(), layout.values.end());
     if (bytes.size() % 2)
       bytes.push_back(0);
     ok = ok &&
          data->putAndInsertUint8Array(DCM_PixelData, bytes.data(), bytes.size())
              .good();
   } else {
-    std::vector<Uint16> words(spec.values.begin(), spec.values.end());
+    std::vector<Uint16> words(layout.values.begin(), layout.values.end());
     ok = ok && data->putAndInsertUint16Array(DCM_PixelData, words.data(),
                                              words.size())
                    .good();
@@ -81,21 +83,21 @@ uint8_t FramePattern(int x, int y, int frame) {
   return static_cast<uint8_t>(1 + (x * 3 + y * 5 + frame * 60) % 253);
 }
 
-DicomImageSpec ThreeFrameSpec() {
-  DicomImageSpec spec;
-  spec.frames = "3";
+DicomImageLayout ThreeFrameLayout() {
+  DicomImageLayout layout;
+  layout.frames = "3";
   for (int f = 0; f < 3; ++f) {
-    for (int y = 0; y < spec.height; ++y) {
-      for (int x = 0; x < spec.width; ++x)
-        spec.values.push_back(FramePattern(x, y, f));
+    for (int y = 0; y < layout.height; ++y) {
+      for (int x = 0; x < layout.width; ++x)
+        layout.values.push_back(FramePattern(x, y, f));
     }
   }
-  return spec;
+  return layout;
 }
 
 std::vector<uint8_t> ThreeFrameFile(const std::string& folder) {
   const std::string path = folder + "/three_frames.dcm";
-  if (!WriteDicom(path, ThreeFrameSpec()))
+  if (!WriteDicom(path, ThreeFrameLayout()))
     return {};
   return ReadBytes(path);
 }

@@ -10,7 +10,7 @@
 namespace wb {
 namespace testing {
 
-struct DicomImageSpec {
+struct DicomImageLayout {
   int width = 64;
   int height = 48;
   // Frames as the data set states them; the pixel data holds `values`.
@@ -25,15 +25,15 @@ struct DicomImageSpec {
   double window_width = 0;
 };
 
-// Writes `spec` as a DICOM file (explicit little endian); false on failure.
-bool WriteDicom(const std::string& path, const DicomImageSpec& spec);
+// Writes `layout` as a DICOM file (explicit little endian); false on failure.
+bool WriteDicom(const std::string& path, const DicomImageLayout& layout);
 
 // The stored grey value of pixel (x, y) of frame f of the three-frame
 // file: 0 at (0, 0), 255 at (1, 0), a pattern of its own in every frame
 // elsewhere.
 uint8_t FramePattern(int x, int y, int frame);
 // An 8-bit MONOCHROME2 file of three 64 x 48 frames of FramePattern.
-DicomImageSpec ThreeFrameSpec();
+DicomImageLayout ThreeFrameLayout();
 std::vector<uint8_t> ThreeFrameFile(const std::string& folder);
 
 // Runs a DCMTK tool with `arguments`; true when it exits with 0.

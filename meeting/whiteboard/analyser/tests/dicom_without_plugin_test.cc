@@ -18,7 +18,7 @@ TEST_F(DicomWithoutPluginTest, InitialisationFailsAndTasksFail) {
   ASSERT_NE(nullptr, analyser);
   EXPECT_FALSE(analyser->Initialize());
   const std::string path = dir_.GetPath().Append("three.dcm").value();
-  ASSERT_TRUE(testing::WriteDicom(path, testing::ThreeFrameSpec()));
+  ASSERT_TRUE(testing::WriteDicom(path, testing::ThreeFrameLayout()));
   int error = 0;
   IWBAnalyser* face = Select(base::FilePath(path), &error);
   ASSERT_NE(nullptr, face);

@@ -137,11 +137,11 @@ TEST_F(DicomAnalyserTest, GreyReachesTheEncoderAsOpaqueBgra) {
     out->assign({0xFF, 0xD8});
     return true;
   });
-  testing::DicomImageSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.values = {0, 255, 128, 128, 128, 128, 128, 128};
-  ASSERT_TRUE(testing::WriteDicom(Path("grey.dcm"), spec));
+  testing::DicomImageLayout layout;
+  layout.width = 4;
+  layout.height = 2;
+  layout.values = {0, 255, 128, 128, 128, 128, 128, 128};
+  ASSERT_TRUE(testing::WriteDicom(Path("grey.dcm"), layout));
   RecordingObserver observer;
   Analyse(base::FilePath(Path("grey.dcm")), &observer);
   ASSERT_EQ(1u, handed.size());
@@ -181,7 +181,7 @@ TEST_F(DicomAnalyserTest, LongExtensionsAreCutWhole) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.extension);
     const std::string path = Path("scan" + c.extension);
-    ASSERT_TRUE(testing::WriteDicom(path, testing::ThreeFrameSpec()));
+    ASSERT_TRUE(testing::WriteDicom(path, testing::ThreeFrameLayout()));
     RecordingObserver observer;
     Analyse(base::FilePath(path), &observer);
     ASSERT_EQ(1u, observer.begins.size());
@@ -194,7 +194,7 @@ TEST_F(DicomAnalyserTest, LongExtensionsAreCutWhole) {
 
 TEST_F(DicomAnalyserTest, UnusableFilesFailAtTheBegin) {
   ASSERT_TRUE(base::WriteFile(dir_.GetPath().Append("text.dcm"), "words"));
-  testing::DicomImageSpec none = testing::ThreeFrameSpec();
+  testing::DicomImageLayout none = testing::ThreeFrameLayout();
   none.frames = "0";
   ASSERT_TRUE(testing::WriteDicom(Path("zero.dcm"), none));
   for (const char* name : {"text.dcm", "zero.dcm", "missing.dcm"}) {

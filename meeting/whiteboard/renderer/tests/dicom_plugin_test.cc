@@ -17,7 +17,7 @@ namespace wb {
 // Named: the folder's tests compile in batches.
 namespace dicom_plugin_test {
 
-using testing::DicomImageSpec;
+using testing::DicomImageLayout;
 using testing::FramePattern;
 using testing::RunDicomTool;
 using testing::WriteDicom;
@@ -66,11 +66,11 @@ class DicomPluginTest : public ::testing::Test {
 
 TEST_F(DicomPluginTest, FilesGiveTheirFramesAsDisplayedGrey) {
   const std::string eight = Path("eight.dcm");
-  ASSERT_TRUE(WriteDicom(eight, testing::ThreeFrameSpec()));
+  ASSERT_TRUE(WriteDicom(eight, testing::ThreeFrameLayout()));
   ASSERT_TRUE(RunDicomTool("dcmcjpls", {eight, Path("jpls.dcm")}));
   ASSERT_TRUE(RunDicomTool("dcmcrle", {eight, Path("rle.dcm")}));
 
-  DicomImageSpec sixteen;
+  DicomImageLayout sixteen;
   sixteen.bits = 16;
   sixteen.window_center = 2048;
   sixteen.window_width = 2048;
@@ -80,7 +80,7 @@ TEST_F(DicomPluginTest, FilesGiveTheirFramesAsDisplayedGrey) {
   }
   ASSERT_TRUE(WriteDicom(Path("sixteen.dcm"), sixteen));
 
-  DicomImageSpec inverted;
+  DicomImageLayout inverted;
   inverted.photometric = "MONOCHROME1";
   for (int y = 0; y < inverted.height; ++y) {
     for (int x = 0; x < inverted.width; ++x)
@@ -88,7 +88,7 @@ TEST_F(DicomPluginTest, FilesGiveTheirFramesAsDisplayedGrey) {
   }
   ASSERT_TRUE(WriteDicom(Path("inverted.dcm"), inverted));
 
-  DicomImageSpec colour;
+  DicomImageLayout colour;
   colour.samples = 3;
   colour.photometric = "RGB";
   for (int i = 0; i < colour.width * colour.height; ++i)
@@ -168,7 +168,7 @@ TEST_F(DicomPluginTest, FilesGiveTheirFramesAsDisplayedGrey) {
 TEST_F(DicomPluginTest, PathsWithOtherCharactersOpen) {
   const std::string path =
       Path("Aufnahme \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.dcm");
-  ASSERT_TRUE(WriteDicom(path, testing::ThreeFrameSpec()));
+  ASSERT_TRUE(WriteDicom(path, testing::ThreeFrameLayout()));
   DicomPluginHolder holder;
   ASSERT_NE(nullptr, holder.get());
   ASSERT_TRUE(holder.get()->Open(path.c_str()));
@@ -178,7 +178,7 @@ TEST_F(DicomPluginTest, PathsWithOtherCharactersOpen) {
 
 TEST_F(DicomPluginTest, UnusableFilesAreRefused) {
   const std::string good = Path("good.dcm");
-  ASSERT_TRUE(WriteDicom(good, testing::ThreeFrameSpec()));
+  ASSERT_TRUE(WriteDicom(good, testing::ThreeFrameLayout()));
   const std::vector<uint8_t> bytes = testing::ReadBytes(good);
   ASSERT_GT(bytes.size(), 2000u);
   auto write = [&](const std::string& name, const void* data, size_t size) {
@@ -192,22 +192,22 @@ TEST_F(DicomPluginTest, UnusableFilesAreRefused) {
   write("empty.dcm", "", 0);
   // Sizes the plug-in refuses from the data set alone: the pixel data is
   // far too short for them, and never decoded.
-  DicomImageSpec tall;
+  DicomImageLayout tall;
   tall.width = 1;
   tall.height = 9000;
   tall.values.assign(16, 7);
   ASSERT_TRUE(WriteDicom(Path("tall.dcm"), tall));
-  DicomImageSpec many;
+  DicomImageLayout many;
   many.width = 8192;
   many.height = 8192;
   many.frames = "5";
   many.values.assign(16, 7);
   ASSERT_TRUE(WriteDicom(Path("many.dcm"), many));
   // Uncompressed pixel data shorter than the frames it claims.
-  DicomImageSpec short_data = testing::ThreeFrameSpec();
+  DicomImageLayout short_data = testing::ThreeFrameLayout();
   short_data.values.resize(short_data.values.size() / 3);
   ASSERT_TRUE(WriteDicom(Path("short.dcm"), short_data));
-  DicomImageSpec no_frames = testing::ThreeFrameSpec();
+  DicomImageLayout no_frames = testing::ThreeFrameLayout();
   no_frames.frames = "0";
   ASSERT_TRUE(WriteDicom(Path("zero.dcm"), no_frames));
 
