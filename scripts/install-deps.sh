@@ -13,6 +13,7 @@ packages=(
   libyuv-dev libavformat-dev libavutil-dev libswscale-dev libfontconfig-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgxps-dev zip libdcmtk-dev dcmtk
   iproute2
   libavcodec-dev libx264-dev libvpx-dev
   libv4l-dev libudev-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb1-dev xvfb
@@ -24,7 +25,7 @@ packages=(
   python3 python3-cryptography breeze-icon-theme
   qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk
   dbus-daemon libqt5x11extras5-dev openbox
-  libpoppler-cpp-dev qpdf libgxps-dev zip libdcmtk-dev dcmtk
+  libpoppler-cpp-dev qpdf
 )
 
 missing=()
