@@ -1045,7 +1045,8 @@ TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsDocuments) {
   ASSERT_FALSE(wb::testing::ThreeFrameFile(folder).empty());
   const std::string dicomPath = folder + "/three_frames.dcm";
 
-  auto open = [&](const std::string& path, const std::string& password) {
+  auto open = [&](const std::string& path, const std::string& password,
+                  int32_t pages) {
     json step = {{"op", "wb_open_document"}, {"path", path}};
     if (!password.empty())
       step["password"] = password;
@@ -1054,8 +1055,9 @@ TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsDocuments) {
     for (const std::string& account : both) {
       Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", id}}),
              "the opened document", kWbLong);
-      // The whole file travels with the first page.
-      ExpectPagesLoaded(account, id, 1);
+      // The whole file travels with the first page; every page's record
+      // follows it.
+      ExpectPagesLoaded(account, id, pages);
     }
     return id;
   };
@@ -1079,7 +1081,7 @@ TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsDocuments) {
   };
 
   const uint32_t kColours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
-  const json three = open(pdfPath, "");
+  const json three = open(pdfPath, "", 3);
   for (int32_t page = 0; page < 3; ++page) {
     const json argb = render(three, page, {{200, 150}});
     ASSERT_EQ(1u, argb.size());
@@ -1088,13 +1090,13 @@ TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsDocuments) {
 
   refused("", -17);
   refused("wrong", -18);
-  const json locked = open(lockedPath, "sesame");
+  const json locked = open(lockedPath, "sesame", 3);
   const json lockedArgb = render(locked, 1, {{200, 150}});
   ASSERT_EQ(1u, lockedArgb.size());
   EXPECT_EQ(kColours[1], lockedArgb[0].get<uint32_t>());
 
   // The square covers a quarter to a half of the page's width.
-  const json xps = open(xpsPath, "");
+  const json xps = open(xpsPath, "", 1);
   const json xpsArgb = render(xps, 0, {{120, 100}, {20, 20}, {300, 250}});
   ASSERT_EQ(3u, xpsArgb.size());
   EXPECT_EQ(0xFFFF0000u, xpsArgb[0].get<uint32_t>());
@@ -1102,7 +1104,7 @@ TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsDocuments) {
   EXPECT_EQ(0xFFFFFFFFu, xpsArgb[2].get<uint32_t>());
 
   // Each DICOM frame shows its pattern (drawn 64 x 48 at 400 x 300).
-  const json dicom = open(dicomPath, "");
+  const json dicom = open(dicomPath, "", 3);
   for (int32_t page = 0; page < 3; ++page) {
     const json argb = render(dicom, page, {{203, 153}});
     ASSERT_EQ(1u, argb.size());
