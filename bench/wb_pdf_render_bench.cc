@@ -2,7 +2,17 @@
 // and copy into the target) beside Poppler's page renderer called directly
 // at the same resolution: an A4 page with text and shapes into 1240 x 1754
 // pixels. Goal: the renderer takes at most 1.1 times as long.
+// And what drawing a 512 x 512 DICOM frame into 1024 x 1024 costs through
+// the DICOM renderer (the plug-in's copy of the frame, the expansion to
+// 32 bits and the default engine's scaling) beside DCMTK's output, the same
+// expansion and libyuv's box-filter scaling called directly. Goal: at most
+// 1.2 times as long. The "dcmtk" plug-in lies beside the benchmark.
 #include <benchmark/benchmark.h>
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmimgle/dcmimage.h>
+#include <libyuv/scale_argb.h>
 
 #include <poppler-document.h>
 #include <poppler-image.h>
@@ -21,11 +31,17 @@
 #include <memory>
 #include <vector>
 
+#include "base/message_loop.h"
 #include "base/ref_counted_memory.h"
+#include "base/scoped_temp_dir.h"
 #include "core/jbase/image_buffer.h"
 #include "core/jbase/wrapped_ref_counted_memory.h"
 #include "core/jrtc/render/tests/support/lsan_suppressions.h"
+#include "meeting/whiteboard/renderer/dicom_frames.h"
+#include "meeting/whiteboard/renderer/wb_dicom_renderer.h"
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
+#include "meeting/whiteboard/renderer/wb_renderer_startup.h"
+#include "plugins/dcmtk/tests/test_dicom_files.h"
 
 namespace {
 
@@ -134,5 +150,85 @@ void BM_PopplerDirect(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PopplerDirect)->Unit(benchmark::kMillisecond);
+
+constexpr int kFrameSide = 512;
+constexpr int kTargetSide = 1024;
+
+// A 512 x 512 8-bit frame of a grey pattern, written once.
+const std::string& DicomFramePath() {
+  static base::ScopedTempDir* dir = new base::ScopedTempDir;
+  static const std::string path = [] {
+    if (!dir->CreateUniqueTempDir())
+      return std::string();
+    wb::testing::DicomImageLayout layout;
+    layout.width = kFrameSide;
+    layout.height = kFrameSide;
+    for (int y = 0; y < kFrameSide; ++y) {
+      for (int x = 0; x < kFrameSide; ++x)
+        layout.values.push_back(static_cast<uint16_t>((x ^ y) & 0xFF));
+    }
+    const std::string file = dir->GetPath().value() + "/frame.dcm";
+    return wb::testing::WriteDicom(file, layout) ? file : std::string();
+  }();
+  return path;
+}
+
+void BM_DicomRenderer(benchmark::State& state) {
+  base::MessageLoop loop;
+  wb::InitWhiteboardRenderer(nullptr);
+  {
+    const std::vector<uint8_t> file = wb::testing::ReadBytes(DicomFramePath());
+    wb::WBDicomRenderer renderer;
+    wb::WBDocAttributes attributes;
+    std::memcpy(attributes.bytes, "2.0", 3);
+    std::memcpy(attributes.bytes + wb::WBDocAttributes::kExtensionOffset,
+                ".dcm", 4);
+    renderer.Initialize(1, kFrameSide, kFrameSide, &attributes);
+    const bool loaded =
+        !file.empty() &&
+        renderer.SetPageData(
+            0, base::WrapRefCountedMemory(
+                   base::MakeRefCounted<base::RefCountedBytes>(file)));
+    if (!loaded) {
+      state.SkipWithError("the frame did not load (is dcmtk.so beside?)");
+    } else {
+      std::vector<uint32_t> pixels(static_cast<size_t>(kTargetSide) *
+                                   kTargetSide);
+      base::ImageBuffer target(pixels.data(), kTargetSide, kTargetSide,
+                               kTargetSide * 4);
+      const gfx::Rect whole(0, 0, kTargetSide, kTargetSide);
+      for (auto _ : state) {
+        renderer.SynchronousRender(0, &whole, &target);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+      }
+    }
+  }
+  wb::UninitWhiteboardRenderer();
+}
+BENCHMARK(BM_DicomRenderer)->Unit(benchmark::kMillisecond);
+
+void BM_DicomDirect(benchmark::State& state) {
+  DicomImage image(DicomFramePath().c_str());
+  if (image.getStatus() != EIS_Normal) {
+    state.SkipWithError("the frame did not load");
+    return;
+  }
+  image.setMinMaxWindow(0);
+  std::vector<uint32_t> pixels(static_cast<size_t>(kTargetSide) * kTargetSide);
+  for (auto _ : state) {
+    const uint8_t* grey =
+        static_cast<const uint8_t*>(image.getOutputData(8, 0, 0));
+    std::vector<uint8_t> bgra =
+        wb::ExpandGreyFrame(grey, kFrameSide, kFrameSide);
+    libyuv::ARGBScale(bgra.data(), kFrameSide * 4, kFrameSide, kFrameSide,
+                      reinterpret_cast<uint8_t*>(pixels.data()),
+                      kTargetSide * 4, kTargetSide, kTargetSide,
+                      libyuv::kFilterBox);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DicomDirect)->Unit(benchmark::kMillisecond);
 
 }  // namespace

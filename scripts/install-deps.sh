@@ -13,6 +13,7 @@ packages=(
   libyuv-dev libavformat-dev libavutil-dev libswscale-dev libfontconfig-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgxps-dev zip libdcmtk-dev dcmtk
   iproute2
   libavcodec-dev libx264-dev libvpx-dev
   libv4l-dev libudev-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb1-dev xvfb

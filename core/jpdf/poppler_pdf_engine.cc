@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/jpdf/xps_to_pdf.h"
+
 namespace jpdf {
 
 namespace {
@@ -32,12 +34,15 @@ int PointsToInt(double points) {
 PopplerPDFEngine::PopplerPDFEngine() = default;
 
 PopplerPDFEngine::~PopplerPDFEngine() {
-  // The document first: it reads the bytes until it is gone.
+  // The pages and the document first: they read the bytes until they are
+  // gone.
+  pages_.clear();
   document_.reset();
 }
 
 int PopplerPDFEngine::Load(Loader* loader, const std::string& password) {
-  // The previous document goes before its bytes can go.
+  // The previous document (its pages first) goes before its bytes can go.
+  pages_.clear();
   document_.reset();
   page_count_ = 0;
   owned_bytes_.clear();
@@ -60,10 +65,24 @@ int PopplerPDFEngine::Load(Loader* loader, const std::string& password) {
     }
     bytes = owned_bytes_.data();
   }
+  int length = static_cast<int>(size);
+  // An XPS package is opened as the PDF it converts to, which the engine
+  // owns; the caller's bytes are not needed after that.
+  if (LooksLikeZipArchive(bytes, size)) {
+    std::vector<char> converted;
+    if (!ConvertXpsToPdf(bytes, size, &converted) ||
+        converted.size() > static_cast<size_t>(INT_MAX)) {
+      owned_bytes_.clear();
+      owned_bytes_.shrink_to_fit();
+      return kLoadFailed;
+    }
+    owned_bytes_.swap(converted);
+    bytes = owned_bytes_.data();
+    length = static_cast<int>(owned_bytes_.size());
+  }
 
   std::unique_ptr<poppler::document> document(
-      poppler::document::load_from_raw_data(bytes, static_cast<int>(size),
-                                            password, password));
+      poppler::document::load_from_raw_data(bytes, length, password, password));
   if (!document)
     return kLoadFailed;
   // A document whose pages need no password opens whatever password was
@@ -84,14 +103,21 @@ int PopplerPDFEngine::GetPageCount() {
   return page_count_;
 }
 
-std::unique_ptr<poppler::page> PopplerPDFEngine::OpenPage(int page) {
+poppler::page* PopplerPDFEngine::OpenPage(int page) {
   if (!document_ || page < 0 || page >= page_count_)
     return nullptr;
-  return std::unique_ptr<poppler::page>(document_->create_page(page));
+  // Each page is opened once per document: opening parses its resources,
+  // which every later render would pay again.
+  if (pages_.size() != static_cast<size_t>(page_count_))
+    pages_.resize(static_cast<size_t>(page_count_));
+  std::unique_ptr<poppler::page>& opened = pages_[static_cast<size_t>(page)];
+  if (!opened)
+    opened.reset(document_->create_page(page));
+  return opened.get();
 }
 
 bool PopplerPDFEngine::PageSize(int page, double* width, double* height) {
-  std::unique_ptr<poppler::page> opened = OpenPage(page);
+  poppler::page* opened = OpenPage(page);
   if (!opened)
     return false;
   const poppler::rectf box = opened->page_rect(poppler::crop_box);
@@ -125,7 +151,7 @@ void PopplerPDFEngine::RenderPage(int page,
                                   void* pixels) {
   if (!pixels || stride < 4 || page_rect.IsEmpty())
     return;
-  std::unique_ptr<poppler::page> opened = OpenPage(page);
+  poppler::page* opened = OpenPage(page);
   if (!opened)
     return;
   const poppler::rectf box = opened->page_rect(poppler::crop_box);
@@ -155,8 +181,8 @@ void PopplerPDFEngine::RenderPage(int page,
   const double x_dpi = kPointsPerInch * page_rect.width() / page_width;
   const double y_dpi = kPointsPerInch * page_rect.height() / page_height;
   poppler::image image = renderer.render_page(
-      opened.get(), x_dpi, y_dpi, area.x() - page_rect.x(),
-      area.y() - page_rect.y(), area.width(), area.height());
+      opened, x_dpi, y_dpi, area.x() - page_rect.x(), area.y() - page_rect.y(),
+      area.width(), area.height());
   if (!image.is_valid() || image.format() != poppler::image::format_argb32)
     return;
 

@@ -37,12 +37,16 @@ class PopplerPDFEngine : public PDFEngine {
   // The page's crop box size in points as it is shown; false for an index
   // outside the document.
   bool PageSize(int page, double* width, double* height);
-  std::unique_ptr<poppler::page> OpenPage(int page);
+  // The page, opened at its first use and kept with the document; null for
+  // an index outside the document.
+  poppler::page* OpenPage(int page);
 
   // Dropped before |owned_bytes_| (declared after it), since Poppler reads
   // the bytes for as long as the document lives.
   std::vector<char> owned_bytes_;
   std::unique_ptr<poppler::document> document_;
+  // Dropped before |document_|, whose objects they use.
+  std::vector<std::unique_ptr<poppler::page>> pages_;
   int page_count_ = 0;
 };
 

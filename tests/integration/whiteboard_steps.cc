@@ -555,8 +555,12 @@ StepAnswer WbRender(const StepContext& c, const json& args) {
         page->GetItemCount() > 0 ? page->GetItemAt(0) : nullptr;
     if (kind != 1 && background) {
       const wb::WBItemPayloadInfo info = background->GetPayloadInfo();
-      if (!info.primaryData)
+      // Later pages of PDF and DICOM documents draw from page 0's file.
+      if (!info.primaryData) {
+        if (kind == 3 || kind == 5)
+          renderer->SetPageData(at, nullptr);
         continue;
+      }
       renderer->SetPageInfo(at, page->GetWidth(), page->GetHeight(), 1,
                             info.primaryFormat, info.width, info.height,
                             info.stride);

@@ -15,6 +15,8 @@ namespace {
 
 using testing::EncryptPdf;
 using testing::MakeThreePagePdf;
+using testing::MakeXpsPackage;
+using testing::MakeZipOfText;
 using testing::RunQpdf;
 
 constexpr uint32_t kRed = 0xffff0000;
@@ -327,6 +329,38 @@ TEST_F(PDFEngineTest, LoadReplacesAndFailedLoadsDropTheDocument) {
   Target target(30, 20, kMagenta);
   target.Render(engine.get(), 2);
   EXPECT_EQ(target.at(25, 15), kBlue);
+}
+
+// An XPS package opens as the PDF it converts to: 816 x 1056 units of
+// 1/96 inch are 612 x 792 points, and the red square of 192 units at
+// (192, 192) lies at 144 to 288 points.
+TEST_F(PDFEngineTest, XpsPackagesOpenAsTheirPages) {
+  const std::vector<char> xps = MakeXpsPackage(816, 1056, 192);
+  ASSERT_FALSE(xps.empty());
+  for (bool contiguous : {true, false}) {
+    SCOPED_TRACE(contiguous ? "GetData" : "ReadBlock");
+    VectorLoader loader(xps, contiguous);
+    EnginePtr engine = NewEngine();
+    ASSERT_EQ(engine->Load(&loader, ""), PDFEngine::kLoadOk);
+    ASSERT_EQ(engine->GetPageCount(), 1);
+    EXPECT_EQ(engine->GetPageWidth(0), 612);
+    EXPECT_EQ(engine->GetPageHeight(0), 792);
+    Target target(612, 792, kMagenta);
+    target.Render(engine.get(), 0);
+    EXPECT_EQ(target.at(216, 216), kRed);
+    EXPECT_EQ(target.at(150, 282), kRed);
+    EXPECT_EQ(target.at(100, 100), 0xffffffffu);
+    EXPECT_EQ(target.at(300, 216), 0xffffffffu);
+    EXPECT_EQ(target.at(600, 780), 0xffffffffu);
+  }
+  // A ZIP archive that holds no fixed documents, and a cut package.
+  for (const std::vector<char>& bad :
+       {MakeZipOfText(), std::vector<char>(xps.begin(), xps.begin() + 200)}) {
+    VectorLoader loader(bad, true);
+    EnginePtr engine = NewEngine();
+    EXPECT_EQ(engine->Load(&loader, ""), PDFEngine::kLoadFailed);
+    EXPECT_EQ(engine->GetPageCount(), 0);
+  }
 }
 
 TEST_F(PDFEngineTest, EnginesWorkWithAndWithoutTheLibrarySetUp) {

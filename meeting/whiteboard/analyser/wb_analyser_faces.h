@@ -7,9 +7,11 @@
 #include <string>
 
 #include "meeting/whiteboard/analyser/wb_analyser_interfaces.h"
+#include "meeting/whiteboard/analyser/wb_dicom_analyser.h"
 #include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
 #include "meeting/whiteboard/analyser/wb_image_analyser.h"
 #include "meeting/whiteboard/analyser/wb_null_analyser.h"
+#include "meeting/whiteboard/analyser/wb_pdf_analyser.h"
 
 namespace wb {
 
@@ -56,10 +58,12 @@ class WBEWBAnalyserImpl
 // The engine never starts a task on the virtual printer.
 class WBVPrintAnalyserImpl : public RefusingAnalyserImpl<IWBVPrintAnalyser> {};
 class WBCOMAnalyserImpl : public RefusingAnalyserImpl<IWBCOMAnalyser> {};
-class WBDicomAnalyserImpl : public RefusingAnalyserImpl<IWBDicomAnalyser> {};
+class WBDicomAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBDicomAnalyser, WBDicomAnalyser> {};
 class WBImageAnalyserImpl
     : public ForwardingAnalyserImpl<IWBImageAnalyser, WBImageAnalyser> {};
-class WBPdfAnalyserImpl : public RefusingAnalyserImpl<IWBPdfAnalyser> {};
+class WBPdfAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBPdfAnalyser, WBPdfAnalyser> {};
 class WBPptAnalyserImpl : public RefusingAnalyserImpl<IWBPptAnalyser> {};
 
 class WBImageAnalyserWithDataImpl

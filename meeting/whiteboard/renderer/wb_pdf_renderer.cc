@@ -50,9 +50,12 @@ int WBPdfRenderer::PDFCacheRenderer::ReadBlock(unsigned position,
                                                void* destination,
                                                unsigned count) {
   lock_.AssertAcquired();
-  if (uint64_t{position} + count > size_ || !bytes_.data() || !destination)
+  if (!data_ || uint64_t{position} + count > size_ || !destination)
     return 0;
-  std::memcpy(destination, bytes_.data() + position, count);
+  const base::ReleasableMemory bytes = data_->data();
+  if (!bytes.data())
+    return 0;
+  std::memcpy(destination, bytes.data() + position, count);
   return 1;
 }
 
@@ -63,7 +66,7 @@ unsigned WBPdfRenderer::PDFCacheRenderer::GetSize() {
 
 const void* WBPdfRenderer::PDFCacheRenderer::GetData() {
   lock_.AssertAcquired();
-  return bytes_.data();
+  return nullptr;
 }
 
 int WBPdfRenderer::PDFCacheRenderer::Load(
@@ -72,18 +75,15 @@ int WBPdfRenderer::PDFCacheRenderer::Load(
   // The previous bytes stay alive until the engine has dropped the
   // document that reads them, which Load does first.
   scoped_refptr<base::WrappedMemory> previous_data;
-  base::ReleasableMemory previous_bytes;
   int result = jpdf::PDFEngine::kLoadFailed;
   {
     base::AutoLock hold(lock_);
     previous_data = std::move(data_);
-    previous_bytes = std::move(bytes_);
     data_ = data;
     size_ = 0;
     if (data_) {
-      bytes_ = data_->data();
       const int32_t size = data_->size();
-      size_ = bytes_.data() && size > 0 ? static_cast<unsigned>(size) : 0;
+      size_ = size > 0 ? static_cast<unsigned>(size) : 0;
     }
     if (engine_)
       result = engine_->Load(this, password);

@@ -36,7 +36,12 @@ class WBPdfRenderer : public WBBasicRenderer {
     void Render(int page, base::ImageBuffer* image) override;
 
     // Loader face, called by the engine only inside Load and RenderPage,
-    // which run under the lock. Positions are checked in 64 bits.
+    // which run under the lock. Positions are checked in 64 bits. Each read
+    // holds the data's handle only while it copies: page data in a
+    // document's storage keeps that storage locked while a handle lives,
+    // and the engine keeps the bytes for the document's whole life, so
+    // GetData answers null and the engine reads the file once into a copy
+    // of its own.
     int ReadBlock(unsigned position,
                   void* destination,
                   unsigned count) override;
@@ -60,9 +65,6 @@ class WBPdfRenderer : public WBBasicRenderer {
     base::Lock lock_;
     jpdf::PDFEngine* engine_;
     scoped_refptr<base::WrappedMemory> data_;
-    // The pointer of data_ while it is the document, released after the
-    // engine has let go of it.
-    base::ReleasableMemory bytes_;
     unsigned size_ = 0;
   };
 

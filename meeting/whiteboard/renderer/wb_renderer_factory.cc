@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/renderer/wb_renderer_factory.h"
 
+#include "meeting/whiteboard/renderer/wb_dicom_renderer.h"
 #include "meeting/whiteboard/renderer/wb_image_renderer.h"
 #include "meeting/whiteboard/renderer/wb_null_renderer.h"
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
@@ -14,6 +15,8 @@ std::unique_ptr<IWBRenderer> CreateRenderer(int kind) {
       return std::make_unique<WBImageRenderer>();
     case 3:
       return std::make_unique<WBPdfRenderer>();
+    case 5:
+      return std::make_unique<WBDicomRenderer>();
     default:
       return nullptr;
   }

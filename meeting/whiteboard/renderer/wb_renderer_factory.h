@@ -9,8 +9,8 @@
 
 namespace wb {
 
-// 1 empty pages, 2 images; null for every other kind (PDF, presentation and
-// DICOM renderers are not built yet, so kinds 3 to 5 give null too).
+// 1 empty pages, 2 images, 3 PDF pages, 5 DICOM frames; null for every other
+// kind (the presentation renderer is not built yet, so kind 4 gives null).
 std::unique_ptr<IWBRenderer> CreateRenderer(int kind);
 
 }  // namespace wb

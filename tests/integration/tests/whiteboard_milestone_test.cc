@@ -36,7 +36,9 @@
 #include "base/time.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/png_codec.h"
+#include "core/jpdf/tests/support/test_pdfs.h"
 #include "meeting/whiteboard/common/wb_command.h"
+#include "plugins/dcmtk/tests/test_dicom_files.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/integration/whiteboard_digest.h"
@@ -1015,6 +1017,103 @@ TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsPictures) {
   Expect(kWbBob, WbEvent("OnItemAdded", {{"doc", blank}}), "the picture",
          kWbLong);
   ExpectConverged(both, blank);
+
+  for (auto& [account, client] : clients_)
+    EXPECT_EQ(0, client->Quit()) << account;
+}
+
+// The host opens PDF, XPS and DICOM files; the guest renders the pages it
+// received through the renderers of their kinds and sees the host's
+// colours.
+TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsDocuments) {
+  Enter(kWbHost);
+  Enter(kWbBob);
+  const std::vector<std::string> both = {kWbHost, kWbBob};
+  const std::string folder = folder_.GetPath().value();
+  auto write = [&](const std::string& name, const std::vector<char>& bytes) {
+    const std::string path = folder + "/" + name;
+    EXPECT_TRUE(base::WriteFile(base::FilePath(path),
+                                std::string(bytes.begin(), bytes.end())));
+    return path;
+  };
+  const std::vector<char> pdf = jpdf::testing::MakeThreePagePdf();
+  const std::string pdfPath = write("three.pdf", pdf);
+  const std::string lockedPath =
+      write("locked.pdf", jpdf::testing::EncryptPdf(pdf, "sesame", "owner"));
+  const std::string xpsPath =
+      write("square.xps", jpdf::testing::MakeXpsPackage(816, 1056, 192));
+  ASSERT_FALSE(wb::testing::ThreeFrameFile(folder).empty());
+  const std::string dicomPath = folder + "/three_frames.dcm";
+
+  auto open = [&](const std::string& path, const std::string& password,
+                  int32_t pages) {
+    json step = {{"op", "wb_open_document"}, {"path", path}};
+    if (!password.empty())
+      step["password"] = password;
+    const json id = Run(kWbHost, step)["id"];
+    EXPECT_TRUE(id.is_object());
+    for (const std::string& account : both) {
+      Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", id}}),
+             "the opened document", kWbLong);
+      // The whole file travels with the first page; every page's record
+      // follows it.
+      ExpectPagesLoaded(account, id, pages);
+    }
+    return id;
+  };
+  auto render = [&](const json& doc, int32_t page, const json& points) {
+    const json answer = Run(kWbBob, {{"op", "wb_render"},
+                                     {"doc", doc},
+                                     {"page", page},
+                                     {"width", 400},
+                                     {"height", 300},
+                                     {"points", points}});
+    EXPECT_TRUE(answer.value("drawn", false)) << answer;
+    return answer.value("argb", json::array());
+  };
+  auto refused = [&](const std::string& password, int result) {
+    json step = {{"op", "wb_open_document"}, {"path", lockedPath}};
+    if (!password.empty())
+      step["password"] = password;
+    Run(kWbHost, step);
+    Expect(kWbHost, WbEvent("OnImportBegin", {{"result", result}}),
+           "the refused import", kWbLong);
+  };
+
+  const uint32_t kColours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  const json three = open(pdfPath, "", 3);
+  for (int32_t page = 0; page < 3; ++page) {
+    const json argb = render(three, page, {{200, 150}});
+    ASSERT_EQ(1u, argb.size());
+    EXPECT_EQ(kColours[page], argb[0].get<uint32_t>()) << "page " << page;
+  }
+
+  refused("", -17);
+  refused("wrong", -18);
+  const json locked = open(lockedPath, "sesame", 3);
+  const json lockedArgb = render(locked, 1, {{200, 150}});
+  ASSERT_EQ(1u, lockedArgb.size());
+  EXPECT_EQ(kColours[1], lockedArgb[0].get<uint32_t>());
+
+  // The square covers a quarter to a half of the page's width.
+  const json xps = open(xpsPath, "", 1);
+  const json xpsArgb = render(xps, 0, {{120, 100}, {20, 20}, {300, 250}});
+  ASSERT_EQ(3u, xpsArgb.size());
+  EXPECT_EQ(0xFFFF0000u, xpsArgb[0].get<uint32_t>());
+  EXPECT_EQ(0xFFFFFFFFu, xpsArgb[1].get<uint32_t>());
+  EXPECT_EQ(0xFFFFFFFFu, xpsArgb[2].get<uint32_t>());
+
+  // Each DICOM frame shows its pattern (drawn 64 x 48 at 400 x 300).
+  const json dicom = open(dicomPath, "", 3);
+  for (int32_t page = 0; page < 3; ++page) {
+    const json argb = render(dicom, page, {{203, 153}});
+    ASSERT_EQ(1u, argb.size());
+    const uint32_t g = wb::testing::FramePattern(32, 24, page);
+    EXPECT_LE(ChannelDistance(0xFF000000u | g << 16 | g << 8 | g,
+                              argb[0].get<uint32_t>()),
+              8)
+        << "frame " << page;
+  }
 
   for (auto& [account, client] : clients_)
     EXPECT_EQ(0, client->Quit()) << account;

@@ -38,6 +38,14 @@ std::vector<char> EncryptPdf(const std::vector<char>& input,
                              const char* user_password,
                              const char* owner_password);
 
+// A one-page XPS package: a white page of `width` x `height` XPS units
+// (1/96 inch) with a red square of `square` units at (`square`, `square`),
+// written as XML parts and packed with the zip tool.
+std::vector<char> MakeXpsPackage(int width, int height, int square);
+
+// A ZIP archive of one text part, which is no XPS package.
+std::vector<char> MakeZipOfText();
+
 }  // namespace testing
 }  // namespace jpdf
 

@@ -113,18 +113,25 @@ TEST_F(AnalyserEngineTest, TaskIdsContinueAcrossEngines) {
   face->Release();
 }
 
-TEST_F(AnalyserEngineTest, FacesWithoutAnAnalyserRefuseTasks) {
+TEST_F(AnalyserEngineTest, ThePdfFaceReachesThePdfAnalyser) {
   int error = 1;
   IWBAnalyser* pdf = Select(WriteFile("p.pdf", "%PDF-1.4"), &error);
   ASSERT_NE(nullptr, pdf);
   EXPECT_EQ(0, error);
   EXPECT_EQ(5, pdf->GetKind());
   RecordingObserver observer;
-  EXPECT_EQ(-1, pdf->Analyse(&observer, dir_.GetPath().Append("p.pdf"), "", -1,
-                             -1, 0));
-  EXPECT_EQ(-1, pdf->CancelTask(0));
+  const int task =
+      pdf->Analyse(&observer, dir_.GetPath().Append("p.pdf"), "", -1, -1, 0);
+  ASSERT_GE(task, 0);
+  observer.WaitForTaskOver();
+  // A header alone is no document.
+  EXPECT_EQ((std::vector<std::string>{"begin"}), observer.order);
+  ASSERT_EQ(1u, observer.begins.size());
+  EXPECT_EQ(-1, observer.begins[0].result);
+  EXPECT_EQ(3, observer.begins[0].docKind);
+  EXPECT_EQ(0, pdf->CancelTask(task));
+  EXPECT_EQ(-1, pdf->CancelTask(task));
   pdf->Release();
-  EXPECT_TRUE(observer.order.empty());
 }
 
 TEST_F(AnalyserEngineTest, ImageFacesReachTheImageAnalysers) {

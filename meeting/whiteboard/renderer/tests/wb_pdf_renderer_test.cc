@@ -7,10 +7,13 @@
 
 #include "base/bind.h"
 #include "base/ref_counted_memory.h"
+#include "base/waitable_event.h"
 #include "core/jbase/image_buffer.h"
+#include "core/jbase/wrapped_data_memory_storage.h"
 #include "core/jbase/wrapped_ref_counted_memory.h"
 #include "core/jpdf/tests/support/test_pdfs.h"
 #include "gtest/gtest.h"
+#include "meeting/whiteboard/common/thread_read_data_memory_storage.h"
 #include "meeting/whiteboard/renderer/tests/support/renderer_fixture.h"
 
 namespace wb {
@@ -245,6 +248,40 @@ TEST_F(PdfRendererTest, SynchronousRenderFromAnotherThreadWhileCaching) {
   for (size_t i = 0; i < centres.size(); ++i)
     EXPECT_EQ(kColours[i % 3], centres[i]) << i;
   Settle();
+}
+
+// Page data arrives in a document's storage, which a data handle keeps
+// locked: the loaded document must not keep one, or the next page data
+// written to that storage would wait for the renderer's end.
+TEST_F(PdfRendererTest, ALoadedDocumentLeavesItsStorageUnlocked) {
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  const uint32_t size = static_cast<uint32_t>(three_pages_->size());
+  scoped_refptr<base::DataMemoryStorage> storage =
+      CreateThreadReadStorage(size, kDocumentStorageReserve);
+  ASSERT_EQ(static_cast<int>(size),
+            storage->Write(0, three_pages_->data(), size));
+  ASSERT_TRUE(renderer_.SetPageData(
+      0, base::MakeRefCounted<base::WrappedDataMemoryStorage>(
+             storage, 0, static_cast<int32_t>(size))));
+  PageCanvas canvas(64, 48);
+  const gfx::Rect whole(0, 0, 64, 48);
+  renderer_.SynchronousRender(1, &whole, &canvas.buffer);
+  EXPECT_EQ(kGreen, canvas.at(32, 24));
+
+  base::WaitableEvent written;
+  std::thread writer([&] {
+    const char more[] = "next page";
+    storage->Write(size, more, sizeof(more));
+    written.Signal();
+  });
+  EXPECT_TRUE(written.TimedWait(base::TimeDelta::FromSeconds(10)));
+  // The document still draws, from what the engine read.
+  renderer_.SynchronousRender(2, &whole, &canvas.buffer);
+  EXPECT_EQ(kBlue, canvas.at(32, 24));
+  // Another document lets a writer that still waits go before the join.
+  EXPECT_TRUE(renderer_.SetPageData(0, Block(*three_pages_)));
+  writer.join();
 }
 
 TEST_F(PdfRendererTest, BackgroundRenderAfterDestructionDrawsNothing) {

@@ -18,6 +18,7 @@
 #include "meeting/whiteboard/renderer/tests/support/test_render_engine.h"
 #include "meeting/whiteboard/renderer/wb_basic_renderer.h"
 #include "meeting/whiteboard/renderer/wb_cache_provider.h"
+#include "meeting/whiteboard/renderer/wb_dicom_renderer.h"
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
 #include "meeting/whiteboard/renderer/wb_renderer_factory.h"
 
@@ -89,7 +90,7 @@ TEST_F(RendererStartupTest, TheCacheThreadKeepsItsName) {
 
 TEST_F(RendererStartupTest, FactoryByKind) {
   InitWhiteboardRenderer(nullptr);
-  for (int kind : {0, 4, 5, 6, -3, 1000}) {
+  for (int kind : {0, 4, 6, -3, 1000}) {
     EXPECT_EQ(nullptr, CreateRenderer(kind)) << kind;
   }
   auto blank = CreateRenderer(1);
@@ -108,6 +109,12 @@ TEST_F(RendererStartupTest, FactoryByKind) {
   EXPECT_TRUE(static_cast<WBBasicRenderer*>(pdf.get())
                   ->cache_manager()
                   ->has_cache_renderer());
+  // DICOM frames are drawn on the UI thread only.
+  auto dicom = CreateRenderer(5);
+  ASSERT_NE(nullptr, dynamic_cast<WBDicomRenderer*>(dicom.get()));
+  EXPECT_FALSE(static_cast<WBBasicRenderer*>(dicom.get())
+                   ->cache_manager()
+                   ->has_cache_renderer());
   EXPECT_EQ("", blank->GetText());
   EXPECT_EQ("", image->GetText());
 }

@@ -1,0 +1,232 @@
+// The "dcmtk" plug-in beside the test program, through DicomPlugin.
+#include "meeting/whiteboard/renderer/dicom_plugin.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/scoped_temp_dir.h"
+#include "core/jbase/component_registry.h"
+#include "core/jbase/jpeg_codec.h"
+#include "gtest/gtest.h"
+#include "meeting/whiteboard/renderer/dicom_plugin_holder.h"
+#include "plugins/dcmtk/tests/test_dicom_files.h"
+
+namespace wb {
+// Named: the folder's tests compile in batches.
+namespace dicom_plugin_test {
+
+using testing::DicomImageLayout;
+using testing::FramePattern;
+using testing::RunDicomTool;
+using testing::WriteDicom;
+
+// The frames of an open file as the plug-in gives them, each released.
+std::vector<std::vector<uint8_t>> Frames(DicomPlugin* plugin) {
+  std::vector<std::vector<uint8_t>> frames;
+  const size_t bytes =
+      static_cast<size_t>(plugin->GetWidth()) * plugin->GetHeight();
+  for (int i = 0; i < plugin->GetFrameCount(); ++i) {
+    const uint8_t* frame = plugin->GetFrame(i);
+    EXPECT_NE(nullptr, frame) << i;
+    if (!frame)
+      continue;
+    frames.emplace_back(frame, frame + bytes);
+    plugin->ReleaseFrame(frame, i);
+  }
+  return frames;
+}
+
+// The grey value expected of each pixel of frame f.
+using Expected = int (*)(int x, int y, int f);
+
+// DICOM's linear VOI function for a window of centre c and width w.
+int Windowed(double value, double c, double w) {
+  if (value <= c - 0.5 - (w - 1) / 2)
+    return 0;
+  if (value > c - 0.5 + (w - 1) / 2)
+    return 255;
+  return static_cast<int>(
+      std::lround(((value - (c - 0.5)) / (w - 1) + 0.5) * 255));
+}
+
+class DicomPluginTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(base::RegisterComponent(base::COMPONENT_DCMTK, "dcmtk"))
+        << "dcmtk.so is not beside the test program";
+  }
+  void SetUp() override { ASSERT_TRUE(dir_.CreateUniqueTempDir()); }
+  std::string Path(const std::string& name) const {
+    return dir_.GetPath().value() + "/" + name;
+  }
+  base::ScopedTempDir dir_;
+};
+
+TEST_F(DicomPluginTest, FilesGiveTheirFramesAsDisplayedGrey) {
+  const std::string eight = Path("eight.dcm");
+  ASSERT_TRUE(WriteDicom(eight, testing::ThreeFrameLayout()));
+  ASSERT_TRUE(RunDicomTool("dcmcjpls", {eight, Path("jpls.dcm")}));
+  ASSERT_TRUE(RunDicomTool("dcmcrle", {eight, Path("rle.dcm")}));
+
+  DicomImageLayout sixteen;
+  sixteen.bits = 16;
+  sixteen.window_center = 2048;
+  sixteen.window_width = 2048;
+  for (int y = 0; y < sixteen.height; ++y) {
+    for (int x = 0; x < sixteen.width; ++x)
+      sixteen.values.push_back(static_cast<uint16_t>(x * 64 + y));
+  }
+  ASSERT_TRUE(WriteDicom(Path("sixteen.dcm"), sixteen));
+
+  DicomImageLayout inverted;
+  inverted.photometric = "MONOCHROME1";
+  for (int y = 0; y < inverted.height; ++y) {
+    for (int x = 0; x < inverted.width; ++x)
+      inverted.values.push_back(FramePattern(x, y, 0));
+  }
+  ASSERT_TRUE(WriteDicom(Path("inverted.dcm"), inverted));
+
+  DicomImageLayout colour;
+  colour.samples = 3;
+  colour.photometric = "RGB";
+  for (int i = 0; i < colour.width * colour.height; ++i)
+    colour.values.insert(colour.values.end(), {255, 0, 0});
+  ASSERT_TRUE(WriteDicom(Path("red.dcm"), colour));
+
+  // A grey ramp in a baseline JPEG, wrapped as it is.
+  std::vector<uint8_t> ramp(64 * 48 * 4);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &ramp[(y * 64 + x) * 4];
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(x * 4);
+      p[3] = 255;
+    }
+  }
+  std::vector<uint8_t> jpeg;
+  ASSERT_TRUE(base::JpegCodec::Encode(ramp.data(), 64, 48, 64 * 4, 95, &jpeg));
+  {
+    FILE* out = fopen(Path("ramp.jpg").c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fwrite(jpeg.data(), 1, jpeg.size(), out);
+    fclose(out);
+  }
+  ASSERT_TRUE(RunDicomTool("img2dcm", {Path("ramp.jpg"), Path("ramp.dcm")}));
+
+  const struct Case {
+    const char* name;
+    int frames;
+    Expected expected;
+    int tolerance;
+  } kCases[] = {
+      {"eight.dcm", 3,
+       [](int x, int y, int f) { return int{FramePattern(x, y, f)}; }, 0},
+      {"jpls.dcm", 3,
+       [](int x, int y, int f) { return int{FramePattern(x, y, f)}; }, 0},
+      {"rle.dcm", 3,
+       [](int x, int y, int f) { return int{FramePattern(x, y, f)}; }, 0},
+      {"sixteen.dcm", 1,
+       [](int x, int y, int) { return Windowed(x * 64 + y, 2048, 2048); }, 1},
+      {"inverted.dcm", 1,
+       [](int x, int y, int) { return 255 - FramePattern(x, y, 0); }, 1},
+      {"red.dcm", 1, [](int, int, int) { return 76; }, 1},
+      {"ramp.dcm", 1, [](int x, int, int) { return x * 4; }, 8},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DicomPluginHolder holder;
+    DicomPlugin* plugin = holder.get();
+    ASSERT_NE(nullptr, plugin);
+    EXPECT_FALSE(plugin->IsOpen());
+    ASSERT_TRUE(plugin->Open(Path(c.name).c_str()));
+    EXPECT_TRUE(plugin->IsOpen());
+    ASSERT_EQ(c.frames, plugin->GetFrameCount());
+    ASSERT_EQ(64, plugin->GetWidth());
+    ASSERT_EQ(48, plugin->GetHeight());
+    const std::vector<std::vector<uint8_t>> frames = Frames(plugin);
+    ASSERT_EQ(static_cast<size_t>(c.frames), frames.size());
+    for (int f = 0; f < c.frames; ++f) {
+      ASSERT_EQ(64u * 48u, frames[f].size());
+      int worst = 0;
+      for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x)
+          worst = std::max(
+              worst, std::abs(frames[f][y * 64 + x] - c.expected(x, y, f)));
+      }
+      EXPECT_LE(worst, c.tolerance) << "frame " << f;
+    }
+    // Indices outside the file give nothing.
+    EXPECT_EQ(nullptr, plugin->GetFrame(-1));
+    EXPECT_EQ(nullptr, plugin->GetFrame(c.frames));
+    plugin->Close();
+    EXPECT_FALSE(plugin->IsOpen());
+    EXPECT_EQ(0, plugin->GetFrameCount());
+  }
+}
+
+TEST_F(DicomPluginTest, PathsWithOtherCharactersOpen) {
+  const std::string path =
+      Path("Aufnahme \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.dcm");
+  ASSERT_TRUE(WriteDicom(path, testing::ThreeFrameLayout()));
+  DicomPluginHolder holder;
+  ASSERT_NE(nullptr, holder.get());
+  ASSERT_TRUE(holder.get()->Open(path.c_str()));
+  EXPECT_EQ(3, holder.get()->GetFrameCount());
+  EXPECT_EQ(3u, Frames(holder.get()).size());
+}
+
+TEST_F(DicomPluginTest, UnusableFilesAreRefused) {
+  const std::string good = Path("good.dcm");
+  ASSERT_TRUE(WriteDicom(good, testing::ThreeFrameLayout()));
+  const std::vector<uint8_t> bytes = testing::ReadBytes(good);
+  ASSERT_GT(bytes.size(), 2000u);
+  auto write = [&](const std::string& name, const void* data, size_t size) {
+    FILE* out = fopen(Path(name).c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fwrite(data, 1, size, out);
+    fclose(out);
+  };
+  write("text.dcm", "just some words\n", 16);
+  write("cut.dcm", bytes.data(), bytes.size() / 2);
+  write("empty.dcm", "", 0);
+  // Sizes the plug-in refuses from the data set alone: the pixel data is
+  // far too short for them, and never decoded.
+  DicomImageLayout tall;
+  tall.width = 1;
+  tall.height = 9000;
+  tall.values.assign(16, 7);
+  ASSERT_TRUE(WriteDicom(Path("tall.dcm"), tall));
+  DicomImageLayout many;
+  many.width = 8192;
+  many.height = 8192;
+  many.frames = "5";
+  many.values.assign(16, 7);
+  ASSERT_TRUE(WriteDicom(Path("many.dcm"), many));
+  // Uncompressed pixel data shorter than the frames it claims.
+  DicomImageLayout short_data = testing::ThreeFrameLayout();
+  short_data.values.resize(short_data.values.size() / 3);
+  ASSERT_TRUE(WriteDicom(Path("short.dcm"), short_data));
+  DicomImageLayout no_frames = testing::ThreeFrameLayout();
+  no_frames.frames = "0";
+  ASSERT_TRUE(WriteDicom(Path("zero.dcm"), no_frames));
+
+  DicomPluginHolder holder;
+  DicomPlugin* plugin = holder.get();
+  ASSERT_NE(nullptr, plugin);
+  for (const char* name :
+       {"text.dcm", "cut.dcm", "empty.dcm", "tall.dcm", "many.dcm", "short.dcm",
+        "zero.dcm", "missing.dcm"}) {
+    SCOPED_TRACE(name);
+    // An open file is closed by a failed open too.
+    ASSERT_TRUE(plugin->Open(good.c_str()));
+    EXPECT_FALSE(plugin->Open(Path(name).c_str()));
+    EXPECT_FALSE(plugin->IsOpen());
+    EXPECT_EQ(0, plugin->GetFrameCount());
+    EXPECT_EQ(nullptr, plugin->GetFrame(0));
+  }
+  EXPECT_FALSE(plugin->Open(nullptr));
+}
+
+}  // namespace dicom_plugin_test
+}  // namespace wb
