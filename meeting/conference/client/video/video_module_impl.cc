@@ -82,7 +82,9 @@ void VideoModuleImpl::OnConfRecordStart(
 }
 
 void VideoModuleImpl::OnConfRecordStop() {
-  record_->Stop();
+  // A record the video did not join leaves the remote selection alone.
+  if (record_->running())
+    record_->Stop();
 }
 
 void VideoModuleImpl::OnMixRecordStart(
