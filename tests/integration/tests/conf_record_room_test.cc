@@ -1,14 +1,14 @@
 // A conference recorded by a headless client in a room of the loopback
 // servers: three clients, each with its own camera tint and microphone
 // tone on the private sound server, share their cameras, speak and chat.
-// The host records the room with every module, then only Bob's voice and
-// video; the independent reader reads both files back and finds one
-// session per recorded stream with the recorded accounts, the chat texts
-// with their senders in order and one time-index entry per second with
-// objects, and the finished record, cut at its tables, repairs to the same
-// bytes. Carol's own record is ended by killing her process: the repair
-// parser rebuilds it into a whole record, the same whatever the chunks it
-// is fed in. Skipped when no private sound server runs.
+// The host records the room with every module; the independent reader
+// reads the file back and finds one session per recorded stream with its
+// account, the chat texts with their senders in order and one time-index
+// entry per second with objects, and the finished record, cut at its
+// tables, repairs to the same bytes. Carol records only Bob's voice and
+// video (mode 2) and is killed mid-record: the repair parser rebuilds her
+// file into a whole record holding Bob's streams alone, the same whatever
+// the chunks it is fed in. Skipped when no private sound server runs.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -50,10 +50,14 @@ constexpr RecordMember kRecordMembers[] = {
     {"carol", 880, 64, 64},
 };
 constexpr char kRecordHost[] = "alice";
-constexpr int kRecordPicturesPerSecond = 30;
+// A video session of the record begins at its stream's first key frame;
+// the encoders make one every 90 pictures, so a record that sees more of
+// a stream's pictures than that holds a session of it.
+constexpr int kRecordKeyFrameSpan = 100;
 // The media flags: voice, video, shared content, business.
 constexpr int kRecordVoiceFlag = 1;
 constexpr int kRecordVideoFlag = 2;
+constexpr int kRecordBusinessFlag = 16;
 constexpr int kRecordEveryModule = 1 | 2 | 4 | 16;
 // The session kinds of the record file.
 constexpr int kRecordVoiceKind = 1;
@@ -317,7 +321,14 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   Run(kRecordHost,
       {{"op", "conf_record_start"}, {"path", Path("again.emvx").value()}},
       -2400);
-  Run("carol", {{"op", "conf_record_start"}, {"path", killed.value()}});
+  // Carol records Bob alone (mode 2): his voice and video, and her own
+  // business streams.
+  Run("carol",
+      {{"op", "conf_record_start"},
+       {"path", killed.value()},
+       {"mode", 2},
+       {"accounts", {"bob"}},
+       {"flags", kRecordVoiceFlag | kRecordVideoFlag | kRecordBusinessFlag}});
   Run(kRecordHost,
       {{"op", "conf_record_start"},
        {"path", Path("no/such/folder/a.emvx").value()}},
@@ -334,26 +345,17 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     Expect(kRecordHost,
            Event("text_message", {{"sender", sender}, {"text", text}}), text);
   }
-  // Two seconds of pictures go into both records.
+  // Enough pictures go into both records for every camera's key frame.
   ASSERT_NO_FATAL_FAILURE(
-      WaitForPictures(kRecordHost, "bob", 2 * kRecordPicturesPerSecond));
+      WaitForPictures(kRecordHost, "bob", kRecordKeyFrameSpan));
   ASSERT_NO_FATAL_FAILURE(
-      WaitForPictures("carol", "bob", 2 * kRecordPicturesPerSecond));
+      WaitForPictures(kRecordHost, "carol", kRecordKeyFrameSpan / 4));
+  ASSERT_NO_FATAL_FAILURE(
+      WaitForPictures("carol", "bob", kRecordKeyFrameSpan / 4));
   Run(kRecordHost, {{"op", "conf_record_stop"}});
   EXPECT_EQ(0, Run(kRecordHost, {{"op", "record_state"}}).value("state", -1));
   // Carol's process dies mid-record.
   Client("carol").Kill();
-
-  // Now only Bob's voice and video.
-  const base::FilePath only_bob = Path("bob.emvx");
-  Run(kRecordHost, {{"op", "conf_record_start"},
-                    {"path", only_bob.value()},
-                    {"mode", 2},
-                    {"accounts", {"bob"}},
-                    {"flags", kRecordVoiceFlag | kRecordVideoFlag}});
-  ASSERT_NO_FATAL_FAILURE(
-      WaitForPictures(kRecordHost, "bob", kRecordPicturesPerSecond));
-  Run(kRecordHost, {{"op", "conf_record_stop"}});
   // The files are finished at the latest when the clients end.
   for (const char* account : {kRecordHost, "bob"})
     EXPECT_EQ(Client(account).Quit(), 0) << account;
@@ -374,9 +376,10 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   std::set<int> business_subflags;
   int text_session = -1;
   for (const auto& [id, begun] : sessions) {
-    if (begun.kind == kRecordVoiceKind || begun.kind == kRecordVideoKind)
+    if (begun.kind == kRecordVoiceKind || begun.kind == kRecordVideoKind) {
       EXPECT_FALSE(RecordDataOf(summary, id).empty())
           << "kind " << begun.kind << " of " << begun.first;
+    }
     if (begun.kind == kRecordBusinessKind) {
       business_subflags.insert(begun.subflag);
       if (begun.subflag == 1)
@@ -412,16 +415,6 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   EXPECT_EQ(std::set<int64_t>(indexed.begin(), indexed.end()).size(),
             indexed.size());
   EXPECT_GE(seconds_with_objects.size(), 2u);
-
-  // Mode 2 with Bob alone, voice and video only.
-  const json bob = Read(only_bob);
-  ASSERT_TRUE(bob.is_object());
-  const std::map<int, BegunSession> bob_sessions = BegunRecordSessions(bob);
-  EXPECT_EQ(RecordAccountsOfKind(bob_sessions, kRecordVoiceKind),
-            std::set<std::string>{"bob"});
-  EXPECT_EQ(RecordAccountsOfKind(bob_sessions, kRecordVideoKind),
-            std::set<std::string>{"bob"});
-  EXPECT_EQ(bob_sessions.size(), 2u);
 
   // The finished record without its tables repairs to itself.
   const RecordBytes finished = ReadRecordBytes(all);
@@ -473,11 +466,16 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   const json repaired = Read(Path("repaired1.emvx"));
   ASSERT_TRUE(repaired.is_object());
   EXPECT_FALSE(repaired["tables_missing"].get<bool>());
+  // Mode 2 with Bob alone: his voice and video, Carol's business streams,
+  // nothing of anybody else.
   const std::map<int, BegunSession> carol = BegunRecordSessions(repaired);
-  EXPECT_EQ(RecordAccountsOfKind(carol, kRecordVideoKind), everyone);
+  EXPECT_EQ(RecordAccountsOfKind(carol, kRecordVoiceKind),
+            std::set<std::string>{"bob"});
+  EXPECT_EQ(RecordAccountsOfKind(carol, kRecordVideoKind),
+            std::set<std::string>{"bob"});
   EXPECT_EQ(RecordAccountsOfKind(carol, kRecordBusinessKind),
             std::set<std::string>{"carol"});
-  EXPECT_FALSE(RecordAccountsOfKind(carol, kRecordVoiceKind).empty());
+  EXPECT_EQ(carol.size(), 4u);
 }
 
 }  // namespace
