@@ -5,7 +5,9 @@
 // reads the file back and finds one session per recorded stream with its
 // account, the chat texts with their senders in order and one time-index
 // entry per second with objects, and the finished record, cut at its
-// tables, repairs to the same bytes. Carol records only Bob's voice and
+// tables, repairs to the same bytes. Bob records with one media bit at a
+// time (voice, shared content, business, video) and each file holds the
+// sessions of that module alone. Carol records only Bob's voice and
 // video (mode 2) and is killed mid-record: the repair parser rebuilds her
 // file into a whole record holding Bob's streams alone, the same whatever
 // the chunks it is fed in. Skipped when no private sound server runs.
@@ -57,6 +59,7 @@ constexpr int kRecordKeyFrameSpan = 100;
 // The media flags: voice, video, shared content, business.
 constexpr int kRecordVoiceFlag = 1;
 constexpr int kRecordVideoFlag = 2;
+constexpr int kRecordSharedFlag = 4;
 constexpr int kRecordBusinessFlag = 16;
 constexpr int kRecordEveryModule = 1 | 2 | 4 | 16;
 // The session kinds of the record file.
@@ -334,6 +337,23 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
        {"path", Path("no/such/folder/a.emvx").value()}},
       -2400);
 
+  // Bob records one module at a time: each bit brings its module alone.
+  const base::FilePath bob_voice = Path("bob-voice.emvx");
+  const base::FilePath bob_shared = Path("bob-shared.emvx");
+  const base::FilePath bob_business = Path("bob-business.emvx");
+  const base::FilePath bob_video = Path("bob-video.emvx");
+  Run("bob", {{"op", "conf_record_start"},
+              {"path", bob_voice.value()},
+              {"flags", kRecordVoiceFlag}});
+  Run("bob", {{"op", "conf_record_stop"}});
+  Run("bob", {{"op", "conf_record_start"},
+              {"path", bob_shared.value()},
+              {"flags", kRecordSharedFlag}});
+  Run("bob", {{"op", "conf_record_stop"}});
+  Run("bob", {{"op", "conf_record_start"},
+              {"path", bob_business.value()},
+              {"flags", kRecordBusinessFlag}});
+
   // The chat, each text waited for by the host before the next one.
   const std::vector<std::pair<std::string, std::string>> kChat = {
       {"bob", "Bob opens the record"},
@@ -345,7 +365,11 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     Expect(kRecordHost,
            Event("text_message", {{"sender", sender}, {"text", text}}), text);
   }
-  // Enough pictures go into both records for every camera's key frame.
+  Run("bob", {{"op", "conf_record_stop"}});
+  Run("bob", {{"op", "conf_record_start"},
+              {"path", bob_video.value()},
+              {"flags", kRecordVideoFlag}});
+  // Enough pictures go into the records for every camera's key frame.
   ASSERT_NO_FATAL_FAILURE(
       WaitForPictures(kRecordHost, "bob", kRecordKeyFrameSpan));
   ASSERT_NO_FATAL_FAILURE(
@@ -353,6 +377,7 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   ASSERT_NO_FATAL_FAILURE(
       WaitForPictures("carol", "bob", kRecordKeyFrameSpan / 4));
   Run(kRecordHost, {{"op", "conf_record_stop"}});
+  Run("bob", {{"op", "conf_record_stop"}});
   EXPECT_EQ(0, Run(kRecordHost, {{"op", "record_state"}}).value("state", -1));
   // Carol's process dies mid-record.
   Client("carol").Kill();
@@ -415,6 +440,36 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   EXPECT_EQ(std::set<int64_t>(indexed.begin(), indexed.end()).size(),
             indexed.size());
   EXPECT_GE(seconds_with_objects.size(), 2u);
+
+  // Bob's records, one module each.
+  const struct {
+    const base::FilePath* path;
+    int kind;
+  } kOneModule[] = {{&bob_voice, kRecordVoiceKind},
+                    {&bob_shared, kRecordWhiteboardKind},
+                    {&bob_business, kRecordBusinessKind},
+                    {&bob_video, kRecordVideoKind}};
+  for (const auto& one : kOneModule) {
+    SCOPED_TRACE(one.path->value());
+    const json read = Read(*one.path);
+    ASSERT_TRUE(read.is_object());
+    const std::map<int, BegunSession> begun = BegunRecordSessions(read);
+    ASSERT_FALSE(begun.empty());
+    for (const auto& [id, session] : begun)
+      EXPECT_EQ(session.kind, one.kind) << session.first;
+  }
+  // His business record holds Carol's text; his video record his camera.
+  const json business = Read(bob_business);
+  bool carol_text = false;
+  for (const json& object : business["objects"]) {
+    carol_text =
+        carol_text || object["payload"].get<std::string>().find(
+                          RecordHex(kChat[1].second)) != std::string::npos;
+  }
+  EXPECT_TRUE(carol_text);
+  EXPECT_EQ(RecordAccountsOfKind(BegunRecordSessions(Read(bob_video)),
+                                 kRecordVideoKind),
+            std::set<std::string>{"bob"});
 
   // The finished record without its tables repairs to itself.
   const RecordBytes finished = ReadRecordBytes(all);
