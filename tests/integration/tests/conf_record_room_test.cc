@@ -3,7 +3,8 @@
 // tone on the private sound server, share their cameras, speak and chat.
 // The host records the room with every module; the independent reader
 // reads the file back and finds one session per recorded stream with its
-// account, the chat texts with their senders in order and one time-index
+// account (each video object one whole frame of packets, as the player
+// splits it), the chat texts with their senders in order and one time-index
 // entry per second with objects, and the finished record, cut at its
 // tables, repairs to the same bytes. Bob records with one media bit at a
 // time (voice, shared content, business, video) and each file holds the
@@ -25,6 +26,8 @@
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
+#include "meeting/conference/common/media_data/frame_bundler.h"
 #include "meeting/conference/play/repair/repair.h"
 #include "meeting/conference/record/record_format.h"
 #include "meeting/conference/record/record_storage.h"
@@ -118,6 +121,33 @@ std::string RecordHex(const std::string& text) {
     out.push_back(kDigits[c & 15]);
   }
   return out;
+}
+
+RecordBytes FromHex(const std::string& hex) {
+  RecordBytes out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(
+        static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+// The packets of one recorded video object, as the player splits it: the
+// record word (sequence, frame tag) and the frame's bundle behind it. Tags
+// 0 and 31 carry no picture and give no packet.
+size_t VideoPacketsOf(const json& object, bool* ends_frame, bool* picture) {
+  const RecordBytes data = FromHex(object["payload"].get<std::string>());
+  uint16_t sequence = 0;
+  uint16_t frame_tag = 0;
+  conf::ReadRecordWord(data.data(), data.size(), &sequence, &frame_tag);
+  *picture = frame_tag != 0 && frame_tag != 31;
+  const uint8_t* payload = nullptr;
+  size_t payload_length = 0;
+  conf::ReadRecordPayload(data.data(), data.size(), &payload, &payload_length);
+  const auto packets =
+      conf::SplitFrameBundle(payload_length, frame_tag, sequence,
+                             object["key"].get<int>() ? 1 : 0, payload);
+  *ends_frame = !packets.empty() && packets.back().frame_end;
+  return packets.size();
 }
 
 RecordBytes ReadRecordBytes(const base::FilePath& path) {
@@ -404,6 +434,25 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     if (begun.kind == kRecordVoiceKind || begun.kind == kRecordVideoKind) {
       EXPECT_FALSE(RecordDataOf(summary, id).empty())
           << "kind " << begun.kind << " of " << begun.first;
+    }
+    if (begun.kind == kRecordVideoKind) {
+      // A video session starts at a key frame, and every object is one
+      // whole frame of packets.
+      const std::vector<json> frames = RecordDataOf(summary, id);
+      ASSERT_FALSE(frames.empty());
+      EXPECT_TRUE(frames.front()["key"].get<int>() != 0) << begun.first;
+      size_t pictures = 0;
+      for (const json& frame : frames) {
+        bool ends_frame = false;
+        bool picture = false;
+        const size_t packets = VideoPacketsOf(frame, &ends_frame, &picture);
+        if (!picture)
+          continue;
+        ++pictures;
+        EXPECT_GT(packets, 0u) << begun.first;
+        EXPECT_TRUE(ends_frame) << begun.first;
+      }
+      EXPECT_GT(pictures, frames.size() / 2) << begun.first;
     }
     if (begun.kind == kRecordBusinessKind) {
       business_subflags.insert(begun.subflag);
