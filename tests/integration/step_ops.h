@@ -50,6 +50,8 @@ struct MediaState {
   conf::SSViewer* ss_viewer = nullptr;
   // Null unless the program gave the runner its file-share interface.
   conf::FileShare* file_share = nullptr;
+  // Null unless the program gave the runner its record interface.
+  conf::Record* record = nullptr;
   // Uploads that register with the store once their MD5 is known.
   std::set<int32_t> uploads_to_start;
   // The windows on shared screens; the screen-share module holds them
@@ -141,6 +143,8 @@ nlohmann::json SyncStateJson(const conf::QConfSyncState& state);
 const StepOp* FindFileShareOp(std::string_view name);
 // The same among the whiteboard steps (whiteboard_steps.cc).
 const StepOp* FindWhiteboardOp(std::string_view name);
+// The same among the conference record steps (record_steps.cc).
+const StepOp* FindRecordOp(std::string_view name);
 // The file-share callbacks that print the reports and start the uploads
 // the steps asked to start.
 conf::FileShareCallbacks PrintingFileShareCallbacks(MediaState* media);

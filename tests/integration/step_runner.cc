@@ -277,6 +277,8 @@ const StepOp* FindOp(std::string_view name) {
     return op;
   if (const StepOp* op = FindWhiteboardOp(name))
     return op;
+  if (const StepOp* op = FindRecordOp(name))
+    return op;
   return FindMediaOp(name);
 }
 
@@ -328,6 +330,11 @@ void StepRunner::SetFileShare(conf::FileShare* file_share) {
   media_->file_share = file_share;
   if (file_share)
     file_share->SetCallbacks(PrintingFileShareCallbacks(media_.get()));
+}
+
+void StepRunner::SetRecord(conf::Record* record) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->record = record;
 }
 
 void StepRunner::SetWhiteboard(conf::Whiteboard* whiteboard,

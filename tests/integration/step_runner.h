@@ -111,6 +111,10 @@
 // event of the whiteboard engine printed as a "wb" line
 // (whiteboard_event_lines.h); see that file.
 //
+// The conference record steps (record_steps.cc): conf_record_start (path,
+// [mode, accounts, flags]), conf_record_stop and record_state; see that
+// file.
+//
 // The voice monitoring steps (voice_monitor_steps.cc):
 //   voice_monitor    the voice part of the own monitoring report
 //                    (conf::Base::FillRemoteMonitor): "servers" (the
@@ -197,6 +201,9 @@ class StepRunner {
   // The file-share steps run on `file_share` (not owned; outlives the
   // runner), whose callbacks the runner takes over and prints.
   void SetFileShare(conf::FileShare* file_share);
+  // The conference record steps (record_steps.cc) run on `record` (not
+  // owned; outlives the runner); without it they are refused.
+  void SetRecord(conf::Record* record);
 
   // The whiteboard steps (whiteboard_steps.cc) run on `whiteboard`'s
   // engine, whose events the runner prints from now on; the recording

@@ -12,6 +12,8 @@
 #include "meeting/conference/client/voice/voice_hub_module.h"
 #include "meeting/conference/client/whiteboard/whiteboard_hub_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
+#include "meeting/conference/record/business_record_observer.h"
+#include "meeting/conference/record/record_hub_module.h"
 
 namespace conf {
 
@@ -72,6 +74,10 @@ HubMediaEngineFactory AssembledHubMediaEngineFactory() {
 
 HubModuleFactories AssembledHubModuleFactories() {
   HubModuleFactories factories = ChannelOnlyHubModuleFactories();
+  factories[static_cast<int>(HubModuleKind::kRecord)] =
+      RecordHubModuleFactory();
+  factories[static_cast<int>(HubModuleKind::kBusiness)] =
+      base::BindRepeating(&CreateRecordingBusinessHubModule);
   factories[static_cast<int>(HubModuleKind::kVideo)] =
       base::BindRepeating(&CreateVideoSlot);
   factories[static_cast<int>(HubModuleKind::kVoice)] =

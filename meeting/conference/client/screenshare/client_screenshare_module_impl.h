@@ -226,13 +226,13 @@ class ScreenShareModuleImpl : public DataModule,
   // A record with screen shares (flag bit 2) opens a desktop-share session
   // for the local share and every viewed one; each begins with the share's
   // kept picture.
-  void OnConfRecordStarted(scoped_refptr<rec::IRecorder> recorder,
-                           int32_t value1,
-                           int32_t value2,
-                           int32_t flags) override;
-  void OnConfRecordStopped() override;
-  void OnConfRecordPaused() override;
-  void OnConfRecordResumed() override;
+  void OnConfRecordStart(const scoped_refptr<rec::IRecorder>& recorder,
+                         int32_t mode,
+                         const std::vector<std::string>& accounts,
+                         int32_t flags) override;
+  void OnConfRecordStop() override;
+  void OnConfRecordPause() override;
+  void OnConfRecordContinue() override;
 
   // ---- playback (client_screenshare_module_playback.cc) ----
   // The desktop-share track manager of a recorded conference played in

@@ -83,8 +83,7 @@ void ScreenShareModuleImpl::OpenSession(RecordedShare& share,
   if (!recorder_ || share.session != -1)
     return;
   int32_t session = -1;
-  recorder_->AddSession(rec::kDesktopShare, 0, account, name,
-                        &session);
+  recorder_->AddSession(rec::kDesktopShare, 0, account, name, &session);
   if (session < 0) {
     LOG(WARNING) << "screen share: the record took no session for " << account;
     return;
@@ -154,21 +153,21 @@ void ScreenShareModuleImpl::RecordSentVideo(
 
 // ---- record module ----
 
-void ScreenShareModuleImpl::OnConfRecordStarted(
-    scoped_refptr<rec::IRecorder> recorder,
-    int32_t /*value1*/,
-    int32_t /*value2*/,
+void ScreenShareModuleImpl::OnConfRecordStart(
+    const scoped_refptr<rec::IRecorder>& recorder,
+    int32_t /*mode*/,
+    const std::vector<std::string>& /*accounts*/,
     int32_t flags) {
   Locked lock(this);
   if (recorder_ || !recorder || !(flags & RecordModule::kRecordSharedContent))
     return;
-  recorder_ = std::move(recorder);
+  recorder_ = recorder;
   record_paused_ = false;
   OpenLocalSession();
   OpenViewedSessions();
 }
 
-void ScreenShareModuleImpl::OnConfRecordStopped() {
+void ScreenShareModuleImpl::OnConfRecordStop() {
   Locked lock(this);
   CloseSession(local_record_);
   for (auto& [account, share] : viewed_)
@@ -177,13 +176,13 @@ void ScreenShareModuleImpl::OnConfRecordStopped() {
   record_paused_ = true;
 }
 
-void ScreenShareModuleImpl::OnConfRecordPaused() {
+void ScreenShareModuleImpl::OnConfRecordPause() {
   Locked lock(this);
   if (recorder_)
     record_paused_ = true;
 }
 
-void ScreenShareModuleImpl::OnConfRecordResumed() {
+void ScreenShareModuleImpl::OnConfRecordContinue() {
   Locked lock(this);
   if (!recorder_)
     return;

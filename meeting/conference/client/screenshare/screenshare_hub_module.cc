@@ -23,6 +23,16 @@ SSProvider* ScreenShareHubModule::ss_provider_interface() {
   return screen_share();
 }
 
+void ScreenShareHubModule::AddRecordObserverTo(RecordModule* record) {
+  if (auto* module = screen_share())
+    record->AddObserver(module);
+}
+
+void ScreenShareHubModule::RemoveRecordObserverFrom(RecordModule* record) {
+  if (auto* module = screen_share())
+    record->RemoveObserver(module);
+}
+
 SSViewer* ScreenShareHubModule::ss_viewer_interface() {
   return screen_share();
 }

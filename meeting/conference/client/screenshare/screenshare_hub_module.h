@@ -34,6 +34,9 @@ class ScreenShareHubModule : public DataHubModule {
   // HubModule:
   SSProvider* ss_provider_interface() override;
   SSViewer* ss_viewer_interface() override;
+  // The module follows the conference record.
+  void AddRecordObserverTo(RecordModule* record) override;
+  void RemoveRecordObserverFrom(RecordModule* record) override;
 
   // BusinessObserver:
   void OnTimer(int32_t tick_count) override;

@@ -41,6 +41,16 @@ LocalVideoDeviceSource* VideoHubModule::GetLocalVideoDeviceSource() {
   return this;
 }
 
+void VideoHubModule::AddRecordObserverTo(RecordModule* record) {
+  if (auto* module = module_)
+    record->AddObserver(module);
+}
+
+void VideoHubModule::RemoveRecordObserverFrom(RecordModule* record) {
+  if (auto* module = module_)
+    record->RemoveObserver(module);
+}
+
 Video* VideoHubModule::video_interface() {
   return module_;
 }

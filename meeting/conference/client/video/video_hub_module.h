@@ -56,6 +56,9 @@ class VideoHubModule
   // HubModule:
   LocalVideoDeviceSource* GetLocalVideoDeviceSource() override;
   Video* video_interface() override;
+  // The module follows the conference record.
+  void AddRecordObserverTo(RecordModule* record) override;
+  void RemoveRecordObserverFrom(RecordModule* record) override;
   // The camera joins the video engine's devices (one of the module's
   // external video devices).
   bool AddExternalCamera(vv::ExternalVideoDeviceInterface* camera) override;

@@ -71,6 +71,50 @@ void VideoModuleImpl::RemoveRecordStream(const std::string& account,
   record_devices_->Remove(account, device_id);
 }
 
+void VideoModuleImpl::OnConfRecordStart(
+    const scoped_refptr<rec::IRecorder>& recorder,
+    int32_t mode,
+    const std::vector<std::string>& accounts,
+    int32_t flags) {
+  // A record without video leaves the manager as it is.
+  if (flags & RecordModule::kRecordVideo)
+    record_->Start(recorder, mode, accounts, static_cast<uint32_t>(flags));
+}
+
+void VideoModuleImpl::OnConfRecordStop() {
+  // A record the video did not join leaves the remote selection alone.
+  if (record_->running())
+    record_->Stop();
+}
+
+void VideoModuleImpl::OnMixRecordStart(
+    vv::MediaRecordInterface* /*recorder*/,
+    int32_t /*mode*/,
+    const std::vector<std::string>& /*accounts*/) {
+  VideoModuleRecordManager::StartMixingRecord();
+}
+
+void VideoModuleImpl::OnMixRecordStop() {}
+
+void VideoModuleImpl::OnSinglePointRecordStart(
+    SinglePointRecordContext* context,
+    int32_t mode,
+    const std::vector<std::string>& accounts) {
+  StartSinglePointRecording(context, mode, accounts);
+}
+
+void VideoModuleImpl::OnSinglePointRecordStop() {
+  StopSinglePointRecording();
+}
+
+void VideoModuleImpl::OnConfRecordPause() {
+  record_->Pause();
+}
+
+void VideoModuleImpl::OnConfRecordContinue() {
+  record_->Continue();
+}
+
 int VideoModuleImpl::StartSinglePointRecording(
     SinglePointRecordContext* context,
     int32_t mode,

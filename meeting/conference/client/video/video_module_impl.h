@@ -32,6 +32,7 @@
 #include "base/default_tick_clock.h"
 #include "base/sequence_checker.h"
 #include "core/vv/video/video_engine.h"
+#include "meeting/conference/client/common/record_module_observer.h"
 #include "meeting/conference/client/video/local_video_manager.h"
 #include "meeting/conference/client/video/remote_video_manager.h"
 #include "meeting/conference/client/video/remote_video_viewer.h"
@@ -50,7 +51,8 @@ class VideoPlayback;
 
 class VideoModuleImpl : public DataModuleVideo,
                         public VideoModuleContext,
-                        public Video {
+                        public Video,
+                        public RecordModule::Observer {
  public:
   // `engine` (not owned) outlives the module.
   VideoModuleImpl(
@@ -78,6 +80,24 @@ class VideoModuleImpl : public DataModuleVideo,
                                 int32_t mode,
                                 const std::vector<std::string>& accounts);
   void StopSinglePointRecording();
+
+  // RecordModule::Observer: handed to the record managers as they are.
+  void OnConfRecordStart(const scoped_refptr<rec::IRecorder>& recorder,
+                         int32_t mode,
+                         const std::vector<std::string>& accounts,
+                         int32_t flags) override;
+  void OnConfRecordStop() override;
+  void OnMixRecordStart(vv::MediaRecordInterface* recorder,
+                        int32_t mode,
+                        const std::vector<std::string>& accounts) override;
+  void OnMixRecordStop() override;
+  void OnSinglePointRecordStart(
+      SinglePointRecordContext* context,
+      int32_t mode,
+      const std::vector<std::string>& accounts) override;
+  void OnSinglePointRecordStop() override;
+  void OnConfRecordPause() override;
+  void OnConfRecordContinue() override;
 
   // Business events (creating thread).
   void OnTimer();

@@ -946,6 +946,48 @@ void VoiceModuleImpl::ContinueModuleRecording() {
   module_record_->Continue();
 }
 
+void VoiceModuleImpl::OnConfRecordStart(
+    const scoped_refptr<rec::IRecorder>& recorder,
+    int32_t mode,
+    const std::vector<std::string>& accounts,
+    int32_t flags) {
+  StartModuleRecording(recorder, mode, accounts, static_cast<uint32_t>(flags));
+}
+
+void VoiceModuleImpl::OnConfRecordStop() {
+  StopModuleRecording();
+}
+
+void VoiceModuleImpl::OnMixRecordStart(
+    vv::MediaRecordInterface* recorder,
+    int32_t mode,
+    const std::vector<std::string>& accounts) {
+  StartMixingRecording(recorder, mode, accounts);
+}
+
+void VoiceModuleImpl::OnMixRecordStop() {
+  StopMixingRecording();
+}
+
+void VoiceModuleImpl::OnSinglePointRecordStart(
+    SinglePointRecordContext* context,
+    int32_t mode,
+    const std::vector<std::string>& accounts) {
+  StartSinglePointRecording(context, mode, accounts);
+}
+
+void VoiceModuleImpl::OnSinglePointRecordStop() {
+  StopSinglePointRecording();
+}
+
+void VoiceModuleImpl::OnConfRecordPause() {
+  PauseModuleRecording();
+}
+
+void VoiceModuleImpl::OnConfRecordContinue() {
+  ContinueModuleRecording();
+}
+
 void VoiceModuleImpl::StartMixingRecording(
     vv::MediaRecordInterface* recording,
     int32_t mode,

@@ -37,6 +37,7 @@
 #include "core/vv/voice/audio_sound_touch.h"
 #include "core/vv/voice/audio_wave_file_input_device.h"
 #include "core/vv/voice/voice_engine.h"
+#include "meeting/conference/client/common/record_module_observer.h"
 #include "meeting/conference/client/voice/audio_sub_stream_id_allocator.h"
 #include "meeting/conference/client/voice/local_voice.h"
 #include "meeting/conference/client/voice/remote_voice.h"
@@ -95,6 +96,7 @@ size_t VoiceFramesWithACode(size_t count, int32_t frame_length);
 class VoiceModuleImpl
     : public DataModuleVoice,
       public Voice,
+      public RecordModule::Observer,
       public vv::Transport,
       public vv::AudioDeviceModuleInterface::DeviceChangeListener,
       public vv::AudioMonitorInterface::Client {
@@ -405,6 +407,24 @@ class VoiceModuleImpl
                                     int32_t first,
                                     int32_t second) override;
   int32_t StopMixedVoiceFileRecord() override;
+
+  // RecordModule::Observer: handed to the record managers as they are.
+  void OnConfRecordStart(const scoped_refptr<rec::IRecorder>& recorder,
+                         int32_t mode,
+                         const std::vector<std::string>& accounts,
+                         int32_t flags) override;
+  void OnConfRecordStop() override;
+  void OnMixRecordStart(vv::MediaRecordInterface* recorder,
+                        int32_t mode,
+                        const std::vector<std::string>& accounts) override;
+  void OnMixRecordStop() override;
+  void OnSinglePointRecordStart(
+      SinglePointRecordContext* context,
+      int32_t mode,
+      const std::vector<std::string>& accounts) override;
+  void OnSinglePointRecordStop() override;
+  void OnConfRecordPause() override;
+  void OnConfRecordContinue() override;
 
   // The record module's commands, handed to the record managers as they
   // are (on the creating thread, without the module lock).

@@ -50,6 +50,16 @@ VoiceModuleImpl* VoiceHubModule::voice() {
   return static_cast<VoiceModuleImpl*>(DataHubModule::GetDataModule());
 }
 
+void VoiceHubModule::AddRecordObserverTo(RecordModule* record) {
+  if (auto* module = voice())
+    record->AddObserver(module);
+}
+
+void VoiceHubModule::RemoveRecordObserverFrom(RecordModule* record) {
+  if (auto* module = voice())
+    record->RemoveObserver(module);
+}
+
 Voice* VoiceHubModule::voice_interface() {
   return voice();
 }

@@ -42,6 +42,9 @@ class VoiceHubModule : public DataHubModule {
 
   // HubModule:
   Voice* voice_interface() override;
+  // The module follows the conference record.
+  void AddRecordObserverTo(RecordModule* record) override;
+  void RemoveRecordObserverFrom(RecordModule* record) override;
   // The source becomes one of the module's external audio devices.
   void AddVoiceSource(vv::ExternalAudioDeviceInterface* source) override;
   void RemoveVoiceSource(vv::ExternalAudioDeviceInterface* source) override;

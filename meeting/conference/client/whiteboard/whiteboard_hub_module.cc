@@ -23,6 +23,16 @@ Whiteboard* WhiteboardHubModule::whiteboard_interface() {
   return whiteboard();
 }
 
+void WhiteboardHubModule::AddRecordObserverTo(RecordModule* record) {
+  if (auto* module = whiteboard())
+    record->AddObserver(module);
+}
+
+void WhiteboardHubModule::RemoveRecordObserverFrom(RecordModule* record) {
+  if (auto* module = whiteboard())
+    record->RemoveObserver(module);
+}
+
 void WhiteboardHubModule::OnTimer(int32_t /*tick_count*/) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(whiteboard_sequence_checker_);
   whiteboard()->OnBusinessTimer();

@@ -33,6 +33,9 @@ class WhiteboardHubModule : public DataHubModule {
 
   // HubModule:
   Whiteboard* whiteboard_interface() override;
+  // The module follows the conference record.
+  void AddRecordObserverTo(RecordModule* record) override;
+  void RemoveRecordObserverFrom(RecordModule* record) override;
 
   // BusinessObserver:
   void OnTimer(int32_t tick_count) override;

@@ -202,17 +202,17 @@ void WhiteboardModuleImpl::OnReceiveMessage(int32_t /*index*/,
 
 // ---- record ----
 
-void WhiteboardModuleImpl::OnConfRecordStarted(
-    scoped_refptr<rec::IRecorder> recorder,
-    int32_t /*value1*/,
-    int32_t /*value2*/,
+void WhiteboardModuleImpl::OnConfRecordStart(
+    const scoped_refptr<rec::IRecorder>& recorder,
+    int32_t /*mode*/,
+    const std::vector<std::string>& /*accounts*/,
     int32_t flags) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (flags & RecordModule::kRecordSharedContent)
-    meeting_->StartRecord(std::move(recorder));
+    meeting_->StartRecord(recorder);
 }
 
-void WhiteboardModuleImpl::OnConfRecordStopped() {
+void WhiteboardModuleImpl::OnConfRecordStop() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   meeting_->StopRecord();
 }

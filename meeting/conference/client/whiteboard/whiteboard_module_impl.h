@@ -99,13 +99,11 @@ class WhiteboardModuleImpl : public DataModule,
 
   // RecordModule::Observer: a record asking for shared content (bit 0x4)
   // gets the whiteboard.
-  void OnConfRecordStarted(scoped_refptr<rec::IRecorder> recorder,
-                           int32_t value1,
-                           int32_t value2,
-                           int32_t flags) override;
-  void OnConfRecordStopped() override;
-  void OnConfRecordPaused() override {}
-  void OnConfRecordResumed() override {}
+  void OnConfRecordStart(const scoped_refptr<rec::IRecorder>& recorder,
+                         int32_t mode,
+                         const std::vector<std::string>& accounts,
+                         int32_t flags) override;
+  void OnConfRecordStop() override;
 
   // wb::IWBMeeting::Observer: -1 while the channel is not logged in, or
   // when the channel did not take the message.

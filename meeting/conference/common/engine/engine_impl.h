@@ -27,16 +27,17 @@ namespace conf {
 // modules that the classes below serve are not in this program yet, so each
 // of their operations gives the answer for a module that is not there.
 
-// Without the record module nothing records: starts fail with -1, stops
-// find nothing to stop (-1), and every holder reads empty.
+// Forwards to the record slot's module. Without it nothing records: starts
+// fail with -1, stops find nothing to stop (-1), and every holder reads
+// empty.
 class RecordImpl : public Record {
  public:
   int32_t AddObserver(RecordObserver* observer) override;
   int32_t RemoveObserver(RecordObserver* observer) override;
   int32_t StartConfRecord(const std::string& path,
-                          int32_t first,
-                          int32_t second,
-                          int32_t third) override;
+                          int32_t mode,
+                          const std::vector<std::string>& accounts,
+                          int32_t flags) override;
   int32_t StopConfRecord() override;
   int32_t StartScreenRecord(const std::string& file,
                             const RecordParameters& parameters) override;

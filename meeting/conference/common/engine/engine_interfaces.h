@@ -311,10 +311,14 @@ class Record {
   virtual int32_t Release() = 0;
   virtual int32_t AddObserver(RecordObserver* observer) = 0;
   virtual int32_t RemoveObserver(RecordObserver* observer) = 0;
+  // A conference record into the file at `path` (UTF-8): 0; -2400 while
+  // one runs; -2401 no recorder; -2402 the file cannot be created. Mode 2
+  // records only `accounts`; the bits of `flags` say which modules join
+  // (1 voice, 2 video, 4 screen shares and the whiteboard, 16 business).
   virtual int32_t StartConfRecord(const std::string& path,
-                                  int32_t first,
-                                  int32_t second,
-                                  int32_t third) = 0;
+                                  int32_t mode,
+                                  const std::vector<std::string>& accounts,
+                                  int32_t flags) = 0;
   virtual int32_t StopConfRecord() = 0;
   // -2400 while one runs.
   virtual int32_t StartScreenRecord(const std::string& file,
@@ -338,7 +342,8 @@ class Record {
       const std::string& file,
       const RecordParameters& parameters) = 0;
   virtual int32_t StopSinglePointRecord() = 0;
-  // One bit per filled recording holder.
+  // One bit per running recording: 1 conference, 2 screen, 4 mixed,
+  // 8 single-point.
   virtual int32_t GetRecordState() = 0;
   // True while the screen stream file exists.
   virtual bool IsRecordBusy() = 0;

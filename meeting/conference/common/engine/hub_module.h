@@ -30,6 +30,8 @@ class ExternalDevice;
 class FileShare;
 class LocalVideoDeviceSource;
 class MediaPlayer;
+class Record;
+class RecordModule;
 class SharedData;
 class SSProvider;
 class SSViewer;
@@ -99,6 +101,16 @@ class HubModule {
 
   // The media play slot's module plays one file or address into the room.
   virtual MediaPlayer* media_player_interface() { return nullptr; }
+  // The record slot's module as the engine's Record interface and as the
+  // conference modules see it, else null.
+  virtual Record* record_interface() { return nullptr; }
+  virtual RecordModule* record_module() { return nullptr; }
+  // A slot whose module feeds the conference record adds its observer to
+  // the record slot's module, and removes it again; the hub calls them on
+  // its thread after creating the modules and before deleting any. Other
+  // modules ignore them.
+  virtual void AddRecordObserverTo(RecordModule* /*record*/) {}
+  virtual void RemoveRecordObserverFrom(RecordModule* /*record*/) {}
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

@@ -1,9 +1,9 @@
-// The engine interfaces whose modules this program does not have yet. Each
-// operation gives the answer of a module that is not there: -1 for what
-// would need the module, the "no such thing" code where the caller asks
-// about a device, task, account or open file (none can exist), and the
-// neutral value for getters. None of them reports success. Each module's
-// issue replaces its interface's answers with the forwarding to the module.
+// The engine interfaces that forward to a hub slot's module (Record,
+// Whiteboard) and those whose modules this program does not have yet. An
+// operation without its module gives the answer of a module that is not
+// there: -1 for what would need the module, the "no such thing" code where
+// the caller asks about a device, task, account or open file (none can
+// exist), and the neutral value for getters; none of those reports success.
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,97 +26,130 @@ constexpr int32_t kMediaPlayerClosed = -1;
 
 // RecordImpl.
 
-int32_t RecordImpl::AddObserver(RecordObserver* /*observer*/) {
-  return kModuleAbsent;
+namespace {
+
+// The record slot's module as the Record interface, or null.
+Record* RecordSlot() {
+  SharedData* hub = SharedData::Instance();
+  HubModule* slot = hub ? hub->module(HubModuleKind::kRecord) : nullptr;
+  return slot ? slot->record_interface() : nullptr;
 }
 
-int32_t RecordImpl::RemoveObserver(RecordObserver* /*observer*/) {
-  return kModuleAbsent;
+}  // namespace
+
+int32_t RecordImpl::AddObserver(RecordObserver* observer) {
+  Record* record = RecordSlot();
+  return record ? record->AddObserver(observer) : kModuleAbsent;
 }
 
-int32_t RecordImpl::StartConfRecord(const std::string& /*path*/,
-                                    int32_t /*first*/,
-                                    int32_t /*second*/,
-                                    int32_t /*third*/) {
-  return kModuleAbsent;
+int32_t RecordImpl::RemoveObserver(RecordObserver* observer) {
+  Record* record = RecordSlot();
+  return record ? record->RemoveObserver(observer) : kModuleAbsent;
+}
+
+int32_t RecordImpl::StartConfRecord(const std::string& path,
+                                    int32_t mode,
+                                    const std::vector<std::string>& accounts,
+                                    int32_t flags) {
+  Record* record = RecordSlot();
+  return record ? record->StartConfRecord(path, mode, accounts, flags)
+                : kModuleAbsent;
 }
 
 int32_t RecordImpl::StopConfRecord() {
-  return kModuleAbsent;
+  Record* record = RecordSlot();
+  return record ? record->StopConfRecord() : kModuleAbsent;
 }
 
-int32_t RecordImpl::StartScreenRecord(const std::string& /*file*/,
-                                      const RecordParameters& /*parameters*/) {
-  return kModuleAbsent;
+int32_t RecordImpl::StartScreenRecord(const std::string& file,
+                                      const RecordParameters& parameters) {
+  Record* record = RecordSlot();
+  return record ? record->StartScreenRecord(file, parameters) : kModuleAbsent;
 }
 
 int32_t RecordImpl::StopScreenRecord() {
-  return kModuleAbsent;
+  Record* record = RecordSlot();
+  return record ? record->StopScreenRecord() : kModuleAbsent;
 }
 
-int32_t RecordImpl::StartScreenStream(const std::string& /*target*/,
-                                      const RecordParameters& /*parameters*/) {
-  return kModuleAbsent;
+int32_t RecordImpl::StartScreenStream(const std::string& target,
+                                      const RecordParameters& parameters) {
+  Record* record = RecordSlot();
+  return record ? record->StartScreenStream(target, parameters) : kModuleAbsent;
 }
 
 int32_t RecordImpl::StopScreenStream() {
-  return kModuleAbsent;
+  Record* record = RecordSlot();
+  return record ? record->StopScreenStream() : kModuleAbsent;
 }
 
-int32_t RecordImpl::StartMixRecord(const std::string& /*file*/,
-                                   const RecordParameters& /*parameters*/) {
-  return kModuleAbsent;
+int32_t RecordImpl::StartMixRecord(const std::string& file,
+                                   const RecordParameters& parameters) {
+  Record* record = RecordSlot();
+  return record ? record->StartMixRecord(file, parameters) : kModuleAbsent;
 }
 
 int32_t RecordImpl::StopMixRecord() {
-  return kModuleAbsent;
+  Record* record = RecordSlot();
+  return record ? record->StopMixRecord() : kModuleAbsent;
 }
 
-int32_t RecordImpl::StartMixStream(const std::string& /*target*/,
-                                   const RecordParameters& /*parameters*/) {
-  return kModuleAbsent;
+int32_t RecordImpl::StartMixStream(const std::string& target,
+                                   const RecordParameters& parameters) {
+  Record* record = RecordSlot();
+  return record ? record->StartMixStream(target, parameters) : kModuleAbsent;
 }
 
 int32_t RecordImpl::StopMixStream() {
-  return kModuleAbsent;
+  Record* record = RecordSlot();
+  return record ? record->StopMixStream() : kModuleAbsent;
 }
 
-int32_t RecordImpl::RecorderCommand6(uint32_t /*value*/) {
-  return kModuleAbsent;
+int32_t RecordImpl::RecorderCommand6(uint32_t value) {
+  Record* record = RecordSlot();
+  return record ? record->RecorderCommand6(value) : kModuleAbsent;
 }
 
-int32_t RecordImpl::RecorderCommand7(uint32_t /*value*/) {
-  return kModuleAbsent;
+int32_t RecordImpl::RecorderCommand7(uint32_t value) {
+  Record* record = RecordSlot();
+  return record ? record->RecorderCommand7(value) : kModuleAbsent;
 }
 
-int32_t RecordImpl::StartSinglePointRecord(
-    const std::string& /*file*/,
-    const RecordParameters& /*parameters*/) {
-  return kModuleAbsent;
+int32_t RecordImpl::StartSinglePointRecord(const std::string& file,
+                                           const RecordParameters& parameters) {
+  Record* record = RecordSlot();
+  return record ? record->StartSinglePointRecord(file, parameters)
+                : kModuleAbsent;
 }
 
 int32_t RecordImpl::StopSinglePointRecord() {
-  return kModuleAbsent;
+  Record* record = RecordSlot();
+  return record ? record->StopSinglePointRecord() : kModuleAbsent;
 }
 
 int32_t RecordImpl::GetRecordState() {
-  return 0;
+  Record* record = RecordSlot();
+  return record ? record->GetRecordState() : 0;
 }
 
 bool RecordImpl::IsRecordBusy() {
-  return false;
+  Record* record = RecordSlot();
+  return record && record->IsRecordBusy();
 }
 
 bool RecordImpl::IsRecordActive() {
-  return false;
+  Record* record = RecordSlot();
+  return record && record->IsRecordActive();
 }
 
 bool RecordImpl::IsRecording() {
-  return false;
+  Record* record = RecordSlot();
+  return record && record->IsRecording();
 }
 
 bool RecordImpl::IsScreenLiveActive() {
-  return false;
+  Record* record = RecordSlot();
+  return record && record->IsScreenLiveActive();
 }
 
 // WhiteboardImpl.

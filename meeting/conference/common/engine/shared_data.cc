@@ -67,6 +67,7 @@ SharedData::~SharedData() {
     LeaveServices();
     DetachMediaSources();
   }
+  DetachRecordObservers();
   for (HubModuleKind kind : kHubDestructionOrder)
     slot(kind).reset();
   ReleaseMediaSources();
@@ -119,6 +120,7 @@ bool SharedData::Init(common::ClientNetGatewayIntreface* gateway,
   gateway_ = gateway;
   engine_handle_ = gateway ? gateway->GetAioEngineHandle() : nullptr;
   CreateModules();
+  AttachRecordObservers();
   AttachMediaSources();
   RefreshOwnVideoDevices();
   RegisterServices();
@@ -133,6 +135,30 @@ void SharedData::CreateModules() {
     const HubModuleFactory& factory = factories_[static_cast<int>(kind)];
     if (factory)
       slot(kind) = factory.Run(this);
+  }
+}
+
+void SharedData::AttachRecordObservers() {
+  HubModule* record_slot = module(HubModuleKind::kRecord);
+  RecordModule* record = record_slot ? record_slot->record_module() : nullptr;
+  if (!record)
+    return;
+  for (HubModuleKind kind : kHubCreationOrder) {
+    HubModule* m = kind == HubModuleKind::kRecord ? nullptr : module(kind);
+    if (m)
+      m->AddRecordObserverTo(record);
+  }
+}
+
+void SharedData::DetachRecordObservers() {
+  HubModule* record_slot = module(HubModuleKind::kRecord);
+  RecordModule* record = record_slot ? record_slot->record_module() : nullptr;
+  if (!record)
+    return;
+  for (HubModuleKind kind : kHubCreationOrder) {
+    HubModule* m = kind == HubModuleKind::kRecord ? nullptr : module(kind);
+    if (m)
+      m->RemoveRecordObserverFrom(record);
   }
 }
 
@@ -189,6 +215,7 @@ void SharedData::Shutdown() {
   gateway_ = nullptr;
   engine_handle_ = nullptr;
   DetachMediaSources();
+  DetachRecordObservers();
   for (HubModuleKind kind : kHubShutdownOrder)
     slot(kind).reset();
   ReleaseMediaSources();

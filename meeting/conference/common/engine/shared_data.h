@@ -261,6 +261,11 @@ class SharedData : public BasicConfSharedData {
 
   std::unique_ptr<HubModule>& slot(HubModuleKind kind);
   void CreateModules();
+  // The observers of the modules that feed the conference record join the
+  // record slot's module after the modules are made and leave it before
+  // any is deleted.
+  void AttachRecordObservers();
+  void DetachRecordObservers();
   // The media sources of a start (hub_media_sources.cc): the file cameras
   // to the video module and the loopback source to the voice module, made
   // with the modules; taken out of the modules before these go, and let go

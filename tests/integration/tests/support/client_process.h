@@ -53,6 +53,8 @@ class ClientProcess {
   // Sends "quit" and waits for the exit; the exit status, or -1 when the
   // child did not end in time (it is killed then).
   int Quit(base::TimeDelta timeout = base::TimeDelta::FromSeconds(30));
+  // Kills the child at once (SIGKILL), as a crash would, and reaps it.
+  void Kill();
 
   const std::string& name() const { return name_; }
   // Every line so far, for failure messages.
@@ -64,7 +66,6 @@ class ClientProcess {
   // Reads what the child printed until `deadline`; false at the deadline
   // or the end of its output.
   bool ReadMore(base::TimeTicks deadline);
-  void Kill();
 
   const std::string name_;
   pid_t pid_ = -1;

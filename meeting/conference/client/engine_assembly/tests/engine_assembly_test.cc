@@ -17,7 +17,9 @@
 #include "base/location.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/scoped_temp_dir.h"
 #include "base/thread_task_runner_handle.h"
+#include "base/waitable_event.h"
 #include "core/jrtc/camera_factory_maker.h"
 #include "core/vv/media_engine.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
@@ -37,6 +39,9 @@
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
 #include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
+#include "meeting/conference/record/record_hub_module.h"
+#include "meeting/conference/record/record_thread.h"
+#include "meeting/conference/record/tests/support/record_file_reader.h"
 #include "meeting/whiteboard/client/wb_client_engine.h"
 
 namespace conf {
@@ -159,6 +164,67 @@ TEST_F(EngineAssemblyTest, TheWhiteboardSlotHoldsTheModuleWithItsEngine) {
   base_->Shutdown();
   EXPECT_EQ(nullptr, whiteboard->GetEngine());
   EXPECT_EQ(nullptr, wb::WBClientEngine::GetInstance());
+}
+
+// Runs what the process's record thread was given so far: a recorder let
+// go there finishes its file.
+void FlushRecordThread() {
+  base::WaitableEvent done;
+  rec::GetRecordTaskRunner()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&done)));
+  done.Wait();
+}
+
+// The business streams (kind 5) begun in a record, by subflag.
+std::vector<int> BusinessStreamsOf(const base::FilePath& path) {
+  std::string error;
+  const nlohmann::json summary =
+      rec::test::ReadWithIndependentReader(path, &error);
+  EXPECT_FALSE(summary.is_null()) << error;
+  std::vector<int> subflags;
+  if (summary.is_null())
+    return subflags;
+  EXPECT_FALSE(summary["tables_missing"].get<bool>());
+  for (const auto& life : summary["sessions"]) {
+    if (life["kind"].get<int>() == 5 && life["type"].get<int>() == 15)
+      subflags.push_back(life["subflag"].get<int>());
+  }
+  return subflags;
+}
+
+TEST_F(EngineAssemblyTest, TheRecordSlotRecordsThroughTheEngineFacade) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  Record* record = engine_;
+  const base::FilePath first = dir.GetPath().Append("first.emvx");
+  const base::FilePath second = dir.GetPath().Append("second.emvx");
+  // Before the start there is no record module.
+  EXPECT_EQ(-1, record->StartConfRecord(first.value(), 0, {}, 16));
+
+  ASSERT_TRUE(base_->Init(&gateway_));
+  ASSERT_NE(nullptr, dynamic_cast<RecordHubModule*>(
+                         hub()->module(HubModuleKind::kRecord)));
+  ASSERT_EQ(0, record->StartConfRecord(first.value(), 0, {}, 16));
+  EXPECT_EQ(1, record->GetRecordState());
+  EXPECT_EQ(-2400, record->StartConfRecord(second.value(), 0, {}, 16));
+  EXPECT_FALSE(record->IsRecording());
+  EXPECT_EQ(0, record->StopConfRecord());
+  EXPECT_EQ(0, record->GetRecordState());
+  FlushRecordThread();
+  // The business handler joined as the record module's observer.
+  EXPECT_EQ((std::vector<int>{1, 2}), BusinessStreamsOf(first));
+
+  // A record still running when the engine stops ends with its modules,
+  // and a new start has the record slot again.
+  ASSERT_EQ(0, record->StartConfRecord(second.value(), 0, {}, 16 | 1 | 2));
+  base_->Shutdown();
+  EXPECT_EQ(0, record->GetRecordState());
+  FlushRecordThread();
+  EXPECT_EQ((std::vector<int>{1, 2}), BusinessStreamsOf(second));
+  ASSERT_TRUE(base_->Init(&gateway_));
+  EXPECT_EQ(0, record->GetRecordState());
+  base_->Shutdown();
 }
 
 TEST_F(EngineAssemblyTest, CaptureSettingsReachBothDesktopCapturers) {

@@ -927,12 +927,12 @@ TEST_F(ScreenShareModuleRoomTest, SharesAreRecordedWithKeyPicturesAndDeltas) {
   auto ann_record = base::MakeRefCounted<MemoryRecorder>();
   auto bob_record = base::MakeRefCounted<MemoryRecorder>();
   // A record without shared content records no share.
-  ann_->OnConfRecordStarted(ann_record, 0, 0, 0);
+  ann_->OnConfRecordStart(ann_record, 0, {}, 0);
   EXPECT_TRUE(ann_record->sessions().empty());
-  ann_->OnConfRecordStarted(ann_record, 0, 0,
-                            RecordModule::kRecordSharedContent);
-  bob_->OnConfRecordStarted(bob_record, 0, 0,
-                            RecordModule::kRecordSharedContent);
+  ann_->OnConfRecordStart(ann_record, 0, {},
+                          RecordModule::kRecordSharedContent);
+  bob_->OnConfRecordStart(bob_record, 0, {},
+                          RecordModule::kRecordSharedContent);
   ASSERT_EQ(ann_record->sessions().size(), 1u);
   EXPECT_EQ(ann_record->sessions()[0].kind, rec::kDesktopShare);
   EXPECT_EQ(ann_record->sessions()[0].account, "ann");
@@ -972,8 +972,8 @@ TEST_F(ScreenShareModuleRoomTest, SharesAreRecordedWithKeyPicturesAndDeltas) {
 
   // A paused record takes nothing; resuming writes every open session's
   // kept picture and asks for a complete frame.
-  ann_->OnConfRecordPaused();
-  bob_->OnConfRecordPaused();
+  ann_->OnConfRecordPause();
+  bob_->OnConfRecordPause();
   ProviderOf("ann")->client()->OnDesktopFrameEncoded(
       SolidFrame(16, 16, 4, 5, 6, id++), false);
   // Bob's window may still be catching up with the frames before: only
@@ -984,8 +984,8 @@ TEST_F(ScreenShareModuleRoomTest, SharesAreRecordedWithKeyPicturesAndDeltas) {
   EXPECT_EQ(ann_record->ObjectsOf("ann").size(), sent);
   EXPECT_EQ(bob_record->ObjectsOf("ann").size(), sent);
   const int key_requests = ProviderOf("ann")->calls().key_requests;
-  ann_->OnConfRecordResumed();
-  bob_->OnConfRecordResumed();
+  ann_->OnConfRecordContinue();
+  bob_->OnConfRecordContinue();
   EXPECT_EQ(ProviderOf("ann")->calls().key_requests, key_requests + 1);
   EXPECT_EQ(Kinds(ann_record->ObjectsOf("ann")), "dKddKK");
   EXPECT_EQ(Kinds(bob_record->ObjectsOf("ann")), "dKddKK");
@@ -1002,7 +1002,7 @@ TEST_F(ScreenShareModuleRoomTest, SharesAreRecordedWithKeyPicturesAndDeltas) {
   EXPECT_EQ(ann_record->ObjectsOf("ann").back().data, video);
 
   // The record stops: the sessions close.
-  ann_->OnConfRecordStopped();
+  ann_->OnConfRecordStop();
   EXPECT_FALSE(ann_record->sessions()[0].open);
 }
 
@@ -1022,10 +1022,10 @@ TEST_F(ScreenShareModuleRoomTest,
   auto ann_record = base::MakeRefCounted<MemoryRecorder>();
   auto bob_record = base::MakeRefCounted<MemoryRecorder>();
   const int key_requests = ProviderOf("ann")->calls().key_requests;
-  ann_->OnConfRecordStarted(ann_record, 0, 0,
-                            RecordModule::kRecordSharedContent);
-  bob_->OnConfRecordStarted(bob_record, 0, 0,
-                            RecordModule::kRecordSharedContent);
+  ann_->OnConfRecordStart(ann_record, 0, {},
+                          RecordModule::kRecordSharedContent);
+  bob_->OnConfRecordStart(bob_record, 0, {},
+                          RecordModule::kRecordSharedContent);
   EXPECT_EQ(ProviderOf("ann")->calls().key_requests, key_requests + 1);
   EXPECT_EQ(Kinds(ann_record->ObjectsOf("ann")), "K");
   EXPECT_EQ(Kinds(bob_record->ObjectsOf("ann")), "K");
@@ -1088,8 +1088,8 @@ TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
   PictureWindow live;
   ShareAndWatch(&live);
   auto bob_record = base::MakeRefCounted<MemoryRecorder>();
-  bob_->OnConfRecordStarted(bob_record, 0, 0,
-                            RecordModule::kRecordSharedContent);
+  bob_->OnConfRecordStart(bob_record, 0, {},
+                          RecordModule::kRecordSharedContent);
   // A complete picture in stripes, then updates of parts of it.
   struct Step {
     int size;

@@ -307,12 +307,12 @@ class RefusingRecorder : public rec::IRecorder {
 TEST_F(ScreenShareModuleTest, ARefusedRecordSessionStaysClosed) {
   module_->OnScreenSharerAdded(Sharer("ann", 7));
   auto recorder = base::MakeRefCounted<RefusingRecorder>();
-  module_->OnConfRecordStarted(recorder, 0, 0,
-                               RecordModule::kRecordSharedContent);
+  module_->OnConfRecordStart(recorder, 0, {},
+                             RecordModule::kRecordSharedContent);
   EXPECT_EQ(recorder->asked, 1);
-  module_->OnConfRecordPaused();
-  module_->OnConfRecordResumed();
-  module_->OnConfRecordStopped();
+  module_->OnConfRecordPause();
+  module_->OnConfRecordContinue();
+  module_->OnConfRecordStop();
   EXPECT_EQ(recorder->recorded, 0);
   EXPECT_EQ(recorder->removed, 0);
 }

@@ -127,15 +127,15 @@ TEST_F(WhiteboardModuleTest,
 
 TEST_F(WhiteboardModuleTest, OnlyARecordOfSharedContentStartsTheSnapshot) {
   auto recorder = base::MakeRefCounted<TestRecorder>();
-  module_->OnConfRecordStarted(recorder, 0, 0, 0x1 | 0x2 | 0x8);
+  module_->OnConfRecordStart(recorder, 0, {}, 0x1 | 0x2 | 0x8);
   EXPECT_FALSE(module_->meeting()->snapshot_running());
   EXPECT_EQ(-1, module_->meeting()->record_session());
   EXPECT_TRUE(recorder->sessions().empty());
-  module_->OnConfRecordStarted(recorder, 0, 0,
-                               RecordModule::kRecordSharedContent);
+  module_->OnConfRecordStart(recorder, 0, {},
+                             RecordModule::kRecordSharedContent);
   EXPECT_TRUE(module_->meeting()->snapshot_running());
   EXPECT_EQ(rec::kWhiteboard, recorder->sessions()[0].kind);
-  module_->OnConfRecordStopped();
+  module_->OnConfRecordStop();
   EXPECT_FALSE(module_->meeting()->snapshot_running());
   EXPECT_EQ(-1, module_->meeting()->record_session());
 }

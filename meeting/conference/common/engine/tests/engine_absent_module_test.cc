@@ -51,7 +51,7 @@ TEST_F(EngineAbsentModuleTest, EveryOperationGivesTheMissingModulesAnswer) {
     // Record
       {"AddObserver", [](EngineImpl* e) {  return static_cast<double>(static_cast<Record*>(e)->AddObserver(nullptr)); }, -1},
       {"RemoveObserver", [](EngineImpl* e) {  return static_cast<double>(static_cast<Record*>(e)->RemoveObserver(nullptr)); }, -1},
-      {"StartConfRecord", [](EngineImpl* e) {  return static_cast<double>(static_cast<Record*>(e)->StartConfRecord("alice", 1, 1, 1)); }, -1},
+      {"StartConfRecord", [](EngineImpl* e) {  return static_cast<double>(static_cast<Record*>(e)->StartConfRecord("alice", 2, {"alice"}, 1)); }, -1},
       {"StopConfRecord", [](EngineImpl* e) {  return static_cast<double>(static_cast<Record*>(e)->StopConfRecord()); }, -1},
       {"StopScreenRecord", [](EngineImpl* e) {  return static_cast<double>(static_cast<Record*>(e)->StopScreenRecord()); }, -1},
       {"StopScreenStream", [](EngineImpl* e) {  return static_cast<double>(static_cast<Record*>(e)->StopScreenStream()); }, -1},

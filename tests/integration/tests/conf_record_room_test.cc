@@ -1,0 +1,586 @@
+// A conference recorded by a headless client in a room of the loopback
+// servers: three clients, each with its own camera tint and microphone
+// tone on the private sound server, share their cameras, speak and chat.
+// The host records the room with every module; the independent reader
+// reads the file back and finds one session per recorded stream with its
+// account (each video object one whole frame of packets, as the player
+// splits it), the chat texts with their senders in order and one time-index
+// entry per second with objects, and the finished record, cut at its
+// tables, repairs to the same bytes. Bob records with one media bit at a
+// time (voice, shared content, business, video) and each file holds the
+// sessions of that module alone. Carol records only Bob's voice and
+// video (mode 2) and is killed mid-record: the repair parser rebuilds her
+// file into a whole record holding Bob's streams alone, the same whatever
+// the chunks it is fed in. Skipped when no private sound server runs.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "base/file_util.h"
+#include "base/scoped_temp_dir.h"
+#include "base/time.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
+#include "meeting/conference/common/media_data/frame_bundler.h"
+#include "meeting/conference/play/repair/repair.h"
+#include "meeting/conference/record/record_format.h"
+#include "meeting/conference/record/record_storage.h"
+#include "meeting/conference/record/tests/support/record_file_reader.h"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/pulse_room_devices.h"
+#include "tests/integration/tests/support/room_entry_step.h"
+#include "tests/server/test_server.h"
+
+namespace integration {
+namespace {
+
+using nlohmann::json;
+using RecordBytes = std::vector<uint8_t>;
+
+struct RecordMember {
+  const char* account;
+  double hz;
+  int u;
+  int v;
+};
+constexpr RecordMember kRecordMembers[] = {
+    {"alice", 440, 64, 192},
+    {"bob", 660, 192, 64},
+    {"carol", 880, 64, 64},
+};
+constexpr char kRecordHost[] = "alice";
+// A video session of the record begins at its stream's first key frame;
+// the encoders make one every 90 pictures, so a record that sees more of
+// a stream's pictures than that holds a session of it.
+constexpr int kRecordKeyFrameSpan = 100;
+// The media flags: voice, video, shared content, business.
+constexpr int kRecordVoiceFlag = 1;
+constexpr int kRecordVideoFlag = 2;
+constexpr int kRecordSharedFlag = 4;
+constexpr int kRecordBusinessFlag = 16;
+constexpr int kRecordEveryModule = 1 | 2 | 4 | 16;
+// The session kinds of the record file.
+constexpr int kRecordVoiceKind = 1;
+constexpr int kRecordVideoKind = 2;
+constexpr int kRecordWhiteboardKind = 3;
+constexpr int kRecordBusinessKind = 5;
+constexpr int64_t kRecordMicrosPerSecond = 1000000;
+
+// The sessions begun in a record (the recording's own left out): kind,
+// subflag and first name of each, by session id.
+struct BegunSession {
+  int kind;
+  int subflag;
+  std::string first;
+};
+std::map<int, BegunSession> BegunRecordSessions(const json& summary) {
+  std::map<int, BegunSession> out;
+  for (const json& life : summary["sessions"]) {
+    if (life["kind"].get<int>() != 0 && life["type"].get<int>() % 3 == 0) {
+      out[life["session"].get<int>()] = {life["kind"].get<int>(),
+                                         life["subflag"].get<int>(),
+                                         life["first"].get<std::string>()};
+    }
+  }
+  return out;
+}
+
+std::set<std::string> RecordAccountsOfKind(
+    const std::map<int, BegunSession>& sessions,
+    int kind) {
+  std::set<std::string> out;
+  for (const auto& [id, begun] : sessions) {
+    if (begun.kind == kind)
+      out.insert(begun.first);
+  }
+  return out;
+}
+
+// The data objects (type 3k + 1) of a session.
+std::vector<json> RecordDataOf(const json& summary, int session) {
+  std::vector<json> out;
+  for (const json& object : summary["objects"]) {
+    if (object["session"].get<int>() == session &&
+        object["type"].get<int>() % 3 == 1)
+      out.push_back(object);
+  }
+  return out;
+}
+
+std::string RecordHex(const std::string& text) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text) {
+    out.push_back(kDigits[c >> 4]);
+    out.push_back(kDigits[c & 15]);
+  }
+  return out;
+}
+
+RecordBytes FromHex(const std::string& hex) {
+  RecordBytes out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(
+        static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+// The packets of one recorded video object, as the player splits it: the
+// record word (sequence, frame tag) and the frame's bundle behind it. Tags
+// 0 and 31 carry no picture and give no packet.
+size_t VideoPacketsOf(const json& object, bool* ends_frame, bool* picture) {
+  const RecordBytes data = FromHex(object["payload"].get<std::string>());
+  uint16_t sequence = 0;
+  uint16_t frame_tag = 0;
+  conf::ReadRecordWord(data.data(), data.size(), &sequence, &frame_tag);
+  *picture = frame_tag != 0 && frame_tag != 31;
+  const uint8_t* payload = nullptr;
+  size_t payload_length = 0;
+  conf::ReadRecordPayload(data.data(), data.size(), &payload, &payload_length);
+  const auto packets =
+      conf::SplitFrameBundle(payload_length, frame_tag, sequence,
+                             object["key"].get<int>() ? 1 : 0, payload);
+  *ends_frame = !packets.empty() && packets.back().frame_end;
+  return packets.size();
+}
+
+RecordBytes ReadRecordBytes(const base::FilePath& path) {
+  std::string text;
+  EXPECT_TRUE(base::ReadFileToString(path, &text)) << path.value();
+  return RecordBytes(text.begin(), text.end());
+}
+
+// What the repair parser made of a record without its tables.
+struct RepairedRecord {
+  int result = 0;
+  size_t pending = 0;
+  RecordBytes file;
+  std::vector<rec::RecordIndexObj> index;
+  std::vector<rec::RecordSessionLifeIndexObj> lives;
+  std::vector<rec::NoKeySessionIndexObj> no_keys;
+};
+
+// Feeds `bytes` from offset 84 in chunks of `chunk` bytes into a new
+// record at `path`, as the player's repair does, and finishes it.
+RepairedRecord RepairRecordInChunks(const RecordBytes& bytes,
+                                    size_t chunk,
+                                    const base::FilePath& path) {
+  RepairedRecord out;
+  rec::RecordStorage destination;
+  EXPECT_TRUE(destination.OpenForRegions(path));
+  destination.SetFileSize(bytes.size());
+  EXPECT_EQ(destination.WriteDownloadedRegion(0, 84, 84, 0, bytes.data(), 84),
+            0);
+  play::Repair repair(&out.index, &out.lives, &out.no_keys);
+  for (size_t at = 84; at < bytes.size() && out.result == 0;) {
+    const size_t n = std::min(chunk, bytes.size() - at);
+    bool progressed = false;
+    out.result =
+        repair.ParseBlocks(bytes.data() + at, n, &destination, &progressed);
+    at += n;
+  }
+  out.pending = repair.pending_size();
+  if (out.result == 0) {
+    EXPECT_TRUE(destination.Finish(out.index.data(), out.index.size(),
+                                   out.lives.data(), out.lives.size(),
+                                   out.no_keys.data(), out.no_keys.size()));
+  }
+  destination.CloseRegions();
+  out.file = ReadRecordBytes(path);
+  return out;
+}
+
+class ConfRecordRoomTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!PulseRoomDevices::ServerAvailable(&why))
+      GTEST_SKIP() << why;
+    ASSERT_TRUE(folder_.CreateUniqueTempDir());
+    room_.name = "Record room";
+    room_.password = "secret";
+    room_.roles[kRecordHost] = 2;
+    server_ = std::make_unique<testserver::TestServer>(room_);
+    std::string error;
+    ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+    for (const RecordMember& member : kRecordMembers) {
+      ASSERT_TRUE(devices_.AddClient(member.account, member.hz, &error))
+          << error;
+    }
+  }
+
+  ClientProcess& Client(const std::string& account) {
+    auto& slot = clients_[account];
+    if (!slot)
+      slot = std::make_unique<ClientProcess>(account);
+    return *slot;
+  }
+
+  json Run(const std::string& account, const json& step, int result = 0) {
+    std::optional<json> answer = Client(account).Step(step);
+    EXPECT_TRUE(answer.has_value())
+        << account << " did not answer " << step.dump() << "\n"
+        << Client(account).Transcript();
+    if (!answer)
+      return json();
+    EXPECT_EQ(result, answer->value("result", -99999))
+        << account << ": " << *answer;
+    return *answer;
+  }
+
+  void Expect(const std::string& account,
+              const ClientProcess::Match& match,
+              const std::string& what) {
+    EXPECT_TRUE(Client(account).WaitFor(match).has_value())
+        << account << " never saw " << what << "\n"
+        << Client(account).Transcript();
+  }
+
+  void Enter(const RecordMember& member) {
+    const std::string account = member.account;
+    ASSERT_TRUE(
+        Client(account).Start({"--fake-camera=" + std::to_string(member.u) +
+                               "," + std::to_string(member.v)}))
+        << Client(account).Transcript();
+    Run(account, {{"op", "stream_cipher_iv"}, {"iv", "0123456789abcdef"}});
+    Run(account, RoomEntryStep(*server_, room_, account));
+    Expect(account, Event("entry_result", {{"result", 0}}), "its entry");
+    Run(account, {{"op", "voice_devices"}});
+    Run(account, {{"op", "choose_voice_devices"},
+                  {"input", PulseRoomDevices::InputOf(account)},
+                  {"output", PulseRoomDevices::OutputOf(account)}});
+  }
+
+  // Every client shares its fake camera; the host and Carol view the
+  // others' cameras, so their modules receive them.
+  void ShareCameras() {
+    std::map<std::string, uint32_t> cameras;
+    for (const RecordMember& member : kRecordMembers) {
+      const json devices = Run(member.account, {{"op", "video_devices"}});
+      const json list = devices.value("devices", json::array());
+      ASSERT_EQ(1u, list.size()) << devices;
+      cameras[member.account] = list[0].value("id", 0u);
+      Run(member.account,
+          {{"op", "share_camera"}, {"device", cameras[member.account]}});
+    }
+    for (const char* viewer : {kRecordHost, "carol"}) {
+      for (const RecordMember& shown : kRecordMembers) {
+        if (shown.account == std::string(viewer))
+          continue;
+        Run(viewer, {{"op", "open_remote_video"},
+                     {"account", shown.account},
+                     {"device", cameras[shown.account]}});
+        Run(viewer, {{"op", "add_viewer"},
+                     {"account", shown.account},
+                     {"device", cameras[shown.account]},
+                     {"width", 320},
+                     {"height", 180}});
+      }
+    }
+  }
+
+  void TakeSpeech(const std::string& account) {
+    Run(account, {{"op", "apply_speak"}, {"apply", true}});
+    Expect(account, Event("apply_speak", {{"result", 0}}), "its application");
+    if (account != kRecordHost) {
+      Run(kRecordHost,
+          {{"op", "authorize_speak"}, {"account", account}, {"grant", true}});
+      Expect(kRecordHost, Event("control_speak", {{"result", 0}}),
+             "the grant answer");
+    }
+  }
+
+  // Waits until `viewer` has rendered `frames` more of `shown`'s pictures
+  // than it had when asked: the stream runs while a record is taken.
+  void WaitForPictures(const std::string& viewer,
+                       const std::string& shown,
+                       int frames) {
+    const json pictures =
+        Run(viewer, {{"op", "media_stats"}}).value("pictures", json());
+    const int seen = pictures.is_object() && pictures.contains(shown)
+                         ? pictures[shown].value("frames", 0)
+                         : 0;
+    const std::optional<json> later =
+        Client(viewer).WaitFor([&shown, seen, frames](const json& line) {
+          return Event("pictures", {{"account", shown}})(line) &&
+                 line.value("frames", 0) >= seen + frames;
+        });
+    ASSERT_TRUE(later) << viewer << " saw no more of " << shown << "\n"
+                       << Client(viewer).Transcript();
+  }
+
+  json Read(const base::FilePath& path) {
+    std::string error;
+    json summary = rec::test::ReadWithIndependentReader(path, &error);
+    EXPECT_FALSE(summary.is_null()) << path.value() << ": " << error;
+    return summary;
+  }
+
+  base::FilePath Path(const std::string& name) const {
+    return folder_.GetPath().AppendASCII(name);
+  }
+
+  base::ScopedTempDir folder_;
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  PulseRoomDevices devices_;
+  std::map<std::string, std::unique_ptr<ClientProcess>> clients_;
+};
+
+TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
+  for (const RecordMember& member : kRecordMembers)
+    ASSERT_NO_FATAL_FAILURE(Enter(member));
+  ASSERT_NO_FATAL_FAILURE(ShareCameras());
+  for (const RecordMember& member : kRecordMembers)
+    ASSERT_NO_FATAL_FAILURE(TakeSpeech(member.account));
+  ASSERT_NO_FATAL_FAILURE(WaitForPictures(kRecordHost, "bob", 1));
+  ASSERT_NO_FATAL_FAILURE(WaitForPictures(kRecordHost, "carol", 1));
+  ASSERT_NO_FATAL_FAILURE(WaitForPictures("carol", "bob", 1));
+
+  // The host records everything; Carol records too, to be killed.
+  const base::FilePath all = Path("all.emvx");
+  const base::FilePath killed = Path("killed.emvx");
+  Run(kRecordHost, {{"op", "record_state"}});
+  Run(kRecordHost, {{"op", "conf_record_start"},
+                    {"path", all.value()},
+                    {"flags", kRecordEveryModule}});
+  EXPECT_EQ(1, Run(kRecordHost, {{"op", "record_state"}}).value("state", -1));
+  Run(kRecordHost,
+      {{"op", "conf_record_start"}, {"path", Path("again.emvx").value()}},
+      -2400);
+  // Carol records Bob alone (mode 2): his voice and video, and her own
+  // business streams.
+  Run("carol",
+      {{"op", "conf_record_start"},
+       {"path", killed.value()},
+       {"mode", 2},
+       {"accounts", {"bob"}},
+       {"flags", kRecordVoiceFlag | kRecordVideoFlag | kRecordBusinessFlag}});
+  Run(kRecordHost,
+      {{"op", "conf_record_start"},
+       {"path", Path("no/such/folder/a.emvx").value()}},
+      -2400);
+
+  // Bob records one module at a time: each bit brings its module alone.
+  const base::FilePath bob_voice = Path("bob-voice.emvx");
+  const base::FilePath bob_shared = Path("bob-shared.emvx");
+  const base::FilePath bob_business = Path("bob-business.emvx");
+  const base::FilePath bob_video = Path("bob-video.emvx");
+  Run("bob", {{"op", "conf_record_start"},
+              {"path", bob_voice.value()},
+              {"flags", kRecordVoiceFlag}});
+  Run("bob", {{"op", "conf_record_stop"}});
+  Run("bob", {{"op", "conf_record_start"},
+              {"path", bob_shared.value()},
+              {"flags", kRecordSharedFlag}});
+  Run("bob", {{"op", "conf_record_stop"}});
+  Run("bob", {{"op", "conf_record_start"},
+              {"path", bob_business.value()},
+              {"flags", kRecordBusinessFlag}});
+
+  // The chat, each text waited for by the host before the next one.
+  const std::vector<std::pair<std::string, std::string>> kChat = {
+      {"bob", "Bob opens the record"},
+      {"carol", "Carol answers him"},
+      {"bob", "and Bob closes"},
+  };
+  for (const auto& [sender, text] : kChat) {
+    Run(sender, {{"op", "text_all"}, {"text", text}});
+    Expect(kRecordHost,
+           Event("text_message", {{"sender", sender}, {"text", text}}), text);
+  }
+  Run("bob", {{"op", "conf_record_stop"}});
+  Run("bob", {{"op", "conf_record_start"},
+              {"path", bob_video.value()},
+              {"flags", kRecordVideoFlag}});
+  // Enough pictures go into the records for every camera's key frame.
+  ASSERT_NO_FATAL_FAILURE(
+      WaitForPictures(kRecordHost, "bob", kRecordKeyFrameSpan));
+  ASSERT_NO_FATAL_FAILURE(
+      WaitForPictures(kRecordHost, "carol", kRecordKeyFrameSpan / 4));
+  ASSERT_NO_FATAL_FAILURE(
+      WaitForPictures("carol", "bob", kRecordKeyFrameSpan / 4));
+  Run(kRecordHost, {{"op", "conf_record_stop"}});
+  Run("bob", {{"op", "conf_record_stop"}});
+  EXPECT_EQ(0, Run(kRecordHost, {{"op", "record_state"}}).value("state", -1));
+  // Carol's process dies mid-record.
+  Client("carol").Kill();
+  // The files are finished at the latest when the clients end.
+  for (const char* account : {kRecordHost, "bob"})
+    EXPECT_EQ(Client(account).Quit(), 0) << account;
+  ASSERT_FALSE(HasFailure());
+
+  // The whole room: one session per stream, with its account.
+  const json summary = Read(all);
+  ASSERT_TRUE(summary.is_object());
+  EXPECT_FALSE(summary["tables_missing"].get<bool>());
+  const std::map<int, BegunSession> sessions = BegunRecordSessions(summary);
+  const std::set<std::string> everyone = {"alice", "bob", "carol"};
+  EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordVoiceKind), everyone);
+  EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordVideoKind), everyone);
+  EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordBusinessKind),
+            std::set<std::string>{kRecordHost});
+  // The shared-content bit brings the whiteboard's session.
+  EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordWhiteboardKind).size(), 1u);
+  std::set<int> business_subflags;
+  int text_session = -1;
+  for (const auto& [id, begun] : sessions) {
+    if (begun.kind == kRecordVoiceKind || begun.kind == kRecordVideoKind) {
+      EXPECT_FALSE(RecordDataOf(summary, id).empty())
+          << "kind " << begun.kind << " of " << begun.first;
+    }
+    if (begun.kind == kRecordVideoKind) {
+      // A video session starts at a key frame, and every object is one
+      // whole frame of packets.
+      const std::vector<json> frames = RecordDataOf(summary, id);
+      ASSERT_FALSE(frames.empty());
+      EXPECT_TRUE(frames.front()["key"].get<int>() != 0) << begun.first;
+      size_t pictures = 0;
+      for (const json& frame : frames) {
+        bool ends_frame = false;
+        bool picture = false;
+        const size_t packets = VideoPacketsOf(frame, &ends_frame, &picture);
+        if (!picture)
+          continue;
+        ++pictures;
+        EXPECT_GT(packets, 0u) << begun.first;
+        EXPECT_TRUE(ends_frame) << begun.first;
+      }
+      EXPECT_GT(pictures, frames.size() / 2) << begun.first;
+    }
+    if (begun.kind == kRecordBusinessKind) {
+      business_subflags.insert(begun.subflag);
+      if (begun.subflag == 1)
+        text_session = id;
+    }
+  }
+  EXPECT_EQ(business_subflags, (std::set<int>{1, 2}));
+  // The text objects carry the chat's texts and senders in order.
+  size_t next = 0;
+  for (const json& object : RecordDataOf(summary, text_session)) {
+    const std::string payload = object["payload"].get<std::string>();
+    if (next < kChat.size() &&
+        payload.find(RecordHex(kChat[next].second)) != std::string::npos) {
+      EXPECT_NE(payload.find(RecordHex(kChat[next].first)), std::string::npos)
+          << kChat[next].second;
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, kChat.size()) << "texts found in order";
+  // One time-index entry per second that has objects (the index starts
+  // from second 0, which so needs none).
+  std::set<int64_t> seconds_with_objects;
+  for (const json& object : summary["objects"])
+    seconds_with_objects.insert(object["time"].get<int64_t>() /
+                                kRecordMicrosPerSecond);
+  std::vector<int64_t> indexed;
+  for (const json& entry : summary["time_index"])
+    indexed.push_back(entry["time"].get<int64_t>() / kRecordMicrosPerSecond);
+  seconds_with_objects.erase(0);
+  std::set<int64_t> indexed_seconds(indexed.begin(), indexed.end());
+  indexed_seconds.erase(0);
+  EXPECT_EQ(indexed_seconds, seconds_with_objects);
+  EXPECT_EQ(std::set<int64_t>(indexed.begin(), indexed.end()).size(),
+            indexed.size());
+  EXPECT_GE(seconds_with_objects.size(), 2u);
+
+  // Bob's records, one module each.
+  const struct {
+    const base::FilePath* path;
+    int kind;
+  } kOneModule[] = {{&bob_voice, kRecordVoiceKind},
+                    {&bob_shared, kRecordWhiteboardKind},
+                    {&bob_business, kRecordBusinessKind},
+                    {&bob_video, kRecordVideoKind}};
+  for (const auto& one : kOneModule) {
+    SCOPED_TRACE(one.path->value());
+    const json read = Read(*one.path);
+    ASSERT_TRUE(read.is_object());
+    const std::map<int, BegunSession> begun = BegunRecordSessions(read);
+    ASSERT_FALSE(begun.empty());
+    for (const auto& [id, session] : begun)
+      EXPECT_EQ(session.kind, one.kind) << session.first;
+  }
+  // His business record holds Carol's text; his video record his camera.
+  const json business = Read(bob_business);
+  bool carol_text = false;
+  for (const json& object : business["objects"]) {
+    carol_text =
+        carol_text || object["payload"].get<std::string>().find(
+                          RecordHex(kChat[1].second)) != std::string::npos;
+  }
+  EXPECT_TRUE(carol_text);
+  EXPECT_EQ(RecordAccountsOfKind(BegunRecordSessions(Read(bob_video)),
+                                 kRecordVideoKind),
+            std::set<std::string>{"bob"});
+
+  // The finished record without its tables repairs to itself.
+  const RecordBytes finished = ReadRecordBytes(all);
+  rec::RecordHeader header;
+  ASSERT_TRUE(rec::DecodeRecordHeader(finished.data() + 16, &header));
+  RecordBytes cut(finished.begin(),
+                  finished.begin() + header.time_index_offset);
+  header.last_time = header.start_time;
+  header.time_index_offset = 0;
+  header.session_life_offset = 0;
+  header.no_key_offset = 0;
+  rec::EncodeRecordHeader(header, cut.data() + 16);
+  const RepairedRecord itself =
+      RepairRecordInChunks(cut, 32768, Path("itself.emvx"));
+  ASSERT_EQ(itself.result, 0);
+  EXPECT_TRUE(itself.file == finished) << "the repair wrote other bytes";
+
+  // Carol's killed record: no tables, and whatever the chunks, the repair
+  // copies every complete block and makes the same tables.
+  const RecordBytes dead = ReadRecordBytes(killed);
+  ASSERT_GT(dead.size(), 84u);
+  ASSERT_TRUE(rec::DecodeRecordHeader(dead.data() + 16, &header));
+  EXPECT_EQ(header.time_index_offset, int64_t{0});
+  std::optional<RepairedRecord> first;
+  for (size_t chunk : {size_t{1}, size_t{35}, size_t{36}, size_t{4096},
+                       size_t{32768}, dead.size()}) {
+    SCOPED_TRACE(chunk);
+    RepairedRecord out = RepairRecordInChunks(
+        dead, chunk, Path("repaired" + std::to_string(chunk) + ".emvx"));
+    ASSERT_EQ(out.result, 0);
+    // At most one cut block stays behind.
+    EXPECT_LT(out.pending, dead.size() - 84);
+    if (!first) {
+      first = std::move(out);
+      continue;
+    }
+    EXPECT_EQ(out.pending, first->pending);
+    EXPECT_EQ(out.index, first->index);
+    EXPECT_EQ(out.lives, first->lives);
+    EXPECT_EQ(out.no_keys, first->no_keys);
+    EXPECT_TRUE(out.file == first->file);
+  }
+  ASSERT_TRUE(first);
+  // Every complete block is there byte for byte.
+  const size_t blocks_end = dead.size() - first->pending;
+  ASSERT_GE(first->file.size(), blocks_end);
+  EXPECT_TRUE(std::equal(dead.begin() + 84, dead.begin() + blocks_end,
+                         first->file.begin() + 84));
+  const json repaired = Read(Path("repaired1.emvx"));
+  ASSERT_TRUE(repaired.is_object());
+  EXPECT_FALSE(repaired["tables_missing"].get<bool>());
+  // Mode 2 with Bob alone: his voice and video, Carol's business streams,
+  // nothing of anybody else.
+  const std::map<int, BegunSession> carol = BegunRecordSessions(repaired);
+  EXPECT_EQ(RecordAccountsOfKind(carol, kRecordVoiceKind),
+            std::set<std::string>{"bob"});
+  EXPECT_EQ(RecordAccountsOfKind(carol, kRecordVideoKind),
+            std::set<std::string>{"bob"});
+  EXPECT_EQ(RecordAccountsOfKind(carol, kRecordBusinessKind),
+            std::set<std::string>{"carol"});
+  EXPECT_EQ(carol.size(), 4u);
+}
+
+}  // namespace
+}  // namespace integration
