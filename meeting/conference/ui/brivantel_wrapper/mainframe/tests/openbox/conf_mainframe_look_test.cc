@@ -283,6 +283,18 @@ void CheckWindow(QWidget* window,
     }
     if (!button->isEnabled() && button->objectName() != "record_button")
       EXPECT_FALSE(button->toolTip().isEmpty()) << name << " says nothing";
+    // A check box shows its box (its state), whatever its caption.
+    if (auto* box = qobject_cast<QCheckBox*>(button)) {
+      QStyleOptionButton option;
+      option.initFrom(box);
+      option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
+      const QRect indicator = box->style()->subElementRect(
+          QStyle::SE_CheckBoxIndicator, &option, box);
+      EXPECT_GE(PixelsApart(
+                    Grab(indicator.translated(box->mapToGlobal(QPoint(0, 0))))),
+                8)
+          << name << " shows no box";
+    }
   }
   if (with_buttons)
     EXPECT_GT(buttons, 0);
