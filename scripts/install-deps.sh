@@ -23,7 +23,7 @@ packages=(
   ffmpeg libvlc-dev vlc-plugin-base
   libsoundtouch-dev pulseaudio-utils
   python3 python3-cryptography breeze-icon-theme
-  qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk
+  qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk fonts-noto-color-emoji
   dbus-daemon libqt5x11extras5-dev openbox
   libpoppler-cpp-dev qpdf
   fonts-liberation2

@@ -203,6 +203,10 @@ void FullscreenWrapper::Switch(bool on) {
   if (!fullscreen_) {
     saved_flags_ = window->windowFlags();
     saved_geometry_ = window->geometry();
+    // X has no maximised style that the flags would carry: the state is
+    // kept apart, with the place a later restore goes back to.
+    saved_maximized_ = window->isMaximized();
+    saved_normal_geometry_ = window->normalGeometry();
   }
   fullscreen_ = on;
   window->setWindowFlags(on ? saved_flags_ | Qt::FramelessWindowHint
@@ -225,7 +229,15 @@ void FullscreenWrapper::Switch(bool on) {
       if (handle->windowStates() & Qt::WindowFullScreen)
         handle->setWindowStates(handle->windowStates() & ~Qt::WindowFullScreen);
     }
-    window->setGeometry(saved_geometry_);
+    if (saved_maximized_) {
+      // Mapped again maximised: the window manager gives it the maximised
+      // rectangle, and a restore the normal one.
+      window->setGeometry(saved_normal_geometry_);
+      window->setWindowState((window->windowState() & ~Qt::WindowFullScreen) |
+                             Qt::WindowMaximized);
+    } else {
+      window->setGeometry(saved_geometry_);
+    }
   }
   hold.reset();
   if (window_ && window->isVisible())

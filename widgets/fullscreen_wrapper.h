@@ -27,9 +27,10 @@ class FullscreenWrapper {
 
   // Enters full screen when `fullscreen` and not in it, leaves it when not
   // `fullscreen` and in it; otherwise does nothing. Entering saves the
-  // window's flags and geometry, leaving restores exactly those, so changes
-  // made meanwhile are lost. The window is hidden while it changes and shown
-  // afterwards.
+  // window's flags, geometry and whether it is maximised, leaving restores
+  // exactly those (a maximised window is maximised again, and keeps its
+  // normal geometry for a later restore), so changes made meanwhile are
+  // lost. The window is hidden while it changes and shown afterwards.
   void SetFullscreen(bool fullscreen);
 
   bool IsFullscreen() const { return fullscreen_; }
@@ -41,6 +42,8 @@ class FullscreenWrapper {
   bool fullscreen_ = false;
   Qt::WindowFlags saved_flags_;
   QRect saved_geometry_;
+  bool saved_maximized_ = false;
+  QRect saved_normal_geometry_;
 };
 
 #endif  // WIDGETS_FULLSCREEN_WRAPPER_H_

@@ -165,6 +165,12 @@ void SharedData::RefreshOwnVideoDeviceNames() {
   SetOwnAttendee(own);
 }
 
+void SharedData::OnOwnAttendeeInitialized() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (initialized_)
+    RefreshOwnVideoDeviceNames();
+}
+
 void SharedData::ChangeOwnVideoDevices(
     const std::function<void(LocalVideoDeviceSource*, int32_t)>& change) {
   const int32_t main_device =

@@ -210,6 +210,11 @@ class SharedData : public BasicConfSharedData {
   // number, the list to the server.
   void OnLocalVideoDevicesChanged() override;
 
+  // BasicConfSharedData: the entry gave the own attendee its name. While
+  // started, the cameras without a show text of their own take it (the
+  // list their show texts came from was made before the name was known).
+  void OnOwnAttendeeInitialized() override;
+
   // BasicConfSharedData, while started (false before Init and after
   // Shutdown): the monitoring report with the business latency and the
   // data modules' parts, and the data modules' byte totals.

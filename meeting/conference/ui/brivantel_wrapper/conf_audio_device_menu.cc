@@ -1,5 +1,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,27 @@ int ConfAudioDeviceMenu::VolumePercent(double volume) {
   return static_cast<int>(volume * 100.0 + 1e-9);
 }
 
+std::vector<QString> ConfAudioDeviceMenu::DeviceCaptions(
+    const std::vector<AudioDeviceInfo>& devices) {
+  const auto description = [](const AudioDeviceInfo& device) {
+    return device.name.empty() ? device.guid : device.name;
+  };
+  std::map<std::string, int> uses;
+  for (const AudioDeviceInfo& device : devices)
+    ++uses[description(device)];
+  std::vector<QString> captions;
+  captions.reserve(devices.size());
+  for (const AudioDeviceInfo& device : devices) {
+    const std::string text = description(device);
+    QString caption = QString::fromStdString(text);
+    if (uses[text] > 1 && text != device.guid)
+      caption +=
+          QStringLiteral(" (%1)").arg(QString::fromStdString(device.guid));
+    captions.push_back(caption);
+  }
+  return captions;
+}
+
 void ConfAudioDeviceMenu::InitUI() {
   ApplyDeviceMenuStyle(this);
   AddDeviceMenuTitle(this, QObject::tr("Select speakers"));
@@ -98,8 +120,10 @@ void ConfAudioDeviceMenu::AddDeviceList(Section section) {
       speaker ? voice->GetAudioOutputDevices() : voice->GetAudioInputDevices();
   const AudioDeviceInfo current = speaker ? voice->GetCurrentOutputDevice()
                                           : voice->GetCurrentInputDevice();
-  for (const AudioDeviceInfo& device : devices) {
-    QAction* action = addAction(QString::fromStdString(device.name));
+  const std::vector<QString> captions = DeviceCaptions(devices);
+  for (size_t i = 0; i < devices.size(); ++i) {
+    const AudioDeviceInfo& device = devices[i];
+    QAction* action = addAction(captions[i]);
     action->setData(QString::fromStdString(device.guid));
     action->setCheckable(true);
     group->addAction(action);
@@ -114,7 +138,7 @@ void ConfAudioDeviceMenu::AddControls(Section section) {
   auto* layout = new QHBoxLayout(widget);
   layout->setSpacing(10);
   layout->setContentsMargins(10, 5, 10, 5);
-  auto* mute = new QCheckBox(widget);
+  auto* mute = new QCheckBox(QObject::tr("Mute"), widget);
   mute->setObjectName(speaker ? kOutputMuteName : kInputMuteName);
   auto* slider = new ClickedSlider(Qt::Horizontal, widget);
   slider->setObjectName(speaker ? kOutputSliderName : kInputSliderName);

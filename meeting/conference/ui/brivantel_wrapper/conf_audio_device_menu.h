@@ -1,6 +1,8 @@
 // ConfAudioDeviceMenu: the drop-down menu of the control bar's audio
 // button. It lists the loudspeakers and the microphones with the ones in
-// use checked, and offers a mute box and a volume slider for each. Nothing
+// use checked, each under its description (with its own name beside it
+// where two devices share one), and offers a mute box and a volume slider
+// for each. Nothing
 // is applied here: choices, mutes and volumes go to the control center,
 // and the menu follows the control center's mute and volume signals while
 // it is open. Built anew on each click; the menu deletes itself when it
@@ -10,6 +12,9 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "meeting/conference/common/engine/engine_interface_types.h"
 #include "widgets/custom_menu.h"
 
 class QAction;
@@ -28,6 +33,12 @@ class ConfAudioDeviceMenu : public CustomMenu {
 
   // The slider position of a volume fraction: whole percent, truncated.
   static int VolumePercent(double volume);
+  // The entries' texts of `devices`, in their order: each device's
+  // description (its name when it has none), followed by its name in
+  // brackets where another device of the list has the same description,
+  // so that no two entries read alike.
+  static std::vector<QString> DeviceCaptions(
+      const std::vector<AudioDeviceInfo>& devices);
 
  private:
   // One of the two device sections.

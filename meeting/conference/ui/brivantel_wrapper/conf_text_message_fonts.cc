@@ -1,6 +1,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 #include <QStringList>
 
@@ -43,14 +45,34 @@ const QHash<QString, QString>& InstalledFamilies() {
   return families;
 }
 
+// How many names' stand-ins are kept; peers may send any number of names.
+constexpr int kMaxKnownStandIns = 64;
+
+// The installed family the font system draws a family it lacks in (its
+// substitution for that name, or its default face).
+QString StandInFamily(const QString& name) {
+  static QHash<QString, QString> known;
+  const QString key = name.toCaseFolded();
+  auto it = known.constFind(key);
+  if (it != known.constEnd())
+    return *it;
+  const QString family = QFontInfo(QFont(name)).family();
+  if (known.size() < kMaxKnownStandIns)
+    known.insert(key, family);
+  return family;
+}
+
 }  // namespace
 
 QString ShownFontFamily(const std::string& facename) {
-  if (facename.empty() || facename.size() > kMaxFaceNameBytes)
-    return QString();
+  // Names longer than any family are no family: the default face.
   const QString name =
-      QString::fromUtf8(facename.data(), static_cast<int>(facename.size()));
-  return InstalledFamilies().value(name.toCaseFolded());
+      facename.size() > kMaxFaceNameBytes
+          ? QString()
+          : QString::fromUtf8(facename.data(),
+                              static_cast<int>(facename.size()));
+  const QString installed = InstalledFamilies().value(name.toCaseFolded());
+  return installed.isEmpty() ? StandInFamily(name) : installed;
 }
 
 QFont ChatFont() {

@@ -23,9 +23,11 @@ QFont ChatFont();
 QFont ChatHeaderFont();
 void SetChatFont(const QFont& font);
 // The family a message's face name `facename` (from a peer) is shown in:
-// the local font database's own spelling of that family, or empty when
-// the database has none of that name. Only the installed families come
-// out, so however many names peers send, the view's fonts stay few.
+// the local font database's own spelling of that family, or, when the
+// database has none of that name (or the name is empty), the installed
+// family the font system draws that name in; never the user's own chat
+// font. Only the installed families come out, so however many names peers
+// send, the view's fonts stay few.
 QString ShownFontFamily(const std::string& facename);
 void ResetChatFontForTesting();
 

@@ -132,12 +132,13 @@ void ConfTextMessageWindow::ShowMessage(const QConfTextMessage& wrapped) {
   // Plain text only: names come from peers.
   cursor.insertText(MessageHeader(message), header_format);
 
+  // The sender's face on the local size: the user's own chat font gives
+  // only the size.
   QFont font = ChatFont();
-  // A family the local database lacks would be drawn in a stand-in
-  // anyway; the user's own chat font is that stand-in.
-  const QString family = ShownFontFamily(message.font_facename());
-  if (!family.isEmpty())
-    font.setFamily(family);
+  font.setFamily(ShownFontFamily(message.font_facename()));
+  // The style name of the user's choice would override the weight and
+  // slant the message gives.
+  font.setStyleName(QString());
   // The bold flag decides the weight; the weight field only matters to
   // the sender.
   font.setWeight(message.font_bold() ? kBoldBodyWeight : kNormalBodyWeight);

@@ -1,6 +1,8 @@
 // The own attendee's video devices in the hub: rebuilt from the video
 // module's cameras and the presets, with the main device chosen when the
 // listed one is gone, and changed one camera at a time.
+#include <stdio.h>
+
 #include <functional>
 #include <memory>
 #include <set>
@@ -455,6 +457,49 @@ TEST_F(OwnVideoDevicesTest, OrientationNeedsItsStartOption) {
   const QConfAttendee own = hub->GetOwnAttendee();
   EXPECT_EQ(0, own.GetVideoDeviceRotation(kCamA));
   EXPECT_EQ((VideoDeviceMirror{false, false}), own.GetVideoDeviceMirror(kCamA));
+  hub->Shutdown();
+}
+
+// The cameras are listed at the start, before an entry names the own
+// attendee: the entry gives the ones without a show text of their own its
+// name, and leaves the others as they are.
+TEST_F(OwnVideoDevicesTest, TheEntryNamesTheCamerasThatShowTheOwnName) {
+  cameras_.Add(kCamC, "Cam C", "usb-c");
+  cameras_.Add(kCamA, "Cam A", "usb-a");
+  cameras_.Add(kCamE, "Cam E", "usb-e");
+  cameras_.Add(kCamD, "Cam D", "usb-d");
+  std::unique_ptr<SharedData> hub = MakeHub();
+  QConfAttendee unnamed = hub->GetOwnAttendee();
+  unnamed.Mutable()->clear_name();
+  hub->SetOwnAttendee(unnamed);
+  hub->mutable_video_presets()->show_texts["usb-e"] = "Desk";
+  ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
+  EXPECT_EQ("", hub->GetOwnAttendee().FindVideoDevice(kCamC)->showtext());
+
+  EntryConferenceParams params;
+  snprintf(params.account, sizeof(params.account), "%s", "alice");
+  snprintf(params.name, sizeof(params.name), "%s", "  Alice Liddell ");
+  hub->ApplyEntryParams(params);
+  const QConfAttendee own = hub->GetOwnAttendee();
+  struct Case {
+    uint32_t id;
+    const char* show_text;
+  } const kCases[] = {
+      {kCamC, "Alice Liddell"},  // kind 5: the own name
+      {kCamA, "Cam A"},          // kind 2: its own name
+      {kCamE, "Desk"},           // the user's text
+      {kCamD, ""},               // kind 6: nothing
+  };
+  for (const Case& c : kCases) {
+    const VideoDeviceState* state = own.FindVideoDevice(c.id);
+    ASSERT_NE(nullptr, state) << c.id;
+    EXPECT_EQ(c.show_text, state->showtext()) << c.id;
+  }
+
+  // Without a nickname the entry names the own attendee by its account.
+  params.name[0] = '\0';
+  hub->ApplyEntryParams(params);
+  EXPECT_EQ("alice", hub->GetOwnAttendee().FindVideoDevice(kCamC)->showtext());
   hub->Shutdown();
 }
 

@@ -1,5 +1,5 @@
 // The audio and video device menus over the program's engine in a room:
-// the private sound server's two sinks (both named "Null Output") and its
+// the private sound server's two sinks (both described "Null Output") and its
 // sources, and three pattern cameras of one name. The menus are built as
 // their button builds them and worked through their rows.
 #include <stdio.h>
@@ -11,6 +11,8 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,12 +80,16 @@ std::vector<Entry> EntriesOfSection(QMenu* menu, int section) {
   return entries;
 }
 
-std::vector<Entry> Expected(const std::vector<AudioDeviceInfo>& devices,
-                            const AudioDeviceInfo& current) {
+// The entries of `devices` whose texts are `captions`.
+std::vector<Entry> Expected(
+    const std::vector<AudioDeviceInfo>& devices,
+    const AudioDeviceInfo& current,
+    const std::map<std::string, std::string>& captions) {
   std::vector<Entry> entries;
   for (const AudioDeviceInfo& device : devices) {
+    auto caption = captions.find(device.guid);
     entries.push_back(
-        {device.name, device.guid,
+        {caption != captions.end() ? caption->second : device.name, device.guid,
          device.guid == current.guid && device.name == current.name, true});
   }
   return entries;
@@ -133,7 +139,8 @@ class ConfDeviceMenusTest : public AvRoomEnteredTest {
 
 TEST_F(ConfDeviceMenusTest, TheAudioMenuListsTheSoundServersDevices) {
   // The server's sinks both carry the description "Null Output": the one
-  // not in use has the current one's name but another GUID.
+  // not in use has the current one's name but another GUID, and each entry
+  // says which it is.
   EXPECT_EQ(Guids(voice()->GetAudioOutputDevices()), PactlNames("sinks"));
   ASSERT_EQ(0, control()->ChangeAudioOutputDevice("brv_null"));
   ASSERT_EQ(0, control()->ChangeAudioInputDevice("brv_mic_in"));
@@ -141,17 +148,28 @@ TEST_F(ConfDeviceMenusTest, TheAudioMenuListsTheSoundServersDevices) {
 
   const std::vector<Entry> speakers = EntriesOfSection(&menu, 0);
   EXPECT_EQ(speakers, Expected(voice()->GetAudioOutputDevices(),
-                               voice()->GetCurrentOutputDevice()));
+                               voice()->GetCurrentOutputDevice(),
+                               {{"brv_null", "Null Output (brv_null)"},
+                                {"brv_mic", "Null Output (brv_mic)"}}));
   EXPECT_EQ(std::count_if(speakers.begin(), speakers.end(),
                           [](const Entry& e) { return e.checked; }),
             1);
-  EXPECT_EQ(
-      std::count_if(speakers.begin(), speakers.end(),
-                    [](const Entry& e) { return e.text == "Null Output"; }),
-      2);
   const std::vector<Entry> microphones = EntriesOfSection(&menu, 1);
   EXPECT_EQ(microphones, Expected(voice()->GetAudioInputDevices(),
-                                  voice()->GetCurrentInputDevice()));
+                                  voice()->GetCurrentInputDevice(), {}));
+  // No two entries of a section read alike.
+  for (const std::vector<Entry>* section : {&speakers, &microphones}) {
+    std::set<std::string> texts;
+    for (const Entry& e : *section)
+      EXPECT_TRUE(texts.insert(e.text).second) << e.text;
+  }
+  // Each mute box says what it does.
+  for (const char* name :
+       {"audio_output_mute_checkbox", "audio_input_mute_checkbox"}) {
+    QCheckBox* box = Box(&menu, name);
+    ASSERT_NE(box, nullptr) << name;
+    EXPECT_EQ(box->text(), "Mute") << name;
+  }
   std::vector<std::string> sources;
   for (const Entry& e : microphones)
     sources.push_back(e.data);
@@ -186,6 +204,39 @@ TEST_F(ConfDeviceMenusTest, TheAudioMenuListsTheSoundServersDevices) {
     action->trigger();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows) << text;
   }
+}
+
+TEST(ConfAudioDeviceMenuTest, EachDeviceReadsByItsDescriptionOnce) {
+  const auto device = [](const char* name, const char* guid) {
+    AudioDeviceInfo info;
+    info.name = name;
+    info.guid = guid;
+    return info;
+  };
+  struct Case {
+    const char* what;
+    std::vector<AudioDeviceInfo> devices;
+    std::vector<QString> captions;
+  } const kCases[] = {
+      {"distinct descriptions stand alone",
+       {device("Speakers", "alsa.0"), device("Headset", "usb.1")},
+       {"Speakers", "Headset"}},
+      {"a shared description takes each device's name",
+       {device("Null Output", "brv_null"), device("Headset", "usb.1"),
+        device("Null Output", "brv_mic"), device("Null Output", "third")},
+       {"Null Output (brv_null)", "Headset", "Null Output (brv_mic)",
+        "Null Output (third)"}},
+      {"no description: the name",
+       {device("", "usb.1"), device("Headset", "usb.2")},
+       {"usb.1", "Headset"}},
+      {"a description that is another device's name",
+       {device("", "usb.1"), device("usb.1", "usb.2")},
+       {"usb.1", "usb.1 (usb.2)"}},
+      {"none", {}, {}},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(ConfAudioDeviceMenu::DeviceCaptions(c.devices), c.captions)
+        << c.what;
 }
 
 TEST(ConfAudioDeviceMenuTest, VolumesShowAsWholePercentsTruncated) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QImage>
 #include <QMimeData>
@@ -1258,25 +1259,37 @@ TEST_F(ChatTest, OversizedRecordsFromPeersAreCutAndTheViewStaysBounded) {
         .family()
         .toStdString();
   };
-  const std::string own_family = ChatFont().family().toStdString();
+  // The user's own chat font is one the peers' names never give: a face
+  // the database lacks is drawn in the font system's stand-in for it.
+  SetChatFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+  const QStringList installed = QFontDatabase().families();
   struct FontCase {
     std::string facename;
-    std::string shown;
+    std::string shown;  // empty: an installed family other than the own
   } const kFonts[] = {
-      {"DejaVu Serif", "DejaVu Serif"},
-      {"dejavu SERIF", "DejaVu Serif"},
-      {"No Such Family", own_family},
-      {std::string(300, 'x'), own_family},
-      {std::string(5000000, 'D'), own_family},
-      {"", own_family},
+      {"DejaVu Sans Mono", "DejaVu Sans Mono"},
+      {"dejavu sans MONO", "DejaVu Sans Mono"},
+      {"No Such Family", ""},
+      {"microsoft yahei", ""},
+      {std::string(300, 'x'), ""},
+      {std::string(5000000, 'D'), ""},
+      {"", ""},
   };
   for (const FontCase& c : kFonts) {
     QConfTextMessage m = record("n", c.facename);
     text_piece(&m, "body");
     window_->output_edit()->clear();
     window_->ShowMessage(m);
-    EXPECT_EQ(body_font(), c.shown) << c.facename.substr(0, 20);
+    const std::string shown = body_font();
+    if (c.shown.empty()) {
+      EXPECT_NE(shown, "DejaVu Serif") << c.facename.substr(0, 20);
+      EXPECT_TRUE(installed.contains(QString::fromStdString(shown)))
+          << shown << " for " << c.facename.substr(0, 20);
+    } else {
+      EXPECT_EQ(shown, c.shown) << c.facename.substr(0, 20);
+    }
   }
+  ResetChatFontForTesting();
 
   // Names, texts and pieces beyond what one message may show.
   const QString mark(QChar(0x2026));
@@ -1406,6 +1419,17 @@ TEST_F(ChatTest, TheFontButtonChangesTheChatFontForTheRun) {
   ASSERT_TRUE(line.has_value());
   EXPECT_EQ(line->value("record", json::object()).value("font_facename", ""),
             "DejaVu Serif");
+
+  // A peer's message that names no face is shown on the chosen size, but
+  // not in the chosen face: that is the user's own.
+  const size_t shown = window_->shown_count();
+  ASSERT_TRUE(PeerStep("bob", {{"op", "text_all"}, {"text", "plain"}}));
+  ASSERT_TRUE(PumpUntil([&] { return window_->shown_count() == shown + 1; }));
+  const QTextBlock body = window_->output_edit()->document()->lastBlock();
+  ASSERT_EQ(body.text(), "plain");
+  const QFont font = body.begin().fragment().charFormat().font();
+  EXPECT_NE(font.family(), "DejaVu Serif");
+  EXPECT_EQ(font.pointSize(), 12);
   ResetChatFontForTesting();
 }
 

@@ -2,7 +2,8 @@
 // picture name in the program's sources and every picture a style sheet
 // points at is in the bundle of each theme, decodes and shows something; a
 // style sheet only points at its own theme's pictures; and the layout
-// dialog's pictures show their layouts.
+// dialog's pictures show their layouts; the emoji are colour pictures.
+#include <QColor>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -167,6 +168,47 @@ TEST(ConfThemePicturesTest, EachLayoutPictureShowsItsOwnLayout) {
           seen.emplace(bits, QLatin1String(button.picture));
       EXPECT_TRUE(added) << button.picture << " looks like "
                          << it->second.toStdString();
+    }
+  }
+}
+
+// The chat's emoji come from the colour emoji font: each picture is in
+// colour (not a one-colour icon), and no two emoji look alike.
+TEST(ConfThemePicturesTest, TheEmojiAreColourPicturesOfTheirOwn) {
+  InitConfResources();
+  for (const char* theme : kThemes) {
+    SCOPED_TRACE(theme);
+    std::map<QByteArray, int> seen;
+    for (int id = 0; id < 5; ++id) {
+      const QImage emoji = QImage(QStringLiteral(":/%1/res/%1/emoji/%2.png")
+                                      .arg(QLatin1String(theme))
+                                      .arg(id))
+                               .convertToFormat(QImage::Format_ARGB32);
+      ASSERT_FALSE(emoji.isNull()) << id;
+      EXPECT_EQ(emoji.size(), QSize(24, 24)) << id;
+      std::set<QRgb> colours;
+      int opaque = 0;
+      int saturated = 0;
+      for (int y = 0; y < emoji.height(); ++y) {
+        for (int x = 0; x < emoji.width(); ++x) {
+          const QColor c = QColor::fromRgba(emoji.pixel(x, y));
+          if (c.alpha() < 200)
+            continue;
+          ++opaque;
+          colours.insert(c.rgb());
+          if (c.hsvSaturation() > 80)
+            ++saturated;
+        }
+      }
+      // Much of its square drawn, shaded in many colours, mostly vivid (a
+      // tinted icon has one colour, a grey one no saturation).
+      EXPECT_GT(opaque, 24 * 24 / 4) << id;
+      EXPECT_GT(colours.size(), 8u) << id;
+      EXPECT_GT(saturated, opaque / 2) << id;
+      const QByteArray bits(reinterpret_cast<const char*>(emoji.constBits()),
+                            static_cast<int>(emoji.sizeInBytes()));
+      const auto [it, added] = seen.emplace(bits, id);
+      EXPECT_TRUE(added) << id << " looks like " << it->second;
     }
   }
 }

@@ -1334,5 +1334,9 @@
         <source>Video screenshot failure! %1(Error code %2)</source>
         <translation>Video screenshot failure! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
 </context>
 </TS>

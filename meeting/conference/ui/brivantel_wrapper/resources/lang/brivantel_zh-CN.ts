@@ -1334,5 +1334,9 @@
         <source>Video screenshot failure! %1(Error code %2)</source>
         <translation>视频截图失败！%1（错误码 %2）</translation>
     </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
 </context>
 </TS>

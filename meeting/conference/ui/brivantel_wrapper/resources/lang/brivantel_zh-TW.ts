@@ -1334,5 +1334,9 @@
         <source>Video screenshot failure! %1(Error code %2)</source>
         <translation>視訊截圖失敗！%1（錯誤碼 %2）</translation>
     </message>
+    <message>
+        <source>Mute</source>
+        <translation>靜音</translation>
+    </message>
 </context>
 </TS>

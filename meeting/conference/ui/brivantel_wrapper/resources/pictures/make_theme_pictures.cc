@@ -1,10 +1,11 @@
 // Renders the pictures of the three themes' bundles into the build tree:
 // the icons of the picture table from the breeze icon set, tinted per
 // theme, and the layout dialog's pictures from the layout tables the video
-// area lays out its cells by. Writes <out>/<theme>/<name> for every picture
-// and a resource list naming each as ":/<theme>/res/<theme>/<name>".
+// area lays out its cells by, and the emoji from a colour emoji font.
+// Writes <out>/<theme>/<name> for every picture and a resource list naming
+// each as ":/<theme>/res/<theme>/<name>".
 //
-//   brivantel-theme-pictures TABLE ICON_DIR OUT_DIR QRC
+//   brivantel-theme-pictures TABLE ICON_DIR OUT_DIR QRC EMOJI_FONT
 //
 // A table line it cannot read, or an icon the set does not have, fails the
 // run with the line's number, so that the build stops there.
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -205,6 +208,65 @@ QImage RenderLayout(int code, QSize size, const QColor& tint) {
   return image;
 }
 
+// The characters of "@emoji:1F44D" (code points in hexadecimal, joined by
+// "+"); empty when the text is not such a name.
+QString EmojiText(const QString& icon) {
+  static const QRegularExpression kEmoji(QStringLiteral(
+      "^@emoji:([0-9A-Fa-f]{2,6}(?:\\+[0-9A-Fa-f]{2,6}){0,3})$"));
+  const QRegularExpressionMatch match = kEmoji.match(icon);
+  if (!match.hasMatch())
+    return QString();
+  QString text;
+  for (const QString& hex : match.captured(1).split(QLatin1Char('+'))) {
+    const uint code = hex.toUInt(nullptr, 16);
+    if (code == 0 || code > 0x10FFFF)
+      return QString();
+    const char32_t point = code;
+    text += QString::fromUcs4(&point, 1);
+  }
+  return text;
+}
+
+// The emoji drawn from the colour font `family`, centred in a picture of
+// `size` at the largest square that fits. Fails when the font draws nothing
+// (a character it lacks), so that the build stops.
+QImage RenderEmoji(const QString& family,
+                   const QString& text,
+                   QSize size,
+                   const QString& where) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  // Drawn large and scaled down: the font's bitmaps are of one large size.
+  constexpr int kDrawn = 128;
+  QImage large(kDrawn, kDrawn, QImage::Format_ARGB32_Premultiplied);
+  large.fill(Qt::transparent);
+  {
+    QPainter painter(&large);
+    QFont font(family);
+    font.setPixelSize(kDrawn * 3 / 4);
+    painter.setFont(font);
+    painter.drawText(large.rect(), Qt::AlignCenter, text);
+  }
+  // The drawn emoji's own box, without the font's margins.
+  QRect box;
+  for (int y = 0; y < large.height(); ++y) {
+    for (int x = 0; x < large.width(); ++x) {
+      if (qAlpha(large.pixel(x, y)) > 0)
+        box |= QRect(x, y, 1, 1);
+    }
+  }
+  if (box.isEmpty())
+    Fail(where + QStringLiteral(": the emoji font draws nothing for ") + text);
+  const int edge = std::min(size.width(), size.height());
+  const QImage scaled = large.copy(box).scaled(edge, edge, Qt::KeepAspectRatio,
+                                               Qt::SmoothTransformation);
+  QPainter painter(&image);
+  painter.drawImage((size.width() - scaled.width()) / 2,
+                    (size.height() - scaled.height()) / 2, scaled);
+  painter.end();
+  return image;
+}
+
 void Save(const QImage& image,
           const QString& out_dir,
           const char* theme,
@@ -279,14 +341,20 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 5)
+  if (args.size() != 6)
     Fail(
         QStringLiteral("usage: brivantel-theme-pictures TABLE ICON_DIR "
-                       "OUT_DIR QRC"));
+                       "OUT_DIR QRC EMOJI_FONT"));
   const QString table = args[1];
   const QString icon_dir = args[2];
   const QString out_dir = args[3];
   const QString qrc_path = args[4];
+  const int emoji_font = QFontDatabase::addApplicationFont(args[5]);
+  const QStringList emoji_families =
+      emoji_font < 0 ? QStringList()
+                     : QFontDatabase::applicationFontFamilies(emoji_font);
+  if (emoji_families.isEmpty())
+    Fail(QStringLiteral("cannot read the emoji font %1").arg(args[5]));
 
   std::map<QString, Tint> tints;
   std::vector<Picture> pictures;
@@ -314,6 +382,19 @@ int main(int argc, char** argv) {
                kThemes[i], name, &qrc);
         }
       }
+      continue;
+    }
+    if (picture.icon.startsWith(QLatin1String("@emoji"))) {
+      const QString where =
+          QStringLiteral("%1:%2").arg(table).arg(picture.line);
+      const QString text = EmojiText(picture.icon);
+      if (text.isEmpty())
+        Fail(where + QStringLiteral(": no emoji ") + picture.icon);
+      // In the font's own colours, alike in every theme.
+      const QImage emoji =
+          RenderEmoji(emoji_families.first(), text, picture.size, where);
+      for (const char* theme : kThemes)
+        Save(emoji, out_dir, theme, picture.name, &qrc);
       continue;
     }
     const QString svg_path =

@@ -582,5 +582,50 @@ TEST_F(MainframeBarsOpenboxTest, FloatingBarsFollowThePointer) {
   EXPECT_TRUE(WaitFor([&] { return !HasFullScreenHint(frame_); }));
 }
 
+// Esc leaves full screen for the frame as it was before: maximised, or
+// at its normal place and size.
+TEST_F(MainframeBarsOpenboxTest, EscapeLeavesFullScreenForTheFrameAsItWas) {
+  auto* max = frame_->title_bar()->findChild<QPushButton*>("max_btn");
+  ASSERT_NE(max, nullptr);
+  const QRect normal = frame_->geometry();
+  ASSERT_NE(normal, Screen());
+  for (const bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized ? "maximised" : "normal");
+    if (maximized) {
+      max->click();
+      ASSERT_TRUE(WaitFor([&] {
+        return frame_->isMaximized() && frame_->geometry() == Screen();
+      })) << frame_->geometry().width()
+          << "x" << frame_->geometry().height();
+    }
+    const QRect before = frame_->geometry();
+    RemapWatch remap(frame_->windowHandle());
+    cc()->FullScreen(0, true);
+    ASSERT_TRUE(WaitFor([&] { return remap.remapped(); }));
+    ASSERT_TRUE(WaitFor([&] {
+      return HasFullScreenHint(frame_) && frame_->geometry() == Screen();
+    }));
+    RemapWatch back(frame_->windowHandle());
+    QTest::keyClick(frame_, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return back.remapped(); }));
+    EXPECT_TRUE(WaitFor([&] {
+      return !HasFullScreenHint(frame_) && frame_->geometry() == before &&
+             frame_->isMaximized() == maximized &&
+             max->isChecked() == maximized;
+    })) << frame_->x()
+        << "," << frame_->y() << " " << frame_->geometry().width() << "x"
+        << frame_->geometry().height() << (frame_->isMaximized() ? " max" : "");
+    EXPECT_TRUE(frame_->title_bar()->isVisible());
+    if (maximized) {
+      // And back from maximised to the normal place.
+      max->click();
+      EXPECT_TRUE(WaitFor([&] {
+        return !frame_->isMaximized() && frame_->geometry() == normal;
+      })) << frame_->geometry().width()
+          << "x" << frame_->geometry().height();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace conf

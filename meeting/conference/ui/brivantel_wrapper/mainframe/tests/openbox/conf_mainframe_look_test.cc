@@ -1,7 +1,10 @@
-// How the program's windows read on a real X server (one 1280 x 800 screen)
-// under openbox, in each theme and language, with the program's engine in a
-// loopback room with two companions: the main frame with its bars and
-// function panel, the layout dialog, "More functions", the main menu, a
+// How the program's windows read on a real X server (a 1280 x 800 screen
+// under openbox, and a second screen of 1440 x 900), in each theme and
+// language, with the program's engine in a loopback room with two
+// companions: the main frame with its bars and function panel (on both
+// screens), the layout dialog, "More functions", the main menu, the audio
+// and video device menus, a popped-out video, the participants and chat
+// windows popped out of the panel, the login and waiting-room dialogs, a
 // prompt, a message box and a toast. For every visible button its caption is a
 // word, not a key, and fits its content rectangle (or is elided with the full
 // text as tool tip); a button without a caption shows a picture on the
@@ -30,6 +33,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -38,16 +42,26 @@
 #include <vector>
 
 #include "base/file_path.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
-#include "tests/xvfb/xvfb_environment.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/message_box_widget.h"
 #include "widgets/message_prompt_widget.h"
@@ -56,8 +70,12 @@
 namespace conf {
 namespace {
 
-const XvfbEnvironment* const kDisplay = InstallXvfbEnvironment(
-    {.width = 1280, .height = 800, .window_manager = true});
+const XvfbEnvironment* const kDisplay =
+    InstallXvfbEnvironment({.width = 1280,
+                            .height = 800,
+                            .second_width = 1440,
+                            .second_height = 900,
+                            .window_manager = true});
 
 constexpr double kMinContrast = 4.5;
 
@@ -208,21 +226,25 @@ std::pair<int, int> CaptionNeedAndRoom(const QPushButton* button) {
 
 // The checks every window gets, over its visible buttons, labels and
 // inputs, on the framebuffer; a window that is only text has no buttons.
+// A popup (a menu) is looked at as it is: activating it would close it.
 void CheckWindow(QWidget* window,
                  const std::string& what,
-                 bool with_buttons = true) {
+                 bool with_buttons = true,
+                 bool popup = false) {
   SCOPED_TRACE(what);
   ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
-  window->raise();
-  window->activateWindow();
+  if (!popup) {
+    window->raise();
+    window->activateWindow();
+  }
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
   Settle();
-  // One picture of the screen for all the window's checks.
+  // One picture of the window's screen for all the window's checks.
+  QScreen* const on = window->screen();
   const QImage screen_picture =
-      QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-          QImage::Format_RGB32);
+      on->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   auto Grab = [&](const QRect& rect) { return screen_picture.copy(rect); };
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect screen = on->geometry();
   EXPECT_TRUE(screen.contains(window->frameGeometry()))
       << what << " lies off the screen";
   int buttons = 0;
@@ -261,6 +283,18 @@ void CheckWindow(QWidget* window,
     }
     if (!button->isEnabled() && button->objectName() != "record_button")
       EXPECT_FALSE(button->toolTip().isEmpty()) << name << " says nothing";
+    // A check box shows its box (its state), whatever its caption.
+    if (auto* box = qobject_cast<QCheckBox*>(button)) {
+      QStyleOptionButton option;
+      option.initFrom(box);
+      option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
+      const QRect indicator = box->style()->subElementRect(
+          QStyle::SE_CheckBoxIndicator, &option, box);
+      EXPECT_GE(PixelsApart(
+                    Grab(indicator.translated(box->mapToGlobal(QPoint(0, 0))))),
+                8)
+          << name << " shows no box";
+    }
   }
   if (with_buttons)
     EXPECT_GT(buttons, 0);
@@ -289,12 +323,47 @@ void CheckWindow(QWidget* window,
   }
 }
 
-void SaveScreen(const std::string& name) {
+void SaveScreen(const std::string& name,
+                QScreen* screen = QGuiApplication::primaryScreen()) {
   const QString dir = QStringLiteral(BRV_LOOK_SCREENSHOT_DIR);
   QDir().mkpath(dir);
-  QGuiApplication::primaryScreen()->grabWindow(0).save(
-      dir + QLatin1Char('/') + QString::fromStdString(name) +
-      QStringLiteral(".png"));
+  screen->grabWindow(0).save(dir + QLatin1Char('/') +
+                             QString::fromStdString(name) +
+                             QStringLiteral(".png"));
+}
+
+// A menu popped up at `at`: what cannot act is disabled with its tool
+// tip, the entries read against the menu's own colours, and its widget
+// rows (titles, mute boxes) as any window's. With `devices`, its checkable
+// entries are devices, named by the system (a sound server's "brv_null"
+// is no key).
+void CheckMenu(QMenu* menu,
+               const QPoint& at,
+               const std::string& what,
+               bool devices = false) {
+  SCOPED_TRACE(what);
+  menu->popup(at);
+  ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+  Settle();
+  const QImage picture = Grab(GlobalRect(menu));
+  const QRgb ground = Dominant(picture);
+  const QRgb ink = Ink(picture);
+  EXPECT_GE(Contrast(ink, ground), kMinContrast)
+      << what << ": " << Hex(ink) << " on " << Hex(ground);
+  int entries = 0;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator() || !action->isVisible())
+      continue;
+    ++entries;
+    if (!devices || !action->isCheckable())
+      EXPECT_FALSE(IsKey(action->text())) << action->text().toStdString();
+    if (!action->isEnabled())
+      EXPECT_FALSE(action->toolTip().isEmpty() ||
+                   action->toolTip() == action->text())
+          << action->text().toStdString() << " says nothing";
+  }
+  EXPECT_GT(entries, 0);
+  CheckWindow(menu, what, false, true);
 }
 
 // The widget kit's process-wide defaults, as the conference start sets them.
@@ -324,6 +393,11 @@ TEST_P(LookTest, EveryWindowReads) {
   SetWidgetDefaults(center->theme());
   InstallMainframeFactory(true);
   InstallPanelVideoArea(true);
+  // The side windows exist before the frame, which docks them, as at the
+  // conference's start.
+  InstallParticipantsWindowMaker(true);
+  ASSERT_TRUE(center->CreateParticipantsWindow());
+  ASSERT_TRUE(center->CreateTextMessageWindow());
 
   auto* frame = static_cast<ConfMainframe*>(center->CreateMainframe(0));
   ASSERT_NE(frame, nullptr);
@@ -369,28 +443,99 @@ TEST_P(LookTest, EveryWindowReads) {
   // entries read against the menu's own colours.
   {
     ConfMainMenu menu(frame);
-    menu.popup(exit->mapToGlobal(QPoint(0, -10)));
-    ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); }));
-    Settle();
-    const QImage picture = Grab(GlobalRect(&menu));
-    const QRgb ground = Dominant(picture);
-    const QRgb ink = Ink(picture);
-    EXPECT_GE(Contrast(ink, ground), kMinContrast)
-        << "main menu: " << Hex(ink) << " on " << Hex(ground);
-    int entries = 0;
-    for (QAction* action : menu.actions()) {
-      if (action->isSeparator() || !action->isVisible())
-        continue;
-      ++entries;
-      EXPECT_FALSE(IsKey(action->text())) << action->text().toStdString();
-      if (!action->isEnabled())
-        EXPECT_FALSE(action->toolTip().isEmpty() ||
-                     action->toolTip() == action->text())
-            << action->text().toStdString() << " says nothing";
-    }
-    EXPECT_GT(entries, 0);
+    CheckMenu(&menu, exit->mapToGlobal(QPoint(0, -10)), "main menu");
     SaveScreen(name + "_menu");
     menu.close();
+  }
+  // The device menus of the control bar, opened above it.
+  {
+    ConfAudioDeviceMenu menu(frame);
+    CheckMenu(&menu, exit->mapToGlobal(QPoint(-400, -420)), "audio menu", true);
+    SaveScreen(name + "_audio_menu");
+    menu.close();
+  }
+  {
+    ConfVideoDeviceMenu menu(frame);
+    CheckMenu(&menu, exit->mapToGlobal(QPoint(-400, -300)), "video menu", true);
+    SaveScreen(name + "_video_menu");
+    menu.close();
+  }
+
+  // A companion's video popped out into a window of its own.
+  {
+    ConfVideoContainerPanel* panel = nullptr;
+    for (QWidget* child : frame->findChildren<QWidget*>()) {
+      if (auto* found = dynamic_cast<ConfVideoContainerPanel*>(child))
+        panel = found;
+    }
+    ASSERT_NE(panel, nullptr);
+    const uint32_t camera = room.CameraOf("bob");
+    panel->PopupVideo("bob", camera, false);
+    ConfPopupVideoWindow* popped = panel->FindPopupVideoWindow("bob", camera);
+    ASSERT_NE(popped, nullptr);
+    QPointer<ConfPopupVideoWindow> popped_watch = popped;
+    CheckWindow(popped, "popped-out video", false);
+    SaveScreen(name + "_popped_video");
+    popped->close();
+    ASSERT_TRUE(WaitFor([&] { return popped_watch.isNull(); }));
+  }
+
+  // The participants and the chat popped out of the function panel, and
+  // docked again.
+  ConfControlCenter* control = center->control_center();
+  const struct {
+    ConfDockableKind kind;
+    const char* what;
+    std::function<void(bool)> pop;
+  } kPoppedPanels[] = {
+      {ConfDockableKind::kParticipants, "participants window",
+       [&](bool out) { control->PopupParticipants(0, out); }},
+      {ConfDockableKind::kTextMessage, "chat window",
+       [&](bool out) { control->PopupTextMessage(0, out); }},
+  };
+  for (const auto& panel : kPoppedPanels) {
+    ConfDockableWindow* dockable = center->GetDockableWindow(panel.kind);
+    ASSERT_NE(dockable, nullptr) << panel.what;
+    panel.pop(true);
+    QWidget* window = dockable->window();
+    ASSERT_TRUE(WaitFor([&] { return window->isWindow(); })) << panel.what;
+    CheckWindow(window, panel.what);
+    SaveScreen(name + "_" + std::string(panel.what).substr(0, 4) + "_window");
+    panel.pop(false);
+    ASSERT_TRUE(WaitFor([&] { return !window->isWindow(); })) << panel.what;
+  }
+
+  // The login dialog as it asks for the room's password and a nickname
+  // (without sending anything), and the waiting room.
+  {
+    StartupParameters* parameters = center->parameters();
+    const StartupParameters kept = *parameters;
+    parameters->room_password.clear();
+    parameters->check_nickname = true;
+    parameters->upgrade_server.clear();
+    auto* login = new ConfLoginProgressDialog();
+    QPointer<ConfLoginProgressDialog> login_watch = login;
+    login->show();
+    ASSERT_TRUE(WaitFor([&] {
+      auto* enter = login->findChild<QPushButton*>("save_btn");
+      return enter && enter->isVisible();
+    }));
+    CheckWindow(login, "login dialog");
+    SaveScreen(name + "_login");
+    login->close();
+    if (login_watch)
+      delete login_watch.data();
+    *parameters = kept;
+  }
+  {
+    auto* waiting = new ConfWaitingRoomDialog();
+    QPointer<ConfWaitingRoomDialog> waiting_watch = waiting;
+    waiting->show();
+    CheckWindow(waiting, "waiting room");
+    SaveScreen(name + "_waiting_room");
+    waiting->close();
+    if (waiting_watch)
+      delete waiting_watch.data();
   }
 
   // A prompt lies on the screen and leaves the control bar's exit free.
@@ -448,10 +593,29 @@ TEST_P(LookTest, EveryWindowReads) {
   if (toast_watch)
     delete toast_watch.data();
 
+  // The main frame again on the 1440 x 900 screen, filling it.
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  QScreen* wide = screens[1];
+  ASSERT_EQ(wide->geometry().size(), QSize(1440, 900));
+  frame->hide();
+  frame->windowHandle()->setScreen(wide);
+  frame->setGeometry(wide->availableGeometry());
+  frame->show();
+  ASSERT_TRUE(WaitFor([&] {
+    return frame->screen() == wide && frame->isVisible() &&
+           frame->geometry() == wide->availableGeometry();
+  }));
+  CheckWindow(frame, "main frame at 1440 x 900");
+  SaveScreen(name + "_mainframe_1440", wide);
+
   center->SetLeavingConference(true);
   frame->close();
   Settle();
   center->SetLeavingConference(false);
+  delete ConfTextMessageWindow::GetInstance(false);
+  delete ConfParticipantsWindow::GetInstance(false);
+  InstallParticipantsWindowMaker(false);
   InstallPanelVideoArea(false);
   InstallMainframeFactory(false);
 }
