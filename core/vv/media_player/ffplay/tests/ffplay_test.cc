@@ -357,6 +357,25 @@ TEST_F(FFPlayTest, LocationsBeginningWithADashAreInputs) {
   ASSERT_EQ(chdir("/"), 0);
 }
 
+// Between pictures the render thread sleeps until the next one is due: it
+// never asks for a sleep of no time, which would spin on the clock.
+TEST_F(FFPlayTest, RenderThreadSleepsBetweenPictures) {
+  std::string path = Make("paced.mp4", {"mp4", "libx264", -1, 320, 240, "aac"});
+  const int64_t zero_delays = test::ZeroDelayCount();
+  TestPlayback events;
+  FFPlayState* state = FFPlayOpen(path.c_str(), &events, 0, 1000);
+  ClosingGuard guard(state);
+  ASSERT_TRUE(state);
+  ASSERT_TRUE(
+      events.WaitFor([](TestPlayback& e) { return e.opened_count() > 0; }));
+  ASSERT_EQ(events.opened().result, 0);
+  SoundPuller sound(state, 2, 48000);
+  ASSERT_TRUE(events.WaitFor(
+      [](TestPlayback& e) { return e.pictures().size() >= 25; }));
+  guard.Close();
+  EXPECT_EQ(test::ZeroDelayCount(), zero_delays);
+}
+
 // An option that does not parse fails the one open that carried it, once,
 // and the process goes on: the same file then opens with its options.
 TEST_F(FFPlayTest, OptionsThatDoNotParseFailOnlyTheirOpen) {
