@@ -330,6 +330,11 @@ void StepRunner::SetFileShare(conf::FileShare* file_share) {
     file_share->SetCallbacks(PrintingFileShareCallbacks(media_.get()));
 }
 
+void StepRunner::SetMediaPlayer(conf::MediaPlayer* player) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->media_player = player;
+}
+
 void StepRunner::SetWhiteboard(conf::Whiteboard* whiteboard,
                                conf::WhiteboardModuleImpl* module) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

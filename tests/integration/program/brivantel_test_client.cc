@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
     integration::StepRunner runner(base, business, video, voice, &PrintLine);
     runner.SetScreenShare(engine, engine);
     runner.SetFileShare(engine);
+    runner.SetMediaPlayer(engine);
     // The whiteboard module of the hub's slot, for the recording steps.
     conf::SharedData* hub = conf::SharedData::Instance();
     auto* whiteboard_slot = dynamic_cast<conf::WhiteboardHubModule*>(

@@ -1,0 +1,252 @@
+// Two headless clients in a room of the loopback servers, each on its own
+// sound devices of the private sound server: the host plays a red MP4 with
+// a 440 Hz tone, made here, into the room through the engine's media
+// player and shares the played picture as a camera; the other client
+// renders that camera in red and hears the tone in place of the host's
+// microphone. A seek reports positions from the new place, a pause stops
+// both the pictures and the tone until the playing goes on, and the close
+// takes the camera away. Skipped when no private sound server runs.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "base/scoped_temp_dir.h"
+#include "base/time.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/pulse_room_devices.h"
+#include "tests/integration/tests/support/room_entry_step.h"
+#include "tests/server/test_server.h"
+
+namespace integration {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kPlayHost[] = "alice";
+constexpr char kPlayViewer[] = "bob";
+// The microphones' tones; the file's is 440 Hz.
+constexpr double kPlayHostHz = 660;
+constexpr double kPlayViewerHz = 880;
+constexpr double kPlayFileHz = 440;
+// A frequency nobody plays: the floor a heard tone must stand above.
+constexpr double kPlayNobodyHz = 1250;
+// The file's colour and the chroma BT.601 gives it; coding may move the
+// mean chroma of a picture's centre by this much.
+constexpr vv::test::Rgb kPlayFileColour{230, 20, 20};
+constexpr int kPlayChromaSlack = 20;
+// The host's fake camera, in a tint far from the file's.
+constexpr int kPlayCameraU = 192;
+constexpr int kPlayCameraV = 64;
+// Long enough to outlast the test; 25 pictures a second.
+constexpr double kPlayFileSeconds = 40;
+constexpr int kPlayFilePicturesPerSecond = 25;
+
+int PlayChromaU(const vv::test::Rgb& c) {
+  return static_cast<int>(128 - 0.148 * c.r - 0.291 * c.g + 0.439 * c.b + 0.5);
+}
+int PlayChromaV(const vv::test::Rgb& c) {
+  return static_cast<int>(128 + 0.439 * c.r - 0.368 * c.g - 0.071 * c.b + 0.5);
+}
+
+class MediaPlayRoomTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!PulseRoomDevices::ServerAvailable(&why))
+      GTEST_SKIP() << why;
+    ASSERT_TRUE(temp_.CreateUniqueTempDir());
+    file_ = temp_.GetPath().Append("red.mp4").value();
+    vv::test::MediaSpec spec{"mp4", "libx264", -1, 320, 240, "aac"};
+    spec.colour = kPlayFileColour;
+    spec.seconds = kPlayFileSeconds;
+    ASSERT_EQ("", vv::test::MakeMediaFile(file_, spec));
+    room_.name = "Play room";
+    room_.password = "secret";
+    room_.roles[kPlayHost] = 2;
+    server_ = std::make_unique<testserver::TestServer>(room_);
+    std::string error;
+    ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+    ASSERT_TRUE(devices_.AddClient(kPlayHost, kPlayHostHz, &error)) << error;
+    ASSERT_TRUE(devices_.AddClient(kPlayViewer, kPlayViewerHz, &error))
+        << error;
+  }
+
+  ClientProcess& Client(const std::string& account) {
+    return account == kPlayHost ? host_ : viewer_;
+  }
+
+  json Run(const std::string& account, const json& step, int result = 0) {
+    std::optional<json> answer = Client(account).Step(step);
+    EXPECT_TRUE(answer.has_value())
+        << account << " did not answer " << step.dump() << "\n"
+        << Client(account).Transcript();
+    if (!answer)
+      return json();
+    EXPECT_EQ(result, answer->value("result", -99999))
+        << account << ": " << *answer;
+    return *answer;
+  }
+
+  std::optional<json> Expect(const std::string& account,
+                             const ClientProcess::Match& match,
+                             const std::string& what) {
+    std::optional<json> line = Client(account).WaitFor(match);
+    EXPECT_TRUE(line.has_value()) << account << " never saw " << what << "\n"
+                                  << Client(account).Transcript();
+    return line;
+  }
+
+  void Enter(const std::string& account, std::vector<std::string> args) {
+    ASSERT_TRUE(Client(account).Start(args)) << Client(account).Transcript();
+    Run(account, {{"op", "stream_cipher_iv"}, {"iv", "0123456789abcdef"}});
+    Run(account, {{"op", "voice_processing"},
+                  {"echo", false},
+                  {"noise", false},
+                  {"gain", false},
+                  {"high_pass", false},
+                  {"vad", false}});
+    Run(account, RoomEntryStep(*server_, room_, account));
+    Expect(account, Event("entry_result", {{"result", 0}}), "its entry");
+    Run(account, {{"op", "voice_devices"}});
+    Run(account, {{"op", "choose_voice_devices"},
+                  {"input", PulseRoomDevices::InputOf(account)},
+                  {"output", PulseRoomDevices::OutputOf(account)}});
+  }
+
+  bool ListenUntil(
+      const std::string& listener,
+      const std::function<bool(const std::vector<int16_t>&)>& heard) {
+    bool failed = false;
+    const bool got = devices_.ListenUntil(
+        listener, heard, base::TimeDelta::FromSeconds(6), &failed);
+    if (failed)
+      ADD_FAILURE() << listener << "'s playout did not record";
+    return got;
+  }
+  static bool FileHeard(const std::vector<int16_t>& pcm) {
+    return ToneHeard(pcm, kPlayFileHz, kPlayNobodyHz);
+  }
+
+  // The pictures the viewer rendered of the host's played camera.
+  int64_t FramesSeen() {
+    const json stats = Run(kPlayViewer, {{"op", "media_stats"}});
+    return stats.value("frames", json::object()).value(kPlayHost, int64_t{0});
+  }
+
+  base::ScopedTempDir temp_;
+  std::string file_;
+  testserver::RoomDescription room_;
+  std::unique_ptr<testserver::TestServer> server_;
+  PulseRoomDevices devices_;
+  ClientProcess host_{kPlayHost};
+  ClientProcess viewer_{kPlayViewer};
+};
+
+TEST_F(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
+  ASSERT_NO_FATAL_FAILURE(
+      Enter(kPlayHost, {"--fake-camera=" + std::to_string(kPlayCameraU) + "," +
+                        std::to_string(kPlayCameraV)}));
+  ASSERT_NO_FATAL_FAILURE(Enter(kPlayViewer, {}));
+  // The host's own application for speech holds at once.
+  Run(kPlayHost, {{"op", "apply_speak"}, {"apply", true}});
+  Expect(kPlayHost, Event("apply_speak", {{"result", 0}}), "its application");
+
+  Run(kPlayHost,
+      {{"op", "media_play_open_file"}, {"file", file_}, {"interval_ms", 500}});
+  Expect(kPlayHost, Event("media_play_opened", {{"result", 0}}), "the open");
+  const std::optional<json> duration =
+      Expect(kPlayHost, Event("media_play_duration"), "the duration");
+  ASSERT_TRUE(duration.has_value());
+  EXPECT_NEAR(kPlayFileSeconds * 1000, duration->value("duration", 0.0), 80);
+  // Positions come after the picture's device was added.
+  Expect(kPlayHost, Event("media_play_position"), "a position");
+  const json devices = Run(kPlayHost, {{"op", "video_devices"}});
+  uint32_t played = 0;
+  for (const json& device : devices.value("devices", json::array())) {
+    if (device.value("name", std::string()) != "Fake Camera")
+      played = device.value("id", 0u);
+  }
+  ASSERT_NE(0u, played) << devices;
+  Run(kPlayHost, {{"op", "share_camera"}, {"device", played}});
+  Run(kPlayViewer, {{"op", "open_remote_video"},
+                    {"account", kPlayHost},
+                    {"device", played}});
+  Run(kPlayViewer,
+      {{"op", "add_viewer"}, {"account", kPlayHost}, {"device", played}});
+  ASSERT_TRUE(Expect(
+      kPlayViewer,
+      [](const json& line) {
+        return Event("pictures", {{"account", kPlayHost}})(line) &&
+               line.value("frames", 0) >= 2 * kPlayFilePicturesPerSecond;
+      },
+      "two seconds of the played pictures"));
+  const json pictures = Run(kPlayViewer, {{"op", "media_stats"}})
+                            .value("pictures", json())
+                            .value(kPlayHost, json());
+  ASSERT_TRUE(pictures.is_object()) << pictures;
+  const struct {
+    const char* range;
+    int want;
+  } kPlayChroma[] = {{"u_range", PlayChromaU(kPlayFileColour)},
+                     {"v_range", PlayChromaV(kPlayFileColour)}};
+  for (const auto& chroma : kPlayChroma) {
+    const json range = pictures.value(chroma.range, json::array());
+    ASSERT_EQ(2u, range.size()) << pictures;
+    EXPECT_GE(range[0].get<int>(), chroma.want - kPlayChromaSlack) << pictures;
+    EXPECT_LE(range[1].get<int>(), chroma.want + kPlayChromaSlack) << pictures;
+  }
+  EXPECT_TRUE(ListenUntil(kPlayViewer, &FileHeard)) << "the tone never came";
+
+  // A seek goes on from the new place.
+  Run(kPlayHost, {{"op", "media_play_seek"}, {"position", 30000}});
+  EXPECT_TRUE(Expect(
+      kPlayHost,
+      [](const json& line) {
+        return Event("media_play_position")(line) &&
+               line.value("position", 0) >= 30000;
+      },
+      "a position after the seek"));
+
+  // Paused, the peer's pictures and tone stop; going on brings them back.
+  Run(kPlayHost, {{"op", "media_play_pause"}, {"pause", true}});
+  EXPECT_EQ(2, Run(kPlayHost, {{"op", "media_play_state"}}).value("state", -9));
+  EXPECT_TRUE(ListenUntil(kPlayViewer, [](const std::vector<int16_t>& pcm) {
+    return !FileHeard(pcm);
+  })) << "the tone went on while paused";
+  const int64_t paused_frames = FramesSeen();
+  // One more silent piece, a fifth of a second at least: no picture in it.
+  EXPECT_TRUE(ListenUntil(kPlayViewer, [](const std::vector<int16_t>& pcm) {
+    return !FileHeard(pcm);
+  }));
+  EXPECT_LE(FramesSeen(), paused_frames + 2) << "pictures went on while paused";
+  Run(kPlayHost, {{"op", "media_play_pause"}, {"pause", false}});
+  EXPECT_TRUE(ListenUntil(kPlayViewer, &FileHeard))
+      << "the tone did not come back";
+  EXPECT_GT(FramesSeen(), paused_frames + 2) << "the pictures did not go on";
+
+  // Closed, the played camera is gone from the host's list and the tone
+  // from the peer's loudspeaker.
+  Run(kPlayHost, {{"op", "media_play_close"}});
+  Run(kPlayHost, {{"op", "media_play_close"}}, -1);
+  const json after = Run(kPlayHost, {{"op", "video_devices"}});
+  for (const json& device : after.value("devices", json::array()))
+    EXPECT_NE(played, device.value("id", 0u)) << after;
+  EXPECT_TRUE(ListenUntil(kPlayViewer, [](const std::vector<int16_t>& pcm) {
+    return !FileHeard(pcm);
+  })) << "the tone went on after the close";
+  const int64_t closed_frames = FramesSeen();
+  EXPECT_TRUE(ListenUntil(kPlayViewer, [](const std::vector<int16_t>& pcm) {
+    return !FileHeard(pcm);
+  }));
+  EXPECT_LE(FramesSeen(), closed_frames + 2)
+      << "pictures went on after the close";
+}
+
+}  // namespace
+}  // namespace integration
