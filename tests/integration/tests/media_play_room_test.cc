@@ -5,7 +5,13 @@
 // renders that camera in red and hears the tone in place of the host's
 // microphone. A seek reports positions from the new place, a pause stops
 // both the pictures and the tone until the playing goes on, and the close
-// takes the camera away. Skipped when no private sound server runs.
+// takes the camera away. Played by the FFmpeg player, and by the VLC player
+// with the "vlc" plug-in beside the client program. Skipped when no private
+// sound server runs.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,12 +60,15 @@ int PlayChromaV(const vv::test::Rgb& c) {
   return static_cast<int>(128 + 0.439 * c.r - 0.368 * c.g - 0.071 * c.b + 0.5);
 }
 
-class MediaPlayRoomTest : public testing::Test {
+// The parameter: whether the "vlc" plug-in sits beside the client program.
+class MediaPlayRoomTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     std::string why;
     if (!PulseRoomDevices::ServerAvailable(&why))
       GTEST_SKIP() << why;
+    if (GetParam())
+      ASSERT_NO_FATAL_FAILURE(ProgramWithPlugin());
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
     file_ = temp_.GetPath().Append("red.mp4").value();
     vv::test::MediaSpec spec{"mp4", "libx264", -1, 320, 240, "aac"};
@@ -75,6 +84,43 @@ class MediaPlayRoomTest : public testing::Test {
     ASSERT_TRUE(devices_.AddClient(kPlayHost, kPlayHostHz, &error)) << error;
     ASSERT_TRUE(devices_.AddClient(kPlayViewer, kPlayViewerHz, &error))
         << error;
+  }
+
+  void TearDown() override {
+    if (!program_folder_.empty())
+      std::filesystem::remove_all(program_folder_);
+  }
+
+  // A folder beside the client program's with a hard link of it (its
+  // folder is found through /proc/self/exe, which names a symbolic link's
+  // target) and the plug-in.
+  void ProgramWithPlugin() {
+#ifndef BRV_VLC_PLUGIN_PATH
+    FAIL() << "the vlc plug-in was not built (libvlc-dev missing)";
+#else
+    const std::filesystem::path program = TestClientProgramPath();
+    std::string pattern = (program.parent_path() / "with_vlc_XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    program_folder_ = pattern;
+    const std::filesystem::path copy = program_folder_ / program.filename();
+    std::filesystem::create_hard_link(program, copy);
+    std::filesystem::create_symlink(BRV_VLC_PLUGIN_PATH,
+                                    program_folder_ / "vlc.so");
+    host_.SetProgram(copy.string());
+    viewer_.SetProgram(copy.string());
+#endif
+  }
+
+  // Whether the host's process has libVLC loaded (the plug-in's player is
+  // chosen exactly when it is).
+  bool HostLoadedLibVlc() {
+    std::ifstream maps("/proc/" + std::to_string(host_.pid()) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+      if (line.find("libvlc.so") != std::string::npos)
+        return true;
+    }
+    return false;
   }
 
   ClientProcess& Client(const std::string& account) {
@@ -139,6 +185,7 @@ class MediaPlayRoomTest : public testing::Test {
     return stats.value("frames", json::object()).value(kPlayHost, int64_t{0});
   }
 
+  std::filesystem::path program_folder_;
   base::ScopedTempDir temp_;
   std::string file_;
   testserver::RoomDescription room_;
@@ -148,11 +195,12 @@ class MediaPlayRoomTest : public testing::Test {
   ClientProcess viewer_{kPlayViewer};
 };
 
-TEST_F(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
+TEST_P(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
   ASSERT_NO_FATAL_FAILURE(
       Enter(kPlayHost, {"--fake-camera=" + std::to_string(kPlayCameraU) + "," +
                         std::to_string(kPlayCameraV)}));
   ASSERT_NO_FATAL_FAILURE(Enter(kPlayViewer, {}));
+  EXPECT_EQ(GetParam(), HostLoadedLibVlc());
   // The host's own application for speech holds at once.
   Run(kPlayHost, {{"op", "apply_speak"}, {"apply", true}});
   Expect(kPlayHost, Event("apply_speak", {{"result", 0}}), "its application");
@@ -221,14 +269,21 @@ TEST_F(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
   })) << "the tone went on while paused";
   const int64_t paused_frames = FramesSeen();
   // One more silent piece, a fifth of a second at least: no picture in it.
+  // libVLC shows its paused picture again a few times a second, so with the
+  // VLC player the same picture goes on arriving.
   EXPECT_TRUE(ListenUntil(kPlayViewer, [](const std::vector<int16_t>& pcm) {
     return !FileHeard(pcm);
   }));
-  EXPECT_LE(FramesSeen(), paused_frames + 2) << "pictures went on while paused";
+  const int64_t still_paused_frames = FramesSeen();
+  if (!GetParam()) {
+    EXPECT_LE(still_paused_frames, paused_frames + 2)
+        << "pictures went on while paused";
+  }
   Run(kPlayHost, {{"op", "media_play_pause"}, {"pause", false}});
   EXPECT_TRUE(ListenUntil(kPlayViewer, &FileHeard))
       << "the tone did not come back";
-  EXPECT_GT(FramesSeen(), paused_frames + 2) << "the pictures did not go on";
+  EXPECT_GT(FramesSeen(), still_paused_frames + 2)
+      << "the pictures did not go on";
 
   // Closed, the played camera is gone from the host's list and the tone
   // from the peer's loudspeaker.
@@ -247,6 +302,13 @@ TEST_F(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
   EXPECT_LE(FramesSeen(), closed_frames + 2)
       << "pictures went on after the close";
 }
+
+INSTANTIATE_TEST_SUITE_P(Players,
+                         MediaPlayRoomTest,
+                         testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Vlc" : "FFmpeg";
+                         });
 
 }  // namespace
 }  // namespace integration
