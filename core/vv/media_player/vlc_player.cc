@@ -160,6 +160,9 @@ void VLCPlayer::StartPlaying() {
       &VLCPlayer::OnVideoFormat, &VLCPlayer::OnVideoLock,
       &VLCPlayer::OnVideoDisplay, &VLCPlayer::OnVideoCleanup, nullptr,
       audio_context_.get(), video_context_.get());
+  // From the first block of sound on.
+  instance_->operations->set_volume(instance_,
+                                    static_cast<float>(volume_ * 100));
   const int32_t result = instance_->operations->play(instance_);
   if (result != 0 && observer_)
     observer_->OnOpened(GetId(), result);
@@ -293,7 +296,9 @@ void VLCPlayer::SetVolume(double volume) {
   if (volume == volume_)
     return;
   volume_ = static_cast<float>(volume);
-  if (state_ != kMediaPlayClosed && state_ != kMediaPlayOpening)
+  // The plug-in applies it to the next block of sound, also before the
+  // sound has started.
+  if (state_ != kMediaPlayClosed && instance_)
     instance_->operations->set_volume(instance_,
                                       static_cast<float>(volume_ * 100));
 }

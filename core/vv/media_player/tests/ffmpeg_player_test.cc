@@ -615,7 +615,8 @@ TEST_F(FFMpegPlayerTest, DeviceNamesAndChoice) {
   std::vector<VideoFormat> formats = player->GetFormats();
   ASSERT_EQ(formats.size(), 1u);
   EXPECT_EQ(formats[0].width, 0);
-  EXPECT_EQ(player->GetVolume(), 100.0);
+  // Full volume on the devices' scale of 0 to 1, as the VLC player starts.
+  EXPECT_EQ(player->GetVolume(), 1.0);
   EXPECT_EQ(player->Seek(0), -1);
   // No plug-in is loaded here: the FFmpeg player.
   std::unique_ptr<MediaPlayInterface> chosen = CreateMediaPlayer(false);

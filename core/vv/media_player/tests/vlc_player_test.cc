@@ -283,25 +283,29 @@ TEST_F(VLCPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {
   // A name FFmpeg would read as a protocol stays a file.
   const std::string path =
       Make("concat:tone.mp4", {"mp4", nullptr, -1, 0, 0, "aac"});
-  double levels[2];
-  int i = 0;
-  for (double volume : {1.0, 0.5}) {
+  // Players one after the other in one process: the volume set before each
+  // open holds from the first sound on, whatever the one before had.
+  const double volumes[] = {0.5, 1.0, 0.5};
+  double levels[3];
+  for (int i = 0; i < 3; i++) {
     auto player = std::make_unique<VLCPlayer>(false);
     Sound sound;
     player->AddAudioSink(&sound);
-    player->SetVolume(volume);
-    EXPECT_EQ(player->GetVolume(), volume);
+    player->SetVolume(volumes[i]);
+    EXPECT_EQ(player->GetVolume(), volumes[i]);
     EventLog events;
     ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
-    // libVLC applies a volume set before the sound starts a little after
-    // its output opens, later still on a busy machine: the level is taken
-    // in the second half of the two-second tone.
     ASSERT_TRUE(RunUntil([&] { return sound.Tone().size() > 86400; }));
     const std::vector<int16_t> tone = sound.Tone();
-    levels[i++] = test::LevelDb(tone.data() + 48000, 38400);
+    levels[i] = test::LevelDb(tone.data() + 48000, 38400);
+    // The first 300 ms at that level (taken whole: the pump's first blocks
+    // may come a little short).
+    EXPECT_NEAR(test::LevelDb(tone.data(), 14400), levels[i], 1.0)
+        << "volume " << volumes[i];
     player->RemoveAudioSink(&sound);
   }
-  EXPECT_NEAR(levels[0] - levels[1], 6.0, 1.0);
+  EXPECT_NEAR(levels[1] - levels[0], 6.0, 1.0);
+  EXPECT_NEAR(levels[1] - levels[2], 6.0, 1.0);
 }
 
 TEST_F(VLCPlayerTest, DestroyedFromAnEventOrWithEventsQueued) {
