@@ -134,6 +134,7 @@ int32_t VLCPlayer::OpenUri(const std::string& address,
   }
   observer_ = observer;
   last_position_report_ = base::TimeTicks();
+  play_started_ = false;
   state_ = kMediaPlayOpening;
   position_interval_ = position_interval;
   thread_ = std::make_unique<base::Thread>("VLCPlayer");
@@ -155,8 +156,12 @@ void VLCPlayer::OnOpenTimeout() {
 }
 
 void VLCPlayer::StartPlaying() {
-  if (state_ != kMediaPlayOpening || !instance_)
+  // libVLC may tell of a parse more than once (a network item's parse is
+  // skipped, then done): the callbacks are given and the playing started
+  // once per open, or every event would come twice.
+  if (state_ != kMediaPlayOpening || !instance_ || play_started_)
     return;
+  play_started_ = true;
   audio_context_->runner = thread_->task_runner();
   instance_->operations->set_callbacks(
       instance_, &VLCPlayer::OnEnd, &VLCPlayer::OnTime, &VLCPlayer::OnAudioPlay,

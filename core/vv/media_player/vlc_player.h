@@ -165,6 +165,8 @@ class VLCPlayer : public MediaPlayInterface {
 
   // The plug-in's time-notice thread only.
   base::TimeTicks last_position_report_;
+  // Owner thread: whether this open's playing was started.
+  bool play_started_ = false;
 
   base::Lock video_lock_;
   std::vector<VideoSinkInterface*> video_sinks_;  // video_lock_

@@ -24,6 +24,7 @@
 #include "core/vv/include/media_play_interface.h"
 #include "core/vv/media_player/ffmpeg_player.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/login_http_server.h"
 #include "core/vv/player_backends.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/video/video_frame.h"
@@ -33,6 +34,7 @@
 namespace vv::vlc_player_test {
 namespace {
 
+using test::LoginHttpServer;
 using test::MediaSpec;
 
 class EventLog : public MediaPlayInterface::Observer {
@@ -384,6 +386,128 @@ TEST_F(VLCPlayerTest, PlaysALoopbackUdpStream) {
   EXPECT_NEAR(centre.b, spec.colour.b, 20);
   player->RemoveVideoSink(&pictures);
   player->RemoveAudioSink(&sound);
+}
+
+// The login the address carries reaches a loopback HTTP server's Basic
+// check: the right one plays, a wrong one is refused by the server and the
+// open fails once, at its time-out.
+TEST_F(VLCPlayerTest, HttpLoginReachesTheServer) {
+  const std::string path = Make("h.mp4", mp4_);
+  std::ifstream file(path, std::ios::binary);
+  const std::string body((std::istreambuf_iterator<char>(file)),
+                         std::istreambuf_iterator<char>());
+  LoginHttpServer server(body, "viewer", "s3cr:t@pw");
+  const std::string address =
+      "http://127.0.0.1:" + std::to_string(server.port()) + "/h.mp4";
+  struct Case {
+    const char* password;
+    bool opens;
+  } cases[] = {{"s3cr:t@pw", true}, {"wrong", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    const int served = server.served(), refused = server.refused();
+    auto player = std::make_unique<VLCPlayer>(false);
+    Pictures pictures;
+    player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+    EventLog events;
+    ASSERT_EQ(player->OpenUri(address, "viewer", c.password, &events,
+                              base::TimeDelta::FromMilliseconds(300),
+                              base::TimeDelta::FromSeconds(1),
+                              base::TimeDelta::FromSeconds(3)),
+              0);
+    ASSERT_TRUE(RunUntil([&] { return events.Count("opened") > 0; }));
+    if (c.opens) {
+      EXPECT_EQ(events.Value("opened"), 0);
+      ASSERT_TRUE(RunUntil([&] { return pictures.frames() > 0; }));
+      const test::Rgb centre = pictures.Centre();
+      EXPECT_NEAR(centre.r, mp4_.colour.r, 20);
+      EXPECT_GT(server.served(), served);
+    } else {
+      EXPECT_EQ(events.Value("opened"), -1);
+      EXPECT_EQ(events.Count("opened"), 1);
+      EXPECT_EQ(pictures.frames(), 0);
+      EXPECT_GT(server.refused(), refused);
+      EXPECT_EQ(server.served(), served);
+    }
+    player->RemoveVideoSink(&pictures);
+  }
+}
+
+// A stream whose replies stop halfway ends once (the VLC player has no
+// error event), nothing follows, and the player opens again.
+TEST_F(VLCPlayerTest, AStreamCutWhilePlayingEndsOnce) {
+  MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
+  spec.seconds = 4;
+  const std::string path = Make("cut.ts", spec);
+  std::ifstream file(path, std::ios::binary);
+  const std::string body((std::istreambuf_iterator<char>(file)),
+                         std::istreambuf_iterator<char>());
+  LoginHttpServer server(body, "u", "p", /*cut=*/true);
+  auto player = std::make_unique<VLCPlayer>(false);
+  Sound sound;
+  player->AddAudioSink(&sound);
+  EventLog events;
+  ASSERT_EQ(
+      player->OpenUri(
+          "http://127.0.0.1:" + std::to_string(server.port()) + "/cut.ts", "u",
+          "p", &events, base::TimeDelta::FromMilliseconds(300),
+          base::TimeDelta::FromSeconds(1), base::TimeDelta::FromSeconds(10)),
+      0);
+  ASSERT_TRUE(RunUntil([&] { return events.Count("ended") > 0; },
+                       base::TimeDelta::FromSeconds(15)));
+  EXPECT_EQ(events.Value("opened"), 0);
+  EXPECT_GT(sound.blocks(), 0);
+  // libVLC asks again from the cut on (a byte range), so the rest may still
+  // come; whatever came, the end is told once.
+  EXPECT_GE(server.served(), 1);
+  const size_t told = events.events.size();
+  RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(300));
+  EXPECT_EQ(events.Count("ended"), 1);
+  EXPECT_EQ(events.Count("error"), 0);
+  EXPECT_EQ(events.Count("opened"), 1);
+  for (size_t i = told; i < events.events.size(); i++)
+    ADD_FAILURE() << "after the end: " << events.events[i].first;
+  player->RemoveAudioSink(&sound);
+  player.reset();
+  auto again = std::make_unique<VLCPlayer>(false);
+  EventLog reopened;
+  ASSERT_EQ(again->OpenFile(path, &reopened, base::TimeDelta()), 0);
+  ASSERT_TRUE(RunUntil([&] { return reopened.Count("opened") > 0; }));
+  EXPECT_EQ(reopened.Value("opened"), 0);
+}
+
+// A seek while playing goes on from there: the positions reported after it
+// are at least the sought place, and the file ends once.
+TEST_F(VLCPlayerTest, SeekGoesOnFromTheNewPlace) {
+  MediaSpec spec = mp4_;
+  spec.seconds = 6;
+  const std::string path = Make("long.mp4", spec);
+  auto player = std::make_unique<VLCPlayer>(false);
+  Pictures pictures;
+  player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+  EventLog events;
+  EXPECT_EQ(player->Seek(1000), -1);
+  ASSERT_EQ(
+      player->OpenFile(path, &events, base::TimeDelta::FromMilliseconds(100)),
+      0);
+  EXPECT_EQ(player->Seek(1000), -1);  // still opening
+  ASSERT_TRUE(RunUntil([&] { return pictures.frames() > 0; }));
+  ASSERT_LT(player->GetPosition(), 3000);
+  const size_t before = events.events.size();
+  ASSERT_EQ(player->Seek(4000), 0);
+  ASSERT_TRUE(RunUntil([&] {
+    for (size_t i = before; i < events.events.size(); i++) {
+      if (events.events[i].first == "position" &&
+          events.events[i].second >= 4000)
+        return true;
+    }
+    return false;
+  }));
+  EXPECT_GE(player->GetPosition(), 3960);
+  ASSERT_TRUE(RunUntil([&] { return events.Count("ended") > 0; }));
+  EXPECT_EQ(events.Count("ended"), 1);
+  EXPECT_EQ(events.Count("error"), 0);
+  player->RemoveVideoSink(&pictures);
 }
 
 TEST_F(VLCPlayerTest, FailedOpensAndTimeOuts) {
