@@ -4,10 +4,10 @@
 // player and shares the played picture as a camera; the other client
 // renders that camera in red and hears the tone in place of the host's
 // microphone. A seek reports positions from the new place, a pause stops
-// both the pictures and the tone until the playing goes on, and the close
-// takes the camera away. Played by the FFmpeg player, and by the VLC player
-// with the "vlc" plug-in beside the client program. Skipped when no private
-// sound server runs.
+// both the pictures and the tone until the playing goes on, volume 0
+// silences the tone, and the close takes the camera away. Played by the FFmpeg
+// player, and by the VLC player with the "vlc" plug-in beside the client
+// program. Skipped when no private sound server runs.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -50,7 +50,7 @@ constexpr int kPlayChromaSlack = 20;
 constexpr int kPlayCameraU = 192;
 constexpr int kPlayCameraV = 64;
 // Long enough to outlast the test; 25 pictures a second.
-constexpr double kPlayFileSeconds = 40;
+constexpr double kPlayFileSeconds = 24;
 constexpr int kPlayFilePicturesPerSecond = 25;
 
 int PlayChromaU(const vv::test::Rgb& c) {
@@ -252,12 +252,12 @@ TEST_P(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
   EXPECT_TRUE(ListenUntil(kPlayViewer, &FileHeard)) << "the tone never came";
 
   // A seek goes on from the new place.
-  Run(kPlayHost, {{"op", "media_play_seek"}, {"position", 30000}});
+  Run(kPlayHost, {{"op", "media_play_seek"}, {"position", 12000}});
   EXPECT_TRUE(Expect(
       kPlayHost,
       [](const json& line) {
         return Event("media_play_position")(line) &&
-               line.value("position", 0) >= 30000;
+               line.value("position", 0) >= 12000;
       },
       "a position after the seek"));
 
@@ -284,6 +284,17 @@ TEST_P(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
       << "the tone did not come back";
   EXPECT_GT(FramesSeen(), still_paused_frames + 2)
       << "the pictures did not go on";
+
+  // Silenced and back to full volume.
+  Run(kPlayHost, {{"op", "media_play_volume"}, {"volume", 0.0}});
+  EXPECT_EQ(0.0,
+            Run(kPlayHost, {{"op", "media_play_state"}}).value("volume", -1.0));
+  EXPECT_TRUE(ListenUntil(kPlayViewer, [](const std::vector<int16_t>& pcm) {
+    return !FileHeard(pcm);
+  })) << "the tone went on at volume 0";
+  Run(kPlayHost, {{"op", "media_play_volume"}, {"volume", 1.0}});
+  EXPECT_TRUE(ListenUntil(kPlayViewer, &FileHeard))
+      << "the tone did not come back at full volume";
 
   // Closed, the played camera is gone from the host's list and the tone
   // from the peer's loudspeaker.
