@@ -117,6 +117,9 @@ unsigned VideoSetup(void** data,
                     unsigned* lines) {
   Instance* self = static_cast<Instance*>(*data);
   void* context = self->video_context;
+  // Pictures are asked for as I420 whatever the decoder gives (J420 from
+  // Motion-JPEG, RGB from PNG...): libVLC converts them on its way out.
+  std::memcpy(chroma, "I420", 4);
   return self->video_format(&context, chroma, width, height, pitches, lines);
 }
 

@@ -31,6 +31,10 @@
 #include "core/vv/video/video_frame_buffer.h"
 #include "gtest/gtest.h"
 
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
 namespace vv::vlc_player_test {
 namespace {
 
@@ -279,6 +283,44 @@ TEST_F(VLCPlayerTest, PlaysAFileToSinksWithEventsInOrder) {
   player.reset();
   RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(100));
   EXPECT_EQ(events.events.size(), told);
+}
+
+// Files of each kind play in their colour with their tone, also those
+// whose decoders give another layout than I420 (libVLC converts them).
+TEST_F(VLCPlayerTest, PlaysFilesOfEachKind) {
+  struct Case {
+    const char* name;
+    MediaSpec spec;
+  } cases[] = {
+      {"mpeg4_mp3.avi", {"avi", "mpeg4", -1, 320, 240, "libmp3lame"}},
+      {"vp8_opus.webm", {"webm", "libvpx", -1, 320, 240, "libopus"}},
+      {"mjpeg.avi", {"avi", "mjpeg", AV_PIX_FMT_YUVJ420P, 320, 240, "aac"}},
+      {"rgb24_png.mov", {"mov", "png", AV_PIX_FMT_RGB24, 320, 240, "aac"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Make(c.name, c.spec);
+    auto player = std::make_unique<VLCPlayer>(false);
+    Pictures pictures;
+    Sound sound;
+    player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+    player->AddAudioSink(&sound);
+    EventLog events;
+    ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil(
+        [&] { return pictures.frames() > 2 && sound.Tone().size() > 4096; }));
+    EXPECT_EQ(events.Value("opened"), 0);
+    EXPECT_EQ(pictures.width(), 320);
+    const test::Rgb centre = pictures.Centre();
+    EXPECT_NEAR(centre.r, c.spec.colour.r, 20);
+    EXPECT_NEAR(centre.g, c.spec.colour.g, 20);
+    EXPECT_NEAR(centre.b, c.spec.colour.b, 20);
+    const std::vector<int16_t> tone = sound.Tone();
+    EXPECT_NEAR(test::DominantFrequency(tone.data() + 1024, 2048, 48000), 440,
+                24);
+    player->RemoveVideoSink(&pictures);
+    player->RemoveAudioSink(&sound);
+  }
 }
 
 TEST_F(VLCPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {
