@@ -372,6 +372,8 @@ TEST_F(FFPlayTest, RenderThreadSleepsBetweenPictures) {
   SoundPuller sound(state, 2, 48000);
   ASSERT_TRUE(events.WaitFor(
       [](TestPlayback& e) { return e.pictures().size() >= 25; }));
+  // The host's sound thread ends before the playback is freed.
+  sound.Stop();
   guard.Close();
   EXPECT_EQ(test::ZeroDelayCount(), zero_delays);
 }
