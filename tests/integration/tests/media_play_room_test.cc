@@ -5,14 +5,16 @@
 // renders that camera in red and hears the tone in place of the host's
 // microphone. A seek reports positions from the new place, a pause stops
 // both the pictures and the tone until the playing goes on, volume 0
-// silences the tone, and the close takes the camera away. Played by the FFmpeg
-// player, and by the VLC player with the "vlc" plug-in beside the client
-// program. Skipped when no private sound server runs.
+// silences the tone, and the close takes the camera away. An address with
+// a login, served over loopback HTTP, plays the same way. Played by the
+// FFmpeg player, and by the VLC player with the "vlc" plug-in beside the
+// client program. Skipped when no private sound server runs.
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/login_http_server.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
 #include "tests/integration/tests/support/room_entry_step.h"
@@ -185,6 +188,73 @@ class MediaPlayRoomTest : public testing::TestWithParam<bool> {
     return stats.value("frames", json::object()).value(kPlayHost, int64_t{0});
   }
 
+  // Both enter, the host with its fake camera, and the host may speak.
+  void EnterBoth() {
+    ASSERT_NO_FATAL_FAILURE(
+        Enter(kPlayHost, {"--fake-camera=" + std::to_string(kPlayCameraU) +
+                          "," + std::to_string(kPlayCameraV)}));
+    ASSERT_NO_FATAL_FAILURE(Enter(kPlayViewer, {}));
+    EXPECT_EQ(GetParam(), HostLoadedLibVlc());
+    // The host's own application for speech holds at once.
+    Run(kPlayHost, {{"op", "apply_speak"}, {"apply", true}});
+    Expect(kPlayHost, Event("apply_speak", {{"result", 0}}), "its application");
+  }
+
+  // Once the host's open reports positions (its picture's device was added
+  // before), the host shares the played camera, the peer views it and sees
+  // two seconds of it in the file's colour, and hears the file's tone.
+  // Returns the played camera's device.
+  uint32_t ShareAndExpectThePeerSeesAndHears() {
+    // Positions come after the picture's device was added.
+    Expect(kPlayHost, Event("media_play_position"), "a position");
+    const json devices = Run(kPlayHost, {{"op", "video_devices"}});
+    uint32_t played = 0;
+    for (const json& device : devices.value("devices", json::array())) {
+      if (device.value("name", std::string()) != "Fake Camera")
+        played = device.value("id", 0u);
+    }
+    EXPECT_NE(0u, played) << devices;
+    if (!played)
+      return 0;
+    Run(kPlayHost, {{"op", "share_camera"}, {"device", played}});
+    Run(kPlayViewer, {{"op", "open_remote_video"},
+                      {"account", kPlayHost},
+                      {"device", played}});
+    Run(kPlayViewer,
+        {{"op", "add_viewer"}, {"account", kPlayHost}, {"device", played}});
+    if (!Expect(
+            kPlayViewer,
+            [](const json& line) {
+              return Event("pictures", {{"account", kPlayHost}})(line) &&
+                     line.value("frames", 0) >= 2 * kPlayFilePicturesPerSecond;
+            },
+            "two seconds of the played pictures"))
+      return played;
+    const json pictures = Run(kPlayViewer, {{"op", "media_stats"}})
+                              .value("pictures", json())
+                              .value(kPlayHost, json());
+    EXPECT_TRUE(pictures.is_object()) << pictures;
+    if (!pictures.is_object())
+      return played;
+    const struct {
+      const char* range;
+      int want;
+    } kPlayChroma[] = {{"u_range", PlayChromaU(kPlayFileColour)},
+                       {"v_range", PlayChromaV(kPlayFileColour)}};
+    for (const auto& chroma : kPlayChroma) {
+      const json range = pictures.value(chroma.range, json::array());
+      EXPECT_EQ(2u, range.size()) << pictures;
+      if (range.size() != 2)
+        continue;
+      EXPECT_GE(range[0].get<int>(), chroma.want - kPlayChromaSlack)
+          << pictures;
+      EXPECT_LE(range[1].get<int>(), chroma.want + kPlayChromaSlack)
+          << pictures;
+    }
+    EXPECT_TRUE(ListenUntil(kPlayViewer, &FileHeard)) << "the tone never came";
+    return played;
+  }
+
   std::filesystem::path program_folder_;
   base::ScopedTempDir temp_;
   std::string file_;
@@ -196,15 +266,7 @@ class MediaPlayRoomTest : public testing::TestWithParam<bool> {
 };
 
 TEST_P(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
-  ASSERT_NO_FATAL_FAILURE(
-      Enter(kPlayHost, {"--fake-camera=" + std::to_string(kPlayCameraU) + "," +
-                        std::to_string(kPlayCameraV)}));
-  ASSERT_NO_FATAL_FAILURE(Enter(kPlayViewer, {}));
-  EXPECT_EQ(GetParam(), HostLoadedLibVlc());
-  // The host's own application for speech holds at once.
-  Run(kPlayHost, {{"op", "apply_speak"}, {"apply", true}});
-  Expect(kPlayHost, Event("apply_speak", {{"result", 0}}), "its application");
-
+  ASSERT_NO_FATAL_FAILURE(EnterBoth());
   Run(kPlayHost,
       {{"op", "media_play_open_file"}, {"file", file_}, {"interval_ms", 500}});
   Expect(kPlayHost, Event("media_play_opened", {{"result", 0}}), "the open");
@@ -212,44 +274,9 @@ TEST_P(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
       Expect(kPlayHost, Event("media_play_duration"), "the duration");
   ASSERT_TRUE(duration.has_value());
   EXPECT_NEAR(kPlayFileSeconds * 1000, duration->value("duration", 0.0), 80);
-  // Positions come after the picture's device was added.
-  Expect(kPlayHost, Event("media_play_position"), "a position");
-  const json devices = Run(kPlayHost, {{"op", "video_devices"}});
-  uint32_t played = 0;
-  for (const json& device : devices.value("devices", json::array())) {
-    if (device.value("name", std::string()) != "Fake Camera")
-      played = device.value("id", 0u);
-  }
-  ASSERT_NE(0u, played) << devices;
-  Run(kPlayHost, {{"op", "share_camera"}, {"device", played}});
-  Run(kPlayViewer, {{"op", "open_remote_video"},
-                    {"account", kPlayHost},
-                    {"device", played}});
-  Run(kPlayViewer,
-      {{"op", "add_viewer"}, {"account", kPlayHost}, {"device", played}});
-  ASSERT_TRUE(Expect(
-      kPlayViewer,
-      [](const json& line) {
-        return Event("pictures", {{"account", kPlayHost}})(line) &&
-               line.value("frames", 0) >= 2 * kPlayFilePicturesPerSecond;
-      },
-      "two seconds of the played pictures"));
-  const json pictures = Run(kPlayViewer, {{"op", "media_stats"}})
-                            .value("pictures", json())
-                            .value(kPlayHost, json());
-  ASSERT_TRUE(pictures.is_object()) << pictures;
-  const struct {
-    const char* range;
-    int want;
-  } kPlayChroma[] = {{"u_range", PlayChromaU(kPlayFileColour)},
-                     {"v_range", PlayChromaV(kPlayFileColour)}};
-  for (const auto& chroma : kPlayChroma) {
-    const json range = pictures.value(chroma.range, json::array());
-    ASSERT_EQ(2u, range.size()) << pictures;
-    EXPECT_GE(range[0].get<int>(), chroma.want - kPlayChromaSlack) << pictures;
-    EXPECT_LE(range[1].get<int>(), chroma.want + kPlayChromaSlack) << pictures;
-  }
-  EXPECT_TRUE(ListenUntil(kPlayViewer, &FileHeard)) << "the tone never came";
+  const uint32_t played = ShareAndExpectThePeerSeesAndHears();
+  ASSERT_NE(0u, played);
+  ASSERT_FALSE(HasFailure());
 
   // A seek goes on from the new place.
   Run(kPlayHost, {{"op", "media_play_seek"}, {"position", 12000}});
@@ -312,6 +339,28 @@ TEST_P(MediaPlayRoomTest, APlayedFileIsSeenAndHeardByThePeer) {
   }));
   EXPECT_LE(FramesSeen(), closed_frames + 2)
       << "pictures went on after the close";
+}
+
+// An address with a login: the host's player opens it from a loopback HTTP
+// server that checks the Basic login, and the peer sees and hears it.
+TEST_P(MediaPlayRoomTest, AnAddressWithALoginIsSeenAndHeardByThePeer) {
+  std::ifstream file(file_, std::ios::binary);
+  const std::string body((std::istreambuf_iterator<char>(file)),
+                         std::istreambuf_iterator<char>());
+  vv::test::LoginHttpServer http(body, "viewer", "s3cr:t@pw");
+  ASSERT_NO_FATAL_FAILURE(EnterBoth());
+  Run(kPlayHost,
+      {{"op", "media_play_open_uri"},
+       {"uri", "http://127.0.0.1:" + std::to_string(http.port()) + "/red.mp4"},
+       {"user", "viewer"},
+       {"password", "s3cr:t@pw"},
+       {"buffering_ms", 300},
+       {"interval_ms", 500},
+       {"timeout_ms", 10000}});
+  Expect(kPlayHost, Event("media_play_opened", {{"result", 0}}), "the open");
+  EXPECT_NE(0u, ShareAndExpectThePeerSeesAndHears());
+  EXPECT_GE(http.served(), 1);
+  Run(kPlayHost, {{"op", "media_play_close"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Players,
