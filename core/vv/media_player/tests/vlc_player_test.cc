@@ -1,11 +1,13 @@
 #include "core/vv/media_player/vlc_player.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -432,7 +434,8 @@ TEST_F(VLCPlayerTest, PlaysALoopbackUdpStream) {
 
 // The login the address carries reaches a loopback HTTP server's Basic
 // check: the right one plays, a wrong one is refused by the server and the
-// open fails once, at its time-out.
+// open fails once, at its time-out. Nothing written to standard error
+// meanwhile (where libVLC would log) names either password.
 TEST_F(VLCPlayerTest, HttpLoginReachesTheServer) {
   const std::string path = Make("h.mp4", mp4_);
   std::ifstream file(path, std::ios::binary);
@@ -441,6 +444,16 @@ TEST_F(VLCPlayerTest, HttpLoginReachesTheServer) {
   LoginHttpServer server(body, "viewer", "s3cr:t@pw");
   const std::string address =
       "http://127.0.0.1:" + std::to_string(server.port()) + "/h.mp4";
+  const std::string log_path = dir_ + "/stderr.log";
+  fflush(stderr);
+  const int saved_stderr = dup(STDERR_FILENO);
+  const int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(saved_stderr, 0);
+  ASSERT_GE(log, 0);
+  dup2(log, STDERR_FILENO);
+  close(log);
+  // Shows that the capture catches what is written there.
+  fprintf(stderr, "capture begins\n");
   struct Case {
     const char* password;
     bool opens;
@@ -473,6 +486,15 @@ TEST_F(VLCPlayerTest, HttpLoginReachesTheServer) {
     }
     player->RemoveVideoSink(&pictures);
   }
+  fflush(stderr);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+  std::ifstream logged(log_path);
+  const std::string text((std::istreambuf_iterator<char>(logged)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("capture begins"), std::string::npos) << text;
+  EXPECT_EQ(text.find("s3cr"), std::string::npos) << text;
+  EXPECT_EQ(text.find("wrong"), std::string::npos) << text;
 }
 
 // A stream whose replies stop halfway ends once (the VLC player has no
