@@ -4,10 +4,12 @@
 #include <vlc/vlc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/jbase/plugin_interface.h"
 #include "core/vv/media_player/vlc_plugin_api.h"
@@ -36,6 +38,16 @@ struct Instance {
   vv::VlcVideoCleanupCallback video_cleanup = nullptr;
   void* audio_context = nullptr;
   void* video_context = nullptr;
+  // The volume as a linear gain, applied here to every block of sound
+  // before the caller gets it: libVLC's own volume reaches its output only
+  // once that has opened, after the first sound. Set on the caller's
+  // thread, read on libVLC's sound thread.
+  std::atomic<float> gain{1.0f};
+  // What the sound format callback settled on (libVLC's sound thread).
+  std::atomic<unsigned> channels{0};
+  std::atomic<bool> s16{false};
+  // The gained copy of a block (libVLC's sound thread only).
+  std::vector<int16_t> scaled;
 };
 
 Instance* Self(VlcPluginInstance* self) {
@@ -67,6 +79,18 @@ void OnPlayerEvent(const libvlc_event_t* event, void* data) {
 // libVLC's own callback shapes, forwarding to the caller's.
 void AudioPlay(void* data, const void* samples, unsigned count, int64_t pts) {
   Instance* self = static_cast<Instance*>(data);
+  const float gain = self->gain.load();
+  const size_t values = static_cast<size_t>(count) * self->channels.load();
+  if (gain != 1.0f && self->s16.load() && values > 0) {
+    self->scaled.resize(values);
+    const auto* in = static_cast<const int16_t*>(samples);
+    for (size_t i = 0; i < values; i++) {
+      const float v = std::round(static_cast<float>(in[i]) * gain);
+      self->scaled[i] =
+          static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+    }
+    samples = self->scaled.data();
+  }
   // The caller wants how long until the samples are due.
   self->audio_play(self->audio_context, samples, count, pts - libvlc_clock());
 }
@@ -74,7 +98,10 @@ void AudioPlay(void* data, const void* samples, unsigned count, int64_t pts) {
 int AudioSetup(void** data, char* format, unsigned* rate, unsigned* channels) {
   Instance* self = static_cast<Instance*>(*data);
   void* context = self->audio_context;
-  return self->audio_format(&context, format, rate, channels);
+  const int result = self->audio_format(&context, format, rate, channels);
+  self->channels = *channels;
+  self->s16 = std::memcmp(format, "S16N", 4) == 0;
+  return result;
 }
 
 void AudioCleanup(void* data) {
@@ -90,6 +117,9 @@ unsigned VideoSetup(void** data,
                     unsigned* lines) {
   Instance* self = static_cast<Instance*>(*data);
   void* context = self->video_context;
+  // Pictures are asked for as I420 whatever the decoder gives (J420 from
+  // Motion-JPEG, RGB from PNG...): libVLC converts them on its way out.
+  std::memcpy(chroma, "I420", 4);
   return self->video_format(&context, chroma, width, height, pitches, lines);
 }
 
@@ -217,15 +247,12 @@ void VlcStop(VlcPluginInstance* base) {
   Release(Self(base));
 }
 
+// The caller's percent is a linear gain, up to twice the sound's own level.
 void VlcSetVolume(VlcPluginInstance* base, float percent) {
   Instance* self = Self(base);
-  if (!self->player)
-    return;
-  // The caller's percent is a linear gain; libVLC's software volume is the
-  // cube of its percent.
-  const double gain =
-      std::cbrt(std::max(0.0, static_cast<double>(percent)) / 100.0);
-  libvlc_audio_set_volume(self->player, static_cast<int>(gain * 100 + 0.5));
+  if (!(percent > 0))
+    percent = 0;
+  self->gain = std::min(percent, 200.0f) / 100.0f;
 }
 
 int64_t VlcGetTime(VlcPluginInstance* base) {

@@ -335,6 +335,8 @@ const StepOp* FindMediaOp(std::string_view name) {
     op = FindVoiceMonitorOp(name);
   if (!op)
     op = FindScreenShareOp(name);
+  if (!op)
+    op = FindMediaPlayOp(name);
   return op ? op : FindFileShareOp(name);
 }
 

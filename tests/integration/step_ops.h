@@ -52,6 +52,12 @@ struct MediaState {
   conf::FileShare* file_share = nullptr;
   // Null unless the program gave the runner its record interface.
   conf::Record* record = nullptr;
+  // Null unless the program gave the runner its media player.
+  conf::MediaPlayer* media_player = nullptr;
+  // The observer of the player's opens (media_play_steps.cc), made at the
+  // first open; the engine's player holds it until its close or shutdown,
+  // which come before the runner goes.
+  std::unique_ptr<conf::MediaPlayer::Observer> media_play_lines;
   // Uploads that register with the store once their MD5 is known.
   std::set<int32_t> uploads_to_start;
   // The windows on shared screens; the screen-share module holds them
@@ -139,6 +145,8 @@ const StepOp* FindScreenShareOp(std::string_view name);
 const StepOp* FindSyncStateOp(std::string_view name);
 // The room's synchronisation state: "syncing", "syncer" and its "data".
 nlohmann::json SyncStateJson(const conf::QConfSyncState& state);
+// The same among the media play steps (media_play_steps.cc).
+const StepOp* FindMediaPlayOp(std::string_view name);
 // The same among the file-share steps (file_share_steps.cc).
 const StepOp* FindFileShareOp(std::string_view name);
 // The same among the whiteboard steps (whiteboard_steps.cc).

@@ -337,6 +337,11 @@ void StepRunner::SetRecord(conf::Record* record) {
   media_->record = record;
 }
 
+void StepRunner::SetMediaPlayer(conf::MediaPlayer* player) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->media_player = player;
+}
+
 void StepRunner::SetWhiteboard(conf::Whiteboard* whiteboard,
                                conf::WhiteboardModuleImpl* module) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

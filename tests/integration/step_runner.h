@@ -85,6 +85,11 @@
 // The screen-share steps (screen_share_steps.cc): share_screen, stop_share,
 // view_share, control and remote_control; see that file.
 //
+// The media play steps (media_play_steps.cc): media_play_open_file,
+// media_play_open_uri, media_play_pause, media_play_seek,
+// media_play_volume, media_play_close and media_play_state, with every
+// event of an open printed as a "media_play_..." line; see that file.
+//
 // The file-share steps (file_share_steps.cc): share_file, download_file,
 // pause and resume, with every file-share callback printed as a
 // "file_share" line; see that file.
@@ -204,6 +209,10 @@ class StepRunner {
   // The conference record steps (record_steps.cc) run on `record` (not
   // owned; outlives the runner); without it they are refused.
   void SetRecord(conf::Record* record);
+
+  // The media play steps (media_play_steps.cc) run on `player` (not owned;
+  // outlives the runner); without it they are refused.
+  void SetMediaPlayer(conf::MediaPlayer* player);
 
   // The whiteboard steps (whiteboard_steps.cc) run on `whiteboard`'s
   // engine, whose events the runner prints from now on; the recording

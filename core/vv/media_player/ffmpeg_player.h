@@ -124,7 +124,9 @@ class FFMpegPlayer : public MediaPlayInterface {
   base::TimeDelta position_interval_;
   base::TimeDelta open_timeout_;
   Observer* observer_ = nullptr;
-  double volume_ = 100.0;
+  // A fraction from 0 to 1, as every sound device of the engine takes it;
+  // full volume at first.
+  double volume_ = 1.0;
   bool has_video_sinks_ = false;
   bool has_audio_sinks_ = false;
   // Each open gets a new number; events of an older playback are dropped.

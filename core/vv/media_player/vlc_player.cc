@@ -41,8 +41,12 @@ int64_t VlcNowMs() {
 struct VLCPlayer::VideoContext {
   explicit VideoContext(VLCPlayer* owner) : player(owner) {}
   VLCPlayer* const player;
+  // The accepted format (0 x 0 after a refusal), on the plug-in's picture
+  // thread.
   unsigned width = 0;
   unsigned height = 0;
+  unsigned pitches[3] = {};
+  unsigned lines[3] = {};
   scoped_refptr<I420Buffer> lent;
 };
 
@@ -130,6 +134,7 @@ int32_t VLCPlayer::OpenUri(const std::string& address,
   }
   observer_ = observer;
   last_position_report_ = base::TimeTicks();
+  play_started_ = false;
   state_ = kMediaPlayOpening;
   position_interval_ = position_interval;
   thread_ = std::make_unique<base::Thread>("VLCPlayer");
@@ -151,8 +156,12 @@ void VLCPlayer::OnOpenTimeout() {
 }
 
 void VLCPlayer::StartPlaying() {
-  if (state_ != kMediaPlayOpening || !instance_)
+  // libVLC may tell of a parse more than once (a network item's parse is
+  // skipped, then done): the callbacks are given and the playing started
+  // once per open, or every event would come twice.
+  if (state_ != kMediaPlayOpening || !instance_ || play_started_)
     return;
+  play_started_ = true;
   audio_context_->runner = thread_->task_runner();
   instance_->operations->set_callbacks(
       instance_, &VLCPlayer::OnEnd, &VLCPlayer::OnTime, &VLCPlayer::OnAudioPlay,
@@ -160,6 +169,9 @@ void VLCPlayer::StartPlaying() {
       &VLCPlayer::OnVideoFormat, &VLCPlayer::OnVideoLock,
       &VLCPlayer::OnVideoDisplay, &VLCPlayer::OnVideoCleanup, nullptr,
       audio_context_.get(), video_context_.get());
+  // From the first block of sound on.
+  instance_->operations->set_volume(instance_,
+                                    static_cast<float>(volume_ * 100));
   const int32_t result = instance_->operations->play(instance_);
   if (result != 0 && observer_)
     observer_->OnOpened(GetId(), result);
@@ -293,7 +305,9 @@ void VLCPlayer::SetVolume(double volume) {
   if (volume == volume_)
     return;
   volume_ = static_cast<float>(volume);
-  if (state_ != kMediaPlayClosed && state_ != kMediaPlayOpening)
+  // The plug-in applies it to the next block of sound, also before the
+  // sound has started.
+  if (state_ != kMediaPlayClosed && instance_)
     instance_->operations->set_volume(instance_,
                                       static_cast<float>(volume_ * 100));
 }
@@ -493,11 +507,20 @@ unsigned VLCPlayer::OnVideoFormat(void** context,
                                   unsigned* pitches,
                                   unsigned* lines) {
   VideoContext* video = static_cast<VideoContext*>(*context);
-  if (!NegotiateVideoFormat(chroma, *width, *height, pitches, lines))
+  if (!NegotiateVideoFormat(chroma, *width, *height, pitches, lines)) {
+    // Nothing is lent for a refused format, so none of its pictures (nor
+    // one of the format before) reaches a sink.
+    video->width = 0;
+    video->height = 0;
     return 0;
+  }
   const unsigned w = *width, h = *height;
   video->width = w;
   video->height = h;
+  for (int i = 0; i < 3; i++) {
+    video->pitches[i] = pitches[i];
+    video->lines[i] = lines[i];
+  }
   VLCPlayer* self = video->player;
   self->owner_->PostTask(
       FROM_HERE, base::BindOnce(&VLCPlayer::OnVideoFormatTask, self->weak_self_,
@@ -507,11 +530,24 @@ unsigned VLCPlayer::OnVideoFormat(void** context,
 
 void* VLCPlayer::OnVideoLock(void* context, void** planes) {
   VideoContext* video = static_cast<VideoContext*>(context);
-  video->lent = I420Buffer::Create(static_cast<int>(video->width),
-                                   static_cast<int>(video->height));
-  planes[0] = video->lent->MutableDataY();
-  planes[1] = video->lent->MutableDataU();
-  planes[2] = video->lent->MutableDataV();
+  planes[0] = planes[1] = planes[2] = nullptr;
+  video->lent = nullptr;
+  if (video->width == 0 || video->height == 0)
+    return nullptr;
+  scoped_refptr<I420Buffer> buffer = I420Buffer::Create(
+      static_cast<int>(video->width), static_cast<int>(video->height));
+  // The plug-in writes each plane at the pitches and line counts it was
+  // told: a buffer laid out otherwise is not lent.
+  if (!buffer || buffer->StrideY() != static_cast<int>(video->pitches[0]) ||
+      buffer->StrideU() != static_cast<int>(video->pitches[1]) ||
+      buffer->StrideV() != static_cast<int>(video->pitches[2]) ||
+      buffer->Height() < static_cast<int>(video->lines[0]) ||
+      buffer->ChromaHeight() < static_cast<int>(video->lines[1]))
+    return nullptr;
+  video->lent = buffer;
+  planes[0] = buffer->MutableDataY();
+  planes[1] = buffer->MutableDataU();
+  planes[2] = buffer->MutableDataV();
   return nullptr;
 }
 
@@ -532,6 +568,11 @@ void VLCPlayer::OnVideoDisplay(void* context, void*) {
 }
 
 void VLCPlayer::OnVideoCleanup(void*) {}
+
+VLCPlayer::PictureCallbacks VLCPlayer::GetPictureCallbacksForTesting() {
+  return {&VLCPlayer::OnVideoFormat, &VLCPlayer::OnVideoLock,
+          &VLCPlayer::OnVideoDisplay, video_context_.get()};
+}
 
 // Sinks and devices.
 

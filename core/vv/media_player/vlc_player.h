@@ -51,6 +51,18 @@ class VLCPlayer : public MediaPlayInterface {
                                    unsigned* pitches,
                                    unsigned* lines);
 
+  // The picture callbacks the plug-in is given and their context, for the
+  // format fuzzer, which plays the plug-in's part. The lock callback lends
+  // nothing (null planes) unless the last format was accepted; the display
+  // callback passes on only what was lent.
+  struct PictureCallbacks {
+    VlcVideoFormatCallback format;
+    VlcVideoLockCallback lock;
+    VlcVideoDisplayCallback display;
+    void* context;
+  };
+  PictureCallbacks GetPictureCallbacksForTesting();
+
   // MediaPlayInterface.
   int32_t OpenUri(const std::string& address,
                   const std::string& user,
@@ -153,6 +165,8 @@ class VLCPlayer : public MediaPlayInterface {
 
   // The plug-in's time-notice thread only.
   base::TimeTicks last_position_report_;
+  // Owner thread: whether this open's playing was started.
+  bool play_started_ = false;
 
   base::Lock video_lock_;
   std::vector<VideoSinkInterface*> video_sinks_;  // video_lock_

@@ -67,6 +67,7 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
   });
   StepRunner with(engine_, engine_, engine_, engine_,
                   [this](const std::string& line) { lines_.push_back(line); });
+  with.SetMediaPlayer(engine_);
   struct Case {
     StepRunner* runner;
     std::string line;
@@ -120,6 +121,25 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
        "step", -2020, ""},
       {&without, R"({"op": "media_stats"})", "step", 0, ""},
       {&with, R"({"op": "media_stats"})", "step", 0, ""},
+      {&without, R"({"op": "media_play_close"})", "error", 0,
+       "no media player"},
+      {&with, R"({"op": "media_play_open_file"})", "error", 0,
+       "media_play_open_file: bad or missing"},
+      {&with, R"({"op": "media_play_open_file", "file": "a.mp4",
+                  "interval_ms": -1})",
+       "error", 0, "interval_ms is from 0 to a day"},
+      {&with, R"({"op": "media_play_open_uri", "uri": "udp://@:1",
+                  "timeout_ms": 1.5})",
+       "error", 0, "timeout_ms is not a whole number"},
+      {&with, R"({"op": "media_play_seek", "position": -5})", "error", 0,
+       "position is from 0"},
+      {&with, R"({"op": "media_play_volume", "volume": 1.5})", "error", 0,
+       "volume is from 0 to 1"},
+      {&with, R"({"op": "media_play_pause", "pause": "yes"})", "error", 0,
+       "media_play_pause: bad or missing"},
+      // This engine has no media play module: the facade's own answers.
+      {&with, R"({"op": "media_play_close"})", "step", -1, ""},
+      {&with, R"({"op": "media_play_state"})", "step", 0, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);

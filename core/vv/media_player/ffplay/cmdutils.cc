@@ -1,6 +1,7 @@
 #include "core/vv/media_player/ffplay/cmdutils.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -98,17 +99,18 @@ OptionEntry Row(const char* name,
   return row;
 }
 
+// Null when the list cannot grow; the list and its size are then unchanged.
 void* grow_array(void* array, int elem_size, int* size, int new_size) {
   if (new_size >= INT_MAX / elem_size) {
     av_log(nullptr, AV_LOG_ERROR, "Array too big.\n");
-    exit_program(1);
+    return nullptr;
   }
   if (*size < new_size) {
     auto* grown = static_cast<uint8_t*>(av_realloc_array(
         array, static_cast<size_t>(new_size), static_cast<size_t>(elem_size)));
     if (!grown) {
       av_log(nullptr, AV_LOG_ERROR, "Could not alloc buffer.\n");
-      exit_program(1);
+      return nullptr;
     }
     memset(grown + *size * elem_size, 0,
            static_cast<size_t>((new_size - *size) * elem_size));
@@ -187,43 +189,47 @@ void FillCommonOptions(OptionEntry* rows) {
   rows[i++] = banner;
 }
 
-void exit_program(int status) {
-  exit(status);
-}
-
-double parse_number_or_die(const char* context,
-                           const char* numstr,
-                           int type,
-                           double min,
-                           double max) {
+int parse_number(const char* context,
+                 const char* numstr,
+                 int type,
+                 double min,
+                 double max,
+                 double* value) {
   char* tail = nullptr;
   const char* error;
   double d = av_strtod(numstr, &tail);
-  if (*tail)
+  // NaN and the upper end of the 64-bit range (2^63, which the double of
+  // INT64_MAX rounds to) would make the casts below undefined.
+  if (tail == numstr || *tail || std::isnan(d))
     error = "Expected number for %s but found: %s\n";
   else if (d < min || d > max)
     error = "The value for %s was %s which is not within %f - %f\n";
   else if (type == kOptInt64 &&
-           static_cast<double>(static_cast<int64_t>(d)) != d)
+           (d >= 9223372036854775808.0 ||
+            static_cast<double>(static_cast<int64_t>(d)) != d))
     error = "Expected int64 for %s but found %s\n";
   else if (type == kOptInt && static_cast<double>(static_cast<int>(d)) != d)
     error = "Expected int for %s but found %s\n";
-  else
-    return d;
-  av_log(nullptr, AV_LOG_FATAL, error, context, numstr, min, max);
-  exit_program(1);
+  else {
+    *value = d;
+    return 0;
+  }
+  av_log(nullptr, AV_LOG_ERROR, error, context, numstr, min, max);
+  return AVERROR(EINVAL);
 }
 
-int64_t parse_time_or_die(const char* context,
-                          const char* timestr,
-                          int is_duration) {
+int parse_time(const char* context,
+               const char* timestr,
+               int is_duration,
+               int64_t* value) {
   int64_t us;
   if (av_parse_time(&us, timestr, is_duration) < 0) {
-    av_log(nullptr, AV_LOG_FATAL, "Invalid %s value for %s: %s\n",
+    av_log(nullptr, AV_LOG_ERROR, "Invalid %s value for %s: %s\n",
            is_duration ? "duration" : "date", context, timestr);
-    exit_program(1);
+    return AVERROR(EINVAL);
   }
-  return us;
+  *value = us;
+  return 0;
 }
 
 int write_option(FFPlayOptionContext* context,
@@ -236,8 +242,11 @@ int write_option(FFPlayOptionContext* context,
   if (po->flags & kOptSpec) {
     auto** so = static_cast<SpecifierOpt**>(dst);
     int* dstcount = reinterpret_cast<int*>(so + 1);
-    *so = static_cast<SpecifierOpt*>(
+    auto* grown = static_cast<SpecifierOpt*>(
         grow_array(*so, sizeof(**so), dstcount, *dstcount + 1));
+    if (!grown)
+      return AVERROR(ENOMEM);
+    *so = grown;
     const char* p = strchr(opt, ':');
     char* str = av_strdup(p ? p + 1 : "");
     if (!str)
@@ -246,6 +255,8 @@ int write_option(FFPlayOptionContext* context,
     dst = &(*so)[*dstcount - 1].u;
   }
 
+  int ret = 0;
+  double number = 0;
   if (po->flags & kOptString) {
     char* str = av_strdup(arg);
     if (!str)
@@ -253,32 +264,40 @@ int write_option(FFPlayOptionContext* context,
     av_freep(dst);
     *static_cast<char**>(dst) = str;
   } else if (po->flags & (kOptBool | kOptInt)) {
-    *static_cast<int*>(dst) = static_cast<int>(
-        parse_number_or_die(opt, arg, kOptInt, INT_MIN, INT_MAX));
+    ret = parse_number(opt, arg, kOptInt, INT_MIN, INT_MAX, &number);
+    if (ret == 0)
+      *static_cast<int*>(dst) = static_cast<int>(number);
   } else if (po->flags & kOptInt64) {
-    *static_cast<int64_t*>(dst) = static_cast<int64_t>(
-        parse_number_or_die(opt, arg, kOptInt64, static_cast<double>(INT64_MIN),
-                            static_cast<double>(INT64_MAX)));
+    ret = parse_number(opt, arg, kOptInt64, static_cast<double>(INT64_MIN),
+                       static_cast<double>(INT64_MAX), &number);
+    if (ret == 0)
+      *static_cast<int64_t*>(dst) = static_cast<int64_t>(number);
   } else if (po->flags & kOptTime) {
-    *static_cast<int64_t*>(dst) = parse_time_or_die(opt, arg, 1);
+    ret = parse_time(opt, arg, 1, static_cast<int64_t*>(dst));
   } else if (po->flags & kOptFloat) {
-    *static_cast<float*>(dst) = static_cast<float>(
-        parse_number_or_die(opt, arg, kOptFloat, -INFINITY, INFINITY));
+    // Bounded by the float so that the narrowing below is defined.
+    ret = parse_number(opt, arg, kOptFloat, -FLT_MAX, FLT_MAX, &number);
+    if (ret == 0)
+      *static_cast<float*>(dst) = static_cast<float>(number);
   } else if (po->flags & kOptDouble) {
-    *static_cast<double*>(dst) =
-        parse_number_or_die(opt, arg, kOptDouble, -INFINITY, INFINITY);
+    ret = parse_number(opt, arg, kOptDouble, -INFINITY, INFINITY, &number);
+    if (ret == 0)
+      *static_cast<double*>(dst) = number;
   } else if (po->u.func_arg) {
-    int ret = po->u.func_arg(context, opt, arg);
+    ret = po->u.func_arg(context, opt, arg);
     if (ret < 0) {
       char text[AV_ERROR_MAX_STRING_SIZE] = {0};
       av_strerror(ret, text, sizeof(text));
       av_log(nullptr, AV_LOG_ERROR,
              "Failed to set value '%s' for option '%s': %s\n", arg, opt, text);
-      return ret;
     }
   }
+  if (ret < 0)
+    return ret;
+  // A command-line player ends after a listing; a playback only stops
+  // parsing, and its open fails.
   if (po->flags & kOptExit)
-    exit_program(0);
+    return AVERROR_EXIT;
   return 0;
 }
 
@@ -324,11 +343,11 @@ int parse_option(FFPlayOptionContext* context,
   return !!(po->flags & kOptHasArg);
 }
 
-void parse_options(FFPlayOptionContext* context,
-                   int argc,
-                   char** argv,
-                   const OptionEntry* options,
-                   PositionalHandler positional) {
+int parse_options(FFPlayOptionContext* context,
+                  int argc,
+                  char** argv,
+                  const OptionEntry* options,
+                  PositionalHandler positional) {
   int handleoptions = 1;
   int optindex = 1;
   while (optindex < argc) {
@@ -341,12 +360,15 @@ void parse_options(FFPlayOptionContext* context,
       opt++;
       int ret = parse_option(context, opt, argv[optindex], options);
       if (ret < 0)
-        exit_program(1);
+        return ret;
       optindex += ret;
     } else if (positional) {
-      positional(context, opt);
+      int ret = positional(context, opt);
+      if (ret < 0)
+        return ret;
     }
   }
+  return 0;
 }
 
 int opt_default(FFPlayOptionContext* context,
@@ -403,12 +425,14 @@ int check_stream_specifier(AVFormatContext* s, AVStream* st, const char* spec) {
   return ret;
 }
 
-AVDictionary* filter_codec_opts(AVDictionary* opts,
-                                enum AVCodecID codec_id,
-                                AVFormatContext* s,
-                                AVStream* st,
-                                const AVCodec* codec) {
+int filter_codec_opts(AVDictionary* opts,
+                      enum AVCodecID codec_id,
+                      AVFormatContext* s,
+                      AVStream* st,
+                      const AVCodec* codec,
+                      AVDictionary** filtered) {
   AVDictionary* ret = nullptr;
+  *filtered = nullptr;
   const AVDictionaryEntry* t = nullptr;
   int flags =
       s->oformat ? AV_OPT_FLAG_ENCODING_PARAM : AV_OPT_FLAG_DECODING_PARAM;
@@ -447,7 +471,9 @@ AVDictionary* filter_codec_opts(AVDictionary* opts,
         case 0:
           continue;
         default:
-          exit_program(1);
+          *p = ':';
+          av_dict_free(&ret);
+          return AVERROR(EINVAL);
       }
     }
     if (av_opt_find(&cc, t->key, nullptr, flags, AV_OPT_SEARCH_FAKE_OBJ) ||
@@ -464,25 +490,35 @@ AVDictionary* filter_codec_opts(AVDictionary* opts,
     if (p)
       *p = ':';
   }
-  return ret;
+  *filtered = ret;
+  return 0;
 }
 
-AVDictionary** setup_find_stream_info_opts(AVFormatContext* s,
-                                           AVDictionary* codec_opts) {
+int setup_find_stream_info_opts(AVFormatContext* s,
+                                AVDictionary* codec_opts,
+                                AVDictionary*** per_stream) {
+  *per_stream = nullptr;
   if (!s->nb_streams)
-    return nullptr;
+    return 0;
   auto** opts = static_cast<AVDictionary**>(
       av_calloc(s->nb_streams, sizeof(AVDictionary*)));
   if (!opts) {
     av_log(nullptr, AV_LOG_ERROR,
            "Could not alloc memory for stream options.\n");
-    return nullptr;
+    return 0;
   }
   for (unsigned i = 0; i < s->nb_streams; i++) {
-    opts[i] = filter_codec_opts(codec_opts, s->streams[i]->codecpar->codec_id,
-                                s, s->streams[i], nullptr);
+    int ret = filter_codec_opts(codec_opts, s->streams[i]->codecpar->codec_id,
+                                s, s->streams[i], nullptr, &opts[i]);
+    if (ret < 0) {
+      for (unsigned k = 0; k < i; k++)
+        av_dict_free(&opts[k]);
+      av_free(opts);
+      return ret;
+    }
   }
-  return opts;
+  *per_stream = opts;
+  return 0;
 }
 
 double get_rotation(AVStream* st) {

@@ -2,9 +2,9 @@
 // applies an argument vector to them, the routing of unknown options into
 // FFmpeg's codec and format dictionaries, per-stream filtering of codec
 // options and a stream's display rotation. Errors in options given on a
-// command line end the process (status 1), as a command-line player does; the
-// core only ever passes its location behind "--", so at run time nothing here
-// ends the process.
+// command line, values that do not parse and malformed stream specifiers are
+// returned as negative FFmpeg error codes (after a log line naming the option
+// and the value): they fail only the playback that asked, never the process.
 #ifndef CORE_VV_MEDIA_PLAYER_CMDUTILS_H_
 #define CORE_VV_MEDIA_PLAYER_CMDUTILS_H_
 
@@ -86,16 +86,18 @@ inline constexpr int kCommonOptionCount = 27;
 // Appends the common rows to `rows` (room for kCommonOptionCount).
 void FillCommonOptions(OptionEntry* rows);
 
-using PositionalHandler = void (*)(FFPlayOptionContext* context,
-                                   const char* argument);
+// 0, or a negative error that ends the parse.
+using PositionalHandler = int (*)(FFPlayOptionContext* context,
+                                  const char* argument);
 
-// Walks argv from index 1; "--" switches option handling off. A failing
-// option ends the process with status 1.
-void parse_options(FFPlayOptionContext* context,
-                   int argc,
-                   char** argv,
-                   const OptionEntry* options,
-                   PositionalHandler positional);
+// Walks argv from index 1; "--" switches option handling off. Returns 0, or
+// the first failing option's (or positional argument's) negative error, at
+// which the walk stops.
+int parse_options(FFPlayOptionContext* context,
+                  int argc,
+                  char** argv,
+                  const OptionEntry* options,
+                  PositionalHandler positional);
 // The number of elements consumed after the name, or a negative error.
 int parse_option(FFPlayOptionContext* context,
                  const char* name,
@@ -103,6 +105,9 @@ int parse_option(FFPlayOptionContext* context,
                  const OptionEntry* options);
 // Compares the part of `name` before ":"; the ending row when none matches.
 const OptionEntry* find_option(const OptionEntry* options, const char* name);
+// 0, or a negative error: AVERROR(EINVAL) for a value that does not parse,
+// AVERROR(ENOMEM), a handler's error, or AVERROR_EXIT after a row that a
+// command-line player would end with (the listings and help).
 int write_option(FFPlayOptionContext* context,
                  const OptionEntry* row,
                  const char* name,
@@ -113,33 +118,45 @@ int opt_default(FFPlayOptionContext* context,
                 const char* name,
                 const char* argument);
 
-AVDictionary* filter_codec_opts(AVDictionary* options,
-                                enum AVCodecID codec_id,
-                                AVFormatContext* format,
-                                AVStream* stream,
-                                const AVCodec* codec);
-AVDictionary** setup_find_stream_info_opts(AVFormatContext* format,
-                                           AVDictionary* codec_opts);
+// Puts into `*filtered` the options that apply to the stream's decoder.
+// Returns 0, or AVERROR(EINVAL) with `*filtered` null when an option name
+// carries a malformed stream specifier.
+int filter_codec_opts(AVDictionary* options,
+                      enum AVCodecID codec_id,
+                      AVFormatContext* format,
+                      AVStream* stream,
+                      const AVCodec* codec,
+                      AVDictionary** filtered);
+// One filtered dictionary per stream into `*per_stream` (null without
+// streams or when the array cannot be made). Returns 0, or filtering's error
+// with `*per_stream` null.
+int setup_find_stream_info_opts(AVFormatContext* format,
+                                AVDictionary* codec_opts,
+                                AVDictionary*** per_stream);
 int check_stream_specifier(AVFormatContext* format,
                            AVStream* stream,
                            const char* specifier);
 double get_rotation(AVStream* stream);
 void print_error(const char* name, int error);
-[[noreturn]] void exit_program(int status);
 
 void init_opts(FFPlayOptionContext* context);
 void uninit_opts(FFPlayOptionContext* context);
 
-// For command-line parsing only: each ends the process with status 1 on
-// malformed or out-of-range input.
-double parse_number_or_die(const char* context,
-                           const char* numstr,
-                           int type,
-                           double min,
-                           double max);
-int64_t parse_time_or_die(const char* context,
-                          const char* timestr,
-                          int is_duration);
+// Each stores the value and returns 0, or logs which value of which option
+// (`context`) was refused and returns AVERROR(EINVAL) without storing:
+// leftover characters, NaN, a value outside [min, max] or, for kOptInt and
+// kOptInt64, one that is not whole in that type.
+int parse_number(const char* context,
+                 const char* numstr,
+                 int type,
+                 double min,
+                 double max,
+                 double* value);
+// FFmpeg's duration (or date) form, in microseconds.
+int parse_time(const char* context,
+               const char* timestr,
+               int is_duration,
+               int64_t* value);
 
 // The process-wide values of the option rows.
 extern int sws_flags;

@@ -110,6 +110,17 @@ FFPlayState* FFPlayOpen(const char* location,
                         int64_t report_interval_ms) {
   if (!location)
     return nullptr;
+  char program[] = "";
+  char end_of_options[] = "--";
+  char* argv[] = {program, end_of_options, const_cast<char*>(location)};
+  return FFPlayOpenArguments(3, argv, host, probe_size, report_interval_ms);
+}
+
+FFPlayState* FFPlayOpenArguments(int argc,
+                                 char** argv,
+                                 void* host,
+                                 int64_t probe_size,
+                                 int64_t report_interval_ms) {
   auto* options = new (std::nothrow) FFPlayOptions;
   auto* context = new (std::nothrow) FFPlayOptionContext;
   if (!options || !context) {
@@ -119,7 +130,7 @@ FFPlayState* FFPlayOpen(const char* location,
   }
   context->options = options;
   init_opts(context);
-  if (ParsePlaybackLocation(context, location) < 0) {
+  if (ParsePlaybackArguments(context, argc, argv) < 0) {
     uninit_opts(context);
     FreeOptions(options);
     delete context;

@@ -796,8 +796,10 @@ int video_decode_thread(FFPlayState* is) {
 int FFPlayRenderLoop(FFPlayState* is) {
   double remaining_time = 0.0;
   while (!is->abort_request) {
+    // The host sleeps whole milliseconds: a wait below one rounded down to
+    // none would spin until the picture is due.
     if (remaining_time > 0.0)
-      HostDelay(static_cast<uint32_t>(remaining_time * 1000.0));
+      HostDelay(static_cast<uint32_t>(ceil(remaining_time * 1000.0)));
     remaining_time = kRefreshRate;
     if (is->show_mode != -1 && (!is->paused || is->force_refresh))
       video_refresh(is, &remaining_time);

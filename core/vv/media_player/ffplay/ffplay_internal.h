@@ -97,10 +97,14 @@ void FreeOptions(FFPlayOptions* options);
 // Builds the playback's option table and applies { "", "--", location } to
 // it. Returns 0, or -1 when no location was given.
 int ParsePlaybackLocation(FFPlayOptionContext* context, const char* location);
+// The same for a whole vector: 0, -1 (after the usage lines) when it named
+// no location, or the first failing option's negative error.
+int ParsePlaybackArguments(FFPlayOptionContext* context, int argc, char** argv);
 // The table a playback parses with: room for 128 rows, the common rows, the
 // player rows over `options`, then the ending row.
 std::vector<OptionEntry> BuildPlaybackOptions(FFPlayOptions* options);
-// Parses a whole vector against that table; 0 when it named a location.
+// Parses a whole vector against that table; 0 when it named a location, -1
+// when it named none, or the first failing option's negative error.
 int ParseOptionVector(FFPlayOptionContext* context, int argc, char** argv);
 
 struct PacketNode {
@@ -292,6 +296,15 @@ FFPlayState* FFPlayStreamOpen(FFPlayOptionContext* optctx,
                               const char* filename,
                               const AVInputFormat* iformat);
 void FFPlayStreamClose(FFPlayState* is);
+// FFPlayOpen over a whole argument vector (FFPlayOpen passes
+// { "", "--", location }): options before "--" are applied to this playback
+// only. Null when an option fails or no location is named, after a log line
+// saying which; nothing is reported through the host then.
+FFPlayState* FFPlayOpenArguments(int argc,
+                                 char** argv,
+                                 void* host,
+                                 int64_t probe_size,
+                                 int64_t report_interval_ms);
 void FFPlayStopThreads(FFPlayState* is);
 void stream_seek(FFPlayState* is, int64_t pos, int64_t rel, int by_bytes);
 

@@ -23,15 +23,19 @@ FFPlayOptions* Of(FFPlayOptionContext* context) {
 }
 
 int OptWidth(FFPlayOptionContext* c, const char* opt, const char* arg) {
-  Of(c)->screen_width =
-      static_cast<int>(parse_number_or_die(opt, arg, kOptInt64, 1, INT_MAX));
-  return 0;
+  double width = 0;
+  int ret = parse_number(opt, arg, kOptInt64, 1, INT_MAX, &width);
+  if (ret == 0)
+    Of(c)->screen_width = static_cast<int>(width);
+  return ret;
 }
 
 int OptHeight(FFPlayOptionContext* c, const char* opt, const char* arg) {
-  Of(c)->screen_height =
-      static_cast<int>(parse_number_or_die(opt, arg, kOptInt64, 1, INT_MAX));
-  return 0;
+  double height = 0;
+  int ret = parse_number(opt, arg, kOptInt64, 1, INT_MAX, &height);
+  if (ret == 0)
+    Of(c)->screen_height = static_cast<int>(height);
+  return ret;
 }
 
 int OptFrameSize(FFPlayOptionContext* c, const char*, const char* arg) {
@@ -64,28 +68,33 @@ int OptSync(FFPlayOptionContext* c, const char* opt, const char* arg) {
     Of(c)->av_sync_type = kSyncExternal;
   } else {
     av_log(nullptr, AV_LOG_ERROR, "Unknown value for %s: %s\n", opt, arg);
-    exit_program(1);
+    return AVERROR(EINVAL);
   }
   return 0;
 }
 
 int OptSeek(FFPlayOptionContext* c, const char* opt, const char* arg) {
-  Of(c)->start_time = parse_time_or_die(opt, arg, 1);
-  return 0;
+  return parse_time(opt, arg, 1, &Of(c)->start_time);
 }
 
 int OptDuration(FFPlayOptionContext* c, const char* opt, const char* arg) {
-  Of(c)->duration = parse_time_or_die(opt, arg, 1);
-  return 0;
+  return parse_time(opt, arg, 1, &Of(c)->duration);
 }
 
 int OptShowMode(FFPlayOptionContext* c, const char* opt, const char* arg) {
-  Of(c)->show_mode =
-      !strcmp(arg, "video")   ? 0
-      : !strcmp(arg, "waves") ? 1
-      : !strcmp(arg, "rdft")
-          ? 2
-          : static_cast<int>(parse_number_or_die(opt, arg, kOptInt, 0, 2));
+  if (!strcmp(arg, "video")) {
+    Of(c)->show_mode = 0;
+  } else if (!strcmp(arg, "waves")) {
+    Of(c)->show_mode = 1;
+  } else if (!strcmp(arg, "rdft")) {
+    Of(c)->show_mode = 2;
+  } else {
+    double mode = 0;
+    int ret = parse_number(opt, arg, kOptInt, 0, 2, &mode);
+    if (ret < 0)
+      return ret;
+    Of(c)->show_mode = static_cast<int>(mode);
+  }
   return 0;
 }
 
@@ -122,17 +131,18 @@ int OptCodec(FFPlayOptionContext* c, const char* opt, const char* arg) {
   return 0;
 }
 
-void OptInputFile(FFPlayOptionContext* c, const char* filename) {
+int OptInputFile(FFPlayOptionContext* c, const char* filename) {
   if (Of(c)->input_filename) {
-    av_log(nullptr, AV_LOG_FATAL,
+    av_log(nullptr, AV_LOG_ERROR,
            "Argument '%s' provided as input filename, but '%s' was already "
            "specified.\n",
            filename, Of(c)->input_filename);
-    exit_program(1);
+    return AVERROR(EINVAL);
   }
   if (!strcmp(filename, "-"))
     filename = "pipe:";
   Of(c)->input_filename = av_strdup(filename);
+  return Of(c)->input_filename ? 0 : AVERROR(ENOMEM);
 }
 
 OptionEntry Field(const char* name,
@@ -288,7 +298,9 @@ std::vector<OptionEntry> BuildPlaybackOptions(FFPlayOptions* o) {
 
 int ParseOptionVector(FFPlayOptionContext* context, int argc, char** argv) {
   std::vector<OptionEntry> rows = BuildPlaybackOptions(context->options);
-  parse_options(context, argc, argv, rows.data(), OptInputFile);
+  int ret = parse_options(context, argc, argv, rows.data(), OptInputFile);
+  if (ret < 0)
+    return ret;
   return context->options->input_filename ? 0 : -1;
 }
 
@@ -296,8 +308,15 @@ int ParsePlaybackLocation(FFPlayOptionContext* context, const char* location) {
   char program[] = "";
   char end_of_options[] = "--";
   char* argv[] = {program, end_of_options, const_cast<char*>(location)};
-  if (ParseOptionVector(context, 3, argv) == 0)
-    return 0;
+  return ParsePlaybackArguments(context, 3, argv);
+}
+
+int ParsePlaybackArguments(FFPlayOptionContext* context,
+                           int argc,
+                           char** argv) {
+  int ret = ParseOptionVector(context, argc, argv);
+  if (ret != -1)
+    return ret;
   av_log(nullptr, AV_LOG_INFO, "Simple media player\n");
   av_log(nullptr, AV_LOG_INFO, "usage: %s [options] input_file\n", "ffplay");
   av_log(nullptr, AV_LOG_INFO, "\n");

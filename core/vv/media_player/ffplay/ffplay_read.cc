@@ -152,8 +152,9 @@ int stream_component_open(FFPlayState* is, int stream_index) {
     if (o->fast)
       avctx->flags2 |= AV_CODEC_FLAG2_FAST;
 
-    opts = filter_codec_opts(is->optctx->codec_opts, avctx->codec_id, ic,
-                             ic->streams[stream_index], codec);
+    if ((ret = filter_codec_opts(is->optctx->codec_opts, avctx->codec_id, ic,
+                                 ic->streams[stream_index], codec, &opts)) < 0)
+      goto fail;
     if (!av_dict_get(opts, "threads", nullptr, 0))
       av_dict_set(&opts, "threads", "auto", 0);
     if (stream_lowres)
@@ -357,8 +358,12 @@ int FFPlayReadLoop(FFPlayState* is) {
   av_format_inject_global_side_data(ic);
 
   if (o->find_stream_info) {
-    AVDictionary** opts =
-        setup_find_stream_info_opts(ic, is->optctx->codec_opts);
+    AVDictionary** opts = nullptr;
+    err = setup_find_stream_info_opts(ic, is->optctx->codec_opts, &opts);
+    if (err < 0) {
+      OnOpenedFailed(is, err);
+      goto fail;
+    }
     unsigned orig_nb_streams = ic->nb_streams;
     err = avformat_find_stream_info(ic, opts);
     for (unsigned k = 0; opts && k < orig_nb_streams; k++)

@@ -27,19 +27,20 @@
 #include "core/vv/media_player/ffplay/ffplay.h"
 #include "core/vv/media_player/ffplay/ffplay_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/login_http_server.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
 #include "gtest/gtest.h"
 
 extern "C" {
-#include <libavutil/base64.h>
 #include <libavutil/log.h>
 }
 
 namespace vv {
 namespace {
 
+using test::LoginHttpServer;
 using test::MediaSpec;
 
 struct Event {
@@ -172,107 +173,6 @@ class SoundSink : public AudioSinkInterface {
 };
 
 // A loopback HTTP server of one file that asks for one Basic login.
-class LoginHttpServer {
- public:
-  // With `cut`, a reply names the whole body but sends only its first half.
-  LoginHttpServer(std::string body,
-                  const std::string& user,
-                  const std::string& password,
-                  bool cut = false)
-      : body_(std::move(body)), cut_(cut) {
-    std::string login = user + ":" + password;
-    char encoded[256];
-    av_base64_encode(encoded, sizeof(encoded),
-                     reinterpret_cast<const uint8_t*>(login.data()),
-                     static_cast<int>(login.size()));
-    expected_ = std::string("Authorization: Basic ") + encoded;
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    listen(fd_, 8);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~LoginHttpServer() {
-    stop_ = true;
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
-    thread_.join();
-  }
-  int port() const { return port_; }
-  int refused() const { return refused_; }
-  int served() const { return served_; }
-
- private:
-  void Serve() {
-    while (!stop_) {
-      int client = accept(fd_, nullptr, nullptr);
-      if (client < 0)
-        return;
-      std::string request;
-      char buffer[4096];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = recv(client, buffer, sizeof(buffer), 0);
-        if (n <= 0)
-          break;
-        request.append(buffer, static_cast<size_t>(n));
-      }
-      std::string reply;
-      size_t start = 0;
-      if (request.find(expected_ + "\r\n") == std::string::npos) {
-        refused_++;
-        reply =
-            "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic "
-            "realm=\"t\"\r\n"
-            "Content-Length: 0\r\nConnection: close\r\n\r\n";
-      } else {
-        served_++;
-        size_t range = request.find("Range: bytes=");
-        if (range != std::string::npos)
-          start = std::stoul(request.substr(range + 13));
-        if (start > body_.size())
-          start = body_.size();
-        reply = std::string(start ? "HTTP/1.1 206 Partial Content\r\n"
-                                  : "HTTP/1.1 200 OK\r\n") +
-                "Content-Type: video/mp4\r\nAccept-Ranges: "
-                "bytes\r\nContent-Length: " +
-                std::to_string(body_.size() - start) + "\r\n" +
-                (start ? "Content-Range: bytes " + std::to_string(start) + "-" +
-                             std::to_string(body_.size() - 1) + "/" +
-                             std::to_string(body_.size()) + "\r\n"
-                       : "") +
-                "Connection: close\r\n\r\n" + body_.substr(start);
-      }
-      size_t sent = 0;
-      const size_t length = cut_ && served_ > 0
-                                ? reply.size() - (body_.size() - start) / 2
-                                : reply.size();
-      while (sent < length) {
-        ssize_t n =
-            send(client, reply.data() + sent, length - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-          break;
-        sent += static_cast<size_t>(n);
-      }
-      close(client);
-    }
-  }
-
-  std::string body_;
-  const bool cut_;
-  std::string expected_;
-  int fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> refused_{0};
-  std::atomic<int> served_{0};
-  std::thread thread_;
-};
-
 std::vector<std::string>* g_log_lines = nullptr;
 std::mutex g_log_lock;
 
@@ -615,7 +515,8 @@ TEST_F(FFMpegPlayerTest, DeviceNamesAndChoice) {
   std::vector<VideoFormat> formats = player->GetFormats();
   ASSERT_EQ(formats.size(), 1u);
   EXPECT_EQ(formats[0].width, 0);
-  EXPECT_EQ(player->GetVolume(), 100.0);
+  // Full volume on the devices' scale of 0 to 1, as the VLC player starts.
+  EXPECT_EQ(player->GetVolume(), 1.0);
   EXPECT_EQ(player->Seek(0), -1);
   // No plug-in is loaded here: the FFmpeg player.
   std::unique_ptr<MediaPlayInterface> chosen = CreateMediaPlayer(false);

@@ -1,11 +1,13 @@
 #include "core/vv/media_player/vlc_player.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,15 +26,21 @@
 #include "core/vv/include/media_play_interface.h"
 #include "core/vv/media_player/ffmpeg_player.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/login_http_server.h"
 #include "core/vv/player_backends.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
 #include "gtest/gtest.h"
 
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
 namespace vv::vlc_player_test {
 namespace {
 
+using test::LoginHttpServer;
 using test::MediaSpec;
 
 class EventLog : public MediaPlayInterface::Observer {
@@ -279,29 +287,71 @@ TEST_F(VLCPlayerTest, PlaysAFileToSinksWithEventsInOrder) {
   EXPECT_EQ(events.events.size(), told);
 }
 
+// Files of each kind play in their colour with their tone, also those
+// whose decoders give another layout than I420 (libVLC converts them).
+TEST_F(VLCPlayerTest, PlaysFilesOfEachKind) {
+  struct Case {
+    const char* name;
+    MediaSpec spec;
+  } cases[] = {
+      {"mpeg4_mp3.avi", {"avi", "mpeg4", -1, 320, 240, "libmp3lame"}},
+      {"vp8_opus.webm", {"webm", "libvpx", -1, 320, 240, "libopus"}},
+      {"mjpeg.avi", {"avi", "mjpeg", AV_PIX_FMT_YUVJ420P, 320, 240, "aac"}},
+      {"rgb24_png.mov", {"mov", "png", AV_PIX_FMT_RGB24, 320, 240, "aac"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Make(c.name, c.spec);
+    auto player = std::make_unique<VLCPlayer>(false);
+    Pictures pictures;
+    Sound sound;
+    player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+    player->AddAudioSink(&sound);
+    EventLog events;
+    ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil(
+        [&] { return pictures.frames() > 2 && sound.Tone().size() > 4096; }));
+    EXPECT_EQ(events.Value("opened"), 0);
+    EXPECT_EQ(pictures.width(), 320);
+    const test::Rgb centre = pictures.Centre();
+    EXPECT_NEAR(centre.r, c.spec.colour.r, 20);
+    EXPECT_NEAR(centre.g, c.spec.colour.g, 20);
+    EXPECT_NEAR(centre.b, c.spec.colour.b, 20);
+    const std::vector<int16_t> tone = sound.Tone();
+    EXPECT_NEAR(test::DominantFrequency(tone.data() + 1024, 2048, 48000), 440,
+                24);
+    player->RemoveVideoSink(&pictures);
+    player->RemoveAudioSink(&sound);
+  }
+}
+
 TEST_F(VLCPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {
   // A name FFmpeg would read as a protocol stays a file.
   const std::string path =
       Make("concat:tone.mp4", {"mp4", nullptr, -1, 0, 0, "aac"});
-  double levels[2];
-  int i = 0;
-  for (double volume : {1.0, 0.5}) {
+  // Players one after the other in one process: the volume set before each
+  // open holds from the first sound on, whatever the one before had.
+  const double volumes[] = {0.5, 1.0, 0.5};
+  double levels[3];
+  for (int i = 0; i < 3; i++) {
     auto player = std::make_unique<VLCPlayer>(false);
     Sound sound;
     player->AddAudioSink(&sound);
-    player->SetVolume(volume);
-    EXPECT_EQ(player->GetVolume(), volume);
+    player->SetVolume(volumes[i]);
+    EXPECT_EQ(player->GetVolume(), volumes[i]);
     EventLog events;
     ASSERT_EQ(player->OpenFile(path, &events, base::TimeDelta()), 0);
-    // libVLC applies a volume set before the sound starts a little after
-    // its output opens, later still on a busy machine: the level is taken
-    // in the second half of the two-second tone.
     ASSERT_TRUE(RunUntil([&] { return sound.Tone().size() > 86400; }));
     const std::vector<int16_t> tone = sound.Tone();
-    levels[i++] = test::LevelDb(tone.data() + 48000, 38400);
+    levels[i] = test::LevelDb(tone.data() + 48000, 38400);
+    // The first 300 ms at that level (taken whole: the pump's first blocks
+    // may come a little short).
+    EXPECT_NEAR(test::LevelDb(tone.data(), 14400), levels[i], 1.0)
+        << "volume " << volumes[i];
     player->RemoveAudioSink(&sound);
   }
-  EXPECT_NEAR(levels[0] - levels[1], 6.0, 1.0);
+  EXPECT_NEAR(levels[1] - levels[0], 6.0, 1.0);
+  EXPECT_NEAR(levels[1] - levels[2], 6.0, 1.0);
 }
 
 TEST_F(VLCPlayerTest, DestroyedFromAnEventOrWithEventsQueued) {
@@ -380,6 +430,148 @@ TEST_F(VLCPlayerTest, PlaysALoopbackUdpStream) {
   EXPECT_NEAR(centre.b, spec.colour.b, 20);
   player->RemoveVideoSink(&pictures);
   player->RemoveAudioSink(&sound);
+}
+
+// The login the address carries reaches a loopback HTTP server's Basic
+// check: the right one plays, a wrong one is refused by the server and the
+// open fails once, at its time-out. Nothing written to standard error
+// meanwhile (where libVLC would log) names either password.
+TEST_F(VLCPlayerTest, HttpLoginReachesTheServer) {
+  const std::string path = Make("h.mp4", mp4_);
+  std::ifstream file(path, std::ios::binary);
+  const std::string body((std::istreambuf_iterator<char>(file)),
+                         std::istreambuf_iterator<char>());
+  LoginHttpServer server(body, "viewer", "s3cr:t@pw");
+  const std::string address =
+      "http://127.0.0.1:" + std::to_string(server.port()) + "/h.mp4";
+  const std::string log_path = dir_ + "/stderr.log";
+  fflush(stderr);
+  const int saved_stderr = dup(STDERR_FILENO);
+  const int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(saved_stderr, 0);
+  ASSERT_GE(log, 0);
+  dup2(log, STDERR_FILENO);
+  close(log);
+  // Shows that the capture catches what is written there.
+  fprintf(stderr, "capture begins\n");
+  struct Case {
+    const char* password;
+    bool opens;
+  } cases[] = {{"s3cr:t@pw", true}, {"wrong", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    const int served = server.served(), refused = server.refused();
+    auto player = std::make_unique<VLCPlayer>(false);
+    Pictures pictures;
+    player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+    EventLog events;
+    ASSERT_EQ(player->OpenUri(address, "viewer", c.password, &events,
+                              base::TimeDelta::FromMilliseconds(300),
+                              base::TimeDelta::FromSeconds(1),
+                              base::TimeDelta::FromSeconds(3)),
+              0);
+    ASSERT_TRUE(RunUntil([&] { return events.Count("opened") > 0; }));
+    if (c.opens) {
+      EXPECT_EQ(events.Value("opened"), 0);
+      ASSERT_TRUE(RunUntil([&] { return pictures.frames() > 0; }));
+      const test::Rgb centre = pictures.Centre();
+      EXPECT_NEAR(centre.r, mp4_.colour.r, 20);
+      EXPECT_GT(server.served(), served);
+    } else {
+      EXPECT_EQ(events.Value("opened"), -1);
+      EXPECT_EQ(events.Count("opened"), 1);
+      EXPECT_EQ(pictures.frames(), 0);
+      EXPECT_GT(server.refused(), refused);
+      EXPECT_EQ(server.served(), served);
+    }
+    player->RemoveVideoSink(&pictures);
+  }
+  fflush(stderr);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+  std::ifstream logged(log_path);
+  const std::string text((std::istreambuf_iterator<char>(logged)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("capture begins"), std::string::npos) << text;
+  EXPECT_EQ(text.find("s3cr"), std::string::npos) << text;
+  EXPECT_EQ(text.find("wrong"), std::string::npos) << text;
+}
+
+// A stream whose replies stop halfway ends once (the VLC player has no
+// error event), nothing follows, and the player opens again.
+TEST_F(VLCPlayerTest, AStreamCutWhilePlayingEndsOnce) {
+  MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
+  spec.seconds = 4;
+  const std::string path = Make("cut.ts", spec);
+  std::ifstream file(path, std::ios::binary);
+  const std::string body((std::istreambuf_iterator<char>(file)),
+                         std::istreambuf_iterator<char>());
+  LoginHttpServer server(body, "u", "p", /*cut=*/true);
+  auto player = std::make_unique<VLCPlayer>(false);
+  Sound sound;
+  player->AddAudioSink(&sound);
+  EventLog events;
+  ASSERT_EQ(
+      player->OpenUri(
+          "http://127.0.0.1:" + std::to_string(server.port()) + "/cut.ts", "u",
+          "p", &events, base::TimeDelta::FromMilliseconds(300),
+          base::TimeDelta::FromSeconds(1), base::TimeDelta::FromSeconds(10)),
+      0);
+  ASSERT_TRUE(RunUntil([&] { return events.Count("ended") > 0; },
+                       base::TimeDelta::FromSeconds(15)));
+  EXPECT_EQ(events.Value("opened"), 0);
+  EXPECT_GT(sound.blocks(), 0);
+  // libVLC asks again from the cut on (a byte range), so the rest may still
+  // come; whatever came, the end is told once.
+  EXPECT_GE(server.served(), 1);
+  const size_t told = events.events.size();
+  RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(300));
+  EXPECT_EQ(events.Count("ended"), 1);
+  EXPECT_EQ(events.Count("error"), 0);
+  EXPECT_EQ(events.Count("opened"), 1);
+  for (size_t i = told; i < events.events.size(); i++)
+    ADD_FAILURE() << "after the end: " << events.events[i].first;
+  player->RemoveAudioSink(&sound);
+  player.reset();
+  auto again = std::make_unique<VLCPlayer>(false);
+  EventLog reopened;
+  ASSERT_EQ(again->OpenFile(path, &reopened, base::TimeDelta()), 0);
+  ASSERT_TRUE(RunUntil([&] { return reopened.Count("opened") > 0; }));
+  EXPECT_EQ(reopened.Value("opened"), 0);
+}
+
+// A seek while playing goes on from there: the positions reported after it
+// are at least the sought place, and the file ends once.
+TEST_F(VLCPlayerTest, SeekGoesOnFromTheNewPlace) {
+  MediaSpec spec = mp4_;
+  spec.seconds = 6;
+  const std::string path = Make("long.mp4", spec);
+  auto player = std::make_unique<VLCPlayer>(false);
+  Pictures pictures;
+  player->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+  EventLog events;
+  EXPECT_EQ(player->Seek(1000), -1);
+  ASSERT_EQ(
+      player->OpenFile(path, &events, base::TimeDelta::FromMilliseconds(100)),
+      0);
+  EXPECT_EQ(player->Seek(1000), -1);  // still opening
+  ASSERT_TRUE(RunUntil([&] { return pictures.frames() > 0; }));
+  ASSERT_LT(player->GetPosition(), 3000);
+  const size_t before = events.events.size();
+  ASSERT_EQ(player->Seek(4000), 0);
+  ASSERT_TRUE(RunUntil([&] {
+    for (size_t i = before; i < events.events.size(); i++) {
+      if (events.events[i].first == "position" &&
+          events.events[i].second >= 4000)
+        return true;
+    }
+    return false;
+  }));
+  EXPECT_GE(player->GetPosition(), 3960);
+  ASSERT_TRUE(RunUntil([&] { return events.Count("ended") > 0; }));
+  EXPECT_EQ(events.Count("ended"), 1);
+  EXPECT_EQ(events.Count("error"), 0);
+  player->RemoveVideoSink(&pictures);
 }
 
 TEST_F(VLCPlayerTest, FailedOpensAndTimeOuts) {

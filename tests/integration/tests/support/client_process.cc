@@ -45,7 +45,8 @@ bool ClientProcess::Start(const std::vector<std::string>& args,
     close(in[1]);
     return false;
   }
-  const std::string program = TestClientProgramPath();
+  const std::string program =
+      program_.empty() ? TestClientProgramPath() : program_;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,8 @@ class ClientProcess {
   // Kills the child if it still runs and reaps it.
   ~ClientProcess();
 
+  // Runs `program` in place of TestClientProgramPath() (set before Start).
+  void SetProgram(std::string program) { program_ = std::move(program); }
   // Starts the program with `args` and waits for its "ready" line.
   bool Start(const std::vector<std::string>& args,
              base::TimeDelta timeout = base::TimeDelta::FromSeconds(30));
@@ -57,6 +60,8 @@ class ClientProcess {
   void Kill();
 
   const std::string& name() const { return name_; }
+  // The child's process id, -1 before Start.
+  pid_t pid() const { return pid_; }
   // Every line so far, for failure messages.
   std::string Transcript() const;
   // The lines so far that were not JSON, as printed.
@@ -68,6 +73,7 @@ class ClientProcess {
   bool ReadMore(base::TimeTicks deadline);
 
   const std::string name_;
+  std::string program_;
   pid_t pid_ = -1;
   int to_child_ = -1;
   int from_child_ = -1;

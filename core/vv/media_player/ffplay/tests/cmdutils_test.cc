@@ -107,13 +107,60 @@ TEST_F(OptionTableTest, UnknownAndBadOptionsAreRefused) {
   EXPECT_EQ(Parse("novolume", "1"), AVERROR_OPTION_NOT_FOUND);
 }
 
-TEST_F(OptionTableTest, MalformedNumbersEndTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(Parse("volume", "loud"), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Parse("x", "0"), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Parse("volume", "1.5"), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Parse("ss", "soon"), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Parse("sync", "clock"), ::testing::ExitedWithCode(1), "");
+// Values that do not parse fail the one option, with its field untouched,
+// and leave the process and the table usable: the next good value is
+// written.
+TEST_F(OptionTableTest, ValuesThatDoNotParseFailTheOptionOnly) {
+  struct Case {
+    const char* name;
+    const char* argument;
+    int error;
+  } cases[] = {
+      {"volume", "loud", AVERROR(EINVAL)},
+      {"volume", "", AVERROR(EINVAL)},
+      {"volume", "1.5", AVERROR(EINVAL)},
+      {"volume", "3000000000", AVERROR(EINVAL)},
+      {"volume", "nan", AVERROR(EINVAL)},
+      {"x", "0", AVERROR(EINVAL)},
+      {"x", "9223372036854775808", AVERROR(EINVAL)},
+      {"y", "12px", AVERROR(EINVAL)},
+      {"seek_interval", "1e300", AVERROR(EINVAL)},
+      {"ss", "soon", AVERROR(EINVAL)},
+      {"t", "1:xx", AVERROR(EINVAL)},
+      {"sync", "clock", AVERROR(EINVAL)},
+      {"showmode", "3", AVERROR(EINVAL)},
+      {"fast", nullptr, 0},
+      // A listing ends a command-line player; here it ends the parse only.
+      {"formats", nullptr, AVERROR_EXIT},
+      {"version", nullptr, AVERROR_EXIT},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Parse(c.name, c.argument), c.error)
+        << c.name << " " << c.argument;
+  EXPECT_EQ(options_->startup_volume, 100);
+  EXPECT_EQ(options_->screen_width, 0);
+  EXPECT_EQ(options_->screen_height, 0);
+  EXPECT_FLOAT_EQ(options_->seek_interval, 10);
+  EXPECT_EQ(options_->start_time, AV_NOPTS_VALUE);
+  EXPECT_EQ(options_->duration, AV_NOPTS_VALUE);
+  EXPECT_EQ(options_->av_sync_type, kSyncAudioMaster);
+  EXPECT_EQ(options_->show_mode, -1);
+  EXPECT_EQ(Parse("volume", "40"), 1);
+  EXPECT_EQ(options_->startup_volume, 40);
+}
+
+// A vector stops at its first failing option and returns its error; a
+// second location is refused the same way.
+TEST_F(OptionTableTest, VectorsReturnTheirFirstError) {
+  char program[] = "", volume[] = "-volume", loud[] = "loud", an[] = "-an",
+       end[] = "--", first[] = "a.mp4", second[] = "b.mp4";
+  char* bad_value[] = {program, volume, loud, an, end, first};
+  EXPECT_EQ(ParseOptionVector(&context_, 6, bad_value), AVERROR(EINVAL));
+  EXPECT_EQ(options_->audio_disable, 0);
+  EXPECT_EQ(options_->input_filename, nullptr);
+  char* two_locations[] = {program, end, first, second};
+  EXPECT_EQ(ParseOptionVector(&context_, 4, two_locations), AVERROR(EINVAL));
+  EXPECT_STREQ(options_->input_filename, "a.mp4");
 }
 
 TEST_F(OptionTableTest, GenericOptionsAreRoutedToCodecAndFormat) {
@@ -173,10 +220,14 @@ TEST_F(StreamOptionsTest, StreamSuffixesPickTheStreams) {
   av_dict_set(&options_, "threads:v", "2", 0);
   av_dict_set(&options_, "skip_frame:a", "nokey", 0);
   av_dict_set(&options_, "vthreads", "4", 0);
-  AVDictionary* video =
-      filter_codec_opts(options_, AV_CODEC_ID_H264, format_, video_, nullptr);
-  AVDictionary* audio =
-      filter_codec_opts(options_, AV_CODEC_ID_AAC, format_, audio_, nullptr);
+  AVDictionary* video = nullptr;
+  AVDictionary* audio = nullptr;
+  ASSERT_EQ(filter_codec_opts(options_, AV_CODEC_ID_H264, format_, video_,
+                              nullptr, &video),
+            0);
+  ASSERT_EQ(filter_codec_opts(options_, AV_CODEC_ID_AAC, format_, audio_,
+                              nullptr, &audio),
+            0);
   ASSERT_TRUE(av_dict_get(video, "threads", nullptr, 0));
   EXPECT_STREQ(av_dict_get(video, "threads", nullptr, 0)->value, "4");
   EXPECT_EQ(av_dict_get(video, "skip_frame", nullptr, 0), nullptr);
@@ -186,13 +237,30 @@ TEST_F(StreamOptionsTest, StreamSuffixesPickTheStreams) {
   av_dict_free(&video);
   av_dict_free(&audio);
 
-  AVDictionary** per_stream = setup_find_stream_info_opts(format_, options_);
+  AVDictionary** per_stream = nullptr;
+  ASSERT_EQ(setup_find_stream_info_opts(format_, options_, &per_stream), 0);
   ASSERT_TRUE(per_stream);
   EXPECT_TRUE(av_dict_get(per_stream[0], "threads", nullptr, 0));
   EXPECT_EQ(av_dict_get(per_stream[1], "threads", nullptr, 0), nullptr);
   av_dict_free(&per_stream[0]);
   av_dict_free(&per_stream[1]);
   av_free(per_stream);
+}
+
+// A malformed stream specifier fails the filtering (and so the open that
+// asked) and gives the option back its name.
+TEST_F(StreamOptionsTest, MalformedSpecifiersAreErrors) {
+  av_dict_set(&options_, "threads:zz", "2", 0);
+  AVDictionary* video = nullptr;
+  EXPECT_EQ(filter_codec_opts(options_, AV_CODEC_ID_H264, format_, video_,
+                              nullptr, &video),
+            AVERROR(EINVAL));
+  EXPECT_EQ(video, nullptr);
+  EXPECT_TRUE(av_dict_get(options_, "threads:zz", nullptr, 0));
+  AVDictionary** per_stream = nullptr;
+  EXPECT_EQ(setup_find_stream_info_opts(format_, options_, &per_stream),
+            AVERROR(EINVAL));
+  EXPECT_EQ(per_stream, nullptr);
 }
 
 TEST_F(StreamOptionsTest, RotationFromTheDisplayMatrix) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/vv/media_player/ffplay/ffplay_internal.h"
 #include "core/vv/media_player/ffplay/tests/support/test_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "gtest/gtest.h"
@@ -354,6 +355,73 @@ TEST_F(FFPlayTest, LocationsBeginningWithADashAreInputs) {
   EXPECT_EQ(events.opened().has_audio, 1);
   guard.Close();
   ASSERT_EQ(chdir("/"), 0);
+}
+
+// Between pictures the render thread sleeps until the next one is due: it
+// never asks for a sleep of no time, which would spin on the clock.
+TEST_F(FFPlayTest, RenderThreadSleepsBetweenPictures) {
+  std::string path = Make("paced.mp4", {"mp4", "libx264", -1, 320, 240, "aac"});
+  const int64_t zero_delays = test::ZeroDelayCount();
+  TestPlayback events;
+  FFPlayState* state = FFPlayOpen(path.c_str(), &events, 0, 1000);
+  ClosingGuard guard(state);
+  ASSERT_TRUE(state);
+  ASSERT_TRUE(
+      events.WaitFor([](TestPlayback& e) { return e.opened_count() > 0; }));
+  ASSERT_EQ(events.opened().result, 0);
+  SoundPuller sound(state, 2, 48000);
+  ASSERT_TRUE(events.WaitFor(
+      [](TestPlayback& e) { return e.pictures().size() >= 25; }));
+  // The host's sound thread ends before the playback is freed.
+  sound.Stop();
+  guard.Close();
+  EXPECT_EQ(test::ZeroDelayCount(), zero_delays);
+}
+
+// An option that does not parse fails the one open that carried it, once,
+// and the process goes on: the same file then opens with its options.
+TEST_F(FFPlayTest, OptionsThatDoNotParseFailOnlyTheirOpen) {
+  std::string path = Make("good.mp4", {"mp4", "libx264", -1, 320, 240, "aac"});
+  char program[] = "", end[] = "--";
+  {
+    // Refused while parsing: no state, and nothing reaches the host.
+    char volume[] = "-volume", loud[] = "loud";
+    char* argv[] = {program, volume, loud, end, path.data()};
+    TestPlayback events;
+    EXPECT_EQ(FFPlayOpenArguments(5, argv, &events, 0, 1000), nullptr);
+    EXPECT_EQ(events.opened_count(), 0);
+    EXPECT_TRUE(events.errors().empty());
+  }
+  {
+    // A codec option whose stream specifier is malformed is found out when
+    // the streams are known: the open reports it.
+    char threads[] = "-threads:zz", two[] = "2";
+    char* argv[] = {program, threads, two, end, path.data()};
+    TestPlayback events;
+    FFPlayState* state = FFPlayOpenArguments(5, argv, &events, 0, 1000);
+    ClosingGuard guard(state);
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(
+        events.WaitFor([](TestPlayback& e) { return e.opened_count() > 0; }));
+    FFPlayStop(state);
+    EXPECT_EQ(events.opened().result, AVERROR(EINVAL));
+    EXPECT_EQ(events.opened_count(), 1);
+    EXPECT_TRUE(events.errors().empty());
+    EXPECT_TRUE(events.pictures().empty());
+    guard.Close();
+  }
+  char an[] = "-an";
+  char* argv[] = {program, an, end, path.data()};
+  TestPlayback events;
+  FFPlayState* state = FFPlayOpenArguments(4, argv, &events, 0, 1000);
+  ClosingGuard guard(state);
+  ASSERT_TRUE(state);
+  ASSERT_TRUE(
+      events.WaitFor([](TestPlayback& e) { return !e.pictures().empty(); }));
+  EXPECT_EQ(events.opened().result, 0);
+  EXPECT_EQ(events.opened().has_audio, 0);
+  EXPECT_EQ(events.opened().has_video, 1);
+  guard.Close();
 }
 
 // A free loopback UDP port: bound once and released for the stream.

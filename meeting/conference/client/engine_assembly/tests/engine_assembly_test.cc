@@ -336,9 +336,9 @@ TEST_F(EngineAssemblyTest, TheMediaPlaySlotPlaysIntoTheVideoAndVoiceModules) {
   EXPECT_EQ(2, video_->GetLocalVideoDeviceCount());
   EXPECT_TRUE(voice->GetExternalDeviceState(sound).known);
   EXPECT_EQ(1, facade->GetState());
-  // The FFmpeg player starts at its full-volume value; a volume set before
-  // the open did nothing.
-  EXPECT_EQ(100.0, facade->GetVolume());
+  // The player starts at full volume on the scale of 0 to 1 the window
+  // reads; a volume set before the open did nothing.
+  EXPECT_EQ(1.0, facade->GetVolume());
   EXPECT_EQ(0, facade->SetVolume(0.5));
   EXPECT_EQ(0.5, facade->GetVolume());
   EXPECT_EQ(0, facade->Close());

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,8 @@ struct HostThread {
 TestPlayback* Of(void* host) {
   return static_cast<TestPlayback*>(host);
 }
+
+std::atomic<int64_t> g_zero_delays{0};
 
 const FFPlayOperations kOperations = {
     []() -> void* { return new std::mutex; },
@@ -62,6 +65,8 @@ const FFPlayOperations kOperations = {
       delete handle;
     },
     [](uint32_t ms) {
+      if (ms == 0)
+        g_zero_delays++;
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     },
     [](void* host,
@@ -108,6 +113,10 @@ const FFPlayOperations kOperations = {
 
 void InstallTestHost() {
   FFPlaySetOperations(&kOperations);
+}
+
+int64_t ZeroDelayCount() {
+  return g_zero_delays.load();
 }
 
 int TestPlayback::opened_count() const {

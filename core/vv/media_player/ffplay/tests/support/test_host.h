@@ -17,6 +17,9 @@ namespace vv::test {
 
 // Installs the host operation table (once per process).
 void InstallTestHost();
+// How often the core asked the host to sleep 0 ms (a wait that returns at
+// once), over the process.
+int64_t ZeroDelayCount();
 
 struct Picture {
   bool packed = false;
