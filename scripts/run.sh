@@ -73,6 +73,9 @@ tools="$build/tests/screen/program"
 
 run="$build/run"
 mkdir -p "$run"
+# A background start opens its output only once its process runs, so the
+# waits below would read the previous run's lines: they go first.
+rm -f "$run"/*.out "$run"/*.log "$run/xvfb.display" "$run/screenshot.png"
 # The parameter file and the companions' pipes live in a folder only this
 # user may enter.
 private=$(mktemp -d "$run/private.XXXXXX")

@@ -4,8 +4,11 @@
 // and hears nothing else, so the 30 s receive time-out never closes it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "base/bind.h"
 #include "base/thread.h"
@@ -14,6 +17,7 @@
 #include "core/aio/manual_service_clock.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/shared_data.h"
+#include "core/aio/traffic_statistics.h"
 #include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/common/business/client_business_module.h"
 #include "meeting/conference/common/business/tests/support/test_conf_shared_data.h"
@@ -83,6 +87,22 @@ class ClientBusinessKeepAliveTest : public ::testing::Test {
   }
 
   size_t KeepAlives() { return server_->events().Count(IsKeepAlive); }
+  int64_t BytesReceived() {
+    return engine_.GetTrafficStatistics()->GetTotalRates().total_bytes_received;
+  }
+  // Until the client has read more than `bytes`: the clock must not pass
+  // the receive time-out while an answer is still on its way, which on a
+  // busy machine takes longer than many of the test's seconds.
+  bool WaitReceivedBeyond(int64_t bytes) {
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(kAnswerWait.InMilliseconds());
+    while (BytesReceived() <= bytes) {
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   static bool IsKeepAlive(const testserver::ServerEvent& event) {
     return event.type == testserver::ServerEvent::kReceived &&
            event.command == kCmdKeepAlive && event.account == "dan";
@@ -124,11 +144,14 @@ TEST_F(ClientBusinessKeepAliveTest, ABusySessionKeepsAliveOnItsPeriod) {
     OnThread([this] {
       EXPECT_EQ(0, module_->handler()->BroadcastRelayData("busy"));
     });
+    const int64_t received = BytesReceived();
     clock_.Advance(base::TimeDelta::FromSeconds(1));
     if (second % (kBusinessKeepAliveMs / 1000) == 0) {
       ++expected;
       ASSERT_TRUE(server_->events().WaitFor(IsKeepAlive, expected, kAnswerWait))
           << "no keep-alive by second " << second;
+      ASSERT_TRUE(WaitReceivedBeyond(received))
+          << "no answer to the keep-alive of second " << second;
     }
   }
   EXPECT_EQ(KeepAlives(), expected);
