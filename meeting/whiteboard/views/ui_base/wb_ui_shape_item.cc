@@ -1,0 +1,277 @@
+#include "meeting/whiteboard/views/ui_base/wb_ui_shape_item.h"
+
+#include <cmath>
+
+#include "gfx/point_f.h"
+#include "gfx/safe_integer_conversions.h"
+#include "meeting/whiteboard/views/ui_base/wb_canvas.h"
+#include "meeting/whiteboard/views/ui_base/wb_path.h"
+#include "meeting/whiteboard/views/ui_base/wb_region.h"
+#include "meeting/whiteboard/views/ui_base/wb_shape_drawing.h"
+
+namespace wb {
+namespace uibase {
+namespace {
+
+enum class Group { kLine, kStroke, kBox, kOutline, kInert };
+
+Group GroupOf(uint32_t type) {
+  switch (type) {
+    case kItemLine:
+      return Group::kLine;
+    case kItemCurve:
+    case kItemMarker:
+      return Group::kStroke;
+    case kItemRectangle:
+    case kItemRoundRectangle:
+    case kItemText:
+    case kItemImage:
+      return Group::kBox;
+    case kItemRhombus:
+    case kItemEllipse:
+      return Group::kOutline;
+    default:
+      return Group::kInert;
+  }
+}
+
+gfx::Point Offset(const gfx::Point& p, const gfx::Point& offset) {
+  return gfx::Point(gfx::SaturatedAdd(p.x(), offset.x()),
+                    gfx::SaturatedAdd(p.y(), offset.y()));
+}
+
+// The pen width as whole pixels to grow by: NaN and negative widths as 0.
+int PenMargin(float width) {
+  if (!(width > 0.0f))
+    return 0;
+  return gfx::ToCeiledInt(width);
+}
+
+// The hit area of a line, a rhombus or an ellipse, in view coordinates.
+WbRegion HitRegion(Group group,
+                   uint32_t type,
+                   const gfx::Point& a,
+                   const gfx::Point& b,
+                   const gfx::Rect& view_rect) {
+  if (group == Group::kLine)
+    return WbRegion(LineHitPolygon(a, b));
+  if (type == kItemRhombus)
+    return WbRegion(RhombusPoints(view_rect));
+  return WbRegion(view_rect);
+}
+
+}  // namespace
+
+gfx::Rect WbShapeItem::GetRect() const {
+  return ToGfxRect(engineItem->GetBounds());
+}
+
+gfx::Rect WbShapeItem::GetPaintBounds() const {
+  gfx::Rect bounds = GetRect();
+  int margin = PenMargin(engineItem->GetPenWidth());
+  if (GroupOf(type()) == Group::kStroke)
+    margin = gfx::SaturatedAdd(margin, kStrokePaintMargin);
+  bounds.Inset(-margin, -margin, -margin, -margin);
+  return bounds;
+}
+
+gfx::Point WbShapeItem::GetStartPoint() const {
+  return ToGfxPoint(engineItem->GetStartPoint());
+}
+
+gfx::Point WbShapeItem::GetEndPoint() const {
+  return ToGfxPoint(engineItem->GetEndPoint());
+}
+
+std::vector<gfx::Point> WbShapeItem::GetViewPoints(
+    const WbPageMapping& mapping) const {
+  std::vector<gfx::Point> points;
+  if (GroupOf(type()) == Group::kStroke) {
+    const std::vector<WBPoint>& page_points = engineItem->GetPoints();
+    points.reserve(page_points.size());
+    for (const WBPoint& p : page_points)
+      points.push_back(mapping.PageToView(ToGfxPoint(p)));
+    return points;
+  }
+  points.push_back(mapping.PageToView(GetStartPoint()));
+  points.push_back(mapping.PageToView(GetEndPoint()));
+  return points;
+}
+
+bool WbShapeItem::IntersectsRect(const gfx::Rect& rect,
+                                 const WbPageMapping& mapping) const {
+  const Group group = GroupOf(type());
+  if (group == Group::kInert)
+    return false;
+  const gfx::Rect view_rect = mapping.PageRectToView(GetRect());
+  if (group == Group::kBox || group == Group::kStroke)
+    return view_rect.Intersects(rect);
+  return HitRegion(group, type(), mapping.PageToView(GetStartPoint()),
+                   mapping.PageToView(GetEndPoint()), view_rect)
+      .Intersects(rect);
+}
+
+bool WbShapeItem::HitTest(const gfx::Point& point,
+                          const WbPageMapping& mapping) const {
+  const Group group = GroupOf(type());
+  if (group == Group::kInert)
+    return false;
+  const gfx::Rect view_rect = mapping.PageRectToView(GetRect());
+  if (group == Group::kBox || group == Group::kStroke)
+    return view_rect.Contains(point);
+  return HitRegion(group, type(), mapping.PageToView(GetStartPoint()),
+                   mapping.PageToView(GetEndPoint()), view_rect)
+      .Contains(point);
+}
+
+int WbShapeItem::HitTestHandle(const gfx::Point& point,
+                               const WbPageMapping& mapping) const {
+  const Group group = GroupOf(type());
+  if (group == Group::kLine) {
+    if (HandleRect(mapping.PageToView(GetStartPoint())).Contains(point))
+      return kHandleLineStart;
+    if (HandleRect(mapping.PageToView(GetEndPoint())).Contains(point))
+      return kHandleLineEnd;
+    return kHandleNone;
+  }
+  if (group != Group::kBox && group != Group::kOutline)
+    return kHandleNone;
+  const gfx::Rect r = mapping.PageRectToView(GetRect());
+  struct Candidate {
+    gfx::Point at;
+    int handle;
+  };
+  const Candidate corners[] = {
+      {r.origin(), kHandleTopLeft},
+      {r.top_right(), kHandleTopRight},
+      {r.bottom_left(), kHandleBottomLeft},
+      {r.bottom_right(), kHandleBottomRight},
+  };
+  const Candidate middles[] = {
+      {LeftCentre(r), kHandleLeft},
+      {RightCentre(r), kHandleRight},
+      {TopCentre(r), kHandleTop},
+      {BottomCentre(r), kHandleBottom},
+  };
+  if (group == Group::kBox) {
+    for (const Candidate& c : corners) {
+      if (HandleRect(c.at).Contains(point))
+        return c.handle;
+    }
+  }
+  for (const Candidate& c : middles) {
+    if (HandleRect(c.at).Contains(point))
+      return c.handle;
+  }
+  return kHandleNone;
+}
+
+void WbShapeItem::DrawSelection(WbCanvas& canvas,
+                                const gfx::Rect& dirty,
+                                const WbPageMapping& mapping) const {
+  const uint32_t item_type = type();
+  const Group group = GroupOf(item_type);
+  const WbColor color = WbColor::Named(kSelectionColorIndex);
+  const gfx::Point a = mapping.PageToView(GetStartPoint());
+  const gfx::Point b = mapping.PageToView(GetEndPoint());
+  if (group == Group::kLine || group == Group::kStroke) {
+    canvas.Save();
+    DrawEndpointHandles(canvas, a, b, color, false);
+    canvas.Restore();
+    return;
+  }
+  // A text box decorates itself; in a shape item it is inert.
+  if ((group != Group::kBox || item_type == kItemText) &&
+      group != Group::kOutline) {
+    return;
+  }
+  const gfx::Rect frame = SelectionFrame(RectSpannedBy(a, b));
+  if (!DecorationMeets(frame, dirty))
+    return;
+  canvas.Save();
+  if (group == Group::kBox) {
+    DrawResizeHandles(canvas, frame, color);
+  } else {
+    canvas.DrawRect(frame, SelectionFrameState());
+    DrawEdgeHandles(canvas, frame, color);
+  }
+  canvas.Restore();
+}
+
+void WbShapeItem::Draw(WbCanvas& canvas,
+                       const gfx::Point& offset,
+                       const WbPaintState& base_state) const {
+  const uint32_t item_type = type();
+  const Group group = GroupOf(item_type);
+  if (group == Group::kInert || item_type == kItemText ||
+      item_type == kItemImage) {
+    return;
+  }
+  canvas.Save();
+  WbPaintState state = base_state;
+  WbPen pen(WbColor(static_cast<uint32_t>(engineItem->GetPenColor())));
+  pen.style = engineItem->GetPenStyle();
+  pen.cap = 32;
+  pen.join = 128;
+  pen.width = engineItem->GetPenWidth();
+  state.SetPen(pen);
+  state.SetBrush(
+      WbBrush(WbColor(static_cast<uint32_t>(engineItem->GetBrushColor())),
+              engineItem->GetBrushStyle()));
+  const gfx::Point s = Offset(GetStartPoint(), offset);
+  const gfx::Point e = Offset(GetEndPoint(), offset);
+  switch (item_type) {
+    case kItemRectangle:
+      canvas.DrawRect(RectSpannedBy(s, e), state);
+      break;
+    case kItemRoundRectangle:
+      canvas.DrawRoundRect(RectSpannedBy(s, e), state);
+      break;
+    case kItemEllipse:
+      canvas.DrawEllipse(RectSpannedBy(s, e), state);
+      break;
+    case kItemRhombus:
+      DrawRhombus(canvas, RectSpannedBy(s, e), state);
+      break;
+    case kItemLine:
+      switch (engineItem->GetArrowType()) {
+        case 0:
+          canvas.DrawLine(s, e, state);
+          break;
+        case 1:
+          DrawArrowLine(canvas, s, e, state);
+          break;
+        case 2:
+          DrawArrowLine(canvas, s, e, state);
+          DrawArrowLine(canvas, e, s, state);
+          break;
+        default:
+          break;
+      }
+      break;
+    case kItemCurve:
+    case kItemMarker: {
+      const std::vector<WBPoint>& points = engineItem->GetPoints();
+      if (points.empty())
+        break;
+      if (item_type == kItemMarker)
+        state.set_composition_mode(kMarkerCompositionMode);
+      const auto at = [&offset](const WBPoint& p) {
+        const gfx::Point moved = Offset(ToGfxPoint(p), offset);
+        return gfx::PointF(static_cast<float>(moved.x()),
+                           static_cast<float>(moved.y()));
+      };
+      WbPath path(canvas.GetKind(), at(points.front()));
+      for (size_t i = 1; i < points.size(); ++i)
+        path.LineTo(at(points[i]));
+      canvas.DrawPath(path, state);
+      break;
+    }
+    default:
+      break;
+  }
+  canvas.Restore();
+}
+
+}  // namespace uibase
+}  // namespace wb
