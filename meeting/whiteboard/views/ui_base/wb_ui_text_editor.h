@@ -101,6 +101,7 @@ class WbTextEditor : public WbTextItem {
   int32_t visual_index() const { return visualIndex_; }
   int32_t affinity() const { return affinity_; }
   const WbCaret& caret() const { return *caret_; }
+  WbCaret* caret_for_testing() { return caret_.get(); }
   // Null until painted, and after every Update.
   const WbImage* text_image() const { return textImage_.get(); }
 
