@@ -1,6 +1,7 @@
 #include "meeting/whiteboard/views/ui_base/wb_ui_shape_item.h"
 
 #include <cmath>
+#include <utility>
 
 #include "gfx/point_f.h"
 #include "gfx/safe_integer_conversions.h"
@@ -47,17 +48,81 @@ int PenMargin(float width) {
   return gfx::ToCeiledInt(width);
 }
 
-// The hit area of a line, a rhombus or an ellipse, in view coordinates.
+// The part of a convex polygon inside `clip` (Sutherland-Hodgman).
+std::vector<gfx::Point> ClipPolygon(const std::vector<gfx::Point>& polygon,
+                                    const gfx::Rect& clip) {
+  struct P {
+    double x;
+    double y;
+  };
+  std::vector<P> points;
+  points.reserve(polygon.size());
+  for (const gfx::Point& p : polygon)
+    points.push_back({static_cast<double>(p.x()), static_cast<double>(p.y())});
+  const double left = clip.x();
+  const double top = clip.y();
+  const double right = static_cast<double>(clip.x()) + clip.width();
+  const double bottom = static_cast<double>(clip.y()) + clip.height();
+  // Each side as (inside test, crossing point of a segment with it).
+  const auto cut = [&points](auto inside, auto cross) {
+    std::vector<P> out;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const P& a = points[i];
+      const P& b = points[(i + 1) % points.size()];
+      if (inside(b)) {
+        if (!inside(a))
+          out.push_back(cross(a, b));
+        out.push_back(b);
+      } else if (inside(a)) {
+        out.push_back(cross(a, b));
+      }
+    }
+    points = std::move(out);
+  };
+  const auto at_x = [](double x) {
+    return [x](const P& a, const P& b) {
+      return P{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
+  };
+  const auto at_y = [](double y) {
+    return [y](const P& a, const P& b) {
+      return P{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
+  };
+  cut([left](const P& p) { return p.x >= left; }, at_x(left));
+  cut([right](const P& p) { return p.x <= right; }, at_x(right));
+  cut([top](const P& p) { return p.y >= top; }, at_y(top));
+  cut([bottom](const P& p) { return p.y <= bottom; }, at_y(bottom));
+  std::vector<gfx::Point> clipped;
+  clipped.reserve(points.size());
+  for (const P& p : points) {
+    clipped.emplace_back(gfx::ClampToInt(std::round(p.x)),
+                         gfx::ClampToInt(std::round(p.y)));
+  }
+  return clipped;
+}
+
+// The hit area of a line, a rhombus or an ellipse, in view coordinates, as
+// far as it lies inside `near` (the query grown by a pixel): a line across
+// a zoomed page spans rows the back end's regions would take long to build,
+// and only the part around the query decides.
 WbRegion HitRegion(Group group,
                    uint32_t type,
                    const gfx::Point& a,
                    const gfx::Point& b,
-                   const gfx::Rect& view_rect) {
+                   const gfx::Rect& view_rect,
+                   const gfx::Rect& near) {
   if (group == Group::kLine)
-    return WbRegion(LineHitPolygon(a, b));
+    return WbRegion(ClipPolygon(LineHitPolygon(a, b), near));
   if (type == kItemRhombus)
-    return WbRegion(RhombusPoints(view_rect));
+    return WbRegion(ClipPolygon(RhombusPoints(view_rect), near));
   return WbRegion(view_rect);
+}
+
+gfx::Rect Around(const gfx::Rect& r) {
+  gfx::Rect grown = r;
+  grown.Inset(-1, -1, -1, -1);
+  return grown;
 }
 
 }  // namespace
@@ -107,7 +172,7 @@ bool WbShapeItem::IntersectsRect(const gfx::Rect& rect,
   if (group == Group::kBox || group == Group::kStroke)
     return view_rect.Intersects(rect);
   return HitRegion(group, type(), mapping.PageToView(GetStartPoint()),
-                   mapping.PageToView(GetEndPoint()), view_rect)
+                   mapping.PageToView(GetEndPoint()), view_rect, Around(rect))
       .Intersects(rect);
 }
 
@@ -120,7 +185,8 @@ bool WbShapeItem::HitTest(const gfx::Point& point,
   if (group == Group::kBox || group == Group::kStroke)
     return view_rect.Contains(point);
   return HitRegion(group, type(), mapping.PageToView(GetStartPoint()),
-                   mapping.PageToView(GetEndPoint()), view_rect)
+                   mapping.PageToView(GetEndPoint()), view_rect,
+                   Around(gfx::Rect(point, gfx::Size(1, 1))))
       .Contains(point);
 }
 

@@ -17,6 +17,7 @@
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
 #include "meeting/whiteboard/views/ui_base/wb_font_metrics_skia.h"
 #include "meeting/whiteboard/views/ui_base/wb_pump_registry.h"
+#include "meeting/whiteboard/views/ui_base/wb_region_skia.h"
 
 namespace wb {
 namespace uibase {
@@ -471,6 +472,23 @@ TEST_F(SkiaBackendTest, Regions) {
       region_factory_.CreateRegionFromPolygon({{0, 0}, {40, 0}, {0, 40}}, 1);
   EXPECT_TRUE(triangle->Contains(gfx::Point(5, 5)));
   EXPECT_FALSE(triangle->Contains(gfx::Point(35, 35)));
+
+  // Qt makes no region of a polygon taller than its scan-line limit (and
+  // leaks its edge table doing so): such a polygon is empty without
+  // reaching Qt, a polygon at the limit is still made.
+  std::unique_ptr<WbRegionPump> tall = region_factory_.CreateRegionFromPolygon(
+      {{0, 0}, {40, 0}, {0, kMaxRegionPolygonHeight + 1}}, 0);
+  EXPECT_TRUE(tall->IsEmpty());
+  std::unique_ptr<WbRegionPump> at_limit =
+      region_factory_.CreateRegionFromPolygon(
+          {{0, 0}, {40, 0}, {0, kMaxRegionPolygonHeight}}, 0);
+  EXPECT_TRUE(at_limit->Contains(gfx::Point(2, 2)));
+  std::unique_ptr<WbRegionPump> far = region_factory_.CreateRegionFromPolygon(
+      {{0, std::numeric_limits<int>::min()},
+       {40, 0},
+       {0, std::numeric_limits<int>::max()}},
+      0);
+  EXPECT_TRUE(far->IsEmpty());
 }
 
 TEST_F(SkiaBackendTest, PathsImagesAndCanvasesWithoutTarget) {
