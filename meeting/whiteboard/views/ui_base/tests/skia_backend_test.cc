@@ -388,6 +388,15 @@ TEST_F(SkiaBackendTest, FontMetrics) {
                 std::floor(independent.horizontalAdvance(QString::fromUtf16(
                                text.data(), static_cast<int>(text.size()))) +
                            0.5)));
+  // A single unit measures as the one-unit string does (its own quick
+  // path), for Latin, accented, CJK, Arabic and a lone surrogate half.
+  for (char16_t unit : {u'W', u'i', u' ', u'\u00E9', u'\u4F60', u'\u0628',
+                        static_cast<char16_t>(0xD83D)}) {
+    EXPECT_EQ(metrics->TextWidth(&unit, 1),
+              static_cast<int>(std::floor(
+                  independent.horizontalAdvance(QString(QChar(unit))) + 0.5)))
+        << static_cast<int>(unit);
+  }
   // The family is not used.
   std::unique_ptr<WbFontMetricsPump> courier =
       metrics_factory_.CreateFontMetrics(FontOf(20, "Courier"));
