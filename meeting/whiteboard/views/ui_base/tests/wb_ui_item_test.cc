@@ -4,6 +4,8 @@
 // factory and on items read back from their records.
 #include <gtest/gtest.h>
 
+#include <QRect>
+#include <QRegion>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,6 +24,8 @@
 #include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
 #include "meeting/whiteboard/views/ui_base/wb_canvas.h"
 #include "meeting/whiteboard/views/ui_base/wb_image.h"
+#include "meeting/whiteboard/views/ui_base/wb_pump_registry.h"
+#include "meeting/whiteboard/views/ui_base/wb_region_skia.h"
 #include "meeting/whiteboard/views/ui_base/wb_shape_drawing.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_image_item.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_shape_item.h"
@@ -397,6 +401,38 @@ TEST_F(WbUiItemTest, HitTestsByGroup) {
   auto dot = MakeShape({kItemLine, {30, 30}, {30, 30}});
   EXPECT_FALSE(
       CreateWbItem(dot.get())->HitTest(gfx::Point(30, 30), WbPageMapping()));
+}
+
+// Regions from rectangles with shape 1 made as the inscribed ellipse, as
+// the Qt back end makes them (the kind-1 back end's are rectangles).
+class EllipseRegionFactory : public SkiaWbRegionPumpFactory {
+ public:
+  std::unique_ptr<WbRegionPump> CreateRegionFromRect(const gfx::Rect& rect,
+                                                     int shape) override {
+    ++ellipses;
+    EXPECT_EQ(shape, 1);
+    return std::make_unique<WbRegionSkia>(
+        QRegion(QRect(rect.x(), rect.y(), rect.width(), rect.height()),
+                shape == 1 ? QRegion::Ellipse : QRegion::Rectangle));
+  }
+  int ellipses = 0;
+};
+
+TEST_F(WbUiItemTest, EllipseIsHitByItsShapeWhereTheBackEndKeepsIt) {
+  auto engine_item = MakeShape({kItemEllipse, {0, 0}, {100, 60}});
+  auto item = CreateWbItem(engine_item.get());
+  // The kind-1 back end answers for the ellipse's whole box.
+  EXPECT_TRUE(item->HitTest(gfx::Point(3, 3), WbPageMapping()));
+  EllipseRegionFactory ellipse;
+  SetRegionPumpFactory(&ellipse);
+  EXPECT_TRUE(item->HitTest(gfx::Point(50, 30), WbPageMapping()));
+  EXPECT_TRUE(item->HitTest(gfx::Point(2, 30), WbPageMapping()));
+  EXPECT_FALSE(item->HitTest(gfx::Point(3, 3), WbPageMapping()));
+  EXPECT_FALSE(item->HitTest(gfx::Point(97, 57), WbPageMapping()));
+  EXPECT_TRUE(item->IntersectsRect(gfx::Rect(45, 0, 10, 3), WbPageMapping()));
+  EXPECT_FALSE(item->IntersectsRect(gfx::Rect(0, 0, 8, 8), WbPageMapping()));
+  EXPECT_EQ(ellipse.ellipses, 6);
+  SetRegionPumpFactory(nullptr);
 }
 
 TEST_F(WbUiItemTest, HandleCodesInOrder) {
