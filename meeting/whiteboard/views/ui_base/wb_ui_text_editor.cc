@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/bind.h"
 #include "base/utf_string_conversions.h"
 #include "gfx/safe_integer_conversions.h"
 #include "meeting/whiteboard/views/ui_base/wb_canvas.h"
@@ -505,7 +506,8 @@ void WbTextEditor::Paint(WbCanvas& canvas, const gfx::Rect& dirty) {
                      gfx::Rect(0, 0, size.width(), size.height()));
   } else {
     // No picture for an empty or oversized box: the text is drawn straight
-    // onto the canvas, scaled where the box has a size.
+    // onto the canvas, scaled where the box has a size, and only the lines
+    // that meet the repainted area (such a box may hold a line per unit).
     canvas.Save();
     canvas.Translate(static_cast<float>(view_rect.x()),
                      static_cast<float>(view_rect.y()));
@@ -516,10 +518,16 @@ void WbTextEditor::Paint(WbCanvas& canvas, const gfx::Rect& dirty) {
                          : 1.0f);
     WbPaintState state;
     state.set_render_hint(kRenderHintAntialiasing);
-    Draw(canvas,
-         gfx::Point(gfx::SaturatedSub(0, box.x()),
-                    gfx::SaturatedSub(0, box.y())),
-         state);
+    DrawLines(canvas,
+              gfx::Point(gfx::SaturatedSub(0, box.x()),
+                         gfx::SaturatedSub(0, box.y())),
+              state,
+              base::BindRepeating(
+                  [](const WbPageMapping* mapping, const gfx::Rect* area,
+                     const gfx::Rect& line) {
+                    return mapping->PageRectToView(line).Intersects(*area);
+                  },
+                  &mapping_, &dirty));
     canvas.Restore();
   }
   if (HasSelection()) {

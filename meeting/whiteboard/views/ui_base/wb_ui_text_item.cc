@@ -111,6 +111,14 @@ void WbTextItem::DrawSelection(WbCanvas& canvas,
 void WbTextItem::Draw(WbCanvas& canvas,
                       const gfx::Point& offset,
                       const WbPaintState& base_state) const {
+  DrawLines(canvas, offset, base_state, {});
+}
+
+void WbTextItem::DrawLines(
+    WbCanvas& canvas,
+    const gfx::Point& offset,
+    const WbPaintState& base_state,
+    const base::RepeatingCallback<bool(const gfx::Rect&)>& visible) const {
   const base::string16& units = text();
   canvas.Save();
   WbPaintState state = base_state;
@@ -124,7 +132,7 @@ void WbTextItem::Draw(WbCanvas& canvas,
   const bool fill = background.ColorOrDefault().argb() > 0x00FFFFFFu &&
                     background.StyleOrDefault() != 0;
   for (const WbTextLine& line : lines_) {
-    if (line.length <= 0)
+    if (line.length <= 0 || (visible && !visible.Run(line.rect)))
       continue;
     gfx::Rect rect = line.rect;
     rect.Offset(offset.x(), offset.y());

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/callback.h"
 #include "base/string16.h"
 #include "meeting/whiteboard/views/ui_base/wb_font.h"
 #include "meeting/whiteboard/views/ui_base/wb_font_metrics.h"
@@ -76,6 +77,13 @@ class WbTextItem : public WbItem {
 
  protected:
   const base::string16& text() const { return engineItem->GetText(); }
+  // Draw, for the lines whose page rectangle `visible` accepts (every line
+  // when it is null).
+  void DrawLines(
+      WbCanvas& canvas,
+      const gfx::Point& offset,
+      const WbPaintState& base_state,
+      const base::RepeatingCallback<bool(const gfx::Rect&)>& visible) const;
   // The frame and the eight handles around a view rectangle, when their
   // reach meets the dirty area.
   static void DrawTextFrame(WbCanvas& canvas,

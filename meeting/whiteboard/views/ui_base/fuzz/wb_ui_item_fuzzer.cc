@@ -230,7 +230,10 @@ void EditText(wb::WBItemImpl& item,
                                    kStandardKeyPaste, kStandardKeySelectAll};
   static const char* const kTexts[] = {"a", " ", "\r", "\xC3\xA9",
                                        "\xF0\x9F\x98\x80"};
-  for (int i = 0; i < kMaxEvents && !rest.empty(); ++i) {
+  // Every edit lays the whole text out again and redraws it: long texts
+  // get a few events, so that one input stays quick.
+  const int events = item.GetText().size() > 512 ? 4 : kMaxEvents;
+  for (int i = 0; i < events && !rest.empty(); ++i) {
     const uint8_t op = rest.Byte();
     const uint8_t arg = rest.Byte();
     switch (op % 6) {

@@ -721,6 +721,35 @@ TEST_F(WbTextEditorTest, ZeroWidthBoxStillPaintsWithoutAPicture) {
   EXPECT_GT(ink, 0);
 }
 
+TEST_F(WbTextEditorTest, WithoutAPictureOnlyLinesInTheRepaintedAreaDraw) {
+  Open(u"H\nH\nH\nH", 0);
+  // Lines with text: every other one (a unit wider than the box opens an
+  // empty line first).
+  std::vector<gfx::Rect> inked;
+  for (const WbTextLine& line : editor_->lines()) {
+    if (line.length > 0)
+      inked.push_back(line.rect);
+  }
+  ASSERT_EQ(inked.size(), 4u);
+  // Grey or black: the text's ink, not the frame's green or the white.
+  const auto ink_in = [](const WbImage& image, const gfx::Rect& r) {
+    int ink = 0;
+    for (int y = r.y(); y < r.bottom(); ++y) {
+      for (int x = r.x(); x < r.right(); ++x) {
+        const WbColor c(PixelAt(image, x, y));
+        ink += c.red() == c.green() && c.green() == c.blue() && c.red() < 255;
+      }
+    }
+    return ink;
+  };
+  WbImage window(100, 200);
+  window.Fill(3);
+  WbCanvas canvas(window);
+  editor_->Paint(canvas, inked[1]);
+  EXPECT_GT(ink_in(window, inked[1]), 0);
+  EXPECT_EQ(ink_in(window, inked[3]), 0);
+}
+
 }  // namespace ui_text_test
 }  // namespace uibase
 }  // namespace wb
