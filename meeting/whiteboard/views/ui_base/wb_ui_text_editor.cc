@@ -16,9 +16,9 @@ namespace wb {
 namespace uibase {
 namespace {
 
-// The text picture is made up to this size on each side; a larger box
-// draws its text straight onto the window's canvas.
-constexpr int kMaxTextImageSide = 8192;
+// The text picture is made up to this size on each side (64 MB); a larger
+// box draws its text straight onto the window's canvas.
+constexpr int kMaxTextImageSide = 4096;
 // Update repaints the old and the new box grown by this much.
 constexpr int kUpdateRepaintMargin = 6;
 

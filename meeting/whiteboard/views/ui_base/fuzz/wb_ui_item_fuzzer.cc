@@ -206,8 +206,9 @@ void EditText(wb::WBItemImpl& item,
   painter.on_repaint = [&](const gfx::Rect& rect) {
     if (!editor)
       return;
+    // A widget paints only what of the area lies on it.
     WbCanvas canvas(window);
-    editor->Paint(canvas, rect);
+    editor->Paint(canvas, gfx::IntersectRects(rect, gfx::Rect(kSide, kSide)));
   };
   editor = std::make_unique<WbTextEditor>(
       &painter, 0, &item, mapping,
