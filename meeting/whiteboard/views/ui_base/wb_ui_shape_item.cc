@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/views/ui_base/wb_ui_shape_item.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -134,8 +135,32 @@ gfx::Rect WbShapeItem::GetRect() const {
 gfx::Rect WbShapeItem::GetPaintBounds() const {
   gfx::Rect bounds = GetRect();
   int margin = PenMargin(engineItem->GetPenWidth());
-  if (GroupOf(type()) == Group::kStroke)
+  if (GroupOf(type()) == Group::kStroke) {
     margin = gfx::SaturatedAdd(margin, kStrokePaintMargin);
+    // A stroke's corners are its points' box, but a peer's record carries
+    // both: the points drawn count too.
+    const std::vector<WBPoint>& points = engineItem->GetPoints();
+    if (!points.empty()) {
+      int32_t left = points[0].x, top = points[0].y;
+      int32_t right = left, bottom = top;
+      for (const WBPoint& p : points) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+      }
+      const gfx::Rect box =
+          RectSpannedBy(gfx::Point(left, top), gfx::Point(right, bottom));
+      const int64_t x = std::min(bounds.x(), box.x());
+      const int64_t y = std::min(bounds.y(), box.y());
+      const int64_t r = std::max<int64_t>(int64_t{bounds.x()} + bounds.width(),
+                                          int64_t{box.x()} + box.width());
+      const int64_t b = std::max<int64_t>(int64_t{bounds.y()} + bounds.height(),
+                                          int64_t{box.y()} + box.height());
+      bounds = gfx::Rect(static_cast<int>(x), static_cast<int>(y),
+                         gfx::ClampToInt(r - x), gfx::ClampToInt(b - y));
+    }
+  }
   bounds.Inset(-margin, -margin, -margin, -margin);
   return bounds;
 }

@@ -22,7 +22,9 @@ class WbShapeItem : public WbItem {
 
   // The engine item's bounds.
   gfx::Rect GetRect() const override;
-  // The bounds grown by the pen width rounded up, and strokes by 10 more.
+  // The bounds grown by the pen width rounded up, and strokes by 10 more (a
+  // stroke's bounds also take in its points, should a record's corners not
+  // hold them all).
   gfx::Rect GetPaintBounds() const override;
   gfx::Point GetStartPoint() const override;
   gfx::Point GetEndPoint() const override;

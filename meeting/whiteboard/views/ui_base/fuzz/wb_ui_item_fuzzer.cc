@@ -231,10 +231,13 @@ void EditText(wb::WBItemImpl& item,
                                    kStandardKeyPaste, kStandardKeySelectAll};
   static const char* const kTexts[] = {"a", " ", "\r", "\xC3\xA9",
                                        "\xF0\x9F\x98\x80"};
-  // Every edit lays the whole text out again and redraws it: long texts
-  // get a few events, so that one input stays quick.
-  const int events = item.GetText().size() > 512 ? 4 : kMaxEvents;
-  for (int i = 0; i < events && !rest.empty(); ++i) {
+  // Every edit lays the whole text out again and redraws it, and pasting
+  // what was copied doubles it: long texts get a few events and none once
+  // they have grown past 4096 units, so that one input stays quick.
+  for (int i = 0; i < kMaxEvents && !rest.empty(); ++i) {
+    const size_t length = item.GetText().size();
+    if (length > 4096 || (length > 512 && i >= 4))
+      break;
     const uint8_t op = rest.Byte();
     const uint8_t arg = rest.Byte();
     switch (op % 6) {

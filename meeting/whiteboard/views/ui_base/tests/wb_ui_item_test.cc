@@ -320,6 +320,51 @@ TEST_F(WbUiItemTest, PaintBoundsGrowByThePenWidth) {
   EXPECT_GE(bounds.width(), 0);
 }
 
+// Replaces the first 32-bit `from` (either byte order) in `bytes` by `to`.
+bool ReplaceFirst(std::vector<uint8_t>& bytes, uint32_t from, uint32_t to) {
+  for (bool big : {true, false}) {
+    uint8_t find[4];
+    uint8_t put[4];
+    for (int i = 0; i < 4; ++i) {
+      const int shift = big ? 24 - 8 * i : 8 * i;
+      find[i] = static_cast<uint8_t>(from >> shift);
+      put[i] = static_cast<uint8_t>(to >> shift);
+    }
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
+      if (std::memcmp(&bytes[at], find, 4) == 0) {
+        std::memcpy(&bytes[at], put, 4);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST_F(WbUiItemTest, StrokePaintBoundsHoldItsPointsWhateverTheRecordsCorners) {
+  auto stroke = MakeShape({kItemCurve,
+                           {},
+                           {},
+                           kBlack,
+                           2,
+                           0,
+                           0,
+                           0,
+                           {{100001, 200002}, {300003, 400004}}});
+  std::vector<uint8_t> bytes = stroke->Serialize().Flatten();
+  // The corners come first: make them a small box far from the points.
+  ASSERT_TRUE(ReplaceFirst(bytes, 100001, 10));
+  ASSERT_TRUE(ReplaceFirst(bytes, 200002, 10));
+  ASSERT_TRUE(ReplaceFirst(bytes, 300003, 20));
+  ASSERT_TRUE(ReplaceFirst(bytes, 400004, 20));
+  WBItemFactoryClient factory;
+  std::unique_ptr<WBItemImpl> peer = factory.Create(kItemCurve);
+  ASSERT_EQ(peer->Parse(MakeBlock(bytes), 0), bytes.size());
+  ASSERT_EQ(peer->GetBounds(), (WBRect{10, 10, 10, 10}));
+  ASSERT_EQ(peer->GetPoints().size(), 2u);
+  EXPECT_EQ(CreateWbItem(peer.get())->GetPaintBounds(),
+            gfx::Rect(10 - 12, 10 - 12, 300003 - 10 + 24, 400004 - 10 + 24));
+}
+
 TEST_F(WbUiItemTest, HitTestsByGroup) {
   struct Case {
     std::string name;
