@@ -327,6 +327,23 @@ TEST_F(SkiaBackendTest, HalfTransparentFillStoresPremultipliedPixels) {
       << std::hex << PixelAt(*image, 7, 7);
 }
 
+TEST_F(SkiaBackendTest, EmptyFillsAtTheLowestCoordinatesDrawNothing) {
+  std::unique_ptr<WbImagePump> image = image_factory_.CreateImage({8, 8});
+  image->Fill(WbColor(kWhite));
+  std::unique_ptr<WbCanvasPump> canvas =
+      canvas_factory_.CreateCanvasOnImage(*image);
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  canvas->FillRect(gfx::Rect(kLowest, 0, 0, 8), WbColor(kRed), -1);
+  canvas->FillRect(gfx::Rect(0, kLowest, 8, 0), WbColor(kRed), -1);
+  canvas->FillRect(gfx::RectF(-2147483648.0f, 0, 0, 8), WbColor(kRed), -1);
+  canvas->FillRect(gfx::Rect(kLowest, kLowest, 0, 0),
+                   WbBrush(WbColor(kRed), 1));
+  canvas.reset();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(PixelAt(*image, x, y), kWhite) << x << "," << y;
+}
+
 TEST_F(SkiaBackendTest, TextCentredWithTheBaselineOfTheAlgorithm) {
   std::unique_ptr<WbImagePump> image = image_factory_.CreateImage({128, 64});
   image->Fill(WbColor(kWhite));
