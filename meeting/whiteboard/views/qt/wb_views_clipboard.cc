@@ -34,10 +34,10 @@ std::string WBViewsClipboard::GetText() {
   return text.isEmpty() ? std::string() : text.toStdString();
 }
 
-void WBViewsClipboard::SetImage(const uint32_t* pixels,
-                                int width,
+void WBViewsClipboard::SetImage(int width,
                                 int height,
-                                int row_bytes) {
+                                int row_bytes,
+                                const uint32_t* pixels) {
   QClipboard* clipboard = Clipboard();
   if (!clipboard)
     return;

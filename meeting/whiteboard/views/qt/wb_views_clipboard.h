@@ -16,10 +16,10 @@ class WBViewsClipboard : public IWBClipboard {
   std::string GetText() override;
   // Clears the clipboard, then puts a copy of the picture (nothing for a
   // width or height not above 0, no pixels or rows shorter than the width).
-  void SetImage(const uint32_t* pixels,
-                int width,
+  void SetImage(int width,
                 int height,
-                int row_bytes) override;
+                int row_bytes,
+                const uint32_t* pixels) override;
   // Pictures of other depths are converted to 32-bit ARGB first.
   std::unique_ptr<base::ImageBuffer> GetImage() override;
 };

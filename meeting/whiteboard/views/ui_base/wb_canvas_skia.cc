@@ -89,6 +89,15 @@ std::optional<QPen> StrokePen(const WbPaintState& state) {
   return qpen;
 }
 
+// QRect keeps its right edge as x + width - 1, which overflows for an
+// empty rectangle at the lowest x: empty rectangles become Qt's empty one.
+// (gfx::Rect keeps x + width inside the int range.)
+QRect ToQRectOrEmpty(const gfx::Rect& rect) {
+  if (rect.IsEmpty())
+    return QRect();
+  return QRect(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
 int RoundEdge(double value) {
   return gfx::ClampToInt(std::floor(value + 0.5));
 }
@@ -100,7 +109,8 @@ QRect RoundedEdges(const gfx::RectF& rect) {
   const int bottom = RoundEdge(static_cast<double>(rect.y()) + rect.height());
   const int64_t width = std::max<int64_t>(0, int64_t{right} - left);
   const int64_t height = std::max<int64_t>(0, int64_t{bottom} - top);
-  return QRect(left, top, gfx::ClampToInt(width), gfx::ClampToInt(height));
+  return ToQRectOrEmpty(
+      gfx::Rect(left, top, gfx::ClampToInt(width), gfx::ClampToInt(height)));
 }
 
 QRectF ToQRectF(const gfx::RectF& r) {
@@ -393,8 +403,7 @@ void WbCanvasSkia::FillIntRect(const QRect& rect,
 void WbCanvasSkia::FillRect(const gfx::Rect& rect,
                             WbColor color,
                             int composition_mode) {
-  FillIntRect(QRect(rect.x(), rect.y(), rect.width(), rect.height()), color,
-              composition_mode);
+  FillIntRect(ToQRectOrEmpty(rect), color, composition_mode);
 }
 
 void WbCanvasSkia::FillRect(const gfx::RectF& rect,

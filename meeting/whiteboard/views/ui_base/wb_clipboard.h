@@ -1,34 +1,49 @@
-// The whiteboard's clipboard: text and pictures exchanged with other
-// programs. The platform views implement it over the system clipboard.
-// UI thread only.
+// The clipboard the whiteboard copies and pastes through, and the
+// process-wide one: none until the platform views register theirs, and none
+// again after they clear it. The registry does not own it. Registered and
+// used on the UI thread only.
 #ifndef MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_CLIPBOARD_H_
 #define MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_CLIPBOARD_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "core/jbase/image_buffer.h"
+#include "base/string16.h"
+
+namespace base {
+class ImageBuffer;
+}
 
 namespace wb {
 
 class IWBClipboard {
  public:
   virtual ~IWBClipboard() = default;
-  // UTF-8. Empty text leaves the clipboard empty.
+  // UTF-8. Replaces what the clipboard held.
   virtual void SetText(const std::string& text) = 0;
   // UTF-8; empty when the clipboard holds no text.
   virtual std::string GetText() = 0;
-  // `pixels` are `height` rows of `width` 32-bit ARGB words (not
-  // premultiplied), `row_bytes` apart; they are copied before this returns.
-  virtual void SetImage(const uint32_t* pixels,
-                        int width,
+  // 32-bit ARGB pixels, `bytes_per_line` apart; the clipboard keeps a copy.
+  virtual void SetImage(int width,
                         int height,
-                        int row_bytes) = 0;
-  // A new owned copy of the clipboard's picture as 32-bit ARGB rows, 0 x 0
-  // when it holds none.
+                        int bytes_per_line,
+                        const uint32_t* pixels) = 0;
+  // A copy of the clipboard's picture; 0 x 0 when it holds none.
   virtual std::unique_ptr<base::ImageBuffer> GetImage() = 0;
 };
 
+namespace uibase {
+
+void SetClipboard(IWBClipboard* clipboard);
+// Null while none is registered.
+IWBClipboard* GetClipboard();
+// The registered clipboard's text as UTF-16; empty without a clipboard.
+base::string16 GetClipboardText();
+// False (nothing copied) without a clipboard.
+bool SetClipboardText(const base::string16& text);
+
+}  // namespace uibase
 }  // namespace wb
 
 #endif  // MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_CLIPBOARD_H_

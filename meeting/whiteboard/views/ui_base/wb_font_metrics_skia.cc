@@ -34,10 +34,10 @@ std::optional<QFont> SkiaQFont(const WbFont& font) {
 WbFontMetricsSkia::WbFontMetricsSkia(const WbFont& font)
     : font_(font), qfont_(SkiaQFont(font)) {
   if (qfont_) {
-    const QFontMetricsF metrics(*qfont_);
+    metrics_.emplace(*qfont_);
     // Qt's ascent counts upwards; ours is negative above the baseline.
-    ascent_ = static_cast<float>(-metrics.ascent());
-    descent_ = static_cast<float>(metrics.descent());
+    ascent_ = static_cast<float>(-metrics_->ascent());
+    descent_ = static_cast<float>(metrics_->descent());
   }
 }
 
@@ -46,10 +46,15 @@ int WbFontMetricsSkia::GetKind() const {
 }
 
 int WbFontMetricsSkia::TextWidth(const char16_t* text, int length) const {
-  if (!qfont_ || !text || length <= 0)
+  if (!metrics_ || !text || length <= 0)
     return 0;
-  const QFontMetricsF metrics(*qfont_);
-  return RoundHalfUp(metrics.horizontalAdvance(
+  // One unit on its own has no neighbours to shape with: its advance is
+  // read from the glyph cache instead of laying out a string (text layout
+  // measures every unit this way). Surrogate halves go the string's way.
+  const QChar first(static_cast<char16_t>(text[0]));
+  if (length == 1 && !first.isSurrogate())
+    return RoundHalfUp(metrics_->horizontalAdvance(first));
+  return RoundHalfUp(metrics_->horizontalAdvance(
       QString(reinterpret_cast<const QChar*>(text), length)));
 }
 

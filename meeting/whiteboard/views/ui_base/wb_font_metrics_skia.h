@@ -7,6 +7,7 @@
 #define MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_FONT_METRICS_SKIA_H_
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <optional>
 
 #include "meeting/whiteboard/views/ui_base/wb_font.h"
@@ -41,6 +42,8 @@ class WbFontMetricsSkia : public WbFontMetricsPump {
  private:
   WbFont font_;
   std::optional<QFont> qfont_;
+  // Made once: layout measures every unit on its own.
+  std::optional<QFontMetricsF> metrics_;
   float ascent_ = 0;
   float descent_ = 0;
 };

@@ -33,6 +33,11 @@ std::unique_ptr<WbRegionSkia> WbRegionSkia::FromPolygon(
     int fill_rule) {
   if (points.size() < 2)
     return std::make_unique<WbRegionSkia>();
+  const auto [low, high] = std::minmax_element(
+      points.begin(), points.end(),
+      [](const gfx::Point& a, const gfx::Point& b) { return a.y() < b.y(); });
+  if (int64_t{high->y()} - low->y() > kMaxRegionPolygonHeight)
+    return std::make_unique<WbRegionSkia>();
   QPolygon polygon;
   polygon.reserve(static_cast<int>(points.size()));
   for (const gfx::Point& p : points)

@@ -5,6 +5,7 @@
 #define MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_REGION_SKIA_H_
 
 #include <QRegion>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,10 @@
 
 namespace wb {
 namespace uibase {
+
+// Qt's polygon regions span at most this many rows; a taller polygon makes
+// an empty region (Qt would make none and leak its edge table).
+inline constexpr int64_t kMaxRegionPolygonHeight = 100000;
 
 class WbRegionSkia : public WbRegionPump {
  public:

@@ -17,6 +17,7 @@
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
 #include "meeting/whiteboard/views/ui_base/wb_font_metrics_skia.h"
 #include "meeting/whiteboard/views/ui_base/wb_pump_registry.h"
+#include "meeting/whiteboard/views/ui_base/wb_region_skia.h"
 
 namespace wb {
 namespace uibase {
@@ -326,6 +327,23 @@ TEST_F(SkiaBackendTest, HalfTransparentFillStoresPremultipliedPixels) {
       << std::hex << PixelAt(*image, 7, 7);
 }
 
+TEST_F(SkiaBackendTest, EmptyFillsAtTheLowestCoordinatesDrawNothing) {
+  std::unique_ptr<WbImagePump> image = image_factory_.CreateImage({8, 8});
+  image->Fill(WbColor(kWhite));
+  std::unique_ptr<WbCanvasPump> canvas =
+      canvas_factory_.CreateCanvasOnImage(*image);
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  canvas->FillRect(gfx::Rect(kLowest, 0, 0, 8), WbColor(kRed), -1);
+  canvas->FillRect(gfx::Rect(0, kLowest, 8, 0), WbColor(kRed), -1);
+  canvas->FillRect(gfx::RectF(-2147483648.0f, 0, 0, 8), WbColor(kRed), -1);
+  canvas->FillRect(gfx::Rect(kLowest, kLowest, 0, 0),
+                   WbBrush(WbColor(kRed), 1));
+  canvas.reset();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(PixelAt(*image, x, y), kWhite) << x << "," << y;
+}
+
 TEST_F(SkiaBackendTest, TextCentredWithTheBaselineOfTheAlgorithm) {
   std::unique_ptr<WbImagePump> image = image_factory_.CreateImage({128, 64});
   image->Fill(WbColor(kWhite));
@@ -387,6 +405,15 @@ TEST_F(SkiaBackendTest, FontMetrics) {
                 std::floor(independent.horizontalAdvance(QString::fromUtf16(
                                text.data(), static_cast<int>(text.size()))) +
                            0.5)));
+  // A single unit measures as the one-unit string does (its own quick
+  // path), for Latin, accented, CJK, Arabic and a lone surrogate half.
+  for (char16_t unit : {u'W', u'i', u' ', u'\u00E9', u'\u4F60', u'\u0628',
+                        static_cast<char16_t>(0xD83D)}) {
+    EXPECT_EQ(metrics->TextWidth(&unit, 1),
+              static_cast<int>(std::floor(
+                  independent.horizontalAdvance(QString(QChar(unit))) + 0.5)))
+        << static_cast<int>(unit);
+  }
   // The family is not used.
   std::unique_ptr<WbFontMetricsPump> courier =
       metrics_factory_.CreateFontMetrics(FontOf(20, "Courier"));
@@ -471,6 +498,23 @@ TEST_F(SkiaBackendTest, Regions) {
       region_factory_.CreateRegionFromPolygon({{0, 0}, {40, 0}, {0, 40}}, 1);
   EXPECT_TRUE(triangle->Contains(gfx::Point(5, 5)));
   EXPECT_FALSE(triangle->Contains(gfx::Point(35, 35)));
+
+  // Qt makes no region of a polygon taller than its scan-line limit (and
+  // leaks its edge table doing so): such a polygon is empty without
+  // reaching Qt, a polygon at the limit is still made.
+  std::unique_ptr<WbRegionPump> tall = region_factory_.CreateRegionFromPolygon(
+      {{0, 0}, {40, 0}, {0, kMaxRegionPolygonHeight + 1}}, 0);
+  EXPECT_TRUE(tall->IsEmpty());
+  std::unique_ptr<WbRegionPump> at_limit =
+      region_factory_.CreateRegionFromPolygon(
+          {{0, 0}, {40, 0}, {0, kMaxRegionPolygonHeight}}, 0);
+  EXPECT_TRUE(at_limit->Contains(gfx::Point(2, 2)));
+  std::unique_ptr<WbRegionPump> far = region_factory_.CreateRegionFromPolygon(
+      {{0, std::numeric_limits<int>::min()},
+       {40, 0},
+       {0, std::numeric_limits<int>::max()}},
+      0);
+  EXPECT_TRUE(far->IsEmpty());
 }
 
 TEST_F(SkiaBackendTest, PathsImagesAndCanvasesWithoutTarget) {

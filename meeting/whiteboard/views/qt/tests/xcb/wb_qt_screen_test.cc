@@ -287,7 +287,7 @@ TEST(WbClipboardTest, SharedWithAnotherProgram) {
 
   const uint32_t pixels[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                               0xFF102030u, 0xFFFFFFFFu, 0xFF000000u};
-  clipboard.SetImage(pixels, 3, 2, 12);
+  clipboard.SetImage(3, 2, 12, pixels);
   const std::string picture =
       "3 2 ffff0000 ff00ff00 ff0000ff ff102030 ffffffff ff000000";
   EXPECT_EQ(peer.AskUntil("image", picture), picture);
