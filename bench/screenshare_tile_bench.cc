@@ -1,9 +1,13 @@
 // Tile coding of a shared 1920 x 1080 desktop with a tenth of its area
 // changed in random rectangles, against libjpeg-turbo doing the same work
-// directly (same rectangles, quality and 4:2:0 subsampling). Goals: the
-// encoder (change detection and tiles) within 1.3 x the direct
-// compression, decoding and painting within 1.3 x direct decompression plus
-// the copy, and a full frame within 1.15 x one compression of the whole.
+// directly (same rectangles, quality and 4:2:0 subsampling). The images
+// name the rectangles drawn, as the screen capturer's do where the X server
+// tells it what was drawn; "WithoutDrawnRegion" is the same coding of
+// images that name nothing (window capture, a server without DAMAGE), so
+// that the whole image is compared. Goals: the encoder (change detection
+// and tiles) within 1.3 x the direct compression, decoding and painting
+// within 1.3 x direct decompression plus the copy, and a full frame within 1.15
+// x one compression of the whole.
 #include <turbojpeg.h>
 
 #include <cstring>
@@ -35,11 +39,21 @@ struct Desktops {
       const int x = static_cast<int>(random() % (kWidth - w));
       const int y = static_cast<int>(random() % (kHeight - h));
       ss::test::DrawWindow(b.get(), {x, y, x + w, y + h}, random());
+      // From a to b and back the same rectangles are drawn.
+      a->AddUpdatedRect({x, y, x + w, y + h});
+      b->AddUpdatedRect({x, y, x + w, y + h});
       area += int64_t{w} * h;
     }
+    plain_a.reset(jrtc::DesktopFrame::CopyOf(*a));
+    plain_b.reset(jrtc::DesktopFrame::CopyOf(*b));
+    a->set_updated_region_known(true);
+    b->set_updated_region_known(true);
   }
   std::unique_ptr<jrtc::DesktopFrame> a;
   std::unique_ptr<jrtc::DesktopFrame> b;
+  // The same pictures without a known region.
+  std::unique_ptr<jrtc::DesktopFrame> plain_a;
+  std::unique_ptr<jrtc::DesktopFrame> plain_b;
 };
 
 const Desktops& TestDesktops() {
@@ -82,20 +96,32 @@ void Compress(tjhandle handle,
   tjFree(jpeg);
 }
 
-void BM_EncoderChangedTiles(benchmark::State& state) {
-  const Desktops& desktops = TestDesktops();
+void EncodeChangedTiles(benchmark::State& state,
+                        const jrtc::DesktopFrame& a,
+                        const jrtc::DesktopFrame& b) {
   ss::test::EncodedFrames frames;
   ss::DesktopFrameEncoder encoder(true, kQuality, 10, &frames);
-  encoder.Encode(*desktops.a, false);
+  encoder.Encode(a, false);
   frames.Next();
   bool to_b = true;
   for (auto _ : state) {
-    encoder.Encode(to_b ? *desktops.b : *desktops.a, false);
+    encoder.Encode(to_b ? b : a, false);
     benchmark::DoNotOptimize(frames.Next().frame->tile_count());
     to_b = !to_b;
   }
 }
+
+void BM_EncoderChangedTiles(benchmark::State& state) {
+  EncodeChangedTiles(state, *TestDesktops().a, *TestDesktops().b);
+}
 BENCHMARK(BM_EncoderChangedTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EncoderChangedTilesWithoutDrawnRegion(benchmark::State& state) {
+  EncodeChangedTiles(state, *TestDesktops().plain_a, *TestDesktops().plain_b);
+}
+BENCHMARK(BM_EncoderChangedTilesWithoutDrawnRegion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_DirectCompressChangedTiles(benchmark::State& state) {
   const std::unique_ptr<ss::DesktopFrame> update = Update();

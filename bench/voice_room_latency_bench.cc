@@ -68,10 +68,15 @@
 namespace {
 
 constexpr int kRoomRate = 48000;
-// 100 ms of voice peaking at -10 dBFS every 1.5 s, from 3 s on (the
-// start-up is the devices' and the jitter buffer's).
+// 100 ms of voice peaking at -10 dBFS about every 1.5 s, from 3 s on (the
+// start-up is the devices' and the jitter buffer's). The period is no
+// multiple of the 10 ms blocks that the devices, the processing and the
+// codec work in: with 1500 ms every burst of a run would fall on the same
+// place in its blocks, and a run's median would hold one chance place
+// (its capture leg ranged from 11 to 31 ms between runs). 3 ms further on
+// each time, the bursts of a run take every place in a block in turn.
 constexpr int kBurstMs = 100;
-constexpr int kBurstPeriodMs = 1500;
+constexpr int kBurstPeriodMs = 1503;
 constexpr int kFirstBurstMs = 3000;
 constexpr float kBurstPeak = 0.316f;
 // Well above coded silence and comfort noise, well below the peak.

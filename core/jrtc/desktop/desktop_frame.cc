@@ -28,6 +28,7 @@ DesktopFrame* DesktopFrame::CopyOf(const DesktopFrame& frame) {
   copy->CopyPixelsFrom(frame.data(), frame.stride_,
                        {0, 0, frame.width_, frame.height_});
   copy->updated_ = frame.updated_;
+  copy->updated_region_known_ = frame.updated_region_known_;
   return copy;
 }
 
@@ -66,39 +67,81 @@ void DesktopFrame::AddUpdatedRect(const DesktopRect& rect) {
 }
 
 void DesktopFrame::ComputeUpdatedRegion(const DesktopFrame& previous) {
+  ComputeUpdatedRegion(previous, {{0, 0, width_, height_}});
+}
+
+void DesktopFrame::ComputeUpdatedRegion(
+    const DesktopFrame& previous,
+    const std::vector<DesktopRect>& candidates) {
   updated_.clear();
   if (previous.width_ != width_ || previous.height_ != height_) {
     updated_.push_back({0, 0, width_, height_});
     return;
   }
-  const size_t row_bytes = static_cast<size_t>(width_) * kBytesPerPixel;
   const int columns = (width_ + kBlockSize - 1) / kBlockSize;
+  const int block_rows = (height_ + kBlockSize - 1) / kBlockSize;
+  // The blocks each candidate touches, one row of flags per block row.
+  std::vector<bool> wanted(static_cast<size_t>(columns) * block_rows);
+  for (const DesktopRect& r : candidates) {
+    const int left = std::max(r.left, 0);
+    const int top = std::max(r.top, 0);
+    const int right = std::min(r.right, width_);
+    const int bottom = std::min(r.bottom, height_);
+    if (right <= left || bottom <= top)
+      continue;
+    for (int row = top / kBlockSize; row <= (bottom - 1) / kBlockSize; ++row) {
+      for (int column = left / kBlockSize; column <= (right - 1) / kBlockSize;
+           ++column) {
+        wanted[static_cast<size_t>(row) * columns + column] = true;
+      }
+    }
+  }
   std::vector<bool> changed(static_cast<size_t>(columns));
-  for (int top = 0; top < height_; top += kBlockSize) {
+  for (int block_row = 0; block_row < block_rows; ++block_row) {
+    const int top = block_row * kBlockSize;
     const int bottom = std::min(top + kBlockSize, height_);
+    const auto is_wanted = [&](int column) {
+      return wanted[static_cast<size_t>(block_row) * columns + column];
+    };
     std::fill(changed.begin(), changed.end(), false);
-    int still = columns;
-    // Whole rows first: most of a desktop stays as it was, and a row that
-    // did not change clears every block it crosses at once.
-    for (int y = top; y < bottom && still > 0; ++y) {
-      const uint8_t* row = data_.data() + static_cast<size_t>(y) * stride_;
-      const uint8_t* before =
-          previous.data_.data() + static_cast<size_t>(y) * previous.stride_;
-      if (std::memcmp(row, before, row_bytes) == 0)
+    // Runs of wanted blocks: most of a desktop stays as it was, and a run
+    // whose row did not change clears every block it crosses at once.
+    for (int first = 0; first < columns;) {
+      if (!is_wanted(first)) {
+        ++first;
         continue;
-      for (int column = 0; column < columns; ++column) {
-        if (changed[static_cast<size_t>(column)])
+      }
+      int end = first;
+      while (end < columns && is_wanted(end))
+        ++end;
+      const size_t run_offset =
+          static_cast<size_t>(first) * kBlockSize * kBytesPerPixel;
+      const size_t run_bytes =
+          static_cast<size_t>(std::min(end * kBlockSize, width_) -
+                              first * kBlockSize) *
+          kBytesPerPixel;
+      int still = end - first;
+      for (int y = top; y < bottom && still > 0; ++y) {
+        const uint8_t* row = data_.data() + static_cast<size_t>(y) * stride_;
+        const uint8_t* before =
+            previous.data_.data() + static_cast<size_t>(y) * previous.stride_;
+        if (std::memcmp(row + run_offset, before + run_offset, run_bytes) == 0)
           continue;
-        const int left = column * kBlockSize;
-        const size_t offset = static_cast<size_t>(left) * kBytesPerPixel;
-        const size_t bytes =
-            static_cast<size_t>(std::min(left + kBlockSize, width_) - left) *
-            kBytesPerPixel;
-        if (std::memcmp(row + offset, before + offset, bytes) != 0) {
-          changed[static_cast<size_t>(column)] = true;
-          --still;
+        for (int column = first; column < end; ++column) {
+          if (changed[static_cast<size_t>(column)])
+            continue;
+          const int left = column * kBlockSize;
+          const size_t offset = static_cast<size_t>(left) * kBytesPerPixel;
+          const size_t bytes =
+              static_cast<size_t>(std::min(left + kBlockSize, width_) - left) *
+              kBytesPerPixel;
+          if (std::memcmp(row + offset, before + offset, bytes) != 0) {
+            changed[static_cast<size_t>(column)] = true;
+            --still;
+          }
         }
       }
+      first = end;
     }
     // Runs of changed blocks in one block row become one rectangle.
     int run_start = -1;

@@ -50,9 +50,19 @@ class DesktopFrame {
                       const DesktopRect& rect);
 
   void AddUpdatedRect(const DesktopRect& rect);
+  const std::vector<DesktopRect>& updated_rects() const { return updated_; }
+  // Whether the changed region is known to hold every pixel that may
+  // differ from the capturer's previous picture (a capturer told by the X
+  // server what was drawn); otherwise it says nothing.
+  bool updated_region_known() const { return updated_region_known_; }
+  void set_updated_region_known(bool known) { updated_region_known_ = known; }
   // Replaces the changed region with the blocks that differ from
   // `previous`; with a frame of another geometry the whole frame changed.
   void ComputeUpdatedRegion(const DesktopFrame& previous);
+  // The same, looking only at the blocks that `candidates` touch: what lies
+  // outside them is taken as unchanged without being read.
+  void ComputeUpdatedRegion(const DesktopFrame& previous,
+                            const std::vector<DesktopRect>& candidates);
   int GetUpdatedRectCount() const { return static_cast<int>(updated_.size()); }
   // Copies up to `capacity` rectangles; returns how many.
   int GetUpdatedRects(DesktopRect* rects,
@@ -67,6 +77,7 @@ class DesktopFrame {
   int stride_;
   std::vector<uint8_t> data_;
   std::vector<DesktopRect> updated_;
+  bool updated_region_known_ = false;
 };
 
 }  // namespace jrtc

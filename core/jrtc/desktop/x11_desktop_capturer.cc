@@ -1,8 +1,12 @@
 // Screen and window capture over xcb: XShm images into a shared segment
 // sized for the source, a plain GetImage where XShm is missing, and the
-// mouse pointer drawn in from the XFixes cursor image on request.
+// mouse pointer drawn in from the XFixes cursor image on request. A screen
+// picture tells what changed since the one before where the X server's
+// DAMAGE extension says what was drawn: the encoder then compares only
+// that.
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/damage.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -78,6 +82,8 @@ class X11DesktopCapturer : public DesktopCapturer {
               nullptr));
       draw_pointer_ = version != nullptr;
     }
+    if (!windows_)
+      StartDamage();
   }
 
   ~X11DesktopCapturer() override {
@@ -163,17 +169,114 @@ class X11DesktopCapturer : public DesktopCapturer {
     const int width = geometry->width;
     const int height = geometry->height;
     std::unique_ptr<DesktopFrame> frame(DesktopFrame::Create(width, height));
-    if (!frame || !Grab(width, height, frame.get()))
+    // What was drawn is taken before the picture: drawing that comes while
+    // it is read is told again with the next one.
+    std::vector<DesktopRect> drawn;
+    bool known = TakeDamage(width, height, &drawn);
+    if (!frame || !Grab(width, height, frame.get())) {
+      damage_base_ = false;  // what was taken is not in any picture
       return callback_->OnCaptureDesktopFrameResult(kResultTemporaryError,
                                                     nullptr);
+    }
+    // A blanked window may move or go without any drawing told.
+    if (excluded_ != 0)
+      known = false;
     BlankExcludedWindow(frame.get());
+    const DesktopRect pointer_before = pointer_drawn_;
+    pointer_drawn_ = {};
     if (draw_pointer_)
       DrawPointer(frame.get());
-    frame->AddUpdatedRect({0, 0, width, height});
+    if (known) {
+      drawn.push_back(pointer_before);
+      drawn.push_back(pointer_drawn_);
+      for (const DesktopRect& rect : drawn)
+        frame->AddUpdatedRect(rect);
+      frame->set_updated_region_known(true);
+    } else {
+      frame->AddUpdatedRect({0, 0, width, height});
+    }
     callback_->OnCaptureDesktopFrameResult(kResultSuccess, frame.get());
   }
 
  private:
+  // Captures between two whose whole picture is compared: a driver that
+  // leaves some drawing untold shows it stale for this long at most.
+  static constexpr int kDamageFramesBetweenFull = 20;
+  // More rectangles than this and the whole picture is compared.
+  static constexpr int kMaxDamageRects = 256;
+
+  // A damage object on the root window that the server fills with what is
+  // drawn on the screen, and a region to take it out into.
+  void StartDamage() {
+    Reply<xcb_xfixes_query_version_reply_t> fixes(
+        xcb_xfixes_query_version_reply(
+            connection_,
+            xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION,
+                                     XCB_XFIXES_MINOR_VERSION),
+            nullptr));
+    Reply<xcb_damage_query_version_reply_t> damage(
+        xcb_damage_query_version_reply(
+            connection_,
+            xcb_damage_query_version(connection_, XCB_DAMAGE_MAJOR_VERSION,
+                                     XCB_DAMAGE_MINOR_VERSION),
+            nullptr));
+    // Regions came with XFixes 2.
+    if (!fixes || fixes->major_version < 2 || !damage)
+      return;
+    const xcb_damage_damage_t object = xcb_generate_id(connection_);
+    const xcb_xfixes_region_t region = xcb_generate_id(connection_);
+    xcb_generic_error_t* error = xcb_request_check(
+        connection_,
+        xcb_xfixes_create_region_checked(connection_, region, 0, nullptr));
+    if (!error) {
+      error = xcb_request_check(
+          connection_,
+          xcb_damage_create_checked(connection_, object, screen_->root,
+                                    XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY));
+    }
+    if (error) {
+      std::free(error);
+      return;
+    }
+    damage_ = object;
+    damage_region_ = region;
+  }
+
+  // Fills `drawn` with what was drawn since the last picture; false when
+  // that is not known (no damage object, the first picture, another size,
+  // too many pieces, or a whole comparison is due).
+  bool TakeDamage(int width, int height, std::vector<DesktopRect>* drawn) {
+    // The damage object's notices: only the region matters.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+      std::free(event);
+    if (!damage_)
+      return false;
+    xcb_damage_subtract(connection_, damage_, XCB_NONE, damage_region_);
+    Reply<xcb_xfixes_fetch_region_reply_t> region(xcb_xfixes_fetch_region_reply(
+        connection_, xcb_xfixes_fetch_region(connection_, damage_region_),
+        nullptr));
+    const bool based = damage_base_ && damage_width_ == width &&
+                       damage_height_ == height &&
+                       frames_since_full_ < kDamageFramesBetweenFull;
+    damage_base_ = region != nullptr;
+    damage_width_ = width;
+    damage_height_ = height;
+    const int count =
+        region ? xcb_xfixes_fetch_region_rectangles_length(region.get()) : 0;
+    if (!based || count > kMaxDamageRects) {
+      frames_since_full_ = 0;
+      return false;
+    }
+    ++frames_since_full_;
+    const xcb_rectangle_t* rects =
+        xcb_xfixes_fetch_region_rectangles(region.get());
+    for (int i = 0; i < count; ++i) {
+      drawn->push_back({rects[i].x, rects[i].y, rects[i].x + rects[i].width,
+                        rects[i].y + rects[i].height});
+    }
+    return true;
+  }
+
   bool Grab(int width, int height, DesktopFrame* frame) {
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     if (use_shm_ && EnsureSegment(bytes)) {
@@ -283,6 +386,10 @@ class X11DesktopCapturer : public DesktopCapturer {
     const int end_column = std::min(width, frame->width() - left);
     const int first_row = std::max(0, -top);
     const int end_row = std::min(height, frame->height() - top);
+    if (first_column < end_column && first_row < end_row) {
+      pointer_drawn_ = {left + first_column, top + first_row, left + end_column,
+                        top + end_row};
+    }
     for (int row = first_row; row < end_row; ++row) {
       const uint32_t* from = pixels + static_cast<size_t>(row) * width;
       for (int column = first_column; column < end_column; ++column) {
@@ -354,6 +461,16 @@ class X11DesktopCapturer : public DesktopCapturer {
   uint8_t* shm_address_ = nullptr;
   size_t shm_size_ = 0;
   xcb_shm_seg_t segment_ = 0;
+  // Screen capture with DAMAGE: the object (0 without), its region, and
+  // the picture what it holds is counted from.
+  xcb_damage_damage_t damage_ = 0;
+  xcb_xfixes_region_t damage_region_ = 0;
+  bool damage_base_ = false;
+  int damage_width_ = 0;
+  int damage_height_ = 0;
+  int frames_since_full_ = 0;
+  // Where the pointer was drawn into the last picture (empty: nowhere).
+  DesktopRect pointer_drawn_;
 };
 
 xcb_connection_t* Connect() {

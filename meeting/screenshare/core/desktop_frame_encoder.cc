@@ -98,7 +98,12 @@ void DesktopFrameEncoder::Impl::EncodeFrame(const jrtc::DesktopFrame& image,
     }
     changed.push_back({0, 0, width, height});
   } else {
-    previous_->ComputeUpdatedRegion(image);
+    // Where the capturer knows what was drawn since its last picture, only
+    // that is compared.
+    if (image.updated_region_known())
+      previous_->ComputeUpdatedRegion(image, image.updated_rects());
+    else
+      previous_->ComputeUpdatedRegion(image);
     changed.resize(static_cast<size_t>(previous_->GetUpdatedRectCount()));
     changed.resize(static_cast<size_t>(previous_->GetUpdatedRects(
         changed.data(), static_cast<int>(changed.size()),

@@ -8,6 +8,10 @@
 //   takes only the changed areas, so an image costs one comparison and the
 //   tiles: no copy of the desktop and no wait for another thread. A slow
 //   machine slows the capture thread, which then captures fewer images.
+//   An image whose changed region is known (a capturer the X server tells
+//   what was drawn since its previous picture) is compared only within
+//   that region; such images must all reach Encode, in order, as the
+//   provider hands over every image its capturer delivers.
 // - Video mode: EncodeVideoFrame hands I420 frames to the media library's
 //   H.264 encoder, initialised with the first frame's size; encoded images
 //   reach the callback as byte blocks.

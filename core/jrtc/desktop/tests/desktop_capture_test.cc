@@ -358,6 +358,116 @@ TEST_F(DesktopCaptureTest, ThePointerIsDrawnInOnlyWhenAsked) {
   }
 }
 
+// With DAMAGE the screen capturer tells what was drawn since its previous
+// picture: nothing when nothing was, a new window's area when one is
+// mapped, the pointer's old and new places when it moves; the first
+// picture and every so often one whose region is not known, so that the
+// whole picture is compared.
+TEST_F(DesktopCaptureTest, TheScreenTellsWhatWasDrawnSinceThePictureBefore) {
+  DesktopCaptureOptions options;
+  options.flags[0] = 1;  // the pointer drawn in
+  std::unique_ptr<DesktopCapturer> capturer(
+      DesktopCapturer::CreateScreenCapturer(options));
+  ASSERT_TRUE(capturer);
+  KeepingCallback callback;
+  capturer->Start(&callback);
+  capturer->BeginCapture();
+  testing::ShowTestPointerAt(connection_, 300, 200);
+  const auto capture = [&]() -> DesktopFrame* {
+    callback.last.reset();
+    capturer->CaptureFrame();
+    return callback.last.get();
+  };
+  DesktopFrame* frame = capture();
+  ASSERT_TRUE(frame);
+  EXPECT_FALSE(frame->updated_region_known());
+  EXPECT_EQ(frame->updated_rects(),
+            (std::vector<DesktopRect>{{0, 0, 320, 240}}));
+
+  // Nothing drawn: only where the pointer was and is.
+  frame = capture();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(frame->updated_region_known());
+  ASSERT_FALSE(frame->updated_rects().empty());
+  const auto holds = [](const DesktopRect& r, int x, int y) {
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+  };
+  for (const DesktopRect& r : frame->updated_rects()) {
+    EXPECT_TRUE(holds(r, 300, 200)) << r.left << "," << r.top;
+    EXPECT_LE(r.width() * r.height(), 64 * 64);
+  }
+
+  // A new window: its area (and the pointer's) and not the red window's.
+  AddWindow(0, 200, 20, 30, 40, 0x00ffff);
+  frame = capture();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(frame->updated_region_known());
+  EXPECT_EQ(Rgb(frame, 210, 30), 0x00ffffu);
+  bool window_told = false;
+  for (const DesktopRect& r : frame->updated_rects()) {
+    window_told |=
+        r.left <= 200 && r.top <= 20 && r.right >= 230 && r.bottom >= 60;
+    EXPECT_FALSE(r.left < 140 && r.right > 40 && r.top < 110 && r.bottom > 30)
+        << "the red window was told: " << r.left << "," << r.top;
+  }
+  EXPECT_TRUE(window_told);
+
+  // The pointer moves: both of its places are told.
+  testing::ShowTestPointerAt(connection_, 20, 150);
+  frame = capture();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(frame->updated_region_known());
+  bool old_place = false;
+  bool new_place = false;
+  for (const DesktopRect& r : frame->updated_rects()) {
+    old_place |= holds(r, 300, 200);
+    new_place |= holds(r, 20, 150);
+  }
+  EXPECT_TRUE(old_place);
+  EXPECT_TRUE(new_place);
+
+  // Every so often the whole picture is compared again.
+  int known = 0;
+  while (known < 100) {
+    frame = capture();
+    ASSERT_TRUE(frame);
+    if (!frame->updated_region_known())
+      break;
+    ++known;
+  }
+  EXPECT_LT(known, 100);
+  EXPECT_EQ(frame->updated_rects(),
+            (std::vector<DesktopRect>{{0, 0, 320, 240}}));
+  capturer->EndCapture();
+}
+
+// Window capture and a screen with a blanked window say nothing of what
+// changed.
+TEST_F(DesktopCaptureTest, WindowsAndBlankedScreensLeaveTheRegionUnknown) {
+  DesktopCaptureOptions options;
+  std::unique_ptr<DesktopCapturer> screen(
+      DesktopCapturer::CreateScreenCapturer(options));
+  std::unique_ptr<DesktopCapturer> window(
+      DesktopCapturer::CreateWindowCapturer(options));
+  ASSERT_TRUE(screen && window);
+  ASSERT_TRUE(window->SelectSource(static_cast<int32_t>(window_)));
+  screen->SetExcludedWindow(static_cast<int32_t>(window_));
+  for (DesktopCapturer* capturer : {screen.get(), window.get()}) {
+    KeepingCallback callback;
+    capturer->Start(&callback);
+    capturer->BeginCapture();
+    for (int i = 0; i < 3; ++i) {
+      capturer->CaptureFrame();
+      ASSERT_TRUE(callback.last);
+      EXPECT_FALSE(callback.last->updated_region_known());
+      EXPECT_EQ(callback.last->updated_rects(),
+                (std::vector<DesktopRect>{
+                    {0, 0, callback.last->width(), callback.last->height()}}));
+    }
+    capturer->EndCapture();
+  }
+}
+
 TEST(DesktopFrameTest, ChangedRegionAndCopies) {
   std::unique_ptr<DesktopFrame> a(DesktopFrame::Create(100, 70));
   std::unique_ptr<DesktopFrame> b(DesktopFrame::CopyOf(*a));
@@ -384,6 +494,41 @@ TEST(DesktopFrameTest, ChangedRegionAndCopies) {
   other->CopyPixelsFrom(white.data(), 20 * 4, {-5, -5, 15, 15});
   EXPECT_EQ(other->GetDataAt(0, 0)[0], 0xff);
   EXPECT_EQ(other->GetDataAt(9, 9)[0], 0xff);
+}
+
+// Only the blocks the candidates touch are compared: a change outside them
+// is not seen, one inside is, whatever part of its block the candidate
+// covers; candidates off the frame are clipped and none compare nothing.
+TEST(DesktopFrameTest, OnlyBlocksTheCandidatesTouchAreCompared) {
+  std::unique_ptr<DesktopFrame> a(DesktopFrame::Create(100, 70));
+  std::unique_ptr<DesktopFrame> b(DesktopFrame::CopyOf(*a));
+  b->GetDataAt(40, 3)[0] = 9;   // block (1, 0)
+  b->GetDataAt(5, 40)[2] = 9;   // block (0, 1)
+  b->GetDataAt(99, 69)[1] = 9;  // block (3, 2), the last, partial one
+  struct Case {
+    std::vector<DesktopRect> candidates;
+    std::vector<DesktopRect> changed;
+  } const kCases[] = {
+      {{{0, 0, 100, 70}},
+       {{32, 0, 64, 32}, {0, 32, 32, 64}, {96, 64, 100, 70}}},
+      // One pixel of a block brings the whole block in.
+      {{{63, 31, 64, 32}}, {{32, 0, 64, 32}}},
+      {{{0, 32, 32, 64}, {90, 60, 200, 200}},
+       {{0, 32, 32, 64}, {96, 64, 100, 70}}},
+      // Blocks that did not change, and rectangles off the frame.
+      {{{64, 0, 96, 64}, {-50, -50, -1, -1}, {100, 0, 150, 70}}, {}},
+      {{}, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.candidates.size());
+    a->ComputeUpdatedRegion(*b, c.candidates);
+    EXPECT_EQ(a->updated_rects(), c.changed);
+  }
+  // Whether the region is known travels with a copy.
+  EXPECT_FALSE(b->updated_region_known());
+  b->set_updated_region_known(true);
+  EXPECT_TRUE(std::unique_ptr<DesktopFrame>(DesktopFrame::CopyOf(*b))
+                  ->updated_region_known());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ PlayoutDelayController::PlayoutDelayController(const base::TickClock* clock)
 
 void PlayoutDelayController::Reset() {
   arrivals_.clear();
+  spurt_first_ms_.reset();
   shift_ms_ = 0;
   watched_since_.reset();
   frames_since_shrink_ = 0;
@@ -73,6 +74,18 @@ PlayoutDelayController::Step PlayoutDelayController::NextStep() {
 }
 
 int PlayoutDelayController::TalkSpurtMoveMs() {
+  Expire(clock_->NowTicks());
+  if (arrivals_.empty())
+    return 0;
+  const int first = arrivals_.back().headroom_ms;
+  if (spurt_first_ms_) {
+    // Each earlier arrival as far from this packet as it was from its own
+    // spurt's first one.
+    const int change = first - *spurt_first_ms_;
+    for (size_t i = 0; i + 1 < arrivals_.size(); ++i)
+      arrivals_[i].headroom_ms += change;
+  }
+  spurt_first_ms_ = first;
   const std::optional<int> low = LowHeadroomMs();
   return low ? kTargetMs - *low : 0;
 }

@@ -14,7 +14,13 @@
 // been watched, it shrinks by 10 ms at most every few frames, so that what
 // drift or a passed burst of jitter added drains away again. At the start
 // of a talk spurt, where silence can be cut or lengthened unheard, the
-// playout moves at once to where the low end is at the target. Each step
+// playout moves at once to where the low end is at the target. What the
+// window holds is judged from the new spurt's first packet then: the
+// headrooms of earlier spurts count as they were against their own spurt's
+// first packet, so what changed in the silence (the playout or the
+// sender's clock running apart, a path that became slower or faster) is
+// taken whole, while the spread the arrivals showed within each spurt
+// stays the margin. Each step
 // or move the playout carries out is told back, and the recorded headrooms
 // move by it.
 //
@@ -60,10 +66,11 @@ class PlayoutDelayController {
   Step NextStep();
   // The playout carried out `step`.
   void Applied(Step step);
-  // At a talk spurt's first packet, where moving the playout costs
-  // nothing: how far to move it (ms, later when positive) so that the low
-  // end of the window's headrooms, this packet's included, is the target.
-  // The caller moves it and tells with Moved.
+  // At a talk spurt's first packet (the last arrival), where moving the
+  // playout costs nothing: how far to move it (ms, later when positive) so
+  // that the low end of the window's headrooms, this packet's included and
+  // the earlier ones taken against it, is the target. The caller moves it
+  // and tells with Moved.
   int TalkSpurtMoveMs();
   void Moved(int ms);
 
@@ -84,6 +91,9 @@ class PlayoutDelayController {
   // Sum of the steps taken: stretching adds to every headroom recorded
   // before it, shrinking takes from it.
   int shift_ms_ = 0;
+  // The headroom of the last talk spurt's first packet (less the steps
+  // taken before it, as the arrivals' are).
+  std::optional<int> spurt_first_ms_;
   // The first arrival watched since the reset.
   std::optional<base::TimeTicks> watched_since_;
   int frames_since_shrink_ = 0;

@@ -231,6 +231,46 @@ TEST(DesktopFrameEncoderTest, EachImageIsEncodedBeforeEncodeReturns) {
   }
 }
 
+// An image whose capturer knows what was drawn is compared only there: a
+// change it does not name is not looked for (and shows once an image with
+// an unknown region, or a whole frame, comes); a region that names more
+// than changed still gives only what changed.
+TEST(DesktopFrameEncoderTest, AKnownChangedRegionBoundsTheComparison) {
+  std::unique_ptr<jrtc::DesktopFrame> image =
+      test::MakeDesktopImage(128, 64, 3);
+  EncodedFrames callback;
+  DesktopFrameEncoder encoder(true, 50, 10, &callback);
+  ASSERT_EQ(encoder.Encode(*image, false), 0);
+  callback.Next();
+  test::FillRect(image.get(), {2, 2, 6, 6}, 0x123456);        // block (0, 0)
+  test::FillRect(image.get(), {100, 40, 104, 44}, 0x654321);  // block (3, 1)
+  struct Step {
+    std::vector<jrtc::DesktopRect> told;  // none: the region is not known
+    bool known;
+    std::vector<DesktopRect> pieces;
+  } const kSteps[] = {
+      {{{96, 32, 128, 64}, {40, 0, 90, 30}}, true, {{96, 32, 128, 64}}},
+      {{}, true, {}},
+      {{}, false, {{0, 0, 32, 32}}},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.pieces.size());
+    std::unique_ptr<jrtc::DesktopFrame> told(
+        jrtc::DesktopFrame::CopyOf(*image));
+    told->ComputeUpdatedRegion(*told, {});  // clears the region
+    for (const jrtc::DesktopRect& r : step.told)
+      told->AddUpdatedRect(r);
+    told->set_updated_region_known(step.known);
+    ASSERT_EQ(encoder.Encode(*told, false), 0);
+    if (step.pieces.empty()) {
+      EXPECT_EQ(callback.pending(), 0u);
+      continue;
+    }
+    ASSERT_EQ(callback.pending(), 1u);
+    EXPECT_EQ(PieceRects(*callback.Next().frame), step.pieces);
+  }
+}
+
 scoped_refptr<vv::I420Buffer> GreyPicture(int width, int height, uint8_t y) {
   scoped_refptr<vv::I420Buffer> buffer = vv::I420Buffer::Create(width, height);
   for (int row = 0; row < height; ++row)

@@ -341,5 +341,43 @@ TEST(AdaptivePlayoutTest, ControllerSteps) {
   EXPECT_EQ(Step::kNone, controller.NextStep());
 }
 
+// At a talk spurt's first packet the earlier spurts' headrooms count as
+// they were against their own first packet: a playout that fell behind in
+// the silence (or a sender whose packets now come sooner) gives the time
+// back at once, one that came too close takes the margin again, and the
+// spread each spurt showed behind its first packet stays.
+TEST(AdaptivePlayoutTest, ATalkSpurtIsJudgedFromItsFirstPacket) {
+  struct Case {
+    const char* what;
+    std::vector<int> spurt;  // the first spurt's headrooms, first one first
+    int next_first;          // the next spurt's first headroom
+    int move;                // where the next spurt moves the playout
+  } const kCases[] = {
+      {"behind by 30 ms", {10, 10, 10}, 40, -30},
+      {"behind by 280 ms", {10, 20, 30}, 290, -280},
+      {"closer by 20 ms", {30, 30, 30}, 10, 0},
+      {"late", {10, 10}, -15, 25},
+      // Its followers came 15 ms after the first packet's pace: that
+      // margin is kept.
+      {"followers 15 ms later", {30, 15, 15}, 30, -5},
+      {"followers 15 ms later, then behind", {30, 15, 15}, 60, -35},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    base::SimpleTestTickClock clock;
+    PlayoutDelayController controller(&clock);
+    // The first spurt starts without a move (as if it asked for none).
+    controller.OnArrival(c.spurt[0]);
+    controller.TalkSpurtMoveMs();
+    for (size_t i = 1; i < c.spurt.size(); ++i) {
+      clock.Advance(base::TimeDelta::FromMilliseconds(20));
+      controller.OnArrival(c.spurt[i]);
+    }
+    clock.Advance(base::TimeDelta::FromMilliseconds(1000));
+    controller.OnArrival(c.next_first);
+    EXPECT_EQ(c.move, controller.TalkSpurtMoveMs());
+  }
+}
+
 }  // namespace
 }  // namespace jrtc

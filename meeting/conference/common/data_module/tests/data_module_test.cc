@@ -18,6 +18,7 @@
 #include "base/message_loop.h"
 #include "base/thread.h"
 #include "base/waitable_event.h"
+#include "core/aio/drive/drive_base.h"
 #include "core/aio/engine_options.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/service_impl.h"
@@ -630,6 +631,52 @@ TEST_F(DataModuleTest, WaitAnswerRepeatsTheLogin) {
   EXPECT_EQ(2u, server_->events().Count(waits));
   EXPECT_EQ(0, module->closed());
   EXPECT_TRUE(module->login_failures().empty());
+}
+
+}  // namespace
+}  // namespace conf
+
+namespace conf {
+namespace {
+
+// The voice servers answer probes over UDP (their reliable UDP, or another
+// program's echo on their port), but the client engine has no reliable-UDP
+// drive, so no reliable-UDP voice session can be made.
+class DataModuleWithoutReliableUdpTest : public DataModuleTest {
+ protected:
+  DataModuleWithoutReliableUdpTest() {
+    voice_reliable_udp_ = true;
+    engine_without_reliable_udp_ = true;
+  }
+};
+
+// The channel connects over TCP right after the answered probe, instead of
+// asking for a reliable-UDP session again every second and never logging
+// in; the choice of reliable UDP comes back for the next connect.
+TEST_F(DataModuleWithoutReliableUdpTest, AnsweredProbesConnectOverTcpAtOnce) {
+  RecordingDataModule* module = AddModule(kDataServerVoice);
+  module->OnStartwork(Info("ann"));
+  // The module's clock stands still: no once-a-second step comes, so the
+  // first probe's answer must lead to the login by itself (a probe that
+  // reached nobody would need two more steps before TCP).
+  ASSERT_TRUE(module->WaitFor([&] { return module->logged_in() == 1; },
+                              base::TimeDelta::FromSeconds(20)));
+  EXPECT_EQ(aio::kSocketTcp, OnAio<int>(module, [](DataModuleAioHandler* h) {
+              return h->channel(0)->wrapper()->session()->GetSocketType();
+            }));
+  EXPECT_TRUE(OnAio<bool>(module, [](DataModuleAioHandler* h) {
+    return h->reliable_udp_preferred();
+  }));
+  EXPECT_TRUE(module->login_failures().empty());
+  // Logged in over TCP, the channel carries the voice commands.
+  ConfVoiceSpeaker speaker;
+  speaker.set_account("ann");
+  speaker.set_stream_id(9);
+  EXPECT_TRUE(module->SendData(0, kRegSpeakerRequest,
+                               MakeDataPacket([&](base::ByteStream& stream) {
+                                 WriteSpeakerCommand(stream, 0, speaker);
+                               })));
+  EXPECT_TRUE(module->WaitFor([&] { return module->HasReceived(901); }));
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ void DataModuleRoomTest::SetUp() {
   ASSERT_TRUE(server_->Start(options, &error)) << error;
   ASSERT_TRUE(
       EnterAccounts(*server_, room_, {"ann", "bob"}, &business_, &answers_));
-  engine_ = StartClientEngine(voice_reliable_udp_);
+  engine_ =
+      StartClientEngine(voice_reliable_udp_ && !engine_without_reliable_udp_);
   ASSERT_TRUE(engine_);
   services_ = std::make_unique<aio::ServiceFactory>(engine_.get());
   if (manual_clock_)

@@ -140,6 +140,11 @@ class DataModuleRoomTest : public ::testing::Test {
   // Set before SetUp: the voice servers take reliable UDP as well, and the
   // client engine has the drives to use it.
   bool voice_reliable_udp_ = false;
+  // Set before SetUp with `voice_reliable_udp_`: the client engine has no
+  // reliable-UDP drive all the same (as an engine whose drive did not
+  // start), so the voice servers answer its probes but it cannot make a
+  // reliable-UDP session.
+  bool engine_without_reliable_udp_ = false;
   // Set before SetUp: no second voice server, so that every module ends up
   // on the same one whatever its probes measure.
   bool one_voice_server_ = false;
