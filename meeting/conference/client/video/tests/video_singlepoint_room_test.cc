@@ -27,8 +27,8 @@ class VideoSinglePointRoomTest : public VideoRoomTest {
   std::unique_ptr<SinglePointRecordContext> MakeContext(
       const std::string& name) {
     return SinglePointRecordContext::Create(
-        temp_.GetPath().Append(name).value(), vv::SinglePointRecordFileParams(),
-        files_.Factory());
+        temp_.GetPath().Append(name).value(), vv::MediaRecordFileParams(),
+        TestFormat(), files_.Factory());
   }
   // The frames recorded for ann under `context`, or none.
   std::vector<TestMediaRecordFile::Frame> AnnFrames(
@@ -65,7 +65,7 @@ TEST_F(VideoSinglePointRoomTest, TheSendersCameraGoesIntoHerOwnFile) {
   EXPECT_TRUE(ann->single_point_record()->IsRecording("ann", camera));
   ASSERT_TRUE(RunUntil([&] { return AnnFrames(*context).size() >= 10; }));
   ExpectWholeFramesInOrder(AnnFrames(*context));
-  EXPECT_EQ(files_.Get(context->PathFor("ann"))->params().single_point, 1);
+  EXPECT_EQ(files_.Get(context->PathFor("ann"))->params().no_writer, 1);
 
   ann->StopSinglePointRecording();
   EXPECT_FALSE(ann->single_point_record()->running());
