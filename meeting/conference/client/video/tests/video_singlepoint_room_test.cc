@@ -14,12 +14,16 @@
 #include "meeting/conference/client/common/single_point_record_context.h"
 #include "meeting/conference/client/common/tests/support/test_media_record_file.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
+#include "meeting/conference/client/video/tests/support/wire_video_decoder.h"
 
 namespace conf {
 namespace {
 
 class VideoSinglePointRoomTest : public VideoRoomTest {
  protected:
+  VideoSinglePointRoomTest() = default;
+  explicit VideoSinglePointRoomTest(vv::pipeline_testing::PictureTint tint)
+      : VideoRoomTest(tint) {}
   void SetUp() override {
     VideoRoomTest::SetUp();
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
@@ -169,6 +173,46 @@ TEST_F(VideoSinglePointRoomTest, StartsThatCannotWorkAreFailures) {
   EXPECT_EQ(0,
             bob->StartSinglePointRecording(second.get(), kRecordAllUsers, {}));
   bob->StopSinglePointRecording();
+}
+
+// ann's camera in a tint of its own, recorded on bob's side from the room.
+class VideoSinglePointTintTest : public VideoSinglePointRoomTest {
+ protected:
+  static constexpr vv::pipeline_testing::PictureTint kAnnTint{60, 200};
+  VideoSinglePointTintTest() : VideoSinglePointRoomTest(kAnnTint) {}
+};
+
+TEST_F(VideoSinglePointTintTest, ARemoteParticipantsFramesDecodeToHerTint) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  std::unique_ptr<SinglePointRecordContext> context = MakeContext("tint");
+  ASSERT_TRUE(context);
+  ASSERT_EQ(0,
+            bob->StartSinglePointRecording(context.get(), kRecordAllUsers, {}));
+  ASSERT_TRUE(RunUntil([&] { return AnnFrames(*context).size() >= 15; }));
+  bob->StopSinglePointRecording();
+  const std::vector<TestMediaRecordFile::Frame> frames = AnnFrames(*context);
+  ExpectWholeFramesInOrder(frames);
+
+  // The sink's frames are the stream's own encoded frames: from the key
+  // frame on, every one decodes, to ann's tint.
+  WireVideoDecoder decoder("ann", kAnnShower, Token("ann"), kTestIv);
+  size_t decoded = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<WirePicture> pictures;
+    std::string error;
+    const std::vector<uint8_t> bundle(frames[i].bytes.begin(),
+                                      frames[i].bytes.end());
+    ASSERT_TRUE(decoder.DecodeBundle(bundle, 0, &pictures, &error)) << error;
+    ASSERT_EQ(pictures.size(), 1u) << "each frame gives its picture";
+    EXPECT_EQ(pictures[0].width, CameraParam().encode_width);
+    EXPECT_NEAR(pictures[0].mean_u, kAnnTint.u, 20);
+    EXPECT_NEAR(pictures[0].mean_v, kAnnTint.v, 20);
+    ++decoded;
+  }
+  EXPECT_EQ(decoded, frames.size());
 }
 
 }  // namespace
