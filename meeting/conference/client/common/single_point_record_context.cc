@@ -203,4 +203,11 @@ vv::SinglePointMediaRecordInterface* SinglePointRecordContext::RecorderOf(
   return it == entries_.end() ? nullptr : it->second.recorder.get();
 }
 
+vv::MediaRecordSink* SinglePointRecordContext::FileOf(
+    const std::string& account) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = entries_.find(account);
+  return it == entries_.end() ? nullptr : it->second.file.get();
+}
+
 }  // namespace conf

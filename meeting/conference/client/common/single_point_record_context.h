@@ -99,6 +99,8 @@ class SinglePointRecordContext {
   int UseCount(const std::string& account) const;
   vv::SinglePointMediaRecordInterface* RecorderOf(
       const std::string& account) const;
+  // The entry's record sink, or null.
+  vv::MediaRecordSink* FileOf(const std::string& account) const;
   size_t entry_count() const { return entries_.size(); }
   // The file a participant's media goes into.
   std::string PathFor(const std::string& account) const;

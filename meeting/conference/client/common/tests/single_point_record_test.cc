@@ -16,6 +16,7 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "core/vv/record/media_record_file.h"
 #include "core/vv/voice/audio_source_interface.h"
 #include "core/vv/vv_thread_pool.h"
 #include "meeting/conference/client/common/single_point_media_recorder.h"
@@ -235,6 +236,35 @@ TEST_F(SinglePointRecordTest, StartsThatCannotWorkFail) {
   hold.recorder()->SetMediaStream(nullptr);
   context.reset();
   EXPECT_EQ(file->closed(), 1);
+}
+
+TEST_F(SinglePointRecordTest, TheProgramsFilesAreRecordingFilesWithoutAWriter) {
+  std::unique_ptr<SinglePointRecordContext> context =
+      SinglePointRecordContext::Create(folder_, params_, SpFormat(),
+                                       SinglePointRecordContext::RecordFiles());
+  ASSERT_TRUE(context);
+  RecordUserHandle hold = context->AcquireUser("ann");
+  ASSERT_TRUE(hold);
+  auto* file =
+      dynamic_cast<vv::MediaRecordFileInterface*>(context->FileOf("ann"));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->GetParams().no_writer, 1);
+  EXPECT_EQ(file->GetParams().path, context->PathFor("ann"));
+  EXPECT_EQ(file->GetParams().kind, 1);
+  // It starts with the first key frame, takes the frames, and makes no
+  // file of its own: it reports the one refused start.
+  SpTestPacketSource camera;
+  hold.recorder()->SetMediaStream(&camera);
+  camera.Feed(SpFrame(true, 1));
+  RunPosted();
+  camera.Feed(SpFrame(false, 2));
+  RunPosted();
+  ASSERT_EQ(file->GetFiles().size(), 1u);
+  EXPECT_EQ(file->GetFiles()[0].result, 1);
+  EXPECT_FALSE(base::PathExists(base::FilePath(context->PathFor("ann"))));
+  hold.recorder()->SetMediaStream(nullptr);
+  hold.Reset();
+  EXPECT_EQ(context->FileOf("ann"), nullptr);
 }
 
 TEST(SinglePointRecorderTest, OnlyValidFormatsStartAndStartsRepeatNothing) {
