@@ -189,8 +189,9 @@ TEST_F(SinglePointRecordTest, AccountsThatAreNotFileNamesStayInTheFolder) {
     EXPECT_NE(name, "..");
     EXPECT_NE(name, ".");
     EXPECT_EQ(name.find('/'), std::string::npos);
-    if (c.kept_as_is)
+    if (c.kept_as_is) {
       EXPECT_EQ(name, c.account);
+    }
     EXPECT_TRUE(paths.insert(path).second) << "two accounts share " << path;
     holds.push_back(context->AcquireUser(c.account));
     EXPECT_TRUE(files_.Get(path));

@@ -48,8 +48,9 @@ class VideoSinglePointRoomTest : public VideoRoomTest {
     EXPECT_TRUE(frames.front().key_frame);
     for (size_t i = 0; i < frames.size(); ++i) {
       EXPECT_FALSE(frames[i].bytes.empty());
-      if (i > 0)
+      if (i > 0) {
         EXPECT_GT(frames[i].sequence, frames[i - 1].sequence);
+      }
     }
   }
 

@@ -100,8 +100,9 @@ TEST_F(VoiceSinglePointTest, TheRecordUserModeSelectsTheParticipants) {
       ASSERT_TRUE(Recorder(*context, account));
       EXPECT_EQ(files_.Get(context->PathFor(account))->params().no_writer, 1);
     }
-    if (Recorder(*context, "ann"))
+    if (Recorder(*context, "ann")) {
       EXPECT_TRUE(Recorder(*context, "ann")->HasAudioSource(&ann));
+    }
     manager.Stop();
     EXPECT_EQ(log_.Take().size(), c.recorded.size());
     EXPECT_EQ(context->entry_count(), 0u) << "Stop releases every hold";
