@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/bind.h"
 #include "base/file_path.h"
 #include "base/file_util.h"
 #include "base/hash.h"
 #include "base/logging.h"
+#include "core/vv/include/media_record_interface.h"
+#include "core/vv/record/media_record_file.h"
 #include "meeting/conference/client/common/single_point_media_recorder.h"
 
 namespace conf {
@@ -80,28 +83,43 @@ SinglePointRecordContext::Entry::Entry(Entry&&) = default;
 SinglePointRecordContext::Entry::~Entry() = default;
 
 // static
+SinglePointRecordContext::FileFactory SinglePointRecordContext::RecordFiles() {
+  return base::BindRepeating([](const vv::MediaRecordFileParams& params)
+                                 -> std::unique_ptr<vv::MediaRecordSink> {
+    return vv::CreateMediaRecordFile(params);
+  });
+}
+
+// static
 std::unique_ptr<SinglePointRecordContext> SinglePointRecordContext::Create(
     const std::string& folder,
-    const vv::SinglePointRecordFileParams& params,
+    const vv::MediaRecordFileParams& params,
+    const vv::MediaRecordFormat& format,
     FileFactory file_factory) {
   if (folder.empty() || !file_factory) {
     LOG(ERROR) << "single_point_record: no folder or no file maker";
+    return nullptr;
+  }
+  if (!vv::IsValidMediaRecordFormat(format)) {
+    LOG(ERROR) << "single_point_record: a format no recording can have";
     return nullptr;
   }
   if (!base::CreateDirectory(base::FilePath(folder))) {
     LOG(ERROR) << "single_point_record: cannot make folder " << folder;
     return nullptr;
   }
-  return std::unique_ptr<SinglePointRecordContext>(
-      new SinglePointRecordContext(folder, params, std::move(file_factory)));
+  return std::unique_ptr<SinglePointRecordContext>(new SinglePointRecordContext(
+      folder, params, format, std::move(file_factory)));
 }
 
 SinglePointRecordContext::SinglePointRecordContext(
     std::string folder,
-    const vv::SinglePointRecordFileParams& params,
+    const vv::MediaRecordFileParams& params,
+    const vv::MediaRecordFormat& format,
     FileFactory file_factory)
     : folder_(std::move(folder)),
       params_(params),
+      format_(format),
       file_factory_(std::move(file_factory)) {
   entries_.max_load_factor(1.0f);
 }
@@ -111,7 +129,7 @@ SinglePointRecordContext::~SinglePointRecordContext() {
   // Handles still out do nothing from here on.
   weak_factory_.InvalidateWeakPtrs();
   for (auto& entry : entries_)
-    entry.second.recorder->Stop();
+    Finish(&entry.second);
   refs_.clear();
   entries_.clear();
 }
@@ -126,20 +144,21 @@ RecordUserHandle SinglePointRecordContext::AcquireUser(
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = entries_.find(account);
   if (it == entries_.end()) {
-    vv::SinglePointRecordFileParams params = params_;
+    vv::MediaRecordFileParams params = params_;
     params.path = PathFor(account);
-    params.single_point = 1;
-    scoped_refptr<vv::SinglePointRecordFile> file = file_factory_.Run(params);
+    // The participant's frames arrive encoded; nothing is encoded again.
+    params.no_writer = 1;
+    std::unique_ptr<vv::MediaRecordSink> file = file_factory_.Run(params);
     if (!file) {
       LOG(ERROR) << "single_point_record: no file for " << params.path;
       return RecordUserHandle();
     }
     Entry entry;
-    entry.file = file;
-    entry.recorder =
-        vv::CreateSinglePointMediaRecorder(params.sample_rate, params.channels);
-    entry.recorder->AddFile(std::move(file));
-    entry.recorder->Start();
+    entry.file = std::move(file);
+    entry.recorder = vv::CreateSinglePointMediaRecorder();
+    entry.recorder->AddSink(entry.file.get());
+    // Checked at Create: the recorder takes the format.
+    entry.recorder->Start(format_);
     it = entries_.emplace(account, std::move(entry)).first;
   }
   ++it->second.use_count;
@@ -155,10 +174,20 @@ void SinglePointRecordContext::Release(RecordUserHandle::Node node) {
   if (it == entries_.end() || --it->second.use_count > 0)
     return;
   // The last hold: the participant's file is finished.
-  scoped_refptr<vv::SinglePointMediaRecordInterface> recorder =
-      std::move(it->second.recorder);
+  Entry entry = std::move(it->second);
   entries_.erase(it);
-  recorder->Stop();
+  Finish(&entry);
+}
+
+// static
+void SinglePointRecordContext::Finish(Entry* entry) {
+  if (!entry->recorder)
+    return;
+  entry->recorder->Stop();
+  entry->recorder->SetMediaStream(nullptr);
+  entry->recorder->RemoveSink(entry->file.get());
+  entry->recorder.reset();
+  entry->file.reset();
 }
 
 int SinglePointRecordContext::UseCount(const std::string& account) const {
@@ -172,6 +201,13 @@ vv::SinglePointMediaRecordInterface* SinglePointRecordContext::RecorderOf(
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = entries_.find(account);
   return it == entries_.end() ? nullptr : it->second.recorder.get();
+}
+
+vv::MediaRecordSink* SinglePointRecordContext::FileOf(
+    const std::string& account) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = entries_.find(account);
+  return it == entries_.end() ? nullptr : it->second.file.get();
 }
 
 }  // namespace conf

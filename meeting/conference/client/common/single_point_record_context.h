@@ -1,8 +1,8 @@
 // conf::SinglePointRecordContext: the state of one single-point
 // recording, made by the record module when the recording starts and torn
-// down when it stops. Each participant gets one media record file and one
-// single-point recorder, made on first use under the recording's folder
-// and shared by all the participant's streams (video and voice); a
+// down when it stops. Each participant gets one record sink (a recording
+// file) on one single-point recorder, made on first use under the recording's
+// folder and shared by all the participant's streams (video and voice); a
 // conf::RecordUserHandle is one stream's hold on them, and the entry goes
 // when its last handle does.
 //
@@ -28,6 +28,7 @@
 #include "base/callback.h"
 #include "base/sequence_checker.h"
 #include "base/weak_ptr.h"
+#include "core/vv/media_file/media_file_writer.h"
 #include "meeting/conference/client/common/single_point_record_interfaces.h"
 
 namespace conf {
@@ -65,16 +66,22 @@ class RecordUserHandle {
 
 class SinglePointRecordContext {
  public:
-  // Makes a participant's output file from its parameters.
+  // Makes a participant's record sink from its file's parameters.
   using FileFactory =
-      base::RepeatingCallback<scoped_refptr<vv::SinglePointRecordFile>(
-          const vv::SinglePointRecordFileParams& params)>;
+      base::RepeatingCallback<std::unique_ptr<vv::MediaRecordSink>(
+          const vv::MediaRecordFileParams& params)>;
 
-  // Null when `folder` is empty or cannot be made, or without a file
-  // factory: the recording cannot start.
+  // The program's files: recording files that take the encoded frames
+  // without a writer of their own (each participant's copy of the
+  // parameters has `no_writer` set).
+  static FileFactory RecordFiles();
+
+  // Null when `folder` is empty or cannot be made, without a file factory,
+  // or for a format a recording cannot have: the recording cannot start.
   static std::unique_ptr<SinglePointRecordContext> Create(
       const std::string& folder,
-      const vv::SinglePointRecordFileParams& params,
+      const vv::MediaRecordFileParams& params,
+      const vv::MediaRecordFormat& format,
       FileFactory file_factory);
 
   SinglePointRecordContext(const SinglePointRecordContext&) = delete;
@@ -92,6 +99,8 @@ class SinglePointRecordContext {
   int UseCount(const std::string& account) const;
   vv::SinglePointMediaRecordInterface* RecorderOf(
       const std::string& account) const;
+  // The entry's record sink, or null.
+  vv::MediaRecordSink* FileOf(const std::string& account) const;
   size_t entry_count() const { return entries_.size(); }
   // The file a participant's media goes into.
   std::string PathFor(const std::string& account) const;
@@ -107,17 +116,22 @@ class SinglePointRecordContext {
     Entry(Entry&&);
     ~Entry();
     int use_count = 0;
-    scoped_refptr<vv::SinglePointRecordFile> file;
-    scoped_refptr<vv::SinglePointMediaRecordInterface> recorder;
+    // The recorder goes first: it stops and lets go of the file.
+    std::unique_ptr<vv::MediaRecordSink> file;
+    std::unique_ptr<vv::SinglePointMediaRecordInterface> recorder;
   };
 
   SinglePointRecordContext(std::string folder,
-                           const vv::SinglePointRecordFileParams& params,
+                           const vv::MediaRecordFileParams& params,
+                           const vv::MediaRecordFormat& format,
                            FileFactory file_factory);
   void Release(RecordUserHandle::Node node);
+  // Stops the entry's recorder, which lets go of its stream and file.
+  static void Finish(Entry* entry);
 
   const std::string folder_;
-  const vv::SinglePointRecordFileParams params_;
+  const vv::MediaRecordFileParams params_;
+  const vv::MediaRecordFormat format_;
   const FileFactory file_factory_;
   std::unordered_map<std::string, Entry, Fnv1aHash> entries_;
   // The account of every live handle.

@@ -4,6 +4,13 @@
 
 namespace conf {
 
+namespace {
+
+// The stream's frames come with no 8-byte records of their own.
+const std::vector<uint64_t> kNoRecords;
+
+}  // namespace
+
 VideoRecordStreamDevice::VideoRecordStreamDevice() = default;
 
 VideoRecordStreamDevice::~VideoRecordStreamDevice() = default;
@@ -19,7 +26,7 @@ void VideoRecordStreamDevice::InputPacket(const MediaStream& frame) {
   base::AutoLock lock(lock_);
   store_.Add(encoded);
   for (vv::VideoPacketReceiver* receiver : receivers_)
-    receiver->OnVideoFrame(encoded);
+    receiver->OnVideoFrame(encoded, kNoRecords);
 }
 
 void VideoRecordStreamDevice::ClearPackets() {
@@ -36,7 +43,7 @@ void VideoRecordStreamDevice::AddPacketReceiver(
   }
   receivers_.push_back(receiver);
   for (const vv::EncodedVideoFrame& frame : store_.frames())
-    receiver->OnVideoFrame(frame);
+    receiver->OnVideoFrame(frame, kNoRecords);
 }
 
 void VideoRecordStreamDevice::RemovePacketReceiver(

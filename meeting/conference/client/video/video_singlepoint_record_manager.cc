@@ -8,14 +8,14 @@ namespace conf {
 void VideoSinglePointRecordManager::StreamsDelegate::Attach(
     vv::SinglePointMediaRecordInterface* recorder,
     vv::VideoPacketSource* source) {
-  recorder->SetPacketSource(source);
+  recorder->SetMediaStream(source);
 }
 
 void VideoSinglePointRecordManager::StreamsDelegate::Detach(
     vv::SinglePointMediaRecordInterface* recorder,
     vv::VideoPacketSource* /*source*/) {
   // The recorder has one source: whichever is attached goes.
-  recorder->SetPacketSource(nullptr);
+  recorder->SetMediaStream(nullptr);
 }
 
 void VideoSinglePointRecordManager::StreamsDelegate::Report(

@@ -42,7 +42,8 @@ MediaStream DeviceFrame(bool key, uint16_t sequence, int32_t layer = 0) {
 // Collects what a source hands on; the source's thread.
 class SequenceReceiver : public vv::VideoPacketReceiver {
  public:
-  void OnVideoFrame(const vv::EncodedVideoFrame& frame) override {
+  void OnVideoFrame(const vv::EncodedVideoFrame& frame,
+                    const std::vector<uint64_t>& /*records*/) override {
     sequences.push_back(frame.sequence);
   }
   std::vector<uint16_t> sequences;
@@ -145,8 +146,8 @@ class VideoSinglePointManagerTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
     context_ = SinglePointRecordContext::Create(
-        temp_.GetPath().Append("sp").value(), vv::SinglePointRecordFileParams(),
-        files_.Factory());
+        temp_.GetPath().Append("sp").value(), vv::MediaRecordFileParams(),
+        TestFormat(), files_.Factory());
     ASSERT_TRUE(context_);
     manager_ = std::make_unique<VideoSinglePointRecordManager>(nullptr);
     manager_->AddObserver(&observer_);
@@ -189,17 +190,21 @@ TEST_F(VideoSinglePointManagerTest, StreamsOfTheSelectionHoldTheirParticipant) {
   EXPECT_EQ(context_->UseCount("ann"), 2);
   EXPECT_FALSE(manager_->IsRecording("carl", 1));
   // ann's recorder took her first stream's source and kept it.
-  EXPECT_EQ(RecorderOf("ann")->packet_source(), &ann_camera);
+  EXPECT_EQ(RecorderOf("ann")->media_stream(), &ann_camera);
   EXPECT_EQ(ann_camera.receiver_count(), 1u);
   EXPECT_EQ(ann_screen.receiver_count(), 0u);
   EXPECT_EQ(carl_camera.receiver_count(), 0u);
 
-  // Frames of the attached stream reach the participant's file.
+  // Frames of the attached stream reach the participant's file, which
+  // starts with the first key frame and gets it with the next frame.
   ann_camera.InputPacket(DeviceFrame(true, 7));
   scoped_refptr<TestMediaRecordFile> ann_file =
       files_.Get(context_->PathFor("ann"));
   ASSERT_TRUE(ann_file);
-  EXPECT_EQ(ann_file->frame_count(), 1u);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(ann_file->opened(), 1);
+  ann_camera.InputPacket(DeviceFrame(false, 8));
+  EXPECT_EQ(ann_file->sequences(), (std::vector<uint16_t>{7, 8}));
 
   // A second Start while one runs changes nothing.
   manager_->Start(context_.get(), kRecordAllUsers, {});
@@ -208,7 +213,7 @@ TEST_F(VideoSinglePointManagerTest, StreamsOfTheSelectionHoldTheirParticipant) {
   // Removing ann's second stream detaches whichever source is attached.
   manager_->Remove("ann", 2);
   EXPECT_EQ(Events(), (std::vector<std::string>{"-ann/2"}));
-  EXPECT_EQ(RecorderOf("ann")->packet_source(), nullptr);
+  EXPECT_EQ(RecorderOf("ann")->media_stream(), nullptr);
   EXPECT_EQ(context_->UseCount("ann"), 1);
   manager_->Remove("nobody", 1);
   EXPECT_TRUE(Events().empty());
@@ -242,7 +247,7 @@ TEST_F(VideoSinglePointManagerTest,
 
   manager_.reset();
   EXPECT_EQ(camera.receiver_count(), 0u);
-  EXPECT_EQ(recorder->packet_source(), nullptr);
+  EXPECT_EQ(recorder->media_stream(), nullptr);
   EXPECT_EQ(context_->UseCount("ann"), 1) << "its own hold is released";
   base::RunLoop().RunUntilIdle();
   EXPECT_TRUE(observer_.events.empty())

@@ -14,12 +14,16 @@
 #include "meeting/conference/client/common/single_point_record_context.h"
 #include "meeting/conference/client/common/tests/support/test_media_record_file.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
+#include "meeting/conference/client/video/tests/support/wire_video_decoder.h"
 
 namespace conf {
 namespace {
 
 class VideoSinglePointRoomTest : public VideoRoomTest {
  protected:
+  VideoSinglePointRoomTest() = default;
+  explicit VideoSinglePointRoomTest(vv::pipeline_testing::PictureTint tint)
+      : VideoRoomTest(tint) {}
   void SetUp() override {
     VideoRoomTest::SetUp();
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
@@ -27,8 +31,8 @@ class VideoSinglePointRoomTest : public VideoRoomTest {
   std::unique_ptr<SinglePointRecordContext> MakeContext(
       const std::string& name) {
     return SinglePointRecordContext::Create(
-        temp_.GetPath().Append(name).value(), vv::SinglePointRecordFileParams(),
-        files_.Factory());
+        temp_.GetPath().Append(name).value(), vv::MediaRecordFileParams(),
+        TestFormat(), files_.Factory());
   }
   // The frames recorded for ann under `context`, or none.
   std::vector<TestMediaRecordFile::Frame> AnnFrames(
@@ -44,8 +48,9 @@ class VideoSinglePointRoomTest : public VideoRoomTest {
     EXPECT_TRUE(frames.front().key_frame);
     for (size_t i = 0; i < frames.size(); ++i) {
       EXPECT_FALSE(frames[i].bytes.empty());
-      if (i > 0)
+      if (i > 0) {
         EXPECT_GT(frames[i].sequence, frames[i - 1].sequence);
+      }
     }
   }
 
@@ -65,7 +70,7 @@ TEST_F(VideoSinglePointRoomTest, TheSendersCameraGoesIntoHerOwnFile) {
   EXPECT_TRUE(ann->single_point_record()->IsRecording("ann", camera));
   ASSERT_TRUE(RunUntil([&] { return AnnFrames(*context).size() >= 10; }));
   ExpectWholeFramesInOrder(AnnFrames(*context));
-  EXPECT_EQ(files_.Get(context->PathFor("ann"))->params().single_point, 1);
+  EXPECT_EQ(files_.Get(context->PathFor("ann"))->params().no_writer, 1);
 
   ann->StopSinglePointRecording();
   EXPECT_FALSE(ann->single_point_record()->running());
@@ -169,6 +174,46 @@ TEST_F(VideoSinglePointRoomTest, StartsThatCannotWorkAreFailures) {
   EXPECT_EQ(0,
             bob->StartSinglePointRecording(second.get(), kRecordAllUsers, {}));
   bob->StopSinglePointRecording();
+}
+
+// ann's camera in a tint of its own, recorded on bob's side from the room.
+class VideoSinglePointTintTest : public VideoSinglePointRoomTest {
+ protected:
+  static constexpr vv::pipeline_testing::PictureTint kAnnTint{60, 200};
+  VideoSinglePointTintTest() : VideoSinglePointRoomTest(kAnnTint) {}
+};
+
+TEST_F(VideoSinglePointTintTest, ARemoteParticipantsFramesDecodeToHerTint) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnSendingToBob(&ann, &bob));
+  std::unique_ptr<SinglePointRecordContext> context = MakeContext("tint");
+  ASSERT_TRUE(context);
+  ASSERT_EQ(0,
+            bob->StartSinglePointRecording(context.get(), kRecordAllUsers, {}));
+  ASSERT_TRUE(RunUntil([&] { return AnnFrames(*context).size() >= 15; }));
+  bob->StopSinglePointRecording();
+  const std::vector<TestMediaRecordFile::Frame> frames = AnnFrames(*context);
+  ExpectWholeFramesInOrder(frames);
+
+  // The sink's frames are the stream's own encoded frames: from the key
+  // frame on, every one decodes, to ann's tint.
+  WireVideoDecoder decoder("ann", kAnnShower, Token("ann"), kTestIv);
+  size_t decoded = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<WirePicture> pictures;
+    std::string error;
+    const std::vector<uint8_t> bundle(frames[i].bytes.begin(),
+                                      frames[i].bytes.end());
+    ASSERT_TRUE(decoder.DecodeBundle(bundle, 0, &pictures, &error)) << error;
+    ASSERT_EQ(pictures.size(), 1u) << "each frame gives its picture";
+    EXPECT_EQ(pictures[0].width, CameraParam().encode_width);
+    EXPECT_NEAR(pictures[0].mean_u, kAnnTint.u, 20);
+    EXPECT_NEAR(pictures[0].mean_v, kAnnTint.v, 20);
+    ++decoded;
+  }
+  EXPECT_EQ(decoded, frames.size());
 }
 
 }  // namespace

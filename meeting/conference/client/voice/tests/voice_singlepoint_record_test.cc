@@ -41,8 +41,8 @@ class VoiceSinglePointTest : public VoiceModuleTestBase {
   std::unique_ptr<SinglePointRecordContext> MakeContext(
       const std::string& name) {
     return SinglePointRecordContext::Create(
-        temp_.GetPath().Append(name).value(), vv::SinglePointRecordFileParams(),
-        files_.Factory());
+        temp_.GetPath().Append(name).value(), vv::MediaRecordFileParams(),
+        TestFormat(), files_.Factory());
   }
   static vv::SinglePointMediaRecorder* Recorder(
       const SinglePointRecordContext& context,
@@ -98,11 +98,11 @@ TEST_F(VoiceSinglePointTest, TheRecordUserModeSelectsTheParticipants) {
     for (const std::string& event : c.recorded) {
       const std::string account = event.substr(1);
       ASSERT_TRUE(Recorder(*context, account));
-      EXPECT_EQ(files_.Get(context->PathFor(account))->params().single_point,
-                1);
+      EXPECT_EQ(files_.Get(context->PathFor(account))->params().no_writer, 1);
     }
-    if (Recorder(*context, "ann"))
+    if (Recorder(*context, "ann")) {
       EXPECT_TRUE(Recorder(*context, "ann")->HasAudioSource(&ann));
+    }
     manager.Stop();
     EXPECT_EQ(log_.Take().size(), c.recorded.size());
     EXPECT_EQ(context->entry_count(), 0u) << "Stop releases every hold";
@@ -121,6 +121,13 @@ TEST_F(VoiceSinglePointTest, AStreamsAudioReachesItsParticipantsFile) {
   scoped_refptr<TestMediaRecordFile> file =
       files_.Get(context->PathFor("carl"));
   ASSERT_TRUE(file);
+  // The file starts with carl's first key frame and hears sound after it.
+  TestPacketSource video;
+  Recorder(*context, "carl")->SetMediaStream(&video);
+  video.Feed(TestEncodedFrame(true, 1));
+  base::RunLoop().RunUntilIdle();
+  video.Feed(TestEncodedFrame(false, 2));
+  EXPECT_EQ(file->frame_count(), 2u);
   Speak(&carl, 30, 16000);
   EXPECT_TRUE(file->WaitForAudioAbove(0.3f, base::TimeDelta::FromSeconds(10)));
 
@@ -133,6 +140,7 @@ TEST_F(VoiceSinglePointTest, AStreamsAudioReachesItsParticipantsFile) {
   EXPECT_FALSE(Recorder(*context, "carl")->HasAudioSource(&carl));
   EXPECT_EQ(context->UseCount("carl"), 1);
   EXPECT_EQ(file->closed(), 0);
+  Recorder(*context, "carl")->SetMediaStream(nullptr);
   manager.Stop();
   EXPECT_EQ(file->closed(), 1);
 }
@@ -173,6 +181,11 @@ TEST_F(VoiceSinglePointTest, TheVoiceModuleRecordsItsStreams) {
     // ann's file is finished.
     scoped_refptr<TestMediaRecordFile> file =
         files_.Get(context->PathFor("ann"));
+    TestPacketSource video;
+    Recorder(*context, "ann")->SetMediaStream(&video);
+    video.Feed(TestEncodedFrame(true, 1));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(file->opened(), 1);
     bob.OnVoiceSpeakerRemoved("ann", MakeVoiceSpeaker("ann", 5));
     EXPECT_EQ(context->entry_count(), 0u);
     EXPECT_EQ(file->closed(), 1);

@@ -7,6 +7,9 @@
 namespace conf {
 
 VideoRoomTest::VideoRoomTest() = default;
+
+VideoRoomTest::VideoRoomTest(vv::pipeline_testing::PictureTint tint)
+    : env_(std::make_shared<vv::pipeline_testing::PatternCamera>(tint)) {}
 VideoRoomTest::~VideoRoomTest() = default;
 
 void VideoRoomTest::SetUp() {

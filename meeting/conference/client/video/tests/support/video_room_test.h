@@ -17,6 +17,7 @@
 #include "base/simple_test_tick_clock.h"
 #include "core/aio/service_factory.h"
 #include "core/aio/shared_data.h"
+#include "core/vv/video/tests/support/pattern_camera.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "meeting/conference/client/video/video_module_impl.h"
 #include "meeting/conference/common/data_module/tests/support/data_module_room_test.h"
@@ -33,6 +34,8 @@ class VideoRoomTest : public ::testing::Test {
   static constexpr uint32_t kAnnShower = 7;
 
   VideoRoomTest();
+  // The environment's camera paints every picture in `tint`.
+  explicit VideoRoomTest(vv::pipeline_testing::PictureTint tint);
   ~VideoRoomTest() override;
 
   void SetUp() override;

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "meeting/conference/common/pb/stream_state.pb.h"
@@ -175,6 +176,13 @@ bool WireVideoDecoder::Decode(const std::vector<uint8_t>& body,
     *error = "payload does not decipher";
     return false;
   }
+  return DecodeBundle(bundle, layer, pictures, error);
+}
+
+bool WireVideoDecoder::DecodeBundle(const std::vector<uint8_t>& bundle,
+                                    int32_t layer,
+                                    std::vector<WirePicture>* pictures,
+                                    std::string* error) {
   // count, then per packet: size, number, bytes.
   if (bundle.size() < 2) {
     *error = "empty bundle";
@@ -221,8 +229,23 @@ bool WireVideoDecoder::Decode(const std::vector<uint8_t>& body,
     return true;
   }
   while (avcodec_receive_frame(codec->context, codec->frame) == 0) {
-    pictures->push_back(
-        WirePicture{layer, codec->frame->width, codec->frame->height});
+    const AVFrame* picture = codec->frame;
+    WirePicture decoded{layer, picture->width, picture->height, 0, 0};
+    // VP8 decodes to 4:2:0: chroma planes of half the size, rounded up.
+    const int chroma_width = (picture->width + 1) / 2;
+    const int chroma_height = (picture->height + 1) / 2;
+    int64_t sum_u = 0, sum_v = 0;
+    for (int y = 0; y < chroma_height; ++y) {
+      for (int x = 0; x < chroma_width; ++x) {
+        sum_u += picture->data[1][y * picture->linesize[1] + x];
+        sum_v += picture->data[2][y * picture->linesize[2] + x];
+      }
+    }
+    const int64_t samples =
+        std::max<int64_t>(1, int64_t{chroma_width} * chroma_height);
+    decoded.mean_u = static_cast<int32_t>(sum_u / samples);
+    decoded.mean_v = static_cast<int32_t>(sum_v / samples);
+    pictures->push_back(decoded);
   }
   return true;
 }

@@ -20,6 +20,9 @@ struct WirePicture {
   int32_t layer = 0;
   int32_t width = 0;
   int32_t height = 0;
+  // The mean of the picture's U and V samples.
+  int32_t mean_u = 0;
+  int32_t mean_v = 0;
 };
 
 // Messages of one account kept from a server's tap (any thread).
@@ -59,6 +62,13 @@ class WireVideoDecoder {
   bool Decode(const std::vector<uint8_t>& body,
               std::vector<WirePicture>* pictures,
               std::string* error);
+
+  // One deciphered frame bundle of `layer` (as the client's receive path
+  // hands it on), decoded like a 972 body's.
+  bool DecodeBundle(const std::vector<uint8_t>& bundle,
+                    int32_t layer,
+                    std::vector<WirePicture>* pictures,
+                    std::string* error);
 
   // The layer mask of a 964 body, -1 when it does not read.
   static int32_t LayerMaskOf(const std::vector<uint8_t>& body);
