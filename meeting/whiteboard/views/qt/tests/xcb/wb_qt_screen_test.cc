@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/jbase/image_buffer.h"
 #include "meeting/whiteboard/views/qt/tests/support/qt_views_test_support.h"
 #include "meeting/whiteboard/views/qt/wb_initializer.h"
 #include "meeting/whiteboard/views/qt/wb_views_clipboard.h"
