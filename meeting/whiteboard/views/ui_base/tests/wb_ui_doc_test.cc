@@ -1,0 +1,684 @@
+// The UI document over engines of a test room: its entries follow every
+// local and received edit in the engine page's order with the observer
+// calls in order, its selection and hit tests, picture insertion from real
+// files, text editing marks, and its side of the renderer (page
+// backgrounds handed over, render requests, placeholders read back from
+// the pixels).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/message_loop.h"
+#include "base/scoped_temp_dir.h"
+#include "core/jbase/image_buffer.h"
+#include "core/jbase/jpeg_codec.h"
+#include "meeting/whiteboard/client/tests/support/wb_room.h"
+#include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
+#include "meeting/whiteboard/common/wb_doc_attributes.h"
+#include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
+#include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
+#include "meeting/whiteboard/views/ui_base/wb_canvas.h"
+#include "meeting/whiteboard/views/ui_base/wb_image.h"
+#include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
+#include "meeting/whiteboard/views/ui_base/wb_ui_item.h"
+
+namespace wb {
+namespace uibase {
+namespace ui_doc_test {
+
+using test::Room;
+using test::RoomClient;
+
+// Records what the UI document asks of its renderer.
+class RecordingRenderer : public IWBRenderer {
+ public:
+  std::vector<std::string>* log;
+  explicit RecordingRenderer(std::vector<std::string>* l) : log(l) {}
+
+  void Initialize(int count,
+                  int width,
+                  int height,
+                  const WBDocAttributes* attributes) override {
+    log->push_back("init " + std::to_string(count) + " " +
+                   std::to_string(width) + "x" + std::to_string(height) + " " +
+                   std::to_string(attributes ? attributes->source_size() : -1));
+  }
+  void SetPageInfo(int page,
+                   int w,
+                   int h,
+                   int steps,
+                   int kind,
+                   int iw,
+                   int ih,
+                   int stride) override {
+    log->push_back("info " + std::to_string(page) + " " + std::to_string(w) +
+                   "x" + std::to_string(h) + " s" + std::to_string(steps) +
+                   " f" + std::to_string(kind) + " " + std::to_string(iw) +
+                   "x" + std::to_string(ih) + " r" + std::to_string(stride));
+  }
+  bool SetPageData(int page,
+                   const scoped_refptr<base::WrappedMemory>& data) override {
+    log->push_back("data " + std::to_string(page) + " " +
+                   std::to_string(data ? data->size() : -1));
+    return true;
+  }
+  bool SetCacheSize(int width, int height) override {
+    const bool changed = width != cacheW || height != cacheH;
+    cacheW = width;
+    cacheH = height;
+    return changed;
+  }
+  void PreparePage(int page, int, int, PreparedCallback) override {
+    log->push_back("prepare " + std::to_string(page));
+  }
+  void ClearCache() override { log->push_back("clear"); }
+  void Render(int page,
+              const gfx::Rect* rect,
+              base::ImageBuffer*,
+              PageReadyCallback,
+              bool* drawn) override {
+    log->push_back("render " + std::to_string(page) + " " +
+                   std::to_string(rect->width()) + "x" +
+                   std::to_string(rect->height()));
+    if (drawn)
+      *drawn = true;
+  }
+  void SynchronousRender(int, const gfx::Rect*, base::ImageBuffer*) override {}
+  void StartPlay(PlayClient*, int, int) override { log->push_back("play"); }
+  void StopPlay() override { log->push_back("stop"); }
+  void FinishStep() override {}
+  void PlayStep(int page, int step, int) override {
+    log->push_back("step " + std::to_string(page) + " " + std::to_string(step));
+  }
+  void RenderPlay(const gfx::Rect*,
+                  base::ImageBuffer*,
+                  PageReadyCallback,
+                  bool* drawn) override {
+    log->push_back("frame");
+    if (drawn)
+      *drawn = true;
+  }
+  void SetPlaySize(int, int) override {}
+  bool IsPlaying() override { return false; }
+  bool HasPlayContent() override { return false; }
+  bool IsAnimating() override { return false; }
+  std::string GetText() override { return std::string(); }
+
+  int cacheW = 0;
+  int cacheH = 0;
+};
+
+// Hands the engine's page and item events to the UI document, as the view
+// controller does.
+class Forwarder : public IWBClientObserver {
+ public:
+  WbDoc* ui = nullptr;
+  // The update event as the engine sent it.
+  std::string lastUpdate;
+  void OnPageDataProgress(IWBDoc*,
+                          IWBPage* page,
+                          int32_t received,
+                          int32_t total,
+                          bool flag) override {
+    if (ui)
+      ui->OnPageDataChanged(page, received, total, flag);
+  }
+  void OnItemAdded(IWBDoc*, IWBPage* page, IWBItem* a, IWBItem* i) override {
+    if (ui)
+      ui->OnItemsAdded(page, a, i);
+  }
+  void OnItemsDeleted(IWBDoc*,
+                      IWBPage* page,
+                      const std::vector<IWBItem*>& items) override {
+    if (ui)
+      ui->OnItemsDeleted(page, items);
+  }
+  void OnItemsMoved(IWBDoc*,
+                    IWBPage* page,
+                    const std::vector<IWBItem*>& items) override {
+    if (ui)
+      ui->OnItemsMoved(page, items);
+  }
+  void OnItemsUpdated(IWBDoc*,
+                      IWBPage* page,
+                      const std::vector<IWBItem*>& items,
+                      uint32_t mask) override {
+    lastUpdate = "updated " + std::to_string(page->GetIndex()) + " " +
+                 std::to_string(items.size()) + " m" + std::to_string(mask);
+    if (ui)
+      ui->OnItemsUpdated(page, items, mask);
+  }
+  void OnItemOrdered(IWBDoc*, IWBPage* page, IWBItem* a, IWBItem* i) override {
+    if (ui)
+      ui->OnItemsOrdered(page, a, i);
+  }
+  void OnTextEdited(IWBDoc*,
+                    IWBPage* page,
+                    IWBItem* item,
+                    const WBTextEdit& edit) override {
+    if (ui)
+      ui->OnTextEdited(page, item, edit);
+  }
+};
+
+// Names every observer call with its page and, where it has them, the count
+// of its items and its mask.
+class LogObserver : public WbDoc::Observer {
+ public:
+  std::vector<std::string> calls;
+  void Add(const std::string& name, int32_t page, size_t n = 0) {
+    calls.push_back(name + " " + std::to_string(page) +
+                    (n ? " " + std::to_string(n) : std::string()));
+  }
+  void OnPageDownloadProgress(int32_t p, int32_t r, int32_t t, bool) override {
+    calls.push_back("progress " + std::to_string(p) + " " + std::to_string(r) +
+                    "/" + std::to_string(t));
+  }
+  void OnPageLoaded(int32_t p) override { Add("loaded", p); }
+  void OnItemAdded(int32_t p, IWBItem*, IWBItem*) override { Add("added", p); }
+  void OnItemsMoving(int32_t p, IWBItem* const*, size_t n) override {
+    Add("moving", p, n);
+  }
+  void OnItemsMoved(int32_t p, IWBItem* const*, size_t n) override {
+    Add("moved", p, n);
+  }
+  void OnItemsMoveFinished(int32_t p) override { Add("move-finished", p); }
+  void OnItemsDeleting(int32_t p, IWBItem* const*, size_t n) override {
+    Add("deleting", p, n);
+  }
+  void OnItemsDeleted(int32_t p, IWBItem* const*, size_t n) override {
+    Add("deleted", p, n);
+  }
+  void OnItemsDeleteFinished(int32_t p) override { Add("delete-finished", p); }
+  void OnItemsUpdated(int32_t p,
+                      IWBItem* const*,
+                      size_t n,
+                      uint32_t m) override {
+    Add("updated", p, n);
+    calls.back() += " m" + std::to_string(m);
+  }
+  void OnTextEdited(int32_t p, IWBItem*, const WBTextEdit&) override {
+    Add("text", p);
+  }
+  void OnItemOrdered(int32_t p, IWBItem*, IWBItem*) override {
+    Add("ordered", p);
+  }
+};
+
+class WbDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::EnsureGuiApplication();
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    alice_ = room_.Join("alice");
+    bob_ = room_.Join("bob");
+    room_.Pump();
+    WBID id;
+    ASSERT_EQ(0,
+              alice_->engine.NewDocument("board", "board", 1600, 1200, 2, &id));
+    ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
+    doc_ = alice_->FirstDoc();
+    ASSERT_NE(nullptr, doc_);
+    ui_ = std::make_unique<WbDoc>(
+        &alice_->engine, doc_,
+        std::make_unique<RecordingRenderer>(&rendererLog_));
+    forwarder_.ui = ui_.get();
+    alice_->engine.AddObserver(&forwarder_);
+    ui_->AddObserver(&log_);
+  }
+  void TearDown() override {
+    if (ui_)
+      ui_->RemoveObserver(&log_);
+    alice_->engine.RemoveObserver(&forwarder_);
+    ui_.reset();
+  }
+
+  IWBPage* AlicePage(int i) { return doc_->GetPage(i); }
+  IWBPage* BobPage(int i) { return bob_->FirstDoc()->GetPage(i); }
+
+  // The entries are the engine page's non-content items, in order.
+  void ExpectMirror(int page, const std::string& where) {
+    std::vector<IWBItem*> expected;
+    for (IWBItem* item : AlicePage(page)->GetItems()) {
+      if (!item->IsContent())
+        expected.push_back(item);
+    }
+    std::vector<IWBItem*> got;
+    for (const WbDocItemEntry& e : ui_->pages()[page]->entries)
+      got.push_back(e.item->engine_item());
+    EXPECT_EQ(expected, got) << where;
+  }
+  IWBItem* BobItemAt(int page, int n) { return BobPage(page)->GetItemAt(n); }
+
+  base::MessageLoop loop_;
+  base::ScopedTempDir dir_;
+  testing::SkiaBackendScope backend_;
+  Room room_;
+  RoomClient* alice_ = nullptr;
+  RoomClient* bob_ = nullptr;
+  WBClientDoc* doc_ = nullptr;
+  std::vector<std::string> rendererLog_;
+  std::unique_ptr<WbDoc> ui_;
+  Forwarder forwarder_;
+  LogObserver log_;
+};
+
+TEST_F(WbDocTest, StartsWithLoadedPagesAndTheirBackgrounds) {
+  ASSERT_EQ(2u, ui_->pages().size());
+  EXPECT_EQ("init 2 1600x1200 " + std::to_string(doc_->GetInfo().number),
+            rendererLog_.at(0));
+  // Each loaded page's background went to the renderer at construction.
+  int infos = 0;
+  for (const std::string& line : rendererLog_)
+    infos += line.rfind("info ", 0) == 0;
+  EXPECT_EQ(2, infos);
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_TRUE(ui_->IsPageLoaded(p));
+    EXPECT_FALSE(ui_->IsPageWaiting(p));
+    ExpectMirror(p, "start");
+  }
+  EXPECT_TRUE(log_.calls.empty());
+  EXPECT_FALSE(ui_->IsValidPageIndex(2));
+  EXPECT_FALSE(ui_->IsValidPageIndex(-1));
+}
+
+// Received and local edits, one after another; after each the mirror
+// equals the page and the observer heard exactly the listed calls.
+TEST_F(WbDocTest, MirrorFollowsReceivedAndLocalEditsInOrder) {
+  struct Step {
+    std::string name;
+    std::function<void()> act;
+    std::vector<std::string> calls;
+    int page = 0;
+  };
+  const int current = doc_->GetActivePageIndex();
+  ASSERT_EQ(0, current);
+  std::vector<Step> steps;
+  // Bob adds one drawn item of every type to page 0 and two to page 1.
+  for (uint32_t type = 0; type <= 13; ++type) {
+    steps.push_back(
+        {"add type " + std::to_string(type),
+         [this, type] {
+           ASSERT_EQ(0, BobPage(0)->AddItem(
+                            test::MakeSampleItem(type, type, false).release()));
+         },
+         {"added 0"}});
+  }
+  // A content item added by a peer has no entry and no call.
+  steps.push_back({"add content",
+                   [this] {
+                     ASSERT_EQ(
+                         0, BobPage(0)->AddItem(
+                                test::MakeSampleItem(3, 99, true).release()));
+                   },
+                   {}});
+  for (int i = 0; i < 2; ++i) {
+    steps.push_back(
+        {"add page 1",
+         [this, i] {
+           ASSERT_EQ(0, BobPage(1)->AddItem(
+                            test::MakeSampleItem(3, 40 + i, false).release()));
+         },
+         {"added 1"},
+         1});
+  }
+  steps.push_back({"received move",
+                   [this] { BobPage(0)->MoveItems({BobItemAt(0, 2)}, 5, 6); },
+                   {"moving 0 1", "moved 0 1", "move-finished 0"}});
+  steps.push_back(
+      {"local move",
+       [this] {
+         AlicePage(0)->MoveItem(AlicePage(0)->GetItemAt(3), {10, 10}, {50, 40});
+       },
+       {"moving 0 1", "moved 0 1", "move-finished 0"}});
+  // Not the current page: no moving and no finished call.
+  steps.push_back({"move page 1",
+                   [this] { BobPage(1)->MoveItems({BobItemAt(1, 1)}, 1, 1); },
+                   {"moved 1 1"},
+                   1});
+  for (uint32_t mask : {0x01u, 0x02u, 0x04u, 0x08u, 0x10u, 0x20u, 0x40u}) {
+    steps.push_back({"restyle " + std::to_string(mask),
+                     [this, mask] {
+                       WBItemDrawConfig config;
+                       config.penColor = 0x123456;
+                       config.penWidth = 3;
+                       config.brushColor = 0x654321;
+                       config.brushStyle = 1;
+                       config.penStyle = 2;
+                       config.arrowType = 1;
+                       config.font.pixelSize = 20;
+                       BobPage(0)->UpdateItems(
+                           {BobItemAt(0, 1), BobItemAt(0, 9)}, mask, config);
+                     },
+                     {"engine update"}});
+  }
+  for (int32_t order : {0, 1, 2, 3}) {
+    steps.push_back(
+        {"order " + std::to_string(order),
+         [this, order] { BobPage(0)->OrderItem(BobItemAt(0, 5), order); },
+         {"ordered 0"}});
+  }
+  // To the bottom: over the page background, so the entry goes first.
+  steps.push_back({"order over background",
+                   [this] {
+                     BobPage(0)->OrderItem(
+                         BobItemAt(0, BobPage(0)->GetItemCount() - 1), 1);
+                   },
+                   {"ordered 0"}});
+  steps.push_back(
+      {"text edit",
+       [this] {
+         IWBItem* text = nullptr;
+         for (IWBItem* item : BobPage(0)->GetItems())
+           if (item->GetType() == kItemText && !item->IsContent())
+             text = item;
+         ASSERT_NE(nullptr, text);
+         WBTextEdit edit;
+         edit.op = kTextInsert;
+         edit.position = static_cast<int32_t>(text->GetText().size());
+         edit.end = edit.position;
+         edit.newText = u"hi";
+         edit.newLength = static_cast<int32_t>(text->GetText().size() + 2);
+         edit.charBefore = text->GetText().empty() ? 0 : text->GetText().back();
+         ASSERT_EQ(0, BobPage(0)->EditText(text, edit));
+       },
+       {"text 0"}});
+  steps.push_back(
+      {"received delete",
+       [this] {
+         BobPage(0)->DeleteItems({BobItemAt(0, 1), BobItemAt(0, 4)});
+       },
+       {"deleting 0 2", "deleted 0 2", "delete-finished 0"}});
+  steps.push_back(
+      {"local delete page 1",
+       [this] { AlicePage(1)->DeleteItems({AlicePage(1)->GetItemAt(1)}); },
+       {"deleted 1 1"},
+       1});
+
+  for (const Step& step : steps) {
+    log_.calls.clear();
+    forwarder_.lastUpdate.clear();
+    step.act();
+    room_.Pump();
+    std::vector<std::string> expected = step.calls;
+    // Updates pass on the items and mask the engine reported.
+    for (std::string& call : expected) {
+      if (call == "engine update")
+        call = forwarder_.lastUpdate;
+    }
+    if (step.name.rfind("restyle", 0) == 0)
+      EXPECT_NE("", forwarder_.lastUpdate) << step.name;
+    EXPECT_EQ(expected, log_.calls) << step.name;
+    ExpectMirror(step.page, step.name);
+  }
+  // The first entry is the one ordered over the background.
+  EXPECT_EQ(AlicePage(0)->GetItemAt(1),
+            ui_->pages()[0]->entries.front().item->engine_item());
+}
+
+TEST_F(WbDocTest, PageDataInChunksLoadsWhenComplete) {
+  ASSERT_EQ(0,
+            BobPage(1)->AddItem(test::MakeSampleItem(7, 1, false).release()));
+  room_.Pump();
+  log_.calls.clear();
+  IWBPage* page = AlicePage(1);
+  ui_->OnPageDataChanged(page, 1, 4, true);
+  EXPECT_EQ(std::vector<std::string>{"progress 1 1/4"}, log_.calls);
+  log_.calls.clear();
+  EXPECT_EQ(1, ui_->pages()[1]->received);
+  EXPECT_EQ(4, ui_->pages()[1]->total);
+  EXPECT_TRUE(ui_->IsPageWaiting(1));
+  rendererLog_.clear();
+  ui_->OnPageDataChanged(page, 4, 4, true);
+  EXPECT_EQ((std::vector<std::string>{"progress 1 4/4", "loaded 1"}),
+            log_.calls);
+  EXPECT_EQ(0, ui_->pages()[1]->received);
+  EXPECT_EQ(0, ui_->pages()[1]->total);
+  EXPECT_FALSE(ui_->IsPageWaiting(1));
+  ExpectMirror(1, "reloaded");
+  ASSERT_EQ(2u, rendererLog_.size());
+  EXPECT_EQ(0u, rendererLog_[0].rfind("info 1 1600x1200", 0));
+  // A page past the records is ignored.
+  log_.calls.clear();
+  ui_->OnPageDataChanged(nullptr, 1, 1, true);
+  EXPECT_TRUE(log_.calls.empty());
+}
+
+TEST_F(WbDocTest, SelectionAndHitTests) {
+  WBItemDrawConfig config;
+  config.penColor = static_cast<int32_t>(0xFF000000);
+  config.penWidth = 2;
+  IWBItem* a =
+      ui_->AddRectItem(0, kItemRectangle, {300, 300}, {100, 100}, config);
+  IWBItem* b =
+      ui_->AddRectItem(0, kItemRectangle, {500, 500}, {600, 600}, config);
+  ASSERT_NE(nullptr, a);
+  ASSERT_NE(nullptr, b);
+  // The corners were normalised.
+  EXPECT_EQ((WBPoint{100, 100}), a->GetStartPoint());
+  EXPECT_EQ((WBPoint{300, 300}), a->GetEndPoint());
+  ExpectMirror(0, "added");
+
+  EXPECT_EQ(a, ui_->HitTestItem(0, {100, 200}));
+  EXPECT_EQ(nullptr, ui_->HitTestItem(0, {1000, 1000}));
+  // Width 0: the 1 x 1 rectangle at the first point.
+  EXPECT_FALSE(
+      ui_->SelectItemsInRect(0, {100, 150}, {100, 900}, false).IsEmpty());
+  EXPECT_EQ(std::vector<WbItem*>{ui_->FindSelectedImageItem(0)},
+            ui_->GetSelectedItems(0));
+  ASSERT_NE(nullptr, ui_->FindSelectedImageItem(0));
+  EXPECT_EQ(a, ui_->FindSelectedImageItem(0)->engine_item());
+  // Toggle over an empty area: nothing changes, nothing to repaint.
+  EXPECT_TRUE(
+      ui_->SelectItemsInRect(0, {900, 900}, {1000, 1000}, true).IsEmpty());
+  EXPECT_TRUE(ui_->HasSelection(0));
+  EXPECT_EQ(1u, ui_->GetSelectedItems(0).size());
+  // Toggle over both: a off, b on.
+  EXPECT_FALSE(ui_->SelectItemsInRect(0, {0, 0}, {700, 700}, true).IsEmpty());
+  ASSERT_EQ(1u, ui_->GetSelectedItems(0).size());
+  EXPECT_EQ(b, ui_->GetSelectedItems(0)[0]->engine_item());
+  EXPECT_FALSE(ui_->SelectAll(0).IsEmpty());
+  EXPECT_EQ(nullptr, ui_->FindSelectedImageItem(0));
+  gfx::Rect bounds;
+  EXPECT_EQ(2u, ui_->GetSelectionWithBounds(0, &bounds).size());
+  EXPECT_TRUE(bounds.Contains(gfx::Rect(100, 100, 500, 500)));
+  EXPECT_TRUE(ui_->ClearSelection(-1).IsEmpty());
+  EXPECT_FALSE(ui_->HasSelection(0));
+  EXPECT_FALSE(ui_->SelectItem(0, b).IsEmpty());
+  EXPECT_TRUE(ui_->SelectItem(0, b).IsEmpty());
+  EXPECT_FALSE(ui_->DeselectItem(0, b).IsEmpty());
+  EXPECT_TRUE(ui_->DeselectItem(0, b).IsEmpty());
+
+  // Selected items move through the engine, which reports back.
+  ui_->SelectItem(0, b);
+  log_.calls.clear();
+  ui_->MoveSelectedItems(0, 10, 20);
+  EXPECT_EQ((WBPoint{510, 520}), b->GetStartPoint());
+  EXPECT_EQ(3u, log_.calls.size());
+  room_.Pump();
+  EXPECT_EQ((WBPoint{510, 520}),
+            BobItemAt(0, BobPage(0)->GetItemCount() - 1)->GetStartPoint());
+  ui_->DeleteSelectedItems(0);
+  ExpectMirror(0, "deleted selected");
+  EXPECT_EQ(nullptr, ui_->HitTestItem(0, {510, 560}));
+  ui_->DeleteItemsInRect(0, {0, 0}, {120, 120});
+  ExpectMirror(0, "deleted in rect");
+  EXPECT_TRUE(ui_->pages()[0]->entries.empty());
+  room_.Pump();
+  EXPECT_EQ(alice_->Digest(), bob_->Digest());
+}
+
+TEST_F(WbDocTest, AddCommandsRefuseWhatCannotBeMade) {
+  WBItemDrawConfig config;
+  EXPECT_EQ(nullptr, ui_->AddCurveItem(0, kItemCurve, {{1, 1}}, config));
+  IWBItem* curve =
+      ui_->AddCurveItem(0, kItemCurve, {{1, 1}, {5, 9}, {20, 3}}, config);
+  ASSERT_NE(nullptr, curve);
+  EXPECT_EQ(3u, curve->GetPoints().size());
+  IWBItem* text = ui_->AddTextItem(0, {40, 50}, {10, 20}, config);
+  ASSERT_NE(nullptr, text);
+  EXPECT_EQ(kItemText, text->GetType());
+  EXPECT_EQ((WBPoint{10, 20}), text->GetStartPoint());
+  IWBItem* line = ui_->AddLineItem(0, kItemLine, {40, 50}, {10, 20}, config);
+  ASSERT_NE(nullptr, line);
+  EXPECT_EQ((WBPoint{40, 50}), line->GetStartPoint());
+  EXPECT_EQ(nullptr, ui_->InsertImagePixels(0, nullptr, 4, 4, 16));
+  const std::vector<uint32_t> pixels(4 * 3, 0xFF00FF00u);
+  EXPECT_EQ(nullptr,
+            ui_->InsertImagePixels(
+                0, reinterpret_cast<const uint8_t*>(pixels.data()), 0, 3, 16));
+  IWBItem* picture = ui_->InsertImagePixels(
+      0, reinterpret_cast<const uint8_t*>(pixels.data()), 4, 3, 16);
+  ASSERT_NE(nullptr, picture);
+  // Centred on the page.
+  EXPECT_EQ((WBPoint{798, 598}), picture->GetStartPoint());
+  ExpectMirror(0, "adds");
+  room_.Pump();
+  EXPECT_EQ(alice_->Digest(), bob_->Digest());
+  ui_->ClearAnnotations(0);
+  EXPECT_TRUE(ui_->pages()[0]->entries.empty());
+  ExpectMirror(0, "cleared");
+}
+
+TEST_F(WbDocTest, InsertImageFileByExtensionAndFit) {
+  // A 3000 x 1000 JPEG is squeezed across the page and centred down it.
+  std::vector<uint8_t> pixels(3000u * 1000u * 4u, 0x80);
+  std::vector<uint8_t> jpeg;
+  ASSERT_TRUE(
+      base::JpegCodec::Encode(pixels.data(), 3000, 1000, 3000 * 4, 90, &jpeg));
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {{"wide.JPEG", true},
+                                   {"wide.jpg", true},
+                                   {"wide.gif", false},
+                                   {"wide.ico", false},
+                                   {"wide.webp", false}};
+  for (const Case& c : cases) {
+    const base::FilePath path = dir_.GetPath().Append(c.name);
+    ASSERT_TRUE(base::WriteFile(path, std::string(jpeg.begin(), jpeg.end())));
+    const size_t before = ui_->pages()[0]->entries.size();
+    IWBItem* item = ui_->InsertImageFile(0, path.value());
+    EXPECT_EQ(c.accepted, item != nullptr) << c.name;
+    EXPECT_EQ(before + (c.accepted ? 1 : 0), ui_->pages()[0]->entries.size())
+        << c.name;
+    if (!item)
+      continue;
+    // The engine sizes the picture; the fit squeezes what is wider than the
+    // page to its width and centres what is lower.
+    IWBItem* unfitted = alice_->engine.CreateImageItemFromFile(path.value());
+    ASSERT_NE(nullptr, unfitted);
+    const WBRect raw = unfitted->GetBounds();
+    alice_->engine.DestroyItem(&unfitted);
+    ASSERT_GT(raw.width, 1600);
+    ASSERT_LT(raw.height, 1200);
+    const int32_t top = (1200 - raw.height) / 2;
+    EXPECT_EQ((WBPoint{0, top}), item->GetStartPoint()) << c.name;
+    EXPECT_EQ((WBPoint{1600, top + raw.height}), item->GetEndPoint()) << c.name;
+  }
+  EXPECT_EQ(nullptr,
+            ui_->InsertImageFile(0, dir_.GetPath().Append("none.png").value()));
+  ExpectMirror(0, "pictures");
+}
+
+TEST_F(WbDocTest, TextEditReplacesTheItemOnce) {
+  WBItemDrawConfig config;
+  config.font.pixelSize = 16;
+  IWBItem* text = ui_->AddTextItem(0, {10, 10}, {200, 60}, config);
+  ASSERT_NE(nullptr, text);
+  WbItem* before = ui_->pages()[0]->entries.back().item.get();
+  auto first = CreateWbItem(text);
+  WbItem* editor = first.get();
+  EXPECT_TRUE(ui_->BeginTextEdit(0, std::move(first)));
+  EXPECT_TRUE(ui_->pages()[0]->entries.back().editing);
+  EXPECT_EQ(editor, ui_->pages()[0]->entries.back().item.get());
+  EXPECT_NE(before, editor);
+  // A second editor for the same item is refused and the first kept.
+  EXPECT_FALSE(ui_->BeginTextEdit(0, CreateWbItem(text)));
+  EXPECT_EQ(editor, ui_->pages()[0]->entries.back().item.get());
+  EXPECT_TRUE(ui_->EndTextEdit(0, text));
+  EXPECT_FALSE(ui_->pages()[0]->entries.back().editing);
+  EXPECT_NE(editor, ui_->pages()[0]->entries.back().item.get());
+  EXPECT_TRUE(ui_->EndTextEdit(0, text));
+  EXPECT_FALSE(ui_->EndTextEdit(0, AlicePage(0)->GetItemAt(0)));
+}
+
+TEST_F(WbDocTest, RenderRequestsAndViewport) {
+  rendererLog_.clear();
+  ui_->RequestPageRender(0, 100, 100, PreparedCallback());
+  ui_->RequestPageRender(0, 100, 100, PreparedCallback());
+  EXPECT_EQ((std::vector<std::string>{"prepare 0", "prepare 0"}), rendererLog_);
+  EXPECT_TRUE(ui_->IsPageRequested(0));
+  EXPECT_FALSE(ui_->AreAllPagesRequested());
+  ui_->SetRenderViewport(300, 200);  // The first size resets.
+  EXPECT_TRUE(ui_->HasNoPageRequested());
+  ui_->RequestPageRender(0, 300, 200, PreparedCallback());
+  ui_->RequestPageRender(1, 300, 200, PreparedCallback());
+  EXPECT_TRUE(ui_->AreAllPagesRequested());
+  ui_->SetRenderViewport(300, 200);
+  EXPECT_TRUE(ui_->IsPageRequested(1));
+  ui_->SetRenderViewport(301, 200);
+  EXPECT_TRUE(ui_->HasNoPageRequested());
+  ui_->RequestPageRender(1, 300, 200, PreparedCallback());
+  ui_->ClearRenderCache();
+  EXPECT_TRUE(ui_->HasNoPageRequested());
+
+  WbImage image(50, 40);
+  bool drawn = false;
+  rendererLog_.clear();
+  ui_->RenderPage(0, false, image, gfx::Rect(10, 10, 30, 20),
+                  PageReadyCallback(), &drawn);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(std::vector<std::string>{"render 0 30x20"}, rendererLog_);
+}
+
+// The download ring at 1 of 4: the red arc covers only the quarter from
+// twelve to three o'clock, and "25%" is written in the middle.
+TEST_F(WbDocTest, PlaceholderRingShowsTheReceivedShare) {
+  struct Case {
+    int32_t received;
+    bool redQuarter;
+  };
+  for (const Case c : {Case{1, true}, Case{0, false}}) {
+    ui_->OnPageDataChanged(AlicePage(1), c.received, 4, true);
+    WbImage image(200, 200);
+    image.Fill(WbColor(0xFFFFFFFFu));
+    {
+      WbCanvas canvas(image);
+      WbPlaceholderLayout layout{0, 0, 200, 200, 30, 20};
+      ui_->DrawPagePlaceholder(1, canvas, layout);
+    }
+    auto pixel = [&](int x, int y) {
+      uint32_t v;
+      std::memcpy(&v, image.GetConstPixelRow(y) + x * 4, 4);
+      return v;
+    };
+    const uint32_t red = 0xFFFF6B6Bu;
+    const uint32_t grey = 0xFF617576u;
+    // Points in the ring (radius ~85) at 45 degrees of each quadrant.
+    const int d = 60;
+    EXPECT_EQ(c.redQuarter ? red : grey, pixel(100 + d, 100 - d)) << c.received;
+    EXPECT_EQ(grey, pixel(100 - d, 100 - d)) << c.received;
+    EXPECT_EQ(grey, pixel(100 + d, 100 + d)) << c.received;
+    EXPECT_EQ(grey, pixel(100 - d, 100 + d)) << c.received;
+    // Ink of the text inside the white disc, none at its rim.
+    int ink = 0;
+    for (int y = 85; y < 115; ++y)
+      for (int x = 70; x < 130; ++x)
+        ink += (pixel(x, y) & 0xFF) < 0x80;
+    EXPECT_GT(ink, 10) << c.received;
+    EXPECT_EQ(0xFFFFFFFFu, pixel(100, 50)) << c.received;
+  }
+}
+
+}  // namespace ui_doc_test
+}  // namespace uibase
+}  // namespace wb
