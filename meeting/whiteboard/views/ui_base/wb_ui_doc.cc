@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/thread.h"
 #include "meeting/whiteboard/common/wb_doc_attributes.h"
 #include "meeting/whiteboard/renderer/wb_renderer_factory.h"
 #include "meeting/whiteboard/views/ui_base/wb_page_mapping.h"
@@ -65,6 +66,7 @@ WbDoc::WbDoc(IWBClient* engine,
 }
 
 WbDoc::~WbDoc() {
+  DetachSaveThread();
   weakFactory_.InvalidateWeakPtrs();
   requested_.clear();
   pages_.clear();

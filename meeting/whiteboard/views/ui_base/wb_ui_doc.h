@@ -15,14 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "base/file_path.h"
 #include "base/observer_list.h"
 #include "base/weak_ptr.h"
 #include "gfx/point.h"
 #include "gfx/rect.h"
 #include "meeting/whiteboard/common/wb_client_interface.h"
+#include "meeting/whiteboard/common/wb_client_observer.h"
 #include "meeting/whiteboard/common/wb_doc_interface.h"
 #include "meeting/whiteboard/renderer/wb_renderer.h"
 #include "meeting/whiteboard/views/ui_base/wb_paint_state.h"
+
+namespace base {
+class ImageBuffer;
+class Thread;
+}  // namespace base
 
 namespace wb {
 namespace uibase {
@@ -266,6 +273,20 @@ class WbDoc {
   void RestartPlay();
   void PlayPageFromStart(int32_t page);
 
+  // Saves every page as a picture (JPEG or PNG by the name's extension, one
+  // file per page with its number before the extension when there are
+  // several) on the "WBSaveDoc" thread, one page at a time, telling the
+  // listener (may be null) OnDocSaveProgress (page number, count) after
+  // each and (-1, count) once when a page cannot be made, encoded or
+  // written, which ends the export. Nothing while one runs or without
+  // pages.
+  void SaveAsImages(const base::FilePath& path, IWBClientObserver* listener);
+  // Nothing more is saved or heard. Never waits for the save thread.
+  void CancelSave();
+  bool IsSaving() const { return saveThread_ != nullptr; }
+  base::FilePath MakePageFileName(const base::FilePath& path,
+                                  int32_t index) const;
+
   // Read-only view of the mirror (tests and the windows' walks).
   const std::vector<std::unique_ptr<WbDocPageRecord>>& pages() const {
     return pages_;
@@ -283,6 +304,28 @@ class WbDoc {
   IWBItem* AddMadeItem(int32_t page, IWBItem* item);
   void DeleteCollected(int32_t page, bool (*pick)(const WbDocItemEntry&));
 
+  void InternalSave(uint32_t save,
+                    int32_t index,
+                    const base::FilePath& path,
+                    IWBClientObserver* listener);
+  void ThreadDrawPageCompleted(uint32_t save,
+                               int32_t index,
+                               const base::FilePath& path,
+                               IWBClientObserver* listener,
+                               std::unique_ptr<base::ImageBuffer> picture);
+  void OnPageFileWritten(uint32_t save,
+                         int32_t index,
+                         const base::FilePath& path,
+                         IWBClientObserver* listener,
+                         bool written);
+  void FailSave(IWBClientObserver* listener);
+  // Hands the save thread to its own last task's reply, which stops and
+  // deletes it on this thread.
+  void DetachSaveThread();
+  bool IsCurrentSave(uint32_t save) const {
+    return saveThread_ && save == saveNumber_;
+  }
+
   template <typename F>
   void Notify(F&& f) {
     for (Observer& o : observers_)
@@ -292,10 +335,14 @@ class WbDoc {
   IWBClient* const engine_;
   IWBDoc* const doc_;
   IWBRenderer::PlayClient* playClient_ = nullptr;
-  std::unique_ptr<IWBRenderer> renderer_;
+  // Shared with a page painting in flight on the save thread.
+  std::shared_ptr<IWBRenderer> renderer_;
   base::ObserverList<Observer> observers_;
   std::vector<std::unique_ptr<WbDocPageRecord>> pages_;
   std::set<int32_t> requested_;
+  std::unique_ptr<base::Thread> saveThread_;
+  // Tells the replies of an export from those of a cancelled one.
+  uint32_t saveNumber_ = 0;
   base::WeakPtrFactory<WbDoc> weakFactory_{this};
 };
 

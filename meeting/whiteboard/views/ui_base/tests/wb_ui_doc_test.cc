@@ -6,6 +6,9 @@
 // the pixels).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -13,11 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
+#include "base/file_enumerator.h"
 #include "base/file_util.h"
 #include "base/message_loop.h"
+#include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "base/thread_task_runner_handle.h"
+#include "base/waitable_event.h"
 #include "core/jbase/image_buffer.h"
 #include "core/jbase/jpeg_codec.h"
+#include "core/jbase/png_codec.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
@@ -221,14 +230,12 @@ class WbDocTest : public ::testing::Test {
     bob_ = room_.Join("bob");
     room_.Pump();
     WBID id;
-    ASSERT_EQ(0,
-              alice_->engine.NewDocument("board", "board", 1600, 1200, 2, &id));
+    ASSERT_EQ(0, alice_->engine.NewDocument("board", "board", pageWidth_,
+                                            pageHeight_, pageCount_, &id));
     ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
     doc_ = alice_->FirstDoc();
     ASSERT_NE(nullptr, doc_);
-    ui_ = std::make_unique<WbDoc>(
-        &alice_->engine, doc_,
-        std::make_unique<RecordingRenderer>(&rendererLog_));
+    ui_ = std::make_unique<WbDoc>(&alice_->engine, doc_, MakeRenderer());
     forwarder_.ui = ui_.get();
     alice_->engine.AddObserver(&forwarder_);
     ui_->AddObserver(&log_);
@@ -240,6 +247,9 @@ class WbDocTest : public ::testing::Test {
     ui_.reset();
   }
 
+  virtual std::unique_ptr<IWBRenderer> MakeRenderer() {
+    return std::make_unique<RecordingRenderer>(&rendererLog_);
+  }
   IWBPage* AlicePage(int i) { return doc_->GetPage(i); }
   IWBPage* BobPage(int i) { return bob_->FirstDoc()->GetPage(i); }
 
@@ -257,6 +267,9 @@ class WbDocTest : public ::testing::Test {
   }
   IWBItem* BobItemAt(int page, int n) { return BobPage(page)->GetItemAt(n); }
 
+  int32_t pageCount_ = 2;
+  int32_t pageWidth_ = 1600;
+  int32_t pageHeight_ = 1200;
   base::MessageLoop loop_;
   base::ScopedTempDir dir_;
   testing::SkiaBackendScope backend_;
@@ -676,6 +689,315 @@ TEST_F(WbDocTest, PlaceholderRingShowsTheReceivedShare) {
         ink += (pixel(x, y) & 0xFF) < 0x80;
     EXPECT_GT(ink, 10) << c.received;
     EXPECT_EQ(0xFFFFFFFFu, pixel(100, 50)) << c.received;
+  }
+}
+
+// Paints a block of the page's own colour in the picture's top-left
+// corner, so each file shows which page's background it got; optionally
+// hands the painting to the UI thread and waits for it there, as the
+// empty-page renderer does.
+class BlockRenderer : public RecordingRenderer {
+ public:
+  BlockRenderer(std::vector<std::string>* log, bool* destroyed)
+      : RecordingRenderer(log), destroyed_(destroyed) {
+    ui_ = base::ThreadTaskRunnerHandle::Get();
+  }
+  ~BlockRenderer() override {
+    // Last released on the UI thread, where the room waits.
+    EXPECT_TRUE(ui_->BelongsToCurrentThread());
+    if (destroyed_)
+      *destroyed_ = true;
+    if (onDestroyed)
+      onDestroyed();
+  }
+  static uint32_t ColorOf(int page) {
+    return 0xFF000000u | static_cast<uint32_t>(page * 20 + 10) << 16 | 0x40;
+  }
+  void SynchronousRender(int page,
+                         const gfx::Rect* rect,
+                         base::ImageBuffer* target) override {
+    if (onUiThread) {
+      base::WaitableEvent done;
+      ui_->PostTask(FROM_HERE,
+                    base::BindOnce(
+                        [](BlockRenderer* self, base::WaitableEvent* e) {
+                          self->onUiThread();
+                          e->Signal();
+                        },
+                        base::Unretained(this), &done));
+      done.Wait();
+    }
+    for (int y = 0; y < std::min(20, rect->height()); ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(
+          reinterpret_cast<uint8_t*>(target->pixels()) + y * target->stride());
+      std::fill(row, row + std::min(20, rect->width()), ColorOf(page));
+    }
+  }
+  std::function<void()> onUiThread;
+  std::function<void()> onDestroyed;
+
+ private:
+  scoped_refptr<base::SingleThreadTaskRunner> ui_;
+  bool* destroyed_;
+};
+
+class SaveListener : public IWBClientObserver {
+ public:
+  explicit SaveListener(Room* room) : room_(room) {}
+  void OnDocSaveProgress(IWBDoc*, int saved, int count) override {
+    heard.emplace_back(saved, count);
+    if (onProgress)
+      onProgress(saved, count);
+    room_->Wake();
+  }
+  bool Ended() const {
+    return !heard.empty() && (heard.back().first == -1 ||
+                              heard.back().first == heard.back().second);
+  }
+  std::vector<std::pair<int, int>> heard;
+  std::function<void(int, int)> onProgress;
+
+ private:
+  Room* room_;
+};
+
+class WbDocExportTest : public WbDocTest {
+ protected:
+  WbDocExportTest() {
+    pageCount_ = 12;
+    pageWidth_ = 320;
+    pageHeight_ = 240;
+  }
+  std::unique_ptr<IWBRenderer> MakeRenderer() override {
+    auto renderer =
+        std::make_unique<BlockRenderer>(&rendererLog_, &rendererDestroyed_);
+    block_ = renderer.get();
+    return renderer;
+  }
+  bool Export(const std::string& name, SaveListener* listener) {
+    ui_->SaveAsImages(dir_.GetPath().Append(name), listener);
+    return room_.RunUntil([&] { return listener->Ended(); }, 20000);
+  }
+  // The decoded picture, or empty.
+  static std::vector<uint32_t> Decode(const base::FilePath& path,
+                                      bool png,
+                                      int* w,
+                                      int* h) {
+    std::string bytes;
+    if (!base::ReadFileToString(path, &bytes))
+      return {};
+    std::vector<uint8_t> out;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const bool ok =
+        png ? base::PngCodec::Decode(data, bytes.size(),
+                                     base::PngCodec::FORMAT_BGRA, &out, w, h)
+            : base::JpegCodec::Decode(data, bytes.size(),
+                                      base::JpegCodec::FORMAT_BGRA, &out, w, h);
+    if (!ok)
+      return {};
+    std::vector<uint32_t> pixels(out.size() / 4);
+    std::memcpy(pixels.data(), out.data(), pixels.size() * 4);
+    return pixels;
+  }
+  static bool Near(uint32_t a, uint32_t b, int tolerance = 12) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int d = static_cast<int>((a >> shift) & 0xFF) -
+                    static_cast<int>((b >> shift) & 0xFF);
+      if (d > tolerance || d < -tolerance)
+        return false;
+    }
+    return true;
+  }
+  int FilesIn() {
+    int n = 0;
+    base::FileEnumerator files(dir_.GetPath(), false,
+                               base::FileEnumerator::FILES);
+    for (base::FilePath p = files.Next(); !p.empty(); p = files.Next())
+      ++n;
+    return n;
+  }
+
+  BlockRenderer* block_ = nullptr;
+  bool rendererDestroyed_ = false;
+};
+
+// Twelve pages: board01.jpg to board12.jpg, each with its own background
+// block, the white page and its item where the item lies on the page.
+TEST_F(WbDocExportTest, TwelvePagesGiveNumberedPicturesInOrder) {
+  WBItemDrawConfig config;
+  config.penColor = static_cast<int32_t>(0xFF0000FFu);
+  config.penWidth = 1;
+  config.brushColor = static_cast<int32_t>(0xFF0000FFu);
+  config.brushStyle = 1;
+  for (int p = 0; p < 12; ++p) {
+    ASSERT_NE(nullptr, ui_->AddRectItem(p, kItemRectangle, {100 + p * 10, 100},
+                                        {140 + p * 10, 140}, config));
+  }
+  SaveListener listener(&room_);
+  ASSERT_TRUE(Export("board.jpg", &listener));
+  std::vector<std::pair<int, int>> expected;
+  for (int i = 1; i <= 12; ++i)
+    expected.emplace_back(i, 12);
+  EXPECT_EQ(expected, listener.heard);
+  EXPECT_FALSE(ui_->IsSaving());
+  for (int p = 0; p < 12; ++p) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "board%02d.jpg", p + 1);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px =
+        Decode(dir_.GetPath().Append(name), false, &w, &h);
+    ASSERT_EQ(320u * 240u, px.size()) << name;
+    EXPECT_TRUE(Near(BlockRenderer::ColorOf(p), px[10 * w + 10])) << name;
+    EXPECT_TRUE(Near(0xFFFFFFFFu, px[200 * w + 300])) << name;
+    // The rectangle at its page place, white just beside it.
+    EXPECT_TRUE(Near(0xFF0000FFu, px[120 * w + 120 + p * 10])) << name;
+    EXPECT_TRUE(Near(0xFFFFFFFFu, px[120 * w + 90 + p * 10])) << name;
+  }
+  EXPECT_EQ(12, FilesIn());
+}
+
+TEST_F(WbDocExportTest, SecondExportWhileRunningChangesNothing) {
+  SaveListener first(&room_);
+  SaveListener second(&room_);
+  ui_->SaveAsImages(dir_.GetPath().Append("a.png"), &first);
+  ui_->SaveAsImages(dir_.GetPath().Append("b.png"), &second);
+  ASSERT_TRUE(room_.RunUntil([&] { return first.Ended(); }, 20000));
+  EXPECT_TRUE(second.heard.empty());
+  EXPECT_EQ(12, FilesIn());
+  // After it, a new one runs; an upper-case name still writes JPEG.
+  ASSERT_TRUE(Export("BOARD.JPG", &second));
+  EXPECT_EQ(12, second.heard.back().first);
+  int w = 0, h = 0;
+  EXPECT_EQ(320u * 240u,
+            Decode(dir_.GetPath().Append("BOARD05.JPG"), false, &w, &h).size());
+  // The PNG pictures are opaque and exact.
+  const std::vector<uint32_t> px =
+      Decode(dir_.GetPath().Append("a07.png"), true, &w, &h);
+  ASSERT_EQ(320u * 240u, px.size());
+  EXPECT_EQ(BlockRenderer::ColorOf(6), px[5 * w + 5]);
+  EXPECT_EQ(0xFFFFFFFFu, px[239 * w + 319]);
+}
+
+TEST_F(WbDocExportTest, CancelFromTheProgressLeavesThePagesBefore) {
+  SaveListener listener(&room_);
+  listener.onProgress = [&](int saved, int) {
+    if (saved == 3)
+      ui_->CancelSave();
+  };
+  ui_->SaveAsImages(dir_.GetPath().Append("board.jpg"), &listener);
+  ASSERT_TRUE(
+      room_.RunUntil([&] { return listener.heard.size() == 3; }, 20000));
+  EXPECT_FALSE(ui_->IsSaving());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 12}, {2, 12}, {3, 12}}),
+            listener.heard);
+  EXPECT_EQ(3, FilesIn());
+  EXPECT_TRUE(base::PathExists(dir_.GetPath().Append("board03.jpg")));
+  // The document can export again.
+  SaveListener again(&room_);
+  ASSERT_TRUE(Export("again.png", &again));
+  EXPECT_EQ(12, again.heard.back().first);
+}
+
+// The save thread waits for a painting on the UI thread, which cancels and
+// destroys the document: neither waits for the save thread.
+TEST_F(WbDocExportTest, CancelWhileThePaintingWaitsOnThisThread) {
+  SaveListener listener(&room_);
+  bool cancelled = false;
+  block_->onUiThread = [&] {
+    if (cancelled)
+      return;
+    cancelled = true;
+    ui_->CancelSave();
+    forwarder_.ui = nullptr;
+    ui_->RemoveObserver(&log_);
+    ui_.reset();
+  };
+  block_->onDestroyed = [this] { room_.Wake(); };
+  ui_->SaveAsImages(dir_.GetPath().Append("board.jpg"), &listener);
+  ASSERT_TRUE(room_.RunUntil([&] { return rendererDestroyed_; }, 20000));
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(listener.heard.empty());
+  EXPECT_EQ(0, FilesIn());
+}
+
+TEST_F(WbDocExportTest, WriteFailuresReportOnceAndKeepEarlierPictures) {
+  SaveListener missing(&room_);
+  ASSERT_TRUE(Export("no-such-folder/board.png", &missing));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{-1, 12}}), missing.heard);
+  EXPECT_FALSE(ui_->IsSaving());
+
+  // A file-size limit: the first page cannot be written; the earlier
+  // picture of that name stays whole and no partial file is left.
+  const base::FilePath earlier = dir_.GetPath().Append("board01.jpg");
+  const std::string old_bytes(5000, 'x');
+  ASSERT_TRUE(base::WriteFile(earlier, old_bytes));
+  struct rlimit saved;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  SaveListener limited(&room_);
+  const bool ended = Export("board.jpg", &limited);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{-1, 12}}), limited.heard);
+  std::string now;
+  ASSERT_TRUE(base::ReadFileToString(earlier, &now));
+  EXPECT_EQ(old_bytes, now);
+  EXPECT_EQ(1, FilesIn());
+  // A second export succeeds.
+  SaveListener fine(&room_);
+  ASSERT_TRUE(Export("board.jpg", &fine));
+  EXPECT_EQ(12, fine.heard.back().first);
+  EXPECT_EQ(12, FilesIn());
+}
+
+class WbDocExportOnePageTest : public WbDocExportTest {
+ protected:
+  WbDocExportOnePageTest() { pageCount_ = 1; }
+};
+
+TEST_F(WbDocExportOnePageTest, OnePageWritesThePathItself) {
+  SaveListener listener(&room_);
+  ASSERT_TRUE(Export("board.png", &listener));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}}), listener.heard);
+  EXPECT_TRUE(base::PathExists(dir_.GetPath().Append("board.png")));
+  EXPECT_EQ(1, FilesIn());
+  // Neither JPEG nor PNG: painted and reported, no file.
+  SaveListener other(&room_);
+  ASSERT_TRUE(Export("board.bmp", &other));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}}), other.heard);
+  EXPECT_EQ(1, FilesIn());
+}
+
+TEST(WbDocFileNames, PageNumbersPadToTheCountsDigits) {
+  struct Case {
+    int32_t pages;
+    int32_t index;
+    std::string name;
+  };
+  // The names need only the page count: a document of that many pages.
+  for (const Case& c :
+       {Case{9, 0, "/d/board1.png"}, Case{12, 0, "/d/board01.png"},
+        Case{12, 11, "/d/board12.png"}, Case{100, 6, "/d/board007.png"}}) {
+    base::MessageLoop loop;
+    Room room;
+    RoomClient* alice = room.Join("alice");
+    room.Pump();
+    WBID id;
+    ASSERT_EQ(0, alice->engine.NewDocument("b", "b", 16, 16, c.pages, &id));
+    ASSERT_TRUE(room.RunUntil([&] { return room.EveryoneLoaded(1); }));
+    std::vector<std::string> log;
+    WbDoc ui(&alice->engine, alice->FirstDoc(),
+             std::make_unique<RecordingRenderer>(&log));
+    EXPECT_EQ(
+        c.name,
+        ui.MakePageFileName(base::FilePath("/d/board.png"), c.index).value());
+    EXPECT_EQ("/d/x" + c.name.substr(8, c.name.size() - 12),
+              ui.MakePageFileName(base::FilePath("/d/x"), c.index).value());
   }
 }
 
