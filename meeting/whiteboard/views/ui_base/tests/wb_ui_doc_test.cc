@@ -973,6 +973,27 @@ TEST_F(WbDocExportOnePageTest, OnePageWritesThePathItself) {
   EXPECT_EQ(1, FilesIn());
 }
 
+// A page wider than the codecs take is not made: the export ends with -1
+// and writes nothing; it can be asked again and ends the same way.
+class WbDocExportHugePageTest : public WbDocExportTest {
+ protected:
+  WbDocExportHugePageTest() {
+    pageCount_ = 2;
+    pageWidth_ = 8193;
+    pageHeight_ = 4;
+  }
+};
+
+TEST_F(WbDocExportHugePageTest, EndsWithFailureAndNoFile) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SaveListener listener(&room_);
+    ASSERT_TRUE(Export("huge.png", &listener));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{-1, 2}}), listener.heard);
+    EXPECT_FALSE(ui_->IsSaving());
+    EXPECT_EQ(0, FilesIn());
+  }
+}
+
 TEST(WbDocFileNames, PageNumbersPadToTheCountsDigits) {
   struct Case {
     int32_t pages;
@@ -999,6 +1020,77 @@ TEST(WbDocFileNames, PageNumbersPadToTheCountsDigits) {
     EXPECT_EQ("/d/x" + c.name.substr(8, c.name.size() - 12),
               ui.MakePageFileName(base::FilePath("/d/x"), c.index).value());
   }
+}
+
+// Bob's copy of alice's document before any page data arrived: its pages
+// wait, render white without asking the renderer, and show "Waiting..."
+// centred in the placeholder square.
+TEST(WbDocWaitingPage, RendersWhiteAndShowsWaiting) {
+  testing::EnsureGuiApplication();
+  base::MessageLoop loop;
+  testing::SkiaBackendScope backend;
+  Room room;
+  room.holdPageDataAnswers = true;
+  RoomClient* alice = room.Join("alice");
+  RoomClient* bob = room.Join("bob");
+  room.Pump();
+  WBID id;
+  ASSERT_EQ(0, alice->engine.NewDocument("b", "b", 200, 150, 2, &id));
+  ASSERT_TRUE(room.RunUntil([&] { return bob->FirstDoc() != nullptr; }));
+  IWBDoc* doc = bob->FirstDoc();
+  const int32_t state = doc->GetPage(0)->GetState();
+  ASSERT_TRUE(state == kPageNoContent || state == kPageDataMissing) << state;
+  std::vector<std::string> log;
+  WbDoc ui(&bob->engine, doc, std::make_unique<RecordingRenderer>(&log));
+  EXPECT_FALSE(ui.IsPageLoaded(0));
+  EXPECT_TRUE(ui.IsPageWaiting(0));
+  EXPECT_TRUE(ui.pages()[0]->entries.empty());
+
+  auto pixel = [](const WbImage& image, int x, int y) {
+    uint32_t v;
+    std::memcpy(&v, image.GetConstPixelRow(y) + x * 4, 4);
+    return v;
+  };
+  WbImage image(60, 50);
+  image.Fill(WbColor(0xFF000000u));
+  bool drawn = true;
+  log.clear();
+  ui.RenderPage(0, true, image, gfx::Rect(10, 10, 30, 20), PageReadyCallback(),
+                &drawn);
+  EXPECT_FALSE(drawn);
+  EXPECT_TRUE(log.empty());
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      const bool inside = x >= 10 && x < 40 && y >= 10 && y < 30;
+      ASSERT_EQ(inside ? 0xFFFFFFFFu : 0xFF000000u, pixel(image, x, y))
+          << x << "," << y;
+    }
+  }
+
+  WbImage square(200, 200);
+  square.Fill(WbColor(0xFFFFFFFFu));
+  {
+    WbCanvas canvas(square);
+    ui.DrawPagePlaceholder(0, canvas,
+                           WbPlaceholderLayout{0, 0, 200, 200, 30, 20});
+  }
+  int left = 200, right = -1, top = 200, bottom = -1;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if ((pixel(square, x, y) & 0xFF) >= 0x80)
+        continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, left);
+  // Wide as a word, low as a line, and in the middle.
+  EXPECT_GT(right - left, 40);
+  EXPECT_LT(bottom - top, 30);
+  EXPECT_NEAR(100, (left + right) / 2, 4);
+  EXPECT_NEAR(100, (top + bottom) / 2, 4);
 }
 
 }  // namespace ui_doc_test
