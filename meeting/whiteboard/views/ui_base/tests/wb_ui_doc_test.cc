@@ -31,10 +31,12 @@
 #include "meeting/whiteboard/client/wb_client_doc.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
 #include "meeting/whiteboard/common/wb_doc_attributes.h"
+#include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
 #include "meeting/whiteboard/views/ui_base/wb_canvas.h"
 #include "meeting/whiteboard/views/ui_base/wb_image.h"
+#include "meeting/whiteboard/views/ui_base/wb_render_engine.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_item.h"
 
@@ -235,7 +237,9 @@ class WbDocTest : public ::testing::Test {
     ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
     doc_ = alice_->FirstDoc();
     ASSERT_NE(nullptr, doc_);
-    ui_ = std::make_unique<WbDoc>(&alice_->engine, doc_, MakeRenderer());
+    ui_ = realRenderer_
+              ? std::make_unique<WbDoc>(&alice_->engine, doc_)
+              : std::make_unique<WbDoc>(&alice_->engine, doc_, MakeRenderer());
     forwarder_.ui = ui_.get();
     alice_->engine.AddObserver(&forwarder_);
     ui_->AddObserver(&log_);
@@ -267,6 +271,8 @@ class WbDocTest : public ::testing::Test {
   }
   IWBItem* BobItemAt(int page, int n) { return BobPage(page)->GetItemAt(n); }
 
+  // The document's own renderer, made for its kind.
+  bool realRenderer_ = false;
   int32_t pageCount_ = 2;
   int32_t pageWidth_ = 1600;
   int32_t pageHeight_ = 1200;
@@ -992,6 +998,87 @@ TEST_F(WbDocExportHugePageTest, EndsWithFailureAndNoFile) {
     EXPECT_FALSE(ui_->IsSaving());
     EXPECT_EQ(0, FilesIn());
   }
+}
+
+// The views' render engine without decoders: blank pages need none.
+class BlankPagesEngine : public WbRenderEngine {
+ public:
+  void DrawEncodedImage(base::ImageBuffer*,
+                        const gfx::Rect*,
+                        const uint8_t*,
+                        int,
+                        int) override {}
+  void DrawPixels(base::ImageBuffer*,
+                  const gfx::Rect*,
+                  const uint8_t*,
+                  int,
+                  int,
+                  int,
+                  const gfx::Rect*) override {}
+  bool SupportsKind(int) override { return false; }
+};
+
+// The blank document's own renderer paints each page on the UI thread
+// while the save thread waits: every picture is the white page with its
+// number in the bottom right corner and the item at its place.
+class WbDocExportRealRendererTest : public WbDocExportTest {
+ protected:
+  WbDocExportRealRendererTest() {
+    InitWhiteboardRenderer(std::make_unique<BlankPagesEngine>());
+    realRenderer_ = true;
+    pageCount_ = 3;
+  }
+  ~WbDocExportRealRendererTest() override { UninitWhiteboardRenderer(); }
+};
+
+TEST_F(WbDocExportRealRendererTest, PagesShowTheirNumbersAndItems) {
+  WBItemDrawConfig config;
+  config.penColor = static_cast<int32_t>(0xFF00C000u);
+  config.penWidth = 1;
+  config.brushColor = static_cast<int32_t>(0xFF00C000u);
+  config.brushStyle = 1;
+  ASSERT_NE(nullptr,
+            ui_->AddRectItem(1, kItemRectangle, {20, 20}, {60, 60}, config));
+  SaveListener listener(&room_);
+  ASSERT_TRUE(Export("real.png", &listener));
+  ASSERT_EQ((std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}),
+            listener.heard);
+  std::vector<std::vector<bool>> inks;
+  for (int p = 1; p <= 3; ++p) {
+    int w = 0, h = 0;
+    const std::string name = "real" + std::to_string(p) + ".png";
+    const std::vector<uint32_t> px =
+        Decode(dir_.GetPath().Append(name), true, &w, &h);
+    ASSERT_EQ(320u * 240u, px.size()) << name;
+    int corner_ink = 0, other_ink = 0, green = 0;
+    std::vector<bool> ink(px.size());
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint32_t v = px[y * w + x];
+        if (v == 0xFF00C000u) {
+          ++green;
+          continue;
+        }
+        const bool dark = (v & 0xFF) < 0x80;
+        ink[y * w + x] = dark;
+        if (dark)
+          ++(x >= w / 2 && y >= h / 2 ? corner_ink : other_ink);
+      }
+    }
+    EXPECT_GT(corner_ink, 5) << name;
+    EXPECT_EQ(0, other_ink) << name;
+    // The item only on the second page, at its place.
+    EXPECT_EQ(p == 2 ? 40 * 40 : 0, green) << name;
+    if (p == 2) {
+      EXPECT_EQ(0xFF00C000u, px[20 * w + 20]);
+      EXPECT_EQ(0xFF00C000u, px[59 * w + 59]);
+      EXPECT_EQ(0xFFFFFFFFu, px[60 * w + 60]);
+    }
+    inks.push_back(ink);
+  }
+  // Each page carries its own number.
+  EXPECT_NE(inks[0], inks[1]);
+  EXPECT_NE(inks[1], inks[2]);
 }
 
 TEST(WbDocFileNames, PageNumbersPadToTheCountsDigits) {
