@@ -29,8 +29,11 @@
 #include "core/jbase/png_codec.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/common/analysed_page.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
+#include "meeting/whiteboard/common/tests/support/wb_test_util.h"
 #include "meeting/whiteboard/common/wb_doc_attributes.h"
+#include "meeting/whiteboard/common/wb_item_factory.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
@@ -998,6 +1001,112 @@ TEST_F(WbDocExportHugePageTest, EndsWithFailureAndNoFile) {
     EXPECT_FALSE(ui_->IsSaving());
     EXPECT_EQ(0, FilesIn());
   }
+}
+
+// A loaded page holding one background item, for the payload choice.
+class BackgroundPage : public IWBPage {
+ public:
+  explicit BackgroundPage(IWBItem* background) : item_(background) {}
+  bool IsLoaded() const override { return true; }
+  bool IsCurrent() const override { return false; }
+  int32_t GetIndex() const override { return 1; }
+  const WBID& GetId() const override { return id_; }
+  int32_t GetItemCount() const override { return item_ ? 1 : 0; }
+  std::vector<IWBItem*> GetItems() const override {
+    return item_ ? std::vector<IWBItem*>{item_} : std::vector<IWBItem*>{};
+  }
+  IWBItem* GetItemAt(int32_t n) const override {
+    return n == 0 ? item_ : nullptr;
+  }
+  int AddItem(IWBItem*) override { return -1; }
+  int MoveItem(IWBItem*, const WBPoint&, const WBPoint&) override { return -1; }
+  int MoveItems(const std::vector<IWBItem*>&, int32_t, int32_t) override {
+    return -1;
+  }
+  int UpdateItems(const std::vector<IWBItem*>&,
+                  uint32_t,
+                  const WBItemDrawConfig&) override {
+    return -1;
+  }
+  int DeleteItems(const std::vector<IWBItem*>&) override { return -1; }
+  int OrderItem(IWBItem*, int32_t) override { return -1; }
+  int EditText(IWBItem*, const WBTextEdit&) override { return -1; }
+  int32_t GetState() const override { return kPageLoaded; }
+  int32_t GetWidth() const override { return 700; }
+  int32_t GetHeight() const override { return 500; }
+  int32_t GetDrawnItemCount() const override { return 0; }
+  int GetDataProgress(int32_t*, int32_t*) const override { return 0; }
+  WBSlideStep& GetSlideSteps() override { return steps_; }
+  void ResetSlideStep() override {}
+
+ private:
+  IWBItem* item_;
+  WBID id_;
+  WBSlideStep steps_{4, -1};
+};
+
+// Which of a background's two payloads reaches the renderer: an image's
+// primary one when its format decodes, else the secondary one when that
+// does, else nothing; other types hand over their primary one whatever its
+// format.
+TEST_F(WbDocTest, BackgroundPayloadChoice) {
+  struct Case {
+    uint32_t type;
+    int32_t primary;
+    int32_t secondary;
+    std::string handed;  // "" nothing, else the renderer's two calls.
+  };
+  const std::vector<Case> cases = {
+      {kItemImage, 1, 2, "info 1 700x500 s4 f1 640x480 r2560|data 1 5"},
+      {kItemImage, 2, -1, "info 1 700x500 s4 f2 640x480 r2560|data 1 5"},
+      {kItemImage, 4, 1, "info 1 700x500 s4 f1 640x480 r2560|data 1 3"},
+      {kItemImage, 7, 3, "info 1 700x500 s4 f3 640x480 r2560|data 1 3"},
+      {kItemImage, 9, 2, "info 1 700x500 s4 f2 640x480 r2560|data 1 3"},
+      {kItemImage, -1, 1, "info 1 700x500 s4 f1 640x480 r2560|data 1 3"},
+      {kItemImage, 4, -1, ""},
+      {kItemImage, 9, 7, ""},
+      // A data item reports no primary format or picture size of its own.
+      {kItemData, 4, 1, "info 1 700x500 s4 f-1 0x0 r2560|data 1 5"},
+      {kItemData, -1, 2, "info 1 700x500 s4 f-1 0x0 r2560|data 1 5"},
+  };
+  WBItemFactoryClient factory;
+  for (const Case& c : cases) {
+    std::unique_ptr<WBItemImpl> item = factory.Create(c.type);
+    ASSERT_NE(nullptr, item);
+    AnalysedPage page;
+    page.pixelWidth = 640;
+    page.pixelHeight = 480;
+    page.width = 640;
+    page.height = 480;
+    page.primaryFormat = c.primary;
+    page.secondaryFormat = c.secondary;
+    page.primaryData = test::BlockOf({1, 2, 3, 4, 5});
+    page.secondaryData = test::BlockOf({6, 7, 8});
+    item->SetPayload(page, true);
+    const WBItemPayloadInfo info = item->GetPayloadInfo();
+    ASSERT_EQ(c.type == kItemImage ? c.primary : -1, info.primaryFormat);
+    ASSERT_EQ(c.secondary, info.secondaryFormat);
+    BackgroundPage fake(item.get());
+    rendererLog_.clear();
+    ui_->LoadPageIntoRenderer(&fake);
+    std::string handed;
+    for (const std::string& line : rendererLog_)
+      handed += (handed.empty() ? "" : "|") + line;
+    // The stride is the item's own; only its presence is compared.
+    const std::string expected = c.handed;
+    if (expected.empty()) {
+      EXPECT_EQ("", handed) << c.type << " " << c.primary << " " << c.secondary;
+      continue;
+    }
+    const std::string stride = " r" + std::to_string(info.stride);
+    std::string want = expected;
+    want.replace(want.find(" r2560"), 6, stride);
+    EXPECT_EQ(want, handed) << c.type << " " << c.primary << " " << c.secondary;
+  }
+  BackgroundPage empty(nullptr);
+  rendererLog_.clear();
+  ui_->LoadPageIntoRenderer(&empty);
+  EXPECT_TRUE(rendererLog_.empty());
 }
 
 // The views' render engine without decoders: blank pages need none.
