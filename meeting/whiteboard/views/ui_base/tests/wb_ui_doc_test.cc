@@ -662,6 +662,62 @@ TEST_F(WbDocTest, RenderRequestsAndViewport) {
   EXPECT_EQ(std::vector<std::string>{"render 0 30x20"}, rendererLog_);
 }
 
+// Blank pages have no steps: the next step after the current page's last
+// is the next page, which the document switches to and plays; while it
+// plays, a page render without the whole-page flag draws the play frame.
+TEST_F(WbDocTest, SlidePlayStepsOnAndRendersFrames) {
+  WBPlayState play;
+  play.playing = 1;
+  ASSERT_EQ(0, doc_->PlaySlide(play));
+  room_.Pump();
+  ASSERT_TRUE(ui_->IsDocPlaying());
+  ASSERT_EQ(0, ui_->GetCurrentPageIndex());
+  // Each step of a page, then the next page.
+  for (int32_t page = 0; page < 2; ++page) {
+    const int32_t count = AlicePage(page)->GetSlideSteps().count;
+    ASSERT_GE(count, 0);
+    ASSERT_LE(count, 8);
+    for (int32_t step = AlicePage(page)->GetSlideSteps().current + 1;
+         step < count; ++step) {
+      EXPECT_EQ(page, ui_->GetNextStepPageIndex());
+      ui_->PlayNextStep();
+      room_.Pump();
+      EXPECT_EQ(step, AlicePage(page)->GetSlideSteps().current);
+      EXPECT_EQ(page, doc_->GetActivePageIndex());
+    }
+    EXPECT_EQ(page + 1, ui_->GetNextStepPageIndex());
+    ui_->PlayNextStep();
+    room_.Pump();
+    // Past the last page nothing is switched.
+    EXPECT_EQ(1, doc_->GetActivePageIndex()) << page;
+  }
+  WbImage image(40, 30);
+  rendererLog_.clear();
+  ui_->RenderPage(1, false, image, gfx::Rect(0, 0, 40, 30), PageReadyCallback(),
+                  nullptr);
+  ui_->RenderPage(1, true, image, gfx::Rect(0, 0, 40, 30), PageReadyCallback(),
+                  nullptr);
+  EXPECT_EQ((std::vector<std::string>{"frame", "render 1 40x30"}),
+            rendererLog_);
+
+  class Client : public IWBRenderer::PlayClient {
+   public:
+    base::ImageBuffer* BeginPaint(int) override { return nullptr; }
+    void EndPaint(int, base::ImageBuffer*, const gfx::Rect*) override {}
+  } client;
+  rendererLog_.clear();
+  ui_->StopSlidePlay();  // None set: nothing.
+  ui_->StartSlidePlay(&client, 10, 10);
+  ui_->StartSlidePlay(&client, 10, 10);
+  EXPECT_TRUE(ui_->HasPlayClient());
+  ui_->StopSlidePlay();
+  ui_->StopSlidePlay();
+  EXPECT_FALSE(ui_->HasPlayClient());
+  EXPECT_EQ((std::vector<std::string>{"play", "stop"}), rendererLog_);
+  ui_->PlayPageStep(1, 2);
+  EXPECT_EQ("step 1 2", rendererLog_.back());
+}
+
 // The download ring at 1 of 4: the red arc covers only the quarter from
 // twelve to three o'clock, and "25%" is written in the middle.
 TEST_F(WbDocTest, PlaceholderRingShowsTheReceivedShare) {
