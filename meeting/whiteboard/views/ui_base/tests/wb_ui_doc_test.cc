@@ -435,8 +435,9 @@ TEST_F(WbDocTest, MirrorFollowsReceivedAndLocalEditsInOrder) {
       if (call == "engine update")
         call = forwarder_.lastUpdate;
     }
-    if (step.name.rfind("restyle", 0) == 0)
+    if (step.name.rfind("restyle", 0) == 0) {
       EXPECT_NE("", forwarder_.lastUpdate) << step.name;
+    }
     EXPECT_EQ(expected, log_.calls) << step.name;
     ExpectMirror(step.page, step.name);
   }
