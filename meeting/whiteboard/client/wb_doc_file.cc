@@ -11,17 +11,6 @@
 
 namespace wb {
 
-namespace {
-
-// A fixed-width text field keeps its terminator even when the document
-// carried a full block.
-void CopyText(uint8_t* to, const uint8_t* from, size_t width) {
-  std::memcpy(to, from, width);
-  to[width - 1] = 0;
-}
-
-}  // namespace
-
 EWBFileHeader MakeEWBFileHeader(const WBDocInfo& info, int32_t page_count) {
   EWBFileHeader header;
   header.magic = ewb::kMagic;
@@ -31,14 +20,7 @@ EWBFileHeader MakeEWBFileHeader(const WBDocInfo& info, int32_t page_count) {
   header.width = info.value2;
   header.height = info.value3;
   header.pageCount = page_count;
-  uint8_t* block = header.attributes.bytes;
-  CopyText(block + WBDocAttributes::kVersionOffset, info.firstBlock.data(),
-           WBDocAttributes::kVersionSize);
-  CopyText(block + WBDocAttributes::kExtensionOffset, info.secondBlock.data(),
-           WBDocAttributes::kExtensionSize);
-  CopyText(block + WBDocAttributes::kPasswordOffset, info.thirdBlock.data(),
-           WBDocAttributes::kPasswordSize);
-  header.attributes.set_source_size(info.number);
+  header.attributes = MakeWBDocAttributes(info);
   return header;
 }
 

@@ -8,6 +8,8 @@
 
 namespace wb {
 
+struct WBDocInfo;
+
 // Bytes 0-15 the format version text, 16-31 the source file's extension,
 // 32-95 the document password, all NUL-padded; 96-103 the size of the source
 // data as a signed 64-bit value in host order. Bytes not written are 0.
@@ -26,6 +28,11 @@ struct WBDocAttributes {
 
   uint8_t bytes[kSize] = {};
 };
+
+// The attributes of a document record: its number as the source size and
+// its three opaque blocks, each cut to keep its terminator. The document
+// file's header and the renderers both take them from here.
+WBDocAttributes MakeWBDocAttributes(const WBDocInfo& info);
 
 static_assert(sizeof(WBDocAttributes) == WBDocAttributes::kSize,
               "the attributes are saved and copied as a whole");

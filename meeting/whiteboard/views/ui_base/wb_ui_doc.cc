@@ -1,0 +1,757 @@
+#include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/thread.h"
+#include "meeting/whiteboard/common/wb_doc_attributes.h"
+#include "meeting/whiteboard/renderer/wb_renderer_factory.h"
+#include "meeting/whiteboard/views/ui_base/wb_page_mapping.h"
+#include "meeting/whiteboard/views/ui_base/wb_ui_item.h"
+
+namespace wb {
+namespace uibase {
+
+namespace {
+
+// The flag masks of the add commands: pen colour, width and style with the
+// brush for closed shapes, with the arrow for lines, pen colour and width
+// for strokes, colours, brush style and font for text boxes.
+constexpr uint32_t kRectConfigMask = 31;
+constexpr uint32_t kLineConfigMask = 39;
+constexpr uint32_t kCurveConfigMask = 3;
+constexpr uint32_t kTextConfigMask = 89;
+
+constexpr uint32_t kTextType = 8;
+
+gfx::Rect SpannedRect(const gfx::Point& a, const gfx::Point& b) {
+  const int x = std::min(a.x(), b.x());
+  const int y = std::min(a.y(), b.y());
+  const int64_t w = static_cast<int64_t>(std::max(a.x(), b.x())) - x;
+  const int64_t h = static_cast<int64_t>(std::max(a.y(), b.y())) - y;
+  return gfx::Rect(x, y, static_cast<int>(std::min<int64_t>(w, INT32_MAX)),
+                   static_cast<int>(std::min<int64_t>(h, INT32_MAX)));
+}
+
+std::unique_ptr<IWBRenderer> MakeRenderer(const IWBDoc& doc) {
+  const int32_t kind = doc.GetInfo().kind;
+  return CreateRenderer(kind == -1 ? 2 : kind);
+}
+
+}  // namespace
+
+WbDoc::WbDoc(IWBClient* engine, IWBDoc* doc)
+    : WbDoc(engine, doc, MakeRenderer(*doc)) {}
+
+WbDoc::WbDoc(IWBClient* engine,
+             IWBDoc* doc,
+             std::unique_ptr<IWBRenderer> renderer)
+    : engine_(engine), doc_(doc), renderer_(std::move(renderer)) {
+  const WBDocInfo& info = doc_->GetInfo();
+  const int32_t count = std::max(0, doc_->GetPageCount());
+  if (renderer_) {
+    const WBDocAttributes attributes = MakeWBDocAttributes(info);
+    renderer_->Initialize(count, info.value2, info.value3, &attributes);
+  }
+  pages_.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    pages_.push_back(std::make_unique<WbDocPageRecord>());
+    IWBPage* page = doc_->GetPage(i);
+    if (!page || !page->IsLoaded())
+      continue;
+    AppendEntries(page, *pages_.back());
+    LoadPageIntoRenderer(page);
+    Notify([&](Observer& o) { o.OnPageLoaded(i); });
+  }
+}
+
+WbDoc::~WbDoc() {
+  DetachSaveThread();
+  weakFactory_.InvalidateWeakPtrs();
+  requested_.clear();
+  pages_.clear();
+  renderer_.reset();
+}
+
+void WbDoc::AddObserver(Observer* observer) {
+  if (observer && !observers_.HasObserver(observer))
+    observers_.AddObserver(observer);
+}
+
+void WbDoc::RemoveObserver(Observer* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+WbDocPageRecord* WbDoc::RecordOf(IWBPage* page) {
+  return page ? RecordAt(page->GetIndex()) : nullptr;
+}
+
+WbDocPageRecord* WbDoc::RecordAt(int32_t index) {
+  return IsValidPageIndex(index) ? pages_[static_cast<size_t>(index)].get()
+                                 : nullptr;
+}
+
+const WbDocPageRecord* WbDoc::RecordAt(int32_t index) const {
+  return IsValidPageIndex(index) ? pages_[static_cast<size_t>(index)].get()
+                                 : nullptr;
+}
+
+std::list<WbDocItemEntry>::iterator WbDoc::FindEntryIt(WbDocPageRecord& record,
+                                                       IWBItem* item) {
+  return std::find_if(record.entries.begin(), record.entries.end(),
+                      [item](const WbDocItemEntry& e) {
+                        return item && e.item->engine_item() == item;
+                      });
+}
+
+WbDocItemEntry* WbDoc::FindEntry(WbDocPageRecord& record, IWBItem* item) {
+  auto it = FindEntryIt(record, item);
+  return it == record.entries.end() ? nullptr : &*it;
+}
+
+void WbDoc::AppendEntries(IWBPage* page, WbDocPageRecord& record) {
+  for (IWBItem* item : page->GetItems()) {
+    if (!item || item->IsContent())
+      continue;
+    WbDocItemEntry entry;
+    entry.item = CreateWbItem(item);
+    record.entries.push_back(std::move(entry));
+  }
+}
+
+// Events ------------------------------------------------------------------
+
+void WbDoc::OnItemsAdded(IWBPage* page, IWBItem* anchor, IWBItem* item) {
+  WbDocPageRecord* record = RecordOf(page);
+  // Content items are painted by the renderer; a page loaded later would
+  // not show them either.
+  if (!record || !item || item->IsContent())
+    return;
+  WbDocItemEntry entry;
+  entry.item = CreateWbItem(item);
+  record->entries.push_back(std::move(entry));
+  const int32_t index = page->GetIndex();
+  Notify([&](Observer& o) { o.OnItemAdded(index, anchor, item); });
+}
+
+void WbDoc::OnItemsMoved(IWBPage* page, const std::vector<IWBItem*>& items) {
+  WbDocPageRecord* record = RecordOf(page);
+  if (!record)
+    return;
+  const int32_t index = page->GetIndex();
+  const bool current = page->IsCurrent();
+  if (current)
+    Notify([&](Observer& o) {
+      o.OnItemsMoving(index, items.data(), items.size());
+    });
+  for (IWBItem* item : items) {
+    if (WbDocItemEntry* entry = FindEntry(*record, item))
+      entry->item->Update(0);
+  }
+  Notify(
+      [&](Observer& o) { o.OnItemsMoved(index, items.data(), items.size()); });
+  if (current)
+    Notify([&](Observer& o) { o.OnItemsMoveFinished(index); });
+}
+
+void WbDoc::OnItemsDeleted(IWBPage* page, const std::vector<IWBItem*>& items) {
+  WbDocPageRecord* record = RecordOf(page);
+  if (!record)
+    return;
+  const int32_t index = page->GetIndex();
+  const bool current = page->IsCurrent();
+  if (current)
+    Notify([&](Observer& o) {
+      o.OnItemsDeleting(index, items.data(), items.size());
+    });
+  std::vector<std::unique_ptr<WbItem>> removed;
+  for (IWBItem* item : items) {
+    auto it = FindEntryIt(*record, item);
+    if (it == record->entries.end())
+      continue;
+    removed.push_back(std::move(it->item));
+    record->entries.erase(it);
+  }
+  Notify([&](Observer& o) {
+    o.OnItemsDeleted(index, items.data(), items.size());
+  });
+  if (current)
+    Notify([&](Observer& o) { o.OnItemsDeleteFinished(index); });
+}
+
+void WbDoc::OnItemsUpdated(IWBPage* page,
+                           const std::vector<IWBItem*>& items,
+                           uint32_t mask) {
+  WbDocPageRecord* record = RecordOf(page);
+  if (!record)
+    return;
+  for (IWBItem* item : items) {
+    if (WbDocItemEntry* entry = FindEntry(*record, item))
+      entry->item->Update(static_cast<int>(mask));
+  }
+  const int32_t index = page->GetIndex();
+  Notify([&](Observer& o) {
+    o.OnItemsUpdated(index, items.data(), items.size(), mask);
+  });
+}
+
+void WbDoc::OnTextEdited(IWBPage* page, IWBItem* item, const WBTextEdit& edit) {
+  WbDocPageRecord* record = RecordOf(page);
+  WbDocItemEntry* entry = record ? FindEntry(*record, item) : nullptr;
+  if (!entry)
+    return;
+  entry->item->Update(0);
+  const int32_t index = page->GetIndex();
+  Notify([&](Observer& o) { o.OnTextEdited(index, item, edit); });
+}
+
+void WbDoc::OnItemsOrdered(IWBPage* page, IWBItem* anchor, IWBItem* item) {
+  WbDocPageRecord* record = RecordOf(page);
+  if (!record)
+    return;
+  auto& entries = record->entries;
+  auto it = FindEntryIt(*record, item);
+  if (it == entries.end())
+    return;
+  // The entry goes above the nearest drawn item below it in the page. That
+  // is the anchor's entry when the anchor has one; a content anchor (the
+  // page background, or a peer's content item over the drawn ones) has
+  // none, and only the page's order says where the entry belongs.
+  auto below = anchor ? FindEntryIt(*record, anchor) : entries.end();
+  if (below == it)
+    below = entries.end();
+  if (below == entries.end() && anchor) {
+    std::set<IWBItem*> drawn;
+    for (const WbDocItemEntry& e : entries)
+      drawn.insert(e.item->engine_item());
+    IWBItem* nearest = nullptr;
+    for (IWBItem* candidate : page->GetItems()) {
+      if (candidate == item)
+        break;
+      if (drawn.count(candidate))
+        nearest = candidate;
+    }
+    if (nearest)
+      below = FindEntryIt(*record, nearest);
+  }
+  auto to = below == entries.end() ? entries.begin() : std::next(below);
+  if (to != it)
+    entries.splice(to, entries, it);
+  const int32_t index = page->GetIndex();
+  Notify([&](Observer& o) { o.OnItemOrdered(index, anchor, item); });
+}
+
+void WbDoc::OnPageDataChanged(IWBPage* page,
+                              int32_t received,
+                              int32_t total,
+                              bool flag) {
+  WbDocPageRecord* record = RecordOf(page);
+  if (!record)
+    return;
+  record->received = received;
+  record->total = total;
+  const int32_t index = page->GetIndex();
+  Notify([&](Observer& o) {
+    o.OnPageDownloadProgress(index, received, total, flag);
+  });
+  if (received != total)
+    return;
+  record->received = 0;
+  record->total = 0;
+  // A page whose data arrives again replaces its mirror rather than
+  // doubling it.
+  record->entries.clear();
+  AppendEntries(page, *record);
+  LoadPageIntoRenderer(page);
+  Notify([&](Observer& o) { o.OnPageLoaded(index); });
+}
+
+// Queries -----------------------------------------------------------------
+
+int32_t WbDoc::GetPageCount() const {
+  return doc_->GetPageCount();
+}
+
+int32_t WbDoc::GetCurrentPageIndex() const {
+  return doc_->GetActivePageIndex();
+}
+
+IWBPage* WbDoc::GetPage(int32_t index) const {
+  if (index < 0 || index >= doc_->GetPageCount())
+    return nullptr;
+  return doc_->GetPage(index);
+}
+
+int32_t WbDoc::GetPageWidth(int32_t index) const {
+  IWBPage* page = GetPage(index);
+  return page ? page->GetWidth() : 0;
+}
+
+int32_t WbDoc::GetPageHeight(int32_t index) const {
+  IWBPage* page = GetPage(index);
+  return page ? page->GetHeight() : 0;
+}
+
+bool WbDoc::IsPageLoaded(int32_t index) const {
+  IWBPage* page = GetPage(index);
+  return page && page->IsLoaded();
+}
+
+bool WbDoc::IsPageWaiting(int32_t index) const {
+  const WbDocPageRecord* record = RecordAt(index);
+  if (record && record->total >= 1)
+    return true;
+  IWBPage* page = GetPage(index);
+  if (!page)
+    return false;
+  const int32_t state = page->GetState();
+  return state == kPageNoContent || state == kPageDataMissing;
+}
+
+int32_t WbDoc::GetDocPageWidth() const {
+  return doc_->GetInfo().value2;
+}
+
+int32_t WbDoc::GetDocPageHeight() const {
+  return doc_->GetInfo().value3;
+}
+
+WBZoom WbDoc::GetViewSetting() const {
+  return GetSceneZoom(doc_->GetScene());
+}
+
+bool WbDoc::IsDocPlaying() const {
+  return doc_->IsPlaying();
+}
+
+bool WbDoc::IsDocFullyLoaded() const {
+  return doc_->IsReady();
+}
+
+const WBDocInfo& WbDoc::GetDocInfo() const {
+  return doc_->GetInfo();
+}
+
+const std::string& WbDoc::GetDocName() const {
+  return doc_->GetInfo().name;
+}
+
+const std::string& WbDoc::GetDocText() const {
+  return doc_->GetInfo().text;
+}
+
+int32_t WbDoc::GetViewPage() const {
+  return doc_->GetViewPageIndex();
+}
+
+int32_t WbDoc::GetPreviousPageIndex() const {
+  return doc_->GetActivePageIndex() - 1;
+}
+
+WBDocView WbDoc::GetViewPosition() const {
+  return doc_->GetView();
+}
+
+int WbDoc::SwitchPage(int32_t index, bool reset_view) {
+  return doc_->SwitchPage(index, reset_view);
+}
+
+int WbDoc::SyncDocView(int32_t index, const WBPoint& position) {
+  return doc_->SyncDocView(index, position);
+}
+
+bool WbDoc::IsValidPageIndex(int32_t index) const {
+  return index >= 0 && static_cast<size_t>(index) < pages_.size();
+}
+
+// Editing commands --------------------------------------------------------
+
+IWBItem* WbDoc::AddMadeItem(int32_t index, IWBItem* item) {
+  IWBPage* page = GetPage(index);
+  if (!item)
+    return nullptr;
+  // The page owns what it accepted; anything else would be lost.
+  if (!page || page->AddItem(item) != 0) {
+    engine_->DestroyItem(&item);
+    return nullptr;
+  }
+  return item;
+}
+
+IWBItem* WbDoc::AddRectItem(int32_t page,
+                            uint32_t type,
+                            const WBPoint& a,
+                            const WBPoint& b,
+                            const WBItemDrawConfig& config) {
+  IWBItem* item = engine_->CreateItem(type);
+  if (!item)
+    return nullptr;
+  item->SetCorners({std::min(a.x, b.x), std::min(a.y, b.y)},
+                   {std::max(a.x, b.x), std::max(a.y, b.y)});
+  item->SetDrawConfig(kRectConfigMask, config);
+  return AddMadeItem(page, item);
+}
+
+IWBItem* WbDoc::AddLineItem(int32_t page,
+                            uint32_t type,
+                            const WBPoint& start,
+                            const WBPoint& end,
+                            const WBItemDrawConfig& config) {
+  IWBItem* item = engine_->CreateItem(type);
+  if (!item)
+    return nullptr;
+  item->SetCorners(start, end);
+  item->SetDrawConfig(kLineConfigMask, config);
+  return AddMadeItem(page, item);
+}
+
+IWBItem* WbDoc::AddCurveItem(int32_t page,
+                             uint32_t type,
+                             const std::vector<WBPoint>& points,
+                             const WBItemDrawConfig& config) {
+  if (points.size() < 2)
+    return nullptr;
+  IWBItem* item = engine_->CreateItem(type);
+  if (!item)
+    return nullptr;
+  item->SetPoints(points);
+  item->SetDrawConfig(kCurveConfigMask, config);
+  return AddMadeItem(page, item);
+}
+
+IWBItem* WbDoc::AddTextItem(int32_t page,
+                            const WBPoint& a,
+                            const WBPoint& b,
+                            const WBItemDrawConfig& config) {
+  IWBItem* item = engine_->CreateItem(kTextType);
+  if (!item)
+    return nullptr;
+  item->SetCorners({std::min(a.x, b.x), std::min(a.y, b.y)},
+                   {std::max(a.x, b.x), std::max(a.y, b.y)});
+  item->SetDrawConfig(kTextConfigMask, config);
+  return AddMadeItem(page, item);
+}
+
+IWBItem* WbDoc::InsertImagePixels(int32_t page,
+                                  const uint8_t* pixels,
+                                  int32_t width,
+                                  int32_t height,
+                                  int32_t row_bytes) {
+  if (!pixels || width < 1 || height < 1 || !GetPage(page))
+    return nullptr;
+  IWBItem* item = engine_->CreateImageItem(pixels, width, height, row_bytes);
+  if (!item)
+    return nullptr;
+  item->FitInto(GetPageWidth(page), GetPageHeight(page));
+  return AddMadeItem(page, item);
+}
+
+IWBItem* WbDoc::InsertImageFile(int32_t page, const std::string& path) {
+  if (!GetPage(page))
+    return nullptr;
+  IWBItem* item = engine_->CreateImageItemFromFile(path);
+  if (!item)
+    return nullptr;
+  item->FitInto(GetPageWidth(page), GetPageHeight(page));
+  return AddMadeItem(page, item);
+}
+
+int WbDoc::EditItemText(int32_t page, IWBItem* item, const WBTextEdit& edit) {
+  IWBPage* p = GetPage(page);
+  return p ? p->EditText(item, edit) : -1;
+}
+
+void WbDoc::UpdateItems(int32_t page,
+                        const std::vector<IWBItem*>& items,
+                        uint32_t mask,
+                        const WBItemDrawConfig& config) {
+  if (IWBPage* p = GetPage(page))
+    p->UpdateItems(items, mask, config);
+}
+
+int WbDoc::OrderItem(int32_t page, IWBItem* item, int32_t order) {
+  IWBPage* p = GetPage(page);
+  return p ? p->OrderItem(item, order) : -1;
+}
+
+void WbDoc::SetItemCorners(int32_t page,
+                           IWBItem* item,
+                           const WBPoint& start,
+                           const WBPoint& end) {
+  WbDocPageRecord* record = RecordAt(page);
+  IWBPage* p = GetPage(page);
+  if (!record || !p || record->entries.empty() || !FindEntry(*record, item))
+    return;
+  p->MoveItem(item, start, end);
+}
+
+void WbDoc::MoveSelectedItems(int32_t page, int32_t dx, int32_t dy) {
+  WbDocPageRecord* record = RecordAt(page);
+  IWBPage* p = GetPage(page);
+  if (!record || !p || record->entries.empty())
+    return;
+  std::vector<IWBItem*> items;
+  for (const WbDocItemEntry& e : record->entries) {
+    if (e.selected)
+      items.push_back(e.item->engine_item());
+  }
+  p->MoveItems(items, dx, dy);
+}
+
+void WbDoc::DeleteCollected(int32_t page, bool (*pick)(const WbDocItemEntry&)) {
+  WbDocPageRecord* record = RecordAt(page);
+  IWBPage* p = GetPage(page);
+  if (!record || !p)
+    return;
+  std::vector<IWBItem*> items;
+  for (const WbDocItemEntry& e : record->entries) {
+    if (pick(e) && !e.item->engine_item()->IsContent())
+      items.push_back(e.item->engine_item());
+  }
+  p->DeleteItems(items);
+}
+
+void WbDoc::DeleteSelectedItems(int32_t page) {
+  DeleteCollected(page, [](const WbDocItemEntry& e) { return e.selected; });
+}
+
+void WbDoc::ClearAnnotations(int32_t page) {
+  DeleteCollected(page, [](const WbDocItemEntry&) { return true; });
+}
+
+void WbDoc::DeleteItemsInRect(int32_t page,
+                              const gfx::Point& a,
+                              const gfx::Point& b) {
+  WbDocPageRecord* record = RecordAt(page);
+  IWBPage* p = GetPage(page);
+  if (!record || !p)
+    return;
+  const gfx::Rect r = SpannedRect(a, b);
+  const WbPageMapping identity;
+  std::vector<IWBItem*> items;
+  for (const WbDocItemEntry& e : record->entries) {
+    if (!e.item->engine_item()->IsContent() &&
+        e.item->IntersectsRect(r, identity))
+      items.push_back(e.item->engine_item());
+  }
+  p->DeleteItems(items);
+}
+
+// Selection ---------------------------------------------------------------
+
+gfx::Rect WbDoc::SelectItemsInRect(int32_t page,
+                                   const gfx::Point& a,
+                                   const gfx::Point& b,
+                                   bool toggle) {
+  WbDocPageRecord* record = RecordAt(page);
+  if (!record)
+    return gfx::Rect();
+  gfx::Rect r = SpannedRect(a, b);
+  if (r.width() == 0 || r.height() == 0)
+    r = gfx::Rect(a.x(), a.y(), 1, 1);
+  const WbPageMapping identity;
+  gfx::Rect result;
+  if (!toggle) {
+    for (WbDocItemEntry& e : record->entries) {
+      if (e.selected) {
+        result.Union(e.item->GetPaintBounds());
+        e.selected = false;
+      }
+      if (e.item->IntersectsRect(r, identity)) {
+        result.Union(e.item->GetPaintBounds());
+        e.selected = true;
+      }
+    }
+    return result;
+  }
+  std::set<IWBItem*> old_set;
+  std::set<IWBItem*> new_set;
+  for (WbDocItemEntry& e : record->entries) {
+    IWBItem* item = e.item->engine_item();
+    const bool was = e.selected;
+    if (was)
+      old_set.insert(item);
+    e.selected = false;
+    if (e.item->IntersectsRect(r, identity)) {
+      result.Union(e.item->GetPaintBounds());
+      if (!was) {
+        e.selected = true;
+        new_set.insert(item);
+      }
+    } else if (was) {
+      e.selected = true;
+      result.Union(e.item->GetPaintBounds());
+      new_set.insert(item);
+    }
+  }
+  return old_set == new_set ? gfx::Rect() : result;
+}
+
+gfx::Rect WbDoc::SelectAll(int32_t page) {
+  WbDocPageRecord* record = RecordAt(page);
+  gfx::Rect result;
+  if (!record)
+    return result;
+  for (WbDocItemEntry& e : record->entries) {
+    if (!e.selected) {
+      e.selected = true;
+      result.Union(e.item->GetPaintBounds());
+    }
+  }
+  return result;
+}
+
+gfx::Rect WbDoc::ClearSelection(int32_t page) {
+  if (page == -1) {
+    for (auto& record : pages_) {
+      for (WbDocItemEntry& e : record->entries)
+        e.selected = false;
+    }
+    return gfx::Rect();
+  }
+  WbDocPageRecord* record = RecordAt(page);
+  gfx::Rect result;
+  if (!record)
+    return result;
+  for (WbDocItemEntry& e : record->entries) {
+    if (e.selected) {
+      e.selected = false;
+      result.Union(e.item->GetRect());
+    }
+  }
+  return result;
+}
+
+gfx::Rect WbDoc::SelectItem(int32_t page, IWBItem* item) {
+  WbDocPageRecord* record = RecordAt(page);
+  WbDocItemEntry* e = record ? FindEntry(*record, item) : nullptr;
+  if (!e || e->selected)
+    return gfx::Rect();
+  e->selected = true;
+  return e->item->GetRect();
+}
+
+gfx::Rect WbDoc::DeselectItem(int32_t page, IWBItem* item) {
+  WbDocPageRecord* record = RecordAt(page);
+  WbDocItemEntry* e = record ? FindEntry(*record, item) : nullptr;
+  if (!e || !e->selected)
+    return gfx::Rect();
+  e->selected = false;
+  return e->item->GetRect();
+}
+
+bool WbDoc::HasSelection(int32_t page) const {
+  const WbDocPageRecord* record = RecordAt(page);
+  if (!record)
+    return false;
+  return std::any_of(record->entries.begin(), record->entries.end(),
+                     [](const WbDocItemEntry& e) { return e.selected; });
+}
+
+IWBItem* WbDoc::HitTestItem(int32_t page, const gfx::Point& point) const {
+  const WbDocPageRecord* record = RecordAt(page);
+  if (!record)
+    return nullptr;
+  const WbPageMapping identity;
+  for (const WbDocItemEntry& e : record->entries) {
+    if (e.item->HitTest(point, identity))
+      return e.item->engine_item();
+  }
+  return nullptr;
+}
+
+std::vector<WbItem*> WbDoc::GetSelectedItems(int32_t page) const {
+  return GetSelectionWithBounds(page, nullptr);
+}
+
+std::vector<WbItem*> WbDoc::GetSelectionWithBounds(int32_t page,
+                                                   gfx::Rect* bounds) const {
+  std::vector<WbItem*> items;
+  gfx::Rect united;
+  if (const WbDocPageRecord* record = RecordAt(page)) {
+    for (const WbDocItemEntry& e : record->entries) {
+      if (!e.selected)
+        continue;
+      items.push_back(e.item.get());
+      united.Union(e.item->GetPaintBounds());
+    }
+  }
+  if (bounds)
+    *bounds = united;
+  return items;
+}
+
+WbItem* WbDoc::FindSelectedImageItem(int32_t page) const {
+  const std::vector<WbItem*> items = GetSelectedItems(page);
+  return items.size() == 1 ? items.front() : nullptr;
+}
+
+gfx::Rect WbDoc::GetItemPaintBounds(int32_t page, IWBItem* item) const {
+  const WbDocPageRecord* record = RecordAt(page);
+  if (!record)
+    return gfx::Rect();
+  for (const WbDocItemEntry& e : record->entries) {
+    if (e.item->engine_item() == item)
+      return e.item->GetPaintBounds();
+  }
+  return gfx::Rect();
+}
+
+// Text editing --------------------------------------------------------------
+
+bool WbDoc::BeginTextEdit(int32_t page, std::unique_ptr<WbItem> editor) {
+  WbDocPageRecord* record = RecordAt(page);
+  WbDocItemEntry* e =
+      record && editor ? FindEntry(*record, editor->engine_item()) : nullptr;
+  if (!e || e->editing)
+    return false;
+  e->editing = true;
+  e->item = std::move(editor);
+  return true;
+}
+
+bool WbDoc::EndTextEdit(int32_t page, IWBItem* item) {
+  WbDocPageRecord* record = RecordAt(page);
+  WbDocItemEntry* e = record ? FindEntry(*record, item) : nullptr;
+  if (!e)
+    return false;
+  if (e->editing) {
+    e->editing = false;
+    e->item = CreateWbItem(item);
+  }
+  return true;
+}
+
+// Drawing -------------------------------------------------------------------
+
+void WbDoc::DrawItems(int32_t page,
+                      WbCanvas& canvas,
+                      bool include_editing,
+                      const WbPaintState& base_state) const {
+  const WbDocPageRecord* record = RecordAt(page);
+  if (!record)
+    return;
+  for (const WbDocItemEntry& e : record->entries) {
+    if (e.editing && !include_editing)
+      continue;
+    e.item->Draw(canvas, gfx::Point(), base_state);
+  }
+}
+
+void WbDoc::DrawItem(int32_t page,
+                     IWBItem* item,
+                     WbCanvas& canvas,
+                     const WbPaintState& base_state) const {
+  const WbDocPageRecord* record = RecordAt(page);
+  if (!record)
+    return;
+  for (const WbDocItemEntry& e : record->entries) {
+    if (e.item->engine_item() == item) {
+      e.item->Draw(canvas, gfx::Point(), base_state);
+      return;
+    }
+  }
+}
+
+}  // namespace uibase
+}  // namespace wb

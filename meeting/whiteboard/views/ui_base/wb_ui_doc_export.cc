@@ -1,0 +1,228 @@
+// The UI document's picture export: each page's background painted by the
+// renderer and the picture encoded and written on the "WBSaveDoc" thread,
+// the items drawn on top on the UI thread, one page in flight at a time.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/callback_helpers.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/task_runner_util.h"
+#include "base/thread.h"
+#include "core/jbase/byte_stream_exception.h"
+#include "core/jbase/image_buffer.h"
+#include "core/jbase/jpeg_codec.h"
+#include "core/jbase/png_codec.h"
+#include "meeting/whiteboard/client/wb_save_file.h"
+#include "meeting/whiteboard/views/ui_base/wb_canvas.h"
+#include "meeting/whiteboard/views/ui_base/wb_image.h"
+#include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
+
+namespace wb {
+namespace uibase {
+
+namespace {
+
+// The codecs take no larger pictures.
+constexpr int32_t kMaxPictureSide = 8192;
+
+// On the save thread. The picture starts opaque white, so that a renderer
+// drawing nothing leaves no stale memory in a file the user may pass on.
+std::unique_ptr<base::ImageBuffer> RenderPageForSave(IWBRenderer* renderer,
+                                                     int32_t index,
+                                                     int32_t width,
+                                                     int32_t height) {
+  auto picture = std::make_unique<base::ImageBuffer>(width, height);
+  if (!picture->pixels() || picture->width() != width ||
+      picture->height() != height)
+    return nullptr;
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(
+        reinterpret_cast<uint8_t*>(picture->pixels()) +
+        static_cast<size_t>(y) * static_cast<size_t>(picture->stride()));
+    std::fill(row, row + width, 0xFFFFFFFFu);
+  }
+  const gfx::Rect destination(width, height);
+  if (renderer)
+    renderer->SynchronousRender(index, &destination, picture.get());
+  return picture;
+}
+
+// On the save thread. A name that is neither JPEG nor PNG writes nothing
+// and is no failure; an encoder or a file that fails is.
+bool WritePageFile(const base::FilePath& name,
+                   std::unique_ptr<base::ImageBuffer> picture) {
+  const bool jpeg = name.MatchesExtension(".jpg");
+  const bool png = name.MatchesExtension(".png");
+  if (!jpeg && !png)
+    return true;
+  if (!picture || !picture->pixels())
+    return false;
+  const auto* pixels = reinterpret_cast<const uint8_t*>(picture->pixels());
+  std::vector<uint8_t> bytes;
+  const bool encoded =
+      jpeg
+          ? base::JpegCodec::Encode(pixels, picture->width(), picture->height(),
+                                    picture->stride(), 100, &bytes)
+          : base::PngCodec::Encode(
+                pixels, base::PngCodec::FORMAT_NATIVE,
+                gfx::Size(picture->width(), picture->height()),
+                picture->stride(), true, {}, &bytes);
+  picture.reset();
+  if (!encoded || bytes.empty()) {
+    LOG(ERROR) << "cannot encode the page picture " << name.value();
+    return false;
+  }
+  // Renamed over the name only when complete: an earlier picture there is
+  // never left half overwritten.
+  std::unique_ptr<WBSaveFile> file = WBSaveFile::Create(name);
+  if (!file) {
+    LOG(ERROR) << "cannot create " << name.value();
+    return false;
+  }
+  try {
+    file->stream().WriteBytes(bytes.data(), bytes.size());
+  } catch (base::ByteStream::Exception* e) {
+    LOG(ERROR) << "cannot write " << name.value() << ": " << e->ToString();
+    delete e;
+    return false;
+  }
+  return file->Flush() && file->Commit();
+}
+
+void StopThread(std::unique_ptr<base::Thread> thread) {
+  thread->Stop();
+}
+
+}  // namespace
+
+void WbDoc::SaveAsImages(const base::FilePath& path,
+                         IWBClientObserver* listener) {
+  if (pages_.empty() || saveThread_)
+    return;
+  auto thread = std::make_unique<base::Thread>("WBSaveDoc");
+  if (!thread->Start()) {
+    FailSave(listener);
+    return;
+  }
+  saveThread_ = std::move(thread);
+  ++saveNumber_;
+  InternalSave(saveNumber_, 0, path, listener);
+}
+
+void WbDoc::CancelSave() {
+  DetachSaveThread();
+}
+
+void WbDoc::DetachSaveThread() {
+  if (!saveThread_)
+    return;
+  ++saveNumber_;
+  // Stopping here would wait for the save thread, which may be waiting for
+  // a painting on this thread. Its last task's reply stops it instead; the
+  // tasks before it keep what they use.
+  scoped_refptr<base::SingleThreadTaskRunner> runner =
+      saveThread_->task_runner();
+  runner->PostTaskAndReply(FROM_HERE, base::DoNothing(),
+                           base::BindOnce(&StopThread, std::move(saveThread_)));
+}
+
+void WbDoc::FailSave(IWBClientObserver* listener) {
+  DetachSaveThread();
+  if (listener)
+    listener->OnDocSaveProgress(doc_, -1, static_cast<int>(pages_.size()));
+}
+
+base::FilePath WbDoc::MakePageFileName(const base::FilePath& path,
+                                       int32_t index) const {
+  const size_t count = pages_.size();
+  if (count == 1)
+    return path;
+  const std::string digits = std::to_string(count);
+  std::string number = std::to_string(static_cast<int64_t>(index) + 1);
+  if (number.size() < digits.size())
+    number.insert(0, digits.size() - number.size(), '0');
+  return path.InsertBeforeExtensionASCII(number);
+}
+
+void WbDoc::InternalSave(uint32_t save,
+                         int32_t index,
+                         const base::FilePath& path,
+                         IWBClientObserver* listener) {
+  const int32_t width = GetPageWidth(index);
+  const int32_t height = GetPageHeight(index);
+  if (width < 1 || height < 1 || width > kMaxPictureSide ||
+      height > kMaxPictureSide) {
+    LOG(ERROR) << "page " << index << " of " << width << " x " << height
+               << " cannot be saved as a picture";
+    FailSave(listener);
+    return;
+  }
+  // The reply keeps the renderer, so that it goes on this thread even when
+  // the document went first.
+  base::PostTaskAndReplyWithResult(
+      saveThread_->task_runner().get(), FROM_HERE,
+      base::BindOnce(&RenderPageForSave, renderer_.get(), index, width, height),
+      base::BindOnce(
+          [](base::WeakPtr<WbDoc> doc, std::shared_ptr<IWBRenderer>,
+             uint32_t save, int32_t index, base::FilePath path,
+             IWBClientObserver* listener,
+             std::unique_ptr<base::ImageBuffer> picture) {
+            if (doc)
+              doc->ThreadDrawPageCompleted(save, index, path, listener,
+                                           std::move(picture));
+          },
+          weakFactory_.GetWeakPtr(), renderer_, save, index, path, listener));
+}
+
+void WbDoc::ThreadDrawPageCompleted(
+    uint32_t save,
+    int32_t index,
+    const base::FilePath& path,
+    IWBClientObserver* listener,
+    std::unique_ptr<base::ImageBuffer> picture) {
+  if (!IsCurrentSave(save))
+    return;
+  if (!picture) {
+    FailSave(listener);
+    return;
+  }
+  {
+    WbImage view = WbImage::MakeView(*picture);
+    WbCanvas canvas(view);
+    DrawItems(index, canvas, true, WbPaintState());
+  }
+  base::PostTaskAndReplyWithResult(
+      saveThread_->task_runner().get(), FROM_HERE,
+      base::BindOnce(&WritePageFile, MakePageFileName(path, index),
+                     std::move(picture)),
+      base::BindOnce(&WbDoc::OnPageFileWritten, weakFactory_.GetWeakPtr(), save,
+                     index, path, listener));
+}
+
+void WbDoc::OnPageFileWritten(uint32_t save,
+                              int32_t index,
+                              const base::FilePath& path,
+                              IWBClientObserver* listener,
+                              bool written) {
+  if (!IsCurrentSave(save))
+    return;
+  if (!written) {
+    FailSave(listener);
+    return;
+  }
+  const int32_t count = static_cast<int32_t>(pages_.size());
+  if (index + 1 >= count)
+    DetachSaveThread();
+  if (listener)
+    listener->OnDocSaveProgress(doc_, index + 1, count);
+  // The listener may have cancelled.
+  if (index + 1 < count && IsCurrentSave(save))
+    InternalSave(save, index + 1, path, listener);
+}
+
+}  // namespace uibase
+}  // namespace wb
