@@ -4,9 +4,10 @@
 // The host records the room with every module; the independent reader
 // reads the file back and finds one session per recorded stream with its
 // account (each video object one whole frame of packets, as the player
-// splits it), the chat texts with their senders in order and one time-index
-// entry per second with objects, and the finished record, cut at its
-// tables, repairs to the same bytes. Bob records with one media bit at a
+// splits it, which the media engine's receive stream decodes into pictures
+// of the sender's camera tint), the chat texts with their senders in order and
+// one time-index entry per second with objects, and the finished record, cut at
+// its tables, repairs to the same bytes. Bob records with one media bit at a
 // time (voice, shared content, business, video) and each file holds the
 // sessions of that module alone. Carol records only Bob's voice and
 // video (mode 2) and is killed mid-record: the repair parser rebuilds her
@@ -26,12 +27,16 @@
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
+#include "core/vv/video/tests/support/video_pipeline_environment.h"
+#include "core/vv/video/video_receive_stream.h"
+#include "meeting/conference/client/common/engine_packet.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/frame_bundler.h"
 #include "meeting/conference/play/repair/repair.h"
 #include "meeting/conference/record/record_format.h"
 #include "meeting/conference/record/record_storage.h"
 #include "meeting/conference/record/tests/support/record_file_reader.h"
+#include "tests/integration/picture_probe.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
 #include "tests/integration/tests/support/room_entry_step.h"
@@ -148,6 +153,51 @@ size_t VideoPacketsOf(const json& object, bool* ends_frame, bool* picture) {
                              object["key"].get<int>() ? 1 : 0, payload);
   *ends_frame = !packets.empty() && packets.back().frame_end;
   return packets.size();
+}
+
+// How far coding may move the mean chroma of a picture's centre.
+constexpr int kRecordChromaSlack = 20;
+
+// The pictures of one recorded video session as the media engine decodes
+// them: each object split into its frame's packets, as the player splits
+// it, and delivered to a receive stream whose pictures go to a probe.
+PictureSummary DecodeRecordedVideo(
+    vv::pipeline_testing::VideoPipelineEnvironment* env,
+    const std::vector<json>& frames) {
+  std::unique_ptr<vv::VideoRecvStreamInterface> receiver =
+      env->video_engine()->CreateRecvStream();
+  EXPECT_NE(receiver, nullptr);
+  if (!receiver)
+    return PictureSummary();
+  PictureProbe probe;
+  receiver->AddOrUpdateVideoSink(&probe, vv::VideoSinkWants());
+  int64_t pictures = 0;
+  for (const json& frame : frames) {
+    const RecordBytes data = FromHex(frame["payload"].get<std::string>());
+    uint16_t sequence = 0;
+    uint16_t frame_tag = 0;
+    conf::ReadRecordWord(data.data(), data.size(), &sequence, &frame_tag);
+    if (frame_tag == 0 || frame_tag == 31)
+      continue;
+    const uint8_t* payload = nullptr;
+    size_t payload_length = 0;
+    conf::ReadRecordPayload(data.data(), data.size(), &payload,
+                            &payload_length);
+    for (const conf::MediaPacket& packet :
+         conf::SplitFrameBundle(payload_length, frame_tag, sequence,
+                                frame["key"].get<int>() ? 1 : 0, payload)) {
+      EXPECT_EQ(receiver->DeliverPacket(conf::ToEnginePacket(packet)), 0);
+    }
+    ++pictures;
+  }
+  // The decoder may drop a picture now and then, never most of them.
+  EXPECT_TRUE(env->RunUntil([&] {
+    return probe.summary().frames * 2 > pictures;
+  })) << probe.summary().frames
+      << " of " << pictures;
+  receiver->RemoveVideoSink(&probe);
+  receiver.reset();
+  return probe.summary();
 }
 
 RecordBytes ReadRecordBytes(const base::FilePath& path) {
@@ -430,6 +480,8 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordWhiteboardKind).size(), 1u);
   std::set<int> business_subflags;
   int text_session = -1;
+  // The media engine that decodes the recorded video, on this thread.
+  vv::pipeline_testing::VideoPipelineEnvironment video;
   for (const auto& [id, begun] : sessions) {
     if (begun.kind == kRecordVoiceKind || begun.kind == kRecordVideoKind) {
       EXPECT_FALSE(RecordDataOf(summary, id).empty())
@@ -453,6 +505,19 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
         EXPECT_TRUE(ends_frame) << begun.first;
       }
       EXPECT_GT(pictures, frames.size() / 2) << begun.first;
+      // Decoded, they are pictures of the sender's camera.
+      const RecordMember* sender = nullptr;
+      for (const RecordMember& member : kRecordMembers) {
+        if (begun.first == member.account)
+          sender = &member;
+      }
+      ASSERT_NE(sender, nullptr) << begun.first;
+      const PictureSummary decoded = DecodeRecordedVideo(&video, frames);
+      EXPECT_GT(decoded.frames, 0) << begun.first;
+      EXPECT_GE(decoded.min_u, sender->u - kRecordChromaSlack) << begun.first;
+      EXPECT_LE(decoded.max_u, sender->u + kRecordChromaSlack) << begun.first;
+      EXPECT_GE(decoded.min_v, sender->v - kRecordChromaSlack) << begun.first;
+      EXPECT_LE(decoded.max_v, sender->v + kRecordChromaSlack) << begun.first;
     }
     if (begun.kind == kRecordBusinessKind) {
       business_subflags.insert(begun.subflag);
