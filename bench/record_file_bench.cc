@@ -10,7 +10,8 @@
 //   same chunks read and appended to a new file) shows the part of it that
 //   writing the copy takes.
 // - the NextObject / ReadObject walk over that record, as the player reads
-//   a filled copy, against the same raw read. Goal: at most 2 times.
+//   a filled copy, against the same raw read, with the storage's read
+//   window at its default and at other sizes. Goal: at most 2 times.
 // Run from a Release tree without sanitizers.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,13 +52,12 @@ void Check(bool condition) {
     abort();
 }
 
+// Deleted with the records (several hundred MB) when the program ends.
 const base::FilePath& Folder() {
-  static base::ScopedTempDir* dir = [] {
-    auto* made = new base::ScopedTempDir();
-    Check(made->CreateUniqueTempDir());
-    return made;
-  }();
-  return dir->GetPath();
+  static base::ScopedTempDir dir;
+  static const bool made = dir.CreateUniqueTempDir();
+  Check(made);
+  return dir.GetPath();
 }
 
 // A clock the feeding thread moves and the record thread reads.
@@ -338,15 +339,22 @@ void BM_RepairLargeRecord(benchmark::State& state) {
 BENCHMARK(BM_RepairLargeRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The finished record filled into a copy region by region, as the player
-// has it once downloaded.
-rec::RecordStorage* FilledCopy() {
-  static rec::RecordStorage* copy = [] {
+// has it once downloaded, read through a window of |window| bytes.
+rec::RecordStorage* FilledCopy(size_t window) {
+  static std::map<size_t, rec::RecordStorage*>* copies =
+      new std::map<size_t, rec::RecordStorage*>;
+  rec::RecordStorage*& copy = (*copies)[window];
+  if (copy)
+    return copy;
+  copy = [window] {
     const LargeRecord& large = Large();
     std::string bytes;
     Check(base::ReadFileToString(large.finished, &bytes));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    auto* made = new rec::RecordStorage();
-    Check(made->OpenForRegions(Folder().AppendASCII("copy.emvx")));
+    auto* made = new rec::RecordStorage(
+        nullptr, rec::RecordStorage::kDefaultMaxTableRegion, window);
+    Check(made->OpenForRegions(
+        Folder().AppendASCII("copy-" + std::to_string(window) + ".emvx")));
     made->SetFileSize(bytes.size());
     int64_t start = 0;
     int64_t length = 0;
@@ -373,7 +381,7 @@ rec::RecordStorage* FilledCopy() {
 
 void BM_ObjectWalkLargeRecord(benchmark::State& state) {
   const LargeRecord& large = Large();
-  rec::RecordStorage* copy = FilledCopy();
+  rec::RecordStorage* copy = FilledCopy(static_cast<size_t>(state.range(0)));
   std::vector<uint8_t> buffer(64 * 1024);
   for (auto _ : state) {
     int64_t offset = -1;
@@ -396,7 +404,11 @@ void BM_ObjectWalkLargeRecord(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           large.unfinished_size);
 }
+// The argument is the storage's read window; the first is its default.
 BENCHMARK(BM_ObjectWalkLargeRecord)
+    ->Arg(static_cast<int64_t>(rec::RecordStorage::kDefaultReadWindow))
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,6 +1,7 @@
 // The writer side of the record storage and what both sides share.
 #include "meeting/conference/record/record_storage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -12,13 +13,16 @@
 namespace rec {
 
 RecordStorage::RecordStorage(const base::TickClock* clock,
-                             int64_t max_table_region)
+                             int64_t max_table_region,
+                             size_t read_window)
     : clock_(clock ? clock : base::DefaultTickClock::GetInstance()),
-      max_table_region_(max_table_region) {}
+      max_table_region_(max_table_region),
+      read_window_(std::min<size_t>(read_window, INT_MAX)) {}
 
 RecordStorage::~RecordStorage() = default;
 
 bool RecordStorage::Create(const base::FilePath& path) {
+  ForgetReads();
   file_.Initialize(path, base::File::FLAG_CREATE_ALWAYS |
                              base::File::FLAG_READ | base::File::FLAG_WRITE);
   if (!file_.IsValid())
@@ -164,6 +168,7 @@ bool RecordStorage::Finish(const RecordIndexObj* index,
 bool RecordStorage::Close() {
   if (!file_.IsValid())
     return false;
+  ForgetReads();
   file_.Close();
   return true;
 }
@@ -181,27 +186,39 @@ int64_t RecordStorage::Tell() {
 int64_t RecordStorage::GetLength() {
   if (!file_.IsValid())
     return -1;
-  return file_.GetLength();
+  if (known_length_ < 0)
+    known_length_ = file_.GetLength();
+  return known_length_;
 }
 
 int RecordStorage::WriteAt(int64_t offset, const void* bytes, size_t length) {
   if (!file_.IsValid() || offset < 0 || length > INT_MAX)
     return -1;
+  const int64_t end = offset + static_cast<int64_t>(length);
+  if (window_size_ > 0 && offset < window_start_ + window_size_ &&
+      end > window_start_) {
+    window_size_ = 0;
+  }
   const char* data = static_cast<const char*>(bytes);
   size_t done = 0;
   while (done < length) {
     const int wrote = file_.Write(offset + static_cast<int64_t>(done),
                                   data + done, static_cast<int>(length - done));
-    if (wrote <= 0)
+    if (wrote <= 0) {
+      ForgetReads();
       return -1;
+    }
     done += static_cast<size_t>(wrote);
   }
+  if (known_length_ >= 0)
+    known_length_ = std::max(known_length_, end);
   return static_cast<int>(length);
 }
 
 int RecordStorage::WriteAtCurrentPos(const void* bytes, size_t length) {
   if (!file_.IsValid() || length > INT_MAX)
     return -1;
+  ForgetReads();
   const char* data = static_cast<const char*>(bytes);
   size_t done = 0;
   while (done < length) {
@@ -217,8 +234,41 @@ int RecordStorage::WriteAtCurrentPos(const void* bytes, size_t length) {
 bool RecordStorage::ReadAt(int64_t offset, void* out, size_t size) {
   if (!file_.IsValid() || offset < 0 || size > INT_MAX)
     return false;
-  return file_.Read(offset, static_cast<char*>(out), static_cast<int>(size)) ==
-         static_cast<int>(size);
+  const int64_t wanted = static_cast<int64_t>(size);
+  if (wanted == 0)
+    return true;
+  if (window_size_ > 0 && offset >= window_start_ && wanted <= window_size_ &&
+      offset - window_start_ <= window_size_ - wanted) {
+    std::memcpy(out, window_.get() + (offset - window_start_), size);
+    return true;
+  }
+  if (size >= read_window_) {
+    return file_.Read(offset, static_cast<char*>(out),
+                      static_cast<int>(size)) == static_cast<int>(size);
+  }
+  // The window starts at the asked bytes and holds what the file has of
+  // the window's size after them.
+  const int64_t length = GetLength();
+  if (length < 0 || offset >= length || wanted > length - offset)
+    return false;
+  if (!window_)
+    window_ = std::make_unique<uint8_t[]>(read_window_);
+  window_size_ = 0;
+  const int64_t fill =
+      std::min<int64_t>(static_cast<int64_t>(read_window_), length - offset);
+  const int got = file_.Read(offset, reinterpret_cast<char*>(window_.get()),
+                             static_cast<int>(fill));
+  if (got < 0 || got < wanted)
+    return false;
+  window_start_ = offset;
+  window_size_ = got;
+  std::memcpy(out, window_.get(), size);
+  return true;
+}
+
+void RecordStorage::ForgetReads() {
+  window_size_ = 0;
+  known_length_ = -1;
 }
 
 bool RecordStorage::ReadBlockHeader(int64_t offset, BlockHeader* header) {

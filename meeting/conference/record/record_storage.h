@@ -10,6 +10,13 @@
 //   file as a piece of region {84, 0, 0}, Finish, CloseRegions.
 //
 // No lock and no thread: each instance is used by one thread at a time.
+// The storage is the only writer of its file (it creates or truncates it),
+// so it keeps the file's length and a read window of the last bytes it read
+// in memory (256 KiB by default, small enough to stay in the processor's
+// cache): walking objects reads the file once in window-sized pieces
+// instead of a few system calls per object. Its own writes keep both true;
+// a payload at least as large as the window is read straight into the
+// caller's buffer.
 // Bounds: a header whose table offsets point outside the file, a table
 // region above the cap, pieces outside their region or beyond the full size,
 // and table blocks reaching past the table region are refused (-1) without
@@ -41,11 +48,15 @@ class RecordStorage {
 
   // The largest table region a reader holds in memory by default.
   static constexpr int64_t kDefaultMaxTableRegion = int64_t{64} << 20;
+  // The bytes one read of the file brings into memory by default; 0 reads
+  // exactly what each call asks for.
+  static constexpr size_t kDefaultReadWindow = size_t{256} << 10;
 
   // |clock| gives the start time of a created file; null means the
   // program's tick clock. It must outlive the storage.
   explicit RecordStorage(const base::TickClock* clock = nullptr,
-                         int64_t max_table_region = kDefaultMaxTableRegion);
+                         int64_t max_table_region = kDefaultMaxTableRegion,
+                         size_t read_window = kDefaultReadWindow);
   RecordStorage(const RecordStorage&) = delete;
   RecordStorage& operator=(const RecordStorage&) = delete;
   ~RecordStorage();
@@ -122,6 +133,9 @@ class RecordStorage {
 
  private:
   bool ReadAt(int64_t offset, void* out, size_t size);
+  // Forgets the window and the length, as after a write the storage cannot
+  // place (at the file position) or one that failed.
+  void ForgetReads();
   bool ReadBlockHeader(int64_t offset, BlockHeader* header);
   // Whether the parsed header's table offsets fit the full size and cap.
   bool HeaderOffsetsFit(const RecordHeader& header) const;
@@ -148,6 +162,14 @@ class RecordStorage {
   uint64_t received_ = 0;
   std::unique_ptr<uint8_t[]> table_buffer_;
   int64_t table_size_ = 0;
+  const size_t read_window_;
+  // Allocated at the first windowed read, read_window_ bytes.
+  std::unique_ptr<uint8_t[]> window_;
+  int64_t window_start_ = 0;
+  // The window's valid bytes; 0 when it holds nothing.
+  int64_t window_size_ = 0;
+  // The file's length, or -1 when it must be asked for.
+  int64_t known_length_ = -1;
 };
 
 }  // namespace rec

@@ -1,5 +1,6 @@
 // Reading objects out of a record file that may still be filling. Each read
-// takes only the block or object header it needs, then at most one payload.
+// takes only the block or object header it needs, then at most one payload,
+// through the storage's read window.
 #include "meeting/conference/record/record_storage.h"
 
 namespace rec {

@@ -11,6 +11,7 @@ namespace rec {
 bool RecordStorage::OpenForRegions(const base::FilePath& path) {
   if (file_.IsValid())
     return false;
+  ForgetReads();
   file_.Initialize(path, base::File::FLAG_CREATE_ALWAYS |
                              base::File::FLAG_READ | base::File::FLAG_WRITE);
   header_ready_ = false;
@@ -23,6 +24,7 @@ bool RecordStorage::OpenForRegions(const base::FilePath& path) {
 void RecordStorage::CloseRegions() {
   if (!file_.IsValid())
     return;
+  ForgetReads();
   file_.Close();
   header_ready_ = false;
   tables_complete_ = false;

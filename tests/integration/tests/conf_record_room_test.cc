@@ -1,13 +1,17 @@
 // A conference recorded by a headless client in a room of the loopback
 // servers: three clients, each with its own camera tint and microphone
-// tone on the private sound server, share their cameras, speak and chat.
+// tone on the private sound server, share their cameras, speak and chat,
+// and the host shares her screen (a private Xvfb display).
 // The host records the room with every module; the independent reader
 // reads the file back and finds one session per recorded stream with its
 // account (each video object one whole frame of packets, as the player
-// splits it), the chat texts with their senders in order and one time-index
-// entry per second with objects, and the finished record, cut at its
-// tables, repairs to the same bytes. Bob records with one media bit at a
-// time (voice, shared content, business, video) and each file holds the
+// splits it, which the media engine's receive stream decodes into pictures
+// of the sender's camera tint; the host's screen share), the chat texts
+// with their senders in order and one time-index entry per second with
+// objects, and the finished record, cut at its tables, repairs to the same
+// blocks and tables, less the screen share's session and key offsets,
+// which a repair leaves out. Bob records with one media bit at a time
+// (voice, shared content, business, video) and each file holds the
 // sessions of that module alone. Carol records only Bob's voice and
 // video (mode 2) and is killed mid-record: the repair parser rebuilds her
 // file into a whole record holding Bob's streams alone, the same whatever
@@ -26,12 +30,17 @@
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
+#include "core/jrtc/desktop/tests/support/xvfb_display.h"
+#include "core/vv/video/tests/support/video_pipeline_environment.h"
+#include "core/vv/video/video_receive_stream.h"
+#include "meeting/conference/client/common/engine_packet.h"
 #include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/media_data/frame_bundler.h"
 #include "meeting/conference/play/repair/repair.h"
 #include "meeting/conference/record/record_format.h"
 #include "meeting/conference/record/record_storage.h"
 #include "meeting/conference/record/tests/support/record_file_reader.h"
+#include "tests/integration/picture_probe.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
 #include "tests/integration/tests/support/room_entry_step.h"
@@ -69,8 +78,11 @@ constexpr int kRecordEveryModule = 1 | 2 | 4 | 16;
 constexpr int kRecordVoiceKind = 1;
 constexpr int kRecordVideoKind = 2;
 constexpr int kRecordWhiteboardKind = 3;
+constexpr int kRecordDesktopShareKind = 4;
 constexpr int kRecordBusinessKind = 5;
 constexpr int64_t kRecordMicrosPerSecond = 1000000;
+// The screen-share server's answer to a share's registration.
+constexpr uint16_t kShareRegisterAnswer = 1095;
 
 // The sessions begun in a record (the recording's own left out): kind,
 // subflag and first name of each, by session id.
@@ -150,6 +162,51 @@ size_t VideoPacketsOf(const json& object, bool* ends_frame, bool* picture) {
   return packets.size();
 }
 
+// How far coding may move the mean chroma of a picture's centre.
+constexpr int kRecordChromaSlack = 20;
+
+// The pictures of one recorded video session as the media engine decodes
+// them: each object split into its frame's packets, as the player splits
+// it, and delivered to a receive stream whose pictures go to a probe.
+PictureSummary DecodeRecordedVideo(
+    vv::pipeline_testing::VideoPipelineEnvironment* env,
+    const std::vector<json>& frames) {
+  std::unique_ptr<vv::VideoRecvStreamInterface> receiver =
+      env->video_engine()->CreateRecvStream();
+  EXPECT_NE(receiver, nullptr);
+  if (!receiver)
+    return PictureSummary();
+  PictureProbe probe;
+  receiver->AddOrUpdateVideoSink(&probe, vv::VideoSinkWants());
+  int64_t pictures = 0;
+  for (const json& frame : frames) {
+    const RecordBytes data = FromHex(frame["payload"].get<std::string>());
+    uint16_t sequence = 0;
+    uint16_t frame_tag = 0;
+    conf::ReadRecordWord(data.data(), data.size(), &sequence, &frame_tag);
+    if (frame_tag == 0 || frame_tag == 31)
+      continue;
+    const uint8_t* payload = nullptr;
+    size_t payload_length = 0;
+    conf::ReadRecordPayload(data.data(), data.size(), &payload,
+                            &payload_length);
+    for (const conf::MediaPacket& packet :
+         conf::SplitFrameBundle(payload_length, frame_tag, sequence,
+                                frame["key"].get<int>() ? 1 : 0, payload)) {
+      EXPECT_EQ(receiver->DeliverPacket(conf::ToEnginePacket(packet)), 0);
+    }
+    ++pictures;
+  }
+  // The decoder may drop a picture now and then, never most of them.
+  EXPECT_TRUE(env->RunUntil([&] {
+    return probe.summary().frames * 2 > pictures;
+  })) << probe.summary().frames
+      << " of " << pictures;
+  receiver->RemoveVideoSink(&probe);
+  receiver.reset();
+  return probe.summary();
+}
+
 RecordBytes ReadRecordBytes(const base::FilePath& path) {
   std::string text;
   EXPECT_TRUE(base::ReadFileToString(path, &text)) << path.value();
@@ -202,6 +259,8 @@ class ConfRecordRoomTest : public testing::Test {
     std::string why;
     if (!PulseRoomDevices::ServerAvailable(&why))
       GTEST_SKIP() << why;
+    // The host's screen share shows this display.
+    ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
     ASSERT_TRUE(folder_.CreateUniqueTempDir());
     room_.name = "Record room";
     room_.password = "secret";
@@ -326,6 +385,7 @@ class ConfRecordRoomTest : public testing::Test {
     return folder_.GetPath().AppendASCII(name);
   }
 
+  jrtc::testing::XvfbDisplay display_{640, 480};
   base::ScopedTempDir folder_;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
@@ -342,6 +402,19 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   ASSERT_NO_FATAL_FAILURE(WaitForPictures(kRecordHost, "bob", 1));
   ASSERT_NO_FATAL_FAILURE(WaitForPictures(kRecordHost, "carol", 1));
   ASSERT_NO_FATAL_FAILURE(WaitForPictures("carol", "bob", 1));
+  // The host shares her screen before the records start.
+  Run(kRecordHost, {{"op", "share_screen"},
+                    {"mode", 1},
+                    {"video_mode", 0},
+                    {"quality", 90}});
+  ASSERT_TRUE(server_->events().WaitFor(
+      [](const testserver::ServerEvent& e) {
+        return e.type == testserver::ServerEvent::kAnswered &&
+               e.account == kRecordHost && e.command == kShareRegisterAnswer &&
+               e.result == 0;
+      },
+      1, base::TimeDelta::FromSeconds(60)))
+      << Client(kRecordHost).Transcript();
 
   // The host records everything; Carol records too, to be killed.
   const base::FilePath all = Path("all.emvx");
@@ -426,10 +499,20 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordVideoKind), everyone);
   EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordBusinessKind),
             std::set<std::string>{kRecordHost});
-  // The shared-content bit brings the whiteboard's session.
+  // The shared-content bit brings the whiteboard's session and the host's
+  // screen share, with its pictures.
   EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordWhiteboardKind).size(), 1u);
+  EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordDesktopShareKind),
+            std::set<std::string>{kRecordHost});
+  for (const auto& [id, begun] : sessions) {
+    if (begun.kind == kRecordDesktopShareKind) {
+      EXPECT_FALSE(RecordDataOf(summary, id).empty());
+    }
+  }
   std::set<int> business_subflags;
   int text_session = -1;
+  // The media engine that decodes the recorded video, on this thread.
+  vv::pipeline_testing::VideoPipelineEnvironment video;
   for (const auto& [id, begun] : sessions) {
     if (begun.kind == kRecordVoiceKind || begun.kind == kRecordVideoKind) {
       EXPECT_FALSE(RecordDataOf(summary, id).empty())
@@ -453,6 +536,19 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
         EXPECT_TRUE(ends_frame) << begun.first;
       }
       EXPECT_GT(pictures, frames.size() / 2) << begun.first;
+      // Decoded, they are pictures of the sender's camera.
+      const RecordMember* sender = nullptr;
+      for (const RecordMember& member : kRecordMembers) {
+        if (begun.first == member.account)
+          sender = &member;
+      }
+      ASSERT_NE(sender, nullptr) << begun.first;
+      const PictureSummary decoded = DecodeRecordedVideo(&video, frames);
+      EXPECT_GT(decoded.frames, 0) << begun.first;
+      EXPECT_GE(decoded.min_u, sender->u - kRecordChromaSlack) << begun.first;
+      EXPECT_LE(decoded.max_u, sender->u + kRecordChromaSlack) << begun.first;
+      EXPECT_GE(decoded.min_v, sender->v - kRecordChromaSlack) << begun.first;
+      EXPECT_LE(decoded.max_v, sender->v + kRecordChromaSlack) << begun.first;
     }
     if (begun.kind == kRecordBusinessKind) {
       business_subflags.insert(begun.subflag);
@@ -490,23 +586,28 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
             indexed.size());
   EXPECT_GE(seconds_with_objects.size(), 2u);
 
-  // Bob's records, one module each.
+  // Bob's records, one module each; the shared content is the whiteboard
+  // and the host's screen share he sees.
   const struct {
     const base::FilePath* path;
-    int kind;
-  } kOneModule[] = {{&bob_voice, kRecordVoiceKind},
-                    {&bob_shared, kRecordWhiteboardKind},
-                    {&bob_business, kRecordBusinessKind},
-                    {&bob_video, kRecordVideoKind}};
+    std::set<int> kinds;
+  } kOneModule[] = {
+      {&bob_voice, {kRecordVoiceKind}},
+      {&bob_shared, {kRecordWhiteboardKind, kRecordDesktopShareKind}},
+      {&bob_business, {kRecordBusinessKind}},
+      {&bob_video, {kRecordVideoKind}}};
   for (const auto& one : kOneModule) {
     SCOPED_TRACE(one.path->value());
     const json read = Read(*one.path);
     ASSERT_TRUE(read.is_object());
-    const std::map<int, BegunSession> begun = BegunRecordSessions(read);
-    ASSERT_FALSE(begun.empty());
-    for (const auto& [id, session] : begun)
-      EXPECT_EQ(session.kind, one.kind) << session.first;
+    std::set<int> kinds;
+    for (const auto& [id, session] : BegunRecordSessions(read))
+      kinds.insert(session.kind);
+    EXPECT_EQ(kinds, one.kinds);
   }
+  EXPECT_EQ(RecordAccountsOfKind(BegunRecordSessions(Read(bob_shared)),
+                                 kRecordDesktopShareKind),
+            std::set<std::string>{kRecordHost});
   // His business record holds Carol's text; his video record his camera.
   const json business = Read(bob_business);
   bool carol_text = false;
@@ -534,7 +635,34 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   const RepairedRecord itself =
       RepairRecordInChunks(cut, 32768, Path("itself.emvx"));
   ASSERT_EQ(itself.result, 0);
-  EXPECT_TRUE(itself.file == finished) << "the repair wrote other bytes";
+  // Every block byte for byte and the recorder's tables, but a repaired
+  // record lists no desktop-share session.
+  ASSERT_GE(itself.file.size(), cut.size());
+  EXPECT_TRUE(std::equal(cut.begin() + 84, cut.end(), itself.file.begin() + 84))
+      << "the repair wrote other blocks";
+  const json rebuilt = Read(Path("itself.emvx"));
+  ASSERT_TRUE(rebuilt.is_object());
+  EXPECT_EQ(rebuilt["objects"], summary["objects"]);
+  EXPECT_EQ(rebuilt["no_key"], summary["no_key"]);
+  // The same seconds and objects; the share's key objects lower no key
+  // offset of the rebuilt index.
+  ASSERT_EQ(rebuilt["time_index"].size(), summary["time_index"].size());
+  for (size_t i = 0; i < summary["time_index"].size(); ++i) {
+    const json& made = rebuilt["time_index"][i];
+    const json& kept = summary["time_index"][i];
+    EXPECT_EQ(made["time"], kept["time"]) << i;
+    EXPECT_EQ(made["offset"], kept["offset"]) << i;
+    EXPECT_GE(made["key_offset"].get<int64_t>(),
+              kept["key_offset"].get<int64_t>())
+        << i;
+  }
+  json lives = json::array();
+  for (const json& life : summary["sessions"]) {
+    if (life["kind"].get<int>() != kRecordDesktopShareKind)
+      lives.push_back(life);
+  }
+  EXPECT_LT(lives.size(), summary["sessions"].size());
+  EXPECT_EQ(rebuilt["sessions"], lives);
 
   // Carol's killed record: no tables, and whatever the chunks, the repair
   // copies every complete block and makes the same tables.

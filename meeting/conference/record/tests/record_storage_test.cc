@@ -1,6 +1,9 @@
 #include "meeting/conference/record/record_storage.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/kit/base/scoped_temp_dir.h"
 #include "core/kit/base/simple_test_tick_clock.h"
@@ -444,6 +447,188 @@ TEST_F(RecordStorageTest, LyingTablesReadNothing) {
     EXPECT_EQ(index.size(), c.index_ok ? 1u : 0u);
     EXPECT_EQ(copy.ReadSessionLifeTable(&lives), c.lives_ok ? 0 : -1);
     EXPECT_EQ(lives.size(), c.lives_ok ? 1u : 0u);
+  }
+}
+
+// Objects of a record without tables, as its walk reads them.
+struct WalkedObject {
+  int64_t offset;
+  uint32_t session_id;
+  uint32_t type;
+  int64_t time;
+  bool key;
+  Bytes payload;
+  bool operator==(const WalkedObject& other) const {
+    return offset == other.offset && session_id == other.session_id &&
+           type == other.type && time == other.time && key == other.key &&
+           payload == other.payload;
+  }
+};
+
+// Payload sizes around the small windows of the tests below: one byte,
+// one block short of, at and past 64 and 100 bytes, and far larger.
+constexpr size_t kWindowPayloads[] = {1, 27, 63, 64, 65, 100, 5, 300, 2, 1000};
+// 0 reads exactly what is asked; 36 holds only headers.
+constexpr size_t kWindows[] = {0,   36,  64,
+                               100, 128, RecordStorage::kDefaultReadWindow};
+
+std::vector<WalkedObject> WriteWindowRecord(const base::FilePath& path,
+                                            const base::TickClock* clock) {
+  std::vector<WalkedObject> written;
+  RecordStorage storage(clock);
+  EXPECT_TRUE(storage.Create(path));
+  for (size_t i = 0; i < std::size(kWindowPayloads); ++i) {
+    Bytes payload(kWindowPayloads[i]);
+    for (size_t j = 0; j < payload.size(); ++j)
+      payload[j] = static_cast<uint8_t>(i * 7 + j);
+    const WalkedObject object{storage.Tell(),
+                              static_cast<uint32_t>(i % 3),
+                              DataObjectType(kVideo),
+                              static_cast<int64_t>(1000 + i),
+                              i % 2 == 0,
+                              payload};
+    EXPECT_GT(storage.WriteObject(object.session_id, object.type, object.time,
+                                  object.key ? 1 : 0, test::Payload(payload)),
+              0);
+    written.push_back(object);
+  }
+  EXPECT_TRUE(storage.Finish(nullptr, 0, nullptr, 0, nullptr, 0));
+  EXPECT_TRUE(storage.Close());
+  return written;
+}
+
+// Every complete object from the first on; a refused read ends the walk.
+std::vector<WalkedObject> Walk(RecordStorage* copy, bool* all) {
+  std::vector<WalkedObject> seen;
+  int64_t offset = -1;
+  uint32_t payload = 0;
+  while (copy->NextObject(&offset, &payload, all) == 0 && payload > 0) {
+    WalkedObject object{offset, 0, 0, 0, false, Bytes(payload)};
+    uint32_t peeked = 0;
+    uint32_t type = 0;
+    EXPECT_EQ(copy->PeekObject(offset, &peeked, &type), 0);
+    EXPECT_EQ(peeked, payload);
+    // One byte short is refused wherever the payload lies.
+    EXPECT_EQ(
+        copy->ReadObject(offset, &object.session_id, &object.type, &object.time,
+                         &object.key, object.payload.data(), payload - 1),
+        -1);
+    if (copy->ReadObject(offset, &object.session_id, &object.type, &object.time,
+                         &object.key, object.payload.data(), payload) != 0) {
+      ADD_FAILURE() << "object at " << offset << " unreadable";
+      break;
+    }
+    EXPECT_EQ(object.type, type);
+    seen.push_back(object);
+  }
+  return seen;
+}
+
+TEST_F(RecordStorageTest, ReadWindowEdgesGiveEveryObject) {
+  const base::FilePath path = Path("window.emvx");
+  const std::vector<WalkedObject> written = WriteWindowRecord(path, &clock_);
+  std::string error;
+  ASSERT_FALSE(test::ReadWithIndependentReader(path, &error).is_null())
+      << error;
+  const Bytes source = test::ReadFileBytes(path);
+  for (size_t window : kWindows) {
+    SCOPED_TRACE(window);
+    RecordStorage copy(nullptr, RecordStorage::kDefaultMaxTableRegion, window);
+    CopyByRegions(source, &copy, size_t{1} << 20);
+    bool all = false;
+    EXPECT_EQ(Walk(&copy, &all), written);
+    EXPECT_TRUE(all);
+    // Reads behind and after the window's place, then the first again.
+    int64_t time = 0;
+    ASSERT_EQ(copy.ReadObjectTime(written.back().offset, &time), 0);
+    EXPECT_EQ(time, written.back().time);
+    ASSERT_EQ(copy.ReadObjectTime(written.front().offset, &time), 0);
+    EXPECT_EQ(time, written.front().time);
+    // Past the end and mid-object offsets read nothing.
+    EXPECT_EQ(
+        copy.ReadObjectTime(static_cast<int64_t>(source.size()) - 35, &time),
+        -1);
+    EXPECT_EQ(copy.ReadObjectTime(written[3].offset + 1, &time), -1);
+    copy.CloseRegions();
+  }
+}
+
+TEST_F(RecordStorageTest, ReadWindowFollowsAFileThatEndsMidObject) {
+  const base::FilePath path = Path("window.emvx");
+  const std::vector<WalkedObject> written = WriteWindowRecord(path, &clock_);
+  const Bytes source = test::ReadFileBytes(path);
+  const int64_t size = static_cast<int64_t>(source.size());
+  constexpr int64_t kPiece = 50;
+  for (size_t window : kWindows) {
+    SCOPED_TRACE(window);
+    // In file order: each walk ends before the object the file cuts; in
+    // reverse order every piece lands before bytes already read.
+    for (bool reverse : {false, true}) {
+      SCOPED_TRACE(reverse);
+      RecordStorage copy(nullptr, RecordStorage::kDefaultMaxTableRegion,
+                         window);
+      ASSERT_TRUE(copy.OpenForRegions(Path("copy.emvx")));
+      copy.SetFileSize(source.size());
+      Deliver(source, &copy, 0, 84, 84);
+      std::vector<int64_t> starts;
+      for (int64_t at = 84; at < size; at += kPiece)
+        starts.push_back(at);
+      if (reverse)
+        std::reverse(starts.begin(), starts.end());
+      for (int64_t at : starts) {
+        const int64_t n = std::min(kPiece, size - at);
+        ASSERT_EQ(
+            copy.WriteDownloadedRegion(84, size - 84, 0, at, source.data() + at,
+                                       static_cast<size_t>(n)),
+            0);
+        bool all = false;
+        if (reverse) {
+          // Until the first piece lands the start is a hole of zeros and
+          // the walk reads whatever it finds there; only the final walk
+          // below is checked.
+          int64_t offset = -1;
+          uint32_t payload = 0;
+          Bytes buffer(4096);
+          for (int i = 0;
+               i < 100 && copy.NextObject(&offset, &payload, &all) == 0 &&
+               payload > 0;
+               ++i) {
+            uint32_t id = 0;
+            uint32_t type = 0;
+            int64_t time = 0;
+            bool key = false;
+            copy.ReadObject(offset, &id, &type, &time, &key, buffer.data(),
+                            buffer.size());
+          }
+          continue;
+        }
+        const std::vector<WalkedObject> seen = Walk(&copy, &all);
+        std::vector<WalkedObject> complete;
+        for (size_t i = 0; i < written.size(); ++i) {
+          const int64_t end =
+              i + 1 < written.size() ? written[i + 1].offset : size;
+          if (end <= at + n)
+            complete.push_back(written[i]);
+        }
+        EXPECT_EQ(seen, complete);
+        EXPECT_EQ(all, at + n == size);
+        if (complete.size() < written.size()) {
+          uint8_t byte = 0;
+          uint32_t id = 0;
+          uint32_t type = 0;
+          int64_t time = 0;
+          bool key = false;
+          EXPECT_EQ(copy.ReadObject(written[complete.size()].offset, &id, &type,
+                                    &time, &key, &byte, 1 << 20),
+                    -1);
+        }
+      }
+      bool all = false;
+      EXPECT_EQ(Walk(&copy, &all), written);
+      EXPECT_TRUE(all);
+      EXPECT_EQ(copy.GetLength(), size);
+      copy.CloseRegions();
+    }
   }
 }
 
