@@ -21,6 +21,7 @@ std::unique_ptr<AudioMixerInterface> CreateAudioMixer() {
 AudioMixer::SourceWrapper::SourceWrapper(AudioMixer* mixer,
                                          AudioSourceInterface* source)
     : mixer_(mixer), source_(source) {
+  weak_this_ = weak_factory_.GetWeakPtr();
   source_->AddAudioSink(this);
 }
 
@@ -90,8 +91,7 @@ void AudioMixer::SourceWrapper::OnData(const int16_t* samples,
     if (wanted.IsValid()) {
       mixer_->owner_task_runner_->PostTask(
           base::Location("OnData", __FILE__, __LINE__),
-          base::BindOnce(&SourceWrapper::UpdateParameters,
-                         weak_factory_.GetWeakPtr(), wanted));
+          base::BindOnce(&SourceWrapper::UpdateParameters, weak_this_, wanted));
     }
     return;
   }
@@ -103,6 +103,7 @@ void AudioMixer::SourceWrapper::OnData(const int16_t* samples,
 
 AudioMixer::AudioMixer()
     : owner_task_runner_(base::ThreadTaskRunnerHandle::Get()) {
+  weak_this_ = weak_factory_.GetWeakPtr();
   if (ThreadPool* pool = GetAudioThreadPool()) {
     pool->RegisterModule(this);
     registered_ = true;
@@ -217,7 +218,7 @@ void AudioMixer::OnFirstFrameAudioDataArrived() {
     return;
   owner_task_runner_->PostTask(
       base::Location("OnFirstFrameAudioDataArrived", __FILE__, __LINE__),
-      base::BindOnce(&AudioMixer::NotifyFirstData, weak_factory_.GetWeakPtr()));
+      base::BindOnce(&AudioMixer::NotifyFirstData, weak_this_));
 }
 
 void AudioMixer::NotifyFirstData() {

@@ -120,6 +120,9 @@ class AudioMixer : public AudioMixerInterface,
     base::Lock lock_;
     media::AudioParameters parameters_;              // guarded by lock_
     std::unique_ptr<media::VirtualAudioSink> sink_;  // guarded by lock_
+    // Made on the owner thread and only copied on the source's: a factory
+    // makes its flag at the first call, which must not race the owner.
+    base::WeakPtr<SourceWrapper> weak_this_;
     base::WeakPtrFactory<SourceWrapper> weak_factory_{this};
   };
 
@@ -136,6 +139,8 @@ class AudioMixer : public AudioMixerInterface,
   base::ObserverList<Observer> observers_;
   bool registered_ = false;
   SEQUENCE_CHECKER(sequence_checker_);
+  // Made on the owner thread and only copied on the sources' threads.
+  base::WeakPtr<AudioMixer> weak_this_;
   base::WeakPtrFactory<AudioMixer> weak_factory_{this};
 };
 
