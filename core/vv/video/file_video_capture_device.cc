@@ -17,6 +17,7 @@
 #include "core/jbase/png_codec.h"
 #include "core/vv/video/codec_values.h"
 #include "gfx/size.h"
+#include "media/video/file_video_capture_device.h"
 
 namespace vv {
 namespace {
@@ -279,6 +280,63 @@ bool GetImageFileFormat(const base::FilePath& path,
 std::unique_ptr<media::VideoCaptureDeviceFactory>
 CreateStillImageCaptureDeviceFactory(const base::FilePath& path) {
   return std::make_unique<FileVideoCaptureDeviceFactory>(path);
+}
+
+namespace {
+
+std::unique_ptr<media::VideoCaptureDeviceFactory> FactoryForFile(
+    const base::FilePath& path) {
+  if (GetFileType(path) == kFileTypeMjpeg)
+    return std::make_unique<media::FileVideoCaptureDeviceFactory>(path);
+  // The picture factory refuses every other type with no format.
+  return CreateStillImageCaptureDeviceFactory(path);
+}
+
+}  // namespace
+
+FileVideoCaptureDevice::FileVideoCaptureDevice(const base::FilePath& path)
+    : FileVideoCaptureDeviceInterface(this),
+      VirtualVideoCaptureDevice(FactoryForFile(path)),
+      path_(path) {}
+
+FileVideoCaptureDevice::~FileVideoCaptureDevice() = default;
+
+void FileVideoCaptureDevice::AddOrUpdateVideoSink(VideoSinkInterface* sink,
+                                                  const VideoSinkWants& wants) {
+  VirtualVideoCaptureDevice::AddOrUpdateVideoSink(sink, wants);
+}
+
+void FileVideoCaptureDevice::RemoveVideoSink(VideoSinkInterface* sink) {
+  VirtualVideoCaptureDevice::RemoveVideoSink(sink);
+}
+
+bool FileVideoCaptureDevice::IsValid() {
+  return HasFormats();
+}
+
+base::FilePath FileVideoCaptureDevice::GetFilePath() {
+  return path_;
+}
+
+uint16_t FileVideoCaptureDevice::GetId() {
+  return VirtualVideoCaptureDevice::GetId();
+}
+
+DeviceName FileVideoCaptureDevice::GetDeviceName() {
+  DeviceName name = VirtualVideoCaptureDevice::GetDeviceInfo();
+  if (!display_name.empty())
+    name.name = display_name;
+  name.id = path_.value();
+  return name;
+}
+
+std::vector<VideoFormat> FileVideoCaptureDevice::GetFormats() {
+  return VirtualVideoCaptureDevice::GetFormats();
+}
+
+std::unique_ptr<FileVideoCaptureDeviceInterface> CreateFileVideoCaptureDevice(
+    const base::FilePath& path) {
+  return std::make_unique<FileVideoCaptureDevice>(path);
 }
 
 }  // namespace vv

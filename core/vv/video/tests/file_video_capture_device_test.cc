@@ -12,9 +12,13 @@
 
 #include "base/file_path.h"
 #include "base/file_util.h"
+#include "base/message_loop.h"
 #include "base/scoped_temp_dir.h"
 #include "core/jbase/png_codec.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
+#include "core/vv/video/pixel_formats.h"
+#include "core/vv/video/video_frame.h"
 #include "gtest/gtest.h"
 
 namespace vv {
@@ -394,6 +398,162 @@ TEST_F(FileVideoCaptureDeviceTest, StopWithoutStartAndDestroyWhileStarted) {
   device.reset();
   std::lock_guard<std::mutex> hold(delivery.mutex);
   EXPECT_TRUE(delivery.client_gone);
+}
+
+// Keeps the colour at the centre of the frames it is given.
+class StillCentreSink : public VideoSinkInterface {
+ public:
+  void OnFrame(const VideoFrame& frame) override {
+    scoped_refptr<VideoFrameBuffer> buffer = frame.Buffer();
+    scoped_refptr<I420Buffer> i420 = buffer ? buffer->ToI420() : nullptr;
+    if (!i420)
+      return;
+    // Packed copy for the colour helper.
+    const int w = frame.Width();
+    const int h = frame.Height();
+    std::vector<uint8_t> packed;
+    for (int y = 0; y < h; ++y)
+      packed.insert(packed.end(), i420->DataY() + y * i420->StrideY(),
+                    i420->DataY() + y * i420->StrideY() + w);
+    for (const auto& [plane, stride] :
+         {std::pair(i420->DataU(), i420->StrideU()),
+          std::pair(i420->DataV(), i420->StrideV())}) {
+      for (int y = 0; y < (h + 1) / 2; ++y)
+        packed.insert(packed.end(), plane + y * stride,
+                      plane + y * stride + (w + 1) / 2);
+    }
+    std::lock_guard<std::mutex> hold(mutex_);
+    ++frames_;
+    size_ = gfx::Size(w, h);
+    centre_ = StillPixelOf(packed.data(), w, h, w / 2, h / 2);
+    changed_.notify_all();
+  }
+  void OnDiscardedFrame() override {}
+  bool WaitFor(int count) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    return changed_.wait_for(hold, std::chrono::seconds(10),
+                             [&] { return frames_ >= count; });
+  }
+  gfx::Size size() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return size_;
+  }
+  StillRgb centre() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return centre_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int frames_ = 0;
+  gfx::Size size_;
+  StillRgb centre_{-1, -1, -1};
+};
+
+class FileCameraTest : public FileVideoCaptureDeviceTest {
+ protected:
+  FileCameraTest() : previous_library_(rtc::GetMediaLibrary()) {
+    InstallJrtcMediaLibrary();
+  }
+  ~FileCameraTest() override { rtc::SetMediaLibrary(previous_library_); }
+
+  base::FilePath MakeMjpeg(const std::string& name,
+                           const char* colour,
+                           int width,
+                           int height) {
+    const base::FilePath path = PathOf(name);
+    const std::string command =
+        "ffmpeg -v error -y -f lavfi -i color=c=" + std::string(colour) +
+        ":s=" + std::to_string(width) + "x" + std::to_string(height) +
+        ":r=5 -frames:v 2 -f mjpeg '" + path.value() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return path;
+  }
+
+  static gfx::Size Shrunk(int width, int height) {
+    int w = 0;
+    int h = 0;
+    EXPECT_TRUE(rtc::GetMediaLibrary()->GetAdaptedFrameResolution(
+        width, height, 1280 * 720, 2, &w, &h));
+    return gfx::Size(w, h);
+  }
+
+  base::MessageLoop loop_;
+  rtc::MediaLibrary* const previous_library_;
+};
+
+TEST_F(FileCameraTest, FilesAsCamerasShowTheirColours) {
+  const struct {
+    base::FilePath path;
+    gfx::Size advertised;
+    int video_type;
+    StillRgb colour;
+  } kCases[] = {
+      {MakePicture("PHOTO.PNG", "0x20C040", 320, 240),
+       {320, 240},
+       kVideoTypeI420,
+       {0x20, 0xC0, 0x40}},
+      {MakePicture("wide.jpg", "0x2040D0", 1920, 1080),
+       Shrunk(1920, 1080),
+       kVideoTypeI420,
+       {0x20, 0x40, 0xD0}},
+      {MakeMjpeg("clip.MJPEG", "0xD04020", 1920, 1080),
+       Shrunk(1920, 1080),
+       kVideoTypeMJPEG,
+       {0xD0, 0x40, 0x20}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path.value());
+    std::unique_ptr<FileVideoCaptureDeviceInterface> camera =
+        CreateFileVideoCaptureDevice(c.path);
+    ASSERT_TRUE(camera->IsValid());
+    EXPECT_EQ(camera->GetFilePath(), c.path);
+    EXPECT_EQ(camera->GetKind(), 9);
+    EXPECT_EQ(camera->GetVideoSource(), camera.get());
+    EXPECT_EQ(camera->GetMediaStream(), nullptr);
+    EXPECT_EQ(camera->GetNativeCaptureHandle(), nullptr);
+    const std::vector<VideoFormat> formats = camera->GetFormats();
+    ASSERT_EQ(formats.size(), 1u);
+    EXPECT_EQ(gfx::Size(formats[0].width, formats[0].height), c.advertised);
+    EXPECT_EQ(formats[0].pixel_type, c.video_type);
+    // The id is the path whatever the name.
+    EXPECT_EQ(camera->GetDeviceName(),
+              (DeviceName{c.path.value(), c.path.value()}));
+    camera->display_name = "Lobby";
+    EXPECT_EQ(camera->GetDeviceName(), (DeviceName{"Lobby", c.path.value()}));
+
+    StillCentreSink sink;
+    camera->AddOrUpdateVideoSink(&sink, VideoSinkWants());
+    VideoCaptureRunner* runner = camera->GetCaptureRunner();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(runner->StartVideoCapture(camera->GetId(), formats[0]));
+    ASSERT_TRUE(sink.WaitFor(2));
+    runner->StopVideoCapture(camera->GetId());
+    EXPECT_EQ(sink.size(), c.advertised);
+    ExpectStillColour(sink.centre(), c.colour);
+    camera->RemoveVideoSink(&sink);
+  }
+}
+
+TEST_F(FileCameraTest, FilesThatShowNothingAreNotValid) {
+  const base::FilePath kCases[] = {
+      MakeFile("clip.y4m", "YUV4MPEG2 W2 H2 F5:1\nFRAME\n"),
+      MakeFile("text.png", "this is not a picture, only some words"),
+      MakeFile("text.mjpeg", "this is not a picture, only some words"),
+      MakePicture("wide.png", "white", 9000, 10),
+      MakeFile("photo.bmp", "BM"),
+      PathOf("missing.jpg"),
+  };
+  for (const base::FilePath& path : kCases) {
+    SCOPED_TRACE(path.value());
+    std::unique_ptr<FileVideoCaptureDeviceInterface> camera =
+        CreateFileVideoCaptureDevice(path);
+    EXPECT_FALSE(camera->IsValid());
+    EXPECT_TRUE(camera->GetFormats().empty());
+    EXPECT_FALSE(camera->GetCaptureRunner()->StartVideoCapture(
+        camera->GetId(), VideoFormat{320, 240, 5.0f, kVideoTypeI420}));
+  }
 }
 
 }  // namespace
