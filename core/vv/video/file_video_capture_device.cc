@@ -253,8 +253,9 @@ bool GetImageFileFormat(const base::FilePath& path,
   base::MemoryMappedFile file;
   if (!MapFile(path, &file))
     return false;
+  const int type = GetFileType(path);
   gfx::Size size;
-  switch (GetFileType(path)) {
+  switch (type) {
     case kFileTypeJpeg:
       size = base::JpegCodec::GetImageSize(file.data(), file.length());
       break;
@@ -264,14 +265,22 @@ bool GetImageFileFormat(const base::FilePath& path,
     default:
       return false;
   }
+  // Refused from the header alone, before any pixel memory.
   if (size.width() > kMaxStillImageSide || size.height() > kMaxStillImageSide)
+    return false;
+  // Only a picture the codec decodes is offered; its decoded size holds
+  // (a progressive JPEG's header is not read by the baseline parser).
+  std::vector<uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  if (!DecodePicture(type, file, &pixels, &width, &height))
     return false;
   const int alignment = GetRequiredResolutionAlignment();
   media::VideoCaptureFormat result(
-      gfx::Size(RoundDownToAlignment(size.width(), alignment),
-                RoundDownToAlignment(size.height(), alignment)),
+      gfx::Size(RoundDownToAlignment(width, alignment),
+                RoundDownToAlignment(height, alignment)),
       kStillImageFrameRate, media::PIXEL_FORMAT_I420);
-  if (!IsValidCaptureFormat(result))
+  if (result.frame_size.IsEmpty() || !IsValidCaptureFormat(result))
     return false;
   *format = result;
   return true;

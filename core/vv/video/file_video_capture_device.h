@@ -44,11 +44,11 @@ int GetFileType(const base::FilePath& path);
 // negative values count as 0.
 int RoundDownToAlignment(int value, int alignment);
 
-// The format a still picture is delivered in: its header's size cut to the
+// The format a still picture is delivered in: its decoded size cut to the
 // media library's alignment, 5 frames per second, I420. False for a file
 // that cannot be mapped (logged, without the file's bytes), a type other
-// than JPEG or PNG, or a header giving more than kMaxStillImageSide a side.
-// A JPEG whose header the baseline parser cannot read gives 0 x 0.
+// than JPEG or PNG, a header giving more than kMaxStillImageSide a side
+// (refused before decoding), or a picture the codec does not decode.
 bool GetImageFileFormat(const base::FilePath& path,
                         media::VideoCaptureFormat* format);
 

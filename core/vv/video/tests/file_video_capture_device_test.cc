@@ -230,6 +230,14 @@ TEST_F(FileVideoCaptureDeviceTest, FormatsOfATableOfFiles) {
     ASSERT_TRUE(base::ReadFileToString(whole, &truncated));
     truncated.resize(truncated.size() / 2);
   }
+  std::string damaged;
+  {
+    const base::FilePath whole = MakePicture("whole.png", "red", 64, 48);
+    ASSERT_TRUE(base::ReadFileToString(whole, &damaged));
+    // The header stays; the picture's data and its checksum do not match.
+    for (size_t i = 40; i < damaged.size() - 16; ++i)
+      damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+  }
   std::string png_header(24, '\0');
   png_header.replace(16, 8, std::string("\x00\x00\x02\x80\x00\x00\x01\xE0", 8));
   const struct {
@@ -244,10 +252,11 @@ TEST_F(FileVideoCaptureDeviceTest, FormatsOfATableOfFiles) {
        480},
       // Wider than the codecs' bound: refused from the header alone.
       {MakePicture("wide.png", "white", 9000, 10), false, 0, 0},
-      // The baseline header parser reads a whole picture only.
-      {MakeFile("truncated.jpg", truncated), true, 0, 0},
-      {MakeFile("short.png", std::string(23, 'x')), true, 0, 0},
-      {MakeFile("header.png", png_header), true, 640, 480},
+      // Only pictures that decode are offered: a header alone is not one.
+      {MakeFile("truncated.jpg", truncated), false, 0, 0},
+      {MakeFile("short.png", std::string(23, 'x')), false, 0, 0},
+      {MakeFile("header.png", png_header), false, 0, 0},
+      {MakeFile("damaged.png", damaged), false, 0, 0},
       // Text whose bytes 16 to 23 read as a huge size.
       {MakeFile("text.png", "this is not a picture, only some words"), false, 0,
        0},

@@ -4,6 +4,7 @@
 // client modules over that engine, and the Base operations that need them
 // reach them. The camera is the pattern camera, which stands in for the
 // machine's; sound comes from the private sound server when one runs.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,9 +15,12 @@
 #include <QWidget>
 
 #include "base/bind.h"
+#include "base/file_path.h"
+#include "base/file_util.h"
 #include "base/location.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/scoped_temp_dir.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/jrtc/camera_factory_maker.h"
 #include "core/vv/media_engine.h"
@@ -215,6 +219,32 @@ TEST_F(EngineAssemblyTest, TheVideoModuleListsCamerasHandedToItsSlot) {
   // The same camera twice is refused.
   EXPECT_FALSE(slot->AddExternalCamera(&camera));
   slot->RemoveExternalCamera(&camera);
+  EXPECT_EQ(1, video_->GetLocalVideoDeviceCount());
+}
+
+TEST_F(EngineAssemblyTest, APictureFileIsACameraOfTheVideoModule) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::string png = dir.GetPath().AppendASCII("green.png").value();
+  const std::string command =
+      "ffmpeg -v error -y -f lavfi -i color=c=green:s=320x240 -frames:v 1 '" +
+      png + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string text = dir.GetPath().AppendASCII("text.png").value();
+  ASSERT_TRUE(base::WriteFile(base::FilePath(text), "not a picture at all"));
+  ASSERT_TRUE(base_->Init(&gateway_));
+  ASSERT_EQ(1, video_->GetLocalVideoDeviceCount());
+
+  ASSERT_TRUE(hub()->AddFileVideoSource(png, "Lobby"));
+  EXPECT_EQ(2, video_->GetLocalVideoDeviceCount());
+  std::vector<LocalVideoDevice> devices;
+  video_->GetLocalVideoDevices(&devices);
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_TRUE(devices[0].name == "Lobby" || devices[1].name == "Lobby");
+  // A file that shows nothing is refused and lists nothing.
+  EXPECT_FALSE(hub()->AddFileVideoSource(text, "Text"));
+  EXPECT_EQ(2, video_->GetLocalVideoDeviceCount());
+  hub()->RemoveFileVideoSource(png);
   EXPECT_EQ(1, video_->GetLocalVideoDeviceCount());
 }
 
