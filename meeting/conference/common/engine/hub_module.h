@@ -30,6 +30,7 @@ class ExternalDevice;
 class FileShare;
 class LocalVideoDeviceSource;
 class MediaPlayer;
+class IPStream;
 class SharedData;
 class SSProvider;
 class SSViewer;
@@ -99,6 +100,8 @@ class HubModule {
 
   // The media play slot's module plays one file or address into the room.
   virtual MediaPlayer* media_player_interface() { return nullptr; }
+  // The IP stream slot's module.
+  virtual IPStream* ip_stream_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

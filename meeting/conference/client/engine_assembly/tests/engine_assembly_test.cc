@@ -39,6 +39,7 @@
 #include "meeting/conference/client/voice/voice_callbacks.h"
 #include "meeting/conference/client/whiteboard/whiteboard_module_impl.h"
 #include "meeting/conference/common/engine/engine_impl.h"
+#include "meeting/conference/common/engine/ip_source_settings.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
 #include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
 #include "meeting/whiteboard/client/wb_client_engine.h"
@@ -246,6 +247,27 @@ TEST_F(EngineAssemblyTest, APictureFileIsACameraOfTheVideoModule) {
   EXPECT_EQ(2, video_->GetLocalVideoDeviceCount());
   hub()->RemoveFileVideoSource(png);
   EXPECT_EQ(1, video_->GetLocalVideoDeviceCount());
+}
+
+TEST_F(EngineAssemblyTest, TheIPStreamSlotOpensStreamsThroughTheFacade) {
+  ASSERT_TRUE(base_->Init(&gateway_));
+  HubModule* slot = hub()->module(HubModuleKind::kIPStream);
+  ASSERT_NE(nullptr, slot);
+  ASSERT_NE(nullptr, slot->ip_stream_interface());
+  IPStream* streams = engine_;
+  // Nobody sends to this port: the open is taken and waits.
+  IPStreamSettings settings;
+  settings.url = "udp://127.0.0.1:9";
+  settings.video_name = "Lobby";
+  settings.audio_name = "Lobby";
+  const int32_t id = streams->OpenStream(settings);
+  ASSERT_NE(id, 0xFFFF);
+  ASSERT_NE(id, -1);
+  EXPECT_TRUE(streams->IsStreamAudioDisabled(static_cast<uint16_t>(id)));
+  EXPECT_EQ(0, streams->SetStreamVolume(static_cast<uint16_t>(id), 0.5));
+  EXPECT_EQ(-1, streams->SetStreamVolume(static_cast<uint16_t>(id + 1), 0.5));
+  EXPECT_EQ(0, streams->CloseStream(static_cast<uint16_t>(id)));
+  EXPECT_EQ(-1, streams->SetStreamVolume(static_cast<uint16_t>(id), 0.5));
 }
 
 class PlayEvents : public MediaPlayer::Observer {
