@@ -72,6 +72,11 @@ class IPStreamModule : public HubModule,
   // 0, or -1 for a stream that is not listed.
   int32_t SetVolume(uint16_t id, double volume);
   size_t stream_count() const { return streams_.size(); }
+  // The device of the first stream listed with `id`, or null.
+  vv::IPStreamInterface* stream(uint16_t id) {
+    StreamEntry* entry = Find(id);
+    return entry ? entry->device.get() : nullptr;
+  }
 
   // HubModule.
   IPStream* ip_stream_interface() override { return this; }
