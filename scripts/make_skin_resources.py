@@ -14,8 +14,9 @@ Writes, under meeting/conference/ui/brivantel_wrapper/resources/:
   images/<theme>/mainframe/loading.gif  the login dialog's spinner;
   sound/test.wav        the audio test's tone sequence (16-bit PCM).
 and under meeting/whiteboard/views/qt/resources/images/default_100_percent/
-the whiteboard's tab pieces, file-type icons and document buttons, which the
-build packs into skin/wb_resource.rcc.
+the whiteboard's tab pieces (plain shapes), which the build packs into
+skin/wb_resource.rcc beside the whiteboard's icons, which the build renders
+from the breeze icon set (meeting/whiteboard/views/qt/resources/wb_pictures.txt).
 Every picture is a dark gradient with a simple symbol and no text, so none
 needs translating.
 """
@@ -262,18 +263,6 @@ WB_TAB_HEIGHT = 30
 WB_TAB_SIDE = 8
 WB_TAB_COLOURS = {"active": (255, 255, 255), "inactive": (214, 219, 226)}
 WB_TAB_EDGE = (160, 168, 180)
-# File-type icons: a folded sheet with a coloured band per kind.
-WB_ICON_SIZE = 32
-WB_FILE_COLOURS = {
-    "generic.png": (128, 138, 150),
-    "pdf.png": (208, 56, 48),
-    "excel.png": (40, 140, 72),
-    "word.png": (44, 96, 190),
-    "ppt.png": (214, 108, 40),
-    "image.png": (150, 80, 180),
-    "script.png": (90, 100, 112),
-}
-WB_BUTTON_SIZE = 24
 
 
 def flat(size, colour):
@@ -305,60 +294,9 @@ def wb_tab_pieces():
     return pictures
 
 
-def wb_file_icon(colour):
-    n = WB_ICON_SIZE * SCALE
-    big = Image.new("RGBA", (n, n), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(big)
-    left, right, top, bottom, fold = 5, 27, 2, 30, 7
-    sheet = [(left, top), (right - fold, top), (right, top + fold),
-             (right, bottom), (left, bottom)]
-    draw.polygon([(x * SCALE, y * SCALE) for x, y in sheet],
-                 fill=(250, 250, 250, 255), outline=(120, 120, 120, 255))
-    draw.polygon([((right - fold) * SCALE, top * SCALE),
-                  ((right - fold) * SCALE, (top + fold) * SCALE),
-                  (right * SCALE, (top + fold) * SCALE)],
-                 fill=(200, 200, 200, 255))
-    draw.rectangle([left * SCALE, 17 * SCALE, right * SCALE, 25 * SCALE],
-                   fill=colour + (255,))
-    return big.resize((WB_ICON_SIZE, WB_ICON_SIZE), Image.LANCZOS)
-
-
-def wb_button(symbol):
-    n = WB_BUTTON_SIZE * SCALE
-    big = Image.new("RGBA", (n, n), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(big)
-    ink = (70, 78, 90, 255)
-    s = SCALE
-    if symbol == "new":
-        draw.rectangle([5 * s, 3 * s, 17 * s, 21 * s], outline=ink, width=2 * s)
-        draw.line([(15 * s, 14 * s), (23 * s, 14 * s)], fill=ink, width=2 * s)
-        draw.line([(19 * s, 10 * s), (19 * s, 18 * s)], fill=ink, width=2 * s)
-    elif symbol == "open":
-        draw.polygon([(2 * s, 6 * s), (9 * s, 6 * s), (11 * s, 9 * s),
-                      (22 * s, 9 * s), (22 * s, 20 * s), (2 * s, 20 * s)],
-                     outline=ink, width=2 * s)
-    else:
-        draw.ellipse([4 * s, 4 * s, 20 * s, 20 * s], outline=ink, width=3 * s)
-        draw.ellipse([9 * s, 9 * s, 15 * s, 15 * s], fill=ink)
-    return big.resize((WB_BUTTON_SIZE, WB_BUTTON_SIZE), Image.LANCZOS)
-
-
-def whiteboard_pictures():
-    pictures = wb_tab_pieces()
-    for name, colour in WB_FILE_COLOURS.items():
-        pictures[name] = wb_file_icon(colour)
-    # Adding a network file: a sheet with a light blue band.
-    globe = wb_file_icon((60, 150, 200))
-    pictures["network_add_connection.png"] = globe
-    pictures["new-doc-btn.png"] = wb_button("new")
-    pictures["open-doc-btn.png"] = wb_button("open")
-    pictures["doc-setting-btn.png"] = wb_button("setting")
-    return pictures
-
-
 def main():
     os.makedirs(WB_ROOT, exist_ok=True)
-    for name, picture in whiteboard_pictures().items():
+    for name, picture in wb_tab_pieces().items():
         picture.save(os.path.join(WB_ROOT, name), optimize=True)
     for theme, (folder, *_rest) in THEMES.items():
         skin = os.path.join(ROOT, "skin", folder)

@@ -10,6 +10,38 @@ VideoAdapter::VideoAdapter(int required_alignment)
 
 VideoAdapter::~VideoAdapter() = default;
 
+bool VideoAdapter::GetAdaptedFrameResolution(int width,
+                                             int height,
+                                             int64_t max_pixels,
+                                             int alignment,
+                                             int* out_width,
+                                             int* out_height) {
+  if (width <= 0 || height <= 0 || max_pixels <= 0)
+    return false;
+  alignment = std::max(alignment, 1);
+  const int64_t pixels = static_cast<int64_t>(width) * height;
+  double scale = 1.0;
+  if (max_pixels < pixels)
+    scale = std::sqrt(static_cast<double>(max_pixels) /
+                      static_cast<double>(pixels));
+  int adapted_width = static_cast<int>(width * scale);
+  int adapted_height = static_cast<int>(height * scale);
+  adapted_width -= adapted_width % alignment;
+  adapted_height -= adapted_height % alignment;
+  // The square root may come out a hair large: step down while the limit
+  // does not hold and a step is left on both sides.
+  while (static_cast<int64_t>(adapted_width) * adapted_height > max_pixels &&
+         adapted_width > alignment && adapted_height > alignment) {
+    adapted_width -= alignment;
+    adapted_height =
+        static_cast<int>(static_cast<int64_t>(adapted_width) * height / width);
+    adapted_height -= adapted_height % alignment;
+  }
+  *out_width = std::max(adapted_width, alignment);
+  *out_height = std::max(adapted_height, alignment);
+  return true;
+}
+
 void VideoAdapter::OnResolutionFramerateRequest(int target_pixel_count,
                                                 int max_pixel_count,
                                                 int max_framerate_fps) {
@@ -41,22 +73,15 @@ bool VideoAdapter::AdaptFrameResolution(int in_width,
     else
       *next_frame_ns_ += interval_ns;
   }
-  const int64_t pixels = static_cast<int64_t>(in_width) * in_height;
-  int64_t wanted = pixels;
+  int64_t wanted = static_cast<int64_t>(in_width) * in_height;
   if (target_pixel_count_ > 0)
     wanted = std::min<int64_t>(wanted, target_pixel_count_);
   if (max_pixel_count_ > 0)
     wanted = std::min<int64_t>(wanted, max_pixel_count_);
-  double scale = 1.0;
-  if (wanted < pixels)
-    scale =
-        std::sqrt(static_cast<double>(wanted) / static_cast<double>(pixels));
-  int out_width = static_cast<int>(in_width * scale);
-  int out_height = static_cast<int>(in_height * scale);
-  out_width -= out_width % alignment_;
-  out_height -= out_height % alignment_;
-  out_width = std::max(out_width, alignment_);
-  out_height = std::max(out_height, alignment_);
+  int out_width = 0;
+  int out_height = 0;
+  GetAdaptedFrameResolution(in_width, in_height, wanted, alignment_, &out_width,
+                            &out_height);
   // Crop the input so that the output's aspect matches it exactly.
   int crop_width = in_width;
   int crop_height = in_height;

@@ -34,6 +34,19 @@ class VideoAdapter {
                             int64_t in_timestamp_ns,
                             Adaptation* adaptation);
 
+  // The size a picture of `width` × `height` is scaled to so that it has at
+  // most `max_pixels` pixels: the aspect ratio kept, each side a multiple of
+  // `alignment` (at least 1). A side never drops below one alignment step,
+  // so only a limit below that step on a side is exceeded. A picture
+  // already within the limit keeps its size, cut to the alignment. False
+  // (and the outputs untouched) for an empty picture or limit.
+  static bool GetAdaptedFrameResolution(int width,
+                                        int height,
+                                        int64_t max_pixels,
+                                        int alignment,
+                                        int* out_width,
+                                        int* out_height);
+
   // Pixel counts: -1 or 0 for "no wish". The frame rate is per second.
   void OnResolutionFramerateRequest(int target_pixel_count,
                                     int max_pixel_count,

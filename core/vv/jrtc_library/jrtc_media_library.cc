@@ -7,6 +7,7 @@
 #include "core/jrtc/api/factory_interface.h"
 #include "core/jrtc/api/i420_buffer_interface.h"
 #include "core/jrtc/api/video_frame.h"
+#include "core/jrtc/capture/video_adapter.h"
 #include "core/jrtc/voice/codecs/audio_codec_names.h"
 #include "core/vv/jrtc_library/jrtc_capture_helpers.h"
 #include "core/vv/jrtc_library/jrtc_engine_objects.h"
@@ -203,6 +204,16 @@ JrtcMediaLibrary::CreateTimestampAligner() {
 std::unique_ptr<rtc::VideoAdapter> JrtcMediaLibrary::CreateVideoAdapter(
     int required_alignment) {
   return std::make_unique<JrtcVideoAdapter>(required_alignment);
+}
+
+bool JrtcMediaLibrary::GetAdaptedFrameResolution(int width,
+                                                 int height,
+                                                 int64_t max_pixels,
+                                                 int alignment,
+                                                 int* out_width,
+                                                 int* out_height) {
+  return jrtc::VideoAdapter::GetAdaptedFrameResolution(
+      width, height, max_pixels, alignment, out_width, out_height);
 }
 
 }  // namespace vv

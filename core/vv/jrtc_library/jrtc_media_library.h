@@ -59,6 +59,12 @@ class JrtcMediaLibrary : public rtc::MediaLibrary {
   std::unique_ptr<rtc::TimestampAligner> CreateTimestampAligner() override;
   std::unique_ptr<rtc::VideoAdapter> CreateVideoAdapter(
       int required_alignment) override;
+  bool GetAdaptedFrameResolution(int width,
+                                 int height,
+                                 int64_t max_pixels,
+                                 int alignment,
+                                 int* out_width,
+                                 int* out_height) override;
 };
 
 // Installs one process-wide JrtcMediaLibrary with rtc::SetMediaLibrary() and

@@ -98,6 +98,18 @@ class MediaLibrary {
       int /*required_alignment*/) {
     return nullptr;
   }
+  // The size a `width` × `height` picture is shrunk to so that it has at
+  // most `max_pixels` pixels, keeping its aspect, each side a multiple of
+  // `alignment`. False when the library does not adapt sizes or the size or
+  // the limit is empty; the outputs are then left alone.
+  virtual bool GetAdaptedFrameResolution(int /*width*/,
+                                         int /*height*/,
+                                         int64_t /*max_pixels*/,
+                                         int /*alignment*/,
+                                         int* /*out_width*/,
+                                         int* /*out_height*/) {
+    return false;
+  }
 };
 
 // Installs `library` for the process (null uninstalls); the caller keeps it

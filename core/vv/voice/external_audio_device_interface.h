@@ -59,6 +59,9 @@ class ExternalAudioDeviceInterface : public ExternalDevice {
   virtual double GetVolume() = 0;
 
   bool IsRecordingDevice() const { return recording_; }
+  // Read by the voice module when the device is added: an owner changes it
+  // only while the device is not added.
+  void set_recording_device(bool recording) { recording_ = recording; }
   DeviceUsageObserver* GetUsageObserver() const { return usage_; }
   void set_display_name(const std::string& name) { display_name_ = name; }
 
@@ -68,7 +71,7 @@ class ExternalAudioDeviceInterface : public ExternalDevice {
   std::string display_name_;
 
  private:
-  const bool recording_;
+  bool recording_;
   DeviceUsageObserver* const usage_;
 };
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include "core/jrtc/capture/timestamp_aligner.h"
 #include "core/jrtc/capture/video_adapter.h"
 #include "gtest/gtest.h"
@@ -29,6 +32,69 @@ TEST(VideoAdapterTest, ScalesToThePixelLimitWithAlignment) {
   VideoAdapter adapter;
   VideoAdapter::Adaptation a;
   EXPECT_FALSE(adapter.AdaptFrameResolution(0, 720, 0, &a));
+}
+
+TEST(VideoAdapterTest, AdaptedResolutionKeepsTheLimitAndTheAspect) {
+  constexpr int64_t kHd = 1280 * 720;
+  struct Case {
+    int width, height;
+    int64_t limit;
+    int alignment;
+    int out_width, out_height;  // 0: checked by the rules only
+  } kCases[] = {
+      {1280, 720, kHd, 2, 1280, 720},  // exactly at the limit: unchanged
+      {1920, 1080, kHd, 2, 0, 0},
+      {3840, 2160, kHd, 2, 0, 0},
+      {1080, 1920, kHd, 2, 0, 0},  // portrait
+      {4000, 3000, kHd, 2, 0, 0},
+      {65535, 65535, kHd, 2, 0, 0},  // no overflow of the area
+      {641, 481, 1000 * 1000, 2, 640, 480},
+      {9000, 10, kHd, 2, 9000, 10},        // thin but within the limit
+      {1281, 721, kHd * 4, 0, 1281, 721},  // alignment 0 counts as 1
+      {1920, 1080, kHd, 16, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " / "
+                                    << c.limit << " / " << c.alignment);
+    int width = -1;
+    int height = -1;
+    ASSERT_TRUE(VideoAdapter::GetAdaptedFrameResolution(
+        c.width, c.height, c.limit, c.alignment, &width, &height));
+    if (c.out_width != 0) {
+      EXPECT_EQ(width, c.out_width);
+      EXPECT_EQ(height, c.out_height);
+      continue;
+    }
+    const int step = std::max(c.alignment, 1);
+    EXPECT_LE(static_cast<int64_t>(width) * height, c.limit);
+    // Not needlessly small: within a few steps of the limit.
+    EXPECT_GE(static_cast<int64_t>(width + 2 * step) * (height + 2 * step),
+              c.limit);
+    EXPECT_EQ(width % step, 0);
+    EXPECT_EQ(height % step, 0);
+    const double aspect = static_cast<double>(c.width) / c.height;
+    EXPECT_NEAR(static_cast<double>(width) / height, aspect, aspect * 0.03);
+  }
+  // A limit below one step a side keeps one step.
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(VideoAdapter::GetAdaptedFrameResolution(100000, 1, 100, 2, &width,
+                                                      &height));
+  EXPECT_EQ(height, 2);
+  EXPECT_LE(width, 100000);
+  // Nothing to adapt: refused, the outputs left alone.
+  const int64_t kRefused[][3] = {{0, 720, kHd},  {1280, 0, kHd},
+                                 {-4, 720, kHd}, {1280, -1, kHd},
+                                 {1280, 720, 0}, {1280, 720, -5}};
+  for (const auto& r : kRefused) {
+    width = 7;
+    height = 9;
+    EXPECT_FALSE(VideoAdapter::GetAdaptedFrameResolution(
+        static_cast<int>(r[0]), static_cast<int>(r[1]), r[2], 2, &width,
+        &height));
+    EXPECT_EQ(width, 7);
+    EXPECT_EQ(height, 9);
+  }
 }
 
 TEST(VideoAdapterTest, HoldsTheFrameRate) {

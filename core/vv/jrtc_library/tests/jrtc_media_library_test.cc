@@ -8,6 +8,7 @@
 #include "base/feature_list.h"
 #include "base/message_loop.h"
 #include "core/jrtc/api/codec_values.h"
+#include "core/jrtc/capture/video_adapter.h"
 #include "core/jrtc/voice/codecs/audio_codec_names.h"
 #include "core/vv/media_engine.h"
 #include "core/vv/vv_engine.h"
@@ -400,6 +401,34 @@ TEST_F(JrtcMediaLibraryTest, FramesCarryRotationTimestampAndPixels) {
   ASSERT_NE(frame, nullptr);
   buffer->MutableDataY()[3] = 0;
   EXPECT_EQ(frame->video_frame_buffer()->GetI420()->DataY()[3], picture.y[3]);
+}
+
+TEST_F(JrtcMediaLibraryTest, AdaptedFrameResolutionAnswersAsJrtc) {
+  struct Case {
+    int width, height;
+    int64_t limit;
+    int alignment;
+  } kCases[] = {{1920, 1080, 1280 * 720, 2},
+                {1280, 720, 1280 * 720, 2},
+                {4096, 2160, 1280 * 720, 16},
+                {0, 720, 1280 * 720, 2},
+                {1920, 1080, 0, 2}};
+  for (const Case& c : kCases) {
+    int width = -1, height = -1, jrtc_width = -1, jrtc_height = -1;
+    EXPECT_EQ(
+        library_->GetAdaptedFrameResolution(c.width, c.height, c.limit,
+                                            c.alignment, &width, &height),
+        jrtc::VideoAdapter::GetAdaptedFrameResolution(
+            c.width, c.height, c.limit, c.alignment, &jrtc_width, &jrtc_height))
+        << c.width << "x" << c.height;
+    EXPECT_EQ(width, jrtc_width);
+    EXPECT_EQ(height, jrtc_height);
+  }
+  int width = 0, height = 0;
+  ASSERT_TRUE(library_->GetAdaptedFrameResolution(1920, 1080, 1280 * 720, 2,
+                                                  &width, &height));
+  EXPECT_LE(width * height, 1280 * 720);
+  EXPECT_GT(width, 1200);
 }
 
 TEST_F(JrtcMediaLibraryTest, CodecValuesAnswerAsJrtc) {

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "base/file_path.h"
 #include "base/logging.h"
 #include "core/vv/jrtc_library/jrtc_media_library.h"
+#include "core/vv/video/file_video_capture_device.h"
 #include "media/audio/audio_thread_impl.h"
 
 namespace conf {
@@ -20,6 +22,18 @@ jrtc::DesktopCaptureOptions CaptureOptions(bool capture_option) {
     options.flags[i] = flags[i];
   return options;
 }
+
+// A file camera as the hub keeps it; destroying it stops the camera.
+class FileCamera : public HubFileCamera {
+ public:
+  explicit FileCamera(
+      std::unique_ptr<vv::FileVideoCaptureDeviceInterface> device)
+      : device_(std::move(device)) {}
+  vv::ExternalVideoDeviceInterface* camera() override { return device_.get(); }
+
+ private:
+  const std::unique_ptr<vv::FileVideoCaptureDeviceInterface> device_;
+};
 
 }  // namespace
 
@@ -91,6 +105,18 @@ vv::ExternalAudioDeviceInterface* AssembledMediaEngine::AcquireLoopbackSource(
 void AssembledMediaEngine::ReleaseLoopbackSource() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   loopback_.reset();
+}
+
+std::unique_ptr<HubFileCamera> AssembledMediaEngine::CreateFileCamera(
+    const std::string& path,
+    const std::string& name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<vv::FileVideoCaptureDeviceInterface> device =
+      vv::CreateFileVideoCaptureDevice(base::FilePath(path));
+  if (!device->IsValid())
+    return nullptr;
+  device->display_name = name;
+  return std::make_unique<FileCamera>(std::move(device));
 }
 
 }  // namespace conf

@@ -2,7 +2,8 @@
 // installed, the process's sound (an audio manager, unless the process has
 // one already), the running media engine with one engine root, and the
 // screen and window capturers. Destroying it stops all of that in reverse.
-// It also lends the hub the computer's sound as a loopback source.
+// It also lends the hub the computer's sound as a loopback source and makes
+// its file cameras.
 //
 // Made, used and destroyed on the hub's (user-interface) thread, which runs
 // a task loop.
@@ -54,6 +55,12 @@ class AssembledMediaEngine : public HubMediaEngine {
   vv::ExternalAudioDeviceInterface* AcquireLoopbackSource(
       const std::string& name) override;
   void ReleaseLoopbackSource() override;
+  // A picture (".jpg", ".jpeg", ".png") or Motion-JPEG (".mjpeg") file as
+  // a camera named `name` (the path when empty); null for any file that
+  // gives no picture.
+  std::unique_ptr<HubFileCamera> CreateFileCamera(
+      const std::string& path,
+      const std::string& name) override;
 
  private:
   AssembledMediaEngine();

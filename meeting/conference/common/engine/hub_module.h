@@ -32,6 +32,7 @@ class LocalVideoDeviceSource;
 class MediaPlayer;
 class Record;
 class RecordModule;
+class IPStream;
 class SharedData;
 class SSProvider;
 class SSViewer;
@@ -111,6 +112,8 @@ class HubModule {
   // modules ignore them.
   virtual void AddRecordObserverTo(RecordModule* /*record*/) {}
   virtual void RemoveRecordObserverFrom(RecordModule* /*record*/) {}
+  // The IP stream slot's module.
+  virtual IPStream* ip_stream_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

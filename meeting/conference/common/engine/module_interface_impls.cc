@@ -224,43 +224,64 @@ int32_t IPCameraImpl::SetCameraVolume(uint16_t /*device_id*/,
 
 // IPStreamImpl.
 
-int32_t IPStreamImpl::AddObserver(IPStreamObserver* /*observer*/) {
-  return kModuleAbsent;
+namespace {
+
+IPStream* IPStreamModule() {
+  SharedData* hub = SharedData::Instance();
+  HubModule* slot = hub ? hub->module(HubModuleKind::kIPStream) : nullptr;
+  return slot ? slot->ip_stream_interface() : nullptr;
 }
 
-int32_t IPStreamImpl::RemoveObserver(IPStreamObserver* /*observer*/) {
-  return kModuleAbsent;
+constexpr int32_t kNoIPStream = 0xFFFF;
+
+}  // namespace
+
+int32_t IPStreamImpl::AddObserver(IPStreamObserver* observer) {
+  IPStream* module = IPStreamModule();
+  return module ? module->AddObserver(observer) : kModuleAbsent;
 }
 
-int32_t IPStreamImpl::OpenStream(const IPStreamSettings& /*settings*/) {
-  return kModuleAbsent;
+int32_t IPStreamImpl::RemoveObserver(IPStreamObserver* observer) {
+  IPStream* module = IPStreamModule();
+  return module ? module->RemoveObserver(observer) : kModuleAbsent;
 }
 
-int32_t IPStreamImpl::CloseStream(uint16_t /*device_id*/) {
-  return kModuleAbsent;
+int32_t IPStreamImpl::OpenStream(const IPStreamSettings& settings) {
+  IPStream* module = IPStreamModule();
+  return module ? module->OpenStream(settings) : kNoIPStream;
 }
 
-int32_t IPStreamImpl::SetStreamAudioDisabled(uint16_t /*device_id*/,
-                                             bool /*disabled*/) {
-  return kModuleAbsent;
+int32_t IPStreamImpl::CloseStream(uint16_t device_id) {
+  IPStream* module = IPStreamModule();
+  return module ? module->CloseStream(device_id) : kModuleAbsent;
 }
 
-int32_t IPStreamImpl::SetStreamAudioOption(uint16_t /*device_id*/,
-                                           bool /*option*/) {
-  return kModuleAbsent;
+int32_t IPStreamImpl::SetStreamAudioDisabled(uint16_t device_id,
+                                             bool disabled) {
+  IPStream* module = IPStreamModule();
+  return module ? module->SetStreamAudioDisabled(device_id, disabled)
+                : kModuleAbsent;
 }
 
-bool IPStreamImpl::IsStreamAudioDisabled(uint16_t /*device_id*/) {
-  return false;
+int32_t IPStreamImpl::SetStreamAudioOption(uint16_t device_id, bool option) {
+  IPStream* module = IPStreamModule();
+  return module ? module->SetStreamAudioOption(device_id, option)
+                : kModuleAbsent;
 }
 
-bool IPStreamImpl::GetStreamAudioOption(uint16_t /*device_id*/) {
-  return false;
+bool IPStreamImpl::IsStreamAudioDisabled(uint16_t device_id) {
+  IPStream* module = IPStreamModule();
+  return module && module->IsStreamAudioDisabled(device_id);
 }
 
-int32_t IPStreamImpl::SetStreamVolume(uint16_t /*device_id*/,
-                                      double /*volume*/) {
-  return kModuleAbsent;
+bool IPStreamImpl::GetStreamAudioOption(uint16_t device_id) {
+  IPStream* module = IPStreamModule();
+  return module && module->GetStreamAudioOption(device_id);
+}
+
+int32_t IPStreamImpl::SetStreamVolume(uint16_t device_id, double volume) {
+  IPStream* module = IPStreamModule();
+  return module ? module->SetStreamVolume(device_id, volume) : kModuleAbsent;
 }
 
 // MediaPlayerImpl: forwards to the media play slot's module; without it no

@@ -95,6 +95,7 @@ void ConfControlCenter::SetExternalDeviceAudio(ExternalDeviceEntry* entry,
     settings->Save();
 }
 
+// The settings keep 0 to 100; the modules take 0.0 to 1.0.
 int ConfControlCenter::SetExternalDeviceVolume(ExternalDeviceEntry* entry,
                                                int volume) {
   if (!entry)
@@ -104,14 +105,14 @@ int ConfControlCenter::SetExternalDeviceVolume(ExternalDeviceEntry* entry,
   if (entry->type == EXTERNAL_DEVICE_NETWORK_CAMERA) {
     ConfWebCameraWrapper* cameras = center->web_camera_wrapper();
     if (cameras && cameras->ip_camera()) {
-      result = cameras->ip_camera()->SetCameraVolume(
-          entry->device_number, static_cast<double>(volume));
+      result = cameras->ip_camera()->SetCameraVolume(entry->device_number,
+                                                     volume / 100.0);
     }
   } else if (entry->type == EXTERNAL_DEVICE_NETWORK_STREAM) {
     ConfNetworkStreamingWrapper* streams = center->network_streaming_wrapper();
     if (streams && streams->ip_stream()) {
-      result = streams->ip_stream()->SetStreamVolume(
-          entry->device_number, static_cast<double>(volume));
+      result = streams->ip_stream()->SetStreamVolume(entry->device_number,
+                                                     volume / 100.0);
     }
   } else {
     return kNoSuchDevice;

@@ -4,6 +4,7 @@
 // client modules over that engine, and the Base operations that need them
 // reach them. The camera is the pattern camera, which stands in for the
 // machine's; sound comes from the private sound server when one runs.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include <QWidget>
 
 #include "base/bind.h"
+#include "base/file_path.h"
+#include "base/file_util.h"
 #include "base/location.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
@@ -37,6 +40,7 @@
 #include "meeting/conference/client/voice/voice_callbacks.h"
 #include "meeting/conference/client/whiteboard/whiteboard_module_impl.h"
 #include "meeting/conference/common/engine/engine_impl.h"
+#include "meeting/conference/common/engine/ip_source_settings.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
 #include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
 #include "meeting/conference/record/record_hub_module.h"
@@ -282,6 +286,53 @@ TEST_F(EngineAssemblyTest, TheVideoModuleListsCamerasHandedToItsSlot) {
   EXPECT_FALSE(slot->AddExternalCamera(&camera));
   slot->RemoveExternalCamera(&camera);
   EXPECT_EQ(1, video_->GetLocalVideoDeviceCount());
+}
+
+TEST_F(EngineAssemblyTest, APictureFileIsACameraOfTheVideoModule) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::string png = dir.GetPath().AppendASCII("green.png").value();
+  const std::string command =
+      "ffmpeg -v error -y -f lavfi -i color=c=green:s=320x240 -frames:v 1 '" +
+      png + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string text = dir.GetPath().AppendASCII("text.png").value();
+  ASSERT_TRUE(base::WriteFile(base::FilePath(text), "not a picture at all"));
+  ASSERT_TRUE(base_->Init(&gateway_));
+  ASSERT_EQ(1, video_->GetLocalVideoDeviceCount());
+
+  ASSERT_TRUE(hub()->AddFileVideoSource(png, "Lobby"));
+  EXPECT_EQ(2, video_->GetLocalVideoDeviceCount());
+  std::vector<LocalVideoDevice> devices;
+  video_->GetLocalVideoDevices(&devices);
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_TRUE(devices[0].name == "Lobby" || devices[1].name == "Lobby");
+  // A file that shows nothing is refused and lists nothing.
+  EXPECT_FALSE(hub()->AddFileVideoSource(text, "Text"));
+  EXPECT_EQ(2, video_->GetLocalVideoDeviceCount());
+  hub()->RemoveFileVideoSource(png);
+  EXPECT_EQ(1, video_->GetLocalVideoDeviceCount());
+}
+
+TEST_F(EngineAssemblyTest, TheIPStreamSlotOpensStreamsThroughTheFacade) {
+  ASSERT_TRUE(base_->Init(&gateway_));
+  HubModule* slot = hub()->module(HubModuleKind::kIPStream);
+  ASSERT_NE(nullptr, slot);
+  ASSERT_NE(nullptr, slot->ip_stream_interface());
+  IPStream* streams = engine_;
+  // Nobody sends to this port: the open is taken and waits.
+  IPStreamSettings settings;
+  settings.url = "udp://127.0.0.1:9";
+  settings.video_name = "Lobby";
+  settings.audio_name = "Lobby";
+  const int32_t id = streams->OpenStream(settings);
+  ASSERT_NE(id, 0xFFFF);
+  ASSERT_NE(id, -1);
+  EXPECT_TRUE(streams->IsStreamAudioDisabled(static_cast<uint16_t>(id)));
+  EXPECT_EQ(0, streams->SetStreamVolume(static_cast<uint16_t>(id), 0.5));
+  EXPECT_EQ(-1, streams->SetStreamVolume(static_cast<uint16_t>(id + 1), 0.5));
+  EXPECT_EQ(0, streams->CloseStream(static_cast<uint16_t>(id)));
+  EXPECT_EQ(-1, streams->SetStreamVolume(static_cast<uint16_t>(id), 0.5));
 }
 
 class PlayEvents : public MediaPlayer::Observer {

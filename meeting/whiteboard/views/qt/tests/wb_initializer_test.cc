@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QColor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QResource>
@@ -138,6 +139,15 @@ TEST(WbImageResourceCacheTest, EveryPictureLoadsWithItsSize) {
     const QImage* image = cache.GetImage(c.name);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), c.size);
+    // Rendered from the icon set at build time: a picture that came out
+    // blank (an icon drawn outside the picture, a tint without paint) is
+    // not shown as one.
+    int painted = 0;
+    for (int y = 0; y < image->height(); ++y) {
+      for (int x = 0; x < image->width(); ++x)
+        painted += qAlpha(image->pixel(x, y)) > 0 ? 1 : 0;
+    }
+    EXPECT_GT(painted, image->width() * image->height() / 8) << painted;
     EXPECT_EQ(cache.GetImage(c.name), image);
     const QPixmap* pixmap = cache.GetPixmap(c.name);
     EXPECT_EQ(pixmap->size(), c.size);

@@ -4,6 +4,9 @@
 // area lays out its cells by, and the emoji from a colour emoji font.
 // Writes <out>/<theme>/<name> for every picture and a resource list naming
 // each as ":/<theme>/res/<theme>/<name>".
+// A table that starts with "bundle PREFIX" is one set of pictures instead,
+// with one colour per tint: <out>/<name>, named ":PREFIX/<name>" (the
+// whiteboard's bundle).
 //
 //   brivantel-theme-pictures TABLE ICON_DIR OUT_DIR QRC EMOJI_FONT
 //
@@ -39,7 +42,6 @@
 
 namespace {
 
-constexpr std::array<const char*, 3> kThemes = {"light", "dark", "classic"};
 // Where a breeze icon may be, by preference: the sizes drawn for small
 // pictures first, the larger ones for large pictures.
 constexpr std::array<const char*, 11> kCategories = {
@@ -48,7 +50,14 @@ constexpr std::array<const char*, 11> kCategories = {
 // The cells a layout whose count follows the videos shows in its picture.
 constexpr int kSampleCells = 6;
 
-using Tint = std::array<QColor, kThemes.size()>;  // invalid: own colours
+using Tint = std::vector<QColor>;  // per theme; invalid: own colours
+
+// What the table draws: the themes' bundles, or one bundle under a prefix.
+struct Bundle {
+  QStringList themes = {QStringLiteral("light"), QStringLiteral("dark"),
+                        QStringLiteral("classic")};
+  QString prefix;  // empty: a bundle per theme
+};
 
 struct Picture {
   int line = 0;
@@ -269,20 +278,30 @@ QImage RenderEmoji(const QString& family,
 
 void Save(const QImage& image,
           const QString& out_dir,
-          const char* theme,
+          const Bundle& bundle,
+          const QString& theme,
           const QString& name,
           QStringList* qrc) {
   const QString path =
-      QStringLiteral("%1/%2/%3").arg(out_dir, QLatin1String(theme), name);
+      bundle.prefix.isEmpty()
+          ? QStringLiteral("%1/%2/%3").arg(out_dir, theme, name)
+          : QStringLiteral("%1/%2").arg(out_dir, name);
   QDir().mkpath(QFileInfo(path).path());
   if (!image.save(path, "PNG"))
     Fail(QStringLiteral("cannot write %1").arg(path));
-  qrc->append(QStringLiteral("  <qresource prefix=\"/%1\"><file "
-                             "alias=\"res/%1/%2\">%3</file></qresource>")
-                  .arg(QLatin1String(theme), name, path));
+  if (bundle.prefix.isEmpty()) {
+    qrc->append(QStringLiteral("  <qresource prefix=\"/%1\"><file "
+                               "alias=\"res/%1/%2\">%3</file></qresource>")
+                    .arg(theme, name, path));
+  } else {
+    qrc->append(QStringLiteral("  <qresource prefix=\"%1\"><file "
+                               "alias=\"%2\">%3</file></qresource>")
+                    .arg(bundle.prefix, name, path));
+  }
 }
 
 void ReadTable(const QString& table_path,
+               Bundle* bundle,
                std::map<QString, Tint>* tints,
                std::vector<Picture>* pictures) {
   QFile table(table_path);
@@ -299,11 +318,22 @@ void ReadTable(const QString& table_path,
         line.split(QRegularExpression(QStringLiteral("\\s+")));
     const QString where =
         QStringLiteral("%1:%2").arg(table_path).arg(line_number);
+    if (fields.first() == QLatin1String("bundle")) {
+      if (fields.size() != 2 || !fields[1].startsWith(QLatin1Char('/')) ||
+          !tints->empty() || !pictures->empty())
+        Fail(where + QStringLiteral(": \"bundle /PREFIX\" comes first"));
+      bundle->themes = QStringList{QString()};
+      bundle->prefix = fields[1];
+      continue;
+    }
     if (fields.first() == QLatin1String("tint")) {
-      if (fields.size() != 2 + static_cast<int>(kThemes.size()))
-        Fail(where + QStringLiteral(": a tint has a name and three colours"));
-      Tint tint;
-      for (size_t i = 0; i < kThemes.size(); ++i) {
+      const int themes = bundle->themes.size();
+      if (fields.size() != 2 + themes)
+        Fail(
+            where +
+            QStringLiteral(": a tint has a name and %1 colour(s)").arg(themes));
+      Tint tint(static_cast<size_t>(themes));
+      for (size_t i = 0; i < tint.size(); ++i) {
         const QString colour = fields[2 + static_cast<int>(i)];
         if (colour != QLatin1String("-")) {
           tint[i] = QColor(colour);
@@ -356,9 +386,10 @@ int main(int argc, char** argv) {
   if (emoji_families.isEmpty())
     Fail(QStringLiteral("cannot read the emoji font %1").arg(args[5]));
 
+  Bundle bundle;
   std::map<QString, Tint> tints;
   std::vector<Picture> pictures;
-  ReadTable(table, &tints, &pictures);
+  ReadTable(table, &bundle, &tints, &pictures);
 
   QStringList qrc;
   for (const Picture& picture : pictures) {
@@ -376,10 +407,10 @@ int main(int argc, char** argv) {
                      std::end(conf::kScreenLayoutButtons));
       for (const conf::LayoutButton& button : buttons) {
         const QString name = QLatin1String(button.picture) + suffix;
-        for (size_t i = 0; i < kThemes.size(); ++i) {
+        for (size_t i = 0; i < tint.size(); ++i) {
           const QColor colour = tint[i].isValid() ? tint[i] : QColor(Qt::gray);
-          Save(RenderLayout(button.code, picture.size, colour), out_dir,
-               kThemes[i], name, &qrc);
+          Save(RenderLayout(button.code, picture.size, colour), out_dir, bundle,
+               bundle.themes[static_cast<int>(i)], name, &qrc);
         }
       }
       continue;
@@ -410,9 +441,9 @@ int main(int argc, char** argv) {
                .arg(table)
                .arg(picture.line)
                .arg(svg_path));
-    for (size_t i = 0; i < kThemes.size(); ++i)
-      Save(RenderIcon(svg, picture.size, tint[i]), out_dir, kThemes[i],
-           picture.name, &qrc);
+    for (size_t i = 0; i < tint.size(); ++i)
+      Save(RenderIcon(svg, picture.size, tint[i]), out_dir, bundle,
+           bundle.themes[static_cast<int>(i)], picture.name, &qrc);
   }
 
   QFile out(qrc_path);

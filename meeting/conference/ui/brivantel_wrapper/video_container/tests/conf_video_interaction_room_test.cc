@@ -31,7 +31,10 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "core/vv/ipcamera/ip_stream_interface.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
+#include "meeting/conference/client/ipstream/ip_stream_module.h"
+#include "meeting/conference/common/engine/shared_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
@@ -1177,6 +1180,28 @@ TEST_F(VideoInteractionRoomTest, ZTheRoomsSynchronisationBlocksTheTour) {
       "bob", {{"op", "apply_sync_right"}, {"apply", false}}, &error))
       << error;
   ASSERT_EQ(0, cc()->AuthorizeKeynoteSpeaker("bob", false));
+}
+
+TEST_F(VideoInteractionRoomTest, AStreamsVolumeReachesItsDeviceAsAFraction) {
+  ExternalDeviceEntry* entry =
+      center()->NewExternalDevice(EXTERNAL_DEVICE_NETWORK_STREAM);
+  ASSERT_NE(entry, nullptr);
+  // Nobody sends to this port: the stream is opened and waits.
+  entry->url = "udp://127.0.0.1:9";
+  entry->name = "Lobby stream";
+  ASSERT_TRUE(center()->OpenNetworkStreaming(entry));
+  HubModule* slot = SharedData::Instance()->module(HubModuleKind::kIPStream);
+  auto* module = dynamic_cast<IPStreamModule*>(slot);
+  ASSERT_NE(module, nullptr);
+  vv::IPStreamInterface* device = module->stream(entry->device_number);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(0, cc()->SetExternalDeviceVolume(entry, 50));
+  EXPECT_EQ(50, entry->audio_volume);
+  EXPECT_DOUBLE_EQ(0.5, device->GetVolume());
+  EXPECT_EQ(0, cc()->SetExternalDeviceVolume(entry, 100));
+  EXPECT_DOUBLE_EQ(1.0, device->GetVolume());
+  center()->RemoveExternalDevice(entry->id);
+  EXPECT_EQ(module->stream_count(), 0u);
 }
 
 }  // namespace

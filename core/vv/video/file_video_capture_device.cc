@@ -1,0 +1,351 @@
+#include "core/vv/video/file_video_capture_device.h"
+
+#include <libyuv/convert.h>
+#include <libyuv/video_common.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/memory_mapped_file.h"
+#include "base/thread.h"
+#include "base/time.h"
+#include "core/jbase/jpeg_codec.h"
+#include "core/jbase/png_codec.h"
+#include "core/vv/video/codec_values.h"
+#include "gfx/size.h"
+#include "media/video/file_video_capture_device.h"
+
+namespace vv {
+namespace {
+
+constexpr float kStillImageFrameRate = 5.0f;
+constexpr char kPlaceholderDeviceId[] =
+    "/dev/placeholder-for-file-backed-fake-capture-device";
+
+// The kit's test of a usable capture format.
+bool IsValidCaptureFormat(const media::VideoCaptureFormat& format) {
+  const int64_t area = static_cast<int64_t>(format.frame_size.width()) *
+                       format.frame_size.height();
+  return format.frame_size.width() < 32767 &&
+         format.frame_size.height() < 32767 && area >= 0 && area < 268435456 &&
+         format.frame_rate >= 0.0f && format.frame_rate < 1000.0f &&
+         static_cast<int>(format.pixel_format) >= 0 &&
+         static_cast<int>(format.pixel_format) <= 26;
+}
+
+bool MapFile(const base::FilePath& path, base::MemoryMappedFile* file) {
+  if (file->Initialize(path) && file->IsValid())
+    return true;
+  LOG(ERROR) << "File memory map error: " << path.value();
+  return false;
+}
+
+// Decodes the picture into B, G, R, A rows; false for another type, a
+// refused picture or one larger than the bound on a side.
+bool DecodePicture(int type,
+                   const base::MemoryMappedFile& file,
+                   std::vector<uint8_t>* pixels,
+                   int* width,
+                   int* height) {
+  bool decoded = false;
+  if (type == kFileTypeJpeg) {
+    decoded = base::JpegCodec::Decode(file.data(), file.length(),
+                                      base::JpegCodec::FORMAT_NATIVE, pixels,
+                                      width, height);
+  } else if (type == kFileTypePng) {
+    decoded = base::PngCodec::Decode(file.data(), file.length(),
+                                     base::PngCodec::FORMAT_NATIVE, pixels,
+                                     width, height);
+  }
+  return decoded && !pixels->empty() && *width > 0 && *height > 0 &&
+         *width <= kMaxStillImageSide && *height <= kMaxStillImageSide &&
+         pixels->size() >= static_cast<size_t>(*width) * *height * 4;
+}
+
+class FileVideoCaptureDeviceImpl : public media::VideoCaptureDevice {
+ public:
+  explicit FileVideoCaptureDeviceImpl(const base::FilePath& path)
+      : capture_thread_("FileCaptureThread"), path_(path) {}
+
+  ~FileVideoCaptureDeviceImpl() override {
+    // Owners stop before they let go; a running device is stopped here so
+    // that no task outlives it.
+    if (capture_thread_.IsRunning())
+      StopAndDeAllocate();
+  }
+
+  void AllocateAndStart(const media::VideoCaptureParams& /*params*/,
+                        std::unique_ptr<Client> client) override {
+    if (capture_thread_.IsRunning()) {
+      LOG(WARNING) << "A started picture camera was started again";
+      return;
+    }
+    capture_thread_.Start();
+    capture_thread_.task_runner()->PostTask(
+        FROM_HERE,
+        base::BindOnce(&FileVideoCaptureDeviceImpl::OnAllocateAndStart,
+                       base::Unretained(this), std::move(client)));
+  }
+
+  void StopAndDeAllocate() override {
+    if (!capture_thread_.IsRunning())
+      return;
+    capture_thread_.task_runner()->PostTask(
+        FROM_HERE,
+        base::BindOnce(&FileVideoCaptureDeviceImpl::OnStopAndDeAllocate,
+                       base::Unretained(this)));
+    // Runs the stop first and drops the pending frame task.
+    capture_thread_.Stop();
+  }
+
+ private:
+  void OnAllocateAndStart(std::unique_ptr<Client> client) {
+    client_ = std::move(client);
+    base::MemoryMappedFile file;
+    if (!MapFile(path_, &file))
+      return;
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (!DecodePicture(GetFileType(path_), file, &pixels, &width, &height))
+      return;
+    const int alignment = GetRequiredResolutionAlignment();
+    const int frame_width = RoundDownToAlignment(width, alignment);
+    const int frame_height = RoundDownToAlignment(height, alignment);
+    if (frame_width <= 0 || frame_height <= 0)
+      return;
+    // One block, the planes one after another, as the client reads packed
+    // I420 of the format's width.
+    y_stride_ = frame_width;
+    uv_stride_ = (frame_width + 1) / 2;
+    const size_t y_size = static_cast<size_t>(y_stride_) * frame_height;
+    const size_t uv_size =
+        static_cast<size_t>(uv_stride_) * ((frame_height + 1) / 2);
+    frame_.assign(y_size + 2 * uv_size, 0);
+    uint8_t* y = frame_.data();
+    uint8_t* u = y + y_size;
+    uint8_t* v = u + uv_size;
+    // The picture's right columns and bottom rows beyond the cut are left.
+    if (libyuv::ConvertToI420(pixels.data(), pixels.size(), y, y_stride_, u,
+                              uv_stride_, v, uv_stride_, 0, 0, width, height,
+                              frame_width, frame_height, libyuv::kRotate0,
+                              libyuv::FOURCC_ARGB) != 0) {
+      frame_.clear();
+      return;
+    }
+    format_ = media::VideoCaptureFormat(gfx::Size(frame_width, frame_height),
+                                        kStillImageFrameRate,
+                                        media::PIXEL_FORMAT_I420);
+    client_->OnStarted();
+    capture_thread_.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&FileVideoCaptureDeviceImpl::OnCaptureTask,
+                                  base::Unretained(this)));
+  }
+
+  void OnCaptureTask() {
+    if (!client_ || frame_.empty())
+      return;
+    const base::TimeTicks now = base::TimeTicks::Now();
+    if (first_reference_time_.is_null())
+      first_reference_time_ = now;
+    client_->OnIncomingCapturedData(frame_.data(), frame_.size(), format_,
+                                    /*clockwise_rotation=*/0, now,
+                                    now - first_reference_time_);
+    const base::TimeDelta interval = base::TimeDelta::FromMicroseconds(
+        static_cast<int64_t>(1000000.0 / format_.frame_rate));
+    if (next_frame_time_.is_null()) {
+      next_frame_time_ = now + interval;
+    } else {
+      next_frame_time_ += interval;
+      // A late thread catches up by one frame at once, not by a burst.
+      if (next_frame_time_ < now)
+        next_frame_time_ = now;
+    }
+    capture_thread_.task_runner()->PostDelayedTask(
+        FROM_HERE,
+        base::BindOnce(&FileVideoCaptureDeviceImpl::OnCaptureTask,
+                       base::Unretained(this)),
+        next_frame_time_ - now);
+  }
+
+  void OnStopAndDeAllocate() {
+    frame_.clear();
+    frame_.shrink_to_fit();
+    client_.reset();
+    next_frame_time_ = base::TimeTicks();
+  }
+
+  base::Thread capture_thread_;
+  const base::FilePath path_;
+  // Owned by the capture thread while it runs; the stop waits for it.
+  std::unique_ptr<Client> client_;
+  media::VideoCaptureFormat format_;
+  base::TimeTicks next_frame_time_;
+  // Kept across restarts: timestamps go on from the first start.
+  base::TimeTicks first_reference_time_;
+  std::vector<uint8_t> frame_;
+  int y_stride_ = 0;
+  int uv_stride_ = 0;
+};
+
+class FileVideoCaptureDeviceFactory : public media::VideoCaptureDeviceFactory {
+ public:
+  explicit FileVideoCaptureDeviceFactory(const base::FilePath& path)
+      : path_(path) {}
+
+  void GetDeviceDescriptors(
+      std::vector<media::VideoCaptureDeviceDescriptor>* descriptors) override {
+    media::VideoCaptureDeviceDescriptor descriptor;
+    descriptor.display_name = path_.value();
+    descriptor.device_id = kPlaceholderDeviceId;
+    descriptors->push_back(descriptor);
+  }
+
+  void GetSupportedFormats(
+      const media::VideoCaptureDeviceDescriptor& /*descriptor*/,
+      std::vector<media::VideoCaptureFormat>* formats) override {
+    media::VideoCaptureFormat format;
+    if (GetImageFileFormat(path_, &format))
+      formats->push_back(format);
+  }
+
+  std::unique_ptr<media::VideoCaptureDevice> CreateDevice(
+      const media::VideoCaptureDeviceDescriptor& descriptor) override {
+    return std::make_unique<FileVideoCaptureDeviceImpl>(
+        base::FilePath(descriptor.display_name));
+  }
+
+ private:
+  const base::FilePath path_;
+};
+
+}  // namespace
+
+int GetFileType(const base::FilePath& path) {
+  std::string extension = path.FinalExtension();
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (extension == ".jpg" || extension == ".jpeg")
+    return kFileTypeJpeg;
+  if (extension == ".png")
+    return kFileTypePng;
+  if (extension == ".mjpeg")
+    return kFileTypeMjpeg;
+  return kFileTypeUnknown;
+}
+
+int RoundDownToAlignment(int value, int alignment) {
+  if (alignment < 1)
+    alignment = 1;
+  if (value <= 0)
+    return 0;
+  return value - value % alignment;
+}
+
+bool GetImageFileFormat(const base::FilePath& path,
+                        media::VideoCaptureFormat* format) {
+  base::MemoryMappedFile file;
+  if (!MapFile(path, &file))
+    return false;
+  const int type = GetFileType(path);
+  gfx::Size size;
+  switch (type) {
+    case kFileTypeJpeg:
+      size = base::JpegCodec::GetImageSize(file.data(), file.length());
+      break;
+    case kFileTypePng:
+      size = base::PngCodec::GetImageSize(file.data(), file.length());
+      break;
+    default:
+      return false;
+  }
+  // Refused from the header alone, before any pixel memory.
+  if (size.width() > kMaxStillImageSide || size.height() > kMaxStillImageSide)
+    return false;
+  // Only a picture the codec decodes is offered; its decoded size holds
+  // (a progressive JPEG's header is not read by the baseline parser).
+  std::vector<uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  if (!DecodePicture(type, file, &pixels, &width, &height))
+    return false;
+  const int alignment = GetRequiredResolutionAlignment();
+  media::VideoCaptureFormat result(
+      gfx::Size(RoundDownToAlignment(width, alignment),
+                RoundDownToAlignment(height, alignment)),
+      kStillImageFrameRate, media::PIXEL_FORMAT_I420);
+  if (result.frame_size.IsEmpty() || !IsValidCaptureFormat(result))
+    return false;
+  *format = result;
+  return true;
+}
+
+std::unique_ptr<media::VideoCaptureDeviceFactory>
+CreateStillImageCaptureDeviceFactory(const base::FilePath& path) {
+  return std::make_unique<FileVideoCaptureDeviceFactory>(path);
+}
+
+namespace {
+
+std::unique_ptr<media::VideoCaptureDeviceFactory> FactoryForFile(
+    const base::FilePath& path) {
+  if (GetFileType(path) == kFileTypeMjpeg)
+    return std::make_unique<media::FileVideoCaptureDeviceFactory>(path);
+  // The picture factory refuses every other type with no format.
+  return CreateStillImageCaptureDeviceFactory(path);
+}
+
+}  // namespace
+
+FileVideoCaptureDevice::FileVideoCaptureDevice(const base::FilePath& path)
+    : FileVideoCaptureDeviceInterface(this),
+      VirtualVideoCaptureDevice(FactoryForFile(path)),
+      path_(path) {}
+
+FileVideoCaptureDevice::~FileVideoCaptureDevice() = default;
+
+void FileVideoCaptureDevice::AddOrUpdateVideoSink(VideoSinkInterface* sink,
+                                                  const VideoSinkWants& wants) {
+  VirtualVideoCaptureDevice::AddOrUpdateVideoSink(sink, wants);
+}
+
+void FileVideoCaptureDevice::RemoveVideoSink(VideoSinkInterface* sink) {
+  VirtualVideoCaptureDevice::RemoveVideoSink(sink);
+}
+
+bool FileVideoCaptureDevice::IsValid() {
+  return HasFormats();
+}
+
+base::FilePath FileVideoCaptureDevice::GetFilePath() {
+  return path_;
+}
+
+uint16_t FileVideoCaptureDevice::GetId() {
+  return VirtualVideoCaptureDevice::GetId();
+}
+
+DeviceName FileVideoCaptureDevice::GetDeviceName() {
+  DeviceName name = VirtualVideoCaptureDevice::GetDeviceInfo();
+  if (!display_name.empty())
+    name.name = display_name;
+  name.id = path_.value();
+  return name;
+}
+
+std::vector<VideoFormat> FileVideoCaptureDevice::GetFormats() {
+  return VirtualVideoCaptureDevice::GetFormats();
+}
+
+std::unique_ptr<FileVideoCaptureDeviceInterface> CreateFileVideoCaptureDevice(
+    const base::FilePath& path) {
+  return std::make_unique<FileVideoCaptureDevice>(path);
+}
+
+}  // namespace vv
