@@ -65,7 +65,7 @@ class VoicePlaybackTest : public VoiceModuleTestBase {
     playback_->OnSessionData(static_cast<uint32_t>(session), 0, 0,
                              reinterpret_cast<const uint8_t*>(bytes.data()),
                              static_cast<uint32_t>(bytes.size()),
-                             (true) ? 1 : 0);
+                             1);
   }
 
   VoiceSharedData data_{"bob", {"ann"}, 3, "token"};

@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (played) {
       rig->playback->OnSessionData(static_cast<uint32_t>(Rig::kSession), 0, 0,
                                    data + at, static_cast<uint32_t>(length),
-                                   (false) ? 1 : 0);
+                                   0);
     } else {
       rig->module->OnReceiveMessage(0, conf::kWhiteboardData, data + at,
                                     static_cast<uint32_t>(length));

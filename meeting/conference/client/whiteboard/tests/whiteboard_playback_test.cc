@@ -54,7 +54,7 @@ class WhiteboardPlaybackTest : public ::testing::Test {
   }
   void Play(const std::vector<uint8_t>& bytes) {
     track_->OnSessionData(static_cast<uint32_t>(7), 0, 0, bytes.data(),
-                          static_cast<uint32_t>(bytes.size()), (true) ? 1 : 0);
+                          static_cast<uint32_t>(bytes.size()), 1);
   }
 
   base::MessageLoop loop_;
