@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,8 +15,12 @@
 #include "base/simple_test_tick_clock.h"
 #include "base/single_thread_task_runner.h"
 #include "base/thread_task_runner_handle.h"
+#include "core/jbase/byte_stream.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/play/conf_play_shared.h"
+#include "meeting/conference/record/record_session_life_index_obj.h"
+#include "meeting/conference/record/record_storage.h"
+#include "meeting/conference/record/tests/support/record_test_files.h"
 
 namespace play {
 namespace {
@@ -593,6 +598,90 @@ TEST_F(PlayControllerTest, NothingIsDispatchedAfterUninit) {
   EXPECT_EQ(runner_->pending(), 0u);
   Data(controller_.get(), 1, 4, "x");
   EXPECT_EQ(DataBytes(log_.Take()), std::vector<std::string>{"x"});
+}
+
+// A record written by the storage is read back in file order and handed to
+// the controller as the play thread does: every session's data reaches its
+// manager whole and in order, after its begin with the recorded names.
+TEST_F(PlayControllerTest, ARecordPlaysThroughTheControllerInFileOrder) {
+  const base::FilePath path = spill_dir_.GetPath().Append("sample.emvx");
+  const rec::test::SampleRecord sample = rec::test::WriteSampleRecord(path);
+  const rec::test::Bytes bytes = rec::test::ReadFileBytes(path);
+  rec::RecordStorage copy;
+  ASSERT_TRUE(copy.OpenForRegions(spill_dir_.GetPath().Append("copy.emvx")));
+  copy.SetFileSize(bytes.size());
+  for (int region = 0; region < 3; ++region) {
+    int64_t start = 0;
+    int64_t length = 0;
+    const int found = region == 0   ? copy.GetHeaderRegion(&start, &length)
+                      : region == 1 ? copy.GetTableRegion(&start, &length)
+                                    : copy.GetDataRegion(&start, &length);
+    ASSERT_EQ(found, 0);
+    ASSERT_EQ(copy.WriteDownloadedRegion(start, length, length, start,
+                                         bytes.data() + start,
+                                         static_cast<size_t>(length)),
+              0);
+  }
+
+  std::map<uint32_t, std::vector<std::string>> expected;
+  for (const auto& object : sample.objects) {
+    if (object.type % 3 == 1) {
+      expected[object.session_id].push_back(
+          std::string(object.payload.begin(), object.payload.end()));
+    }
+  }
+  ASSERT_FALSE(expected.empty());
+
+  std::vector<uint8_t> buffer(1 << 20);
+  int64_t offset = -1;
+  uint32_t payload_length = 0;
+  bool all_received = false;
+  size_t objects = 0;
+  while (copy.NextObject(&offset, &payload_length, &all_received) == 0) {
+    if (offset >= copy.GetLength())
+      break;  // Past the last object: everything was read.
+    uint32_t session_id = 0;
+    uint32_t type = 0;
+    int64_t time = 0;
+    bool key = false;
+    ASSERT_EQ(copy.ReadObject(offset, &session_id, &type, &time, &key,
+                              buffer.data(), buffer.size()),
+              0)
+        << "object " << objects << " at " << offset;
+    ++objects;
+    const int32_t id = static_cast<int32_t>(session_id);
+    if (type % 3 == 1) {
+      controller_->ProcessSessionDataObj(id, static_cast<int32_t>(type),
+                                         buffer.data(), payload_length,
+                                         key ? 1 : 0);
+    } else {
+      base::ByteStream stream(buffer.data(), payload_length);
+      rec::RecordSessionLifeIndexObj life;
+      life.Read(stream);
+      controller_->ProcessSessionLiftObj(id, life.kind, life.subflag,
+                                         static_cast<int32_t>(type),
+                                         life.first_name, life.second_name);
+    }
+    runner_->RunUntilIdle();
+  }
+  EXPECT_EQ(objects, sample.objects.size());
+
+  std::map<uint32_t, std::vector<std::string>> got;
+  std::map<uint32_t, std::string> begun;
+  for (const Call& call : log_.Take()) {
+    if (call.what.rfind("data", 0) == 0) {
+      EXPECT_TRUE(begun.count(call.session_id)) << "data before its begin";
+      got[call.session_id].push_back(call.bytes);
+    } else if (call.what.rfind("begin:", 0) == 0) {
+      begun[call.session_id] = call.what;
+    }
+  }
+  EXPECT_EQ(got, expected);
+  for (const auto& [id, what] : begun) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(what.find(" display"), std::string::npos);
+  }
+  EXPECT_EQ(controller_->SessionCount(), 0u);  // Every session ended.
 }
 
 }  // namespace
