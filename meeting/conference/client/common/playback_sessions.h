@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "base/lock.h"
-#include "meeting/conference/client/common/track_manager_interfaces.h"
+#include "meeting/conference/play/play_track_interfaces.h"
 
 namespace conf {
 
@@ -67,7 +67,7 @@ class PlaybackSessions {
     base::AutoLock lock(lock_);
     if (!controller_)
       return -1;
-    controller_->RequestData(session_id, data_kind, 0, 0);
+    controller_->NeedMoreData(session_id, data_kind, 0);
     if (!accounts_.empty() && std::find(accounts_.begin(), accounts_.end(),
                                         account) == accounts_.end()) {
       return -1;
@@ -106,7 +106,7 @@ class PlaybackSessions {
     base::AutoLock lock(lock_);
     if (!controller_)
       return;
-    controller_->RequestData(session_id, data_kind, 0, 0);
+    controller_->NeedMoreData(session_id, data_kind, 0);
     auto it = sessions_.find(session_id);
     if (it != sessions_.end())
       feed(it->second.get());

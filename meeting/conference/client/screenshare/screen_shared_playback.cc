@@ -36,26 +36,19 @@ ScreenSharedPlayback::~ScreenSharedPlayback() {
 bool ScreenSharedPlayback::SetPlayController(
     play::IPlayController* controller) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  controller_ = controller;
-  return true;
+  return ITrackManager::SetPlayController(controller);
 }
 
 void ScreenSharedPlayback::ResetPlayController() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  controller_ = nullptr;
+  ITrackManager::ResetPlayController();
 }
 
-void ScreenSharedPlayback::NeedMoreData(int32_t session_id, int32_t kind) {
-  if (controller_)
-    controller_->RequestData(session_id, kind, 0, 0);
-}
-
-int32_t ScreenSharedPlayback::OnSessionBegin(
-    int32_t session_id,
-    int32_t kind,
-    int32_t /*sub_flag*/,
-    const std::string& /*first_name*/,
-    const std::string& /*second_name*/) {
+int ScreenSharedPlayback::OnSessionBegin(uint32_t session_id,
+                                         int32_t kind,
+                                         int32_t /*sub_flag*/,
+                                         const std::string& /*first_name*/,
+                                         const std::string& /*second_name*/) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (capturer_)
     return 0;
@@ -74,7 +67,7 @@ void ScreenSharedPlayback::EndPlaying() {
   capturer_.reset();
 }
 
-void ScreenSharedPlayback::OnSessionEnd(int32_t /*session_id*/,
+void ScreenSharedPlayback::OnSessionEnd(uint32_t /*session_id*/,
                                         int32_t /*kind*/,
                                         int32_t /*sub_flag*/) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -94,26 +87,30 @@ void ScreenSharedPlayback::Reset() {
     local_share_.stop.Run();
 }
 
-void ScreenSharedPlayback::OnSessionData(const play::RecordObject& object) {
+void ScreenSharedPlayback::OnSessionData(uint32_t session_id,
+                                         int32_t /*kind*/,
+                                         int32_t /*sub_flag*/,
+                                         const uint8_t* data,
+                                         uint32_t length,
+                                         uint8_t key) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  NeedMoreData(object.session_id, play::kDesktopShareObjectType);
-  if (!object.data || object.length < 4)
+  NeedMoreData(session_id, play::kKindDesktopShare);
+  if (!data || length < 4)
     return;
-  const uint8_t* data = object.data;
   const uint32_t kind = (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) |
                         (uint32_t{data[2]} << 8) | uint32_t{data[3]};
   if (kind == kNoKind)
     return;
   const uint8_t* payload = data + 4;
-  const size_t length = object.length - 4;
+  const size_t payload_length = length - 4;
   if (kind != kRecordedFrame) {
-    decoder_->DecodeVideo(payload, static_cast<int>(length), object.key);
+    decoder_->DecodeVideo(payload, static_cast<int>(payload_length), key != 0);
     return;
   }
   std::unique_ptr<ss::DesktopFrame> frame;
   try {
     // The checks of frames from the wire.
-    frame = ss::ParseDesktopFrame(payload, length);
+    frame = ss::ParseDesktopFrame(payload, payload_length);
   } catch (base::ByteStream::Exception* e) {
     const base::TimeTicks now = base::TimeTicks::Now();
     if (last_warning_.is_null() ||
@@ -126,11 +123,11 @@ void ScreenSharedPlayback::OnSessionData(const play::RecordObject& object) {
     return;
   }
   if (frame)
-    decoder_->Decode(std::move(frame), object.key);
+    decoder_->Decode(std::move(frame), key != 0);
 }
 
-bool ScreenSharedPlayback::AddViewer(int32_t /*value*/,
-                                     ss::DecoderObserver* viewer) {
+bool ScreenSharedPlayback::Attach(int32_t /*value*/,
+                                  ss::DecoderObserver* viewer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (viewer_ || !viewer)
     return false;
@@ -139,7 +136,7 @@ bool ScreenSharedPlayback::AddViewer(int32_t /*value*/,
   return true;
 }
 
-void ScreenSharedPlayback::RemoveViewer(int32_t /*value*/) {
+void ScreenSharedPlayback::Detach(int32_t /*value*/) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!viewer_)
     return;

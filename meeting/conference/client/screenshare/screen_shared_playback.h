@@ -24,7 +24,7 @@
 #include "base/callback.h"
 #include "base/sequence_checker.h"
 #include "base/time.h"
-#include "meeting/conference/client/common/desktop_shared_track_interfaces.h"
+#include "meeting/conference/play/play_track_interfaces.h"
 #include "meeting/screenshare/core/decode_interface.h"
 #include "meeting/screenshare/core/playback_desktop_capture.h"
 
@@ -64,35 +64,39 @@ class ScreenSharedPlayback : public play::IDesktopSharedTrackManager {
   bool SetPlayController(play::IPlayController* controller) override;
   void ResetPlayController() override;
   // A begin while a share plays does nothing.
-  int32_t OnSessionBegin(int32_t session_id,
-                         int32_t kind,
-                         int32_t sub_flag,
-                         const std::string& first_name,
-                         const std::string& second_name) override;
-  void OnSessionEnd(int32_t session_id,
+  int OnSessionBegin(uint32_t session_id,
+                     int32_t kind,
+                     int32_t sub_flag,
+                     const std::string& first_name,
+                     const std::string& second_name) override;
+  void OnSessionEnd(uint32_t session_id,
                     int32_t kind,
                     int32_t sub_flag) override;
+  // Nothing of a single session is kept apart from its device.
+  void ResetSession(int32_t /*session_id*/) override {}
   void Reset() override;
   // Asks for more first; a payload under 4 bytes, of kind 0xFFFFFFFF or
   // with a frame that does not parse does nothing else.
-  void OnSessionData(const play::RecordObject& object) override;
+  void OnSessionData(uint32_t session_id,
+                     int32_t kind,
+                     int32_t sub_flag,
+                     const uint8_t* data,
+                     uint32_t length,
+                     uint8_t key) override;
 
   // play::IDesktopSharedTrack:
-  bool AddViewer(int32_t value, ss::DecoderObserver* viewer) override;
-  void RemoveViewer(int32_t value) override;
+  bool Attach(int32_t value, ss::DecoderObserver* viewer) override;
+  void Detach(int32_t value) override;
 
   bool playing() const { return capturer_ != nullptr; }
 
  private:
-  // Asks the play controller for more of the session.
-  void NeedMoreData(int32_t session_id, int32_t kind);
   // The capturer leaves the provider and goes.
   void EndPlaying();
 
   const LocalShare local_share_;
   ScreenSharePlaybackHost* const host_;
   const std::unique_ptr<ss::DecodeInterface> decoder_;
-  play::IPlayController* controller_ = nullptr;
   std::unique_ptr<ss::PlaybackDesktopCapturer> capturer_;
   ss::DecoderObserver* viewer_ = nullptr;
   base::TimeTicks last_warning_;

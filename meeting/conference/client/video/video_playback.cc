@@ -43,11 +43,11 @@ void VideoPlayback::ResetPlayController() {
   sessions_.ResetController();
 }
 
-int32_t VideoPlayback::OnSessionBegin(int32_t session_id,
-                                      int32_t /*kind*/,
-                                      int32_t sub_flag,
-                                      const std::string& first_name,
-                                      const std::string& /*second_name*/) {
+int VideoPlayback::OnSessionBegin(uint32_t session_id,
+                                  int32_t /*kind*/,
+                                  int32_t sub_flag,
+                                  const std::string& first_name,
+                                  const std::string& /*second_name*/) {
   return sessions_.Begin(session_id, kVideoSessionKind, first_name, [sub_flag] {
     std::unique_ptr<vv::VideoStreamInputDevice> device =
         vv::CreateVideoStreamInputDevice(true, nullptr);
@@ -56,7 +56,7 @@ int32_t VideoPlayback::OnSessionBegin(int32_t session_id,
   });
 }
 
-void VideoPlayback::OnSessionEnd(int32_t session_id,
+void VideoPlayback::OnSessionEnd(uint32_t session_id,
                                  int32_t /*kind*/,
                                  int32_t /*sub_flag*/) {
   sessions_.End(session_id);
@@ -66,29 +66,34 @@ void VideoPlayback::Reset() {
   sessions_.Reset();
 }
 
-void VideoPlayback::OnSessionData(const play::RecordObject& object) {
-  sessions_.Feed(
-      object.session_id, kVideoSessionKind,
-      [&object](vv::VideoStreamInputDevice* device) {
-        if (!object.data || object.length < 4)
-          return;
-        uint16_t sequence = 0;
-        uint16_t frame_tag = 0;
-        ReadRecordWord(object.data, object.length, &sequence, &frame_tag);
-        if (IsSkippedFrameTag(frame_tag))
-          return;
-        const uint8_t* payload = nullptr;
-        size_t payload_length = 0;
-        ReadRecordPayload(object.data, object.length, &payload,
-                          &payload_length);
-        const base::circular_deque<MediaPacket> packets = SplitFrameBundle(
-            payload_length, frame_tag, sequence, object.key ? 1 : 0, payload);
-        for (const MediaPacket& packet : packets)
-          device->InputPacket(ToEnginePacket(packet));
-      });
+void VideoPlayback::OnSessionData(uint32_t session_id,
+                                  int32_t /*kind*/,
+                                  int32_t /*sub_flag*/,
+                                  const uint8_t* data,
+                                  uint32_t length,
+                                  uint8_t key) {
+  sessions_.Feed(static_cast<int32_t>(session_id), kVideoSessionKind,
+                 [data, length, key](vv::VideoStreamInputDevice* device) {
+                   if (!data || length < 4)
+                     return;
+                   uint16_t sequence = 0;
+                   uint16_t frame_tag = 0;
+                   ReadRecordWord(data, length, &sequence, &frame_tag);
+                   if (IsSkippedFrameTag(frame_tag))
+                     return;
+                   const uint8_t* payload = nullptr;
+                   size_t payload_length = 0;
+                   ReadRecordPayload(data, length, &payload, &payload_length);
+                   const base::circular_deque<MediaPacket> packets =
+                       SplitFrameBundle(payload_length, frame_tag, sequence,
+                                        key ? 1 : 0, payload);
+                   for (const MediaPacket& packet : packets)
+                     device->InputPacket(ToEnginePacket(packet));
+                 });
 }
 
-void VideoPlayback::Subscribe(int32_t /*session_id*/, void** subscription) {
+void VideoPlayback::Subscribe(uint32_t /*session_id*/,
+                              VideoRenderSubscription** subscription) {
   if (subscription)
     *subscription = nullptr;
 }

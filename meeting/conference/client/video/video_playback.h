@@ -22,7 +22,7 @@
 
 #include "core/vv/video/video_stream_input_device.h"
 #include "meeting/conference/client/common/playback_sessions.h"
-#include "meeting/conference/client/video/video_playback_interfaces.h"
+#include "meeting/conference/play/play_track_interfaces.h"
 
 namespace conf {
 
@@ -41,20 +41,28 @@ class VideoPlayback : public play::IVideoTrackManager {
   void ResetPlayController() override;
   // 0 when the session got a device; the sub-flag (the recorded device's
   // class) becomes the device's type.
-  int32_t OnSessionBegin(int32_t session_id,
-                         int32_t kind,
-                         int32_t sub_flag,
-                         const std::string& first_name,
-                         const std::string& second_name) override;
-  void OnSessionEnd(int32_t session_id,
+  int OnSessionBegin(uint32_t session_id,
+                     int32_t kind,
+                     int32_t sub_flag,
+                     const std::string& first_name,
+                     const std::string& second_name) override;
+  void OnSessionEnd(uint32_t session_id,
                     int32_t kind,
                     int32_t sub_flag) override;
+  // Nothing of a single session is kept apart from its device.
+  void ResetSession(int32_t /*session_id*/) override {}
   void Reset() override;
-  void OnSessionData(const play::RecordObject& object) override;
+  void OnSessionData(uint32_t session_id,
+                     int32_t kind,
+                     int32_t sub_flag,
+                     const uint8_t* data,
+                     uint32_t length,
+                     uint8_t key) override;
 
   // play::IVideoTrack: pictures are rendered through the device, so there
   // is no subscription of the manager's own.
-  void Subscribe(int32_t session_id, void** subscription) override;
+  void Subscribe(uint32_t session_id,
+                 conf::VideoRenderSubscription** subscription) override;
   void SetPlayFilter(const std::vector<std::string>& accounts) override;
 
   // The device of a session, null without one.

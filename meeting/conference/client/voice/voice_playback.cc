@@ -38,18 +38,18 @@ void VoicePlayback::ResetPlayController() {
   sessions_.ResetController();
 }
 
-int32_t VoicePlayback::OnSessionBegin(int32_t session_id,
-                                      int32_t kind,
-                                      int32_t /*sub_flag*/,
-                                      const std::string& first_name,
-                                      const std::string& /*second_name*/) {
+int VoicePlayback::OnSessionBegin(uint32_t session_id,
+                                  int32_t kind,
+                                  int32_t /*sub_flag*/,
+                                  const std::string& first_name,
+                                  const std::string& /*second_name*/) {
   return sessions_.Begin(session_id, kind, first_name, [session_id] {
     return std::make_unique<vv::AudioStreamInputDevice>(
         static_cast<uint16_t>(session_id), false);
   });
 }
 
-void VoicePlayback::OnSessionEnd(int32_t session_id,
+void VoicePlayback::OnSessionEnd(uint32_t session_id,
                                  int32_t /*kind*/,
                                  int32_t /*sub_flag*/) {
   sessions_.End(session_id);
@@ -59,21 +59,24 @@ void VoicePlayback::Reset() {
   sessions_.Reset();
 }
 
-void VoicePlayback::OnSessionData(const play::RecordObject& object) {
-  sessions_.Feed(object.session_id, kVoiceSessionKind,
-                 [&object](vv::AudioStreamInputDevice* device) {
-                   if (!object.data || object.length < 4)
+void VoicePlayback::OnSessionData(uint32_t session_id,
+                                  int32_t /*kind*/,
+                                  int32_t /*sub_flag*/,
+                                  const uint8_t* data,
+                                  uint32_t length,
+                                  uint8_t /*key*/) {
+  sessions_.Feed(static_cast<int32_t>(session_id), kVoiceSessionKind,
+                 [data, length](vv::AudioStreamInputDevice* device) {
+                   if (!data || length < 4)
                      return;
                    uint16_t sub_stream = 0;
                    uint16_t code = 0;
-                   ReadRecordWord(object.data, object.length, &sub_stream,
-                                  &code);
+                   ReadRecordWord(data, length, &sub_stream, &code);
                    if (sub_stream > 15)
                      return;
                    const uint8_t* payload = nullptr;
                    size_t payload_length = 0;
-                   ReadRecordPayload(object.data, object.length, &payload,
-                                     &payload_length);
+                   ReadRecordPayload(data, length, &payload, &payload_length);
                    const base::circular_deque<MediaPacket> frames =
                        SplitVoiceBundle(payload, payload_length, code);
                    for (const MediaPacket& frame : frames) {
@@ -86,7 +89,7 @@ void VoicePlayback::OnSessionData(const play::RecordObject& object) {
                  });
 }
 
-void VoicePlayback::SetPlayAccounts(const std::vector<std::string>& accounts) {
+void VoicePlayback::SetPlayFilter(const std::vector<std::string>& accounts) {
   sessions_.SetFilter(accounts);
 }
 

@@ -20,7 +20,7 @@
 
 #include "core/vv/voice/audio_stream_input_device.h"
 #include "meeting/conference/client/common/playback_sessions.h"
-#include "meeting/conference/client/voice/voice_playback_interfaces.h"
+#include "meeting/conference/play/play_track_interfaces.h"
 
 namespace conf {
 
@@ -37,29 +37,39 @@ class VoicePlayback : public play::IVoiceTrackManager {
   // play::ITrackManager:
   bool SetPlayController(play::IPlayController* controller) override;
   void ResetPlayController() override;
-  int32_t OnSessionBegin(int32_t session_id,
-                         int32_t kind,
-                         int32_t sub_flag,
-                         const std::string& first_name,
-                         const std::string& second_name) override;
-  void OnSessionEnd(int32_t session_id,
+  int OnSessionBegin(uint32_t session_id,
+                     int32_t kind,
+                     int32_t sub_flag,
+                     const std::string& first_name,
+                     const std::string& second_name) override;
+  void OnSessionEnd(uint32_t session_id,
                     int32_t kind,
                     int32_t sub_flag) override;
+  // Nothing of a single session is kept apart from its device.
+  void ResetSession(int32_t /*session_id*/) override {}
   void Reset() override;
-  void OnSessionData(const play::RecordObject& object) override;
+  void OnSessionData(uint32_t session_id,
+                     int32_t kind,
+                     int32_t sub_flag,
+                     const uint8_t* data,
+                     uint32_t length,
+                     uint8_t key) override;
 
   // play::IVoiceTrack: the player's controls are taken and do nothing.
-  int32_t VoiceControl0(int32_t, int32_t) override { return 0; }
-  int32_t VoiceControl1() override { return 0; }
-  int32_t VoiceControl2(int32_t, int32_t) override { return 0; }
-  int32_t VoiceControl3(int32_t) override { return 0; }
-  int32_t VoiceControl4(int32_t, int32_t) override { return 0; }
-  int32_t VoiceControl5(int32_t, int32_t) override { return 0; }
-  int32_t VoiceControl6(int32_t) override { return 0; }
-  int32_t VoiceControl7(int32_t, int32_t) override { return 0; }
-  int32_t VoiceControl8(int32_t, int32_t) override { return 0; }
-  int32_t VoiceControl9(int32_t) override { return 0; }
-  void SetPlayAccounts(const std::vector<std::string>& accounts) override;
+  int StartAudioMonitor(vv::AudioMonitorInterface::Client*,
+                        const base::TimeDelta&) override {
+    return 0;
+  }
+  int StopAudioMonitor() override { return 0; }
+  int SetVolume(double) override { return 0; }
+  int GetVolume(double*) override { return 0; }
+  int SetSessionFlag(uint32_t, bool) override { return 0; }
+  int SetNamedSessionFlag(const std::string&, bool) override { return 0; }
+  int SetAllSessionsFlag(bool) override { return 0; }
+  int GetSessionFlag(uint32_t, bool*) override { return 0; }
+  int GetNamedSessionFlag(const std::string&, bool*) override { return 0; }
+  int GetAllSessionsFlag(bool*) override { return 0; }
+  void SetPlayFilter(const std::vector<std::string>& accounts) override;
 
   // The device of a session, null without one.
   vv::AudioStreamInputDevice* DeviceOf(int32_t session_id) {

@@ -32,19 +32,19 @@ void WhiteboardPlayback::ResetPlayController() {
   StopListening();
 }
 
-int32_t WhiteboardPlayback::OnSessionBegin(int32_t session_id,
-                                           int32_t kind,
-                                           int32_t /*sub_flag*/,
-                                           const std::string& /*first_name*/,
-                                           const std::string& /*second_name*/) {
+int WhiteboardPlayback::OnSessionBegin(uint32_t session_id,
+                                       int32_t kind,
+                                       int32_t /*sub_flag*/,
+                                       const std::string& /*first_name*/,
+                                       const std::string& /*second_name*/) {
   if (controller_)
-    controller_->RequestData(session_id, kind, 0, 0);
-  session_id_ = session_id;
+    controller_->NeedMoreData(static_cast<int32_t>(session_id), kind, 0);
+  session_id_ = static_cast<int32_t>(session_id);
   meeting_->CloseRecordedDocuments();
   return 0;
 }
 
-void WhiteboardPlayback::OnSessionEnd(int32_t /*session_id*/,
+void WhiteboardPlayback::OnSessionEnd(uint32_t /*session_id*/,
                                       int32_t /*kind*/,
                                       int32_t /*sub_flag*/) {
   session_id_ = -1;
@@ -52,20 +52,25 @@ void WhiteboardPlayback::OnSessionEnd(int32_t /*session_id*/,
 }
 
 void WhiteboardPlayback::Reset() {
-  OnSessionEnd(-1, 0, 0);
+  OnSessionEnd(0, 0, 0);
 }
 
-void WhiteboardPlayback::OnSessionData(const play::RecordObject& object) {
-  meeting_->PushPlaybackData(object.data, object.length);
+void WhiteboardPlayback::OnSessionData(uint32_t /*session_id*/,
+                                       int32_t /*kind*/,
+                                       int32_t /*sub_flag*/,
+                                       const uint8_t* data,
+                                       uint32_t length,
+                                       uint8_t /*key*/) {
+  meeting_->PushPlaybackData(data, length);
 }
 
-wb::IWBClientEngine* WhiteboardPlayback::GetEngine() {
+wb::IWBClientEngine* WhiteboardPlayback::GetWhiteboard() {
   return meeting_->GetEngine();
 }
 
 void WhiteboardPlayback::OnDataConsumed() {
   if (controller_ && session_id_ != -1 && meeting_->CanAcceptPlaybackData())
-    controller_->RequestData(session_id_, play::kWhiteboardObjectType, 0, 0);
+    controller_->NeedMoreData(session_id_, play::kKindWhiteboard, 0);
 }
 
 }  // namespace conf

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "meeting/conference/client/common/whiteboard_track_interfaces.h"
+#include "meeting/conference/play/play_track_interfaces.h"
 #include "meeting/whiteboard/meeting/wb_meeting_interface.h"
 
 namespace conf {
@@ -31,19 +31,26 @@ class WhiteboardPlayback : public play::IWhiteboardTrackManager,
   // play::ITrackManager:
   bool SetPlayController(play::IPlayController* controller) override;
   void ResetPlayController() override;
-  int32_t OnSessionBegin(int32_t session_id,
-                         int32_t kind,
-                         int32_t sub_flag,
-                         const std::string& first_name,
-                         const std::string& second_name) override;
-  void OnSessionEnd(int32_t session_id,
+  int OnSessionBegin(uint32_t session_id,
+                     int32_t kind,
+                     int32_t sub_flag,
+                     const std::string& first_name,
+                     const std::string& second_name) override;
+  void OnSessionEnd(uint32_t session_id,
                     int32_t kind,
                     int32_t sub_flag) override;
+  // Nothing of a single session is kept apart from its device.
+  void ResetSession(int32_t /*session_id*/) override {}
   void Reset() override;
-  void OnSessionData(const play::RecordObject& object) override;
+  void OnSessionData(uint32_t session_id,
+                     int32_t kind,
+                     int32_t sub_flag,
+                     const uint8_t* data,
+                     uint32_t length,
+                     uint8_t key) override;
 
   // play::IWhiteboardTrack:
-  wb::IWBClientEngine* GetEngine() override;
+  wb::IWBClientEngine* GetWhiteboard() override;
 
   // wb::IWBMeeting::PlaybackListener:
   void OnDataConsumed() override;

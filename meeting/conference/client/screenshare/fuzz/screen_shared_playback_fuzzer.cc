@@ -27,7 +27,7 @@ struct Fixture {
       : track(conf::ScreenSharedPlayback::LocalShare(),
               &host,
               ss::CreateDesktopFrameDecoder()) {
-    track.AddViewer(0, &window);
+    track.Attach(0, &window);
     track.OnSessionBegin(1, 4, 0, "ann", "Ann");
   }
 
@@ -43,11 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixture* fixture = new Fixture();
   if (size == 0)
     return 0;
-  play::RecordObject object;
-  object.session_id = 1;
-  object.key = data[0] & 1;
-  object.data = data + 1;
-  object.length = size - 1;
-  fixture->track.OnSessionData(object);
+  fixture->track.OnSessionData(static_cast<uint32_t>(1), 0, 0, data + 1,
+                               static_cast<uint32_t>(size - 1),
+                               (data[0] & 1) ? 1 : 0);
   return 0;
 }

@@ -1061,13 +1061,11 @@ double Psnr(const PictureWindow::Picture& a, const PictureWindow::Picture& b) {
   return 10 * std::log10(255.0 * 255.0 / (squared / double(count)));
 }
 
-play::RecordObject ObjectOf(const std::string& payload, bool key) {
-  play::RecordObject object;
-  object.session_id = 3;
-  object.data = reinterpret_cast<const uint8_t*>(payload.data());
-  object.length = payload.size();
-  object.key = key;
-  return object;
+// Hands `payload` to the track as a data object of session 3.
+void Deliver(play::ITrackManager* track, const std::string& payload, bool key) {
+  track->OnSessionData(3, play::kKindDesktopShare, 0,
+                       reinterpret_cast<const uint8_t*>(payload.data()),
+                       static_cast<uint32_t>(payload.size()), key ? 1 : 0);
 }
 
 std::string Payload(const MemoryRecorder::Object& object) {
@@ -1080,7 +1078,7 @@ std::string Payload(const MemoryRecorder::Object& object) {
 
 }  // namespace playback_test
 
-using playback_test::ObjectOf;
+using playback_test::Deliver;
 using playback_test::Payload;
 using playback_test::Psnr;
 
@@ -1122,8 +1120,8 @@ TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
   EXPECT_TRUE(track->SetPlayController(&controller));
   PictureWindow played;
   PictureWindow second;
-  EXPECT_TRUE(track->AddViewer(0, &played));
-  EXPECT_FALSE(track->AddViewer(0, &second));
+  EXPECT_TRUE(track->Attach(0, &played));
+  EXPECT_FALSE(track->Attach(0, &second));
   FakeProvider* provider = ProviderOf("bob");
   vv::DesktopCaptureInterface* own = provider->GetCapturer();
   EXPECT_EQ(track->OnSessionBegin(3, rec::kDesktopShare, 0, "ann", ""), 0);
@@ -1138,7 +1136,7 @@ TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
   int objects = 0;
   for (const MemoryRecorder::Object& object : bob_record->ObjectsOf("ann")) {
     const std::string payload = Payload(object);
-    track->OnSessionData(ObjectOf(payload, object.key));
+    Deliver(track.get(), payload, object.key);
     ++objects;
   }
   // Waiting frames merge in the decoder: the last picture is what counts.
@@ -1158,11 +1156,11 @@ TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
                                      std::string("\x00\x00\x00\x00"
                                                  "garbage",
                                                  11)}) {
-    track->OnSessionData(ObjectOf(payload, true));
+    Deliver(track.get(), payload, true);
   }
   EXPECT_EQ(controller.requests.size(), requests + 3);
   EXPECT_EQ(controller.requests.back(),
-            std::make_pair(3, play::kDesktopShareObjectType));
+            std::make_pair(3, play::kKindDesktopShare));
   // The module replaces its provider while the share plays: the new one
   // captures the played-back pictures, and the end gives it its own device.
   bob_->SetCaptureMode(0);
@@ -1181,11 +1179,11 @@ TEST_F(ScreenShareModuleRoomTest, RecordedShareShowsWhatTheLiveViewerSaw) {
   // Data without a session still shows in the viewer, and nothing is
   // shared.
   const std::string first = Payload(bob_record->ObjectsOf("ann").at(1));
-  track->OnSessionData(ObjectOf(first, true));
+  Deliver(track.get(), first, true);
   ASSERT_TRUE(Wait([&] { return played.pictures() > pictures; }));
   EXPECT_EQ(replaced->GetCapturer(), &window_);
-  track->RemoveViewer(0);
-  EXPECT_TRUE(track->AddViewer(0, &second));
+  track->Detach(0);
+  EXPECT_TRUE(track->Attach(0, &second));
 }
 
 }  // namespace

@@ -98,9 +98,7 @@ struct Rig {
   }
 
   struct Controller : play::IPlayController {
-    int32_t RequestData(int32_t, int32_t, int32_t, int32_t) override {
-      return 0;
-    }
+    int NeedMoreData(int32_t, int32_t, int64_t) override { return 0; }
   };
   static constexpr int32_t kPlayedSession = 3;
   static constexpr int32_t kVideoSessionKind = 2;
@@ -160,12 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += 4;
     length = std::min(length, size - at);
     if (played) {
-      play::RecordObject object;
-      object.session_id = Rig::kPlayedSession;
-      object.data = data + at;
-      object.length = length;
-      object.key = key;
-      rig->playback.OnSessionData(object);
+      rig->playback.OnSessionData(static_cast<uint32_t>(Rig::kPlayedSession), 0,
+                                  0, data + at, static_cast<uint32_t>(length),
+                                  (key) ? 1 : 0);
     } else {
       rig->module.OnReceiveMessage(channel, command, data + at,
                                    static_cast<uint32_t>(length));

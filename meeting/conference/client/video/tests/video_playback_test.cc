@@ -120,12 +120,9 @@ class VideoPlaybackTest : public VideoRoomTest {
             int32_t session,
             const std::string& bytes,
             bool key = true) {
-    play::RecordObject object;
-    object.session_id = session;
-    object.data = reinterpret_cast<const uint8_t*>(bytes.data());
-    object.length = bytes.size();
-    object.key = key;
-    playback->OnSessionData(object);
+    playback->OnSessionData(static_cast<uint32_t>(session), 0, 0,
+                            reinterpret_cast<const uint8_t*>(bytes.data()),
+                            static_cast<uint32_t>(bytes.size()), (key) ? 1 : 0);
   }
   // Whether `module` lists a device of that name.
   static bool Listed(VideoModuleImpl* module, const vv::DeviceName& name) {
@@ -168,7 +165,8 @@ TEST_F(VideoPlaybackTest, SessionsBecomeDevicesOfTheModule) {
   EXPECT_EQ((identity.value >> 16) & 0xF, 4u);
   EXPECT_EQ((identity.value >> 20) & 0xF, 3u);
   EXPECT_EQ(identity.value & 0xFFFF, device->GetId());
-  void* subscription = &controller;
+  VideoRenderSubscription* subscription =
+      reinterpret_cast<VideoRenderSubscription*>(&controller);
   playback->Subscribe(1, &subscription);
   EXPECT_EQ(subscription, nullptr);
 

@@ -52,18 +52,12 @@ struct FuzzRoom {
   }
 
   void Play(const uint8_t* bytes, size_t length, bool key) {
-    play::RecordObject object;
-    object.session_id = kPlayedSession;
-    object.data = bytes;
-    object.length = length;
-    object.key = key;
-    playback->OnSessionData(object);
+    playback->OnSessionData(static_cast<uint32_t>(kPlayedSession), 0, 0, bytes,
+                            static_cast<uint32_t>(length), (key) ? 1 : 0);
   }
 
   struct Controller : play::IPlayController {
-    int32_t RequestData(int32_t, int32_t, int32_t, int32_t) override {
-      return 0;
-    }
+    int NeedMoreData(int32_t, int32_t, int64_t) override { return 0; }
   };
   // The last frame a played session's device passed on.
   struct FrameLog : vv::MediaStreamInterface::Sink {

@@ -62,12 +62,10 @@ class VoicePlaybackTest : public VoiceModuleTestBase {
     VoiceModuleTestBase::TearDown();
   }
   void Data(int32_t session, const std::string& bytes) {
-    play::RecordObject object;
-    object.session_id = session;
-    object.data = reinterpret_cast<const uint8_t*>(bytes.data());
-    object.length = bytes.size();
-    object.key = true;
-    playback_->OnSessionData(object);
+    playback_->OnSessionData(static_cast<uint32_t>(session), 0, 0,
+                             reinterpret_cast<const uint8_t*>(bytes.data()),
+                             static_cast<uint32_t>(bytes.size()),
+                             1);
   }
 
   VoiceSharedData data_{"bob", {"ann"}, 3, "token"};
@@ -136,12 +134,12 @@ TEST_F(VoicePlaybackTest, SessionsBecomeDevicesAndFramesReachThem) {
 
 TEST_F(VoicePlaybackTest, FilterResetAndTheEnd) {
   ASSERT_TRUE(playback_->SetPlayController(&controller_));
-  playback_->SetPlayAccounts({"carl"});
+  playback_->SetPlayFilter({"carl"});
   EXPECT_EQ(-1, playback_->OnSessionBegin(1, 1, 0, "ann", "Ann"));
   EXPECT_EQ(nullptr, playback_->DeviceOf(1));
   // More data is asked for all the same.
   ASSERT_EQ(1u, controller_.requests.size());
-  playback_->SetPlayAccounts({});
+  playback_->SetPlayFilter({});
   EXPECT_EQ(0, playback_->OnSessionBegin(1, 1, 0, "ann", "Ann"));
   EXPECT_EQ(0, playback_->OnSessionBegin(2, 1, 0, "carl", "Carl"));
   vv::AudioStreamInputDevice* first = playback_->DeviceOf(1);
@@ -155,9 +153,15 @@ TEST_F(VoicePlaybackTest, FilterResetAndTheEnd) {
   EXPECT_EQ(nullptr, playback_->DeviceOf(1));
 
   // The player's controls are taken and change nothing.
-  EXPECT_EQ(0, playback_->VoiceControl0(1, 2));
-  EXPECT_EQ(0, playback_->VoiceControl1());
-  EXPECT_EQ(0, playback_->VoiceControl9(3));
+  double volume = -1;
+  bool mute = false;
+  EXPECT_EQ(0, playback_->SetVolume(0.5));
+  EXPECT_EQ(0, playback_->GetVolume(&volume));
+  EXPECT_EQ(-1, volume);
+  EXPECT_EQ(0, playback_->SetAllSessionsFlag(true));
+  EXPECT_EQ(0, playback_->GetAllSessionsFlag(&mute));
+  EXPECT_FALSE(mute);
+  EXPECT_EQ(0, playback_->StopAudioMonitor());
 
   // The manager goes with a session playing: its device leaves the module.
   EXPECT_EQ(0, playback_->OnSessionBegin(5, 1, 0, "ann", "Ann"));

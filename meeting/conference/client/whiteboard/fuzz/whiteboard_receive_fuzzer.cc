@@ -73,13 +73,13 @@ struct Rig {
     Check(module->meeting()->started());
     playback = module->CreatePlaybackTrackManager();
     Check(playback->SetPlayController(&controller));
-    Check(playback->OnSessionBegin(kSession, play::kWhiteboardObjectType, 0, "",
+    Check(playback->OnSessionBegin(kSession, play::kKindWhiteboard, 0, "",
                                    "") == 0);
   }
 
   // Counts what the track asks the player for.
   struct Controller : play::IPlayController {
-    int32_t RequestData(int32_t, int32_t, int32_t, int32_t) override {
+    int NeedMoreData(int32_t, int32_t, int64_t) override {
       ++requests;
       return 0;
     }
@@ -112,11 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += 2;
     length = std::min(length, size - at);
     if (played) {
-      play::RecordObject object;
-      object.session_id = Rig::kSession;
-      object.data = data + at;
-      object.length = length;
-      rig->playback->OnSessionData(object);
+      rig->playback->OnSessionData(static_cast<uint32_t>(Rig::kSession), 0, 0,
+                                   data + at, static_cast<uint32_t>(length),
+                                   0);
     } else {
       rig->module->OnReceiveMessage(0, conf::kWhiteboardData, data + at,
                                     static_cast<uint32_t>(length));

@@ -53,12 +53,8 @@ class WhiteboardPlaybackTest : public ::testing::Test {
     return wb::test::StampedBytes(doc, "bob");
   }
   void Play(const std::vector<uint8_t>& bytes) {
-    play::RecordObject object;
-    object.session_id = 7;
-    object.data = bytes.data();
-    object.length = bytes.size();
-    object.key = true;
-    track_->OnSessionData(object);
+    track_->OnSessionData(static_cast<uint32_t>(7), 0, 0, bytes.data(),
+                          static_cast<uint32_t>(bytes.size()), 1);
   }
 
   base::MessageLoop loop_;
@@ -86,7 +82,7 @@ TEST_F(WhiteboardPlaybackTest, RequestsStopAtElevenWaitingAndResumeAtTen) {
   meeting_->OnSendReady();
   EXPECT_EQ(10u, meeting_->waiting_playback());
   ASSERT_EQ(2u, controller_.requests.size());
-  EXPECT_EQ((std::pair<int32_t, int32_t>{7, play::kWhiteboardObjectType}),
+  EXPECT_EQ((std::pair<int32_t, int32_t>{7, play::kKindWhiteboard}),
             controller_.requests[1]);
   EXPECT_TRUE(meeting_->client_engine()->HasDocument(wb::WBID(100, "bob")));
 }
@@ -128,7 +124,7 @@ TEST_F(WhiteboardPlaybackTest, ResettingThePlayerStopsARunningRecording) {
   EXPECT_EQ(-1, meeting_->record_session());
   EXPECT_EQ(-1, track_->session_id());
   EXPECT_EQ(nullptr, track_->controller());
-  EXPECT_EQ(meeting_->GetEngine(), track_->GetEngine());
+  EXPECT_EQ(meeting_->GetEngine(), track_->GetWhiteboard());
   base::RunLoop().RunUntilIdle();
 }
 

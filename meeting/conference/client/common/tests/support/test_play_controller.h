@@ -7,16 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "meeting/conference/client/common/track_manager_interfaces.h"
+#include "meeting/conference/play/play_track_interfaces.h"
 
 namespace conf {
 
 class TestPlayController : public play::IPlayController {
  public:
-  int32_t RequestData(int32_t session_id,
-                      int32_t kind,
-                      int32_t,
-                      int32_t) override {
+  int NeedMoreData(int32_t session_id, int32_t kind, int64_t) override {
     requests.push_back({session_id, kind});
     return 0;
   }
