@@ -3,6 +3,7 @@
 #include "meeting/whiteboard/renderer/wb_image_renderer.h"
 #include "meeting/whiteboard/renderer/wb_null_renderer.h"
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
+#include "meeting/whiteboard/renderer/wb_ppt_renderer.h"
 
 namespace wb {
 
@@ -14,6 +15,8 @@ std::unique_ptr<IWBRenderer> CreateRenderer(int kind) {
       return std::make_unique<WBImageRenderer>();
     case 3:
       return std::make_unique<WBPdfRenderer>();
+    case 4:
+      return std::make_unique<WBPptRenderer>();
     default:
       return nullptr;
   }

@@ -1,0 +1,329 @@
+#include "meeting/whiteboard/renderer/anim_effects.h"
+
+#include <set>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "meeting/whiteboard/renderer/anim_slide.h"
+#include "meeting/whiteboard/renderer/slide_animator.h"
+#include "meeting/whiteboard/renderer/tests/support/slide_records.h"
+
+namespace wb {
+namespace anim_effects_test {
+
+constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// Every picture is one blue PNG.
+class BlueSource : public SlidePictureSource {
+ public:
+  std::unique_ptr<jgdi::GdiImage> DecodePicture(int64_t,
+                                                uint32_t,
+                                                int) override {
+    const std::vector<uint8_t> png = testing::SolidPng(8, 8, kBlue);
+    return std::make_unique<jgdi::GdiImage>(png.data(),
+                                            static_cast<int>(png.size()), 0);
+  }
+};
+
+uint32_t At(const QImage& image, int x, int y) {
+  return reinterpret_cast<const uint32_t*>(image.constScanLine(y))[x];
+}
+
+int CountBlue(const QImage& image, const gfx::Rect& rect) {
+  int count = 0;
+  for (int y = rect.y(); y < rect.bottom(); ++y) {
+    for (int x = rect.x(); x < rect.right(); ++x)
+      count += At(image, x, y) == kBlue ? 1 : 0;
+  }
+  return count;
+}
+
+// One effect on a 400 x 300 white canvas, driven step by step as the
+// runner does, without threads.
+struct EffectRun {
+  EffectRun(int code, const gfx::Rect& t)
+      : animator(1, nullptr, &source, nullptr, nullptr) {
+    animator.canvas = gfx::Rect(400, 300);
+    animator.CreateBase();
+    WBPptShapeStorage& st = shape.storage();
+    st.effect = code;
+    st.left = static_cast<float>(t.x());
+    st.top = static_cast<float>(t.y());
+    st.right = static_cast<float>(t.right());
+    st.bottom = static_cast<float>(t.bottom());
+    st.imageLength = 1;
+    st.imageFormat = 2;
+    shape.set_effect(FindAnimEffect(code));
+    animator.shape = &shape;
+    animator.keyColour = 0xFFFFFF;
+    animator.PrepareShape(1.0f, false);
+    animator.setup = true;
+    animator.code = code;
+    if (shape.effect())
+      shape.effect()(&animator);
+    steps = animator.remaining;
+    animator.setup = false;
+  }
+
+  // One step call; false once no step is left.
+  bool Step() {
+    if (animator.remaining < 1)
+      return false;
+    RunEffectStep(&animator);
+    animator.remaining -= 1;
+    frames.push_back(animator.FrameDirty());
+    return true;
+  }
+
+  void Finish() {
+    while (Step()) {
+    }
+    shape.DrawFinal(1.0f, &animator, true);
+  }
+
+  BlueSource source;
+  AnimShape shape;
+  SlideAnimator animator;
+  int steps = 0;
+  std::vector<gfx::Rect> frames;
+};
+
+const gfx::Rect kT(100, 90, 200, 120);
+
+int ExpectedSteps(int code) {
+  switch (code) {
+    case 769:
+    case 3:
+      return 5;  // bands of 20 rows, 4 a step
+    case 770:
+      return 8;  // bands of 33 columns
+    case 1537:
+    case 9:
+      return 60;  // 240 cells of 10 pixels, 4 a step
+    case 1793:
+    case 10:
+      return 64;
+    case 2305:
+    case 14:
+      return 120;
+    case 2306:
+      return 100;  // 200 columns, 2 a step
+    case 2817:
+    case 2819:
+    case 22:
+      return 100;
+    case 2818:
+    case 2820:
+      return 60;
+    case 3073:
+    case 3074:
+    case 4:
+      return 30;
+    case 3585:
+    case 3586:
+    case 16:
+      return 61;
+    case 3587:
+    case 3588:
+      return 101;
+    case 3841:
+    case 3842:
+    case 3843:
+    case 11:
+      return 2;
+    case 3849:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+bool RevealsInPlace(int code) {
+  static const std::set<int> kCodes = {769,  770,  3,    1537, 9,    2305, 2306,
+                                       14,   2817, 2818, 2819, 2820, 22,   3073,
+                                       3585, 3586, 3587, 3588, 16};
+  return kCodes.count(code) != 0;
+}
+
+TEST(SlideEffectsTest, EveryCodeOfTheTable) {
+  ASSERT_EQ(136u, AnimEffectCount());
+  std::set<int> seen;
+  for (size_t row = 0; row < AnimEffectCount(); ++row) {
+    const int code = AnimEffectCode(row);
+    SCOPED_TRACE(code);
+    EXPECT_TRUE(seen.insert(code).second) << "listed twice";
+    ASSERT_NE(nullptr, FindAnimEffect(code));
+    EffectRun run(code, kT);
+    EXPECT_EQ(AnimEffectAnimates(code), run.steps > 0);
+    int revealed = 0;
+    int steps = 0;
+    while (run.Step()) {
+      ++steps;
+      const gfx::Rect& f = run.frames.back();
+      EXPECT_TRUE(gfx::Rect(400, 300).Contains(f)) << f.ToString();
+      if (RevealsInPlace(code)) {
+        const int now = CountBlue(run.animator.frame, kT);
+        EXPECT_GE(now, revealed);
+        revealed = now;
+      }
+    }
+    EXPECT_EQ(AnimEffectAnimates(code) ? ExpectedSteps(code) : 0, steps);
+    if (run.steps == 0)
+      run.shape.DrawFinal(1.0f, &run.animator, false);
+    else
+      run.shape.DrawFinal(1.0f, &run.animator, true);
+    const bool gone = code == 3841 || code == 3842 || code == 3843;
+    EXPECT_EQ(gone ? 0 : 200 * 120, CountBlue(run.animator.base, kT));
+    EXPECT_EQ(0, CountBlue(run.animator.base, gfx::Rect(400, 90)));
+    EXPECT_EQ(0, CountBlue(run.animator.base, gfx::Rect(0, 210, 400, 90)));
+    EXPECT_EQ(kWhite, At(run.animator.base, 99, 150));
+    EXPECT_EQ(kWhite, At(run.animator.base, 300, 150));
+  }
+}
+
+TEST(SlideEffectsTest, IntervalsFollowTheStepCounts) {
+  struct Case {
+    int code;
+    int ms;
+  } const cases[] = {
+      {2819, 7},   {2818, 12},   {769, 20}, {1793, 15}, {3849, 20}, {3841, 60},
+      {3842, 800}, {3843, 1000}, {1537, 6}, {3074, 20}, {3587, 10}, {2305, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EffectRun run(c.code, kT);
+    EXPECT_EQ(c.ms, run.animator.interval.InMilliseconds());
+  }
+}
+
+TEST(SlideEffectsTest, TimelineCodesDrawLikeTheirGroup) {
+  const std::pair<int, int> pairs[] = {
+      {3, 769}, {16, 3586}, {22, 2819}, {4, 3074}, {10, 1793}};
+  for (const auto& [timeline, grouped] : pairs) {
+    SCOPED_TRACE(timeline);
+    EffectRun a(timeline, kT);
+    EffectRun b(grouped, kT);
+    ASSERT_EQ(b.steps, a.steps);
+    while (a.Step() && b.Step())
+      ASSERT_EQ(b.frames.back(), a.frames.back());
+    EXPECT_EQ(a.animator.frame, b.animator.frame);
+  }
+}
+
+TEST(SlideEffectsTest, WipeOfElevenPixelsInStripsOfTwoAndALastOfThree) {
+  for (int code : {2819, 2817}) {
+    SCOPED_TRACE(code);
+    EffectRun run(code, gfx::Rect(50, 50, 11, 20));
+    ASSERT_EQ(5, run.steps);
+    std::vector<int> widths;
+    std::vector<int> firsts;
+    gfx::Rect before;
+    while (run.Step()) {
+      // The newly covered columns of this step.
+      const gfx::Rect& now = run.frames.back();
+      widths.push_back(now.width() - before.width());
+      firsts.push_back(code == 2819 && !before.IsEmpty() ? before.right()
+                                                         : now.x());
+      before = now;
+    }
+    EXPECT_EQ((std::vector<int>{2, 2, 2, 2, 3}), widths);
+    EXPECT_EQ(gfx::Rect(50, 50, 11, 20), before);
+    EXPECT_EQ(11 * 20,
+              CountBlue(run.animator.frame, gfx::Rect(50, 50, 11, 20)));
+    if (code == 2819)
+      EXPECT_EQ((std::vector<int>{50, 52, 54, 56, 58}), firsts);
+    else
+      EXPECT_EQ((std::vector<int>{59, 57, 55, 53, 50}), firsts);
+  }
+}
+
+TEST(SlideEffectsTest, FadeAndFadeSmoothlyReachTheirLastAlpha) {
+  EffectRun fade(1793, kT);
+  for (int i = 0; i < 63; ++i)
+    ASSERT_TRUE(fade.Step());
+  // The 64th step blends at 252 of 255 over a frame already mostly blue.
+  ASSERT_TRUE(fade.Step());
+  EXPECT_FALSE(fade.Step());
+  const uint32_t faded = At(fade.animator.frame, 200, 150);
+  EXPECT_LE(faded & 0xFFu, 0xFFu);
+  EXPECT_LE((faded >> 16) & 0xFFu, 4u);
+
+  EffectRun smooth(3849, kT);
+  for (int i = 0; i < 8; ++i)
+    ASSERT_TRUE(smooth.Step());
+  // Black under 248 / 255 of blue.
+  const uint32_t last = At(smooth.animator.frame, 200, 150);
+  EXPECT_EQ(0u, (last >> 16) & 0xFFu);
+  EXPECT_NEAR(248, static_cast<int>(last & 0xFFu), 1);
+  EXPECT_EQ(8, smooth.animator.paramD);
+}
+
+TEST(SlideEffectsTest, FlashLeavesNoTraceExceptItsTimelineCode) {
+  for (int code : {3841, 3842, 3843, 11}) {
+    SCOPED_TRACE(code);
+    EffectRun run(code, kT);
+    ASSERT_TRUE(run.Step());
+    EXPECT_EQ(200 * 120, CountBlue(run.animator.frame, kT));
+    ASSERT_TRUE(run.Step());
+    EXPECT_EQ(0, CountBlue(run.animator.frame, kT));
+    run.shape.DrawFinal(1.0f, &run.animator, true);
+    EXPECT_EQ(code == 11 ? 200 * 120 : 0, CountBlue(run.animator.base, kT));
+  }
+}
+
+TEST(SlideEffectsTest, SmallTargetsHaveNoAnimation) {
+  struct Case {
+    int code;
+    gfx::Rect t;
+  } const cases[] = {
+      {769, gfx::Rect(10, 10, 100, 5)},  {770, gfx::Rect(10, 10, 5, 100)},
+      {1537, gfx::Rect(10, 10, 0, 100)}, {2819, gfx::Rect(10, 10, 1, 10)},
+      {3073, gfx::Rect(10, 10, 3, 100)}, {3585, gfx::Rect(10, 10, 100, 0)},
+      {2305, gfx::Rect(10, 10, 100, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(0, EffectRun(c.code, c.t).steps);
+  }
+}
+
+TEST(SlideEffectsTest, DissolveDrawsEverySevenPixelCellOnce) {
+  EffectRun run(1537, gfx::Rect(20, 20, 7, 100));
+  // 1 x 15 cells, 4 a step.
+  EXPECT_EQ(15, run.steps);
+  int before = 0;
+  int steps = 0;
+  while (run.Step()) {
+    ++steps;
+    const int now = CountBlue(run.animator.frame, gfx::Rect(20, 20, 7, 100));
+    EXPECT_EQ(0, (now - before) % 7) << "whole cell rows";
+    before = now;
+  }
+  EXPECT_EQ(4, steps);
+  EXPECT_EQ(7 * 100, before);
+}
+
+TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
+  for (int code : {27, 0, 54, 3862, 256, -1})
+    EXPECT_EQ(nullptr, FindAnimEffect(code)) << code;
+}
+
+TEST(SlideEffectsTest, CutThroughBlackPaintsTheTargetBlackOnThePage) {
+  BlueSource source;
+  testing::RecordingPlayClient client(400, 300, kWhite);
+  SlideAnimator animator(1, nullptr, &source, &client, nullptr);
+  animator.canvas = gfx::Rect(400, 300);
+  animator.target = kT;
+  animator.setup = true;
+  animator.code = 258;
+  FindAnimEffect(258)(&animator);
+  EXPECT_EQ(0, animator.remaining);
+  ASSERT_EQ(1u, client.paints.size());
+  EXPECT_EQ(kT, client.paints[0]);
+  EXPECT_EQ(200 * 120, client.CountOf(0xFF000000u, kT));
+  EXPECT_EQ(kWhite, client.Pixel(99, 150));
+}
+
+}  // namespace anim_effects_test
+}  // namespace wb
