@@ -14,7 +14,7 @@ namespace {
 // Routines that allocate or step per pixel of the target do not animate a
 // target larger than the largest canvas: it could never be drawn anyway.
 bool TargetTooLarge(const gfx::Rect& t) {
-  return int64_t{t.width()} * t.height() > kMaxCanvasPixels;
+  return !FitsCanvasBounds(t);
 }
 
 // 1500 ms spread over `steps`, at least 1 ms and at most `clamp`.

@@ -17,7 +17,7 @@ namespace wb {
 namespace {
 
 bool TargetDrawable(const gfx::Rect& rect) {
-  return int64_t{rect.width()} * rect.height() <= kMaxCanvasPixels;
+  return FitsCanvasBounds(rect);
 }
 
 gfx::Rect BoxOf(const WBPptShapeStorage& st, float scale) {

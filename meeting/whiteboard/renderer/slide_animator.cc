@@ -35,10 +35,14 @@ gfx::Rect SlideBox(float left,
   return scale == 1.0f ? box : gfx::ScaleToEnclosedRect(box, scale);
 }
 
+bool FitsCanvasBounds(const gfx::Rect& rect) {
+  return rect.width() <= kMaxCanvasSide && rect.height() <= kMaxCanvasSide &&
+         int64_t{rect.width()} * rect.height() <= kMaxCanvasPixels;
+}
+
 QImage MakeCanvas(int width, int height) {
-  if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxCanvasPixels) {
+  if (width <= 0 || height <= 0 || !FitsCanvasBounds(gfx::Rect(width, height)))
     return QImage();
-  }
   QImage image(width, height, QImage::Format_ARGB32);
   if (!image.isNull())
     image.fill(0xFFFFFFFFu);

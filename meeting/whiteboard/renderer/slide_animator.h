@@ -39,8 +39,13 @@ class SlidePictureSource {
                                                         int kind) = 0;
 };
 
-// Canvases larger than this many pixels are not made (they stay null).
+// Canvases larger than this many pixels, or with a longer side, are not
+// made (they stay null); effects do not animate targets beyond them (they
+// could not be drawn, and their step counts would have no bound).
 constexpr int64_t kMaxCanvasPixels = 16 * 1024 * 1024;
+constexpr int kMaxCanvasSide = 32768;
+
+bool FitsCanvasBounds(const gfx::Rect& rect);
 
 // Nothing in a canvas has this colour: no pixel is transparent.
 constexpr jgdi::COLORREF kNoKeyColour = 0xFFFFFFFFu;

@@ -463,6 +463,18 @@ TEST_F(PptRendererTest, HostileFiguresStayBounded) {
   renderer.PlayStep(0, 0, 1);
   renderer.PlayStep(0, 1, 1);
   EXPECT_FALSE(renderer.IsAnimating());
+  // So does a box without width but of endless height (blinds would take
+  // millions of steps).
+  std::vector<WBPptShapeStorage> tall = {SolidShape(0, 0, 8, 8, kRed, 769, 1)};
+  tall[0].right = 0.0f;
+  tall[0].bottom = 3e9f;
+  ASSERT_TRUE(renderer.SetPageData(1, Block(SlideData(tall, 8, 6, kWhite, 0))));
+  renderer.SetPageInfo(0, 0, 0, 2, 0, 0, 0, 0);
+  renderer.SetPageInfo(1, 0, 0, 2, 0, 0, 0, 0);
+  renderer.PlayStep(1, 0, 1);
+  renderer.PlayStep(1, 1, 1);
+  EXPECT_EQ(1, renderer.current_slide());
+  EXPECT_FALSE(renderer.IsAnimating());
 }
 
 }  // namespace ppt_renderer_test
