@@ -164,6 +164,209 @@ void RandomBars(SlideAnimator* a) {
   ++a->remaining;
 }
 
+// The part of (x, y, w, h) inside T, from the layer.
+void BlitLayerInT(SlideAnimator* a, int x, int y, int w, int h) {
+  const gfx::Rect part = gfx::IntersectRects(gfx::Rect(x, y, w, h), a->target);
+  if (!part.IsEmpty())
+    a->BlitLayer(part.x(), part.y(), part.width(), part.height());
+}
+
+bool CheckerboardDown(int code) {
+  return code == 1026;
+}
+
+void Checkerboard(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int columns = t.width() >= 28 ? 7 : 2;
+  const int rows = t.height() >= 40 ? 10 : 6;
+  const bool down = CheckerboardDown(a->code);
+  if (a->setup) {
+    if (t.width() < 4 || t.height() < 6 || TargetTooLarge(t)) {
+      a->remaining = 0;
+      return;
+    }
+    const int partial_row = t.height() % rows != 0 ? 1 : 0;
+    if (down) {
+      a->remaining = (t.height() / rows) * 2;
+      a->paramB = rows;
+      a->paramD = columns + (t.width() % columns != 0 ? 1 : 0);
+      a->paramA = t.width() / columns;
+    } else {
+      a->remaining = t.width() / columns;
+      a->paramD = columns;
+      a->paramA = t.height() / rows;
+    }
+    a->paramE = rows + partial_row;
+    SetInterval(a, a->remaining, 20);
+    a->counter = 1;
+    a->ComposeLayerOpaque();
+    return;
+  }
+  const int k = a->counter;
+  if (!down) {
+    const int cw = t.width() / columns;
+    const int rh = a->paramA;
+    for (int i = 0; i < a->paramE; ++i) {
+      const int top = t.y() + i * rh;
+      const int height = std::min(rh, t.height() - i * rh);
+      const int shift = i % 2 == 1 ? cw / 2 : 0;
+      for (int j = 0; j < columns; ++j)
+        BlitLayerInT(a, t.x() + j * cw + shift, top, k, height);
+      if (i % 2 == 1 && k >= cw / 2)
+        BlitLayerInT(a, t.x(), top, k - cw / 2, height);
+    }
+    if (k == 1 && t.width() > columns * cw) {
+      BlitLayerInT(a, t.x() + columns * cw, t.y(), t.width() - columns * cw,
+                   t.height());
+    }
+  } else {
+    const int cw = a->paramA;
+    const int rh = t.height() / rows;
+    const int first_half = cw / 2;
+    const int second_half = cw / 2 + cw % 2;
+    for (int i = 0; i < a->paramE; ++i) {
+      const int top = t.y() + i * rh;
+      const int room = std::min(rh, t.height() - i * rh);
+      const int first_lines = std::min(k, room);
+      const int second_lines = std::min(k - rh, room);
+      for (int j = 0; j < a->paramD; ++j) {
+        const int left = t.x() + j * cw;
+        // Even rows show the left half first, odd rows the right half.
+        const bool left_first = i % 2 == 0;
+        const int first_x = left_first ? left : left + first_half;
+        const int first_w = left_first ? first_half : second_half;
+        const int second_x = left_first ? left + first_half : left;
+        const int second_w = left_first ? second_half : first_half;
+        BlitLayerInT(a, first_x, top, first_w, first_lines);
+        if (second_lines > 0)
+          BlitLayerInT(a, second_x, top, second_w, second_lines);
+      }
+    }
+  }
+  ++a->counter;
+}
+
+void Uncover(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int code = a->code;
+  const bool across = code == 2049 || code == 2051;
+  const int size = across ? t.width() : t.height();
+  if (a->setup) {
+    const int p = std::clamp(size / 100, 1, 8);
+    a->paramA = p;
+    a->remaining = size > 0 ? size / p : 0;
+    a->paramD = size > 0 ? size % p : 0;
+    SetInterval(a, a->remaining, 10);
+    a->counter = 0;
+    a->ComposeLayerOpaque();
+    return;
+  }
+  const int k = a->counter;
+  const int p = a->paramA;
+  const int o = k * p + std::min(k, a->paramD);
+  const int w = p + (k < a->paramD ? 1 : 0);
+  const int tx = t.x();
+  const int ty = t.y();
+  const int tw = t.width();
+  const int th = t.height();
+  switch (code) {
+    case 2051:
+      a->ShiftFrame(tx + o + w, ty, tw - o - w, th, tx + o, ty);
+      BlitLayerInT(a, tx + o, ty, w, th);
+      break;
+    case 2049:
+      a->ShiftFrame(tx, ty, tw - o - w, th, tx + w, ty);
+      BlitLayerInT(a, tx + tw - o - w, ty, w, th);
+      break;
+    case 2052:
+      a->ShiftFrame(tx, ty + o + w, tw, th - o - w, tx, ty + o);
+      BlitLayerInT(a, tx, ty + o, tw, w);
+      break;
+    case 2050:
+      a->ShiftFrame(tx, ty, tw, th - o - w, tx, ty + w);
+      BlitLayerInT(a, tx, ty + th - o - w, tw, w);
+      break;
+    default: {
+      // Diagonals: the uncovered corner grows along T's diagonal.
+      const int f = std::min(th, (k + 1) * p + std::min(k + 1, a->paramD));
+      const int h = w;
+      const float ratio = th > 0 ? static_cast<float>(tw) / th : 0.0f;
+      const int e = std::min(tw, static_cast<int>(f * ratio));
+      const int v = std::max(static_cast<int>(h * ratio) - 1, 0);
+      const bool at_right = code == 2053 || code == 2055;
+      const bool at_bottom = code == 2053 || code == 2054;
+      if (!at_right)
+        a->ShiftFrame(tx + e + v, ty, tw - e - v, th, tx + e, ty);
+      else
+        a->ShiftFrame(tx, ty, tw - e - v, th, tx + v, ty);
+      if (at_bottom)
+        a->ShiftFrame(tx, ty, tw, th - f - h, tx, ty + h);
+      else
+        a->ShiftFrame(tx, ty + f + h, tw, th - f - h, tx, ty + f);
+      const int cx = at_right ? tx + tw - e : tx;
+      const int ry = at_bottom ? ty + th - f : ty;
+      const int rest_y = at_bottom ? ty : ty + f;
+      const int rest_x = at_right ? tx : tx + e;
+      BlitLayerInT(a, cx, ry, e, f);
+      BlitLayerInT(a, cx, rest_y, e, th - f);
+      BlitLayerInT(a, rest_x, ry, tw - e, f);
+      break;
+    }
+  }
+  ++a->counter;
+}
+
+void Strips(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int code = a->code;
+  if (a->setup) {
+    const int m = std::min(t.width(), t.height());
+    const int longer = std::max(t.width(), t.height());
+    const int b0 = m < 368 ? 23 : 46;
+    const int q = m / b0;
+    const int b = q > 0 ? b0 : m;
+    if (b <= 0 || TargetTooLarge(t)) {
+      a->remaining = 0;
+      return;
+    }
+    a->scratch.assign(2, 0);
+    a->scratch[0] = m % b0;
+    a->scratch[1] = (longer - m + b - 1) / b + q;
+    a->paramE = b;
+    const int travel = b * (a->scratch[1] - q - 1) + 2 * m;
+    const int p = travel / 100 >= 5 ? travel / 100 : 4;
+    a->paramA = p;
+    a->paramD = travel > 0 ? travel % p : 0;
+    a->remaining = travel > 0 ? travel / p : 0;
+    a->counter = 1;
+    SetInterval(a, a->remaining, 20);
+    a->ComposeLayerOpaque();
+    return;
+  }
+  if (a->scratch.size() < 2)
+    return;
+  const int k = a->counter;
+  const int b = a->paramE;
+  const int front = k * a->paramA + (a->paramD < k ? a->paramD : 1);
+  const bool from_bottom =
+      code == 2561 || code == 2562 || code == 2565 || code == 2566;
+  const bool from_left =
+      code == 2562 || code == 2564 || code == 2566 || code == 2568;
+  for (int d = 0; d < a->scratch[1]; ++d) {
+    const bool thick = d < a->scratch[0];
+    const int start = thick ? d * (b + 1) : a->scratch[0] + d * b;
+    if (front < start)
+      break;
+    const int length = std::min(t.width(), front - start);
+    const int height = b + (thick ? 1 : 0);
+    const int top = from_bottom ? std::max(t.height() - (d + 1) * b, 0)
+                                : (thick ? d * (b + 1) : a->scratch[0] + d * b);
+    const int x = from_left ? t.x() : t.right() - length;
+    BlitLayerInT(a, x, t.y() + top, length, height);
+  }
+  ++a->counter;
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -333,9 +536,9 @@ constexpr Row kTable[] = {
     {769, Blinds, true},
     {770, Blinds, true},
     {3, Blinds, true},
-    {1025, AppearAtOnce, false},
-    {1026, AppearAtOnce, false},
-    {5, AppearAtOnce, false},
+    {1025, Checkerboard, true},
+    {1026, Checkerboard, true},
+    {5, Checkerboard, true},
     {1281, AppearAtOnce, false},
     {1282, AppearAtOnce, false},
     {1283, AppearAtOnce, false},
@@ -362,26 +565,26 @@ constexpr Row kTable[] = {
     {9, Dissolve, true},
     {1793, Fade, true},
     {10, Fade, true},
-    {2049, AppearAtOnce, false},
-    {2050, AppearAtOnce, false},
-    {2051, AppearAtOnce, false},
-    {2052, AppearAtOnce, false},
-    {2053, AppearAtOnce, false},
-    {2054, AppearAtOnce, false},
-    {2055, AppearAtOnce, false},
-    {2056, AppearAtOnce, false},
+    {2049, Uncover, true},
+    {2050, Uncover, true},
+    {2051, Uncover, true},
+    {2052, Uncover, true},
+    {2053, Uncover, true},
+    {2054, Uncover, true},
+    {2055, Uncover, true},
+    {2056, Uncover, true},
     {2305, RandomBars, true},
     {2306, RandomBars, true},
     {14, RandomBars, true},
-    {2561, AppearAtOnce, false},
-    {2562, AppearAtOnce, false},
-    {2563, AppearAtOnce, false},
-    {2564, AppearAtOnce, false},
-    {2565, AppearAtOnce, false},
-    {2566, AppearAtOnce, false},
-    {2567, AppearAtOnce, false},
-    {2568, AppearAtOnce, false},
-    {18, AppearAtOnce, false},
+    {2561, Strips, true},
+    {2562, Strips, true},
+    {2563, Strips, true},
+    {2564, Strips, true},
+    {2565, Strips, true},
+    {2566, Strips, true},
+    {2567, Strips, true},
+    {2568, Strips, true},
+    {18, Strips, true},
     {2817, Wipe, true},
     {2818, Wipe, true},
     {2819, Wipe, true},

@@ -134,6 +134,31 @@ int ExpectedSteps(int code) {
       return 2;
     case 3849:
       return 8;
+    case 1025:
+    case 5:
+      return 28;  // columns of 28 pixels, one a step
+    case 1026:
+      return 24;  // rows of 12 pixels, in two halves
+    case 2049:
+    case 2051:
+      return 100;
+    case 2050:
+    case 2052:
+    case 2053:
+    case 2054:
+    case 2055:
+    case 2056:
+      return 120;
+    case 2561:
+    case 2562:
+    case 2563:
+    case 2564:
+    case 2565:
+    case 2566:
+    case 2567:
+    case 2568:
+    case 18:
+      return 77;  // 309 pixels of travel, 4 a step
     default:
       return 0;
   }
@@ -169,6 +194,9 @@ TEST(SlideEffectsTest, EveryCodeOfTheTable) {
       }
     }
     EXPECT_EQ(AnimEffectAnimates(code) ? ExpectedSteps(code) : 0, steps);
+    // Their own steps reveal the whole target.
+    if (RevealsInPlace(code))
+      EXPECT_EQ(200 * 120, revealed);
     if (run.steps == 0)
       run.shape.DrawFinal(1.0f, &run.animator, false);
     else
@@ -198,8 +226,9 @@ TEST(SlideEffectsTest, IntervalsFollowTheStepCounts) {
 }
 
 TEST(SlideEffectsTest, TimelineCodesDrawLikeTheirGroup) {
-  const std::pair<int, int> pairs[] = {
-      {3, 769}, {16, 3586}, {22, 2819}, {4, 3074}, {10, 1793}};
+  const std::pair<int, int> pairs[] = {{3, 769},  {16, 3586}, {22, 2819},
+                                       {4, 3074}, {10, 1793}, {5, 1025},
+                                       {18, 2563}};
   for (const auto& [timeline, grouped] : pairs) {
     SCOPED_TRACE(timeline);
     EffectRun a(timeline, kT);
@@ -280,7 +309,9 @@ TEST(SlideEffectsTest, SmallTargetsHaveNoAnimation) {
       {769, gfx::Rect(10, 10, 100, 5)},  {770, gfx::Rect(10, 10, 5, 100)},
       {1537, gfx::Rect(10, 10, 0, 100)}, {2819, gfx::Rect(10, 10, 1, 10)},
       {3073, gfx::Rect(10, 10, 3, 100)}, {3585, gfx::Rect(10, 10, 100, 0)},
-      {2305, gfx::Rect(10, 10, 100, 0)},
+      {2305, gfx::Rect(10, 10, 100, 0)}, {1025, gfx::Rect(10, 10, 3, 100)},
+      {1026, gfx::Rect(10, 10, 100, 5)}, {2561, gfx::Rect(10, 10, 0, 100)},
+      {2051, gfx::Rect(10, 10, 0, 100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
