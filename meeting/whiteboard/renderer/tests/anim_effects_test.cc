@@ -195,8 +195,9 @@ TEST(SlideEffectsTest, EveryCodeOfTheTable) {
     }
     EXPECT_EQ(AnimEffectAnimates(code) ? ExpectedSteps(code) : 0, steps);
     // Their own steps reveal the whole target.
-    if (RevealsInPlace(code))
+    if (RevealsInPlace(code)) {
       EXPECT_EQ(200 * 120, revealed);
+    }
     if (run.steps == 0)
       run.shape.DrawFinal(1.0f, &run.animator, false);
     else
