@@ -92,6 +92,27 @@ void CopyKeyed(QImage* dst,
       gfx::IntersectRects(dst_rect, gfx::Rect(dst->width(), dst->height()));
   const uint32_t key_rgb =
       key > 0xFFFFFFu ? 0xFFFFFFFFu : (jgdi::ArgbFromColorRef(key) & 0xFFFFFFu);
+  if (dst_rect.size() == src_rect.size()) {
+    // One source pixel a destination pixel: no sampling arithmetic.
+    const gfx::Rect from =
+        gfx::IntersectRects(gfx::Rect(cut.x() - dst_rect.x() + src_rect.x(),
+                                      cut.y() - dst_rect.y() + src_rect.y(),
+                                      cut.width(), cut.height()),
+                            gfx::Rect(src.width(), src.height()));
+    const int dx = dst_rect.x() - src_rect.x();
+    const int dy = dst_rect.y() - src_rect.y();
+    for (int sy = from.y(); sy < from.bottom(); ++sy) {
+      const uint32_t* in =
+          reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
+      uint32_t* out = reinterpret_cast<uint32_t*>(dst->scanLine(sy + dy)) + dx;
+      for (int sx = from.x(); sx < from.right(); ++sx) {
+        const uint32_t pixel = in[sx];
+        if ((pixel & 0xFFFFFFu) != key_rgb)
+          out[sx] = pixel;
+      }
+    }
+    return;
+  }
   for (int y = cut.y(); y < cut.bottom(); ++y) {
     const int64_t sy = src_rect.y() + (int64_t{y - dst_rect.y()} *
                                        src_rect.height() / dst_rect.height());
