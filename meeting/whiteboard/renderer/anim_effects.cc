@@ -5,6 +5,8 @@
 #include <ctime>
 #include <numeric>
 
+#include <QPainter>
+
 #include "meeting/whiteboard/renderer/slide_animator.h"
 
 namespace wb {
@@ -367,6 +369,243 @@ void Strips(SlideAnimator* a) {
   ++a->counter;
 }
 
+// Move in (cover, fly, crawl): the picture travels from the canvas's edge
+// to its place. Axis distances by direction; 0 where the axis does not
+// move.
+struct MoveIn {
+  int dx = 0;
+  int dy = 0;
+  bool from_right = false;
+  bool from_bottom = false;
+};
+
+MoveIn MoveInOf(int code, const gfx::Rect& t, const gfx::Rect& canvas) {
+  const int right = canvas.width() - t.x();
+  const int left = t.right();
+  const int bottom = canvas.height() - t.y();
+  const int top = t.bottom();
+  MoveIn m;
+  switch (code) {
+    case 1281:
+    case 3331:
+    case 3343:
+      m.dx = right;
+      m.from_right = true;
+      break;
+    case 1282:
+    case 3332:
+    case 3344:
+      m.dy = bottom;
+      m.from_bottom = true;
+      break;
+    case 1284:
+    case 3330:
+    case 3342:
+      m.dy = top;
+      break;
+    case 1285:
+    case 3334:
+      m.dx = right;
+      m.from_right = true;
+      m.dy = top;
+      break;
+    case 1286:
+    case 3333:
+      m.dx = left;
+      m.dy = top;
+      break;
+    case 1287:
+    case 3336:
+      m.dx = right;
+      m.from_right = true;
+      m.dy = bottom;
+      m.from_bottom = true;
+      break;
+    case 1288:
+    case 3335:
+      m.dx = left;
+      m.dy = bottom;
+      m.from_bottom = true;
+      break;
+    default:  // from the left: 1283, 3329, 3341, 2, 7
+      m.dx = left;
+      break;
+  }
+  return m;
+}
+
+bool Crawls(int code) {
+  return code == 3341 || code == 3342 || code == 3343 || code == 3344 ||
+         code == 7;
+}
+
+void MoveInEffect(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const MoveIn m = MoveInOf(a->code, t, a->canvas);
+  // paramB and paramE: the horizontal and vertical travelled distances;
+  // paramA and paramD their steps.
+  if (a->setup) {
+    const bool both = m.dx > 0 && m.dy > 0;
+    const int distance = both ? std::min(m.dx, m.dy) : std::max(m.dx, m.dy);
+    if (distance <= 0 || TargetTooLarge(t)) {
+      a->remaining = 0;
+      return;
+    }
+    int p;
+    if (Crawls(a->code)) {
+      p = distance >= 200 ? 2 : distance / 100;
+      a->interval = base::TimeDelta::FromMilliseconds(40);
+    } else {
+      p = distance / 100 >= 5 ? distance / 100 : 4;
+      SetInterval(a, distance, 10);
+    }
+    // A short way still takes one step of at least one pixel.
+    p = std::clamp(p, 1, distance);
+    a->remaining = distance / p;
+    const int start = p + distance % p;
+    const int longer = both ? std::max(m.dx, m.dy) : distance;
+    const int q = both ? longer / a->remaining : p;
+    const int q_start = both ? q + longer % a->remaining : start;
+    const bool x_longer = m.dx >= m.dy;
+    const int x_step = m.dx <= 0 ? 0 : (both && x_longer ? q : p);
+    const int y_step = m.dy <= 0 ? 0 : (both && !x_longer ? q : p);
+    a->paramA = x_step;
+    a->paramD = y_step;
+    a->paramB = m.dx <= 0 ? 0 : (both && x_longer ? q_start : start);
+    a->paramE = m.dy <= 0 ? 0 : (both && !x_longer ? q_start : start);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  a->paramB += a->paramA;
+  a->paramE += a->paramD;
+  a->Restore(a->canvas);
+  const int u0 = t.x() - a->shapeRect.x();
+  const int v0 = t.y() - a->shapeRect.y();
+  int x = t.x(), w = t.width(), u = u0;
+  int y = t.y(), h = t.height(), v = v0;
+  if (m.dx > 0) {
+    const int travelled = a->paramB;
+    w = std::min(t.width(), travelled);
+    if (m.from_right) {
+      x = a->canvas.width() - travelled;
+    } else {
+      x = std::max(0, travelled - t.width());
+      u = u0 + t.width() - w;
+    }
+  }
+  if (m.dy > 0) {
+    const int travelled = a->paramE;
+    h = std::min(t.height(), travelled);
+    if (m.from_bottom) {
+      y = a->canvas.height() - travelled;
+    } else {
+      y = std::max(0, travelled - t.height());
+      v = v0 + t.height() - h;
+    }
+  }
+  a->BlitLayerFrom(x, y, w, h, u, v);
+}
+
+void Peek(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int code = a->code;
+  const bool across = code == 3337 || code == 3339 || code == 12;
+  const int size = across ? t.width() : t.height();
+  if (a->setup) {
+    a->paramA = 4;
+    a->paramD = size > 0 ? size % 4 : 0;
+    a->counter = 1;
+    a->remaining = size > 0 ? size / 4 : 0;
+    SetInterval(a, a->remaining, 40);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  int e = 4 * a->counter;
+  if (a->remaining <= a->paramD)
+    e += a->paramD - a->remaining;
+  e = std::min(e, size);
+  const int u0 = t.x() - a->shapeRect.x();
+  const int v0 = t.y() - a->shapeRect.y();
+  gfx::Rect band;
+  int u = u0, v = v0;
+  switch (code) {
+    case 3337:
+      band = gfx::Rect(t.x(), t.y(), e, t.height());
+      u = u0 + t.width() - e;
+      break;
+    case 3340:
+      band = gfx::Rect(t.x(), t.y(), t.width(), e);
+      v = v0 + t.height() - e;
+      break;
+    case 3338:
+      band = gfx::Rect(t.x(), t.bottom() - e, t.width(), e);
+      break;
+    default:  // from the right: 3339, 12
+      band = gfx::Rect(t.right() - e, t.y(), e, t.height());
+      break;
+  }
+  a->Restore(band);
+  a->BlitLayerFrom(band.x(), band.y(), band.width(), band.height(), u, v);
+  ++a->counter;
+}
+
+void Stretch(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int code = a->code;
+  int size = 0;
+  if (code == 3351 || code == 17)
+    size = t.width() / 2;
+  else if (code == 3352 || code == 3354)
+    size = t.width();
+  else if (code == 3353 || code == 3355)
+    size = t.height();
+  if (a->setup) {
+    if (code == 50 || size <= 0) {
+      a->remaining = 0;
+      return;
+    }
+    const int p = size / 50 >= 4 ? size / 50 : 4;
+    a->paramA = p;
+    SetInterval(a, size, 40);
+    a->paramD = size % p;
+    a->remaining = a->paramB = size / p;
+    a->counter = 1;
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter;
+  const int g = k * a->paramA + std::min(k, a->paramD);
+  gfx::Rect dest;
+  switch (code) {
+    case 3352:
+      dest = gfx::Rect(t.x(), t.y(), g, t.height());
+      break;
+    case 3354:
+      dest = gfx::Rect(t.right() - g, t.y(), g, t.height());
+      break;
+    case 3353:
+      dest = gfx::Rect(t.x(), t.y(), t.width(), g);
+      break;
+    case 3355:
+      dest = gfx::Rect(t.x(), t.bottom() - g, t.width(), g);
+      break;
+    default:  // across: 3351, 17
+      dest = gfx::Rect(t.x() + t.width() / 2 - g, t.y(), 2 * g, t.height());
+      break;
+  }
+  a->Restore(dest);
+  if (t == a->shapeRect && a->picture && !a->frame.isNull()) {
+    QPainter painter(&a->frame);
+    a->picture->Draw(
+        &painter,
+        jgdi::GdiRect{dest.x(), dest.y(), dest.right(), dest.bottom()}, -1,
+        true);
+  } else {
+    a->DrawLayerScaled(dest, a->LayerPart(t));
+  }
+  ++a->counter;
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -539,28 +778,28 @@ constexpr Row kTable[] = {
     {1025, Checkerboard, true},
     {1026, Checkerboard, true},
     {5, Checkerboard, true},
-    {1281, AppearAtOnce, false},
-    {1282, AppearAtOnce, false},
-    {1283, AppearAtOnce, false},
-    {1284, AppearAtOnce, false},
-    {1285, AppearAtOnce, false},
-    {1286, AppearAtOnce, false},
-    {1287, AppearAtOnce, false},
-    {1288, AppearAtOnce, false},
-    {3329, AppearAtOnce, false},
-    {3330, AppearAtOnce, false},
-    {3331, AppearAtOnce, false},
-    {3332, AppearAtOnce, false},
-    {3333, AppearAtOnce, false},
-    {3334, AppearAtOnce, false},
-    {3335, AppearAtOnce, false},
-    {3336, AppearAtOnce, false},
-    {2, AppearAtOnce, false},
-    {3341, AppearAtOnce, false},
-    {3342, AppearAtOnce, false},
-    {3343, AppearAtOnce, false},
-    {3344, AppearAtOnce, false},
-    {7, AppearAtOnce, false},
+    {1281, MoveInEffect, true},
+    {1282, MoveInEffect, true},
+    {1283, MoveInEffect, true},
+    {1284, MoveInEffect, true},
+    {1285, MoveInEffect, true},
+    {1286, MoveInEffect, true},
+    {1287, MoveInEffect, true},
+    {1288, MoveInEffect, true},
+    {3329, MoveInEffect, true},
+    {3330, MoveInEffect, true},
+    {3331, MoveInEffect, true},
+    {3332, MoveInEffect, true},
+    {3333, MoveInEffect, true},
+    {3334, MoveInEffect, true},
+    {3335, MoveInEffect, true},
+    {3336, MoveInEffect, true},
+    {2, MoveInEffect, true},
+    {3341, MoveInEffect, true},
+    {3342, MoveInEffect, true},
+    {3343, MoveInEffect, true},
+    {3344, MoveInEffect, true},
+    {7, MoveInEffect, true},
     {1537, Dissolve, true},
     {9, Dissolve, true},
     {1793, Fade, true},
@@ -593,11 +832,11 @@ constexpr Row kTable[] = {
     {3073, Box, true},
     {3074, Box, true},
     {4, Box, true},
-    {3337, AppearAtOnce, false},
-    {3338, AppearAtOnce, false},
-    {3339, AppearAtOnce, false},
-    {3340, AppearAtOnce, false},
-    {12, AppearAtOnce, false},
+    {3337, Peek, true},
+    {3338, Peek, true},
+    {3339, Peek, true},
+    {3340, Peek, true},
+    {12, Peek, true},
     {3345, AppearAtOnce, false},
     {3346, AppearAtOnce, false},
     {3347, AppearAtOnce, false},
@@ -605,13 +844,13 @@ constexpr Row kTable[] = {
     {3349, AppearAtOnce, false},
     {3350, AppearAtOnce, false},
     {23, AppearAtOnce, false},
-    {3351, AppearAtOnce, false},
-    {3352, AppearAtOnce, false},
-    {3353, AppearAtOnce, false},
-    {3354, AppearAtOnce, false},
-    {3355, AppearAtOnce, false},
-    {17, AppearAtOnce, false},
-    {50, AppearAtOnce, false},
+    {3351, Stretch, true},
+    {3352, Stretch, true},
+    {3353, Stretch, true},
+    {3354, Stretch, true},
+    {3355, Stretch, true},
+    {17, Stretch, true},
+    {50, Stretch, false},
     {3356, AppearAtOnce, false},
     {19, AppearAtOnce, false},
     {3357, AppearAtOnce, false},

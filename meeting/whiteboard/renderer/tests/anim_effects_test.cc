@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/renderer/anim_effects.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -42,9 +43,11 @@ int CountBlue(const QImage& image, const gfx::Rect& rect) {
 // One effect on a 400 x 300 white canvas, driven step by step as the
 // runner does, without threads.
 struct EffectRun {
-  EffectRun(int code, const gfx::Rect& t)
+  EffectRun(int code,
+            const gfx::Rect& t,
+            const gfx::Size& canvas = gfx::Size(400, 300))
       : animator(1, nullptr, &source, nullptr, nullptr) {
-    animator.canvas = gfx::Rect(400, 300);
+    animator.canvas = gfx::Rect(canvas);
     animator.CreateBase();
     WBPptShapeStorage& st = shape.storage();
     st.effect = code;
@@ -159,6 +162,46 @@ int ExpectedSteps(int code) {
     case 2568:
     case 18:
       return 77;  // 309 pixels of travel, 4 a step
+    case 1281:
+    case 3331:
+    case 1283:
+    case 3329:
+    case 2:
+      return 75;  // 300 pixels, 4 a step
+    case 1282:
+    case 1284:
+    case 3330:
+    case 3332:
+    case 1285:
+    case 1286:
+    case 1287:
+    case 1288:
+    case 3333:
+    case 3334:
+    case 3335:
+    case 3336:
+      return 52;  // 210 pixels (the shorter way on diagonals)
+    case 3341:
+    case 3343:
+    case 7:
+      return 150;  // crawls 2 pixels a step
+    case 3342:
+    case 3344:
+      return 105;
+    case 3337:
+    case 3339:
+    case 12:
+    case 3352:
+    case 3354:
+      return 50;
+    case 3338:
+    case 3340:
+    case 3353:
+    case 3355:
+      return 30;
+    case 3351:
+    case 17:
+      return 25;
     default:
       return 0;
   }
@@ -334,6 +377,66 @@ TEST(SlideEffectsTest, DissolveDrawsEverySevenPixelCellOnce) {
   }
   EXPECT_EQ(4, steps);
   EXPECT_EQ(7 * 100, before);
+}
+
+TEST(SlideEffectsTest, FlyFromTheRightOverFourHundredPixels) {
+  EffectRun run(3331, gfx::Rect(0, 90, 200, 120));
+  ASSERT_EQ(100, run.steps);
+  EXPECT_EQ(3, run.animator.interval.InMilliseconds());
+  for (int k = 1; k <= 99; ++k) {
+    ASSERT_TRUE(run.Step());
+    // The picture's left edge, a step ahead of its travel.
+    const int left = 400 - 4 * (k + 1);
+    EXPECT_EQ(kBlue, At(run.animator.frame, std::max(left, 0), 150)) << k;
+    if (left > 0) {
+      EXPECT_EQ(kWhite, At(run.animator.frame, left - 1, 150)) << k;
+    }
+    // The whole canvas is restored each step.
+    EXPECT_EQ(gfx::Rect(400, 300), run.frames.back());
+  }
+}
+
+TEST(SlideEffectsTest, CrawlAndShortMoves) {
+  EffectRun crawl(3341, gfx::Rect(300, 90, 200, 120), gfx::Size(800, 300));
+  EXPECT_EQ(250, crawl.steps);
+  EXPECT_EQ(40, crawl.animator.interval.InMilliseconds());
+  ASSERT_TRUE(crawl.Step());
+  ASSERT_TRUE(crawl.Step());
+  // From the left, 2 pixels a step, a step ahead: the right edge at 6.
+  EXPECT_EQ(kBlue, At(crawl.animator.frame, 5, 150));
+  EXPECT_EQ(kWhite, At(crawl.animator.frame, 6, 150));
+  struct Case {
+    int code;
+    gfx::Rect t;
+    int steps;
+  } const cases[] = {
+      {3329, gfx::Rect(0, 10, 3, 10), 1},    // fly, 3 pixels
+      {1283, gfx::Rect(0, 10, 1, 10), 1},    // cover, 1 pixel
+      {3341, gfx::Rect(0, 10, 50, 10), 50},  // crawl under 100 pixels
+      {3343, gfx::Rect(399, 10, 1, 10), 1}, {3329, gfx::Rect(0, 10, 0, 10), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EffectRun run(c.code, c.t);
+    EXPECT_EQ(c.steps, run.steps);
+    run.Finish();
+    EXPECT_EQ(c.t.width() * c.t.height(), CountBlue(run.animator.base, c.t));
+  }
+}
+
+TEST(SlideEffectsTest, PeekAndStretchGrowFromTheirEdge) {
+  EffectRun peek(3337, kT);
+  ASSERT_TRUE(peek.Step());
+  EXPECT_EQ(4 * 120, CountBlue(peek.animator.frame, kT));
+  EXPECT_EQ(kBlue, At(peek.animator.frame, 103, 150));
+  EXPECT_EQ(kWhite, At(peek.animator.frame, 104, 150));
+  EffectRun across(3351, kT);
+  ASSERT_TRUE(across.Step());
+  EXPECT_EQ(8 * 120, CountBlue(across.animator.frame, kT));
+  EXPECT_EQ(kBlue, At(across.animator.frame, 196, 150));
+  EXPECT_EQ(kBlue, At(across.animator.frame, 203, 150));
+  EXPECT_EQ(kWhite, At(across.animator.frame, 195, 150));
+  EXPECT_EQ(0, EffectRun(50, kT).steps);
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
