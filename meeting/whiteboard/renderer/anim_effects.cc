@@ -1,11 +1,14 @@
 #include "meeting/whiteboard/renderer/anim_effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <numeric>
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 
 #include "meeting/whiteboard/renderer/slide_animator.h"
 
@@ -606,6 +609,166 @@ void Stretch(SlideAnimator* a) {
   ++a->counter;
 }
 
+// Decelerating advance over `distance`: the first half at `speed` pixels a
+// step, each following half of the rest `slower` pixels a step slower,
+// down to 4. paramA holds the speed, paramB the level, paramE the
+// position.
+void SetUpDecelerating(SlideAnimator* a, int distance, int speed, int slower) {
+  if (distance <= 0 || TargetTooLarge(a->target)) {
+    a->remaining = 0;
+    return;
+  }
+  int levels = 0;
+  int64_t consumed = 0;
+  int64_t steps = 0;
+  int n = speed;
+  while (n > 4) {
+    ++levels;
+    const int segment = static_cast<int>(distance / std::pow(2.0, levels));
+    steps += segment / n;
+    consumed += segment;
+    n -= slower;
+  }
+  a->remaining = static_cast<int>(levels > 0 ? (distance - consumed) / n + steps
+                                             : distance / n);
+  a->paramA = speed;
+  a->paramB = 1;
+  a->paramE = 0;
+  a->counter = 1;
+}
+
+// One decelerating step; gives the distance covered, at most `distance`.
+int AdvanceDecelerating(SlideAnimator* a, int distance, int slower) {
+  a->paramE += a->paramA;
+  const int level = std::min(a->paramB, 30);
+  if (static_cast<int>(distance - distance / std::pow(2.0, level)) <
+      a->paramE) {
+    ++a->paramB;
+    if (a->paramA > 4)
+      a->paramA -= slower;
+  }
+  ++a->counter;
+  return std::min(distance, a->paramE);
+}
+
+int PushDistance(const SlideAnimator* a) {
+  const bool vertical = a->code == 3852 || a->code == 3855;
+  return vertical ? a->target.height() : a->target.width();
+}
+
+void Push(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int distance = PushDistance(a);
+  if (a->setup) {
+    SetUpDecelerating(a, distance, std::clamp(distance / 40, 1, 10), 2);
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int e = AdvanceDecelerating(a, distance, 2);
+  const int u0 = t.x() - a->shapeRect.x();
+  const int v0 = t.y() - a->shapeRect.y();
+  switch (a->code) {
+    case 3852:
+      a->BlitLayerFrom(t.x(), t.y(), t.width(), e, u0, v0 + t.height() - e);
+      break;
+    case 3855:
+      a->BlitLayerFrom(t.x(), t.bottom() - e, t.width(), e, u0, v0);
+      break;
+    case 3853:
+      a->BlitLayerFrom(t.right() - e, t.y(), e, t.height(), u0, v0);
+      break;
+    default:  // 3854, from the left
+      a->BlitLayerFrom(t.x(), t.y(), e, t.height(), u0 + t.width() - e, v0);
+      break;
+  }
+}
+
+void Plus(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int distance = t.width() / 2;
+  if (a->setup) {
+    SetUpDecelerating(a, distance, std::clamp(t.width() / 80, 1, 5), 2);
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerOpaque();
+    return;
+  }
+  AdvanceDecelerating(a, distance, 2);
+  const int c = std::max(0, t.width() / 2 - a->paramE);
+  const int e =
+      t.width() > 0
+          ? static_cast<int>(static_cast<double>(c) * t.height() / t.width())
+          : 0;
+  a->BlitLayerFrom(t.x(), t.y(), t.width(), t.height(), 0, 0);
+  a->FillFrame(gfx::Rect(t.x(), t.y(), c, e), 0);
+  a->FillFrame(gfx::Rect(t.right() - c, t.y(), c, e), 0);
+  a->FillFrame(gfx::Rect(t.x(), t.bottom() - e, c, e), 0);
+  a->FillFrame(gfx::Rect(t.right() - c, t.bottom() - e, c, e), 0);
+}
+
+bool IsDiamond(int code) {
+  return code == 3846 || code == 8;
+}
+
+int FigureDistance(const SlideAnimator* a) {
+  const int tw = a->target.width();
+  return IsDiamond(a->code) ? 2 * tw : static_cast<int>(tw * 1.414);
+}
+
+// Circle and diamond: the picture shows through a growing figure centred
+// in T; the rest of the figure's box is keyed out in magenta.
+void Figure(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int distance = FigureDistance(a);
+  const bool diamond = IsDiamond(a->code);
+  if (a->setup) {
+    const int speed =
+        std::clamp((diamond ? t.width() / 20 : distance / 40), 1, 10);
+    SetUpDecelerating(a, distance, speed, 1);
+    a->interval = base::TimeDelta::FromMilliseconds(diamond ? 20 : 40);
+    a->ComposeLayerOpaque();
+    return;
+  }
+  const int d = AdvanceDecelerating(a, distance, 1);
+  if (t.width() <= 0)
+    return;
+  const int w = std::min(t.width(), d);
+  const double tall = static_cast<double>(t.height()) * d / t.width();
+  const int h = static_cast<int>(std::min<double>(t.height(), tall));
+  if (w <= 0 || h <= 0)
+    return;
+  const gfx::Rect dest(t.x() + (t.width() - w) / 2,
+                       t.y() + (t.height() - h) / 2, w, h);
+  QImage part = MakeCanvas(w, h);
+  CopyPixels(&part, 0, 0, w, h, a->layer, dest.x() - a->shapeRect.x(),
+             dest.y() - a->shapeRect.y());
+  if (part.isNull())
+    return;
+  const QRectF box((w - d) / 2.0, (h - tall) / 2.0, d, tall);
+  QPainterPath figure;
+  if (diamond) {
+    QPolygonF points;
+    points << QPointF(box.left(), box.center().y())
+           << QPointF(box.center().x(), box.top())
+           << QPointF(box.right(), box.center().y())
+           << QPointF(box.center().x(), box.bottom());
+    figure.addPolygon(points);
+    figure.closeSubpath();
+  } else {
+    figure.addEllipse(box);
+  }
+  QPainterPath outside;
+  outside.addRect(0, 0, w, h);
+  outside = outside.subtracted(figure);
+  {
+    QPainter painter(&part);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillPath(outside, QColor(0xFF, 0x00, 0xFF));
+  }
+  a->dirty.Union(dest);
+  CopyKeyed(&a->frame, dest, part, gfx::Rect(w, h), 0xFF00FFu);
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -864,20 +1027,20 @@ constexpr Row kTable[] = {
     {3842, FlashOnce, true},
     {3843, FlashOnce, true},
     {11, FlashOnce, true},
-    {3845, AppearAtOnce, false},
-    {6, AppearAtOnce, false},
-    {3846, AppearAtOnce, false},
-    {8, AppearAtOnce, false},
+    {3845, Figure, true},
+    {6, Figure, true},
+    {3846, Figure, true},
+    {8, Figure, true},
     {3847, AppearAtOnce, false},
     {3848, AppearAtOnce, false},
     {3849, FadeSmoothly, true},
     {3850, AppearAtOnce, false},
-    {3851, AppearAtOnce, false},
-    {13, AppearAtOnce, false},
-    {3852, AppearAtOnce, false},
-    {3853, AppearAtOnce, false},
-    {3854, AppearAtOnce, false},
-    {3855, AppearAtOnce, false},
+    {3851, Plus, true},
+    {13, Plus, true},
+    {3852, Push, true},
+    {3853, Push, true},
+    {3854, Push, true},
+    {3855, Push, true},
     {3856, AppearAtOnce, false},
     {20, AppearAtOnce, false},
     {3857, AppearAtOnce, false},

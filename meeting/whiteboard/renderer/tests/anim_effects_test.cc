@@ -202,6 +202,21 @@ int ExpectedSteps(int code) {
     case 3351:
     case 17:
       return 25;
+    case 3852:
+    case 3855:
+      return 40;  // 120 pixels at 3 a step
+    case 3853:
+    case 3854:
+      return 53;  // 100 pixels at 5, then 100 at 3
+    case 3851:
+    case 13:
+      return 50;  // 100 pixels at 2
+    case 3845:
+    case 6:
+      return 47;  // 282 pixels from 7 a step down to 4
+    case 3846:
+    case 8:
+      return 44;  // 400 pixels from 10 a step down to 4
     default:
       return 0;
   }
@@ -437,6 +452,30 @@ TEST(SlideEffectsTest, PeekAndStretchGrowFromTheirEdge) {
   EXPECT_EQ(kBlue, At(across.animator.frame, 203, 150));
   EXPECT_EQ(kWhite, At(across.animator.frame, 195, 150));
   EXPECT_EQ(0, EffectRun(50, kT).steps);
+}
+
+TEST(SlideEffectsTest, FiguresGrowFromTheMiddle) {
+  for (int code : {3845, 3846}) {
+    SCOPED_TRACE(code);
+    EffectRun run(code, kT);
+    for (int i = 0; i < run.steps / 2; ++i)
+      ASSERT_TRUE(run.Step());
+    // Half way the figure shows the middle but not T's corners.
+    EXPECT_EQ(kBlue, At(run.animator.frame, 200, 150));
+    EXPECT_EQ(kWhite, At(run.animator.frame, 101, 91));
+    EXPECT_EQ(kWhite, At(run.animator.frame, 298, 208));
+  }
+  EffectRun plus(3851, kT);
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(plus.Step());
+  EXPECT_EQ(0xFF000000u, At(plus.animator.frame, 101, 91));
+  EXPECT_EQ(kBlue, At(plus.animator.frame, 200, 91));
+  EXPECT_EQ(kBlue, At(plus.animator.frame, 101, 150));
+  // Push from the left shows the picture's right columns entering.
+  EffectRun push(3854, kT);
+  ASSERT_TRUE(push.Step());
+  EXPECT_EQ(5 * 120, CountBlue(push.animator.frame, kT));
+  EXPECT_EQ(kBlue, At(push.animator.frame, 104, 150));
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
