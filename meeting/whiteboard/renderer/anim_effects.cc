@@ -769,6 +769,139 @@ void Figure(SlideAnimator* a) {
   CopyKeyed(&a->frame, dest, part, gfx::Rect(w, h), 0xFF00FFu);
 }
 
+// The pie of `degrees` (clockwise from 12 o'clock) over `r`: the centre,
+// the top middle, R's corners passed clockwise, and where the ray at that
+// angle leaves R. 360 degrees or more is R itself.
+QPainterPath Pie(const gfx::Rect& r, double degrees) {
+  QPainterPath path;
+  if (degrees >= 360.0) {
+    path.addRect(r.x(), r.y(), r.width(), r.height());
+    return path;
+  }
+  if (degrees <= 0.0 || r.IsEmpty())
+    return path;
+  const double a = r.width() / 2.0;
+  const double b = r.height() / 2.0;
+  const double cx = r.x() + a;
+  const double cy = r.y() + b;
+  const double psi = std::atan(a / b) * 180.0 / 3.1415926;
+  const double theta = degrees * 3.1415926 / 180.0;
+  const double dx = std::sin(theta);
+  const double dy = -std::cos(theta);
+  double t = 1e300;
+  if (std::abs(dx) > 1e-12)
+    t = std::min(t, a / std::abs(dx));
+  if (std::abs(dy) > 1e-12)
+    t = std::min(t, b / std::abs(dy));
+  QPolygonF points;
+  points << QPointF(cx, cy) << QPointF(cx, r.y());
+  if (degrees > psi)
+    points << QPointF(r.right(), r.y());
+  if (degrees > 180.0 - psi)
+    points << QPointF(r.right(), r.bottom());
+  if (degrees > 180.0 + psi)
+    points << QPointF(r.x(), r.bottom());
+  if (degrees > 360.0 - psi)
+    points << QPointF(r.x(), r.y());
+  points << QPointF(static_cast<int>(cx + t * dx),
+                    static_cast<int>(cy + t * dy));
+  path.addPolygon(points);
+  path.closeSubpath();
+  return path;
+}
+
+// The layer part of T drawn over the frame inside `region` only.
+void RevealInside(SlideAnimator* a, const QPainterPath& region) {
+  const gfx::Rect& t = a->target;
+  a->dirty.Union(t);
+  if (a->frame.isNull() || a->layer.isNull() || t.IsEmpty())
+    return;
+  const gfx::Rect src = a->LayerPart(t);
+  QPainter painter(&a->frame);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setClipPath(region);
+  painter.drawImage(QPoint(t.x(), t.y()), a->layer,
+                    QRect(src.x(), src.y(), src.width(), src.height()));
+}
+
+void Wedge(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    if (t.IsEmpty()) {
+      a->remaining = 0;
+      return;
+    }
+    a->paramE = 2;
+    a->paramA = 3;
+    a->remaining = 60;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerOpaque();
+    return;
+  }
+  const double theta = 3.0 * a->counter;
+  QPainterPath whole;
+  whole.addRect(t.x(), t.y(), t.width(), t.height());
+  // Opening both ways from the top middle.
+  const QPainterPath region =
+      Pie(t, theta).united(whole.subtracted(Pie(t, 360.0 - theta)));
+  RevealInside(a, region);
+  ++a->counter;
+}
+
+struct WheelSetUp {
+  int spokes;
+  int step;
+  int slow;
+};
+
+WheelSetUp WheelOf(int code) {
+  switch (code) {
+    case 3857:
+      return {1, 4, 2};
+    case 3858:
+      return {2, 3, 2};
+    case 3859:
+      return {3, 2, 1};
+    case 3861:
+      return {8, 1, 0};
+    default:  // 3860, 21
+      return {4, 2, 1};
+  }
+}
+
+void Wheel(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const WheelSetUp w = WheelOf(a->code);
+  if (a->setup) {
+    if (t.IsEmpty()) {
+      a->remaining = 0;
+      return;
+    }
+    a->paramA = w.step;
+    a->paramD = w.slow;
+    a->paramB = 0;
+    a->counter = 1;
+    a->remaining = (360 / w.spokes - 10 * w.slow) / w.step + 10;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerOpaque();
+    return;
+  }
+  a->paramB += a->paramA;
+  if (a->paramD > 0 && a->paramB >= 360 / w.spokes - 10 * w.slow) {
+    a->paramA = a->paramD;
+    a->paramD = 0;
+  }
+  const double angle = a->paramB;
+  QPainterPath region = Pie(t, angle);
+  for (int i = 1; i < w.spokes; ++i) {
+    const double from = 360.0 * i / w.spokes;
+    region = region.united(Pie(t, from + angle).subtracted(Pie(t, from)));
+  }
+  RevealInside(a, region);
+  ++a->counter;
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -1041,14 +1174,14 @@ constexpr Row kTable[] = {
     {3853, Push, true},
     {3854, Push, true},
     {3855, Push, true},
-    {3856, AppearAtOnce, false},
-    {20, AppearAtOnce, false},
-    {3857, AppearAtOnce, false},
-    {3858, AppearAtOnce, false},
-    {3859, AppearAtOnce, false},
-    {3860, AppearAtOnce, false},
-    {3861, AppearAtOnce, false},
-    {21, AppearAtOnce, false},
+    {3856, Wedge, true},
+    {20, Wedge, true},
+    {3857, Wheel, true},
+    {3858, Wheel, true},
+    {3859, Wheel, true},
+    {3860, Wheel, true},
+    {3861, Wheel, true},
+    {21, Wheel, true},
     {25, AppearAtOnce, false},
     {30, AppearAtOnce, false},
     {26, AppearAtOnce, false},

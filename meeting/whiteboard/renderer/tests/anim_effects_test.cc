@@ -217,6 +217,20 @@ int ExpectedSteps(int code) {
     case 3846:
     case 8:
       return 44;  // 400 pixels from 10 a step down to 4
+    case 3856:
+    case 20:
+      return 60;
+    case 3857:
+      return 95;
+    case 3858:
+      return 63;
+    case 3859:
+      return 65;
+    case 3860:
+    case 21:
+      return 50;
+    case 3861:
+      return 55;
     default:
       return 0;
   }
@@ -476,6 +490,34 @@ TEST(SlideEffectsTest, FiguresGrowFromTheMiddle) {
   ASSERT_TRUE(push.Step());
   EXPECT_EQ(5 * 120, CountBlue(push.animator.frame, kT));
   EXPECT_EQ(kBlue, At(push.animator.frame, 104, 150));
+}
+
+TEST(SlideEffectsTest, EightSpokesWidenForFiftyFiveSteps) {
+  EffectRun run(3861, kT);
+  ASSERT_EQ(55, run.steps);
+  int before = 0;
+  int steps = 0;
+  while (run.Step()) {
+    ++steps;
+    const int now = CountBlue(run.animator.frame, kT);
+    // One degree a step, the last ten too; after 45 degrees the eight
+    // spokes cover T.
+    EXPECT_EQ(steps, run.animator.paramB);
+    if (steps <= 45) {
+      EXPECT_GT(now, before) << steps;
+    } else {
+      EXPECT_EQ(200 * 120, now) << steps;
+    }
+    before = now;
+  }
+  EXPECT_EQ(200 * 120, before);
+  // A wedge opens from the top middle both ways.
+  EffectRun wedge(3856, kT);
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(wedge.Step());
+  EXPECT_EQ(kBlue, At(wedge.animator.frame, 205, 95));
+  EXPECT_EQ(kBlue, At(wedge.animator.frame, 195, 95));
+  EXPECT_EQ(kWhite, At(wedge.animator.frame, 200, 200));
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
