@@ -902,6 +902,62 @@ void Wheel(SlideAnimator* a) {
   ++a->counter;
 }
 
+// Comb: even teeth slide in from one end of T, odd teeth from the other.
+void Comb(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const bool horizontal = a->code == 3847;
+  const int distance = horizontal ? t.width() : t.height();
+  if (a->setup) {
+    SetUpDecelerating(a, distance, std::clamp(distance / 40, 1, 10), 2);
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerOpaque();
+    return;
+  }
+  const int e = AdvanceDecelerating(a, distance, 2);
+  if (e <= 0)
+    return;
+  const jgdi::COLORREF blank = a->keyedCopy ? a->keyColour : 0;
+  const uint32_t blank_argb = jgdi::ArgbFromColorRef(blank & 0xFFFFFFu);
+  const int u0 = t.x() - a->shapeRect.x();
+  const int v0 = t.y() - a->shapeRect.y();
+  const int across = horizontal ? t.height() : t.width();
+  const int teeth = std::min(20, across);
+  const int tooth = teeth > 0 ? across / teeth : 0;
+  a->FillFrame(t, 0);
+  // The picture's leading part enters at the far end, its trailing part
+  // (kept aside) at the near end.
+  const gfx::Rect far = horizontal
+                            ? gfx::Rect(t.right() - e, t.y(), e, t.height())
+                            : gfx::Rect(t.x(), t.bottom() - e, t.width(), e);
+  const gfx::Rect near = horizontal ? gfx::Rect(t.x(), t.y(), e, t.height())
+                                    : gfx::Rect(t.x(), t.y(), t.width(), e);
+  a->BlitLayerFrom(far.x(), far.y(), far.width(), far.height(), u0, v0);
+  QImage aside = MakeCanvas(near.width(), near.height());
+  if (!aside.isNull()) {
+    aside.fill(blank_argb);
+    CopyPixels(&aside, 0, 0, near.width(), near.height(), a->layer,
+               horizontal ? u0 + t.width() - e : u0,
+               horizontal ? v0 : v0 + t.height() - e);
+  }
+  for (int i = 0; i < teeth; ++i) {
+    const int at = i * tooth;
+    if (i % 2 == 1) {
+      a->FillFrame(horizontal ? gfx::Rect(far.x(), far.y() + at, e, tooth)
+                              : gfx::Rect(far.x() + at, far.y(), tooth, e),
+                   blank);
+    } else if (!aside.isNull()) {
+      QPainter painter(&aside);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.fillRect(
+          horizontal ? QRect(0, at, e, tooth) : QRect(at, 0, tooth, e),
+          QColor::fromRgba(blank_argb));
+    }
+  }
+  a->dirty.Union(near);
+  CopyKeyed(&a->frame, near, aside, gfx::Rect(near.width(), near.height()),
+            blank);
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -1164,8 +1220,8 @@ constexpr Row kTable[] = {
     {6, Figure, true},
     {3846, Figure, true},
     {8, Figure, true},
-    {3847, AppearAtOnce, false},
-    {3848, AppearAtOnce, false},
+    {3847, Comb, true},
+    {3848, Comb, true},
     {3849, FadeSmoothly, true},
     {3850, AppearAtOnce, false},
     {3851, Plus, true},

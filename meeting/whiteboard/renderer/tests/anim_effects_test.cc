@@ -231,6 +231,10 @@ int ExpectedSteps(int code) {
       return 50;
     case 3861:
       return 55;
+    case 3847:
+      return 53;  // 200 pixels at 5, then 3 a step
+    case 3848:
+      return 40;  // 120 pixels at 3
     default:
       return 0;
   }
@@ -518,6 +522,18 @@ TEST(SlideEffectsTest, EightSpokesWidenForFiftyFiveSteps) {
   EXPECT_EQ(kBlue, At(wedge.animator.frame, 205, 95));
   EXPECT_EQ(kBlue, At(wedge.animator.frame, 195, 95));
   EXPECT_EQ(kWhite, At(wedge.animator.frame, 200, 200));
+}
+
+TEST(SlideEffectsTest, CombTeethEnterFromBothEnds) {
+  EffectRun comb(3847, kT);
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(comb.Step());
+  // Teeth of 6 rows: even ones at T's right end, odd ones at its left.
+  EXPECT_EQ(kBlue, At(comb.animator.frame, 298, 92));
+  EXPECT_EQ(kBlue, At(comb.animator.frame, 101, 98));
+  EXPECT_NE(kBlue, At(comb.animator.frame, 101, 92));
+  EXPECT_NE(kBlue, At(comb.animator.frame, 298, 98));
+  EXPECT_EQ(0xFF000000u, At(comb.animator.frame, 200, 92));
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
