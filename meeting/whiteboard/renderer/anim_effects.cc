@@ -958,6 +958,64 @@ void Comb(SlideAnimator* a) {
             blank);
 }
 
+// Swivel: the picture narrows and widens about its vertical axis, drawn
+// mirrored while it shows its back (n < remaining < 3n).
+void Swivel(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    const int p = t.width() / 50 > 16 ? t.width() / 50 : 16;
+    const int n = t.width() / p;
+    if (n <= 0 || TargetTooLarge(t)) {
+      a->remaining = 0;
+      return;
+    }
+    a->paramA = p;
+    a->paramB = n;
+    a->paramD = t.width() % p;
+    a->remaining = 5 * n;
+    a->paramE = 1;
+    a->counter = 1;
+    SetInterval(a, 5 * n, 20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int n = a->paramB;
+  const int k = a->counter;
+  const int c = std::min(t.width(), k * a->paramA + std::min(k, a->paramD));
+  const gfx::Rect dest(t.x() + t.width() / 2 - c / 2, t.y(), c, t.height());
+  a->Restore(t);
+  const bool upright = a->remaining <= n || a->remaining >= 3 * n;
+  const bool keyed = a->keyedFill || a->keyedCopy;
+  // The picture at its shown size.
+  QImage shown = MakeCanvas(c, t.height());
+  if (!shown.isNull()) {
+    if (keyed)
+      shown.fill(jgdi::ArgbFromColorRef(a->keyColour & 0xFFFFFFu));
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (t == a->shapeRect && a->picture) {
+      a->picture->Draw(&painter, jgdi::GdiRect{0, 0, c, t.height()}, -1, true);
+    } else if (!a->layer.isNull()) {
+      const gfx::Rect src = a->LayerPart(t);
+      painter.drawImage(QRect(0, 0, c, t.height()), a->layer,
+                        QRect(src.x(), src.y(), src.width(), src.height()));
+    }
+  }
+  if (!upright && !shown.isNull())
+    shown = shown.mirrored(true, false);
+  a->dirty.Union(dest);
+  if (keyed)
+    CopyKeyed(&a->frame, dest, shown, gfx::Rect(c, t.height()), a->keyColour);
+  else
+    CopyPixels(&a->frame, dest.x(), dest.y(), c, t.height(), shown, 0, 0);
+  if (a->paramE == 1) {
+    if (++a->counter >= n)
+      a->paramE = 0;
+  } else if (--a->counter <= 1) {
+    a->paramE = 1;
+  }
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -1203,8 +1261,8 @@ constexpr Row kTable[] = {
     {3355, Stretch, true},
     {17, Stretch, true},
     {50, Stretch, false},
-    {3356, AppearAtOnce, false},
-    {19, AppearAtOnce, false},
+    {3356, Swivel, true},
+    {19, Swivel, true},
     {3357, AppearAtOnce, false},
     {15, AppearAtOnce, false},
     {3585, Split, true},

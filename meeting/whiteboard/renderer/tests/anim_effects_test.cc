@@ -4,6 +4,9 @@
 #include <set>
 #include <vector>
 
+#include <QBuffer>
+#include <QImage>
+
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/renderer/anim_slide.h"
 #include "meeting/whiteboard/renderer/slide_animator.h"
@@ -15,16 +18,27 @@ namespace anim_effects_test {
 constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// Every picture is one blue PNG.
+// Every picture is one blue PNG, or with `halves` red on its left half.
 class BlueSource : public SlidePictureSource {
  public:
   std::unique_ptr<jgdi::GdiImage> DecodePicture(int64_t,
                                                 uint32_t,
                                                 int) override {
-    const std::vector<uint8_t> png = testing::SolidPng(8, 8, kBlue);
+    std::vector<uint8_t> png = testing::SolidPng(8, 8, kBlue);
+    if (halves) {
+      QImage two(2, 1, QImage::Format_ARGB32);
+      two.setPixel(0, 0, 0xFFFF0000u);
+      two.setPixel(1, 0, kBlue);
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      two.save(&buffer, "PNG");
+      png.assign(bytes.begin(), bytes.end());
+    }
     return std::make_unique<jgdi::GdiImage>(png.data(),
                                             static_cast<int>(png.size()), 0);
   }
+  bool halves = false;
 };
 
 uint32_t At(const QImage& image, int x, int y) {
@@ -45,8 +59,10 @@ int CountBlue(const QImage& image, const gfx::Rect& rect) {
 struct EffectRun {
   EffectRun(int code,
             const gfx::Rect& t,
-            const gfx::Size& canvas = gfx::Size(400, 300))
+            const gfx::Size& canvas = gfx::Size(400, 300),
+            bool halves = false)
       : animator(1, nullptr, &source, nullptr, nullptr) {
+    source.halves = halves;
     animator.canvas = gfx::Rect(canvas);
     animator.CreateBase();
     WBPptShapeStorage& st = shape.storage();
@@ -231,6 +247,9 @@ int ExpectedSteps(int code) {
       return 50;
     case 3861:
       return 55;
+    case 3356:
+    case 19:
+      return 60;  // 5 x 12 widths of 16 pixels
     case 3847:
       return 53;  // 200 pixels at 5, then 3 a step
     case 3848:
@@ -534,6 +553,31 @@ TEST(SlideEffectsTest, CombTeethEnterFromBothEnds) {
   EXPECT_NE(kBlue, At(comb.animator.frame, 101, 92));
   EXPECT_NE(kBlue, At(comb.animator.frame, 298, 98));
   EXPECT_EQ(0xFF000000u, At(comb.animator.frame, 200, 92));
+}
+
+TEST(SlideEffectsTest, SwivelShowsItsBackMirrored) {
+  EffectRun run(3356, gfx::Rect(100, 90, 200, 120), gfx::Size(400, 300), true);
+  ASSERT_EQ(60, run.steps);
+  const int n = 12;
+  for (int step = 0; step < 60; ++step) {
+    const int remaining = run.animator.remaining;
+    const int width = [&] {
+      const int k = run.animator.counter;
+      return std::min(200, k * 16 + std::min(k, 8));
+    }();
+    ASSERT_TRUE(run.Step());
+    if (width < 8)
+      continue;
+    // The shown picture's left and right quarters.
+    const int left = 200 - width / 2 + width / 8;
+    const int right = 200 + width / 2 - width / 8 - 1;
+    const bool mirrored = n < remaining && remaining < 3 * n;
+    SCOPED_TRACE(::testing::Message() << "remaining " << remaining);
+    EXPECT_EQ(mirrored ? kBlue : 0xFFFF0000u,
+              At(run.animator.frame, left, 150));
+    EXPECT_EQ(mirrored ? 0xFFFF0000u : kBlue,
+              At(run.animator.frame, right, 150));
+  }
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
