@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 #include "meeting/whiteboard/renderer/slide_animator.h"
 
@@ -1016,6 +1017,107 @@ void Swivel(SlideAnimator* a) {
   }
 }
 
+constexpr double kPi = 3.1415926;
+
+// Spiral: the picture grows from nothing while circling in to its place.
+void Spiral(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    if (t.IsEmpty()) {
+      a->remaining = 0;
+      return;
+    }
+    a->paramA = 4;
+    a->paramB = 45;
+    a->paramE = 3;
+    a->remaining = 105;
+    a->paramD = 105;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(14);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter;
+  a->Restore(a->canvas);
+  const float f = k / 105.0f;
+  const int w = static_cast<int>(t.width() * f);
+  const int h = static_cast<int>(t.height() * f);
+  const double width = a->canvas.width();
+  double cx = t.x() + t.width() / 2.0;
+  const double cy = t.y() + t.height() / 2.0;
+  double degrees;
+  double radius;
+  if (k <= 45) {
+    degrees = 4.0 * k;
+    radius = width / 2;
+  } else {
+    degrees = 3.0 * (k - 45) + 180.0;
+    cx += width / 4;
+    radius = width / 4;
+  }
+  const double angle = degrees * kPi / 180.0;
+  const int x = static_cast<int>(cx - std::cos(angle) * radius);
+  const int y = static_cast<int>(cy - std::sin(angle) * radius);
+  a->DrawLayerScaled(gfx::Rect(x - w / 2, y - h / 2, w, h),
+                     gfx::Rect(t.width(), t.height()));
+  ++a->counter;
+}
+
+// Newsflash: the picture spins in (175 degrees down to 0) while growing;
+// earlier positions stay on the frame.
+void Newsflash(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    if (t.IsEmpty()) {
+      a->remaining = 0;
+      return;
+    }
+    a->paramA = 5;
+    a->paramE = 18;
+    a->paramB = 5;
+    a->remaining = 36;
+    a->paramD = 36;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter;
+  ++a->counter;
+  const int w = t.width() * k / 36;
+  const int h = t.height() * k / 36;
+  if (w <= 0 || h <= 0 || a->frame.isNull() || a->layer.isNull())
+    return;
+  const double degrees = k <= 18 ? 180.0 - 5 * k : 90.0 - 5 * (k - 18);
+  // The picture at its size, the key colour made transparent.
+  QImage shown =
+      a->layer.copy(0, 0, t.width(), t.height())
+          .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+          .convertToFormat(QImage::Format_ARGB32);
+  if (a->keyedFill || a->keyedCopy) {
+    const uint32_t key = jgdi::ArgbFromColorRef(a->keyColour) & 0xFFFFFFu;
+    for (int y = 0; y < shown.height(); ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(shown.scanLine(y));
+      for (int x = 0; x < shown.width(); ++x) {
+        if ((row[x] & 0xFFFFFFu) == key && a->keyColour <= 0xFFFFFFu)
+          row[x] = 0;
+      }
+    }
+  }
+  QTransform turn;
+  turn.translate(t.x() + t.width() / 2.0, t.y() + t.height() / 2.0);
+  // Positive angles turn clockwise on the screen.
+  turn.rotate(degrees);
+  const QRectF box(-w / 2.0, -h / 2.0, w, h);
+  const QRect bounds = turn.mapRect(box).toAlignedRect();
+  a->dirty.Union(gfx::IntersectRects(
+      gfx::Rect(bounds.x(), bounds.y(), bounds.width(), bounds.height()),
+      a->canvas));
+  QPainter painter(&a->frame);
+  painter.setTransform(turn);
+  painter.drawImage(box, shown);
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -1263,8 +1365,8 @@ constexpr Row kTable[] = {
     {50, Stretch, false},
     {3356, Swivel, true},
     {19, Swivel, true},
-    {3357, AppearAtOnce, false},
-    {15, AppearAtOnce, false},
+    {3357, Spiral, true},
+    {15, Spiral, true},
     {3585, Split, true},
     {3586, Split, true},
     {3587, Split, true},
@@ -1281,7 +1383,7 @@ constexpr Row kTable[] = {
     {3847, Comb, true},
     {3848, Comb, true},
     {3849, FadeSmoothly, true},
-    {3850, AppearAtOnce, false},
+    {3850, Newsflash, true},
     {3851, Plus, true},
     {13, Plus, true},
     {3852, Push, true},

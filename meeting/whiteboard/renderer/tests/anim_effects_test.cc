@@ -250,6 +250,11 @@ int ExpectedSteps(int code) {
     case 3356:
     case 19:
       return 60;  // 5 x 12 widths of 16 pixels
+    case 3357:
+    case 15:
+      return 105;
+    case 3850:
+      return 36;
     case 3847:
       return 53;  // 200 pixels at 5, then 3 a step
     case 3848:
@@ -578,6 +583,22 @@ TEST(SlideEffectsTest, SwivelShowsItsBackMirrored) {
     EXPECT_EQ(mirrored ? 0xFFFF0000u : kBlue,
               At(run.animator.frame, right, 150));
   }
+}
+
+TEST(SlideEffectsTest, SpiralAndNewsflashEndAtTheirPlace) {
+  EffectRun spiral(3357, kT);
+  ASSERT_TRUE(spiral.Step());
+  // It starts tiny, half the canvas's width left of its place.
+  EXPECT_EQ(0, CountBlue(spiral.animator.frame, kT));
+  while (spiral.Step()) {
+  }
+  EXPECT_EQ(200 * 120, CountBlue(spiral.animator.frame, kT));
+  EffectRun flash(3850, kT);
+  while (flash.Step()) {
+    EXPECT_TRUE(gfx::Rect(400, 300).Contains(flash.frames.back()));
+  }
+  // The last step draws it upright at full size.
+  EXPECT_GE(CountBlue(flash.animator.frame, kT), 198 * 118);
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
