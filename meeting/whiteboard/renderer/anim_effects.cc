@@ -451,7 +451,8 @@ void MoveInEffect(SlideAnimator* a) {
   if (a->setup) {
     const bool both = m.dx > 0 && m.dy > 0;
     const int distance = both ? std::min(m.dx, m.dy) : std::max(m.dx, m.dy);
-    if (distance <= 0 || TargetTooLarge(t)) {
+    // A target far outside the canvas has no bounded way in.
+    if (distance <= 0 || distance > 2 * kMaxCanvasSide || TargetTooLarge(t)) {
       a->remaining = 0;
       return;
     }
@@ -1118,6 +1119,100 @@ void Newsflash(SlideAnimator* a) {
   painter.drawImage(box, shown);
 }
 
+bool ZoomsIn(int code) {
+  return code == 3345 || code == 23 || code == 3346 || code == 3349;
+}
+
+// Zoom in grows the picture from its centre (from half size for 3346; for
+// 3349 its centre travels from the canvas's centre); zoom out shrinks it
+// from larger than its place (rising from the bottom for 3350).
+void Zoom(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int code = a->code;
+  const bool in = ZoomsIn(code);
+  if (a->setup) {
+    if (t.IsEmpty() || TargetTooLarge(t)) {
+      a->remaining = 0;
+      return;
+    }
+    int m = std::min(t.width(), t.height());
+    a->paramE = 0;
+    if (in) {
+      if (code == 3346) {
+        a->paramE = m - m / 2;
+        m /= 2;
+      }
+    } else {
+      m = m >= 400 ? m / 2 : 200;
+      if (code == 3348)
+        m /= 2;
+      a->paramE = t.height() < t.width() ? 1 : 0;
+    }
+    const int p = m / 50 >= 4 ? m / 50 : 4;
+    a->paramA = p;
+    a->paramD = m % p;
+    a->remaining = a->paramB = m / p;
+    a->counter = 1;
+    SetInterval(a, a->remaining, 40);
+    if (!in || t != a->shapeRect)
+      a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter;
+  ++a->counter;
+  a->Restore(a->canvas);
+  const float ratio = static_cast<float>(t.width()) / t.height();
+  int w;
+  int h;
+  if (in) {
+    const int g = k * a->paramA + a->paramE + std::min(k, a->paramD);
+    if (t.height() < t.width()) {
+      h = g;
+      w = static_cast<int>(g * ratio);
+    } else {
+      w = g;
+      h = static_cast<int>(g / ratio);
+    }
+    w = std::min(w, t.width());
+    h = std::min(h, t.height());
+  } else if (a->paramE) {
+    h = t.height() + (a->remaining - 1) * a->paramA;
+    w = static_cast<int>(h * ratio);
+  } else {
+    w = t.width() + (a->remaining - 1) * a->paramA;
+    h = static_cast<int>(w / ratio);
+  }
+  double cx = t.x() + t.width() / 2.0;
+  double cy = t.y() + t.height() / 2.0;
+  if (code == 3349 && a->paramB > 0) {
+    const double from_x = a->canvas.width() / 2.0;
+    const double from_y = a->canvas.height() / 2.0;
+    cx = from_x + static_cast<int>((cx - from_x) * k / a->paramB);
+    cy = from_y + static_cast<int>((cy - from_y) * k / a->paramB);
+  }
+  gfx::Rect dest(static_cast<int>(cx - w / 2.0), static_cast<int>(cy - h / 2.0),
+                 w, h);
+  if (code == 3350 && a->paramB > 0) {
+    dest.set_y(dest.y() +
+               static_cast<int>(static_cast<float>(a->canvas.height() - t.y()) *
+                                (a->remaining - 1) / a->paramB));
+  }
+  if (dest.IsEmpty())
+    return;
+  if (in && t == a->shapeRect && a->picture) {
+    a->dirty.Union(dest);
+    if (a->frame.isNull())
+      return;
+    QPainter painter(&a->frame);
+    a->picture->Draw(
+        &painter,
+        jgdi::GdiRect{dest.x(), dest.y(), dest.right(), dest.bottom()}, -1,
+        true);
+    return;
+  }
+  a->DrawLayerScaled(dest, a->LayerPart(t));
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -1349,13 +1444,13 @@ constexpr Row kTable[] = {
     {3339, Peek, true},
     {3340, Peek, true},
     {12, Peek, true},
-    {3345, AppearAtOnce, false},
-    {3346, AppearAtOnce, false},
-    {3347, AppearAtOnce, false},
-    {3348, AppearAtOnce, false},
-    {3349, AppearAtOnce, false},
-    {3350, AppearAtOnce, false},
-    {23, AppearAtOnce, false},
+    {3345, Zoom, true},
+    {3346, Zoom, true},
+    {3347, Zoom, true},
+    {3348, Zoom, true},
+    {3349, Zoom, true},
+    {3350, Zoom, true},
+    {23, Zoom, true},
     {3351, Stretch, true},
     {3352, Stretch, true},
     {3353, Stretch, true},

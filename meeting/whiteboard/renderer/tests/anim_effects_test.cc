@@ -255,6 +255,17 @@ int ExpectedSteps(int code) {
       return 105;
     case 3850:
       return 36;
+    case 3345:
+    case 23:
+    case 3349:
+      return 30;  // 120 pixels, 4 a step
+    case 3346:
+      return 15;  // from 60
+    case 3347:
+    case 3350:
+      return 50;  // 200 pixels larger, 4 a step
+    case 3348:
+      return 25;
     case 3847:
       return 53;  // 200 pixels at 5, then 3 a step
     case 3848:
@@ -470,14 +481,18 @@ TEST(SlideEffectsTest, CrawlAndShortMoves) {
       {3329, gfx::Rect(0, 10, 3, 10), 1},    // fly, 3 pixels
       {1283, gfx::Rect(0, 10, 1, 10), 1},    // cover, 1 pixel
       {3341, gfx::Rect(0, 10, 50, 10), 50},  // crawl under 100 pixels
-      {3343, gfx::Rect(399, 10, 1, 10), 1}, {3329, gfx::Rect(0, 10, 0, 10), 0},
+      {3343, gfx::Rect(399, 10, 1, 10), 1},
+      {3329, gfx::Rect(0, 10, 0, 10), 0},
+      // Far beyond the canvas: shown at once.
+      {3343, gfx::Rect(-1000000, 10, 10, 10), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     EffectRun run(c.code, c.t);
     EXPECT_EQ(c.steps, run.steps);
     run.Finish();
-    EXPECT_EQ(c.t.width() * c.t.height(), CountBlue(run.animator.base, c.t));
+    const gfx::Rect seen = gfx::IntersectRects(c.t, gfx::Rect(400, 300));
+    EXPECT_EQ(seen.width() * seen.height(), CountBlue(run.animator.base, seen));
   }
 }
 
@@ -599,6 +614,29 @@ TEST(SlideEffectsTest, SpiralAndNewsflashEndAtTheirPlace) {
   }
   // The last step draws it upright at full size.
   EXPECT_GE(CountBlue(flash.animator.frame, kT), 198 * 118);
+}
+
+TEST(SlideEffectsTest, ZoomsGrowFromTheirCentre) {
+  // Zoom in slightly starts at half size: 64 rows, 106 columns.
+  EffectRun slightly(3346, kT);
+  ASSERT_TRUE(slightly.Step());
+  EXPECT_NEAR(106 * 64, CountBlue(slightly.animator.frame, kT), 300);
+  EXPECT_EQ(kWhite, At(slightly.animator.frame, 110, 150));
+  // Zoom centre travels from the canvas's centre to T's.
+  EffectRun centre(3349, gfx::Rect(0, 0, 100, 60));
+  ASSERT_EQ(15, centre.steps);
+  ASSERT_TRUE(centre.Step());
+  // After 1 of 15 steps the centre is at (190, 142).
+  EXPECT_EQ(kBlue, At(centre.animator.frame, 190, 142));
+  EXPECT_EQ(0, CountBlue(centre.animator.frame, gfx::Rect(0, 0, 100, 60)));
+  while (centre.Step()) {
+  }
+  EXPECT_EQ(100 * 60,
+            CountBlue(centre.animator.frame, gfx::Rect(0, 0, 100, 60)));
+  // Zoom out starts larger than T.
+  EffectRun out(3347, kT);
+  ASSERT_TRUE(out.Step());
+  EXPECT_EQ(kBlue, At(out.animator.frame, 60, 150));
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
