@@ -1064,6 +1064,44 @@ void Spiral(SlideAnimator* a) {
   ++a->counter;
 }
 
+// The layer region (0, 0, Tw, Th) scaled to w x h, turned by `degrees`
+// (clockwise on the screen) about `centre`, over the frame; the key colour
+// stays transparent.
+void DrawLayerTurned(SlideAnimator* a,
+                     int w,
+                     int h,
+                     double degrees,
+                     const QPointF& centre) {
+  const gfx::Rect& t = a->target;
+  if (w <= 0 || h <= 0 || a->frame.isNull() || a->layer.isNull())
+    return;
+  QImage shown =
+      a->layer.copy(0, 0, t.width(), t.height())
+          .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+          .convertToFormat(QImage::Format_ARGB32);
+  if ((a->keyedFill || a->keyedCopy) && a->keyColour <= 0xFFFFFFu) {
+    const uint32_t key = jgdi::ArgbFromColorRef(a->keyColour) & 0xFFFFFFu;
+    for (int y = 0; y < shown.height(); ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(shown.scanLine(y));
+      for (int x = 0; x < shown.width(); ++x) {
+        if ((row[x] & 0xFFFFFFu) == key)
+          row[x] = 0;
+      }
+    }
+  }
+  QTransform turn;
+  turn.translate(centre.x(), centre.y());
+  turn.rotate(degrees);
+  const QRectF box(-w / 2.0, -h / 2.0, w, h);
+  const QRect bounds = turn.mapRect(box).toAlignedRect();
+  a->dirty.Union(gfx::IntersectRects(
+      gfx::Rect(bounds.x(), bounds.y(), bounds.width(), bounds.height()),
+      a->canvas));
+  QPainter painter(&a->frame);
+  painter.setTransform(turn);
+  painter.drawImage(box, shown);
+}
+
 // Newsflash: the picture spins in (175 degrees down to 0) while growing;
 // earlier positions stay on the frame.
 void Newsflash(SlideAnimator* a) {
@@ -1090,33 +1128,8 @@ void Newsflash(SlideAnimator* a) {
   if (w <= 0 || h <= 0 || a->frame.isNull() || a->layer.isNull())
     return;
   const double degrees = k <= 18 ? 180.0 - 5 * k : 90.0 - 5 * (k - 18);
-  // The picture at its size, the key colour made transparent.
-  QImage shown =
-      a->layer.copy(0, 0, t.width(), t.height())
-          .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-          .convertToFormat(QImage::Format_ARGB32);
-  if (a->keyedFill || a->keyedCopy) {
-    const uint32_t key = jgdi::ArgbFromColorRef(a->keyColour) & 0xFFFFFFu;
-    for (int y = 0; y < shown.height(); ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(shown.scanLine(y));
-      for (int x = 0; x < shown.width(); ++x) {
-        if ((row[x] & 0xFFFFFFu) == key && a->keyColour <= 0xFFFFFFu)
-          row[x] = 0;
-      }
-    }
-  }
-  QTransform turn;
-  turn.translate(t.x() + t.width() / 2.0, t.y() + t.height() / 2.0);
-  // Positive angles turn clockwise on the screen.
-  turn.rotate(degrees);
-  const QRectF box(-w / 2.0, -h / 2.0, w, h);
-  const QRect bounds = turn.mapRect(box).toAlignedRect();
-  a->dirty.Union(gfx::IntersectRects(
-      gfx::Rect(bounds.x(), bounds.y(), bounds.width(), bounds.height()),
-      a->canvas));
-  QPainter painter(&a->frame);
-  painter.setTransform(turn);
-  painter.drawImage(box, shown);
+  DrawLayerTurned(a, w, h, degrees,
+                  QPointF(t.x() + t.width() / 2.0, t.y() + t.height() / 2.0));
 }
 
 bool ZoomsIn(int code) {
@@ -1211,6 +1224,122 @@ void Zoom(SlideAnimator* a) {
     return;
   }
   a->DrawLayerScaled(dest, a->LayerPart(t));
+}
+
+// Credits: the picture scrolls up from the bottom edge and out at the top.
+void Credits(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    const int64_t distance = int64_t{a->canvas.height()} + t.height() + 100;
+    if (t.IsEmpty() || distance > 2 * kMaxCanvasSide) {
+      a->remaining = 0;
+      return;
+    }
+    a->paramE = static_cast<int>(distance);
+    a->paramA = 4;
+    a->remaining = a->paramD = a->paramE / 4;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter++;
+  const int from = std::min(t.x(), 0);
+  a->Restore(gfx::Rect(from, 0, std::min(t.right(), a->canvas.width()) - from,
+                       a->canvas.height()));
+  a->BlitLayerFrom(t.x(), a->canvas.height() - 4 * k, t.width(), t.height(), 0,
+                   0);
+}
+
+// Pinwheel: two full turns (anticlockwise) while growing.
+void Pinwheel(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    if (t.IsEmpty()) {
+      a->remaining = 0;
+      return;
+    }
+    a->paramA = 10;
+    a->remaining = a->paramD = 72;
+    a->counter = 1;
+    a->paramE = 0;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int j = ++a->paramE;
+  a->Restore(a->canvas);
+  DrawLayerTurned(a, t.width() * j / 72, t.height() * j / 72, -10.0 * j,
+                  QPointF(t.x() + t.width() / 2.0, t.y() + t.height() / 2.0));
+}
+
+// Zip: the picture grows to twice its size at the canvas's centre, then
+// shrinks back while moving to its place.
+void Zip(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    if (t.IsEmpty() || TargetTooLarge(t)) {
+      a->remaining = 0;
+      return;
+    }
+    a->remaining = a->paramD = 40;
+    a->counter = 1;
+    a->paramA = t.width() / 20;
+    a->paramE = 0;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter++;
+  const int p = a->paramA;
+  const double tall = static_cast<double>(t.height()) / t.width();
+  a->Restore(a->canvas);
+  double cx = a->canvas.width() / 2.0;
+  double cy = a->canvas.height() / 2.0;
+  int w;
+  int h;
+  if (k <= 20) {
+    w = t.width() + k * p;
+    h = static_cast<int>(t.height() + k * p * tall);
+  } else {
+    const int b = k - 20;
+    w = 2 * t.width() - b * p;
+    h = static_cast<int>(2 * t.height() - b * p * tall);
+    const double to_x = t.x() + t.width() / 2.0;
+    const double to_y = t.y() + t.height() / 2.0;
+    cx += (to_x - cx) * b / 20.0f;
+    cy += (to_y - cy) * b / 20.0f;
+  }
+  a->DrawLayerScaled(gfx::Rect(static_cast<int>(cx - w / 2.0),
+                               static_cast<int>(cy - h / 2.0), w, h),
+                     gfx::Rect(t.width(), t.height()));
+}
+
+// Arc up: the picture rises from the bottom edge along a half circle.
+void ArcUp(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    a->paramA = 4;
+    a->paramD = 20;
+    a->paramE = 2;
+    a->remaining = t.IsEmpty() ? 0 : 50;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter;
+  a->Restore(a->canvas);
+  const double degrees = k <= 40 ? 4.0 * k : 160.0 + 2.0 * (k - 40);
+  const float r = (a->canvas.height() - t.y()) / 2.0f;
+  if (r <= 0)
+    return;
+  const double angle = degrees * kPi / 180.0;
+  const int x = static_cast<int>(t.x() + r * std::sin(angle));
+  const int y =
+      static_cast<int>(a->canvas.height() - (r - r * std::cos(angle)));
+  a->BlitLayerFrom(x, y, t.width(), t.height(), 0, 0);
+  ++a->counter;
 }
 
 bool WipeAcross(int code) {
@@ -1496,15 +1625,15 @@ constexpr Row kTable[] = {
     {25, AppearAtOnce, false},
     {30, AppearAtOnce, false},
     {26, AppearAtOnce, false},
-    {28, AppearAtOnce, false},
+    {28, Credits, true},
     {32, AppearAtOnce, false},
-    {33, AppearAtOnce, false},
+    {33, Pinwheel, true},
     {35, AppearAtOnce, false},
     {36, AppearAtOnce, false},
     {38, AppearAtOnce, false},
     {43, AppearAtOnce, false},
-    {46, AppearAtOnce, false},
-    {47, AppearAtOnce, false},
+    {46, Zip, true},
+    {47, ArcUp, true},
     {49, AppearAtOnce, false},
     {51, AppearAtOnce, false},
     {53, AppearAtOnce, false},

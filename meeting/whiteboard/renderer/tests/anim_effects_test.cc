@@ -266,6 +266,14 @@ int ExpectedSteps(int code) {
       return 50;  // 200 pixels larger, 4 a step
     case 3348:
       return 25;
+    case 28:
+      return 130;  // 300 + 120 + 100 pixels, 4 a step
+    case 33:
+      return 72;
+    case 46:
+      return 40;
+    case 47:
+      return 50;
     case 3847:
       return 53;  // 200 pixels at 5, then 3 a step
     case 3848:
@@ -637,6 +645,32 @@ TEST(SlideEffectsTest, ZoomsGrowFromTheirCentre) {
   EffectRun out(3347, kT);
   ASSERT_TRUE(out.Step());
   EXPECT_EQ(kBlue, At(out.animator.frame, 60, 150));
+}
+
+TEST(SlideEffectsTest, TimelineMovesEndAtTheirPlace) {
+  // Zip's last step shows the picture at its own size at T.
+  EffectRun zip(46, kT);
+  while (zip.Step()) {
+  }
+  EXPECT_EQ(200 * 120, CountBlue(zip.animator.frame, kT));
+  EXPECT_EQ(200 * 120, CountBlue(zip.animator.frame, gfx::Rect(400, 300)));
+  // Arc up ends at T; with no room below T it stays where it is.
+  EffectRun arc(47, kT);
+  while (arc.Step()) {
+  }
+  EXPECT_EQ(200 * 120, CountBlue(arc.animator.frame, kT));
+  EffectRun low(47, gfx::Rect(100, 300, 200, 0));
+  EXPECT_EQ(0, low.steps);
+  EffectRun flat(47, gfx::Rect(100, 299, 200, 1), gfx::Size(400, 300));
+  flat.animator.canvas = gfx::Rect(400, 299);
+  while (flat.Step()) {
+  }
+  EXPECT_EQ(1, flat.animator.counter);
+  // Credits scroll up from the bottom edge.
+  EffectRun credits(28, kT);
+  ASSERT_TRUE(credits.Step());
+  EXPECT_EQ(kBlue, At(credits.animator.frame, 150, 297));
+  EXPECT_EQ(kWhite, At(credits.animator.frame, 150, 295));
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
