@@ -1342,6 +1342,58 @@ void ArcUp(SlideAnimator* a) {
   ++a->counter;
 }
 
+// Thin line: a line of the picture moves in from the left, then opens to
+// the picture's height about its middle.
+void ThinLine(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    const int distance = t.right();
+    if (distance <= 0 || distance > 2 * kMaxCanvasSide || t.IsEmpty() ||
+        TargetTooLarge(t)) {
+      a->remaining = 0;
+      return;
+    }
+    int p = distance / 40;
+    int growth = t.height() / 40;
+    int first = 40;
+    int second = 40;
+    if (p <= 0) {
+      p = 1;
+      first = distance;
+      growth = 1;
+      second = t.height();
+    }
+    a->paramA = p;
+    a->paramD = first;
+    a->paramE = growth;
+    a->remaining = first + second;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter++;
+  const int top = std::max(t.y(), 0);
+  a->Restore(gfx::Rect(0, top, a->canvas.width(),
+                       std::min(a->canvas.height(), t.bottom()) - top));
+  int x;
+  int height;
+  if (k <= a->paramD) {
+    height = std::max(2, t.height() / 40);
+    x = k * a->paramA - t.width();
+  } else {
+    height = a->paramE * (k - a->paramD);
+    x = t.x();
+  }
+  height = std::min(height, t.height());
+  const int y = (t.height() + 2 * t.y()) / 2 - height / 2;
+  if (a->keyedFill || a->keyedCopy)
+    a->DrawLayerScaled(gfx::Rect(x, y, t.width(), height),
+                       gfx::Rect(t.width(), t.height()));
+  else
+    a->BlitLayerFrom(x, y, t.width(), height, 0, 0);
+}
+
 bool WipeAcross(int code) {
   return code == 2817 || code == 2819 || code == 22;
 }
@@ -1629,7 +1681,7 @@ constexpr Row kTable[] = {
     {32, AppearAtOnce, false},
     {33, Pinwheel, true},
     {35, AppearAtOnce, false},
-    {36, AppearAtOnce, false},
+    {36, ThinLine, true},
     {38, AppearAtOnce, false},
     {43, AppearAtOnce, false},
     {46, Zip, true},

@@ -274,6 +274,8 @@ int ExpectedSteps(int code) {
       return 40;
     case 47:
       return 50;
+    case 36:
+      return 80;  // 40 steps in, 40 opening
     case 3847:
       return 53;  // 200 pixels at 5, then 3 a step
     case 3848:
@@ -671,6 +673,20 @@ TEST(SlideEffectsTest, TimelineMovesEndAtTheirPlace) {
   ASSERT_TRUE(credits.Step());
   EXPECT_EQ(kBlue, At(credits.animator.frame, 150, 297));
   EXPECT_EQ(kWhite, At(credits.animator.frame, 150, 295));
+}
+
+TEST(SlideEffectsTest, ThinLineComesInThenOpens) {
+  EffectRun line(36, kT);
+  for (int i = 0; i < 40; ++i)
+    ASSERT_TRUE(line.Step());
+  // In place as a line of 3 rows about T's middle.
+  EXPECT_EQ(kBlue, At(line.animator.frame, 200, 150));
+  EXPECT_EQ(kWhite, At(line.animator.frame, 200, 140));
+  while (line.Step()) {
+  }
+  EXPECT_EQ(200 * 120, CountBlue(line.animator.frame, kT));
+  // Close to the left edge the line comes in a pixel a step.
+  EXPECT_EQ(30 + 10, EffectRun(36, gfx::Rect(0, 10, 30, 10)).steps);
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {
