@@ -4,7 +4,10 @@
 #ifndef TESTS_INTEGRATION_WHITEBOARD_STATE_H_
 #define TESTS_INTEGRATION_WHITEBOARD_STATE_H_
 
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "base/ref_counted.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
@@ -43,6 +46,10 @@ struct WhiteboardState {
   scoped_refptr<WhiteboardRecordFile> recorder;
   // The player of the last wb_play; its engine holds the played board.
   std::unique_ptr<wb::WBPlayerImpl> player;
+  // The slide plays of wb_play_slide, by document id (number, owner).
+  struct SlidePlay;
+  std::map<std::pair<int32_t, std::string>, std::unique_ptr<SlidePlay>>
+      slidePlays;
 };
 
 }  // namespace integration

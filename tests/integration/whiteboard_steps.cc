@@ -41,6 +41,14 @@
 //                     document does, draws the page at width x height
 //                     through its cache: drawn, sha256 of the pixels and
 //                     argb [one per point]
+//   wb_play_slide     doc, page, step, width, height, [points]: this
+//                     client's presentation renderer of the document (one
+//                     a document, fed as the views' UI document feeds it)
+//                     plays slide page at step into a view of width x
+//                     height; the answer comes when no effect runs:
+//                     frames (paints of the view), changed (their union,
+//                     [x, y, width, height]), played, sha256 of the played
+//                     picture and argb [one per point]
 //   wb_digest         doc: the document's digest (whiteboard_digest.h);
 //                     [player (false)]: of the played board instead
 //   wb_save           doc, path: the save starts; OnDocSaveProgress lines
@@ -58,7 +66,9 @@
 //                     the played board's digests
 // Every event of the engine is printed as a "wb" line
 // (whiteboard_event_lines.h).
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -510,45 +520,35 @@ wb::WBDocAttributes AttributesOf(const wb::WBDocInfo& info) {
   return attributes;
 }
 
-StepAnswer WbRender(const StepContext& c, const json& args) {
-  wb::IWBClientEngine* engine = EngineOf(c);
-  wb::IWBDoc* doc = DocOf(engine, args);
-  const int32_t index = Number(args, "page");
-  const int32_t width = Number(args, "width");
-  const int32_t height = Number(args, "height");
-  if (width < 1 || height < 1 || width > kMaxPictureSide ||
-      height > kMaxPictureSide) {
-    throw StepError("a rendering is 1 to " + std::to_string(kMaxPictureSide) +
-                    " pixels a side");
-  }
+// The points a step asks about, each inside width x height.
+std::vector<std::pair<int32_t, int32_t>> PointsIn(const json& args,
+                                                  int32_t width,
+                                                  int32_t height) {
   std::vector<std::pair<int32_t, int32_t>> points;
-  if (args.contains("points")) {
-    const json& list = args.at("points");
-    if (!list.is_array() || list.size() > kMaxPoints)
-      throw StepError("points are at most " + std::to_string(kMaxPoints) +
-                      " [x, y]");
-    for (const json& point : list) {
-      const wb::WBPoint p = PointOf(point);
-      const int32_t x = static_cast<int32_t>(p.x);
-      const int32_t y = static_cast<int32_t>(p.y);
-      if (x < 0 || y < 0 || x >= width || y >= height)
-        throw StepError("a point lies inside the rendering");
-      points.emplace_back(x, y);
-    }
+  if (!args.contains("points"))
+    return points;
+  const json& list = args.at("points");
+  if (!list.is_array() || list.size() > kMaxPoints)
+    throw StepError("points are at most " + std::to_string(kMaxPoints) +
+                    " [x, y]");
+  for (const json& point : list) {
+    const wb::WBPoint p = PointOf(point);
+    const int32_t x = static_cast<int32_t>(p.x);
+    const int32_t y = static_cast<int32_t>(p.y);
+    if (x < 0 || y < 0 || x >= width || y >= height)
+      throw StepError("a point lies inside the rendering");
+    points.emplace_back(x, y);
   }
-  if (!doc->GetPage(index))
-    throw StepError("no page " + std::to_string(index));
-  if (!wb::IsWhiteboardRendererInitialized())
-    throw StepError("the renderers are not started");
-  const int32_t kind = doc->GetKind() == -1 ? 2 : doc->GetKind();
-  std::unique_ptr<wb::IWBRenderer> renderer = wb::CreateRenderer(kind);
-  if (!renderer)
-    return Result(-1);
+  return points;
+}
+
+// Feeds a new renderer the document as the UI document does: its figures,
+// then each page's background item's picture (a presentation's slide
+// record) with the page's step count.
+void Feed(wb::IWBRenderer* renderer, wb::IWBDoc* doc, int32_t kind) {
   const wb::WBDocAttributes attributes = AttributesOf(doc->GetInfo());
   renderer->Initialize(doc->GetPageCount(), doc->GetWidth(), doc->GetHeight(),
                        &attributes);
-  // Each page's background item carries its picture, as the UI document
-  // hands it on.
   for (wb::IWBPage* page : doc->GetPages()) {
     const int32_t at = page->GetIndex();
     wb::IWBItem* background =
@@ -561,7 +561,9 @@ StepAnswer WbRender(const StepContext& c, const json& args) {
           renderer->SetPageData(at, nullptr);
         continue;
       }
-      renderer->SetPageInfo(at, page->GetWidth(), page->GetHeight(), 1,
+      const int32_t steps =
+          kind == 4 ? std::max(page->GetSlideSteps().count, 1) : 1;
+      renderer->SetPageInfo(at, page->GetWidth(), page->GetHeight(), steps,
                             info.primaryFormat, info.width, info.height,
                             info.stride);
       renderer->SetPageData(at, info.primaryData);
@@ -569,6 +571,43 @@ StepAnswer WbRender(const StepContext& c, const json& args) {
       renderer->SetPageData(at, nullptr);
     }
   }
+}
+
+std::string Sha256Hex(const std::vector<uint32_t>& pixels) {
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(pixels.data()),
+         pixels.size() * 4, digest);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char byte : digest) {
+    hex.push_back(kHex[byte >> 4]);
+    hex.push_back(kHex[byte & 15]);
+  }
+  return hex;
+}
+
+StepAnswer WbRender(const StepContext& c, const json& args) {
+  wb::IWBClientEngine* engine = EngineOf(c);
+  wb::IWBDoc* doc = DocOf(engine, args);
+  const int32_t index = Number(args, "page");
+  const int32_t width = Number(args, "width");
+  const int32_t height = Number(args, "height");
+  if (width < 1 || height < 1 || width > kMaxPictureSide ||
+      height > kMaxPictureSide) {
+    throw StepError("a rendering is 1 to " + std::to_string(kMaxPictureSide) +
+                    " pixels a side");
+  }
+  const std::vector<std::pair<int32_t, int32_t>> points =
+      PointsIn(args, width, height);
+  if (!doc->GetPage(index))
+    throw StepError("no page " + std::to_string(index));
+  if (!wb::IsWhiteboardRendererInitialized())
+    throw StepError("the renderers are not started");
+  const int32_t kind = doc->GetKind() == -1 ? 2 : doc->GetKind();
+  std::unique_ptr<wb::IWBRenderer> renderer = wb::CreateRenderer(kind);
+  if (!renderer)
+    return Result(-1);
+  Feed(renderer.get(), doc, kind);
   renderer->SetCacheSize(width, height);
   bool arrived = false;
   base::RunLoop wait;
@@ -592,21 +631,110 @@ StepAnswer WbRender(const StepContext& c, const json& args) {
     }
     renderer->Render(index, &rect, &target, wb::PageReadyCallback(), &drawn);
   }
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(pixels.data()),
-         pixels.size() * 4, digest);
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char byte : digest) {
-    hex.push_back(kHex[byte >> 4]);
-    hex.push_back(kHex[byte & 15]);
-  }
+  const std::string hex = Sha256Hex(pixels);
   json argb = json::array();
   for (const auto& [x, y] : points)
     argb.push_back(pixels[static_cast<size_t>(y) * width + x]);
   StepAnswer answer = Result(0);
   answer.fields["drawn"] = drawn;
   answer.fields["sha256"] = hex;
+  answer.fields["argb"] = argb;
+  return answer;
+}
+
+}  // namespace
+
+// One document's slide play: its presentation renderer, fed as the UI
+// document feeds it, and the play view it paints into, which records the
+// rectangle of every paint.
+struct WhiteboardState::SlidePlay : wb::IWBRenderer::PlayClient {
+  base::ImageBuffer* BeginPaint(int) override {
+    return new base::ImageBuffer(view.data(), width, height, width * 4);
+  }
+  void EndPaint(int,
+                base::ImageBuffer* image,
+                const gfx::Rect* dirty) override {
+    delete image;
+    paints.push_back(dirty && !dirty->IsEmpty() ? *dirty
+                                                : gfx::Rect(width, height));
+  }
+
+  std::unique_ptr<wb::IWBRenderer> renderer;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> view;
+  std::vector<gfx::Rect> paints;
+};
+
+namespace {
+
+StepAnswer WbPlaySlide(const StepContext& c, const json& args) {
+  WhiteboardState* state = StateOf(c);
+  wb::IWBDoc* doc = DocOf(EngineOf(c), args);
+  const int32_t index = Number(args, "page");
+  const int32_t step = Number(args, "step");
+  const int32_t width = Number(args, "width");
+  const int32_t height = Number(args, "height");
+  if (width < 1 || height < 1 || width > kMaxPictureSide ||
+      height > kMaxPictureSide) {
+    throw StepError("a play view is 1 to " + std::to_string(kMaxPictureSide) +
+                    " pixels a side");
+  }
+  const std::vector<std::pair<int32_t, int32_t>> points =
+      PointsIn(args, width, height);
+  if (!doc->GetPage(index))
+    throw StepError("no page " + std::to_string(index));
+  if (doc->GetKind() != 4)
+    throw StepError("the document holds no presentation");
+  if (!wb::IsWhiteboardRendererInitialized())
+    throw StepError("the renderers are not started");
+  const wb::WBID id = doc->GetId();
+  std::unique_ptr<WhiteboardState::SlidePlay>& play =
+      state->slidePlays[{id.number, id.owner}];
+  if (!play) {
+    play = std::make_unique<WhiteboardState::SlidePlay>();
+    play->renderer = wb::CreateRenderer(4);
+    if (!play->renderer)
+      return Result(-1);
+    Feed(play->renderer.get(), doc, 4);
+  }
+  if (play->width != width || play->height != height) {
+    play->width = width;
+    play->height = height;
+    play->view.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+    if (play->renderer->IsPlaying())
+      play->renderer->SetPlaySize(width, height);
+    else
+      play->renderer->StartPlay(play.get(), width, height);
+  }
+  play->paints.clear();
+  play->renderer->PlayStep(index, step, 1);
+  // The effect runs on the renderers' play thread; its frames arrive here.
+  for (int round = 0; play->renderer->IsAnimating(); ++round) {
+    if (round == 4000)
+      throw StepError("the slide effect never ended");
+    base::RunLoop wait;
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+        FROM_HERE, wait.QuitClosure(), base::TimeDelta::FromMilliseconds(5));
+    wait.Run();
+  }
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+  base::ImageBuffer target(pixels.data(), width, height, width * 4);
+  const gfx::Rect rect(0, 0, width, height);
+  bool drawn = false;
+  play->renderer->RenderPlay(&rect, &target, wb::PageReadyCallback(), &drawn);
+  gfx::Rect changed;
+  for (const gfx::Rect& paint : play->paints)
+    changed.Union(paint);
+  json argb = json::array();
+  for (const auto& [x, y] : points)
+    argb.push_back(pixels[static_cast<size_t>(y) * width + x]);
+  StepAnswer answer = Result(0);
+  answer.fields["frames"] = play->paints.size();
+  answer.fields["changed"] = {changed.x(), changed.y(), changed.width(),
+                              changed.height()};
+  answer.fields["played"] = play->renderer->HasPlayContent();
+  answer.fields["sha256"] = Sha256Hex(pixels);
   answer.fields["argb"] = argb;
   return answer;
 }
@@ -713,6 +841,7 @@ const StepOp kWhiteboardOps[] = {
     {"wb_order_item", &WbOrderItem},
     {"wb_edit_text", &WbEditText},
     {"wb_render", &WbRender},
+    {"wb_play_slide", &WbPlaySlide},
     {"wb_digest", &WbDigest},
     {"wb_save", &WbSave},
     {"wb_cancel_save", &WbCancelSave},
@@ -726,6 +855,7 @@ const StepOp kWhiteboardOps[] = {
 WhiteboardState::WhiteboardState(LineSink sink) : events(std::move(sink)) {}
 
 WhiteboardState::~WhiteboardState() {
+  slidePlays.clear();
   player.reset();
   if (whiteboard && observed && whiteboard->GetEngine() == observed)
     observed->RemoveObserver(&events);

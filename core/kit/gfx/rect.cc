@@ -1,6 +1,7 @@
 #include "gfx/rect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace gfx {
@@ -73,6 +74,31 @@ void Rect::Union(const Rect& rect) {
   SetByBounds(left, top, new_right, new_bottom);
 }
 
+void Rect::Subtract(const Rect& rect) {
+  if (!Intersects(rect))
+    return;
+  if (rect.Contains(*this)) {
+    SetRect(0, 0, 0, 0);
+    return;
+  }
+  int left = x();
+  int top = y();
+  int new_right = right();
+  int new_bottom = bottom();
+  if (rect.y() <= y() && rect.bottom() >= bottom()) {
+    if (rect.x() <= x())
+      left = rect.right();
+    else if (rect.right() >= right())
+      new_right = rect.x();
+  } else if (rect.x() <= x() && rect.right() >= right()) {
+    if (rect.y() <= y())
+      top = rect.bottom();
+    else if (rect.bottom() >= bottom())
+      new_bottom = rect.y();
+  }
+  SetByBounds(left, top, new_right, new_bottom);
+}
+
 void Rect::ClampToCenteredSize(const Size& size) {
   int new_width = std::min(width(), size.width());
   int new_height = std::min(height(), size.height());
@@ -103,6 +129,51 @@ Rect UnionRects(const Rect& a, const Rect& b) {
 
 void PrintTo(const Rect& rect, std::ostream* os) {
   *os << rect.ToString();
+}
+
+Rect SubtractRects(const Rect& a, const Rect& b) {
+  Rect result = a;
+  result.Subtract(b);
+  return result;
+}
+
+namespace {
+
+int SaturatedInt(double value) {
+  if (!(value == value))
+    return 0;
+  if (value >= 2147483647.0)
+    return 2147483647;
+  if (value <= -2147483648.0)
+    return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+Rect ScaleToEnclosedRect(const Rect& rect, float x_scale, float y_scale) {
+  if (x_scale == 1.0f && y_scale == 1.0f)
+    return rect;
+  const int left =
+      SaturatedInt(std::ceil(static_cast<double>(rect.x()) * x_scale));
+  const int top =
+      SaturatedInt(std::ceil(static_cast<double>(rect.y()) * y_scale));
+  const int new_right = rect.width() == 0
+                            ? left
+                            : SaturatedInt(std::floor(
+                                  static_cast<double>(rect.right()) * x_scale));
+  const int new_bottom =
+      rect.height() == 0 ? top
+                         : SaturatedInt(std::floor(
+                               static_cast<double>(rect.bottom()) * y_scale));
+  Rect result;
+  result.SetByBounds(left, top, std::max(left, new_right),
+                     std::max(top, new_bottom));
+  return result;
+}
+
+Rect ScaleToEnclosedRect(const Rect& rect, float scale) {
+  return ScaleToEnclosedRect(rect, scale, scale);
 }
 
 }  // namespace gfx

@@ -106,6 +106,11 @@ class Rect {
   // count (the union with an empty rectangle changes nothing).
   void Union(const Rect& rect);
 
+  // Removes |rect| only where the rest stays one rectangle (it covers a
+  // whole side band of this one); otherwise nothing changes. Covered whole,
+  // this one becomes 0,0 0x0.
+  void Subtract(const Rect& rect);
+
   // Shrinks the size to at most |size| and centres the result inside the
   // previous rectangle.
   void ClampToCenteredSize(const Size& size);
@@ -146,6 +151,12 @@ inline Rect operator-(Rect lhs, const Vector2d& rhs) {
 
 Rect IntersectRects(const Rect& a, const Rect& b);
 Rect UnionRects(const Rect& a, const Rect& b);
+Rect SubtractRects(const Rect& a, const Rect& b);
+// The largest rectangle inside |rect| scaled: left and top rounded up, right
+// and bottom rounded down, each saturated to the int range. A scale of 1
+// keeps the rectangle.
+Rect ScaleToEnclosedRect(const Rect& rect, float x_scale, float y_scale);
+Rect ScaleToEnclosedRect(const Rect& rect, float scale);
 
 void PrintTo(const Rect& rect, std::ostream* os);
 

@@ -4,6 +4,7 @@
 #include "meeting/whiteboard/renderer/wb_image_renderer.h"
 #include "meeting/whiteboard/renderer/wb_null_renderer.h"
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
+#include "meeting/whiteboard/renderer/wb_ppt_renderer.h"
 
 namespace wb {
 
@@ -15,6 +16,8 @@ std::unique_ptr<IWBRenderer> CreateRenderer(int kind) {
       return std::make_unique<WBImageRenderer>();
     case 3:
       return std::make_unique<WBPdfRenderer>();
+    case 4:
+      return std::make_unique<WBPptRenderer>();
     case 5:
       return std::make_unique<WBDicomRenderer>();
     default:

@@ -10,6 +10,7 @@
 #include "meeting/whiteboard/common/wb_scratch_folder.h"
 #include "meeting/whiteboard/renderer/default_render_engine.h"
 #include "meeting/whiteboard/renderer/wb_cache_provider.h"
+#include "meeting/whiteboard/renderer/wb_slide_play_manager.h"
 
 namespace wb {
 
@@ -28,6 +29,7 @@ struct RendererState {
   scoped_refptr<base::SingleThreadTaskRunner> ui;
   std::unique_ptr<WBScratchFolder> scratch;
   std::unique_ptr<WBCacheProvider> provider;
+  std::unique_ptr<WBSlidePlayManager> player;
 };
 
 RendererState& State() {
@@ -66,6 +68,8 @@ void InitWhiteboardRenderer(std::unique_ptr<IWBRenderEngine> engine) {
   scratch->Create();
   state.scratch = std::move(scratch);
   state.provider = std::make_unique<WBCacheProvider>(state.ui);
+  state.player = std::make_unique<WBSlidePlayManager>();
+  state.player->Start();
 }
 
 void UninitWhiteboardRenderer() {
@@ -73,6 +77,7 @@ void UninitWhiteboardRenderer() {
   if (!state.initialized)
     return;
   state.initialized = false;
+  state.player.reset();
   state.provider.reset();
   state.scratch.reset();
   state.engine.reset();

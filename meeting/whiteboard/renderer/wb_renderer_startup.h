@@ -1,8 +1,9 @@
 // The page renderers' process-wide state: the default render engine, the
 // UI thread's task runner, the renderers' scratch folder and the page cache
-// thread. The views start it once on the UI thread (with their inner
-// engine) and tear it down there before they go; renderers made by the
-// factory must be destroyed before the tear-down.
+// thread, and the slide play manager's "DrawAnimated" thread. The views start
+// it once on the UI thread (with their inner engine) and tear it down there
+// before they go; renderers made by the factory must be destroyed before the
+// tear-down.
 #ifndef MEETING_WHITEBOARD_RENDERER_WB_RENDERER_STARTUP_H_
 #define MEETING_WHITEBOARD_RENDERER_WB_RENDERER_STARTUP_H_
 
@@ -22,8 +23,8 @@ class DefaultRenderEngine;
 // private folder of the renderers' own (see WBScratchFolder), so it never
 // meets the analysers' folder or anything another user planted.
 void InitWhiteboardRenderer(std::unique_ptr<IWBRenderEngine> engine);
-// Stops the cache thread, deletes the scratch folder with its private
-// parent and destroys the engine; nothing before a start-up.
+// Stops the slide play thread and the cache thread, deletes the scratch folder
+// with its private parent and destroys the engine; nothing before a start-up.
 void UninitWhiteboardRenderer();
 
 bool IsWhiteboardRendererInitialized();

@@ -203,5 +203,42 @@ TEST(RectFTest, UnionIntersectInset) {
   EXPECT_EQ(RectF(Rect(1, 2, 3, 4)), RectF(1, 2, 3, 4));
 }
 
+TEST(RectTest, SubtractRemovesOnlyWholeSideBands) {
+  struct Case {
+    Rect a, b, expected;
+  };
+  const Case cases[] = {
+      {Rect(0, 0, 10, 10), Rect(0, 0, 4, 10), Rect(4, 0, 6, 10)},
+      {Rect(0, 0, 10, 10), Rect(6, -2, 8, 20), Rect(0, 0, 6, 10)},
+      {Rect(0, 0, 10, 10), Rect(-1, 0, 12, 3), Rect(0, 3, 10, 7)},
+      {Rect(0, 0, 10, 10), Rect(0, 8, 10, 2), Rect(0, 0, 10, 8)},
+      // A hole in the middle or a corner leaves no rectangle: unchanged.
+      {Rect(0, 0, 10, 10), Rect(3, 3, 2, 2), Rect(0, 0, 10, 10)},
+      {Rect(0, 0, 10, 10), Rect(5, 5, 10, 10), Rect(0, 0, 10, 10)},
+      {Rect(0, 0, 10, 10), Rect(20, 20, 5, 5), Rect(0, 0, 10, 10)},
+      {Rect(2, 2, 4, 4), Rect(0, 0, 10, 10), Rect()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a.ToString() + " - " + c.b.ToString());
+    EXPECT_EQ(c.expected, SubtractRects(c.a, c.b));
+  }
+}
+
+TEST(RectTest, ScaleToEnclosedRectRoundsInwards) {
+  EXPECT_EQ(Rect(1, 1, 3, 3), ScaleToEnclosedRect(Rect(1, 1, 3, 3), 1.0f));
+  // 0.5 x (3, 3, 5, 5): left/top 1.5 up to 2, right/bottom 4 stays 4.
+  EXPECT_EQ(Rect(2, 2, 2, 2), ScaleToEnclosedRect(Rect(3, 3, 5, 5), 0.5f));
+  EXPECT_EQ(Rect(0, 0, 0, 0), ScaleToEnclosedRect(Rect(0, 0, 1, 1), 0.5f));
+  EXPECT_EQ(Rect(300, 150, 0, 30),
+            ScaleToEnclosedRect(Rect(100, 50, 0, 10), 3.0f));
+  // Edges beyond the int range saturate.
+  const Rect wide = ScaleToEnclosedRect(Rect(1000, 0, 1000000, 10), 1e6f);
+  EXPECT_EQ(1000000000, wide.x());
+  EXPECT_EQ(2147483647 - 1000000000, wide.width());
+  const Rect beyond = ScaleToEnclosedRect(Rect(3000, 0, 10, 10), 1e6f);
+  EXPECT_EQ(2147483647, beyond.x());
+  EXPECT_EQ(0, beyond.width());
+}
+
 }  // namespace
 }  // namespace gfx

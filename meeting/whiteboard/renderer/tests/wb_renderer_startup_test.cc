@@ -20,7 +20,9 @@
 #include "meeting/whiteboard/renderer/wb_cache_provider.h"
 #include "meeting/whiteboard/renderer/wb_dicom_renderer.h"
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
+#include "meeting/whiteboard/renderer/wb_ppt_renderer.h"
 #include "meeting/whiteboard/renderer/wb_renderer_factory.h"
+#include "meeting/whiteboard/renderer/wb_slide_play_manager.h"
 
 namespace wb {
 namespace {
@@ -90,7 +92,7 @@ TEST_F(RendererStartupTest, TheCacheThreadKeepsItsName) {
 
 TEST_F(RendererStartupTest, FactoryByKind) {
   InitWhiteboardRenderer(nullptr);
-  for (int kind : {0, 4, 6, -3, 1000}) {
+  for (int kind : {0, 6, -3, 1000}) {
     EXPECT_EQ(nullptr, CreateRenderer(kind)) << kind;
   }
   auto blank = CreateRenderer(1);
@@ -117,6 +119,20 @@ TEST_F(RendererStartupTest, FactoryByKind) {
                    ->has_cache_renderer());
   EXPECT_EQ("", blank->GetText());
   EXPECT_EQ("", image->GetText());
+  auto slides = CreateRenderer(4);
+  ASSERT_NE(nullptr, dynamic_cast<WBPptRenderer*>(slides.get()));
+  EXPECT_EQ("", slides->GetText());
+}
+
+TEST_F(RendererStartupTest, TheSlidePlayThreadLivesWithTheRenderers) {
+  EXPECT_EQ(nullptr, WBSlidePlayManager::GetInstance());
+  InitWhiteboardRenderer(nullptr);
+  WBSlidePlayManager* manager = WBSlidePlayManager::GetInstance();
+  ASSERT_NE(nullptr, manager);
+  EXPECT_TRUE(manager->IsRunning());
+  EXPECT_EQ("DrawAnimated", manager->thread_name());
+  UninitWhiteboardRenderer();
+  EXPECT_EQ(nullptr, WBSlidePlayManager::GetInstance());
 }
 
 TEST_F(RendererStartupTest, RendererAndEngineFoldersNeverTouchEachOther) {

@@ -1,0 +1,376 @@
+#include "meeting/whiteboard/renderer/slide_animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+
+#include "core/jbase/image_buffer.h"
+#include "meeting/whiteboard/renderer/anim_slide.h"
+
+namespace wb {
+
+namespace {
+
+int TruncSaturated(float value) {
+  if (!(value == value))
+    return 0;
+  if (value >= 2147483647.0f)
+    return 2147483647;
+  if (value <= -2147483648.0f)
+    return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+gfx::Rect SlideBox(float left,
+                   float top,
+                   float right,
+                   float bottom,
+                   float scale) {
+  const gfx::Rect box(TruncSaturated(left), TruncSaturated(top),
+                      TruncSaturated(right - left),
+                      TruncSaturated(bottom - top));
+  return scale == 1.0f ? box : gfx::ScaleToEnclosedRect(box, scale);
+}
+
+bool FitsCanvasBounds(const gfx::Rect& rect) {
+  return rect.width() <= kMaxCanvasSide && rect.height() <= kMaxCanvasSide &&
+         int64_t{rect.width()} * rect.height() <= kMaxCanvasPixels;
+}
+
+QImage MakeCanvas(int width, int height) {
+  if (width <= 0 || height <= 0 || !FitsCanvasBounds(gfx::Rect(width, height)))
+    return QImage();
+  QImage image(width, height, QImage::Format_ARGB32);
+  if (!image.isNull())
+    image.fill(0xFFFFFFFFu);
+  return image;
+}
+
+void CopyPixels(QImage* dst,
+                int x,
+                int y,
+                int w,
+                int h,
+                const QImage& src,
+                int u,
+                int v) {
+  if (!dst || dst->isNull() || src.isNull() || w <= 0 || h <= 0)
+    return;
+  // Cut the source to its image, moving the destination along.
+  gfx::Rect from(u, v, w, h);
+  from.Intersect(gfx::Rect(src.width(), src.height()));
+  gfx::Rect to(x + (from.x() - u), y + (from.y() - v), from.width(),
+               from.height());
+  gfx::Rect cut =
+      gfx::IntersectRects(to, gfx::Rect(dst->width(), dst->height()));
+  if (cut.IsEmpty())
+    return;
+  const int sx = from.x() + (cut.x() - to.x());
+  const int sy = from.y() + (cut.y() - to.y());
+  for (int row = 0; row < cut.height(); ++row) {
+    const uint32_t* in =
+        reinterpret_cast<const uint32_t*>(src.constScanLine(sy + row)) + sx;
+    uint32_t* out =
+        reinterpret_cast<uint32_t*>(dst->scanLine(cut.y() + row)) + cut.x();
+    std::copy(in, in + cut.width(), out);
+  }
+}
+
+void CopyKeyed(QImage* dst,
+               const gfx::Rect& dst_rect,
+               const QImage& src,
+               const gfx::Rect& src_rect,
+               jgdi::COLORREF key) {
+  if (!dst || dst->isNull() || src.isNull() || dst_rect.IsEmpty() ||
+      src_rect.IsEmpty()) {
+    return;
+  }
+  const gfx::Rect cut =
+      gfx::IntersectRects(dst_rect, gfx::Rect(dst->width(), dst->height()));
+  const uint32_t key_rgb =
+      key > 0xFFFFFFu ? 0xFFFFFFFFu : (jgdi::ArgbFromColorRef(key) & 0xFFFFFFu);
+  if (dst_rect.size() == src_rect.size()) {
+    // One source pixel a destination pixel: no sampling arithmetic.
+    const gfx::Rect from =
+        gfx::IntersectRects(gfx::Rect(cut.x() - dst_rect.x() + src_rect.x(),
+                                      cut.y() - dst_rect.y() + src_rect.y(),
+                                      cut.width(), cut.height()),
+                            gfx::Rect(src.width(), src.height()));
+    const int dx = dst_rect.x() - src_rect.x();
+    const int dy = dst_rect.y() - src_rect.y();
+    for (int sy = from.y(); sy < from.bottom(); ++sy) {
+      const uint32_t* in =
+          reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
+      uint32_t* out = reinterpret_cast<uint32_t*>(dst->scanLine(sy + dy)) + dx;
+      for (int sx = from.x(); sx < from.right(); ++sx) {
+        const uint32_t pixel = in[sx];
+        if ((pixel & 0xFFFFFFu) != key_rgb)
+          out[sx] = pixel;
+      }
+    }
+    return;
+  }
+  for (int y = cut.y(); y < cut.bottom(); ++y) {
+    const int64_t sy = src_rect.y() + (int64_t{y - dst_rect.y()} *
+                                       src_rect.height() / dst_rect.height());
+    if (sy < 0 || sy >= src.height())
+      continue;
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(
+        src.constScanLine(static_cast<int>(sy)));
+    uint32_t* out = reinterpret_cast<uint32_t*>(dst->scanLine(y));
+    for (int x = cut.x(); x < cut.right(); ++x) {
+      const int64_t sx = src_rect.x() + (int64_t{x - dst_rect.x()} *
+                                         src_rect.width() / dst_rect.width());
+      if (sx < 0 || sx >= src.width())
+        continue;
+      const uint32_t pixel = in[sx];
+      if ((pixel & 0xFFFFFFu) != key_rgb)
+        out[x] = pixel;
+    }
+  }
+}
+
+jgdi::COLORREF PixelColour(const QImage& image, int x, int y) {
+  if (image.isNull() || x < 0 || y < 0 || x >= image.width() ||
+      y >= image.height()) {
+    return kNoKeyColour;
+  }
+  const uint32_t argb =
+      reinterpret_cast<const uint32_t*>(image.constScanLine(y))[x];
+  return ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16);
+}
+
+SlideAnimator::SlideAnimator(int id,
+                             WBAnimRenderer* face,
+                             SlidePictureSource* pictures,
+                             IWBRenderer::PlayClient* client,
+                             const base::TickClock* clock)
+    : id(id), face(face), pictures(pictures), client(client), clock(clock) {
+  Reset();
+}
+
+SlideAnimator::~SlideAnimator() {
+  Close();
+  base = QImage();
+}
+
+void SlideAnimator::Reset() {
+  setup = false;
+  paramD = 0;
+  remaining = 0;
+  counter = 1;
+  paramA = 1;
+  code = 257;
+  picture.reset();
+  graphics = false;
+  slide = nullptr;
+  shape = nullptr;
+  scratch.clear();
+  scratch.shrink_to_fit();
+  pictureDrawn = false;
+  animating = false;
+  basePlayed = false;
+  keyedFill = true;
+  keyedCopy = true;
+  keyColour = 0xFFFFFFu;
+  interval = base::TimeDelta::FromMilliseconds(1500);
+}
+
+void SlideAnimator::Close() {
+  frame = QImage();
+  layer = QImage();
+  dirty = gfx::Rect();
+  stepDirty = gfx::Rect();
+  picture.reset();
+  graphics = false;
+  scratch.clear();
+  // The base still holds what was played.
+  const bool played = basePlayed;
+  Reset();
+  basePlayed = played;
+}
+
+void SlideAnimator::CreateBase() {
+  base = MakeCanvas(canvas.width(), canvas.height());
+}
+
+void SlideAnimator::DrawPictureIntoLayer() {
+  if (layer.isNull() || !picture)
+    return;
+  QPainter painter(&layer);
+  picture->Draw(&painter,
+                jgdi::GdiRect{0, 0, shapeRect.width(), shapeRect.height()}, -1,
+                true);
+}
+
+void SlideAnimator::PrepareShape(float s, bool draw_now) {
+  if (!shape || shape->storage().imageLength == 0)
+    return;
+  const WBPptShapeStorage& st = shape->storage();
+  picture = pictures ? pictures->DecodePicture(st.imagePosition, st.imageLength,
+                                               st.imageFormat)
+                     : nullptr;
+  if (!picture || !picture->IsValid()) {
+    picture.reset();
+    return;
+  }
+  shapeRect = target = SlideBox(st.left, st.top, st.right, st.bottom, s);
+  layer = MakeCanvas(shapeRect.width(), shapeRect.height());
+  graphics = !layer.isNull();
+  if (draw_now) {
+    pictureDrawn = true;
+    DrawPictureIntoLayer();
+  }
+  ShapeRectList* paragraphs = shape->paragraphs();
+  if (paragraphs && paragraphs->index >= -1 &&
+      paragraphs->index < paragraphs->count() - 1) {
+    ++paragraphs->index;
+    const ShapeRectList::Box& box = paragraphs->rects[paragraphs->index];
+    target = SlideBox(box.left, box.top, box.right, box.bottom, s);
+  }
+  frame = base.copy();
+  dirty = gfx::Rect();
+  stepDirty = gfx::Rect();
+}
+
+void SlideAnimator::PresentAll() {
+  if (!client)
+    return;
+  PlayPaintScope scope(client, page, gfx::Rect());
+  if (!scope.buffer())
+    return;
+  jgdi::CopyHBitmapRegion(scope.buffer(), 0, 0, canvas.width(), canvas.height(),
+                          base, 0, 0);
+  scope.Commit();
+}
+
+void SlideAnimator::PresentDirty() {
+  if (!client)
+    return;
+  gfx::Rect changed = dirty;
+  changed.Union(stepDirty);
+  changed.Union(shapeRect);
+  changed.Union(target);
+  changed.Intersect(canvas);
+  PlayPaintScope scope(client, page, changed);
+  if (!scope.buffer())
+    return;
+  jgdi::CopyHBitmapRegion(scope.buffer(), changed.x(), changed.y(),
+                          changed.width(), changed.height(), base, changed.x(),
+                          changed.y());
+  scope.Commit();
+}
+
+jgdi::COLORREF SlideAnimator::SampleSlideColour() const {
+  const int x = std::min(canvas.width(), 4);
+  const int y = std::max(canvas.height() - 5, 0);
+  const jgdi::COLORREF colour = PixelColour(base, x, y);
+  return colour;
+}
+
+void SlideAnimator::ComposeLayerOpaque() {
+  keyedFill = false;
+  if (pictureDrawn)
+    return;
+  CopyPixels(&layer, 0, 0, shapeRect.width(), shapeRect.height(), frame,
+             shapeRect.x(), shapeRect.y());
+  DrawPictureIntoLayer();
+}
+
+void SlideAnimator::ComposeLayerKeyed() {
+  if (pictureDrawn)
+    return;
+  if (keyedFill && !layer.isNull())
+    layer.fill(jgdi::ArgbFromColorRef(keyColour & 0xFFFFFFu));
+  DrawPictureIntoLayer();
+}
+
+gfx::Rect SlideAnimator::LayerPart(const gfx::Rect& rect) const {
+  return gfx::Rect(rect.x() - shapeRect.x(), rect.y() - shapeRect.y(),
+                   rect.width(), rect.height());
+}
+
+void SlideAnimator::BlitLayer(int x, int y, int w, int h) {
+  BlitLayerFrom(x, y, w, h, x - shapeRect.x(), y - shapeRect.y());
+}
+
+void SlideAnimator::BlitLayerFrom(int x, int y, int w, int h, int u, int v) {
+  const gfx::Rect to(x, y, w, h);
+  dirty.Union(to);
+  if (keyedFill || keyedCopy)
+    CopyKeyed(&frame, to, layer, gfx::Rect(u, v, w, h), keyColour);
+  else
+    CopyPixels(&frame, x, y, w, h, layer, u, v);
+}
+
+void SlideAnimator::Restore(const gfx::Rect& rect) {
+  dirty.Union(rect);
+  CopyPixels(&frame, rect.x(), rect.y(), rect.width(), rect.height(), base,
+             rect.x(), rect.y());
+}
+
+void SlideAnimator::ShiftFrame(int x, int y, int w, int h, int u, int v) {
+  if (frame.isNull() || w <= 0 || h <= 0)
+    return;
+  dirty.Union(gfx::Rect(x, y, w, h));
+  // The areas may overlap: copy through a snapshot of the source.
+  const QImage part = frame.copy(u, v, w, h);
+  CopyPixels(&frame, x, y, w, h, part, 0, 0);
+}
+
+void SlideAnimator::DrawLayerScaled(const gfx::Rect& dst,
+                                    const gfx::Rect& src) {
+  if (dst.IsEmpty())
+    return;
+  dirty.Union(dst);
+  if (keyedFill || keyedCopy) {
+    CopyKeyed(&frame, dst, layer, src, keyColour);
+    return;
+  }
+  if (frame.isNull() || layer.isNull())
+    return;
+  QPainter painter(&frame);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.drawImage(QRect(dst.x(), dst.y(), dst.width(), dst.height()), layer,
+                    QRect(src.x(), src.y(), src.width(), src.height()));
+}
+
+void SlideAnimator::BlendLayer(const gfx::Rect& rect, int alpha) {
+  dirty.Union(rect);
+  if (frame.isNull() || layer.isNull() || rect.IsEmpty())
+    return;
+  const gfx::Rect src = LayerPart(rect);
+  QPainter painter(&frame);
+  painter.setOpacity(std::clamp(alpha, 0, 255) / 255.0);
+  painter.drawImage(QPoint(rect.x(), rect.y()), layer,
+                    QRect(src.x(), src.y(), src.width(), src.height()));
+}
+
+void SlideAnimator::FillFrame(const gfx::Rect& rect, jgdi::COLORREF colour) {
+  dirty.Union(rect);
+  if (frame.isNull() || rect.IsEmpty())
+    return;
+  QPainter painter(&frame);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(QRect(rect.x(), rect.y(), rect.width(), rect.height()),
+                   QColor::fromRgba(jgdi::ArgbFromColorRef(colour)));
+}
+
+gfx::Rect SlideAnimator::FrameDirty() const {
+  return gfx::IntersectRects(dirty, canvas);
+}
+
+void RunEffectStep(SlideAnimator* animator) {
+  if (!animator->shape || !animator->shape->effect())
+    return;
+  const gfx::Rect previous = animator->stepDirty;
+  animator->dirty.Union(animator->stepDirty);
+  animator->shape->effect()(animator);
+  animator->stepDirty = gfx::SubtractRects(animator->dirty, previous);
+}
+
+}  // namespace wb
