@@ -371,20 +371,23 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 6)
+  if (args.size() != 5 && args.size() != 6)
     Fail(
         QStringLiteral("usage: brivantel-theme-pictures TABLE ICON_DIR "
-                       "OUT_DIR QRC EMOJI_FONT"));
+                       "OUT_DIR QRC [EMOJI_FONT]"));
   const QString table = args[1];
   const QString icon_dir = args[2];
   const QString out_dir = args[3];
   const QString qrc_path = args[4];
-  const int emoji_font = QFontDatabase::addApplicationFont(args[5]);
-  const QStringList emoji_families =
-      emoji_font < 0 ? QStringList()
-                     : QFontDatabase::applicationFontFamilies(emoji_font);
-  if (emoji_families.isEmpty())
-    Fail(QStringLiteral("cannot read the emoji font %1").arg(args[5]));
+  // Only a table with emoji needs the font.
+  QStringList emoji_families;
+  if (args.size() == 6) {
+    const int emoji_font = QFontDatabase::addApplicationFont(args[5]);
+    if (emoji_font >= 0)
+      emoji_families = QFontDatabase::applicationFontFamilies(emoji_font);
+    if (emoji_families.isEmpty())
+      Fail(QStringLiteral("cannot read the emoji font %1").arg(args[5]));
+  }
 
   Bundle bundle;
   std::map<QString, Tint> tints;
@@ -418,14 +421,16 @@ int main(int argc, char** argv) {
     if (picture.icon.startsWith(QLatin1String("@emoji"))) {
       const QString where =
           QStringLiteral("%1:%2").arg(table).arg(picture.line);
+      if (emoji_families.isEmpty())
+        Fail(where + QStringLiteral(": emoji need the emoji font argument"));
       const QString text = EmojiText(picture.icon);
       if (text.isEmpty())
         Fail(where + QStringLiteral(": no emoji ") + picture.icon);
       // In the font's own colours, alike in every theme.
       const QImage emoji =
           RenderEmoji(emoji_families.first(), text, picture.size, where);
-      for (const char* theme : kThemes)
-        Save(emoji, out_dir, theme, picture.name, &qrc);
+      for (const QString& theme : bundle.themes)
+        Save(emoji, out_dir, bundle, theme, picture.name, &qrc);
       continue;
     }
     const QString svg_path =
