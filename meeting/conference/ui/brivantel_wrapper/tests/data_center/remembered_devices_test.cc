@@ -543,20 +543,23 @@ TEST_F(RememberedDevicesTest, ARefusedRequestOrTheResetMovesTheQueueOn) {
   EXPECT_EQ(1u, cameras_.requests.size());
 }
 
-TEST_F(RememberedDevicesTest, TheProgramsEngineOpensNoExternalDeviceYet) {
-  // The program's IP camera and IP stream interfaces refuse every request:
-  // the stream stays closed and the cameras' queue drains.
+TEST_F(RememberedDevicesTest, TheProgramsEngineOpensStreamsButNoIPCameraYet) {
+  // The program's IP stream module opens a remembered stream and gives it
+  // its device number; its IP camera interface still refuses every
+  // request, so the cameras stay closed and their queue drains.
   NewWebCamera("a", 0);
   NewWebCamera("b", 0);
   ExternalDeviceEntry* stream =
       center_->NewExternalDevice(EXTERNAL_DEVICE_NETWORK_STREAM);
   center_->OpenRememberedExternalDevices();
-  EXPECT_FALSE(stream->opened);
-  EXPECT_EQ(0xFFFF, stream->device_number);
+  EXPECT_TRUE(stream->opened);
+  EXPECT_NE(0xFFFF, stream->device_number);
   ASSERT_TRUE(
       PumpUntil([&] { return center_->pending_camera_info().empty(); }));
-  for (const auto& entry : center_->settings()->external_device.device_list)
-    EXPECT_FALSE(entry->opened) << entry->name;
+  for (const auto& entry : center_->settings()->external_device.device_list) {
+    if (entry.get() != stream)
+      EXPECT_FALSE(entry->opened) << entry->name;
+  }
 }
 
 TEST_F(RememberedDevicesTest, UninitClosesWhatItsModulesHold) {
