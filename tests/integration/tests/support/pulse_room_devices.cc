@@ -100,6 +100,10 @@ CommandOutput Pactl(const std::vector<std::string>& args) {
   return RunCommand(argv, 1 << 20, kCommandTimeout);
 }
 
+std::string DevicePrefix() {
+  return "brv_" + std::to_string(getpid()) + "_";
+}
+
 std::string Described(const char* kind, const std::string& name) {
   return std::string(kind) + "_properties=device.description=" + name;
 }
@@ -130,12 +134,14 @@ bool PulseRoomDevices::ServerAvailable(std::string* why) {
   return true;
 }
 
+// Tests that share one sound server run at once: each process's devices
+// carry its number, so that two tests' clients of one name never meet.
 std::string PulseRoomDevices::OutputOf(const std::string& client) {
-  return "brv_" + client + "_out";
+  return DevicePrefix() + client + "_out";
 }
 
 std::string PulseRoomDevices::InputOf(const std::string& client) {
-  return "brv_" + client + "_in";
+  return DevicePrefix() + client + "_in";
 }
 
 bool PulseRoomDevices::Load(const std::string& module,
@@ -157,7 +163,7 @@ bool PulseRoomDevices::AddClient(const std::string& client,
                                  double hz,
                                  std::string* error) {
   const std::string out = OutputOf(client);
-  const std::string mic = "brv_" + client + "_mic";
+  const std::string mic = DevicePrefix() + client + "_mic";
   const std::string in = InputOf(client);
   const std::string rate = "rate=" + std::to_string(kPulseRate);
   return Load("module-null-sink",

@@ -33,6 +33,7 @@ class PulseRoomDevices {
   // why not.
   static bool ServerAvailable(std::string* why);
 
+  // Names of this process's own (tests sharing a server run at once).
   static std::string OutputOf(const std::string& client);
   static std::string InputOf(const std::string& client);
 

@@ -468,6 +468,10 @@ TEST_F(ScreenShareModuleRoomTest, LyingJpegFramesHoldNoMoreThanTwoPictures) {
     ProviderOf("ann")->client()->OnDesktopFrameEncoded(
         JpegFrame(c.desktop, c.buffer_rect, *c.jpeg, c.buffers, id), true);
     id += static_cast<uint32_t>(c.buffers);
+    // A picture that is painted is waited for before the next one: a newer
+    // frame would take the place of one still waiting to be decoded.
+    if (!c.refused)
+      ASSERT_TRUE(Wait([&] { return window.pictures() >= pictures + 1; }));
     // The next honest frame is shown.
     const uint32_t colour = 0x204060 + static_cast<uint32_t>(i) * 0x101010;
     ProviderOf("ann")->client()->OnDesktopFrameEncoded(
