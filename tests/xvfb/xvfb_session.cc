@@ -99,13 +99,8 @@ bool WaitForWindowManager() {
   };
   bool found = ready();
   while (!found) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-      break;
-    pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0)
-      break;
+    // Events first: reading the replies above may already have taken them
+    // off the socket into xcb's queue, and then poll would not wake for them.
     bool changed = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
       changed |= (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
@@ -119,7 +114,20 @@ bool WaitForWindowManager() {
         xcb_map_window(connection, probe);
         xcb_flush(connection);
       }
+      if (std::chrono::steady_clock::now() < deadline)
+        continue;
+      break;
     }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      break;
+    pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
+    const int polled = poll(&fd, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR)
+      continue;
+    if (polled <= 0)
+      break;
   }
   xcb_destroy_window(connection, probe);
   xcb_flush(connection);
