@@ -12,6 +12,8 @@
 #include "meeting/whiteboard/views/qt/wb_views_image_factory.h"
 #include "meeting/whiteboard/views/qt/wb_views_path_factory.h"
 #include "meeting/whiteboard/views/qt/wb_views_region_factory.h"
+#include "meeting/whiteboard/views/ui_base/wb_caret_flash_time.h"
+#include "meeting/whiteboard/views/ui_base/wb_clipboard.h"
 #include "meeting/whiteboard/views/ui_base/wb_pump_registry.h"
 
 namespace wb {
@@ -37,9 +39,14 @@ WbInitializer::WbInitializer(bool skia_fallback)
   uibase::SetRegionPumpFactory(region_factory_.get());
   uibase::SetCanvasPumpFactory(canvas_factory_.get());
   uibase::SetFontMetricsPumpFactory(font_metrics_factory_.get());
+  clipboard_ = CreateClipboard();
+  uibase::SetClipboard(clipboard_.get());
+  uibase::SetCaretFlashTime(GetCaretBlinkTime());
 }
 
 WbInitializer::~WbInitializer() {
+  uibase::SetClipboard(nullptr);
+  clipboard_.reset();
   uibase::SetPathPumpFactory(nullptr);
   uibase::SetImagePumpFactory(nullptr);
   uibase::SetRegionPumpFactory(nullptr);

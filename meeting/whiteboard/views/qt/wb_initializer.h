@@ -54,6 +54,8 @@ class WbInitializer : public uibase::WbPlatformInitializer {
   std::unique_ptr<WBViewsRegionFactory> region_factory_;
   std::unique_ptr<WBViewsCanvasFactory> canvas_factory_;
   std::unique_ptr<WBViewsFontMetricsFactory> font_metrics_factory_;
+  // The process-wide clipboard the text editor copies and pastes through.
+  std::unique_ptr<IWBClipboard> clipboard_;
 };
 
 }  // namespace wb

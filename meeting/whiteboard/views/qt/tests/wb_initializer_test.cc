@@ -18,6 +18,8 @@
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_views_clipboard.h"
 #include "meeting/whiteboard/views/ui_base/wb_canvas.h"
+#include "meeting/whiteboard/views/ui_base/wb_caret_flash_time.h"
+#include "meeting/whiteboard/views/ui_base/wb_clipboard.h"
 #include "meeting/whiteboard/views/ui_base/wb_font_metrics.h"
 #include "meeting/whiteboard/views/ui_base/wb_image.h"
 #include "meeting/whiteboard/views/ui_base/wb_path.h"
@@ -51,8 +53,13 @@ TEST(WbInitializerTest, KeepsAnExistingApplication) {
               QGuiApplication::styleHints()->cursorFlashTime());
     std::unique_ptr<IWBClipboard> clipboard = initializer.CreateClipboard();
     EXPECT_NE(dynamic_cast<WBViewsClipboard*>(clipboard.get()), nullptr);
+    // The text editor's clipboard and caret period are the platform's.
+    EXPECT_NE(dynamic_cast<WBViewsClipboard*>(uibase::GetClipboard()), nullptr);
+    EXPECT_EQ(uibase::GetCaretFlashTime(),
+              QGuiApplication::styleHints()->cursorFlashTime());
   }
   EXPECT_TRUE(NoneRegistered());
+  EXPECT_EQ(uibase::GetClipboard(), nullptr);
   EXPECT_EQ(WbImageResourceCache::Instance(), nullptr);
   EXPECT_EQ(QCoreApplication::instance(), before);
 }
