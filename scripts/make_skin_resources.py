@@ -265,10 +265,6 @@ WB_TAB_COLOURS = {"active": (255, 255, 255), "inactive": (214, 219, 226)}
 WB_TAB_EDGE = (160, 168, 180)
 
 
-def flat(size, colour):
-    return Image.new("RGBA", size, colour + (255,))
-
-
 def wb_tab_pieces():
     pictures = {}
     for state, fill in WB_TAB_COLOURS.items():
