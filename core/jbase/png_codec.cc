@@ -15,6 +15,10 @@ constexpr double kMaxFileGamma = 21474.83;
 constexpr int kCompressionLevel = 6;
 // Longest keyword a PNG text chunk allows.
 constexpr size_t kMaxKeyLength = 79;
+// Deflate cannot expand a byte to more than 1032 (one 258-byte match for
+// every two bits); a file whose samples need more than that of its own size
+// runs out of data, so it is refused before its rows are allocated.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 struct ReadSource {
   const uint8_t* data;
@@ -133,6 +137,10 @@ void DecodeRows(void* argument) {
       uint64_t{w} * h > static_cast<uint64_t>(PngCodec::kMaxPixels)) {
     png_error(png, "picture too large");
   }
+  const uint64_t sample_bits =
+      uint64_t{w} * h * png_get_channels(png, info) * bit_depth;
+  if (sample_bits / 8 > kMaxDeflateRatio * job->source->size)
+    png_error(png, "not enough image data");
 
   const bool has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   if (color_type == PNG_COLOR_TYPE_PALETTE)

@@ -35,7 +35,8 @@ class PngCodec {
   };
 
   // Decoding refuses pictures with more pixels than this (8192 x 8192, 256 MiB
-  // of rows) before any pixel memory is allocated.
+  // of rows), and pictures whose samples the file is too short to hold even
+  // at deflate's greatest ratio, before any pixel memory is allocated.
   static constexpr int64_t kMaxPixels = int64_t{8192} * 8192;
 
   PngCodec() = delete;

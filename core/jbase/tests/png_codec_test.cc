@@ -5,8 +5,6 @@
 #include <QColor>
 #include <QImage>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "core/jbase/tests/support/png_test_bytes.h"
 
 namespace base {
 namespace {
@@ -158,27 +158,8 @@ TEST(PngCodecTest, BadInputFails) {
   }
 }
 
-void AppendBigEndian32(std::vector<uint8_t>* out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out->push_back(static_cast<uint8_t>(value >> shift));
-}
-
-// A PNG signature and a valid IHDR chunk for an 8-bit RGBA picture.
-std::vector<uint8_t> HeaderClaiming(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  AppendBigEndian32(&png, 13);
-  const size_t type_at = png.size();
-  png.insert(png.end(), {'I', 'H', 'D', 'R'});
-  AppendBigEndian32(&png, width);
-  AppendBigEndian32(&png, height);
-  png.insert(png.end(), {8, 6, 0, 0, 0});
-  AppendBigEndian32(&png, static_cast<uint32_t>(crc32(0, png.data() + type_at,
-                                                      png.size() - type_at)));
-  return png;
-}
-
 TEST(PngCodecTest, OversizedPictureIsRefused) {
-  const std::vector<uint8_t> png = HeaderClaiming(100000, 100000);
+  const std::vector<uint8_t> png = test::PngHeaderClaiming(100000, 100000);
   std::vector<uint8_t> out;
   int w = 0, h = 0;
   EXPECT_FALSE(PngCodec::Decode(png.data(), png.size(), 0, &out, &w, &h));
@@ -193,7 +174,7 @@ TEST(PngCodecTest, ImageSizeReadsTheHeaderBytes) {
   arbitrary[19] = 5;
   arbitrary[23] = 9;
   EXPECT_EQ(gfx::Size(5, 9), PngCodec::GetImageSize(arbitrary.data(), 24));
-  const std::vector<uint8_t> wide = HeaderClaiming(0x80000000u, 12);
+  const std::vector<uint8_t> wide = test::PngHeaderClaiming(0x80000000u, 12);
   EXPECT_EQ(gfx::Size(0, 12), PngCodec::GetImageSize(wide.data(), wide.size()));
 }
 

@@ -1,6 +1,7 @@
-// Parsing hostile input must never allocate what a length field claims before
-// the bytes are there. This program replaces the global allocation functions
-// to record the largest request made while a parse runs.
+// Parsing hostile input must never allocate what a length or size field
+// claims before the bytes that could fill it are there. This program replaces
+// the global allocation functions to record the largest request made while a
+// parse runs.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,7 +10,9 @@
 
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/memory_stream.h"
+#include "core/jbase/png_codec.h"
 #include "core/jbase/tests/byte_stream_expect.h"
+#include "core/jbase/tests/support/png_test_bytes.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -123,6 +126,49 @@ TEST(ByteStreamAllocationTest, LyingFrameDoesNotGrowAWritableStream) {
   EXPECT_BYTE_STREAM_ERROR(stream.ReadFramedObject(object), "ReadBytes",
                            "ReadBufferError");
   EXPECT_LT(g_largest.load(), kLimit);
+}
+
+// A PNG header may claim up to 8192 x 8192 pixels, 256 MiB of rows; a file
+// of a few bytes of image data cannot fill them and must be refused before
+// the rows exist. A file that can hold its picture still decodes.
+TEST(PngAllocationTest, ClaimedPixelsNeedTheBytesToFillThem) {
+  struct Case {
+    uint32_t width;
+    uint32_t height;
+  } cases[] = {{8192, 8192}, {8192, 1}, {1, 8192}, {4096, 4096}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    std::vector<uint8_t> png = test::PngHeaderClaiming(c.width, c.height);
+    // A stored deflate block of 16 zero bytes: valid, and far too short.
+    std::vector<uint8_t> idat = {0x78, 0x01, 0x01, 0x10, 0x00, 0xEF, 0xFF};
+    idat.resize(idat.size() + 16, 0);
+    test::AppendPngChunk(&png, "IDAT", idat);
+    test::AppendPngChunk(&png, "IEND", {});
+    std::vector<uint8_t> out;
+    int w = 0, h = 0;
+    g_largest = 0;
+    EXPECT_FALSE(PngCodec::Decode(png.data(), png.size(), PngCodec::FORMAT_RGBA,
+                                  &out, &w, &h));
+    EXPECT_LT(g_largest.load(), kLimit);
+  }
+}
+
+TEST(PngAllocationTest, AHighlyCompressedPictureStillDecodes) {
+  // 1024 x 1024 opaque black: 4 MiB of rows from a file of about 4 KiB,
+  // near deflate's greatest ratio.
+  const std::vector<uint8_t> png =
+      test::PngOfOneColour(1024, 1024, {0, 0, 0, 255});
+  ASSERT_LT(png.size(), 16u * 1024);
+  std::vector<uint8_t> out;
+  int w = 0, h = 0;
+  g_largest = 0;
+  ASSERT_TRUE(PngCodec::Decode(png.data(), png.size(), PngCodec::FORMAT_RGBA,
+                               &out, &w, &h));
+  EXPECT_EQ(1024, w);
+  EXPECT_EQ(1024, h);
+  EXPECT_GE(g_largest.load(), out.size());
+  EXPECT_EQ(std::vector<uint8_t>({0, 0, 0, 255}),
+            std::vector<uint8_t>(out.end() - 4, out.end()));
 }
 
 }  // namespace
