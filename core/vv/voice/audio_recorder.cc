@@ -38,6 +38,9 @@ bool AudioRecorder::Start(const std::string& path,
     if (file_.is_open() || !file_.Open(path, sample_rate, channels))
       return false;
     frames_ = 0;
+    sample_rate_ = sample_rate;
+    channels_ = channels;
+    start_time_ = base::TimeTicks::Now();
   }
   // A mixer that cannot start records nothing; the file stays empty.
   mixer_->Start(
@@ -51,6 +54,9 @@ bool AudioRecorder::Start(const std::string& path,
 void AudioRecorder::Stop() {
   mixer_->Stop();
   base::AutoLock lock(lock_);
+  if (!file_.is_open())
+    return;
+  FillSilenceTo(base::TimeTicks::Now());
   file_.Close();
 }
 
@@ -65,15 +71,36 @@ int64_t AudioRecorder::frames_written() {
 }
 
 void AudioRecorder::OnMixedAudio(const media::AudioBus* audio,
-                                 const base::TimeTicks& /*time*/) {
+                                 const base::TimeTicks& time) {
   if (!audio || audio->frames() <= 0)
     return;
   std::vector<int16_t> samples(static_cast<size_t>(audio->frames()) *
                                static_cast<size_t>(audio->channels()));
   audio->ToInterleaved(audio->frames(), samples.data());
   base::AutoLock lock(lock_);
+  if (!file_.is_open())
+    return;
+  FillSilenceTo(time);
   if (file_.Write(samples.data(), static_cast<size_t>(audio->frames())))
     frames_ += audio->frames();
+}
+
+void AudioRecorder::FillSilenceTo(base::TimeTicks until) {
+  const int64_t buffer = sample_rate_ / kBuffersPerSecond;
+  if (buffer <= 0)
+    return;
+  // Counted from the start, so rounding never adds up over many gaps.
+  const int64_t due = (until - start_time_).InMicroseconds() * sample_rate_ /
+                      base::TimeDelta::kMicrosecondsPerSecond;
+  const int64_t buffers = (due - frames_ + buffer / 2) / buffer;
+  if (buffers <= 0)
+    return;
+  const std::vector<int16_t> silence(static_cast<size_t>(buffer * channels_));
+  for (int64_t i = 0; i < buffers; ++i) {
+    if (!file_.Write(silence.data(), static_cast<size_t>(buffer)))
+      return;
+    frames_ += buffer;
+  }
 }
 
 std::unique_ptr<AudioRecorder> CreateAudioRecorder() {

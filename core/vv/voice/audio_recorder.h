@@ -2,8 +2,12 @@
 // 16-bit wave file. The sources go through an audio mixer of its own at the
 // recording's sample rate and channel count (other formats are resampled
 // and remixed by the mixer); the mixed 10 ms buffers are written as they
-// come. The file's sizes are set when the recording stops (or the recorder
-// goes). Several files may be recorded one after another.
+// come. The file lasts as long as the recording: where the mix fell behind
+// (a stalled mixing thread skips the time it lost) and up to the stop,
+// whole buffers of silence fill the time, so the track stays in step with
+// the clock and with what was recorded beside it. The file's sizes are set
+// when the recording stops (or the recorder goes). Several files may be
+// recorded one after another.
 //
 // Threads: sources are added and removed, and the recording started and
 // stopped, on one thread, which has a task runner (the mixer's notices);
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "base/lock.h"
+#include "base/time.h"
 #include "core/vv/voice/audio_mixer.h"
 #include "core/vv/voice/audio_source_interface.h"
 #include "core/vv/voice/wave_file.h"
@@ -47,11 +52,17 @@ class AudioRecorder : public AudioMixerInterface::MixedCallback {
   // AudioMixerInterface::MixedCallback:
   void OnMixedAudio(const media::AudioBus* audio,
                     const base::TimeTicks& time) override;
+  // Writes silence until the track reaches `until`, to the nearest whole
+  // buffer. lock_ held.
+  void FillSilenceTo(base::TimeTicks until);
 
   std::unique_ptr<AudioMixerInterface> mixer_;
   base::Lock lock_;
-  WaveFileWriter file_;  // lock_
-  int64_t frames_ = 0;   // lock_
+  WaveFileWriter file_;         // lock_
+  int64_t frames_ = 0;          // lock_
+  int sample_rate_ = 0;         // lock_
+  int channels_ = 0;            // lock_
+  base::TimeTicks start_time_;  // lock_
 };
 
 std::unique_ptr<AudioRecorder> CreateAudioRecorder();

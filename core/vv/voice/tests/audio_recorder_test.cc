@@ -1,5 +1,6 @@
 // The wave-file recorder: its sources are mixed (resampled to the
-// recording's format), the header's sizes match the file when it stops, a
+// recording's format), the header's sizes match the file when it stops, the
+// file lasts as long as the recording (a stalled mixing thread included), a
 // removed source stops contributing, and a file that cannot be made or a
 // second start fails.
 #include "core/vv/voice/audio_recorder.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "base/time.h"
+#include "base/waitable_event.h"
 #include "core/vv/voice/audio_sink_interface.h"
 #include "core/vv/voice/wave_file.h"
 #include "core/vv/vv_thread_pool.h"
@@ -89,6 +93,65 @@ double Power(const std::vector<int16_t>& samples,
   return total > 0 ? 2 * (re * re + im * im) / n / total : 0;
 }
 
+// When a recording started and stopped, as its caller saw it: each call
+// lies between its two times.
+struct RecordingSpan {
+  base::TimeTicks before_start;
+  base::TimeTicks after_start;
+  base::TimeTicks before_stop;
+  base::TimeTicks after_stop;
+};
+
+// A file of `frames` at `rate` lasts the recording's time to 10 ms.
+void ExpectLastsTheRecording(const RecordingSpan& span,
+                             int64_t frames,
+                             int rate) {
+  const base::TimeDelta length = base::TimeDelta::FromMicroseconds(
+      frames * base::TimeDelta::kMicrosecondsPerSecond / rate);
+  const base::TimeDelta slack = base::TimeDelta::FromMilliseconds(10);
+  EXPECT_GE(length, span.before_stop - span.after_start - slack)
+      << length.InMilliseconds() << " ms";
+  EXPECT_LE(length, span.after_stop - span.before_start + slack)
+      << length.InMilliseconds() << " ms";
+}
+
+// Holds every thread of the audio pool, the mixer's among them, for
+// `stall`, as a busy machine may; returns when all were held that long.
+void StallAudioPool(base::TimeDelta stall) {
+  ThreadPool* pool = GetAudioThreadPool();
+  ASSERT_NE(pool, nullptr);
+  // Modules are spread over the threads, so a few of them reach each one.
+  int modules[4];
+  std::set<int> slots;
+  std::vector<scoped_refptr<base::SingleThreadTaskRunner>> runners;
+  for (int& module : modules) {
+    scoped_refptr<base::SingleThreadTaskRunner> runner =
+        pool->RegisterModule(&module);
+    ASSERT_NE(runner, nullptr);
+    if (slots.insert(pool->SlotOfModuleForTesting(&module)).second)
+      runners.push_back(runner);
+  }
+  ASSERT_EQ(static_cast<size_t>(pool->ThreadCount()), runners.size());
+  const base::TimeTicks until = base::TimeTicks::Now() + stall;
+  std::vector<std::unique_ptr<base::WaitableEvent>> held;
+  for (const auto& runner : runners) {
+    held.push_back(std::make_unique<base::WaitableEvent>());
+    base::WaitableEvent* done = held.back().get();
+    runner->PostTask(FROM_HERE,
+                     base::BindOnce(
+                         [](base::TimeTicks until, base::WaitableEvent* done) {
+                           base::WaitableEvent never;
+                           never.TimedWaitUntil(until);
+                           done->Signal();
+                         },
+                         until, done));
+  }
+  for (const auto& done : held)
+    done->Wait();
+  for (int& module : modules)
+    pool->DeRegisterModule(&module);
+}
+
 class AudioRecorderTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -126,14 +189,22 @@ TEST_F(AudioRecorderTest, StartsOnlyWithAGoodFormatAndFile) {
       {path, 16000, 1, true},
       {path, 16000, 1, false},  // running already
   };
-  for (const Start& s : kStarts)
+  RecordingSpan span;
+  for (const Start& s : kStarts) {
+    if (s.started)
+      span.before_start = base::TimeTicks::Now();
     EXPECT_EQ(s.started, recorder.Start(s.path, s.rate, s.channels)) << s.rate;
+    if (s.started)
+      span.after_start = base::TimeTicks::Now();
+  }
   EXPECT_TRUE(recorder.running());
   source.Push(1);
   base::RunLoop().RunUntilIdle();
   source.Push(30);
   RunUntil([&] { return recorder.frames_written() >= 3200; });
+  span.before_stop = base::TimeTicks::Now();
   recorder.Stop();
+  span.after_stop = base::TimeTicks::Now();
   EXPECT_FALSE(recorder.running());
   const int64_t frames = recorder.frames_written();
   // After the stop nothing more is written.
@@ -150,6 +221,7 @@ TEST_F(AudioRecorderTest, StartsOnlyWithAGoodFormatAndFile) {
   EXPECT_EQ(bytes.size() - 8, LeAt(bytes, 4));
   EXPECT_EQ(16000u, LeAt(bytes, 24));
   EXPECT_EQ(static_cast<uint32_t>(frames * 2), LeAt(bytes, 40));
+  ExpectLastsTheRecording(span, frames, 16000);
 }
 
 TEST_F(AudioRecorderTest, SourcesOfOtherFormatsAreMixedIn) {
@@ -158,7 +230,10 @@ TEST_F(AudioRecorderTest, SourcesOfOtherFormatsAreMixedIn) {
   AudioRecorder recorder;
   recorder.AddSource(&low);
   recorder.AddSource(&high);
+  RecordingSpan span;
+  span.before_start = base::TimeTicks::Now();
   ASSERT_TRUE(recorder.Start(path, 48000, 2));
+  span.after_start = base::TimeTicks::Now();
   // The first block of another format is dropped while the mixer sets up
   // its resampling on this thread.
   low.Push(1);
@@ -172,7 +247,9 @@ TEST_F(AudioRecorderTest, SourcesOfOtherFormatsAreMixedIn) {
   high.Push(40);  // heard by nobody
   low.Push(60);
   RunUntil([&] { return recorder.frames_written() >= both_until + 48000 / 2; });
+  span.before_stop = base::TimeTicks::Now();
   recorder.Stop();
+  span.after_stop = base::TimeTicks::Now();
   recorder.RemoveSource(&low);
 
   WaveFileReader reader;
@@ -180,6 +257,7 @@ TEST_F(AudioRecorderTest, SourcesOfOtherFormatsAreMixedIn) {
   EXPECT_EQ(48000, reader.sample_rate());
   EXPECT_EQ(2, reader.channels());
   EXPECT_EQ(recorder.frames_written(), reader.frames());
+  ExpectLastsTheRecording(span, reader.frames(), 48000);
   std::vector<int16_t> samples(static_cast<size_t>(reader.frames()) * 2);
   ASSERT_EQ(static_cast<size_t>(reader.frames()),
             reader.Read(samples.data(), static_cast<size_t>(reader.frames())));
@@ -194,6 +272,44 @@ TEST_F(AudioRecorderTest, SourcesOfOtherFormatsAreMixedIn) {
   ASSERT_LT(c, d);
   EXPECT_GT(Power(samples, 2, 48000, c, d, 440), 0.5);
   EXPECT_LT(Power(samples, 2, 48000, c, d, 1000), 0.02);
+}
+
+// The mixing thread loses the time it was held; the file does not.
+TEST_F(AudioRecorderTest, AStalledMixStillLastsTheRecording) {
+  const std::string path = dir_.GetPath().Append("stalled.wav").value();
+  ToneSource source(440, 16000, 1);
+  AudioRecorder recorder;
+  recorder.AddSource(&source);
+  RecordingSpan span;
+  span.before_start = base::TimeTicks::Now();
+  ASSERT_TRUE(recorder.Start(path, 16000, 1));
+  span.after_start = base::TimeTicks::Now();
+  source.Push(1);
+  base::RunLoop().RunUntilIdle();
+  source.Push(90);
+  RunUntil([&] { return recorder.frames_written() >= 1600; });
+  // Far longer than the mixing stream catches up after.
+  ASSERT_NO_FATAL_FAILURE(
+      StallAudioPool(base::TimeDelta::FromMilliseconds(300)));
+  const int64_t after_stall = recorder.frames_written();
+  RunUntil([&] { return recorder.frames_written() >= after_stall + 1600; });
+  span.before_stop = base::TimeTicks::Now();
+  recorder.Stop();
+  span.after_stop = base::TimeTicks::Now();
+  recorder.RemoveSource(&source);
+
+  WaveFileReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(recorder.frames_written(), reader.frames());
+  EXPECT_EQ(0, reader.frames() % 160);  // whole 10 ms buffers
+  ExpectLastsTheRecording(span, reader.frames(), 16000);
+  // The tone goes on after the gap.
+  std::vector<int16_t> samples(static_cast<size_t>(reader.frames()));
+  ASSERT_EQ(static_cast<size_t>(reader.frames()),
+            reader.Read(samples.data(), static_cast<size_t>(reader.frames())));
+  const size_t end = samples.size();
+  ASSERT_GT(end, 1600u);
+  EXPECT_GT(Power(samples, 1, 16000, end - 1600, end, 440), 0.5);
 }
 
 }  // namespace
