@@ -1,12 +1,15 @@
 // A conference recorded by a headless client in a room of the loopback
 // servers: three clients, each with its own camera tint and microphone
 // tone on the private sound server, share their cameras, speak and chat,
-// and the host shares her screen (a private Xvfb display).
+// the host shares her screen (a private Xvfb display) and Bob draws on a
+// whiteboard document of his.
 // The host records the room with every module; the independent reader
 // reads the file back and finds one session per recorded stream with its
 // account (each video object one whole frame of packets, as the player
 // splits it, which the media engine's receive stream decodes into pictures
-// of the sender's camera tint; the host's screen share), the chat texts
+// of the sender's camera tint; the host's screen share), the whiteboard
+// commands the server sent her, byte for byte and in order, each read back
+// whole by the independent reader of the whiteboard formats, the chat texts
 // with their senders in order and one time-index entry per second with
 // objects, and the finished record, cut at its tables, repairs to the same
 // blocks and tables, less the screen share's session and key offsets,
@@ -30,6 +33,7 @@
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
+#include "core/jbase/byte_stream_exception.h"
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "core/vv/video/video_receive_stream.h"
@@ -40,11 +44,15 @@
 #include "meeting/conference/record/record_format.h"
 #include "meeting/conference/record/record_storage.h"
 #include "meeting/conference/record/tests/support/record_file_reader.h"
+#include "meeting/whiteboard/common/tests/support/wb_test_util.h"
+#include "meeting/whiteboard/common/wb_command.h"
+#include "meeting/whiteboard/common/wb_command_factory.h"
 #include "tests/integration/picture_probe.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/server/test_server.h"
+#include "tests/server/tests/support/whiteboard_recoding.h"
 
 namespace integration {
 namespace {
@@ -141,6 +149,37 @@ RecordBytes FromHex(const std::string& hex) {
     out.push_back(
         static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
+}
+
+// The whiteboard commands that a board takes without recording them: the
+// room's sync and the transfer requests and notices.
+const std::set<uint16_t> kNeverRecordedBoardCommands = {
+    wb::kSyncWB,         wb::kGetPageData, wb::kStopDownload,
+    wb::kRejectUserSync, wb::kDocReady,    wb::kCommitDocPage};
+
+struct WhiteboardCommandHead {
+  uint16_t type = 0;
+  std::string sender;
+};
+
+// The type and sender of one whiteboard command; type 0 when the
+// whiteboard's reader refuses it.
+WhiteboardCommandHead HeadOf(const std::string& bytes) {
+  WhiteboardCommandHead head;
+  try {
+    std::unique_ptr<wb::WBCommand> command =
+        wb::ReadCommand(bytes.data(), bytes.size());
+    if (command) {
+      head.type = command->type;
+      head.sender = command->sender;
+    }
+  } catch (base::ByteStream::Exception* e) {
+    ADD_FAILURE() << "a whiteboard command that does not read: "
+                  << e->ToString();
+    delete e;
+  }
+  EXPECT_NE(head.type, 0u);
+  return head;
 }
 
 // The packets of one recorded video object, as the player splits it: the
@@ -355,6 +394,91 @@ class ConfRecordRoomTest : public testing::Test {
     }
   }
 
+  // The index of the room's whiteboard server.
+  size_t WhiteboardServer() const {
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind == testserver::kWhiteboardServer)
+        return i;
+    }
+    return room_.data_servers.size();
+  }
+
+  // Turns the whiteboard server's log of what it sends on or off; what it
+  // logged while on.
+  std::vector<testserver::WhiteboardSentCommand> LogWhiteboard(bool on) {
+    std::vector<testserver::WhiteboardSentCommand> sent;
+    EXPECT_TRUE(server_->WithWhiteboardStore(
+        WhiteboardServer(), [&](testserver::WhiteboardStore* store) {
+          sent = store->TakeRecorded();
+          store->set_recording(on);
+        }));
+    return sent;
+  }
+
+  // Bob makes a one-page document and draws a stroke and a rectangle on
+  // it; returns once the host has them.
+  void BobDrawsOnAWhiteboard() {
+    for (const RecordMember& member : kRecordMembers) {
+      Expect(member.account, Event("wb", {{"what", "OnWhiteboardSynced"}}),
+             "the whiteboard's sync");
+    }
+    // Making a document is a right the host grants.
+    Run(kRecordHost, {{"op", "authorize_data_operation"},
+                      {"account", "bob"},
+                      {"grant", true}});
+    Expect("bob",
+           Event("wb", {{"what", "OnAuthorityChanged"}, {"authority", true}}),
+           "his authority");
+    LogWhiteboard(true);
+    const json made = Run("bob", {{"op", "wb_new_document"},
+                                  {"name", "record"},
+                                  {"width", 640},
+                                  {"height", 480},
+                                  {"pages", 1}});
+    const json doc = made.value("id", json());
+    ASSERT_TRUE(doc.is_object()) << made;
+    Expect(kRecordHost,
+           Event("wb", {{"what", "OnNewDoc"}, {"result", 0}, {"doc", doc}}),
+           "Bob's document");
+    Expect(
+        kRecordHost,
+        [&](const json& line) {
+          return Event("wb",
+                       {{"what", "OnPageDataProgress"}, {"doc", doc}})(line) &&
+                 line.value("received", -1) == line.value("size", -2);
+        },
+        "the page of Bob's document");
+    json stroke = json::array();
+    for (int i = 0; i < 20; ++i)
+      stroke.push_back({10 + i * 5, 20 + (i * 7) % 30});
+    const json pen = {{"color", 0xff2040a0u}, {"width", 2.5}, {"style", 1}};
+    const json kDrawn[] = {
+        {{"type", 1},
+         {"points", stroke},
+         {"corners", {{10, 20}, {110, 50}}},
+         {"pen", pen}},
+        {{"type", 3}, {"corners", {{200, 100}, {300, 180}}}, {"pen", pen}},
+    };
+    for (json step : kDrawn) {
+      step["op"] = "wb_add_item";
+      step["doc"] = doc;
+      step["page"] = 0;
+      const json item = Run("bob", step).value("item", json());
+      ASSERT_TRUE(item.is_object()) << step;
+      const json id = {{"number", item.value("number", json())},
+                       {"owner", item.value("owner", json())}};
+      Expect(
+          kRecordHost,
+          [&](const json& line) {
+            return Event("wb", {{"what", "OnItemAdded"}, {"doc", doc}})(line) &&
+                   line.contains("item") &&
+                   json({{"number", line["item"].value("number", json())},
+                         {"owner", line["item"].value("owner", json())}}) == id;
+          },
+          "Bob's item " + id.dump());
+    }
+  }
+
   // Waits until `viewer` has rendered `frames` more of `shown`'s pictures
   // than it had when asked: the stream runs while a record is taken.
   void WaitForPictures(const std::string& viewer,
@@ -468,6 +592,7 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     Expect(kRecordHost,
            Event("text_message", {{"sender", sender}, {"text", text}}), text);
   }
+  ASSERT_NO_FATAL_FAILURE(BobDrawsOnAWhiteboard());
   Run("bob", {{"op", "conf_record_stop"}});
   Run("bob", {{"op", "conf_record_start"},
               {"path", bob_video.value()},
@@ -480,6 +605,8 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   ASSERT_NO_FATAL_FAILURE(
       WaitForPictures("carol", "bob", kRecordKeyFrameSpan / 4));
   Run(kRecordHost, {{"op", "conf_record_stop"}});
+  const std::vector<testserver::WhiteboardSentCommand> board_sent =
+      LogWhiteboard(false);
   Run("bob", {{"op", "conf_record_stop"}});
   EXPECT_EQ(0, Run(kRecordHost, {{"op", "record_state"}}).value("state", -1));
   // Carol's process dies mid-record.
@@ -504,11 +631,67 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordWhiteboardKind).size(), 1u);
   EXPECT_EQ(RecordAccountsOfKind(sessions, kRecordDesktopShareKind),
             std::set<std::string>{kRecordHost});
+  std::vector<std::string> board_recorded;
   for (const auto& [id, begun] : sessions) {
     if (begun.kind == kRecordDesktopShareKind) {
       EXPECT_FALSE(RecordDataOf(summary, id).empty());
     }
+    if (begun.kind == kRecordWhiteboardKind) {
+      for (const json& object : RecordDataOf(summary, id)) {
+        const RecordBytes bytes = FromHex(object["payload"].get<std::string>());
+        board_recorded.emplace_back(bytes.begin(), bytes.end());
+      }
+    }
   }
+  // The whiteboard's objects are the commands the server sent the host
+  // while she recorded (her board had no document before), in order and
+  // byte for byte, but those a board never records, and her own commands:
+  // what the server relayed of them to the others, and what she did on her
+  // board alone (she made Bob's document her active one). The independent
+  // reader reads each whole and writes it back the same.
+  std::vector<std::string> board_to_host;
+  std::vector<std::string> board_from_host;
+  for (const testserver::WhiteboardSentCommand& command : board_sent) {
+    const WhiteboardCommandHead head = HeadOf(command.bytes);
+    if (command.to == kRecordHost &&
+        !kNeverRecordedBoardCommands.count(head.type))
+      board_to_host.push_back(command.bytes);
+    if (command.to == "bob" && head.sender == kRecordHost)
+      board_from_host.push_back(command.bytes);
+  }
+  std::vector<std::string> board_received;
+  std::vector<std::string> board_own;
+  std::set<uint16_t> board_own_types;
+  for (const std::string& command : board_recorded) {
+    const WhiteboardCommandHead head = HeadOf(command);
+    if (head.sender == kRecordHost) {
+      board_own.push_back(command);
+      board_own_types.insert(head.type);
+    } else {
+      board_received.push_back(command);
+    }
+  }
+  // Bob's document, its page and his two items at least.
+  EXPECT_GE(board_to_host.size(), 4u);
+  ASSERT_EQ(board_received.size(), board_to_host.size());
+  for (size_t i = 0; i < board_received.size(); ++i) {
+    EXPECT_TRUE(board_received[i] == board_to_host[i])
+        << i << ": recorded type " << HeadOf(board_received[i]).type
+        << ", sent type " << HeadOf(board_to_host[i]).type;
+  }
+  for (const std::string& command : board_from_host) {
+    EXPECT_NE(std::find(board_own.begin(), board_own.end(), command),
+              board_own.end())
+        << "the host sent type " << HeadOf(command).type
+        << " without recording it";
+  }
+  EXPECT_EQ(board_own_types.count(wb::kSwitchDoc), 1u);
+  std::vector<std::string> board_lines;
+  for (const std::string& command : board_recorded) {
+    board_lines.push_back("command:" + wb::test::ToHex(std::vector<uint8_t>(
+                                           command.begin(), command.end())));
+  }
+  testserver::ExpectRecodedTheSame(board_lines);
   std::set<int> business_subflags;
   int text_session = -1;
   // The media engine that decodes the recorded video, on this thread.
