@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/callback.h"
 
@@ -61,7 +62,6 @@ class RecordObserver;
 class IPCameraObserver;
 class IPStreamObserver;
 class RemoteVideoViewer;
-struct RecordParameters;
 struct IPCameraSettings;
 struct IPStreamSettings;
 struct IPCameraSearchResult;
@@ -189,6 +189,46 @@ struct PtzSerialSettings {
   int32_t logic_address = 0;
   int32_t baud_rate = 0;
   std::string serial_port;
+};
+
+// How a media recording or live output is made, beside its file or
+// address. Each start reads the fields it needs: the screen recording the
+// kind, scale, frame rate, quality, source flags, sound format and split
+// values; the mixed recording the mode, accounts, kind, frame rate,
+// quality, picture size, sound format, split values, layout and fill mode;
+// the single-point recording the mode, accounts, kind, sound format and
+// split values. A live output writes an FLV stream that never splits, so
+// it reads neither the kind nor the split values.
+struct RecordParameters {
+  // 0 MP4, 1 FLV, 3 FLV live stream.
+  int32_t kind = 0;
+  // The screen's picture as a percentage of the screen's size.
+  int32_t scale = 100;
+  // Pictures a second, taken as 1 to 30.
+  int32_t frame_rate = 0;
+  // 0 to 100: where the video bit rate lies between the picture size's
+  // lowest and highest rate.
+  int32_t quality = 80;
+  // The screen recording's sound: bit 0 the own microphone, bit 1 the
+  // computer's sound.
+  int32_t source_flags = 0;
+  int32_t sample_rate = 0;
+  int32_t channels = 0;
+  // 1: split_limit counts minutes; otherwise bytes.
+  int32_t split_type = 0;
+  // Size or duration after which the next file begins; 0 or less never.
+  int64_t split_limit = -1;
+  // Number of the first file, -1 for the plain name.
+  int32_t split_index = -1;
+  // Whose media: 2 only `accounts`, otherwise everybody's.
+  int32_t mode = 0;
+  std::vector<std::string> accounts;
+  // The mixed picture's size.
+  int32_t width = 0;
+  int32_t height = 0;
+  // The mixed picture's layout and how each source fills its cell.
+  int32_t layout = 0;
+  int32_t fill_mode = 0;
 };
 
 }  // namespace conf

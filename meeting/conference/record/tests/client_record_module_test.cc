@@ -273,6 +273,22 @@ TEST_F(ClientRecordModuleTest, TheSlotAnswersTheEngineRecordInterface) {
   EXPECT_FALSE(record->IsRecordActive());
   EXPECT_FALSE(record->IsRecording());
   EXPECT_FALSE(record->IsScreenLiveActive());
+  RecordParameters parameters;
+  parameters.mode = 2;
+  parameters.accounts = {"bob"};
+  parameters.frame_rate = 15;
+  parameters.sample_rate = 48000;
+  parameters.channels = 2;
+  EXPECT_EQ(record->StartScreenRecord(Path("screen.mp4").value(), parameters),
+            -1);
+  EXPECT_EQ(record->StartScreenStream("rtmp://127.0.0.1/live/s", parameters),
+            -1);
+  EXPECT_EQ(record->StartMixRecord(Path("mix.mp4").value(), parameters), -1);
+  EXPECT_EQ(record->StartMixStream("rtmp://127.0.0.1/live/m", parameters), -1);
+  EXPECT_EQ(
+      record->StartSinglePointRecord(Path("single.mp4").value(), parameters),
+      -1);
+  EXPECT_EQ(record->GetRecordState(), 1);
   EXPECT_EQ(record->StopScreenRecord(), -1);
   EXPECT_EQ(record->RecorderCommand6(1), -1);
   EXPECT_EQ(record->StopConfRecord(), 0);
