@@ -41,13 +41,17 @@ bool AudioRecorder::Start(const std::string& path,
     sample_rate_ = sample_rate;
     channels_ = channels;
     start_time_ = base::TimeTicks::Now();
+    mixing_ = true;
   }
   // A mixer that cannot start records nothing; the file stays empty.
-  mixer_->Start(
-      media::AudioParameters(media::AudioParameters::AUDIO_FAKE,
-                             media::GuessChannelLayout(channels), sample_rate,
-                             sample_rate / kBuffersPerSecond),
-      this);
+  if (!mixer_->Start(
+          media::AudioParameters(media::AudioParameters::AUDIO_FAKE,
+                                 media::GuessChannelLayout(channels),
+                                 sample_rate, sample_rate / kBuffersPerSecond),
+          this)) {
+    base::AutoLock lock(lock_);
+    mixing_ = false;
+  }
   return true;
 }
 
@@ -87,7 +91,7 @@ void AudioRecorder::OnMixedAudio(const media::AudioBus* audio,
 
 void AudioRecorder::FillSilenceTo(base::TimeTicks until) {
   const int64_t buffer = sample_rate_ / kBuffersPerSecond;
-  if (buffer <= 0)
+  if (!mixing_ || buffer <= 0)
     return;
   // Counted from the start, so rounding never adds up over many gaps.
   const int64_t due = (until - start_time_).InMicroseconds() * sample_rate_ /

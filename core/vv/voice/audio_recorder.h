@@ -53,7 +53,7 @@ class AudioRecorder : public AudioMixerInterface::MixedCallback {
   void OnMixedAudio(const media::AudioBus* audio,
                     const base::TimeTicks& time) override;
   // Writes silence until the track reaches `until`, to the nearest whole
-  // buffer. lock_ held.
+  // buffer, while the mixer runs. lock_ held.
   void FillSilenceTo(base::TimeTicks until);
 
   std::unique_ptr<AudioMixerInterface> mixer_;
@@ -63,6 +63,8 @@ class AudioRecorder : public AudioMixerInterface::MixedCallback {
   int sample_rate_ = 0;         // lock_
   int channels_ = 0;            // lock_
   base::TimeTicks start_time_;  // lock_
+  // The mixer runs: without it the file stays empty.
+  bool mixing_ = false;  // lock_
 };
 
 std::unique_ptr<AudioRecorder> CreateAudioRecorder();

@@ -18,6 +18,7 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "base/thread_task_runner_handle.h"
 #include "base/time.h"
 #include "base/waitable_event.h"
 #include "core/vv/voice/audio_sink_interface.h"
@@ -310,6 +311,29 @@ TEST_F(AudioRecorderTest, AStalledMixStillLastsTheRecording) {
   const size_t end = samples.size();
   ASSERT_GT(end, 1600u);
   EXPECT_GT(Power(samples, 1, 16000, end - 1600, end, 440), 0.5);
+}
+
+// Without the engine's audio pool the mixer cannot start: the file is made
+// and stays empty, however long the recording ran.
+TEST_F(AudioRecorderTest, AFileWithoutAMixerStaysEmpty) {
+  DestroyThreadPools();
+  const std::string path = dir_.GetPath().Append("unmixed.wav").value();
+  {
+    AudioRecorder recorder;
+    ASSERT_TRUE(recorder.Start(path, 16000, 1));
+    // Several buffers' time passes while it records.
+    base::RunLoop run_loop;
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+        FROM_HERE, run_loop.QuitClosure(),
+        base::TimeDelta::FromMilliseconds(50));
+    run_loop.Run();
+    recorder.Stop();
+    EXPECT_EQ(0, recorder.frames_written());
+  }
+  WaveFileReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(0, reader.frames());
+  ASSERT_TRUE(CreateThreadPools());
 }
 
 }  // namespace
