@@ -9,6 +9,10 @@ namespace vv {
 namespace {
 
 constexpr char kBeepingDeviceName[] = "Beeping";
+// Its own suffix: a beeping and a wave-file microphone are told apart by
+// their id texts as well as by their names.
+constexpr char kBeepingDeviceIdSuffix[] =
+    "-AudioInput-1F91048B-4AD2-4789-A2BF-74E7260E9C23";
 
 // The kit's beeps 10 ms at a time at the device's own format.
 class BeepSource : public FakeAudioSource {
@@ -45,7 +49,7 @@ AudioBeepingInputDevice::AudioBeepingInputDevice()
     : FakeAudioInputDevice(std::make_unique<BeepSource>()) {}
 
 DeviceName AudioBeepingInputDevice::GetDeviceName() {
-  return NameWithPrefix(kBeepingDeviceName, display_name_);
+  return NameOf(kBeepingDeviceName, kBeepingDeviceIdSuffix, display_name_);
 }
 
 std::unique_ptr<AudioBeepingInputDeviceInterface>

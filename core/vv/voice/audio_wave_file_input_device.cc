@@ -12,6 +12,8 @@ namespace vv {
 namespace {
 
 constexpr char kWaveFileDeviceName[] = "File";
+constexpr char kWaveFileDeviceIdSuffix[] =
+    "-AudioInput-9BCE517F-51D6-40D9-90FE-B6F0076F9848";
 
 // The file's sound 10 ms at a time at its own rate and channels.
 class WaveFileSource : public FakeAudioSource {
@@ -77,7 +79,7 @@ AudioWaveFileInputDevice::AudioWaveFileInputDevice(const std::string& path,
       FakeAudioInputDevice(std::make_unique<WaveFileSource>(path, loop)) {}
 
 DeviceName AudioWaveFileInputDevice::GetDeviceName() {
-  return NameWithPrefix(kWaveFileDeviceName, display_name_);
+  return NameOf(kWaveFileDeviceName, kWaveFileDeviceIdSuffix, display_name_);
 }
 
 std::unique_ptr<AudioWaveFileInputDeviceInterface>

@@ -12,13 +12,6 @@
 
 namespace vv {
 
-namespace {
-
-constexpr char kExternalInputIdSuffix[] =
-    "-AudioInput-9BCE517F-51D6-40D9-90FE-B6F0076F9848";
-
-}  // namespace
-
 media::AudioParameters FakeAudioInputDevice::TenMillisecondsOf(int sample_rate,
                                                                int channels) {
   return media::AudioParameters(media::AudioParameters::AUDIO_PCM_LOW_LATENCY,
@@ -100,13 +93,13 @@ void FakeAudioInputDevice::StopStreams() {
   input_.reset();
 }
 
-DeviceName FakeAudioInputDevice::NameWithPrefix(
-    const char* prefix,
-    const std::string& display_name) const {
-  const std::string name = prefix + std::to_string(device_id());
+DeviceName FakeAudioInputDevice::NameOf(const char* word,
+                                        const char* suffix,
+                                        const std::string& display_name) const {
+  const std::string name = word + std::to_string(device_id());
   DeviceName device;
   device.name = display_name.empty() ? name : display_name;
-  device.id = name + kExternalInputIdSuffix;
+  device.id = name + suffix;
   return device;
 }
 

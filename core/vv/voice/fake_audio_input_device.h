@@ -77,10 +77,11 @@ class FakeAudioInputDevice
   void RemoveSink(AudioSinkInterface* sink);
 
   uint16_t device_id() const { return id_ ? id_->id() : 0; }
-  // `prefix` + the id as the name (unless `display_name` is given) and, with
-  // the external input suffix, as the device's id.
-  DeviceName NameWithPrefix(const char* prefix,
-                            const std::string& display_name) const;
+  // `word` + the id as the name (unless `display_name` is given) and, with
+  // `suffix`, the device's id text.
+  DeviceName NameOf(const char* word,
+                    const char* suffix,
+                    const std::string& display_name) const;
   // 1.0 at first; a change reaches a running device with its next block.
   void set_volume(double volume) { volume_.store(volume); }
   double volume() const { return volume_.load(); }
