@@ -245,13 +245,20 @@ json PictureFields(const MediaState& media) {
 StepAnswer MediaStats(const StepContext& c, const json&) {
   StepAnswer answer;
   json frames = json::object();
+  json device_frames = json::object();
   for (const auto& [account, viewers] : c.media->viewers) {
     int64_t count = 0;
-    for (const conf::RemoteVideoViewer* viewer : viewers)
+    json devices = json::object();
+    for (const conf::RemoteVideoViewer* viewer : viewers) {
       count += viewer->frames();
+      const std::string device = std::to_string(viewer->device());
+      devices[device] = devices.value(device, int64_t{0}) + viewer->frames();
+    }
     frames[account] = count;
+    device_frames[account] = std::move(devices);
   }
   answer.fields["frames"] = std::move(frames);
+  answer.fields["device_frames"] = std::move(device_frames);
   answer.fields["pictures"] = PictureFields(*c.media);
   if (c.voice) {
     answer.fields["microphone_muted"] = c.voice->IsMicrophoneMuted();
@@ -337,6 +344,8 @@ const StepOp* FindMediaOp(std::string_view name) {
     op = FindScreenShareOp(name);
   if (!op)
     op = FindMediaPlayOp(name);
+  if (!op)
+    op = FindIPStreamOp(name);
   return op ? op : FindFileShareOp(name);
 }
 

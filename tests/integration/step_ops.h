@@ -19,7 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/weak_ptr.h"
+#include "core/vv/voice/external_audio_device_interface.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/common/engine/ip_source_observers.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/picture_probe.h"
 #include "tests/integration/share_picture_probe.h"
@@ -58,6 +60,16 @@ struct MediaState {
   // first open; the engine's player holds it until its close or shutdown,
   // which come before the runner goes.
   std::unique_ptr<conf::MediaPlayer::Observer> media_play_lines;
+  // Null unless the program gave the runner its network streams.
+  conf::IPStream* ip_stream = nullptr;
+  // The observer of the streams (ip_stream_steps.cc), added at the first
+  // open; the engine's module holds it until its shutdown, which comes
+  // before the runner goes.
+  std::shared_ptr<conf::IPStreamObserver> ip_stream_lines;
+  // The beeping microphone while it is the chosen input, and the name of
+  // the input chosen before it.
+  std::unique_ptr<vv::ExternalAudioDeviceInterface> beeping_microphone;
+  std::string input_before_beeps;
   // Uploads that register with the store once their MD5 is known.
   std::set<int32_t> uploads_to_start;
   // The windows on shared screens; the screen-share module holds them
@@ -147,6 +159,9 @@ const StepOp* FindSyncStateOp(std::string_view name);
 nlohmann::json SyncStateJson(const conf::QConfSyncState& state);
 // The same among the media play steps (media_play_steps.cc).
 const StepOp* FindMediaPlayOp(std::string_view name);
+// The same among the network stream, file camera and beeping microphone
+// steps (ip_stream_steps.cc).
+const StepOp* FindIPStreamOp(std::string_view name);
 // The same among the file-share steps (file_share_steps.cc).
 const StepOp* FindFileShareOp(std::string_view name);
 // The same among the whiteboard steps (whiteboard_steps.cc).

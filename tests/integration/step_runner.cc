@@ -342,6 +342,11 @@ void StepRunner::SetMediaPlayer(conf::MediaPlayer* player) {
   media_->media_player = player;
 }
 
+void StepRunner::SetIPStream(conf::IPStream* ip_stream) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->ip_stream = ip_stream;
+}
+
 void StepRunner::SetWhiteboard(conf::Whiteboard* whiteboard,
                                conf::WhiteboardModuleImpl* module) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

@@ -76,6 +76,8 @@
 //                    with the count so far, the last picture's size and the
 //                    mean chroma of its centre (-1 without planes)
 //   media_stats      "frames": pictures the viewers got, per account;
+//                    "device_frames": the same per account and device
+//                    (the device's id as a text);
 //                    "pictures": per account whose viewers got any,
 //                    {frames, width, height, u, v} of the latest picture
 //                    and "u_range", "v_range": [least, most] mean chroma
@@ -89,6 +91,12 @@
 // media_play_open_uri, media_play_pause, media_play_seek,
 // media_play_volume, media_play_close and media_play_state, with every
 // event of an open printed as a "media_play_..." line; see that file.
+//
+// The network stream steps (ip_stream_steps.cc): ip_stream_open,
+// ip_stream_close and ip_stream_audio, with every event of the streams
+// printed as an "ip_stream_..." line; the file camera steps
+// file_camera_add and file_camera_remove, and microphone_beep; see that
+// file.
 //
 // The file-share steps (file_share_steps.cc): share_file, download_file,
 // pause and resume, with every file-share callback printed as a
@@ -213,6 +221,10 @@ class StepRunner {
   // The media play steps (media_play_steps.cc) run on `player` (not owned;
   // outlives the runner); without it they are refused.
   void SetMediaPlayer(conf::MediaPlayer* player);
+
+  // The network stream steps (ip_stream_steps.cc) run on `ip_stream` (not
+  // owned; outlives the runner); without it they are refused.
+  void SetIPStream(conf::IPStream* ip_stream);
 
   // The whiteboard steps (whiteboard_steps.cc) run on `whiteboard`'s
   // engine, whose events the runner prints from now on; the recording

@@ -29,7 +29,31 @@ void VideoPacketStorage::UnregConsumer(Consumer* consumer) {
   consumer->waiting = false;
 }
 
+void VideoPacketStorage::DropAll() {
+  frames_.clear();
+  packets_ = 0;
+  bytes_ = 0;
+  for (Consumer* consumer : consumers_) {
+    consumer->Reset();
+    consumer->waiting = false;
+  }
+}
+
 void VideoPacketStorage::AddPacket(MediaPacket packet) {
+  const size_t size = packet.buffer ? packet.buffer->Get().size() : 0;
+  if (packets_ + 1 > kMaxStoredPackets || bytes_ + size > kMaxStoredBytes) {
+    if (!overflowed_) {
+      LOG(WARNING) << "The stored video frames reach their bound; only the "
+                      "newest is kept until the next key frame.";
+    }
+    DropAll();
+    overflowed_ = true;
+  }
+  if (overflowed_ && !frames_.empty() && frames_.back().complete) {
+    // Read by everyone who reads as the packets come; nobody can start at
+    // it, so it is not kept.
+    DropAll();
+  }
   if (frames_.empty() || frames_.back().complete) {
     // Consumers waiting for a new frame start at the one about to begin.
     for (Consumer* consumer : consumers_) {
@@ -44,11 +68,17 @@ void VideoPacketStorage::AddPacket(MediaPacket packet) {
   const bool key_frame = packet.options.key_frame;
   const bool last_packet = packet.options.last_packet;
   frames_.back().packets.push_back(std::move(packet));
+  frames_.back().bytes += size;
   frames_.back().complete = last_packet;
+  ++packets_;
+  bytes_ += size;
   if (key_frame) {
+    overflowed_ = false;
     // Keep the key frame being stored and what follows it.
     const size_t dropped = frames_.size() - 1;
     frames_.erase(frames_.begin(), frames_.end() - 1);
+    packets_ = frames_.back().packets.size();
+    bytes_ = frames_.back().bytes;
     for (Consumer* consumer : consumers_) {
       if (consumer->frame == dropped) {
         consumer->frame = 0;  // reading this frame: keeps its packet
@@ -57,11 +87,9 @@ void VideoPacketStorage::AddPacket(MediaPacket packet) {
         consumer->packet = 0;
       }
     }
-  } else if (last_packet && frames_.size() == 1) {
+  } else if (last_packet && frames_.size() == 1 && !overflowed_) {
     LOG(WARNING) << "Lost video key frame.";
-    frames_.clear();
-    for (Consumer* consumer : consumers_)
-      consumer->Reset();
+    DropAll();
   }
 }
 
@@ -81,9 +109,10 @@ const MediaPacket* VideoPacketStorage::GetNextPacket(Consumer* consumer) {
 }
 
 void VideoPacketStorage::Reset() {
-  frames_.clear();
-  for (Consumer* consumer : consumers_)
-    consumer->Reset();
+  // Every consumer starts again at the next stored frame, so that none
+  // skips the first packets of the key frame that starts the next stream.
+  DropAll();
+  overflowed_ = false;
 }
 
 }  // namespace vv

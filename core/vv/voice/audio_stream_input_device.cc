@@ -5,10 +5,22 @@
 
 namespace vv {
 
+namespace {
+
+// Played-back and other streams share the suffix; the name word tells them
+// apart.
+constexpr char kStreamDeviceIdSuffix[] =
+    "-AudioInput-4278ADFD-AB36-46C7-8D50-AA3E41D94B9D";
+
+}  // namespace
+
 AudioStreamInputDevice::AudioStreamInputDevice(uint16_t id,
+                                               bool playback,
                                                bool recording,
                                                DeviceUsageObserver* usage)
-    : ExternalAudioDeviceInterface(0, false, recording, usage), id_(id) {}
+    : ExternalAudioDeviceInterface(0, false, recording, usage),
+      id_(id),
+      playback_(playback) {}
 
 AudioStreamInputDevice::~AudioStreamInputDevice() = default;
 
@@ -29,7 +41,9 @@ int AudioStreamInputDevice::Push(uint16_t sub_stream_id,
 }
 
 DeviceName AudioStreamInputDevice::GetDeviceName() {
-  return {"Stream " + std::to_string(id_), "stream-" + std::to_string(id_)};
+  const std::string name =
+      (playback_ ? "Playback" : "External") + std::to_string(id_);
+  return {name, name + kStreamDeviceIdSuffix};
 }
 
 void AudioStreamInputDevice::SetVolume(double volume) {

@@ -1,7 +1,11 @@
 // vv::AudioStreamInputDevice: an external audio device fed with encoded
 // voice packets by its owner (a received remote voice, a played-back
-// participant). Whoever subscribes to its stream (the audio receiver, which
-// decodes and mixes it, or the sender) gets every pushed packet.
+// participant, a net-render host's microphone). Whoever subscribes to its
+// stream (the audio receiver, which decodes and mixes it, or the sender)
+// gets every pushed packet. A played-back device is kind 3 ("Playback" and
+// its id), any other kind 4 ("External" and its id): the kind travels in
+// the audio device module's packed device word and selects the voice
+// module's switches for the device.
 //
 // Threads: Push from any thread; sinks are added and removed from any
 // thread and called under the device's lock on the pushing thread.
@@ -25,6 +29,7 @@ class AudioStreamInputDevice : public ExternalAudioDeviceInterface,
   // `usage` (may be null) hears when a sender starts and stops using the
   // device.
   AudioStreamInputDevice(uint16_t id,
+                         bool playback,
                          bool recording,
                          DeviceUsageObserver* usage = nullptr);
   AudioStreamInputDevice(const AudioStreamInputDevice&) = delete;
@@ -37,6 +42,7 @@ class AudioStreamInputDevice : public ExternalAudioDeviceInterface,
 
   // ExternalAudioDeviceInterface:
   uint16_t GetId() override { return id_; }
+  int GetKind() override { return playback_ ? 3 : 4; }
   DeviceName GetDeviceName() override;
   AudioFormat GetFormat() override { return {}; }
   AudioSourceInterface* GetAudioSource() override { return nullptr; }
@@ -50,6 +56,7 @@ class AudioStreamInputDevice : public ExternalAudioDeviceInterface,
 
  private:
   const uint16_t id_;
+  const bool playback_;
   base::Lock lock_;
   std::vector<Sink*> sinks_;  // lock_
   double volume_ = 1.0;       // lock_

@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
     runner.SetFileShare(engine);
     runner.SetRecord(engine);
     runner.SetMediaPlayer(engine);
+    runner.SetIPStream(engine);
     // The whiteboard module of the hub's slot, for the recording steps.
     conf::SharedData* hub = conf::SharedData::Instance();
     auto* whiteboard_slot = dynamic_cast<conf::WhiteboardHubModule*>(

@@ -68,6 +68,7 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
   StepRunner with(engine_, engine_, engine_, engine_,
                   [this](const std::string& line) { lines_.push_back(line); });
   with.SetMediaPlayer(engine_);
+  with.SetIPStream(engine_);
   struct Case {
     StepRunner* runner;
     std::string line;
@@ -140,6 +141,34 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
       // This engine has no media play module: the facade's own answers.
       {&with, R"({"op": "media_play_close"})", "step", -1, ""},
       {&with, R"({"op": "media_play_state"})", "step", 0, ""},
+      {&without, R"({"op": "ip_stream_open", "url": "udp://@:1"})", "error", 0,
+       "no network streams"},
+      {&with, R"({"op": "ip_stream_open"})", "error", 0,
+       "ip_stream_open: bad or missing"},
+      {&with, R"({"op": "ip_stream_open", "url": "udp://@:1",
+                  "delay_ms": -1})",
+       "error", 0, "delay_ms is from 0 to a minute"},
+      {&with, R"({"op": "ip_stream_close", "device": 65536})", "error", 0,
+       "device is not a whole number"},
+      {&with, R"({"op": "ip_stream_audio", "device": 1, "volume": 2})", "error",
+       0, "volume is from 0 to 1"},
+      {&with, R"({"op": "ip_stream_audio", "device": 1, "disabled": 1})",
+       "error", 0, "ip_stream_audio: bad or missing"},
+      // This engine has no IP stream module: the facade refuses the open.
+      {&with, R"({"op": "ip_stream_open", "url": "udp://@:1"})", "step", -1,
+       ""},
+      {&without, R"({"op": "file_camera_add", "file": "a.png"})", "error", 0,
+       "no video interface"},
+      {&with, R"({"op": "file_camera_add"})", "error", 0,
+       "file_camera_add: bad or missing"},
+      // Nor a media engine that plays files as cameras.
+      {&with, R"({"op": "file_camera_add", "file": "/no/such/a.png"})", "step",
+       -1, ""},
+      {&without, R"({"op": "microphone_beep"})", "error", 0, "no voice module"},
+      {&with, R"({"op": "microphone_beep", "stop": true})", "step", -1, ""},
+      // Nor a voice module that would list the beeping microphone.
+      {&with, R"({"op": "microphone_beep"})", "error", 0,
+       "does not list the beeping microphone"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);

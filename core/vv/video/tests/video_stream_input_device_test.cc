@@ -104,5 +104,31 @@ TEST(VideoStreamInputDeviceTest, ALateSinkStartsAtTheLatestKeyFrame) {
   EXPECT_EQ(device->sink_count(), 0u);
 }
 
+// A sink that leaves in the middle of a group and comes back starts again
+// at the stored key frame; the one that stayed misses nothing. A sink that
+// joins before the first key frame gets nothing of the frames without one.
+TEST(VideoStreamInputDeviceTest, ASinkThatComesBackStartsAtTheKeyFrame) {
+  std::unique_ptr<VideoStreamInputDevice> device =
+      CreateVideoStreamInputDevice(false, nullptr);
+  LabelSink stays;
+  LabelSink leaves;
+  device->AddSink(&stays);
+  device->AddSink(&leaves);
+  device->InputPacket(LabelledPacket(1, false, true));  // no key frame yet
+  EXPECT_TRUE(stays.labels.empty());
+  device->InputPacket(LabelledPacket(2, true, false));
+  device->InputPacket(LabelledPacket(3, true, true));
+  device->InputPacket(LabelledPacket(4, false, false));
+  device->RemoveSink(&leaves);
+  device->InputPacket(LabelledPacket(5, false, true));
+  EXPECT_EQ(leaves.labels, (std::vector<int>{2, 3, 4}));
+  device->AddSink(&leaves);
+  device->InputPacket(LabelledPacket(6, false, true));
+  EXPECT_EQ(leaves.labels, (std::vector<int>{2, 3, 4, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(stays.labels, (std::vector<int>{2, 3, 4, 5, 6}));
+  device->RemoveSink(&leaves);
+  device->RemoveSink(&stays);
+}
+
 }  // namespace
 }  // namespace vv

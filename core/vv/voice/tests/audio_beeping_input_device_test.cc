@@ -136,7 +136,8 @@ TEST_F(AudioBeepingInputDeviceTest, IsAnExternalDeviceOfKindNine) {
   EXPECT_EQ(2, a->GetFormat().channels);
   const std::string id = std::to_string(a->GetId());
   EXPECT_EQ("Beeping" + id, a->GetDeviceName().name);
-  EXPECT_EQ("Beeping" + id + "-AudioInput-9BCE517F-51D6-40D9-90FE-B6F0076F9848",
+  // Its own suffix, not the wave-file microphone's.
+  EXPECT_EQ("Beeping" + id + "-AudioInput-1F91048B-4AD2-4789-A2BF-74E7260E9C23",
             a->GetDeviceName().id);
   a->set_display_name("Test tone");
   EXPECT_EQ("Test tone", a->GetDeviceName().name);

@@ -12,6 +12,7 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "core/vv/rtc/voice_engine.h"
+#include "core/vv/voice/audio_stream_input_device.h"
 #include "gtest/gtest.h"
 
 namespace vv {
@@ -501,6 +502,32 @@ TEST_F(AudioDeviceModuleTest, FlagsPassThrough) {
       EXPECT_EQ(on, read);
     }
   }
+}
+
+// A stream device's kind and id travel in its entry's packed word, so that
+// the voice module tells a played-back stream (3) from an external one (4).
+TEST_F(AudioDeviceModuleTest, AStreamDevicesKindTravelsInItsWord) {
+  auto module = MakeModule();
+  AudioStreamInputDevice playback(0x31, /*playback=*/true, /*recording=*/true);
+  AudioStreamInputDevice external(0x32, /*playback=*/false,
+                                  /*recording=*/true);
+  AudioStreamInputDevice not_recording(0x33, false, false);
+  ASSERT_EQ(0, module->AddExternalRecordingDevice(&playback));
+  ASSERT_EQ(0, module->AddExternalRecordingDevice(&external));
+  EXPECT_EQ(-1, module->AddExternalRecordingDevice(&not_recording));
+  const struct Case {
+    const char* name;
+    int index;
+    int kind;
+  } kCases[] = {{"Playback49", 0x31, 3}, {"External50", 0x32, 4}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const DeviceInfo info = Find(*module, c.name);
+    EXPECT_EQ(c.index, info.word.GetIndex());
+    EXPECT_EQ(c.kind, info.word.GetKind());
+  }
+  EXPECT_EQ(0, module->RemoveExternalRecordingDevice(&playback));
+  EXPECT_EQ(0, module->RemoveExternalRecordingDevice(&external));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void ExternalDeviceModule::StartDeviceMedia(ExternalDeviceEntry* device) {
     device->audio_stream_id = vv::GetDeviceIdAllocator()->Allocate();
     device->audio_stream_input = std::make_unique<vv::AudioStreamInputDevice>(
         device->audio_stream_id ? device->audio_stream_id->id() : 0xFFFF,
-        recording, this);
+        /*playback=*/false, recording, this);
     microphone = device->audio_stream_input.get();
   }
   device->media_engine_id = microphone->GetId();

@@ -9,7 +9,8 @@ RemoteVoice::RemoteVoice(vv::AudioReceiverInterface* receiver,
       receiver_(receiver),
       device_(std::make_unique<vv::AudioStreamInputDevice>(
           static_cast<uint16_t>(speaker.Get().stream_id()),
-          false)) {
+          /*playback=*/false,
+          /*recording=*/false)) {
   if (receiver_)
     subscription_ = receiver_->StartExternalDevice(device_.get());
 }

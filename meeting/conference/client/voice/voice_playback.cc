@@ -45,7 +45,8 @@ int VoicePlayback::OnSessionBegin(uint32_t session_id,
                                   const std::string& /*second_name*/) {
   return sessions_.Begin(session_id, kind, first_name, [session_id] {
     return std::make_unique<vv::AudioStreamInputDevice>(
-        static_cast<uint16_t>(session_id), false);
+        static_cast<uint16_t>(session_id), /*playback=*/true,
+        /*recording=*/false);
   });
 }
 

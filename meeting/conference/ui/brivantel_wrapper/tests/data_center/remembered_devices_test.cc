@@ -1,8 +1,12 @@
 // The data center's remembered camera settings and external devices over
-// the program's engine with three pattern cameras. The camera-control, IP
-// camera and IP stream modules are not in the program yet: where a case
-// needs their answers, recording stand-ins take their place; elsewhere the
-// engine's own interfaces answer as they do in the program.
+// the program's engine with three pattern cameras. The camera-control and
+// IP camera modules are not in the program yet: where a case needs their
+// answers, recording stand-ins take their place (for the IP stream module
+// too, where a case checks what it is asked); elsewhere the engine's own
+// interfaces answer as they do in the program.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,9 +23,13 @@
 #include "base/thread_task_runner_handle.h"
 #include "base/time.h"
 #include "core/jrtc/camera_factory_maker.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/login_http_server.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/client/ipstream/ip_stream_module.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/engine/ip_source_settings.h"
+#include "meeting/conference/common/engine/shared_data.h"
 #include "meeting/conference/common/remote_setting_snapshot.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/program_folder.h"
@@ -560,6 +568,115 @@ TEST_F(RememberedDevicesTest, TheProgramsEngineOpensStreamsButNoIPCameraYet) {
     if (entry.get() != stream)
       EXPECT_FALSE(entry->opened) << entry->name;
   }
+}
+
+// A settings file with one network stream set to connect and one not: at
+// the room's entry the program's IP stream module opens the first with its
+// saved address, login and cache, the server sees the login, and the
+// stream's picture becomes a camera of the video module until the entry is
+// removed.
+TEST_F(RememberedDevicesTest, ASavedStreamSetToConnectOpensAtEntryAsACamera) {
+  const std::string media = dir_.GetPath().AppendASCII("hall.ts").value();
+  vv::test::MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
+  spec.seconds = 20;
+  ASSERT_EQ("", vv::test::MakeMediaFile(media, spec));
+  std::ifstream file(media, std::ios::binary);
+  vv::test::LoginHttpServer http(
+      std::string(std::istreambuf_iterator<char>(file),
+                  std::istreambuf_iterator<char>()),
+      "viewer", "hall:pw@1");
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(http.port()) + "/hall.ts";
+  ExternalDeviceEntry* hall =
+      center_->NewExternalDevice(EXTERNAL_DEVICE_NETWORK_STREAM);
+  hall->name = "Hall";
+  hall->url = url;
+  hall->user_name = "viewer";
+  hall->password = "hall:pw@1";
+  hall->remembered = true;
+  ExternalDeviceEntry* manual =
+      center_->NewExternalDevice(EXTERNAL_DEVICE_NETWORK_STREAM);
+  manual->name = "Manual";
+  manual->url = url;
+  manual->auto_connect = false;
+  manual->remembered = true;
+  const int32_t hall_id = hall->id;
+  const int32_t manual_id = manual->id;
+  ASSERT_TRUE(center_->settings()->Save());
+  // The entries go with the center; the loaded ones take their place.
+  StopCenter();
+  ASSERT_NO_FATAL_FAILURE(StartCenter());
+
+  auto* module = dynamic_cast<IPStreamModule*>(
+      SharedData::Instance()->module(HubModuleKind::kIPStream));
+  ASSERT_NE(nullptr, module);
+  ASSERT_EQ(0u, module->stream_count()) << "nothing opens before the entry";
+  center_->OpenRememberedExternalDevices();
+  ExternalDeviceEntry* loaded = center_->FindExternalDeviceById(hall_id);
+  ASSERT_NE(nullptr, loaded);
+  EXPECT_EQ(url, loaded->url);
+  EXPECT_TRUE(loaded->opened);
+  ASSERT_NE(nullptr, center_->FindExternalDeviceById(manual_id));
+  EXPECT_FALSE(center_->FindExternalDeviceById(manual_id)->opened);
+  ASSERT_EQ(1u, module->stream_count());
+  ASSERT_NE(nullptr, module->stream(loaded->device_number));
+  Video* video = center_->engine_holder()->video();
+  EXPECT_TRUE(PumpUntil([video] {
+    return video->GetLocalVideoDeviceCount() == ThreeCameras::kCount + 1;
+  })) << "the stream's picture never became a camera";
+  EXPECT_GE(http.served(), 1);
+
+  center_->RemoveExternalDevice(loaded->id);
+  EXPECT_EQ(0u, module->stream_count());
+  EXPECT_EQ(ThreeCameras::kCount, video->GetLocalVideoDeviceCount());
+}
+
+// A remembered picture file set to connect is a camera of the program's
+// engine after the start, one that is not set to connect is not; closing
+// and removing take the camera away.
+TEST_F(RememberedDevicesTest, ARememberedPictureIsACameraUntilRemoved) {
+  const base::FilePath copies =
+      center_->folders()->GetVirtualCameraFileDir(base::FilePath()).DirName();
+  const std::string png = copies.AppendASCII("green.png").value();
+  const std::string command =
+      "ffmpeg -v error -y -f lavfi -i color=c=green:s=320x240 -frames:v 1 '" +
+      png + "'";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  VirtualFileCameraEntry* automatic = center_->NewVirtualCamera();
+  automatic->path = QString::fromStdString(png);
+  automatic->name = "Green";
+  VirtualFileCameraEntry* manual = center_->NewVirtualCamera();
+  manual->path = QString::fromStdString(png);
+  manual->auto_connect = false;
+  automatic->remembered = manual->remembered = true;
+  ASSERT_TRUE(center_->settings()->Save());
+  StopCenter();
+  jrtc::SetCameraFactoryMaker(ThreeCameras::Maker());
+  center_ = ConfDataCenter::GetInstance(true);
+  ASSERT_TRUE(center_->Init(nullptr));
+  Video* video = center_->engine_holder()->video();
+  ASSERT_TRUE(PumpUntil([video] {
+    return video->GetLocalVideoDeviceCount() == ThreeCameras::kCount + 1;
+  })) << "the picture did not become a camera";
+  const auto& list = center_->settings()->virtual_camera.file_list;
+  ASSERT_EQ(2u, list.size());
+  EXPECT_TRUE(list[0]->opened);
+  EXPECT_FALSE(list[1]->opened);
+  std::vector<LocalVideoDevice> cameras;
+  video->GetLocalVideoDevices(&cameras);
+  bool named = false;
+  for (const LocalVideoDevice& camera : cameras)
+    named = named || camera.name == "Green";
+  EXPECT_TRUE(named) << "the picture's camera has the entry's name";
+
+  center_->CloseVirtualCamera(png);
+  EXPECT_FALSE(list[0]->opened);
+  EXPECT_EQ(ThreeCameras::kCount, video->GetLocalVideoDeviceCount());
+  EXPECT_TRUE(center_->OpenVirtualCamera(list[0]->id));
+  EXPECT_EQ(ThreeCameras::kCount + 1, video->GetLocalVideoDeviceCount());
+  center_->RemoveVirtualCamera(list[0]->id);
+  EXPECT_EQ(ThreeCameras::kCount, video->GetLocalVideoDeviceCount());
+  EXPECT_EQ(1u, list.size());
 }
 
 TEST_F(RememberedDevicesTest, UninitClosesWhatItsModulesHold) {
