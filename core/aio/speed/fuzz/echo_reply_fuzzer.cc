@@ -260,14 +260,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   rig->Start();
-  // The request, and where it came from.
+  // The request, and where it came from. The engine answers the echo
+  // requests among an input's datagrams, and those answers may still wait
+  // on the socket from the input before: they go by.
   uint8_t request[2048];
   sockaddr_in from{};
   socklen_t from_length = sizeof(from);
   ssize_t n = -1;
-  while (n < 0) {
+  while (n < 0 || !IsSpeedTestEchoRequest(request, static_cast<size_t>(n))) {
     if (!WaitReadable(rig->peer, std::chrono::seconds(10)))
       __builtin_trap();
+    from_length = sizeof(from);
     n = recvfrom(rig->peer, request, sizeof(request), 0,
                  reinterpret_cast<sockaddr*>(&from), &from_length);
   }
