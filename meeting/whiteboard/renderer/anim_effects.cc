@@ -485,7 +485,7 @@ void MoveInEffect(SlideAnimator* a) {
   }
   a->paramB += a->paramA;
   a->paramE += a->paramD;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const int u0 = t.x() - a->shapeRect.x();
   const int v0 = t.y() - a->shapeRect.y();
   int x = t.x(), w = t.width(), u = u0;
@@ -1041,7 +1041,7 @@ void Spiral(SlideAnimator* a) {
     return;
   }
   const int k = a->counter;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const float f = k / 105.0f;
   const int w = static_cast<int>(t.width() * f);
   const int h = static_cast<int>(t.height() * f);
@@ -1187,7 +1187,7 @@ void Zoom(SlideAnimator* a) {
   }
   const int k = a->counter;
   ++a->counter;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const float ratio = static_cast<float>(t.width()) / t.height();
   int w;
   int h;
@@ -1282,7 +1282,7 @@ void Pinwheel(SlideAnimator* a) {
     return;
   }
   const int j = ++a->paramE;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   DrawLayerTurned(a, t.width() * j / 72, t.height() * j / 72, -10.0 * j,
                   QPointF(t.x() + t.width() / 2.0, t.y() + t.height() / 2.0));
 }
@@ -1307,7 +1307,7 @@ void Zip(SlideAnimator* a) {
   const int k = a->counter++;
   const int p = a->paramA;
   const double tall = static_cast<double>(t.height()) / t.width();
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   double cx = a->canvas.width() / 2.0;
   double cy = a->canvas.height() / 2.0;
   int w;
@@ -1343,7 +1343,7 @@ void ArcUp(SlideAnimator* a) {
     return;
   }
   const int k = a->counter;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const double degrees = k <= 40 ? 4.0 * k : 160.0 + 2.0 * (k - 40);
   const float r = (a->canvas.height() - t.y()) / 2.0f;
   if (r <= 0)
@@ -1438,7 +1438,7 @@ void Boomerang(SlideAnimator* a) {
     return;
   }
   const int k = a->counter++;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   if (k <= 45) {
     const float alpha = static_cast<float>(2 * k * kPi / 180.0);
     gfx::Rect r = t;
@@ -1537,7 +1537,7 @@ void LightSpeed(SlideAnimator* a) {
     a->ComposeLayerKeyed();
     return;
   }
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   AdvanceDecelerating(a, distance, 1);
   const int position = a->paramE;
   if (position < distance) {
@@ -1574,7 +1574,7 @@ void Sling(SlideAnimator* a) {
   }
   const int k = a->counter++;
   const int p = a->paramA;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const int half_turned = (t.width() + t.height()) / 2;
   int x = t.x();
   double degrees;
@@ -1613,7 +1613,7 @@ void Fold(SlideAnimator* a) {
     return;
   }
   const int k = a->counter;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const int below = a->canvas.height() - t.y();
   if (below <= 0)
     return;
@@ -1639,7 +1639,7 @@ void Glide(SlideAnimator* a) {
     return;
   }
   const int k = a->counter;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   if (t.width() <= 0)
     return;
   const double g = std::cos((90.0 - FoldDegrees(k)) * kPi / 180.0);
@@ -1690,12 +1690,8 @@ void BlendLayerPart(SlideAnimator* a,
     return;
   a->dirty.Union(gfx::IntersectRects(gfx::Rect(x, y, src.width(), src.height()),
                                      a->canvas));
-  if (a->frame.isNull() || a->layer.isNull())
-    return;
-  QPainter painter(&a->frame);
-  painter.setOpacity(std::clamp(alpha, 0, 255) / 255.0);
-  painter.drawImage(QPoint(x, y), a->layer,
-                    QRect(src.x(), src.y(), src.width(), src.height()));
+  BlendPixels(&a->frame, x, y, src.width(), src.height(), a->layer, src.x(),
+              src.y(), alpha);
 }
 
 // The larger side of the first character box: how far the characters of

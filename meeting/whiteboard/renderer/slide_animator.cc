@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QPainter>
 
@@ -79,6 +82,102 @@ void CopyPixels(QImage* dst,
   }
 }
 
+namespace {
+
+// out = (in * a + out * b) / 255 rounded, byte by byte (a + b = 255):
+// t / 255 rounded is (t + t / 256) / 256 with t = x + 128, and t + t / 256
+// still fits 16 bits. Sixteen bytes at a time where SSE2 is there.
+void BlendRow(const uint8_t* in,
+              uint8_t* out,
+              size_t bytes,
+              uint16_t a,
+              uint16_t b) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i va = _mm_set1_epi16(static_cast<int16_t>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<int16_t>(b));
+  const __m128i half = _mm_set1_epi16(128);
+  auto blend = [&](__m128i s, __m128i d) {
+    __m128i t = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s, va), _mm_mullo_epi16(d, vb)), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(out + i));
+    const __m128i low =
+        blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high =
+        blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < bytes; ++i) {
+    const uint16_t t = static_cast<uint16_t>(in[i] * a + out[i] * b + 128);
+    out[i] = static_cast<uint8_t>(static_cast<uint16_t>(t + (t >> 8)) >> 8);
+  }
+}
+
+// Copies `count` pixels whose red, green and blue differ from `key_rgb`
+// (0xFFFFFFFF: none is skipped), four at a time where SSE2 is there.
+void CopyKeyedRow(const uint32_t* in,
+                  uint32_t* out,
+                  int count,
+                  uint32_t key_rgb) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i key = _mm_set1_epi32(static_cast<int32_t>(key_rgb));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i o = _mm_loadu_si128(reinterpret_cast<__m128i*>(out + i));
+    const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(p, rgb), key);
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + i),
+        _mm_or_si128(_mm_and_si128(keyed, o), _mm_andnot_si128(keyed, p)));
+  }
+#endif
+  for (; i < count; ++i) {
+    if ((in[i] & 0xFFFFFFu) != key_rgb)
+      out[i] = in[i];
+  }
+}
+
+}  // namespace
+
+void BlendPixels(QImage* dst,
+                 int x,
+                 int y,
+                 int w,
+                 int h,
+                 const QImage& src,
+                 int u,
+                 int v,
+                 int alpha) {
+  if (!dst || dst->isNull() || src.isNull() || w <= 0 || h <= 0)
+    return;
+  gfx::Rect from(u, v, w, h);
+  from.Intersect(gfx::Rect(src.width(), src.height()));
+  gfx::Rect to(x + (from.x() - u), y + (from.y() - v), from.width(),
+               from.height());
+  const gfx::Rect cut =
+      gfx::IntersectRects(to, gfx::Rect(dst->width(), dst->height()));
+  if (cut.IsEmpty())
+    return;
+  const int sx = from.x() + (cut.x() - to.x());
+  const int sy = from.y() + (cut.y() - to.y());
+  const uint16_t a = static_cast<uint16_t>(std::clamp(alpha, 0, 255));
+  const uint16_t b = static_cast<uint16_t>(255 - a);
+  const size_t bytes = size_t{4} * static_cast<size_t>(cut.width());
+  for (int row = 0; row < cut.height(); ++row) {
+    const uint8_t* in = src.constScanLine(sy + row) + size_t{4} * sx;
+    uint8_t* out = dst->scanLine(cut.y() + row) + size_t{4} * cut.x();
+    BlendRow(in, out, bytes, a, b);
+  }
+}
+
 void CopyKeyed(QImage* dst,
                const gfx::Rect& dst_rect,
                const QImage& src,
@@ -105,11 +204,7 @@ void CopyKeyed(QImage* dst,
       const uint32_t* in =
           reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
       uint32_t* out = reinterpret_cast<uint32_t*>(dst->scanLine(sy + dy)) + dx;
-      for (int sx = from.x(); sx < from.right(); ++sx) {
-        const uint32_t pixel = in[sx];
-        if ((pixel & 0xFFFFFFu) != key_rgb)
-          out[sx] = pixel;
-      }
+      CopyKeyedRow(in + from.x(), out + from.x(), from.width(), key_rgb);
     }
     return;
   }
@@ -184,6 +279,7 @@ void SlideAnimator::Close() {
   layer = QImage();
   dirty = gfx::Rect();
   stepDirty = gfx::Rect();
+  lastDrawn = gfx::Rect();
   picture.reset();
   graphics = false;
   scratch.clear();
@@ -234,6 +330,7 @@ void SlideAnimator::PrepareShape(float s, bool draw_now) {
   frame = base.copy();
   dirty = gfx::Rect();
   stepDirty = gfx::Rect();
+  lastDrawn = gfx::Rect();
 }
 
 void SlideAnimator::PresentAll() {
@@ -312,6 +409,12 @@ void SlideAnimator::Restore(const gfx::Rect& rect) {
              rect.x(), rect.y());
 }
 
+void SlideAnimator::RestoreCanvas() {
+  const gfx::Rect drawn = gfx::IntersectRects(lastDrawn, canvas);
+  CopyPixels(&frame, drawn.x(), drawn.y(), drawn.width(), drawn.height(), base,
+             drawn.x(), drawn.y());
+}
+
 void SlideAnimator::ShiftFrame(int x, int y, int w, int h, int u, int v) {
   if (frame.isNull() || w <= 0 || h <= 0)
     return;
@@ -344,10 +447,8 @@ void SlideAnimator::BlendLayer(const gfx::Rect& rect, int alpha) {
   if (frame.isNull() || layer.isNull() || rect.IsEmpty())
     return;
   const gfx::Rect src = LayerPart(rect);
-  QPainter painter(&frame);
-  painter.setOpacity(std::clamp(alpha, 0, 255) / 255.0);
-  painter.drawImage(QPoint(rect.x(), rect.y()), layer,
-                    QRect(src.x(), src.y(), src.width(), src.height()));
+  BlendPixels(&frame, rect.x(), rect.y(), rect.width(), rect.height(), layer,
+              src.x(), src.y(), alpha);
 }
 
 void SlideAnimator::FillFrame(const gfx::Rect& rect, jgdi::COLORREF colour) {
@@ -369,7 +470,12 @@ void RunEffectStep(SlideAnimator* animator) {
     return;
   const gfx::Rect previous = animator->stepDirty;
   animator->dirty.Union(animator->stepDirty);
+  // The step's own drawing, noted apart for the next step's restore.
+  const gfx::Rect before = animator->dirty;
+  animator->dirty = gfx::Rect();
   animator->shape->effect()(animator);
+  animator->lastDrawn = animator->dirty;
+  animator->dirty.Union(before);
   animator->stepDirty = gfx::SubtractRects(animator->dirty, previous);
 }
 

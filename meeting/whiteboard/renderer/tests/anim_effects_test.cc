@@ -505,8 +505,18 @@ TEST(SlideEffectsTest, FlyFromTheRightOverFourHundredPixels) {
     if (left > 0) {
       EXPECT_EQ(kWhite, At(run.animator.frame, left - 1, 150)) << k;
     }
-    // The whole canvas is restored each step.
-    EXPECT_EQ(gfx::Rect(400, 300), run.frames.back());
+    // Where it was is the base again, and the frame's changed area is the
+    // way it came, not the whole canvas.
+    const int from = std::max(left, 0);
+    if (from + 200 < 400) {
+      EXPECT_EQ(kWhite, At(run.animator.frame, from + 200, 150)) << k;
+      EXPECT_EQ(kWhite, At(run.animator.frame, 399, 150)) << k;
+    }
+    EXPECT_EQ(gfx::Rect(from, 90, 400 - from, 120), run.frames.back()) << k;
+    // Only the picture at its latest place shows.
+    EXPECT_EQ(std::min(200, 400 - from) * 120,
+              CountBlue(run.animator.frame, gfx::Rect(400, 300)))
+        << k;
   }
 }
 
@@ -926,6 +936,81 @@ TEST(SlideEffectsTest, CharacterEffectsSettleTheirBoxesInOrder) {
   for (int code : {35, 38, 51}) {
     EXPECT_EQ(0, EffectRun(code, kT, gfx::Size(400, 300), false, &none).steps)
         << code;
+  }
+}
+
+TEST(SlideEffectsTest, ConstantAlphaBlendsRoundEveryChannel) {
+  // Every source and destination byte value across a row of 65 pixels (the
+  // last one past the vector width), at several opacities.
+  QImage src(65, 1, QImage::Format_ARGB32);
+  QImage dst(65, 1, QImage::Format_ARGB32);
+  for (int alpha : {0, 1, 127, 128, 200, 254, 255}) {
+    SCOPED_TRACE(alpha);
+    for (int d = 0; d < 256; d += 51) {
+      for (int x = 0; x < 65; ++x) {
+        const uint32_t s = static_cast<uint32_t>((x * 4) % 256);
+        reinterpret_cast<uint32_t*>(src.scanLine(0))[x] =
+            s << 24 | (255 - s) << 16 | s << 8 | (s ^ 0x5A);
+        reinterpret_cast<uint32_t*>(dst.scanLine(0))[x] =
+            0x01010101u * static_cast<uint32_t>(d);
+      }
+      BlendPixels(&dst, 0, 0, 65, 1, src, 0, 0, alpha);
+      for (int x = 0; x < 65; ++x) {
+        const uint32_t in = At(src, x, 0);
+        const uint32_t out = At(dst, x, 0);
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int s = static_cast<int>((in >> shift) & 0xFF);
+          const int expected = (s * alpha + d * (255 - alpha) + 127) / 255;
+          ASSERT_EQ(expected, static_cast<int>((out >> shift) & 0xFF))
+              << "x " << x << " shift " << shift << " d " << d;
+        }
+      }
+    }
+  }
+  // Cut to both pictures: only the overlap changes.
+  QImage small(4, 4, QImage::Format_ARGB32);
+  small.fill(0xFFFFFFFFu);
+  QImage black(4, 4, QImage::Format_ARGB32);
+  black.fill(0xFF000000u);
+  BlendPixels(&small, 2, 2, 10, 10, black, 0, 0, 255);
+  EXPECT_EQ(0xFF000000u, At(small, 3, 3));
+  EXPECT_EQ(0xFF000000u, At(small, 2, 2));
+  EXPECT_EQ(0xFFFFFFFFu, At(small, 1, 3));
+  BlendPixels(&small, -2, 0, 4, 4, black, 0, 0, 255);
+  EXPECT_EQ(0xFF000000u, At(small, 1, 0));
+  EXPECT_EQ(0xFFFFFFFFu, At(small, 2, 0));
+}
+
+TEST(SlideEffectsTest, KeyedCopiesSkipTheKeyColourOnly) {
+  // Widths around the vector width; every third source pixel has the key
+  // colour's red, green and blue (with any alpha), the others not.
+  constexpr uint32_t kKeyArgb = 0xFFFF00FFu;
+  for (int width = 1; width <= 9; ++width) {
+    SCOPED_TRACE(width);
+    QImage src(width, 2, QImage::Format_ARGB32);
+    for (int x = 0; x < width; ++x) {
+      src.setPixel(x, 0,
+                   x % 3 == 0 ? (kKeyArgb & 0x00FFFFFFu) | 0x80000000u
+                              : 0xFF000000u | static_cast<uint32_t>(x));
+      src.setPixel(x, 1, x % 3 == 1 ? kKeyArgb : 0xFF00FF00u);
+    }
+    for (jgdi::COLORREF key : {jgdi::COLORREF{0xFF00FFu}, kNoKeyColour}) {
+      QImage dst(width + 2, 3, QImage::Format_ARGB32);
+      dst.fill(kWhite);
+      CopyKeyed(&dst, gfx::Rect(1, 1, width, 2), src, gfx::Rect(width, 2), key);
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const uint32_t in = At(src, x, y);
+          const bool skipped =
+              key != kNoKeyColour && (in & 0xFFFFFFu) == 0xFF00FFu;
+          EXPECT_EQ(skipped ? kWhite : in, At(dst, x + 1, y + 1))
+              << x << "," << y << " key " << key;
+        }
+      }
+      EXPECT_EQ(kWhite, At(dst, 0, 1));
+      EXPECT_EQ(kWhite, At(dst, width + 1, 1));
+      EXPECT_EQ(kWhite, At(dst, 1, 0));
+    }
   }
 }
 
