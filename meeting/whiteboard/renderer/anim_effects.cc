@@ -602,6 +602,7 @@ void Stretch(SlideAnimator* a) {
   }
   a->Restore(dest);
   if (t == a->shapeRect && a->picture && !a->frame.isNull()) {
+    a->FlushRestore();
     QPainter painter(&a->frame);
     a->picture->Draw(
         &painter,
@@ -770,6 +771,7 @@ void Figure(SlideAnimator* a) {
     painter.fillPath(outside, QColor(0xFF, 0x00, 0xFF));
   }
   a->dirty.Union(dest);
+  a->FlushRestore();
   CopyKeyed(&a->frame, dest, part, gfx::Rect(w, h), 0xFF00FFu);
 }
 
@@ -821,6 +823,7 @@ void RevealInside(SlideAnimator* a, const QPainterPath& region) {
   if (a->frame.isNull() || a->layer.isNull() || t.IsEmpty())
     return;
   const gfx::Rect src = a->LayerPart(t);
+  a->FlushRestore();
   QPainter painter(&a->frame);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setClipPath(region);
@@ -958,6 +961,7 @@ void Comb(SlideAnimator* a) {
     }
   }
   a->dirty.Union(near);
+  a->FlushRestore();
   CopyKeyed(&a->frame, near, aside, gfx::Rect(near.width(), near.height()),
             blank);
 }
@@ -1008,6 +1012,7 @@ void Swivel(SlideAnimator* a) {
   if (!upright && !shown.isNull())
     shown = shown.mirrored(true, false);
   a->dirty.Union(dest);
+  a->FlushRestore();
   if (keyed)
     CopyKeyed(&a->frame, dest, shown, gfx::Rect(c, t.height()), a->keyColour);
   else
@@ -1101,6 +1106,7 @@ void DrawLayerPartTurned(SlideAnimator* a,
   a->dirty.Union(gfx::IntersectRects(
       gfx::Rect(bounds.x(), bounds.y(), bounds.width(), bounds.height()),
       a->canvas));
+  a->FlushRestore();
   QPainter painter(&a->frame);
   painter.setTransform(turn);
   painter.drawImage(box, shown);
@@ -1230,6 +1236,7 @@ void Zoom(SlideAnimator* a) {
     a->dirty.Union(dest);
     if (a->frame.isNull())
       return;
+    a->FlushRestore();
     QPainter painter(&a->frame);
     a->picture->Draw(
         &painter,
@@ -1690,6 +1697,7 @@ void BlendLayerPart(SlideAnimator* a,
     return;
   a->dirty.Union(gfx::IntersectRects(gfx::Rect(x, y, src.width(), src.height()),
                                      a->canvas));
+  a->FlushRestore();
   BlendPixels(&a->frame, x, y, src.width(), src.height(), a->layer, src.x(),
               src.y(), alpha);
 }

@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <QPainter>
 
@@ -87,12 +90,60 @@ namespace {
 // out = (in * a + out * b) / 255 rounded, byte by byte (a + b = 255):
 // t / 255 rounded is (t + t / 256) / 256 with t = x + 128, and t + t / 256
 // still fits 16 bits. Sixteen bytes at a time where SSE2 is there.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Thirty-two bytes at a time, on processors with AVX2; the same
+// arithmetic. Answers how many bytes it blended.
+__attribute__((target("avx2"))) inline __m256i Blend16Avx2(__m256i s,
+                                                           __m256i d,
+                                                           __m256i va,
+                                                           __m256i vb) {
+  const __m256i t = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s, va), _mm256_mullo_epi16(d, vb)),
+      _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) size_t BlendRowAvx2(const uint8_t* in,
+                                                    uint8_t* out,
+                                                    size_t bytes,
+                                                    uint16_t a,
+                                                    uint16_t b) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i va = _mm256_set1_epi16(static_cast<int16_t>(a));
+  const __m256i vb = _mm256_set1_epi16(static_cast<int16_t>(b));
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i s =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i*>(out + i));
+    // Unpacking works within each 128-bit half, and packing puts the
+    // halves back in the same order.
+    const __m256i low = Blend16Avx2(_mm256_unpacklo_epi8(s, zero),
+                                    _mm256_unpacklo_epi8(d, zero), va, vb);
+    const __m256i high = Blend16Avx2(_mm256_unpackhi_epi8(s, zero),
+                                     _mm256_unpackhi_epi8(d, zero), va, vb);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_packus_epi16(low, high));
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 void BlendRow(const uint8_t* in,
               uint8_t* out,
               size_t bytes,
               uint16_t a,
               uint16_t b) {
   size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasAvx2())
+    i = BlendRowAvx2(in, out, bytes, a, b);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i va = _mm_set1_epi16(static_cast<int16_t>(a));
@@ -143,6 +194,31 @@ void CopyKeyedRow(const uint32_t* in,
     if ((in[i] & 0xFFFFFFu) != key_rgb)
       out[i] = in[i];
   }
+}
+
+// As CopyKeyedRow, but the skipped pixels take `under`'s instead of
+// keeping `out`'s.
+void CopyKeyedOverRow(const uint32_t* in,
+                      const uint32_t* under,
+                      uint32_t* out,
+                      int count,
+                      uint32_t key_rgb) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i key = _mm_set1_epi32(static_cast<int32_t>(key_rgb));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i u =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+    const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(p, rgb), key);
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + i),
+        _mm_or_si128(_mm_and_si128(keyed, u), _mm_andnot_si128(keyed, p)));
+  }
+#endif
+  for (; i < count; ++i)
+    out[i] = (in[i] & 0xFFFFFFu) != key_rgb ? in[i] : under[i];
 }
 
 }  // namespace
@@ -280,6 +356,7 @@ void SlideAnimator::Close() {
   dirty = gfx::Rect();
   stepDirty = gfx::Rect();
   lastDrawn = gfx::Rect();
+  pendingRestore = gfx::Rect();
   picture.reset();
   graphics = false;
   scratch.clear();
@@ -331,6 +408,7 @@ void SlideAnimator::PrepareShape(float s, bool draw_now) {
   dirty = gfx::Rect();
   stepDirty = gfx::Rect();
   lastDrawn = gfx::Rect();
+  pendingRestore = gfx::Rect();
 }
 
 void SlideAnimator::PresentAll() {
@@ -369,6 +447,7 @@ jgdi::COLORREF SlideAnimator::SampleSlideColour() const {
 }
 
 void SlideAnimator::ComposeLayerOpaque() {
+  FlushRestore();
   keyedFill = false;
   if (pictureDrawn)
     return;
@@ -378,6 +457,7 @@ void SlideAnimator::ComposeLayerOpaque() {
 }
 
 void SlideAnimator::ComposeLayerKeyed() {
+  FlushRestore();
   if (pictureDrawn)
     return;
   if (keyedFill && !layer.isNull())
@@ -397,25 +477,78 @@ void SlideAnimator::BlitLayer(int x, int y, int w, int h) {
 void SlideAnimator::BlitLayerFrom(int x, int y, int w, int h, int u, int v) {
   const gfx::Rect to(x, y, w, h);
   dirty.Union(to);
+  if ((keyedFill || keyedCopy) && !pendingRestore.IsEmpty() &&
+      !frame.isNull() && !layer.isNull() && base.size() == frame.size() &&
+      w > 0 && h > 0) {
+    // The restore and the keyed copy in one pass where they meet: a key
+    // pixel shows the base.
+    gfx::Rect from(u, v, w, h);
+    from.Intersect(gfx::Rect(layer.width(), layer.height()));
+    gfx::Rect meet(x + (from.x() - u), y + (from.y() - v), from.width(),
+                   from.height());
+    meet.Intersect(gfx::Rect(frame.width(), frame.height()));
+    const uint32_t key_rgb =
+        keyColour > 0xFFFFFFu ? 0xFFFFFFFFu
+                              : (jgdi::ArgbFromColorRef(keyColour) & 0xFFFFFFu);
+    for (int row = meet.y(); row < meet.bottom(); ++row) {
+      const uint32_t* in =
+          reinterpret_cast<const uint32_t*>(layer.constScanLine(row - y + v)) +
+          (meet.x() - x + u);
+      const uint32_t* under =
+          reinterpret_cast<const uint32_t*>(base.constScanLine(row)) + meet.x();
+      uint32_t* out =
+          reinterpret_cast<uint32_t*>(frame.scanLine(row)) + meet.x();
+      CopyKeyedOverRow(in, under, out, meet.width(), key_rgb);
+    }
+    // The rest of the pending restore, around what was just written.
+    const gfx::Rect p = pendingRestore;
+    pendingRestore = gfx::Rect();
+    const gfx::Rect i = gfx::IntersectRects(p, meet);
+    if (i.IsEmpty()) {
+      Copy(p);
+      return;
+    }
+    Copy(gfx::Rect(p.x(), p.y(), p.width(), i.y() - p.y()));
+    Copy(gfx::Rect(p.x(), i.bottom(), p.width(), p.bottom() - i.bottom()));
+    Copy(gfx::Rect(p.x(), i.y(), i.x() - p.x(), i.height()));
+    Copy(gfx::Rect(i.right(), i.y(), p.right() - i.right(), i.height()));
+    return;
+  }
+  FlushRestore();
   if (keyedFill || keyedCopy)
     CopyKeyed(&frame, to, layer, gfx::Rect(u, v, w, h), keyColour);
   else
     CopyPixels(&frame, x, y, w, h, layer, u, v);
 }
 
+void SlideAnimator::Copy(const gfx::Rect& rect) {
+  if (rect.width() > 0 && rect.height() > 0) {
+    CopyPixels(&frame, rect.x(), rect.y(), rect.width(), rect.height(), base,
+               rect.x(), rect.y());
+  }
+}
+
+void SlideAnimator::FlushRestore() {
+  const gfx::Rect p = pendingRestore;
+  pendingRestore = gfx::Rect();
+  Copy(p);
+}
+
 void SlideAnimator::Restore(const gfx::Rect& rect) {
+  FlushRestore();
   dirty.Union(rect);
   CopyPixels(&frame, rect.x(), rect.y(), rect.width(), rect.height(), base,
              rect.x(), rect.y());
 }
 
 void SlideAnimator::RestoreCanvas() {
-  const gfx::Rect drawn = gfx::IntersectRects(lastDrawn, canvas);
-  CopyPixels(&frame, drawn.x(), drawn.y(), drawn.width(), drawn.height(), base,
-             drawn.x(), drawn.y());
+  FlushRestore();
+  // Done by the next primitive that draws (a keyed copy merges it).
+  pendingRestore = gfx::IntersectRects(lastDrawn, canvas);
 }
 
 void SlideAnimator::ShiftFrame(int x, int y, int w, int h, int u, int v) {
+  FlushRestore();
   if (frame.isNull() || w <= 0 || h <= 0)
     return;
   dirty.Union(gfx::Rect(x, y, w, h));
@@ -426,6 +559,7 @@ void SlideAnimator::ShiftFrame(int x, int y, int w, int h, int u, int v) {
 
 void SlideAnimator::DrawLayerScaled(const gfx::Rect& dst,
                                     const gfx::Rect& src) {
+  FlushRestore();
   if (dst.IsEmpty())
     return;
   dirty.Union(dst);
@@ -443,6 +577,7 @@ void SlideAnimator::DrawLayerScaled(const gfx::Rect& dst,
 }
 
 void SlideAnimator::BlendLayer(const gfx::Rect& rect, int alpha) {
+  FlushRestore();
   dirty.Union(rect);
   if (frame.isNull() || layer.isNull() || rect.IsEmpty())
     return;
@@ -452,6 +587,7 @@ void SlideAnimator::BlendLayer(const gfx::Rect& rect, int alpha) {
 }
 
 void SlideAnimator::FillFrame(const gfx::Rect& rect, jgdi::COLORREF colour) {
+  FlushRestore();
   dirty.Union(rect);
   if (frame.isNull() || rect.IsEmpty())
     return;
@@ -474,6 +610,7 @@ void RunEffectStep(SlideAnimator* animator) {
   const gfx::Rect before = animator->dirty;
   animator->dirty = gfx::Rect();
   animator->shape->effect()(animator);
+  animator->FlushRestore();
   animator->lastDrawn = animator->dirty;
   animator->dirty.Union(before);
   animator->stepDirty = gfx::SubtractRects(animator->dirty, previous);
