@@ -1,9 +1,9 @@
 // Slide play costs on a 1280 x 720 canvas. One effect step with its frame
 // copy (the changed area of the frame canvas into a new buffer, as the play
 // thread hands it on) for a 400 x 300 shape, beside a QPainter source copy
-// of a rectangle of the same size from a QImage: the goal is at most 3
-// times the copy. Moving effects (fly) are not written yet, so wipe stands
-// in for a moving front. And a still slide (background and five PNG
+// of the same changed rectangles from a QImage: the goal is at most 3
+// times the copy, for fly (a moving picture), dissolve (cells) and fade (a
+// blend of the whole shape). And a still slide (background and five PNG
 // shapes) drawn into 1280 x 720, beside decoding the same pictures and
 // drawing them with QPainter directly: the goal is at most 1.2 times.
 #include <cstdint>
@@ -112,23 +112,50 @@ void BM_DissolveStep(benchmark::State& state) {
 void BM_FadeStep(benchmark::State& state) {
   StepAndCopy(state, 1793);
 }
-void BM_WipeStep(benchmark::State& state) {
-  StepAndCopy(state, 2819);
+void BM_FlyStep(benchmark::State& state) {
+  StepAndCopy(state, 3331);
 }
 
-void BM_PainterCopyOfTheShape(benchmark::State& state) {
+// The changed rectangle of every step of an effect, in order.
+std::vector<gfx::Rect> DirtyRects(int code) {
+  Effect effect(code);
+  std::vector<gfx::Rect> rects;
+  while (effect.animator.remaining > 0) {
+    wb::RunEffectStep(&effect.animator);
+    effect.animator.remaining -= 1;
+    rects.push_back(effect.animator.FrameDirty());
+  }
+  return rects;
+}
+
+// A QPainter source copy of the same rectangles, step by step, from a
+// canvas-sized QImage.
+void PainterCopyOfTheSteps(benchmark::State& state, int code) {
+  const std::vector<gfx::Rect> rects = DirtyRects(code);
   QImage from(kWidth, kHeight, QImage::Format_ARGB32);
   from.fill(0xFF2050C0u);
-  QImage to(kShape.width(), kShape.height(), QImage::Format_ARGB32);
+  QImage to(kWidth, kHeight, QImage::Format_ARGB32);
+  size_t next = 0;
   for (auto _ : state) {
+    const gfx::Rect& r = rects[next];
+    next = (next + 1) % rects.size();
     QPainter painter(&to);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(
-        QPoint(0, 0), from,
-        QRect(kShape.x(), kShape.y(), kShape.width(), kShape.height()));
+    painter.drawImage(QPoint(0, 0), from,
+                      QRect(r.x(), r.y(), r.width(), r.height()));
     painter.end();
     benchmark::DoNotOptimize(to.constBits());
   }
+}
+
+void BM_PainterCopyOfDissolveSteps(benchmark::State& state) {
+  PainterCopyOfTheSteps(state, 1537);
+}
+void BM_PainterCopyOfFadeSteps(benchmark::State& state) {
+  PainterCopyOfTheSteps(state, 1793);
+}
+void BM_PainterCopyOfFlySteps(benchmark::State& state) {
+  PainterCopyOfTheSteps(state, 3331);
 }
 
 std::vector<wb::WBPptShapeStorage> FiveShapes() {
@@ -201,9 +228,11 @@ void BM_PainterDrawsThePictures(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DissolveStep);
+BENCHMARK(BM_PainterCopyOfDissolveSteps);
 BENCHMARK(BM_FadeStep);
-BENCHMARK(BM_WipeStep);
-BENCHMARK(BM_PainterCopyOfTheShape);
+BENCHMARK(BM_PainterCopyOfFadeSteps);
+BENCHMARK(BM_FlyStep);
+BENCHMARK(BM_PainterCopyOfFlySteps);
 BENCHMARK(BM_RenderStill);
 BENCHMARK(BM_PainterDrawsThePictures);
 

@@ -11,6 +11,8 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include "meeting/whiteboard/common/shape_rect_list.h"
+#include "meeting/whiteboard/renderer/anim_slide.h"
 #include "meeting/whiteboard/renderer/slide_animator.h"
 
 namespace wb {
@@ -483,7 +485,7 @@ void MoveInEffect(SlideAnimator* a) {
   }
   a->paramB += a->paramA;
   a->paramE += a->paramD;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const int u0 = t.x() - a->shapeRect.x();
   const int v0 = t.y() - a->shapeRect.y();
   int x = t.x(), w = t.width(), u = u0;
@@ -600,6 +602,7 @@ void Stretch(SlideAnimator* a) {
   }
   a->Restore(dest);
   if (t == a->shapeRect && a->picture && !a->frame.isNull()) {
+    a->FlushRestore();
     QPainter painter(&a->frame);
     a->picture->Draw(
         &painter,
@@ -768,6 +771,7 @@ void Figure(SlideAnimator* a) {
     painter.fillPath(outside, QColor(0xFF, 0x00, 0xFF));
   }
   a->dirty.Union(dest);
+  a->FlushRestore();
   CopyKeyed(&a->frame, dest, part, gfx::Rect(w, h), 0xFF00FFu);
 }
 
@@ -819,6 +823,7 @@ void RevealInside(SlideAnimator* a, const QPainterPath& region) {
   if (a->frame.isNull() || a->layer.isNull() || t.IsEmpty())
     return;
   const gfx::Rect src = a->LayerPart(t);
+  a->FlushRestore();
   QPainter painter(&a->frame);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setClipPath(region);
@@ -956,6 +961,7 @@ void Comb(SlideAnimator* a) {
     }
   }
   a->dirty.Union(near);
+  a->FlushRestore();
   CopyKeyed(&a->frame, near, aside, gfx::Rect(near.width(), near.height()),
             blank);
 }
@@ -1006,6 +1012,7 @@ void Swivel(SlideAnimator* a) {
   if (!upright && !shown.isNull())
     shown = shown.mirrored(true, false);
   a->dirty.Union(dest);
+  a->FlushRestore();
   if (keyed)
     CopyKeyed(&a->frame, dest, shown, gfx::Rect(c, t.height()), a->keyColour);
   else
@@ -1039,7 +1046,7 @@ void Spiral(SlideAnimator* a) {
     return;
   }
   const int k = a->counter;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const float f = k / 105.0f;
   const int w = static_cast<int>(t.width() * f);
   const int h = static_cast<int>(t.height() * f);
@@ -1064,19 +1071,21 @@ void Spiral(SlideAnimator* a) {
   ++a->counter;
 }
 
-// The layer region (0, 0, Tw, Th) scaled to w x h, turned by `degrees`
-// (clockwise on the screen) about `centre`, over the frame; the key colour
-// stays transparent.
-void DrawLayerTurned(SlideAnimator* a,
-                     int w,
-                     int h,
-                     double degrees,
-                     const QPointF& centre) {
-  const gfx::Rect& t = a->target;
-  if (w <= 0 || h <= 0 || a->frame.isNull() || a->layer.isNull())
+// The layer part `src` scaled to w x h, turned by `degrees` (clockwise on
+// the screen) about `centre`, over the frame; the key colour stays
+// transparent.
+void DrawLayerPartTurned(SlideAnimator* a,
+                         const gfx::Rect& src,
+                         int w,
+                         int h,
+                         double degrees,
+                         const QPointF& centre) {
+  if (w <= 0 || h <= 0 || src.IsEmpty() || a->frame.isNull() ||
+      a->layer.isNull() || w > kMaxCanvasSide || h > kMaxCanvasSide ||
+      int64_t{w} * h > kMaxCanvasPixels)
     return;
   QImage shown =
-      a->layer.copy(0, 0, t.width(), t.height())
+      a->layer.copy(src.x(), src.y(), src.width(), src.height())
           .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
           .convertToFormat(QImage::Format_ARGB32);
   if ((a->keyedFill || a->keyedCopy) && a->keyColour <= 0xFFFFFFu) {
@@ -1097,9 +1106,20 @@ void DrawLayerTurned(SlideAnimator* a,
   a->dirty.Union(gfx::IntersectRects(
       gfx::Rect(bounds.x(), bounds.y(), bounds.width(), bounds.height()),
       a->canvas));
+  a->FlushRestore();
   QPainter painter(&a->frame);
   painter.setTransform(turn);
   painter.drawImage(box, shown);
+}
+
+// The layer region (0, 0, Tw, Th) scaled to w x h and turned.
+void DrawLayerTurned(SlideAnimator* a,
+                     int w,
+                     int h,
+                     double degrees,
+                     const QPointF& centre) {
+  DrawLayerPartTurned(a, gfx::Rect(a->target.width(), a->target.height()), w, h,
+                      degrees, centre);
 }
 
 // Newsflash: the picture spins in (175 degrees down to 0) while growing;
@@ -1173,7 +1193,7 @@ void Zoom(SlideAnimator* a) {
   }
   const int k = a->counter;
   ++a->counter;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const float ratio = static_cast<float>(t.width()) / t.height();
   int w;
   int h;
@@ -1216,6 +1236,7 @@ void Zoom(SlideAnimator* a) {
     a->dirty.Union(dest);
     if (a->frame.isNull())
       return;
+    a->FlushRestore();
     QPainter painter(&a->frame);
     a->picture->Draw(
         &painter,
@@ -1268,7 +1289,7 @@ void Pinwheel(SlideAnimator* a) {
     return;
   }
   const int j = ++a->paramE;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   DrawLayerTurned(a, t.width() * j / 72, t.height() * j / 72, -10.0 * j,
                   QPointF(t.x() + t.width() / 2.0, t.y() + t.height() / 2.0));
 }
@@ -1293,7 +1314,7 @@ void Zip(SlideAnimator* a) {
   const int k = a->counter++;
   const int p = a->paramA;
   const double tall = static_cast<double>(t.height()) / t.width();
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   double cx = a->canvas.width() / 2.0;
   double cy = a->canvas.height() / 2.0;
   int w;
@@ -1329,7 +1350,7 @@ void ArcUp(SlideAnimator* a) {
     return;
   }
   const int k = a->counter;
-  a->Restore(a->canvas);
+  a->RestoreCanvas();
   const double degrees = k <= 40 ? 4.0 * k : 160.0 + 2.0 * (k - 40);
   const float r = (a->canvas.height() - t.y()) / 2.0f;
   if (r <= 0)
@@ -1392,6 +1413,466 @@ void ThinLine(SlideAnimator* a) {
                        gfx::Rect(t.width(), t.height()));
   else
     a->BlitLayerFrom(x, y, t.width(), height, 0, 0);
+}
+
+QPointF CentreOf(const gfx::Rect& r) {
+  return QPointF(r.x() + r.width() / 2.0, r.y() + r.height() / 2.0);
+}
+
+// A figure from the slide's points or their products as a pixel count,
+// saturated far outside any canvas (a peer's figures can be anything).
+int SaturatedPixels(double value) {
+  if (!(value == value))
+    return 0;
+  return static_cast<int>(
+      std::clamp(value, -4.0 * kMaxCanvasSide, 4.0 * kMaxCanvasSide));
+}
+
+// Boomerang and float: the picture swings in on an arc, turning and
+// narrowing, then rises towards its place while it widens again.
+void Boomerang(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int d = std::min(a->canvas.width(), a->canvas.height()) / 6;
+  if (a->setup) {
+    a->paramA = 2;
+    a->paramD = 45;
+    a->paramE = 4;
+    a->counter = 1;
+    // The settling width divides by d.
+    a->remaining = t.IsEmpty() || d <= 0 ? 0 : 45 + (d + 4) / 5;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter++;
+  a->RestoreCanvas();
+  if (k <= 45) {
+    const float alpha = static_cast<float>(2 * k * kPi / 180.0);
+    gfx::Rect r = t;
+    r.Offset(static_cast<int>(2 * d * std::cos(alpha)),
+             -d + static_cast<int>(2 * d * std::sin(alpha)));
+    int c = t.width() * (90 - 2 * k) / 90;
+    if (c < 6)
+      c = 5;
+    DrawLayerTurned(a, c, t.height(), -(90.0 - 2 * k), CentreOf(r));
+    return;
+  }
+  const int b = (k - 45) * 4;
+  gfx::Rect r = t;
+  r.Offset(0, d - b);
+  const int c = static_cast<int>(static_cast<float>(b) * t.width() / d);
+  const QPointF centre = CentreOf(r);
+  a->DrawLayerScaled(
+      gfx::Rect(static_cast<int>(centre.x() - c / 2.0),
+                static_cast<int>(centre.y() - t.height() / 2.0), c, t.height()),
+      gfx::Rect(t.width(), t.height()));
+}
+
+// Bounce: the picture falls in from the upper left and bounces three times,
+// each hop lower, squashing as it lands.
+void Bounce(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    a->paramA = 3;
+    a->paramB = 20;
+    a->paramD = 3;
+    a->remaining = t.IsEmpty() || TargetTooLarge(t) ? 0 : 330;
+    a->paramE = a->canvas.width() / 44;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter++;
+  const double u = a->paramE;
+  a->Restore(gfx::Rect(0, 0, a->canvas.width(),
+                       std::min(a->canvas.height(), t.bottom())));
+  const double rad = kPi / 180.0;
+  double x;
+  double y;
+  int height = t.height();
+  int shown = t.height();
+  auto squash = [&](double left, double fraction) {
+    x = left;
+    height = static_cast<int>((1.0 - fraction) * t.height());
+    y = t.bottom() - height;
+  };
+  auto hop = [&](double left, double reach, int start) {
+    const double phi = (k - start) * 3 * rad;
+    x = left + (1 - std::cos(phi)) * reach;
+    y = t.y() - std::abs(std::sin(phi) * reach);
+  };
+  if (k <= 90) {
+    x = t.x() - 22 * u + 8 * u * std::sin(k * rad);
+    y = t.y() - 8 * u * std::cos(k * rad);
+    if (k <= 60)
+      height = shown = t.height() * k / 60;
+  } else if (k <= 110) {
+    squash(t.x() - 14 * u, (k <= 100 ? k - 90 : 110 - k) * 0.25 / 10);
+  } else if (k <= 170) {
+    hop(t.x() - 14 * u, 4 * u, 110);
+  } else if (k <= 190) {
+    squash(t.x() - 6 * u, (k <= 180 ? k - 170 : 190 - k) * 0.2 / 10);
+  } else if (k <= 250) {
+    hop(t.x() - 6 * u, 2 * u, 190);
+  } else if (k <= 270) {
+    squash(t.x() - 2 * u, (k <= 260 ? k - 250 : 270 - k) * 0.1 / 10);
+  } else {
+    hop(t.x() - 2 * u, u, 270);
+  }
+  // Rounded: the last hop's cosine of 180 degrees is a hair above -1.
+  a->DrawLayerScaled(
+      gfx::Rect(static_cast<int>(std::lround(x)),
+                static_cast<int>(std::lround(y)), t.width(), height),
+      gfx::Rect(0, t.height() - shown, t.width(), shown));
+}
+
+// Light speed: the picture races in from the left edge, slowing down, then
+// leans forward and straightens again.
+void LightSpeed(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int64_t reach = int64_t{t.x()} + t.width();
+  const int distance = reach > 2 * kMaxCanvasSide ? 0 : static_cast<int>(reach);
+  const bool wide = a->canvas.width() / 2 < t.width();
+  if (a->setup) {
+    SetUpDecelerating(a, t.IsEmpty() ? 0 : distance,
+                      std::clamp(distance / 40, 1, 10), 1);
+    if (a->remaining > 0)
+      a->remaining += wide ? 20 : 30;
+    a->paramD = 0;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  a->RestoreCanvas();
+  AdvanceDecelerating(a, distance, 1);
+  const int position = a->paramE;
+  if (position < distance) {
+    const int w = std::min(t.width(), position);
+    a->BlitLayerFrom(std::max(0, position - t.width()), t.y(), w, t.height(),
+                     position < t.width() ? t.width() - position : 0, 0);
+    return;
+  }
+  a->paramD += wide ? 3 : 2;
+  const int s = a->paramD <= 30 ? a->paramD : 60 - a->paramD;
+  const int l = static_cast<int>(t.width() - t.width() * 0.1 * s / 30);
+  const float lean = std::tan(static_cast<float>(s * kPi / 180.0));
+  for (int i = 1; i < t.height(); ++i) {
+    const int x = t.x() + (t.width() - l) + static_cast<int>(lean * i);
+    a->DrawLayerScaled(gfx::Rect(x, t.bottom() - i, l, 1),
+                       gfx::Rect(0, t.height() - i, t.width(), 1));
+  }
+}
+
+// Sling: the picture travels on its side to the right edge and back to its
+// place, then turns upright.
+void Sling(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  const int width = a->canvas.width();
+  if (a->setup) {
+    a->paramE = 80;
+    a->paramD = 5;
+    a->remaining = t.IsEmpty() || TargetTooLarge(t) ? 0 : 98;
+    a->counter = 1;
+    a->paramA = (-t.width() / 2 + 2 * width - t.height() / 2 - t.x()) / 80;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter++;
+  const int p = a->paramA;
+  a->RestoreCanvas();
+  const int half_turned = (t.width() + t.height()) / 2;
+  int x = t.x();
+  double degrees;
+  if (k <= 80) {
+    const int d = k * p;
+    if (d - width < 1)
+      x = d - half_turned;
+    else if (d - width < p)
+      x = width - half_turned;
+    else
+      x = 2 * width - half_turned - d;
+    degrees = 90.0;
+  } else {
+    degrees = (80 - k) * 5 + 90.0;
+  }
+  DrawLayerTurned(a, t.width(), t.height(), degrees,
+                  CentreOf(gfx::Rect(x, t.y(), t.width(), t.height())));
+}
+
+// Fold and glide: b runs 2 degrees a step up to 80, then 1 to 90.
+double FoldDegrees(int k) {
+  return k <= 40 ? 2.0 * k : 80.0 + (k - 40);
+}
+
+// Fold: the picture unfolds upward from the bottom edge.
+void Fold(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    a->paramA = 2;
+    a->paramD = 10;
+    a->paramE = 1;
+    a->remaining = t.IsEmpty() || TargetTooLarge(t) ? 0 : 50;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter;
+  a->RestoreCanvas();
+  const int below = a->canvas.height() - t.y();
+  if (below <= 0)
+    return;
+  const double f = std::cos((90.0 - FoldDegrees(k)) * kPi / 180.0);
+  const int y = static_cast<int>(a->canvas.height() - below * f);
+  a->DrawLayerScaled(
+      gfx::Rect(t.x(), y, t.width(), static_cast<int>(t.height() * f)),
+      gfx::Rect(t.width(), t.height()));
+  ++a->counter;
+}
+
+// Glide: the picture widens from nothing while it slides 50 pixels right.
+void Glide(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  if (a->setup) {
+    a->paramA = 2;
+    a->paramE = 1;
+    a->remaining = t.IsEmpty() || TargetTooLarge(t) ? 0 : 50;
+    a->paramD = 50;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  const int k = a->counter;
+  a->RestoreCanvas();
+  if (t.width() <= 0)
+    return;
+  const double g = std::cos((90.0 - FoldDegrees(k)) * kPi / 180.0);
+  a->DrawLayerScaled(gfx::Rect(t.x() + k - 50, t.y(),
+                               static_cast<int>(t.width() * g), t.height()),
+                     gfx::Rect(t.width(), t.height()));
+  ++a->counter;
+}
+
+// Character effects animate the shape's character boxes one after another;
+// a shape with more boxes than this is shown at once (every step redraws
+// the settled ones).
+constexpr int kMaxAnimatedCharacters = 2048;
+
+ShapeRectList* AnimatedCharacters(SlideAnimator* a) {
+  if (!a->shape)
+    return nullptr;
+  ShapeRectList* list = a->shape->characters();
+  if (!list || list->count() == 0 || list->count() > kMaxAnimatedCharacters)
+    return nullptr;
+  return list;
+}
+
+// A character box on the canvas; its layer source is the same box without
+// T's origin.
+gfx::Rect CharacterBox(const SlideAnimator* a, const ShapeRectList::Box& box) {
+  const double s = a->scale;
+  const gfx::Rect& t = a->target;
+  return gfx::Rect(
+      t.x() + SaturatedPixels(std::floor(s * box.left + 0.5)),
+      t.y() + SaturatedPixels(std::floor(s * box.top + 0.5)),
+      SaturatedPixels(std::floor((double{box.right} - box.left) * s + 0.5)),
+      SaturatedPixels(std::floor((double{box.bottom} - box.top) * s + 0.5)));
+}
+
+gfx::Rect CharacterSource(const SlideAnimator* a, const gfx::Rect& box) {
+  return gfx::Rect(box.x() - a->target.x(), box.y() - a->target.y(),
+                   box.width(), box.height());
+}
+
+// The layer part `src` onto the frame at (x, y) with constant opacity.
+void BlendLayerPart(SlideAnimator* a,
+                    int x,
+                    int y,
+                    const gfx::Rect& src,
+                    int alpha) {
+  if (src.IsEmpty())
+    return;
+  a->dirty.Union(gfx::IntersectRects(gfx::Rect(x, y, src.width(), src.height()),
+                                     a->canvas));
+  a->FlushRestore();
+  BlendPixels(&a->frame, x, y, src.width(), src.height(), a->layer, src.x(),
+              src.y(), alpha);
+}
+
+// The larger side of the first character box: how far the characters of
+// swish and flip reach out of T.
+int CharacterReach(const SlideAnimator* a, const ShapeRectList& list) {
+  const gfx::Rect first = CharacterBox(a, list.rects[0]);
+  return std::max(std::max(first.width(), first.height()), 0);
+}
+
+void RestoreBand(SlideAnimator* a, int reach) {
+  const gfx::Rect& t = a->target;
+  const int64_t from = std::max<int64_t>(int64_t{t.x()} - reach, 0);
+  const int64_t to =
+      std::min<int64_t>(int64_t{t.x()} + reach + t.width(), a->canvas.width());
+  if (to > from) {
+    a->Restore(gfx::Rect(static_cast<int>(from), 0, static_cast<int>(to - from),
+                         a->canvas.height()));
+  }
+}
+
+void DrawSettled(SlideAnimator* a, const gfx::Rect& box) {
+  a->BlitLayerFrom(box.x(), box.y(), box.width(), box.height(),
+                   box.x() - a->target.x(), box.y() - a->target.y());
+}
+
+// Whip: a wave of characters whips in from the right, fading in; one
+// settles a step after the first twelve.
+void Whip(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  ShapeRectList* list = AnimatedCharacters(a);
+  if (a->setup) {
+    a->paramB = 12;
+    a->paramA = 20;
+    a->paramD = 12;
+    a->remaining = list && !t.IsEmpty() ? 12 + list->count() : 0;
+    if (list)
+      list->index = 0;
+    a->interval = base::TimeDelta::FromMilliseconds(40);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  if (!list)
+    return;
+  const int from = std::max(t.x(), 0);
+  const int top = std::max(t.y(), 0);
+  a->Restore(gfx::Rect(from, top, a->canvas.width() - from,
+                       std::min(a->canvas.height(), t.bottom()) - top));
+  const bool moving = list->index < list->count();
+  int phase = 0;
+  if (moving)
+    phase = --a->paramD;
+  int i = phase;
+  const int settled_alpha = static_cast<int>((12 - phase) * 255.0f / 12);
+  for (int j = 0; j < list->count(); ++j) {
+    const gfx::Rect box = CharacterBox(a, list->rects[static_cast<size_t>(j)]);
+    const gfx::Rect src = CharacterSource(a, box);
+    if (j < std::max(list->index, 0)) {
+      BlendLayerPart(a, box.x(), box.y(), src, moving ? settled_alpha : 255);
+      continue;
+    }
+    if (i + 1 > 12)
+      break;
+    ++i;
+    const int shift = (i < 6 ? i : 12 - i) * 20;
+    BlendLayerPart(a, box.x() + shift, box.y(), src,
+                   static_cast<int>((12 - i) * 255.0f / 12));
+  }
+  if (moving && phase <= 0) {
+    ++list->index;
+    a->paramD = 1;
+  }
+}
+
+// Swish: each character drops from the top of the canvas, swings about
+// its box and settles, one after another.
+void Swish(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  ShapeRectList* list = AnimatedCharacters(a);
+  if (a->setup) {
+    a->paramA = 2;
+    if (list)
+      list->index = 0;
+    const int b = std::clamp((t.height() + 2 * t.y()) / 8, 6, 40);
+    a->paramB = b / 3;
+    a->paramE = b + 67;
+    a->paramD = a->paramE;
+    a->remaining =
+        list && !t.IsEmpty() ? a->paramE + (list->count() - 1) * a->paramB : 0;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  if (!list)
+    return;
+  RestoreBand(a, CharacterReach(a, *list));
+  const int phase = --a->paramD;
+  const double rad = kPi / 180.0;
+  for (int j = 0; j < list->count(); ++j) {
+    const gfx::Rect box = CharacterBox(a, list->rects[static_cast<size_t>(j)]);
+    const gfx::Rect src = CharacterSource(a, box);
+    if (j < list->index) {
+      DrawSettled(a, box);
+      continue;
+    }
+    const int g = (j - list->index) * a->paramB + phase;
+    if (g >= a->paramE)
+      break;
+    double y = box.y();
+    double angle;
+    if (g < 67) {
+      if (g < 22) {
+        angle = 2.0 * g * rad;
+      } else {
+        const double degrees = 2.0 * (67 - g);
+        angle = degrees * rad - 0.7853981;
+        const double lift = degrees > 45 ? 90 - degrees : degrees;
+        y -= std::abs(box.height() * 1.414 * std::sin(lift * rad));
+      }
+    } else {
+      y = box.y() * static_cast<double>(a->paramE - g) / (a->paramE - 67);
+      angle = -0.7853981f;
+    }
+    DrawLayerPartTurned(
+        a, src, box.width(), box.height(), angle / rad,
+        QPointF(box.x() + box.width() / 2.0, y + box.height() / 2.0));
+  }
+  if (phase <= 0 && list->index < list->count()) {
+    ++list->index;
+    a->paramD = a->paramB;
+  }
+}
+
+// Flip: each character drops from the top of the canvas to its place,
+// turning and narrowing to nothing and widening again.
+void Flip(SlideAnimator* a) {
+  const gfx::Rect& t = a->target;
+  ShapeRectList* list = AnimatedCharacters(a);
+  if (a->setup) {
+    a->paramA = 4;
+    a->paramB = 10;
+    if (list)
+      list->index = 0;
+    a->paramE = a->paramD = 90;
+    a->remaining = list && !t.IsEmpty() ? 90 + (list->count() - 1) * 10 : 0;
+    a->counter = 1;
+    a->interval = base::TimeDelta::FromMilliseconds(20);
+    a->ComposeLayerKeyed();
+    return;
+  }
+  if (!list)
+    return;
+  RestoreBand(a, CharacterReach(a, *list));
+  const int phase = --a->paramD;
+  for (int j = 0; j < list->count(); ++j) {
+    const gfx::Rect box = CharacterBox(a, list->rects[static_cast<size_t>(j)]);
+    if (j < list->index) {
+      DrawSettled(a, box);
+      continue;
+    }
+    const int d = (j - list->index) * 10 + phase;
+    if (d >= 90)
+      break;
+    const double y = box.y() * (90.0 - d) / 90.0;
+    const int w = static_cast<int>(box.width() * std::abs(d - 45) / 45.0);
+    const double degrees = (90 - d) * 4.0;
+    DrawLayerPartTurned(
+        a, CharacterSource(a, box), w, box.height(), degrees,
+        QPointF(box.x() + box.width() / 2.0, y + box.height() / 2.0));
+  }
+  if (phase <= 0 && list->index < list->count()) {
+    ++list->index;
+    a->paramD = a->paramB;
+  }
 }
 
 bool WipeAcross(int code) {
@@ -1547,8 +2028,7 @@ void FadeSmoothly(SlideAnimator* a) {
 struct Row {
   int32_t code;
   AnimEffectFunc routine;
-  // False where the moving, shaped and timeline routines are not written
-  // yet: those shapes appear at once.
+  // False where the routine shows the shape at once.
   bool animates;
 };
 
@@ -1674,21 +2154,21 @@ constexpr Row kTable[] = {
     {3860, Wheel, true},
     {3861, Wheel, true},
     {21, Wheel, true},
-    {25, AppearAtOnce, false},
-    {30, AppearAtOnce, false},
-    {26, AppearAtOnce, false},
+    {25, Boomerang, true},
+    {30, Boomerang, true},
+    {26, Bounce, true},
     {28, Credits, true},
-    {32, AppearAtOnce, false},
+    {32, LightSpeed, true},
     {33, Pinwheel, true},
-    {35, AppearAtOnce, false},
+    {35, Swish, true},
     {36, ThinLine, true},
-    {38, AppearAtOnce, false},
-    {43, AppearAtOnce, false},
+    {38, Whip, true},
+    {43, Sling, true},
     {46, Zip, true},
     {47, ArcUp, true},
-    {49, AppearAtOnce, false},
-    {51, AppearAtOnce, false},
-    {53, AppearAtOnce, false},
+    {49, Glide, true},
+    {51, Flip, true},
+    {53, Fold, true},
 };
 
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == 136,

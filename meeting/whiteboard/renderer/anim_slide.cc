@@ -7,7 +7,6 @@
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/image_buffer.h"
 #include "meeting/whiteboard/renderer/default_render_engine.h"
-#include "meeting/whiteboard/renderer/gdi_canvas.h"
 #include "meeting/whiteboard/renderer/slide_animator.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 #include "meeting/whiteboard/renderer/wb_slide_play_manager.h"
@@ -218,16 +217,18 @@ void AnimSlide::RenderStill(SlidePictureSource* pictures,
                             const gfx::Rect& rect,
                             base::ImageBuffer* target,
                             float scale) const {
-  if (!target || !pictures)
+  if (!target || !pictures || !target->pixels() || target->width() <= 0 ||
+      target->height() <= 0 || target->stride() < 4 * target->width()) {
     return;
-  jgdi::GdiCanvas canvas(target);
-  canvas.SetInterpolationMode(jgdi::kInterpolationHighQualityBicubic);
+  }
+  // Drawn straight into the target's pixels: a picture that does not decode
+  // is left out, and the others are still drawn.
+  QImage view(reinterpret_cast<uchar*>(target->pixels()), target->width(),
+              target->height(), target->stride(), QImage::Format_ARGB32);
   if (info_.imageLength != 0) {
     std::unique_ptr<jgdi::GdiImage> picture = pictures->DecodePicture(
         info_.imagePosition, info_.imageLength, info_.imageKind);
-    if (picture)
-      canvas.DrawImage(picture.get(), rect.x(), rect.y(), rect.width(),
-                       rect.height());
+    DrawPicture(picture.get(), &view, rect);
   }
   for (const std::unique_ptr<AnimShape>& shape : shapes_) {
     const WBPptShapeStorage& st = shape->storage();
@@ -237,9 +238,7 @@ void AnimSlide::RenderStill(SlidePictureSource* pictures,
     box.Offset(rect.x(), rect.y());
     std::unique_ptr<jgdi::GdiImage> picture = pictures->DecodePicture(
         st.imagePosition, st.imageLength, st.imageFormat);
-    if (picture)
-      canvas.DrawImage(picture.get(), box.x(), box.y(), box.width(),
-                       box.height());
+    DrawPicture(picture.get(), &view, box);
   }
 }
 

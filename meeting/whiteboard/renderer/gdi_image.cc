@@ -4,9 +4,12 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/png_codec.h"
@@ -34,14 +37,21 @@ bool StartsWith(const uint8_t* data,
 }
 
 // Rows of 4 x width bytes in B, G, R, A order as a picture of its own.
-QImage FromRows(const std::vector<uint8_t>& rows, int width, int height) {
-  QImage image(width, height, QImage::Format_ARGB32);
-  if (image.isNull())
-    return image;
-  const size_t rowBytes = size_t{4} * static_cast<size_t>(width);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(image.scanLine(y), rows.data() + rowBytes * y, rowBytes);
-  return image;
+// The picture over the decoder's rows, which it takes over: no second copy
+// of a large picture.
+QImage FromRows(std::vector<uint8_t>&& rows, int width, int height) {
+  const size_t rowBytes = size_t{4} * static_cast<size_t>(std::max(width, 0));
+  if (width <= 0 || height <= 0 ||
+      rows.size() < rowBytes * static_cast<size_t>(height) ||
+      rowBytes > static_cast<size_t>(INT_MAX)) {
+    return QImage();
+  }
+  auto* owned = new std::vector<uint8_t>(std::move(rows));
+  return QImage(
+      owned->data(), width, height, static_cast<int>(rowBytes),
+      QImage::Format_ARGB32,
+      [](void* bytes) { delete static_cast<std::vector<uint8_t>*>(bytes); },
+      owned);
 }
 
 QImage DecodeBmp(const uint8_t* data, size_t size) {
@@ -119,12 +129,12 @@ void GdiImage::DecodeBytes(const uint8_t* data, size_t size, int kind) {
   if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) {
     if (base::JpegCodec::Decode(data, size, base::JpegCodec::FORMAT_NATIVE,
                                 &rows, &width, &height)) {
-      picture_ = FromRows(rows, width, height);
+      picture_ = FromRows(std::move(rows), width, height);
     }
   } else if (StartsWith(data, size, "\x89PNG\r\n\x1A\n", 8)) {
     if (base::PngCodec::Decode(data, size, base::PngCodec::FORMAT_BGRA, &rows,
                                &width, &height)) {
-      picture_ = FromRows(rows, width, height);
+      picture_ = FromRows(std::move(rows), width, height);
     }
   } else if (StartsWith(data, size, "BM", 2)) {
     picture_ = DecodeBmp(data, size);

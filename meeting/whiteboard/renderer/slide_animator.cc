@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <QPainter>
 
@@ -79,6 +85,175 @@ void CopyPixels(QImage* dst,
   }
 }
 
+namespace {
+
+// out = (in * a + out * b) / 255 rounded, byte by byte (a + b = 255):
+// t / 255 rounded is (t + t / 256) / 256 with t = x + 128, and t + t / 256
+// still fits 16 bits. Sixteen bytes at a time where SSE2 is there.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Thirty-two bytes at a time, on processors with AVX2; the same
+// arithmetic. Answers how many bytes it blended.
+__attribute__((target("avx2"))) inline __m256i Blend16Avx2(__m256i s,
+                                                           __m256i d,
+                                                           __m256i va,
+                                                           __m256i vb) {
+  const __m256i t = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s, va), _mm256_mullo_epi16(d, vb)),
+      _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) size_t BlendRowAvx2(const uint8_t* in,
+                                                    uint8_t* out,
+                                                    size_t bytes,
+                                                    uint16_t a,
+                                                    uint16_t b) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i va = _mm256_set1_epi16(static_cast<int16_t>(a));
+  const __m256i vb = _mm256_set1_epi16(static_cast<int16_t>(b));
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i s =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i*>(out + i));
+    // Unpacking works within each 128-bit half, and packing puts the
+    // halves back in the same order.
+    const __m256i low = Blend16Avx2(_mm256_unpacklo_epi8(s, zero),
+                                    _mm256_unpacklo_epi8(d, zero), va, vb);
+    const __m256i high = Blend16Avx2(_mm256_unpackhi_epi8(s, zero),
+                                     _mm256_unpackhi_epi8(d, zero), va, vb);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_packus_epi16(low, high));
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+void BlendRow(const uint8_t* in,
+              uint8_t* out,
+              size_t bytes,
+              uint16_t a,
+              uint16_t b) {
+  size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasAvx2())
+    i = BlendRowAvx2(in, out, bytes, a, b);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i va = _mm_set1_epi16(static_cast<int16_t>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<int16_t>(b));
+  const __m128i half = _mm_set1_epi16(128);
+  auto blend = [&](__m128i s, __m128i d) {
+    __m128i t = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s, va), _mm_mullo_epi16(d, vb)), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(out + i));
+    const __m128i low =
+        blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high =
+        blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < bytes; ++i) {
+    const uint16_t t = static_cast<uint16_t>(in[i] * a + out[i] * b + 128);
+    out[i] = static_cast<uint8_t>(static_cast<uint16_t>(t + (t >> 8)) >> 8);
+  }
+}
+
+// Copies `count` pixels whose red, green and blue differ from `key_rgb`
+// (0xFFFFFFFF: none is skipped), four at a time where SSE2 is there.
+void CopyKeyedRow(const uint32_t* in,
+                  uint32_t* out,
+                  int count,
+                  uint32_t key_rgb) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i key = _mm_set1_epi32(static_cast<int32_t>(key_rgb));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i o = _mm_loadu_si128(reinterpret_cast<__m128i*>(out + i));
+    const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(p, rgb), key);
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + i),
+        _mm_or_si128(_mm_and_si128(keyed, o), _mm_andnot_si128(keyed, p)));
+  }
+#endif
+  for (; i < count; ++i) {
+    if ((in[i] & 0xFFFFFFu) != key_rgb)
+      out[i] = in[i];
+  }
+}
+
+// As CopyKeyedRow, but the skipped pixels take `under`'s instead of
+// keeping `out`'s.
+void CopyKeyedOverRow(const uint32_t* in,
+                      const uint32_t* under,
+                      uint32_t* out,
+                      int count,
+                      uint32_t key_rgb) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i key = _mm_set1_epi32(static_cast<int32_t>(key_rgb));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i u =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+    const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(p, rgb), key);
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + i),
+        _mm_or_si128(_mm_and_si128(keyed, u), _mm_andnot_si128(keyed, p)));
+  }
+#endif
+  for (; i < count; ++i)
+    out[i] = (in[i] & 0xFFFFFFu) != key_rgb ? in[i] : under[i];
+}
+
+}  // namespace
+
+void BlendPixels(QImage* dst,
+                 int x,
+                 int y,
+                 int w,
+                 int h,
+                 const QImage& src,
+                 int u,
+                 int v,
+                 int alpha) {
+  if (!dst || dst->isNull() || src.isNull() || w <= 0 || h <= 0)
+    return;
+  gfx::Rect from(u, v, w, h);
+  from.Intersect(gfx::Rect(src.width(), src.height()));
+  gfx::Rect to(x + (from.x() - u), y + (from.y() - v), from.width(),
+               from.height());
+  const gfx::Rect cut =
+      gfx::IntersectRects(to, gfx::Rect(dst->width(), dst->height()));
+  if (cut.IsEmpty())
+    return;
+  const int sx = from.x() + (cut.x() - to.x());
+  const int sy = from.y() + (cut.y() - to.y());
+  const uint16_t a = static_cast<uint16_t>(std::clamp(alpha, 0, 255));
+  const uint16_t b = static_cast<uint16_t>(255 - a);
+  const size_t bytes = size_t{4} * static_cast<size_t>(cut.width());
+  for (int row = 0; row < cut.height(); ++row) {
+    const uint8_t* in = src.constScanLine(sy + row) + size_t{4} * sx;
+    uint8_t* out = dst->scanLine(cut.y() + row) + size_t{4} * cut.x();
+    BlendRow(in, out, bytes, a, b);
+  }
+}
+
 void CopyKeyed(QImage* dst,
                const gfx::Rect& dst_rect,
                const QImage& src,
@@ -105,11 +280,7 @@ void CopyKeyed(QImage* dst,
       const uint32_t* in =
           reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
       uint32_t* out = reinterpret_cast<uint32_t*>(dst->scanLine(sy + dy)) + dx;
-      for (int sx = from.x(); sx < from.right(); ++sx) {
-        const uint32_t pixel = in[sx];
-        if ((pixel & 0xFFFFFFu) != key_rgb)
-          out[sx] = pixel;
-      }
+      CopyKeyedRow(in + from.x(), out + from.x(), from.width(), key_rgb);
     }
     return;
   }
@@ -184,6 +355,8 @@ void SlideAnimator::Close() {
   layer = QImage();
   dirty = gfx::Rect();
   stepDirty = gfx::Rect();
+  lastDrawn = gfx::Rect();
+  pendingRestore = gfx::Rect();
   picture.reset();
   graphics = false;
   scratch.clear();
@@ -234,6 +407,8 @@ void SlideAnimator::PrepareShape(float s, bool draw_now) {
   frame = base.copy();
   dirty = gfx::Rect();
   stepDirty = gfx::Rect();
+  lastDrawn = gfx::Rect();
+  pendingRestore = gfx::Rect();
 }
 
 void SlideAnimator::PresentAll() {
@@ -272,6 +447,7 @@ jgdi::COLORREF SlideAnimator::SampleSlideColour() const {
 }
 
 void SlideAnimator::ComposeLayerOpaque() {
+  FlushRestore();
   keyedFill = false;
   if (pictureDrawn)
     return;
@@ -281,6 +457,7 @@ void SlideAnimator::ComposeLayerOpaque() {
 }
 
 void SlideAnimator::ComposeLayerKeyed() {
+  FlushRestore();
   if (pictureDrawn)
     return;
   if (keyedFill && !layer.isNull())
@@ -300,19 +477,78 @@ void SlideAnimator::BlitLayer(int x, int y, int w, int h) {
 void SlideAnimator::BlitLayerFrom(int x, int y, int w, int h, int u, int v) {
   const gfx::Rect to(x, y, w, h);
   dirty.Union(to);
+  if ((keyedFill || keyedCopy) && !pendingRestore.IsEmpty() &&
+      !frame.isNull() && !layer.isNull() && base.size() == frame.size() &&
+      w > 0 && h > 0) {
+    // The restore and the keyed copy in one pass where they meet: a key
+    // pixel shows the base.
+    gfx::Rect from(u, v, w, h);
+    from.Intersect(gfx::Rect(layer.width(), layer.height()));
+    gfx::Rect meet(x + (from.x() - u), y + (from.y() - v), from.width(),
+                   from.height());
+    meet.Intersect(gfx::Rect(frame.width(), frame.height()));
+    const uint32_t key_rgb =
+        keyColour > 0xFFFFFFu ? 0xFFFFFFFFu
+                              : (jgdi::ArgbFromColorRef(keyColour) & 0xFFFFFFu);
+    for (int row = meet.y(); row < meet.bottom(); ++row) {
+      const uint32_t* in =
+          reinterpret_cast<const uint32_t*>(layer.constScanLine(row - y + v)) +
+          (meet.x() - x + u);
+      const uint32_t* under =
+          reinterpret_cast<const uint32_t*>(base.constScanLine(row)) + meet.x();
+      uint32_t* out =
+          reinterpret_cast<uint32_t*>(frame.scanLine(row)) + meet.x();
+      CopyKeyedOverRow(in, under, out, meet.width(), key_rgb);
+    }
+    // The rest of the pending restore, around what was just written.
+    const gfx::Rect p = pendingRestore;
+    pendingRestore = gfx::Rect();
+    const gfx::Rect i = gfx::IntersectRects(p, meet);
+    if (i.IsEmpty()) {
+      Copy(p);
+      return;
+    }
+    Copy(gfx::Rect(p.x(), p.y(), p.width(), i.y() - p.y()));
+    Copy(gfx::Rect(p.x(), i.bottom(), p.width(), p.bottom() - i.bottom()));
+    Copy(gfx::Rect(p.x(), i.y(), i.x() - p.x(), i.height()));
+    Copy(gfx::Rect(i.right(), i.y(), p.right() - i.right(), i.height()));
+    return;
+  }
+  FlushRestore();
   if (keyedFill || keyedCopy)
     CopyKeyed(&frame, to, layer, gfx::Rect(u, v, w, h), keyColour);
   else
     CopyPixels(&frame, x, y, w, h, layer, u, v);
 }
 
+void SlideAnimator::Copy(const gfx::Rect& rect) {
+  if (rect.width() > 0 && rect.height() > 0) {
+    CopyPixels(&frame, rect.x(), rect.y(), rect.width(), rect.height(), base,
+               rect.x(), rect.y());
+  }
+}
+
+void SlideAnimator::FlushRestore() {
+  const gfx::Rect p = pendingRestore;
+  pendingRestore = gfx::Rect();
+  Copy(p);
+}
+
 void SlideAnimator::Restore(const gfx::Rect& rect) {
+  FlushRestore();
   dirty.Union(rect);
   CopyPixels(&frame, rect.x(), rect.y(), rect.width(), rect.height(), base,
              rect.x(), rect.y());
 }
 
+void SlideAnimator::RestoreCanvas() {
+  FlushRestore();
+  // Done by the next primitive that draws (a keyed copy merges it).
+  pendingRestore = gfx::IntersectRects(lastDrawn, canvas);
+}
+
 void SlideAnimator::ShiftFrame(int x, int y, int w, int h, int u, int v) {
+  FlushRestore();
   if (frame.isNull() || w <= 0 || h <= 0)
     return;
   dirty.Union(gfx::Rect(x, y, w, h));
@@ -323,6 +559,7 @@ void SlideAnimator::ShiftFrame(int x, int y, int w, int h, int u, int v) {
 
 void SlideAnimator::DrawLayerScaled(const gfx::Rect& dst,
                                     const gfx::Rect& src) {
+  FlushRestore();
   if (dst.IsEmpty())
     return;
   dirty.Union(dst);
@@ -340,17 +577,17 @@ void SlideAnimator::DrawLayerScaled(const gfx::Rect& dst,
 }
 
 void SlideAnimator::BlendLayer(const gfx::Rect& rect, int alpha) {
+  FlushRestore();
   dirty.Union(rect);
   if (frame.isNull() || layer.isNull() || rect.IsEmpty())
     return;
   const gfx::Rect src = LayerPart(rect);
-  QPainter painter(&frame);
-  painter.setOpacity(std::clamp(alpha, 0, 255) / 255.0);
-  painter.drawImage(QPoint(rect.x(), rect.y()), layer,
-                    QRect(src.x(), src.y(), src.width(), src.height()));
+  BlendPixels(&frame, rect.x(), rect.y(), rect.width(), rect.height(), layer,
+              src.x(), src.y(), alpha);
 }
 
 void SlideAnimator::FillFrame(const gfx::Rect& rect, jgdi::COLORREF colour) {
+  FlushRestore();
   dirty.Union(rect);
   if (frame.isNull() || rect.IsEmpty())
     return;
@@ -369,7 +606,13 @@ void RunEffectStep(SlideAnimator* animator) {
     return;
   const gfx::Rect previous = animator->stepDirty;
   animator->dirty.Union(animator->stepDirty);
+  // The step's own drawing, noted apart for the next step's restore.
+  const gfx::Rect before = animator->dirty;
+  animator->dirty = gfx::Rect();
   animator->shape->effect()(animator);
+  animator->FlushRestore();
+  animator->lastDrawn = animator->dirty;
+  animator->dirty.Union(before);
   animator->stepDirty = gfx::SubtractRects(animator->dirty, previous);
 }
 

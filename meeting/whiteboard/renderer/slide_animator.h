@@ -77,6 +77,18 @@ void CopyKeyed(QImage* dst,
                const gfx::Rect& src_rect,
                jgdi::COLORREF key);
 jgdi::COLORREF PixelColour(const QImage& image, int x, int y);
+// Blends (u, v, w, h) of `src` onto (x, y) of `dst` at constant opacity
+// `alpha` (0 to 255), every channel alike, without the pixels' own alpha;
+// cut to both images.
+void BlendPixels(QImage* dst,
+                 int x,
+                 int y,
+                 int w,
+                 int h,
+                 const QImage& src,
+                 int u,
+                 int v,
+                 int alpha);
 
 class SlideAnimator {
  public:
@@ -110,6 +122,14 @@ class SlideAnimator {
   void BlitLayerFrom(int x, int y, int w, int h, int u, int v);
   // Frame (x, y, w, h) from the base at the same place.
   void Restore(const gfx::Rect& rect);
+  // The whole frame as the base again: only what the last step drew
+  // differs, so only that is copied back (it is in dirty already), and the
+  // frame's changed area does not grow to the whole canvas. The copy waits
+  // for the next drawing on the frame (FlushRestore); a keyed copy of the
+  // layer does it in the same pass.
+  void RestoreCanvas();
+  // Routines that draw on the frame themselves call this first.
+  void FlushRestore();
   // Within the frame: (u, v, w, h) to (x, y).
   void ShiftFrame(int x, int y, int w, int h, int u, int v);
   // The layer part of `src` (layer coordinates) scaled into `dst`.
@@ -141,6 +161,10 @@ class SlideAnimator {
   gfx::Rect shapeRect;
   gfx::Rect dirty;
   gfx::Rect stepDirty;
+  // What the last step drew on the frame, and what still waits to be
+  // restored from the base.
+  gfx::Rect lastDrawn;
+  gfx::Rect pendingRestore;
   base::TimeDelta interval;
   base::TimeTicks lastStep;
   bool setup = false;
@@ -161,6 +185,8 @@ class SlideAnimator {
 
  private:
   void DrawPictureIntoLayer();
+  // Frame `rect` from the base, without touching dirty.
+  void Copy(const gfx::Rect& rect);
 };
 
 // Runs one step call of the current effect with its dirty scope.

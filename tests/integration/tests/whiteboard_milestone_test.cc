@@ -35,9 +35,13 @@
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
 #include "core/jbase/jpeg_codec.h"
+#include "core/jbase/memory_stream.h"
 #include "core/jbase/png_codec.h"
 #include "core/jpdf/tests/support/test_pdfs.h"
+#include "meeting/whiteboard/analyser/tests/support/ewb_test_file.h"
+#include "meeting/whiteboard/common/ms_ppt_slide_info.h"
 #include "meeting/whiteboard/common/wb_command.h"
+#include "meeting/whiteboard/common/wb_ppt_shape_storage.h"
 #include "plugins/dcmtk/tests/test_dicom_files.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
@@ -1017,6 +1021,153 @@ TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsPictures) {
   Expect(kWbBob, WbEvent("OnItemAdded", {{"doc", blank}}), "the picture",
          kWbLong);
   ExpectConverged(both, blank);
+
+  for (auto& [account, client] : clients_)
+    EXPECT_EQ(0, client->Quit()) << account;
+}
+
+// A PNG of one opaque colour.
+std::vector<uint8_t> SolidPng(int width, int height, uint32_t argb) {
+  const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, argb);
+  std::vector<uint8_t> png;
+  base::PngCodec::Encode(reinterpret_cast<const uint8_t*>(pixels.data()),
+                         base::PngCodec::FORMAT_BGRA, gfx::Size(width, height),
+                         width * 4, true, {}, &png);
+  return png;
+}
+
+// A shape of a presentation slide as a peer's analyser writes it: a solid
+// picture over (left, top)-(right, bottom) in slide points.
+wb::WBPptShapeStorage SolidShape(float left,
+                                 float top,
+                                 float right,
+                                 float bottom,
+                                 uint32_t argb,
+                                 int effect,
+                                 int order) {
+  wb::WBPptShapeStorage shape;
+  shape.left = left;
+  shape.top = top;
+  shape.right = right;
+  shape.bottom = bottom;
+  shape.effect = effect;
+  shape.order = order;
+  shape.imageFormat = 2;
+  shape.imageBytes = SolidPng(static_cast<int>(right - left),
+                              static_cast<int>(bottom - top), argb);
+  return shape;
+}
+
+// A slide's page data: its shapes, then its record with a white
+// background of `width` x `height`.
+std::vector<uint8_t> SlideData(const std::vector<wb::WBPptShapeStorage>& shapes,
+                               int width,
+                               int height) {
+  base::MemoryStream out(256);
+  out.WriteUInt32(static_cast<uint32_t>(shapes.size()));
+  for (const wb::WBPptShapeStorage& shape : shapes)
+    shape.Write(out);
+  wb::MsPptSlideInfo info;
+  info.transition = 0;
+  info.imageKind = 2;
+  info.bytes = SolidPng(width, height, 0xFFFFFFFFu);
+  info.Write(out);
+  return std::vector<uint8_t>(out.buffer(), out.buffer() + out.size());
+}
+
+// The host opens a whiteboard file holding a three-slide presentation; the
+// guest draws its still pages and plays its slides step by step, and the
+// shapes arrive with their effects.
+TEST_F(WhiteboardMilestoneTest, AGuestPlaysTheHostsSlides) {
+  Enter(kWbHost);
+  Enter(kWbBob);
+  const std::vector<std::string> both = {kWbHost, kWbBob};
+  constexpr uint32_t kRed = 0xFFFF0000u;
+  constexpr uint32_t kGreen = 0xFF00FF00u;
+  constexpr uint32_t kBlue = 0xFF0000FFu;
+  constexpr uint32_t kWhite = 0xFFFFFFFFu;
+  // Slides of 800 x 600 points on a white background; each shape a step.
+  const std::vector<std::vector<wb::WBPptShapeStorage>> slides = {
+      {SolidShape(100, 100, 300, 250, kRed, 2819, 1),
+       SolidShape(500, 300, 700, 500, kGreen, 1793, 2)},
+      {SolidShape(300, 200, 500, 400, kBlue, 257, 1)},
+      {SolidShape(100, 100, 300, 250, kBlue, 1025, 1),
+       SolidShape(500, 300, 700, 500, kRed, 257, 2)},
+  };
+  std::vector<wb::test::EwbPage> pages;
+  for (size_t i = 0; i < slides.size(); ++i) {
+    pages.push_back(wb::test::PresentationEwbPage(
+        SlideData(slides[i], 800, 600),
+        static_cast<int32_t>(slides[i].size()) + 1,
+        static_cast<int32_t>(i) + 1));
+  }
+  const std::string path = folder_.GetPath().value() + "/slides.ewb";
+  ASSERT_TRUE(base::WriteFile(
+      base::FilePath(path),
+      wb::test::EncodeEwbFile(wb::test::PresentationEwbFile(pages, 800, 600))));
+  const json id =
+      Run(kWbHost, {{"op", "wb_open_document"}, {"path", path}})["id"];
+  ASSERT_TRUE(id.is_object());
+  for (const std::string& account : both) {
+    Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", id}}),
+           "the presentation", kWbLong);
+    ExpectPagesLoaded(account, id, 3);
+  }
+
+  // Played into 400 x 300: the first shapes' box centres, the second
+  // shapes' centres and a corner of the background.
+  const json points = {{100, 87}, {300, 200}, {10, 10}};
+  const json still = Run(kWbBob, {{"op", "wb_render"},
+                                  {"doc", id},
+                                  {"page", 0},
+                                  {"width", 400},
+                                  {"height", 300},
+                                  {"points", points}});
+  EXPECT_TRUE(still.value("drawn", false)) << still;
+  EXPECT_EQ(json({kRed, kGreen, kWhite}), still["argb"]);
+
+  auto play = [&](int32_t page, int32_t step) {
+    return Run(kWbBob, {{"op", "wb_play_slide"},
+                        {"doc", id},
+                        {"page", page},
+                        {"step", step},
+                        {"width", 400},
+                        {"height", 300},
+                        {"points", points}});
+  };
+  const json start = play(0, 0);
+  EXPECT_TRUE(start.value("played", false)) << start;
+  EXPECT_EQ(json({kWhite, kWhite, kWhite}), start["argb"]);
+  // The wipe brings the red shape in frame by frame, 2 of its 100 columns
+  // a step, and its frames cover its box (50, 50, 100, 75) only.
+  const json first = play(0, 1);
+  EXPECT_EQ(json({kRed, kWhite, kWhite}), first["argb"]) << first;
+  EXPECT_EQ(50, first.value("frames", 0)) << first;
+  EXPECT_EQ(json({50, 50, 100, 75}), first["changed"]) << first;
+  EXPECT_NE(start.value("sha256", ""), first.value("sha256", ""));
+  // Back to the start the shape is gone again: the same picture.
+  const json back = play(0, 0);
+  EXPECT_EQ(json({kWhite, kWhite, kWhite}), back["argb"]);
+  EXPECT_EQ(start.value("sha256", ""), back.value("sha256", ""));
+  // A jump to the third slide's first step shows exactly its first shape:
+  // blue over its box (50, 50)-(150, 125), white around it and at the
+  // second shape.
+  const json jump = Run(kWbBob, {{"op", "wb_play_slide"},
+                                 {"doc", id},
+                                 {"page", 2},
+                                 {"step", 1},
+                                 {"width", 400},
+                                 {"height", 300},
+                                 {"points",
+                                  {{100, 87},
+                                   {300, 200},
+                                   {50, 50},
+                                   {149, 124},
+                                   {49, 87},
+                                   {150, 87},
+                                   {100, 125}}}});
+  EXPECT_EQ(json({kBlue, kWhite, kBlue, kBlue, kWhite, kWhite, kWhite}),
+            jump["argb"]);
 
   for (auto& [account, client] : clients_)
     EXPECT_EQ(0, client->Quit()) << account;

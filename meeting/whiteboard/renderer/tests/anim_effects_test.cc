@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "core/jbase/memory_stream.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/renderer/anim_slide.h"
 #include "meeting/whiteboard/renderer/slide_animator.h"
@@ -57,14 +58,29 @@ int CountBlue(const QImage& image, const gfx::Rect& rect) {
 // One effect on a 400 x 300 white canvas, driven step by step as the
 // runner does, without threads.
 struct EffectRun {
-  EffectRun(int code,
-            const gfx::Rect& t,
-            const gfx::Size& canvas = gfx::Size(400, 300),
-            bool halves = false)
+  EffectRun(
+      int code,
+      const gfx::Rect& t,
+      const gfx::Size& canvas = gfx::Size(400, 300),
+      bool halves = false,
+      const std::vector<WBPptShapeStorage::PointEntry>* characters = nullptr)
       : animator(1, nullptr, &source, nullptr, nullptr) {
     source.halves = halves;
     animator.canvas = gfx::Rect(canvas);
     animator.CreateBase();
+    if (characters) {
+      // Through the record, as a peer sends character boxes.
+      WBPptShapeStorage st = testing::SolidShape(
+          static_cast<float>(t.x()), static_cast<float>(t.y()),
+          static_cast<float>(t.right()), static_cast<float>(t.bottom()), kBlue,
+          code, 1);
+      st.flags = WBPptShapeStorage::kSecondPoints;
+      st.secondPoints = *characters;
+      base::MemoryStream out(256);
+      st.Write(out);
+      size_t size = out.size();
+      shape.Load(nullptr, out.buffer(), &size);
+    }
     WBPptShapeStorage& st = shape.storage();
     st.effect = code;
     st.left = static_cast<float>(t.x());
@@ -276,6 +292,18 @@ int ExpectedSteps(int code) {
       return 50;
     case 36:
       return 80;  // 40 steps in, 40 opening
+    case 25:
+    case 30:
+      return 55;  // 45 swinging, (50 + 4) / 5 settling
+    case 26:
+      return 330;
+    case 32:
+      return 79;  // 300 pixels from 7 a step down to 4, then 30 leaning
+    case 43:
+      return 98;
+    case 49:
+    case 53:
+      return 50;
     case 3847:
       return 53;  // 200 pixels at 5, then 3 a step
     case 3848:
@@ -292,6 +320,11 @@ bool RevealsInPlace(int code) {
   return kCodes.count(code) != 0;
 }
 
+// Without character boxes these show the shape at once.
+bool AnimatesCharacters(int code) {
+  return code == 35 || code == 38 || code == 51;
+}
+
 TEST(SlideEffectsTest, EveryCodeOfTheTable) {
   ASSERT_EQ(136u, AnimEffectCount());
   std::set<int> seen;
@@ -301,7 +334,8 @@ TEST(SlideEffectsTest, EveryCodeOfTheTable) {
     EXPECT_TRUE(seen.insert(code).second) << "listed twice";
     ASSERT_NE(nullptr, FindAnimEffect(code));
     EffectRun run(code, kT);
-    EXPECT_EQ(AnimEffectAnimates(code), run.steps > 0);
+    EXPECT_EQ(AnimEffectAnimates(code) && !AnimatesCharacters(code),
+              run.steps > 0);
     int revealed = 0;
     int steps = 0;
     while (run.Step()) {
@@ -315,6 +349,8 @@ TEST(SlideEffectsTest, EveryCodeOfTheTable) {
       }
     }
     EXPECT_EQ(AnimEffectAnimates(code) ? ExpectedSteps(code) : 0, steps);
+    if (ExpectedSteps(code) > 0)
+      EXPECT_TRUE(AnimEffectAnimates(code));
     // Their own steps reveal the whole target.
     if (RevealsInPlace(code)) {
       EXPECT_EQ(200 * 120, revealed);
@@ -469,8 +505,18 @@ TEST(SlideEffectsTest, FlyFromTheRightOverFourHundredPixels) {
     if (left > 0) {
       EXPECT_EQ(kWhite, At(run.animator.frame, left - 1, 150)) << k;
     }
-    // The whole canvas is restored each step.
-    EXPECT_EQ(gfx::Rect(400, 300), run.frames.back());
+    // Where it was is the base again, and the frame's changed area is the
+    // way it came, not the whole canvas.
+    const int from = std::max(left, 0);
+    if (from + 200 < 400) {
+      EXPECT_EQ(kWhite, At(run.animator.frame, from + 200, 150)) << k;
+      EXPECT_EQ(kWhite, At(run.animator.frame, 399, 150)) << k;
+    }
+    EXPECT_EQ(gfx::Rect(from, 90, 400 - from, 120), run.frames.back()) << k;
+    // Only the picture at its latest place shows.
+    EXPECT_EQ(std::min(200, 400 - from) * 120,
+              CountBlue(run.animator.frame, gfx::Rect(400, 300)))
+        << k;
   }
 }
 
@@ -687,6 +733,285 @@ TEST(SlideEffectsTest, ThinLineComesInThenOpens) {
   EXPECT_EQ(200 * 120, CountBlue(line.animator.frame, kT));
   // Close to the left edge the line comes in a pixel a step.
   EXPECT_EQ(30 + 10, EffectRun(36, gfx::Rect(0, 10, 30, 10)).steps);
+}
+
+TEST(SlideEffectsTest, BounceSquashesAtItsThreeLandings) {
+  EffectRun bounce(26, kT);
+  ASSERT_EQ(330, bounce.steps);
+  EXPECT_EQ(20, bounce.animator.interval.InMilliseconds());
+  // Blue rows of a column the picture covers while it lands, per step.
+  struct Landing {
+    int first;
+    int last;
+    int lowest_at;
+    int column;
+    int height;
+  } const landings[] = {
+      {91, 110, 100, 100, 90},
+      {171, 190, 180, 150, 96},
+      {251, 270, 260, 150, 108},
+  };
+  std::vector<int> heights(331, 0);
+  std::vector<uint32_t> bottoms(331, 0);
+  for (int k = 1; bounce.Step(); ++k) {
+    for (const Landing& l : landings) {
+      if (k >= l.first && k <= l.last) {
+        heights[static_cast<size_t>(k)] =
+            CountBlue(bounce.animator.frame, gfx::Rect(l.column, 0, 1, 300));
+        bottoms[static_cast<size_t>(k)] =
+            At(bounce.animator.frame, l.column, kT.bottom() - 1);
+      }
+    }
+  }
+  for (const Landing& l : landings) {
+    SCOPED_TRACE(l.lowest_at);
+    EXPECT_EQ(l.height, heights[static_cast<size_t>(l.lowest_at)]);
+    for (int k = l.first; k <= l.last; ++k) {
+      // Squashed, it stands on T's bottom and never lower than its lowest.
+      EXPECT_EQ(kBlue, bottoms[static_cast<size_t>(k)]) << k;
+      EXPECT_GE(heights[static_cast<size_t>(k)], l.height) << k;
+      EXPECT_LE(heights[static_cast<size_t>(k)], 120) << k;
+    }
+  }
+  // Its last hop ends at T.
+  EXPECT_EQ(200 * 120, CountBlue(bounce.animator.frame, kT));
+  EXPECT_EQ(200 * 120, CountBlue(bounce.animator.frame, gfx::Rect(400, 300)));
+}
+
+TEST(SlideEffectsTest, BoomerangSwingsThenRisesWidening) {
+  for (int code : {25, 30}) {
+    SCOPED_TRACE(code);
+    EffectRun run(code, kT);
+    ASSERT_EQ(55, run.steps);
+    for (int k = 0; k < 45; ++k)
+      ASSERT_TRUE(run.Step());
+    // The swing ends upright 50 pixels below T, 5 pixels wide.
+    EXPECT_EQ(kBlue, At(run.animator.frame, 200, 250));
+    EXPECT_EQ(kWhite, At(run.animator.frame, 205, 200));
+    EXPECT_EQ(kWhite, At(run.animator.frame, 195, 200));
+    int width = 0;
+    while (run.Step()) {
+      const int now = CountBlue(run.animator.frame, gfx::Rect(0, 200, 400, 1));
+      EXPECT_GT(now, width);
+      width = now;
+    }
+    // The last settling step: 160 of 200 columns, 10 pixels below T.
+    EXPECT_EQ(160, width);
+    EXPECT_EQ(160 * 120, CountBlue(run.animator.frame, gfx::Rect(400, 300)));
+    EXPECT_EQ(kBlue, At(run.animator.frame, 200, 219));
+    EXPECT_EQ(kWhite, At(run.animator.frame, 200, 99));
+  }
+  // A canvas under 6 pixels a side has no swing to divide.
+  EXPECT_EQ(0, EffectRun(25, gfx::Rect(0, 0, 4, 4), gfx::Size(5, 5)).steps);
+}
+
+TEST(SlideEffectsTest, SlingGoesToTheRightEdgeOnItsSideAndTurnsUpAtT) {
+  EffectRun sling(43, kT);
+  ASSERT_EQ(98, sling.steps);
+  bool reached_edge = false;
+  for (int k = 1; sling.Step(); ++k) {
+    reached_edge |= At(sling.animator.frame, 399, 150) == kBlue;
+    if (k == 80) {
+      // On its side at T: 120 wide and 200 high about T's centre.
+      EXPECT_EQ(kBlue, At(sling.animator.frame, 200, 60));
+      EXPECT_EQ(kWhite, At(sling.animator.frame, 120, 150));
+      EXPECT_NEAR(200 * 120,
+                  CountBlue(sling.animator.frame, gfx::Rect(400, 300)), 400);
+    }
+  }
+  EXPECT_TRUE(reached_edge);
+  EXPECT_EQ(200 * 120, CountBlue(sling.animator.frame, kT));
+  EXPECT_EQ(200 * 120, CountBlue(sling.animator.frame, gfx::Rect(400, 300)));
+}
+
+TEST(SlideEffectsTest, LightSpeedSlidesInThenLeansAndStraightens) {
+  EffectRun run(32, kT);
+  ASSERT_TRUE(run.Step());
+  // 7 pixels of the picture's right part at the left edge.
+  EXPECT_EQ(7 * 120, CountBlue(run.animator.frame, gfx::Rect(400, 300)));
+  EXPECT_EQ(kBlue, At(run.animator.frame, 6, 150));
+  bool leaned = false;
+  while (run.Step()) {
+    if (run.animator.paramD == 30) {
+      // Leaning 30 degrees, 180 wide: the bottom row from x = 120, the top
+      // row 119 · tan 30° further right.
+      leaned = true;
+      EXPECT_EQ(kBlue, At(run.animator.frame, 121, 209));
+      EXPECT_EQ(kWhite, At(run.animator.frame, 119, 209));
+      EXPECT_EQ(kWhite, At(run.animator.frame, 150, 91));
+      EXPECT_EQ(kBlue, At(run.animator.frame, 300, 91));
+    }
+  }
+  EXPECT_TRUE(leaned);
+  // The slide-in took 50 steps, one more than its count: 29 steps of
+  // leaning end 2 degrees from upright, 198 wide, the bottom row from 102.
+  EXPECT_EQ(58, run.animator.paramD);
+  EXPECT_EQ(kWhite, At(run.animator.frame, 101, 209));
+  EXPECT_EQ(kBlue, At(run.animator.frame, 102, 209));
+  EXPECT_EQ(kBlue, At(run.animator.frame, 299, 209));
+  EXPECT_EQ(kWhite, At(run.animator.frame, 300, 209));
+}
+
+TEST(SlideEffectsTest, FoldAndGlideOpenToTAndWaitWithoutRoom) {
+  for (int code : {53, 49}) {
+    SCOPED_TRACE(code);
+    EffectRun run(code, kT);
+    ASSERT_EQ(50, run.steps);
+    ASSERT_TRUE(run.Step());
+    // A sliver: fold at the bottom edge, glide 49 pixels left of T.
+    const int first = CountBlue(run.animator.frame, gfx::Rect(400, 300));
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 200 * 120 / 10);
+    if (code == 53)
+      EXPECT_EQ(kBlue, At(run.animator.frame, 150, 293));
+    else
+      EXPECT_EQ(kBlue, At(run.animator.frame, 51, 150));
+    while (run.Step()) {
+    }
+    EXPECT_EQ(200 * 120, CountBlue(run.animator.frame, kT));
+    EXPECT_EQ(200 * 120, CountBlue(run.animator.frame, gfx::Rect(400, 300)));
+    EXPECT_EQ(51, run.animator.counter);
+  }
+  // Without room below T fold waits, and glide waits without width.
+  EffectRun fold(53, gfx::Rect(100, 250, 200, 40));
+  fold.animator.canvas = gfx::Rect(400, 250);
+  while (fold.Step()) {
+  }
+  EXPECT_EQ(1, fold.animator.counter);
+  EffectRun glide(49, kT);
+  glide.animator.target = gfx::Rect(100, 90, 0, 120);
+  while (glide.Step()) {
+  }
+  EXPECT_EQ(1, glide.animator.counter);
+  EXPECT_EQ(0, CountBlue(glide.animator.frame, gfx::Rect(400, 300)));
+}
+
+// Three 40-point character boxes along T.
+const std::vector<WBPptShapeStorage::PointEntry> kCharacters = {
+    {20.0f, 40.0f, 60.0f, 80.0f},
+    {80.0f, 40.0f, 120.0f, 80.0f},
+    {140.0f, 40.0f, 180.0f, 80.0f},
+};
+
+TEST(SlideEffectsTest, CharacterEffectsSettleTheirBoxesInOrder) {
+  struct Case {
+    int code;
+    int steps;
+    int interval;
+  } const cases[] = {{38, 12 + 3, 40}, {35, 104 + 2 * 12, 20}, {51, 110, 20}};
+  const gfx::Point centres[] = {{140, 150}, {200, 150}, {260, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EffectRun run(c.code, kT, gfx::Size(400, 300), false, &kCharacters);
+    ASSERT_EQ(c.steps, run.steps);
+    EXPECT_EQ(c.interval, run.animator.interval.InMilliseconds());
+    ShapeRectList* list = run.shape.characters();
+    ASSERT_NE(nullptr, list);
+    int settled = 0;
+    bool one_at_a_time = false;
+    while (run.Step()) {
+      ASSERT_GE(list->index, settled);
+      ASSERT_LE(list->index, settled + 1);
+      // Boxes settled before the step are drawn at their place.
+      for (int j = 0; j < settled; ++j) {
+        EXPECT_EQ(kBlue, At(run.animator.frame, centres[j].x(), centres[j].y()))
+            << "box " << j << " settled";
+      }
+      if (run.frames.size() == 1) {
+        // The first step starts the first box only.
+        one_at_a_time =
+            At(run.animator.frame, centres[1].x(), centres[1].y()) == kWhite &&
+            At(run.animator.frame, centres[2].x(), centres[2].y()) == kWhite;
+      }
+      settled = list->index;
+      EXPECT_TRUE(gfx::Rect(400, 300).Contains(run.frames.back()));
+    }
+    EXPECT_EQ(3, settled);
+    EXPECT_TRUE(one_at_a_time);
+    // The three boxes at their place, and nothing else of the shape.
+    EXPECT_EQ(3 * 40 * 40, CountBlue(run.animator.frame, gfx::Rect(400, 300)));
+  }
+  // A character list without boxes shows the shape at once too.
+  const std::vector<WBPptShapeStorage::PointEntry> none;
+  for (int code : {35, 38, 51}) {
+    EXPECT_EQ(0, EffectRun(code, kT, gfx::Size(400, 300), false, &none).steps)
+        << code;
+  }
+}
+
+TEST(SlideEffectsTest, ConstantAlphaBlendsRoundEveryChannel) {
+  // Every source and destination byte value across a row of 65 pixels (the
+  // last one past the vector width), at several opacities.
+  QImage src(65, 1, QImage::Format_ARGB32);
+  QImage dst(65, 1, QImage::Format_ARGB32);
+  for (int alpha : {0, 1, 127, 128, 200, 254, 255}) {
+    SCOPED_TRACE(alpha);
+    for (int d = 0; d < 256; d += 51) {
+      for (int x = 0; x < 65; ++x) {
+        const uint32_t s = static_cast<uint32_t>((x * 4) % 256);
+        reinterpret_cast<uint32_t*>(src.scanLine(0))[x] =
+            s << 24 | (255 - s) << 16 | s << 8 | (s ^ 0x5A);
+        reinterpret_cast<uint32_t*>(dst.scanLine(0))[x] =
+            0x01010101u * static_cast<uint32_t>(d);
+      }
+      BlendPixels(&dst, 0, 0, 65, 1, src, 0, 0, alpha);
+      for (int x = 0; x < 65; ++x) {
+        const uint32_t in = At(src, x, 0);
+        const uint32_t out = At(dst, x, 0);
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int s = static_cast<int>((in >> shift) & 0xFF);
+          const int expected = (s * alpha + d * (255 - alpha) + 127) / 255;
+          ASSERT_EQ(expected, static_cast<int>((out >> shift) & 0xFF))
+              << "x " << x << " shift " << shift << " d " << d;
+        }
+      }
+    }
+  }
+  // Cut to both pictures: only the overlap changes.
+  QImage small(4, 4, QImage::Format_ARGB32);
+  small.fill(0xFFFFFFFFu);
+  QImage black(4, 4, QImage::Format_ARGB32);
+  black.fill(0xFF000000u);
+  BlendPixels(&small, 2, 2, 10, 10, black, 0, 0, 255);
+  EXPECT_EQ(0xFF000000u, At(small, 3, 3));
+  EXPECT_EQ(0xFF000000u, At(small, 2, 2));
+  EXPECT_EQ(0xFFFFFFFFu, At(small, 1, 3));
+  BlendPixels(&small, -2, 0, 4, 4, black, 0, 0, 255);
+  EXPECT_EQ(0xFF000000u, At(small, 1, 0));
+  EXPECT_EQ(0xFFFFFFFFu, At(small, 2, 0));
+}
+
+TEST(SlideEffectsTest, KeyedCopiesSkipTheKeyColourOnly) {
+  // Widths around the vector width; every third source pixel has the key
+  // colour's red, green and blue (with any alpha), the others not.
+  constexpr uint32_t kKeyArgb = 0xFFFF00FFu;
+  for (int width = 1; width <= 9; ++width) {
+    SCOPED_TRACE(width);
+    QImage src(width, 2, QImage::Format_ARGB32);
+    for (int x = 0; x < width; ++x) {
+      src.setPixel(x, 0,
+                   x % 3 == 0 ? (kKeyArgb & 0x00FFFFFFu) | 0x80000000u
+                              : 0xFF000000u | static_cast<uint32_t>(x));
+      src.setPixel(x, 1, x % 3 == 1 ? kKeyArgb : 0xFF00FF00u);
+    }
+    for (jgdi::COLORREF key : {jgdi::COLORREF{0xFF00FFu}, kNoKeyColour}) {
+      QImage dst(width + 2, 3, QImage::Format_ARGB32);
+      dst.fill(kWhite);
+      CopyKeyed(&dst, gfx::Rect(1, 1, width, 2), src, gfx::Rect(width, 2), key);
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const uint32_t in = At(src, x, y);
+          const bool skipped =
+              key != kNoKeyColour && (in & 0xFFFFFFu) == 0xFF00FFu;
+          EXPECT_EQ(skipped ? kWhite : in, At(dst, x + 1, y + 1))
+              << x << "," << y << " key " << key;
+        }
+      }
+      EXPECT_EQ(kWhite, At(dst, 0, 1));
+      EXPECT_EQ(kWhite, At(dst, width + 1, 1));
+      EXPECT_EQ(kWhite, At(dst, 1, 0));
+    }
+  }
 }
 
 TEST(SlideEffectsTest, CodesOutsideTheTableHaveNoRoutine) {

@@ -1,5 +1,12 @@
 #include "meeting/whiteboard/analyser/tests/support/ewb_test_file.h"
 
+#include <memory>
+
+#include "meeting/whiteboard/common/analysed_page.h"
+#include "meeting/whiteboard/common/tests/support/wb_test_util.h"
+#include "meeting/whiteboard/common/wb_item_factory.h"
+#include "meeting/whiteboard/common/wb_item_impl.h"
+
 namespace wb::test {
 
 namespace {
@@ -62,6 +69,38 @@ EwbFile ThreePageEwbFile() {
   file.pages.push_back({1, std::string("\0\0\0\1first-page-items", 20)});
   file.pages.push_back({3, std::string("\0\0\0\0", 4)});
   file.pages.push_back({2, std::string("\0\0\0\2third-page-items-longer", 27)});
+  return file;
+}
+
+EwbPage PresentationEwbPage(const std::vector<uint8_t>& slide,
+                            int32_t step_count,
+                            int32_t item) {
+  std::unique_ptr<WBItemImpl> background =
+      WBItemFactoryClient().Create(kItemData12);
+  AnalysedPage page;
+  page.primaryData = BlockOf(slide);
+  background->SetPayload(page, false);
+  WBItemKey key;
+  key.id = WBID(item, "slides");
+  background->SetKey(key);
+  // An item count of 1, then the item's record.
+  std::string data("\0\0\0\1", 4);
+  const std::vector<uint8_t> record = RecordOf(*background);
+  data.append(record.begin(), record.end());
+  return {step_count, data};
+}
+
+EwbFile PresentationEwbFile(const std::vector<EwbPage>& slides,
+                            int32_t width,
+                            int32_t height) {
+  EwbFile file;
+  file.kind = 4;
+  file.kindExtra = -1;
+  file.width = width;
+  file.height = height;
+  file.sourceExtension = ".ppt";
+  file.openPassword.clear();
+  file.pages = slides;
   return file;
 }
 

@@ -40,6 +40,18 @@ size_t EwbHeaderSize(const EwbFile& file);
 // Three pages of distinct item bytes, of kind 3 / -1.
 EwbFile ThreePageEwbFile();
 
+// A page of a presentation document: its one item is the page's background
+// (the data item that presentation pages carry), whose first payload is
+// `slide`, the slide's page data (its shapes' records, then the slide's
+// own record); `item` numbers the item.
+EwbPage PresentationEwbPage(const std::vector<uint8_t>& slide,
+                            int32_t step_count,
+                            int32_t item);
+// A presentation document of `width` x `height` points, one page a slide.
+EwbFile PresentationEwbFile(const std::vector<EwbPage>& slides,
+                            int32_t width,
+                            int32_t height);
+
 }  // namespace wb::test
 
 #endif  // MEETING_WHITEBOARD_ANALYSER_TESTS_SUPPORT_EWB_TEST_FILE_H_
