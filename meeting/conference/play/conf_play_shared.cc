@@ -7,6 +7,7 @@
 #include "core/vv/voice/voice_engine.h"
 #include "core/vv/vv_engine.h"
 #include "meeting/conference/play/download/conf_play_local_download_center.h"
+#include "meeting/conference/play/download/conf_play_remote_download_center.h"
 #include "meeting/conference/play/invalid_track_manager.h"
 
 namespace play {
@@ -25,7 +26,8 @@ bool Bind(std::unique_ptr<Manager> made,
 }  // namespace
 
 PlayShared::PlayShared()
-    : local_download_center_(std::make_unique<LocalDownloadCenter>()) {
+    : local_download_center_(std::make_unique<LocalDownloadCenter>()),
+      remote_download_center_(std::make_unique<RemoteDownloadCenter>()) {
   PlayShared* expected = nullptr;
   const bool registered = g_instance.compare_exchange_strong(expected, this);
   CHECK(registered) << "a second play state in one process";

@@ -28,6 +28,7 @@ class VVEngineInterface;
 namespace play {
 
 class LocalDownloadCenter;
+class RemoteDownloadCenter;
 
 class PlayShared {
  public:
@@ -58,6 +59,10 @@ class PlayShared {
 
   LocalDownloadCenter* local_download_center() const {
     return local_download_center_.get();
+  }
+  // Serves nothing until it is registered with a network engine.
+  RemoteDownloadCenter* remote_download_center() const {
+    return remote_download_center_.get();
   }
   // Null when playback runs with a factory of its caller.
   vv::VVEngineInterface* media_engine() const { return media_engine_; }
@@ -95,6 +100,7 @@ class PlayShared {
   vv::VVEngineInterface* media_engine_ = nullptr;
   VideoEngineMaker video_engine_maker_;
   const std::unique_ptr<LocalDownloadCenter> local_download_center_;
+  const std::unique_ptr<RemoteDownloadCenter> remote_download_center_;
   std::unique_ptr<IBusinessTrackManager> business_;
   std::unique_ptr<IDesktopSharedTrackManager> desktop_shared_;
   std::unique_ptr<IWhiteboardTrackManager> whiteboard_;
