@@ -13,6 +13,7 @@
 #include "core/aio/shared_data.h"
 #include "core/kit/base/bind.h"
 #include "core/kit/base/condition_variable.h"
+#include "core/kit/base/file_util.h"
 #include "core/kit/base/scoped_temp_dir.h"
 #include "core/kit/base/thread.h"
 #include "core/kit/base/waitable_event.h"
@@ -165,8 +166,9 @@ class RemoteDownloadCenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.CreateUniqueTempDir());
-    server_ =
-        std::make_unique<testserver::RecordServer>(dir_.GetPath().value());
+    served_ = dir_.GetPath().Append("served");
+    ASSERT_TRUE(base::CreateDirectory(served_.Append("a")));
+    server_ = std::make_unique<testserver::RecordServer>(served_.value());
     port_ = server_->Listen();
     ASSERT_NE(port_, 0);
     aio::EngineOptions options;
@@ -187,7 +189,7 @@ class RemoteDownloadCenterTest : public ::testing::Test {
   }
   // A finished record of about 700 KB in the server's folder.
   Bytes MakeRecord(const std::string& name) {
-    const base::FilePath path = dir_.GetPath().Append(name);
+    const base::FilePath path = served_.Append(name);
     rec::RecordStorage storage;
     EXPECT_TRUE(storage.Create(path));
     for (int i = 0; i < 35; ++i) {
@@ -201,6 +203,8 @@ class RemoteDownloadCenterTest : public ::testing::Test {
   }
 
   base::ScopedTempDir dir_;
+  // The server's root, inside dir_.
+  base::FilePath served_;
   std::unique_ptr<testserver::RecordServer> server_;
   uint16_t port_ = 0;
   RemoteDownloadCenter center_{ShortTimes()};
@@ -232,6 +236,42 @@ TEST_F(RemoteDownloadCenterTest, AWholeRecordComesThroughRegions) {
   EXPECT_EQ(center_.DeleteChannel(id), 0);
   EXPECT_EQ(center_.GetStateForTesting(id), -2);
   center_.RemoveDataObserver(&data);
+}
+
+TEST_F(RemoteDownloadCenterTest, TheServerServesOnlyItsFolder) {
+  const size_t size = MakeRecord("room.emvx").size();
+  // A file beside the served folder that the refused names would reach.
+  ASSERT_EQ(base::WriteFile(dir_.GetPath().Append("x"), "secret", 6), 6);
+  EventLog events(&center_);
+  const struct {
+    const char* name;
+    std::string file;
+  } kNames[] = {
+      {"a parent component", "../x"},
+      {"an absolute name", served_.Append("room.emvx").value()},
+      {"a parent below a folder", "a/../../x"},
+      {"a NUL byte", std::string("room.emvx\0x", 11)},
+  };
+  for (const auto& c : kNames) {
+    SCOPED_TRACE(c.name);
+    int id = -1;
+    ASSERT_EQ(center_.CreateChannel(&id), 0);
+    ASSERT_EQ(center_.StartDownload(id, Locator(c.file)), 0);
+    const std::string prefix = "start " + std::to_string(id) + " ";
+    ASSERT_TRUE(events.WaitForPrefix(prefix));
+    const std::string answer = events.Matching(prefix)[0];
+    // The result is the last figure; the server's refusal is negative.
+    const int result = std::stoi(answer.substr(answer.rfind(' ') + 1));
+    EXPECT_LT(result, 0) << answer;
+    EXPECT_EQ(center_.DeleteChannel(id), 0);
+  }
+  // The served name itself is answered with its length.
+  int id = -1;
+  ASSERT_EQ(center_.CreateChannel(&id), 0);
+  ASSERT_EQ(center_.StartDownload(id, Locator("room.emvx")), 0);
+  const std::string served_answer =
+      "start " + std::to_string(id) + " " + std::to_string(size) + " 0";
+  EXPECT_TRUE(events.WaitFor(served_answer));
 }
 
 TEST_F(RemoteDownloadCenterTest, ChannelsWithoutAConnection) {
