@@ -14,6 +14,7 @@
 
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
 #include "core/vv/voice/tests/support/voice_test_engine.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
 #include "core/vv/voice/voice_engine.h"
@@ -308,9 +309,50 @@ TEST_F(PlayVoiceManagerTest, ResetEndsEverySessionWithSubFlagMinusOne) {
 
 class Levels : public vv::AudioMonitorInterface::Client {
  public:
-  void OnAudioLevels(const vv::AudioLevels&) override { ++reports; }
+  void OnAudioLevels(const vv::AudioLevels& levels) override {
+    ++reports;
+    for (const auto& [stream, level] : levels.stream_levels)
+      highest = std::max(highest, level);
+    if (reports >= wanted && quit)
+      std::move(quit).Run();
+  }
+  // Runs the loop until `count` reports came in all, or 20 s passed.
+  void WaitForReports(int count) {
+    if (reports >= count)
+      return;
+    base::RunLoop loop;
+    wanted = count;
+    quit = loop.QuitClosure();
+    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+        FROM_HERE, loop.QuitClosure(), base::TimeDelta::FromSeconds(20));
+    loop.Run();
+    quit.Reset();
+  }
   int reports = 0;
+  int wanted = 0;
+  base::RepeatingClosure quit;
+  uint32_t highest = 0;
 };
+
+TEST_F(PlayVoiceManagerTest, TheLevelMonitorRisesWhileATonePlays) {
+  ASSERT_EQ(manager_->OnSessionBegin(5, 1, 0, "ann", "Ann"), 0);
+  Levels levels;
+  ASSERT_EQ(manager_->StartAudioMonitor(&levels,
+                                        base::TimeDelta::FromMilliseconds(10)),
+            0);
+  // Silence first: the session plays nothing yet.
+  const auto tone = library_.EncodeTone(440, 40);
+  levels.WaitForReports(3);
+  ASSERT_GE(levels.reports, 3);
+  const uint32_t quiet = levels.highest;
+  // The test paces the playout; the reports come in between.
+  for (int round = 0; round < 400 && levels.highest <= quiet; ++round) {
+    Play({{5, tone}});
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_GT(levels.highest, quiet) << levels.reports << " reports";
+  EXPECT_EQ(manager_->StopAudioMonitor(), 0);
+}
 
 TEST_F(PlayVoiceManagerTest, TheVolumeGoesThroughTheDeviceModule) {
   for (double volume : {0.25, 1.0, 0.0}) {
