@@ -1,14 +1,16 @@
 // The player's video manager over the real media library: a session of
 // tinted pictures is encoded by the engine's own send stream and bundled
 // per frame as the recorder writes it, then played through the manager;
-// the subscribed renderer shows the tint at the sent size, and a renderer
-// detached on the way gets no more pictures.
+// the subscribed renderer shows the tint at the sent size, a renderer
+// detached on the way gets no more pictures, and one attached from another
+// thread gets them.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
@@ -252,7 +254,13 @@ TEST_F(PlayVideoManagerEngineTest, ASubscribedRendererShowsTheSendersTint) {
     conf::VideoRenderSubscription* other = nullptr;
     manager.Subscribe(4, &other);
     std::unique_ptr<conf::VideoRenderSubscription> second_view(other);
-    second_view->SetRenderer(&second);
+    // From another thread, as the user interface attaches its renderers
+    // while sessions begin on the controller's.
+    std::thread user([&] {
+      second_view->SetRenderer(&second);
+      second_view->SetRotation(vv::kVideoRotation_0);
+    });
+    user.join();
     for (size_t i = objects.size() / 2; i < objects.size(); ++i) {
       manager.OnSessionData(4, kKindVideo, 0, objects[i].bytes.data(),
                             static_cast<uint32_t>(objects[i].bytes.size()),
