@@ -582,7 +582,8 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
 
   // The whole room played through the play controller into the player's
   // own managers: every video session shows its sender's tint at the size
-  // the receive stream decoded it in; the chat
+  // the receive stream decoded it in, the share's viewer is shown the
+  // host's screen; the chat
   // comes back in order with its senders, every layout record reaches the
   // business observers, and every session ends.
   // The objects go in at the pace of reading, three streams at once, and
@@ -593,7 +594,11 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     wanted_pictures[id] =
         std::max<int64_t>(1, std::min<int64_t>(3, decoded.frames));
   const PlayedRecord played =
-      PlayRecord(all, folder_.GetPath(), &video, wanted_pictures);
+      PlayRecord(all, folder_.GetPath(), &video, wanted_pictures, true);
+  // The share's viewer is shown the host's whole screen.
+  EXPECT_GT(played.share_pictures, 0);
+  EXPECT_EQ(played.share_width, 640);
+  EXPECT_EQ(played.share_height, 480);
   EXPECT_EQ(played.objects, summary["objects"].size());
   std::set<std::string> played_senders;
   for (const auto& [id, sender_name] : played.video_senders) {

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "base/file_util.h"
+#include "base/lock.h"
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
+#include "base/waitable_event.h"
 #include "core/jbase/byte_stream.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "core/vv/video/video_engine.h"
@@ -18,6 +20,7 @@
 #include "meeting/conference/play/player/conf_play_video_manager.h"
 #include "meeting/conference/record/record_session_life_index_obj.h"
 #include "meeting/conference/record/record_storage.h"
+#include "meeting/screenshare/core/decoder_observer.h"
 
 namespace integration {
 namespace {
@@ -95,6 +98,40 @@ class Business : public play::IBusinessObserver {
 
  private:
   PlayedRecord* const played_;
+};
+
+// The desktop share's viewer: counts the decoded pictures (decoder thread).
+class ShareViewer : public ss::DecoderObserver {
+ public:
+  explicit ShareViewer(base::WaitableEvent* wake) : wake_(wake) {}
+  int GetObserverType() override { return kPixels; }
+  void OnDeskFrameDecodedARGBData(std::unique_ptr<base::CopyOnWriteBuffer>,
+                                  int width,
+                                  int height) override {
+    base::AutoLock hold(lock_);
+    ++pictures_;
+    width_ = width;
+    height_ = height;
+    wake_->Signal();
+  }
+  void OnDeskFrameDecodedVideoFrame(std::unique_ptr<vv::VideoFrame>) override {}
+  int pictures() {
+    base::AutoLock hold(lock_);
+    return pictures_;
+  }
+  void Collect(PlayedRecord* played) {
+    base::AutoLock hold(lock_);
+    played->share_pictures = pictures_;
+    played->share_width = width_;
+    played->share_height = height_;
+  }
+
+ private:
+  base::WaitableEvent* const wake_;
+  base::Lock lock_;
+  int pictures_ = 0;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 // Subscribes every video session as it begins, a probe as its renderer.
@@ -187,7 +224,8 @@ class Factory : public play::ITrackManagerFactory {
 PlayedRecord PlayRecord(const base::FilePath& record,
                         const base::FilePath& work_dir,
                         vv::pipeline_testing::VideoPipelineEnvironment* video,
-                        const std::map<uint32_t, int64_t>& pictures) {
+                        const std::map<uint32_t, int64_t>& pictures,
+                        bool share) {
   PlayedRecord played;
   std::string bytes;
   EXPECT_TRUE(base::ReadFileToString(record, &bytes)) << record.value();
@@ -227,6 +265,8 @@ PlayedRecord PlayRecord(const base::FilePath& record,
   Viewers viewers(factory.video, &played);
   if (factory.video)
     factory.video->AddTrack(&viewers);
+  ShareViewer share_viewer(video->wake());
+  EXPECT_TRUE(shared.desktop_shared_track_manager()->Attach(0, &share_viewer));
 
   std::vector<uint8_t> buffer(16 << 20);
   int64_t offset = -1;
@@ -260,8 +300,12 @@ PlayedRecord PlayRecord(const base::FilePath& record,
     }
     base::RunLoop().RunUntilIdle();
   }
-  EXPECT_TRUE(video->RunUntil([&] { return viewers.Showed(pictures); }));
+  EXPECT_TRUE(video->RunUntil([&] {
+    return viewers.Showed(pictures) && (!share || share_viewer.pictures() > 0);
+  }));
   viewers.Collect();
+  share_viewer.Collect(&played);
+  shared.desktop_shared_track_manager()->Detach(0);
   played.open_sessions = controller->SessionCount();
   if (factory.video)
     factory.video->RemoveTrack(&viewers);
