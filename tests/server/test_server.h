@@ -14,7 +14,8 @@
 // that tries reliable UDP first (the business handler and the voice
 // channels do) falls back to TCP after its probes go unanswered. The behaviour
 // the clients' protocol leaves to the server is listed in access_server.h and
-// data_server.h.
+// data_server.h. Records of remote playback are served apart from the room,
+// by record_server.h's RecordServer.
 #ifndef TESTS_SERVER_TEST_SERVER_H_
 #define TESTS_SERVER_TEST_SERVER_H_
 

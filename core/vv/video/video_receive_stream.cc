@@ -39,7 +39,7 @@ VideoRecvStream::SinkEntry* VideoRecvStream::FindSink(
 
 void VideoRecvStream::AddOrUpdateVideoSink(VideoSinkInterface* sink,
                                            const VideoSinkWants& wants) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  base::AutoLock lock(sinks_lock_);
   if (!jrtc_stream_)
     return;
   SinkEntry* entry = FindSink(sink);
@@ -54,7 +54,7 @@ void VideoRecvStream::AddOrUpdateVideoSink(VideoSinkInterface* sink,
 }
 
 void VideoRecvStream::RemoveVideoSink(VideoSinkInterface* sink) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  base::AutoLock lock(sinks_lock_);
   if (!jrtc_stream_ || !FindSink(sink))
     return;
   jrtc_stream_->RemoveSink(sink->GetJRtcSink());
@@ -74,7 +74,7 @@ void VideoRecvStream::RemoveObserver(
 
 int VideoRecvStream::SetSinkMirror(VideoSinkInterface* sink,
                                    const VideoMirror& mirror) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  base::AutoLock lock(sinks_lock_);
   SinkEntry* entry = jrtc_stream_ ? FindSink(sink) : nullptr;
   if (!entry)
     return -1;
@@ -86,7 +86,7 @@ int VideoRecvStream::SetSinkMirror(VideoSinkInterface* sink,
 }
 
 VideoMirror VideoRecvStream::GetSinkMirror(VideoSinkInterface* sink) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  base::AutoLock lock(sinks_lock_);
   const SinkEntry* entry = FindSink(sink);
   if (!entry)
     return VideoMirror();
@@ -95,7 +95,7 @@ VideoMirror VideoRecvStream::GetSinkMirror(VideoSinkInterface* sink) {
 
 int VideoRecvStream::SetSinkRotation(VideoSinkInterface* sink,
                                      VideoRotation rotation) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  base::AutoLock lock(sinks_lock_);
   SinkEntry* entry = jrtc_stream_ ? FindSink(sink) : nullptr;
   if (!entry)
     return -1;
@@ -106,7 +106,7 @@ int VideoRecvStream::SetSinkRotation(VideoSinkInterface* sink,
 }
 
 VideoRotation VideoRecvStream::GetSinkRotation(VideoSinkInterface* sink) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  base::AutoLock lock(sinks_lock_);
   const SinkEntry* entry = FindSink(sink);
   return entry ? static_cast<VideoRotation>(entry->second.sink_mode)
                : kVideoRotation_0;

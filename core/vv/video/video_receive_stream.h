@@ -3,8 +3,11 @@
 // sinks on its own thread; observers hear of decoded size changes on the
 // threads they were added on; single frames are grabbed into picture files.
 //
-// The sink list, photos and the setters belong to the owner's thread;
-// DeliverPacket may come from any thread.
+// Photos and the stream's life belong to the owner's thread; the sinks and
+// their wishes may be changed from any thread (a lock keeps the list, and
+// the library's stream takes sinks from any thread), as the player's
+// renderers are attached from the user interface while the stream lives on
+// the playback's thread; DeliverPacket may come from any thread.
 #ifndef CORE_VV_VIDEO_VIDEO_RECEIVE_STREAM_H_
 #define CORE_VV_VIDEO_VIDEO_RECEIVE_STREAM_H_
 
@@ -12,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/lock.h"
 #include "base/observer_list_threadsafe.h"
 #include "base/sequence_checker.h"
 #include "base/weak_ptr.h"
@@ -89,6 +93,7 @@ class VideoRecvStream : public VideoRecvStreamInterface,
 
  private:
   using SinkEntry = std::pair<VideoSinkInterface*, VideoSinkWants>;
+  // Under sinks_lock_.
   SinkEntry* FindSink(VideoSinkInterface* sink);
 
   rtc::EngineInterface* const engine_;
@@ -100,7 +105,8 @@ class VideoRecvStream : public VideoRecvStreamInterface,
       base::ObserverListThreadSafe<VideoRecvStreamInterface::Observer>>
       observers_;
   SinglePhotoTaker photo_;
-  std::vector<SinkEntry> sinks_;
+  base::Lock sinks_lock_;
+  std::vector<SinkEntry> sinks_;  // sinks_lock_
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

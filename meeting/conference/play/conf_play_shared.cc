@@ -3,7 +3,11 @@
 #include <atomic>
 
 #include "base/logging.h"
+#include "core/vv/video/video_engine.h"
+#include "core/vv/voice/voice_engine.h"
+#include "core/vv/vv_engine.h"
 #include "meeting/conference/play/download/conf_play_local_download_center.h"
+#include "meeting/conference/play/download/conf_play_remote_download_center.h"
 #include "meeting/conference/play/invalid_track_manager.h"
 
 namespace play {
@@ -22,7 +26,8 @@ bool Bind(std::unique_ptr<Manager> made,
 }  // namespace
 
 PlayShared::PlayShared()
-    : local_download_center_(std::make_unique<LocalDownloadCenter>()) {
+    : local_download_center_(std::make_unique<LocalDownloadCenter>()),
+      remote_download_center_(std::make_unique<RemoteDownloadCenter>()) {
   PlayShared* expected = nullptr;
   const bool registered = g_instance.compare_exchange_strong(expected, this);
   CHECK(registered) << "a second play state in one process";
@@ -61,6 +66,22 @@ bool PlayShared::CreateTrackManagers(ITrackManagerFactory& factory,
   std::unique_ptr<IVoiceTrackManager> voice;
   factory.CreateVoiceTrackManager(&voice);
   return Bind(std::move(voice), &voice_, controller);
+}
+
+std::unique_ptr<vv::VideoEngineInterface> PlayShared::CreateVideoEngine()
+    const {
+  if (video_engine_maker_)
+    return video_engine_maker_();
+  if (!media_engine_)
+    return nullptr;
+  return std::make_unique<vv::VideoEngine>(media_engine_->GetJRtcEngine());
+}
+
+std::unique_ptr<vv::VoiceEngineInterface> PlayShared::CreateVoiceEngine()
+    const {
+  if (!media_engine_)
+    return nullptr;
+  return vv::CreateVoiceEngine(media_engine_->GetJRtcEngine());
 }
 
 void PlayShared::DestroyTrackManagers() {

@@ -12,18 +12,23 @@
 #define MEETING_CONFERENCE_PLAY_CONF_PLAY_SHARED_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "meeting/conference/play/play_engine_interfaces.h"
 #include "meeting/conference/play/play_track_interfaces.h"
 
 namespace vv {
-class VVEngine;
+class VideoEngineInterface;
+class VoiceEngineInterface;
+class VVEngineInterface;
 }  // namespace vv
 
 namespace play {
 
 class LocalDownloadCenter;
+class RemoteDownloadCenter;
 
 class PlayShared {
  public:
@@ -55,9 +60,26 @@ class PlayShared {
   LocalDownloadCenter* local_download_center() const {
     return local_download_center_.get();
   }
+  // Serves nothing until it is registered with a network engine.
+  RemoteDownloadCenter* remote_download_center() const {
+    return remote_download_center_.get();
+  }
   // Null when playback runs with a factory of its caller.
-  vv::VVEngine* media_engine() const { return media_engine_; }
-  void set_media_engine(vv::VVEngine* engine) { media_engine_ = engine; }
+  vv::VVEngineInterface* media_engine() const { return media_engine_; }
+  void set_media_engine(vv::VVEngineInterface* engine) {
+    media_engine_ = engine;
+  }
+
+  // The player's own video and voice managers make their engines here, over
+  // the media engine's root; null without one. A video maker set in its
+  // place (a test's) is used instead.
+  using VideoEngineMaker =
+      std::function<std::unique_ptr<vv::VideoEngineInterface>()>;
+  std::unique_ptr<vv::VideoEngineInterface> CreateVideoEngine() const;
+  std::unique_ptr<vv::VoiceEngineInterface> CreateVoiceEngine() const;
+  void set_video_engine_maker(VideoEngineMaker maker) {
+    video_engine_maker_ = std::move(maker);
+  }
 
   IBusinessTrackManager* business_track_manager() const {
     return business_.get();
@@ -75,8 +97,10 @@ class PlayShared {
   bool initialised_ = false;
   uint8_t option_flag_ = 0;
   int32_t option_value_ = 0;
-  vv::VVEngine* media_engine_ = nullptr;
+  vv::VVEngineInterface* media_engine_ = nullptr;
+  VideoEngineMaker video_engine_maker_;
   const std::unique_ptr<LocalDownloadCenter> local_download_center_;
+  const std::unique_ptr<RemoteDownloadCenter> remote_download_center_;
   std::unique_ptr<IBusinessTrackManager> business_;
   std::unique_ptr<IDesktopSharedTrackManager> desktop_shared_;
   std::unique_ptr<IWhiteboardTrackManager> whiteboard_;

@@ -18,7 +18,10 @@
 // sessions of that module alone. Carol records only Bob's voice and
 // video (mode 2) and is killed mid-record: the repair parser rebuilds her
 // file into a whole record holding Bob's streams alone, the same whatever
-// the chunks it is fed in. Skipped when no private sound server runs.
+// the chunks it is fed in. The host's record, played through the play
+// controller into the player's own video and business managers, shows
+// every sender's tint and gives back the chat. Skipped when no private
+// sound server runs.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -50,6 +53,7 @@
 #include "tests/integration/picture_probe.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
+#include "tests/integration/tests/support/record_playback.h"
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/whiteboard_recoding.h"
@@ -694,8 +698,11 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   testserver::ExpectRecodedTheSame(board_lines);
   std::set<int> business_subflags;
   int text_session = -1;
+  int layout_session = -1;
   // The media engine that decodes the recorded video, on this thread.
   vv::pipeline_testing::VideoPipelineEnvironment video;
+  // What the receive stream made of each recorded video session.
+  std::map<uint32_t, PictureSummary> decoded_by_session;
   for (const auto& [id, begun] : sessions) {
     if (begun.kind == kRecordVoiceKind || begun.kind == kRecordVideoKind) {
       EXPECT_FALSE(RecordDataOf(summary, id).empty())
@@ -727,6 +734,7 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
       }
       ASSERT_NE(sender, nullptr) << begun.first;
       const PictureSummary decoded = DecodeRecordedVideo(&video, frames);
+      decoded_by_session[static_cast<uint32_t>(id)] = decoded;
       EXPECT_GT(decoded.frames, 0) << begun.first;
       EXPECT_GE(decoded.min_u, sender->u - kRecordChromaSlack) << begun.first;
       EXPECT_LE(decoded.max_u, sender->u + kRecordChromaSlack) << begun.first;
@@ -737,6 +745,8 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
       business_subflags.insert(begun.subflag);
       if (begun.subflag == 1)
         text_session = id;
+      else
+        layout_session = id;
     }
   }
   EXPECT_EQ(business_subflags, (std::set<int>{1, 2}));
@@ -752,6 +762,54 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     }
   }
   EXPECT_EQ(next, kChat.size()) << "texts found in order";
+
+  // The whole room played through the play controller into the player's
+  // own managers: every video session shows its sender's tint at the size
+  // the receive stream decoded it in, the share's viewer is shown the
+  // host's screen; the chat
+  // comes back in order with its senders, every layout record reaches the
+  // business observers, and every session ends.
+  // The objects go in at the pace of reading, three streams at once, and
+  // the decoders drop pictures of such a burst (the host's larger ones
+  // most); a few of every session are enough to compare.
+  std::map<uint32_t, int64_t> wanted_pictures;
+  for (const auto& [id, decoded] : decoded_by_session)
+    wanted_pictures[id] =
+        std::max<int64_t>(1, std::min<int64_t>(3, decoded.frames));
+  const PlayedRecord played =
+      PlayRecord(all, folder_.GetPath(), &video, wanted_pictures, true);
+  // The share's viewer is shown the host's whole screen.
+  EXPECT_GT(played.share_pictures, 0);
+  EXPECT_EQ(played.share_width, 640);
+  EXPECT_EQ(played.share_height, 480);
+  EXPECT_EQ(played.objects, summary["objects"].size());
+  std::set<std::string> played_senders;
+  for (const auto& [id, sender_name] : played.video_senders) {
+    SCOPED_TRACE(sender_name);
+    played_senders.insert(sender_name);
+    const RecordMember* sender = nullptr;
+    for (const RecordMember& member : kRecordMembers) {
+      if (sender_name == member.account)
+        sender = &member;
+    }
+    ASSERT_NE(sender, nullptr);
+    ASSERT_TRUE(decoded_by_session.count(id));
+    const PictureSummary& shown = played.pictures.at(id);
+    EXPECT_GE(shown.frames, wanted_pictures[id]);
+    EXPECT_EQ(shown.width, decoded_by_session[id].width);
+    EXPECT_EQ(shown.height, decoded_by_session[id].height);
+    EXPECT_GE(shown.min_u, sender->u - kRecordChromaSlack);
+    EXPECT_LE(shown.max_u, sender->u + kRecordChromaSlack);
+    EXPECT_GE(shown.min_v, sender->v - kRecordChromaSlack);
+    EXPECT_LE(shown.max_v, sender->v + kRecordChromaSlack);
+  }
+  EXPECT_EQ(played_senders, everyone);
+  EXPECT_EQ(played.texts, (std::vector<std::pair<std::string, std::string>>(
+                              kChat.begin(), kChat.end())));
+  EXPECT_EQ(played.sync_states,
+            static_cast<int>(RecordDataOf(summary, layout_session).size()));
+  EXPECT_GT(played.drained, 0u);
+  EXPECT_EQ(played.open_sessions, 0u);
   // One time-index entry per second that has objects (the index starts
   // from second 0, which so needs none).
   std::set<int64_t> seconds_with_objects;

@@ -143,6 +143,7 @@ TEST_F(PlaySharedTest, OneInstanceIsRegisteredForItsLifetime) {
     PlayShared shared;
     EXPECT_EQ(PlayShared::GetInstance(), &shared);
     EXPECT_NE(shared.local_download_center(), nullptr);
+    EXPECT_NE(shared.remote_download_center(), nullptr);
     EXPECT_FALSE(shared.initialised());
     EXPECT_EQ(shared.media_engine(), nullptr);
     shared.SetOption(3, -9);

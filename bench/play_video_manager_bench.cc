@@ -1,0 +1,292 @@
+// A recorded 720p H.264 video session played through the player's video
+// manager into a renderer, against the same packets delivered straight to
+// a receive stream of the media engine. The session is made once: moving
+// pictures encoded by the engine's own send stream, its packets bundled
+// per frame as the recorder writes them (the word of frame kind << 16 |
+// number, then the bundle). One iteration plays the whole session, from
+// its key frame. The manager's arm should stay within 1.1 times the direct
+// one.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/message_loop.h"
+#include "core/jrtc/jrtc_engine.h"
+#include "core/vv/jrtc_library/jrtc_engine_objects.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
+#include "core/vv/video/video_engine.h"
+#include "core/vv/video/video_frame.h"
+#include "core/vv/video/video_renderer.h"
+#include "meeting/conference/client/common/engine_packet.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
+#include "meeting/conference/common/engine/video_render_subscription.h"
+#include "meeting/conference/common/media_data/frame_bundler.h"
+#include "meeting/conference/play/conf_play_shared.h"
+#include "meeting/conference/play/player/conf_play_video_manager.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kPictures = 60;
+
+// One recorded object: its bytes and key flag.
+struct RecordedObject {
+  std::vector<uint8_t> bytes;
+  uint8_t key = 0;
+};
+
+class PushedSource : public vv::VideoSourceInterface {
+ public:
+  void AddOrUpdateVideoSink(vv::VideoSinkInterface* sink,
+                            const vv::VideoSinkWants&) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    sink_ = sink;
+  }
+  void RemoveVideoSink(vv::VideoSinkInterface*) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    sink_ = nullptr;
+  }
+  void Push(const vv::VideoFrame& frame) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (sink_)
+      sink_->OnFrame(frame);
+  }
+
+ private:
+  std::mutex mutex_;
+  vv::VideoSinkInterface* sink_ = nullptr;
+};
+
+// Bundles the send stream's packets into recorded objects.
+class RecordingTransport : public vv::Transport {
+ public:
+  int32_t SendPacket(int32_t, int32_t, vv::MediaPacket packet) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (bundler_->Add(conf::ToBundlePacket(packet)) != 1)
+      return 0;
+    scoped_refptr<base::RefCountedMemory> body = bundler_->Take();
+    if (body) {
+      RecordedObject object;
+      object.bytes.resize(4);
+      conf::WriteRecordWord(
+          conf::VideoRecordWord(
+              static_cast<uint16_t>(bundler_->frame_kind().value_or(0)),
+              static_cast<uint16_t>(bundler_->last_number())),
+          object.bytes.data());
+      object.bytes.insert(object.bytes.end(), body->front(),
+                          body->front() + body->size());
+      object.key = bundler_->last_tag();
+      objects_.push_back(std::move(object));
+    }
+    bundler_ = std::make_unique<conf::FrameBundler>();
+    return 0;
+  }
+  std::vector<RecordedObject> Take() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return std::move(objects_);
+  }
+  size_t count() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return objects_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<conf::FrameBundler> bundler_ =
+      std::make_unique<conf::FrameBundler>();
+  std::vector<RecordedObject> objects_;
+};
+
+// A renderer that counts its pictures.
+class CountingRenderer : public vv::VideoRenderInterface {
+ public:
+  void OnFrame(const vv::VideoFrame&) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    ++frames_;
+  }
+  void OnDiscardedFrame() override {}
+  int Redraw() override { return 0; }
+  void AddObserver(Observer*) override {}
+  void RemoveObserver(Observer*) override {}
+  int SetFillMode(int, int, const vv::RectF&) override { return 0; }
+  int GetVideoSize(vv::VideoSize*) override { return 1; }
+  int SetText(const std::string&,
+              const vv::TextStyle&,
+              const vv::OverlayPosition&) override {
+    return 0;
+  }
+  int SetTimeoutImage(const base::FilePath&, base::TimeDelta) override {
+    return 0;
+  }
+  int SetSecondTimeoutImage(const base::FilePath&, base::TimeDelta) override {
+    return 0;
+  }
+  int SetImage(const base::FilePath&) override { return 0; }
+  int TakePhoto(const base::FilePath&, vv::PhotoTakenCallback) override {
+    return 0;
+  }
+  int GetRenderFlag() override { return 0; }
+  int GetRenderState() override { return 0; }
+  int frames() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return frames_;
+  }
+
+ private:
+  std::mutex mutex_;
+  int frames_ = 0;
+};
+
+class EagerController : public play::IPlayController {
+ public:
+  int NeedMoreData(int32_t, int32_t, int64_t) override { return 0; }
+};
+
+scoped_refptr<vv::I420Buffer> MovingPicture(int number) {
+  scoped_refptr<vv::I420Buffer> buffer =
+      vv::I420Buffer::Create(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    uint8_t* row = buffer->MutableDataY() + y * buffer->StrideY();
+    for (int x = 0; x < kWidth; ++x)
+      row[x] = static_cast<uint8_t>((x + y + number * 4) & 0x7F) + 64;
+  }
+  std::memset(buffer->MutableDataU(), 128,
+              static_cast<size_t>(buffer->StrideU()) * buffer->ChromaHeight());
+  std::memset(buffer->MutableDataV(), 128,
+              static_cast<size_t>(buffer->StrideV()) * buffer->ChromaHeight());
+  return buffer;
+}
+
+// The media library's engine for the whole run, and the session recorded
+// on it.
+struct Setup {
+  Setup() : engine(&jrtc_engine) {
+    vv::InstallJrtcMediaLibrary();
+    engine.Init();
+    engine.GetVideoEngine()->SetUp(1);
+    vv::VideoEngine video_engine(&engine);
+    vv::VideoCodec codec = video_engine.GetCodec(std::string("H264"));
+    codec.width = kWidth;
+    codec.height = kHeight;
+    codec.start_bitrate = 1500;
+    codec.min_bitrate = 500;
+    codec.max_bitrate = 2500;
+    codec.max_framerate = 30;
+    PushedSource source;
+    RecordingTransport transport;
+    std::unique_ptr<vv::VideoSendStreamInterface> sender =
+        video_engine.CreateFrameSendStream(&source, &transport, 1, codec);
+    sender->Start();
+    for (int i = 0; i < kPictures; ++i) {
+      const size_t before = transport.count();
+      source.Push(
+          vv::VideoFrame(MovingPicture(i), vv::kVideoRotation_0, i * 33333));
+      // One picture at a time, so the encoder drops none.
+      for (int wait = 0; wait < 2000 && transport.count() == before; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sender->Stop();
+    sender.reset();
+    objects = transport.Take();
+  }
+  ~Setup() { engine.Terminate(); }
+
+  base::MessageLoop loop;
+  jrtc::JrtcEngine jrtc_engine;
+  vv::JrtcEngine engine;
+  std::vector<RecordedObject> objects;
+};
+
+Setup& TheSetup() {
+  static Setup* setup = new Setup();
+  return *setup;
+}
+
+void Report(benchmark::State& state, const Setup& setup, int frames) {
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<int64_t>(setup.objects.size()));
+  state.counters["objects"] = static_cast<double>(setup.objects.size());
+  state.counters["rendered"] = frames;
+}
+
+void BM_VideoManager720p(benchmark::State& state) {
+  Setup& setup = TheSetup();
+  if (setup.objects.empty()) {
+    state.SkipWithError("no session was recorded");
+    return;
+  }
+  play::PlayShared shared;
+  shared.set_video_engine_maker([&setup] {
+    return std::unique_ptr<vv::VideoEngineInterface>(
+        new vv::VideoEngine(&setup.engine));
+  });
+  CountingRenderer renderer;
+  EagerController controller;
+  play::PlayVideoManager manager;
+  if (!manager.SetPlayController(&controller)) {
+    state.SkipWithError("no video engine");
+    return;
+  }
+  conf::VideoRenderSubscription* view = nullptr;
+  manager.OnSessionBegin(1, play::kKindVideo, 0, "sender", "Sender");
+  manager.Subscribe(1, &view);
+  std::unique_ptr<conf::VideoRenderSubscription> owned(view);
+  owned->SetRenderer(&renderer);
+  for (auto _ : state) {
+    for (const RecordedObject& object : setup.objects) {
+      manager.OnSessionData(1, play::kKindVideo, 0, object.bytes.data(),
+                            static_cast<uint32_t>(object.bytes.size()),
+                            object.key);
+    }
+  }
+  owned->SetRenderer(nullptr);
+  Report(state, setup, renderer.frames());
+}
+BENCHMARK(BM_VideoManager720p)->Unit(benchmark::kMillisecond);
+
+void BM_DirectReceiveStream720p(benchmark::State& state) {
+  Setup& setup = TheSetup();
+  if (setup.objects.empty()) {
+    state.SkipWithError("no session was recorded");
+    return;
+  }
+  // The same packets, split once outside the timing.
+  std::vector<std::vector<conf::MediaPacket>> frames;
+  for (const RecordedObject& object : setup.objects) {
+    uint16_t value = 0;
+    uint16_t type = 0;
+    conf::ReadRecordWord(object.bytes.data(), object.bytes.size(), &value,
+                         &type);
+    const uint8_t* payload = nullptr;
+    size_t payload_length = 0;
+    conf::ReadRecordPayload(object.bytes.data(), object.bytes.size(), &payload,
+                            &payload_length);
+    auto split = conf::SplitFrameBundle(payload_length, type, value,
+                                        object.key ? 1 : 0, payload);
+    frames.emplace_back(split.begin(), split.end());
+  }
+  vv::VideoEngine video_engine(&setup.engine);
+  CountingRenderer renderer;
+  std::unique_ptr<vv::VideoRecvStreamInterface> receiver =
+      video_engine.CreateRecvStream();
+  receiver->AddOrUpdateVideoSink(&renderer, vv::VideoSinkWants());
+  for (auto _ : state) {
+    for (const auto& packets : frames) {
+      for (const conf::MediaPacket& packet : packets)
+        receiver->DeliverPacket(conf::ToEnginePacket(packet));
+    }
+  }
+  receiver->RemoveVideoSink(&renderer);
+  receiver.reset();
+  Report(state, setup, renderer.frames());
+}
+BENCHMARK(BM_DirectReceiveStream720p)->Unit(benchmark::kMillisecond);
+
+}  // namespace

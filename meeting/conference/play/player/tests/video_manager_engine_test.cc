@@ -1,0 +1,280 @@
+// The player's video manager over the real media library: a session of
+// tinted pictures is encoded by the engine's own send stream and bundled
+// per frame as the recorder writes it, then played through the manager;
+// the subscribed renderer shows the tint at the sent size, a renderer
+// detached on the way gets no more pictures, and one attached from another
+// thread gets them.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/vv/video/tests/support/video_pipeline_environment.h"
+#include "core/vv/video/video_engine.h"
+#include "core/vv/video/video_frame.h"
+#include "core/vv/video/video_renderer.h"
+#include "gtest/gtest.h"
+#include "meeting/conference/client/common/engine_packet.h"
+#include "meeting/conference/common/data_module/data_server_commands.h"
+#include "meeting/conference/common/engine/video_render_subscription.h"
+#include "meeting/conference/common/media_data/frame_bundler.h"
+#include "meeting/conference/play/conf_play_shared.h"
+#include "meeting/conference/play/player/conf_play_video_manager.h"
+
+namespace play {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+// The sender's tint (Y, U, V) and how far coding may move it.
+constexpr int kTint[3] = {150, 90, 180};
+constexpr int kSlack = 12;
+
+struct RecordedObject {
+  std::vector<uint8_t> bytes;
+  uint8_t key = 0;
+};
+
+class PushedSource : public vv::VideoSourceInterface {
+ public:
+  void AddOrUpdateVideoSink(vv::VideoSinkInterface* sink,
+                            const vv::VideoSinkWants&) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    sink_ = sink;
+  }
+  void RemoveVideoSink(vv::VideoSinkInterface*) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    sink_ = nullptr;
+  }
+  void Push(const vv::VideoFrame& frame) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (sink_)
+      sink_->OnFrame(frame);
+  }
+
+ private:
+  std::mutex mutex_;
+  vv::VideoSinkInterface* sink_ = nullptr;
+};
+
+// The send stream's packets bundled into recorded objects, as the recorder
+// writes them: the word of frame kind << 16 | number, then the bundle.
+class RecordingTransport : public vv::Transport {
+ public:
+  explicit RecordingTransport(base::WaitableEvent* wake) : wake_(wake) {}
+  int32_t SendPacket(int32_t, int32_t, vv::MediaPacket packet) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (bundler_->Add(conf::ToBundlePacket(packet)) != 1)
+      return 0;
+    scoped_refptr<base::RefCountedMemory> body = bundler_->Take();
+    if (body) {
+      RecordedObject object;
+      object.bytes.resize(4);
+      conf::WriteRecordWord(
+          conf::VideoRecordWord(
+              static_cast<uint16_t>(bundler_->frame_kind().value_or(0)),
+              static_cast<uint16_t>(bundler_->last_number())),
+          object.bytes.data());
+      object.bytes.insert(object.bytes.end(), body->front(),
+                          body->front() + body->size());
+      object.key = bundler_->last_tag();
+      objects_.push_back(std::move(object));
+    }
+    bundler_ = std::make_unique<conf::FrameBundler>();
+    wake_->Signal();
+    return 0;
+  }
+  size_t count() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return objects_.size();
+  }
+  std::vector<RecordedObject> Take() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return std::move(objects_);
+  }
+
+ private:
+  base::WaitableEvent* const wake_;
+  std::mutex mutex_;
+  std::unique_ptr<conf::FrameBundler> bundler_ =
+      std::make_unique<conf::FrameBundler>();
+  std::vector<RecordedObject> objects_;
+};
+
+// Keeps the size and the centre's Y, U and V of the last picture.
+class TintRenderer : public vv::VideoRenderInterface {
+ public:
+  explicit TintRenderer(base::WaitableEvent* wake) : wake_(wake) {}
+  void OnFrame(const vv::VideoFrame& frame) override {
+    scoped_refptr<vv::VideoFrameBuffer> buffer = frame.Buffer();
+    scoped_refptr<vv::I420Buffer> i420 = buffer ? buffer->ToI420() : nullptr;
+    if (!i420)
+      return;
+    const int x = i420->Width() / 2;
+    const int y = i420->Height() / 2;
+    std::lock_guard<std::mutex> hold(mutex_);
+    ++frames_;
+    width_ = i420->Width();
+    height_ = i420->Height();
+    yuv_[0] = i420->DataY()[y * i420->StrideY() + x];
+    yuv_[1] = i420->DataU()[(y / 2) * i420->StrideU() + x / 2];
+    yuv_[2] = i420->DataV()[(y / 2) * i420->StrideV() + x / 2];
+    wake_->Signal();
+  }
+  void OnDiscardedFrame() override {}
+  int Redraw() override { return 0; }
+  void AddObserver(Observer*) override {}
+  void RemoveObserver(Observer*) override {}
+  int SetFillMode(int, int, const vv::RectF&) override { return 0; }
+  int GetVideoSize(vv::VideoSize*) override { return 1; }
+  int SetText(const std::string&,
+              const vv::TextStyle&,
+              const vv::OverlayPosition&) override {
+    return 0;
+  }
+  int SetTimeoutImage(const base::FilePath&, base::TimeDelta) override {
+    return 0;
+  }
+  int SetSecondTimeoutImage(const base::FilePath&, base::TimeDelta) override {
+    return 0;
+  }
+  int SetImage(const base::FilePath&) override { return 0; }
+  int TakePhoto(const base::FilePath&, vv::PhotoTakenCallback) override {
+    return 0;
+  }
+  int GetRenderFlag() override { return 0; }
+  int GetRenderState() override { return 0; }
+
+  int frames() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return frames_;
+  }
+  void Expect(int width, int height) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    EXPECT_EQ(width_, width);
+    EXPECT_EQ(height_, height);
+    for (int plane = 0; plane < 3; ++plane)
+      EXPECT_NEAR(yuv_[plane], kTint[plane], kSlack) << "plane " << plane;
+  }
+
+ private:
+  base::WaitableEvent* const wake_;
+  std::mutex mutex_;
+  int frames_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int yuv_[3] = {0, 0, 0};
+};
+
+class AskingController : public IPlayController {
+ public:
+  int NeedMoreData(int32_t, int32_t, int64_t) override {
+    ++asks;
+    return 0;
+  }
+  int asks = 0;
+};
+
+scoped_refptr<vv::I420Buffer> TintedPicture() {
+  scoped_refptr<vv::I420Buffer> buffer =
+      vv::I420Buffer::Create(kWidth, kHeight);
+  std::memset(buffer->MutableDataY(), kTint[0],
+              static_cast<size_t>(buffer->StrideY()) * kHeight);
+  std::memset(buffer->MutableDataU(), kTint[1],
+              static_cast<size_t>(buffer->StrideU()) * buffer->ChromaHeight());
+  std::memset(buffer->MutableDataV(), kTint[2],
+              static_cast<size_t>(buffer->StrideV()) * buffer->ChromaHeight());
+  return buffer;
+}
+
+class PlayVideoManagerEngineTest : public ::testing::Test {
+ protected:
+  // `pictures` encoded one at a time with the library's `codec`.
+  std::vector<RecordedObject> Record(const char* codec, int pictures) {
+    PushedSource source;
+    RecordingTransport transport(env_.wake());
+    std::unique_ptr<vv::VideoSendStreamInterface> sender =
+        env_.video_engine()->CreateFrameSendStream(
+            &source, &transport, 1, env_.Codec(codec, kWidth, kHeight));
+    EXPECT_NE(sender, nullptr);
+    if (!sender)
+      return {};
+    sender->Start();
+    for (int i = 0; i < pictures; ++i) {
+      const size_t before = transport.count();
+      source.Push(vv::VideoFrame(TintedPicture(), vv::kVideoRotation_0,
+                                 int64_t{i} * 33333));
+      EXPECT_TRUE(env_.RunUntil([&] { return transport.count() > before; }))
+          << "picture " << i;
+    }
+    sender->Stop();
+    return transport.Take();
+  }
+
+  vv::pipeline_testing::VideoPipelineEnvironment env_;
+};
+
+TEST_F(PlayVideoManagerEngineTest, ASubscribedRendererShowsTheSendersTint) {
+  for (const char* codec : {"H264", "VP8"}) {
+    SCOPED_TRACE(codec);
+    const std::vector<RecordedObject> objects = Record(codec, 20);
+    ASSERT_EQ(objects.size(), 20u);
+    PlayShared shared;
+    shared.set_video_engine_maker([this] {
+      return std::unique_ptr<vv::VideoEngineInterface>(
+          new vv::VideoEngine(env_.engine()));
+    });
+    AskingController controller;
+    PlayVideoManager manager;
+    ASSERT_TRUE(manager.SetPlayController(&controller));
+    ASSERT_EQ(manager.OnSessionBegin(4, kKindVideo, 0, "ann", "Ann"), 0);
+    conf::VideoRenderSubscription* made = nullptr;
+    manager.Subscribe(4, &made);
+    std::unique_ptr<conf::VideoRenderSubscription> view(made);
+    ASSERT_NE(view, nullptr);
+    TintRenderer renderer(env_.wake());
+    view->SetRenderer(&renderer);
+    for (size_t i = 0; i < objects.size() / 2; ++i) {
+      manager.OnSessionData(4, kKindVideo, 0, objects[i].bytes.data(),
+                            static_cast<uint32_t>(objects[i].bytes.size()),
+                            objects[i].key);
+    }
+    ASSERT_TRUE(env_.RunUntil([&] { return renderer.frames() >= 5; }))
+        << renderer.frames();
+    renderer.Expect(kWidth, kHeight);
+
+    // Detached: the rest of the session shows nothing on it.
+    view->SetRenderer(nullptr);
+    const int shown = renderer.frames();
+    TintRenderer second(env_.wake());
+    conf::VideoRenderSubscription* other = nullptr;
+    manager.Subscribe(4, &other);
+    std::unique_ptr<conf::VideoRenderSubscription> second_view(other);
+    // From another thread, as the user interface attaches its renderers
+    // while sessions begin on the controller's.
+    std::thread user([&] {
+      second_view->SetRenderer(&second);
+      second_view->SetRotation(vv::kVideoRotation_0);
+    });
+    user.join();
+    for (size_t i = objects.size() / 2; i < objects.size(); ++i) {
+      manager.OnSessionData(4, kKindVideo, 0, objects[i].bytes.data(),
+                            static_cast<uint32_t>(objects[i].bytes.size()),
+                            objects[i].key);
+    }
+    ASSERT_TRUE(env_.RunUntil([&] { return second.frames() >= 3; }))
+        << second.frames();
+    second.Expect(kWidth, kHeight);
+    EXPECT_EQ(renderer.frames(), shown);
+    // The begin and every object asked for the next.
+    EXPECT_EQ(controller.asks, static_cast<int>(objects.size()) + 1);
+    manager.OnSessionEnd(4, kKindVideo, 0);
+  }
+}
+
+}  // namespace
+}  // namespace play
