@@ -7,6 +7,7 @@
 #include <string>
 
 #include "meeting/whiteboard/analyser/wb_analyser_interfaces.h"
+#include "meeting/whiteboard/analyser/wb_com_analyser.h"
 #include "meeting/whiteboard/analyser/wb_dicom_analyser.h"
 #include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
 #include "meeting/whiteboard/analyser/wb_image_analyser.h"
@@ -57,7 +58,8 @@ class WBEWBAnalyserImpl
 
 // The engine never starts a task on the virtual printer.
 class WBVPrintAnalyserImpl : public RefusingAnalyserImpl<IWBVPrintAnalyser> {};
-class WBCOMAnalyserImpl : public RefusingAnalyserImpl<IWBCOMAnalyser> {};
+class WBCOMAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBCOMAnalyser, WBCOMAnalyser> {};
 class WBDicomAnalyserImpl
     : public ForwardingAnalyserImpl<IWBDicomAnalyser, WBDicomAnalyser> {};
 class WBImageAnalyserImpl

@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/analyser/wb_analyser_factory.h"
 
+#include "meeting/whiteboard/analyser/wb_com_analyser.h"
 #include "meeting/whiteboard/analyser/wb_dicom_analyser.h"
 #include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
 #include "meeting/whiteboard/analyser/wb_image_analyser.h"
@@ -10,9 +11,9 @@
 namespace wb {
 
 std::vector<std::unique_ptr<WBAnalyser>> CreateAnalysers() {
-  // The Office and presentation analysers join this list, first and after
-  // the PDF analyser, as they are built.
+  // The presentation analyser joins this list after the PDF analyser.
   std::vector<std::unique_ptr<WBAnalyser>> analysers;
+  analysers.push_back(std::make_unique<WBCOMAnalyser>());
   analysers.push_back(std::make_unique<WBDicomAnalyser>());
   analysers.push_back(std::make_unique<WBImageAnalyser>());
   analysers.push_back(std::make_unique<WBPdfAnalyser>());

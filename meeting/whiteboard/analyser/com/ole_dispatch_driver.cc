@@ -163,18 +163,19 @@ bool Zt_OleDispatchDriver::EnsureProfile() {
 
 base::FilePath Zt_OleDispatchDriver::ConvertToPdf(
     const base::FilePath& source) {
-  // One page per sheet, however large the sheet: the spreadsheet pictures
-  // take each sheet whole.
-  if (module_ == "calc") {
-    return Convert(source,
-                   "pdf:calc_pdf_Export:{\"SinglePageSheets\":{\"type\":"
-                   "\"boolean\",\"value\":\"true\"}}",
-                   "pdf");
-  }
-  return Convert(
-      source,
-      module_ == "impress" ? "pdf:impress_pdf_Export" : "pdf:writer_pdf_Export",
-      "pdf");
+  const char* filter = module_ == "calc"      ? "pdf:calc_pdf_Export"
+                       : module_ == "impress" ? "pdf:impress_pdf_Export"
+                                              : "pdf:writer_pdf_Export";
+  return Convert(source, filter, "pdf");
+}
+
+base::FilePath Zt_OleDispatchDriver::ConvertSheetsToPdf(
+    const base::FilePath& source) {
+  // LibreOffice takes the filter's options as JSON after its name.
+  return Convert(source,
+                 "pdf:calc_pdf_Export:{\"SinglePageSheets\":{\"type\":"
+                 "\"boolean\",\"value\":\"true\"}}",
+                 "pdf");
 }
 
 base::FilePath Zt_OleDispatchDriver::Convert(const base::FilePath& source,

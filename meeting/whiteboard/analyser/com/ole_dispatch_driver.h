@@ -72,8 +72,10 @@ class Zt_OleDispatchDriver {
   base::FilePath Convert(const base::FilePath& source,
                          const std::string& filter,
                          const std::string& extension);
-  // The module's PDF export; Calc's puts each sheet on one page.
+  // The module's PDF export, pages as the document prints them.
   base::FilePath ConvertToPdf(const base::FilePath& source);
+  // Calc's PDF export with each sheet whole on one page.
+  base::FilePath ConvertSheetsToPdf(const base::FilePath& source);
 
   // What the last child wrote to its output and error streams, cut at
   // kMaxOutput bytes.

@@ -23,32 +23,6 @@
 namespace wb {
 namespace {
 
-// Whether a live (not yet dead) process of |group| remains: members killed
-// with the group may linger as zombies until their new parent reaps them.
-bool GroupAlive(int group) {
-  base::FileEnumerator processes(base::FilePath("/proc"), false,
-                                 base::FileEnumerator::DIRECTORIES);
-  for (base::FilePath entry = processes.Next(); !entry.empty();
-       entry = processes.Next()) {
-    std::string stat;
-    if (!base::ReadFileToString(entry.Append("stat"), &stat))
-      continue;
-    // pid (name) state ppid pgrp ...
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-      continue;
-    const std::vector<std::string> fields =
-        base::SplitString(stat.substr(close + 2), " ", base::KEEP_WHITESPACE,
-                          base::SPLIT_WANT_NONEMPTY);
-    int pgrp = 0;
-    if (fields.size() > 2 && base::StringToInt(fields[2], &pgrp) &&
-        pgrp == group && fields[0] != "Z" && fields[0] != "X") {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Stand-in programs record into the folder named by this variable.
 constexpr char kRecordVariable[] = "OFFICE_STUB_RECORD";
 
@@ -134,7 +108,7 @@ TEST_F(ConversionJobTest, TimeLimitEndsTheWholeProcessGroup) {
             base::TimeDelta::FromMilliseconds(500));
   const int group = RecordedGroup();
   ASSERT_GT(group, 0);
-  EXPECT_FALSE(GroupAlive(group)) << "the stub's group lives on";
+  EXPECT_FALSE(test::ProcessGroupAlive(group)) << "the stub's group lives on";
   EXPECT_EQ(std::vector<std::string>{"office_profile"}, WorkEntries());
 }
 
@@ -149,7 +123,7 @@ TEST_F(ConversionJobTest, CancelEndsTheChildAtOnce) {
   EXPECT_EQ(Zt_OleDispatchDriver::kNotStarted, ConvertError());
   const int group = RecordedGroup();
   ASSERT_GT(group, 0);
-  EXPECT_FALSE(GroupAlive(group)) << "the stub's group lives on";
+  EXPECT_FALSE(test::ProcessGroupAlive(group)) << "the stub's group lives on";
   EXPECT_GT(checks.load(), 0);
 }
 
@@ -272,7 +246,7 @@ TEST(RealConversionTest, EachSheetIsOnePage) {
   ASSERT_TRUE(base::CreateDirectory(home.GetPath().Append("work")));
   base::FilePath pdf;
   try {
-    pdf = driver.ConvertToPdf(workbook);
+    pdf = driver.ConvertSheetsToPdf(workbook);
   } catch (OleError* error) {
     ADD_FAILURE() << error->message << " " << driver.output();
     delete error;

@@ -5,8 +5,11 @@
 
 #include <map>
 
+#include "base/file_enumerator.h"
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
+#include "base/string_number_conversions.h"
+#include "base/string_split.h"
 #include "base/stringprintf.h"
 #include "core/jbase/png_codec.h"
 #include "gtest/gtest.h"
@@ -76,9 +79,10 @@ std::string Workbook() {
         "<style:table-cell-properties fo:background-color=\"%s\"/>"
         "</style:style>",
         i, Hex(kFixtureColours[i]).c_str());
-    // The last sheet is wider and longer than a printed page.
-    const int rows = i == 2 ? 90 : 12;
-    const int columns = i == 2 ? 30 : 6;
+    // Each sheet fills its printed pages' centres; the last is wider and
+    // longer than a printed page.
+    const int rows = i == 2 ? 90 : 40;
+    const int columns = i == 2 ? 30 : 12;
     std::string table = base::StringPrintf(
         "<table:table table:name=\"Sheet%d\"><table:table-column "
         "table:number-columns-repeated=\"%d\"/>",
@@ -131,7 +135,8 @@ std::string Presentation() {
          kNamespaces +
          " office:mimetype="
          "\"application/vnd.oasis.opendocument.presentation\">"
-         "<office:automatic-styles>"
+         // Without a styles element Impress keeps its default slide size.
+         "<office:styles/><office:automatic-styles>"
          "<style:page-layout style:name=\"PM1\"><style:page-layout-properties "
          "fo:margin-top=\"0cm\" fo:margin-bottom=\"0cm\" "
          "fo:margin-left=\"0cm\" fo:margin-right=\"0cm\" "
@@ -264,6 +269,32 @@ bool MakeFakeInstallation(const base::FilePath& root,
       return false;
   }
   return true;
+}
+
+// Whether a live (not yet dead) process of |group| remains: members killed
+// with the group may linger as zombies until their new parent reaps them.
+bool ProcessGroupAlive(int group) {
+  base::FileEnumerator processes(base::FilePath("/proc"), false,
+                                 base::FileEnumerator::DIRECTORIES);
+  for (base::FilePath entry = processes.Next(); !entry.empty();
+       entry = processes.Next()) {
+    std::string stat;
+    if (!base::ReadFileToString(entry.Append("stat"), &stat))
+      continue;
+    // pid (name) state ppid pgrp ...
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+      continue;
+    const std::vector<std::string> fields =
+        base::SplitString(stat.substr(close + 2), " ", base::KEEP_WHITESPACE,
+                          base::SPLIT_WANT_NONEMPTY);
+    int pgrp = 0;
+    if (fields.size() > 2 && base::StringToInt(fields[2], &pgrp) &&
+        pgrp == group && fields[0] != "Z" && fields[0] != "X") {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace test

@@ -34,6 +34,10 @@ uint32_t PngCentre(const std::vector<uint8_t>& png, int* width, int* height);
 // Whether |colour| is within a small distance of |expected| on each channel.
 bool NearColour(uint32_t colour, uint32_t expected);
 
+// Whether a live process of process group |group| remains (members killed
+// with their group may linger as zombies until their new parent reaps them).
+bool ProcessGroupAlive(int group);
+
 // Writes an executable shell script |body| at |path| (a stand-in program).
 bool WriteScript(const base::FilePath& path, const std::string& body);
 
