@@ -13,6 +13,7 @@
 #include "meeting/whiteboard/analyser/wb_image_analyser.h"
 #include "meeting/whiteboard/analyser/wb_null_analyser.h"
 #include "meeting/whiteboard/analyser/wb_pdf_analyser.h"
+#include "meeting/whiteboard/analyser/wb_ppt_analyser.h"
 
 namespace wb {
 
@@ -66,7 +67,8 @@ class WBImageAnalyserImpl
     : public ForwardingAnalyserImpl<IWBImageAnalyser, WBImageAnalyser> {};
 class WBPdfAnalyserImpl
     : public ForwardingAnalyserImpl<IWBPdfAnalyser, WBPdfAnalyser> {};
-class WBPptAnalyserImpl : public RefusingAnalyserImpl<IWBPptAnalyser> {};
+class WBPptAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBPptAnalyser, WBPptAnalyser> {};
 
 class WBImageAnalyserWithDataImpl
     : public ForwardingAnalyserImpl<IWBImageAnalyserWithData,

@@ -12,7 +12,9 @@
 #include "base/file_util.h"
 #include "base/string_number_conversions.h"
 #include "base/string_util.h"
+#include "core/jbase/byte_stream.h"
 #include "core/jbase/image_buffer.h"
+#include "core/jpdf/tests/support/test_pdfs.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/analyser/com/exported_pdf.h"
 #include "meeting/whiteboard/analyser/com/office_servers.h"
@@ -23,6 +25,8 @@
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
 #include "meeting/whiteboard/analyser/wb_com_analyser.h"
 #include "meeting/whiteboard/analyser/wb_pdf_analyser.h"
+#include "meeting/whiteboard/analyser/wb_ppt_analyser.h"
+#include "meeting/whiteboard/common/wb_ppt_shape_storage.h"
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 
@@ -375,6 +379,176 @@ TEST_F(OfficeAnalysersTest, OfficeFaceFailuresAndCancel) {
     EXPECT_TRUE(observer.ends.empty());
   }
   EXPECT_EQ(0, ExportFolders());
+}
+
+TEST(PptApplicationKindTest, ByExtensionAndPrograms) {
+  const OfficeAvailability all = Everything();
+  OfficeAvailability wps8;
+  wps8.mask = OfficeAvailability::kWpsPresentation;
+  OfficeAvailability powerpoint;
+  powerpoint.mask = OfficeAvailability::kPowerPoint;
+  powerpoint.powerPointVersion = 16;
+  struct Case {
+    const char* name;
+    const OfficeAvailability* office;
+    int kind;
+  } const cases[] = {
+      {"slides.PPTX", &all, 0},      {"slides.pps", &all, 0},
+      {"slides.pptx", &wps8, -1},    {"show.dps", &wps8, 1},
+      {"show.DPS", &powerpoint, -1}, {"slides.pot", &powerpoint, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.kind, WBPptAnalyser::ApplicationKind(base::FilePath(c.name),
+                                                     *c.office));
+  }
+}
+
+class PptAnalyserTest : public OfficeAnalysersTest {
+ protected:
+  void SetUp() override {
+    OfficeAnalysersTest::SetUp();
+    WBPptAnalyser::SetLogSinkForTesting(
+        [this](const std::string& line) { lines_.push_back(line); });
+  }
+  void TearDown() override {
+    OfficeAnalysersTest::TearDown();
+    WBPptAnalyser::SetLogSinkForTesting(nullptr);
+  }
+  // Restarts the analysers over a stand-in program that writes |pdf| as
+  // its export.
+  void UseExport(const std::vector<char>& pdf) {
+    const base::FilePath made = dir_.GetPath().Append("made.pdf");
+    ASSERT_TRUE(base::WriteFile(made, std::string(pdf.begin(), pdf.end())));
+    ASSERT_TRUE(
+        MakeFakeInstallation(dir_.GetPath().Append("office"),
+                             "while [ $# -gt 1 ]; do\n"
+                             "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
+                             "  shift\n"
+                             "done\n"
+                             "name=$(basename \"$1\")\n"
+                             "cp '" +
+                                 made.value() + "' \"$out/${name%.*}.pdf\"\n",
+                             {"writer", "impress", "calc"}));
+    SetOfficeInstallationRootForTesting(dir_.GetPath().Append("office"));
+    engine_->CancelAllTasks();
+    ASSERT_TRUE(engine_->StartTask(dir_.GetPath()));
+  }
+  std::vector<std::string> lines_;
+};
+
+TEST_F(PptAnalyserTest, SlidesBecomeStillPictures) {
+  const base::FilePath file = OfficeFixture("presentation", ".pptx");
+  ASSERT_FALSE(file.empty());
+  // The selection hands presentations to this analyser when allowed.
+  int error = 1;
+  IWBAnalyser* face = Select(file, &error, true);
+  ASSERT_NE(nullptr, face);
+  EXPECT_EQ(4, face->GetKind());
+  face->Release();
+
+  RecordingObserver observer;
+  Run(WBPptAnalyser::Get(), file, &observer);
+  const std::vector<std::string> order = {"begin", "count", "page",
+                                          "page",  "page",  "end"};
+  EXPECT_EQ(order, observer.order);
+  ASSERT_EQ(1u, observer.begins.size());
+  EXPECT_EQ(0, observer.begins[0].result);
+  EXPECT_EQ(4, observer.begins[0].docKind);
+  EXPECT_EQ(2, observer.begins[0].docKindExtra);
+  ASSERT_EQ(1u, observer.counts.size());
+  EXPECT_EQ(3, observer.counts[0].pageCount);
+  ASSERT_EQ(3u, observer.pages.size());
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const AnalysedPage& page = observer.pages[i];
+    EXPECT_EQ(i, page.pageIndex);
+    EXPECT_EQ(960, page.width);
+    EXPECT_EQ(540, page.height);
+    EXPECT_EQ(1, page.stepCount);
+    EXPECT_EQ(0, page.pixelWidth);
+    const std::vector<uint8_t> data = BytesOf(page.primaryData);
+    base::ByteStream stream(data.data(), data.size());
+    EXPECT_EQ(0u, stream.ReadUInt32());
+    WBPptSlideRecord record;
+    record.Read(stream, 0);
+    EXPECT_EQ(0u, record.effect);
+    EXPECT_EQ(2u, record.value);
+    EXPECT_EQ(data.size(), record.position + record.length);
+    const std::vector<uint8_t> png(data.begin() + record.position, data.end());
+    int width = 0;
+    int height = 0;
+    const uint32_t centre = PngCentre(png, &width, &height);
+    EXPECT_TRUE(NearColour(centre, kFixtureColours[i])) << std::hex << centre;
+    EXPECT_EQ(960, width);
+    EXPECT_EQ(540, height);
+  }
+  ASSERT_EQ(1u, observer.ends.size());
+  EXPECT_EQ(0, observer.ends[0].result);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_EQ(0, ExportFolders());
+}
+
+TEST_F(PptAnalyserTest, WithoutAProgramOnlyTheBeginFails) {
+  const base::FilePath nothing = dir_.GetPath().Append("no_office");
+  ASSERT_TRUE(base::CreateDirectory(nothing));
+  SetOfficeInstallationRootForTesting(nothing);
+  engine_->CancelAllTasks();
+  ASSERT_TRUE(engine_->StartTask(dir_.GetPath()));
+  RecordingObserver observer;
+  Run(WBPptAnalyser::Get(), WriteFile("slides.PPTX", "x"), &observer);
+  EXPECT_EQ(std::vector<std::string>{"begin"}, observer.order);
+  ASSERT_EQ(1u, observer.begins.size());
+  EXPECT_EQ(-1, observer.begins[0].result);
+}
+
+TEST_F(PptAnalyserTest, AnEmptySlidePictureEndsTheTask) {
+  // Slides narrow enough to draw give their pages; a slide too wide to draw
+  // leaves its picture empty.
+  UseExport(jpdf::testing::MakePdf({{QSizeF(400, 300), Qt::red},
+                                    {QSizeF(400, 300), Qt::green},
+                                    {QSizeF(400, 300), Qt::blue}}));
+  {
+    RecordingObserver observer;
+    Run(WBPptAnalyser::Get(), WriteFile("three.ppt", "x"), &observer);
+    EXPECT_EQ(3u, observer.pages.size());
+    ASSERT_EQ(1u, observer.ends.size());
+    EXPECT_EQ(0, observer.ends[0].result);
+  }
+  UseExport(jpdf::testing::MakePdf(
+      {{QSizeF(9000, 300), Qt::red}, {QSizeF(9000, 300), Qt::green}}));
+  RecordingObserver observer;
+  Run(WBPptAnalyser::Get(), WriteFile("wide.ppt", "x"), &observer);
+  const std::vector<std::string> order = {"begin", "count", "end"};
+  EXPECT_EQ(order, observer.order);
+  ASSERT_EQ(1u, observer.ends.size());
+  EXPECT_EQ(-1, observer.ends[0].result);
+  EXPECT_EQ(std::vector<std::string>{"Analyse error=-1 Page=1"}, lines_);
+}
+
+TEST_F(PptAnalyserTest, BrokenExportAndCancel) {
+  UseExport({'%', 'P', 'D', 'F'});
+  {
+    RecordingObserver observer;
+    Run(WBPptAnalyser::Get(), WriteFile("broken.pptx", "x"), &observer);
+    const std::vector<std::string> order = {"begin", "end"};
+    EXPECT_EQ(order, observer.order);
+    ASSERT_EQ(1u, observer.ends.size());
+    EXPECT_EQ(-1, observer.ends[0].result);
+    EXPECT_EQ(std::vector<std::string>{"StartAnalyse catch."}, lines_);
+  }
+  // Cancelling at the first slide stops before the next.
+  UseExport(jpdf::testing::MakeThreePagePdf());
+  RecordingObserver observer;
+  WBPptAnalyser* analyser = WBPptAnalyser::Get();
+  const int task =
+      analyser->Analyse(&observer, WriteFile("three.pptx", "x"), "", 0, 0, 0);
+  ASSERT_GE(task, 0);
+  observer.on_page = [&](const AnalysedPage&) { analyser->CancelTask(task); };
+  WaitForAnalyserThread();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1u, observer.pages.size());
+  EXPECT_TRUE(observer.ends.empty());
 }
 
 }  // namespace office_analysers_test
