@@ -145,6 +145,25 @@ class OfficeAnalysersTest : public AnalyserEngineFixture {
     }
     return n;
   }
+  // Restarts the analysers over a stand-in program that writes |pdf| as
+  // its export.
+  void UseExport(const std::vector<char>& pdf) {
+    const base::FilePath made = dir_.GetPath().Append("made.pdf");
+    ASSERT_TRUE(base::WriteFile(made, std::string(pdf.begin(), pdf.end())));
+    ASSERT_TRUE(
+        MakeFakeInstallation(dir_.GetPath().Append("office"),
+                             "while [ $# -gt 1 ]; do\n"
+                             "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
+                             "  shift\n"
+                             "done\n"
+                             "name=$(basename \"$1\")\n"
+                             "cp '" +
+                                 made.value() + "' \"$out/${name%.*}.pdf\"\n",
+                             {"writer", "impress", "calc"}));
+    SetOfficeInstallationRootForTesting(dir_.GetPath().Append("office"));
+    engine_->CancelAllTasks();
+    ASSERT_TRUE(engine_->StartTask(dir_.GetPath()));
+  }
   void Run(WBAnalyser* analyser,
            const base::FilePath& file,
            RecordingObserver* observer) {
@@ -381,6 +400,34 @@ TEST_F(OfficeAnalysersTest, OfficeFaceFailuresAndCancel) {
   EXPECT_EQ(0, ExportFolders());
 }
 
+// A sheet too large to draw gets the blank white picture of 800 x 1006;
+// the sheets around it are drawn.
+TEST_F(OfficeAnalysersTest, OfficeFaceGivesABlankPageItCannotDraw) {
+  UseExport(jpdf::testing::MakePdf({{QSizeF(300, 200), Qt::red},
+                                    {QSizeF(9000, 200), Qt::green},
+                                    {QSizeF(300, 200), Qt::blue}}));
+  RecordingObserver observer;
+  Run(WBCOMAnalyser::Get(), WriteFile("sheets.xls", "x"), &observer);
+  ASSERT_EQ(3u, observer.pages.size());
+  const uint32_t expected[] = {0xFF0000, 0xFFFFFF, 0x0000FF};
+  const int widths[] = {400, 800, 400};
+  const int heights[] = {266, 1006, 266};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    int width = 0;
+    int height = 0;
+    const uint32_t centre =
+        PngCentre(BytesOf(observer.pages[i].primaryData), &width, &height);
+    EXPECT_TRUE(NearColour(centre, expected[i])) << std::hex << centre;
+    EXPECT_EQ(widths[i], width);
+    EXPECT_EQ(heights[i], height);
+    EXPECT_EQ(widths[i], observer.pages[i].pixelWidth);
+    EXPECT_EQ(heights[i], observer.pages[i].height);
+  }
+  ASSERT_EQ(1u, observer.ends.size());
+  EXPECT_EQ(0, observer.ends[0].result);
+}
+
 TEST(PptApplicationKindTest, ByExtensionAndPrograms) {
   const OfficeAvailability all = Everything();
   OfficeAvailability wps8;
@@ -414,25 +461,6 @@ class PptAnalyserTest : public OfficeAnalysersTest {
   void TearDown() override {
     OfficeAnalysersTest::TearDown();
     WBPptAnalyser::SetLogSinkForTesting(nullptr);
-  }
-  // Restarts the analysers over a stand-in program that writes |pdf| as
-  // its export.
-  void UseExport(const std::vector<char>& pdf) {
-    const base::FilePath made = dir_.GetPath().Append("made.pdf");
-    ASSERT_TRUE(base::WriteFile(made, std::string(pdf.begin(), pdf.end())));
-    ASSERT_TRUE(
-        MakeFakeInstallation(dir_.GetPath().Append("office"),
-                             "while [ $# -gt 1 ]; do\n"
-                             "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
-                             "  shift\n"
-                             "done\n"
-                             "name=$(basename \"$1\")\n"
-                             "cp '" +
-                                 made.value() + "' \"$out/${name%.*}.pdf\"\n",
-                             {"writer", "impress", "calc"}));
-    SetOfficeInstallationRootForTesting(dir_.GetPath().Append("office"));
-    engine_->CancelAllTasks();
-    ASSERT_TRUE(engine_->StartTask(dir_.GetPath()));
   }
   std::vector<std::string> lines_;
 };
