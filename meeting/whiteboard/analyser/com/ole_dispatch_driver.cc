@@ -290,6 +290,10 @@ void Zt_OleDispatchDriver::Run(const std::vector<std::string>& arguments) {
     const pid_t reaped = waitpid(pid, &status, WNOHANG);
     if (reaped == pid)
       break;
+    if (reaped < 0 && errno == ECHILD) {
+      // Reaped elsewhere (children ignored): its outcome is unknown.
+      Throw(kFailed);
+    }
     if ((cancelled_ && cancelled_()) || base::TimeTicks::Now() >= deadline) {
       kill(-pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
