@@ -17,6 +17,7 @@
 #include "core/jpdf/tests/support/test_pdfs.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/analyser/com/exported_pdf.h"
+#include "meeting/whiteboard/analyser/com/office_availability.h"
 #include "meeting/whiteboard/analyser/com/office_servers.h"
 #include "meeting/whiteboard/analyser/com/ole_dispatch_driver.h"
 #include "meeting/whiteboard/analyser/com/tests/support/office_fixtures.h"
@@ -426,6 +427,50 @@ TEST_F(OfficeAnalysersTest, OfficeFaceGivesABlankPageItCannotDraw) {
   }
   ASSERT_EQ(1u, observer.ends.size());
   EXPECT_EQ(0, observer.ends[0].result);
+}
+
+// The choices made from what the detection finds in a Writer-only
+// installation; files no program takes start none.
+TEST_F(OfficeAnalysersTest, ChoicesFromADetectedInstallation) {
+  const base::FilePath root = dir_.GetPath().Append("writer_only");
+  const base::FilePath started = dir_.GetPath().Append("started");
+  ASSERT_TRUE(MakeFakeInstallation(
+      root, "echo started > '" + started.value() + "'\nexit 1\n", {"writer"}));
+  SetOfficeInstallationRootForTesting(root);
+  const OfficeAvailability office = DetectOfficeAvailability();
+  struct Case {
+    const char* name;
+    PdfExportFamily family;
+    int choice;
+  } const cases[] = {
+      {"letter.DOCX", PdfExportFamily::kWord, 0},
+      {"notes.txt", PdfExportFamily::kWord, 0},
+      {"text.wps", PdfExportFamily::kWord, 1},
+      {"sheet.xlsx", PdfExportFamily::kNone, 0},
+      {"slides.pptx", PdfExportFamily::kNone, 0},
+      {"table.et", PdfExportFamily::kNone, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PdfExportChoice chosen =
+        ChoosePdfExport(base::FilePath(c.name), office);
+    EXPECT_EQ(c.family, chosen.family);
+    EXPECT_EQ(c.choice, chosen.choice);
+  }
+  const WBCOMAnalyser::Dispatch sheet =
+      WBCOMAnalyser::DispatchFor(base::FilePath("sheet.xlsx"), office);
+  EXPECT_EQ(WBCOMAnalyser::Converter::kExcel, sheet.converter);
+  EXPECT_TRUE(sheet.use_wps);
+  // The engine restarted over this installation exports nothing that is
+  // not an office document, and starts no program for it.
+  engine_->CancelAllTasks();
+  ASSERT_TRUE(engine_->StartTask(dir_.GetPath()));
+  for (const char* name : {"paper.pdf", "scan.dcm", "sheet.xlsx"})
+    EXPECT_TRUE(ExportToPdf(WriteFile(name, "x")).empty()) << name;
+  EXPECT_FALSE(base::PathExists(started));
+  // A text document starts the stand-in, whose failure gives no PDF.
+  EXPECT_TRUE(ExportToPdf(WriteFile("notes.txt", "x")).empty());
+  EXPECT_TRUE(base::PathExists(started));
 }
 
 TEST(PptApplicationKindTest, ByExtensionAndPrograms) {
