@@ -202,6 +202,33 @@ TEST_F(OfficeAnalysersTest, ExportWritesIntoAPrivateFolderOfTheScratchFolder) {
   EXPECT_EQ(0, ExportFolders());
 }
 
+// The older binary formats and comma-separated text export as well.
+TEST_F(OfficeAnalysersTest, OlderFormatsExportToo) {
+  struct Case {
+    const char* kind;
+    const char* extension;
+    int pages;
+  } const cases[] = {
+      {"text", ".doc", 3},
+      {"presentation", ".ppt", 3},
+      // Only the first sheet's cells, without their colours: its twelve
+      // columns print on two pages side by side.
+      {"workbook", ".csv", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    const base::FilePath file = OfficeFixture(c.kind, c.extension);
+    ASSERT_FALSE(file.empty());
+    const base::FilePath pdf = ExportToPdf(file);
+    ASSERT_FALSE(pdf.empty());
+    ExportedPdf exported;
+    ASSERT_TRUE(exported.Open(pdf));
+    EXPECT_EQ(c.pages, exported.page_count());
+    ReleaseExportedPdf(pdf);
+  }
+  EXPECT_EQ(0, ExportFolders());
+}
+
 // The PDF analyser imports office documents exported to PDF; the PDF
 // renderer draws their pages in the fixtures' colours.
 TEST_F(OfficeAnalysersTest, DocumentsBecomePdfDocuments) {
