@@ -177,7 +177,13 @@ class OfficeAnalysersTest : public AnalyserEngineFixture {
   }
 };
 
-TEST_F(OfficeAnalysersTest, ExportWritesIntoAPrivateFolderOfTheScratchFolder) {
+// Suites of their own, so each runs in a process of its own beside the
+// others.
+class OfficeExportTest : public OfficeAnalysersTest {};
+class OfficePdfImportTest : public OfficeAnalysersTest {};
+class OfficeFaceTest : public OfficeAnalysersTest {};
+
+TEST_F(OfficeExportTest, ExportWritesIntoAPrivateFolderOfTheScratchFolder) {
   const base::FilePath docx = OfficeFixture("text", ".docx");
   ASSERT_FALSE(docx.empty());
   // The conversion runs on the analyser thread, as the PDF analyser runs it.
@@ -203,7 +209,7 @@ TEST_F(OfficeAnalysersTest, ExportWritesIntoAPrivateFolderOfTheScratchFolder) {
 }
 
 // The older binary formats and comma-separated text export as well.
-TEST_F(OfficeAnalysersTest, OlderFormatsExportToo) {
+TEST_F(OfficeExportTest, OlderFormatsExportToo) {
   struct Case {
     const char* kind;
     const char* extension;
@@ -231,7 +237,7 @@ TEST_F(OfficeAnalysersTest, OlderFormatsExportToo) {
 
 // The PDF analyser imports office documents exported to PDF; the PDF
 // renderer draws their pages in the fixtures' colours.
-TEST_F(OfficeAnalysersTest, DocumentsBecomePdfDocuments) {
+TEST_F(OfficePdfImportTest, DocumentsBecomePdfDocuments) {
   InitWhiteboardRenderer(nullptr);
   for (const char* kind : {"text", "workbook"}) {
     SCOPED_TRACE(kind);
@@ -292,7 +298,7 @@ TEST_F(OfficeAnalysersTest, DocumentsBecomePdfDocuments) {
 
 // A stand-in program that blocks until the test lets it go: opening the
 // pipe for writing waits until it runs.
-TEST_F(OfficeAnalysersTest, CancelDuringTheExportEndsTheChild) {
+TEST_F(OfficeExportTest, CancelDuringTheExportEndsTheChild) {
   const base::FilePath root = dir_.GetPath().Append("office");
   const base::FilePath fifo = dir_.GetPath().Append("hold");
   const base::FilePath pid = dir_.GetPath().Append("pid");
@@ -328,7 +334,7 @@ TEST_F(OfficeAnalysersTest, CancelDuringTheExportEndsTheChild) {
 
 // Through the Office analyser's own face: one PNG page per sheet, page or
 // slide.
-TEST_F(OfficeAnalysersTest, OfficeFaceMakesImagePages) {
+TEST_F(OfficeFaceTest, OfficeFaceMakesImagePages) {
   struct Case {
     const char* kind;
     const char* extension;
@@ -389,7 +395,7 @@ TEST_F(OfficeAnalysersTest, OfficeFaceMakesImagePages) {
   EXPECT_EQ(0, ExportFolders());
 }
 
-TEST_F(OfficeAnalysersTest, OfficeFaceFailuresAndCancel) {
+TEST_F(OfficeFaceTest, OfficeFaceFailuresAndCancel) {
   // A document the program cannot read ends the task with -1.
   {
     RecordingObserver observer;
@@ -430,7 +436,7 @@ TEST_F(OfficeAnalysersTest, OfficeFaceFailuresAndCancel) {
 
 // A sheet too large to draw gets the blank white picture of 800 x 1006;
 // the sheets around it are drawn.
-TEST_F(OfficeAnalysersTest, OfficeFaceGivesABlankPageItCannotDraw) {
+TEST_F(OfficeFaceTest, OfficeFaceGivesABlankPageItCannotDraw) {
   UseExport(jpdf::testing::MakePdf({{QSizeF(300, 200), Qt::red},
                                     {QSizeF(9000, 200), Qt::green},
                                     {QSizeF(300, 200), Qt::blue}}));
@@ -458,7 +464,7 @@ TEST_F(OfficeAnalysersTest, OfficeFaceGivesABlankPageItCannotDraw) {
 
 // The choices made from what the detection finds in a Writer-only
 // installation; files no program takes start none.
-TEST_F(OfficeAnalysersTest, ChoicesFromADetectedInstallation) {
+TEST_F(OfficeExportTest, ChoicesFromADetectedInstallation) {
   const base::FilePath root = dir_.GetPath().Append("writer_only");
   const base::FilePath started = dir_.GetPath().Append("started");
   ASSERT_TRUE(MakeFakeInstallation(
