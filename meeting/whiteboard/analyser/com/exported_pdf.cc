@@ -1,6 +1,7 @@
 #include "meeting/whiteboard/analyser/com/exported_pdf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "base/file_util.h"
@@ -17,7 +18,8 @@ constexpr size_t kMaxPdfBytes = size_t{1} << 30;
 bool SizeOk(const gfx::Size& size) {
   return size.width() >= 1 && size.height() >= 1 &&
          size.width() <= ExportedPdf::kMaxSide &&
-         size.height() <= ExportedPdf::kMaxSide;
+         size.height() <= ExportedPdf::kMaxSide &&
+         int64_t{size.width()} * size.height() <= ExportedPdf::kMaxPixels;
 }
 
 bool EncodeBgra(const std::vector<uint8_t>& pixels,
@@ -50,6 +52,7 @@ void ExportedPdf::EngineDeleter::operator()(jpdf::PDFEngine* engine) const {
 }
 
 constexpr int ExportedPdf::kMaxSide;
+constexpr int64_t ExportedPdf::kMaxPixels;
 
 ExportedPdf::ExportedPdf() = default;
 
@@ -99,8 +102,13 @@ bool ExportedPdf::RenderPng(int page,
 
 // static
 std::vector<uint8_t> ExportedPdf::BlankPng(const gfx::Size& size) {
-  const gfx::Size bounded(std::min(std::max(size.width(), 1), kMaxSide),
-                          std::min(std::max(size.height(), 1), kMaxSide));
+  double width = std::max(size.width(), 1);
+  double height = std::max(size.height(), 1);
+  const double scale =
+      std::min({1.0, kMaxSide / width, kMaxSide / height,
+                std::sqrt(static_cast<double>(kMaxPixels) / (width * height))});
+  const gfx::Size bounded(std::max(1, static_cast<int>(width * scale)),
+                          std::max(1, static_cast<int>(height * scale)));
   std::vector<uint8_t> pixels(
       static_cast<size_t>(bounded.width()) * bounded.height() * 4, 0xFF);
   std::vector<uint8_t> png;

@@ -21,8 +21,10 @@ namespace wb {
 
 class ExportedPdf {
  public:
-  // Pictures larger than this on either side are refused.
+  // Pictures larger than this on either side, or of more pixels than
+  // kMaxPixels, are refused.
   static constexpr int kMaxSide = 8192;
+  static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
 
   ExportedPdf();
   ExportedPdf(const ExportedPdf&) = delete;
@@ -35,12 +37,13 @@ class ExportedPdf {
   // In points; empty for an index outside the document.
   gfx::Size PageSize(int page) const;
   // Draws |page| scaled to |size| on white and encodes it as PNG; false for
-  // an index outside the document or a size outside 1..kMaxSide.
+  // an index outside the document or a size beyond the limits.
   bool RenderPng(int page,
                  const gfx::Size& size,
                  std::vector<uint8_t>* png) const;
 
-  // A white PNG of |size| (at least 1 x 1, at most kMaxSide a side).
+  // A white PNG of |size|, at least 1 x 1; a size beyond the limits above
+  // is scaled down to them, keeping its shape.
   static std::vector<uint8_t> BlankPng(const gfx::Size& size);
 
  private:

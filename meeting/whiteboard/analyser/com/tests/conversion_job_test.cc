@@ -278,6 +278,15 @@ TEST(ExportedPdfTest, BlankAndBrokenFiles) {
                                        &width, &height));
   EXPECT_EQ(31, width);
   EXPECT_EQ(17, height);
+  // Too large a blank page keeps its shape within the limits.
+  test::PngCentre(ExportedPdf::BlankPng(gfx::Size(100000, 50)), &width,
+                  &height);
+  EXPECT_EQ(ExportedPdf::kMaxSide, width);
+  EXPECT_EQ(4, height);
+  test::PngCentre(ExportedPdf::BlankPng(gfx::Size(8000, 8000)), &width,
+                  &height);
+  EXPECT_EQ(4096, width);
+  EXPECT_EQ(4096, height);
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   const base::FilePath broken = dir.GetPath().Append("broken.pdf");
