@@ -76,9 +76,7 @@ void WBPptAnalyser::StartAnalyse(int task_id,
   int result = -1;
   Zt_OleDispatchDriver application;
   WBSharedData* shared = WBSharedData::Get();
-  if (shared &&
-      application.CreateDispatch(kind == 1 ? "kwpp.Application"
-                                           : "Powerpoint.Application")) {
+  if (shared && CreatePowerPointApplication(&application, kind == 1)) {
     application.set_work_folder(shared->scratch_folder());
     application.set_cancel_check(
         [this, task_id] { return !IsCurrent(task_id); });

@@ -309,4 +309,10 @@ void Zt_OleDispatchDriver::Run(const std::vector<std::string>& arguments) {
   }
 }
 
+bool CreatePowerPointApplication(Zt_OleDispatchDriver* application,
+                                 bool use_wps) {
+  return application->CreateDispatch(use_wps ? "kwpp.Application"
+                                             : "Powerpoint.Application");
+}
+
 }  // namespace wb

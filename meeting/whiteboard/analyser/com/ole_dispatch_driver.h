@@ -101,6 +101,11 @@ class Zt_OleDispatchDriver {
   std::string output_;
 };
 
+// Binds |application| to the presentation program: WPS Presentation's
+// ProgID when |use_wps|, else PowerPoint's. What CreateDispatch answers.
+bool CreatePowerPointApplication(Zt_OleDispatchDriver* application,
+                                 bool use_wps);
+
 }  // namespace wb
 
 #endif  // MEETING_WHITEBOARD_ANALYSER_COM_OLE_DISPATCH_DRIVER_H_
