@@ -4,27 +4,9 @@
 #define MEETING_WHITEBOARD_ANALYSER_ANALYSER_SELECTION_H_
 
 #include "base/file_path.h"
+#include "meeting/whiteboard/analyser/com/office_availability.h"
 
 namespace wb {
-
-// The usable Microsoft Office and WPS programs. Until their detection is
-// built nothing counts as usable, so every office family answers -19.
-struct OfficeAvailability {
-  static constexpr int kWord = 1 << 0;
-  static constexpr int kPowerPoint = 1 << 1;
-  static constexpr int kExcel = 1 << 2;
-  static constexpr int kWpsWriter = 1 << 3;
-  static constexpr int kWpsPresentation = 1 << 4;
-  static constexpr int kWpsSpreadsheets = 1 << 5;
-
-  int mask = 0;
-  bool wpsWriterV9 = false;
-  bool wpsPresentationV9 = false;
-  bool wpsSpreadsheetsV9 = false;
-  int wordVersion = 0;
-  int powerPointVersion = 0;
-  int excelVersion = 0;
-};
 
 // The faces a selection can answer; the numbers follow the faces' GetKind
 // codes, except the in-memory image face (which also answers 3).

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "meeting/whiteboard/analyser/wb_analyser_interfaces.h"
+#include "meeting/whiteboard/analyser/wb_com_analyser.h"
 #include "meeting/whiteboard/analyser/wb_dicom_analyser.h"
 #include "meeting/whiteboard/analyser/wb_ewb_analyser.h"
 #include "meeting/whiteboard/analyser/wb_image_analyser.h"
 #include "meeting/whiteboard/analyser/wb_null_analyser.h"
 #include "meeting/whiteboard/analyser/wb_pdf_analyser.h"
+#include "meeting/whiteboard/analyser/wb_ppt_analyser.h"
 
 namespace wb {
 
@@ -57,14 +59,16 @@ class WBEWBAnalyserImpl
 
 // The engine never starts a task on the virtual printer.
 class WBVPrintAnalyserImpl : public RefusingAnalyserImpl<IWBVPrintAnalyser> {};
-class WBCOMAnalyserImpl : public RefusingAnalyserImpl<IWBCOMAnalyser> {};
+class WBCOMAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBCOMAnalyser, WBCOMAnalyser> {};
 class WBDicomAnalyserImpl
     : public ForwardingAnalyserImpl<IWBDicomAnalyser, WBDicomAnalyser> {};
 class WBImageAnalyserImpl
     : public ForwardingAnalyserImpl<IWBImageAnalyser, WBImageAnalyser> {};
 class WBPdfAnalyserImpl
     : public ForwardingAnalyserImpl<IWBPdfAnalyser, WBPdfAnalyser> {};
-class WBPptAnalyserImpl : public RefusingAnalyserImpl<IWBPptAnalyser> {};
+class WBPptAnalyserImpl
+    : public ForwardingAnalyserImpl<IWBPptAnalyser, WBPptAnalyser> {};
 
 class WBImageAnalyserWithDataImpl
     : public ForwardingAnalyserImpl<IWBImageAnalyserWithData,

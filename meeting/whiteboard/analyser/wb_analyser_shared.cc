@@ -112,7 +112,8 @@ AnalyserFace WBSharedData::SelectAnalyser(const base::FilePath& file,
     }
     return AnalyserFace::kNone;
   }
-  return SelectAnalyserFace(file, presentation_allowed, office_, error);
+  return SelectAnalyserFace(file, presentation_allowed, GetOfficeAvailability(),
+                            error);
 }
 
 }  // namespace wb

@@ -81,8 +81,6 @@ class WBSharedData : public base::Thread {
   scoped_refptr<base::SingleThreadTaskRunner> notification_task_runner_;
   std::vector<std::unique_ptr<WBAnalyser>> analysers_;
   base::FilePath scratch_folder_;
-  // Nothing detects the office applications yet: none is usable.
-  OfficeAvailability office_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

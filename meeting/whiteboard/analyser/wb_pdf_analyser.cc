@@ -40,7 +40,7 @@ void Pause(base::TimeDelta pause) {
 }
 
 void DeleteExported(const base::FilePath& path) {
-  base::DeleteFile(path, false);
+  ReleaseExportedPdf(path);
 }
 
 // Opened directly; every other extension is exported to PDF first.
@@ -123,7 +123,8 @@ void WBPdfAnalyser::StartAnalyse(int task_id,
   const WBDocAttributes none;
   base::FilePath source = file;
   if (!IsOpenedDirectly(file)) {
-    source = ExportToPdf(file);
+    // A cancelled task ends the conversion at once.
+    source = ExportToPdf(file, [this, task_id] { return !IsCurrent(task_id); });
     if (source.empty()) {
       NotifyTaskBegin(task_id, -1, kPdfDocKind, kNotExportedExtra, &none);
       return;

@@ -38,6 +38,7 @@
 #include "core/jbase/memory_stream.h"
 #include "core/jbase/png_codec.h"
 #include "core/jpdf/tests/support/test_pdfs.h"
+#include "meeting/whiteboard/analyser/com/tests/support/office_fixtures.h"
 #include "meeting/whiteboard/analyser/tests/support/ewb_test_file.h"
 #include "meeting/whiteboard/common/ms_ppt_slide_info.h"
 #include "meeting/whiteboard/common/wb_command.h"
@@ -1266,6 +1267,55 @@ TEST_F(WhiteboardMilestoneTest, AGuestRendersTheHostsDocuments) {
         << "frame " << page;
   }
 
+  for (auto& [account, client] : clients_)
+    EXPECT_EQ(0, client->Quit()) << account;
+}
+
+// The host opens a text document and a presentation, which LibreOffice
+// converts on the host; the guest renders the PDF pages and the slides it
+// received in the documents' colours. (Workbooks take the text document's
+// road; the analysers' tests draw theirs.)
+TEST_F(WhiteboardMilestoneTest, AGuestSeesTheHostsOfficeDocuments) {
+  const std::string docx = wb::test::OfficeFixture("text", ".docx").value();
+  const std::string pptx =
+      wb::test::OfficeFixture("presentation", ".pptx").value();
+  ASSERT_FALSE(docx.empty() || pptx.empty());
+  Enter(kWbHost);
+  Enter(kWbBob);
+  const std::vector<std::string> both = {kWbHost, kWbBob};
+  auto open = [&](const std::string& path) {
+    const json id =
+        Run(kWbHost, {{"op", "wb_open_document"}, {"path", path}})["id"];
+    EXPECT_TRUE(id.is_object());
+    for (const std::string& account : both) {
+      Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", id}}),
+             "the opened document", kWbLong);
+    }
+    return id;
+  };
+  auto centre = [&](const json& doc, int32_t page) {
+    const json answer = Run(kWbBob, {{"op", "wb_render"},
+                                     {"doc", doc},
+                                     {"page", page},
+                                     {"width", 400},
+                                     {"height", 300},
+                                     {"points", {{200, 150}}}});
+    EXPECT_TRUE(answer.value("drawn", false)) << answer;
+    const json argb = answer.value("argb", json::array());
+    return argb.size() == 1 ? argb[0].get<uint32_t>() & 0xFFFFFFu : 0xFFFFFFFFu;
+  };
+  // The text document's three pages and the presentation's three slides.
+  for (const std::string& path : {docx, pptx}) {
+    SCOPED_TRACE(path);
+    const json doc = open(path);
+    for (const std::string& account : both)
+      ExpectPagesLoaded(account, doc, 3);
+    for (int32_t page = 0; page < 3; ++page) {
+      const uint32_t colour = centre(doc, page);
+      EXPECT_TRUE(wb::test::NearColour(colour, wb::test::kFixtureColours[page]))
+          << "page " << page << " " << std::hex << colour;
+    }
+  }
   for (auto& [account, client] : clients_)
     EXPECT_EQ(0, client->Quit()) << account;
 }

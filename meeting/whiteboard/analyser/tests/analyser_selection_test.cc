@@ -6,6 +6,7 @@
 #include "base/scoped_temp_dir.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/analyser/analyser_extensions.h"
+#include "meeting/whiteboard/analyser/com/office_servers.h"
 #include "meeting/whiteboard/analyser/tests/support/analyser_engine_fixture.h"
 
 namespace wb {
@@ -13,8 +14,22 @@ namespace {
 
 using SelectionTest = test::AnalyserEngineFixture;
 
-// No office application is detected yet, so every office family answers -19.
+// Restarts the engine over a machine without LibreOffice (|root| empty: the
+// real installation).
+void RestartWithOffice(WBAnalyserEngine* engine,
+                       const base::FilePath& scratch,
+                       const base::FilePath& root) {
+  engine->CancelAllTasks();
+  SetOfficeInstallationRootForTesting(root);
+  ASSERT_TRUE(engine->StartTask(scratch));
+}
+
+// Without LibreOffice every office family answers -19.
 TEST_F(SelectionTest, FilesAreSortedByExtension) {
+  const base::FilePath nothing = dir_.GetPath().Append("no_office");
+  ASSERT_TRUE(base::CreateDirectory(nothing));
+  RestartWithOffice(engine_, dir_.GetPath(), nothing);
+  SetOfficeInstallationRootForTesting(base::FilePath());
   struct Case {
     const char* name;   // Null: the empty path.
     const char* bytes;  // Null: the file is not written.
@@ -54,6 +69,26 @@ TEST_F(SelectionTest, FilesAreSortedByExtension) {
     EXPECT_EQ(c.kind, face->GetKind());
     face->Release();
   }
+}
+
+// With LibreOffice the office families go to the PDF analyser.
+TEST_F(SelectionTest, WithLibreOfficeOfficeFilesAreExportedToPdf) {
+  RestartWithOffice(engine_, dir_.GetPath(), base::FilePath());
+  for (const char* name :
+       {"notes.txt", "main.c", "letter.DOCX", "old.doc", "slides.pptx",
+        "sheet.xlsx", "data.csv", "text.wps", "show.dps", "table.et"}) {
+    SCOPED_TRACE(name);
+    int error = 1;
+    IWBAnalyser* face = Select(WriteFile(name, "x"), &error, false);
+    EXPECT_EQ(0, error);
+    ASSERT_NE(nullptr, face);
+    EXPECT_EQ(5, face->GetKind());
+    face->Release();
+  }
+  int error = 1;
+  IWBAnalyser* face = Select(WriteFile("plan.dwg", "x"), &error, false);
+  EXPECT_EQ(nullptr, face);
+  EXPECT_EQ(-19, error);
 }
 
 TEST(SelectionRulesTest, OfficeFamiliesFollowTheUsableApplications) {
