@@ -19,6 +19,8 @@
 namespace vv {
 
 struct FFPlayState;
+// A decoded picture lent to the host.
+struct FFPlayPicture;
 
 // The entries the core relies on; an unset entry that returns a value yields
 // null or 0, an unset entry without result does nothing.
@@ -75,7 +77,24 @@ struct FFPlayOperations {
                          int width,
                          int height,
                          int flip);
+  // When set, a top-down 4:2:0 picture is lent here instead of going to
+  // on_planar_frame: its planes stay valid, unchanged, until the host hands
+  // `picture` back with FFPlayReleasePicture (once, from any thread, also
+  // after the playback is closed). The result is ignored.
+  int (*on_lent_planar_frame)(void* host,
+                              FFPlayPicture* picture,
+                              const uint8_t* y,
+                              int y_stride,
+                              const uint8_t* u,
+                              int u_stride,
+                              const uint8_t* v,
+                              int v_stride,
+                              int width,
+                              int height);
 };
+
+// Ends the loan of a picture given to on_lent_planar_frame.
+void FFPlayReleasePicture(FFPlayPicture* picture);
 
 // Pictures wider or taller than this are not delivered: a file's header could
 // otherwise make the packed output allocate gigabytes per picture.
