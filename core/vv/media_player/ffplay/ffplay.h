@@ -7,10 +7,11 @@
 //
 // Threads per playback: "read_thread" (demuxing; on_opened, on_ended,
 // on_error and on_update_pos are called there), "render_thread" (picture
-// timing; on_packed_frame and on_planar_frame are called there, only with a
-// video stream), "video_decoder", "audio_decoder", and the host's own sound
-// thread calling FFPlayAudioCallback. The public operations are called from
-// one host thread. No core lock is held while a host event runs.
+// timing; on_packed_frame, on_planar_frame and on_lent_planar_frame are
+// called there, only with a video stream), "video_decoder", "audio_decoder",
+// and the host's own sound thread calling FFPlayAudioCallback. The public
+// operations are called from one host thread. No core lock is held while a host
+// event runs.
 #ifndef CORE_VV_MEDIA_PLAYER_FFPLAY_H_
 #define CORE_VV_MEDIA_PLAYER_FFPLAY_H_
 
