@@ -1,9 +1,9 @@
 // The FFmpeg player's cost against plain decoding: the process CPU time of
 // playing a 10 s 1280 x 720 H.264/AAC file in real time through the player
-// to I420 frames at a sink and 10-ms sound blocks, and of decoding the same
-// file with send_packet/receive_frame (converted to I420 where the decoder
-// gives another layout), in one run. Goal: the player at most 1.3 times
-// the decoding ("cpu_ratio").
+// to I420 frames at a sink (made by the program's media library) and 10-ms
+// sound blocks, and of decoding the same file with send_packet/receive_frame
+// (converted to I420 where the decoder gives another layout), in one run.
+// Goal: the player at most 1.3 times the decoding ("cpu_ratio").
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,10 +18,11 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/media_player/ffmpeg_player.h"
 #include "core/vv/media_player/ffplay/ffplay_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
-#include "core/vv/rtc/tests/support/test_media_library.h"
+#include "core/vv/rtc/media_library.h"
 #include "core/vv/video/video_frame.h"
 
 extern "C" {
@@ -63,10 +64,12 @@ class Ended : public vv::MediaPlayInterface::Observer {
   bool done = false;
 };
 
+// Through the program's media library, whose frames share the buffers they
+// are made from as the program's do (the tests' library copies every frame).
 double PlayThroughPlayer(const std::string& path) {
   base::MessageLoop loop;
-  vv::rtc::TestMediaLibrary library;
-  vv::rtc::MediaLibrary* previous = vv::rtc::SetMediaLibrary(&library);
+  vv::rtc::MediaLibrary* previous = vv::rtc::GetMediaLibrary();
+  vv::InstallJrtcMediaLibrary();
   const double start = ProcessCpuSeconds();
   {
     vv::FFMpegPlayer player(false);

@@ -1,10 +1,10 @@
 // The VLC player's cost against libVLC driven directly: the process CPU
 // time of playing a 10 s 1280 x 720 H.264/AAC file in real time through the
-// VLC player (over the "vlc" plug-in) to I420 frames at a sink and 10-ms
-// sound blocks, and of playing the same file through libVLC with vmem and
-// amem callbacks that lend one picture buffer and count the sound, in one
-// run. Goal: the player at most 1.2 times the direct playing
-// ("cpu_ratio").
+// VLC player (over the "vlc" plug-in) to I420 frames at a sink (made by the
+// program's media library) and 10-ms sound blocks, and of playing the same
+// file through libVLC with vmem and amem callbacks that lend one picture
+// buffer and count the sound, in one run. Goal: the player at most 1.2
+// times the direct playing ("cpu_ratio").
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -25,9 +25,10 @@
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/jbase/module_manager.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "core/vv/media_player/vlc_player.h"
-#include "core/vv/rtc/tests/support/test_media_library.h"
+#include "core/vv/rtc/media_library.h"
 #include "core/vv/video/video_frame.h"
 
 namespace {
@@ -65,10 +66,12 @@ class Ended : public vv::MediaPlayInterface::Observer {
   bool done = false;
 };
 
+// Through the program's media library, whose frames share the buffers they
+// are made from as the program's do (the tests' library copies every frame).
 double PlayThroughPlayer(const std::string& path, int* frames) {
   base::MessageLoop loop;
-  vv::rtc::TestMediaLibrary library;
-  vv::rtc::MediaLibrary* previous = vv::rtc::SetMediaLibrary(&library);
+  vv::rtc::MediaLibrary* previous = vv::rtc::GetMediaLibrary();
+  vv::InstallJrtcMediaLibrary();
   const double start = ProcessCpuSeconds();
   {
     vv::VLCPlayer player(false);

@@ -1,11 +1,13 @@
 #include "core/vv/jrtc_library/jrtc_media_library.h"
 
 #include <memory>
+#include <utility>
 
 #include "base/logging.h"
 #include "core/jrtc/api/codec_values.h"
 #include "core/jrtc/api/factory_interface.h"
 #include "core/jrtc/api/i420_buffer_interface.h"
+#include "core/jrtc/api/lent_i420_buffer.h"
 #include "core/jrtc/api/video_frame.h"
 #include "core/jrtc/capture/video_adapter.h"
 #include "core/jrtc/voice/codecs/audio_codec_names.h"
@@ -52,6 +54,27 @@ void JrtcMediaLibrary::SetMinLogLevel(int level) {
 rtc::I420BufferInterface* JrtcMediaLibrary::CreateI420Buffer(int width,
                                                              int height) {
   return WrapJrtcBuffer(jrtc::I420BufferInterface::Create(width, height));
+}
+
+rtc::I420BufferInterface* JrtcMediaLibrary::WrapI420Planes(
+    int width,
+    int height,
+    const uint8_t* y,
+    int stride_y,
+    const uint8_t* u,
+    int stride_u,
+    const uint8_t* v,
+    int stride_v,
+    std::function<void()> release) {
+  jrtc::LentPlanes planes;
+  planes.y = y;
+  planes.stride_y = stride_y;
+  planes.u = u;
+  planes.stride_u = stride_u;
+  planes.v = v;
+  planes.stride_v = stride_v;
+  return WrapJrtcBuffer(
+      jrtc::LentI420Buffer::Create(width, height, planes, std::move(release)));
 }
 
 rtc::I420BufferInterface* JrtcMediaLibrary::CopyToI420(

@@ -38,6 +38,18 @@ class JrtcMediaLibrary : public rtc::MediaLibrary {
                         int crop_width,
                         int crop_height) override;
   void DeleteBuffer(rtc::VideoFrameBuffer* buffer) override;
+  // Lent on without a copy: frames made from the buffer share the lent
+  // planes, and a write gives the writer pixels of its own.
+  rtc::I420BufferInterface* WrapI420Planes(
+      int width,
+      int height,
+      const uint8_t* y,
+      int stride_y,
+      const uint8_t* u,
+      int stride_u,
+      const uint8_t* v,
+      int stride_v,
+      std::function<void()> release) override;
 
   rtc::VideoFrame* CreateFrame(const rtc::VideoFrameBuffer& buffer,
                                rtc::VideoRotation rotation,

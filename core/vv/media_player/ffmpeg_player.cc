@@ -99,6 +99,18 @@ class FFMpegPlayer::Playback : public FFPlayHost {
     player_->DeliverPlanar(y, y_stride, u, u_stride, v, v_stride, width, height,
                            flip);
   }
+  void FFPlayLentPlanarFrame(FFPlayPicture* picture,
+                             const uint8_t* y,
+                             int y_stride,
+                             const uint8_t* u,
+                             int u_stride,
+                             const uint8_t* v,
+                             int v_stride,
+                             int width,
+                             int height) override {
+    player_->DeliverLent(picture, y, y_stride, u, u_stride, v, v_stride, width,
+                         height);
+  }
 
  private:
   FFMpegPlayer* const player_;
@@ -464,6 +476,35 @@ void FFMpegPlayer::DeliverPlanar(const uint8_t* y,
   if (result != 0)
     return;
   DeliverFrame(buffer);
+}
+
+void FFMpegPlayer::DeliverLent(FFPlayPicture* picture,
+                               const uint8_t* y,
+                               int y_stride,
+                               const uint8_t* u,
+                               int u_stride,
+                               const uint8_t* v,
+                               int v_stride,
+                               int width,
+                               int height) {
+  if (rotation_ != 0) {
+    // A turned picture is a new one: the decoder's is only read.
+    DeliverPlanar(y, y_stride, u, u_stride, v, v_stride, width, height, 0);
+    FFPlayReleasePicture(picture);
+    return;
+  }
+  if (width <= 0 || height <= 0 || width > kFFPlayMaxPictureSide ||
+      height > kFFPlayMaxPictureSide) {
+    FFPlayReleasePicture(picture);
+    return;
+  }
+  // The sinks read the decoder's picture itself; it goes back to the
+  // decoder when the last frame made from it is gone.
+  scoped_refptr<I420Buffer> buffer =
+      I420Buffer::Lend(width, height, y, y_stride, u, u_stride, v, v_stride,
+                       [picture] { FFPlayReleasePicture(picture); });
+  if (buffer)
+    DeliverFrame(buffer);
 }
 
 void FFMpegPlayer::AddOrUpdateVideoSink(VideoSinkInterface* sink,

@@ -29,6 +29,7 @@
 namespace vv {
 
 struct FFPlayState;
+struct FFPlayPicture;
 
 class FFMpegPlayer : public MediaPlayInterface {
  public:
@@ -97,6 +98,16 @@ class FFMpegPlayer : public MediaPlayInterface {
   void OnAudioSinksChanged(bool has_sinks);
   void StartAudioPump();
   void AudioTick(int sample_rate, int channels);
+  // A decoder's picture lent by the playback core, handed on uncopied.
+  void DeliverLent(FFPlayPicture* picture,
+                   const uint8_t* y,
+                   int y_stride,
+                   const uint8_t* u,
+                   int u_stride,
+                   const uint8_t* v,
+                   int v_stride,
+                   int width,
+                   int height);
   void DeliverFrame(scoped_refptr<class I420Buffer> buffer);
   void DeliverPacked(const uint8_t* pixels,
                      int row_bytes,

@@ -10,6 +10,7 @@
 #define CORE_VV_RTC_MEDIA_LIBRARY_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,21 @@ class MediaLibrary {
                                 int crop_width,
                                 int crop_height) = 0;
   virtual void DeleteBuffer(VideoFrameBuffer* buffer) = 0;
+  // A buffer over 4:2:0 planes their producer lends (positive strides):
+  // the library reads them in place and runs `release` once, on any
+  // thread, when nothing reads them any more. This form copies them into a
+  // buffer of its own and releases them at once; a library whose buffers
+  // can share memory lends them on without copying. Null, released, when
+  // no buffer can be made.
+  virtual I420BufferInterface* WrapI420Planes(int width,
+                                              int height,
+                                              const uint8_t* y,
+                                              int stride_y,
+                                              const uint8_t* u,
+                                              int stride_u,
+                                              const uint8_t* v,
+                                              int stride_v,
+                                              std::function<void()> release);
 
   // Frames; each made frame is the caller's until DeleteFrame. A frame keeps
   // what it needs of `buffer`: later writes into the buffer do not show.

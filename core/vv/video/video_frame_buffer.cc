@@ -52,6 +52,26 @@ scoped_refptr<I420Buffer> I420Buffer::Create(int width, int height) {
 }
 
 // static
+scoped_refptr<I420Buffer> I420Buffer::Lend(int width,
+                                           int height,
+                                           const uint8_t* y,
+                                           int stride_y,
+                                           const uint8_t* u,
+                                           int stride_u,
+                                           const uint8_t* v,
+                                           int stride_v,
+                                           std::function<void()> release) {
+  rtc::MediaLibrary* library = rtc::GetMediaLibrary();
+  if (width <= 0 || height <= 0 || !library) {
+    if (release)
+      release();
+    return nullptr;
+  }
+  return Wrap(library->WrapI420Planes(width, height, y, stride_y, u, stride_u,
+                                      v, stride_v, std::move(release)));
+}
+
+// static
 scoped_refptr<I420Buffer> I420Buffer::Wrap(rtc::I420BufferInterface* buffer) {
   if (!buffer)
     return nullptr;

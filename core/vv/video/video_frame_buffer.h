@@ -10,6 +10,7 @@
 #define CORE_VV_VIDEO_VIDEO_FRAME_BUFFER_H_
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/callback.h"
@@ -50,6 +51,20 @@ class I420Buffer : public VideoFrameBuffer {
   static scoped_refptr<I420Buffer> Create(int width, int height);
   // Takes ownership of a buffer the library returned; null for null.
   static scoped_refptr<I420Buffer> Wrap(rtc::I420BufferInterface* buffer);
+  // A buffer over 4:2:0 planes a producer lends (a decoder's picture):
+  // `release` runs once, on any thread, when nothing reads them any more
+  // (at once when the library copies them or no buffer is made). Null when
+  // no buffer is made. The planes are read only: writing gives the writer a
+  // copy.
+  static scoped_refptr<I420Buffer> Lend(int width,
+                                        int height,
+                                        const uint8_t* y,
+                                        int stride_y,
+                                        const uint8_t* u,
+                                        int stride_u,
+                                        const uint8_t* v,
+                                        int stride_v,
+                                        std::function<void()> release);
   // New owning buffers turned by `rotation`; null on failure.
   static scoped_refptr<I420Buffer> Rotate(const I420Buffer& source,
                                           VideoRotation rotation);

@@ -48,6 +48,7 @@ void AudioJitterBuffer::Restart() {
   comfort_noise_ = false;
   concealed_run_ = 0;
   newest_timestamp_.reset();
+  newest_sequence_.reset();
   delay_.Reset();
   ++stats_.restarts;
 }
@@ -130,9 +131,17 @@ JitterInsertResult AudioJitterBuffer::InsertPacket(const uint8_t* data,
   }
   timestamp_unwrapper_.Unwrap(header.timestamp);
 
+  const bool follows_silence =
+      header.marker ||
+      (newest_sequence_ &&
+       header.sequence_number == static_cast<uint16_t>(*newest_sequence_ + 1));
+  if (!newest_sequence_ ||
+      IsNewerSequenceNumber(header.sequence_number, *newest_sequence_)) {
+    newest_sequence_ = header.sequence_number;
+  }
   if (playing_) {
     delay_.OnArrival(HeadroomMs(timestamp));
-    MoveAtTalkSpurt();
+    MoveAtTalkSpurt(follows_silence);
   }
   if (playing_ && timestamp < next_timestamp_) {
     ++stats_.packets_late;
@@ -198,12 +207,14 @@ void AudioJitterBuffer::AppendConcealment(size_t samples) {
   AppendPcm(pcm);
 }
 
-void AudioJitterBuffer::MoveAtTalkSpurt() {
+void AudioJitterBuffer::MoveAtTalkSpurt(bool starts_spurt) {
   // Nothing waits and the playout has made up audio for a while: what it
-  // plays now is silence (or noise), and how long it lasts is free.
+  // plays now is silence (or noise), and how long it lasts is free. After
+  // lost speech it is not: the concealment stands in for voice the packet
+  // goes on from.
   const size_t silence =
       static_cast<size_t>(format_.sample_rate_hz) * kTalkSpurtSilenceMs / 1000;
-  if (!packets_.empty() || concealed_run_ < silence)
+  if (!starts_spurt || !packets_.empty() || concealed_run_ < silence)
     return;
   const int move_ms = delay_.TalkSpurtMoveMs();
   if (move_ms == 0)

@@ -14,7 +14,11 @@
 // within decoded audio by cross-fading two 10 ms stretches into one (or
 // one into two). The first packet after a silence moves the playout at once
 // to the delay the recent arrivals need, cutting or lengthening the
-// silence.
+// silence. A silence is told from a loss by the packet itself: the sender
+// marks a talk spurt's first packet and numbers only the packets it sends,
+// so a packet that is neither marked nor next in number after the last one
+// follows lost speech, and moving there would cut or repeat the voice (at
+// 120 ms units, one lost unit conceals longer than a short silence).
 //
 // Memory is bounded: at most kMaxPackets packets of at most
 // kMaxAudioRtpPayloadSize bytes are held, a packet that is late or far from
@@ -150,8 +154,9 @@ class AudioJitterBuffer {
   // when it cannot be taken now.
   bool Stretch(size_t samples);
   bool Shrink(size_t samples);
-  // After a silence, moves the playout to the delay the arrivals need.
-  void MoveAtTalkSpurt();
+  // After a silence, moves the playout to the delay the arrivals need;
+  // |starts_spurt| tells the packet follows a silence, not a loss.
+  void MoveAtTalkSpurt(bool starts_spurt);
   void AppendConcealment(size_t samples);
   void AppendPcm(const std::vector<int16_t>& pcm);
   void SwitchDecoder(uint8_t payload_type, AudioDecoder* decoder);
@@ -170,6 +175,8 @@ class AudioJitterBuffer {
   bool frame_concealed_ = false;  // this frame holds made-up audio
   int64_t next_timestamp_ = 0;    // unwrapped RTP time of the next sample due
   std::optional<int64_t> newest_timestamp_;  // of the newest packet held
+  // The newest sequence number that arrived (none after a restart).
+  std::optional<uint16_t> newest_sequence_;
   std::deque<int16_t> pcm_;     // decoded, not yet played, interleaved
   bool comfort_noise_ = false;  // silence after a CN packet: fill with noise
   ComfortNoiseGenerator comfort_noise_generator_;

@@ -7,10 +7,11 @@
 //
 // Threads per playback: "read_thread" (demuxing; on_opened, on_ended,
 // on_error and on_update_pos are called there), "render_thread" (picture
-// timing; on_packed_frame and on_planar_frame are called there, only with a
-// video stream), "video_decoder", "audio_decoder", and the host's own sound
-// thread calling FFPlayAudioCallback. The public operations are called from
-// one host thread. No core lock is held while a host event runs.
+// timing; on_packed_frame, on_planar_frame and on_lent_planar_frame are
+// called there, only with a video stream), "video_decoder", "audio_decoder",
+// and the host's own sound thread calling FFPlayAudioCallback. The public
+// operations are called from one host thread. No core lock is held while a host
+// event runs.
 #ifndef CORE_VV_MEDIA_PLAYER_FFPLAY_H_
 #define CORE_VV_MEDIA_PLAYER_FFPLAY_H_
 
@@ -19,6 +20,8 @@
 namespace vv {
 
 struct FFPlayState;
+// A decoded picture lent to the host.
+struct FFPlayPicture;
 
 // The entries the core relies on; an unset entry that returns a value yields
 // null or 0, an unset entry without result does nothing.
@@ -75,7 +78,24 @@ struct FFPlayOperations {
                          int width,
                          int height,
                          int flip);
+  // When set, a top-down 4:2:0 picture is lent here instead of going to
+  // on_planar_frame: its planes stay valid, unchanged, until the host hands
+  // `picture` back with FFPlayReleasePicture (once, from any thread, also
+  // after the playback is closed). The result is ignored.
+  int (*on_lent_planar_frame)(void* host,
+                              FFPlayPicture* picture,
+                              const uint8_t* y,
+                              int y_stride,
+                              const uint8_t* u,
+                              int u_stride,
+                              const uint8_t* v,
+                              int v_stride,
+                              int width,
+                              int height);
 };
+
+// Ends the loan of a picture given to on_lent_planar_frame.
+void FFPlayReleasePicture(FFPlayPicture* picture);
 
 // Pictures wider or taller than this are not delivered: a file's header could
 // otherwise make the packed output allocate gigabytes per picture.

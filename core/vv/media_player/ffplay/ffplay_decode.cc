@@ -274,6 +274,18 @@ void FFPlayDeliverPicture(FFPlayState* is, Frame* vp) {
   const int* ls = frame->linesize;
   if (frame->format == AV_PIX_FMT_YUV420P) {
     if (ls[0] > 0 && ls[1] > 0 && ls[2] > 0) {
+      // A reference of its own keeps the decoder's pixels for the host
+      // (the decoder takes fresh buffers meanwhile); a frame without
+      // reference-counted buffers is copied into one by the clone.
+      AVFrame* lent =
+          g_ffplay_ops.on_lent_planar_frame ? av_frame_clone(frame) : nullptr;
+      if (lent) {
+        g_ffplay_ops.on_lent_planar_frame(
+            is->host, reinterpret_cast<FFPlayPicture*>(lent), lent->data[0],
+            lent->linesize[0], lent->data[1], lent->linesize[1], lent->data[2],
+            lent->linesize[2], lent->width, lent->height);
+        return;
+      }
       if (g_ffplay_ops.on_planar_frame)
         g_ffplay_ops.on_planar_frame(is->host, frame->data[0], ls[0],
                                      frame->data[1], ls[1], frame->data[2],
@@ -905,6 +917,11 @@ void FFPlayAudioCallback(FFPlayState* is, uint8_t* stream, int len) {
         static_cast<double>(o->audio_callback_time) / 1000000.0);
     sync_clock_to_slave(&is->extclk, &is->audclk);
   }
+}
+
+void FFPlayReleasePicture(FFPlayPicture* picture) {
+  AVFrame* frame = reinterpret_cast<AVFrame*>(picture);
+  av_frame_free(&frame);
 }
 
 }  // namespace vv

@@ -99,6 +99,20 @@ const FFPlayOperations kHostOperations = {
       Host(host)->FFPlayPlanarFrame(y, ys, u, us, v, vs, width, height, flip);
       return 0;
     },
+    [](void* host,
+       FFPlayPicture* picture,
+       const uint8_t* y,
+       int ys,
+       const uint8_t* u,
+       int us,
+       const uint8_t* v,
+       int vs,
+       int width,
+       int height) -> int {
+      Host(host)->FFPlayLentPlanarFrame(picture, y, ys, u, us, v, vs, width,
+                                        height);
+      return 0;
+    },
 };
 
 }  // namespace

@@ -39,6 +39,16 @@ class FFPlayHost {
                                  int width,
                                  int height,
                                  int flip) = 0;
+  // A top-down 4:2:0 picture lent until FFPlayReleasePicture(picture).
+  virtual void FFPlayLentPlanarFrame(FFPlayPicture* picture,
+                                     const uint8_t* y,
+                                     int y_stride,
+                                     const uint8_t* u,
+                                     int u_stride,
+                                     const uint8_t* v,
+                                     int v_stride,
+                                     int width,
+                                     int height) = 0;
 
  protected:
   virtual ~FFPlayHost() = default;

@@ -23,7 +23,10 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
+#include "core/jrtc/api/lent_i420_buffer.h"
 #include "core/vv/include/media_play_interface.h"
+#include "core/vv/jrtc_library/jrtc_frames.h"
+#include "core/vv/jrtc_library/jrtc_media_library.h"
 #include "core/vv/media_player/ffplay/ffplay.h"
 #include "core/vv/media_player/ffplay/ffplay_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
@@ -289,6 +292,56 @@ TEST_F(FFMpegPlayerTest, PlaysAFileToSinksWithEventsInOrder) {
   EXPECT_EQ(observer.Count("error"), 0);
   player->RemoveVideoSink(&frames);
   player->RemoveAudioSink(&sound);
+}
+
+// With the program's media library the sinks get the decoder's pictures
+// themselves, not copies: the frames they keep read the lent pixels, which
+// hold the picture after the player is gone and go back to the decoder when
+// the last frame goes.
+TEST_F(FFMpegPlayerTest, FramesLendTheDecodersPictures) {
+  rtc::MediaLibrary* test_library = rtc::GetMediaLibrary();
+  InstallJrtcMediaLibrary();
+  std::string path = Make("a.mp4", mp4_);
+  class KeepingSink : public VideoSinkInterface {
+   public:
+    void OnFrame(const VideoFrame& frame) override {
+      std::lock_guard<std::mutex> hold(lock);
+      if (kept.size() < 3)
+        kept.push_back(frame);
+    }
+    void OnDiscardedFrame() override {}
+    size_t count() {
+      std::lock_guard<std::mutex> hold(lock);
+      return kept.size();
+    }
+    std::mutex lock;
+    std::vector<VideoFrame> kept;
+  } sink;
+  {
+    FFMpegPlayer player(false);
+    player.AddOrUpdateVideoSink(&sink, VideoSinkWants());
+    RecordingObserver observer;
+    ASSERT_EQ(player.OpenFile(path, &observer, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil([&] { return sink.count() == 3; }));
+    player.RemoveVideoSink(&sink);
+  }
+  for (const VideoFrame& frame : sink.kept) {
+    const auto* native =
+        dynamic_cast<const JrtcI420Buffer*>(frame.Buffer()->GetNativeBuffer());
+    ASSERT_TRUE(native);
+    const auto* lent =
+        dynamic_cast<const jrtc::LentI420Buffer*>(&native->jrtc_buffer());
+    ASSERT_TRUE(lent) << "a copy, not the decoder's picture";
+    EXPECT_TRUE(lent->reads_lent_pixels());
+    FrameSink reader;
+    reader.OnFrame(frame);
+    const test::Rgb centre = reader.Centre();
+    EXPECT_NEAR(centre.r, mp4_.colour.r, 20);
+    EXPECT_NEAR(centre.g, mp4_.colour.g, 20);
+    EXPECT_NEAR(centre.b, mp4_.colour.b, 20);
+  }
+  sink.kept.clear();
+  rtc::SetMediaLibrary(test_library);
 }
 
 TEST_F(FFMpegPlayerTest, HalfVolumeLowersTheLevelBySixDecibels) {

@@ -432,9 +432,23 @@ void DataModuleAioHandler::OnConnect(int32_t result,
   if (index < 0)
     return;
   if (!IsConnectStarted(result)) {
+    // The session was reliable UDP exactly when ConnectChannel found these
+    // (nothing changes them in between). Such a connect failing after an
+    // answered probe means the path carries the probe's datagrams but no
+    // connection (a firewall, another program on the port): probing again
+    // would choose reliable UDP again and fail the same way for ever, so
+    // the next probe and connect go over TCP. A failed TCP connect tries
+    // reliable UDP again.
+    const bool reliable_udp = !UsesTcpOnly() && prefer_reliable_udp_ &&
+                              facets_ && facets_->reliable_udp_stream_factory();
+    if (reliable_udp) {
+      LOG(WARNING) << "data channel " << index
+                   << ": reliable-UDP connect failed (" << result
+                   << "), connecting over TCP";
+    }
     CloseAll();
     selection_state_ = kSelectionNone;
-    prefer_reliable_udp_ = true;
+    prefer_reliable_udp_ = !reliable_udp;
     failed_probes_ = 0;
     return;
   }

@@ -33,6 +33,8 @@ struct Phase {
   int silence_ms = 0;
   // The network's delay in this phase; -1: the simulation's.
   int network_ms = -1;
+  // Share of bursts lost whole (an aggregate of several packets lost).
+  double burst_loss = 0.0;
 };
 
 // What the listener had in the last half of a phase.
@@ -63,6 +65,7 @@ class PlayoutSimulation {
       PhaseResult result;
       std::uniform_int_distribution<int> jitter(0, phase.jitter_ms * 1000);
       std::bernoulli_distribution lose(phase.loss);
+      std::bernoulli_distribution lose_burst(phase.burst_loss);
       const int64_t end_us = now_us_ + phase.seconds * 1000000LL;
       const int64_t watch_from_us = now_us_ + phase.seconds * 500000LL;
       const JitterBufferStats before = buffer_.stats();
@@ -78,17 +81,20 @@ class PlayoutSimulation {
         // The sender's clock.
         sender_us_ += 1000.0 * (1.0 + phase.sender_ppm / 1e6);
         while (sender_us_ >= (sent_ + 1) * kSimPacketMs * 1000.0) {
-          waiting_.push_back(NextPacket());
+          const int64_t spurt = phase.talk_ms + phase.silence_ms;
+          // Silence first, so that a phase starts in one. The sender
+          // sends nothing then, as a sender with voice detection does: the
+          // time goes on, the packet numbers do not.
+          const bool silent =
+              spurt > 0 && static_cast<int64_t>(sender_us_ / 1000) % spurt <
+                               phase.silence_ms;
+          waiting_.push_back(silent ? SkipPacket() : NextPacket());
           if (waiting_.size() == static_cast<size_t>(burst_)) {
             const int network_ms =
                 phase.network_ms >= 0 ? phase.network_ms : network_ms_;
-            const int64_t spurt = phase.talk_ms + phase.silence_ms;
-            // Silence first, so that a phase starts in one.
-            const bool silent =
-                spurt > 0 && static_cast<int64_t>(sender_us_ / 1000) % spurt <
-                                 phase.silence_ms;
+            const bool burst_lost = phase.burst_loss > 0 && lose_burst(random);
             for (auto& packet : waiting_) {
-              if (silent || lose(random))
+              if (packet.empty() || burst_lost || lose(random))
                 continue;
               in_flight_.emplace(now_us_ + network_ms * 1000 + jitter(random),
                                  std::move(packet));
@@ -154,6 +160,12 @@ class PlayoutSimulation {
         static_cast<uint32_t>(encoder_->RtpTimestampsPerFrame()), &packet));
     ++sent_;
     return packet;
+  }
+  // A packet time of silence: nothing to send.
+  std::vector<uint8_t> SkipPacket() {
+    packetizer_.Skip(static_cast<uint32_t>(encoder_->RtpTimestampsPerFrame()));
+    ++sent_;
+    return {};
   }
 
   const int burst_;
@@ -282,6 +294,28 @@ TEST(AdaptivePlayoutTest, LossNeitherGrowsNorStallsTheDelay) {
       static_cast<double>(sim.buffer().stats().concealed_samples) /
       (8000.0 * kSimPacketMs / 1000.0);
   EXPECT_NEAR(0.05 * 1500, concealed_packets, 40);
+}
+
+// Speech throughout in 120 ms aggregates of which every tenth is lost
+// whole: each loss conceals longer than a short silence, yet the playout
+// never moves as at a talk spurt's start (that would cut or repeat the
+// speech around every loss), so the latency stays where it settled and
+// nothing comes late.
+TEST(AdaptivePlayoutTest, LostAggregatesAreNoTalkSpurts) {
+  for (const char* codec : {"PCMU", "opus"}) {
+    SCOPED_TRACE(codec);
+    PlayoutSimulation sim(codec, 6, 5);
+    const auto results = sim.Run({{5, 2, 0}, {20, 2, 0, 0, 0, 0, -1, 0.1}});
+    EXPECT_EQ(0, sim.buffer().stats().delay_moved_ms);
+    EXPECT_LE(results[1].latency_max_ms - results[1].latency_min_ms, 25);
+    EXPECT_NEAR(results[0].latency_ms, results[1].latency_ms, 10);
+    EXPECT_EQ(0u, results[1].late);
+    // About a tenth of the 20 s of speech was concealed.
+    const double concealed_ms =
+        1000.0 * static_cast<double>(sim.buffer().stats().concealed_samples) /
+        sim.sample_rate();
+    EXPECT_NEAR(2000, concealed_ms, 700);
+  }
 }
 
 // The controller alone: a dip below the floor stretches every frame until

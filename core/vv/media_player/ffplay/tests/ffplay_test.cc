@@ -189,6 +189,46 @@ TEST_F(FFPlayTest, PlaysFilesOfEachKindToTheirEnd) {
   }
 }
 
+// Planar pictures are lent, not copied: the decoder's pictures the host
+// keeps hold their pixels after the playback is closed and freed (the
+// address sanitizer sees a read of freed memory), until the host gives them
+// back; the decoder goes on with pictures of its own meanwhile.
+TEST_F(FFPlayTest, LentPicturesOutliveTheirPlayback) {
+  struct Case {
+    const char* name;
+    MediaSpec spec;
+  } cases[] = {
+      {"h264_aac.mp4", {"mp4", "libx264", -1, 320, 240, "aac"}},
+      {"vp8_opus.webm", {"webm", "libvpx", -1, 320, 240, "libopus"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = Make(c.name, c.spec);
+    ASSERT_FALSE(HasFailure());
+    TestPlayback events;
+    FFPlayState* state = FFPlayOpen(path.c_str(), &events, 0, 1000);
+    ClosingGuard guard(state);
+    ASSERT_TRUE(state);
+    const size_t wanted = TestPlayback::kKeptLent + 3;
+    ASSERT_TRUE(events.WaitFor(
+        [&](TestPlayback& e) { return e.pictures().size() >= wanted; }));
+    for (const Picture& picture : events.pictures()) {
+      EXPECT_TRUE(picture.lent);
+      EXPECT_FALSE(picture.packed);
+    }
+    EXPECT_EQ(guard.Close(), 0);
+    const std::vector<test::Rgb> kept = events.KeptLentCentres();
+    ASSERT_EQ(TestPlayback::kKeptLent, kept.size());
+    for (const test::Rgb& centre : kept) {
+      EXPECT_NEAR(centre.r, c.spec.colour.r, 20);
+      EXPECT_NEAR(centre.g, c.spec.colour.g, 20);
+      EXPECT_NEAR(centre.b, c.spec.colour.b, 20);
+    }
+    events.ReleaseKeptLent();
+    EXPECT_TRUE(events.KeptLentCentres().empty());
+  }
+}
+
 TEST_F(FFPlayTest, OversizedPicturesAreNotDeliveredButSoundIs) {
   std::string path =
       Make("wide.mov", {"mov", "png", AV_PIX_FMT_RGB24, 16384, 16, "aac"});

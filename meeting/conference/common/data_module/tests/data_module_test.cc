@@ -681,3 +681,43 @@ TEST_F(DataModuleWithoutReliableUdpTest, AnsweredProbesConnectOverTcpAtOnce) {
 
 }  // namespace
 }  // namespace conf
+
+namespace conf {
+namespace {
+
+// Probes of the voice servers' ports are answered (by another program's
+// echo), but no reliable-UDP connect to them ever is.
+class DataModuleReliableUdpUnansweredTest : public DataModuleTest {
+ protected:
+  DataModuleReliableUdpUnansweredTest() {
+    voice_ports_answer_probes_only_ = true;
+  }
+};
+
+// A reliable-UDP connect that fails after an answered probe makes the next
+// connect go over TCP, instead of probing and trying reliable UDP again
+// for ever; once connected, reliable UDP is preferred again.
+TEST_F(DataModuleReliableUdpUnansweredTest, AFailedConnectFallsBackToTcp) {
+  RecordingDataModule* module = AddModule(kDataServerVoice);
+  module->OnStartwork(Info("ann"));
+  // The reliable-UDP connect gives up within a few seconds; the next
+  // once-a-second step probes and connects over TCP. Before that fallback
+  // every step chose reliable UDP again and the channel never logged in.
+  ASSERT_TRUE(AdvanceUntil(module, [&] { return module->logged_in() == 1; }));
+  EXPECT_EQ(aio::kSocketTcp, OnAio<int>(module, [](DataModuleAioHandler* h) {
+              return h->channel(0)->wrapper()->session()->GetSocketType();
+            }));
+  EXPECT_TRUE(OnAio<bool>(module, [](DataModuleAioHandler* h) {
+    return h->reliable_udp_preferred();
+  }));
+  EXPECT_TRUE(module->login_failures().empty());
+  // Reliable UDP was tried first: its connect's datagrams reached a
+  // responder, which left them unanswered.
+  size_t ignored = 0;
+  for (const auto& responder : responders_)
+    ignored += responder->ignored();
+  EXPECT_GT(ignored, 0u);
+}
+
+}  // namespace
+}  // namespace conf

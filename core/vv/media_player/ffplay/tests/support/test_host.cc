@@ -88,7 +88,7 @@ const FFPlayOperations kOperations = {
     [](void* host, const uint8_t* pixels, int row_bytes, int width, int height)
         -> int {
       const uint8_t* p = pixels + (height / 2) * row_bytes + (width / 2) * 4;
-      Of(host)->OnPicture({true, width, height, {p[2], p[1], p[0]}});
+      Of(host)->OnPicture({true, false, width, height, {p[2], p[1], p[0]}});
       return 0;
     },
     [](void* host,
@@ -104,10 +104,36 @@ const FFPlayOperations kOperations = {
       int row = height / 2, col = width / 2;
       Rgb centre = FromYuv(y[row * ys + col], u[(row / 2) * us + col / 2],
                            v[(row / 2) * vs + col / 2]);
-      Of(host)->OnPicture({false, width, height, centre});
+      Of(host)->OnPicture({false, false, width, height, centre});
+      return 0;
+    },
+    [](void* host,
+       FFPlayPicture* picture,
+       const uint8_t* y,
+       int ys,
+       const uint8_t* u,
+       int us,
+       const uint8_t* v,
+       int vs,
+       int width,
+       int height) -> int {
+      Of(host)->OnLentPicture(picture, y, ys, u, us, v, vs, width, height);
       return 0;
     },
 };
+
+Rgb CentreOf(const uint8_t* y,
+             int ys,
+             const uint8_t* u,
+             int us,
+             const uint8_t* v,
+             int vs,
+             int width,
+             int height) {
+  const int row = height / 2, col = width / 2;
+  return FromYuv(y[row * ys + col], u[(row / 2) * us + col / 2],
+                 v[(row / 2) * vs + col / 2]);
+}
 
 }  // namespace
 
@@ -195,6 +221,50 @@ void TestPlayback::OnPosition(int64_t position) {
   positions_.push_back(position);
   changed_.notify_all();
 }
+TestPlayback::~TestPlayback() {
+  ReleaseKeptLent();
+}
+
+void TestPlayback::OnLentPicture(FFPlayPicture* picture,
+                                 const uint8_t* y,
+                                 int y_stride,
+                                 const uint8_t* u,
+                                 int u_stride,
+                                 const uint8_t* v,
+                                 int v_stride,
+                                 int width,
+                                 int height) {
+  OnPicture({false, true, width, height,
+             CentreOf(y, y_stride, u, u_stride, v, v_stride, width, height)});
+  std::lock_guard<std::mutex> hold(lock_);
+  if (kept_.size() < kKeptLent) {
+    kept_.push_back(
+        {picture, y, y_stride, u, u_stride, v, v_stride, width, height});
+  } else {
+    FFPlayReleasePicture(picture);
+  }
+}
+
+std::vector<Rgb> TestPlayback::KeptLentCentres() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<Rgb> centres;
+  for (const Kept& k : kept_) {
+    centres.push_back(CentreOf(k.y, k.y_stride, k.u, k.u_stride, k.v,
+                               k.v_stride, k.width, k.height));
+  }
+  return centres;
+}
+
+void TestPlayback::ReleaseKeptLent() {
+  std::vector<Kept> kept;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    kept.swap(kept_);
+  }
+  for (const Kept& k : kept)
+    FFPlayReleasePicture(k.picture);
+}
+
 void TestPlayback::OnPicture(const Picture& picture) {
   std::lock_guard<std::mutex> hold(lock_);
   pictures_.push_back(picture);

@@ -23,6 +23,7 @@ int64_t ZeroDelayCount();
 
 struct Picture {
   bool packed = false;
+  bool lent = false;  // planar, lent by the core
   int width = 0;
   int height = 0;
   Rgb centre{0, 0, 0};
@@ -44,6 +45,18 @@ class TestPlayback {
   std::vector<Picture> pictures() const;
   std::vector<int64_t> positions() const;
 
+  // The centre colours of the lent pictures kept so far, read now from the
+  // planes the core lent (the first kKeptLent of the playback).
+  std::vector<Rgb> KeptLentCentres() const;
+  // Hands the kept pictures back; the destructor does too.
+  void ReleaseKeptLent();
+  static constexpr size_t kKeptLent = 4;
+
+  TestPlayback() = default;
+  ~TestPlayback();
+  TestPlayback(const TestPlayback&) = delete;
+  TestPlayback& operator=(const TestPlayback&) = delete;
+
   // Waits (bounded by `timeout`) until `done` holds over the record.
   bool WaitFor(const std::function<bool(TestPlayback&)>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -61,8 +74,29 @@ class TestPlayback {
   void OnError(int code);
   void OnPosition(int64_t position);
   void OnPicture(const Picture& picture);
+  void OnLentPicture(FFPlayPicture* picture,
+                     const uint8_t* y,
+                     int y_stride,
+                     const uint8_t* u,
+                     int u_stride,
+                     const uint8_t* v,
+                     int v_stride,
+                     int width,
+                     int height);
 
  private:
+  struct Kept {
+    FFPlayPicture* picture;
+    const uint8_t* y;
+    int y_stride;
+    const uint8_t* u;
+    int u_stride;
+    const uint8_t* v;
+    int v_stride;
+    int width;
+    int height;
+  };
+
   mutable std::mutex lock_;
   std::condition_variable changed_;
   int opened_count_ = 0;
@@ -71,6 +105,7 @@ class TestPlayback {
   std::vector<int> errors_;
   std::vector<Picture> pictures_;
   std::vector<int64_t> positions_;
+  std::vector<Kept> kept_;
 };
 
 }  // namespace vv::test

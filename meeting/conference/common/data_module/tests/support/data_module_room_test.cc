@@ -56,13 +56,14 @@ bool EnterAccounts(
   return true;
 }
 
-std::unique_ptr<IoESharedData> StartClientEngine(bool reliable_udp) {
+std::unique_ptr<IoESharedData> StartClientEngine(bool reliable_udp,
+                                                 bool plain_speed_test) {
   auto engine = std::make_unique<IoESharedData>();
   aio::EngineOptions options;
   options.iocp_drive = 1;
   if (reliable_udp) {
     options.rudp_drives = 1;
-    options.rudp_speed_test = 1;
+    options.rudp_speed_test = plain_speed_test ? 0 : 1;
     options.rudp_table_size = 256;
   }
   if (!engine->Initialize(options))
@@ -105,10 +106,21 @@ void DataModuleRoomTest::SetUp() {
   testserver::ServerOptions options;
   options.voice_reliable_udp = voice_reliable_udp_;
   ASSERT_TRUE(server_->Start(options, &error)) << error;
+  if (voice_ports_answer_probes_only_) {
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind != testserver::kVoiceServer)
+        continue;
+      auto responder = std::make_unique<SpeedTestResponder>();
+      ASSERT_TRUE(responder->Start(server_->data_port_at(i)));
+      responders_.push_back(std::move(responder));
+    }
+  }
   ASSERT_TRUE(
       EnterAccounts(*server_, room_, {"ann", "bob"}, &business_, &answers_));
-  engine_ =
-      StartClientEngine(voice_reliable_udp_ && !engine_without_reliable_udp_);
+  engine_ = StartClientEngine(
+      (voice_reliable_udp_ && !engine_without_reliable_udp_) ||
+          voice_ports_answer_probes_only_,
+      voice_ports_answer_probes_only_);
   ASSERT_TRUE(engine_);
   services_ = std::make_unique<aio::ServiceFactory>(engine_.get());
   if (manual_clock_)
@@ -126,6 +138,7 @@ void DataModuleRoomTest::TearDown() {
   engine_.reset();
   business_.clear();
   server_.reset();
+  responders_.clear();
 }
 
 DataModuleStartInfo DataModuleRoomTest::Info(const std::string& account,

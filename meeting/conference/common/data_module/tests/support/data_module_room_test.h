@@ -29,6 +29,7 @@
 #include "meeting/conference/common/conf_shared_data.h"
 #include "meeting/conference/common/data_module/data_module.h"
 #include "meeting/conference/common/data_module/tests/support/recording_data_module.h"
+#include "meeting/conference/common/data_module/tests/support/speed_test_responder.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/entry_answer.h"
 #include "tests/server/tests/support/wire_client.h"
@@ -79,9 +80,11 @@ bool EnterAccounts(
     std::vector<std::unique_ptr<testserver::WireClient>>* business,
     std::map<std::string, testserver::EntryAnswer>* answers);
 // A client engine with the event-select drive and, when asked, the
-// reliable-UDP drives with probes over them (as the program's engine has);
-// null when it does not start.
-std::unique_ptr<IoESharedData> StartClientEngine(bool reliable_udp = false);
+// reliable-UDP drives with probes over them (as the program's engine has;
+// with `plain_speed_test` the probes are plain datagrams); null when it
+// does not start.
+std::unique_ptr<IoESharedData> StartClientEngine(bool reliable_udp = false,
+                                                 bool plain_speed_test = false);
 // The start record the business module would hand over after `answer`.
 DataModuleStartInfo StartInfoFor(const testserver::RoomDescription& room,
                                  const testserver::EntryAnswer& answer,
@@ -145,6 +148,12 @@ class DataModuleRoomTest : public ::testing::Test {
   // start), so the voice servers answer its probes but it cannot make a
   // reliable-UDP session.
   bool engine_without_reliable_udp_ = false;
+  // Set before SetUp without `voice_reliable_udp_`: the voice servers take
+  // TCP only, another program on their ports answers the speed test's
+  // datagrams, and the client engine has reliable-UDP drives whose speed
+  // test sends plain datagrams. Probes are answered; no reliable-UDP
+  // connect ever is.
+  bool voice_ports_answer_probes_only_ = false;
   // Set before SetUp: no second voice server, so that every module ends up
   // on the same one whatever its probes measure.
   bool one_voice_server_ = false;
@@ -154,6 +163,7 @@ class DataModuleRoomTest : public ::testing::Test {
 
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
+  std::vector<std::unique_ptr<SpeedTestResponder>> responders_;
   std::vector<std::unique_ptr<testserver::WireClient>> business_;
   std::map<std::string, testserver::EntryAnswer> answers_;
   std::unique_ptr<IoESharedData> engine_;
