@@ -93,7 +93,7 @@ int PlayVoiceManager::OnSessionBegin(uint32_t session_id,
     session->id = session_id;
     session->first_name = first_name;
     session->device = std::make_unique<vv::AudioStreamInputDevice>(
-        static_cast<uint16_t>(0), /*recording=*/false);
+        static_cast<uint16_t>(0), /*playback=*/true, /*recording=*/false);
     session->subscription =
         receiver_->StartExternalDevice(session->device.get());
     names_.emplace(first_name, session.get());
