@@ -30,10 +30,12 @@
 #include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/client/wb_client_page.h"
 #include "meeting/whiteboard/common/analysed_page.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
 #include "meeting/whiteboard/common/tests/support/wb_test_util.h"
 #include "meeting/whiteboard/common/wb_doc_attributes.h"
+#include "meeting/whiteboard/common/wb_item_commands.h"
 #include "meeting/whiteboard/common/wb_item_factory.h"
 #include "meeting/whiteboard/common/wb_item_payload.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
@@ -446,6 +448,60 @@ TEST_F(WbDocTest, MirrorFollowsReceivedAndLocalEditsInOrder) {
   // The first entry is the one ordered over the background.
   EXPECT_EQ(AlicePage(0)->GetItemAt(1),
             ui_->pages()[0]->entries.front().item->engine_item());
+}
+
+// A received add goes right above its anchor, wherever that is: the
+// entries follow, also when the anchor is the page background or a peer's
+// content item, which have no entry, and when the anchor is unknown (the
+// item goes on top).
+TEST_F(WbDocTest, ReceivedAddsTakeTheirAnchorsPlace) {
+  auto* page = static_cast<WBClientPage*>(AlicePage(0));
+  uint32_t seed = 200;
+  auto receive = [&](uint32_t type, bool content, IWBItem* anchor) {
+    std::unique_ptr<WBItemImpl> item =
+        test::MakeSampleItem(type, ++seed, content);
+    AddItemCommand command;
+    command.item.item = item->GetKey();
+    if (anchor)
+      command.anchor = anchor->GetKey();
+    else
+      command.anchor.id = WBID(999999, "nobody");
+    const std::vector<uint8_t> record = test::RecordOf(*item);
+    command.data = test::BlockOf(record);
+    command.total = static_cast<int32_t>(record.size());
+    command.endOffset = command.total;
+    ASSERT_EQ(0, page->ApplyAddItem(command));
+  };
+  IWBItem* background = page->GetItemAt(0);
+  ASSERT_NE(nullptr, background);
+  ASSERT_TRUE(background->IsContent());
+  receive(3, false, nullptr);
+  receive(7, false, nullptr);
+  ASSERT_EQ(3, page->GetItemCount());
+  ExpectMirror(0, "on top");
+  struct Step {
+    std::string name;
+    std::function<IWBItem*()> anchor;
+    uint32_t type;
+    bool content;
+  };
+  const Step steps[] = {
+      {"above the lowest drawn item", [&] { return page->GetItemAt(1); }, 0,
+       false},
+      {"above the background", [&] { return page->GetItemAt(0); }, 8, false},
+      {"a peer's content item in the middle",
+       [&] { return page->GetItemAt(2); }, 3, true},
+      {"above that content item", [&] { return page->GetItemAt(3); }, 6, false},
+      {"above the top item",
+       [&] { return page->GetItemAt(page->GetItemCount() - 1); }, 1, false},
+  };
+  for (const Step& step : steps) {
+    const int32_t before = page->GetItemCount();
+    IWBItem* anchor_item = step.anchor();
+    receive(step.type, step.content, anchor_item);
+    ASSERT_EQ(before + 1, page->GetItemCount()) << step.name;
+    ExpectMirror(0, step.name);
+  }
 }
 
 TEST_F(WbDocTest, PageDataInChunksLoadsWhenComplete) {
