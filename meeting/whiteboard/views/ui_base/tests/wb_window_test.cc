@@ -18,6 +18,7 @@
 #include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
 #include "meeting/whiteboard/renderer/window_shadow_painter.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/page_window_fixtures.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
@@ -604,6 +605,28 @@ TEST_F(WbWindowPaintTest, EventsRepaintOnlyWhatTheyTouch) {
   EXPECT_EQ((std::vector<std::string>{"removed 0"}), window_->calls);
   EXPECT_EQ(whole + 3, widget()->wholeRepaints);
   EXPECT_EQ(0, Count({0, 0, 210, 164}, kGreen));
+
+  // A received text edit does nothing under the flag and renders the page
+  // again without it.
+  ASSERT_EQ(0, BobPage(0)->AddItem(
+                   test::MakeSampleItem(kItemText, 5, false).release()));
+  room_.Pump();
+  IWBItem* text = BobPage(0)->GetItemAt(BobPage(0)->GetItemCount() - 1);
+  const int before_edits = widget()->wholeRepaints;
+  const size_t renders_before_edits = renderer_->renders.size();
+  for (bool guarded : {true, false}) {
+    window_->SetReentrancyGuard(guarded);
+    WBTextEdit edit;
+    edit.op = kTextSet;
+    edit.newText = guarded ? u"x" : u"yz";
+    edit.newLength = static_cast<int32_t>(edit.newText.size());
+    ASSERT_EQ(0, BobPage(0)->EditText(text, edit));
+    room_.Pump();
+    EXPECT_EQ(before_edits + (guarded ? 0 : 1), widget()->wholeRepaints);
+    EXPECT_EQ(renders_before_edits + (guarded ? 0 : 1),
+              renderer_->renders.size());
+  }
+  window_->SetReentrancyGuard(false);
 }
 
 TEST_F(WbWindowPaintTest, LateCompletionsAndCompletionsForPagesThatAreGone) {
