@@ -219,6 +219,25 @@ class WhiteboardUiRoomTest : public WhiteboardRoomTest {
         .has_value();
   }
 
+  // Waits until the peer has the other peer's `item`, so that it can act
+  // on it.
+  void PeerSees(const std::string& account, const json& item) {
+    const json number = item.value("number", json());
+    const json owner = item.value("owner", json());
+    EXPECT_TRUE(
+        WaitLine(peers_.at(account).get(),
+                 [&](const json& line) {
+                   if (line.value("event", std::string()) != "wb" ||
+                       line.value("what", std::string()) != "OnItemAdded")
+                     return false;
+                   const json added = line.value("item", json::object());
+                   return added.value("number", json()) == number &&
+                          added.value("owner", json()) == owner;
+                 })
+            .has_value())
+        << account << " never got " << item.dump();
+  }
+
   // The peer's answer to `step`; a failure when it refuses.
   json Run(const std::string& account, const json& step) {
     integration::ClientProcess* process = peers_.at(account).get();
@@ -366,6 +385,7 @@ TEST_F(WhiteboardUiRoomTest, PeersDrawingAppearInTheUiDocumentAndThePage) {
                                      {"pen", {{"color", 0xff000000u}}},
                                      {"text", "Plan"}}))["item"];
   ExpectMirrored(3, "text");
+  PeerSees("dave", text);
   Run("dave", On({{"op", "wb_edit_text"},
                   {"item", text},
                   {"edit_op", 0},
@@ -394,6 +414,7 @@ TEST_F(WhiteboardUiRoomTest, PeersDrawingAppearInTheUiDocumentAndThePage) {
   ExpectPageImage("picture");
 
   // Each moves, restyles and deletes the other's items.
+  PeerSees("dave", stroke);
   Run("dave", On({{"op", "wb_move_items"},
                   {"items", {stroke}},
                   {"dx", 10},
@@ -410,6 +431,7 @@ TEST_F(WhiteboardUiRoomTest, PeersDrawingAppearInTheUiDocumentAndThePage) {
   ExpectMirrored(4, "move");
   ExpectPageImage("move");
 
+  PeerSees("carol", rect);
   Run("carol", On({{"op", "wb_update_items"},
                    {"items", {rect}},
                    {"mask", 0x1F},
@@ -422,6 +444,7 @@ TEST_F(WhiteboardUiRoomTest, PeersDrawingAppearInTheUiDocumentAndThePage) {
   ExpectMirrored(4, "restyle");
   ExpectPageImage("restyle");
 
+  PeerSees("carol", picture);
   Run("carol", On({{"op", "wb_delete_items"}, {"items", {picture}}}));
   ExpectMirrored(3, "delete");
   ExpectPageImage("delete");
