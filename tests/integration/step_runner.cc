@@ -28,7 +28,11 @@ std::vector<uint8_t> Bytes(const json& args, const char* name) {
 }
 
 json AttendeeOf(const conf::QConfAttendee& attendee) {
+  json cameras = json::array();
+  for (const auto& device : attendee.Get().video_devices())
+    cameras.push_back(device.device_id());
   return {{"account", attendee.Get().base().account()},
+          {"video_devices", std::move(cameras)},
           {"flags", attendee.Get().flags()},
           {"role", attendee.Get().role()},
           {"video_closed", attendee.Get().video_closed()},

@@ -16,8 +16,12 @@
 // the question answered with Return. Skipped when no private sound server
 // runs.
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,9 +35,10 @@
 #include "base/scoped_temp_dir.h"
 #include "base/time.h"
 #include "core/vv/jrtc_library/jrtc_media_library.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/login_http_server.h"
 #include "core/vv/video/image_files.h"
 #include "meeting/conference/common/attendee_wrapper.h"
-#include "tests/xvfb/xvfb_environment.h"
 #include "tests/integration/e2e/launched_program.h"
 #include "tests/integration/e2e/ui_client_launch.h"
 #include "tests/integration/e2e/x_display_driver.h"
@@ -45,6 +50,7 @@
 #include "tests/screen/tint_blocks.h"
 #include "tests/server/room_description.h"
 #include "tests/server/test_server.h"
+#include "tests/xvfb/xvfb_environment.h"
 
 namespace integration {
 namespace {
@@ -90,6 +96,26 @@ std::string ReadText(const std::string& path) {
   return text;
 }
 
+// The remembered devices' colours, and the chroma (BT.601, studio range)
+// a picture in such a colour has on the screen and at a viewer.
+constexpr vv::test::Rgb kPictureColour{20, 200, 40};
+constexpr vv::test::Rgb kStreamColour{30, 40, 220};
+constexpr int kColourSlack = 20;
+// A pattern camera of no colour, told apart from both.
+constexpr screen::Tint kGreyTint = {128, 128};
+
+screen::Tint ChromaOf(const vv::test::Rgb& c) {
+  return {
+      static_cast<int>(128 - 0.148 * c.r - 0.291 * c.g + 0.439 * c.b + 0.5),
+      static_cast<int>(128 + 0.439 * c.r - 0.368 * c.g - 0.071 * c.b + 0.5)};
+}
+
+std::string ColourHex(const vv::test::Rgb& c) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%02x%02x%02x", c.r, c.g, c.b);
+  return text;
+}
+
 class RealClientEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -130,12 +156,15 @@ class RealClientEndToEnd : public testing::Test {
 
   // The program as "alice": the user's settings choose her sound devices,
   // and the parameters go in a file only this user may read.
-  void StartAlice() {
+  // `settings` more of her settings, `tint` her pattern camera's.
+  void StartAlice(const json& settings = json::object(),
+                  screen::Tint tint = kAliceTint) {
     UiClientLaunch launch;
     launch.launcher = BRV_TEST_LAUNCHER;
     launch.account = kAlice;
-    launch.tint_u = kAliceTint.u;
-    launch.tint_v = kAliceTint.v;
+    launch.tint_u = tint.u;
+    launch.tint_v = tint.v;
+    launch.settings = settings;
     launch.input_device = PulseRoomDevices::InputOf(kAlice);
     launch.output_device = PulseRoomDevices::OutputOf(kAlice);
     launch.lsan_suppressions = BRV_LSAN_SUPPRESSIONS;
@@ -476,6 +505,147 @@ TEST_F(RealClientEndToEnd, SeesHearsMutesSharesAndLeaves) {
   for (const char* report : {"Sanitizer", "runtime error:"})
     EXPECT_EQ(std::string::npos, output.find(report)) << output;
   EXPECT_EQ(0, bob_.Quit());
+}
+
+// The user's settings remember a green picture file as a camera set to
+// connect and chosen as the main camera, and a blue network stream with a
+// login set to connect, served by a loopback HTTP server, and show all of
+// the user's own cameras. After the entry the program shows the picture
+// and the stream in cells of its video area in their colours, and bob's
+// viewers of the two cameras get their pictures in those colours.
+TEST_F(RealClientEndToEnd, ShowsARememberedPictureCameraAndStreamAfterEntry) {
+  const std::string picture = dir_.GetPath().AppendASCII("green.png").value();
+  const std::string make_picture =
+      "ffmpeg -v error -y -f lavfi -i color=c=" + ColourHex(kPictureColour) +
+      ":s=320x240 -frames:v 1 '" + picture + "'";
+  ASSERT_EQ(0, std::system(make_picture.c_str()));
+  const std::string media = dir_.GetPath().AppendASCII("blue.ts").value();
+  // Long enough to outlast the program's start and the looks at it.
+  vv::test::MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
+  spec.colour = kStreamColour;
+  spec.seconds = 60;
+  ASSERT_EQ("", vv::test::MakeMediaFile(media, spec));
+  std::ifstream media_file(media, std::ios::binary);
+  vv::test::LoginHttpServer http(
+      std::string(std::istreambuf_iterator<char>(media_file),
+                  std::istreambuf_iterator<char>()),
+      "viewer", "hall:pw@1");
+  // A password the settings did not seal is taken as plain text.
+  const json settings = {
+      {"general", {{"default", {{"preview_owner_video_type", 2}}}}},
+      {"video", {{"main_guid", picture}}},
+      {"virtual_camera",
+       {{"file_list",
+         {{{"path", picture}, {"name", "Green"}, {"auto_connect", true}}}}}},
+      {"external_device",
+       {{"device_list",
+         {{{"type", 2},
+           {"name", "Hall"},
+           {"url",
+            "http://127.0.0.1:" + std::to_string(http.port()) + "/blue.ts"},
+           {"auth_name", "viewer"},
+           {"auth_pwd", "aGFsbDpwd0Ax"},
+           {"cache", 200},
+           {"auto_connect", true}}}}}}};
+
+  ASSERT_TRUE(bob_.Start({}));
+  Step(bob_, {{"op", "installation_file"}, {"file", BRV_INSTALLATION_FILE}});
+  Step(bob_, RoomEntryStep(*server_, room_, kBob));
+  ASSERT_TRUE(bob_.WaitFor(Event("entry_result", {{"result", 0}}), Seconds(30)))
+      << bob_.Transcript();
+  ASSERT_NO_FATAL_FAILURE(StartAlice(settings, kGreyTint));
+
+  std::optional<xcb_window_t> main_window;
+  ASSERT_TRUE(x_.WaitUntil(
+      [&] {
+        main_window = x_.WindowOf(alice_.pid(), kRoomName);
+        return main_window.has_value();
+      },
+      Seconds(90)))
+      << "the main window was not shown";
+
+  // The program's own cells: the picture's colour and the stream's.
+  const screen::Tint picture_chroma = ChromaOf(kPictureColour);
+  const screen::Tint stream_chroma = ChromaOf(kStreamColour);
+  int picture_blocks = -1;
+  int stream_blocks = -1;
+  const bool shown = x_.WaitUntil(
+      [&] {
+        std::optional<ScreenRect> area = VideoArea(*main_window);
+        scoped_refptr<vv::I420Buffer> screen_picture = screen::GrabScreen();
+        if (!area || !screen_picture)
+          return false;
+        scoped_refptr<vv::I420Buffer> cut = screen::CutPicture(
+            *screen_picture, {area->x, area->y, area->width, area->height});
+        if (!cut)
+          return false;
+        picture_blocks =
+            screen::CountTintBlocks(*cut, picture_chroma, kColourSlack);
+        stream_blocks =
+            screen::CountTintBlocks(*cut, stream_chroma, kColourSlack);
+        return picture_blocks >= kCellBlocks && stream_blocks >= kCellBlocks;
+      },
+      Seconds(60));
+  if (!shown)
+    SaveScreen("remembered_devices");
+  EXPECT_TRUE(shown) << "the picture shows in " << picture_blocks
+                     << " blocks, the stream in " << stream_blocks
+                     << " of the video area at " << VideoAreaText(*main_window);
+  EXPECT_GE(http.served(), 1);
+
+  // Bob: alice's main camera is the picture's, and her cameras include
+  // the stream's (a network stream's kind, 3).
+  json alice;
+  uint32_t stream_camera = 0;
+  ASSERT_TRUE(WaitForAlice(
+      [&](const json& seen) {
+        alice = seen;
+        if (seen.is_null() || seen.value("main_video_device", 0u) == 0)
+          return false;
+        for (const json& id : seen.value("video_devices", json::array())) {
+          if ((id.get<uint32_t>() >> 16 & 0xFu) == 3)
+            stream_camera = id.get<uint32_t>();
+        }
+        return stream_camera != 0;
+      },
+      Seconds(30)))
+      << "bob never saw alice's stream among her cameras: " << alice;
+  const uint32_t main_camera = alice["main_video_device"];
+  const struct {
+    const char* what;
+    uint32_t device;
+    screen::Tint chroma;
+  } kViews[] = {{"the picture", main_camera, picture_chroma},
+                {"the stream", stream_camera, stream_chroma}};
+  for (const auto& view : kViews) {
+    SCOPED_TRACE(view.what);
+    Step(bob_, {{"op", "open_remote_video"},
+                {"account", kAlice},
+                {"device", view.device}});
+    Step(bob_,
+         {{"op", "add_viewer"}, {"account", kAlice}, {"device", view.device}});
+    std::optional<json> last;
+    EXPECT_TRUE(bob_.WaitFor(
+        [&](const json& line) {
+          if (!Event("pictures",
+                     {{"account", kAlice}, {"device", view.device}})(line))
+            return false;
+          last = line;
+          return std::abs(line.value("u", -1) - view.chroma.u) <=
+                     kColourSlack &&
+                 std::abs(line.value("v", -1) - view.chroma.v) <= kColourSlack;
+        },
+        Seconds(30)))
+        << "bob's pictures: " << (last ? last->dump() : "none") << "\n"
+        << bob_.Transcript();
+  }
+
+  EXPECT_EQ(0, bob_.Quit());
+  // The program ends with the test; what it printed up to now has no
+  // sanitizer's report.
+  const std::string output = alice_.Output();
+  for (const char* report : {"Sanitizer", "runtime error:"})
+    EXPECT_EQ(std::string::npos, output.find(report)) << output;
 }
 
 }  // namespace

@@ -33,16 +33,20 @@ bool StartUiClient(const UiClientLaunch& launch,
                    LaunchedProgram* program,
                    std::string* error) {
   const base::FilePath user = dir.AppendASCII("user");
-  if (!launch.input_device.empty() || !launch.output_device.empty()) {
+  const bool devices =
+      !launch.input_device.empty() || !launch.output_device.empty();
+  if (devices || !launch.settings.empty()) {
     const base::FilePath settings_dir = user.AppendASCII("config")
                                             .AppendASCII("brivantel")
                                             .AppendASCII(launch.account);
-    const json settings = {{"version", "7.1"},
-                           {"audio",
-                            {{"input_guid", launch.input_device},
-                             {"output_guid", launch.output_device},
-                             {"auto_use_new_input_audio_device", false},
-                             {"auto_use_new_output_audio_device", false}}}};
+    json settings = {{"version", "7.1"}};
+    if (devices) {
+      settings["audio"] = {{"input_guid", launch.input_device},
+                           {"output_guid", launch.output_device},
+                           {"auto_use_new_input_audio_device", false},
+                           {"auto_use_new_output_audio_device", false}};
+    }
+    settings.merge_patch(launch.settings);
     if (!base::CreateDirectory(settings_dir) ||
         !base::WriteFile(settings_dir.AppendASCII("user_config.json"),
                          settings.dump())) {

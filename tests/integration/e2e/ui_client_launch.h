@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "base/file_path.h"
 #include "tests/integration/e2e/launched_program.h"
 #include "tests/integration/e2e/x_display_driver.h"
@@ -32,6 +34,9 @@ struct UiClientLaunch {
   // program's own choice when empty.
   std::string input_device;
   std::string output_device;
+  // More of the user's settings, merged over the sound devices' (an
+  // object in the settings file's own form).
+  nlohmann::json settings = nlohmann::json::object();
   // LeakSanitizer's suppressions for the program.
   std::string lsan_suppressions;
 };

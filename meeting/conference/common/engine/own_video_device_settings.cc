@@ -117,11 +117,13 @@ int32_t SharedData::SetVideoDeviceOrientation(uint32_t device,
 }
 
 int32_t SharedData::SwitchMainVideo(uint32_t device) {
-  // The main device keeps no preset.
+  // The main device keeps no preset; a camera chosen as main stands in for
+  // nothing.
   return ChangeOwnVideoDevice(
       device, nullptr,
       [&](QConfAttendee* own) {
         own->Mutable()->set_main_video_device(device);
+        main_video_stands_in_ = false;
       },
       [&](BusinessHandler* h) { return h->SwitchMainVideo(device); });
 }

@@ -128,12 +128,17 @@ void SharedData::RefreshOwnVideoDevices() {
   }
 
   uint32_t main_device = record->main_video_device();
-  if (!own.HasVideoDevice(main_device) && source &&
+  const bool main_listed = own.HasVideoDevice(main_device);
+  if ((!main_listed || main_video_stands_in_) && source &&
       !video_presets_.preferred_main_device.empty()) {
     const int32_t found =
         source->FindLocalVideoDevice(video_presets_.preferred_main_device);
-    if (found != kNoMainVideoDevice)
+    // A stand-in only gives way to the preferred camera once it is listed.
+    if (found != kNoMainVideoDevice &&
+        (!main_listed || own.HasVideoDevice(static_cast<uint32_t>(found)))) {
       main_device = static_cast<uint32_t>(found);
+      main_video_stands_in_ = false;
+    }
   }
   if (!own.HasVideoDevice(main_device)) {
     main_device = static_cast<uint32_t>(kNoMainVideoDevice);
@@ -144,6 +149,9 @@ void SharedData::RefreshOwnVideoDevices() {
         break;
       }
     }
+    main_video_stands_in_ =
+        !video_presets_.preferred_main_device.empty() &&
+        main_device != static_cast<uint32_t>(kNoMainVideoDevice);
   }
   record->set_main_video_device(main_device);
   SetOwnAttendee(own);

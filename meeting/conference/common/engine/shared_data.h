@@ -339,6 +339,10 @@ class SharedData : public BasicConfSharedData {
   vv::ExternalAudioDeviceInterface* loopback_source_ = nullptr;
   std::vector<FileVideoSource> file_video_sources_;
   VideoDevicePresets video_presets_;
+  // Whether the own main camera stands in for the preferred one that was
+  // not listed when it was chosen: the preferred one takes its place when
+  // it comes (a camera opened from a file after the machine's, say).
+  bool main_video_stands_in_ = false;
   std::unique_ptr<HubModule> modules_[kHubModuleCount];
   // The services this hub registered, by service id.
   std::bitset<256> registered_services_;

@@ -218,6 +218,42 @@ TEST_F(OwnVideoDevicesTest, MainDeviceIsKeptPreferredOrTheFirstUsable) {
   }
 }
 
+// The preferred camera listed after another one (a picture file opened as a
+// camera after the machine's cameras) takes the main place from the camera
+// that stood in for it; a camera the user chose as main keeps it.
+TEST_F(OwnVideoDevicesTest, APreferredCameraThatComesLaterBecomesMain) {
+  struct Case {
+    const char* name;
+    const char* preferred;
+    bool chosen;
+    uint32_t expected;
+  } const kCases[] = {
+      {"the preferred camera takes over", "usb-c", false, kCamC},
+      {"another camera does not", "usb-x", false, kCamA},
+      {"no camera is preferred", "", false, kCamA},
+      {"the user's choice stays", "usb-c", true, kCamA},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    cameras_.cameras.clear();
+    cameras_.Add(kCamA, "Cam A", "usb-a");
+    std::unique_ptr<SharedData> hub = MakeHub(kNoMain);
+    hub->mutable_video_presets()->preferred_main_device = c.preferred;
+    ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
+    EXPECT_EQ(kCamA, hub->GetOwnAttendee().Get().main_video_device());
+    if (c.chosen)
+      EXPECT_EQ(0, hub->SwitchMainVideo(kCamA));
+    cameras_.Add(kCamC, "Cam C", "usb-c");
+    hub->OnLocalVideoDevicesChanged();
+    EXPECT_EQ(c.expected, hub->GetOwnAttendee().Get().main_video_device());
+    // Once main, the preferred camera stays so when others come.
+    cameras_.Add(kCamE, "Cam E", "usb-e");
+    hub->OnLocalVideoDevicesChanged();
+    EXPECT_EQ(c.expected, hub->GetOwnAttendee().Get().main_video_device());
+    hub->Shutdown();
+  }
+}
+
 TEST_F(OwnVideoDevicesTest, DefaultShowTextByKind) {
   cameras_.Add(kCamA, "Cam A", "usb-a");    // kind 2
   cameras_.Add(kCamE, "Cam E", "usb-e");    // kind 3

@@ -213,6 +213,10 @@ void ConfParticipantsTree::OnVideoDeviceChanged(
   UpdateVideoIcon(self);
   if (previous_main != main)
     SwitchMainVideo(self, previous_main.value, main.value, false);
+  // A camera that comes after the entry (a network stream opened then) is
+  // shown by the rules the entry applied to the others.
+  if (added)
+    ApplyVideoPreview(self);
   if (RoundTourRuns())
     UpdateRoundTourDevice(self, device.value, added);
 }

@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/scoped_temp_dir.h"
+#include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/pb/video_device_state.pb.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
@@ -891,6 +894,48 @@ TEST_F(AutomaticVideoTest, ASynchronisedVideoOutlastsTheMainSwitch) {
   EXPECT_EQ(kept, model.open);
   EXPECT_TRUE(ShowsModel(model, &seen)) << Describe(seen);
   CheckTints(model, "after the withdrawal");
+  ASSERT_TRUE(Reset(&model));
+}
+
+// With all the owner's videos shown, a camera that comes to the owner
+// after the entry (a picture file opened as a camera, as a network stream
+// is when it connects) gets a cell too.
+TEST_F(AutomaticVideoTest, AnOwnCameraThatComesLaterIsShownWithAllOwnVideos) {
+  Model model;
+  ASSERT_TRUE(Reset(&model));
+  UseSettings(&model, 2, 1, 1);
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::string picture = dir.GetPath().AppendASCII("own.png").value();
+  const std::string command =
+      "ffmpeg -v error -y -f lavfi -i color=c=green:s=320x240 -frames:v 1 '" +
+      picture + "'";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  const uint32_t camera = room_->CameraOf("chair");
+  Base* engine = center()->GetEngine();
+  ASSERT_NE(nullptr, engine);
+  ASSERT_TRUE(engine->AddFileVideoSource(picture, "Own picture"));
+  uint32_t added = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::optional<QConfAttendee> own = center()->FindAttendee("chair");
+    if (!own)
+      return false;
+    for (const VideoDeviceState& state : own->Get().video_devices()) {
+      if (state.device_id() != camera)
+        added = state.device_id();
+    }
+    return added != 0;
+  })) << "the picture never became a camera of the owner's";
+  EXPECT_TRUE(PumpUntil([&] {
+    return Observed().count(VideoKey("chair", added)) != 0;
+  })) << "the owner's new camera got no cell";
+  engine->RemoveFileVideoSource(picture);
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::optional<QConfAttendee> own = center()->FindAttendee("chair");
+    return own && !own->HasVideoDevice(added);
+  }));
+  EXPECT_EQ(0u, Observed().count(VideoKey("chair", added)));
+  UseSettings(&model, 0, 1, 1);
   ASSERT_TRUE(Reset(&model));
 }
 
