@@ -9,6 +9,9 @@
 // has destroyed the encoder, so tasks posted before it have run. There is no
 // reopen: a controller whose port failed to open stays inert. A protocol
 // outside 0 to 3 makes no encoder and its operations do nothing.
+//
+// The open starts at creation, so an observer added after the open has
+// ended does not hear of it: add observers right after creation.
 #ifndef CORE_VV_SERIAL_PTZ_H_
 #define CORE_VV_SERIAL_PTZ_H_
 

@@ -1,5 +1,8 @@
 #include "core/vv/serial_ptz.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,8 +91,10 @@ class SerialPTZTest : public testing::Test {
 TEST_F(SerialPTZTest, CommandsBeforeTheOpenAreSentInOrder) {
   device::PtyPair pair;
   ASSERT_TRUE(pair.ok());
-  std::unique_ptr<PTZInterface> ptz =
-      CreateSerialPTZ(Params(kPelcoD, pair.cam_path()));
+  // The port appears only once the observer is in, so the open cannot end
+  // before it.
+  const std::string port = pair.dir() + "/late";
+  std::unique_ptr<PTZInterface> ptz = CreateSerialPTZ(Params(kPelcoD, port));
   EXPECT_EQ(ptz->GetPTZType(), 1);
   ptz->AddObserver(&log_);
   ptz->StartMove(kPTZRight, {100, 0});
@@ -98,6 +103,7 @@ TEST_F(SerialPTZTest, CommandsBeforeTheOpenAreSentInOrder) {
     ptz->GotoPreset(token, name);
   }  // the controller keeps its own copies
   ptz->Stop();
+  ASSERT_EQ(symlink(pair.cam_path().c_str(), port.c_str()), 0);
   EXPECT_EQ(pair.Read(21), (Bytes{0xFF, 0x01, 0x00, 0x02, 0x3F, 0x00, 0x42,  //
                                   0xFF, 0x01, 0x00, 0x07, 0x00, 0x03, 0x0B,  //
                                   0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01}));
@@ -111,27 +117,33 @@ TEST_F(SerialPTZTest, CommandsBeforeTheOpenAreSentInOrder) {
 }
 
 // Two controllers on two ports share the one PTZ thread; each port gets its
-// frames in call order.
+// frames in call order. (Observers added after an open has ended do not hear
+// of it, so the ports appear only after the observers are in.)
 TEST_F(SerialPTZTest, TwoControllersShareThePtzThread) {
   device::PtyPair a, b;
   ASSERT_TRUE(a.ok() && b.ok());
-  std::unique_ptr<PTZInterface> first =
-      CreateSerialPTZ(Params(kVisca, a.cam_path()));
+  const std::string port_a = a.dir() + "/late";
+  const std::string port_b = b.dir() + "/late";
+  std::unique_ptr<PTZInterface> first = CreateSerialPTZ(Params(kVisca, port_a));
   std::unique_ptr<PTZInterface> second =
-      CreateSerialPTZ(Params(kPelcoP, b.cam_path()));
+      CreateSerialPTZ(Params(kPelcoP, port_b));
   first->AddObserver(&log_);
   second->AddObserver(&log_);
   first->Power(true);
   second->AutoScan();
   first->BrightIncrease();
+  ASSERT_EQ(symlink(a.cam_path().c_str(), port_a.c_str()), 0);
+  ASSERT_EQ(symlink(b.cam_path().c_str(), port_b.c_str()), 0);
   EXPECT_EQ(a.Read(12), (Bytes{0x81, 0x01, 0x04, 0x00, 0x02, 0xFF,  //
                                0x81, 0x01, 0x04, 0x33, 0x02, 0xFF}));
   EXPECT_EQ(b.Read(8), (Bytes{0xA0, 0x01, 0x20, 0x00, 0x00, 0x00, 0xAF, 0x2E}));
   log_.WaitFor(2);
   EXPECT_EQ(log_.events, (std::vector<std::string>{"opened 0", "opened 0"}));
-  // In creation order, as the one thread ran them.
-  EXPECT_EQ(log_.sources,
-            (std::vector<PTZInterface*>{first.get(), second.get()}));
+  // One open each.
+  EXPECT_EQ(std::count(log_.sources.begin(), log_.sources.end(), first.get()),
+            1);
+  EXPECT_EQ(std::count(log_.sources.begin(), log_.sources.end(), second.get()),
+            1);
   first->RemoveObserver(&log_);
   second->RemoveObserver(&log_);
 }

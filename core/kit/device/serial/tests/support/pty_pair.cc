@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,8 +13,6 @@
 #include <filesystem>
 
 #include "gtest/gtest.h"
-
-extern char** environ;
 
 namespace device {
 
@@ -43,17 +41,27 @@ PtyPair::PtyPair() {
   const std::string cam = "pty,raw,echo=0,link=" + dir_ + "/cam";
   const std::string tty = "pty,raw,echo=0,link=" + dir_ + "/tty";
   const char* argv[] = {"socat", "-d", "-d", cam.c_str(), tty.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  const int spawned = posix_spawnp(&socat_, "socat", &actions, nullptr,
-                                   const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const pid_t parent = getpid();
+  socat_ = fork();
+  if (socat_ == 0) {
+    // socat ends with the test, even one that crashes, and holds none of
+    // its output: a runner waiting for the output to close is not held.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+      _exit(1);
+    dup2(null_fd, 0);
+    dup2(null_fd, 1);
+    dup2(err_pipe[1], 2);
+    execvp("socat", const_cast<char* const*>(argv));
+    _exit(127);
+  }
+  if (null_fd >= 0)
+    close(null_fd);
   close(err_pipe[1]);
-  if (spawned != 0) {
-    socat_ = -1;
+  if (socat_ < 0) {
     close(err_pipe[0]);
-    ADD_FAILURE() << "socat could not start (is it installed?)";
+    ADD_FAILURE() << "socat could not start";
     return;
   }
   // socat says so on its error output once both ends exist.
