@@ -75,11 +75,17 @@ void SerialWrapper::SetTimeSourceForTesting(
   timer_runner_ = std::move(timer_runner);
 }
 
+void SerialWrapper::SetPortForTesting(
+    scoped_refptr<device::SerialIoHandler> port) {
+  port_ = std::move(port);
+}
+
 void SerialWrapper::Open() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!timer_runner_)
     timer_runner_ = base::ThreadTaskRunnerHandle::Get();
-  port_ = device::SerialIoHandler::Create(creator_runner_);
+  if (!port_)
+    port_ = device::SerialIoHandler::Create(creator_runner_);
   open_start_ = clock_->NowTicks();
   RetryOpen();
 }

@@ -66,6 +66,9 @@ class SerialWrapper {
       const base::TickClock* clock,
       scoped_refptr<base::SingleThreadTaskRunner> timer_runner);
 
+  // Open uses `port` in place of the device's. Before Open.
+  void SetPortForTesting(scoped_refptr<device::SerialIoHandler> port);
+
   // Starts opening the port; once, right after construction.
   void Open();
 

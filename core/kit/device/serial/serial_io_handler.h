@@ -47,27 +47,29 @@ class SerialIoHandler : public base::RefCounted<SerialIoHandler>,
 
   // Opens `port` (a device path). May be called again after a failure, for
   // a retry; a call while the port is open fails.
-  void Open(const std::string& port,
-            const ConnectionOptions& options,
-            OpenCompleteCallback callback);
+  // Virtual so that a test can stand in for the device.
+  virtual void Open(const std::string& port,
+                    const ConnectionOptions& options,
+                    OpenCompleteCallback callback);
   bool IsOpen() const { return fd_ >= 0; }
 
-  void Read(std::unique_ptr<WritableBuffer> buffer);
-  void Write(std::unique_ptr<ReadOnlyBuffer> buffer);
-  bool IsReadPending() const { return pending_read_ != nullptr; }
-  bool IsWritePending() const { return pending_write_ != nullptr; }
+  virtual void Read(std::unique_ptr<WritableBuffer> buffer);
+  virtual void Write(std::unique_ptr<ReadOnlyBuffer> buffer);
+  virtual bool IsReadPending() const { return pending_read_ != nullptr; }
+  virtual bool IsWritePending() const { return pending_write_ != nullptr; }
 
   // Closes the port; pending operations complete with
   // kSerialErrorDisconnected.
   void Close();
 
- private:
+ protected:
   friend class base::RefCounted<SerialIoHandler>;
 
   explicit SerialIoHandler(
       scoped_refptr<base::SingleThreadTaskRunner> ui_thread_task_runner);
   ~SerialIoHandler() override;
 
+ private:
   // Opens and configures the device; the descriptor, or -1.
   static int OpenPort(const std::string& port,
                       const ConnectionOptions& options);
