@@ -14,7 +14,7 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgxps-dev zip libdcmtk-dev dcmtk
-  iproute2
+  iproute2 socat
   libavcodec-dev libx264-dev libvpx-dev
   libv4l-dev libudev-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb1-dev xvfb
   libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev openbox

@@ -252,4 +252,11 @@ ThreadPool* GetRecorderThreadPool() {
   return g_recorder_pool;
 }
 
+ThreadPool* GetSerialThreadPool() {
+  // Never destroyed: controllers may be released during the process's exit.
+  static ThreadPool* const pool =
+      new ThreadPool(1, 3, kThreadPriorityNormal, false);
+  return pool;
+}
+
 }  // namespace vv

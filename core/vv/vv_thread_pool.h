@@ -106,6 +106,11 @@ ThreadPool* GetWriterThreadPoolA();
 ThreadPool* GetWriterThreadPoolB();
 ThreadPool* GetRecorderThreadPool();
 
+// The pool of camera control: one thread with an I/O loop (the serial ports
+// are watched on it), made on first use and kept until the process exits,
+// whether or not the engine runs.
+ThreadPool* GetSerialThreadPool();
+
 }  // namespace vv
 
 #endif  // CORE_VV_VV_THREAD_POOL_H_

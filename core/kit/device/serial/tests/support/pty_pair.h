@@ -1,0 +1,47 @@
+// PtyPair: two linked pseudo-terminals made by socat in a private folder.
+// The code under test opens cam_path() as its serial port; the test reads and
+// writes the other end, tty, which this object opens raw. Waits are bounded
+// by a deadline on the bytes themselves (poll), never by sleeps.
+#ifndef DEVICE_SERIAL_TESTS_SUPPORT_PTY_PAIR_H_
+#define DEVICE_SERIAL_TESTS_SUPPORT_PTY_PAIR_H_
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace device {
+
+class PtyPair {
+ public:
+  PtyPair();
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+  ~PtyPair();
+
+  // False (with a gtest failure) when socat could not make the pair.
+  bool ok() const { return tty_fd_ >= 0; }
+  const std::string& dir() const { return dir_; }
+  std::string cam_path() const { return dir_ + "/cam"; }
+
+  // Reads exactly `count` bytes from the tty end; fewer when `timeout_ms`
+  // passes first or the pair hangs up.
+  std::vector<uint8_t> Read(size_t count, int timeout_ms = 10000);
+  // True when nothing arrives at the tty end within `timeout_ms`; for
+  // checking that a frame is held back after everything before it arrived.
+  bool NothingWithin(int timeout_ms);
+  bool Write(const std::vector<uint8_t>& bytes);
+
+  // Ends socat, so the cam end sees a hang-up.
+  void HangUp();
+
+ private:
+  std::string dir_;
+  pid_t socat_ = -1;
+  int tty_fd_ = -1;
+};
+
+}  // namespace device
+
+#endif  // DEVICE_SERIAL_TESTS_SUPPORT_PTY_PAIR_H_
