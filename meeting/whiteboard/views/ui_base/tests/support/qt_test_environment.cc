@@ -3,19 +3,15 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-// Qt's offscreen platform and fontconfig keep objects for the life of the
-// process; that is not this code's memory. Linked into every test program of
-// the folder, once.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libqoffscreen.so\nleak:libfontconfig.so\nleak:QScreen::QScreen\n"
-         "leak:QPlatformScreen::QPlatformScreen\n";
-}
+#include "core/jrtc/render/tests/support/lsan_suppressions.h"
 
 namespace wb {
 namespace uibase {
 namespace testing {
 
 void EnsureGuiApplication() {
+  // Qt's offscreen platform keeps objects for the process's life.
+  jrtc::testing::KeepLeakSuppressions();
   if (QGuiApplication::instance())
     return;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
