@@ -1,0 +1,799 @@
+// The page window through a test window that answers its hooks with fixed
+// values, as the main window and the thumbnail strip will: the layout and
+// conversions, the visible-page walk and its anchor, the cached page images
+// and their pixels (cell background, white page, shadow, items at their
+// places), how little each document event repaints, and completions that
+// arrive late or for pages that are gone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/message_loop.h"
+#include "core/jbase/image_buffer.h"
+#include "meeting/whiteboard/client/tests/support/client_test_support.h"
+#include "meeting/whiteboard/client/tests/support/wb_room.h"
+#include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/renderer/window_shadow_painter.h"
+#include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
+#include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
+#include "meeting/whiteboard/views/ui_base/wb_canvas.h"
+#include "meeting/whiteboard/views/ui_base/wb_image.h"
+#include "meeting/whiteboard/views/ui_base/wb_pump_kind.h"
+#include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
+#include "meeting/whiteboard/views/ui_base/wb_window.h"
+
+namespace wb {
+namespace uibase {
+namespace window_test {
+
+using test::Room;
+using test::RoomClient;
+
+// Draws nothing into its targets (the window's white shows) and says the
+// page was drawn, or, when `async`, keeps the completion for the test.
+class TestRenderer : public IWBRenderer {
+ public:
+  void Initialize(int, int, int, const WBDocAttributes*) override {}
+  void SetPageInfo(int, int, int, int, int, int, int, int) override {}
+  bool SetPageData(int, const scoped_refptr<base::WrappedMemory>&) override {
+    return true;
+  }
+  bool SetCacheSize(int, int) override { return false; }
+  void PreparePage(int page, int, int, PreparedCallback) override {
+    prepared.push_back(page);
+  }
+  void ClearCache() override {}
+  void Render(int page,
+              const gfx::Rect*,
+              base::ImageBuffer*,
+              PageReadyCallback ready,
+              bool* drawn) override {
+    renders.push_back(page);
+    if (async) {
+      pending.push_back(ready);
+      *drawn = false;
+    } else {
+      *drawn = true;
+    }
+  }
+  void SynchronousRender(int, const gfx::Rect*, base::ImageBuffer*) override {}
+  void StartPlay(PlayClient*, int, int) override {}
+  void StopPlay() override {}
+  void FinishStep() override {}
+  void PlayStep(int, int, int) override {}
+  void RenderPlay(const gfx::Rect*,
+                  base::ImageBuffer*,
+                  PageReadyCallback,
+                  bool* drawn) override {
+    *drawn = true;
+  }
+  void SetPlaySize(int, int) override {}
+  bool IsPlaying() override { return false; }
+  bool HasPlayContent() override { return false; }
+  bool IsAnimating() override { return false; }
+  std::string GetText() override { return std::string(); }
+
+  bool async = false;
+  std::vector<int> renders;
+  std::vector<int> prepared;
+  std::vector<PageReadyCallback> pending;
+};
+
+class TestScrollBar : public WbScrollBar {
+ public:
+  void SetPosition(int p) override { position = p; }
+  int GetPosition() const override { return position; }
+  int position = 0;
+};
+
+class TestScrollView : public WbScrollView {
+ public:
+  void AddObserver(Observer* o) override {
+    for (Observer* known : observers) {
+      if (known == o)
+        return;
+    }
+    observers.push_back(o);
+  }
+  void RemoveObserver(Observer* o) override {
+    for (Observer*& known : observers) {
+      if (known == o)
+        known = nullptr;
+    }
+  }
+  WbScrollBar* GetHorizontalScrollBar() override { return &horizontal; }
+  WbScrollBar* GetVerticalScrollBar() override { return &vertical; }
+  gfx::Size GetViewportSize() const override { return viewport; }
+  void SetContentSize(const gfx::Size& size) override { content = size; }
+
+  void Resize(const gfx::Size& size) {
+    viewport = size;
+    for (Observer* o : observers) {
+      if (o)
+        o->OnScrollViewResized(size);
+    }
+  }
+  void ScrollTo(int y) {
+    const int dy = y - vertical.position;
+    vertical.position = y;
+    for (Observer* o : observers) {
+      if (o)
+        o->OnScrollViewScrolled(0, dy);
+    }
+  }
+  int ObserverCount() const {
+    int n = 0;
+    for (Observer* o : observers)
+      n += o != nullptr;
+    return n;
+  }
+
+  std::vector<Observer*> observers;
+  TestScrollBar horizontal;
+  TestScrollBar vertical;
+  gfx::Size viewport;
+  gfx::Size content;
+};
+
+// The widget: a kind-1 image of the content's size that the window's
+// render hook paints into, and a record of what it was asked to repaint.
+class PaintingPainter : public WbNativePainter {
+ public:
+  void RepaintRect(const gfx::Rect& rect) override {
+    repaints.push_back(rect);
+    Paint(rect);
+  }
+  void Repaint() override {
+    ++wholeRepaints;
+    if (image)
+      Paint(gfx::Rect(image->GetSize()));
+  }
+  void UpdateRect(const gfx::Rect& rect) override { updates.push_back(rect); }
+  void Update() override { ++wholeUpdates; }
+  void SetRenderer(WbRenderer* r) override { renderer = r; }
+  WbRenderer* GetRenderer() const override { return renderer; }
+  void SetEventTarget(WbEventTarget* t) override { target = t; }
+  WbEventTarget* GetEventTarget() const override { return target; }
+  int GetKind() const override { return kPumpKindSkia; }
+
+  void Resize(const gfx::Size& size) {
+    image = std::make_unique<WbImage>(size);
+    image->Fill(WbColor(0xFF000000u));
+  }
+  void Paint(const gfx::Rect& rect) {
+    if (!renderer || !image)
+      return;
+    WbCanvas canvas(*image);
+    renderer->Render(canvas, rect);
+  }
+  uint32_t Pixel(int x, int y) const {
+    uint32_t v;
+    std::memcpy(&v, image->GetConstPixelRow(y) + x * 4, 4);
+    return v;
+  }
+
+  WbRenderer* renderer = nullptr;
+  WbEventTarget* target = nullptr;
+  std::unique_ptr<WbImage> image;
+  std::vector<gfx::Rect> repaints;
+  std::vector<gfx::Rect> updates;
+  int wholeRepaints = 0;
+  int wholeUpdates = 0;
+};
+
+// Hooks with fixed values; the layout hooks read the fields below.
+class TestWindow : public WbWindow {
+ public:
+  TestWindow(std::unique_ptr<PaintingPainter> painter,
+             const WbWindowConfig& config,
+             const gfx::Insets& margins)
+      : WbWindow(nullptr, std::move(painter), config, margins),
+        nextMargins(margins) {}
+  // The scroll view, if any, must still exist.
+  ~TestWindow() override {
+    GetScrollTarget()->SetScrollView(nullptr);
+    SetDocument(nullptr);
+  }
+
+  PaintingPainter* widget() const {
+    return static_cast<PaintingPainter*>(painter());
+  }
+  const PageEntry* Entry(int page) const { return EntryAt(page); }
+  using WbWindow::OnPageRendered;
+
+  int32_t GetWindowType() const override { return type; }
+  void OnScrollViewWheel(const WbWheelEvent&, bool*) override {}
+  void OnScrollViewKeyPress(const WbKeyEvent&, bool*) override {}
+  void OnScrollBarPressed() override {}
+  void OnScrollBarReleased() override {}
+  void OnItemsMoving(int32_t, IWBItem* const*, size_t) override {}
+  void OnItemsMoveFinished(int32_t) override {}
+  void OnItemsDeleting(int32_t, IWBItem* const*, size_t) override {}
+  void OnItemsDeleteFinished(int32_t) override {}
+
+  int type = 0;
+  int32_t fixedWidth = -1;
+  gfx::Insets nextMargins;
+  double nextZoom = 1.0;
+  std::vector<std::string> calls;
+  int overlays = 0;
+
+ protected:
+  void OnDocumentChanging(WbDoc*, WbDoc*) override {
+    calls.push_back("changing");
+  }
+  void OnDocumentChanged(WbDoc*, WbDoc*) override {
+    calls.push_back("changed");
+  }
+  void OnPageReset(int32_t page) override {
+    calls.push_back("reset " + std::to_string(page));
+  }
+  void PaintPageOverlay(int32_t, WbCanvas&, const gfx::Rect&) override {
+    ++overlays;
+  }
+  void OnItemRemoved(int32_t page, IWBItem*) override {
+    calls.push_back("removed " + std::to_string(page));
+  }
+  void OnResized() override { calls.push_back("resized"); }
+  void OnScrolled() override { calls.push_back("scrolled"); }
+  void PrepareLayout() override {
+    set_fixed_page_width(fixedWidth);
+    set_margins(nextMargins);
+  }
+  void UpdateZoom() override { SetZoomFactor(nextZoom); }
+  void UpdatePageOffset(int32_t) override { set_page_offset_y(0); }
+  int32_t GetPageTop(int32_t) const override { return 0; }
+  void UpdateContentSize() override {
+    if (scroll_view())
+      scroll_view()->SetContentSize(GetContentSize());
+  }
+  void ScrollToViewPosition() override {}
+  void UpdateSlideShow() override {}
+  void OnVisiblePagesChanged() override { calls.push_back("visible"); }
+};
+
+const WbWindowConfig kMainConfig{gfx::Insets(3, 5, 7, 5), 4, 50, 4, 16.0f};
+
+std::unique_ptr<TestWindow> MakeWindow(const WbWindowConfig& config,
+                                       const gfx::Insets& margins) {
+  return std::make_unique<TestWindow>(std::make_unique<PaintingPainter>(),
+                                      config, margins);
+}
+
+// A received document of the given page sizes (its pages wait for data).
+struct PagedDoc {
+  PagedDoc(int32_t doc_width,
+           int32_t doc_height,
+           const std::vector<gfx::Size>& pages) {
+    NewDocCommand command =
+        test::ClientContext::MakeNewDoc(static_cast<int32_t>(pages.size()));
+    command.info.value2 = doc_width;
+    command.info.value3 = doc_height;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      command.pages[i].width = pages[i].width();
+      command.pages[i].height = pages[i].height();
+    }
+    doc = client.LoadDoc(command);
+    if (doc)
+      ui = std::make_unique<WbDoc>(nullptr, doc.get(),
+                                   std::make_unique<TestRenderer>());
+  }
+  test::ClientContext client;
+  std::unique_ptr<WBClientDoc> doc;
+  std::unique_ptr<WbDoc> ui;
+};
+
+// Negative sides cannot be written into a NewDoc's page; the engine's page
+// answers them as sent, which the layout counts as 0.
+TEST(WbWindowLayout, GeometryOfPagesCellsAndContent) {
+  struct Case {
+    std::string name;
+    int32_t docW, docH;
+    std::vector<gfx::Size> pages;
+    bool playing;
+    int32_t fixedWidth;
+    double zoom;
+    gfx::Insets margins;
+    std::vector<gfx::Rect> rects;
+    std::vector<int32_t> extras;
+    gfx::Size cell;
+    gfx::Size content;
+    gfx::Size contentSize;
+  };
+  const Case kCases[] = {
+      {"two pages",
+       800,
+       600,
+       {{800, 600}, {400, 600}},
+       false,
+       -1,
+       1.0,
+       {},
+       {{5, 3, 800, 600}, {205, 617, 400, 600}},
+       {0, 0},
+       {810, 614},
+       {810, 1228},
+       {810, 1228}},
+      {"zoom 1.5 with margins",
+       800,
+       600,
+       {{800, 600}, {400, 600}},
+       false,
+       -1,
+       1.5,
+       {57, 0, 0, 0},
+       {{5, 3, 800, 600}, {205, 617, 400, 600}},
+       {0, 0},
+       {810, 614},
+       {810, 1228},
+       {1215, 1899}},
+      {"slide play centres the lower page",
+       800,
+       600,
+       {{800, 600}, {800, 400}},
+       true,
+       -1,
+       1.0,
+       {},
+       {{5, 3, 800, 600}, {5, 717, 800, 400}},
+       {0, 200},
+       {810, 614},
+       {810, 1228},
+       {810, 614}},
+      {"fixed width 150",
+       600,
+       450,
+       {{600, 450}},
+       false,
+       150,
+       1.0,
+       {},
+       {{5, 3, 150, 113}},
+       {0},
+       {160, 127},
+       {160, 127},
+       {160, 127}},
+      {"page without area",
+       800,
+       600,
+       {{0, 0}, {800, 600}},
+       false,
+       -1,
+       1.0,
+       {},
+       {{405, 3, 0, 0}, {5, 17, 800, 600}},
+       {0, 0},
+       {810, 614},
+       {810, 628},
+       {810, 628}},
+      {"document without width, fixed width",
+       0,
+       600,
+       {{800, 600}},
+       false,
+       150,
+       1.0,
+       {},
+       {{5, 3, 0, 0}},
+       {0},
+       {10, 14},
+       {10, 14},
+       {10, 14}},
+  };
+  testing::EnsureGuiApplication();
+  base::MessageLoop loop;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PagedDoc paged(c.docW, c.docH, c.pages);
+    ASSERT_NE(nullptr, paged.ui);
+    if (c.playing) {
+      WBPlayState state;
+      state.playing = 1;
+      ASSERT_EQ(0, paged.doc->PlaySlide(state));
+      ASSERT_TRUE(paged.ui->IsDocPlaying());
+    }
+    auto window = MakeWindow(kMainConfig, c.margins);
+    window->fixedWidth = c.fixedWidth;
+    window->nextZoom = c.zoom;
+    window->SetDocument(paged.ui.get());
+    const WbWindow::PageLayout& layout = window->layout();
+    ASSERT_EQ(c.rects.size(), layout.pages.size());
+    for (size_t i = 0; i < c.rects.size(); ++i) {
+      EXPECT_EQ(c.rects[i], layout.pages[i]->rect) << i;
+      EXPECT_EQ(c.extras[i], layout.pages[i]->extra) << i;
+    }
+    EXPECT_EQ(c.cell, layout.cellSize);
+    EXPECT_EQ(c.content, layout.contentSize);
+    EXPECT_EQ(c.contentSize, window->GetContentSize());
+    // Without a scroll view nothing is on screen.
+    EXPECT_TRUE(window->visible_pages().empty());
+    EXPECT_EQ(-1, window->anchor_page());
+  }
+}
+
+TEST(WbWindowLayout, ConversionsAndZoomThatCannotBeUsed) {
+  testing::EnsureGuiApplication();
+  base::MessageLoop loop;
+  PagedDoc paged(800, 600, {{800, 600}, {0, 600}});
+  ASSERT_NE(nullptr, paged.ui);
+  auto window = MakeWindow(kMainConfig, {57, 0, 0, 0});
+  window->nextZoom = 2.0;
+  window->SetDocument(paged.ui.get());
+  ASSERT_EQ(2.0, window->zoom());
+  // Page 0 at layout (5, 3), zoomed by 2; the vertical place (and with it
+  // the top margin) is the subclass's, 0 here.
+  EXPECT_EQ(gfx::Rect(10, 6, 1600, 1200), window->GetPageRect(0));
+  EXPECT_EQ(gfx::Rect(0, 0, 1620, 1228), window->GetPageCellRect(0));
+  EXPECT_EQ(gfx::Rect(10, 6, 1600, 1200), window->GetPageRectInCell(0));
+  EXPECT_EQ(gfx::Point(10 + 200, 6 + 100),
+            window->PageToWindowPoint(0, {100, 50}));
+  EXPECT_EQ(gfx::Rect(10 + 20, 6 + 40, 60, 80),
+            window->PageToWindowRect(0, {10, 20, 30, 40}));
+  EXPECT_EQ(gfx::Point(100, 50), window->WindowToPagePoint(0, {210, 106}));
+  // The placeholder square of radius 50, centred on the page.
+  EXPECT_EQ(gfx::Rect(810 - 50, 606 - 50, 100, 100),
+            window->GetPlaceholderRect(0));
+  // A page without width answers its origin both ways.
+  const gfx::Rect empty = window->GetPageRect(1);
+  EXPECT_EQ(0, empty.width());
+  EXPECT_EQ(empty.origin(), window->PageToWindowPoint(1, {100, 50}));
+  EXPECT_EQ(empty.origin(),
+            window->PageToWindowRect(1, {10, 20, 30, 40}).origin());
+  EXPECT_EQ(gfx::Point(), window->WindowToPagePoint(1, {500, 2000}));
+  // A zoom that would be infinite or NaN keeps the last one.
+  TestScrollView view;
+  window->GetScrollTarget()->SetScrollView(&view);
+  for (double bad : {std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), 0.0}) {
+    window->nextZoom = bad;
+    view.Resize({400, 300});
+    EXPECT_EQ(2.0, window->zoom()) << bad;
+  }
+  // A second scroll view is refused while one is set.
+  TestScrollView other;
+  window->GetScrollTarget()->SetScrollView(&other);
+  EXPECT_EQ(&view, window->scroll_view());
+  EXPECT_EQ(0, other.ObserverCount());
+  window->GetScrollTarget()->SetScrollView(nullptr);
+  EXPECT_EQ(0, view.ObserverCount());
+  window->GetScrollTarget()->SetScrollView(&other);
+  EXPECT_EQ(&other, window->scroll_view());
+  EXPECT_EQ(1, other.ObserverCount());
+  window->GetScrollTarget()->SetScrollView(nullptr);
+}
+
+// Pages of 100 x h without insets or spacing, one cell per page.
+TEST(WbWindowVisiblePages, WalkAndAnchor) {
+  struct Case {
+    int32_t pageHeight;
+    int viewport;
+    int scroll;
+    std::vector<int32_t> visible;
+    int32_t anchor;
+  };
+  const Case kCases[] = {
+      // 100 rows against 100: the upper page stays the anchor.
+      {100, 200, 0, {0, 1}, 0},
+      // 100 rows against 101: the lower one.
+      {101, 201, 1, {0, 1}, 1},
+      // 101 against 99.
+      {101, 200, 0, {0, 1}, 0},
+      {100, 150, 250, {2, 3}, 3},
+      {100, 100, 500, {5}, 5},
+      {100, 301, 700, {7, 8, 9, 10}, 7},
+  };
+  testing::EnsureGuiApplication();
+  base::MessageLoop loop;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.pageHeight) + " " +
+                 std::to_string(c.viewport) + " " + std::to_string(c.scroll));
+    PagedDoc paged(100, c.pageHeight,
+                   std::vector<gfx::Size>(12, gfx::Size(100, c.pageHeight)));
+    ASSERT_NE(nullptr, paged.ui);
+    TestScrollView view;
+    auto window = MakeWindow(WbWindowConfig{}, {});
+    view.viewport = {100, c.viewport};
+    window->GetScrollTarget()->SetScrollView(&view);
+    window->SetDocument(paged.ui.get());
+    EXPECT_EQ(gfx::Size(100, 12 * c.pageHeight), view.content);
+    view.ScrollTo(c.scroll);
+    EXPECT_EQ(c.visible, window->visible_pages());
+    EXPECT_EQ(c.anchor, window->anchor_page());
+    EXPECT_EQ("scrolled", window->calls.back());
+  }
+}
+
+// Hands the engine's page and item events to the UI document, as the view
+// controller will.
+class Forwarder : public IWBClientObserver {
+ public:
+  WbDoc* ui = nullptr;
+  void OnPageDataProgress(IWBDoc*,
+                          IWBPage* page,
+                          int32_t received,
+                          int32_t total,
+                          bool flag) override {
+    if (ui)
+      ui->OnPageDataChanged(page, received, total, flag);
+  }
+  void OnItemAdded(IWBDoc*, IWBPage* page, IWBItem* a, IWBItem* i) override {
+    if (ui)
+      ui->OnItemsAdded(page, a, i);
+  }
+  void OnItemsDeleted(IWBDoc*,
+                      IWBPage* page,
+                      const std::vector<IWBItem*>& items) override {
+    if (ui)
+      ui->OnItemsDeleted(page, items);
+  }
+  void OnItemsMoved(IWBDoc*,
+                    IWBPage* page,
+                    const std::vector<IWBItem*>& items) override {
+    if (ui)
+      ui->OnItemsMoved(page, items);
+  }
+  void OnItemsUpdated(IWBDoc*,
+                      IWBPage* page,
+                      const std::vector<IWBItem*>& items,
+                      uint32_t mask) override {
+    if (ui)
+      ui->OnItemsUpdated(page, items, mask);
+  }
+  void OnItemOrdered(IWBDoc*, IWBPage* page, IWBItem* a, IWBItem* i) override {
+    if (ui)
+      ui->OnItemsOrdered(page, a, i);
+  }
+  void OnTextEdited(IWBDoc*,
+                    IWBPage* page,
+                    IWBItem* item,
+                    const WBTextEdit& edit) override {
+    if (ui)
+      ui->OnTextEdited(page, item, edit);
+  }
+};
+
+constexpr uint32_t kGreen = 0xFF00C000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+int Luma(uint32_t argb) {
+  return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) +
+                          (argb & 0xFF));
+}
+
+// Alice's loaded document of pages 200 x 150 in a test room, shown by a
+// window whose widget is as large as its content.
+class WbWindowPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::EnsureGuiApplication();
+    alice_ = room_.Join("alice");
+    bob_ = room_.Join("bob");
+    room_.Pump();
+    WBID id;
+    ASSERT_EQ(0, alice_->engine.NewDocument("b", "b", 200, 150, 3, &id));
+    ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(1); }));
+    auto renderer = std::make_unique<TestRenderer>();
+    renderer_ = renderer.get();
+    ui_ = std::make_unique<WbDoc>(&alice_->engine, alice_->FirstDoc(),
+                                  std::move(renderer));
+    forwarder_.ui = ui_.get();
+    alice_->engine.AddObserver(&forwarder_);
+    window_ = MakeWindow(kMainConfig, {});
+    view_.viewport = {210, 2 * 164};
+    window_->GetScrollTarget()->SetScrollView(&view_);
+    window_->SetDocument(ui_.get());
+    Show();
+  }
+  void TearDown() override {
+    window_.reset();
+    alice_->engine.RemoveObserver(&forwarder_);
+    ui_.reset();
+  }
+
+  // Resizes the widget to the content and paints it whole.
+  void Show() {
+    widget()->Resize(window_->GetContentSize());
+    widget()->Repaint();
+  }
+  PaintingPainter* widget() { return window_->widget(); }
+  IWBPage* BobPage(int i) { return bob_->FirstDoc()->GetPage(i); }
+  IWBItem* AddGreenRect(int page, WBPoint a, WBPoint b) {
+    WBItemDrawConfig config;
+    config.penColor = static_cast<int32_t>(kGreen);
+    config.penWidth = 1;
+    config.brushColor = static_cast<int32_t>(kGreen);
+    config.brushStyle = 1;
+    return ui_->AddRectItem(page, kItemRectangle, a, b, config);
+  }
+  // The pixels of the content rectangle equal to `color`.
+  int Count(const gfx::Rect& rect, uint32_t color) {
+    int n = 0;
+    for (int y = rect.y(); y < rect.bottom(); ++y) {
+      for (int x = rect.x(); x < rect.right(); ++x)
+        n += widget()->Pixel(x, y) == color;
+    }
+    return n;
+  }
+
+  base::MessageLoop loop_;
+  testing::SkiaBackendScope backend_;
+  Room room_;
+  RoomClient* alice_ = nullptr;
+  RoomClient* bob_ = nullptr;
+  TestRenderer* renderer_ = nullptr;
+  std::unique_ptr<WbDoc> ui_;
+  Forwarder forwarder_;
+  TestScrollView view_;
+  std::unique_ptr<TestWindow> window_;
+};
+
+TEST_F(WbWindowPaintTest, PaintsCellBackgroundPageShadowAndItems) {
+  ASSERT_EQ((std::vector<int32_t>{0, 1}), window_->visible_pages());
+  ASSERT_NE(nullptr, AddGreenRect(0, {20, 20}, {60, 60}));
+  for (double zoom : {1.0, 2.0}) {
+    SCOPED_TRACE(zoom);
+    window_->nextZoom = zoom;
+    view_.Resize({static_cast<int>(210 * zoom), static_cast<int>(328 * zoom)});
+    Show();
+    const uint32_t background = window_->background_color();
+    auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
+    // Page 0 at (5, 3) in its cell: white, the item at its place.
+    EXPECT_EQ(kWhite, widget()->Pixel(z(5 + 150), z(3 + 100)));
+    EXPECT_EQ(z(40) * z(40), Count({z(25), z(23), z(40), z(40)}, kGreen));
+    EXPECT_EQ(z(40) * z(40), Count({0, 0, z(210), z(164)}, kGreen));
+    // Below the shadow band: the spacing in the background colour.
+    EXPECT_EQ(background, widget()->Pixel(z(100), z(3 + 150 + 7) + 1));
+    // The shadow darkens towards the page, from the cell's colour.
+    const int row = z(80);
+    EXPECT_LT(Luma(widget()->Pixel(z(5) - 1, row)),
+              Luma(widget()->Pixel(0, row)));
+    EXPECT_LE(Luma(widget()->Pixel(0, row)), Luma(background) + 3);
+    EXPECT_LT(Luma(widget()->Pixel(z(100), z(153) + 1)),
+              Luma(widget()->Pixel(z(100), z(160) - 1)) + 1);
+    // Page 1 carries no item.
+    EXPECT_EQ(0, Count({0, z(164), z(210), z(164)}, kGreen));
+  }
+}
+
+TEST_F(WbWindowPaintTest, ImagesFollowTheViewAndTheShadowPainterTheZoom) {
+  view_.viewport = {210, 164};
+  view_.Resize(view_.viewport);
+  Show();
+  ASSERT_EQ((std::vector<int32_t>{0}), window_->visible_pages());
+  EXPECT_NE(nullptr, window_->Entry(0)->image);
+  EXPECT_EQ(nullptr, window_->Entry(1)->image);
+  ASSERT_NE(nullptr, window_->shadow_painter());
+  // Insets up to 7: a band of 7 * 1.5 + 1.
+  EXPECT_EQ(11u, window_->shadow_painter()->size());
+  const WindowShadowPainter* first = window_->shadow_painter();
+  widget()->Repaint();
+  EXPECT_EQ(first, window_->shadow_painter());
+
+  const size_t renders = renderer_->renders.size();
+  view_.ScrollTo(200);
+  EXPECT_EQ((std::vector<int32_t>{1, 2}), window_->visible_pages());
+  EXPECT_EQ(nullptr, window_->Entry(0)->image);
+  view_.ScrollTo(0);
+  EXPECT_EQ(nullptr, window_->Entry(0)->image);
+  widget()->Repaint();
+  EXPECT_NE(nullptr, window_->Entry(0)->image);
+  EXPECT_EQ(renders + 1, renderer_->renders.size());
+
+  window_->nextZoom = 2.0;
+  view_.Resize({420, 328});
+  EXPECT_EQ(nullptr, window_->Entry(0)->image);
+  Show();
+  EXPECT_EQ(22u, window_->shadow_painter()->size());
+}
+
+TEST_F(WbWindowPaintTest, EventsRepaintOnlyWhatTheyTouch) {
+  ASSERT_NE(nullptr, window_->Entry(0)->image);
+  const size_t renders = renderer_->renders.size();
+  const int whole = widget()->wholeRepaints;
+
+  // A received add is drawn into the cached image; only its bounds grown
+  // by 10 are repainted.
+  WBItemDrawConfig config;
+  config.penColor = static_cast<int32_t>(kGreen);
+  config.penWidth = 1;
+  config.brushColor = static_cast<int32_t>(kGreen);
+  config.brushStyle = 1;
+  IWBItem* bobs = bob_->engine.CreateItem(kItemRectangle);
+  ASSERT_NE(nullptr, bobs);
+  bobs->SetCorners({100, 50}, {120, 80});
+  bobs->SetDrawConfig(0x1F, config);
+  ASSERT_EQ(0, BobPage(0)->AddItem(bobs));
+  room_.Pump();
+  IWBPage* page = alice_->FirstDoc()->GetPage(0);
+  IWBItem* mine = page->GetItemAt(page->GetItemCount() - 1);
+  ASSERT_EQ(1u, widget()->repaints.size());
+  gfx::Rect expected =
+      window_->PageToWindowRect(0, ui_->GetItemPaintBounds(0, mine));
+  EXPECT_TRUE(expected.Contains(gfx::Rect(105, 53, 20, 30)))
+      << expected.ToString();
+  expected.Inset(-10, -10);
+  EXPECT_EQ(expected, widget()->repaints[0]);
+  EXPECT_EQ(renders, renderer_->renders.size());
+  EXPECT_EQ(whole, widget()->wholeRepaints);
+  EXPECT_EQ(20 * 30, Count({105, 53, 20, 30}, kGreen));
+
+  // A received move renders that page again and repaints all of it.
+  BobPage(0)->MoveItems({BobPage(0)->GetItemAt(page->GetItemCount() - 1)}, 40,
+                        0);
+  room_.Pump();
+  EXPECT_EQ(whole + 1, widget()->wholeRepaints);
+  EXPECT_EQ(renders + 1, renderer_->renders.size());
+  EXPECT_EQ(0, Count({105, 53, 20, 30}, kGreen));
+  EXPECT_EQ(20 * 30, Count({145, 53, 20, 30}, kGreen));
+
+  // Under the re-entrancy flag updates and text edits do nothing; a move
+  // still refreshes.
+  window_->SetReentrancyGuard(true);
+  config.brushColor = static_cast<int32_t>(0xFF0000C0u);
+  BobPage(0)->UpdateItems({BobPage(0)->GetItemAt(page->GetItemCount() - 1)},
+                          0x1F, config);
+  room_.Pump();
+  EXPECT_EQ(whole + 1, widget()->wholeRepaints);
+  EXPECT_EQ(renders + 1, renderer_->renders.size());
+  EXPECT_FALSE(window_->Entry(0)->dirty);
+  BobPage(0)->MoveItems({BobPage(0)->GetItemAt(page->GetItemCount() - 1)}, 0,
+                        1);
+  room_.Pump();
+  EXPECT_EQ(whole + 2, widget()->wholeRepaints);
+  window_->SetReentrancyGuard(false);
+
+  // A change on a page out of view repaints nothing.
+  ASSERT_EQ(0, BobPage(2)->AddItem(bob_->engine.CreateItem(kItemRectangle)));
+  room_.Pump();
+  EXPECT_EQ(1u, widget()->repaints.size());
+  EXPECT_EQ(whole + 2, widget()->wholeRepaints);
+
+  // A delete tells the subclass each removed item before the refresh.
+  window_->calls.clear();
+  BobPage(0)->DeleteItems({BobPage(0)->GetItemAt(page->GetItemCount() - 1)});
+  room_.Pump();
+  EXPECT_EQ((std::vector<std::string>{"removed 0"}), window_->calls);
+  EXPECT_EQ(whole + 3, widget()->wholeRepaints);
+  EXPECT_EQ(0, Count({0, 0, 210, 164}, kGreen));
+}
+
+TEST_F(WbWindowPaintTest, LateCompletionsAndCompletionsForPagesThatAreGone) {
+  renderer_->async = true;
+  window_->nextZoom = 1.0;
+  view_.Resize({210, 164});
+  // Force the page to be rendered again, now asynchronously.
+  view_.ScrollTo(200);
+  view_.ScrollTo(0);
+  widget()->Repaint();
+  ASSERT_EQ(1u, renderer_->pending.size());
+  base::ImageBuffer red(200, 150);
+  ASSERT_NE(nullptr, red.pixels());
+  for (int i = 0; i < 200 * 150; ++i)
+    red.pixels()[i] = 0xFFC00000u;
+  const int whole = widget()->wholeRepaints;
+  struct Late {
+    int page;
+    bool failed;
+  };
+  for (const Late& late : {Late{3, false}, Late{-1, false}, Late{0, true}}) {
+    renderer_->pending[0].Run(late.page, &red, late.failed);
+    EXPECT_EQ(whole, widget()->wholeRepaints) << late.page;
+  }
+  EXPECT_EQ(0, Count({5, 3, 200, 150}, 0xFFC00000u));
+  renderer_->pending[0].Run(0, &red, false);
+  EXPECT_EQ(whole + 1, widget()->wholeRepaints);
+  EXPECT_EQ(200 * 150, Count({5, 3, 200, 150}, 0xFFC00000u));
+  // The window goes; its completion arrives later and finds nothing.
+  PageReadyCallback late = renderer_->pending[0];
+  window_.reset();
+  late.Run(0, &red, false);
+}
+
+}  // namespace window_test
+}  // namespace uibase
+}  // namespace wb

@@ -1,0 +1,104 @@
+// The page window's reactions to the UI document's page and item events:
+// progress repaints only the placeholder, an added item is drawn into the
+// cached image and repaints only its bounds, everything else renders the
+// page again.
+#include "meeting/whiteboard/views/ui_base/wb_canvas.h"
+#include "meeting/whiteboard/views/ui_base/wb_image.h"
+#include "meeting/whiteboard/views/ui_base/wb_window.h"
+
+namespace wb {
+namespace uibase {
+
+void WbWindow::RefreshPageNow(int32_t page) {
+  PageEntry* entry = EntryAt(page);
+  if (!entry || !entry->image)
+    return;
+  const bool dirty = entry->dirty;
+  entry->dirty = true;
+  if (painter_)
+    painter_->Repaint();
+  // The repaint may have rebuilt the layout.
+  if (PageEntry* after = EntryAt(page))
+    after->dirty = dirty;
+}
+
+void WbWindow::OnPageDownloadProgress(int32_t page,
+                                      int32_t /*received*/,
+                                      int32_t /*total*/,
+                                      bool /*flag*/) {
+  if (IsVisible(page) && painter_)
+    painter_->RepaintRect(GetPlaceholderRect(page));
+}
+
+void WbWindow::OnPageLoaded(int32_t page) {
+  if (!IsVisible(page))
+    return;
+  if (PageEntry* entry = EntryAt(page))
+    entry->image.reset();
+  OnPageReset(page);
+  if (painter_)
+    painter_->Update();
+}
+
+void WbWindow::OnItemAdded(int32_t page, IWBItem* /*anchor*/, IWBItem* item) {
+  PageEntry* entry = EntryAt(page);
+  if (!entry || !entry->image || !doc_)
+    return;
+  const gfx::Rect in_cell = GetPageRectInCell(page);
+  const int32_t width = doc_->GetPageWidth(page);
+  const int32_t height = doc_->GetPageHeight(page);
+  if (width > 0 && height > 0) {
+    WbCanvas canvas(*entry->image);
+    canvas.Translate(static_cast<float>(in_cell.x()),
+                     static_cast<float>(in_cell.y()));
+    canvas.Scale(
+        static_cast<float>(in_cell.width()) / static_cast<float>(width),
+        static_cast<float>(in_cell.height()) / static_cast<float>(height));
+    doc_->DrawItem(page, item, canvas, ItemPaintState());
+  }
+  gfx::Rect bounds =
+      PageToWindowRect(page, doc_->GetItemPaintBounds(page, item));
+  bounds.Inset(-10, -10);
+  if (painter_)
+    painter_->RepaintRect(bounds);
+}
+
+void WbWindow::OnItemsMoved(int32_t page,
+                            IWBItem* const* /*items*/,
+                            size_t /*count*/) {
+  RefreshPageNow(page);
+}
+
+void WbWindow::OnItemsDeleted(int32_t page,
+                              IWBItem* const* items,
+                              size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    OnItemRemoved(page, items[i]);
+  RefreshPageNow(page);
+}
+
+void WbWindow::OnItemsUpdated(int32_t page,
+                              IWBItem* const* /*items*/,
+                              size_t /*count*/,
+                              uint32_t /*mask*/) {
+  if (reentrancyGuard_)
+    return;
+  RefreshPageNow(page);
+}
+
+void WbWindow::OnTextEdited(int32_t page,
+                            IWBItem* /*item*/,
+                            const WBTextEdit& /*edit*/) {
+  if (reentrancyGuard_)
+    return;
+  RefreshPageNow(page);
+}
+
+void WbWindow::OnItemOrdered(int32_t page,
+                             IWBItem* /*anchor*/,
+                             IWBItem* /*item*/) {
+  RefreshPageNow(page);
+}
+
+}  // namespace uibase
+}  // namespace wb
