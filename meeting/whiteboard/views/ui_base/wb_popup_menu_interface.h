@@ -22,12 +22,6 @@ inline constexpr int32_t kDrawFlagBrushStyle = 0x10;
 inline constexpr int32_t kDrawFlagArrowType = 0x20;
 inline constexpr int32_t kDrawFlagTextStyle = 0x40;
 
-// Stacking orders.
-inline constexpr int32_t kOrderTop = 0;
-inline constexpr int32_t kOrderBottom = 1;
-inline constexpr int32_t kOrderUp = 2;
-inline constexpr int32_t kOrderDown = 3;
-
 class IWBPopupMenu {
  public:
   class Target {
@@ -35,6 +29,7 @@ class IWBPopupMenu {
     // `mask` says which attributes of `config` changed.
     virtual void OnItemDrawConfigChanged(int32_t mask,
                                          const WBItemDrawConfig& config) = 0;
+    // The page's order codes: 0 top, 1 bottom, 2 up, 3 down.
     virtual void OnItemOrderChanged(int32_t order) = 0;
 
    protected:
