@@ -215,6 +215,17 @@ std::vector<std::string> Only(const CallLog& log,
   return kept;
 }
 
+// Whether `part` appears in `whole` in its order, maybe with others between.
+bool IsSubsequence(const std::vector<std::string>& part,
+                   const std::vector<std::string>& whole) {
+  size_t next = 0;
+  for (const std::string& entry : whole) {
+    if (next < part.size() && entry == part[next])
+      ++next;
+  }
+  return next == part.size();
+}
+
 class WbViewsTest : public ::testing::Test {
  protected:
   WbViewsTest() {
@@ -631,6 +642,414 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases,
                                          : '_';
                            return name;
                          });
+
+// Engine events, each row with the bar, window and relay calls in order.
+const std::vector<DocCase> kEventCases = {
+    {"a received document that is not active",
+     [](WbViewsDocTest& t) {
+       IWBDoc* mine = t.Board(t.alice_, "mine");
+       t.alice_->engine.SetActiveDocument(mine);
+       t.MakeViews();
+       t.log_.clear();
+       IWBDoc* theirs = t.Board(t.bob_, "theirs");
+       ASSERT_NE(theirs, nullptr);
+       ASSERT_EQ(t.alice_->engine.GetActiveDocument(), mine);
+       EXPECT_EQ(
+           Only(t.log_, {"tab", "win", "view"}),
+           std::vector<std::string>{"tab add-doc theirs#" +
+                                    std::to_string(theirs->GetId().number)});
+       EXPECT_EQ(t.views_->docs().size(), 2u);
+       EXPECT_EQ(t.views_->GetShownDoc()->GetDoc(), mine);
+       ASSERT_NE(t.views_->FindUIDoc(theirs), nullptr);
+     }},
+    {"an import finishing under its shown task tab",
+     [](WbViewsDocTest& t) {
+       t.MakeViews();
+       int result = 5;
+       const WBID id = t.StartBoard("made", &result);
+       ASSERT_EQ(result, 0);
+       t.log_.clear();
+       ASSERT_TRUE(t.WaitForDoc(id));
+       const std::string n = std::to_string(id.number);
+       const std::string tab = "made#" + n;
+       const CallLog seen =
+           Only(t.log_, {"analysis end", "analysis set", "tab", "view", "win"});
+       // The analysis ends (its window forgets the task, the task tab goes);
+       // the document comes with its tab, in front when the engine made it
+       // active.
+       std::vector<std::string> expected = {
+           "analysis end " + n + " 0", "analysis set -1",
+           "tab remove-task " + tab, "tab add-doc " + tab};
+       if (t.alice_->engine.GetActiveDocument() &&
+           t.alice_->engine.GetActiveDocument()->GetId() == id) {
+         expected.insert(expected.end(),
+                         {"view doc", "tab activate-doc " + tab,
+                          "win0 doc none>made", "win1 doc none>made"});
+       }
+       EXPECT_TRUE(IsSubsequence(expected, seen))
+           << ::testing::PrintToString(seen);
+       // The task's end comes first.
+       EXPECT_EQ(
+           std::vector<std::string>(seen.begin(), seen.begin() + 3),
+           std::vector<std::string>(expected.begin(), expected.begin() + 3));
+       EXPECT_FALSE(t.views_->HasAnalysisTasks());
+       ASSERT_EQ(t.tabBar_.tabs.size(), 1u);
+       EXPECT_EQ(t.tabBar_.tabs[0].first, kTabDocument);
+     }},
+    {"closing the last document",
+     [](WbViewsDocTest& t) {
+       IWBDoc* only = t.Board(t.alice_, "only");
+       t.alice_->engine.SetActiveDocument(only);
+       t.MakeViews();
+       t.log_.clear();
+       WbTabClose close;
+       close.kind = kTabDocument;
+       close.closed = t.views_->GetTabInfo(only->GetId());
+       const std::string tab = testing::TabText(close.closed);
+       t.views_->tab_bar_target()->CloseTab(close);
+       t.room_.Pump();
+       const CallLog seen = Only(t.log_, {"tab", "view", "win"});
+       // The engine may first report that no document is active; the close
+       // itself ends with the tab gone and the home page in front.
+       ASSERT_GE(seen.size(), 5u);
+       EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2),
+                 (std::vector<std::string>{"win0 doc only>none",
+                                           "win1 doc only>none"}));
+       EXPECT_EQ(std::vector<std::string>(seen.end() - 3, seen.end()),
+                 (std::vector<std::string>{"tab remove-doc " + tab, "view home",
+                                           "tab home"}));
+       EXPECT_TRUE(t.views_->docs().empty());
+       EXPECT_TRUE(t.tabBar_.tabs.empty());
+       EXPECT_EQ(t.views_->GetShownDoc(), nullptr);
+     }},
+    {"zoom of a document not shown and of the shown one",
+     [](WbViewsDocTest& t) {
+       IWBDoc* shown = t.Board(t.alice_, "shown");
+       IWBDoc* other = t.Board(t.alice_, "other");
+       t.alice_->engine.SetActiveDocument(shown);
+       t.MakeViews();
+       t.log_.clear();
+       ASSERT_EQ(0, t.alice_->engine.SetZoom(other, WBZoom(0, 1500)));
+       EXPECT_TRUE(Only(t.log_, {"win"}).empty());
+       const WBZoom before = t.alice_->engine.GetZoom(shown);
+       ASSERT_EQ(0, t.alice_->engine.SetZoom(shown, WBZoom(0, 2000)));
+       const std::string change = testing::ZoomText(before) + ">0/2000";
+       EXPECT_EQ(Only(t.log_, {"win"}),
+                 (std::vector<std::string>{"win0 zoom " + change,
+                                           "win1 zoom " + change}));
+       EXPECT_EQ(t.views_->tool_bar_target()->GetZoom().value, 2000);
+       t.log_.clear();
+       ASSERT_EQ(0, t.alice_->engine.SetRotation(shown, 90));
+       ASSERT_EQ(0, t.alice_->engine.SetRotation(other, 180));
+       EXPECT_EQ(Only(t.log_, {"win"}),
+                 (std::vector<std::string>{"win0 rotated 0>90",
+                                           "win1 rotated 0>90"}));
+       EXPECT_EQ(t.views_->tool_bar_target()->GetRotation(), 90);
+       // A page switch of the shown document reaches both windows.
+       t.log_.clear();
+       ASSERT_EQ(0, shown->SwitchPage(1, true));
+       EXPECT_EQ(Only(t.log_, {"win"}),
+                 (std::vector<std::string>{"win0 page 0>1", "win1 page 0>1"}));
+     }},
+    {"state relayed while not initialised",
+     [](WbViewsDocTest& t) {
+       t.MakeViews(false);
+       StateLog host(&t.log_);
+       t.views_->AddStateChangeObserver(&host);
+       t.views_->AddStateChangeObserver(&host);
+       ASSERT_EQ(0, t.alice_->engine.SetAuthority(false));
+       ASSERT_EQ(0, t.alice_->engine.Lock());
+       ASSERT_EQ(0, t.alice_->engine.SetSyncMode(2));
+       t.views_->client_observer()->OnWhiteboardSynced();
+       t.views_->client_observer()->OnDisconnected(-3);
+       EXPECT_EQ(Only(t.log_, {"host"}),
+                 (std::vector<std::string>{"host authority 0", "host lock 1",
+                                           "host mode 2", "host synced",
+                                           "host stopped -3"}));
+       // Document events need the views initialised.
+       t.log_.clear();
+       t.Board(t.bob_, "unseen");
+       EXPECT_TRUE(Only(t.log_, {"tab", "win", "view"}).empty());
+       EXPECT_TRUE(t.views_->docs().empty());
+       t.views_->RemoveStateChangeObserver(&host);
+       ASSERT_EQ(0, t.alice_->engine.Unlock());
+       EXPECT_TRUE(Only(t.log_, {"host"}).empty());
+     }},
+    {"progress of a task not shown reaches nobody",
+     [](WbViewsDocTest& t) {
+       t.MakeViews();
+       int result = 5;
+       const WBID id = t.StartBoard("quiet", &result);
+       ASSERT_EQ(result, 0);
+       // The analysis window turns to something else.
+       t.analysis_.SetDocId(WBID(4242, "elsewhere"));
+       t.log_.clear();
+       ASSERT_TRUE(t.WaitForDoc(id));
+       EXPECT_TRUE(
+           Only(t.log_, {"analysis begin", "analysis progress", "analysis end"})
+               .empty());
+       EXPECT_FALSE(t.views_->HasAnalysisTasks());
+       EXPECT_EQ(Only(t.log_, {"tab remove-task"}),
+                 std::vector<std::string>{"tab remove-task quiet#" +
+                                          std::to_string(id.number)});
+       EXPECT_EQ(t.analysis_.GetDocId(), WBID(4242, "elsewhere"));
+     }},
+    {"a page change updates the tool bar and reaches the host",
+     [](WbViewsDocTest& t) {
+       IWBDoc* shown = t.Board(t.alice_, "shown");
+       IWBDoc* other = t.Board(t.alice_, "other");
+       t.alice_->engine.SetActiveDocument(shown);
+       t.MakeViews();
+       StateLog host(&t.log_);
+       t.views_->AddDocRunStateChangeObserver(&host);
+       t.log_.clear();
+       const WBID page = shown->GetPage(1)->GetId();
+       IWBViews::DocRunStateChangeObserver* relay =
+           t.views_->run_state_observer();
+       relay->OnPageChanged(shown->GetId(), 0, page, 1, page);
+       relay->OnPageChanged(other->GetId(), 0, page, 1, page);
+       relay->OnSlideStepChanged(shown->GetId(), 1, page, 0, 1, page, 1);
+       relay->OnSlideShowChanged(other->GetId(), 0, page, 0, 0, page, 1);
+       relay->OnSlideShowChanged(shown->GetId(), 0, page, 0, 0, page, 1);
+       relay->OnShownDocChanged(WBID(), shown->GetId());
+       const std::string s = std::to_string(shown->GetId().number);
+       const std::string o = std::to_string(other->GetId().number);
+       EXPECT_EQ(Only(t.log_, {"tool", "host"}),
+                 (std::vector<std::string>{
+                     "tool page 0>1", "host page " + s + " 0>1",
+                     "host page " + o + " 0>1", "tool page 1>1", "tool show on",
+                     "tool shown -1>" + shown->GetId().owner + ":" + s}));
+       // A rename reaches the shown tab and the host.
+       t.log_.clear();
+       ASSERT_EQ(0, shown->SetDocName("renamed"));
+       EXPECT_EQ(Only(t.log_, {"tab update", "host name"}),
+                 (std::vector<std::string>{"tab update renamed#" + s,
+                                           "host name " + s + " renamed"}));
+       t.views_->RemoveDocRunStateChangeObserver(&host);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Events,
+                         WbViewsDocTest,
+                         ::testing::ValuesIn(kEventCases),
+                         [](const ::testing::TestParamInfo<DocCase>& info) {
+                           std::string name;
+                           for (char c : info.param.name)
+                             name += std::isalnum(static_cast<unsigned char>(c))
+                                         ? c
+                                         : '_';
+                           return name;
+                         });
+
+TEST_F(WbViewsTest, ToolSettersNotifyOnceWithOldThenNew) {
+  MakeViews();
+  IWBToolBar::Target* target = views_->tool_bar_target();
+  log_.clear();
+  target->SetTool(kToolHand);
+  target->SetItemType(3);
+  target->StopDrawing();
+  EXPECT_TRUE(Only(log_, {"tool"}).empty());
+  target->SetTool(kToolEraser);
+  target->SetTool(kToolEraser);
+  target->StartDrawing();
+  target->StartDrawing();
+  target->SetItemType(7);
+  target->SetItemType(7);
+  target->StopDrawing();
+  target->StopDrawing();
+  EXPECT_EQ(Only(log_, {"tool"}),
+            (std::vector<std::string>{"tool tool 0>2", "tool drawing on",
+                                      "tool type 3>7", "tool drawing off"}));
+  EXPECT_EQ(target->GetTool(), kToolEraser);
+  EXPECT_EQ(target->GetItemType(), 7);
+  EXPECT_FALSE(target->IsDrawing());
+
+  // "Single arrow" as the conference tool bar chooses it.
+  log_.clear();
+  toolBar_.ChooseShape(kItemLine, 1);
+  EXPECT_EQ(Only(log_, {"tool"}),
+            (std::vector<std::string>{"tool tool 2>1", "tool drawing on",
+                                      "tool type 7>0"}));
+  EXPECT_EQ(target->GetTool(), kToolSelect);
+  EXPECT_TRUE(target->IsDrawing());
+  EXPECT_EQ(target->GetItemType(), kItemLine);
+  EXPECT_EQ(target->GetItemDrawConfig(kItemLine).arrowType, 1);
+  EXPECT_EQ(target->GetItemDrawConfig(kItemLine).penStyle, 1);
+  // Other types keep theirs.
+  EXPECT_EQ(target->GetItemDrawConfig(kItemRectangle).arrowType, 0);
+}
+
+TEST_F(WbViewsTest, DrawConfigurationsByIndex) {
+  MakeViews();
+  IWBToolBar::Target* target = views_->tool_bar_target();
+  for (int i = 0; i < kDrawConfigCount; ++i) {
+    SCOPED_TRACE(i);
+    const WBItemDrawConfig& config = target->GetItemDrawConfig(i);
+    EXPECT_EQ(config.penWidth, i == kItemMarker ? 5.0f : 1.0f);
+    EXPECT_EQ(static_cast<uint32_t>(config.penColor),
+              i == kItemMarker ? 0xFF00FF00u
+              : i == kItemText ? 0xFF000000u
+                               : 0xFF41719Cu);
+    EXPECT_EQ(static_cast<uint32_t>(config.brushColor), 0x7D5B9BD5u);
+    EXPECT_EQ(config.brushStyle, i == kItemText ? 0 : 1);
+    EXPECT_EQ(config.penStyle, 1);
+    EXPECT_EQ(config.font.family, "Times New Roman");
+    EXPECT_EQ(config.font.weight, 50);
+    EXPECT_NEAR(config.font.pixelSize, 26.667f, 0.001f);
+  }
+  const WBItemDrawConfig& eight = target->GetItemDrawConfig(8);
+  const WBItemDrawConfig& nine = target->GetItemDrawConfig(9);
+  EXPECT_NE(&nine, &eight);
+  EXPECT_EQ(&nine, &target->GetItemDrawConfig(-1));
+  EXPECT_EQ(nine, WBItemDrawConfig());
+
+  WBItemDrawConfig red;
+  red.penColor = static_cast<int32_t>(0xFFFF0000u);
+  red.penWidth = 4.0f;
+  red.font.family = "Serif";
+  std::vector<WBItemDrawConfig> before;
+  for (int i = 0; i < kDrawConfigCount; ++i)
+    before.push_back(target->GetItemDrawConfig(i));
+  target->SetItemDrawConfig(9, red);
+  target->SetItemDrawConfig(-1, red);
+  for (int i = 0; i < kDrawConfigCount; ++i)
+    EXPECT_EQ(target->GetItemDrawConfig(i), before[static_cast<size_t>(i)]);
+  EXPECT_EQ(target->GetItemDrawConfig(9), WBItemDrawConfig());
+  target->SetItemDrawConfig(8, red);
+  EXPECT_EQ(target->GetItemDrawConfig(8), red);
+  EXPECT_EQ(target->GetItemDrawConfig(8).font.family, "Serif");
+  EXPECT_EQ(target->GetItemDrawConfig(9), WBItemDrawConfig());
+  // The line style writes only the line's pen style and arrow type.
+  target->SetLineStyle(3, 2);
+  EXPECT_EQ(target->GetItemDrawConfig(kItemLine).penStyle, 3);
+  EXPECT_EQ(target->GetItemDrawConfig(kItemLine).arrowType, 2);
+  EXPECT_EQ(target->GetItemDrawConfig(kItemLine).penWidth, 1.0f);
+}
+
+TEST_F(WbViewsTest, AnswersWithoutAShownDocument) {
+  for (bool initialised : {false, true}) {
+    SCOPED_TRACE(initialised);
+    MakeViews(initialised);
+    IWBToolBar::Target* target = views_->tool_bar_target();
+    EXPECT_EQ(target->GetZoom().mode, 0);
+    EXPECT_EQ(target->GetZoom().value, 1000);
+    EXPECT_EQ(target->GetZoomScale(), 1.0);
+    EXPECT_EQ(target->GetCurrentPageIndex(), -1);
+    EXPECT_EQ(target->GetDocPageCount(), 0);
+    EXPECT_EQ(target->GetRotation(), 0);
+    EXPECT_EQ(target->GetDocName(), "");
+    EXPECT_FALSE(target->IsSlidePlaying());
+    EXPECT_FALSE(target->IsCurrentPageLoaded());
+    EXPECT_FALSE(target->IsDocFullyLoaded());
+    EXPECT_FALSE(target->InsertImageFile("/nowhere.png"));
+    const uint32_t pixel = 0xFFFFFFFFu;
+    EXPECT_FALSE(target->InsertImagePixels(
+        reinterpret_cast<const uint8_t*>(&pixel), 1, 1, 4));
+    target->ClearCurrentPage();
+    // Without platform views there is no window to tell; with them the
+    // windows get the command and decide themselves.
+    target->ExecutePageCommand(kPageCommandNext);
+    EXPECT_EQ(Only(log_, {"win"}).size(), initialised ? 2u : 0u);
+    EXPECT_EQ(views_->tab_bar_target()->GetCurrentTabInfo().id.number, -1);
+    views_.reset();
+    log_.clear();
+  }
+}
+
+TEST_F(WbViewsTest, ShownDocumentAnswersAndBroadcasts) {
+  IWBDoc* shown = Board(alice_, "shown", 3);
+  alice_->engine.SetActiveDocument(shown);
+  MakeViews();
+  IWBToolBar::Target* target = views_->tool_bar_target();
+  EXPECT_EQ(target->GetDocName(), "shown");
+  EXPECT_EQ(target->GetDocPageCount(), 3);
+  EXPECT_EQ(target->GetCurrentPageIndex(), 0);
+  EXPECT_TRUE(target->IsCurrentPageLoaded());
+  EXPECT_TRUE(target->IsDocFullyLoaded());
+  log_.clear();
+  target->ExecutePageCommand(kPageCommandNext);
+  target->ShowPage(2);
+  target->ExecuteZoomCommand(kZoomCommandIn);
+  target->SetZoom(WbZoomState(1, 0));
+  target->SetRotation(270);
+  EXPECT_EQ(Only(log_, {"win"}),
+            (std::vector<std::string>{
+                "win0 page-command 1", "win1 page-command 1",
+                "win0 show-page 2", "win1 show-page 2", "win0 zoom-command 3",
+                "win1 zoom-command 3", "win0 set-zoom 1/0", "win1 set-zoom 1/0",
+                "win0 set-rotation 270", "win1 set-rotation 270"}));
+  // Inserting a picture on the loaded page sends it to the room.
+  const std::vector<uint32_t> pixels(16 * 16, 0xFF00FF00u);
+  const size_t items = views_->GetShownDoc()->pages()[0]->entries.size();
+  EXPECT_TRUE(target->InsertImagePixels(
+      reinterpret_cast<const uint8_t*>(pixels.data()), 16, 16, 64));
+  room_.Pump();
+  EXPECT_EQ(views_->GetShownDoc()->pages()[0]->entries.size(), items + 1);
+  EXPECT_EQ(room_.clients()[1]->Digest(), alice_->Digest());
+  target->ClearCurrentPage();
+  room_.Pump();
+  EXPECT_EQ(views_->GetShownDoc()->pages()[0]->entries.size(), items);
+  EXPECT_EQ(room_.clients()[1]->Digest(), alice_->Digest());
+}
+
+TEST_F(WbViewsTest, ImageInsertionRefusedWhileThePageDownloads) {
+  Board(alice_, "mine");
+  MakeViews();
+  room_.holdPageDataAnswers = true;
+  WBID id;
+  ASSERT_EQ(0, bob_->engine.NewDocument("late", "late", 200, 150, 2, &id));
+  ASSERT_TRUE(room_.RunUntil(
+      [&] { return views_->FindUIDocById(id) != nullptr; }, 20000));
+  WbDoc* late = views_->FindUIDocById(id);
+  views_->ActivateTab(WbTabEntry{kTabDocument, views_->GetTabInfo(id)});
+  room_.Pump();
+  ASSERT_EQ(views_->GetShownDoc(), late);
+  ASSERT_FALSE(late->IsPageLoaded(late->GetCurrentPageIndex()));
+  IWBToolBar::Target* target = views_->tool_bar_target();
+  EXPECT_FALSE(target->IsCurrentPageLoaded());
+  EXPECT_FALSE(target->IsDocFullyLoaded());
+  const size_t sent = alice_->sent.size();
+  const uint32_t pixel = 0xFFFFFFFFu;
+  EXPECT_FALSE(target->InsertImagePixels(
+      reinterpret_cast<const uint8_t*>(&pixel), 1, 1, 4));
+  EXPECT_FALSE(target->InsertImageFile("/nowhere.png"));
+  room_.Pump();
+  EXPECT_EQ(alice_->sent.size(), sent);
+  room_.holdPageDataAnswers = false;
+  room_.ReleaseHeld(room_.held_count());
+  room_.Pump();
+}
+
+TEST_F(WbViewsTest, ThumbnailsChangeOnlyWhenTheEngineReportsBack) {
+  // The setting travels with the active document.
+  IWBDoc* board = Board(alice_, "board");
+  alice_->engine.SetActiveDocument(board);
+  room_.Pump();
+  MakeViews();
+  log_.clear();
+  IWBToolBar::Target* target = views_->tool_bar_target();
+  EXPECT_FALSE(target->IsThumbnailShown());
+  target->ShowThumbnails(true);
+  EXPECT_EQ(Only(log_, {"view thumbs", "tool thumbs"}),
+            (std::vector<std::string>{"view thumbs on", "tool thumbs on"}));
+  EXPECT_TRUE(target->IsThumbnailShown());
+  // The engine already holds the value: no report, nothing changes.
+  log_.clear();
+  target->ShowThumbnails(true);
+  EXPECT_TRUE(log_.empty());
+  // Turning it off is the same round trip.
+  target->ShowThumbnails(false);
+  EXPECT_EQ(Only(log_, {"view thumbs", "tool thumbs"}),
+            (std::vector<std::string>{"view thumbs off", "tool thumbs off"}));
+  EXPECT_FALSE(target->IsThumbnailShown());
+  // A report the views did not ask for (another participant's) shows the
+  // strip just the same, also while not initialised.
+  log_.clear();
+  views_->Uninitialize();
+  views_->client_observer()->OnShowThumbView(true);
+  EXPECT_EQ(Only(log_, {"view thumbs", "tool thumbs"}),
+            std::vector<std::string>{"view thumbs on"});
+}
 
 }  // namespace views_test
 }  // namespace uibase
