@@ -841,6 +841,155 @@ TEST_F(WbMainWindowTest, PasteTakesTheClipboardBitmapByItsOwnRowLength) {
   }
 }
 
+TEST_F(WbMainWindowTest, HoverCursorsByHandleAndCtrl) {
+  Choose(kItemRectangle);
+  Drag(View(0, 100, 100), View(0, 200, 160));
+  Selecting();
+  Drag(View(0, 90, 90), View(0, 210, 170));
+  struct Case {
+    gfx::Point at;
+    int code;
+  };
+  for (const Case& c : std::vector<Case>{{{100, 100}, kHandleTopLeft},
+                                         {{100, 130}, kHandleLeft},
+                                         {{100, 160}, kHandleBottomLeft},
+                                         {{150, 160}, kHandleBottom},
+                                         {{200, 160}, kHandleBottomRight},
+                                         {{200, 130}, kHandleRight},
+                                         {{200, 100}, kHandleTopRight},
+                                         {{150, 100}, kHandleTop},
+                                         {{150, 130}, kHitMove},
+                                         {{300, 250}, 0}}) {
+    SCOPED_TRACE(c.code);
+    Move(View(0, c.at.x(), c.at.y()), Qt::NoButton);
+    ASSERT_FALSE(window_->cursors.empty());
+    EXPECT_EQ(window_->cursors.back(), c.code);
+  }
+  // Ctrl hides the recorded code and its release shows it again.
+  Move(View(0, 200, 160), Qt::NoButton);
+  QtKey ctrl_down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  Target()->OnKeyPress(ctrl_down);
+  EXPECT_EQ(window_->cursors.back(), 0);
+  QtKey ctrl_up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  Target()->OnKeyRelease(ctrl_up);
+  EXPECT_EQ(window_->cursors.back(), kHandleBottomRight);
+  // A hover with Ctrl held shows no handle.
+  Move(View(0, 200, 160), Qt::NoButton, Qt::ControlModifier);
+  EXPECT_EQ(window_->cursors.back(), 0);
+}
+
+// The other participant changes the board under the user's gestures:
+// nothing dangles, nothing is sent for the interrupted gesture.
+TEST_F(WbMainWindowTest, PeersInTheWay) {
+  Choose(kItemRectangle);
+  Drag(View(0, 100, 100), View(0, 200, 160));
+  Drag(View(0, 250, 100), View(0, 300, 160));
+  room_.Pump();
+  Selecting();
+  Drag(View(0, 90, 90), View(0, 210, 170));
+  ASSERT_EQ(BobItems(0).size(), 2u);
+  IWBPage* bob_page = nullptr;
+  {
+    std::vector<IWBDoc*> docs;
+    bob_->engine.GetDocuments(&docs);
+    bob_page = docs[0]->GetPage(0);
+  }
+  // Bob restyles the selected item: alice's copy follows, the selection
+  // stays.
+  WBItemDrawConfig red;
+  red.penColor = static_cast<int32_t>(0xFFFF0000u);
+  ASSERT_EQ(0, bob_page->UpdateItems({BobItems(0)[0]}, kDrawFlagPenColor, red));
+  room_.Pump();
+  EXPECT_EQ(static_cast<uint32_t>(AliceItems(0)[0]->GetPenColor()),
+            0xFFFF0000u);
+  EXPECT_EQ(window_->GetDocument()->GetSelectedItems(0).size(), 1u);
+  // The user grabs a handle; bob deletes the item in the middle.
+  Move(View(0, 200, 160), Qt::NoButton);
+  Press(View(0, 200, 160));
+  ASSERT_EQ(window_->gesture().mode, kGestureResize);
+  Move(View(0, 230, 190));
+  ASSERT_EQ(0, bob_page->DeleteItems({BobItems(0)[0]}));
+  room_.Pump();
+  EXPECT_EQ(window_->resized_item(), nullptr);
+  const size_t sent = alice_->sent.size();
+  Move(View(0, 240, 200));
+  Release(View(0, 240, 200));
+  EXPECT_EQ(alice_->sent.size(), sent);
+  EXPECT_EQ(AliceItems(0).size(), 1u);
+  EXPECT_TRUE(SameBoards());
+  // The hovered item goes: the hit record forgets it.
+  Drag(View(0, 240, 90), View(0, 310, 170));
+  Move(View(0, 275, 130), Qt::NoButton);
+  ASSERT_NE(window_->hit(), nullptr);
+  ASSERT_EQ(window_->hit()->code, kHitMove);
+  ASSERT_EQ(0, bob_page->DeleteItems({BobItems(0)[0]}));
+  room_.Pump();
+  ASSERT_NE(window_->hit(), nullptr);
+  EXPECT_EQ(window_->hit()->item, nullptr);
+  EXPECT_TRUE(window_->hit()->selected.empty());
+  Press(View(0, 275, 130));
+  Release(View(0, 275, 130));
+  EXPECT_TRUE(SameBoards());
+  // The item being edited goes: the editor reference ends.
+  Choose(kItemText);
+  Press(View(0, 50, 200));
+  Release(View(0, 50, 200));
+  ASSERT_NE(window_->text_editor(), nullptr);
+  ASSERT_EQ(BobItems(0).size(), 1u);
+  ASSERT_EQ(0, bob_page->DeleteItems({BobItems(0)[0]}));
+  room_.Pump();
+  EXPECT_EQ(window_->text_editor(), nullptr);
+  Key(Qt::Key_B);
+  EXPECT_TRUE(SameBoards());
+}
+
+TEST_F(WbMainWindowTest, APageChangeEndsTheOldPagesSelectionAndEdit) {
+  Choose(kItemRectangle);
+  Drag(View(0, 100, 100), View(0, 200, 160));
+  Selecting();
+  Drag(View(0, 90, 90), View(0, 210, 170));
+  ASSERT_TRUE(window_->GetDocument()->HasSelection(0));
+  // The sync user (bob) switches the page during a drag.
+  Press(View(0, 20, 20));
+  Move(View(0, 50, 50));
+  std::vector<IWBDoc*> docs;
+  bob_->engine.GetDocuments(&docs);
+  ASSERT_EQ(0, docs[0]->SwitchPage(1, true));
+  room_.Pump();
+  if (doc_->GetActivePageIndex() == 1) {
+    EXPECT_FALSE(window_->GetDocument()->HasSelection(0));
+  }
+  // Whatever the engine did with the remote switch, a local one ends the
+  // old page's selection.
+  Drag(View(0, 90, 90), View(0, 210, 170));
+  ASSERT_EQ(0, doc_->SwitchPage(1, true));
+  room_.Pump();
+  EXPECT_FALSE(window_->GetDocument()->HasSelection(0));
+  EXPECT_EQ(window_->gesture().mode, kGestureNone);
+  EXPECT_TRUE(SameBoards());
+}
+
+TEST_F(WbMainWindowTest, ViewPositionSavedByScrollingRestoredByPageChange) {
+  ASSERT_EQ(0, alice_->engine.SetZoom(doc_, WBZoom(0, 2000)));
+  room_.Pump();
+  views_->scroll.vertical.SetPosition(120);
+  window_->OnScrollViewScrolled(0, 120);
+  room_.Pump();
+  const WBDocView saved = doc_->GetView();
+  EXPECT_EQ(saved.reset, 0);
+  EXPECT_GT(saved.y, 0);
+  // Another page and back: the window scrolls to the saved place.
+  ASSERT_EQ(0, doc_->SwitchPage(1, false));
+  room_.Pump();
+  views_->scroll.vertical.SetPosition(0);
+  ASSERT_EQ(0, doc_->SwitchPage(0, false));
+  room_.Pump();
+  // The saved page point comes back below the top margin (57).
+  const int expected = View(0, saved.x, saved.y).y() - 57;
+  EXPECT_EQ(views_->scroll.vertical.GetPosition(), expected);
+  EXPECT_GT(expected, 0);
+}
+
 }  // namespace main_window_test
 }  // namespace uibase
 }  // namespace wb
