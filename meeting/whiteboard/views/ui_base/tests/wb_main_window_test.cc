@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/message_loop.h"
+#include "base/run_loop.h"
 #include "core/jbase/image_buffer.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/common/wb_page_interface.h"
@@ -214,9 +215,11 @@ class TestViews : public WbViews {
     window->GetScrollTarget()->SetScrollView(&scroll);
     scroll.Resize(gfx::Size(1200, 900));
     window->SetPopupMenu(popup);
+    window->AddObserver(run_state_observer());
     windows_ = {window.get()};
   }
   void DestroyPlatformViews() override {
+    window->RemoveObserver(run_state_observer());
     windows_.clear();
     window.reset();
   }
@@ -252,6 +255,16 @@ class PictureClipboard : public IWBClipboard {
   int stride = 0;
   std::vector<uint32_t> pixels;
 };
+
+// Entries of the log that start with `prefix`.
+std::vector<std::string> Only(const CallLog& log, const std::string& prefix) {
+  std::vector<std::string> kept;
+  for (const std::string& entry : log) {
+    if (entry.rfind(prefix, 0) == 0)
+      kept.push_back(entry);
+  }
+  return kept;
+}
 
 class WbMainWindowTest : public ::testing::Test {
  protected:
@@ -988,6 +1001,63 @@ TEST_F(WbMainWindowTest, ViewPositionSavedByScrollingRestoredByPageChange) {
   const int expected = View(0, saved.x, saved.y).y() - 57;
   EXPECT_EQ(views_->scroll.vertical.GetPosition(), expected);
   EXPECT_GT(expected, 0);
+}
+
+TEST_F(WbMainWindowTest, BlankDocumentSlideShow) {
+  WbDoc* doc = window_->GetDocument();
+  log_.clear();
+  Tools()->ExecutePageCommand(kPageCommandStartShow);
+  room_.Pump();
+  base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(doc->IsDocPlaying());
+  // The play client went to the renderer and the tool bar heard of it.
+  EXPECT_TRUE(doc->HasPlayClient());
+  EXPECT_TRUE(Tools()->IsSlidePlaying());
+  EXPECT_FALSE(Only(log_, "tool show on").empty());
+  // One slide fills the view: the fit margins and a fixed page width.
+  EXPECT_EQ(window_->margins(), gfx::Insets(8, 50, 0, 50));
+  EXPECT_GT(window_->fixed_page_width(), 0);
+  // The play client's page image: the page's size, white.
+  std::unique_ptr<base::ImageBuffer> image(
+      window_->play_client()->BeginPaint(0));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), window_->GetPageRect(0).width());
+  EXPECT_EQ(image->pixels()[0], kWhite);
+  EXPECT_EQ(window_->play_client()->BeginPaint(99), nullptr);
+  const gfx::Rect dirty(0, 0, 10, 10);
+  window_->play_client()->EndPaint(0, image.release(), &dirty);
+  window_->play_client()->EndPaint(0, nullptr, nullptr);
+  // Zoom and page commands of the tool bar are ignored while playing.
+  const WBZoom zoom = alice_->engine.GetZoom(doc_);
+  Tools()->ExecuteZoomCommand(kZoomCommandIn);
+  Tools()->ShowPage(2);
+  room_.Pump();
+  EXPECT_EQ(alice_->engine.GetZoom(doc_).value, zoom.value);
+  // Clicks with the hand and Page Down step through the pages to the end.
+  Tools()->SetTool(kToolHand);
+  bool handled = false;
+  for (int i = 0; i < 10 && doc->IsDocPlaying(); ++i) {
+    if (i % 2 == 0) {
+      Press(View(0, 10, 10));
+      Release(View(0, 10, 10));
+    } else {
+      window_->OnScrollViewKeyPress(
+          QtKey(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier), &handled);
+    }
+    room_.Pump();
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_FALSE(doc->IsDocPlaying());
+  EXPECT_FALSE(doc->HasPlayClient());
+  EXPECT_EQ(doc_->GetActivePageIndex(), 2);
+  // Back to the zoom mode's margins, no fixed width.
+  EXPECT_EQ(window_->margins(), doc->GetViewSetting().mode == 1
+                                    ? gfx::Insets(8, 50, 0, 50)
+                                    : gfx::Insets(57, 0, 0, 0));
+  EXPECT_EQ(window_->fixed_page_width(), -1);
+  ASSERT_EQ(0, alice_->engine.SetZoom(doc_, WBZoom(0, 1000)));
+  room_.Pump();
+  EXPECT_EQ(window_->margins(), gfx::Insets(57, 0, 0, 0));
 }
 
 }  // namespace main_window_test
