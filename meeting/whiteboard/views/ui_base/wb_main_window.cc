@@ -133,7 +133,7 @@ bool WbMainWindow::DrawFlag() const {
 }
 
 int32_t WbMainWindow::ItemKind() const {
-  return views() ? views()->GetItemType() : kItemRectangle;
+  return views() ? views()->GetItemType() : int32_t{kItemRectangle};
 }
 
 WBItemDrawConfig WbMainWindow::KindConfig(int32_t kind) const {

@@ -486,10 +486,12 @@ TEST_F(WbMainWindowTest, DrawingGesturesMakeTheirItemsAtBothZooms) {
                 gfx::Point(item->GetEndPoint().x, item->GetEndPoint().y)),
             RectSpannedBy(c.points.front(), c.points.back()));
       }
-      if (c.type == kItemLine)
+      if (c.type == kItemLine) {
         EXPECT_EQ(item->GetArrowType(), c.arrow);
-      if (c.type >= kItemRectangle)
+      }
+      if (c.type >= kItemRectangle) {
         EXPECT_EQ(item->GetBrushStyle(), config.brushStyle);
+      }
       // Bob built the same board from the commands.
       EXPECT_TRUE(SameBoards());
     }

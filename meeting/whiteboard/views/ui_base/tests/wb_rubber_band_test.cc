@@ -172,8 +172,9 @@ TEST_F(WbRubberBandTest, NormalBandDrawsItsShapeDashedAndUnfilled) {
     EXPECT_EQ(InkIn(image, c.clear), 0);
     EXPECT_GT(InkIn(image, gfx::Rect(c.on.x() - 6, c.on.y() - 6, 12, 12)), 0);
     // This back end draws dashes solid: the whole edge is outlined.
-    if (c.type == kItemRectangle)
+    if (c.type == kItemRectangle) {
       EXPECT_EQ(InkIn(image, gfx::Rect(40, 60, 1, 40)), 40);
+    }
   }
   // A type the band does not know draws nothing but still repaints.
   WbNormalRubberBand unknown(&host_, kItemData, 0);
