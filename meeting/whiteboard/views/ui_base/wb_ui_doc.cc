@@ -129,7 +129,18 @@ void WbDoc::OnItemsAdded(IWBPage* page, IWBItem* anchor, IWBItem* item) {
     return;
   WbDocItemEntry entry;
   entry.item = CreateWbItem(item);
-  record->entries.push_back(std::move(entry));
+  // A received add goes right above its anchor, which need not be the top
+  // item; the entry takes the same place among the drawn items.
+  auto& entries = record->entries;
+  auto to = entries.end();
+  if (anchor) {
+    auto below = FindEntryIt(*record, anchor);
+    if (below != entries.end())
+      to = std::next(below);
+    else
+      to = PlaceAboveDrawnBelow(page, *record, item);
+  }
+  entries.insert(to, std::move(entry));
   const int32_t index = page->GetIndex();
   Notify([&](Observer& o) { o.OnItemAdded(index, anchor, item); });
 }
@@ -205,6 +216,28 @@ void WbDoc::OnTextEdited(IWBPage* page, IWBItem* item, const WBTextEdit& edit) {
   Notify([&](Observer& o) { o.OnTextEdited(index, item, edit); });
 }
 
+std::list<WbDocItemEntry>::iterator WbDoc::PlaceAboveDrawnBelow(
+    IWBPage* page,
+    WbDocPageRecord& record,
+    IWBItem* item) {
+  auto& entries = record.entries;
+  std::set<IWBItem*> drawn;
+  for (const WbDocItemEntry& e : entries) {
+    if (e.item->engine_item() != item)
+      drawn.insert(e.item->engine_item());
+  }
+  IWBItem* nearest = nullptr;
+  for (IWBItem* candidate : page->GetItems()) {
+    if (candidate == item)
+      break;
+    if (drawn.count(candidate))
+      nearest = candidate;
+  }
+  if (!nearest)
+    return entries.begin();
+  return std::next(FindEntryIt(record, nearest));
+}
+
 void WbDoc::OnItemsOrdered(IWBPage* page, IWBItem* anchor, IWBItem* item) {
   WbDocPageRecord* record = RecordOf(page);
   if (!record)
@@ -220,21 +253,9 @@ void WbDoc::OnItemsOrdered(IWBPage* page, IWBItem* anchor, IWBItem* item) {
   auto below = anchor ? FindEntryIt(*record, anchor) : entries.end();
   if (below == it)
     below = entries.end();
-  if (below == entries.end() && anchor) {
-    std::set<IWBItem*> drawn;
-    for (const WbDocItemEntry& e : entries)
-      drawn.insert(e.item->engine_item());
-    IWBItem* nearest = nullptr;
-    for (IWBItem* candidate : page->GetItems()) {
-      if (candidate == item)
-        break;
-      if (drawn.count(candidate))
-        nearest = candidate;
-    }
-    if (nearest)
-      below = FindEntryIt(*record, nearest);
-  }
   auto to = below == entries.end() ? entries.begin() : std::next(below);
+  if (below == entries.end() && anchor)
+    to = PlaceAboveDrawnBelow(page, *record, item);
   if (to != it)
     entries.splice(to, entries, it);
   const int32_t index = page->GetIndex();

@@ -301,6 +301,10 @@ class WbDoc {
       WbDocPageRecord& record,
       IWBItem* item);
   void AppendEntries(IWBPage* page, WbDocPageRecord& record);
+  // Where `item`'s entry belongs: right above the entry of the nearest
+  // drawn item below it in the page's order, or at the bottom.
+  static std::list<WbDocItemEntry>::iterator
+  PlaceAboveDrawnBelow(IWBPage* page, WbDocPageRecord& record, IWBItem* item);
   IWBItem* AddMadeItem(int32_t page, IWBItem* item);
   void DeleteCollected(int32_t page, bool (*pick)(const WbDocItemEntry&));
 

@@ -27,13 +27,17 @@
 #include "core/jbase/image_buffer.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/png_codec.h"
+#include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/client/wb_client_page.h"
 #include "meeting/whiteboard/common/analysed_page.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
 #include "meeting/whiteboard/common/tests/support/wb_test_util.h"
 #include "meeting/whiteboard/common/wb_doc_attributes.h"
+#include "meeting/whiteboard/common/wb_item_commands.h"
 #include "meeting/whiteboard/common/wb_item_factory.h"
+#include "meeting/whiteboard/common/wb_item_payload.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
@@ -446,6 +450,60 @@ TEST_F(WbDocTest, MirrorFollowsReceivedAndLocalEditsInOrder) {
             ui_->pages()[0]->entries.front().item->engine_item());
 }
 
+// A received add goes right above its anchor, wherever that is: the
+// entries follow, also when the anchor is the page background or a peer's
+// content item, which have no entry, and when the anchor is unknown (the
+// item goes on top).
+TEST_F(WbDocTest, ReceivedAddsTakeTheirAnchorsPlace) {
+  auto* page = static_cast<WBClientPage*>(AlicePage(0));
+  uint32_t seed = 200;
+  auto receive = [&](uint32_t type, bool content, IWBItem* anchor) {
+    std::unique_ptr<WBItemImpl> item =
+        test::MakeSampleItem(type, ++seed, content);
+    AddItemCommand command;
+    command.item.item = item->GetKey();
+    if (anchor)
+      command.anchor = anchor->GetKey();
+    else
+      command.anchor.id = WBID(999999, "nobody");
+    const std::vector<uint8_t> record = test::RecordOf(*item);
+    command.data = test::BlockOf(record);
+    command.total = static_cast<int32_t>(record.size());
+    command.endOffset = command.total;
+    ASSERT_EQ(0, page->ApplyAddItem(command));
+  };
+  IWBItem* background = page->GetItemAt(0);
+  ASSERT_NE(nullptr, background);
+  ASSERT_TRUE(background->IsContent());
+  receive(3, false, nullptr);
+  receive(7, false, nullptr);
+  ASSERT_EQ(3, page->GetItemCount());
+  ExpectMirror(0, "on top");
+  struct Step {
+    std::string name;
+    std::function<IWBItem*()> anchor;
+    uint32_t type;
+    bool content;
+  };
+  const Step steps[] = {
+      {"above the lowest drawn item", [&] { return page->GetItemAt(1); }, 0,
+       false},
+      {"above the background", [&] { return page->GetItemAt(0); }, 8, false},
+      {"a peer's content item in the middle",
+       [&] { return page->GetItemAt(2); }, 3, true},
+      {"above that content item", [&] { return page->GetItemAt(3); }, 6, false},
+      {"above the top item",
+       [&] { return page->GetItemAt(page->GetItemCount() - 1); }, 1, false},
+  };
+  for (const Step& step : steps) {
+    const int32_t before = page->GetItemCount();
+    IWBItem* anchor_item = step.anchor();
+    receive(step.type, step.content, anchor_item);
+    ASSERT_EQ(before + 1, page->GetItemCount()) << step.name;
+    ExpectMirror(0, step.name);
+  }
+}
+
 TEST_F(WbDocTest, PageDataInChunksLoadsWhenComplete) {
   ASSERT_EQ(0,
             BobPage(1)->AddItem(test::MakeSampleItem(7, 1, false).release()));
@@ -719,6 +777,54 @@ TEST_F(WbDocTest, SlidePlayStepsOnAndRendersFrames) {
   EXPECT_EQ("step 1 2", rendererLog_.back());
 }
 
+// Restarting resets the current page's step and plays its first one;
+// playing a page from its start shows its step 0, a page without steps
+// or beyond the document changes nothing.
+TEST_F(WbDocTest, RestartPlayAndPlayPageFromStart) {
+  WBPlayState play;
+  play.playing = 1;
+  ASSERT_EQ(0, doc_->PlaySlide(play));
+  room_.Pump();
+  // Three steps a page, none played yet.
+  for (int p = 0; p < 2; ++p) {
+    WBSlideStep steps;
+    steps.count = 3;
+    steps.current = -1;
+    AlicePage(p)->GetSlideSteps() = steps;
+  }
+  ASSERT_EQ(0, doc_->GetActivePageIndex());
+  ui_->PlayNextStep();
+  ui_->PlayNextStep();
+  room_.Pump();
+  ASSERT_EQ(1, AlicePage(0)->GetSlideSteps().current);
+
+  ui_->RestartPlay();
+  room_.Pump();
+  EXPECT_EQ(0, doc_->GetActivePageIndex());
+  EXPECT_EQ(0, AlicePage(0)->GetSlideSteps().current);
+  EXPECT_EQ(3, AlicePage(0)->GetSlideSteps().count);
+
+  ui_->PlayPageFromStart(1);
+  room_.Pump();
+  EXPECT_EQ(1, doc_->GetActivePageIndex());
+  EXPECT_EQ(0, AlicePage(1)->GetSlideSteps().current);
+  EXPECT_EQ(3, AlicePage(1)->GetSlideSteps().count);
+
+  ui_->PlayNextStep();
+  room_.Pump();
+  ASSERT_EQ(1, AlicePage(1)->GetSlideSteps().current);
+  ui_->PlayPageFromStart(2);
+  ui_->PlayPageFromStart(-1);
+  WBSlideStep none;
+  none.count = 0;
+  none.current = -1;
+  AlicePage(0)->GetSlideSteps() = none;
+  ui_->PlayPageFromStart(0);
+  room_.Pump();
+  EXPECT_EQ(1, doc_->GetActivePageIndex());
+  EXPECT_EQ(1, AlicePage(1)->GetSlideSteps().current);
+}
+
 // The download ring at 1 of 4: the red arc covers only the quarter from
 // twelve to three o'clock, and "25%" is written in the middle.
 TEST_F(WbDocTest, PlaceholderRingShowsTheReceivedShare) {
@@ -755,6 +861,39 @@ TEST_F(WbDocTest, PlaceholderRingShowsTheReceivedShare) {
         ink += (pixel(x, y) & 0xFF) < 0x80;
     EXPECT_GT(ink, 10) << c.received;
     EXPECT_EQ(0xFFFFFFFFu, pixel(100, 50)) << c.received;
+    // The text is exactly the share: the disc's middle equals that text
+    // drawn alone with the placeholder's pen and font, and differs from
+    // the neighbouring shares.
+    auto text_alone = [](const char* text) {
+      WbImage alone(200, 200);
+      alone.Fill(WbColor(0xFFFFFFFFu));
+      WbCanvas canvas(alone);
+      WbPaintState state;
+      state.SetPen(WbPen(WbColor::Named(2)));
+      WBFontDesc font;
+      font.family = "Times New Roman";
+      font.pixelSize = 20.0f;
+      state.SetFont(WbFont(font));
+      base::string16 text16;
+      for (const char* t = text; *t; ++t)
+        text16.push_back(static_cast<char16_t>(*t));
+      canvas.DrawText(gfx::Rect(0, 0, 200, 200), 0x84, text16, state);
+      return alone;
+    };
+    auto middle_equals = [&](const WbImage& other) {
+      for (int y = 70; y < 130; ++y) {
+        if (std::memcmp(image.GetConstPixelRow(y) + 60 * 4,
+                        other.GetConstPixelRow(y) + 60 * 4, 80 * 4) != 0)
+          return false;
+      }
+      return true;
+    };
+    const char* share = c.received == 1 ? "25%" : "0%";
+    EXPECT_TRUE(middle_equals(text_alone(share))) << share;
+    for (const char* other : {"24%", "26%", "25", "1%", "0", "100%"}) {
+      if (std::strcmp(other, share) != 0)
+        EXPECT_FALSE(middle_equals(text_alone(other))) << other;
+    }
   }
 }
 
@@ -1106,6 +1245,15 @@ class BackgroundPage : public IWBPage {
 // primary one when its format decodes, else the secondary one when that
 // does, else nothing; other types hand over their primary one whatever its
 // format.
+constexpr uint32_t kUntyped = static_cast<uint32_t>(-1);
+
+// A data item as it reads back from a record whose type is above 13.
+class UntypedBackground : public WBItemData {
+ public:
+  UntypedBackground() : WBItemData(kItemData, true) {}
+  uint32_t GetType() const override { return kUntyped; }
+};
+
 TEST_F(WbDocTest, BackgroundPayloadChoice) {
   struct Case {
     uint32_t type;
@@ -1125,10 +1273,18 @@ TEST_F(WbDocTest, BackgroundPayloadChoice) {
       // A data item reports no primary format or picture size of its own.
       {kItemData, 4, 1, "info 1 700x500 s4 f-1 0x0 r2560|data 1 5"},
       {kItemData, -1, 2, "info 1 700x500 s4 f-1 0x0 r2560|data 1 5"},
+      // An untyped background (a record naming a type above 13) offers its
+      // secondary payload when its format is usable, else nothing.
+      {kUntyped, -1, 1, "info 1 700x500 s4 f1 0x0 r2560|data 1 3"},
+      {kUntyped, -1, 3, "info 1 700x500 s4 f3 0x0 r2560|data 1 3"},
+      {kUntyped, -1, 4, ""},
+      {kUntyped, -1, -1, ""},
   };
   WBItemFactoryClient factory;
   for (const Case& c : cases) {
-    std::unique_ptr<WBItemImpl> item = factory.Create(c.type);
+    std::unique_ptr<WBItemImpl> item =
+        c.type == kUntyped ? std::make_unique<UntypedBackground>()
+                           : factory.Create(c.type);
     ASSERT_NE(nullptr, item);
     AnalysedPage page;
     page.pixelWidth = 640;
@@ -1142,6 +1298,8 @@ TEST_F(WbDocTest, BackgroundPayloadChoice) {
     item->SetPayload(page, true);
     const WBItemPayloadInfo info = item->GetPayloadInfo();
     ASSERT_EQ(c.type == kItemImage ? c.primary : -1, info.primaryFormat);
+    ASSERT_EQ(c.type == kUntyped ? -1 : static_cast<int32_t>(c.type),
+              info.type);
     ASSERT_EQ(c.secondary, info.secondaryFormat);
     BackgroundPage fake(item.get());
     rendererLog_.clear();
@@ -1245,6 +1403,57 @@ TEST_F(WbDocExportRealRendererTest, PagesShowTheirNumbersAndItems) {
   // Each page carries its own number.
   EXPECT_NE(inks[0], inks[1]);
   EXPECT_NE(inks[1], inks[2]);
+}
+
+// The names of this process's threads.
+std::vector<std::string> ThreadNames() {
+  std::vector<std::string> names;
+  base::FileEnumerator tasks(base::FilePath("/proc/self/task"), false,
+                             base::FileEnumerator::DIRECTORIES);
+  for (base::FilePath t = tasks.Next(); !t.empty(); t = tasks.Next()) {
+    std::string name;
+    if (base::ReadFileToString(t.Append("comm"), &name))
+      names.push_back(name.substr(0, name.find('\n')));
+  }
+  return names;
+}
+
+// A document without pages exports nothing: no thread is started, no file
+// is written and the listener hears nothing.
+TEST(WbDocExportNoPages, StartsNoThread) {
+  base::MessageLoop loop;
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  test::ClientContext client;
+  NewDocCommand empty = test::ClientContext::MakeNewDoc(0);
+  WBClientDoc doc(&client.context, empty.info);
+  ASSERT_EQ(0, doc.GetPageCount());
+  std::vector<std::string> log;
+  WbDoc ui(nullptr, &doc, std::make_unique<RecordingRenderer>(&log));
+  class Listener : public IWBClientObserver {
+   public:
+    void OnDocSaveProgress(IWBDoc*, int saved, int count) override {
+      heard.emplace_back(saved, count);
+    }
+    std::vector<std::pair<int, int>> heard;
+  } listener;
+  auto saving_threads = [] {
+    int n = 0;
+    for (const std::string& name : ThreadNames())
+      n += name == "WBSaveDoc";
+    return n;
+  };
+  const int before = saving_threads();
+  ui.SaveAsImages(dir.GetPath().Append("empty.png"), &listener);
+  EXPECT_FALSE(ui.IsSaving());
+  EXPECT_EQ(before, saving_threads());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(listener.heard.empty());
+  base::FileEnumerator files(dir.GetPath(), false, base::FileEnumerator::FILES);
+  EXPECT_TRUE(files.Next().empty());
+  // A cancel without an export is harmless too.
+  ui.CancelSave();
+  EXPECT_FALSE(ui.IsSaving());
 }
 
 TEST(WbDocFileNames, PageNumbersPadToTheCountsDigits) {

@@ -19,6 +19,7 @@
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
 #include "meeting/whiteboard/renderer/window_shadow_painter.h"
+#include "meeting/whiteboard/views/ui_base/tests/support/page_window_fixtures.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
 #include "meeting/whiteboard/views/ui_base/wb_canvas.h"
@@ -34,230 +35,12 @@ namespace window_test {
 using test::Room;
 using test::RoomClient;
 
-// Draws nothing into its targets (the window's white shows) and says the
-// page was drawn, or, when `async`, keeps the completion for the test.
-class TestRenderer : public IWBRenderer {
- public:
-  void Initialize(int, int, int, const WBDocAttributes*) override {}
-  void SetPageInfo(int, int, int, int, int, int, int, int) override {}
-  bool SetPageData(int, const scoped_refptr<base::WrappedMemory>&) override {
-    return true;
-  }
-  bool SetCacheSize(int, int) override { return false; }
-  void PreparePage(int page, int, int, PreparedCallback) override {
-    prepared.push_back(page);
-  }
-  void ClearCache() override {}
-  void Render(int page,
-              const gfx::Rect*,
-              base::ImageBuffer*,
-              PageReadyCallback ready,
-              bool* drawn) override {
-    renders.push_back(page);
-    if (async) {
-      pending.push_back(ready);
-      *drawn = false;
-    } else {
-      *drawn = true;
-    }
-  }
-  void SynchronousRender(int, const gfx::Rect*, base::ImageBuffer*) override {}
-  void StartPlay(PlayClient*, int, int) override {}
-  void StopPlay() override {}
-  void FinishStep() override {}
-  void PlayStep(int, int, int) override {}
-  void RenderPlay(const gfx::Rect*,
-                  base::ImageBuffer*,
-                  PageReadyCallback,
-                  bool* drawn) override {
-    *drawn = true;
-  }
-  void SetPlaySize(int, int) override {}
-  bool IsPlaying() override { return false; }
-  bool HasPlayContent() override { return false; }
-  bool IsAnimating() override { return false; }
-  std::string GetText() override { return std::string(); }
+using testing::PaintingPainter;
+using testing::TestRenderer;
+using testing::TestScrollView;
+using testing::TestWindow;
 
-  bool async = false;
-  std::vector<int> renders;
-  std::vector<int> prepared;
-  std::vector<PageReadyCallback> pending;
-};
-
-class TestScrollBar : public WbScrollBar {
- public:
-  void SetPosition(int p) override { position = p; }
-  int GetPosition() const override { return position; }
-  int position = 0;
-};
-
-class TestScrollView : public WbScrollView {
- public:
-  void AddObserver(Observer* o) override {
-    for (Observer* known : observers) {
-      if (known == o)
-        return;
-    }
-    observers.push_back(o);
-  }
-  void RemoveObserver(Observer* o) override {
-    for (Observer*& known : observers) {
-      if (known == o)
-        known = nullptr;
-    }
-  }
-  WbScrollBar* GetHorizontalScrollBar() override { return &horizontal; }
-  WbScrollBar* GetVerticalScrollBar() override { return &vertical; }
-  gfx::Size GetViewportSize() const override { return viewport; }
-  void SetContentSize(const gfx::Size& size) override { content = size; }
-
-  void Resize(const gfx::Size& size) {
-    viewport = size;
-    for (Observer* o : observers) {
-      if (o)
-        o->OnScrollViewResized(size);
-    }
-  }
-  void ScrollTo(int y) {
-    const int dy = y - vertical.position;
-    vertical.position = y;
-    for (Observer* o : observers) {
-      if (o)
-        o->OnScrollViewScrolled(0, dy);
-    }
-  }
-  int ObserverCount() const {
-    int n = 0;
-    for (Observer* o : observers)
-      n += o != nullptr;
-    return n;
-  }
-
-  std::vector<Observer*> observers;
-  TestScrollBar horizontal;
-  TestScrollBar vertical;
-  gfx::Size viewport;
-  gfx::Size content;
-};
-
-// The widget: a kind-1 image of the content's size that the window's
-// render hook paints into, and a record of what it was asked to repaint.
-class PaintingPainter : public WbNativePainter {
- public:
-  void RepaintRect(const gfx::Rect& rect) override {
-    repaints.push_back(rect);
-    Paint(rect);
-  }
-  void Repaint() override {
-    ++wholeRepaints;
-    if (image)
-      Paint(gfx::Rect(image->GetSize()));
-  }
-  void UpdateRect(const gfx::Rect& rect) override { updates.push_back(rect); }
-  void Update() override { ++wholeUpdates; }
-  void SetRenderer(WbRenderer* r) override { renderer = r; }
-  WbRenderer* GetRenderer() const override { return renderer; }
-  void SetEventTarget(WbEventTarget* t) override { target = t; }
-  WbEventTarget* GetEventTarget() const override { return target; }
-  int GetKind() const override { return kPumpKindSkia; }
-
-  void Resize(const gfx::Size& size) {
-    image = std::make_unique<WbImage>(size);
-    image->Fill(WbColor(0xFF000000u));
-  }
-  void Paint(const gfx::Rect& rect) {
-    if (!renderer || !image)
-      return;
-    WbCanvas canvas(*image);
-    renderer->Render(canvas, rect);
-  }
-  uint32_t Pixel(int x, int y) const {
-    uint32_t v;
-    std::memcpy(&v, image->GetConstPixelRow(y) + x * 4, 4);
-    return v;
-  }
-
-  WbRenderer* renderer = nullptr;
-  WbEventTarget* target = nullptr;
-  std::unique_ptr<WbImage> image;
-  std::vector<gfx::Rect> repaints;
-  std::vector<gfx::Rect> updates;
-  int wholeRepaints = 0;
-  int wholeUpdates = 0;
-};
-
-// Hooks with fixed values; the layout hooks read the fields below.
-class TestWindow : public WbWindow {
- public:
-  TestWindow(std::unique_ptr<PaintingPainter> painter,
-             const WbWindowConfig& config,
-             const gfx::Insets& margins)
-      : WbWindow(nullptr, std::move(painter), config, margins),
-        nextMargins(margins) {}
-  // The scroll view, if any, must still exist.
-  ~TestWindow() override {
-    GetScrollTarget()->SetScrollView(nullptr);
-    SetDocument(nullptr);
-  }
-
-  PaintingPainter* widget() const {
-    return static_cast<PaintingPainter*>(painter());
-  }
-  const PageEntry* Entry(int page) const { return EntryAt(page); }
-  using WbWindow::OnPageRendered;
-
-  int32_t GetWindowType() const override { return type; }
-  void OnScrollViewWheel(const WbWheelEvent&, bool*) override {}
-  void OnScrollViewKeyPress(const WbKeyEvent&, bool*) override {}
-  void OnScrollBarPressed() override {}
-  void OnScrollBarReleased() override {}
-  void OnItemsMoving(int32_t, IWBItem* const*, size_t) override {}
-  void OnItemsMoveFinished(int32_t) override {}
-  void OnItemsDeleting(int32_t, IWBItem* const*, size_t) override {}
-  void OnItemsDeleteFinished(int32_t) override {}
-
-  int type = 0;
-  int32_t fixedWidth = -1;
-  gfx::Insets nextMargins;
-  double nextZoom = 1.0;
-  std::vector<std::string> calls;
-  int overlays = 0;
-
- protected:
-  void OnDocumentChanging(WbDoc*, WbDoc*) override {
-    calls.push_back("changing");
-  }
-  void OnDocumentChanged(WbDoc*, WbDoc*) override {
-    calls.push_back("changed");
-  }
-  void OnPageReset(int32_t page) override {
-    calls.push_back("reset " + std::to_string(page));
-  }
-  void PaintPageOverlay(int32_t, WbCanvas&, const gfx::Rect&) override {
-    ++overlays;
-  }
-  void OnItemRemoved(int32_t page, IWBItem*) override {
-    calls.push_back("removed " + std::to_string(page));
-  }
-  void OnResized() override { calls.push_back("resized"); }
-  void OnScrolled() override { calls.push_back("scrolled"); }
-  void PrepareLayout() override {
-    set_fixed_page_width(fixedWidth);
-    set_margins(nextMargins);
-  }
-  void UpdateZoom() override { SetZoomFactor(nextZoom); }
-  void UpdatePageOffset(int32_t) override { set_page_offset_y(0); }
-  int32_t GetPageTop(int32_t) const override { return 0; }
-  void UpdateContentSize() override {
-    if (scroll_view())
-      scroll_view()->SetContentSize(GetContentSize());
-  }
-  void ScrollToViewPosition() override {}
-  void UpdateSlideShow() override {}
-  void OnVisiblePagesChanged() override { calls.push_back("visible"); }
-};
-
-const WbWindowConfig kMainConfig{gfx::Insets(3, 5, 7, 5), 4, 50, 4, 16.0f};
+const WbWindowConfig& kMainConfig = testing::kMainWindowConfig;
 
 std::unique_ptr<TestWindow> MakeWindow(const WbWindowConfig& config,
                                        const gfx::Insets& margins) {
@@ -464,6 +247,67 @@ TEST(WbWindowLayout, ConversionsAndZoomThatCannotBeUsed) {
   window->GetScrollTarget()->SetScrollView(&other);
   EXPECT_EQ(&other, window->scroll_view());
   EXPECT_EQ(1, other.ObserverCount());
+  window->GetScrollTarget()->SetScrollView(nullptr);
+}
+
+// A page still on its way shows white with its placeholder, and its
+// download progress repaints only the placeholder; a cell too large for an
+// image shows the background colour and asks the renderer for nothing.
+TEST(WbWindowPaint, WaitingAndOversizedPages) {
+  testing::EnsureGuiApplication();
+  base::MessageLoop loop;
+  testing::SkiaBackendScope backend;
+  PagedDoc paged(200, 150, {{200, 150}, {200, 9000}});
+  ASSERT_NE(nullptr, paged.ui);
+  ASSERT_TRUE(paged.ui->IsPageWaiting(0));
+  auto* renderer = static_cast<TestRenderer*>(paged.ui->renderer());
+  TestScrollView view;
+  view.viewport = {210, 400};
+  auto window = MakeWindow(kMainConfig, {});
+  window->GetScrollTarget()->SetScrollView(&view);
+  window->SetDocument(paged.ui.get());
+  ASSERT_EQ((std::vector<int32_t>{0, 1}), window->visible_pages());
+  PaintingPainter* widget = window->widget();
+  widget->Resize(window->GetContentSize());
+  widget->Repaint();
+  EXPECT_NE(nullptr, window->Entry(0)->image);
+  EXPECT_EQ(nullptr, window->Entry(1)->image);
+  EXPECT_TRUE(renderer->renders.empty());
+  EXPECT_EQ((std::vector<int>{0}), renderer->prepared);
+
+  const gfx::Rect square = window->GetPlaceholderRect(0);
+  EXPECT_EQ(gfx::Rect(55, 28, 100, 100), square);
+  int ink = 0, white = 0, outside_ink = 0;
+  const gfx::Rect page = window->GetPageRect(0);
+  for (int y = page.y(); y < page.bottom(); ++y) {
+    for (int x = page.x(); x < page.right(); ++x) {
+      const uint32_t v = widget->Pixel(x, y);
+      const bool dark = (v & 0xFF) < 0x80;
+      if (square.Contains(x, y))
+        ink += dark;
+      else
+        outside_ink += dark;
+      white += v == 0xFFFFFFFFu;
+    }
+  }
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(0, outside_ink);
+  EXPECT_GT(white, 200 * 150 - 100 * 100);
+
+  // The oversized cell's visible part is the background colour.
+  const gfx::Rect cell = gfx::IntersectRects(window->GetPageCellRect(1),
+                                             gfx::Rect(0, 0, 210, 400));
+  int background = 0;
+  for (int y = cell.y(); y < cell.bottom(); ++y) {
+    for (int x = cell.x(); x < cell.right(); ++x)
+      background += widget->Pixel(x, y) == window->background_color();
+  }
+  EXPECT_EQ(cell.width() * cell.height(), background);
+
+  const int whole = widget->wholeRepaints;
+  paged.ui->OnPageDataChanged(paged.doc->GetPage(0), 1, 4, true);
+  EXPECT_EQ((std::vector<gfx::Rect>{square}), widget->repaints);
+  EXPECT_EQ(whole, widget->wholeRepaints);
   window->GetScrollTarget()->SetScrollView(nullptr);
 }
 
