@@ -652,7 +652,10 @@ void WbMainWindow::StartTextEditing(int32_t page, IWBItem* item) {
   auto editor = std::make_unique<WbTextEditor>(
       painter(), page, item, MakePageMapping(page), std::move(commit));
   WbTextEditor* raw = editor.get();
-  if (!doc->BeginTextEdit(page, std::move(editor)))
+  const HitHold hold = ReleaseHitItem(page, item);
+  const bool begun = doc->BeginTextEdit(page, std::move(editor));
+  RetakeHitItem(page, item, hold);
+  if (!begun)
     return;
   textEditor_ = raw;
   painter()->Update();
@@ -669,9 +672,52 @@ void WbMainWindow::StopTextEditing() {
   DisableTextInput();
   if (doc) {
     doc->DeselectItem(page, item);
+    const HitHold hold = ReleaseHitItem(page, item);
     doc->EndTextEdit(page, item);
+    RetakeHitItem(page, item, hold);
   }
   painter()->Update();
+}
+
+WbMainWindow::HitHold WbMainWindow::ReleaseHitItem(int32_t page,
+                                                   IWBItem* item) {
+  HitHold hold;
+  if (!hit_ || hit_->page != page)
+    return hold;
+  if (hit_->item && hit_->item->engine_item() == item) {
+    hit_->item = nullptr;
+    hold.item = true;
+  }
+  auto& selected = hit_->selected;
+  const auto kept =
+      std::remove_if(selected.begin(), selected.end(),
+                     [item](WbItem* ui) { return ui->engine_item() == item; });
+  hold.selected = kept != selected.end();
+  selected.erase(kept, selected.end());
+  return hold;
+}
+
+void WbMainWindow::RetakeHitItem(int32_t page,
+                                 IWBItem* item,
+                                 const HitHold& hold) {
+  WbDoc* doc = GetDocument();
+  if (!hit_ || !doc || !(hold.item || hold.selected))
+    return;
+  WbItem* now = nullptr;
+  for (WbItem* ui : doc->GetSelectedItems(page)) {
+    if (ui->engine_item() == item)
+      now = ui;
+  }
+  if (!now) {
+    // No longer selected: the hit keeps no item and no handle.
+    if (hold.item)
+      hit_->code = 0;
+    return;
+  }
+  if (hold.item)
+    hit_->item = now;
+  if (hold.selected)
+    hit_->selected.push_back(now);
 }
 
 void WbMainWindow::ResetPageEditing(int32_t page) {

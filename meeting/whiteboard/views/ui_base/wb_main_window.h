@@ -222,6 +222,15 @@ class WbMainWindow : public WbWindow {
   WBItemDrawConfig KindConfig(int32_t kind) const;
   bool PageLoaded(int32_t page) const;
   void DropGesture();
+  // Text editing swaps an item's UI item for the editor and back, which
+  // ends the old one: the hover hit lets go of it first and takes the new
+  // one after.
+  struct HitHold {
+    bool item = false;
+    bool selected = false;
+  };
+  HitHold ReleaseHitItem(int32_t page, IWBItem* item);
+  void RetakeHitItem(int32_t page, IWBItem* item, const HitHold& hold);
   // Repaints a page-coordinate area of the page, grown by 10 pixels.
   void UpdatePageArea(int32_t page, const gfx::Rect& area);
   void ClearSelectionAndRepaint(int32_t page);

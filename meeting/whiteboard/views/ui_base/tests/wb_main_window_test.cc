@@ -533,6 +533,36 @@ TEST_F(WbMainWindowTest, TextBoxesReachTheEdgeOrStopFiftyBefore) {
   }
 }
 
+// Editing swaps the text's UI item for the editor and back: the hover hit
+// found on the editor lets go of it when editing ends (the fuzz target
+// caught the hit pointing at the destroyed editor).
+TEST_F(WbMainWindowTest, TheHoverHitLetsGoOfTheEditorWhenEditingEnds) {
+  Choose(kItemText);
+  Press(View(0, 100, 40));
+  Release(View(0, 100, 40));
+  ASSERT_NE(window_->text_editor(), nullptr);
+  QtKey a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  Target()->OnKeyPress(a);
+  room_.Pump();
+  Move(View(0, 110, 45), Qt::NoButton);
+  ASSERT_NE(window_->hit(), nullptr);
+  const WbItem* editor = window_->text_editor();
+  EXPECT_EQ(window_->hit()->item, editor);
+  EXPECT_NE(window_->hit()->code, 0);
+  ASSERT_EQ(window_->hit()->selected.size(), 1u);
+  EXPECT_EQ(window_->hit()->selected[0], editor);
+  window_->StopTextEditing();
+  ASSERT_NE(window_->hit(), nullptr);
+  EXPECT_EQ(window_->hit()->item, nullptr);
+  EXPECT_EQ(window_->hit()->code, 0);
+  EXPECT_TRUE(window_->hit()->selected.empty());
+  // A press where the hit was starts nothing from it.
+  Press(View(0, 110, 45));
+  Release(View(0, 110, 45));
+  EXPECT_EQ(AliceItems(0).size(), 1u);
+  EXPECT_TRUE(SameBoards());
+}
+
 TEST_F(WbMainWindowTest, EraserDeletesByRectangleAndNotFromOutside) {
   Choose(kItemRectangle);
   Drag(View(0, 20, 20), View(0, 60, 60));
