@@ -465,10 +465,7 @@ void WbMainWindow::ZoomBy(int32_t delta) {
   const WBZoom current = doc->GetViewSetting();
   WBZoom next(0, 0);
   if (current.mode == 1 || current.mode == 2) {
-    const double value = zoom() * 1000.0 + delta;
-    int32_t v = std::isfinite(value) ? gfx::ClampToInt(std::trunc(value)) : 0;
-    v = std::clamp(v, kMinZoom, kMaxZoom);
-    next.value = v - v % 5;
+    next.value = SteppedFitZoom(zoom(), delta);
   } else {
     next.value = static_cast<int32_t>(std::clamp<int64_t>(
         int64_t{current.value} + delta, kMinZoom, kMaxZoom));

@@ -1,9 +1,11 @@
 #include "meeting/whiteboard/views/ui_base/wb_main_window_adapters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "base/utf_string_conversions.h"
+#include "gfx/safe_integer_conversions.h"
 #include "meeting/whiteboard/common/wb_doc_interface.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_item.h"
@@ -22,6 +24,13 @@ int32_t ZoomGestureDelta(float scale_step) {
   if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
     return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(std::trunc(value));
+}
+
+int32_t SteppedFitZoom(double factor, int32_t delta) {
+  const double value = factor * 1000.0 + delta;
+  int32_t v = std::isfinite(value) ? gfx::ClampToInt(std::trunc(value)) : 0;
+  v = std::clamp(v, kMinZoom, kMaxZoom);
+  return v - v % 5;
 }
 
 // Event target.

@@ -60,6 +60,11 @@ class WbMainWindow::PlayClientImpl : public IWBRenderer::PlayClient {
 // takes NaN as 0.
 int32_t ZoomGestureDelta(float scale_step);
 
+// A fit mode's zoom step: the shown factor in thousandths plus `delta`,
+// truncated, kept within kMinZoom..kMaxZoom and rounded down to a multiple
+// of 5; a factor that is not finite counts as 0.
+int32_t SteppedFitZoom(double factor, int32_t delta);
+
 }  // namespace uibase
 }  // namespace wb
 

@@ -827,6 +827,16 @@ TEST_F(WbMainWindowTest, ZoomSteps) {
   EXPECT_EQ(alice_->engine.GetZoom(doc_).value, 1250);
 }
 
+TEST(WbSteppedFitZoom, TruncatesClampsAndRoundsDownToFive) {
+  EXPECT_EQ(SteppedFitZoom(1.2345, 250), 1480);
+  EXPECT_EQ(SteppedFitZoom(1.2345, -250), 980);
+  EXPECT_EQ(SteppedFitZoom(3.9, 250), 4000);
+  EXPECT_EQ(SteppedFitZoom(0.3, -250), 250);
+  EXPECT_EQ(SteppedFitZoom(0.1, -250), 250);
+  EXPECT_EQ(SteppedFitZoom(std::numeric_limits<double>::quiet_NaN(), 250), 250);
+  EXPECT_EQ(SteppedFitZoom(std::numeric_limits<double>::infinity(), 250), 250);
+}
+
 TEST(WbZoomGestureDelta, SaturatesAndTakesNanAsZero) {
   EXPECT_EQ(ZoomGestureDelta(0.25f), 250);
   EXPECT_EQ(ZoomGestureDelta(-0.0009f), 0);
