@@ -1075,9 +1075,18 @@ TEST_F(WbMainWindowTest, BlankDocumentSlideShow) {
   Tools()->ShowPage(2);
   room_.Pump();
   EXPECT_EQ(alice_->engine.GetZoom(doc_).value, zoom.value);
+  // Ctrl+wheel is consumed and zooms nothing; a plain wheel is left alone.
+  bool handled = false;
+  window_->OnScrollViewWheel(QtWheel(120, Qt::ControlModifier), &handled);
+  room_.Pump();
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(alice_->engine.GetZoom(doc_).value, zoom.value);
+  EXPECT_EQ(alice_->engine.GetZoom(doc_).mode, zoom.mode);
+  handled = false;
+  window_->OnScrollViewWheel(QtWheel(120, Qt::NoModifier), &handled);
+  EXPECT_FALSE(handled);
   // Clicks with the hand and Page Down step through the pages to the end.
   Tools()->SetTool(kToolHand);
-  bool handled = false;
   for (int i = 0; i < 10 && doc->IsDocPlaying(); ++i) {
     if (i % 2 == 0) {
       Press(View(0, 10, 10));
@@ -1100,6 +1109,22 @@ TEST_F(WbMainWindowTest, BlankDocumentSlideShow) {
   ASSERT_EQ(0, alice_->engine.SetZoom(doc_, WBZoom(0, 1000)));
   room_.Pump();
   EXPECT_EQ(window_->margins(), gfx::Insets(57, 0, 0, 0));
+  // A new show starts on the first page, where Page Up, with no slide
+  // before, stops it.
+  Tools()->ExecutePageCommand(kPageCommandStartShow);
+  room_.Pump();
+  base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(doc->IsDocPlaying());
+  ASSERT_EQ(doc_->GetActivePageIndex(), 0);
+  handled = false;
+  window_->OnScrollViewKeyPress(
+      QtKey(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier), &handled);
+  room_.Pump();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(handled);
+  EXPECT_FALSE(doc->IsDocPlaying());
+  EXPECT_FALSE(doc->HasPlayClient());
+  EXPECT_EQ(doc_->GetActivePageIndex(), 0);
 }
 
 }  // namespace main_window_test
