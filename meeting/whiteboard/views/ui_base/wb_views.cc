@@ -103,7 +103,7 @@ bool WbViews::Initialize(void* parent,
   std::vector<IWBDoc*> engine_docs;
   engine_->GetDocuments(&engine_docs);
   for (IWBDoc* engine_doc : engine_docs) {
-    auto doc = std::make_unique<WbDoc>(engine_, engine_doc);
+    auto doc = CreateUIDocument(engine_doc);
     if (tabBar_)
       tabBar_->AddDocument(MakeTabInfo(*doc));
     docs_.push_back(std::move(doc));
@@ -672,11 +672,15 @@ bool WbViews::IsDocFullyLoaded() const {
 
 // Engine events.
 
+std::unique_ptr<WbDoc> WbViews::CreateUIDocument(IWBDoc* engine_doc) {
+  return std::make_unique<WbDoc>(engine_, engine_doc);
+}
+
 void WbViews::HandleNewDoc(IWBDoc* engine_doc) {
   if (!engine_doc)
     return;
   RemoveAnalysisTask(engine_doc->GetId());
-  docs_.push_back(std::make_unique<WbDoc>(engine_, engine_doc));
+  docs_.push_back(CreateUIDocument(engine_doc));
   WbDoc* doc = docs_.back().get();
   if (tabBar_)
     tabBar_->AddDocument(MakeTabInfo(*doc));

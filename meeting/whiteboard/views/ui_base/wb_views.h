@@ -197,6 +197,10 @@ class WbViews {
   IWBAnalysisWindow::Target* analysis_window_target() const;
 
  protected:
+  // The UI document of each engine document, with the default renderer;
+  // tests give theirs.
+  virtual std::unique_ptr<WbDoc> CreateUIDocument(IWBDoc* engine_doc);
+
   // The platform fills and empties it in its hooks.
   std::vector<WbWindow*> windows_;
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/common/wb_page_interface.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
+#include "meeting/whiteboard/views/ui_base/tests/support/page_window_fixtures.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/recording_bars.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
@@ -200,10 +202,43 @@ class TestMainWindow : public WbMainWindow {
   }
 };
 
+// Keeps every page-render request with its completion, as the renderer
+// would until the page is drawn.
+class KeepingRenderer : public testing::TestRenderer {
+ public:
+  void PreparePage(int page, int, int, PreparedCallback done) override {
+    prepared.push_back(page);
+    waiting.emplace_back(page, std::move(done));
+  }
+  // Completes the request for `page`; false when there is none.
+  bool Complete(int page) {
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+      if (it->first != page)
+        continue;
+      PreparedCallback done = std::move(it->second);
+      waiting.erase(it);
+      if (done)
+        done.Run(page);
+      return true;
+    }
+    return false;
+  }
+  std::vector<std::pair<int, PreparedCallback>> waiting;
+};
+
 class TestViews : public WbViews {
  public:
   explicit TestViews(IWBClient* engine) : WbViews(engine) {}
   ~TestViews() override { Uninitialize(); }
+  // With `renderers` set, each UI document gets a keeping renderer.
+  std::unique_ptr<WbDoc> CreateUIDocument(IWBDoc* engine_doc) override {
+    if (!renderers)
+      return WbViews::CreateUIDocument(engine_doc);
+    auto renderer = std::make_unique<KeepingRenderer>();
+    (*renderers)[engine_doc] = renderer.get();
+    return std::make_unique<WbDoc>(engine(), engine_doc, std::move(renderer));
+  }
+  std::map<IWBDoc*, KeepingRenderer*>* renderers = nullptr;
   IWBViews* GetViews() override { return nullptr; }
   void CreatePlatformViews(void*,
                            IWBToolBar**,
@@ -759,6 +794,52 @@ TEST_F(WbMainWindowTest, ApplyItemDrawConfigStoresTheMergedConfiguration) {
   EXPECT_EQ(AliceItems(0).front(), top);
   EXPECT_EQ(AliceItems(0).back(), item);
   EXPECT_TRUE(SameBoards());
+}
+
+// The main window asks for the current page first, then for one page at a
+// time in each direction as the previous one in that direction is drawn.
+TEST_F(WbMainWindowTest, RenderRequestsNearestFirst) {
+  WBID id;
+  ASSERT_EQ(0, alice_->engine.NewDocument("seven", "seven", 400, 300, 7, &id));
+  ASSERT_TRUE(room_.RunUntil([&] { return room_.EveryoneLoaded(2); }));
+  IWBDoc* seven = alice_->engine.FindDocument(id);
+  ASSERT_NE(seven, nullptr);
+  // One page fills the view: 4000 makes a 1600 x 1200 page; the view is
+  // at the top of page 3.
+  ASSERT_EQ(0, alice_->engine.SetZoom(seven, WBZoom(0, 4000)));
+  ASSERT_EQ(0, seven->SwitchPage(3, true));
+  alice_->engine.SetActiveDocument(seven);
+  room_.Pump();
+  window_ = nullptr;
+  views_.reset();
+  std::map<IWBDoc*, KeepingRenderer*> renderers;
+  views_ = std::make_unique<TestViews>(&alice_->engine);
+  views_->renderers = &renderers;
+  ASSERT_TRUE(views_->Initialize(nullptr, 0xFF525659u, &toolBar_, nullptr,
+                                 &popup_, nullptr, 0));
+  window_ = views_->window.get();
+  room_.Pump();
+  ASSERT_EQ(window_->GetDocument()->GetDoc(), seven);
+  ASSERT_EQ(seven->GetActivePageIndex(), 3);
+  KeepingRenderer* renderer = renderers[seven];
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->prepared, (std::vector<int>{3, 2, 4}));
+  // Each completion in a direction asks for the next page that way.
+  ASSERT_TRUE(renderer->Complete(3));
+  EXPECT_EQ(renderer->prepared, (std::vector<int>{3, 2, 4}));
+  ASSERT_TRUE(renderer->Complete(4));
+  EXPECT_EQ(renderer->prepared, (std::vector<int>{3, 2, 4, 5}));
+  ASSERT_TRUE(renderer->Complete(2));
+  EXPECT_EQ(renderer->prepared, (std::vector<int>{3, 2, 4, 5, 1}));
+  ASSERT_TRUE(renderer->Complete(1));
+  EXPECT_EQ(renderer->prepared, (std::vector<int>{3, 2, 4, 5, 1, 0}));
+  ASSERT_TRUE(renderer->Complete(5));
+  EXPECT_EQ(renderer->prepared, (std::vector<int>{3, 2, 4, 5, 1, 0, 6}));
+  // The ends ask for nothing more.
+  ASSERT_TRUE(renderer->Complete(0));
+  ASSERT_TRUE(renderer->Complete(6));
+  EXPECT_EQ(renderer->prepared.size(), 7u);
+  EXPECT_TRUE(renderer->waiting.empty());
 }
 
 TEST_F(WbMainWindowTest, ZoomSteps) {
