@@ -908,6 +908,39 @@ TEST_F(WbMainWindowTest, ZoomSteps) {
   EXPECT_EQ(alice_->engine.GetZoom(doc_).value, 1250);
 }
 
+// A zoom change keeps the page point under the centre of the visible area
+// where it was.
+TEST_F(WbMainWindowTest, ZoomKeepsThePagePointUnderTheCentre) {
+  ASSERT_EQ(0, alice_->engine.SetZoom(doc_, WBZoom(0, 1000)));
+  room_.Pump();
+  const gfx::Point centre = window_->GetVisibleArea().CenterPoint();
+  // Page 1's row 100 under the centre.
+  const int scroll = View(1, 200, 100).y() - centre.y();
+  ASSERT_GT(scroll, 0);
+  views_->scroll.vertical.SetPosition(scroll);
+  window_->OnScrollViewScrolled(0, scroll);
+  room_.Pump();
+  auto under_centre = [&] {
+    const gfx::Point c = window_->GetVisibleArea().CenterPoint();
+    const gfx::Point s = window_->GetScrollPosition();
+    return window_->WindowToPagePoint(1,
+                                      gfx::Point(c.x() + s.x(), c.y() + s.y()));
+  };
+  const gfx::Point before = under_centre();
+  EXPECT_NEAR(before.y(), 100, 1);
+  for (int32_t value : {2000, 3000, 1500, 1000}) {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(0, alice_->engine.SetZoom(doc_, WBZoom(0, value)));
+    room_.Pump();
+    EXPECT_DOUBLE_EQ(window_->zoom(), value / 1000.0);
+    const gfx::Point after = under_centre();
+    EXPECT_NEAR(after.x(), before.x(), 1);
+    EXPECT_NEAR(after.y(), before.y(), 1);
+    EXPECT_GE(window_->GetScrollPosition().x(), 0);
+    EXPECT_GE(window_->GetScrollPosition().y(), 0);
+  }
+}
+
 TEST(WbSteppedFitZoom, TruncatesClampsAndRoundsDownToFive) {
   EXPECT_EQ(SteppedFitZoom(1.2345, 250), 1480);
   EXPECT_EQ(SteppedFitZoom(1.2345, -250), 980);
