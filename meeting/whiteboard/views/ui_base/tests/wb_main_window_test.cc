@@ -685,16 +685,35 @@ TEST_F(WbMainWindowTest, ResizeByHandles) {
     gfx::Point to;     // page units
     gfx::Point start;  // expected corners
     gfx::Point end;
+    int32_t kind = kItemRectangle;
   };
-  // The rectangle spans (100, 100) to (200, 160).
+  // The rectangle and the line span (100, 100) to (200, 160); a line keeps
+  // its direction, a box is compared as the rectangle its corners span.
   const std::vector<Case> cases = {
-      {kHandleBottomRight, {200, 160}, {220, 190}, {100, 100}, {220, 190}},
-      {kHandleRight, {200, 130}, {240, 190}, {100, 100}, {240, 160}},
       {kHandleTopLeft, {100, 100}, {80, 70}, {200, 160}, {80, 70}},
+      {kHandleLeft, {100, 130}, {60, 150}, {60, 100}, {200, 160}},
+      {kHandleBottomLeft, {100, 160}, {70, 200}, {70, 100}, {200, 200}},
+      {kHandleBottom, {150, 160}, {170, 210}, {100, 100}, {200, 210}},
+      {kHandleBottomRight, {200, 160}, {220, 190}, {100, 100}, {220, 190}},
+      // 6 keeps the y.
+      {kHandleRight, {200, 130}, {240, 190}, {100, 100}, {240, 160}},
+      {kHandleTopRight, {200, 100}, {250, 60}, {100, 60}, {250, 160}},
+      {kHandleTop, {150, 100}, {130, 50}, {100, 50}, {200, 160}},
+      // 9 moves the start point, 10 the end point. The corners sent are
+      // the band's fixed and moving ones (Part 16.120 mode 5 with Part
+      // 16.150's size band), so after 9 the line runs from the old end to
+      // the moved start, its end-corner head on the moved end.
+      {kHandleLineStart, {100, 100}, {80, 70}, {200, 160}, {80, 70}, kItemLine},
+      {kHandleLineEnd,
+       {200, 160},
+       {240, 200},
+       {100, 100},
+       {240, 200},
+       kItemLine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handle);
-    Choose(kItemRectangle);
+    Choose(c.kind);
     Drag(View(0, 100, 100), View(0, 200, 160));
     IWBItem* item = AliceItems(0).back();
     Selecting();
@@ -707,13 +726,37 @@ TEST_F(WbMainWindowTest, ResizeByHandles) {
     EXPECT_EQ(window_->resized_item(), item);
     Move(View(0, c.to.x(), c.to.y()));
     Release(View(0, c.to.x(), c.to.y()));
-    const gfx::Rect got = RectSpannedBy(
-        gfx::Point(item->GetStartPoint().x, item->GetStartPoint().y),
-        gfx::Point(item->GetEndPoint().x, item->GetEndPoint().y));
-    EXPECT_EQ(got, RectSpannedBy(c.start, c.end));
+    const gfx::Point start(item->GetStartPoint().x, item->GetStartPoint().y);
+    const gfx::Point end(item->GetEndPoint().x, item->GetEndPoint().y);
+    if (c.kind == kItemLine) {
+      EXPECT_EQ(start, c.start);
+      EXPECT_EQ(end, c.end);
+    } else {
+      EXPECT_EQ(RectSpannedBy(start, end), RectSpannedBy(c.start, c.end));
+    }
     EXPECT_TRUE(SameBoards());
     Key(Qt::Key_Delete);
+    ASSERT_TRUE(AliceItems(0).empty());
   }
+  // A free-hand stroke has no handles: its corner only moves it.
+  Choose(kItemCurve);
+  Press(View(0, 100, 100));
+  Move(View(0, 150, 140));
+  Move(View(0, 200, 160));
+  Release(View(0, 200, 160));
+  ASSERT_EQ(AliceItems(0).size(), 1u);
+  Selecting();
+  Drag(View(0, 90, 90), View(0, 210, 170));
+  ASSERT_EQ(window_->GetDocument()->GetSelectedItems(0).size(), 1u);
+  Move(View(0, 200, 160), Qt::NoButton);
+  ASSERT_NE(window_->hit(), nullptr);
+  EXPECT_FALSE(window_->hit()->code >= kHandleTopLeft &&
+               window_->hit()->code <= kHandleLineEnd);
+  Press(View(0, 200, 160));
+  EXPECT_NE(window_->gesture().mode, kGestureResize);
+  EXPECT_EQ(window_->resized_item(), nullptr);
+  Release(View(0, 200, 160));
+  EXPECT_TRUE(SameBoards());
 }
 
 TEST_F(WbMainWindowTest, PopupMaskByTypeAndAnchor) {
