@@ -301,8 +301,9 @@ BENCHMARK(BM_PageWithQPainterDirectly)->Unit(benchmark::kMillisecond);
 void BM_AddedItemToItsBounds(benchmark::State& state) {
   Board& board = GetBoard();
   wb::IWBPage* page = board.big->GetPage(0);
-  wb::IWBItem* item = page->GetItemAt(page->GetItemCount() / 2);
-  wb::IWBItem* anchor = page->GetItemAt(page->GetItemCount() / 2 - 1);
+  // The top item, as a received add lands.
+  wb::IWBItem* item = page->GetItemAt(page->GetItemCount() - 1);
+  wb::IWBItem* anchor = page->GetItemAt(page->GetItemCount() - 2);
   board.window->widget()->Repaint();
   for (auto _ : state) {
     board.window->OnItemAdded(0, anchor, item);

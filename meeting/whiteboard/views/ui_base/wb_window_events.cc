@@ -1,9 +1,10 @@
 // The page window's reactions to the UI document's page and item events:
-// progress repaints only the placeholder, an added item is drawn into the
-// cached image and repaints only its bounds, everything else renders the
-// page again.
+// progress repaints only the placeholder, an item added on top is drawn
+// into the cached image and repaints only its bounds, everything else
+// (an item added below others among it) renders the page again.
 #include "meeting/whiteboard/views/ui_base/wb_canvas.h"
 #include "meeting/whiteboard/views/ui_base/wb_image.h"
+#include "meeting/whiteboard/views/ui_base/wb_ui_item.h"
 #include "meeting/whiteboard/views/ui_base/wb_window.h"
 
 namespace wb {
@@ -44,6 +45,15 @@ void WbWindow::OnItemAdded(int32_t page, IWBItem* /*anchor*/, IWBItem* item) {
   PageEntry* entry = EntryAt(page);
   if (!entry || !entry->image || !doc_)
     return;
+  // Drawn over the cached image, the item must be the top one; an item a
+  // peer placed below others needs the page rendered again.
+  const auto& records = doc_->pages();
+  if (static_cast<size_t>(page) >= records.size() ||
+      records[page]->entries.empty() ||
+      records[page]->entries.back().item->engine_item() != item) {
+    RefreshPageNow(page);
+    return;
+  }
   const gfx::Rect in_cell = GetPageRectInCell(page);
   const int32_t width = doc_->GetPageWidth(page);
   const int32_t height = doc_->GetPageHeight(page);

@@ -18,6 +18,10 @@
 #include "meeting/whiteboard/client/tests/support/client_test_support.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/client/wb_client_page.h"
+#include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
+#include "meeting/whiteboard/common/tests/support/wb_test_util.h"
+#include "meeting/whiteboard/common/wb_item_commands.h"
 #include "meeting/whiteboard/renderer/window_shadow_painter.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/page_window_fixtures.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/qt_test_environment.h"
@@ -604,6 +608,68 @@ TEST_F(WbWindowPaintTest, EventsRepaintOnlyWhatTheyTouch) {
   EXPECT_EQ((std::vector<std::string>{"removed 0"}), window_->calls);
   EXPECT_EQ(whole + 3, widget()->wholeRepaints);
   EXPECT_EQ(0, Count({0, 0, 210, 164}, kGreen));
+
+  // A received text edit does nothing under the flag and renders the page
+  // again without it.
+  ASSERT_EQ(0, BobPage(0)->AddItem(
+                   test::MakeSampleItem(kItemText, 5, false).release()));
+  room_.Pump();
+  IWBItem* text = BobPage(0)->GetItemAt(BobPage(0)->GetItemCount() - 1);
+  const int before_edits = widget()->wholeRepaints;
+  const size_t renders_before_edits = renderer_->renders.size();
+  for (bool guarded : {true, false}) {
+    window_->SetReentrancyGuard(guarded);
+    WBTextEdit edit;
+    edit.op = kTextSet;
+    edit.newText = guarded ? u"x" : u"yz";
+    edit.newLength = static_cast<int32_t>(edit.newText.size());
+    ASSERT_EQ(0, BobPage(0)->EditText(text, edit));
+    room_.Pump();
+    EXPECT_EQ(before_edits + (guarded ? 0 : 1), widget()->wholeRepaints);
+    EXPECT_EQ(renders_before_edits + (guarded ? 0 : 1),
+              renderer_->renders.size());
+  }
+  window_->SetReentrancyGuard(false);
+}
+
+// An item a peer places below others cannot be drawn over the cached
+// image: the page is rendered again and the item shows under the upper one.
+TEST_F(WbWindowPaintTest, AnAddBelowTheTopRendersThePageAgain) {
+  constexpr uint32_t kBlue = 0xFF0000C0u;
+  constexpr uint32_t kRed = 0xFFC00000u;
+  WBItemDrawConfig config;
+  config.penWidth = 1;
+  config.brushStyle = 1;
+  config.penColor = config.brushColor = static_cast<int32_t>(kBlue);
+  IWBItem* upper = bob_->engine.CreateItem(kItemRectangle);
+  upper->SetCorners({100, 50}, {140, 90});
+  upper->SetDrawConfig(0x1F, config);
+  ASSERT_EQ(0, BobPage(0)->AddItem(upper));
+  room_.Pump();
+  ASSERT_EQ(kBlue, widget()->Pixel(5 + 120, 3 + 70));
+  const int whole = widget()->wholeRepaints;
+  const size_t renders = renderer_->renders.size();
+  widget()->repaints.clear();
+
+  auto* page = static_cast<WBClientPage*>(alice_->FirstDoc()->GetPage(0));
+  std::unique_ptr<WBItemImpl> lower =
+      test::MakeSampleItem(kItemRectangle, 77, false);
+  lower->SetCorners({110, 60}, {130, 80});
+  config.penColor = config.brushColor = static_cast<int32_t>(kRed);
+  lower->SetDrawConfig(0x1F, config);
+  AddItemCommand command;
+  command.item.item = lower->GetKey();
+  command.anchor = page->GetItemAt(0)->GetKey();
+  const std::vector<uint8_t> record = test::RecordOf(*lower);
+  command.data = test::BlockOf(record);
+  command.total = static_cast<int32_t>(record.size());
+  command.endOffset = command.total;
+  ASSERT_EQ(0, page->ApplyAddItem(command));
+  EXPECT_EQ(whole + 1, widget()->wholeRepaints);
+  EXPECT_EQ(renders + 1, renderer_->renders.size());
+  EXPECT_TRUE(widget()->repaints.empty());
+  EXPECT_EQ(kBlue, widget()->Pixel(5 + 120, 3 + 70));
+  EXPECT_EQ(0, Count({0, 0, 210, 164}, kRed));
 }
 
 TEST_F(WbWindowPaintTest, LateCompletionsAndCompletionsForPagesThatAreGone) {
