@@ -16,7 +16,9 @@ namespace wb {
 namespace uibase {
 
 inline constexpr int kModifierShift = 0x02000000;
+inline constexpr int kModifierControl = 0x04000000;
 inline constexpr int kMouseButtonLeft = 1;
+inline constexpr int kMouseButtonRight = 2;
 
 inline constexpr int kStandardKeyCut = 8;
 inline constexpr int kStandardKeyCopy = 9;

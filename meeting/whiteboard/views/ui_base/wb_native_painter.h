@@ -8,7 +8,7 @@
 #define MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_NATIVE_PAINTER_H_
 
 #include "gfx/rect.h"
-#include "meeting/whiteboard/views/ui_base/wb_input_events.h"
+#include "meeting/whiteboard/views/ui_base/wb_event_target.h"
 
 namespace wb {
 namespace uibase {
@@ -21,20 +21,6 @@ class WbRenderer {
   virtual ~WbRenderer() = default;
   // `rect` is the area to paint, in widget pixels.
   virtual void Render(WbCanvas& canvas, const gfx::Rect& rect) = 0;
-};
-
-// Where the widget sends its input.
-class WbEventTarget {
- public:
-  virtual ~WbEventTarget() = default;
-  virtual void OnLeftButtonDown(const WbMouseEvent& event) = 0;
-  virtual void OnLeftButtonUp(const WbMouseEvent& event) = 0;
-  virtual void OnRightButtonDown(const WbMouseEvent& event) = 0;
-  virtual void OnRightButtonUp(const WbMouseEvent& event) = 0;
-  virtual void OnMouseMove(const WbMouseEvent& event) = 0;
-  virtual void OnKeyDown(const WbKeyEvent& event) = 0;
-  virtual void OnKeyUp(const WbKeyEvent& event) = 0;
-  virtual void OnInputMethod(const WbInputMethodEvent& event) = 0;
 };
 
 class WbNativePainter {
