@@ -891,8 +891,9 @@ TEST_F(WbDocTest, PlaceholderRingShowsTheReceivedShare) {
     const char* share = c.received == 1 ? "25%" : "0%";
     EXPECT_TRUE(middle_equals(text_alone(share))) << share;
     for (const char* other : {"24%", "26%", "25", "1%", "0", "100%"}) {
-      if (std::strcmp(other, share) != 0)
+      if (std::strcmp(other, share) != 0) {
         EXPECT_FALSE(middle_equals(text_alone(other))) << other;
+      }
     }
   }
 }
