@@ -19,7 +19,8 @@ struct TjBufferDeleter {
 // One compressor and one decompressor per thread, made at first use: a
 // screen share codes many small tiles a frame, and making the codec's state
 // for each costs more than coding a 32 x 32 tile. A handle carries no
-// picture from one call to the next.
+// picture from one call to the next, but a decompressor keeps its tables:
+// see DefinesItsOwnTables.
 void* ThreadCompressor() {
   thread_local ScopedTjHandle handle(tjInitCompress());
   return handle.get();
@@ -65,6 +66,93 @@ bool HasEndOfImage(const uint8_t* data, size_t size, size_t pos) {
   return false;
 }
 
+// True when the stream defines, before its scan, every table its frame and
+// its one scan use, and is a baseline or extended sequential picture. A
+// decompressor keeps the tables of the pictures it decoded before (a stream
+// may leave them out and use those), so only such a stream decodes alike on
+// a used decompressor and on a new one.
+bool DefinesItsOwnTables(const uint8_t* data, size_t size) {
+  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+    return false;
+  bool quant[4] = {};
+  bool huffman[2][4] = {};
+  bool used_quant[4] = {};
+  bool have_frame = false;
+  size_t pos = 2;
+  while (pos + 4 <= size) {
+    if (data[pos] != 0xFF)
+      return false;
+    while (pos < size && data[pos] == 0xFF)
+      ++pos;
+    if (pos + 3 > size)
+      return false;
+    const uint8_t marker = data[pos++];
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+      continue;
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0x00)
+      return false;
+    const uint16_t length = ReadU16(data + pos);
+    if (length < 2 || pos + length > size)
+      return false;
+    const uint8_t* segment = data + pos + 2;
+    const size_t segment_size = length - 2u;
+    if (marker == 0xDB) {
+      for (size_t at = 0; at < segment_size;) {
+        const bool wide = (segment[at] >> 4) != 0;
+        quant[segment[at] & 3] = true;
+        at += 1 + (wide ? 128 : 64);
+      }
+    } else if (marker == 0xC4) {
+      for (size_t at = 0; at + 17 <= segment_size;) {
+        const int table_class = (segment[at] >> 4) & 1;
+        huffman[table_class][segment[at] & 3] = true;
+        size_t values = 0;
+        for (int i = 1; i <= 16; ++i)
+          values += segment[at + i];
+        at += 17 + values;
+      }
+    } else if (IsStartOfFrame(marker)) {
+      // Progressive, lossless and arithmetic-coded pictures may take tables
+      // from between their scans or have their own kinds of table.
+      if (have_frame || (marker != 0xC0 && marker != 0xC1) ||
+          segment_size < 6) {
+        return false;
+      }
+      const size_t components = segment[5];
+      if (segment_size != 6 + 3 * components)
+        return false;
+      for (size_t i = 0; i < components; ++i)
+        used_quant[segment[6 + 3 * i + 2] & 3] = true;
+      have_frame = true;
+    } else if (marker == 0xDA) {
+      if (!have_frame || segment_size < 1)
+        return false;
+      const size_t components = segment[0];
+      if (segment_size < 1 + 2 * components)
+        return false;
+      for (int i = 0; i < 4; ++i) {
+        if (used_quant[i] && !quant[i])
+          return false;
+      }
+      for (size_t i = 0; i < components; ++i) {
+        const uint8_t tables = segment[1 + 2 * i + 1];
+        if (!huffman[0][(tables >> 4) & 3] || !huffman[1][tables & 3])
+          return false;
+      }
+      // A second scan could use tables of its own or of the past.
+      const uint8_t* rest = data + pos + length;
+      const size_t rest_size = size - pos - length;
+      for (size_t i = 0; i + 1 < rest_size; ++i) {
+        if (rest[i] == 0xFF && rest[i + 1] == 0xDA)
+          return false;
+      }
+      return true;
+    }
+    pos += length;
+  }
+  return false;
+}
+
 // The picture's size when `input` is a JPEG that Decode takes, with the
 // decompressor and the pixel format to decode it with; false otherwise.
 bool ReadHeader(const uint8_t* input,
@@ -87,6 +175,10 @@ bool ReadHeader(const uint8_t* input,
   }
   if (!input || input_size == 0 || input_size > 0xFFFFFFFFu)
     return false;
+  // A stream that leans on tables of earlier pictures gets a decompressor
+  // without any, so that it decodes (or fails) the same on every thread.
+  if (!DefinesItsOwnTables(input, input_size))
+    DropThreadDecompressor();
   *handle = ThreadDecompressor();
   if (!*handle)
     return false;

@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 
 #include <turbojpeg.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,85 @@ TEST(JpegCodecTest, HonestPictureDecodesAfterFailedOnes) {
     ASSERT_TRUE(JpegCodec::Decode(honest.data(), honest.size(),
                                   JpegCodec::FORMAT_RGBA, &out, &w, &h));
     EXPECT_LE(MaxDifference(out, image, true), 8);
+  }
+}
+
+// A JPEG whose Huffman tables are fitted to the picture, unlike the
+// standard ones an encoder writes by default.
+std::vector<uint8_t> ToOptimizedJpeg(const QImage& image, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "JPG");
+  writer.setQuality(quality);
+  writer.setOptimizedWrite(true);
+  EXPECT_TRUE(writer.write(image));
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// The stream without its segments of `marker` (DQT 0xDB, DHT 0xC4).
+std::vector<uint8_t> WithoutSegments(const std::vector<uint8_t>& jpeg,
+                                     uint8_t marker) {
+  std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+  size_t pos = 2;
+  while (pos + 4 <= jpeg.size() && jpeg[pos] == 0xFF) {
+    const uint8_t here = jpeg[pos + 1];
+    const size_t length = (jpeg[pos + 2] << 8) | jpeg[pos + 3];
+    if (here == 0xDA)
+      break;
+    if (here != marker)
+      out.insert(out.end(), jpeg.begin() + pos,
+                 jpeg.begin() + pos + 2 + length);
+    pos += 2 + length;
+  }
+  out.insert(out.end(), jpeg.begin() + pos, jpeg.end());
+  return out;
+}
+
+struct Decoded {
+  bool ok = false;
+  std::vector<uint8_t> pixels;
+};
+
+Decoded DecodeHere(const std::vector<uint8_t>& jpeg) {
+  Decoded result;
+  int w = 0, h = 0;
+  result.ok = JpegCodec::Decode(jpeg.data(), jpeg.size(),
+                                JpegCodec::FORMAT_RGBA, &result.pixels, &w, &h);
+  return result;
+}
+
+// On a thread whose decompressor has seen no picture.
+Decoded DecodeOnANewThread(const std::vector<uint8_t>& jpeg) {
+  Decoded result;
+  std::thread([&] { result = DecodeHere(jpeg); }).join();
+  return result;
+}
+
+// A stream may leave its tables out and use those of the picture decoded
+// before it; its result must not depend on what the thread decoded earlier
+// (a picture camera checks a file on one thread and shows it from another).
+TEST(JpegCodecTest, AStreamWithoutItsTablesDecodesAsOnANewThread) {
+  const QImage image = MakeBlocks(32, 32);
+  const std::vector<uint8_t> before = ToOptimizedJpeg(MakeBlocks(48, 16), 20);
+  const std::vector<uint8_t> full = ToJpeg(image);
+  struct Case {
+    const char* name;
+    uint8_t marker;
+  } cases[] = {{"no quantization tables", 0xDB}, {"no Huffman tables", 0xC4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> lacking = WithoutSegments(full, c.marker);
+    ASSERT_LT(lacking.size(), full.size());
+    const Decoded fresh = DecodeOnANewThread(lacking);
+    ASSERT_TRUE(DecodeHere(before).ok);
+    const Decoded here = DecodeHere(lacking);
+    EXPECT_EQ(fresh.ok, here.ok);
+    EXPECT_EQ(fresh.pixels, here.pixels);
+    // A whole stream decodes on the used thread as before.
+    const Decoded again = DecodeHere(full);
+    ASSERT_TRUE(again.ok);
+    EXPECT_LE(MaxDifference(again.pixels, image, true), 8);
   }
 }
 
