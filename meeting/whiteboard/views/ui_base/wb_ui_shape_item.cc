@@ -126,6 +126,18 @@ gfx::Rect Around(const gfx::Rect& r) {
   return grown;
 }
 
+// A box a line's hit area never leaves: its polygon reaches
+// kLineHitDistance past the box of its ends, and a pixel more allows for how
+// a back end fills a polygon's edges. (A rhombus's and an ellipse's keep to
+// their view rectangle.) A query that misses the box misses the item without
+// the cost of building the region.
+gfx::Rect LineHitBounds(const gfx::Point& a, const gfx::Point& b) {
+  constexpr int kReach = kLineHitDistance + 1;
+  gfx::Rect bounds = RectSpannedBy(a, b);
+  bounds.Inset(-kReach, -kReach, -kReach, -kReach);
+  return bounds;
+}
+
 }  // namespace
 
 gfx::Rect WbShapeItem::GetRect() const {
@@ -196,8 +208,15 @@ bool WbShapeItem::IntersectsRect(const gfx::Rect& rect,
   const gfx::Rect view_rect = mapping.PageRectToView(GetRect());
   if (group == Group::kBox || group == Group::kStroke)
     return view_rect.Intersects(rect);
-  return HitRegion(group, type(), mapping.PageToView(GetStartPoint()),
-                   mapping.PageToView(GetEndPoint()), view_rect, Around(rect))
+  // Tested before the ends are mapped: most items of a page lie far from a
+  // selection, and a mapping runs a callback.
+  if (group == Group::kOutline && !Around(view_rect).Intersects(rect))
+    return false;
+  const gfx::Point a = mapping.PageToView(GetStartPoint());
+  const gfx::Point b = mapping.PageToView(GetEndPoint());
+  if (group == Group::kLine && !LineHitBounds(a, b).Intersects(rect))
+    return false;
+  return HitRegion(group, type(), a, b, view_rect, Around(rect))
       .Intersects(rect);
 }
 

@@ -480,6 +480,84 @@ TEST_F(WbUiItemTest, EllipseIsHitByItsShapeWhereTheBackEndKeepsIt) {
   SetRegionPumpFactory(nullptr);
 }
 
+// A selection rectangle meets a line's, a rhombus's and an ellipse's hit
+// area up to its last pixel in view coordinates, however far that lies
+// outside the item's paint bounds, and not one pixel beyond.
+TEST_F(WbUiItemTest, RectangleSelectionMeetsTheHitAreaToItsLastPixel) {
+  const Shape across{kItemLine, {10, 50}, {110, 50}};
+  const Shape diagonal{kItemLine, {0, 0}, {100, 100}};
+  const Shape rhombus{kItemRhombus, {0, 0}, {100, 60}};
+  const Shape ellipse{kItemEllipse, {0, 0}, {100, 60}};
+  struct Case {
+    const char* name;
+    Shape shape;
+    bool doubled;
+    gfx::Rect rect;
+    bool intersects;
+  };
+  const Case cases[] = {
+      {"24 above a line", across, false, {40, 0, 40, 27}, true},
+      {"25 above a line", across, false, {40, 0, 40, 26}, false},
+      {"23 below a line", across, false, {40, 73, 40, 20}, true},
+      {"24 below a line", across, false, {40, 74, 40, 20}, false},
+      {"24 view pixels above a mapped line",
+       across,
+       true,
+       {60, 0, 40, 84},
+       true},
+      {"25 view pixels above a mapped line",
+       across,
+       true,
+       {60, 0, 40, 83},
+       false},
+      {"23 view pixels below a mapped line",
+       across,
+       true,
+       {60, 130, 40, 10},
+       true},
+      {"24 view pixels below a mapped line",
+       across,
+       true,
+       {60, 131, 40, 10},
+       false},
+      // A diagonal's area reaches 16 past the box of its ends.
+      {"right of a diagonal's end, within reach",
+       diagonal,
+       false,
+       {110, 60, 6, 40},
+       true},
+      {"right of a diagonal's end, out of reach",
+       diagonal,
+       false,
+       {116, 60, 10, 40},
+       false},
+      {"above a diagonal's start, within reach",
+       diagonal,
+       false,
+       {-50, -30, 200, 16},
+       true},
+      {"above a diagonal's start, out of reach",
+       diagonal,
+       false,
+       {-50, -30, 200, 15},
+       false},
+      {"a rhombus's right corner", rhombus, false, {99, 0, 10, 100}, true},
+      {"right of a rhombus", rhombus, false, {100, 0, 10, 100}, false},
+      {"a rhombus's bottom corner", rhombus, false, {0, 59, 200, 10}, true},
+      {"below a rhombus", rhombus, false, {0, 60, 200, 10}, false},
+      {"an ellipse's right edge", ellipse, false, {99, 0, 10, 100}, true},
+      {"right of an ellipse", ellipse, false, {100, 0, 10, 100}, false},
+  };
+  for (const Case& c : cases) {
+    auto engine_item = MakeShape(c.shape);
+    auto item = CreateWbItem(engine_item.get());
+    EXPECT_EQ(item->IntersectsRect(
+                  c.rect, c.doubled ? DoubleMapping() : WbPageMapping()),
+              c.intersects)
+        << c.name;
+  }
+}
+
 TEST_F(WbUiItemTest, HandleCodesInOrder) {
   struct Case {
     std::string name;
