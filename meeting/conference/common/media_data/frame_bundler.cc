@@ -86,39 +86,52 @@ scoped_refptr<base::RefCountedMemory> FrameBundler::Take() {
   return body;
 }
 
-base::circular_deque<MediaPacket> SplitFrameBundle(size_t size,
-                                                   int32_t kind,
-                                                   uint16_t number,
-                                                   uint8_t tag,
-                                                   const uint8_t* body) {
-  base::circular_deque<MediaPacket> packets;
+void ReadFrameBundle(size_t size,
+                     int32_t kind,
+                     uint16_t number,
+                     const uint8_t* body,
+                     std::vector<FramePacketView>* packets) {
+  packets->clear();
   if (size && !body)
-    return packets;
+    return;
   if (IsSingleFrameKind(kind)) {
     if (size > std::numeric_limits<uint32_t>::max())
-      return packets;
-    packets.push_back(CopyMediaPacket(body, size, tag, true, kind, number));
-    return packets;
+      return;
+    packets->push_back({body, size, true, number});
+    return;
   }
   if (!IsGroupedFrameKind(kind) || size < 2)
-    return packets;
+    return;
   const uint16_t count = GetU16(body);
   size_t offset = 2;
   for (uint16_t i = 0; i < count; ++i) {
     if (size - offset < 4) {
-      packets.clear();
-      return packets;
+      packets->clear();
+      return;
     }
     const uint16_t length = GetU16(body + offset);
     const uint16_t packet_number = GetU16(body + offset + 2);
     offset += 4;
     if (size - offset < length) {
-      packets.clear();
-      return packets;
+      packets->clear();
+      return;
     }
-    packets.push_back(CopyMediaPacket(body + offset, length, tag,
-                                      i + 1 == count, kind, packet_number));
+    packets->push_back({body + offset, length, i + 1 == count, packet_number});
     offset += length;
+  }
+}
+
+base::circular_deque<MediaPacket> SplitFrameBundle(size_t size,
+                                                   int32_t kind,
+                                                   uint16_t number,
+                                                   uint8_t tag,
+                                                   const uint8_t* body) {
+  std::vector<FramePacketView> views;
+  ReadFrameBundle(size, kind, number, body, &views);
+  base::circular_deque<MediaPacket> packets;
+  for (const FramePacketView& view : views) {
+    packets.push_back(CopyMediaPacket(view.bytes, view.size, tag,
+                                      view.frame_end, kind, view.number));
   }
   return packets;
 }

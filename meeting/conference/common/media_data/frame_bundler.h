@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/circular_deque.h"
 #include "base/ref_counted.h"
@@ -59,9 +60,27 @@ class FrameBundler {
   base::circular_deque<MediaPacket> queue_;
 };
 
+// One packet of a frame-bundle body, its bytes inside the body.
+struct FramePacketView {
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
+  bool frame_end = false;
+  uint16_t number = 0;
+};
+
 // The packets of a frame-bundle body received with the message header's
-// kind, number and tag. A malformed body, a count of 0 and a kind that is
-// neither single nor grouped give an empty list.
+// kind and number, as views into `body` (valid as long as it is), in
+// `packets`, replacing what it held. A malformed body, a count of 0 and a
+// kind that is neither single nor grouped give an empty list.
+void ReadFrameBundle(size_t size,
+                     int32_t kind,
+                     uint16_t number,
+                     const uint8_t* body,
+                     std::vector<FramePacketView>* packets);
+
+// The packets of a frame-bundle body received with the message header's
+// kind, number and tag, copied out of the body. A malformed body, a count of 0
+// and a kind that is neither single nor grouped give an empty list.
 base::circular_deque<MediaPacket> SplitFrameBundle(size_t size,
                                                    int32_t kind,
                                                    uint16_t number,

@@ -1,5 +1,6 @@
 #include "meeting/conference/play/player/conf_play_video_manager.h"
 
+#include <cstring>
 #include <utility>
 
 #include "core/vv/video/video_engine.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int kNotInitialized = -2011;
 constexpr int kFailure = -2000;
 constexpr size_t kVideoBuckets = 8;
+// Bigger than any grouped packet (their lengths are 16 bits).
+constexpr uint32_t kMaxKeptScratch = 256 * 1024;
 
 // Packet types that carry no pictures: 0, and 31, the five bits a received
 // frame keeps of a sender's "no frame kind" (-1).
@@ -37,6 +40,14 @@ struct PlayVideoManager::Session {
   int32_t sub_flag = 0;
   std::string first_name;
   std::string second_name;
+  // Reused for every object: the views of its packets (emptied before the
+  // object's bytes go back to the caller), and the buffer each packet is
+  // copied into. A stream that keeps a packet shares the buffer's
+  // block, and the next write then takes a block of its own, so a kept
+  // packet never changes; a stream that lets go leaves the block to be
+  // written again without allocating.
+  std::vector<conf::FramePacketView> views;
+  base::CopyOnWriteBuffer scratch;
 };
 
 class PlayVideoManager::Subscription : public conf::VideoRenderSubscription {
@@ -254,12 +265,30 @@ void PlayVideoManager::OnSessionData(uint32_t session_id,
   const uint8_t* payload = nullptr;
   size_t payload_length = 0;
   conf::ReadRecordPayload(data, length, &payload, &payload_length);
-  // The splitter gives nothing for a cut group and for a type that is
+  // The reader gives nothing for a cut group and for a type that is
   // neither grouped (1 to 4) nor single (5 to 16).
-  base::circular_deque<conf::MediaPacket> packets =
-      conf::SplitFrameBundle(payload_length, type, value, key ? 1 : 0, payload);
-  for (const conf::MediaPacket& packet : packets)
-    found->second->stream->DeliverPacket(conf::ToEnginePacket(packet));
+  Session& session = *found->second;
+  conf::ReadFrameBundle(payload_length, type, value, payload, &session.views);
+  for (const conf::FramePacketView& view : session.views) {
+    conf::MediaPacket packet;
+    // An empty packet has no block, as a copied one would not.
+    if (view.size) {
+      // Cleared first so that a block still shared is not copied.
+      session.scratch.Clear();
+      session.scratch.SetSize(static_cast<uint32_t>(view.size));
+      std::memcpy(session.scratch.data(), view.bytes, view.size);
+      packet.data = session.scratch;
+    }
+    packet.tag = key ? 1 : 0;
+    packet.frame_end = view.frame_end;
+    packet.kind = type;
+    packet.number = view.number;
+    session.stream->DeliverPacket(conf::ToEnginePacket(packet));
+  }
+  session.views.clear();
+  // A rare large single packet leaves no large block behind.
+  if (session.scratch.capacity() > kMaxKeptScratch)
+    session.scratch = base::CopyOnWriteBuffer();
 }
 
 void PlayVideoManager::Subscribe(uint32_t session_id,

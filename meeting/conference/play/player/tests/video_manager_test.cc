@@ -34,6 +34,8 @@ struct StreamLog {
   std::vector<std::string> events;
   // How the events name the sinks.
   std::vector<std::pair<vv::VideoSinkInterface*, std::string>> sink_names;
+  // The packets the streams were given, kept as a stream may keep them.
+  std::vector<vv::MediaPacket> kept;
   void Add(std::string event) {
     base::AutoLock hold(lock);
     events.push_back(std::move(event));
@@ -84,6 +86,8 @@ class NotingStream : public vv::VideoRecvStreamInterface {
               std::to_string(packet.options.last_packet) + " t" +
               std::to_string(packet.options.value) + " v" +
               std::to_string(packet.options.short_value));
+    base::AutoLock hold(log_->lock);
+    log_->kept.push_back(std::move(packet));
     return 0;
   }
   void TakePhoto(const base::FilePath&, vv::PhotoTakenCallback) override {}
@@ -360,6 +364,38 @@ TEST_F(PlayVideoManagerTest, ObjectsAreSplitIntoPacketsForTheStream) {
   EXPECT_TRUE(log_.Take().empty());
   EXPECT_EQ(controller_.Take(),
             (std::vector<std::pair<int32_t, int32_t>>{{4, 2}}));
+}
+
+// The manager copies each packet into a buffer it reuses: a packet a stream
+// keeps must keep its own bytes once the next objects are split, and once
+// the caller's object bytes are overwritten.
+TEST_F(PlayVideoManagerTest, KeptPacketsKeepTheirBytes) {
+  ASSERT_TRUE(manager_->SetPlayController(&controller_));
+  ASSERT_EQ(manager_->OnSessionBegin(3, 2, 0, "a", "b"), 0);
+  auto group = [](uint8_t first) {
+    return Object(
+        2, 9,
+        {0, 2, 0, 3, 0, 1, first, uint8_t(first + 1), uint8_t(first + 2), 0, 2,
+         0, 2, uint8_t(first + 3), uint8_t(first + 4)});
+  };
+  // One caller buffer, overwritten for each object.
+  std::vector<uint8_t> object = group(1);
+  Data(3, object);
+  object = group(21);
+  Data(3, object);
+  object = Object(9, 4, {40});
+  Data(3, object);
+  std::fill(object.begin(), object.end(), 0xEE);
+  std::vector<std::vector<uint8_t>> bytes;
+  {
+    base::AutoLock hold(log_.lock);
+    for (const vv::MediaPacket& packet : log_.kept) {
+      const auto& buffer = packet.buffer->Get();
+      bytes.emplace_back(buffer.cdata(), buffer.cdata() + buffer.size());
+    }
+  }
+  EXPECT_EQ(bytes, (std::vector<std::vector<uint8_t>>{
+                       {1, 2, 3}, {4, 5}, {21, 22, 23}, {24, 25}, {40}}));
 }
 
 TEST_F(PlayVideoManagerTest, SubscriptionsTakeTheLowestFreeSlotOfSixteen) {
