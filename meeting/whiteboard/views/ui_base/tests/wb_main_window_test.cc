@@ -700,9 +700,9 @@ TEST_F(WbMainWindowTest, ResizeByHandles) {
       {kHandleTopRight, {200, 100}, {250, 60}, {100, 60}, {250, 160}},
       {kHandleTop, {150, 100}, {130, 50}, {100, 50}, {200, 160}},
       // 9 moves the start point, 10 the end point. The corners sent are
-      // the band's fixed and moving ones (Part 16.120 mode 5 with Part
-      // 16.150's size band), so after 9 the line runs from the old end to
-      // the moved start, its end-corner head on the moved end.
+      // the size band's fixed and moving ones, so after 9 the line runs
+      // from the old end to the moved start, its end-corner head on the
+      // moved end.
       {kHandleLineStart, {100, 100}, {80, 70}, {200, 160}, {80, 70}, kItemLine},
       {kHandleLineEnd,
        {200, 160},
