@@ -42,6 +42,23 @@ bool WaitFor(int fd, short events, Deadline deadline) {
   }
 }
 
+// One read (a datagram on a datagram socket): its length, or -1 on an
+// error or at the deadline.
+int ReceiveSome(int fd, char* buffer, int size, Deadline deadline) {
+  for (;;) {
+    const ssize_t n = recv(fd, buffer, static_cast<size_t>(size), 0);
+    if (n >= 0)
+      return static_cast<int>(n);
+    if (errno == EINTR)
+      continue;
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+        WaitFor(fd, POLLIN, deadline)) {
+      continue;
+    }
+    return -1;
+  }
+}
+
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -87,18 +104,7 @@ class SocketConnection : public StreamConnection {
   }
 
   int Receive(char* buffer, int size, Deadline deadline) override {
-    for (;;) {
-      const ssize_t n = recv(fd_.get(), buffer, static_cast<size_t>(size), 0);
-      if (n >= 0)
-        return static_cast<int>(n);
-      if (errno == EINTR)
-        continue;
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
-          WaitFor(fd_.get(), POLLIN, deadline)) {
-        continue;
-      }
-      return -1;
-    }
+    return ReceiveSome(fd_.get(), buffer, size, deadline);
   }
 
  private:
@@ -124,18 +130,7 @@ class UdpSocket : public DatagramSocket {
   }
 
   int Receive(char* buffer, int size, Deadline deadline) override {
-    for (;;) {
-      const ssize_t n = recv(fd_.get(), buffer, static_cast<size_t>(size), 0);
-      if (n >= 0)
-        return static_cast<int>(n);
-      if (errno == EINTR)
-        continue;
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
-          WaitFor(fd_.get(), POLLIN, deadline)) {
-        continue;
-      }
-      return -1;
-    }
+    return ReceiveSome(fd_.get(), buffer, size, deadline);
   }
 
  private:
