@@ -14,6 +14,7 @@
 #include "base/thread_task_runner_handle.h"
 #include "base/waitable_event.h"
 #include "gtest/gtest.h"
+#include "plugins/onvif/tests/support/loopback_multicast.h"
 #include "plugins/onvif/tests/support/onvif_test_camera.h"
 #include "plugins/onvif/tests/support/test_cameras.h"
 
@@ -253,6 +254,23 @@ TEST_F(IPCameraSearcherTest, ARefusingRunnerGivesMinusOneAndNoCallback) {
       searcher_->SearchLAN(nullptr, MarkSearch(&called), "127.0.0.1:3702"), -1);
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(called);
+}
+
+// The dialog's default target, in a private network where the camera joined
+// the group on loopback.
+class IPCameraMulticastSearchTest : public IPCameraSearcherTest {};
+
+TEST_F(IPCameraMulticastSearchTest, TheDefaultTargetFindsTheCamera) {
+  if (!onvif::test::InLoopbackMulticastNetwork())
+    return;
+  onvif::test::OnvifTestCamera camera(onvif::test::CameraWithProfiles(1));
+  std::string error;
+  ASSERT_TRUE(camera.Start("239.255.255.250", 3702, &error)) << error;
+  const SearchAnswer answer = Search("239.255.255.250:3702");
+  EXPECT_EQ(answer.result, 0);
+  ASSERT_EQ(answer.addresses.size(), 1u);
+  EXPECT_EQ(answer.addresses[0].ToString(),
+            "127.0.0.1:" + std::to_string(camera.http_port()));
 }
 
 }  // namespace
