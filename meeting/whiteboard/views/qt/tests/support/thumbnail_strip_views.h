@@ -43,7 +43,8 @@ class ThumbnailStripViews : public uibase::WbViews {
   QWidget* host() const { return host_.get(); }
   WBViewsScrollArea* area() const { return area_; }
   WBViewsThumbnailWindow* window() const { return window_; }
-  // The renderer of the engine document's UI document, or null.
+  // The renderer of the engine document's UI document while that is
+  // open, or null before.
   uibase::testing::TestRenderer* RendererOf(const IWBDoc* doc) const;
 
  protected:

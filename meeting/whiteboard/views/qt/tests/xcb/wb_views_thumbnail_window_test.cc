@@ -121,6 +121,27 @@ class ThumbnailWindowTest : public ::testing::Test {
         QRect(window_->mapToGlobal(QPoint(0, 0)), window_->size()));
   }
 
+  // Whether the framebuffer shows the frame on all four sides of the
+  // picture of `page` and on no side of any other picture; the grab.
+  bool FramedOnly(int32_t page, QImage* grab) const {
+    *grab = Grab();
+    if (grab->size() != window_->size())
+      return false;
+    const QRgb frame = qRgb(6, 128, 232);
+    for (int32_t n = 0; n < doc_->GetPageCount(); ++n) {
+      const gfx::Rect r = window_->GetPageRect(n);
+      const QPoint c = Centre(r);
+      for (const QPoint& p :
+           {QPoint(r.x() - 2, c.y()), QPoint(r.right() + 1, c.y()),
+            QPoint(c.x(), r.y() - 2), QPoint(c.x(), r.bottom() + 1)}) {
+        if ((qRgb(qRed(grab->pixel(p)), qGreen(grab->pixel(p)),
+                  qBlue(grab->pixel(p))) == frame) != (n == page))
+          return false;
+      }
+    }
+    return true;
+  }
+
   base::MessageLoop loop_;
   std::unique_ptr<WbInitializer> initializer_;
   test::Room room_;
@@ -300,27 +321,9 @@ TEST_F(ThumbnailWindowTest, TheGrabShowsTheFrameAndEveryNumber) {
   room_.Pump();
   ASSERT_EQ(Current(), 2);
 
-  const QRgb frame = qRgb(6, 128, 232);
-  auto frame_probes = [&](int page) {
-    const gfx::Rect r = window_->GetPageRect(page);
-    const QPoint c = Centre(r);
-    return std::vector<QPoint>{
-        QPoint(r.x() - 2, c.y()), QPoint(r.right() + 1, c.y()),
-        QPoint(c.x(), r.y() - 2), QPoint(c.x(), r.bottom() + 1)};
-  };
   QImage grab;
-  ASSERT_TRUE(WaitFor([&] {
-    grab = Grab();
-    if (grab.size() != window_->size())
-      return false;
-    for (int page = 0; page < 9; ++page) {
-      for (const QPoint& p : frame_probes(page)) {
-        if (((grab.pixel(p) & 0xFFFFFF) == (frame & 0xFFFFFF)) != (page == 2))
-          return false;
-      }
-    }
-    return true;
-  })) << "the frame is round the current picture only";
+  ASSERT_TRUE(WaitFor([&] { return FramedOnly(2, &grab); }))
+      << "the frame is round the current picture only";
 
   // Renders "(n)" as the strip does over the band's background.
   auto label = [&](int page, const std::string& text) {
@@ -369,6 +372,20 @@ TEST_F(ThumbnailWindowTest, TheGrabShowsTheFrameAndEveryNumber) {
   EXPECT_LE(differences(8, nine), 2) << "(9) under the ninth picture";
   EXPECT_GT(differences(8, label(8, "(8)")), 5);
   EXPECT_LE(differences(7, label(7, "(8)")), 2);
+}
+
+TEST_F(ThumbnailWindowTest, TheFrameFollowsAPageTheOtherClientShows) {
+  ASSERT_TRUE(kDisplay);
+  Show(400, 300, 9, QSize(100, 700));
+  QImage grab;
+  ASSERT_TRUE(WaitFor([&] { return FramedOnly(0, &grab); }));
+  // Bob leads: Alice's engine follows him, and her strip with it.
+  ASSERT_EQ(0, bob_->engine.SetSyncMode(1));
+  room_.Pump();
+  ASSERT_EQ(0, bob_->FirstDoc()->SwitchPage(6, true));
+  room_.Pump();
+  ASSERT_EQ(Current(), 6);
+  EXPECT_TRUE(WaitFor([&] { return FramedOnly(6, &grab); }));
 }
 
 TEST_F(ThumbnailWindowTest, PicturesAreRenderedAnewAfterHideAndShow) {
