@@ -286,6 +286,30 @@ class MainWindowScreenTest : public ::testing::Test {
   std::unique_ptr<qttest::QtTestViews> views_;
 };
 
+TEST_F(MainWindowScreenTest, TheControllerPlacesTheWindowAsTheViewSetWill) {
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(views_->GetMainWindow(), Window());
+  EXPECT_EQ(views_->GetViews(), static_cast<IWBViews*>(views_.get()));
+  EXPECT_EQ(views_->scroll_area()->widget(), Window());
+  EXPECT_EQ(Window()->scroll_view(), views_->scroll_area());
+  EXPECT_EQ(Window()->GetNativeWidget(), static_cast<QWidget*>(Window()));
+  EXPECT_EQ(Window()->GetViewSize(),
+            gfx::Size(Window()->width(), Window()->height()));
+  EXPECT_TRUE(Window()->hasMouseTracking());
+  EXPECT_EQ(Window()->focusPolicy(), Qt::StrongFocus);
+  // The active document shows the document view; the switches swap it
+  // with the home page.
+  EXPECT_TRUE(views_->document_view()->isVisible());
+  EXPECT_FALSE(views_->home_page()->isVisible());
+  views_->ShowHomePage();
+  EXPECT_FALSE(views_->document_view()->isVisible());
+  EXPECT_TRUE(views_->home_page()->isVisible());
+  views_->ShowDocumentView();
+  EXPECT_TRUE(views_->document_view()->isVisible());
+  EXPECT_FALSE(views_->home_page()->isVisible());
+  EXPECT_EQ(views_->document_view()->parentWidget(), &top_);
+}
+
 struct DrawCase {
   const char* name;
   int32_t kind;
@@ -635,12 +659,15 @@ TEST_F(MainWindowScreenTest, ATextBoxTakesACommittedInputMethodText) {
   EXPECT_TRUE(Window()->testAttribute(Qt::WA_InputMethodEnabled));
   EXPECT_TRUE(Window()->testAttribute(Qt::WA_KeyCompression));
   // Composition alone commits nothing.
-  QInputMethodEvent preedit(QString::fromUtf8("hé"), {});
+  IWBItem* bobs = bobLog_.added[0];
+  QInputMethodEvent preedit(QString::fromUtf8("h\xC3\xA9"), {});
   QApplication::sendEvent(Window(), &preedit);
+  room_.Pump();
+  EXPECT_TRUE(bobs->GetText().empty());
+  EXPECT_TRUE(bobLog_.edited.empty());
   QInputMethodEvent commit;
   commit.setCommitString(QString::fromUtf8("h\xC3\xA9llo"));
   QApplication::sendEvent(Window(), &commit);
-  IWBItem* bobs = bobLog_.added[0];
   ASSERT_TRUE(WaitFor([&] { return !bobLog_.edited.empty(); }));
   ASSERT_TRUE(WaitFor(
       [&] { return bobs->GetText() == base::UTF8ToUTF16("h\xC3\xA9llo"); }));
