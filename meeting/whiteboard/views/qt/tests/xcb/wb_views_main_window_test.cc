@@ -677,6 +677,27 @@ TEST_F(MainWindowScreenTest, ATextBoxTakesACommittedInputMethodText) {
   EXPECT_FALSE(Window()->testAttribute(Qt::WA_KeyCompression));
 }
 
+// Keys reach the window with the focus of the active window (the window
+// manager's); Page Down passes on to the scroll area, whose observer turns
+// the page, and Page Up turns it back.
+TEST_F(MainWindowScreenTest, PageKeysOfTheFocusedWindowTurnThePage) {
+  top_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&top_));
+  Window()->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return Window()->hasFocus(); }));
+  struct Case {
+    Qt::Key key;
+    int32_t page;
+  } cases[] = {
+      {Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1}};
+  for (const Case& c : cases) {
+    QTest::keyClick(Window(), c.key);
+    EXPECT_TRUE(WaitFor([&] {
+      return Window()->GetDocument()->GetCurrentPageIndex() == c.page;
+    })) << c.page;
+  }
+}
+
 TEST_F(MainWindowScreenTest, TextInputSetsAndClearsBothAttributes) {
   struct Case {
     bool enable;
