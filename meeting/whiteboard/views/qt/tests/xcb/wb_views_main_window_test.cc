@@ -530,27 +530,50 @@ TEST_F(MainWindowScreenTest, WhatTheSecondClientAddsAppearsAtItsMappedPlace) {
   }
 }
 
-TEST_F(MainWindowScreenTest, AMiddlePressTellsTheObserversAndMakesNothing) {
+// Every press tells the observers; the left and right buttons reach the
+// target's operations of their own, the middle one none, and makes
+// nothing.
+TEST_F(MainWindowScreenTest, PressesTellTheObserversAndReachTheirButtons) {
+  struct Case {
+    const char* name;
+    Qt::MouseButton button;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"left", Qt::LeftButton, {"left down", "move", "left up"}},
+      {"right", Qt::RightButton, {"right down", "move", "right up"}},
+      {"middle", Qt::MiddleButton, {"move"}},
+  };
   std::vector<std::string> log;
   PointLog observer(&log, "o");
   Window()->AddObserver(&observer);
-  RecordingTarget target(Window()->event_target());
-  Window()->painter()->SetEventTarget(&target);
+  // The hand tool: a left drag moves nothing on the page either.
+  Tools()->SetTool(kToolHand);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    RecordingTarget target(Window()->event_target());
+    Window()->painter()->SetEventTarget(&target);
+    const QPoint from = At(0, {40, 40});
+    const QPoint to = At(0, {42, 41});
+    Press(from, c.button);
+    Move(to, c.button);
+    Release(to, c.button);
+    room_.Pump();
+    Window()->painter()->SetEventTarget(Window()->event_target());
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "o press " + gfx::Point(from.x(), from.y()).ToString(),
+                       "o move " + gfx::Point(to.x(), to.y()).ToString()}));
+    EXPECT_EQ(target.calls, c.calls);
+  }
+  // A middle drag with a drawing tool makes nothing.
   Choose(kItemRectangle);
-  const QPoint from = At(0, {40, 40});
-  const QPoint to = At(0, {120, 100});
-  Press(from, Qt::MiddleButton);
-  Move(to, Qt::MiddleButton);
-  Release(to, Qt::MiddleButton);
+  Press(At(0, {40, 40}), Qt::MiddleButton);
+  Move(At(0, {120, 100}), Qt::MiddleButton);
+  Release(At(0, {120, 100}), Qt::MiddleButton);
   room_.Pump();
-  Window()->painter()->SetEventTarget(Window()->event_target());
   Window()->RemoveObserver(&observer);
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "o press " + gfx::Point(from.x(), from.y()).ToString(),
-                     "o move " + gfx::Point(to.x(), to.y()).ToString()}));
-  // Only the move reached the target.
-  EXPECT_EQ(target.calls, std::vector<std::string>{"move"});
   EXPECT_TRUE(AliceItems(0).empty());
+  EXPECT_TRUE(bobLog_.added.empty());
   EXPECT_EQ(Window()->gesture().mode, uibase::kGestureNone);
 }
 
