@@ -24,11 +24,11 @@ namespace {
 const uibase::WbWindowConfig kMainWindowLayout{gfx::Insets(3, 5, 7, 5), 4, 50,
                                                4, 12.0f * 96.0f / 72.0f};
 
-// Room above the pages for the caption bar.
+// The margins round the pages that the base lays out with: at a set zoom
+// (the caption bar's height above them) and when the page is fitted.
 const gfx::Insets kMainWindowNormalMargins(57, 0, 0, 0);
 
-// A fitted page keeps clear of the floating bars beside and below it; its
-// top is as far from the page's shadow band as the band's bottom is.
+// The fitted top is the shadow band's bottom less its top, and 4.
 gfx::Insets MainWindowFitMargins() {
   return gfx::Insets(kMainWindowLayout.pageInsets.bottom() -
                          kMainWindowLayout.pageInsets.top() + 4,

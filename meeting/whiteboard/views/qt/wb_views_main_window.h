@@ -8,10 +8,10 @@
 // while a document is shown, in viewport pixels, so that a workspace can
 // show its hidden bars.
 //
-// The window is the content widget of its scroll view; it must be detached
-// from its document and scroll view before the scroll view and the view
-// controller go, which its destructor does while both still exist. UI
-// thread only.
+// The window is the content widget of its scroll view. Its destructor
+// detaches it from its document and scroll view, so it must be destroyed
+// before the scroll view and the view controller (take it out of the
+// scroll area first). UI thread only.
 #ifndef MEETING_WHITEBOARD_VIEWS_QT_WB_VIEWS_MAIN_WINDOW_H_
 #define MEETING_WHITEBOARD_VIEWS_QT_WB_VIEWS_MAIN_WINDOW_H_
 
