@@ -6,9 +6,11 @@
 // By default socat holds the cam end open itself, so the code under test may
 // open and close it any number of times and the test never sees it closed.
 // A pair made with CamEnd::kHangsUpOnClose starts passing bytes only once
-// the cam end is first opened and ends when its last descriptor closes: the
-// tty end then sees the hang-up (HungUpWithin), which shows that the code
-// under test closed its port.
+// socat has seen the cam end open (it looks every 10 ms) and ends when its
+// last descriptor closes: the tty end then sees the hang-up (HungUpWithin),
+// which shows that the code under test closed its port. Bytes that crossed
+// the pair show that socat saw the open; a cam end closed before that leaves
+// the pair waiting for the next open.
 #ifndef DEVICE_SERIAL_TESTS_SUPPORT_PTY_PAIR_H_
 #define DEVICE_SERIAL_TESTS_SUPPORT_PTY_PAIR_H_
 
