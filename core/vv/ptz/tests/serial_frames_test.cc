@@ -256,19 +256,11 @@ class SerialPortTest : public testing::Test {
     ASSERT_EQ(rig_.log().WaitFor(1), (E{"opened 0"}));
   }
 
-  // Reads `count` frames; in reply mode answers each after reading it.
-  std::vector<DecodedFrame> ReadFrames(int32_t protocol, size_t count) {
-    std::vector<DecodedFrame> frames;
-    for (size_t i = 0; i < count; ++i) {
-      const Bytes frame = ReadSerialFrame(pair_, protocol);
-      if (frame.empty())
-        break;
-      frames.push_back(DecodeSerialFrame(protocol, frame));
-      if (protocol == kTAC) {
-        EXPECT_TRUE(pair_.Write({0x06}));
-        ++replies_;
-      }
-    }
+  // Reads `count` frames carrying `address`; in reply mode answers each.
+  E ReadFrames(int32_t protocol, const std::string& address, size_t count) {
+    const E frames = ReadCameraFrames(pair_, protocol, address, count);
+    if (protocol == kTAC)
+      replies_ += frames.size();
     return frames;
   }
 
@@ -307,13 +299,8 @@ TEST_P(SerialFramesTest, EveryOperationAtEachAddress) {
       rig_.Do(stop->op.run);
       const E& expected = Expected(c, protocol);
       const E& marker = Expected(*stop, protocol);
-      const std::vector<DecodedFrame> frames =
-          ReadFrames(protocol, expected.size() + marker.size());
-      E got;
-      for (const DecodedFrame& d : frames) {
-        EXPECT_EQ(d.address, ExpectedAddress(protocol, address)) << d.what;
-        got.push_back(d.what);
-      }
+      const E got = ReadFrames(protocol, ExpectedAddress(protocol, address),
+                               expected.size() + marker.size());
       E want = expected;
       want.insert(want.end(), marker.begin(), marker.end());
       EXPECT_EQ(got, want);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/vv/ptz/ptz_interface.h"
+#include "gtest/gtest.h"
 
 namespace vv {
 
@@ -230,6 +231,25 @@ DecodedFrame DecodeSerialFrame(int32_t protocol, const SerialBytes& frame) {
     default:
       return DecodeVisca(frame);
   }
+}
+
+std::vector<std::string> ReadCameraFrames(device::PtyPair& pair,
+                                          int32_t protocol,
+                                          const std::string& address,
+                                          size_t count) {
+  std::vector<std::string> frames;
+  for (size_t i = 0; i < count; ++i) {
+    const SerialBytes frame = ReadSerialFrame(pair, protocol);
+    if (frame.empty())
+      break;
+    const DecodedFrame decoded = DecodeSerialFrame(protocol, frame);
+    EXPECT_EQ(decoded.address, address) << decoded.what;
+    frames.push_back(decoded.what);
+    if (protocol == kTAC) {
+      EXPECT_TRUE(pair.Write({0x06}));
+    }
+  }
+  return frames;
 }
 
 }  // namespace vv

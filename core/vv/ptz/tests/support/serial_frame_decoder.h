@@ -33,6 +33,15 @@ SerialBytes ReadSerialFrame(device::PtyPair& pair, int32_t protocol);
 
 DecodedFrame DecodeSerialFrame(int32_t protocol, const SerialBytes& frame);
 
+// What the next `count` frames of `protocol` ask, each checked (a gtest
+// failure otherwise) to carry `address`; a frame of a protocol that waits
+// for replies (TAC) is answered (06) once read, as the camera would. Fewer
+// when a frame does not come.
+std::vector<std::string> ReadCameraFrames(device::PtyPair& pair,
+                                          int32_t protocol,
+                                          const std::string& address,
+                                          size_t count);
+
 }  // namespace vv
 
 #endif  // VV_PTZ_TESTS_SUPPORT_SERIAL_FRAME_DECODER_H_

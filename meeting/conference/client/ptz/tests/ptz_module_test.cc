@@ -102,25 +102,15 @@ class PtzModuleTest : public testing::Test {
             base::Unretained(this)))),
         ptz_(module_.get()) {}
 
-  // Reads `count` frames of `protocol`; answers each where the protocol
-  // waits for a reply (TAC), counting the answers.
+  // Reads `count` frames of `protocol` carrying `address`, answering each
+  // where the protocol waits for replies (TAC), counting the answers.
   Lines ReadFrames(device::PtyPair& pair,
                    int32_t protocol,
                    const std::string& address,
                    size_t count) {
-    Lines frames;
-    for (size_t i = 0; i < count; ++i) {
-      const vv::SerialBytes frame = vv::ReadSerialFrame(pair, protocol);
-      if (frame.empty())
-        break;
-      const vv::DecodedFrame decoded = vv::DecodeSerialFrame(protocol, frame);
-      EXPECT_EQ(decoded.address, address) << decoded.what;
-      frames.push_back(decoded.what);
-      if (protocol == vv::kTAC) {
-        EXPECT_TRUE(pair.Write({0x06}));
-        ++answers_;
-      }
-    }
+    const Lines frames = vv::ReadCameraFrames(pair, protocol, address, count);
+    if (protocol == vv::kTAC)
+      answers_ += frames.size();
     return frames;
   }
 

@@ -18,45 +18,32 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// What the test end read and, for the room, the camera-control types the
-// own client published.
 class ControlCenterPtzTest : public ControlCenterRoomTest {
  protected:
-  // The own camera's identity, once the room lists it.
-  std::optional<uint32_t> OwnCamera() {
-    if (!WaitFor([&] {
-          const std::optional<QConfAttendee> own = Seen(self());
-          return own && own->Get().video_devices_size() > 0;
-        }))
-      return std::nullopt;
-    return Seen(self())->Get().video_devices(0).device_id();
+  // Enters the room as "chair" and finds the own camera, which the room
+  // lists.
+  void EnterWithCamera() {
+    Enter("chair");
+    ASSERT_TRUE(WaitFor([&] {
+      const std::optional<QConfAttendee> own = Seen(self());
+      return own && own->Get().video_devices_size() > 0;
+    })) << "the own camera is not listed";
+    camera_ = Seen(self())->Get().video_devices(0).device_id();
   }
 
-  // Reads `count` frames and answers each for a protocol that waits.
   Lines ReadFrames(device::PtyPair& pair, int32_t protocol, size_t count) {
-    Lines frames;
-    for (size_t i = 0; i < count; ++i) {
-      const vv::SerialBytes frame = vv::ReadSerialFrame(pair, protocol);
-      if (frame.empty())
-        break;
-      const vv::DecodedFrame decoded = vv::DecodeSerialFrame(protocol, frame);
-      EXPECT_EQ(decoded.address, "1") << decoded.what;
-      frames.push_back(decoded.what);
-      if (protocol == vv::kTAC)
-        EXPECT_TRUE(pair.Write({0x06}));
-    }
-    return frames;
+    return vv::ReadCameraFrames(pair, protocol, "1", count);
   }
+
+  uint32_t camera_ = 0;
 };
 
 // Per protocol: the stored default preset 3 is gone to when the control
 // opens, a move and a stop follow in order, and closing the control closes
 // the port. TAC has no presets: its control starts with the move.
 TEST_F(ControlCenterPtzTest, TheStoredSerialLineSteersTheLocalCamera) {
-  Enter("chair");
-  const std::optional<uint32_t> own_camera = OwnCamera();
-  ASSERT_TRUE(own_camera) << "the own camera is not listed";
-  const uint32_t camera = *own_camera;
+  ASSERT_NO_FATAL_FAILURE(EnterWithCamera());
+  const uint32_t camera = camera_;
   const vv::DeviceIdentity device{camera};
   const struct {
     const char* name;
@@ -125,10 +112,8 @@ TEST_F(ControlCenterPtzTest, TheStoredSerialLineSteersTheLocalCamera) {
 // Without a stored serial line the local camera has no control; forgetting
 // a control drops its stored line.
 TEST_F(ControlCenterPtzTest, ALocalCameraNeedsItsStoredSerialLine) {
-  Enter("chair");
-  const std::optional<uint32_t> own_camera = OwnCamera();
-  ASSERT_TRUE(own_camera) << "the own camera is not listed";
-  const uint32_t camera = *own_camera;
+  ASSERT_NO_FATAL_FAILURE(EnterWithCamera());
+  const uint32_t camera = camera_;
   const vv::DeviceIdentity device{camera};
   EXPECT_EQ(-2000, control()->OpenPtzControl(device, true));
   EXPECT_EQ(-1, control()->PtzStop(device));
