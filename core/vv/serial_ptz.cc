@@ -13,8 +13,10 @@
 
 namespace vv {
 
-SerialPTZ::SerialPTZ(const SerialPTZParams& params)
+SerialPTZ::SerialPTZ(const SerialPTZParams& params, Observer* observer)
     : observers_(base::MakeRefCounted<PTZObserverList>()) {
+  if (observer)
+    observers_->AddObserver(observer);
   ptz_runner_ = GetSerialThreadPool()->RegisterModule(this);
   if (!ptz_runner_)
     return;
@@ -147,8 +149,10 @@ void SerialPTZ::AutoScan() {
   Post(base::BindOnce([](SerialWrapper* encoder) { encoder->AutoScan(); }));
 }
 
-std::unique_ptr<PTZInterface> CreateSerialPTZ(const SerialPTZParams& params) {
-  return std::make_unique<SerialPTZ>(params);
+std::unique_ptr<PTZInterface> CreateSerialPTZ(
+    const SerialPTZParams& params,
+    PTZInterface::Observer* observer) {
+  return std::make_unique<SerialPTZ>(params, observer);
 }
 
 PTZSpeed GetPTZSpeedRange(int32_t protocol) {
