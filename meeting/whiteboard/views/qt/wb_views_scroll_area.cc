@@ -64,7 +64,12 @@ WBViewsScrollArea::WBViewsScrollArea(uint32_t background_color, QWidget* parent)
   vertical_ = std::make_unique<QScrollBarWrapper>(this, false);
 }
 
-WBViewsScrollArea::~WBViewsScrollArea() = default;
+WBViewsScrollArea::~WBViewsScrollArea() {
+  // The content widget goes while the area is whole: a page window leaves
+  // its scroll view as it goes, which Qt's own deletion of the children
+  // would ask of an area already half destroyed.
+  delete widget();
+}
 
 void WBViewsScrollArea::AddObserver(Observer* observer) {
   if (observer && !observers_.HasObserver(observer))

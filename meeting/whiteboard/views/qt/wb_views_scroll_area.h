@@ -32,7 +32,8 @@ class WBViewsScrollArea : public QScrollArea, public uibase::WbScrollView {
                              QWidget* parent = nullptr);
   WBViewsScrollArea(const WBViewsScrollArea&) = delete;
   WBViewsScrollArea& operator=(const WBViewsScrollArea&) = delete;
-  // Observers are not told.
+  // Deletes the content widget first, while the area can still be left by
+  // it; observers are not told.
   ~WBViewsScrollArea() override;
 
   // uibase::WbScrollView. A second add of an observer is ignored.
