@@ -237,11 +237,12 @@ class WorkspaceScreenTest : public ::testing::Test {
   }
   // A pointer move over the workspace point, through the main window where
   // it lies, otherwise through the scroll area's viewport.
-  void Hover(const QPoint& workspace_point) {
+  void Hover(const QPoint& workspace_point, bool through_viewport = false) {
     QWidget* viewport = Space()->scroll_area()->viewport();
     const QPoint in_window = Window()->mapFrom(Space(), workspace_point);
     QWidget* receiver =
-        Window()->rect().contains(in_window) ? Window() : viewport;
+        Window()->rect().contains(in_window) && !through_viewport ? Window()
+                                                                  : viewport;
     const QPoint local = receiver->mapFrom(Space(), workspace_point);
     QMouseEvent move(QEvent::MouseMove, local, receiver->mapToGlobal(local),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -363,6 +364,10 @@ TEST_F(WorkspaceScreenTest, FloatingBarsFollowHoverDocumentAndTimers) {
            return QColor(grab.pixel(v - 4, 25)) == QColor(50, 54, 57) &&
                   QColor(grab.pixel(v - 4, 70)) == QColor(0x52, 0x56, 0x59);
          }));
+         // The scroll area's own moves test the strip as well.
+         t->HideAll();
+         t->Hover(QPoint(10, 10), true);
+         EXPECT_TRUE(t->IsUp(W::kCaptionBar));
        }},
       {"typing the current page sends no request, another page switches", false,
        [](T* t) {
@@ -517,6 +522,56 @@ TEST_F(WorkspaceScreenTest, FloatingBarsFollowHoverDocumentAndTimers) {
          EXPECT_EQ(
              t->Caption()->geometry(),
              QRect(0, 0, t->Space()->scroll_area()->viewport()->width(), 53));
+       }},
+      {"the zoom bar's presses reach the target, its toggle follows the "
+       "zoom",
+       false,
+       [](T* t) {
+         t->EndSlide(W::kZoomBar);
+         auto* zoom =
+             static_cast<WBViewsZoomToolbar*>(t->BarWidget(W::kZoomBar));
+         t->Tools()->ExecuteZoomCommand(kZoomCommandActualSize);
+         ASSERT_TRUE(
+             t->WaitFor([&] { return t->Tools()->GetZoom().mode == 0; }));
+         EXPECT_FALSE(zoom->toggle());
+         t->target_->requests.clear();
+         QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(19, 19));
+         EXPECT_TRUE(
+             t->WaitFor([&] { return t->Tools()->GetZoom().mode == 2; }));
+         EXPECT_TRUE(zoom->toggle());
+         // Another zoom turns the toggle off, so the next press fits the
+         // width again.
+         t->Tools()->ExecuteZoomCommand(kZoomCommandFitPage);
+         ASSERT_TRUE(
+             t->WaitFor([&] { return t->Tools()->GetZoom().mode == 1; }));
+         EXPECT_FALSE(zoom->toggle());
+         QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(19, 19));
+         EXPECT_TRUE(
+             t->WaitFor([&] { return t->Tools()->GetZoom().mode == 2; }));
+         QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(19, 58 + 19));
+         EXPECT_EQ(
+             t->target_->requests,
+             (std::vector<std::string>{"zoom command 0", "zoom command 1",
+                                       "zoom command 0", "zoom command 2"}));
+         t->Tools()->ExecuteZoomCommand(kZoomCommandActualSize);
+         EXPECT_TRUE(
+             t->WaitFor([&] { return t->Tools()->GetZoom().mode == 0; }));
+       }},
+      {"a slide show's end hides the caption and zoom bars, the page bar's "
+       "first toggle follows the show",
+       false,
+       [](T* t) {
+         for (Bar bar : kBars)
+           t->EndSlide(bar);
+         t->Space()->OnSlideShowChanged(true);
+         EXPECT_TRUE(t->IsUp(W::kCaptionBar));
+         EXPECT_TRUE(t->IsUp(W::kZoomBar));
+         EXPECT_TRUE(t->UpDown()->first_toggle());
+         t->Space()->OnSlideShowChanged(false);
+         EXPECT_TRUE(t->IsHidden(W::kCaptionBar));
+         EXPECT_TRUE(t->IsHidden(W::kZoomBar));
+         EXPECT_TRUE(t->IsUp(W::kUpDownBar));
+         EXPECT_FALSE(t->UpDown()->first_toggle());
        }},
       {"the page bar's previous and next buttons switch pages", false,
        [](T* t) {
