@@ -159,7 +159,9 @@ void WBViewsWorkspace::OnItemTypeChanged(int32_t, int32_t) {
 void WBViewsWorkspace::OnScrollViewResized(const gfx::Size& /*size*/) {
   if (floatingToolbarsOff_)
     return;
-  if (captionBar_ && captionBar_->isVisible()) {
+  // Shown bars, also while the workspace itself is hidden: a window laid
+  // out before it shows takes its bars along.
+  if (captionBar_ && !captionBar_->isHidden()) {
     const QRect current = captionBar_->geometry();
     captionBar_->setGeometry(current.x(), current.y(),
                              scrollArea_->viewport()->width(),
@@ -168,7 +170,7 @@ void WBViewsWorkspace::OnScrollViewResized(const gfx::Size& /*size*/) {
   for (Bar bar : {kZoomBar, kUpDownBar}) {
     const FloatingBar& floating = Floating(bar);
     // A bar sliding keeps the slide's position.
-    if (floating.widget && floating.widget->isVisible() &&
+    if (floating.widget && !floating.widget->isHidden() &&
         floating.slide->state() != QAbstractAnimation::Running) {
       floating.widget->setGeometry(BarRect(bar));
     }

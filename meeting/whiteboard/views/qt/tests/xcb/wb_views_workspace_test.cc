@@ -522,6 +522,16 @@ TEST_F(WorkspaceScreenTest, FloatingBarsFollowHoverDocumentAndTimers) {
          EXPECT_EQ(
              t->Caption()->geometry(),
              QRect(0, 0, t->Space()->scroll_area()->viewport()->width(), 53));
+         // Resized while hidden, the bars that are up are in place when the
+         // workspace shows again.
+         t->host_->hide();
+         t->host_->resize(660, 470);
+         t->host_->show();
+         ASSERT_TRUE(t->WaitFor([&] { return t->Space()->width() == 660; }));
+         EXPECT_EQ(
+             t->Caption()->geometry(),
+             QRect(0, 0, t->Space()->scroll_area()->viewport()->width(), 53));
+         EXPECT_EQ(t->BarWidget(bar)->geometry(), t->Space()->BarRect(bar));
        }},
       {"the zoom bar's presses reach the target, its toggle follows the "
        "zoom",
