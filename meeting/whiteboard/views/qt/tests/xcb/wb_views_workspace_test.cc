@@ -286,6 +286,76 @@ class WorkspaceScreenTest : public ::testing::Test {
   std::unique_ptr<RecordingTarget> target_;
 };
 
+// A host's tool bar: it keeps the target the controller gives it and
+// counts the documents it is told of.
+class HostToolBar : public IWBToolBar {
+ public:
+  void SetTarget(Target* target) override { target_ = target; }
+  Target* GetTarget() const override { return target_; }
+  void OnShownDocChanged(const WBID&, const WBID&) override { ++documents; }
+  void OnPageChanged(int32_t, int32_t) override {}
+  void OnZoomChanged(const WbZoomState&, const WbZoomState&) override {}
+  void OnScaleChanged(double, double) override {}
+  void OnRunStateValues(int32_t, int32_t) override {}
+  void OnSlideShowChanged(bool) override {}
+  void OnThumbViewShown(bool) override {}
+  void OnToolChanged(int32_t, int32_t) override {}
+  void OnDrawingStarted() override {}
+  void OnDrawingStopped() override {}
+  void OnItemTypeChanged(int32_t, int32_t) override {}
+
+  int documents = 0;
+
+ private:
+  Target* target_ = nullptr;
+};
+
+TEST_F(WorkspaceScreenTest, TheControllerPlacesTheWorkspaceAsItsToolBar) {
+  ASSERT_TRUE(kDisplay);
+  Start(false);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(views_->tool_bar(), static_cast<IWBToolBar*>(Space()));
+  EXPECT_EQ(Space()->parentWidget(), views_->document_view());
+  EXPECT_EQ(views_->scroll_area(), Space()->scroll_area());
+  EXPECT_EQ(Space()->scroll_area()->parentWidget(), Space());
+  EXPECT_EQ(Space()->scroll_area()->widget(), Window());
+  EXPECT_EQ(Window()->scroll_view(), Space()->scroll_area());
+  EXPECT_EQ(views_->GetMainWindow(), Window());
+  EXPECT_TRUE(Window()->hasMouseTracking());
+  EXPECT_EQ(Window()->focusPolicy(), Qt::StrongFocus);
+  // The shown document brought all three bars.
+  for (Bar bar : kBars)
+    EXPECT_TRUE(IsUp(bar)) << bar;
+  Stop();
+}
+
+TEST_F(WorkspaceScreenTest, WithAHostToolBarTheBarsReachItsTarget) {
+  ASSERT_TRUE(kDisplay);
+  HostToolBar host;
+  views_ = std::make_unique<qttest::QtTestViews>(&alice_->engine);
+  ASSERT_TRUE(views_->Initialize(host_, kBackColor, &host, nullptr, nullptr,
+                                 nullptr, false));
+  ASSERT_TRUE(WaitFor([&] { return Space()->isVisible(); }));
+  EXPECT_EQ(views_->tool_bar(), &host);
+  EXPECT_EQ(host.documents, 1);
+  EXPECT_EQ(Space()->GetTarget(), nullptr);
+  // The workspace hears of no document: no bar until the pointer comes.
+  for (Bar bar : kBars)
+    EXPECT_EQ(Space()->toolbar(bar), nullptr) << bar;
+  Hover(QPoint(10, 10));
+  ASSERT_TRUE(IsUp(WBViewsWorkspace::kCaptionBar));
+  EXPECT_EQ(Caption()->findChild<QLabel*>()->text(), QStringLiteral("board"));
+  EXPECT_EQ(PageCountText(), QStringLiteral("/ 3"));
+  QLineEdit* edit = PageEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->clear();
+  QTest::keyClicks(edit, QStringLiteral("2"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(WaitFor(
+      [&] { return views_->tool_bar_target()->GetCurrentPageIndex() == 1; }));
+  views_.reset();
+}
+
 struct Case {
   const char* name;
   bool floatingToolbarsOff;
