@@ -307,11 +307,8 @@ void WBViewsWorkspace::UpdateForDocument(const WBID& id) {
   if (!target)
     return;
   const bool playing = target->IsSlidePlaying();
-  if (captionBar_) {
-    captionBar_->SetTitle(QString::fromStdString(target->GetDocName()));
-    captionBar_->SetPageCount(target->GetDocPageCount());
-    captionBar_->SetCurrentPage(target->GetCurrentPageIndex());
-  }
+  if (captionBar_)
+    ShowDocumentInCaption(*target);
   if (zoomBar_)
     zoomBar_->SetToggle(target->GetZoom().mode == kZoomModeFitWidth);
   if (upDownBar_) {
@@ -329,6 +326,12 @@ void WBViewsWorkspace::UpdateForDocument(const WBID& id) {
   }
   if (!IsUp(kUpDownBar))
     ShowBar(kUpDownBar);
+}
+
+void WBViewsWorkspace::ShowDocumentInCaption(const Target& target) {
+  captionBar_->SetTitle(QString::fromStdString(target.GetDocName()));
+  captionBar_->SetPageCount(target.GetDocPageCount());
+  captionBar_->SetCurrentPage(target.GetCurrentPageIndex());
 }
 
 void WBViewsWorkspace::UpdateMarkerToggle() {
@@ -366,11 +369,8 @@ void WBViewsWorkspace::MakeBar(Bar bar) {
     case kCaptionBar:
       captionBar_ =
           new WBViewsCaptionToolbar(this, ToQColor(views_->back_color()));
-      if (target) {
-        captionBar_->SetTitle(QString::fromStdString(target->GetDocName()));
-        captionBar_->SetPageCount(target->GetDocPageCount());
-        captionBar_->SetCurrentPage(target->GetCurrentPageIndex());
-      }
+      if (target)
+        ShowDocumentInCaption(*target);
       connect(captionBar_, &WBViewsCaptionToolbar::pageChanged, this,
               &WBViewsWorkspace::OnCaptionToolbarPageChanged);
       floating.widget = captionBar_;

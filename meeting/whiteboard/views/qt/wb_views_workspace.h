@@ -150,6 +150,8 @@ class WBViewsWorkspace : public QWidget,
   QPoint FromViewport(const gfx::Point& point) const;
   void HoverTest(const QPoint& point);
   void UpdateForDocument(const WBID& id);
+  // The document's name, page count and current page.
+  void ShowDocumentInCaption(const Target& target);
   void UpdateMarkerToggle();
 
   // Makes the bar on first use, then slides it in and starts its timer.
