@@ -2,6 +2,7 @@
 
 #include "meeting/whiteboard/views/qt/wb_views_main_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_scroll_area.h"
+#include "meeting/whiteboard/views/qt/wb_views_workspace.h"
 
 namespace wb {
 namespace qttest {
@@ -83,16 +84,20 @@ IWBAnalysisWindow::Target* QtTestViews::GetAnalysisWindowTarget() const {
   return uibase::WbViews::GetAnalysisWindowTarget();
 }
 
+WBViewsScrollArea* QtTestViews::scroll_area() const {
+  return workspace_ ? workspace_->scroll_area() : nullptr;
+}
+
 IWBViews* QtTestViews::GetViews() {
   return this;
 }
 
 void QtTestViews::CreatePlatformViews(void* parent,
-                                      IWBToolBar** /*tool_bar*/,
+                                      IWBToolBar** tool_bar,
                                       IWBTabBar** /*tab_bar*/,
                                       IWBAnalysisWindow** /*analysis_window*/,
                                       IWBPopupMenu* popup_menu,
-                                      int32_t /*option*/) {
+                                      int32_t option) {
   QWidget* host = static_cast<QWidget*>(parent);
   if (!host) {
     container_ = std::make_unique<QWidget>();
@@ -100,11 +105,12 @@ void QtTestViews::CreatePlatformViews(void* parent,
   }
   parent_ = host;
 
-  // The workspace's place: the main window in its scroll area.
-  scrollArea_ = new WBViewsScrollArea(back_color());
-  mainWindow_ = new WBViewsMainWindow(this);
-  scrollArea_->setWidget(mainWindow_);
-  mainWindow_->GetScrollTarget()->SetScrollView(scrollArea_);
+  // The workspace, with the main window in its scroll area; it is the tool
+  // bar when the host brought none.
+  workspace_ = new WBViewsWorkspace(this, option != 0);
+  mainWindow_ = workspace_->main_window();
+  if (tool_bar && !*tool_bar)
+    *tool_bar = workspace_;
   if (popup_menu)
     mainWindow_->SetPopupMenu(popup_menu);
   windows_ = {mainWindow_};
@@ -114,7 +120,7 @@ void QtTestViews::CreatePlatformViews(void* parent,
   auto* document_layout = new QHBoxLayout();
   document_layout->setContentsMargins(0, 0, 0, 0);
   document_layout->setSpacing(1);
-  document_layout->addWidget(scrollArea_, 6);
+  document_layout->addWidget(workspace_, 6);
   documentView_->setLayout(document_layout);
   documentView_->hide();
 
@@ -128,12 +134,12 @@ void QtTestViews::CreatePlatformViews(void* parent,
 void QtTestViews::DestroyPlatformViews() {
   mainWindow_->RemoveObserver(run_state_observer());
   windows_.clear();
-  // The window leaves its scroll view before the scroll view goes.
-  delete scrollArea_->takeWidget();
+  // The workspace deletes the main window before its scroll area.
+  delete workspace_;
+  workspace_ = nullptr;
   mainWindow_ = nullptr;
   delete documentView_;
   documentView_ = nullptr;
-  scrollArea_ = nullptr;
   delete homePage_;
   homePage_ = nullptr;
   delete pageLayout_;

@@ -1,13 +1,14 @@
 // The view controller made concrete for the tests of the page windows, as
 // the view set will make it: under the parent widget a vertical page
 // layout switches between a plain home-page widget and the document view,
-// whose horizontal layout (margin 0, spacing 1) holds, where the workspace
-// will stand, a scroll area in the views' background colour with the main
-// drawing window as its content and scroll view. The main window is the
+// whose horizontal layout (margin 0, spacing 1) holds the workspace: the
+// main drawing window in its scroll area, with the floating tool bars
+// unless the initialisation switched them off. The main window is the
 // controller's first page window and has the controller's run-state relay
-// and the host's pop-up. The host's own bars are used as they are; none is
-// made. It answers the host-facing face as well, so that the tool-bar
-// target is reached as the workspace will reach it. UI thread only.
+// and the host's pop-up. A host tool bar is used as it is; without one the
+// workspace is the controller's tool bar. No tab bar or analysis window is
+// made. It answers the host-facing face as well, through which the
+// workspace reaches the tool-bar target. UI thread only.
 #ifndef MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_TEST_VIEWS_H_
 #define MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_TEST_VIEWS_H_
 
@@ -23,6 +24,7 @@ namespace wb {
 
 class WBViewsMainWindow;
 class WBViewsScrollArea;
+class WBViewsWorkspace;
 
 namespace qttest {
 
@@ -81,7 +83,8 @@ class QtTestViews : public IWBViews, public uibase::WbViews {
 
   // Null while not initialised.
   WBViewsMainWindow* main_window() const { return mainWindow_; }
-  WBViewsScrollArea* scroll_area() const { return scrollArea_; }
+  WBViewsScrollArea* scroll_area() const;
+  WBViewsWorkspace* workspace() const { return workspace_; }
   QWidget* document_view() const { return documentView_; }
   QWidget* home_page() const { return homePage_; }
 
@@ -94,7 +97,7 @@ class QtTestViews : public IWBViews, public uibase::WbViews {
   QVBoxLayout* pageLayout_ = nullptr;
   QWidget* homePage_ = nullptr;
   QWidget* documentView_ = nullptr;
-  WBViewsScrollArea* scrollArea_ = nullptr;
+  WBViewsWorkspace* workspace_ = nullptr;
   WBViewsMainWindow* mainWindow_ = nullptr;
 };
 
