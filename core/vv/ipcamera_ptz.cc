@@ -43,7 +43,8 @@ OnvifPluginInstance* TheInstance() {
 
 }  // namespace
 
-IPCameraPTZ::IPCameraPTZ(const IPCameraPTZParams& params) {
+IPCameraPTZ::IPCameraPTZ(const IPCameraPTZParams& params, Observer* observer)
+    : PTZControllerBase(observer) {
   if (!ptz_runner())
     return;
   // The task may use the controller unguarded: destruction waits for it.
@@ -152,8 +153,9 @@ void IPCameraPTZ::GotoPreset(const std::string& token,
 }
 
 std::unique_ptr<PTZInterface> CreateIPCameraPTZ(
-    const IPCameraPTZParams& params) {
-  return std::make_unique<IPCameraPTZ>(params);
+    const IPCameraPTZParams& params,
+    PTZInterface::Observer* observer) {
+  return std::make_unique<IPCameraPTZ>(params, observer);
 }
 
 }  // namespace vv

@@ -14,8 +14,9 @@
 //
 // Made and destroyed on a thread with a task runner (the UI thread), never
 // on the PTZ thread: destruction closes the connection on the PTZ thread
-// and waits, so every task posted before it has run. Add observers right
-// after creation; an open that has ended is not told to later ones.
+// and waits, so every task posted before it has run. The open starts at
+// creation and is not told to observers added after it ended: one that
+// needs its result is given to the constructor.
 #ifndef CORE_VV_IPCAMERA_PTZ_H_
 #define CORE_VV_IPCAMERA_PTZ_H_
 
@@ -40,7 +41,10 @@ struct IPCameraPTZParams {
 
 class IPCameraPTZ : public PTZControllerBase {
  public:
-  explicit IPCameraPTZ(const IPCameraPTZParams& params);
+  // `observer` (may be null) is added, on the calling thread, before the
+  // open starts.
+  explicit IPCameraPTZ(const IPCameraPTZParams& params,
+                       Observer* observer = nullptr);
   IPCameraPTZ(const IPCameraPTZ&) = delete;
   IPCameraPTZ& operator=(const IPCameraPTZ&) = delete;
   ~IPCameraPTZ() override;
@@ -65,7 +69,8 @@ class IPCameraPTZ : public PTZControllerBase {
 };
 
 std::unique_ptr<PTZInterface> CreateIPCameraPTZ(
-    const IPCameraPTZParams& params);
+    const IPCameraPTZParams& params,
+    PTZInterface::Observer* observer = nullptr);
 
 }  // namespace vv
 

@@ -10,9 +10,12 @@
 
 namespace vv {
 
-PTZControllerBase::PTZControllerBase()
-    : observers_(base::MakeRefCounted<PTZObserverList>()),
-      ptz_runner_(GetSerialThreadPool()->RegisterModule(this)) {}
+PTZControllerBase::PTZControllerBase(Observer* observer)
+    : observers_(base::MakeRefCounted<PTZObserverList>()) {
+  if (observer)
+    observers_->AddObserver(observer);
+  ptz_runner_ = GetSerialThreadPool()->RegisterModule(this);
+}
 
 PTZControllerBase::~PTZControllerBase() {
   // The subclass has finished, or never had a thread.

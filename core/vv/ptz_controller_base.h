@@ -29,8 +29,10 @@ class PTZControllerBase : public PTZInterface {
   void RemoveObserver(Observer* observer) override;
 
  protected:
-  // Registers on the PTZ thread.
-  PTZControllerBase();
+  // `observer` (may be null) is added, on the calling thread, before the
+  // controller registers on the PTZ thread, so it hears everything the
+  // controller's first task reports.
+  explicit PTZControllerBase(Observer* observer);
   ~PTZControllerBase() override;
 
   // Posts `last` from `from_here` to the PTZ thread, waits for it (so every

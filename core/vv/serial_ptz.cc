@@ -11,7 +11,8 @@
 
 namespace vv {
 
-SerialPTZ::SerialPTZ(const SerialPTZParams& params) {
+SerialPTZ::SerialPTZ(const SerialPTZParams& params, Observer* observer)
+    : PTZControllerBase(observer) {
   if (!ptz_runner())
     return;
   ptz_runner()->PostTask(
@@ -120,8 +121,10 @@ void SerialPTZ::AutoScan() {
   Post(base::BindOnce([](SerialWrapper* encoder) { encoder->AutoScan(); }));
 }
 
-std::unique_ptr<PTZInterface> CreateSerialPTZ(const SerialPTZParams& params) {
-  return std::make_unique<SerialPTZ>(params);
+std::unique_ptr<PTZInterface> CreateSerialPTZ(
+    const SerialPTZParams& params,
+    PTZInterface::Observer* observer) {
+  return std::make_unique<SerialPTZ>(params, observer);
 }
 
 PTZSpeed GetPTZSpeedRange(int32_t protocol) {

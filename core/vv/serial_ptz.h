@@ -11,7 +11,10 @@
 // outside 0 to 3 makes no encoder and its operations do nothing.
 //
 // The open starts at creation, so an observer added after the open has
-// ended does not hear of it: add observers right after creation.
+// ended does not hear of it. An observer given to the constructor is in the
+// list before the open starts and always hears its result; one that needs
+// the result must come that way (adding it right after creation races with
+// a port that opens at once).
 #ifndef CORE_VV_SERIAL_PTZ_H_
 #define CORE_VV_SERIAL_PTZ_H_
 
@@ -28,7 +31,10 @@ namespace vv {
 
 class SerialPTZ : public PTZControllerBase {
  public:
-  explicit SerialPTZ(const SerialPTZParams& params);
+  // `observer` (may be null) is added, on the calling thread, before the
+  // open starts.
+  explicit SerialPTZ(const SerialPTZParams& params,
+                     Observer* observer = nullptr);
   SerialPTZ(const SerialPTZ&) = delete;
   SerialPTZ& operator=(const SerialPTZ&) = delete;
   ~SerialPTZ() override;
@@ -57,7 +63,9 @@ class SerialPTZ : public PTZControllerBase {
   std::unique_ptr<SerialWrapper> encoder_;
 };
 
-std::unique_ptr<PTZInterface> CreateSerialPTZ(const SerialPTZParams& params);
+std::unique_ptr<PTZInterface> CreateSerialPTZ(
+    const SerialPTZParams& params,
+    PTZInterface::Observer* observer = nullptr);
 
 // The speed maxima of a protocol: 63 and 63 for TAC, Pelco-P and Pelco-D,
 // 24 and 23 for VISCA, -1 and -1 for any other value.

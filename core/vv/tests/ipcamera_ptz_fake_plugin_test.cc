@@ -23,9 +23,9 @@ std::unique_ptr<PTZInterface> Create(PTZObserverLog* log) {
   params.host = "10.0.0.5";
   params.user = "admin";
   params.password = "secret";
-  std::unique_ptr<PTZInterface> ptz = CreateIPCameraPTZ(params);
-  ptz->AddObserver(log);
-  return ptz;
+  // In the list before the open starts: without an instance it ends at
+  // once.
+  return CreateIPCameraPTZ(params, log);
 }
 
 // First in the program: the controllers share one instance for the process,

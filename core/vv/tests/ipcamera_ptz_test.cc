@@ -42,9 +42,8 @@ class IPCameraPTZTest : public testing::Test {
     params.host = "127.0.0.1";
     params.user = onvif::test::kCameraUser;
     params.password = password;
-    std::unique_ptr<PTZInterface> ptz = CreateIPCameraPTZ(params);
-    ptz->AddObserver(&log_);
-    return ptz;
+    // In the list before the open starts.
+    return CreateIPCameraPTZ(params, &log_);
   }
 
   base::MessageLoop loop_;

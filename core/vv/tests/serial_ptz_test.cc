@@ -11,7 +11,9 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
+#include "base/waitable_event.h"
 #include "core/vv/tests/support/ptz_observer_log.h"
+#include "core/vv/vv_thread_pool.h"
 #include "device/serial/tests/support/pty_pair.h"
 #include "gtest/gtest.h"
 
@@ -107,6 +109,40 @@ TEST_F(SerialPTZTest, TwoControllersShareThePtzThread) {
             1);
   first->RemoveObserver(&log_);
   second->RemoveObserver(&log_);
+}
+
+// An observer given at creation hears an open that has ended before the
+// creator could add one; one added afterwards does not.
+TEST_F(SerialPTZTest, AnObserverGivenAtCreationHearsAnImmediateOpen) {
+  device::PtyPair pair;
+  ASSERT_TRUE(pair.ok());
+  PTZObserverLog late;
+  std::unique_ptr<PTZInterface> ptz =
+      CreateSerialPTZ(Params(kPelcoD, pair.cam_path()), &log_);
+  // Behind the open on the PTZ thread: the open's completion, posted by
+  // the open, runs before the second hop.
+  scoped_refptr<base::SingleThreadTaskRunner> ptz_runner =
+      GetSerialThreadPool()->GetModuleTaskRunner(ptz.get());
+  ASSERT_TRUE(ptz_runner);
+  base::WaitableEvent opened(base::WaitableEvent::ResetPolicy::MANUAL);
+  ptz_runner->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](scoped_refptr<base::SingleThreadTaskRunner> runner,
+                        base::WaitableEvent* opened) {
+                       runner->PostTask(
+                           FROM_HERE,
+                           base::BindOnce(&base::WaitableEvent::Signal,
+                                          base::Unretained(opened)));
+                     },
+                     ptz_runner, base::Unretained(&opened)));
+  opened.Wait();
+  ptz->AddObserver(&late);
+  EXPECT_EQ(log_.WaitFor(1), (std::vector<std::string>{"opened 0"}));
+  EXPECT_EQ(log_.sources[0], ptz.get());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(late.events.empty());
+  ptz->RemoveObserver(&late);
+  ptz->RemoveObserver(&log_);
 }
 
 // Destroyed while its open is being retried: it returns, and the observer

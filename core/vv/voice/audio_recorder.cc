@@ -60,7 +60,12 @@ void AudioRecorder::Stop() {
   base::AutoLock lock(lock_);
   if (!file_.is_open())
     return;
-  FillSilenceTo(base::TimeTicks::Now());
+  // The last buffer is rounded to the nearest: the track ends within half
+  // a buffer of the stop.
+  FillSilenceTo(
+      base::TimeTicks::Now() +
+      base::TimeDelta::FromMicroseconds(
+          base::TimeDelta::kMicrosecondsPerSecond / kBuffersPerSecond / 2));
   file_.Close();
 }
 
@@ -96,7 +101,10 @@ void AudioRecorder::FillSilenceTo(base::TimeTicks until) {
   // Counted from the start, so rounding never adds up over many gaps.
   const int64_t due = (until - start_time_).InMicroseconds() * sample_rate_ /
                       base::TimeDelta::kMicrosecondsPerSecond;
-  const int64_t buffers = (due - frames_ + buffer / 2) / buffer;
+  // Whole buffers that end by `until`: a mixed buffer stamped `until` is
+  // written right after, and rounding up here would put the track a buffer
+  // and a half ahead of the clock.
+  const int64_t buffers = (due - frames_) / buffer;
   if (buffers <= 0)
     return;
   const std::vector<int16_t> silence(static_cast<size_t>(buffer * channels_));

@@ -52,8 +52,8 @@ class AudioRecorder : public AudioMixerInterface::MixedCallback {
   // AudioMixerInterface::MixedCallback:
   void OnMixedAudio(const media::AudioBus* audio,
                     const base::TimeTicks& time) override;
-  // Writes silence until the track reaches `until`, to the nearest whole
-  // buffer, while the mixer runs. lock_ held.
+  // Writes whole buffers of silence while they end by `until`, as long as
+  // the mixer runs. lock_ held.
   void FillSilenceTo(base::TimeTicks until);
 
   std::unique_ptr<AudioMixerInterface> mixer_;

@@ -1,11 +1,11 @@
-// Every encoder operation on a pseudo-terminal, read at the other end by a
+// Every encoder operation on a pseudo-terminal, read at the other end by the
 // decoder written from the protocols' own tables.
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/vv/ptz/serial_wrapper.h"
+#include "core/vv/ptz/tests/support/serial_frame_decoder.h"
 #include "core/vv/ptz/tests/support/serial_rig.h"
 #include "device/serial/tests/support/pty_pair.h"
 #include "gtest/gtest.h"
@@ -13,243 +13,13 @@
 namespace vv {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-std::string Hex(const Bytes& bytes) {
-  std::string text;
-  for (uint8_t b : bytes) {
-    char part[4];
-    snprintf(part, sizeof(part), "%02X ", b);
-    text += part;
-  }
-  return text;
-}
-
-// One decoded frame: the address it carries and what it asks.
-struct Decoded {
-  std::string address;
-  std::string what;
-};
-
-std::string Direction(bool up, bool down, bool left, bool right) {
-  std::string vertical = up ? "up" : down ? "down" : "";
-  std::string horizontal = left ? "left" : right ? "right" : "";
-  if (vertical.empty() && horizontal.empty())
-    return "stop";
-  if (vertical.empty() || horizontal.empty())
-    return vertical + horizontal;
-  return vertical + "-" + horizontal;
-}
-
-// Pelco-D: FF addr cmd1 cmd2 data1 data2 sum(addr..data2).
-Decoded DecodePelcoD(const Bytes& f) {
-  if (f.size() != 7 || f[0] != 0xFF)
-    return {"", "bad frame " + Hex(f)};
-  uint8_t sum = 0;
-  for (int i = 1; i < 6; ++i)
-    sum = static_cast<uint8_t>(sum + f[i]);
-  if (sum != f[6])
-    return {"", "bad sum " + Hex(f)};
-  Decoded d{std::to_string(f[1]), ""};
-  const uint8_t c1 = f[2], c2 = f[3], d1 = f[4], d2 = f[5];
-  if (c2 & 0x01) {  // extended commands
-    if (c1 == 0 && c2 == 0x03 && d1 == 0)
-      d.what = "set preset " + std::to_string(d2);
-    else if (c1 == 0 && c2 == 0x07 && d1 == 0)
-      d.what = "goto preset " + std::to_string(d2);
-    else
-      d.what = "unknown " + Hex(f);
-  } else if (c1 == 0x02 && c2 == 0) {
-    d.what = "iris open";
-  } else if (c1 == 0x04 && c2 == 0) {
-    d.what = "iris close";
-  } else if (c1 == 0 && c2 == 0x20 && d1 == 0 && d2 == 0) {
-    d.what = "zoom in";
-  } else if (c1 == 0 && c2 == 0x40 && d1 == 0 && d2 == 0) {
-    d.what = "zoom out";
-  } else if (c1 == 0 && !(c2 & ~0x1E)) {
-    const std::string dir =
-        Direction(c2 & 0x08, c2 & 0x10, c2 & 0x04, c2 & 0x02);
-    d.what = dir == "stop" && d1 == 0 && d2 == 0
-                 ? "stop"
-                 : "move " + dir + " pan " + std::to_string(d1) + " tilt " +
-                       std::to_string(d2);
-  } else {
-    d.what = "unknown " + Hex(f);
-  }
-  return d;
-}
-
-// Pelco-P: A0 addr d1 d2 d3 d4 AF xor(A0..AF).
-Decoded DecodePelcoP(const Bytes& f) {
-  if (f.size() != 8 || f[0] != 0xA0 || f[6] != 0xAF)
-    return {"", "bad frame " + Hex(f)};
-  uint8_t check = 0;
-  for (int i = 0; i < 7; ++i)
-    check ^= f[i];
-  if (check != f[7])
-    return {"", "bad check " + Hex(f)};
-  Decoded d{std::to_string(f[1]), ""};
-  const uint8_t c1 = f[2], c2 = f[3], d1 = f[4], d2 = f[5];
-  if (c2 == 0x03 && c1 == 0 && d1 == 0)
-    d.what = "set preset " + std::to_string(d2);
-  else if (c2 == 0x07 && c1 == 0 && d1 == 0)
-    d.what = "goto preset " + std::to_string(d2);
-  else if (c1 == 0x04 && c2 == 0)
-    d.what = "iris open";
-  else if (c1 == 0x08 && c2 == 0)
-    d.what = "iris close";
-  else if (c1 == 0x20 && c2 == 0)
-    d.what = "auto scan";
-  else if (c1 == 0 && c2 == 0x20 && d1 == 0 && d2 == 0)
-    d.what = "zoom in";
-  else if (c1 == 0 && c2 == 0x40 && d1 == 0 && d2 == 0)
-    d.what = "zoom out";
-  else if (c1 == 0 && !(c2 & ~0x1E)) {
-    const std::string dir =
-        Direction(c2 & 0x08, c2 & 0x10, c2 & 0x04, c2 & 0x02);
-    d.what = dir == "stop" && d1 == 0 && d2 == 0
-                 ? "stop"
-                 : "move " + dir + " pan " + std::to_string(d1) + " tilt " +
-                       std::to_string(d2);
-  } else {
-    d.what = "unknown " + Hex(f);
-  }
-  return d;
-}
-
-// VISCA: 8x ... FF, x the address, nothing inside with its top bit set.
-Decoded DecodeVisca(const Bytes& f) {
-  if (f.size() < 3 || (f[0] & 0xF8) != 0x80 || f.back() != 0xFF)
-    return {"", "bad frame " + Hex(f)};
-  for (size_t i = 1; i + 1 < f.size(); ++i) {
-    if (f[i] & 0x80)
-      return {"", "top bit inside " + Hex(f)};
-  }
-  Decoded d{std::to_string(f[0] & 0x07), ""};
-  const Bytes c(f.begin() + 1, f.end() - 1);
-  if (c.size() == 7 && c[0] == 1 && c[1] == 6 && c[2] == 1) {
-    const uint8_t h = c[5], v = c[6];
-    d.what = "move " + Direction(v == 1, v == 2, h == 1, h == 2) + " pan " +
-             std::to_string(c[3]) + " tilt " + std::to_string(c[4]);
-  } else if (c.size() == 4 && c[0] == 1 && c[1] == 4 && c[2] == 7) {
-    if (c[3] == 0)
-      d.what = "zoom stop";
-    else if ((c[3] & 0xF0) == 0x20)
-      d.what = "zoom in " + std::to_string(c[3] & 0x0F);
-    else if ((c[3] & 0xF0) == 0x30)
-      d.what = "zoom out " + std::to_string(c[3] & 0x0F);
-    else
-      d.what = "unknown " + Hex(f);
-  } else if (c.size() == 5 && c[0] == 1 && c[1] == 4 && c[2] == 0x3F &&
-             (c[3] == 1 || c[3] == 2)) {
-    d.what = std::string(c[3] == 1 ? "set" : "goto") + " preset " +
-             std::to_string(c[4]);
-  } else if (c.size() == 4 && c[0] == 1 && c[1] == 4 && c[2] == 0 &&
-             (c[3] == 2 || c[3] == 3)) {
-    d.what = c[3] == 2 ? "power on" : "power off";
-  } else if (c.size() == 4 && c[0] == 1 && c[1] == 4 && c[2] == 0x33 &&
-             (c[3] == 2 || c[3] == 3)) {
-    d.what = c[3] == 2 ? "backlight on" : "backlight off";
-  } else {
-    d.what = "unknown " + Hex(f);
-  }
-  return d;
-}
-
-int HexValue(uint8_t c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-// TAC: '*', two address characters, six command bytes, two checksum
-// characters (30 30 on the trailer).
-Decoded DecodeTac(const Bytes& f) {
-  if (f.size() != 11 || f[0] != '*' || HexValue(f[1]) < 0 || HexValue(f[2]) < 0)
-    return {"", "bad frame " + Hex(f)};
-  Decoded d{std::to_string(HexValue(f[1]) * 16 + HexValue(f[2])), ""};
-  const std::string command(f.begin() + 3, f.begin() + 9);
-  uint8_t sum = 0;
-  for (int i = 0; i < 9; ++i)
-    sum = static_cast<uint8_t>(sum + f[i]);
-  const bool summed = HexValue(f[9]) * 16 + HexValue(f[10]) == sum &&
-                      HexValue(f[9]) >= 0 && HexValue(f[10]) >= 0;
-  if (command == "750900") {
-    d.what = f[9] == '0' && f[10] == '0' ? "trailer" : "bad trailer";
-    return d;
-  }
-  if (!summed)
-    return {"", "bad sum " + Hex(f)};
-  static const char* const kDirections[] = {
-      "up",      "down",     "left",      "right",
-      "up-left", "up-right", "down-left", "down-right"};
-  if (f[3] == '6' && f[4] >= 1 && f[4] <= 8) {
-    d.what = std::string("move ") + kDirections[f[4] - 1] + " pan " +
-             std::to_string(f[7] | f[8] << 8) + " tilt " +
-             std::to_string(f[5] | f[6] << 8);
-  } else if (command == "750300") {
-    d.what = "zoom out";
-  } else if (command == "750100") {
-    d.what = "zoom in";
-  } else if (command == "760000") {
-    d.what = "stop";
-  } else if (command == "751E00") {
-    d.what = "bright up";
-  } else if (command == "751F00") {
-    d.what = "bright down";
-  } else if (command == "752500") {
-    d.what = "white balance";
-  } else {
-    d.what = "unknown " + Hex(f);
-  }
-  return d;
-}
-
-// Reads one frame of `protocol` from the test end; empty when none came.
-Bytes ReadFrame(device::PtyPair& pair, int32_t protocol) {
-  switch (protocol) {
-    case kPelcoD:
-      return pair.Read(7);
-    case kPelcoP:
-      return pair.Read(8);
-    case kTAC:
-      return pair.Read(11);
-    default: {
-      Bytes frame;
-      for (;;) {
-        Bytes byte = pair.Read(1);
-        if (byte.empty())
-          return frame;
-        frame.push_back(byte[0]);
-        if (byte[0] == 0xFF)
-          return frame;
-      }
-    }
-  }
-}
-
-Decoded Decode(int32_t protocol, const Bytes& frame) {
-  switch (protocol) {
-    case kPelcoD:
-      return DecodePelcoD(frame);
-    case kPelcoP:
-      return DecodePelcoP(frame);
-    case kTAC:
-      return DecodeTac(frame);
-    default:
-      return DecodeVisca(frame);
-  }
-}
+using Bytes = SerialBytes;
+using E = std::vector<std::string>;
 
 struct Operation {
   const char* name;
   std::function<void(SerialWrapper*)> run;
 };
-
-using E = std::vector<std::string>;
 
 // Per operation, what each protocol's frames mean: Pelco-D, Pelco-P, VISCA,
 // TAC. Empty: nothing is sent.
@@ -486,19 +256,11 @@ class SerialPortTest : public testing::Test {
     ASSERT_EQ(rig_.log().WaitFor(1), (E{"opened 0"}));
   }
 
-  // Reads `count` frames; in reply mode answers each after reading it.
-  std::vector<Decoded> ReadFrames(int32_t protocol, size_t count) {
-    std::vector<Decoded> frames;
-    for (size_t i = 0; i < count; ++i) {
-      const Bytes frame = ReadFrame(pair_, protocol);
-      if (frame.empty())
-        break;
-      frames.push_back(Decode(protocol, frame));
-      if (protocol == kTAC) {
-        EXPECT_TRUE(pair_.Write({0x06}));
-        ++replies_;
-      }
-    }
+  // Reads `count` frames carrying `address`; in reply mode answers each.
+  E ReadFrames(int32_t protocol, const std::string& address, size_t count) {
+    const E frames = ReadCameraFrames(pair_, protocol, address, count);
+    if (protocol == kTAC)
+      replies_ += frames.size();
     return frames;
   }
 
@@ -537,13 +299,8 @@ TEST_P(SerialFramesTest, EveryOperationAtEachAddress) {
       rig_.Do(stop->op.run);
       const E& expected = Expected(c, protocol);
       const E& marker = Expected(*stop, protocol);
-      const std::vector<Decoded> frames =
-          ReadFrames(protocol, expected.size() + marker.size());
-      E got;
-      for (const Decoded& d : frames) {
-        EXPECT_EQ(d.address, ExpectedAddress(protocol, address)) << d.what;
-        got.push_back(d.what);
-      }
+      const E got = ReadFrames(protocol, ExpectedAddress(protocol, address),
+                               expected.size() + marker.size());
       E want = expected;
       want.insert(want.end(), marker.begin(), marker.end());
       EXPECT_EQ(got, want);
@@ -624,10 +381,10 @@ TEST_F(SerialFrameBytesTest, ExampleFrames) {
        {0x2A, 0x30, 0x41, 0x36, 0x08, 0x00, 0x00, 0x00, 0x00, 0x44, 0x39}},
   };
   for (const Example& e : examples) {
-    SCOPED_TRACE(Hex(e.bytes));
+    SCOPED_TRACE(FrameHex(e.bytes));
     Open(e.protocol, e.address);
     rig_.Do(e.run);
-    EXPECT_EQ(Hex(pair_.Read(e.bytes.size())), Hex(e.bytes));
+    EXPECT_EQ(FrameHex(pair_.Read(e.bytes.size())), FrameHex(e.bytes));
     rig_.Destroy();
   }
 }
@@ -637,12 +394,14 @@ TEST_F(SerialFrameBytesTest, TacTrailerOnlyAfterTheAnswer) {
   ASSERT_TRUE(pair_.ok());
   Open(kTAC, 1);
   rig_.Do([](SerialWrapper* s) { s->Stop(); });
-  EXPECT_EQ(Hex(pair_.Read(11)), Hex({0x2A, 0x30, 0x31, 0x37, 0x36, 0x30, 0x30,
-                                      0x30, 0x30, 0x42, 0x38}));
+  EXPECT_EQ(FrameHex(pair_.Read(11)),
+            FrameHex({0x2A, 0x30, 0x31, 0x37, 0x36, 0x30, 0x30, 0x30, 0x30,
+                      0x42, 0x38}));
   EXPECT_TRUE(pair_.NothingWithin(100));
   ASSERT_TRUE(pair_.Write({0x06}));
-  EXPECT_EQ(Hex(pair_.Read(11)), Hex({0x2A, 0x30, 0x31, 0x37, 0x35, 0x30, 0x39,
-                                      0x30, 0x30, 0x30, 0x30}));
+  EXPECT_EQ(FrameHex(pair_.Read(11)),
+            FrameHex({0x2A, 0x30, 0x31, 0x37, 0x35, 0x30, 0x39, 0x30, 0x30,
+                      0x30, 0x30}));
   EXPECT_EQ(rig_.log().WaitFor(2), (E{"opened 0", "response"}));
 }
 

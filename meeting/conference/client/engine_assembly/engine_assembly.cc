@@ -8,6 +8,7 @@
 #include "meeting/conference/client/fileshare/file_share_hub_module.h"
 #include "meeting/conference/client/ipstream/ip_stream_module.h"
 #include "meeting/conference/client/mediaplay/media_play_module.h"
+#include "meeting/conference/client/ptz/ptz_module.h"
 #include "meeting/conference/client/screenshare/screenshare_hub_module.h"
 #include "meeting/conference/client/video/video_hub_module.h"
 #include "meeting/conference/client/voice/voice_hub_module.h"
@@ -96,6 +97,7 @@ HubModuleFactories AssembledHubModuleFactories() {
       MediaPlayHubModuleFactory();
   factories[static_cast<int>(HubModuleKind::kIPStream)] =
       IPStreamHubModuleFactory();
+  factories[static_cast<int>(HubModuleKind::kPtz)] = PtzHubModuleFactory();
   return factories;
 }
 

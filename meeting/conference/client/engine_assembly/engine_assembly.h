@@ -3,8 +3,9 @@
 // stops after them, and the slot factories: the engine's own business
 // module with the video and voice client modules over the media engine's
 // root, the screen-share client module over its two capturers, the
-// file-share and whiteboard client modules in their slots, and the
-// net-render module in the external device slot.
+// file-share, whiteboard, media play, IP stream and camera-control client
+// modules in their slots, and the net-render module in the external device
+// slot.
 // conf::EngineImpl() is made of these (assembled_engine.cc); tests may give
 // them to the engine's other constructor.
 //

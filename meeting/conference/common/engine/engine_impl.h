@@ -199,7 +199,8 @@ class FileShareImpl : public FileShare {
   int32_t FindUploadTask(const QFileStore& file) override;
 };
 
-// Without the PTZ module no key has a controller.
+// Forwards to the camera-control slot's module (module_interface_impls.cc);
+// without it no key has a controller.
 class PtzImpl : public Ptz {
  public:
   int32_t SetCallbacks(const PtzCallbacks& callbacks) override;

@@ -30,6 +30,7 @@ class ExternalDevice;
 class FileShare;
 class LocalVideoDeviceSource;
 class MediaPlayer;
+class Ptz;
 class Record;
 class RecordModule;
 class IPStream;
@@ -114,6 +115,9 @@ class HubModule {
   virtual void RemoveRecordObserverFrom(RecordModule* /*record*/) {}
   // The IP stream slot's module.
   virtual IPStream* ip_stream_interface() { return nullptr; }
+  // The camera-control (PTZ) slot's module as the engine's Ptz interface,
+  // else null.
+  virtual Ptz* ptz_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

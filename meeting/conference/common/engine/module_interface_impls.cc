@@ -1,9 +1,10 @@
 // The engine interfaces that forward to a hub slot's module (Record,
-// Whiteboard) and those whose modules this program does not have yet. An
-// operation without its module gives the answer of a module that is not
-// there: -1 for what would need the module, the "no such thing" code where
-// the caller asks about a device, task, account or open file (none can
-// exist), and the neutral value for getters; none of those reports success.
+// Whiteboard, IP stream, media play, camera control) and those whose modules
+// this program does not have yet. An operation without its module gives the
+// answer of a module that is not there: -1 for what would need the module, the
+// "no such thing" code where the caller asks about a device, task, account or
+// open file (none can exist), and the neutral value for getters; none of those
+// reports success.
 #include <memory>
 #include <string>
 #include <utility>
@@ -378,74 +379,100 @@ int64_t MediaPlayerImpl::GetDuration() {
   return module ? module->GetDuration() : 0;
 }
 
-// PtzImpl.
+// PtzImpl: forwards to the camera-control slot's module; without it no key
+// has a controller.
 
-int32_t PtzImpl::SetCallbacks(const PtzCallbacks& /*callbacks*/) {
-  return kModuleAbsent;
+namespace {
+
+Ptz* PtzSlot() {
+  SharedData* hub = SharedData::Instance();
+  HubModule* slot = hub ? hub->module(HubModuleKind::kPtz) : nullptr;
+  return slot ? slot->ptz_interface() : nullptr;
 }
 
-int32_t PtzImpl::OpenCameraPtz(const std::string& /*key*/,
-                               const PtzCameraParameters& /*parameters*/) {
-  return kModuleAbsent;
+}  // namespace
+
+int32_t PtzImpl::SetCallbacks(const PtzCallbacks& callbacks) {
+  Ptz* module = PtzSlot();
+  return module ? module->SetCallbacks(callbacks) : kModuleAbsent;
 }
 
-int32_t PtzImpl::OpenSerialPtz(const std::string& /*key*/,
-                               const PtzSerialSettings& /*settings*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::OpenCameraPtz(const std::string& key,
+                               const PtzCameraParameters& parameters) {
+  Ptz* module = PtzSlot();
+  return module ? module->OpenCameraPtz(key, parameters) : kModuleAbsent;
 }
 
-int32_t PtzImpl::ClosePtz(const std::string& /*key*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::OpenSerialPtz(const std::string& key,
+                               const PtzSerialSettings& settings) {
+  Ptz* module = PtzSlot();
+  return module ? module->OpenSerialPtz(key, settings) : kModuleAbsent;
 }
 
-int32_t PtzImpl::StartMove(const std::string& /*key*/,
-                           int32_t /*direction*/,
-                           int32_t /*speed*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::ClosePtz(const std::string& key) {
+  Ptz* module = PtzSlot();
+  return module ? module->ClosePtz(key) : kModuleAbsent;
 }
 
-int32_t PtzImpl::StartZoomOut(const std::string& /*key*/, int32_t /*speed*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::StartMove(const std::string& key,
+                           int32_t direction,
+                           int32_t speed) {
+  Ptz* module = PtzSlot();
+  return module ? module->StartMove(key, direction, speed) : kModuleAbsent;
 }
 
-int32_t PtzImpl::StartZoomIn(const std::string& /*key*/, int32_t /*speed*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::StartZoomOut(const std::string& key, int32_t speed) {
+  Ptz* module = PtzSlot();
+  return module ? module->StartZoomOut(key, speed) : kModuleAbsent;
 }
 
-int32_t PtzImpl::Stop(const std::string& /*key*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::StartZoomIn(const std::string& key, int32_t speed) {
+  Ptz* module = PtzSlot();
+  return module ? module->StartZoomIn(key, speed) : kModuleAbsent;
 }
 
-int32_t PtzImpl::SetPreset(const std::string& /*key*/,
-                           int32_t /*preset*/,
-                           int32_t /*value*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::Stop(const std::string& key) {
+  Ptz* module = PtzSlot();
+  return module ? module->Stop(key) : kModuleAbsent;
 }
 
-int32_t PtzImpl::GotoPreset(const std::string& /*key*/,
-                            int32_t /*preset*/,
-                            int32_t /*value*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::SetPreset(const std::string& key,
+                           int32_t preset,
+                           int32_t value) {
+  Ptz* module = PtzSlot();
+  return module ? module->SetPreset(key, preset, value) : kModuleAbsent;
 }
 
-int32_t PtzImpl::Power(const std::string& /*key*/, bool /*on*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::GotoPreset(const std::string& key,
+                            int32_t preset,
+                            int32_t value) {
+  Ptz* module = PtzSlot();
+  return module ? module->GotoPreset(key, preset, value) : kModuleAbsent;
 }
 
-int32_t PtzImpl::BrightIncrease(const std::string& /*key*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::Power(const std::string& key, bool on) {
+  Ptz* module = PtzSlot();
+  return module ? module->Power(key, on) : kModuleAbsent;
 }
 
-int32_t PtzImpl::BrightDecrease(const std::string& /*key*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::BrightIncrease(const std::string& key) {
+  Ptz* module = PtzSlot();
+  return module ? module->BrightIncrease(key) : kModuleAbsent;
 }
 
-int32_t PtzImpl::AWB(const std::string& /*key*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::BrightDecrease(const std::string& key) {
+  Ptz* module = PtzSlot();
+  return module ? module->BrightDecrease(key) : kModuleAbsent;
 }
 
-int32_t PtzImpl::AutoScan(const std::string& /*key*/) {
-  return kModuleAbsent;
+int32_t PtzImpl::AWB(const std::string& key) {
+  Ptz* module = PtzSlot();
+  return module ? module->AWB(key) : kModuleAbsent;
+}
+
+int32_t PtzImpl::AutoScan(const std::string& key) {
+  Ptz* module = PtzSlot();
+  return module ? module->AutoScan(key) : kModuleAbsent;
 }
 
 // PlaybackImpl.

@@ -1,7 +1,8 @@
-// The whiteboard's pictures (tab pieces, file-type icons, document buttons)
-// from the bundle skin/wb_resource.rcc beside the program. Each picture is
-// loaded on its first request and kept, also when it is missing (then a null
-// image or pixmap, an empty icon), so a missing one is not looked for again.
+// The whiteboard's pictures (tab pieces, file-type icons, document and
+// tool-bar buttons) from the bundle skin/wb_resource.rcc beside the
+// program. Each picture is loaded on its first request and kept, also when
+// it is missing (then a null image or pixmap, an empty icon), so a missing
+// one is not looked for again.
 // One cache per process; UI thread only.
 #ifndef MEETING_WHITEBOARD_VIEWS_QT_WB_IMAGE_RESOURCE_CACHE_H_
 #define MEETING_WHITEBOARD_VIEWS_QT_WB_IMAGE_RESOURCE_CACHE_H_

@@ -128,6 +128,11 @@ QPen ToQPen(const uibase::WbPen& pen) {
   uibase::WbBrush brush = pen.brush.value_or(uibase::WbBrush());
   if (pen.color)
     brush.color = pen.color;
+  // A pen's colour strokes: without a brush style of its own the colour is
+  // solid. (A brush's colour without a style fills nothing, but a pen that
+  // did so would draw no line at all.)
+  if (brush.color && !brush.style)
+    brush.style = Qt::SolidPattern;
   double width = pen.width;
   if (!(width >= 0.0))
     width = 0.0;

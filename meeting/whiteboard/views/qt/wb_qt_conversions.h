@@ -41,8 +41,8 @@ QBrush ToQBrush(const uibase::WbBrush& brush);
 // colour is needed: only a style gives a black 1-pixel pen of that style;
 // nothing at all the default pen; only a colour (no style, cap, join or
 // brush style) a solid 1-pixel pen of that colour; otherwise the pen's
-// brush in that colour, width, and style, cap and join (absent: solid,
-// square, bevel).
+// brush in that colour (solid when the brush has no style), width, and
+// style, cap and join (absent: solid, square, bevel).
 QPen ToQPen(const uibase::WbPen& pen);
 // Family, pixel size when above 0 (truncated, at most kQtMaxFontPixelSize),
 // underline, strike-out, weight 75 when bold else 50, italic. The record's

@@ -208,6 +208,30 @@ TEST_F(SerialIoHandlerTest, HangUpFailsThePendingRead) {
   EXPECT_FALSE(handler_->IsReadPending());
 }
 
+// The test end sees a port closed only on a pair that hangs up with it.
+TEST_F(SerialIoHandlerTest, ClosingThePortHangsUpOnlyAHangingUpPair) {
+  ASSERT_TRUE(dir_.ok());
+  ASSERT_EQ(Open(dir_.cam_path()), std::optional<bool>(true));
+  handler_->Close();
+  EXPECT_FALSE(dir_.HungUpWithin(100));
+
+  PtyPair pair(PtyPair::CamEnd::kHangsUpOnClose);
+  ASSERT_TRUE(pair.ok());
+  EXPECT_FALSE(pair.HungUpWithin(50));  // not opened yet
+  handler_ = SerialIoHandler::Create(base::ThreadTaskRunnerHandle::Get());
+  ASSERT_EQ(Open(pair.cam_path()), std::optional<bool>(true));
+  const std::vector<uint8_t> frame = {0xFF, 0x01, 0x00, 0x00};
+  Outcome wrote;
+  base::RunLoop write_loop;
+  handler_->Write(std::make_unique<TestWriteBuffer>(frame, &wrote,
+                                                    write_loop.QuitClosure()));
+  RunWithDeadline(&write_loop);
+  EXPECT_EQ(pair.Read(frame.size()), frame);
+  EXPECT_FALSE(pair.HungUpWithin(50));  // open
+  handler_->Close();
+  EXPECT_TRUE(pair.HungUpWithin(10000));
+}
+
 TEST_F(SerialIoHandlerTest, OperationsOnAClosedPortFailLater) {
   Outcome wrote;
   Outcome read;

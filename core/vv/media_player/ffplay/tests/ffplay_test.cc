@@ -151,7 +151,10 @@ TEST_F(FFPlayTest, PlaysFilesOfEachKindToTheirEnd) {
     std::string path = Make(c.name, c.spec);
     ASSERT_FALSE(HasFailure());
     TestPlayback events;
-    FFPlayState* state = FFPlayOpen(path.c_str(), &events, 0, 200);
+    // Positions are reported only while packets are read, and a machine
+    // with many cores has the decoders' frame threads take the whole short
+    // file well before any interval has passed: every read reports here.
+    FFPlayState* state = FFPlayOpen(path.c_str(), &events, 0, 0);
     ClosingGuard guard(state);
     ASSERT_TRUE(state);
     ASSERT_TRUE(

@@ -26,21 +26,26 @@
 #include "core/jrtc/camera_factory_maker.h"
 #include "core/vv/media_engine.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/ptz/ptz_interface.h"
+#include "core/vv/ptz/tests/support/serial_frame_decoder.h"
 #include "core/vv/video/tests/support/fake_external_devices.h"
 #include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "core/vv/voice/audio_source_interface.h"
 #include "core/vv/voice/external_audio_device_interface.h"
+#include "device/serial/tests/support/pty_pair.h"
 #include "media/audio/audio_manager.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
 #include "meeting/conference/client/engine_assembly/engine_assembly.h"
 #include "meeting/conference/client/mediaplay/media_play_module.h"
+#include "meeting/conference/client/ptz/ptz_module.h"
 #include "meeting/conference/client/video/video_module_impl.h"
 #include "meeting/conference/client/voice/client_voice_module_impl.h"
 #include "meeting/conference/client/voice/voice_callbacks.h"
 #include "meeting/conference/client/whiteboard/whiteboard_module_impl.h"
 #include "meeting/conference/common/engine/engine_impl.h"
 #include "meeting/conference/common/engine/ip_source_settings.h"
+#include "meeting/conference/common/engine/ptz_callbacks.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
 #include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
 #include "meeting/conference/record/record_hub_module.h"
@@ -333,6 +338,47 @@ TEST_F(EngineAssemblyTest, TheIPStreamSlotOpensStreamsThroughTheFacade) {
   EXPECT_EQ(-1, streams->SetStreamVolume(static_cast<uint16_t>(id + 1), 0.5));
   EXPECT_EQ(0, streams->CloseStream(static_cast<uint16_t>(id)));
   EXPECT_EQ(-1, streams->SetStreamVolume(static_cast<uint16_t>(id), 0.5));
+}
+
+TEST_F(EngineAssemblyTest, ThePtzSlotSteersSerialCamerasThroughTheFacade) {
+  Ptz* ptz = engine_;
+  PtzSerialSettings serial;
+  serial.protocol = vv::kPelcoD;
+  serial.logic_address = 1;
+  serial.baud_rate = 9600;
+  device::PtyPair pair(device::PtyPair::CamEnd::kHangsUpOnClose);
+  ASSERT_TRUE(pair.ok());
+  serial.serial_port = pair.cam_path();
+  // Before the start the slot is empty and the facade answers for it.
+  EXPECT_EQ(-1, ptz->OpenSerialPtz("1", serial));
+  ASSERT_TRUE(base_->Init(&gateway_));
+  HubModule* slot = hub()->module(HubModuleKind::kPtz);
+  ASSERT_NE(nullptr, slot);
+  ASSERT_EQ(slot->ptz_interface(), dynamic_cast<PtzModule*>(slot));
+  std::vector<std::string> opened;
+  LoopWaiter waiter;
+  PtzCallbacks callbacks;
+  callbacks.notification1 = base::BindRepeating(
+      [](std::vector<std::string>* opened, LoopWaiter* waiter, uint32_t device,
+         int32_t result) {
+        opened->push_back(std::to_string(device) + " " +
+                          std::to_string(result));
+        waiter->Quit();
+      },
+      &opened, &waiter);
+  EXPECT_EQ(0, ptz->SetCallbacks(callbacks));
+  EXPECT_EQ(0, ptz->OpenSerialPtz("1", serial));
+  EXPECT_EQ(-1, ptz->OpenSerialPtz("1", serial));
+  ASSERT_TRUE(waiter.WaitFor([&] { return !opened.empty(); }));
+  EXPECT_EQ(opened, std::vector<std::string>{"1 0"});
+  EXPECT_EQ(0, ptz->GotoPreset("1", 3, 0));
+  EXPECT_EQ(
+      vv::DecodeSerialFrame(vv::kPelcoD, vv::ReadSerialFrame(pair, vv::kPelcoD))
+          .what,
+      "goto preset 3");
+  EXPECT_EQ(0, ptz->ClosePtz("1"));
+  EXPECT_TRUE(pair.HungUpWithin(10000));
+  EXPECT_EQ(-1, ptz->ClosePtz("1"));
 }
 
 class PlayEvents : public MediaPlayer::Observer {

@@ -122,6 +122,9 @@ TEST(WbImageResourceCacheTest, EveryPictureLoadsWithItsSize) {
   struct Case {
     const char* name;
     QSize size;
+    // The share of the picture's pixels with paint, at least; line
+    // drawings have less.
+    double min_painted = 1.0 / 8;
   } cases[] = {
       {"tab_active_left.png", QSize(8, 30)},
       {"tab_active_center.png", QSize(4, 30)},
@@ -140,6 +143,16 @@ TEST(WbImageResourceCacheTest, EveryPictureLoadsWithItsSize) {
       {"new-doc-btn.png", QSize(24, 24)},
       {"open-doc-btn.png", QSize(24, 24)},
       {"doc-setting-btn.png", QSize(24, 24)},
+      {"zoom-fit-width-btn.png", QSize(22, 22)},
+      {"zoom-fit-width-btn-on.png", QSize(22, 22)},
+      {"zoom-out-btn.png", QSize(22, 22)},
+      {"zoom-in-btn.png", QSize(22, 22), 1.0 / 16},
+      {"slide-show-btn.png", QSize(22, 22)},
+      {"slide-show-btn-on.png", QSize(22, 22)},
+      {"marker-btn.png", QSize(22, 22)},
+      {"marker-btn-on.png", QSize(22, 22)},
+      {"page-up-btn.png", QSize(22, 22), 1.0 / 16},
+      {"page-down-btn.png", QSize(22, 22), 1.0 / 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +167,8 @@ TEST(WbImageResourceCacheTest, EveryPictureLoadsWithItsSize) {
       for (int x = 0; x < image->width(); ++x)
         painted += qAlpha(image->pixel(x, y)) > 0 ? 1 : 0;
     }
-    EXPECT_GT(painted, image->width() * image->height() / 8) << painted;
+    EXPECT_GT(painted, image->width() * image->height() * c.min_painted)
+        << painted;
     EXPECT_EQ(cache.GetImage(c.name), image);
     const QPixmap* pixmap = cache.GetPixmap(c.name);
     EXPECT_EQ(pixmap->size(), c.size);

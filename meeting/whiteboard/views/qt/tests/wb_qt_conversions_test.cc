@@ -89,6 +89,13 @@ TEST_F(WbQtConversionsTest, Pens) {
   WbPen full(WbBrush(WbColor(0xFF102030u), 1), 5.0f, Qt::DotLine, Qt::FlatCap,
              Qt::MiterJoin);
 
+  // As the items set theirs: their colour with style, cap, join and width.
+  WbPen item_pen(WbColor(0xFF4080C0u));
+  item_pen.style = Qt::SolidLine;
+  item_pen.cap = Qt::RoundCap;
+  item_pen.join = Qt::RoundJoin;
+  item_pen.width = 6.0f;
+
   WbPen huge(WbBrush(WbColor(0xFF102030u), 1),
              std::numeric_limits<float>::quiet_NaN(), 1, 0x10, 0x40);
 
@@ -116,6 +123,8 @@ TEST_F(WbQtConversionsTest, Pens) {
        2.0, 0xFF0000FFu, Qt::RoundCap, Qt::RoundJoin},
       {"everything given", full, Qt::DotLine, 5.0, 0xFF102030u, Qt::FlatCap,
        Qt::MiterJoin},
+      {"an item's pen", item_pen, Qt::SolidLine, 6.0, 0xFF4080C0u, Qt::RoundCap,
+       Qt::RoundJoin},
       {"a NaN width is a hairline", huge, Qt::SolidLine, 0.0, 0xFF102030u,
        Qt::SquareCap, Qt::BevelJoin},
   };
@@ -127,6 +136,8 @@ TEST_F(WbQtConversionsTest, Pens) {
     EXPECT_EQ(pen.color().rgba(), c.colour);
     EXPECT_EQ(pen.capStyle(), c.cap);
     EXPECT_EQ(pen.joinStyle(), c.join);
+    // Every one of them strokes: a colour without a brush style is solid.
+    EXPECT_EQ(pen.brush().style(), Qt::SolidPattern);
   }
 }
 

@@ -2,6 +2,15 @@
 // The code under test opens cam_path() as its serial port; the test reads and
 // writes the other end, tty, which this object opens raw. Waits are bounded
 // by a deadline on the bytes themselves (poll), never by sleeps.
+//
+// By default socat holds the cam end open itself, so the code under test may
+// open and close it any number of times and the test never sees it closed.
+// A pair made with CamEnd::kHangsUpOnClose starts passing bytes only once
+// socat has seen the cam end open (it looks every 10 ms) and ends when its
+// last descriptor closes: the tty end then sees the hang-up (HungUpWithin),
+// which shows that the code under test closed its port. Bytes that crossed
+// the pair show that socat saw the open; a cam end closed before that leaves
+// the pair waiting for the next open.
 #ifndef DEVICE_SERIAL_TESTS_SUPPORT_PTY_PAIR_H_
 #define DEVICE_SERIAL_TESTS_SUPPORT_PTY_PAIR_H_
 
@@ -15,7 +24,9 @@ namespace device {
 
 class PtyPair {
  public:
-  PtyPair();
+  enum class CamEnd { kReusable, kHangsUpOnClose };
+
+  explicit PtyPair(CamEnd cam_end = CamEnd::kReusable);
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
   ~PtyPair();
@@ -32,6 +43,9 @@ class PtyPair {
   // checking that a frame is held back after everything before it arrived.
   bool NothingWithin(int timeout_ms);
   bool Write(const std::vector<uint8_t>& bytes);
+  // True when the pair hangs up within `timeout_ms` with no byte arriving
+  // before; only a kHangsUpOnClose pair hangs up when the cam end closes.
+  bool HungUpWithin(int timeout_ms);
 
   // Ends socat, so the cam end sees a hang-up.
   void HangUp();
@@ -40,6 +54,8 @@ class PtyPair {
   std::string dir_;
   pid_t socat_ = -1;
   int tty_fd_ = -1;
+  // The read end of socat's error output.
+  int log_fd_ = -1;
 };
 
 }  // namespace device

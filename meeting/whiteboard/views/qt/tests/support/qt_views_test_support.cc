@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +34,17 @@ void EnsureApplication() {
   static char name[] = "wb_views_qt_tests";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > milliseconds)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
 }
 
 uint32_t PixelAt(const QImage& image, int x, int y) {

@@ -1,11 +1,12 @@
 // Helpers of the Qt back end's tests: the one QApplication of a test
-// process, pixel reading, test cases run again in a child process of their
-// own, and paint states built in one line.
+// process, waiting on the event loop, pixel reading, test cases run again
+// in a child process of their own, and paint states built in one line.
 #ifndef MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_VIEWS_TEST_SUPPORT_H_
 #define MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_VIEWS_TEST_SUPPORT_H_
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ inline constexpr uint32_t kBlack = 0xFF000000u;
 // Makes the QApplication (on the platform QT_QPA_PLATFORM names, offscreen
 // when unset) on the first call; it lives to the end of the process.
 void EnsureApplication();
+
+// Runs the application's events until `done` answers true, at most about
+// `milliseconds`; whether it did.
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 15000);
 
 // The pixel as 0xAARRGGBB, not premultiplied.
 uint32_t PixelAt(const QImage& image, int x, int y);

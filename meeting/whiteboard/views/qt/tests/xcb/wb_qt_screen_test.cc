@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
 #include <QProcess>
@@ -45,17 +44,7 @@ using qttest::kBlue;
 using qttest::kGreen;
 using qttest::kRed;
 using qttest::kWhite;
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 15000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > milliseconds)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using qttest::WaitUntil;
 
 // Paints the canvas table's shapes through a canvas made, through the
 // registry, from its own painter.
@@ -94,7 +83,7 @@ TEST(WbQtScreenTest, ACanvasOnAWidgetShowsOnTheFramebuffer) {
   ShapesWidget widget;
   widget.move(40, 40);
   widget.show();
-  ASSERT_TRUE(WaitFor([&widget] { return widget.paints > 0; }));
+  ASSERT_TRUE(WaitUntil([&widget] { return widget.paints > 0; }));
   struct Probe {
     const char* what;
     int x;
@@ -126,7 +115,7 @@ TEST(WbQtScreenTest, ACanvasOnAWidgetShowsOnTheFramebuffer) {
     return true;
   };
   // The server shows the window once the manager has mapped it.
-  WaitFor(matches);
+  WaitUntil(matches);
   ASSERT_EQ(grab.size(), widget.size());
   for (const Probe& p : probes) {
     EXPECT_EQ(grab.pixel(p.x, p.y) | 0xFF000000u, p.argb)
@@ -231,7 +220,7 @@ class ClipboardPeer {
   ~ClipboardPeer() {
     process_.write("quit\n");
     process_.closeWriteChannel();
-    WaitFor([this] { return process_.state() == QProcess::NotRunning; });
+    WaitUntil([this] { return process_.state() == QProcess::NotRunning; });
   }
   bool started() { return process_.waitForStarted(10000); }
 
@@ -241,7 +230,7 @@ class ClipboardPeer {
   std::string AskUntil(const std::string& command,
                        const std::string& expected) {
     std::string reply;
-    WaitFor([&] {
+    WaitUntil([&] {
       reply = Ask(command);
       return reply == expected;
     });
@@ -253,7 +242,7 @@ class ClipboardPeer {
   std::string Ask(const std::string& command) {
     process_.write((command + "\n").c_str());
     std::string reply;
-    WaitFor([this, &reply] {
+    WaitUntil([this, &reply] {
       while (process_.canReadLine()) {
         const std::string line = process_.readLine().toStdString();
         if (line.rfind("PEER ", 0) == 0) {
@@ -297,7 +286,7 @@ TEST(WbClipboardTest, SharedWithAnotherProgram) {
   const std::string theirs = "Übernommen ✓";
   ASSERT_EQ(peer.Ask("put-text " + Hex(theirs)), "done");
   std::string read;
-  WaitFor([&] {
+  WaitUntil([&] {
     read = clipboard.GetText();
     return read == theirs;
   });
@@ -311,7 +300,7 @@ TEST(WbClipboardTest, SharedWithAnotherProgram) {
                                                        : "put-indexed8"),
               "done");
     std::unique_ptr<base::ImageBuffer> image;
-    WaitFor([&] {
+    WaitUntil([&] {
       image = clipboard.GetImage();
       return image->width() > 0;
     });
