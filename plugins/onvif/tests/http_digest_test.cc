@@ -59,8 +59,9 @@ TEST(HttpDigestTest, OnlyAnswerableDigestChallengesAreTaken) {
     SCOPED_TRACE(c.headers.empty() ? "none" : c.headers.back());
     DigestChallenge challenge;
     EXPECT_EQ(ParseDigestChallenge(c.headers, &challenge), c.taken);
-    if (c.taken)
+    if (c.taken) {
       EXPECT_EQ(challenge.nonce, c.nonce);
+    }
   }
 }
 

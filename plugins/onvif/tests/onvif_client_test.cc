@@ -464,8 +464,9 @@ TEST_F(OnvifClientTest, PtzOpenNeedsThePtzServiceAndTheLogin) {
                               test::kCameraUser, c.password, &handle),
               c.result);
     EXPECT_EQ(handle != 0, c.result == 0);
-    if (handle)
+    if (handle) {
       EXPECT_EQ(client_.PtzClose(handle), 0);
+    }
   }
 }
 

@@ -48,8 +48,9 @@ TEST(ServiceAddressTest, CameraAddressesParseOrAreRefused) {
     if (!c.ok)
       continue;
     EXPECT_EQ(address.https, c.https);
-    if (*c.host)
+    if (*c.host) {
       EXPECT_EQ(address.host, c.host);
+    }
     EXPECT_EQ(address.port, c.port);
     EXPECT_EQ(address.path, c.path);
   }

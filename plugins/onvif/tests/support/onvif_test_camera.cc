@@ -15,8 +15,10 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace onvif::test {
