@@ -6,21 +6,16 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
-#include "base/waitable_event.h"
 #include "core/vv/ptz/serial_encoder_factory.h"
-#include "core/vv/vv_thread_pool.h"
 #include "device/serial/serial_device_enumerator.h"
 
 namespace vv {
 
 SerialPTZ::SerialPTZ(const SerialPTZParams& params, Observer* observer)
-    : observers_(base::MakeRefCounted<PTZObserverList>()) {
-  if (observer)
-    observers_->AddObserver(observer);
-  ptz_runner_ = GetSerialThreadPool()->RegisterModule(this);
-  if (!ptz_runner_)
+    : PTZControllerBase(observer) {
+  if (!ptz_runner())
     return;
-  ptz_runner_->PostTask(
+  ptz_runner()->PostTask(
       FROM_HERE,
       base::BindOnce(&SerialPTZ::CreateEncoder, base::Unretained(this),
                      base::ThreadTaskRunnerHandle::Get(),
@@ -28,20 +23,9 @@ SerialPTZ::SerialPTZ(const SerialPTZParams& params, Observer* observer)
 }
 
 SerialPTZ::~SerialPTZ() {
-  if (!ptz_runner_)
-    return;
-  DCHECK(!ptz_runner_->BelongsToCurrentThread());
-  base::WaitableEvent done(base::WaitableEvent::ResetPolicy::AUTOMATIC);
-  ptz_runner_->PostTask(FROM_HERE,
-                        base::BindOnce(
-                            [](SerialPTZ* self, base::WaitableEvent* done) {
-                              self->encoder_.reset();
-                              done->Signal();
-                            },
-                            base::Unretained(this), base::Unretained(&done)));
-  done.Wait();
-  GetSerialThreadPool()->DeRegisterModule(this);
-  ptz_runner_ = nullptr;
+  FinishOnPtzThread(
+      FROM_HERE, base::BindOnce([](SerialPTZ* self) { self->encoder_.reset(); },
+                                base::Unretained(this)));
 }
 
 // static
@@ -49,17 +33,17 @@ void SerialPTZ::CreateEncoder(
     SerialPTZ* self,
     scoped_refptr<base::SingleThreadTaskRunner> creator_runner,
     std::unique_ptr<SerialPTZParams> params) {
-  self->encoder_ = CreateSerialEncoder(self, self->observers_,
+  self->encoder_ = CreateSerialEncoder(self, self->observers(),
                                        std::move(creator_runner), *params);
   if (self->encoder_)
     self->encoder_->Open();
 }
 
 void SerialPTZ::Post(base::OnceCallback<void(SerialWrapper*)> op) {
-  if (!ptz_runner_)
+  if (!ptz_runner())
     return;
   // The task may use the controller unguarded: destruction waits for it.
-  ptz_runner_->PostTask(
+  ptz_runner()->PostTask(
       FROM_HERE,
       base::BindOnce(
           [](SerialPTZ* self, base::OnceCallback<void(SerialWrapper*)> op) {
@@ -67,18 +51,6 @@ void SerialPTZ::Post(base::OnceCallback<void(SerialWrapper*)> op) {
               std::move(op).Run(self->encoder_.get());
           },
           base::Unretained(this), std::move(op)));
-}
-
-int32_t SerialPTZ::GetPTZType() {
-  return 1;
-}
-
-void SerialPTZ::AddObserver(Observer* observer) {
-  observers_->AddObserver(observer);
-}
-
-void SerialPTZ::RemoveObserver(Observer* observer) {
-  observers_->RemoveObserver(observer);
 }
 
 void SerialPTZ::StartMove(int32_t direction, const PTZSpeed& speed) {

@@ -25,10 +25,11 @@
 #include "base/single_thread_task_runner.h"
 #include "core/vv/ptz/ptz_interface.h"
 #include "core/vv/ptz/serial_wrapper.h"
+#include "core/vv/ptz_controller_base.h"
 
 namespace vv {
 
-class SerialPTZ : public PTZInterface {
+class SerialPTZ : public PTZControllerBase {
  public:
   // `observer` (may be null) is added, on the calling thread, before the
   // open starts.
@@ -38,9 +39,6 @@ class SerialPTZ : public PTZInterface {
   SerialPTZ& operator=(const SerialPTZ&) = delete;
   ~SerialPTZ() override;
 
-  int32_t GetPTZType() override;
-  void AddObserver(Observer* observer) override;
-  void RemoveObserver(Observer* observer) override;
   void StartMove(int32_t direction, const PTZSpeed& speed) override;
   void StartZoomOut(int32_t speed) override;
   void StartZoomIn(int32_t speed) override;
@@ -61,8 +59,6 @@ class SerialPTZ : public PTZInterface {
   // Posts `op` to run on the encoder, if there is one, on the PTZ thread.
   void Post(base::OnceCallback<void(SerialWrapper*)> op);
 
-  const scoped_refptr<PTZObserverList> observers_;
-  scoped_refptr<base::SingleThreadTaskRunner> ptz_runner_;
   // Made, used and destroyed on the PTZ thread only.
   std::unique_ptr<SerialWrapper> encoder_;
 };

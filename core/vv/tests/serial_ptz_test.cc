@@ -12,6 +12,7 @@
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
 #include "base/waitable_event.h"
+#include "core/vv/tests/support/ptz_observer_log.h"
 #include "core/vv/vv_thread_pool.h"
 #include "device/serial/tests/support/pty_pair.h"
 #include "gtest/gtest.h"
@@ -20,46 +21,6 @@ namespace vv {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Logs "opened <n>", "error <n>" and "response" with the controller they
-// name; called on the test's thread.
-class Log : public PTZInterface::Observer {
- public:
-  void OnPTZOpened(PTZInterface* ptz, int32_t result) override {
-    Add(ptz, "opened " + std::to_string(result));
-  }
-  void OnPTZError(PTZInterface* ptz, int32_t error) override {
-    Add(ptz, "error " + std::to_string(error));
-  }
-  void OnPTZResponse(PTZInterface* ptz) override { Add(ptz, "response"); }
-
-  // Runs the test's loop until `count` events came (or 10 s passed).
-  const std::vector<std::string>& WaitFor(size_t count) {
-    while (events.size() < count) {
-      base::RunLoop run_loop;
-      quit_ = run_loop.QuitClosure();
-      base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-          FROM_HERE, run_loop.QuitClosure(), base::TimeDelta::FromSeconds(10));
-      const size_t before = events.size();
-      run_loop.Run();
-      if (events.size() == before)
-        break;
-    }
-    return events;
-  }
-
-  std::vector<std::string> events;
-  std::vector<PTZInterface*> sources;
-
- private:
-  void Add(PTZInterface* ptz, std::string event) {
-    events.push_back(std::move(event));
-    sources.push_back(ptz);
-    if (quit_)
-      quit_.Run();
-  }
-  base::RepeatingClosure quit_;
-};
 
 // How many of this process's descriptors are open on `path`'s device.
 int OpenDescriptorsOf(const std::string& path) {
@@ -86,7 +47,7 @@ class SerialPTZTest : public testing::Test {
   }
 
   base::MessageLoop loop_;
-  Log log_;
+  PTZObserverLog log_;
 };
 
 // Commands given before the port opened go out after it, in call order.
@@ -155,7 +116,7 @@ TEST_F(SerialPTZTest, TwoControllersShareThePtzThread) {
 TEST_F(SerialPTZTest, AnObserverGivenAtCreationHearsAnImmediateOpen) {
   device::PtyPair pair;
   ASSERT_TRUE(pair.ok());
-  Log late;
+  PTZObserverLog late;
   std::unique_ptr<PTZInterface> ptz =
       CreateSerialPTZ(Params(kPelcoD, pair.cam_path()), &log_);
   // Behind the open on the PTZ thread: the open's completion, posted by

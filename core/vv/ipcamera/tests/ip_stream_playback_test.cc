@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +22,10 @@
 #include "base/location.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/thread.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/vv/ipcamera/ip_camera_interface.h"
+#include "core/vv/ipcamera/ip_camera_serarcher.h"
 #include "core/vv/ipcamera/ip_stream_interface.h"
 #include "core/vv/media_player/ffplay/ffplay_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
@@ -30,6 +33,7 @@
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
 #include "gtest/gtest.h"
+#include "plugins/onvif/tests/support/test_cameras.h"
 
 extern "C" {
 #include <libavutil/base64.h>
@@ -391,6 +395,78 @@ TEST_F(IPStreamPlaybackTest, HttpLoginsOfStreamsAndCamerasReachTheServer) {
   }
   EXPECT_GE(server.served(), 2);
   EXPECT_GE(server.refused(), 1);
+}
+
+// The whole way of a network camera: found by the search, described with
+// its login through the "onvif" plug-in, its main profile's stream (an
+// FFmpeg stream on loopback) played as a camera.
+TEST_F(IPStreamPlaybackTest, AFoundCameraPlaysItsMainProfile) {
+  const std::string address =
+      "udp://127.0.0.1:" + std::to_string(FreeUdpPort());
+  onvif::test::CameraDescription description =
+      onvif::test::CameraWithProfiles(2);
+  description.profiles[0].stream_uri = address;
+  description.login = onvif::test::CameraLogin::kHttpDigest;
+  description.user = onvif::test::kCameraUser;
+  description.password = onvif::test::kCameraPassword;
+  auto test_camera = onvif::test::StartCamera(description);
+  ASSERT_TRUE(test_camera);
+  base::Thread worker("IPCameraSearcher");
+  ASSERT_TRUE(worker.Start());
+  IPCameraSearcher searcher;
+  std::vector<IPCameraAddress> found;
+  ASSERT_EQ(
+      searcher.SearchLAN(worker.task_runner(),
+                         base::BindOnce(
+                             [](std::vector<IPCameraAddress>* found, int32_t,
+                                const std::vector<IPCameraAddress>& addresses) {
+                               *found = addresses;
+                             },
+                             &found),
+                         test_camera->DiscoveryTarget()),
+      0);
+  ASSERT_TRUE(RunUntil([&] { return !found.empty(); }));
+  std::optional<IPCameraInfo> info;
+  ASSERT_EQ(
+      searcher.GetInfo(
+          worker.task_runner(),
+          base::BindOnce(
+              [](std::optional<IPCameraInfo>* info, int32_t result,
+                 const IPCameraInfo& described) {
+                if (result == 0)
+                  *info = described;
+              },
+              &info),
+          found[0], {onvif::test::kCameraUser, onvif::test::kCameraPassword}),
+      0);
+  ASSERT_TRUE(RunUntil([&] { return info.has_value(); }));
+  ASSERT_EQ(info->profiles[0].main_stream_uri, address);
+
+  std::unique_ptr<IPCameraInterface> camera =
+      CreateIPCameraWithMediaPlayer(false);
+  CentreSink pictures;
+  camera->AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+  EventNames events;
+  ASSERT_EQ(camera->Open(*info, 0, true, &events,
+                         base::TimeDelta::FromMilliseconds(300)),
+            0);
+  MediaSpec spec = stream_;
+  spec.seconds = 8;
+  spec.paced = true;
+  std::string sent;
+  std::thread sender(
+      [&] { sent = test::MakeMediaFile(address + "?pkt_size=1316", spec); });
+  const bool played = RunUntil([&] { return pictures.frames() > 3; },
+                               base::TimeDelta::FromSeconds(15));
+  sender.join();
+  EXPECT_EQ(sent, "");
+  ASSERT_TRUE(played) << testing::PrintToString(events.names);
+  EXPECT_EQ(events.opened_result, 0);
+  const test::Rgb centre = pictures.centre();
+  EXPECT_NEAR(centre.r, spec.colour.r, 20);
+  EXPECT_NEAR(centre.g, spec.colour.g, 20);
+  EXPECT_NEAR(centre.b, spec.colour.b, 20);
+  camera->RemoveVideoSink(&pictures);
 }
 
 TEST_F(IPStreamPlaybackTest, DestroyedWhileOpeningTellsNothing) {
