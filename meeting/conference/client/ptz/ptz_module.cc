@@ -28,10 +28,14 @@ std::optional<uint32_t> PtzKeyIdentity(const std::string& key) {
   return identity;
 }
 
-PtzModule::PtzModule(SerialFactory serial_factory)
+PtzModule::PtzModule(SerialFactory serial_factory,
+                     IPCameraFactory ip_camera_factory)
     : serial_factory_(serial_factory
                           ? std::move(serial_factory)
-                          : base::BindRepeating(&vv::CreateSerialPTZ)) {}
+                          : base::BindRepeating(&vv::CreateSerialPTZ)),
+      ip_camera_factory_(ip_camera_factory
+                             ? std::move(ip_camera_factory)
+                             : base::BindRepeating(&vv::CreateIPCameraPTZ)) {}
 
 PtzModule::~PtzModule() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -76,10 +80,18 @@ int32_t PtzModule::SetCallbacks(const PtzCallbacks& callbacks) {
 }
 
 int32_t PtzModule::OpenCameraPtz(const std::string& key,
-                                 const PtzCameraParameters& /*parameters*/) {
+                                 const PtzCameraParameters& parameters) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  LOG(WARNING) << "no camera control over the network for " << key;
-  return kRefused;
+  const std::optional<uint32_t> identity = PtzKeyIdentity(key);
+  if (!identity || devices_.count(*identity))
+    return kRefused;
+  vv::IPCameraPTZParams params;
+  params.port = parameters.port;
+  params.host = parameters.address;
+  params.user = parameters.user_name;
+  params.password = parameters.password;
+  // As for a serial line: the module hears the open however soon it ends.
+  return Add(*identity, ip_camera_factory_.Run(params, this));
 }
 
 int32_t PtzModule::OpenSerialPtz(const std::string& key,
@@ -95,10 +107,14 @@ int32_t PtzModule::OpenSerialPtz(const std::string& key,
   params.port = settings.serial_port;
   // The controller's open starts at once: the module is its observer from
   // the start, so it hears the open's result however soon it comes.
-  std::unique_ptr<vv::PTZInterface> device = serial_factory_.Run(params, this);
+  return Add(*identity, serial_factory_.Run(params, this));
+}
+
+int32_t PtzModule::Add(uint32_t identity,
+                       std::unique_ptr<vv::PTZInterface> device) {
   if (!device)
     return kRefused;
-  devices_.emplace(*identity, std::move(device));
+  devices_.emplace(identity, std::move(device));
   return 0;
 }
 

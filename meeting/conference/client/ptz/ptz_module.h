@@ -9,9 +9,9 @@
 //
 // The engine facade names a camera by its identity written in decimal
 // (PtzKeyIdentity); any other key has no controller. A local camera's
-// control is a serial controller (vv::CreateSerialPTZ). Network cameras'
-// control is not part of this program yet: OpenCameraPtz refuses it (-1)
-// and makes nothing.
+// control is a serial controller (vv::CreateSerialPTZ), a network camera's
+// an IP camera controller over the "onvif" plug-in (vv::CreateIPCameraPTZ),
+// which reports its open and a reply after every command, never an error.
 //
 // UI thread only: the controllers are made there and post their events
 // there; no lock.
@@ -26,7 +26,9 @@
 
 #include "base/callback.h"
 #include "base/sequence_checker.h"
+#include "core/vv/ipcamera_ptz.h"
 #include "core/vv/ptz/ptz_interface.h"
+#include "core/vv/serial_ptz.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/engine/hub_module.h"
 #include "meeting/conference/common/engine/ptz_callbacks.h"
@@ -49,9 +51,17 @@ class PtzModule : public HubModule,
           const vv::SerialPTZParams&,
           vv::PTZInterface::Observer*)>;
 
+  // The same for a network camera's controller (as vv::CreateIPCameraPTZ).
+  using IPCameraFactory =
+      base::RepeatingCallback<std::unique_ptr<vv::PTZInterface>(
+          const vv::IPCameraPTZParams&,
+          vv::PTZInterface::Observer*)>;
+
   // `serial_factory` makes the serial controllers (vv::CreateSerialPTZ by
-  // default).
-  explicit PtzModule(SerialFactory serial_factory = SerialFactory());
+  // default), `ip_camera_factory` the network cameras' ones
+  // (vv::CreateIPCameraPTZ by default).
+  explicit PtzModule(SerialFactory serial_factory = SerialFactory(),
+                     IPCameraFactory ip_camera_factory = IPCameraFactory());
   PtzModule(const PtzModule&) = delete;
   PtzModule& operator=(const PtzModule&) = delete;
   // Leaves every controller's observers and destroys it (which closes its
@@ -69,7 +79,9 @@ class PtzModule : public HubModule,
   int32_t Release() override { return 0; }
   // Replaces the three callbacks; empty ones drop their events.
   int32_t SetCallbacks(const PtzCallbacks& callbacks) override;
-  // -1 (nothing is made): see above.
+  // -1 when the key is no identity or already has a controller; else the
+  // controller is made for the camera's address and login and 0 answered at
+  // once (notification1 later says whether the camera took the control).
   int32_t OpenCameraPtz(const std::string& key,
                         const PtzCameraParameters& parameters) override;
   // -1 when the key is no identity or already has a controller; else the
@@ -114,7 +126,12 @@ class PtzModule : public HubModule,
   // The identity `ptz` is listed under.
   std::optional<uint32_t> IdentityOf(vv::PTZInterface* ptz) const;
 
+  // Lists `device` under the (free) identity: 0, or -1 when no controller
+  // was made.
+  int32_t Add(uint32_t identity, std::unique_ptr<vv::PTZInterface> device);
+
   const SerialFactory serial_factory_;
+  const IPCameraFactory ip_camera_factory_;
   PtzCallbacks callbacks_;
   // Declared after the callbacks, so destroyed before them.
   std::map<uint32_t, std::unique_ptr<vv::PTZInterface>> devices_;

@@ -4,8 +4,10 @@
 // waits for replies.
 #include "meeting/conference/client/ptz/ptz_module.h"
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +17,14 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/time.h"
+#include "core/jbase/component_registry.h"
 #include "core/vv/ptz/tests/support/serial_frame_decoder.h"
 #include "core/vv/serial_ptz.h"
 #include "device/serial/tests/support/pty_pair.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/common/engine/tests/support/loop_waiter.h"
+#include "plugins/onvif/tests/support/onvif_test_camera.h"
+#include "plugins/onvif/tests/support/test_cameras.h"
 
 namespace conf {
 namespace {
@@ -167,8 +172,7 @@ TEST_F(PtzModuleTest, AMissingPortAnswersAtOnceThenFailsThroughTheCallback) {
   EXPECT_EQ(0u, module_->controller_count());
 }
 
-// One controller per identity, of either kind; network cameras' control is
-// refused outright.
+// One controller per identity, of either kind.
 TEST_F(PtzModuleTest, ASecondAddForAnIdentityIsRefused) {
   device::PtyPair first, second;
   ASSERT_TRUE(first.ok() && second.ok());
@@ -182,7 +186,6 @@ TEST_F(PtzModuleTest, ASecondAddForAnIdentityIsRefused) {
   camera.port = 80;
   camera.address = "127.0.0.1";
   EXPECT_EQ(-1, ptz_->OpenCameraPtz("3", camera));
-  EXPECT_EQ(-1, ptz_->OpenCameraPtz("131075", camera));
   EXPECT_EQ(1u, module_->controller_count());
   EXPECT_EQ(1u, made_.size());
   // The first controller is the one that stays.
@@ -423,6 +426,93 @@ TEST_F(PtzModuleTest, ACallbackMayCloseTheController) {
   EXPECT_EQ(log_.WaitFor(1), (Lines{"opened 4 -1"}));
   EXPECT_EQ(0u, module_->controller_count());
   EXPECT_EQ(-1, ptz_->Stop("4"));
+}
+
+// A network camera's control goes through the "onvif" plug-in beside this
+// program to the project's test camera on loopback: the open with the
+// camera's login, a completed callback after every command, the commands as
+// the camera's PTZ service received them; a wrong login opens nothing.
+class PtzModuleNetworkCameraTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // As the media engine's start does.
+    ASSERT_TRUE(base::RegisterComponent(base::COMPONENT_ONVIF, "onvif"));
+    onvif::test::CameraDescription description =
+        onvif::test::CameraWithProfiles(1);
+    description.login = onvif::test::CameraLogin::kHttpDigest;
+    description.user = onvif::test::kCameraUser;
+    description.password = onvif::test::kCameraPassword;
+    camera_ = onvif::test::StartCamera(description);
+    ASSERT_TRUE(camera_);
+    ASSERT_EQ(0, ptz_->SetCallbacks(log_.All()));
+  }
+
+  PtzCameraParameters Camera(const std::string& password) const {
+    PtzCameraParameters camera;
+    camera.port = camera_->http_port();
+    camera.address = "127.0.0.1";
+    camera.user_name = onvif::test::kCameraUser;
+    camera.password = password;
+    return camera;
+  }
+
+  // The answered (second, authorised) attempts of `operation`.
+  std::vector<std::map<std::string, std::string>> Answered(
+      const std::string& operation) const {
+    std::vector<std::map<std::string, std::string>> answered;
+    for (const onvif::test::RecordedRequest& request :
+         camera_->RequestsOf(operation)) {
+      if (request.authorized)
+        answered.push_back(request.values);
+    }
+    return answered;
+  }
+
+  base::MessageLoop loop_;
+  CallbackLog log_;
+  std::unique_ptr<onvif::test::OnvifTestCamera> camera_;
+  PtzModule module_;
+  Ptz* ptz_ = &module_;
+};
+
+TEST_F(PtzModuleNetworkCameraTest, CommandsReachTheCameraWithItsLogin) {
+  ASSERT_EQ(0, ptz_->OpenCameraPtz("9", Camera(onvif::test::kCameraPassword)));
+  EXPECT_EQ(-1, ptz_->OpenCameraPtz("9", Camera(onvif::test::kCameraPassword)));
+  EXPECT_EQ(log_.WaitFor(1), (Lines{"opened 9 0"}));
+  EXPECT_EQ(0, ptz_->StartMove("9", vv::kPTZUp, 63));
+  EXPECT_EQ(0, ptz_->StartZoomIn("9", 7));
+  EXPECT_EQ(0, ptz_->Stop("9"));
+  EXPECT_EQ(0, ptz_->SetPreset("9", 4, 0));
+  EXPECT_EQ(0, ptz_->GotoPreset("9", 4, 0));
+  EXPECT_EQ(log_.WaitFor(6),
+            (Lines{"opened 9 0", "completed 9", "completed 9", "completed 9",
+                   "completed 9", "completed 9"}));
+
+  const auto moves = Answered("ContinuousMove");
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_NEAR(std::atof(moves[0].at("Velocity.PanTilt@y").c_str()), 1.0, 1e-6);
+  EXPECT_NEAR(std::atof(moves[1].at("Velocity.Zoom@x").c_str()), 1.0, 1e-6);
+  EXPECT_EQ(Answered("Stop").size(), 1u);
+  // The preset's number is its name; the go-to finds it by that name.
+  ASSERT_EQ(camera_->presets().size(), 1u);
+  EXPECT_EQ(camera_->presets()[0].name, "4");
+  const auto gotos = Answered("GotoPreset");
+  ASSERT_EQ(gotos.size(), 1u);
+  EXPECT_EQ(gotos[0].at("PresetToken"), camera_->presets()[0].token);
+
+  EXPECT_EQ(0, ptz_->ClosePtz("9"));
+  EXPECT_EQ(-1, ptz_->Stop("9"));
+  EXPECT_EQ(0u, module_.controller_count());
+}
+
+TEST_F(PtzModuleNetworkCameraTest, AWrongLoginOpensNothing) {
+  ASSERT_EQ(0, ptz_->OpenCameraPtz("9", Camera("wrong")));
+  EXPECT_EQ(log_.WaitFor(1), (Lines{"opened 9 -1"}));
+  EXPECT_EQ(0, ptz_->StartMove("9", vv::kPTZLeft, 10));
+  EXPECT_EQ(log_.WaitFor(2), (Lines{"opened 9 -1", "completed 9"}));
+  EXPECT_TRUE(Answered("ContinuousMove").empty());
+  // The controller stays listed until it is closed, as a serial one does.
+  EXPECT_EQ(1u, module_.controller_count());
 }
 
 }  // namespace
