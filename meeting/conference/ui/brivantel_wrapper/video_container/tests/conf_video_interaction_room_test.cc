@@ -865,10 +865,12 @@ TEST_F(VideoInteractionRoomTest, VoiceStimulationFollowsASpeakingPeer) {
   }));
 }
 
-// External devices and camera control while their modules do not run: the
-// module's refusals come back and nothing is stored; a missing setting,
-// entry or kind is -2000 before any module is asked; closing the control
-// tells the room and forgets the setting when asked.
+// External devices and camera control: a missing setting, entry or kind is
+// -2000 before any module is asked; a stored serial line whose port does
+// not exist is taken under control at once (the port's failure comes
+// later, through the control's callback) and its type told to the room;
+// closing the control tells the room and forgets the setting when asked;
+// the external device module's refusals come back and nothing is stored.
 TEST_F(VideoInteractionRoomTest, ExternalDevicesAndCameraControl) {
   ConfSettingData* settings = center()->settings();
   const base::FilePath file = center()->folders()->user_settings_file();
@@ -890,18 +892,23 @@ TEST_F(VideoInteractionRoomTest, ExternalDevicesAndCameraControl) {
   EXPECT_EQ(-2000, cc()->OpenPtzControl(camera, true));
   EXPECT_EQ(-2000, cc()->OpenPtzControl(vv::DeviceIdentity{0x10001u}, false));
   EXPECT_EQ(-2000, cc()->OpenPtzControl(vv::DeviceIdentity{0x20007u}, false));
-  // With a serial setting the camera-control module is asked, and it is
-  // not there.
+  EXPECT_EQ(published, ServerEventsOf(767, ServerEvent::kReceived));
+  // With a serial setting the camera-control module makes the controller;
+  // the stored line names no port, which the serial layer refuses.
   PtzSerialSetting* serial = center()->GetPtzSerialSetting(camera.value, true);
   ASSERT_NE(serial, nullptr);
   EXPECT_EQ(2, serial->protocol);
   EXPECT_EQ(9600, serial->baud_rate);
-  EXPECT_EQ(-1, cc()->OpenPtzControl(camera, true));
-  EXPECT_EQ(-1, cc()->PtzStartMove(camera, 1, {3, 4}));
-  EXPECT_EQ(-1, cc()->PtzStartZoom(camera, true, 2));
-  EXPECT_EQ(-1, cc()->PtzStartZoom(camera, false, 2));
-  EXPECT_EQ(-1, cc()->PtzStop(camera));
-  EXPECT_EQ(published, ServerEventsOf(767, ServerEvent::kReceived));
+  EXPECT_EQ("", serial->com_port);
+  EXPECT_EQ(0, cc()->OpenPtzControl(camera, true));
+  EXPECT_EQ(-1, cc()->OpenPtzControl(camera, true));  // under control already
+  EXPECT_EQ(0, cc()->PtzStartMove(camera, 1, {3, 4}));
+  EXPECT_EQ(0, cc()->PtzStartZoom(camera, true, 2));
+  EXPECT_EQ(0, cc()->PtzStartZoom(camera, false, 2));
+  EXPECT_EQ(0, cc()->PtzStop(camera));
+  EXPECT_TRUE(PumpUntil([&] {
+    return ServerEventsOf(767, ServerEvent::kReceived) == published + 1;
+  }));
   // Closing publishes "no control" and, forgetting, drops the setting.
   age();
   cc()->ClosePtzControl(camera, false);
@@ -911,8 +918,9 @@ TEST_F(VideoInteractionRoomTest, ExternalDevicesAndCameraControl) {
   EXPECT_EQ(nullptr, center()->GetPtzSerialSetting(camera.value, false));
   EXPECT_TRUE(saved());
   EXPECT_TRUE(PumpUntil([&] {
-    return ServerEventsOf(767, ServerEvent::kReceived) == published + 2;
+    return ServerEventsOf(767, ServerEvent::kReceived) == published + 3;
   }));
+  EXPECT_EQ(-1, cc()->PtzStop(camera));
   const std::optional<conf::ConfAttendee> own =
       room_->server()->FindAttendee("chair");
   ASSERT_TRUE(own);
