@@ -134,6 +134,7 @@ TEST(WbImageResourceCacheTest, EveryPictureLoadsWithItsSize) {
       {"tab_inactive_right.png", QSize(8, 30)},
       {"generic.png", QSize(32, 32)},
       {"network_add_connection.png", QSize(32, 32)},
+      {"tab-close.png", QSize(16, 16), 1.0 / 16},
       {"pdf.png", QSize(32, 32)},
       {"excel.png", QSize(32, 32)},
       {"word.png", QSize(32, 32)},
