@@ -170,7 +170,11 @@ void WBViewsTabBar::RemoveTab(const WbTabInfo& info) {
   WBViewsTabBarButton* tab = *found;
   tabs_.erase(found);
   leftLayout_->removeWidget(tab);
-  delete tab;
+  // The controller may remove a tab from inside that tab's own press (its
+  // close icon): the widget goes once the event has been handled.
+  tab->disconnect(this);
+  tab->hide();
+  tab->deleteLater();
 }
 
 void WBViewsTabBar::ActivateTab(const WbTabInfo& info) {

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +57,11 @@ class RecordingTarget : public IWBTabBar::Target {
   void SaveCurrentDocumentAs(const std::string&, int*) override {}
   void CancelDocumentSave(const WbTabEntry&) override {}
   void CancelTask(const WBID&) override {}
-  void CloseTab(const WbTabClose& close) override { closed.push_back(close); }
+  void CloseTab(const WbTabClose& close) override {
+    closed.push_back(close);
+    if (onClose)
+      onClose(close);
+  }
   void ActivateTab(const WbTabEntry& entry) override {
     activated.push_back(entry);
   }
@@ -71,6 +77,8 @@ class RecordingTarget : public IWBTabBar::Target {
   std::vector<int*> result_pointers;
   std::vector<WbTabClose> closed;
   std::vector<WbTabEntry> activated;
+  // Answers a close at once, as the controller does.
+  std::function<void(const WbTabClose&)> onClose;
 };
 
 class FakeAnalysis : public IWBAnalysisWindow::Target {
@@ -557,6 +565,28 @@ TEST_F(WbViewsTabBarTest, PressesBecomeRequestsWithTheNextTab) {
   EXPECT_EQ(target_.activated[1].kind, kTabHome);
   EXPECT_EQ(target_.activated[1].info.id.number, -1);
   EXPECT_TRUE(bar_->tabs()[0]->IsActive());
+}
+
+TEST_F(WbViewsTabBarTest, TheControllerMayRemoveATabInsideItsOwnPress) {
+  target_.onClose = [&](const WbTabClose& close) {
+    bar_->RemoveDocument(close.closed);
+    bar_->ActivateDocument(close.next);
+  };
+  bar_->AddDocument(Record("Plan", ".pdf", 1));
+  bar_->AddDocument(Record("Notes", ".doc", 2));
+  bar_->ActivateDocument(Record("Plan", ".pdf", 1));
+  QCoreApplication::processEvents();
+  QPointer<WBViewsTabBarButton> tab = bar_->tabs()[0];
+  // Press and release on the close icon: the tab is gone from the bar at
+  // once and deleted once its events are handled.
+  QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier,
+                    tab->CloseRect().center());
+  ASSERT_EQ(target_.closed.size(), 1u);
+  EXPECT_EQ(target_.closed[0].next, Record("Notes", ".doc", 2));
+  EXPECT_EQ(Tabs(), (std::vector<std::string>{"Home", "Notes+"}));
+  EXPECT_TRUE(tab.isNull() || !tab->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(tab.isNull());
 }
 
 // Runs `act` on the shown file dialog from the first turn of the event
