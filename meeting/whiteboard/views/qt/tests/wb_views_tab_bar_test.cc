@@ -528,9 +528,10 @@ TEST_F(WbViewsTabBarTest, PressesBecomeRequestsWithTheNextTab) {
     const WbTabClose& close = target_.closed[0];
     EXPECT_EQ(close.kind, c.kinds[c.closed]);
     EXPECT_EQ(close.closed, tab->tab_info());
+    const WbTabInfo next =
+        c.next_number == -1 ? WbTabInfo() : Record("T", ".pdf", c.next_number);
+    EXPECT_EQ(close.next, next);
     EXPECT_EQ(close.next.id.number, c.next_number);
-    if (c.next_number == -1)
-      EXPECT_EQ(close.next, WbTabInfo());
     // The tab stays until the controller removes it.
     EXPECT_EQ(bar_->tabs().size(), c.kinds.size());
   }
