@@ -304,6 +304,23 @@ TEST_F(WbViewsTabBarTest, HomeTabAndOpenButtonAtStart) {
   EXPECT_EQ(bar_->GetTarget(), &target_);
 }
 
+TEST(WbViewsTabBarNoBundleTest, WithoutTheBundleTheTabsStillShow) {
+  qttest::EnsureApplication();
+  ASSERT_EQ(WbImageResourceCache::Instance(), nullptr);
+  EXPECT_EQ(WBViewsTabBar::TabHeight(), 30);
+  WBViewsTabBar bar(nullptr);
+  bar.resize(600, 30);
+  bar.AddDocument(Record("Plan", ".pdf", 1));
+  bar.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar.home_tab()->height(), 30);
+  ASSERT_EQ(bar.tabs().size(), 1u);
+  EXPECT_EQ(bar.tabs()[0]->height(), 30);
+  EXPECT_TRUE(bar.tabs()[0]->icon().isNull());
+  EXPECT_FALSE(bar.tabs()[0]->CloseRect().isEmpty());
+  EXPECT_EQ(bar.open_button()->toolTip(), QStringLiteral("New document"));
+}
+
 TEST_F(WbViewsTabBarTest, AddRemoveAndActivateFollowTheControllersRecords) {
   enum Op {
     kAddDoc,
@@ -312,7 +329,9 @@ TEST_F(WbViewsTabBarTest, AddRemoveAndActivateFollowTheControllersRecords) {
     kRemoveImport,
     kActivateDoc,
     kActivateImport,
-    kShowHome
+    kShowHome,
+    kUpdate,
+    kProgress
   };
   struct Step {
     const char* name;
@@ -380,6 +399,16 @@ TEST_F(WbViewsTabBarTest, AddRemoveAndActivateFollowTheControllersRecords) {
        0},
       {"home", kShowHome, {}, {"Home+", "Sheet"}, 2},
       {"home again", kShowHome, {}, {"Home+", "Sheet"}, 0},
+      {"a new name keeps the tab as it is",
+       kUpdate,
+       Record("Renamed", ".xls", 7, "carol"),
+       {"Home+", "Sheet"},
+       0},
+      {"progress shows nothing",
+       kProgress,
+       Record("Sheet", ".xls", 7, "carol"),
+       {"Home+", "Sheet"},
+       0},
       {"the import removed",
        kRemoveImport,
        Record("x", ".xls", 7, "carol"),
@@ -413,6 +442,12 @@ TEST_F(WbViewsTabBarTest, AddRemoveAndActivateFollowTheControllersRecords) {
         break;
       case kShowHome:
         bar_->ShowHome();
+        break;
+      case kUpdate:
+        bar_->UpdateDocTab(s.info);
+        break;
+      case kProgress:
+        bar_->SetDocProgress(s.info, 3, 9);
         break;
     }
     int paints = 0;
