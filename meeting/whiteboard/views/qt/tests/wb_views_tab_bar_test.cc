@@ -299,7 +299,7 @@ TEST_F(WbViewsTabBarTest, HomeTabAndOpenButtonAtStart) {
   EXPECT_EQ(bar_->home_tab()->width(), 80);
   EXPECT_EQ(bar_->home_tab()->kind(), kTabHome);
   EXPECT_TRUE(bar_->home_tab()->CloseRect().isEmpty());
-  EXPECT_EQ(bar_->open_button()->size(), QSize(32, 32));
+  EXPECT_EQ(bar_->open_button()->size(), QSize(22, 22));
   EXPECT_EQ(bar_->open_button()->toolTip(), QStringLiteral("New document"));
   EXPECT_EQ(bar_->GetTarget(), &target_);
 }
