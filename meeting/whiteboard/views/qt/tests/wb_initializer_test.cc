@@ -140,7 +140,7 @@ TEST(WbImageResourceCacheTest, EveryPictureLoadsWithItsSize) {
       {"word.png", QSize(22, 22)},
       {"ppt.png", QSize(22, 22)},
       {"image.png", QSize(22, 22)},
-      {"script.png", QSize(22, 22)},
+      {"script.png", QSize(22, 22), 1.0 / 16},
       {"new-doc-btn.png", QSize(24, 24)},
       {"open-doc-btn.png", QSize(24, 24)},
       {"doc-setting-btn.png", QSize(24, 24)},
