@@ -1339,4 +1339,19 @@
         <translation>Mute</translation>
     </message>
 </context>
+<context>
+    <name>WBViewsTabBar</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>

@@ -1339,4 +1339,19 @@
         <translation>静音</translation>
     </message>
 </context>
+<context>
+    <name>WBViewsTabBar</name>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>新建文档</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
 </TS>

@@ -1339,4 +1339,19 @@
         <translation>靜音</translation>
     </message>
 </context>
+<context>
+    <name>WBViewsTabBar</name>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>新增文件</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
 </TS>

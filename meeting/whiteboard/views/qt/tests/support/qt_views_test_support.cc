@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTextDocument>
 #include <cstdlib>
 #include <cstring>
 
@@ -110,6 +111,14 @@ uibase::WbPaintState OutlineOnly(uint32_t line, float width) {
   state.SetPen(uibase::WbPen(uibase::WbBrush(uibase::WbColor(line), 1), width,
                              1, 0x10, 0x40));
   return state;
+}
+
+QString ShownText(const QString& tool_tip) {
+  if (!Qt::mightBeRichText(tool_tip))
+    return tool_tip;
+  QTextDocument document;
+  document.setHtml(tool_tip);
+  return document.toPlainText();
 }
 
 }  // namespace qttest

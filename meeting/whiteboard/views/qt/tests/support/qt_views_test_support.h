@@ -1,10 +1,12 @@
 // Helpers of the Qt back end's tests: the one QApplication of a test
 // process, waiting on the event loop, pixel reading, test cases run again
-// in a child process of their own, and paint states built in one line.
+// in a child process of their own, paint states built in one line, and
+// the text a tool tip shows.
 #ifndef MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_VIEWS_TEST_SUPPORT_H_
 #define MEETING_WHITEBOARD_VIEWS_QT_TESTS_SUPPORT_QT_VIEWS_TEST_SUPPORT_H_
 
 #include <QImage>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,6 +50,10 @@ bool IsChild(const std::string& name);
 uibase::WbPaintState FillAndOutline(uint32_t fill, uint32_t line, float width);
 uibase::WbPaintState FillOnly(uint32_t fill);
 uibase::WbPaintState OutlineOnly(uint32_t line, float width);
+
+// The text a tool tip (or a label) shows: rich text as Qt lays it out,
+// plain text as it is.
+QString ShownText(const QString& tool_tip);
 
 }  // namespace qttest
 }  // namespace wb
