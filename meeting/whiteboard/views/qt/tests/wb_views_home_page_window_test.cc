@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "base/scoped_temp_dir.h"
+#include "meeting/whiteboard/views/qt/tests/support/file_dialog_test_support.h"
 #include "meeting/whiteboard/views/qt/tests/support/qt_views_test_support.h"
 #include "meeting/whiteboard/views/qt/tests/support/recording_tab_bar_target.h"
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
@@ -32,66 +33,6 @@ namespace {
 using TabRequests = std::vector<std::string>;
 
 constexpr uint32_t kHomeBackColor = 0xFF525659u;
-
-// Calls `act` with every file dialog that shows, once the dialog's own
-// loop runs; without an act the dialog is cancelled, so that a dialog
-// that should not have come ends the wait and is counted.
-class FileDialogWatcher : public QObject {
- public:
-  explicit FileDialogWatcher(std::function<void(QFileDialog*)> act = nullptr)
-      : act_(std::move(act)) {
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-    qApp->installEventFilter(this);
-  }
-  ~FileDialogWatcher() override { qApp->removeEventFilter(this); }
-
-  int shown = 0;
-  QString directory;
-  bool modal = false;
-  bool parentless = false;
-
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* dialog = qobject_cast<QFileDialog*>(object);
-    if (event->type() != QEvent::Show || !dialog)
-      return false;
-    ++shown;
-    directory = dialog->directory().absolutePath();
-    modal = dialog->isModal();
-    parentless = dialog->parentWidget() == nullptr;
-    QPointer<QFileDialog> guarded(dialog);
-    QMetaObject::invokeMethod(
-        dialog,
-        [this, guarded] {
-          if (!guarded)
-            return;
-          if (act_)
-            act_(guarded);
-          else
-            guarded->reject();
-        },
-        Qt::QueuedConnection);
-    return false;
-  }
-
- private:
-  std::function<void(QFileDialog*)> act_;
-};
-
-QPushButton* DialogButton(QFileDialog* dialog,
-                          QDialogButtonBox::StandardButton which) {
-  auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-  return box ? box->button(which) : nullptr;
-}
-
-// Types the text into the widget one character at a time, each with its
-// text as a keyboard layout delivers it (QTest::keyClicks passes Latin-1
-// only).
-void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar ch : text) {
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
-                        Qt::NoModifier);
-  }
-}
 
 // The buttons in the layout's order, with their pictures and tool tips.
 struct HomeButton {
@@ -203,7 +144,7 @@ TEST(WbViewsHomePageWindowTest, NewDocumentAsksForTheTestDocument) {
   WBViewsHomePageWindow home(nullptr, &tabs, &analysis, kHomeBackColor);
   home.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
-  FileDialogWatcher dialogs;
+  qttest::FileDialogWatcher dialogs;
   QTest::mouseClick(home.new_button(), Qt::LeftButton);
   EXPECT_EQ(tabs.requests, TabRequests{"new Test Document"});
   // Settings have no page of their own yet: nothing is asked.
@@ -218,8 +159,12 @@ TEST(WbViewsHomePageWindowTest, OpenDocumentAsksForAFileUnlessOneIsAnalysed) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   // A name with Latin, CJK and a space in it, as UTF-8 on disk.
-  const std::string path =
-      dir.GetPath().value() + "/Tafel \xC3\xBC \xE7\x99\xBD\xE6\x9D\xBF.ewb";
+  const std::string file_name = "Tafel \xC3\xBC \xE7\x99\xBD\xE6\x9D\xBF.ewb";
+  const std::string path = dir.GetPath().value() + "/" + file_name;
+  // The dialog starts in the working folder: the file's, so that its name
+  // alone is typed.
+  qttest::ScopedCurrentDir in_folder(
+      QString::fromStdString(dir.GetPath().value()));
   std::ofstream(path) << "x";
   ASSERT_TRUE(std::filesystem::exists(path));
 
@@ -247,20 +192,22 @@ TEST(WbViewsHomePageWindowTest, OpenDocumentAsksForAFileUnlessOneIsAnalysed) {
     home.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
     bool acted = false;
-    FileDialogWatcher dialogs([&](QFileDialog* dialog) {
+    qttest::FileDialogWatcher dialogs([&](QFileDialog* dialog) {
       acted = true;
       if (c.answer == kChoose) {
         auto* edit =
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->clear();
-        TypeText(edit, QString::fromStdString(path));
-        QPushButton* open = DialogButton(dialog, QDialogButtonBox::Open);
+        qttest::TypeText(edit, QString::fromStdString(file_name));
+        QPushButton* open =
+            qttest::DialogButton(dialog, QDialogButtonBox::Open);
         ASSERT_NE(open, nullptr);
         ASSERT_TRUE(open->isEnabled());
         QTest::mouseClick(open, Qt::LeftButton);
       } else {
-        QPushButton* cancel = DialogButton(dialog, QDialogButtonBox::Cancel);
+        QPushButton* cancel =
+            qttest::DialogButton(dialog, QDialogButtonBox::Cancel);
         ASSERT_NE(cancel, nullptr);
         QTest::mouseClick(cancel, Qt::LeftButton);
       }
