@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,6 +135,34 @@ TEST(WbViewsHomePageWindowTest, WithoutTheBundleTheButtonsHaveNoWidth) {
   EXPECT_EQ(qttest::RunChildTest("WbViewsHomePageWindowChild.WithoutTheBundle",
                                  "BRV_WB_HOME_NO_BUNDLE_CHILD", copy),
             0);
+}
+
+// Answers every text of one context with a marked form of it, as the
+// program's translation files answer the home page's.
+class MarkingTranslator : public QTranslator {
+ public:
+  QString translate(const char* context,
+                    const char* source,
+                    const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (QLatin1String(context) != QLatin1String("WBViewsHomePageWindow"))
+      return QString();
+    return QStringLiteral("<%1>").arg(QString::fromUtf8(source));
+  }
+  bool isEmpty() const override { return false; }
+};
+
+TEST(WbViewsHomePageWindowTest, TheToolTipsAreTranslated) {
+  qttest::EnsureApplication();
+  MarkingTranslator translator;
+  ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+  WBViewsHomePageWindow home(nullptr, nullptr, nullptr, kHomeBackColor);
+  QCoreApplication::removeTranslator(&translator);
+  for (const HomeButton& b : kHomeButtons) {
+    SCOPED_TRACE(b.picture);
+    EXPECT_EQ((home.*b.get)()->toolTip(),
+              QStringLiteral("<%1>").arg(QString::fromLatin1(b.tool_tip)));
+  }
 }
 
 TEST(WbViewsHomePageWindowTest, NewDocumentAsksForTheTestDocument) {
