@@ -85,14 +85,15 @@ void WBViewsHomePageWindow::OnNewDoc() {
 void WBViewsHomePageWindow::OnOpenDoc() {
   // One document is made or imported at a time: no file is asked for
   // while one is.
-  if (analysisTarget_ && analysisTarget_->HasAnalysisTasks())
+  if (!tabBarTarget_ ||
+      (analysisTarget_ && analysisTarget_->HasAnalysisTasks()))
     return;
   QFileDialog dialog;
   dialog.setDirectory(QStringLiteral("."));
   if (dialog.exec() != QDialog::Accepted)
     return;
   const QStringList files = dialog.selectedFiles();
-  if (files.isEmpty() || !tabBarTarget_)
+  if (files.isEmpty())
     return;
   const QByteArray path = files.first().toUtf8();
   tabBarTarget_->OpenDocument(std::string(path.constData(), path.size()),

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,8 +83,9 @@ TEST(WbViewsHomePageWindowTest, ShowsThreePictureButtonsSideBySide) {
     EXPECT_EQ(button->width(), pixmap->width());
     EXPECT_FALSE(button->icon().isNull());
     // Side by side, 60 pixels apart, the three together in the middle.
-    if (previous_right >= 0)
+    if (previous_right >= 0) {
       EXPECT_EQ(button->x(), previous_right + 1 + 60);
+    }
     previous_right = button->geometry().right();
   }
   const int left = home.new_button()->x();
