@@ -1354,4 +1354,19 @@
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>WBViewsHomePageWindow</name>
+    <message>
+        <source>New document</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>Open document</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+</context>
 </TS>

@@ -1354,4 +1354,19 @@
         <translation>关闭</translation>
     </message>
 </context>
+<context>
+    <name>WBViewsHomePageWindow</name>
+    <message>
+        <source>New document</source>
+        <translation>新建文档</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>打开文档</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+</context>
 </TS>

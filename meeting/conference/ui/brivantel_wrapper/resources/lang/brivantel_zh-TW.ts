@@ -1354,4 +1354,19 @@
         <translation>關閉</translation>
     </message>
 </context>
+<context>
+    <name>WBViewsHomePageWindow</name>
+    <message>
+        <source>New document</source>
+        <translation>新增文件</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>開啟文件</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,69 @@
+#include "meeting/whiteboard/views/qt/tests/support/file_dialog_test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace wb {
+namespace qttest {
+
+FileDialogWatcher::FileDialogWatcher(std::function<void(QFileDialog*)> act)
+    : act_(std::move(act)) {
+  QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+  qApp->installEventFilter(this);
+}
+
+FileDialogWatcher::~FileDialogWatcher() {
+  qApp->removeEventFilter(this);
+}
+
+bool FileDialogWatcher::eventFilter(QObject* object, QEvent* event) {
+  auto* dialog = qobject_cast<QFileDialog*>(object);
+  if (event->type() != QEvent::Show || !dialog)
+    return false;
+  ++shown;
+  directory = dialog->directory().absolutePath();
+  modal = dialog->isModal();
+  parentless = dialog->parentWidget() == nullptr;
+  QPointer<QFileDialog> guarded(dialog);
+  QMetaObject::invokeMethod(
+      dialog,
+      [this, guarded] {
+        if (guarded && act_)
+          act_(guarded);
+        if (guarded && guarded->isVisible())
+          guarded->reject();
+      },
+      Qt::QueuedConnection);
+  return false;
+}
+
+QPushButton* DialogButton(QFileDialog* dialog,
+                          QDialogButtonBox::StandardButton which) {
+  auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  return box ? box->button(which) : nullptr;
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
+                        Qt::NoModifier);
+  }
+}
+
+ScopedCurrentDir::ScopedCurrentDir(const QString& path)
+    : previous_(QDir::currentPath()) {
+  QDir::setCurrent(path);
+}
+
+ScopedCurrentDir::~ScopedCurrentDir() {
+  QDir::setCurrent(previous_);
+}
+
+}  // namespace qttest
+}  // namespace wb

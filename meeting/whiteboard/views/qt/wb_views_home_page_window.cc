@@ -1,0 +1,105 @@
+#include "meeting/whiteboard/views/qt/wb_views_home_page_window.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStringList>
+#include <string>
+
+#include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
+#include "meeting/whiteboard/views/qt/wb_qt_conversions.h"
+
+namespace wb {
+
+namespace {
+
+constexpr char kContext[] = "WBViewsHomePageWindow";
+constexpr int kButtonSpacing = 60;
+
+// The picture of the bundle, a null one when it or the bundle is missing.
+QPixmap Picture(const char* name) {
+  WbImageResourceCache* cache = WbImageResourceCache::Instance();
+  if (!cache)
+    return QPixmap();
+  return *cache->GetPixmap(QString::fromLatin1(name));
+}
+
+QPushButton* MakeButton(const char* picture, const char* tool_tip) {
+  auto* button = new QPushButton();
+  const QPixmap pixmap = Picture(picture);
+  button->setIcon(QIcon(pixmap));
+  button->setIconSize(pixmap.size());
+  button->setFixedWidth(pixmap.width());
+  button->setToolTip(QCoreApplication::translate(kContext, tool_tip));
+  return button;
+}
+
+}  // namespace
+
+WBViewsHomePageWindow::WBViewsHomePageWindow(
+    QWidget* parent,
+    IWBTabBar::Target* tab_bar_target,
+    IWBAnalysisWindow::Target* analysis_target,
+    uint32_t background)
+    : QWidget(parent),
+      tabBarTarget_(tab_bar_target),
+      analysisTarget_(analysis_target) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::All, backgroundRole(), ToQColor(background));
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  newButton_ =
+      MakeButton("new-doc-btn.png",
+                 QT_TRANSLATE_NOOP("WBViewsHomePageWindow", "New document"));
+  openButton_ =
+      MakeButton("open-doc-btn.png",
+                 QT_TRANSLATE_NOOP("WBViewsHomePageWindow", "Open document"));
+  settingButton_ =
+      MakeButton("doc-setting-btn.png",
+                 QT_TRANSLATE_NOOP("WBViewsHomePageWindow", "Setting"));
+  connect(newButton_, SIGNAL(clicked()), this, SLOT(OnNewDoc()));
+  connect(openButton_, SIGNAL(clicked()), this, SLOT(OnOpenDoc()));
+  connect(settingButton_, SIGNAL(clicked()), this, SLOT(OnSetting()));
+
+  auto* layout = new QHBoxLayout();
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(kButtonSpacing);
+  layout->setAlignment(Qt::AlignHCenter);
+  layout->addWidget(newButton_);
+  layout->addWidget(openButton_);
+  layout->addWidget(settingButton_);
+  setLayout(layout);
+}
+
+WBViewsHomePageWindow::~WBViewsHomePageWindow() = default;
+
+void WBViewsHomePageWindow::OnNewDoc() {
+  if (tabBarTarget_)
+    tabBarTarget_->NewDocument(kNewDocumentName, nullptr);
+}
+
+void WBViewsHomePageWindow::OnOpenDoc() {
+  // One document is made or imported at a time: no file is asked for
+  // while one is.
+  if (!tabBarTarget_ ||
+      (analysisTarget_ && analysisTarget_->HasAnalysisTasks()))
+    return;
+  QFileDialog dialog;
+  dialog.setDirectory(QStringLiteral("."));
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty())
+    return;
+  const QByteArray path = files.first().toUtf8();
+  tabBarTarget_->OpenDocument(std::string(path.constData(), path.size()),
+                              std::string(), nullptr);
+}
+
+void WBViewsHomePageWindow::OnSetting() {}
+
+}  // namespace wb
