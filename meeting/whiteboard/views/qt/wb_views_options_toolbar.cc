@@ -213,7 +213,7 @@ QMenu* WBViewsOptionsToolbar::MakeBrushMenu() {
   menu->addSeparator();
   QMenu* style = menu->addMenu(
       Translated(QT_TRANSLATE_NOOP("WBViewsOptionsToolbar", "Style")));
-  style->setEnabled(flags_ & kDrawBrushStyle);
+  style->menuAction()->setEnabled(flags_ & kDrawBrushStyle);
   QActionGroup* group = AddChoices(style, TranslatedNames(kBrushStyleNames, 15),
                                    config_.brushStyle, true);
   connect(group, &QActionGroup::triggered, this,
@@ -236,7 +236,7 @@ QMenu* WBViewsOptionsToolbar::MakePenMenu() {
 
   QMenu* width = menu->addMenu(
       Translated(QT_TRANSLATE_NOOP("WBViewsOptionsToolbar", "Width")));
-  width->setEnabled(flags_ & kDrawPenWidth);
+  width->menuAction()->setEnabled(flags_ & kDrawPenWidth);
   QStringList widths;
   int checked_width = -1;
   for (int i = 0; i < kPenWidthCount; ++i) {
@@ -250,7 +250,7 @@ QMenu* WBViewsOptionsToolbar::MakePenMenu() {
 
   QMenu* style = menu->addMenu(
       Translated(QT_TRANSLATE_NOOP("WBViewsOptionsToolbar", "Style")));
-  style->setEnabled(flags_ & kDrawPenStyle);
+  style->menuAction()->setEnabled(flags_ & kDrawPenStyle);
   connect(AddChoices(style, TranslatedNames(kPenStyleNames, 6),
                      config_.penStyle, true),
           &QActionGroup::triggered, this,
@@ -258,7 +258,7 @@ QMenu* WBViewsOptionsToolbar::MakePenMenu() {
 
   QMenu* arrow = menu->addMenu(
       Translated(QT_TRANSLATE_NOOP("WBViewsOptionsToolbar", "Arrow")));
-  arrow->setEnabled(flags_ & kDrawArrowType);
+  arrow->menuAction()->setEnabled(flags_ & kDrawArrowType);
   connect(AddChoices(arrow, TranslatedNames(kArrowTypeNames, 3),
                      config_.arrowType, true),
           &QActionGroup::triggered, this,

@@ -58,6 +58,9 @@ void WbViewsPopupMenu::Show(void* parent,
     toolbar->show();
     return;
   }
+  // Hidden on purpose: a child of a window not yet shown would appear with
+  // it.
+  toolbar->hide();
   show_timer_ = new QTimer(this);
   show_timer_->setSingleShot(true);
   connect(show_timer_, &QTimer::timeout, this,
