@@ -1,7 +1,9 @@
 // The item pop-up: where and when it shows the options bar, what it
 // ignores, the shrink state it keeps, and the choices it passes on.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -216,6 +218,54 @@ TEST_F(PopupMenuTest, TheBarsChoicesReachTheTarget) {
   bar->onOrderTypeChanged(&bottom);
   EXPECT_EQ(target_.masks.size(), 1u);
   EXPECT_EQ(target_.orders.size(), 1u);
+}
+
+// The main window hides the pop-up when a choice changes its page; the
+// choice comes from inside the bar's own menu.
+class HidingTarget : public IWBPopupMenu::Target {
+ public:
+  explicit HidingTarget(IWBPopupMenu* popup) : popup_(popup) {}
+  void OnItemDrawConfigChanged(int32_t, const WBItemDrawConfig&) override {}
+  void OnItemOrderChanged(int32_t order) override {
+    orders.push_back(order);
+    popup_->Hide();
+  }
+  std::vector<int32_t> orders;
+
+ private:
+  IWBPopupMenu* const popup_;
+};
+
+TEST_F(PopupMenuTest, AChoiceMayHideTheBarFromInsideItsMenu) {
+  HidingTarget hiding(&popup_);
+  popup_.SetTarget(&hiding);
+  window_.show();
+  Show({100, 100});
+  QPointer<WBViewsOptionsToolbar> bar = popup_.options_toolbar();
+  ASSERT_TRUE(bar);
+  bool chosen = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().isEmpty())
+          return;
+        chosen = true;
+        // "Top", then the menu closes with the bar already hidden.
+        menu->actions().front()->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        menu->close();
+      },
+      Qt::QueuedConnection);
+  QTest::mousePress(
+      bar, Qt::LeftButton, Qt::NoModifier,
+      bar->ButtonRect(WBViewsOptionsToolbar::kOrderButton).center());
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(hiding.orders, std::vector<int32_t>{kOrderTop});
+  EXPECT_FALSE(popup_.IsShown());
+  RunDeferredDeletes();
+  EXPECT_TRUE(bar.isNull());
+  popup_.SetTarget(&target_);
 }
 
 TEST_F(PopupMenuTest, TheWindowMayGoFirst) {

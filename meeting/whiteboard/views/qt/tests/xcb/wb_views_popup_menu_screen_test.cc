@@ -312,8 +312,9 @@ TEST_F(PopupMenuScreenTest, ChoicesReachThePageAsUpdateAndOrderCommands) {
   EXPECT_EQ(bobLog_.updates[0].items[0], Drawn(BobPage())[0]);
 
   // A pen width: the peer's item takes it.
-  if (!popup_.options_toolbar())
+  if (!popup_.options_toolbar()) {
     ASSERT_NE(OfferBar({30, 30}, {130, 110}), nullptr);
+  }
   ASSERT_TRUE(Choose(WBViewsOptionsToolbar::kPenButton, {"Width", "5"}));
   ASSERT_TRUE(WaitFor([&] { return bobLog_.updates.size() >= 2; }));
   EXPECT_EQ(bobLog_.updates[1].mask, static_cast<uint32_t>(kDrawPenWidth));
@@ -322,8 +323,9 @@ TEST_F(PopupMenuScreenTest, ChoicesReachThePageAsUpdateAndOrderCommands) {
 
   // "Top": one order command, and the first ellipse is on top for both.
   const int orders = alice_->SentCount(kOrderItem);
-  if (!popup_.options_toolbar())
+  if (!popup_.options_toolbar()) {
     ASSERT_NE(OfferBar({30, 30}, {130, 110}), nullptr);
+  }
   ASSERT_TRUE(Choose(WBViewsOptionsToolbar::kOrderButton, {"Top"}));
   ASSERT_TRUE(
       WaitFor([&] { return alice_->SentCount(kOrderItem) == orders + 1; }));
