@@ -38,7 +38,7 @@ WBItemDrawConfig Colours(uint32_t brush, uint32_t pen) {
   return config;
 }
 
-class OptionsToolbarTest : public ::testing::Test {
+class WbViewsOptionsToolbarTest : public ::testing::Test {
  protected:
   // A bar as the pop-up makes it: under a window, sized as it prefers.
   WBViewsOptionsToolbar* MakeBar(int32_t flags,
@@ -127,7 +127,7 @@ class OptionsToolbarTest : public ::testing::Test {
   std::vector<OptionsReport> reports_;
 };
 
-TEST_F(OptionsToolbarTest, SizeAndButtonsFollowTheOfferedAttributes) {
+TEST_F(WbViewsOptionsToolbarTest, SizeAndButtonsFollowTheOfferedAttributes) {
   struct Case {
     const char* name;
     int32_t flags;
@@ -169,7 +169,8 @@ TEST_F(OptionsToolbarTest, SizeAndButtonsFollowTheOfferedAttributes) {
   }
 }
 
-TEST_F(OptionsToolbarTest, PaintsItsButtonsAndOnlyTheShrinkButtonShrunk) {
+TEST_F(WbViewsOptionsToolbarTest,
+       PaintsItsButtonsAndOnlyTheShrinkButtonShrunk) {
   WbImageResourceCache cache;
   const QRgb blue = qRgb(101, 156, 224);
   const QRgb gray = QColor(Qt::gray).rgb();
@@ -214,7 +215,8 @@ TEST_F(OptionsToolbarTest, PaintsItsButtonsAndOnlyTheShrinkButtonShrunk) {
   }
 }
 
-TEST_F(OptionsToolbarTest, ShrinkButtonTogglesAndShrunkPressesDoNothing) {
+TEST_F(WbViewsOptionsToolbarTest,
+       ShrinkButtonTogglesAndShrunkPressesDoNothing) {
   MakeBar(kEveryAttribute);
   const QPoint shrink = bar_->ShrinkButtonRect().center();
   QTest::mousePress(bar_.get(), Qt::LeftButton, Qt::NoModifier, shrink);
@@ -234,7 +236,7 @@ TEST_F(OptionsToolbarTest, ShrinkButtonTogglesAndShrunkPressesDoNothing) {
   EXPECT_EQ(reports_.size(), 2u);
 }
 
-TEST_F(OptionsToolbarTest, MenuChoicesReportOnlyChanges) {
+TEST_F(WbViewsOptionsToolbarTest, MenuChoicesReportOnlyChanges) {
   struct Case {
     const char* name;
     WBViewsOptionsToolbar::Button button;
@@ -310,7 +312,7 @@ TEST_F(OptionsToolbarTest, MenuChoicesReportOnlyChanges) {
   }
 }
 
-TEST_F(OptionsToolbarTest, EveryOrderChoiceIsReported) {
+TEST_F(WbViewsOptionsToolbarTest, EveryOrderChoiceIsReported) {
   MakeBar(0);
   const std::vector<QString> choices = {"Top", "Top", "Bottom", "Up", "Down"};
   for (const QString& choice : choices) {
@@ -329,7 +331,7 @@ TEST_F(OptionsToolbarTest, EveryOrderChoiceIsReported) {
   }
 }
 
-TEST_F(OptionsToolbarTest, EntriesOfAttributesNotOfferedAreDisabled) {
+TEST_F(WbViewsOptionsToolbarTest, EntriesOfAttributesNotOfferedAreDisabled) {
   struct Case {
     WBViewsOptionsToolbar::Button button;
     int32_t flags;
@@ -369,7 +371,7 @@ TEST_F(OptionsToolbarTest, EntriesOfAttributesNotOfferedAreDisabled) {
   }
 }
 
-TEST_F(OptionsToolbarTest, AlphaSlidersReportEveryChange) {
+TEST_F(WbViewsOptionsToolbarTest, AlphaSlidersReportEveryChange) {
   struct Case {
     WBViewsOptionsToolbar::Button button;
     int32_t mask;
@@ -400,7 +402,7 @@ TEST_F(OptionsToolbarTest, AlphaSlidersReportEveryChange) {
   }
 }
 
-TEST_F(OptionsToolbarTest, ColourDialogReportsOnlyAnotherColour) {
+TEST_F(WbViewsOptionsToolbarTest, ColourDialogReportsOnlyAnotherColour) {
   struct Case {
     const char* name;
     WBViewsOptionsToolbar::Button button;
@@ -466,7 +468,7 @@ TEST_F(OptionsToolbarTest, ColourDialogReportsOnlyAnotherColour) {
   }
 }
 
-TEST_F(OptionsToolbarTest, FontDialogReportsOnlyAnAcceptedOtherFont) {
+TEST_F(WbViewsOptionsToolbarTest, FontDialogReportsOnlyAnAcceptedOtherFont) {
   for (bool accept : {false, true}) {
     SCOPED_TRACE(accept ? "accepted" : "cancelled");
     WBItemDrawConfig config;

@@ -37,9 +37,9 @@ class PopupTargetLog : public IWBPopupMenu::Target {
   std::vector<int32_t> orders;
 };
 
-class PopupMenuTest : public ::testing::Test {
+class WbViewsPopupMenuTest : public ::testing::Test {
  protected:
-  PopupMenuTest() {
+  WbViewsPopupMenuTest() {
     window_.resize(400, 300);
     popup_.SetTarget(&target_);
   }
@@ -73,7 +73,7 @@ class PopupMenuTest : public ::testing::Test {
   WbViewsPopupMenu popup_;
 };
 
-TEST_F(PopupMenuTest, ShowsOnlyStrictlyInsideTheBounds) {
+TEST_F(WbViewsPopupMenuTest, ShowsOnlyStrictlyInsideTheBounds) {
   // The bar of every attribute is 20 x 140.
   struct Case {
     const char* name;
@@ -117,7 +117,7 @@ TEST_F(PopupMenuTest, ShowsOnlyStrictlyInsideTheBounds) {
   EXPECT_EQ(popup_.options_toolbar()->size(), QSize(20, 110));
 }
 
-TEST_F(PopupMenuTest, ADelayedBarAppearsOnlyWhenTheTimerRuns) {
+TEST_F(WbViewsPopupMenuTest, ADelayedBarAppearsOnlyWhenTheTimerRuns) {
   Show({100, 100}, 500);
   ASSERT_TRUE(popup_.IsShown());
   WBViewsOptionsToolbar* bar = popup_.options_toolbar();
@@ -133,7 +133,7 @@ TEST_F(PopupMenuTest, ADelayedBarAppearsOnlyWhenTheTimerRuns) {
   EXPECT_TRUE(popup_.IsShown());
 }
 
-TEST_F(PopupMenuTest, ASecondShowIsIgnored) {
+TEST_F(WbViewsPopupMenuTest, ASecondShowIsIgnored) {
   for (int64_t delay : {0, 500}) {
     SCOPED_TRACE(delay);
     Show({100, 100}, delay);
@@ -152,7 +152,7 @@ TEST_F(PopupMenuTest, ASecondShowIsIgnored) {
   }
 }
 
-TEST_F(PopupMenuTest, HideWhileWaitingCancelsTheAppearance) {
+TEST_F(WbViewsPopupMenuTest, HideWhileWaitingCancelsTheAppearance) {
   Show({100, 100}, 500);
   QPointer<WBViewsOptionsToolbar> bar = popup_.options_toolbar();
   QPointer<QTimer> timer = popup_.show_timer();
@@ -172,7 +172,7 @@ TEST_F(PopupMenuTest, HideWhileWaitingCancelsTheAppearance) {
   EXPECT_FALSE(popup_.IsShown());
 }
 
-TEST_F(PopupMenuTest, TheShrinkStateLastsToTheNextShow) {
+TEST_F(WbViewsPopupMenuTest, TheShrinkStateLastsToTheNextShow) {
   Show({100, 100});
   PressShrinkButton();
   EXPECT_TRUE(popup_.shrink());
@@ -199,7 +199,7 @@ TEST_F(PopupMenuTest, TheShrinkStateLastsToTheNextShow) {
   EXPECT_TRUE(target_.orders.empty());
 }
 
-TEST_F(PopupMenuTest, TheBarsChoicesReachTheTarget) {
+TEST_F(WbViewsPopupMenuTest, TheBarsChoicesReachTheTarget) {
   config_.brushColor = static_cast<int32_t>(0xFF102030u);
   Show({100, 100});
   WBViewsOptionsToolbar* bar = popup_.options_toolbar();
@@ -236,7 +236,7 @@ class HidingTarget : public IWBPopupMenu::Target {
   IWBPopupMenu* const popup_;
 };
 
-TEST_F(PopupMenuTest, AChoiceMayHideTheBarFromInsideItsMenu) {
+TEST_F(WbViewsPopupMenuTest, AChoiceMayHideTheBarFromInsideItsMenu) {
   HidingTarget hiding(&popup_);
   popup_.SetTarget(&hiding);
   window_.show();
@@ -268,7 +268,7 @@ TEST_F(PopupMenuTest, AChoiceMayHideTheBarFromInsideItsMenu) {
   popup_.SetTarget(&target_);
 }
 
-TEST_F(PopupMenuTest, TheWindowMayGoFirst) {
+TEST_F(WbViewsPopupMenuTest, TheWindowMayGoFirst) {
   auto window = std::make_unique<QWidget>();
   window->resize(400, 300);
   popup_.Show(window.get(), gfx::Rect(0, 0, 400, 300), gfx::Point(100, 100),

@@ -71,9 +71,9 @@ class ItemLog : public IWBClientObserver {
   std::vector<IWBItem*> ordered;
 };
 
-class PopupMenuScreenTest : public ::testing::Test {
+class WbViewsPopupMenuScreenTest : public ::testing::Test {
  protected:
-  PopupMenuScreenTest() {
+  WbViewsPopupMenuScreenTest() {
     InitWhiteboardRenderer(std::make_unique<WbViewsRenderEngine>());
     alice_ = room_.Join("alice");
     bob_ = room_.Join("bob");
@@ -97,7 +97,7 @@ class PopupMenuScreenTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&top_));
     room_.Pump();
   }
-  ~PopupMenuScreenTest() override {
+  ~WbViewsPopupMenuScreenTest() override {
     bob_->engine.RemoveObserver(&bobLog_);
     views_.reset();
     UninitWhiteboardRenderer();
@@ -235,7 +235,7 @@ class PopupMenuScreenTest : public ::testing::Test {
   std::unique_ptr<qttest::QtTestViews> views_;
 };
 
-TEST_F(PopupMenuScreenTest, ASelectedItemIsOfferedTheBarBesideIt) {
+TEST_F(WbViewsPopupMenuScreenTest, ASelectedItemIsOfferedTheBarBesideIt) {
   ASSERT_TRUE(kDisplay);
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(popup_.GetTarget(), Window()->popup_target());
@@ -275,7 +275,8 @@ TEST_F(PopupMenuScreenTest, ASelectedItemIsOfferedTheBarBesideIt) {
   EXPECT_FALSE(popup_.IsShown());
 }
 
-TEST_F(PopupMenuScreenTest, ChoicesReachThePageAsUpdateAndOrderCommands) {
+TEST_F(WbViewsPopupMenuScreenTest,
+       ChoicesReachThePageAsUpdateAndOrderCommands) {
   ASSERT_TRUE(kDisplay);
   DrawEllipse({40, 40}, {120, 100});
   DrawEllipse({200, 40}, {280, 100});
