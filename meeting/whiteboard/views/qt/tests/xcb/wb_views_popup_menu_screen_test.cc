@@ -46,6 +46,7 @@ const auto* const kDisplay = conf::InstallXvfbEnvironment(
     {.width = 1024, .height = 768, .window_manager = true});
 
 constexpr uint32_t kBackColor = 0xFF525659u;
+constexpr uint32_t kFill = 0xFFE0C000u;
 
 // What the second client's engine reports about items.
 class ItemLog : public IWBClientObserver {
@@ -202,6 +203,23 @@ class WbViewsPopupMenuScreenTest : public ::testing::Test {
     QCoreApplication::processEvents();
     return chosen;
   }
+  // The share of the fill colour's pixels on the screen within `rect` of
+  // the window.
+  double FillShare(const QRect& rect) {
+    QWidget* viewport = views_->scroll_area()->viewport();
+    const QRect in_viewport(Window()->mapTo(viewport, rect.topLeft()),
+                            rect.size());
+    const QImage grab = conf::GrabScreenRect(QRect(
+        viewport->mapToGlobal(in_viewport.topLeft()), in_viewport.size()));
+    if (grab.isNull() || grab.width() * grab.height() == 0)
+      return -1.0;
+    int filled = 0;
+    for (int y = 0; y < grab.height(); ++y) {
+      for (int x = 0; x < grab.width(); ++x)
+        filled += (grab.pixel(x, y) | 0xFF000000u) == kFill ? 1 : 0;
+    }
+    return static_cast<double>(filled) / (grab.width() * grab.height());
+  }
   // Alice's last command sent to the room, when it is a C.
   template <typename C>
   std::unique_ptr<C> LastSent() {
@@ -278,6 +296,11 @@ TEST_F(WbViewsPopupMenuScreenTest, ASelectedItemIsOfferedTheBarBesideIt) {
 TEST_F(WbViewsPopupMenuScreenTest,
        ChoicesReachThePageAsUpdateAndOrderCommands) {
   ASSERT_TRUE(kDisplay);
+  // Filled solid in an opaque colour, so a pattern shows.
+  WBItemDrawConfig fill = Tools()->GetItemDrawConfig(kItemEllipse);
+  fill.brushColor = static_cast<int32_t>(kFill);
+  fill.brushStyle = Qt::SolidPattern;
+  Tools()->SetItemDrawConfig(kItemEllipse, fill);
   DrawEllipse({40, 40}, {120, 100});
   DrawEllipse({200, 40}, {280, 100});
   ASSERT_EQ(Drawn(doc_->GetPage(0)).size(), 2u);
@@ -298,9 +321,17 @@ TEST_F(WbViewsPopupMenuScreenTest,
   // Another pattern: one update command with its mask and the item. The
   // style itself has no field on the wire, so the peer hears of the update
   // without that bit.
+  // Before: the middle of the ellipse is all fill on the screen.
+  const QRect middle(At({70, 60}), At({90, 80}));
+  ASSERT_TRUE(WaitFor([&] { return FillShare(middle) == 1.0; }));
   ASSERT_TRUE(WaitFor([&] { return popup_.options_toolbar() != nullptr; }));
   ASSERT_TRUE(
       Choose(WBViewsOptionsToolbar::kBrushButton, {"Style", "CrossPattern"}));
+  // After: the page shows between the pattern's lines.
+  EXPECT_TRUE(WaitFor([&] {
+    const double share = FillShare(middle);
+    return share > 0.0 && share < 0.5;
+  }));
   ASSERT_TRUE(WaitFor([&] { return !bobLog_.updates.empty(); }));
   ASSERT_EQ(alice_->SentCount(kUpdateItem), updates + 1);
   const auto update = LastSent<UpdateItemCommand>();
