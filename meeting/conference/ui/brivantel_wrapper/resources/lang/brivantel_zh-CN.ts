@@ -1369,4 +1369,135 @@
         <translation>设置</translation>
     </message>
 </context>
+<context>
+    <name>WBViewsOptionsToolbar</name>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>样式</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>NoBrush</source>
+        <translation>无填充</translation>
+    </message>
+    <message>
+        <source>SolidPattern</source>
+        <translation>实心填充</translation>
+    </message>
+    <message>
+        <source>Dense1Pattern</source>
+        <translation>密集图案 1</translation>
+    </message>
+    <message>
+        <source>Dense2Pattern</source>
+        <translation>密集图案 2</translation>
+    </message>
+    <message>
+        <source>Dense3Pattern</source>
+        <translation>密集图案 3</translation>
+    </message>
+    <message>
+        <source>Dense4Pattern</source>
+        <translation>密集图案 4</translation>
+    </message>
+    <message>
+        <source>Dense5Pattern</source>
+        <translation>密集图案 5</translation>
+    </message>
+    <message>
+        <source>Dense6Pattern</source>
+        <translation>密集图案 6</translation>
+    </message>
+    <message>
+        <source>Dense7Pattern</source>
+        <translation>密集图案 7</translation>
+    </message>
+    <message>
+        <source>HorPattern</source>
+        <translation>水平线</translation>
+    </message>
+    <message>
+        <source>VerPattern</source>
+        <translation>垂直线</translation>
+    </message>
+    <message>
+        <source>CrossPattern</source>
+        <translation>十字线</translation>
+    </message>
+    <message>
+        <source>BDiagPattern</source>
+        <translation>反斜线</translation>
+    </message>
+    <message>
+        <source>FDiagPattern</source>
+        <translation>斜线</translation>
+    </message>
+    <message>
+        <source>DiagCrossPattern</source>
+        <translation>交叉斜线</translation>
+    </message>
+    <message>
+        <source>NoPen</source>
+        <translation>无线条</translation>
+    </message>
+    <message>
+        <source>SolidLine</source>
+        <translation>实线</translation>
+    </message>
+    <message>
+        <source>DashLine</source>
+        <translation>虚线</translation>
+    </message>
+    <message>
+        <source>DotLine</source>
+        <translation>点线</translation>
+    </message>
+    <message>
+        <source>DashDotLine</source>
+        <translation>点划线</translation>
+    </message>
+    <message>
+        <source>DashDotDotLine</source>
+        <translation>双点划线</translation>
+    </message>
+    <message>
+        <source>NoArrow</source>
+        <translation>无箭头</translation>
+    </message>
+    <message>
+        <source>SingleArrow</source>
+        <translation>单箭头</translation>
+    </message>
+    <message>
+        <source>DoubleArrow</source>
+        <translation>双箭头</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>置于顶层</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>置于底层</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上移一层</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移一层</translation>
+    </message>
+</context>
 </TS>

@@ -1369,4 +1369,135 @@
         <translation>設定</translation>
     </message>
 </context>
+<context>
+    <name>WBViewsOptionsToolbar</name>
+    <message>
+        <source>Color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>樣式</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭頭</translation>
+    </message>
+    <message>
+        <source>NoBrush</source>
+        <translation>無填充</translation>
+    </message>
+    <message>
+        <source>SolidPattern</source>
+        <translation>實心填充</translation>
+    </message>
+    <message>
+        <source>Dense1Pattern</source>
+        <translation>密集圖案 1</translation>
+    </message>
+    <message>
+        <source>Dense2Pattern</source>
+        <translation>密集圖案 2</translation>
+    </message>
+    <message>
+        <source>Dense3Pattern</source>
+        <translation>密集圖案 3</translation>
+    </message>
+    <message>
+        <source>Dense4Pattern</source>
+        <translation>密集圖案 4</translation>
+    </message>
+    <message>
+        <source>Dense5Pattern</source>
+        <translation>密集圖案 5</translation>
+    </message>
+    <message>
+        <source>Dense6Pattern</source>
+        <translation>密集圖案 6</translation>
+    </message>
+    <message>
+        <source>Dense7Pattern</source>
+        <translation>密集圖案 7</translation>
+    </message>
+    <message>
+        <source>HorPattern</source>
+        <translation>水平線</translation>
+    </message>
+    <message>
+        <source>VerPattern</source>
+        <translation>垂直線</translation>
+    </message>
+    <message>
+        <source>CrossPattern</source>
+        <translation>十字線</translation>
+    </message>
+    <message>
+        <source>BDiagPattern</source>
+        <translation>反斜線</translation>
+    </message>
+    <message>
+        <source>FDiagPattern</source>
+        <translation>斜線</translation>
+    </message>
+    <message>
+        <source>DiagCrossPattern</source>
+        <translation>交叉斜線</translation>
+    </message>
+    <message>
+        <source>NoPen</source>
+        <translation>無線條</translation>
+    </message>
+    <message>
+        <source>SolidLine</source>
+        <translation>實線</translation>
+    </message>
+    <message>
+        <source>DashLine</source>
+        <translation>虛線</translation>
+    </message>
+    <message>
+        <source>DotLine</source>
+        <translation>點線</translation>
+    </message>
+    <message>
+        <source>DashDotLine</source>
+        <translation>點劃線</translation>
+    </message>
+    <message>
+        <source>DashDotDotLine</source>
+        <translation>雙點劃線</translation>
+    </message>
+    <message>
+        <source>NoArrow</source>
+        <translation>無箭頭</translation>
+    </message>
+    <message>
+        <source>SingleArrow</source>
+        <translation>單箭頭</translation>
+    </message>
+    <message>
+        <source>DoubleArrow</source>
+        <translation>雙箭頭</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>置於頂層</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>置於底層</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上移一層</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移一層</translation>
+    </message>
+</context>
 </TS>
