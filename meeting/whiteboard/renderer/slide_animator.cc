@@ -106,29 +106,39 @@ __attribute__((target("avx2"))) inline __m256i BlendPairsAvx2(__m256i pairs,
       _mm256_set1_epi16(257));
 }
 
+// Unpacking works within each 128-bit half, and packing puts the halves
+// back in the same order.
+__attribute__((target("avx2"))) inline void Blend32Avx2(const uint8_t* in,
+                                                        uint8_t* out,
+                                                        __m256i weights) {
+  const __m256i to_signed = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i s = _mm256_xor_si256(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), to_signed);
+  const __m256i d = _mm256_xor_si256(
+      _mm256_loadu_si256(reinterpret_cast<__m256i*>(out)), to_signed);
+  _mm256_storeu_si256(
+      reinterpret_cast<__m256i*>(out),
+      _mm256_packus_epi16(BlendPairsAvx2(_mm256_unpacklo_epi8(s, d), weights),
+                          BlendPairsAvx2(_mm256_unpackhi_epi8(s, d), weights)));
+}
+
 __attribute__((target("avx2"))) size_t BlendRowAvx2(const uint8_t* in,
                                                     uint8_t* out,
                                                     size_t bytes,
                                                     uint16_t a,
                                                     uint16_t b) {
-  const __m256i to_signed = _mm256_set1_epi8(static_cast<char>(0x80));
   // The weights in the order of the interleaved bytes: a for the source
   // (low byte of each 16-bit lane), b for the destination (high byte).
   const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>(a | b << 8));
   size_t i = 0;
-  for (; i + 32 <= bytes; i += 32) {
-    const __m256i s = _mm256_xor_si256(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)),
-        to_signed);
-    const __m256i d = _mm256_xor_si256(
-        _mm256_loadu_si256(reinterpret_cast<__m256i*>(out + i)), to_signed);
-    // Unpacking works within each 128-bit half, and packing puts the
-    // halves back in the same order.
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(out + i),
-        _mm256_packus_epi16(
-            BlendPairsAvx2(_mm256_unpacklo_epi8(s, d), weights),
-            BlendPairsAvx2(_mm256_unpackhi_epi8(s, d), weights)));
+  // Two vectors a turn: fewer loop instructions between the loads.
+  for (; i + 64 <= bytes; i += 64) {
+    Blend32Avx2(in + i, out + i, weights);
+    Blend32Avx2(in + i + 32, out + i + 32, weights);
+  }
+  if (i + 32 <= bytes) {
+    Blend32Avx2(in + i, out + i, weights);
+    i += 32;
   }
   return i;
 }
@@ -250,6 +260,14 @@ void BlendPixels(QImage* dst,
   const int sx = from.x() + (cut.x() - to.x());
   const int sy = from.y() + (cut.y() - to.y());
   const uint16_t a = static_cast<uint16_t>(std::clamp(alpha, 0, 255));
+  // The rounded blend keeps every byte at 0 and takes the source's at 255:
+  // nothing to compute there.
+  if (a == 0)
+    return;
+  if (a == 255) {
+    CopyPixels(dst, cut.x(), cut.y(), cut.width(), cut.height(), src, sx, sy);
+    return;
+  }
   const uint16_t b = static_cast<uint16_t>(255 - a);
   const size_t bytes = size_t{4} * static_cast<size_t>(cut.width());
   for (int row = 0; row < cut.height(); ++row) {

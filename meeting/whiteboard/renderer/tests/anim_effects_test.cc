@@ -1017,12 +1017,12 @@ class PatternSource : public SlidePictureSource {
 };
 
 TEST(SlideEffectsTest, FadeFramesBlendEveryByteValueExactly) {
-  // A 261 x 256 shape (rows of whole vectors of both widths and a
-  // remainder) over a background whose channels take every byte value down
-  // a column, so that each step blends every pair of source and frame
-  // bytes. Every frame is checked against a step-by-step computation
-  // byte by byte, rounding (s a + d (255 - a)) / 255 to the nearest.
-  const gfx::Rect t(13, 17, 261, 256);
+  // A 269 x 256 shape (rows of 16 double vectors, one vector of 32 bytes,
+  // one of 16 and a pixel) over a background whose channels take every byte
+  // value down a column, so that each step blends every pair of source and
+  // frame bytes. Every frame is checked against a step-by-step computation byte
+  // by byte, rounding (s a + d (255 - a)) / 255 to the nearest.
+  const gfx::Rect t(13, 17, 269, 256);
   PatternSource source(t.size());
   SlideAnimator animator(1, nullptr, &source, nullptr, nullptr);
   animator.canvas = gfx::Rect(300, 290);
