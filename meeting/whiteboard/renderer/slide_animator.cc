@@ -129,7 +129,7 @@ __attribute__((target("avx2"))) size_t BlendRowAvx2(const uint8_t* in,
                                                     uint16_t b) {
   // The weights in the order of the interleaved bytes: a for the source
   // (low byte of each 16-bit lane), b for the destination (high byte).
-  const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>(a | b << 8));
+  const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>(a | (b << 8)));
   size_t i = 0;
   // Two vectors a turn: fewer loop instructions between the loads.
   for (; i + 64 <= bytes; i += 64) {
