@@ -91,16 +91,35 @@ namespace {
 // t / 255 rounded is (t + t / 256) / 256 with t = x + 128, and t + t / 256
 // still fits 16 bits. Sixteen bytes at a time where SSE2 is there.
 #if defined(__x86_64__) && defined(__GNUC__)
-// Thirty-two bytes at a time, on processors with AVX2; the same
-// arithmetic. Answers how many bytes it blended.
-__attribute__((target("avx2"))) inline __m256i Blend16Avx2(__m256i s,
-                                                           __m256i d,
-                                                           __m256i va,
-                                                           __m256i vb) {
-  const __m256i t = _mm256_add_epi16(
-      _mm256_add_epi16(_mm256_mullo_epi16(s, va), _mm256_mullo_epi16(d, vb)),
-      _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+// Thirty-two bytes at a time, on processors with AVX2; the same result
+// with fewer operations. With source and destination bytes moved to signed
+// (x - 128) and interleaved, one pmaddubsw gives a * s + b * d - 128 * 255
+// exactly (it lies within -32640 to 32385, so its saturating sum never
+// saturates); adding 0x8000 in wrapping 16-bit arithmetic makes that t =
+// a * s + b * d + 128, and (t + t / 256) / 256 is the high half of t * 257.
+// Answers how many bytes it blended.
+__attribute__((target("avx2"))) inline __m256i BlendPairsAvx2(__m256i pairs,
+                                                              __m256i weights) {
+  return _mm256_mulhi_epu16(
+      _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs),
+                       _mm256_set1_epi16(static_cast<int16_t>(0x8000))),
+      _mm256_set1_epi16(257));
+}
+
+// Unpacking works within each 128-bit half, and packing puts the halves
+// back in the same order.
+__attribute__((target("avx2"))) inline void Blend32Avx2(const uint8_t* in,
+                                                        uint8_t* out,
+                                                        __m256i weights) {
+  const __m256i to_signed = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i s = _mm256_xor_si256(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), to_signed);
+  const __m256i d = _mm256_xor_si256(
+      _mm256_loadu_si256(reinterpret_cast<__m256i*>(out)), to_signed);
+  _mm256_storeu_si256(
+      reinterpret_cast<__m256i*>(out),
+      _mm256_packus_epi16(BlendPairsAvx2(_mm256_unpacklo_epi8(s, d), weights),
+                          BlendPairsAvx2(_mm256_unpackhi_epi8(s, d), weights)));
 }
 
 __attribute__((target("avx2"))) size_t BlendRowAvx2(const uint8_t* in,
@@ -108,22 +127,18 @@ __attribute__((target("avx2"))) size_t BlendRowAvx2(const uint8_t* in,
                                                     size_t bytes,
                                                     uint16_t a,
                                                     uint16_t b) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i va = _mm256_set1_epi16(static_cast<int16_t>(a));
-  const __m256i vb = _mm256_set1_epi16(static_cast<int16_t>(b));
+  // The weights in the order of the interleaved bytes: a for the source
+  // (low byte of each 16-bit lane), b for the destination (high byte).
+  const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>(a | (b << 8)));
   size_t i = 0;
-  for (; i + 32 <= bytes; i += 32) {
-    const __m256i s =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i*>(out + i));
-    // Unpacking works within each 128-bit half, and packing puts the
-    // halves back in the same order.
-    const __m256i low = Blend16Avx2(_mm256_unpacklo_epi8(s, zero),
-                                    _mm256_unpacklo_epi8(d, zero), va, vb);
-    const __m256i high = Blend16Avx2(_mm256_unpackhi_epi8(s, zero),
-                                     _mm256_unpackhi_epi8(d, zero), va, vb);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_packus_epi16(low, high));
+  // Two vectors a turn: fewer loop instructions between the loads.
+  for (; i + 64 <= bytes; i += 64) {
+    Blend32Avx2(in + i, out + i, weights);
+    Blend32Avx2(in + i + 32, out + i + 32, weights);
+  }
+  if (i + 32 <= bytes) {
+    Blend32Avx2(in + i, out + i, weights);
+    i += 32;
   }
   return i;
 }
@@ -245,6 +260,14 @@ void BlendPixels(QImage* dst,
   const int sx = from.x() + (cut.x() - to.x());
   const int sy = from.y() + (cut.y() - to.y());
   const uint16_t a = static_cast<uint16_t>(std::clamp(alpha, 0, 255));
+  // The rounded blend keeps every byte at 0 and takes the source's at 255:
+  // nothing to compute there.
+  if (a == 0)
+    return;
+  if (a == 255) {
+    CopyPixels(dst, cut.x(), cut.y(), cut.width(), cut.height(), src, sx, sy);
+    return;
+  }
   const uint16_t b = static_cast<uint16_t>(255 - a);
   const size_t bytes = size_t{4} * static_cast<size_t>(cut.width());
   for (int row = 0; row < cut.height(); ++row) {

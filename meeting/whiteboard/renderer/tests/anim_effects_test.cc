@@ -1,6 +1,7 @@
 #include "meeting/whiteboard/renderer/anim_effects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -979,6 +980,125 @@ TEST(SlideEffectsTest, ConstantAlphaBlendsRoundEveryChannel) {
   BlendPixels(&small, -2, 0, 4, 4, black, 0, 0, 255);
   EXPECT_EQ(0xFF000000u, At(small, 1, 0));
   EXPECT_EQ(0xFFFFFFFFu, At(small, 2, 0));
+}
+
+// A picture whose channels take every byte value along a row: red x,
+// green 255 - x and blue 5 x (all mod 256), opaque.
+class PatternSource : public SlidePictureSource {
+ public:
+  explicit PatternSource(const gfx::Size& size) : picture_(Pattern(size)) {}
+  std::unique_ptr<jgdi::GdiImage> DecodePicture(int64_t,
+                                                uint32_t,
+                                                int) override {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture_.save(&buffer, "PNG");
+    return std::make_unique<jgdi::GdiImage>(
+        reinterpret_cast<const uint8_t*>(bytes.constData()),
+        static_cast<int>(bytes.size()), 0);
+  }
+  static QImage Pattern(const gfx::Size& size) {
+    QImage image(size.width(), size.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        const uint32_t v = static_cast<uint32_t>(x);
+        reinterpret_cast<uint32_t*>(image.scanLine(y))[x] =
+            0xFF000000u | (v & 0xFF) << 16 | ((255 - v) & 0xFF) << 8 |
+            ((5 * v) & 0xFF);
+      }
+    }
+    return image;
+  }
+  const QImage& picture() const { return picture_; }
+
+ private:
+  QImage picture_;
+};
+
+TEST(SlideEffectsTest, FadeFramesBlendEveryByteValueExactly) {
+  // A 269 x 256 shape (rows of 16 double vectors, one vector of 32 bytes,
+  // one of 16 and a pixel) over a background whose channels take every byte
+  // value down a column, so that each step blends every pair of source and
+  // frame bytes. Every frame is checked against a step-by-step computation byte
+  // by byte, rounding (s a + d (255 - a)) / 255 to the nearest.
+  const gfx::Rect t(13, 17, 269, 256);
+  PatternSource source(t.size());
+  SlideAnimator animator(1, nullptr, &source, nullptr, nullptr);
+  animator.canvas = gfx::Rect(300, 290);
+  animator.CreateBase();
+  for (int y = 0; y < animator.base.height(); ++y) {
+    const uint32_t v = static_cast<uint32_t>(y - t.y()) & 0xFF;
+    for (int x = 0; x < animator.base.width(); ++x) {
+      reinterpret_cast<uint32_t*>(animator.base.scanLine(y))[x] =
+          0xFF000000u | v << 16 | ((3 * v) & 0xFF) << 8 | (255 - v);
+    }
+  }
+  AnimShape shape;
+  WBPptShapeStorage& st = shape.storage();
+  st.effect = 1793;
+  st.left = static_cast<float>(t.x());
+  st.top = static_cast<float>(t.y());
+  st.right = static_cast<float>(t.right());
+  st.bottom = static_cast<float>(t.bottom());
+  st.imageLength = 1;
+  st.imageFormat = 2;
+  shape.set_effect(FindAnimEffect(st.effect));
+  animator.shape = &shape;
+  animator.PrepareShape(1.0f, false);
+  animator.setup = true;
+  animator.code = st.effect;
+  shape.effect()(&animator);
+  animator.setup = false;
+  ASSERT_EQ(64, animator.remaining);
+  ASSERT_EQ(source.picture(), animator.layer);
+
+  QImage expected = animator.base.copy();
+  for (int step = 0; step < 64; ++step) {
+    SCOPED_TRACE(step);
+    const int alpha = ((64 - step) * 252) % 256;
+    for (int y = 0; y < t.height(); ++y) {
+      const uint32_t* in =
+          reinterpret_cast<const uint32_t*>(source.picture().constScanLine(y));
+      uint32_t* out =
+          reinterpret_cast<uint32_t*>(expected.scanLine(t.y() + y)) + t.x();
+      for (int x = 0; x < t.width(); ++x) {
+        uint32_t blended = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int s = static_cast<int>((in[x] >> shift) & 0xFF);
+          const int d = static_cast<int>((out[x] >> shift) & 0xFF);
+          const int b = (s * alpha + d * (255 - alpha) + 127) / 255;
+          blended |= static_cast<uint32_t>(b) << shift;
+        }
+        out[x] = blended;
+      }
+    }
+    RunEffectStep(&animator);
+    animator.remaining -= 1;
+    ASSERT_EQ(t, animator.FrameDirty());
+    if (animator.frame != expected) {
+      for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+          ASSERT_EQ(At(expected, x, y), At(animator.frame, x, y))
+              << "at " << x << ", " << y;
+        }
+      }
+    }
+  }
+  // The last step, at 252, leaves every byte within 3 of the picture.
+  int farthest = 0;
+  for (int y = 0; y < t.height(); ++y) {
+    for (int x = 0; x < t.width(); ++x) {
+      const uint32_t p = At(source.picture(), x, y);
+      const uint32_t f = At(animator.frame, t.x() + x, t.y() + y);
+      for (int shift = 0; shift < 32; shift += 8) {
+        farthest =
+            std::max(farthest, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                        static_cast<int>((f >> shift) & 0xFF)));
+      }
+    }
+  }
+  EXPECT_LE(farthest, 3);
 }
 
 TEST(SlideEffectsTest, KeyedCopiesSkipTheKeyColourOnly) {
