@@ -350,8 +350,9 @@ TEST(SlideEffectsTest, EveryCodeOfTheTable) {
       }
     }
     EXPECT_EQ(AnimEffectAnimates(code) ? ExpectedSteps(code) : 0, steps);
-    if (ExpectedSteps(code) > 0)
+    if (ExpectedSteps(code) > 0) {
       EXPECT_TRUE(AnimEffectAnimates(code));
+    }
     // Their own steps reveal the whole target.
     if (RevealsInPlace(code)) {
       EXPECT_EQ(200 * 120, revealed);
