@@ -1,6 +1,8 @@
 // The UI document's picture export: each page's background painted by the
 // renderer and the picture encoded and written on the "WBSaveDoc" thread,
-// the items drawn on top on the UI thread, one page in flight at a time.
+// the items drawn on top on the UI thread. One page is written at a time;
+// the next page's background is painted just before, so that this thread
+// draws its items while the save thread encodes and writes.
 #include <memory>
 #include <string>
 #include <utility>
@@ -121,6 +123,10 @@ void WbDoc::DetachSaveThread() {
   if (!saveThread_)
     return;
   ++saveNumber_;
+  saveNextRender_ = 0;
+  saveWriting_ = false;
+  saveReadyIndex_ = -1;
+  saveReadyPicture_.reset();
   // Stopping here would wait for the save thread, which may be waiting for
   // a painting on this thread. Its last task's reply stops it instead; the
   // tasks before it keep what they use.
@@ -148,19 +154,26 @@ base::FilePath WbDoc::MakePageFileName(const base::FilePath& path,
   return path.InsertBeforeExtensionASCII(number);
 }
 
+bool WbDoc::CanSaveAsPicture(int32_t index) const {
+  const int32_t width = GetPageWidth(index);
+  const int32_t height = GetPageHeight(index);
+  return width >= 1 && height >= 1 && width <= kMaxPictureSide &&
+         height <= kMaxPictureSide;
+}
+
 void WbDoc::InternalSave(uint32_t save,
                          int32_t index,
                          const base::FilePath& path,
                          IWBClientObserver* listener) {
   const int32_t width = GetPageWidth(index);
   const int32_t height = GetPageHeight(index);
-  if (width < 1 || height < 1 || width > kMaxPictureSide ||
-      height > kMaxPictureSide) {
+  if (!CanSaveAsPicture(index)) {
     LOG(ERROR) << "page " << index << " of " << width << " x " << height
                << " cannot be saved as a picture";
     FailSave(listener);
     return;
   }
+  saveNextRender_ = index + 1;
   // The reply keeps the renderer, so that it goes on this thread even when
   // the document went first.
   base::PostTaskAndReplyWithResult(
@@ -195,10 +208,32 @@ void WbDoc::ThreadDrawPageCompleted(
     WbCanvas canvas(view);
     DrawItems(index, canvas, true, WbPaintState());
   }
+  saveReadyIndex_ = index;
+  saveReadyPicture_ = std::move(picture);
+  WriteReadyPage(save, path, listener);
+}
+
+void WbDoc::WriteReadyPage(uint32_t save,
+                           const base::FilePath& path,
+                           IWBClientObserver* listener) {
+  if (saveWriting_ || !saveReadyPicture_)
+    return;
+  const int32_t index = saveReadyIndex_;
+  // Painted ahead, posted before the write: the save thread paints it and
+  // then encodes this page while this thread draws the next page's items.
+  // A page that cannot be a picture fails only in its turn, after the pages
+  // before it are written.
+  const int32_t next = index + 1;
+  if (saveNextRender_ == next && next < static_cast<int32_t>(pages_.size()) &&
+      CanSaveAsPicture(next)) {
+    InternalSave(save, next, path, listener);
+  }
+  saveWriting_ = true;
+  saveReadyIndex_ = -1;
   base::PostTaskAndReplyWithResult(
       saveThread_->task_runner().get(), FROM_HERE,
       base::BindOnce(&WritePageFile, MakePageFileName(path, index),
-                     std::move(picture)),
+                     std::move(saveReadyPicture_)),
       base::BindOnce(&WbDoc::OnPageFileWritten, weakFactory_.GetWeakPtr(), save,
                      index, path, listener));
 }
@@ -210,6 +245,7 @@ void WbDoc::OnPageFileWritten(uint32_t save,
                               bool written) {
   if (!IsCurrentSave(save))
     return;
+  saveWriting_ = false;
   if (!written) {
     FailSave(listener);
     return;
@@ -220,8 +256,12 @@ void WbDoc::OnPageFileWritten(uint32_t save,
   if (listener)
     listener->OnDocSaveProgress(doc_, index + 1, count);
   // The listener may have cancelled.
-  if (index + 1 < count && IsCurrentSave(save))
+  if (index + 1 >= count || !IsCurrentSave(save))
+    return;
+  if (saveNextRender_ == index + 1)
     InternalSave(save, index + 1, path, listener);
+  else
+    WriteReadyPage(save, path, listener);
 }
 
 }  // namespace uibase
