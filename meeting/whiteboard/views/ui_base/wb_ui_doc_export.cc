@@ -1,8 +1,9 @@
 // The UI document's picture export: each page's background painted by the
 // renderer and the picture encoded and written on the "WBSaveDoc" thread,
-// the items drawn on top on the UI thread. One page is written at a time;
-// the next page's background is painted just before, so that this thread
-// draws its items while the save thread encodes and writes.
+// the picture filled white before and the items drawn on top on the UI
+// thread. One page is written at a time; the next page's background is
+// painted just before, so that this thread draws its items while the save
+// thread, which is what the export waits on, encodes and writes.
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,12 +32,11 @@ namespace {
 // The codecs take no larger pictures.
 constexpr int32_t kMaxPictureSide = 8192;
 
-// On the save thread. The picture starts opaque white, so that a renderer
-// drawing nothing leaves no stale memory in a file the user may pass on.
-std::unique_ptr<base::ImageBuffer> RenderPageForSave(IWBRenderer* renderer,
-                                                     int32_t index,
-                                                     int32_t width,
-                                                     int32_t height) {
+// The picture starts opaque white, so that a renderer drawing nothing
+// leaves no stale memory in a file the user may pass on. Null when the
+// memory cannot be had.
+std::unique_ptr<base::ImageBuffer> MakeWhitePicture(int32_t width,
+                                                    int32_t height) {
   auto picture = std::make_unique<base::ImageBuffer>(width, height);
   if (!picture->pixels() || picture->width() != width ||
       picture->height() != height)
@@ -47,9 +47,18 @@ std::unique_ptr<base::ImageBuffer> RenderPageForSave(IWBRenderer* renderer,
         static_cast<size_t>(y) * static_cast<size_t>(picture->stride()));
     std::fill(row, row + width, 0xFFFFFFFFu);
   }
-  const gfx::Rect destination(width, height);
-  if (renderer)
+  return picture;
+}
+
+// On the save thread.
+std::unique_ptr<base::ImageBuffer> RenderPageForSave(
+    IWBRenderer* renderer,
+    int32_t index,
+    std::unique_ptr<base::ImageBuffer> picture) {
+  if (picture && renderer) {
+    const gfx::Rect destination(picture->width(), picture->height());
     renderer->SynchronousRender(index, &destination, picture.get());
+  }
   return picture;
 }
 
@@ -178,7 +187,8 @@ void WbDoc::InternalSave(uint32_t save,
   // the document went first.
   base::PostTaskAndReplyWithResult(
       saveThread_->task_runner().get(), FROM_HERE,
-      base::BindOnce(&RenderPageForSave, renderer_.get(), index, width, height),
+      base::BindOnce(&RenderPageForSave, renderer_.get(), index,
+                     MakeWhitePicture(width, height)),
       base::BindOnce(
           [](base::WeakPtr<WbDoc> doc, std::shared_ptr<IWBRenderer>,
              uint32_t save, int32_t index, base::FilePath path,
