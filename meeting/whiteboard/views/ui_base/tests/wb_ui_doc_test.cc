@@ -1187,11 +1187,13 @@ TEST_F(WbDocExportTest, FailureAfterWrittenPagesEndsThere) {
     ASSERT_EQ(320u * 240u, px.size()) << name;
     EXPECT_TRUE(Near(BlockRenderer::ColorOf(p), px[10 * w + 10])) << name;
   }
-  ASSERT_TRUE(base::DeleteFile(dir_.GetPath().Append("board04.jpg"), false));
+  // The document exports again; by its end a write queued behind the
+  // failure would have run: still no later page of the first export.
   SaveListener again(&room_);
-  ASSERT_TRUE(Export("board.jpg", &again));
+  ASSERT_TRUE(Export("again.jpg", &again));
   EXPECT_EQ(12, again.heard.back().first);
-  EXPECT_EQ(12, FilesIn());
+  EXPECT_FALSE(base::PathExists(dir_.GetPath().Append("board05.jpg")));
+  EXPECT_EQ(3 + 12, FilesIn());
 }
 
 class WbDocExportOnePageTest : public WbDocExportTest {
