@@ -7,7 +7,10 @@
 // - an added item, from the window's add event to its repainted bounds,
 //   beside the full re-render a move causes (goal: at most a twentieth);
 // - twelve pages exported as JPEG pictures, beside encoding the same twelve
-//   pictures with base::JpegCodec directly (goal: at most 1.3 times).
+//   pictures with base::JpegCodec directly (goal: at most 1.3 times), and
+//   beside what an export cannot leave out, done on one thread without
+//   any hand-over: each picture filled white, its items drawn, encoded and
+//   written through WBSaveFile (flushed to the disk, renamed in place).
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "base/file_path.h"
@@ -27,6 +31,7 @@
 #include "core/jbase/jpeg_codec.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/client/wb_save_file.h"
 #include "meeting/whiteboard/common/tests/support/wb_sample_items.h"
 #include "meeting/whiteboard/common/wb_item_impl.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/page_window_fixtures.h"
@@ -193,6 +198,17 @@ void PaintDirectly(QPainter& painter, const std::vector<wb::IWBItem*>& items) {
   }
 }
 
+// A page's picture as the export makes it: white, the items on top.
+QImage PaintPicture(const std::vector<wb::IWBItem*>& items) {
+  QImage picture(kPageWidth, kPageHeight, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintDirectly(painter, items);
+  painter.end();
+  return picture;
+}
+
 // One room, one engine and two documents, made once: a one-page board of
 // 2,000 items shown in a page window of the main window's configuration,
 // and a twelve-page board to export.
@@ -237,16 +253,8 @@ struct Board {
     dir.CreateUniqueTempDir();
 
     // The export's pictures, for the direct encoding.
-    for (int p = 0; p < kExportPages; ++p) {
-      QImage picture(kPageWidth, kPageHeight,
-                     QImage::Format_ARGB32_Premultiplied);
-      picture.fill(Qt::white);
-      QPainter painter(&picture);
-      painter.setRenderHint(QPainter::Antialiasing);
-      PaintDirectly(painter, exported->GetPage(p)->GetItems());
-      painter.end();
-      pictures.push_back(std::move(picture));
-    }
+    for (int p = 0; p < kExportPages; ++p)
+      pictures.push_back(PaintPicture(exported->GetPage(p)->GetItems()));
   }
   wb::IWBClient& engine() { return alice->engine; }
 
@@ -349,5 +357,32 @@ void BM_EncodeTwelvePicturesDirectly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodeTwelvePicturesDirectly)->Unit(benchmark::kMillisecond);
+
+void BM_PaintEncodeAndWriteTwelvePagesDirectly(benchmark::State& state) {
+  Board& board = GetBoard();
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    for (int p = 0; p < kExportPages; ++p) {
+      const QImage picture =
+          PaintPicture(board.exported->GetPage(p)->GetItems());
+      base::JpegCodec::Encode(picture.constBits(), picture.width(),
+                              picture.height(), picture.bytesPerLine(),
+                              kJpegQuality, &out);
+      std::unique_ptr<wb::WBSaveFile> file = wb::WBSaveFile::Create(
+          board.dir.GetPath().Append("direct" + std::to_string(p) + ".jpg"));
+      if (!file) {
+        state.SkipWithError("cannot create the file");
+        return;
+      }
+      file->stream().WriteBytes(out.data(), out.size());
+      if (!file->Flush() || !file->Commit()) {
+        state.SkipWithError("cannot write the file");
+        return;
+      }
+    }
+  }
+}
+BENCHMARK(BM_PaintEncodeAndWriteTwelvePagesDirectly)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

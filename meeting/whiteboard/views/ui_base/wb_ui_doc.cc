@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/thread.h"
+#include "core/jbase/image_buffer.h"
 #include "meeting/whiteboard/common/wb_doc_attributes.h"
 #include "meeting/whiteboard/renderer/wb_renderer_factory.h"
 #include "meeting/whiteboard/views/ui_base/wb_page_mapping.h"

@@ -275,11 +275,11 @@ class WbDoc {
 
   // Saves every page as a picture (JPEG or PNG by the name's extension, one
   // file per page with its number before the extension when there are
-  // several) on the "WBSaveDoc" thread, one page at a time, telling the
-  // listener (may be null) OnDocSaveProgress (page number, count) after
-  // each and (-1, count) once when a page cannot be made, encoded or
-  // written, which ends the export. Nothing while one runs or without
-  // pages.
+  // several) on the "WBSaveDoc" thread, one page written at a time (the
+  // next one's background painted meanwhile), telling the listener (may be
+  // null) OnDocSaveProgress (page number, count) after each and (-1, count)
+  // once when a page cannot be made, encoded or written, which ends the export.
+  // Nothing while one runs or without pages.
   void SaveAsImages(const base::FilePath& path, IWBClientObserver* listener);
   // Nothing more is saved or heard. Never waits for the save thread.
   void CancelSave();
@@ -308,6 +308,8 @@ class WbDoc {
   IWBItem* AddMadeItem(int32_t page, IWBItem* item);
   void DeleteCollected(int32_t page, bool (*pick)(const WbDocItemEntry&));
 
+  bool CanSaveAsPicture(int32_t index) const;
+  // Has the save thread paint page `index`'s background.
   void InternalSave(uint32_t save,
                     int32_t index,
                     const base::FilePath& path,
@@ -317,6 +319,11 @@ class WbDoc {
                                const base::FilePath& path,
                                IWBClientObserver* listener,
                                std::unique_ptr<base::ImageBuffer> picture);
+  // Hands the finished picture to the save thread once the page before it
+  // is written, with the next page's background painted ahead of it.
+  void WriteReadyPage(uint32_t save,
+                      const base::FilePath& path,
+                      IWBClientObserver* listener);
   void OnPageFileWritten(uint32_t save,
                          int32_t index,
                          const base::FilePath& path,
@@ -347,6 +354,14 @@ class WbDoc {
   std::unique_ptr<base::Thread> saveThread_;
   // Tells the replies of an export from those of a cancelled one.
   uint32_t saveNumber_ = 0;
+  // The running export: the next page whose background is to be painted,
+  // whether a page is being written, and a page whose items are drawn and
+  // which waits for that write (only a written page lets the next be
+  // written, so a failure or a cancel leaves no later file).
+  int32_t saveNextRender_ = 0;
+  bool saveWriting_ = false;
+  int32_t saveReadyIndex_ = -1;
+  std::unique_ptr<base::ImageBuffer> saveReadyPicture_;
   base::WeakPtrFactory<WbDoc> weakFactory_{this};
 };
 

@@ -1,6 +1,9 @@
 // The UI document's picture export: each page's background painted by the
 // renderer and the picture encoded and written on the "WBSaveDoc" thread,
-// the items drawn on top on the UI thread, one page in flight at a time.
+// the picture filled white before and the items drawn on top on the UI
+// thread. One page is written at a time; the next page's background is
+// painted just before, so that this thread draws its items while the save
+// thread, which is what the export waits on, encodes and writes.
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,12 +32,11 @@ namespace {
 // The codecs take no larger pictures.
 constexpr int32_t kMaxPictureSide = 8192;
 
-// On the save thread. The picture starts opaque white, so that a renderer
-// drawing nothing leaves no stale memory in a file the user may pass on.
-std::unique_ptr<base::ImageBuffer> RenderPageForSave(IWBRenderer* renderer,
-                                                     int32_t index,
-                                                     int32_t width,
-                                                     int32_t height) {
+// The picture starts opaque white, so that a renderer drawing nothing
+// leaves no stale memory in a file the user may pass on. Null when the
+// memory cannot be had.
+std::unique_ptr<base::ImageBuffer> MakeWhitePicture(int32_t width,
+                                                    int32_t height) {
   auto picture = std::make_unique<base::ImageBuffer>(width, height);
   if (!picture->pixels() || picture->width() != width ||
       picture->height() != height)
@@ -45,9 +47,18 @@ std::unique_ptr<base::ImageBuffer> RenderPageForSave(IWBRenderer* renderer,
         static_cast<size_t>(y) * static_cast<size_t>(picture->stride()));
     std::fill(row, row + width, 0xFFFFFFFFu);
   }
-  const gfx::Rect destination(width, height);
-  if (renderer)
+  return picture;
+}
+
+// On the save thread.
+std::unique_ptr<base::ImageBuffer> RenderPageForSave(
+    IWBRenderer* renderer,
+    int32_t index,
+    std::unique_ptr<base::ImageBuffer> picture) {
+  if (picture && renderer) {
+    const gfx::Rect destination(picture->width(), picture->height());
     renderer->SynchronousRender(index, &destination, picture.get());
+  }
   return picture;
 }
 
@@ -121,6 +132,10 @@ void WbDoc::DetachSaveThread() {
   if (!saveThread_)
     return;
   ++saveNumber_;
+  saveNextRender_ = 0;
+  saveWriting_ = false;
+  saveReadyIndex_ = -1;
+  saveReadyPicture_.reset();
   // Stopping here would wait for the save thread, which may be waiting for
   // a painting on this thread. Its last task's reply stops it instead; the
   // tasks before it keep what they use.
@@ -148,24 +163,32 @@ base::FilePath WbDoc::MakePageFileName(const base::FilePath& path,
   return path.InsertBeforeExtensionASCII(number);
 }
 
+bool WbDoc::CanSaveAsPicture(int32_t index) const {
+  const int32_t width = GetPageWidth(index);
+  const int32_t height = GetPageHeight(index);
+  return width >= 1 && height >= 1 && width <= kMaxPictureSide &&
+         height <= kMaxPictureSide;
+}
+
 void WbDoc::InternalSave(uint32_t save,
                          int32_t index,
                          const base::FilePath& path,
                          IWBClientObserver* listener) {
   const int32_t width = GetPageWidth(index);
   const int32_t height = GetPageHeight(index);
-  if (width < 1 || height < 1 || width > kMaxPictureSide ||
-      height > kMaxPictureSide) {
+  if (!CanSaveAsPicture(index)) {
     LOG(ERROR) << "page " << index << " of " << width << " x " << height
                << " cannot be saved as a picture";
     FailSave(listener);
     return;
   }
+  saveNextRender_ = index + 1;
   // The reply keeps the renderer, so that it goes on this thread even when
   // the document went first.
   base::PostTaskAndReplyWithResult(
       saveThread_->task_runner().get(), FROM_HERE,
-      base::BindOnce(&RenderPageForSave, renderer_.get(), index, width, height),
+      base::BindOnce(&RenderPageForSave, renderer_.get(), index,
+                     MakeWhitePicture(width, height)),
       base::BindOnce(
           [](base::WeakPtr<WbDoc> doc, std::shared_ptr<IWBRenderer>,
              uint32_t save, int32_t index, base::FilePath path,
@@ -195,10 +218,32 @@ void WbDoc::ThreadDrawPageCompleted(
     WbCanvas canvas(view);
     DrawItems(index, canvas, true, WbPaintState());
   }
+  saveReadyIndex_ = index;
+  saveReadyPicture_ = std::move(picture);
+  WriteReadyPage(save, path, listener);
+}
+
+void WbDoc::WriteReadyPage(uint32_t save,
+                           const base::FilePath& path,
+                           IWBClientObserver* listener) {
+  if (saveWriting_ || !saveReadyPicture_)
+    return;
+  const int32_t index = saveReadyIndex_;
+  // Painted ahead, posted before the write: the save thread paints it and
+  // then encodes this page while this thread draws the next page's items.
+  // A page that cannot be a picture fails only in its turn, after the pages
+  // before it are written.
+  const int32_t next = index + 1;
+  if (saveNextRender_ == next && next < static_cast<int32_t>(pages_.size()) &&
+      CanSaveAsPicture(next)) {
+    InternalSave(save, next, path, listener);
+  }
+  saveWriting_ = true;
+  saveReadyIndex_ = -1;
   base::PostTaskAndReplyWithResult(
       saveThread_->task_runner().get(), FROM_HERE,
       base::BindOnce(&WritePageFile, MakePageFileName(path, index),
-                     std::move(picture)),
+                     std::move(saveReadyPicture_)),
       base::BindOnce(&WbDoc::OnPageFileWritten, weakFactory_.GetWeakPtr(), save,
                      index, path, listener));
 }
@@ -210,6 +255,7 @@ void WbDoc::OnPageFileWritten(uint32_t save,
                               bool written) {
   if (!IsCurrentSave(save))
     return;
+  saveWriting_ = false;
   if (!written) {
     FailSave(listener);
     return;
@@ -220,8 +266,12 @@ void WbDoc::OnPageFileWritten(uint32_t save,
   if (listener)
     listener->OnDocSaveProgress(doc_, index + 1, count);
   // The listener may have cancelled.
-  if (index + 1 < count && IsCurrentSave(save))
+  if (index + 1 >= count || !IsCurrentSave(save))
+    return;
+  if (saveNextRender_ == index + 1)
     InternalSave(save, index + 1, path, listener);
+  else
+    WriteReadyPage(save, path, listener);
 }
 
 }  // namespace uibase

@@ -1161,6 +1161,41 @@ TEST_F(WbDocExportTest, WriteFailuresReportOnceAndKeepEarlierPictures) {
   EXPECT_EQ(12, FilesIn());
 }
 
+// A page that cannot be written after others were: the pages before it
+// stay, neither it nor the page painted ahead of it leaves a file, and the
+// failure is heard once, after the pages written.
+TEST_F(WbDocExportTest, FailureAfterWrittenPagesEndsThere) {
+  // A folder in place of the fourth page's name takes no rename.
+  ASSERT_TRUE(base::CreateDirectory(dir_.GetPath().Append("board04.jpg")));
+  SaveListener listener(&room_);
+  ASSERT_TRUE(Export("board.jpg", &listener));
+  EXPECT_FALSE(ui_->IsSaving());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(
+      (std::vector<std::pair<int, int>>{{1, 12}, {2, 12}, {3, 12}, {-1, 12}}),
+      listener.heard);
+  EXPECT_EQ(3, FilesIn());
+  EXPECT_TRUE(base::PathExists(dir_.GetPath().Append("board03.jpg")));
+  EXPECT_FALSE(base::PathExists(dir_.GetPath().Append("board05.jpg")));
+  // Each written page is whole and has its own background.
+  for (int p = 0; p < 3; ++p) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "board%02d.jpg", p + 1);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px =
+        Decode(dir_.GetPath().Append(name), false, &w, &h);
+    ASSERT_EQ(320u * 240u, px.size()) << name;
+    EXPECT_TRUE(Near(BlockRenderer::ColorOf(p), px[10 * w + 10])) << name;
+  }
+  // The document exports again; by its end a write queued behind the
+  // failure would have run: still no later page of the first export.
+  SaveListener again(&room_);
+  ASSERT_TRUE(Export("again.jpg", &again));
+  EXPECT_EQ(12, again.heard.back().first);
+  EXPECT_FALSE(base::PathExists(dir_.GetPath().Append("board05.jpg")));
+  EXPECT_EQ(3 + 12, FilesIn());
+}
+
 class WbDocExportOnePageTest : public WbDocExportTest {
  protected:
   WbDocExportOnePageTest() { pageCount_ = 1; }
