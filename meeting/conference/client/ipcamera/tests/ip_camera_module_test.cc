@@ -308,6 +308,52 @@ TEST_F(IPCameraModuleTest, ARequestFromInsideTheCallbackIsRefused) {
   }
 }
 
+// A searcher whose runner never takes the work: it answers -1 and never
+// runs the callback.
+class RefusingSearcher : public vv::IPCameraSerachInterface {
+ public:
+  int32_t SearchLAN(scoped_refptr<base::TaskRunner>,
+                    SearchCallback,
+                    const std::string&) override {
+    return -1;
+  }
+  int32_t GetInfo(scoped_refptr<base::TaskRunner>,
+                  InfoCallback,
+                  const vv::IPCameraAddress&,
+                  const vv::IPCameraAuth&) override {
+    return -1;
+  }
+};
+
+TEST_F(IPCameraModuleTest, ARequestThatWasNotPostedLeavesNothingPending) {
+  // The first two searchers refuse, the later ones are the real searcher.
+  int made = 0;
+  IPCameraModule module(
+      std::make_unique<RecordingTargets>(&targets_),
+      IPCameraModule::CameraFactory(),
+      base::BindRepeating(
+          [](int* made) -> std::unique_ptr<vv::IPCameraSerachInterface> {
+            if ((*made)++ < 2)
+              return std::make_unique<RefusingSearcher>();
+            return vv::CreateIPCameraSearcher();
+          },
+          &made));
+  std::vector<IPCameraSearchResult> answers;
+  EXPECT_EQ(-1,
+            module.SearchCameras(Keep(&answers), camera_->DiscoveryTarget()));
+  EXPECT_FALSE(module.IsSearching());
+  EXPECT_EQ(-1, module.GetCameraInfo("127.0.0.1", camera_->http_port(),
+                                     Keep(&answers)));
+  EXPECT_FALSE(module.IsSearching());
+  // Otherwise no later request could start until a cancel.
+  ASSERT_EQ(0,
+            module.SearchCameras(Keep(&answers), camera_->DiscoveryTarget()));
+  ASSERT_TRUE(WaitForAnswers(answers, 1));
+  EXPECT_EQ(1u, answers.size());
+  EXPECT_EQ(0, answers[0].result);
+  EXPECT_EQ(3, made);
+}
+
 TEST_F(IPCameraModuleTest, AllRequestsRunOnOneSearcherThread) {
   const int before = ThreadsNamed(IPCameraModule::kSearchThreadName);
   EXPECT_EQ(nullptr, module_.search_thread());
