@@ -6,6 +6,7 @@
 #include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
 #include "meeting/conference/client/externaldevice/external_device_hub_module.h"
 #include "meeting/conference/client/fileshare/file_share_hub_module.h"
+#include "meeting/conference/client/ipcamera/ip_camera_module.h"
 #include "meeting/conference/client/ipstream/ip_stream_module.h"
 #include "meeting/conference/client/mediaplay/media_play_module.h"
 #include "meeting/conference/client/ptz/ptz_module.h"
@@ -95,6 +96,8 @@ HubModuleFactories AssembledHubModuleFactories() {
       WhiteboardHubModuleFactory();
   factories[static_cast<int>(HubModuleKind::kMediaPlay)] =
       MediaPlayHubModuleFactory();
+  factories[static_cast<int>(HubModuleKind::kIPCamera)] =
+      IPCameraHubModuleFactory();
   factories[static_cast<int>(HubModuleKind::kIPStream)] =
       IPStreamHubModuleFactory();
   factories[static_cast<int>(HubModuleKind::kPtz)] = PtzHubModuleFactory();

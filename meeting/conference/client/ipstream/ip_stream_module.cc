@@ -10,12 +10,11 @@ IPStreamModule::IPStreamModule(std::unique_ptr<MediaPlayTargets> targets,
                                StreamFactory factory)
     : targets_(std::move(targets)),
       factory_(factory ? std::move(factory)
-                       : base::BindRepeating(&vv::CreateIPStream)) {}
+                       : base::BindRepeating(&vv::CreateIPStream)),
+      streams_(targets_.get()) {}
 
 IPStreamModule::~IPStreamModule() {
-  for (StreamEntry& entry : streams_)
-    Detach(&entry);
-  streams_.clear();
+  streams_.CloseAll();
 }
 
 uint16_t IPStreamModule::Open(const std::string& address,
@@ -36,87 +35,31 @@ uint16_t IPStreamModule::Open(const std::string& address,
                    delay ? *delay : base::TimeDelta(), kPositionInterval,
                    kOpenTimeout) != 0)
     return kNoStream;
-  const uint16_t id = device->GetId();
-  StreamEntry entry;
-  entry.audio_disabled = audio_disabled;
-  entry.device = std::move(device);
-  streams_.push_back(std::move(entry));
-  return id;
-}
-
-IPStreamModule::StreamEntry* IPStreamModule::Find(uint16_t id) {
-  for (StreamEntry& entry : streams_) {
-    if (entry.device->GetId() == id)
-      return &entry;
-  }
-  return nullptr;
-}
-
-void IPStreamModule::Detach(StreamEntry* entry) {
-  if (entry->video_started) {
-    entry->video_started = false;
-    targets_->RemoveExternalVideoDevice(entry->device.get());
-  }
-  if (entry->audio_started) {
-    entry->audio_started = false;
-    if (!entry->audio_disabled)
-      targets_->StopLocalVoice(entry->device.get());
-  }
+  return streams_.Add(std::move(device), audio_disabled);
 }
 
 void IPStreamModule::Close(uint16_t id) {
-  for (auto it = streams_.begin(); it != streams_.end(); ++it) {
-    if (it->device->GetId() != id)
-      continue;
-    Detach(&*it);
-    streams_.erase(it);
-    return;
-  }
+  streams_.Close(id);
 }
 
 void IPStreamModule::SetAudioDisabled(uint16_t id, bool disabled) {
-  StreamEntry* entry = Find(id);
-  if (!entry || entry->audio_disabled == disabled)
-    return;
-  entry->audio_disabled = disabled;
-  if (!entry->audio_started)
-    return;
-  if (disabled)
-    targets_->StopLocalVoice(entry->device.get());
-  else
-    targets_->StartLocalVoice(entry->device.get());
+  streams_.SetAudioDisabled(id, disabled);
 }
 
 void IPStreamModule::SetAudioRecordingDevice(uint16_t id, bool recording) {
-  StreamEntry* entry = Find(id);
-  if (!entry || entry->device->IsRecordingDevice() == recording)
-    return;
-  const bool live = entry->audio_started && !entry->audio_disabled;
-  // The voice slot reads the flag when the sound is added: live sound is
-  // taken back and handed over again in the new way.
-  if (live)
-    targets_->StopLocalVoice(entry->device.get());
-  entry->device->set_recording_device(recording);
-  if (live)
-    targets_->StartLocalVoice(entry->device.get());
+  streams_.SetAudioRecordingDevice(id, recording);
 }
 
 bool IPStreamModule::IsAudioDisabled(uint16_t id) {
-  StreamEntry* entry = Find(id);
-  return entry && entry->audio_disabled;
+  return streams_.IsAudioDisabled(id);
 }
 
 bool IPStreamModule::IsAudioRecordingDevice(uint16_t id) {
-  StreamEntry* entry = Find(id);
-  return entry && entry->device->IsRecordingDevice();
+  return streams_.IsAudioRecordingDevice(id);
 }
 
 int32_t IPStreamModule::SetVolume(uint16_t id, double volume) {
-  StreamEntry* entry = Find(id);
-  if (!entry)
-    return -1;
-  entry->device->SetVolume(volume);
-  return 0;
+  return streams_.SetVolume(id, volume);
 }
 
 int32_t IPStreamModule::AddObserver(IPStreamObserver* observer) {
@@ -166,47 +109,31 @@ int32_t IPStreamModule::SetStreamVolume(uint16_t device_id, double volume) {
 }
 
 void IPStreamModule::OnOpened(uint16_t id, int32_t result) {
-  StreamEntry* entry = Find(id);
-  if (!entry)
+  if (!streams_.OnOpened(id, result))
     return;
-  if (result != 0)
-    Detach(entry);
   for (IPStreamObserver& observer : observers_)
     observer.OnConnected(id, result);
 }
 
 void IPStreamModule::OnError(uint16_t id, int32_t error) {
-  StreamEntry* entry = Find(id);
-  if (!entry)
+  if (!streams_.OnStopped(id))
     return;
-  Detach(entry);
   // The facade's observer reports later errors through its OnOpened slot.
   for (IPStreamObserver& observer : observers_)
     observer.OnOpened(id, error);
 }
 
 void IPStreamModule::OnVideoAvailable(uint16_t id) {
-  StreamEntry* entry = Find(id);
-  if (!entry)
-    return;
-  entry->video_started = true;
-  targets_->AddExternalVideoDevice(entry->device.get());
+  streams_.OnVideoAvailable(id);
 }
 
 void IPStreamModule::OnAudioAvailable(uint16_t id) {
-  StreamEntry* entry = Find(id);
-  if (!entry)
-    return;
-  entry->audio_started = true;
-  if (!entry->audio_disabled)
-    targets_->StartLocalVoice(entry->device.get());
+  streams_.OnAudioAvailable(id);
 }
 
 void IPStreamModule::OnEnded(uint16_t id) {
-  StreamEntry* entry = Find(id);
-  if (!entry)
+  if (!streams_.OnStopped(id))
     return;
-  Detach(entry);
   for (IPStreamObserver& observer : observers_)
     observer.OnStopped(id);
 }

@@ -13,7 +13,6 @@
 #define MEETING_CONFERENCE_CLIENT_IPSTREAM_IP_STREAM_MODULE_H_
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "base/observer_list.h"
 #include "base/time.h"
 #include "core/vv/ipcamera/ip_stream_interface.h"
+#include "meeting/conference/client/ipstream/ip_source_entries.h"
 #include "meeting/conference/client/mediaplay/media_play_module.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/engine/hub_module.h"
@@ -73,10 +73,7 @@ class IPStreamModule : public HubModule,
   int32_t SetVolume(uint16_t id, double volume);
   size_t stream_count() const { return streams_.size(); }
   // The device of the first stream listed with `id`, or null.
-  vv::IPStreamInterface* stream(uint16_t id) {
-    StreamEntry* entry = Find(id);
-    return entry ? entry->device.get() : nullptr;
-  }
+  vv::IPStreamInterface* stream(uint16_t id) { return streams_.device(id); }
 
   // HubModule.
   IPStream* ip_stream_interface() override { return this; }
@@ -103,20 +100,10 @@ class IPStreamModule : public HubModule,
   void OnEnded(uint16_t id) override;
 
  private:
-  struct StreamEntry {
-    bool audio_started = false;
-    bool video_started = false;
-    bool audio_disabled = false;
-    std::unique_ptr<vv::IPStreamInterface> device;
-  };
-
-  StreamEntry* Find(uint16_t id);
-  void Detach(StreamEntry* entry);
-
   const std::unique_ptr<MediaPlayTargets> targets_;
   const StreamFactory factory_;
   base::ObserverList<IPStreamObserver> observers_;
-  std::list<StreamEntry> streams_;
+  IPSourceEntries<vv::IPStreamInterface> streams_;
 };
 
 // The assembled program's factory of the IP stream slot.

@@ -106,7 +106,8 @@ class WhiteboardImpl : public Whiteboard {
   wb::IWBClientEngine* GetEngine() override;
 };
 
-// Without the IP camera module nothing searches and no camera is open.
+// Forwards to the IP camera slot's module; without it nothing searches
+// and no camera is open.
 class IPCameraImpl : public IPCamera {
  public:
   int32_t SearchCameras(const IPCameraSearchCallback& callback) override;
@@ -124,6 +125,13 @@ class IPCameraImpl : public IPCamera {
   bool IsCameraAudioDisabled(uint16_t device_id) override;
   bool GetCameraAudioOption(uint16_t device_id) override;
   int32_t SetCameraVolume(uint16_t device_id, double volume) override;
+  int32_t SearchCameras(const IPCameraSearchCallback& callback,
+                        const std::string& target) override;
+  int32_t GetCameraInfo(const std::string& address,
+                        int32_t port,
+                        const std::string& user_name,
+                        const std::string& password,
+                        const IPCameraSearchCallback& callback) override;
 };
 
 // Without the IP stream module no stream is open.

@@ -713,6 +713,17 @@ class IPCamera {
   virtual bool IsCameraAudioDisabled(uint16_t device_id) = 0;
   virtual bool GetCameraAudioOption(uint16_t device_id) = 0;
   virtual int32_t SetCameraVolume(uint16_t device_id, double volume) = 0;
+  // -1 while a search runs. `target` is "host:port": the multicast group
+  // the other SearchCameras probes, or one camera's discovery port.
+  virtual int32_t SearchCameras(const IPCameraSearchCallback& callback,
+                                const std::string& target) = 0;
+  // -1 while a search runs. A camera's information can seldom be read
+  // without its login.
+  virtual int32_t GetCameraInfo(const std::string& address,
+                                int32_t port,
+                                const std::string& user_name,
+                                const std::string& password,
+                                const IPCameraSearchCallback& callback) = 0;
   virtual ~IPCamera() = default;
 };
 

@@ -28,6 +28,7 @@ class BusinessHandler;
 class DataModule;
 class ExternalDevice;
 class FileShare;
+class IPCamera;
 class LocalVideoDeviceSource;
 class MediaPlayer;
 class Ptz;
@@ -115,6 +116,9 @@ class HubModule {
   virtual void RemoveRecordObserverFrom(RecordModule* /*record*/) {}
   // The IP stream slot's module.
   virtual IPStream* ip_stream_interface() { return nullptr; }
+  // The IP camera slot's module as the engine's IPCamera interface, else
+  // null.
+  virtual IPCamera* ip_camera_interface() { return nullptr; }
   // The camera-control (PTZ) slot's module as the engine's Ptz interface,
   // else null.
   virtual Ptz* ptz_interface() { return nullptr; }

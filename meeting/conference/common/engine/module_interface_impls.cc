@@ -1,10 +1,10 @@
 // The engine interfaces that forward to a hub slot's module (Record,
-// Whiteboard, IP stream, media play, camera control) and those whose modules
-// this program does not have yet. An operation without its module gives the
-// answer of a module that is not there: -1 for what would need the module, the
-// "no such thing" code where the caller asks about a device, task, account or
-// open file (none can exist), and the neutral value for getters; none of those
-// reports success.
+// Whiteboard, IP camera, IP stream, media play, camera control) and those whose
+// modules this program does not have yet. An operation without its module gives
+// the answer of a module that is not there: -1 for what would need the module,
+// the "no such thing" code where the caller asks about a device, task, account
+// or open file (none can exist), and the neutral value for getters; none of
+// those reports success.
 #include <memory>
 #include <string>
 #include <utility>
@@ -164,63 +164,102 @@ wb::IWBClientEngine* WhiteboardImpl::GetEngine() {
 
 // IPCameraImpl.
 
-int32_t IPCameraImpl::SearchCameras(
-    const IPCameraSearchCallback& /*callback*/) {
-  return kModuleAbsent;
+namespace {
+
+IPCamera* IPCameraSlot() {
+  SharedData* hub = SharedData::Instance();
+  HubModule* slot = hub ? hub->module(HubModuleKind::kIPCamera) : nullptr;
+  return slot ? slot->ip_camera_interface() : nullptr;
 }
 
-int32_t IPCameraImpl::GetCameraInfo(
-    const std::string& /*address*/,
-    int32_t /*port*/,
-    const IPCameraSearchCallback& /*callback*/) {
-  return kModuleAbsent;
+}  // namespace
+
+int32_t IPCameraImpl::SearchCameras(const IPCameraSearchCallback& callback) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->SearchCameras(callback) : kModuleAbsent;
+}
+
+int32_t IPCameraImpl::SearchCameras(const IPCameraSearchCallback& callback,
+                                    const std::string& target) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->SearchCameras(callback, target) : kModuleAbsent;
+}
+
+int32_t IPCameraImpl::GetCameraInfo(const std::string& address,
+                                    int32_t port,
+                                    const IPCameraSearchCallback& callback) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->GetCameraInfo(address, port, callback)
+                : kModuleAbsent;
+}
+
+int32_t IPCameraImpl::GetCameraInfo(const std::string& address,
+                                    int32_t port,
+                                    const std::string& user_name,
+                                    const std::string& password,
+                                    const IPCameraSearchCallback& callback) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->GetCameraInfo(address, port, user_name, password,
+                                        callback)
+                : kModuleAbsent;
 }
 
 bool IPCameraImpl::IsSearching() {
-  return false;
+  IPCamera* module = IPCameraSlot();
+  return module && module->IsSearching();
 }
 
 int32_t IPCameraImpl::StopSearch() {
-  return kModuleAbsent;
+  IPCamera* module = IPCameraSlot();
+  return module ? module->StopSearch() : kModuleAbsent;
 }
 
-int32_t IPCameraImpl::AddObserver(IPCameraObserver* /*observer*/) {
-  return kModuleAbsent;
+int32_t IPCameraImpl::AddObserver(IPCameraObserver* observer) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->AddObserver(observer) : kModuleAbsent;
 }
 
-int32_t IPCameraImpl::RemoveObserver(IPCameraObserver* /*observer*/) {
-  return kModuleAbsent;
+int32_t IPCameraImpl::RemoveObserver(IPCameraObserver* observer) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->RemoveObserver(observer) : kModuleAbsent;
 }
 
-int32_t IPCameraImpl::OpenCamera(const IPCameraSettings& /*settings*/) {
-  return kModuleAbsent;
+int32_t IPCameraImpl::OpenCamera(const IPCameraSettings& settings) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->OpenCamera(settings) : kModuleAbsent;
 }
 
-int32_t IPCameraImpl::CloseCamera(uint16_t /*device_id*/) {
-  return kModuleAbsent;
+int32_t IPCameraImpl::CloseCamera(uint16_t device_id) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->CloseCamera(device_id) : kModuleAbsent;
 }
 
-int32_t IPCameraImpl::SetCameraAudioDisabled(uint16_t /*device_id*/,
-                                             bool /*disabled*/) {
-  return kModuleAbsent;
+int32_t IPCameraImpl::SetCameraAudioDisabled(uint16_t device_id,
+                                             bool disabled) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->SetCameraAudioDisabled(device_id, disabled)
+                : kModuleAbsent;
 }
 
-int32_t IPCameraImpl::SetCameraAudioOption(uint16_t /*device_id*/,
-                                           bool /*option*/) {
-  return kModuleAbsent;
+int32_t IPCameraImpl::SetCameraAudioOption(uint16_t device_id, bool option) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->SetCameraAudioOption(device_id, option)
+                : kModuleAbsent;
 }
 
-bool IPCameraImpl::IsCameraAudioDisabled(uint16_t /*device_id*/) {
-  return false;
+bool IPCameraImpl::IsCameraAudioDisabled(uint16_t device_id) {
+  IPCamera* module = IPCameraSlot();
+  return module && module->IsCameraAudioDisabled(device_id);
 }
 
-bool IPCameraImpl::GetCameraAudioOption(uint16_t /*device_id*/) {
-  return false;
+bool IPCameraImpl::GetCameraAudioOption(uint16_t device_id) {
+  IPCamera* module = IPCameraSlot();
+  return module && module->GetCameraAudioOption(device_id);
 }
 
-int32_t IPCameraImpl::SetCameraVolume(uint16_t /*device_id*/,
-                                      double /*volume*/) {
-  return kModuleAbsent;
+int32_t IPCameraImpl::SetCameraVolume(uint16_t device_id, double volume) {
+  IPCamera* module = IPCameraSlot();
+  return module ? module->SetCameraVolume(device_id, volume) : kModuleAbsent;
 }
 
 // IPStreamImpl.

@@ -432,8 +432,9 @@ void ConfDataCenter::RequestNextCameraInfo() {
       return;
     pending_camera_info_.pop_front();
     camera_info_requested_ = true;
+    // Few cameras describe themselves without the user's login.
     const int32_t started = cameras->GetCameraInfo(
-        entry->address, entry->port,
+        entry->address, entry->port, entry->user_name, entry->password,
         base::BindRepeating(&ConfDataCenter::OnGetInfoResult,
                             weak_factory_.GetWeakPtr(), id));
     if (started != 0) {

@@ -37,6 +37,7 @@
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/engine_assembly/assembled_media_engine.h"
 #include "meeting/conference/client/engine_assembly/engine_assembly.h"
+#include "meeting/conference/client/ipcamera/ip_camera_module.h"
 #include "meeting/conference/client/mediaplay/media_play_module.h"
 #include "meeting/conference/client/ptz/ptz_module.h"
 #include "meeting/conference/client/video/video_module_impl.h"
@@ -52,6 +53,8 @@
 #include "meeting/conference/record/record_thread.h"
 #include "meeting/conference/record/tests/support/record_file_reader.h"
 #include "meeting/whiteboard/client/wb_client_engine.h"
+#include "plugins/onvif/tests/support/onvif_test_camera.h"
+#include "plugins/onvif/tests/support/test_cameras.h"
 
 namespace conf {
 namespace {
@@ -338,6 +341,60 @@ TEST_F(EngineAssemblyTest, TheIPStreamSlotOpensStreamsThroughTheFacade) {
   EXPECT_EQ(-1, streams->SetStreamVolume(static_cast<uint16_t>(id + 1), 0.5));
   EXPECT_EQ(0, streams->CloseStream(static_cast<uint16_t>(id)));
   EXPECT_EQ(-1, streams->SetStreamVolume(static_cast<uint16_t>(id), 0.5));
+}
+
+TEST_F(EngineAssemblyTest,
+       TheIPCameraSlotFindsAndOpensCamerasThroughTheFacade) {
+  IPCamera* cameras = engine_;
+  // Before the start the slot is empty and nothing searches.
+  EXPECT_EQ(-1, cameras->SearchCameras(IPCameraSearchCallback(), "x:1"));
+  ASSERT_TRUE(base_->Init(&gateway_));
+  HubModule* slot = hub()->module(HubModuleKind::kIPCamera);
+  ASSERT_NE(nullptr, slot);
+  ASSERT_EQ(slot->ip_camera_interface(), dynamic_cast<IPCameraModule*>(slot));
+
+  onvif::test::CameraDescription description =
+      onvif::test::CameraWithProfiles(1);
+  // Nobody sends to this port: the open is taken and waits.
+  description.profiles[0].stream_uri = "udp://127.0.0.1:9";
+  description.login = onvif::test::CameraLogin::kUsernameToken;
+  description.user = onvif::test::kCameraUser;
+  description.password = onvif::test::kCameraPassword;
+  auto camera = onvif::test::StartCamera(description);
+  ASSERT_TRUE(camera);
+  LoopWaiter waiter;
+  std::vector<IPCameraSearchResult> answers;
+  const IPCameraSearchCallback keep = base::BindRepeating(
+      [](std::vector<IPCameraSearchResult>* answers, LoopWaiter* waiter,
+         const IPCameraSearchResult& answer) {
+        answers->push_back(answer);
+        waiter->Quit();
+      },
+      &answers, &waiter);
+  ASSERT_EQ(0, cameras->SearchCameras(keep, camera->DiscoveryTarget()));
+  EXPECT_TRUE(cameras->IsSearching());
+  ASSERT_TRUE(waiter.WaitFor([&] { return answers.size() == 1; }));
+  ASSERT_EQ(1u, answers[0].cameras.size());
+  const IPCameraEntry found = answers[0].cameras[0];
+  ASSERT_EQ(0, cameras->GetCameraInfo(found.address, found.port,
+                                      onvif::test::kCameraUser,
+                                      onvif::test::kCameraPassword, keep));
+  ASSERT_TRUE(waiter.WaitFor([&] { return answers.size() == 2; }));
+  ASSERT_EQ(0, answers[1].result);
+  ASSERT_EQ(1u, answers[1].info.profiles.size());
+
+  IPCameraSettings settings;
+  settings.info = answers[1].info;
+  settings.profile_index = 0;
+  settings.video_name = "Door";
+  settings.audio_name = "Door";
+  const int32_t id = cameras->OpenCamera(settings);
+  ASSERT_NE(id, 0xFFFF);
+  ASSERT_NE(id, -1);
+  EXPECT_TRUE(cameras->IsCameraAudioDisabled(static_cast<uint16_t>(id)));
+  EXPECT_EQ(0, cameras->SetCameraVolume(static_cast<uint16_t>(id), 0.5));
+  EXPECT_EQ(0, cameras->CloseCamera(static_cast<uint16_t>(id)));
+  EXPECT_EQ(-1, cameras->SetCameraVolume(static_cast<uint16_t>(id), 0.5));
 }
 
 TEST_F(EngineAssemblyTest, ThePtzSlotSteersSerialCamerasThroughTheFacade) {

@@ -14,32 +14,12 @@
 #include "base/bind.h"
 #include "core/vv/ipcamera/ip_stream.h"
 #include "core/vv/ipcamera/tests/support/recording_player.h"
+#include "meeting/conference/client/ipstream/tests/support/recording_targets.h"
 
 namespace conf {
 namespace {
 
-// Every call the module made to the video and voice slots, in order.
-class RecordingTargets : public MediaPlayTargets {
- public:
-  explicit RecordingTargets(std::vector<std::string>* calls) : calls_(calls) {}
-  void AddExternalVideoDevice(vv::ExternalVideoDeviceInterface* d) override {
-    calls_->push_back("video+" + std::to_string(d->GetId()));
-  }
-  void RemoveExternalVideoDevice(vv::ExternalVideoDeviceInterface* d) override {
-    calls_->push_back("video-" + std::to_string(d->GetId()));
-  }
-  void StartLocalVoice(vv::ExternalAudioDeviceInterface* d) override {
-    calls_->push_back(std::string(d->IsRecordingDevice() ? "mic+" : "voice+") +
-                      std::to_string(d->GetId()));
-  }
-  void StopLocalVoice(vv::ExternalAudioDeviceInterface* d) override {
-    calls_->push_back(std::string(d->IsRecordingDevice() ? "mic-" : "voice-") +
-                      std::to_string(d->GetId()));
-  }
-
- private:
-  std::vector<std::string>* const calls_;
-};
+using test::RecordingTargets;
 
 // Every observer call, as "connected 5 0", "error 5 -3", "stopped 5".
 class RecordingObserver : public IPStreamObserver {

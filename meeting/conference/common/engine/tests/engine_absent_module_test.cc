@@ -215,6 +215,8 @@ TEST_F(EngineAbsentModuleTest, EveryOperationGivesTheMissingModulesAnswer) {
       {"IsCameraAudioDisabled", [](EngineImpl* e) {  return static_cast<double>(static_cast<IPCamera*>(e)->IsCameraAudioDisabled(uint16_t{3})); }, 0},
       {"GetCameraAudioOption", [](EngineImpl* e) {  return static_cast<double>(static_cast<IPCamera*>(e)->GetCameraAudioOption(uint16_t{3})); }, 0},
       {"SetCameraVolume", [](EngineImpl* e) {  return static_cast<double>(static_cast<IPCamera*>(e)->SetCameraVolume(uint16_t{3}, 0.5)); }, -1},
+      {"SearchCamerasAt", [](EngineImpl* e) {  return static_cast<double>(static_cast<IPCamera*>(e)->SearchCameras(IPCameraSearchCallback(), "127.0.0.1:3702")); }, -1},
+      {"GetCameraInfoWithLogin", [](EngineImpl* e) {  return static_cast<double>(static_cast<IPCamera*>(e)->GetCameraInfo("alice", 1, "bob", "secret", IPCameraSearchCallback())); }, -1},
     // IPStream
       {"AddObserver", [](EngineImpl* e) {  return static_cast<double>(static_cast<IPStream*>(e)->AddObserver(nullptr)); }, -1},
       {"RemoveObserver", [](EngineImpl* e) {  return static_cast<double>(static_cast<IPStream*>(e)->RemoveObserver(nullptr)); }, -1},

@@ -1,12 +1,13 @@
 // The data center's remembered camera settings and external devices over
-// the program's engine with three pattern cameras. The camera-control and
-// IP camera modules are not in the program yet: where a case needs their
-// answers, recording stand-ins take their place (for the IP stream module
-// too, where a case checks what it is asked); elsewhere the engine's own
-// interfaces answer as they do in the program.
+// the program's engine with three pattern cameras. Where a case checks what
+// the camera-control, IP camera or IP stream module is asked and when,
+// recording stand-ins take their place; elsewhere the program's own modules
+// answer, the IP camera module through the real "onvif" plug-in against the
+// project's test camera on loopback.
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "core/vv/media_player/tests/support/login_http_server.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/client/ipcamera/ip_camera_module.h"
 #include "meeting/conference/client/ipstream/ip_stream_module.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/engine/ip_source_settings.h"
@@ -35,6 +37,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/program_folder.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/three_cameras.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "plugins/onvif/tests/support/onvif_test_camera.h"
+#include "plugins/onvif/tests/support/test_cameras.h"
 
 namespace conf {
 namespace {
@@ -89,16 +93,29 @@ class RecordingIPCamera final : public IPCamera {
   struct Request {
     std::string address;
     int32_t port;
+    std::string user_name;
+    std::string password;
     IPCameraSearchCallback callback;
   };
   int32_t Release() override { return -1; }
   int32_t SearchCameras(const IPCameraSearchCallback&) override { return -1; }
+  int32_t SearchCameras(const IPCameraSearchCallback&,
+                        const std::string&) override {
+    return -1;
+  }
   int32_t GetCameraInfo(const std::string& address,
                         int32_t port,
                         const IPCameraSearchCallback& callback) override {
+    return GetCameraInfo(address, port, "", "", callback);
+  }
+  int32_t GetCameraInfo(const std::string& address,
+                        int32_t port,
+                        const std::string& user_name,
+                        const std::string& password,
+                        const IPCameraSearchCallback& callback) override {
     if (refuse_requests)
       return -1;
-    requests.push_back({address, port, callback});
+    requests.push_back({address, port, user_name, password, callback});
     return 0;
   }
   bool IsSearching() override { return false; }
@@ -214,6 +231,25 @@ class RememberedDevicesTest : public testing::Test {
     std::string text;
     base::ReadFileToString(center_->settings()->user_file(), &text);
     return text;
+  }
+  // A 20-second MPEG-TS stream served over HTTP as /<name> with the login;
+  // null (and a failure) when it could not be made.
+  std::unique_ptr<vv::test::LoginHttpServer> ServeMedia(
+      const std::string& name,
+      const std::string& user,
+      const std::string& password) {
+    const std::string media = dir_.GetPath().AppendASCII(name).value();
+    vv::test::MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
+    spec.seconds = 20;
+    const std::string made = vv::test::MakeMediaFile(media, spec);
+    EXPECT_EQ("", made);
+    if (!made.empty())
+      return nullptr;
+    std::ifstream file(media, std::ios::binary);
+    return std::make_unique<vv::test::LoginHttpServer>(
+        std::string(std::istreambuf_iterator<char>(file),
+                    std::istreambuf_iterator<char>()),
+        user, password);
   }
   ExternalDeviceEntry* NewWebCamera(const std::string& name,
                                     int32_t channel,
@@ -472,6 +508,9 @@ TEST_F(RememberedDevicesTest, RememberedWebCamerasAreDescribedOneAtATime) {
   // One camera is asked at a time; the next after the previous answer.
   ASSERT_EQ(1u, cameras_.requests.size());
   EXPECT_EQ(a->port, cameras_.requests[0].port);
+  // Described with the user's login for it.
+  EXPECT_EQ("admin", cameras_.requests[0].user_name);
+  EXPECT_EQ("pw-a", cameras_.requests[0].password);
   EXPECT_EQ(2u, center_->pending_camera_info().size());
   cameras_.requests[0].callback.Run(Described("a", true));
   ASSERT_EQ(1u, cameras_.opened.size()) << "a names profile 0";
@@ -488,6 +527,7 @@ TEST_F(RememberedDevicesTest, RememberedWebCamerasAreDescribedOneAtATime) {
   EXPECT_EQ(1u, cameras_.requests.size()) << "the next waits for its task";
   ASSERT_TRUE(PumpUntil([&] { return cameras_.requests.size() == 2; }));
   EXPECT_EQ(b->port, cameras_.requests[1].port);
+  EXPECT_EQ("pw-b", cameras_.requests[1].password);
 
   // Channel -1: described, not opened.
   cameras_.requests[1].callback.Run(Described("b", false));
@@ -551,10 +591,11 @@ TEST_F(RememberedDevicesTest, ARefusedRequestOrTheResetMovesTheQueueOn) {
   EXPECT_EQ(1u, cameras_.requests.size());
 }
 
-TEST_F(RememberedDevicesTest, TheProgramsEngineOpensStreamsButNoIPCameraYet) {
+TEST_F(RememberedDevicesTest, TheProgramsEngineOpensStreamsButNoLostCamera) {
   // The program's IP stream module opens a remembered stream and gives it
-  // its device number; its IP camera interface still refuses every
-  // request, so the cameras stay closed and their queue drains.
+  // its device number; no camera answers at the cameras' addresses, so
+  // each description fails, the cameras stay closed and their queue
+  // drains.
   NewWebCamera("a", 0);
   NewWebCamera("b", 0);
   ExternalDeviceEntry* stream =
@@ -570,21 +611,96 @@ TEST_F(RememberedDevicesTest, TheProgramsEngineOpensStreamsButNoIPCameraYet) {
   }
 }
 
+// A settings file with a web camera set to connect and one not: at the
+// room's entry the program's IP camera module describes the first with its
+// saved login (the test camera refuses any other), and opens its saved
+// profile as a camera of the video module, whose stream server sees the
+// login too; the second is never asked for.
+TEST_F(RememberedDevicesTest, ASavedWebCameraIsDescribedWithItsLoginAtEntry) {
+  std::unique_ptr<vv::test::LoginHttpServer> server = ServeMedia(
+      "door.ts", onvif::test::kCameraUser, onvif::test::kCameraPassword);
+  ASSERT_TRUE(server);
+  vv::test::LoginHttpServer& http = *server;
+  onvif::test::CameraDescription description =
+      onvif::test::CameraWithProfiles(2);
+  description.profiles[1].stream_uri =
+      "http://127.0.0.1:" + std::to_string(http.port()) + "/door.ts";
+  description.login = onvif::test::CameraLogin::kHttpDigest;
+  description.user = onvif::test::kCameraUser;
+  description.password = onvif::test::kCameraPassword;
+  auto camera = onvif::test::StartCamera(description);
+  ASSERT_TRUE(camera);
+
+  struct Saved {
+    const char* name;
+    bool auto_connect;
+  } const kSaved[] = {{"Door", true}, {"Yard", false}};
+  std::vector<int32_t> ids;
+  for (const Saved& saved : kSaved) {
+    ExternalDeviceEntry* entry =
+        center_->NewExternalDevice(EXTERNAL_DEVICE_NETWORK_CAMERA);
+    entry->name = saved.name;
+    entry->address = "127.0.0.1";
+    entry->port = camera->http_port();
+    entry->user_name = onvif::test::kCameraUser;
+    entry->password = onvif::test::kCameraPassword;
+    entry->channel_index = 1;
+    entry->main_stream = true;
+    entry->auto_connect = saved.auto_connect;
+    entry->remembered = true;
+    ids.push_back(entry->id);
+  }
+  ASSERT_TRUE(center_->settings()->Save());
+  StopCenter();
+  ASSERT_NO_FATAL_FAILURE(StartCenter());
+
+  auto* module = dynamic_cast<IPCameraModule*>(
+      SharedData::Instance()->module(HubModuleKind::kIPCamera));
+  ASSERT_NE(nullptr, module);
+  EXPECT_TRUE(camera->requests().empty()) << "nothing is asked before entry";
+  center_->OpenRememberedExternalDevices();
+  ExternalDeviceEntry* door = center_->FindExternalDeviceById(ids[0]);
+  ASSERT_NE(nullptr, door);
+  ASSERT_TRUE(PumpUntil([door] { return door->opened; }))
+      << "the remembered camera never opened";
+  EXPECT_EQ("Brivantel TestCam", door->camera_info.name);
+  EXPECT_TRUE(door->ptz_supported);
+  ASSERT_EQ(2u, door->camera_info.profiles.size());
+  bool authorized = false;
+  for (const auto& request : camera->RequestsOf("GetProfiles"))
+    authorized = authorized || request.authorized;
+  EXPECT_TRUE(authorized) << "the description was read with the login";
+  EXPECT_FALSE(
+      onvif::test::AnyRequestHolds(*camera, onvif::test::kCameraPassword));
+  EXPECT_EQ(1u, module->camera_count());
+  ASSERT_NE(nullptr, module->camera(door->device_number));
+  EXPECT_EQ(door, center_->FindExternalDeviceByVideoId(0x00020000u |
+                                                       door->device_number));
+  Video* video = center_->engine_holder()->video();
+  EXPECT_TRUE(PumpUntil([video] {
+    return video->GetLocalVideoDeviceCount() == ThreeCameras::kCount + 1;
+  })) << "the camera's picture never became a camera";
+  EXPECT_GE(http.served(), 1);
+  EXPECT_TRUE(center_->pending_camera_info().empty());
+  EXPECT_FALSE(center_->FindExternalDeviceById(ids[1])->opened);
+  EXPECT_TRUE(
+      center_->FindExternalDeviceById(ids[1])->camera_info.name.empty());
+
+  center_->RemoveExternalDevice(door->id);
+  EXPECT_EQ(0u, module->camera_count());
+  EXPECT_EQ(ThreeCameras::kCount, video->GetLocalVideoDeviceCount());
+}
+
 // A settings file with one network stream set to connect and one not: at
 // the room's entry the program's IP stream module opens the first with its
 // saved address, login and cache, the server sees the login, and the
 // stream's picture becomes a camera of the video module until the entry is
 // removed.
 TEST_F(RememberedDevicesTest, ASavedStreamSetToConnectOpensAtEntryAsACamera) {
-  const std::string media = dir_.GetPath().AppendASCII("hall.ts").value();
-  vv::test::MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
-  spec.seconds = 20;
-  ASSERT_EQ("", vv::test::MakeMediaFile(media, spec));
-  std::ifstream file(media, std::ios::binary);
-  vv::test::LoginHttpServer http(
-      std::string(std::istreambuf_iterator<char>(file),
-                  std::istreambuf_iterator<char>()),
-      "viewer", "hall:pw@1");
+  std::unique_ptr<vv::test::LoginHttpServer> server =
+      ServeMedia("hall.ts", "viewer", "hall:pw@1");
+  ASSERT_TRUE(server);
+  vv::test::LoginHttpServer& http = *server;
   const std::string url =
       "http://127.0.0.1:" + std::to_string(http.port()) + "/hall.ts";
   ExternalDeviceEntry* hall =

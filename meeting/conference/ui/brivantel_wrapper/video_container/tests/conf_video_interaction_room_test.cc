@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@
 #include "base/file_util.h"
 #include "core/vv/ipcamera/ip_stream_interface.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
+#include "meeting/conference/client/ipcamera/ip_camera_module.h"
 #include "meeting/conference/client/ipstream/ip_stream_module.h"
 #include "meeting/conference/common/engine/shared_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
@@ -1190,26 +1192,58 @@ TEST_F(VideoInteractionRoomTest, ZTheRoomsSynchronisationBlocksTheTour) {
   ASSERT_EQ(0, cc()->AuthorizeKeynoteSpeaker("bob", false));
 }
 
-TEST_F(VideoInteractionRoomTest, AStreamsVolumeReachesItsDeviceAsAFraction) {
-  ExternalDeviceEntry* entry =
-      center()->NewExternalDevice(EXTERNAL_DEVICE_NETWORK_STREAM);
-  ASSERT_NE(entry, nullptr);
-  // Nobody sends to this port: the stream is opened and waits.
-  entry->url = "udp://127.0.0.1:9";
-  entry->name = "Lobby stream";
-  ASSERT_TRUE(center()->OpenNetworkStreaming(entry));
-  HubModule* slot = SharedData::Instance()->module(HubModuleKind::kIPStream);
-  auto* module = dynamic_cast<IPStreamModule*>(slot);
-  ASSERT_NE(module, nullptr);
-  vv::IPStreamInterface* device = module->stream(entry->device_number);
-  ASSERT_NE(device, nullptr);
-  EXPECT_EQ(0, cc()->SetExternalDeviceVolume(entry, 50));
-  EXPECT_EQ(50, entry->audio_volume);
-  EXPECT_DOUBLE_EQ(0.5, device->GetVolume());
-  EXPECT_EQ(0, cc()->SetExternalDeviceVolume(entry, 100));
-  EXPECT_DOUBLE_EQ(1.0, device->GetVolume());
-  center()->RemoveExternalDevice(entry->id);
-  EXPECT_EQ(module->stream_count(), 0u);
+TEST_F(VideoInteractionRoomTest, ASourcesVolumeReachesItsDeviceAsAFraction) {
+  struct Case {
+    const char* name;
+    int type;
+  } const kCases[] = {
+      {"a network stream", EXTERNAL_DEVICE_NETWORK_STREAM},
+      {"a web camera", EXTERNAL_DEVICE_NETWORK_CAMERA},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ExternalDeviceEntry* entry = center()->NewExternalDevice(c.type);
+    ASSERT_NE(entry, nullptr);
+    entry->name = "Lobby";
+    // Nobody sends to this port: the source is opened and waits.
+    const std::string silent = "udp://127.0.0.1:9";
+    std::function<double()> volume;
+    std::function<size_t()> count;
+    if (c.type == EXTERNAL_DEVICE_NETWORK_STREAM) {
+      entry->url = silent;
+      ASSERT_TRUE(center()->OpenNetworkStreaming(entry));
+      auto* module = dynamic_cast<IPStreamModule*>(
+          SharedData::Instance()->module(HubModuleKind::kIPStream));
+      ASSERT_NE(module, nullptr);
+      vv::IPStreamInterface* device = module->stream(entry->device_number);
+      ASSERT_NE(device, nullptr);
+      volume = [device] { return device->GetVolume(); };
+      count = [module] { return module->stream_count(); };
+    } else {
+      entry->camera_info.name = "Lobby";
+      entry->camera_info.entry = {"127.0.0.1", 9};
+      IPCameraProfile profile;
+      profile.main_stream_url = silent;
+      entry->camera_info.profiles = {profile};
+      entry->channel_index = 0;
+      entry->main_stream = true;
+      ASSERT_TRUE(center()->OpenWebCamera(entry));
+      auto* module = dynamic_cast<IPCameraModule*>(
+          SharedData::Instance()->module(HubModuleKind::kIPCamera));
+      ASSERT_NE(module, nullptr);
+      vv::IPCameraInterface* device = module->camera(entry->device_number);
+      ASSERT_NE(device, nullptr);
+      volume = [device] { return device->GetVolume(); };
+      count = [module] { return module->camera_count(); };
+    }
+    EXPECT_EQ(0, cc()->SetExternalDeviceVolume(entry, 50));
+    EXPECT_EQ(50, entry->audio_volume);
+    EXPECT_DOUBLE_EQ(0.5, volume());
+    EXPECT_EQ(0, cc()->SetExternalDeviceVolume(entry, 100));
+    EXPECT_DOUBLE_EQ(1.0, volume());
+    center()->RemoveExternalDevice(entry->id);
+    EXPECT_EQ(count(), 0u);
+  }
 }
 
 }  // namespace

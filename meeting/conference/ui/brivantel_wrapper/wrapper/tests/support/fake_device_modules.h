@@ -113,6 +113,17 @@ class FakeIPCamera final : public IPCamera,
   bool IsCameraAudioDisabled(uint16_t) override { return false; }
   bool GetCameraAudioOption(uint16_t) override { return false; }
   int32_t SetCameraVolume(uint16_t, double) override { return -1; }
+  int32_t SearchCameras(const IPCameraSearchCallback&,
+                        const std::string&) override {
+    return -1;
+  }
+  int32_t GetCameraInfo(const std::string&,
+                        int32_t,
+                        const std::string&,
+                        const std::string&,
+                        const IPCameraSearchCallback&) override {
+    return -1;
+  }
 };
 
 class FakeIPStream final : public IPStream,
