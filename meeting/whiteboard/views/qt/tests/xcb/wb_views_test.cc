@@ -190,6 +190,9 @@ TEST_F(WBViewsScreenTest, HostBarsStandInForTheViewSetsOwn) {
               c.tool_bar ? static_cast<IWBToolBar*>(&tool_bar)
                          : static_cast<IWBToolBar*>(views_->workspace()));
     EXPECT_EQ(views_->GetToolBarTarget(), views_->tool_bar_target());
+    // Beside the host's tool bar the workspace is left without a target.
+    EXPECT_EQ(views_->workspace()->GetTarget(),
+              c.tool_bar ? nullptr : views_->tool_bar_target());
     EXPECT_EQ(views_->own_tab_bar() == nullptr, c.tab_bar);
     EXPECT_EQ(views_->tab_bar(),
               c.tab_bar ? static_cast<IWBTabBar*>(&tab_bar)
