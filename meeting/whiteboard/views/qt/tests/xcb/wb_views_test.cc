@@ -448,8 +448,9 @@ TEST_F(WBViewsScreenTest, PagesSwitchAndTheViewModeObserversHear) {
     for (QWidget* page :
          {static_cast<QWidget*>(views_->home_page()), views_->document_view(),
           static_cast<QWidget*>(views_->own_analysis_window())}) {
-      if (page != shown)
+      if (page != shown) {
         EXPECT_FALSE(page->isVisible());
+      }
     }
     EXPECT_TRUE(views_->own_tab_bar()->isVisible());
   }
