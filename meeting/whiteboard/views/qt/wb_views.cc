@@ -239,9 +239,15 @@ void WBViews::CreatePlatformViews(void* parent,
     pageLayout_->addWidget(tabBar_);
   pageLayout_->addWidget(homePage_);
   host->setLayout(pageLayout_);
+  // A host widget is gone, with its layout, before it deletes its
+  // children: the windows leave their documents and the controller while
+  // they still can.
+  hostGone_ =
+      QObject::connect(host, &QObject::destroyed, [this] { Uninitialize(); });
 }
 
 void WBViews::DestroyPlatformViews() {
+  QObject::disconnect(hostGone_);
   WBViewsMainWindow* main = main_window();
   main->RemoveObserver(run_state_observer());
   // The pop-up keeps no target into the window about to go.
@@ -261,8 +267,7 @@ void WBViews::DestroyPlatformViews() {
   homePage_ = nullptr;
   delete analysis_;
   analysis_ = nullptr;
-  delete pageLayout_;
-  pageLayout_ = nullptr;
+  delete pageLayout_.data();
   delete tabBar_;
   tabBar_ = nullptr;
   popup_.reset();

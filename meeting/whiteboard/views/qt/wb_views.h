@@ -9,11 +9,14 @@
 //
 // A view set still initialised when it is destroyed, or when the module
 // is torn down (DestroyWBViews), is uninitialised first, so no window or
-// UI document outlives the renderers and pictures it draws with. UI thread
-// only.
+// UI document outlives the renderers and pictures it draws with; so is one
+// whose host widget goes, before the widget takes the view set's widgets
+// with it. UI thread only.
 #ifndef MEETING_WHITEBOARD_VIEWS_QT_WB_VIEWS_H_
 #define MEETING_WHITEBOARD_VIEWS_QT_WB_VIEWS_H_
 
+#include <QBoxLayout>
+#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -23,9 +26,6 @@
 
 #include "meeting/whiteboard/views/ui_base/wb_views.h"
 #include "meeting/whiteboard/views/ui_base/wb_views_interface.h"
-
-class QHBoxLayout;
-class QVBoxLayout;
 
 namespace wb {
 
@@ -123,7 +123,7 @@ class WBViews : public IWBViews, public uibase::WbViews {
   WBViewsAnalysisWindow* own_analysis_window() const { return analysis_; }
   WBViewsTabBar* own_tab_bar() const { return tabBar_; }
   IWBPopupMenu* own_popup_menu() const { return popup_.get(); }
-  QVBoxLayout* page_layout() const { return pageLayout_; }
+  QVBoxLayout* page_layout() const { return pageLayout_.data(); }
   // Made by InitializeWithNativeParent for a foreign window.
   QWidget* native_container() const { return container_.get(); }
 
@@ -141,7 +141,9 @@ class WBViews : public IWBViews, public uibase::WbViews {
   WBViewsAnalysisWindow* analysis_ = nullptr;
   WBViewsHomePageWindow* homePage_ = nullptr;
   WBViewsTabBar* tabBar_ = nullptr;
-  QVBoxLayout* pageLayout_ = nullptr;
+  // The host deletes it before it says it goes.
+  QPointer<QVBoxLayout> pageLayout_;
+  QMetaObject::Connection hostGone_;
   std::unique_ptr<QWidget> container_;
   // The foreign window the container is a child of; goes after it.
   std::unique_ptr<QWindow> foreign_;

@@ -591,15 +591,17 @@ TEST_F(WBViewsModuleTest, EntryInstallsAndTearDownClears) {
   }
 }
 
-// A host that never uninitialised its view set, with a document shown.
+// A host that never uninitialised its view set, with a document shown, in
+// every order of tear-down.
 TEST_F(WBViewsModuleTest, HostsThatSkippedUninitializeAreTornDownSafely) {
   struct Case {
     const char* name;
-    // The module goes before the view set, as the conference host does.
-    bool module_first;
+    enum Order { kModuleFirst, kViewSetFirst, kHostWidgetFirst } order;
   } kCases[] = {
-      {"module torn down first", true},
-      {"view set destroyed first", false},
+      // As the conference host does.
+      {"module torn down first", Case::kModuleFirst},
+      {"view set destroyed first", Case::kViewSetFirst},
+      {"host widget deleted first", Case::kHostWidgetFirst},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -632,7 +634,7 @@ TEST_F(WBViewsModuleTest, HostsThatSkippedUninitializeAreTornDownSafely) {
     }));
     top->repaint();
 
-    if (c.module_first) {
+    if (c.order == Case::kModuleFirst) {
       DestroyWBViews();
       EXPECT_FALSE(views->initialised());
       EXPECT_TRUE(views->docs().empty());
@@ -644,10 +646,21 @@ TEST_F(WBViewsModuleTest, HostsThatSkippedUninitializeAreTornDownSafely) {
       bar.show();
       bar.repaint();
       views.reset();
-    } else {
+    } else if (c.order == Case::kViewSetFirst) {
       views.reset();
       EXPECT_TRUE(workspace.isNull());
       EXPECT_EQ(host->layout(), nullptr);
+      DestroyWBViews();
+    } else {
+      delete host.data();
+      EXPECT_FALSE(views->initialised());
+      EXPECT_TRUE(views->docs().empty());
+      EXPECT_TRUE(workspace.isNull());
+      EXPECT_EQ(views->workspace(), nullptr);
+      // The engine's events find no window of the view set.
+      ASSERT_EQ(0, alice->engine.ShowThumbView(true));
+      room.Pump();
+      views.reset();
       DestroyWBViews();
     }
     EXPECT_FALSE(IsWhiteboardRendererInitialized());
