@@ -33,6 +33,14 @@ WbImageResourceCache* WbImageResourceCache::Instance() {
   return g_instance;
 }
 
+QImage WbImageResourceCache::ImageOf(const QString& name) {
+  return g_instance ? *g_instance->GetImage(name) : QImage();
+}
+
+QPixmap WbImageResourceCache::PixmapOf(const QString& name) {
+  return g_instance ? *g_instance->GetPixmap(name) : QPixmap();
+}
+
 QString WbImageResourceCache::BundlePath() {
   return QCoreApplication::applicationDirPath() +
          QStringLiteral("/skin/wb_resource.rcc");

@@ -29,6 +29,10 @@ class WbImageResourceCache {
 
   // Null when none exists.
   static WbImageResourceCache* Instance();
+  // The process-wide cache's picture, a null one while there is no cache
+  // (before the views' set-up and after their tear-down) or no picture.
+  static QImage ImageOf(const QString& name);
+  static QPixmap PixmapOf(const QString& name);
   // The program's folder followed by "/skin/wb_resource.rcc".
   static QString BundlePath();
 

@@ -19,17 +19,10 @@ namespace {
 constexpr char kContext[] = "WBViewsHomePageWindow";
 constexpr int kButtonSpacing = 60;
 
-// The picture of the bundle, a null one when it or the bundle is missing.
-QPixmap Picture(const char* name) {
-  WbImageResourceCache* cache = WbImageResourceCache::Instance();
-  if (!cache)
-    return QPixmap();
-  return *cache->GetPixmap(QString::fromLatin1(name));
-}
-
 QPushButton* MakeButton(const char* picture, const char* tool_tip) {
   auto* button = new QPushButton();
-  const QPixmap pixmap = Picture(picture);
+  const QPixmap pixmap =
+      WbImageResourceCache::PixmapOf(QString::fromLatin1(picture));
   button->setIcon(QIcon(pixmap));
   button->setIconSize(pixmap.size());
   button->setFixedWidth(pixmap.width());

@@ -27,11 +27,6 @@ bool Matches(const WbTabInfo& a, const WbTabInfo& b) {
   return a.id == b.id && a.fileType == b.fileType;
 }
 
-QPixmap BundlePixmap(const QString& name) {
-  WbImageResourceCache* cache = WbImageResourceCache::Instance();
-  return cache ? *cache->GetPixmap(name) : QPixmap();
-}
-
 }  // namespace
 
 WBViewsTabBar::WBViewsTabBar(IWBAnalysisWindow::Target* analysis,
@@ -55,8 +50,8 @@ WBViewsTabBar::WBViewsTabBar(IWBAnalysisWindow::Target* analysis,
 
   openButton_ = new QPushButton(this);
   openButton_->setFlat(true);
-  const QPixmap add =
-      BundlePixmap(QStringLiteral("network_add_connection.png"));
+  const QPixmap add = WbImageResourceCache::PixmapOf(
+      QStringLiteral("network_add_connection.png"));
   openButton_->setIcon(QIcon(add));
   openButton_->setIconSize(add.size());
   openButton_->setFixedSize(add.size());
@@ -78,11 +73,9 @@ WBViewsTabBar::WBViewsTabBar(IWBAnalysisWindow::Target* analysis,
 WBViewsTabBar::~WBViewsTabBar() = default;
 
 int WBViewsTabBar::TabHeight() {
-  WbImageResourceCache* cache = WbImageResourceCache::Instance();
-  const QImage* centre =
-      cache ? cache->GetImage(QStringLiteral("tab_active_center.png"))
-            : nullptr;
-  return centre && !centre->isNull() ? centre->height() : kFallbackTabHeight;
+  const QImage centre =
+      WbImageResourceCache::ImageOf(QStringLiteral("tab_active_center.png"));
+  return centre.isNull() ? kFallbackTabHeight : centre.height();
 }
 
 QString WBViewsTabBar::IconName(const std::string& extension) {
@@ -145,9 +138,9 @@ void WBViewsTabBar::UpdateDocTab(const WbTabInfo&) {}
 void WBViewsTabBar::SetDocProgress(const WbTabInfo&, int32_t, int32_t) {}
 
 void WBViewsTabBar::AddTab(int32_t kind, const WbTabInfo& info) {
-  auto* tab =
-      new WBViewsTabBarButton(kind, BundlePixmap(IconName(info.fileType)),
-                              QString::fromStdString(info.name), this);
+  auto* tab = new WBViewsTabBarButton(
+      kind, WbImageResourceCache::PixmapOf(IconName(info.fileType)),
+      QString::fromStdString(info.name), this);
   connect(tab, &WBViewsTabBarButton::onActive, this, &WBViewsTabBar::OnActive);
   connect(tab, &WBViewsTabBarButton::onClose, this, &WBViewsTabBar::OnClose);
   tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

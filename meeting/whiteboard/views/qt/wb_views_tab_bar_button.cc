@@ -16,11 +16,6 @@ constexpr int kGap = 5;
 // The close icon of a style's own set, when the bundle has none.
 constexpr int kFallbackCloseSize = 16;
 
-QImage BundleImage(const QString& name) {
-  WbImageResourceCache* cache = WbImageResourceCache::Instance();
-  return cache ? *cache->GetImage(name) : QImage();
-}
-
 }  // namespace
 
 WBViewsTabBarButton::WBViewsTabBarButton(int32_t kind,
@@ -29,9 +24,8 @@ WBViewsTabBarButton::WBViewsTabBarButton(int32_t kind,
                                          QWidget* parent)
     : QWidget(parent), kind_(kind), icon_(icon), title_(title) {
   if (kind_ != kTabHome) {
-    WbImageResourceCache* cache = WbImageResourceCache::Instance();
-    if (cache)
-      closeIcon_ = *cache->GetPixmap(QStringLiteral("tab-close.png"));
+    closeIcon_ =
+        WbImageResourceCache::PixmapOf(QStringLiteral("tab-close.png"));
     // Without the bundle the tab can still be closed: the style's own
     // close picture stands in.
     if (closeIcon_.isNull()) {
@@ -61,7 +55,7 @@ void WBViewsTabBarButton::SetActive(bool active) {
 }
 
 QImage WBViewsTabBarButton::SkinPiece(const char* part) const {
-  return BundleImage(
+  return WbImageResourceCache::ImageOf(
       QStringLiteral("tab_%1_%2.png")
           .arg(active_ ? QStringLiteral("active") : QStringLiteral("inactive"),
                QLatin1String(part)));

@@ -17,16 +17,13 @@ void PaintToolbarButton(QPainter* painter,
   painter->setBrush(QColor(kToolbarColor));
   painter->drawEllipse(disc);
   painter->restore();
-  WbImageResourceCache* cache = WbImageResourceCache::Instance();
-  if (!cache)
+  const QPixmap pixmap = WbImageResourceCache::PixmapOf(picture);
+  if (pixmap.isNull())
     return;
-  const QPixmap* pixmap = cache->GetPixmap(picture);
-  if (pixmap->isNull())
-    return;
-  painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                          pixmap->size(), disc)
-                          .topLeft(),
-                      *pixmap);
+  painter->drawPixmap(
+      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, pixmap.size(), disc)
+          .topLeft(),
+      pixmap);
 }
 
 }  // namespace wb

@@ -9,6 +9,7 @@
 #include <QStyleHints>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,33 @@ TEST(WbInitializerTest, MakesItsOwnApplicationWhenNoneRuns) {
       qttest::RunChildTest("WbInitializerChild.MakesAndEndsItsApplication",
                            "BRV_WB_INIT_CHILD"),
       0);
+}
+
+// The windows ask through the cache's static face: a picture asked for
+// while no cache exists is a null one, never a read of a cache gone.
+TEST(WbImageResourceCacheTest, PicturesWithoutACacheAreNull) {
+  qttest::EnsureApplication();
+  const QString name = QStringLiteral("tab_active_center.png");
+  struct Case {
+    const char* when;
+    bool cache;
+  } kCases[] = {{"before a cache", false},
+                {"with the cache", true},
+                {"after it went", false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.when);
+    std::unique_ptr<WbImageResourceCache> cache;
+    if (c.cache)
+      cache = std::make_unique<WbImageResourceCache>();
+    ASSERT_EQ(WbImageResourceCache::Instance(), cache.get());
+    EXPECT_EQ(WbImageResourceCache::ImageOf(name).isNull(), !c.cache);
+    EXPECT_EQ(WbImageResourceCache::PixmapOf(name).isNull(), !c.cache);
+    if (c.cache) {
+      EXPECT_EQ(WbImageResourceCache::ImageOf(name), *cache->GetImage(name));
+      EXPECT_EQ(WbImageResourceCache::PixmapOf(name).size(),
+                cache->GetPixmap(name)->size());
+    }
+  }
 }
 
 TEST(WbImageResourceCacheTest, EveryPictureLoadsWithItsSize) {

@@ -1,5 +1,5 @@
 // The home page and the analysis window on a private X server with
-// openbox, beside the test controller over the two engines of an
+// openbox, beside the view set over the two engines of an
 // in-process room: the home page's buttons make and open documents through
 // the controller, which reports their analysis to the window only while
 // the window shows that document; the reports leave what the window shows
@@ -31,9 +31,9 @@
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 #include "meeting/whiteboard/views/qt/tests/support/file_dialog_test_support.h"
-#include "meeting/whiteboard/views/qt/tests/support/qt_test_views.h"
 #include "meeting/whiteboard/views/qt/tests/support/recording_tab_bar_target.h"
 #include "meeting/whiteboard/views/qt/wb_initializer.h"
+#include "meeting/whiteboard/views/qt/wb_views.h"
 #include "meeting/whiteboard/views/qt/wb_views_analysis_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_home_page_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_render_engine.h"
@@ -92,7 +92,7 @@ class HomePageScreenTest : public ::testing::Test {
     host_->setGeometry(0, 0, 560, 560);
     analysis_ = new LoggingAnalysisWindow(&top_, kBackColor);
     analysis_->setGeometry(600, 20, 240, 160);
-    views_ = std::make_unique<qttest::QtTestViews>(&alice_->engine);
+    views_ = std::make_unique<WBViews>(&alice_->engine);
     EXPECT_TRUE(views_->Initialize(host_, kBackColor, nullptr, nullptr, nullptr,
                                    analysis_, false));
     tabs_ = std::make_unique<qttest::RecordingTabBarTarget>(
@@ -153,7 +153,7 @@ class HomePageScreenTest : public ::testing::Test {
   QWidget* host_ = nullptr;
   LoggingAnalysisWindow* analysis_ = nullptr;
   WBViewsHomePageWindow* home_ = nullptr;
-  std::unique_ptr<qttest::QtTestViews> views_;
+  std::unique_ptr<WBViews> views_;
   std::unique_ptr<qttest::RecordingTabBarTarget> tabs_;
 };
 

@@ -1,6 +1,6 @@
 // The main drawing window as a Qt widget on a private X server with openbox,
-// in a plain top-level window holding it in its scroll area as the
-// workspace will: Qt mouse, key and input-method events drawn and typed
+// in a plain top-level window under the view set, in the workspace's
+// scroll area: Qt mouse, key and input-method events drawn and typed
 // into it become items and text edits of the engine's page, which a second
 // client of an in-process room receives; the framebuffer shows them, and
 // what the second client adds; cursors, the hand drag, text input and the
@@ -29,12 +29,14 @@
 #include "meeting/whiteboard/common/wb_client_observer.h"
 #include "meeting/whiteboard/common/wb_page_interface.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
-#include "meeting/whiteboard/views/qt/tests/support/qt_test_views.h"
 #include "meeting/whiteboard/views/qt/tests/support/qt_views_test_support.h"
 #include "meeting/whiteboard/views/qt/wb_initializer.h"
+#include "meeting/whiteboard/views/qt/wb_views.h"
+#include "meeting/whiteboard/views/qt/wb_views_home_page_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_main_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_render_engine.h"
 #include "meeting/whiteboard/views/qt/wb_views_scroll_area.h"
+#include "meeting/whiteboard/views/qt/wb_views_workspace.h"
 #include "meeting/whiteboard/views/ui_base/wb_tool_bar_interface.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
 #include "tests/xvfb/screen_grab.h"
@@ -174,7 +176,7 @@ class MainWindowScreenTest : public ::testing::Test {
     QCursor::setPos(1000, 760);
     top_.move(40, 40);
     top_.resize(700, 500);
-    views_ = std::make_unique<qttest::QtTestViews>(&alice_->engine);
+    views_ = std::make_unique<WBViews>(&alice_->engine);
     EXPECT_TRUE(views_->Initialize(&top_, kBackColor, &toolBar_, nullptr,
                                    nullptr, nullptr, false));
     top_.show();
@@ -249,19 +251,21 @@ class MainWindowScreenTest : public ::testing::Test {
   // The visible part of the window on the screen, and where a widget point
   // of the window lies in it.
   QImage Grab() {
-    QWidget* viewport = views_->scroll_area()->viewport();
+    QWidget* viewport = views_->workspace()->scroll_area()->viewport();
     return conf::GrabScreenRect(
         QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()));
   }
   QPoint InGrab(const QPoint& widget_point) {
-    return Window()->mapTo(views_->scroll_area()->viewport(), widget_point);
+    return Window()->mapTo(views_->workspace()->scroll_area()->viewport(),
+                           widget_point);
   }
   // Whether a pixel within 1 of the point shows the colour.
   static bool ShowsNear(const QImage& grab, const QPoint& p, uint32_t argb) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const QPoint q = p + QPoint(dx, dy);
-        if (grab.rect().contains(q) && Opaque(grab.pixel(q)) == Opaque(argb)) {
+        if (grab.rect().contains(q) &&
+            Opaque(qttest::PixelAt(grab, q.x(), q.y())) == Opaque(argb)) {
           return true;
         }
       }
@@ -283,15 +287,15 @@ class MainWindowScreenTest : public ::testing::Test {
   EngineLog bobLog_;
   TargetHoldingToolBar toolBar_;
   QWidget top_;
-  std::unique_ptr<qttest::QtTestViews> views_;
+  std::unique_ptr<WBViews> views_;
 };
 
 TEST_F(MainWindowScreenTest, TheControllerPlacesTheWindowAsTheViewSetWill) {
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(views_->GetMainWindow(), Window());
   EXPECT_EQ(views_->GetViews(), static_cast<IWBViews*>(views_.get()));
-  EXPECT_EQ(views_->scroll_area()->widget(), Window());
-  EXPECT_EQ(Window()->scroll_view(), views_->scroll_area());
+  EXPECT_EQ(views_->workspace()->scroll_area()->widget(), Window());
+  EXPECT_EQ(Window()->scroll_view(), views_->workspace()->scroll_area());
   EXPECT_EQ(Window()->GetNativeWidget(), static_cast<QWidget*>(Window()));
   EXPECT_EQ(Window()->GetViewSize(),
             gfx::Size(Window()->width(), Window()->height()));
@@ -626,8 +630,8 @@ TEST_F(MainWindowScreenTest, CursorShapesFollowTheTable) {
 
 TEST_F(MainWindowScreenTest, AHandDragScrollsAndPutsBackItsCursor) {
   SetZoomValue(2000);
-  QScrollBar* h = views_->scroll_area()->horizontalScrollBar();
-  QScrollBar* v = views_->scroll_area()->verticalScrollBar();
+  QScrollBar* h = views_->workspace()->scroll_area()->horizontalScrollBar();
+  QScrollBar* v = views_->workspace()->scroll_area()->verticalScrollBar();
   ASSERT_GT(h->maximum(), 100);
   ASSERT_GT(v->maximum(), 100);
   struct Case {
@@ -737,8 +741,8 @@ TEST_F(MainWindowScreenTest, TextInputSetsAndClearsBothAttributes) {
 
 TEST_F(MainWindowScreenTest, ObserversAreAddedOnceAndMayLeaveDuringTheWalk) {
   SetZoomValue(2000);
-  QScrollBar* h = views_->scroll_area()->horizontalScrollBar();
-  QScrollBar* v = views_->scroll_area()->verticalScrollBar();
+  QScrollBar* h = views_->workspace()->scroll_area()->horizontalScrollBar();
+  QScrollBar* v = views_->workspace()->scroll_area()->verticalScrollBar();
   h->setValue(20);
   v->setValue(30);
   Tools()->SetTool(kToolSelect);

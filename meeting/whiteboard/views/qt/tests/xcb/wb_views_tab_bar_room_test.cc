@@ -1,5 +1,5 @@
-// The document tab bar as a host's tab bar of the test controller, with the
-// two engines of an in-process room: the controller's records add, activate
+// The document tab bar as a host's tab bar of the view set, with the two
+// engines of an in-process room: the controller's records add, activate
 // and remove its tabs, and presses on them reach the controller, whose
 // answers move the active tab. The program's other file starts the server.
 #include <QApplication>
@@ -19,9 +19,9 @@
 #include "base/run_loop.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
-#include "meeting/whiteboard/views/qt/tests/support/qt_test_views.h"
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_initializer.h"
+#include "meeting/whiteboard/views/qt/wb_views.h"
 #include "meeting/whiteboard/views/qt/wb_views_render_engine.h"
 #include "meeting/whiteboard/views/qt/wb_views_tab_bar.h"
 #include "meeting/whiteboard/views/qt/wb_views_tab_bar_button.h"
@@ -69,7 +69,7 @@ class WbViewsTabBarRoomTest : public ::testing::Test {
     layout->addWidget(host, 1);
     top_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top_.get()));
-    views_ = std::make_unique<qttest::QtTestViews>(&alice_->engine);
+    views_ = std::make_unique<WBViews>(&alice_->engine);
     ASSERT_TRUE(views_->Initialize(host, kBackColor, nullptr, bar_, nullptr,
                                    nullptr, true));
     ASSERT_EQ(bar_->GetTarget(),
@@ -121,7 +121,7 @@ class WbViewsTabBarRoomTest : public ::testing::Test {
   test::RoomClient* bob_ = nullptr;
   std::unique_ptr<QWidget> top_;
   WBViewsTabBar* bar_ = nullptr;
-  std::unique_ptr<qttest::QtTestViews> views_;
+  std::unique_ptr<WBViews> views_;
 };
 
 TEST_F(WbViewsTabBarRoomTest, TheControllersRecordsAndAnswersMoveTheTabs) {
