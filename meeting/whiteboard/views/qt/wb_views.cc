@@ -9,6 +9,7 @@
 #include "meeting/whiteboard/views/qt/wb_views_analysis_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_home_page_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_main_window.h"
+#include "meeting/whiteboard/views/qt/wb_views_popup_menu.h"
 #include "meeting/whiteboard/views/qt/wb_views_scroll_area.h"
 #include "meeting/whiteboard/views/qt/wb_views_tab_bar.h"
 #include "meeting/whiteboard/views/qt/wb_views_thumbnail_window.h"
@@ -192,9 +193,9 @@ void WBViews::CreatePlatformViews(void* parent,
   WBViewsMainWindow* main = workspace_->main_window();
 
   if (!popup_menu) {
-    popup_.reset();
-    if (PopupFactory())
-      popup_ = PopupFactory()();
+    // Its own pop-up, unless a test stands another one in.
+    popup_ = PopupFactory() ? PopupFactory()()
+                            : std::make_unique<WbViewsPopupMenu>();
     popup_menu = popup_.get();
   }
   // Gives the pop-up the main window's target.

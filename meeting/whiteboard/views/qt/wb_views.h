@@ -4,8 +4,8 @@
 // at a time: the home page, the document view (the thumbnail strip beside
 // the workspace with the main drawing window) or its own analysis window
 // (when the host brought none). Each bar the host leaves null is the view
-// set's own; the item pop-up is the host's or the one the pop-up factory
-// makes (none while no factory is set).
+// set's own; the item pop-up is the host's or else the view set's own
+// `WbViewsPopupMenu` (a test may stand another in through the factory).
 //
 // A view set still initialised when it is destroyed, or when the module
 // is torn down (DestroyWBViews), is uninitialised first, so no window or
@@ -49,8 +49,8 @@ class WBViews : public IWBViews, public uibase::WbViews {
   ~WBViews() override;
 
   // The factory of the pop-up every view set initialised from now on
-  // makes when its host brings none; an empty one (the default) leaves
-  // the main window without a pop-up.
+  // makes when its host brings none; an empty one (the default) makes a
+  // `WbViewsPopupMenu`.
   static void SetPopupMenuFactory(PopupMenuFactory factory);
   // Uninitialises every view set that still is.
   static void UninitializeAll();

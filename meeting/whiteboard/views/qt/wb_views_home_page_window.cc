@@ -16,7 +16,7 @@ namespace wb {
 
 namespace {
 
-constexpr char kContext[] = "WBViewsHomePageWindow";
+constexpr char kHomePageContext[] = "WBViewsHomePageWindow";
 constexpr int kButtonSpacing = 60;
 
 QPushButton* MakeButton(const char* picture, const char* tool_tip) {
@@ -26,7 +26,7 @@ QPushButton* MakeButton(const char* picture, const char* tool_tip) {
   button->setIcon(QIcon(pixmap));
   button->setIconSize(pixmap.size());
   button->setFixedWidth(pixmap.width());
-  button->setToolTip(QCoreApplication::translate(kContext, tool_tip));
+  button->setToolTip(QCoreApplication::translate(kHomePageContext, tool_tip));
   return button;
 }
 

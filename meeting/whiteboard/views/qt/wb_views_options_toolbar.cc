@@ -20,7 +20,7 @@ namespace wb {
 
 namespace {
 
-constexpr char kContext[] = "WBViewsOptionsToolbar";
+constexpr char kOptionsContext[] = "WBViewsOptionsToolbar";
 
 constexpr int kBarWidth = 20;
 constexpr int kButtonSize = 18;
@@ -42,7 +42,7 @@ const char* const kButtonPictures[] = {
     "options-order-btn.png"};
 
 QString Translated(const char* text) {
-  return QCoreApplication::translate(kContext, text);
+  return QCoreApplication::translate(kOptionsContext, text);
 }
 
 // An exclusive group of checkable entries named `names`, the one at

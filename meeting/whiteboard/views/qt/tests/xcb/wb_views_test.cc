@@ -40,6 +40,7 @@
 #include "meeting/whiteboard/views/qt/wb_views_home_page_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_main_window.h"
 #include "meeting/whiteboard/views/qt/wb_views_module.h"
+#include "meeting/whiteboard/views/qt/wb_views_popup_menu.h"
 #include "meeting/whiteboard/views/qt/wb_views_render_engine.h"
 #include "meeting/whiteboard/views/qt/wb_views_scroll_area.h"
 #include "meeting/whiteboard/views/qt/wb_views_tab_bar.h"
@@ -205,8 +206,15 @@ TEST_F(WBViewsScreenTest, HostBarsStandInForTheViewSetsOwn) {
                                views_->own_analysis_window()));
     EXPECT_EQ(views_->GetAnalysisWindowTarget(),
               views_->analysis_window_target());
-    // No pop-up factory is set: without the host's the window has none.
-    EXPECT_EQ(views_->own_popup_menu(), nullptr);
+    // Without the host's pop-up the view set's own takes the window's
+    // target.
+    EXPECT_EQ(views_->own_popup_menu() == nullptr, c.popup);
+    if (!c.popup) {
+      EXPECT_NE(dynamic_cast<WbViewsPopupMenu*>(views_->own_popup_menu()),
+                nullptr);
+      EXPECT_EQ(views_->own_popup_menu()->GetTarget(),
+                views_->main_window()->popup_target());
+    }
     EXPECT_EQ(popup.GetTarget(),
               c.popup ? views_->main_window()->popup_target() : nullptr);
 
