@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -76,12 +78,17 @@ void CopyPixels(QImage* dst,
     return;
   const int sx = from.x() + (cut.x() - to.x());
   const int sy = from.y() + (cut.y() - to.y());
+  // Row addresses by stride: a scan line look-up a row costs more than a
+  // narrow row's copy.
+  const ptrdiff_t in_stride = src.bytesPerLine();
+  const ptrdiff_t out_stride = dst->bytesPerLine();
+  const uint8_t* in = src.constBits() + sy * in_stride + ptrdiff_t{4} * sx;
+  uint8_t* out = dst->bits() + cut.y() * out_stride + ptrdiff_t{4} * cut.x();
+  const size_t bytes = size_t{4} * static_cast<size_t>(cut.width());
   for (int row = 0; row < cut.height(); ++row) {
-    const uint32_t* in =
-        reinterpret_cast<const uint32_t*>(src.constScanLine(sy + row)) + sx;
-    uint32_t* out =
-        reinterpret_cast<uint32_t*>(dst->scanLine(cut.y() + row)) + cut.x();
-    std::copy(in, in + cut.width(), out);
+    std::memcpy(out, in, bytes);
+    in += in_stride;
+    out += out_stride;
   }
 }
 
@@ -186,50 +193,61 @@ void BlendRow(const uint8_t* in,
   }
 }
 
-// Copies `count` pixels whose red, green and blue differ from `key_rgb`
-// (0xFFFFFFFF: none is skipped), four at a time where SSE2 is there.
-void CopyKeyedRow(const uint32_t* in,
-                  uint32_t* out,
-                  int count,
-                  uint32_t key_rgb) {
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time, on processors with AVX2; answers how many it
+// copied. Eight pixels none of which has the key colour (most of a
+// shape's inside) are stored without reading `under` at all.
+__attribute__((target("avx2"))) int CopyKeyedOverRowAvx2(const uint32_t* in,
+                                                         const uint32_t* under,
+                                                         uint32_t* out,
+                                                         int count,
+                                                         uint32_t key_rgb) {
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i key = _mm256_set1_epi32(static_cast<int32_t>(key_rgb));
   int i = 0;
-#if defined(__SSE2__)
-  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i key = _mm_set1_epi32(static_cast<int32_t>(key_rgb));
-  for (; i + 4 <= count; i += 4) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i o = _mm_loadu_si128(reinterpret_cast<__m128i*>(out + i));
-    const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(p, rgb), key);
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(out + i),
-        _mm_or_si128(_mm_and_si128(keyed, o), _mm_andnot_si128(keyed, p)));
+  for (; i + 8 <= count; i += 8) {
+    const __m256i p =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(p, rgb), key);
+    __m256i o = p;
+    if (!_mm256_testz_si256(keyed, keyed)) {
+      o = _mm256_blendv_epi8(
+          p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i)),
+          keyed);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), o);
   }
-#endif
-  for (; i < count; ++i) {
-    if ((in[i] & 0xFFFFFFu) != key_rgb)
-      out[i] = in[i];
-  }
+  return i;
 }
+#endif
 
-// As CopyKeyedRow, but the skipped pixels take `under`'s instead of
-// keeping `out`'s.
+// Copies `count` pixels of `in` whose red, green and blue differ from
+// `key_rgb` (0xFFFFFFFF: none is skipped) to `out`; the skipped pixels take
+// `under`'s, which may be `out` itself (they keep theirs). Eight at a time
+// with AVX2, four with SSE2.
 void CopyKeyedOverRow(const uint32_t* in,
                       const uint32_t* under,
                       uint32_t* out,
                       int count,
                       uint32_t key_rgb) {
   int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasAvx2())
+    i = CopyKeyedOverRowAvx2(in, under, out, count, key_rgb);
+#endif
 #if defined(__SSE2__)
   const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
   const __m128i key = _mm_set1_epi32(static_cast<int32_t>(key_rgb));
   for (; i + 4 <= count; i += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i u =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
     const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(p, rgb), key);
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(out + i),
-        _mm_or_si128(_mm_and_si128(keyed, u), _mm_andnot_si128(keyed, p)));
+    __m128i o = p;
+    if (_mm_movemask_epi8(keyed) != 0) {
+      const __m128i u =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+      o = _mm_or_si128(_mm_and_si128(keyed, u), _mm_andnot_si128(keyed, p));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), o);
   }
 #endif
   for (; i < count; ++i)
@@ -303,7 +321,8 @@ void CopyKeyed(QImage* dst,
       const uint32_t* in =
           reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
       uint32_t* out = reinterpret_cast<uint32_t*>(dst->scanLine(sy + dy)) + dx;
-      CopyKeyedRow(in + from.x(), out + from.x(), from.width(), key_rgb);
+      CopyKeyedOverRow(in + from.x(), out + from.x(), out + from.x(),
+                       from.width(), key_rgb);
     }
     return;
   }
@@ -513,15 +532,26 @@ void SlideAnimator::BlitLayerFrom(int x, int y, int w, int h, int u, int v) {
     const uint32_t key_rgb =
         keyColour > 0xFFFFFFu ? 0xFFFFFFFFu
                               : (jgdi::ArgbFromColorRef(keyColour) & 0xFFFFFFu);
-    for (int row = meet.y(); row < meet.bottom(); ++row) {
-      const uint32_t* in =
-          reinterpret_cast<const uint32_t*>(layer.constScanLine(row - y + v)) +
-          (meet.x() - x + u);
-      const uint32_t* under =
-          reinterpret_cast<const uint32_t*>(base.constScanLine(row)) + meet.x();
-      uint32_t* out =
-          reinterpret_cast<uint32_t*>(frame.scanLine(row)) + meet.x();
-      CopyKeyedOverRow(in, under, out, meet.width(), key_rgb);
+    if (!meet.IsEmpty()) {
+      // Row addresses by stride, taken once.
+      const ptrdiff_t in_stride = layer.bytesPerLine();
+      const ptrdiff_t under_stride = base.bytesPerLine();
+      const ptrdiff_t out_stride = frame.bytesPerLine();
+      const uint8_t* in = layer.constBits() + (meet.y() - y + v) * in_stride +
+                          ptrdiff_t{4} * (meet.x() - x + u);
+      const uint8_t* under =
+          base.constBits() + meet.y() * under_stride + ptrdiff_t{4} * meet.x();
+      uint8_t* out =
+          frame.bits() + meet.y() * out_stride + ptrdiff_t{4} * meet.x();
+      for (int row = meet.y(); row < meet.bottom(); ++row) {
+        CopyKeyedOverRow(reinterpret_cast<const uint32_t*>(in),
+                         reinterpret_cast<const uint32_t*>(under),
+                         reinterpret_cast<uint32_t*>(out), meet.width(),
+                         key_rgb);
+        in += in_stride;
+        under += under_stride;
+        out += out_stride;
+      }
     }
     // The rest of the pending restore, around what was just written.
     const gfx::Rect p = pendingRestore;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <QBuffer>
@@ -56,6 +57,30 @@ int CountBlue(const QImage& image, const gfx::Rect& rect) {
   return count;
 }
 
+// Gives `animator` `shape` with effect `code` at `t` and runs the effect's
+// set-up (if it has one), as the runner does before the first step.
+void SetUpEffect(SlideAnimator* animator,
+                 AnimShape* shape,
+                 int code,
+                 const gfx::Rect& t) {
+  WBPptShapeStorage& st = shape->storage();
+  st.effect = code;
+  st.left = static_cast<float>(t.x());
+  st.top = static_cast<float>(t.y());
+  st.right = static_cast<float>(t.right());
+  st.bottom = static_cast<float>(t.bottom());
+  st.imageLength = 1;
+  st.imageFormat = 2;
+  shape->set_effect(FindAnimEffect(code));
+  animator->shape = shape;
+  animator->PrepareShape(1.0f, false);
+  animator->setup = true;
+  animator->code = code;
+  if (shape->effect())
+    shape->effect()(animator);
+  animator->setup = false;
+}
+
 // One effect on a 400 x 300 white canvas, driven step by step as the
 // runner does, without threads.
 struct EffectRun {
@@ -82,24 +107,9 @@ struct EffectRun {
       size_t size = out.size();
       shape.Load(nullptr, out.buffer(), &size);
     }
-    WBPptShapeStorage& st = shape.storage();
-    st.effect = code;
-    st.left = static_cast<float>(t.x());
-    st.top = static_cast<float>(t.y());
-    st.right = static_cast<float>(t.right());
-    st.bottom = static_cast<float>(t.bottom());
-    st.imageLength = 1;
-    st.imageFormat = 2;
-    shape.set_effect(FindAnimEffect(code));
-    animator.shape = &shape;
     animator.keyColour = 0xFFFFFF;
-    animator.PrepareShape(1.0f, false);
-    animator.setup = true;
-    animator.code = code;
-    if (shape.effect())
-      shape.effect()(&animator);
+    SetUpEffect(&animator, &shape, code, t);
     steps = animator.remaining;
-    animator.setup = false;
   }
 
   // One step call; false once no step is left.
@@ -988,6 +998,7 @@ TEST(SlideEffectsTest, ConstantAlphaBlendsRoundEveryChannel) {
 class PatternSource : public SlidePictureSource {
  public:
   explicit PatternSource(const gfx::Size& size) : picture_(Pattern(size)) {}
+  explicit PatternSource(QImage picture) : picture_(std::move(picture)) {}
   std::unique_ptr<jgdi::GdiImage> DecodePicture(int64_t,
                                                 uint32_t,
                                                 int) override {
@@ -1036,21 +1047,7 @@ TEST(SlideEffectsTest, FadeFramesBlendEveryByteValueExactly) {
     }
   }
   AnimShape shape;
-  WBPptShapeStorage& st = shape.storage();
-  st.effect = 1793;
-  st.left = static_cast<float>(t.x());
-  st.top = static_cast<float>(t.y());
-  st.right = static_cast<float>(t.right());
-  st.bottom = static_cast<float>(t.bottom());
-  st.imageLength = 1;
-  st.imageFormat = 2;
-  shape.set_effect(FindAnimEffect(st.effect));
-  animator.shape = &shape;
-  animator.PrepareShape(1.0f, false);
-  animator.setup = true;
-  animator.code = st.effect;
-  shape.effect()(&animator);
-  animator.setup = false;
+  SetUpEffect(&animator, &shape, 1793, t);
   ASSERT_EQ(64, animator.remaining);
   ASSERT_EQ(source.picture(), animator.layer);
 
@@ -1132,6 +1129,117 @@ TEST(SlideEffectsTest, KeyedCopiesSkipTheKeyColourOnly) {
       EXPECT_EQ(kWhite, At(dst, width + 1, 1));
       EXPECT_EQ(kWhite, At(dst, 1, 0));
     }
+  }
+}
+
+// A picture whose rows mix runs of the key colour (of every length from 0
+// to 8, starting anywhere) with colours one bit away from it and others.
+QImage KeyedRunsPicture(const gfx::Size& size, uint32_t key_argb) {
+  constexpr uint32_t kNearKey[] = {0xFFFF00FEu, 0xFFFF01FFu, 0xFFFE00FFu};
+  QImage image(size.width(), size.height(), QImage::Format_ARGB32);
+  for (int y = 0; y < size.height(); ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    int x = 0;
+    for (int run = y % 9; x < size.width(); run = (run + 5) % 9) {
+      for (int i = 0; i < run && x < size.width(); ++i, ++x)
+        row[x] = key_argb;
+      for (int i = 0; i < 1 + (run + y) % 7 && x < size.width(); ++i, ++x) {
+        row[x] = (x + y) % 4 == 0
+                     ? kNearKey[(x + y) / 4 % 3]
+                     : 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 13);
+      }
+    }
+  }
+  return image;
+}
+
+TEST(SlideEffectsTest, FlyFramesShowTheBaseThroughKeyColouredPixels) {
+  // Flies from the right and from the left, with a step of 5 pixels, so
+  // that the drawn width takes every remainder of the copy loop's vector
+  // widths; the last step from the right (a step ahead of the target) lies
+  // partly off the canvas. Every frame is checked pixel by pixel against a
+  // plain computation: the base, and within the picture's place the picture's
+  // pixels except where they have the key colour.
+  constexpr jgdi::COLORREF kKey = 0xFF00FFu;
+  constexpr uint32_t kKeyArgb = 0xFFFF00FFu;
+  struct Case {
+    int code;
+    gfx::Rect t;
+  } const kCases[] = {
+      {3331, gfx::Rect(3, 20, 269, 40)},    // distance 597: 5 a step
+      {3329, gfx::Rect(480, 10, 101, 30)},  // distance 581: 5 a step
+  };
+  const gfx::Size canvas(600, 80);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code);
+    const gfx::Rect& t = c.t;
+    const QImage picture = KeyedRunsPicture(t.size(), kKeyArgb);
+    PatternSource source(picture);
+    SlideAnimator animator(1, nullptr, &source, nullptr, nullptr);
+    animator.canvas = gfx::Rect(canvas);
+    animator.CreateBase();
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int x = 0; x < canvas.width(); ++x) {
+        reinterpret_cast<uint32_t*>(animator.base.scanLine(y))[x] =
+            0xFF000000u | static_cast<uint32_t>(x * 3 & 0xFF) << 16 |
+            static_cast<uint32_t>(y * 5 & 0xFF) << 8 |
+            static_cast<uint32_t>((x + y) & 0xFF);
+      }
+    }
+    AnimShape shape;
+    animator.keyColour = kKey;
+    SetUpEffect(&animator, &shape, c.code, t);
+    const bool from_right = c.code == 3331;
+    const int distance = from_right ? canvas.width() - t.x() : t.right();
+    const int p = 5;
+    ASSERT_EQ(distance / p, animator.remaining);
+    ASSERT_EQ(picture, animator.layer);
+
+    const int steps = animator.remaining;
+    QImage previous = animator.base.copy();
+    std::set<int> widths;
+    for (int k = 1; k <= steps; ++k) {
+      SCOPED_TRACE(k);
+      // Travelled after step k: the first step's p + distance % p, then p
+      // a step, a step ahead.
+      const int travelled = p + distance % p + k * p;
+      const int w = std::min(t.width(), travelled);
+      const int x = from_right ? canvas.width() - travelled
+                               : std::max(0, travelled - t.width());
+      const int u = from_right ? 0 : t.width() - w;
+      widths.insert(w);
+      QImage expected = animator.base.copy();
+      for (int row = 0; row < t.height(); ++row) {
+        for (int i = 0; i < w; ++i) {
+          if (x + i < 0 || x + i >= canvas.width())
+            continue;
+          const uint32_t in = At(picture, u + i, row);
+          if ((in & 0xFFFFFFu) != (kKeyArgb & 0xFFFFFFu)) {
+            reinterpret_cast<uint32_t*>(expected.scanLine(t.y() + row))[x + i] =
+                in;
+          }
+        }
+      }
+      RunEffectStep(&animator);
+      animator.remaining -= 1;
+      const gfx::Rect changed = animator.FrameDirty();
+      for (int y = 0; y < canvas.height(); ++y) {
+        for (int i = 0; i < canvas.width(); ++i) {
+          ASSERT_EQ(At(expected, i, y), At(animator.frame, i, y))
+              << "at " << i << ", " << y;
+          if (At(previous, i, y) != At(expected, i, y)) {
+            ASSERT_TRUE(changed.Contains(i, y))
+                << "changed at " << i << ", " << y << " outside the frame";
+          }
+        }
+      }
+      previous = expected;
+    }
+    // Every width from 1 to 16 pixels of a row, up to the remainders.
+    std::set<int> remainders;
+    for (int w : widths)
+      remainders.insert(w % 16);
+    EXPECT_EQ(16u, remainders.size());
   }
 }
 
