@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +20,8 @@ namespace integration {
 namespace {
 
 constexpr int kPulseRate = 48000;
+constexpr double kSilentDbfs = -70;
+constexpr double kBelowHeardDb = 25;
 constexpr base::TimeDelta kCommandTimeout = base::TimeDelta::FromSeconds(10);
 
 struct CommandOutput {
@@ -108,6 +112,28 @@ std::string Described(const char* kind, const std::string& name) {
   return std::string(kind) + "_properties=device.description=" + name;
 }
 
+// The power of `hz` in 48 kHz `mono` in dBFS (a full-scale sine about 0)
+// through a Hann window.
+double WindowedTonePowerDb(const std::vector<int16_t>& mono, double hz) {
+  if (mono.size() < 2)
+    return -200.0;
+  const double n = static_cast<double>(mono.size());
+  const double w = 2.0 * M_PI * hz / kPulseRate;
+  const double coefficient = 2.0 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  double gain = 0;
+  for (size_t i = 0; i < mono.size(); ++i) {
+    const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
+    gain += hann;
+    const double s = hann * mono[i] / 32768.0 + coefficient * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+  const double normalised = 4.0 * power / (gain * gain);
+  return normalised > 0 ? 10.0 * std::log10(normalised) : -200.0;
+}
+
 }  // namespace
 
 PulseRoomDevices::PulseRoomDevices() = default;
@@ -159,16 +185,22 @@ bool PulseRoomDevices::Load(const std::string& module,
   return true;
 }
 
+bool PulseRoomDevices::AddLoudspeaker(const std::string& client,
+                                      std::string* error) {
+  const std::string out = OutputOf(client);
+  return Load("module-null-sink",
+              {"sink_name=" + out, "rate=" + std::to_string(kPulseRate),
+               "channels=2", Described("sink", out)},
+              error);
+}
+
 bool PulseRoomDevices::AddClient(const std::string& client,
                                  double hz,
                                  std::string* error) {
-  const std::string out = OutputOf(client);
   const std::string mic = DevicePrefix() + client + "_mic";
   const std::string in = InputOf(client);
   const std::string rate = "rate=" + std::to_string(kPulseRate);
-  return Load("module-null-sink",
-              {"sink_name=" + out, rate, "channels=2", Described("sink", out)},
-              error) &&
+  return AddLoudspeaker(client, error) &&
          Load("module-null-sink",
               {"sink_name=" + mic, rate, "channels=2", Described("sink", mic)},
               error) &&
@@ -236,6 +268,18 @@ bool PulseRoomDevices::ListenUntil(
 
 bool ToneHeard(const std::vector<int16_t>& mono, double hz, double quiet_hz) {
   return vv::test::ToneStandsOut(mono, hz, quiet_hz);
+}
+
+bool ToneSilent(const std::vector<int16_t>& mono,
+                double hz,
+                const std::vector<double>& heard) {
+  double limit = kSilentDbfs;
+  if (!heard.empty()) {
+    limit = 0;
+    for (double other : heard)
+      limit = std::min(limit, WindowedTonePowerDb(mono, other) - kBelowHeardDb);
+  }
+  return WindowedTonePowerDb(mono, hz) < limit;
 }
 
 }  // namespace integration
