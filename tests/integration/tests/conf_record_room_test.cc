@@ -848,7 +848,7 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   const size_t kSilentStreams[] = {0, 1, 1, 3};
   for (size_t i = 0; i < played.voice_turns.size() && i < 4; ++i) {
     const VoiceTurn& turn = played.voice_turns[i];
-    SCOPED_TRACE(turn.name);
+    SCOPED_TRACE(turn.name + ", last heard: " + turn.last_piece);
     EXPECT_TRUE(turn.recorded);
     EXPECT_TRUE(turn.as_wanted);
     EXPECT_EQ(turn.streams, 3u);

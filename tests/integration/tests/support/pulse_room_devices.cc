@@ -112,28 +112,6 @@ std::string Described(const char* kind, const std::string& name) {
   return std::string(kind) + "_properties=device.description=" + name;
 }
 
-// The power of `hz` in 48 kHz `mono` in dBFS (a full-scale sine about 0)
-// through a Hann window.
-double WindowedTonePowerDb(const std::vector<int16_t>& mono, double hz) {
-  if (mono.size() < 2)
-    return -200.0;
-  const double n = static_cast<double>(mono.size());
-  const double w = 2.0 * M_PI * hz / kPulseRate;
-  const double coefficient = 2.0 * std::cos(w);
-  double s1 = 0, s2 = 0;
-  double gain = 0;
-  for (size_t i = 0; i < mono.size(); ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
-    gain += hann;
-    const double s = hann * mono[i] / 32768.0 + coefficient * s1 - s2;
-    s2 = s1;
-    s1 = s;
-  }
-  const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-  const double normalised = 4.0 * power / (gain * gain);
-  return normalised > 0 ? 10.0 * std::log10(normalised) : -200.0;
-}
-
 }  // namespace
 
 PulseRoomDevices::PulseRoomDevices() = default;
@@ -268,6 +246,26 @@ bool PulseRoomDevices::ListenUntil(
 
 bool ToneHeard(const std::vector<int16_t>& mono, double hz, double quiet_hz) {
   return vv::test::ToneStandsOut(mono, hz, quiet_hz);
+}
+
+double WindowedTonePowerDb(const std::vector<int16_t>& mono, double hz) {
+  if (mono.size() < 2)
+    return -200.0;
+  const double n = static_cast<double>(mono.size());
+  const double w = 2.0 * M_PI * hz / kPulseRate;
+  const double coefficient = 2.0 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  double gain = 0;
+  for (size_t i = 0; i < mono.size(); ++i) {
+    const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
+    gain += hann;
+    const double s = hann * mono[i] / 32768.0 + coefficient * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+  const double normalised = 4.0 * power / (gain * gain);
+  return normalised > 0 ? 10.0 * std::log10(normalised) : -200.0;
 }
 
 bool ToneSilent(const std::vector<int16_t>& mono,

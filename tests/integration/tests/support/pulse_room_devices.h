@@ -78,9 +78,13 @@ class PulseRoomDevices {
 // nobody plays) and above -45 dBFS in 48 kHz `mono`.
 bool ToneHeard(const std::vector<int16_t>& mono, double hz, double quiet_hz);
 
-// True when `hz` has gone quiet in 48 kHz `mono` beside the tones `heard`,
-// measured through a Hann window (so that tones a few hundred hertz away
-// leak nothing measurable into one another): at least 25 dB below the
+// The power of `hz` in 48 kHz `mono` in dBFS (a full-scale sine about 0),
+// measured through a Hann window, so that tones a few hundred hertz away
+// leak nothing measurable into one another.
+double WindowedTonePowerDb(const std::vector<int16_t>& mono, double hz);
+
+// True when `hz` has gone quiet in 48 kHz `mono` beside the tones `heard`
+// (both windowed): at least 25 dB below the
 // weakest of them, or below -70 dBFS when there are none. A voice that is
 // no longer played keeps only what the other voices carry of its tone (in
 // a room's record some 30 dB below them); one that still plays seldom dips

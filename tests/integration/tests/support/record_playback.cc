@@ -301,6 +301,13 @@ class VoiceTurns : public play::ITrackObserver {
       turn_.as_wanted = options_.devices->ListenUntil(
           options_.loudspeaker,
           [this, &wanted](const std::vector<int16_t>& pcm) {
+            turn_.last_piece.clear();
+            for (const auto& [first, hz] : options_.tones) {
+              turn_.last_piece += first + " " +
+                                  std::to_string(static_cast<int>(
+                                      WindowedTonePowerDb(pcm, hz))) +
+                                  " dBFS ";
+            }
             std::vector<double> heard_tones;
             for (const auto& [hz, heard] : wanted) {
               if (heard)

@@ -55,6 +55,9 @@ struct VoiceTurn {
   bool as_wanted = false;
   // False when a recording of the loudspeaker did not come.
   bool recorded = true;
+  // The power of each sender's tone in the last piece heard, for the
+  // failure's message: "alice -13.2 dBFS, ...".
+  std::string last_piece;
   // The level monitor's last report as the turn ended: its voice streams,
   // and those of them at level 0.
   size_t streams = 0;
