@@ -788,11 +788,14 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   // the receive stream decoded it in, the share's viewer is shown the
   // host's screen; the chat comes back in order with its senders, every
   // layout record reaches the business observers, and every session ends.
-  // A few pictures of every session are enough to compare.
+  // At the record's pace the decoders show nearly every picture (handed
+  // over at the pace of reading, three streams at once, they dropped most
+  // of the burst, and on a busy machine a session could stop short of even
+  // three); half of what the receive stream above decoded leaves room for
+  // a busy machine.
   std::map<uint32_t, int64_t> wanted_pictures;
   for (const auto& [id, decoded] : decoded_by_session)
-    wanted_pictures[id] =
-        std::max<int64_t>(1, std::min<int64_t>(3, decoded.frames));
+    wanted_pictures[id] = std::max<int64_t>(1, decoded.frames / 2);
   PlayOptions play;
   play.pictures = wanted_pictures;
   play.share = true;
