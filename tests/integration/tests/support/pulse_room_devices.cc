@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "core/vv/voice/tests/support/voice_decoding.h"
 
@@ -104,8 +106,21 @@ CommandOutput Pactl(const std::vector<std::string>& args) {
   return RunCommand(argv, 1 << 20, kCommandTimeout);
 }
 
+// The process number alone does not tell two tests apart: processes of
+// other PID namespaces (sandboxes on one machine) may play on the same
+// server under the same number, and a sink loaded under a name already
+// taken is silently renamed ("<name>.2") while its description keeps the
+// name, so a test would play into and record another's devices. A random
+// word beside the number keeps the names apart.
 std::string DevicePrefix() {
-  return "brv_" + std::to_string(getpid()) + "_";
+  static const std::string prefix = [] {
+    std::random_device random;
+    std::uniform_int_distribution<uint32_t> word;
+    char token[9];
+    snprintf(token, sizeof(token), "%08x", word(random));
+    return "brv_" + std::to_string(getpid()) + "_" + token + "_";
+  }();
+  return prefix;
 }
 
 std::string Described(const char* kind, const std::string& name) {

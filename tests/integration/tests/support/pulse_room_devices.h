@@ -35,7 +35,8 @@ class PulseRoomDevices {
   // why not.
   static bool ServerAvailable(std::string* why);
 
-  // Names of this process's own (tests sharing a server run at once).
+  // Names of this process's own (tests sharing a server run at once, also
+  // from other PID namespaces): its number and a random word.
   static std::string OutputOf(const std::string& client);
   static std::string InputOf(const std::string& client);
 
