@@ -18,10 +18,12 @@
 // sessions of that module alone. Carol records only Bob's voice and
 // video (mode 2) and is killed mid-record: the repair parser rebuilds her
 // file into a whole record holding Bob's streams alone, the same whatever
-// the chunks it is fed in. The host's record, played through the play
-// controller into the player's own video and business managers, shows
-// every sender's tint and gives back the chat. Skipped when no private
-// sound server runs.
+// the chunks it is fed in. The host's record, played at its pace through
+// the play controller into the player's own managers, shows every sender's
+// tint and the host's screen, plays every sender's tone on a loudspeaker
+// of its own while the voice face mutes one by id, one by first name and
+// all, rebuilds the host's whiteboard and gives back the chat. Skipped when
+// no private sound server runs.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -76,10 +78,17 @@ constexpr RecordMember kRecordMembers[] = {
     {"carol", 880, 64, 64},
 };
 constexpr char kRecordHost[] = "alice";
+// Whose loudspeaker plays the record, and a frequency nobody's voice has.
+constexpr char kRecordPlayer[] = "player";
+constexpr double kRecordNobodyHz = 1250;
 // A video session of the record begins at its stream's first key frame;
 // the encoders make one every 90 pictures, so a record that sees more of
 // a stream's pictures than that holds a session of it.
 constexpr int kRecordKeyFrameSpan = 100;
+// The playback's voice turns listen a second or more each while muted
+// voices fade out: the record goes on for so many more of Bob's pictures
+// (some seven seconds) to hold voice enough for them.
+constexpr int kRecordVoicePictures = 150;
 // The media flags: voice, video, shared content, business.
 constexpr int kRecordVoiceFlag = 1;
 constexpr int kRecordVideoFlag = 2;
@@ -315,6 +324,8 @@ class ConfRecordRoomTest : public testing::Test {
       ASSERT_TRUE(devices_.AddClient(member.account, member.hz, &error))
           << error;
     }
+    // The record plays on a loudspeaker of its own.
+    ASSERT_TRUE(devices_.AddLoudspeaker(kRecordPlayer, &error)) << error;
   }
 
   ClientProcess& Client(const std::string& account) {
@@ -441,6 +452,7 @@ class ConfRecordRoomTest : public testing::Test {
                                   {"pages", 1}});
     const json doc = made.value("id", json());
     ASSERT_TRUE(doc.is_object()) << made;
+    board_doc_ = doc;
     Expect(kRecordHost,
            Event("wb", {{"what", "OnNewDoc"}, {"result", 0}, {"doc", doc}}),
            "Bob's document");
@@ -519,6 +531,8 @@ class ConfRecordRoomTest : public testing::Test {
   std::unique_ptr<testserver::TestServer> server_;
   PulseRoomDevices devices_;
   std::map<std::string, std::unique_ptr<ClientProcess>> clients_;
+  // Bob's whiteboard document.
+  json board_doc_;
 };
 
 TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
@@ -608,7 +622,13 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
       WaitForPictures(kRecordHost, "carol", kRecordKeyFrameSpan / 4));
   ASSERT_NO_FATAL_FAILURE(
       WaitForPictures("carol", "bob", kRecordKeyFrameSpan / 4));
+  ASSERT_NO_FATAL_FAILURE(
+      WaitForPictures(kRecordHost, "bob", kRecordVoicePictures));
   Run(kRecordHost, {{"op", "conf_record_stop"}});
+  // The host's board as her record ends.
+  const json host_board =
+      Run(kRecordHost, {{"op", "wb_digest"}, {"doc", board_doc_}})
+          .value("digest", json());
   const std::vector<testserver::WhiteboardSentCommand> board_sent =
       LogWhiteboard(false);
   Run("bob", {{"op", "conf_record_stop"}});
@@ -766,18 +786,26 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   // The whole room played through the play controller into the player's
   // own managers: every video session shows its sender's tint at the size
   // the receive stream decoded it in, the share's viewer is shown the
-  // host's screen; the chat
-  // comes back in order with its senders, every layout record reaches the
-  // business observers, and every session ends.
-  // The objects go in at the pace of reading, three streams at once, and
-  // the decoders drop pictures of such a burst (the host's larger ones
-  // most); a few of every session are enough to compare.
+  // host's screen; the chat comes back in order with its senders, every
+  // layout record reaches the business observers, and every session ends.
+  // At the record's pace the decoders show nearly every picture (handed
+  // over at the pace of reading, three streams at once, they dropped most
+  // of the burst, and on a busy machine a session could stop short of even
+  // three); half of what the receive stream above decoded leaves room for
+  // a busy machine.
   std::map<uint32_t, int64_t> wanted_pictures;
   for (const auto& [id, decoded] : decoded_by_session)
-    wanted_pictures[id] =
-        std::max<int64_t>(1, std::min<int64_t>(3, decoded.frames));
-  const PlayedRecord played =
-      PlayRecord(all, folder_.GetPath(), &video, wanted_pictures, true);
+    wanted_pictures[id] = std::max<int64_t>(1, decoded.frames / 2);
+  PlayOptions play;
+  play.pictures = wanted_pictures;
+  play.share = true;
+  play.devices = &devices_;
+  play.loudspeaker = kRecordPlayer;
+  for (const RecordMember& member : kRecordMembers)
+    play.tones[member.account] = member.hz;
+  play.quiet_hz = kRecordNobodyHz;
+  play.board_doc = board_doc_;
+  const PlayedRecord played = PlayRecord(all, folder_.GetPath(), &video, play);
   // The share's viewer is shown the host's whole screen.
   EXPECT_GT(played.share_pictures, 0);
   EXPECT_EQ(played.share_width, 640);
@@ -808,8 +836,48 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
                               kChat.begin(), kChat.end())));
   EXPECT_EQ(played.sync_states,
             static_cast<int>(RecordDataOf(summary, layout_session).size()));
-  EXPECT_GT(played.drained, 0u);
   EXPECT_EQ(played.open_sessions, 0u);
+  // Every sender's voice session is heard at its tone until the voice face
+  // mutes it; muted by id, by first name or all, exactly those go silent.
+  std::set<std::string> voice_senders;
+  for (const auto& [id, sender_name] : played.voice_senders)
+    voice_senders.insert(sender_name);
+  EXPECT_EQ(voice_senders, everyone);
+  EXPECT_EQ(played.voice_turns.size(), 4u)
+      << "the record's voice lasted " << played.voice_span_ms << " ms";
+  // The record's voices carry a little of one another's tones, so the
+  // monitor tells besides which streams went silent: none, one, another
+  // one, all three.
+  const size_t kSilentStreams[] = {0, 1, 1, 3};
+  for (size_t i = 0; i < played.voice_turns.size() && i < 4; ++i) {
+    const VoiceTurn& turn = played.voice_turns[i];
+    SCOPED_TRACE(turn.name + ", last heard: " + turn.last_piece);
+    EXPECT_TRUE(turn.recorded);
+    EXPECT_TRUE(turn.as_wanted);
+    EXPECT_EQ(turn.streams, 3u);
+    EXPECT_EQ(turn.silent_streams.size(), kSilentStreams[i]);
+  }
+  if (played.voice_turns.size() >= 3) {
+    EXPECT_NE(played.voice_turns[1].silent_streams,
+              played.voice_turns[2].silent_streams);
+  }
+  // The volume goes to the media library and back.
+  EXPECT_EQ(played.volumes.size(), 3u);
+  for (const std::vector<double>& volume : played.volumes) {
+    ASSERT_EQ(volume.size(), 3u);
+    EXPECT_NEAR(volume[1], volume[0], 0.01);
+    EXPECT_NEAR(volume[2], volume[0], 0.01);
+  }
+  // The level monitor rises while the tones play and falls when they are
+  // muted.
+  EXPECT_GT(played.level_reports, 0);
+  EXPECT_GT(played.playing_level, played.quiet_level);
+  EXPECT_LT(played.muted_level, played.playing_level);
+  // The player's board holds the host's at her record's end.
+  ASSERT_TRUE(host_board.is_object());
+  ASSERT_TRUE(played.board_digest.is_object());
+  EXPECT_EQ(played.board_digest.value("digest", json()),
+            host_board.value("digest", json()));
   // One time-index entry per second that has objects (the index starts
   // from second 0, which so needs none).
   std::set<int64_t> seconds_with_objects;

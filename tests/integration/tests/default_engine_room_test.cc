@@ -252,9 +252,9 @@ TEST_F(DefaultEngineRoomTest, SendsAndReceivesVideoAndVoice) {
       << other_.Transcript();
   // Bob's entry answer can reach him before his arrival reaches alice, and
   // her engine opens only the videos of attendees it knows.
-  ASSERT_TRUE(OwnLine(Event("attendees_added",
-                            {{"accounts", json::array({kOther.account})}}),
-                      base::TimeDelta::FromSeconds(30)))
+  ASSERT_TRUE(OwnLine(
+      Event("attendees_added", {{"accounts", json::array({kOther.account})}}),
+      base::TimeDelta::FromSeconds(30)))
       << "alice was not told of bob's arrival";
   OwnStep(DeviceStep(kOwn));
   OtherStep(DeviceStep(kOther));

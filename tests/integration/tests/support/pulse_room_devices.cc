@@ -7,9 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "core/vv/voice/tests/support/voice_decoding.h"
 
@@ -18,6 +22,8 @@ namespace integration {
 namespace {
 
 constexpr int kPulseRate = 48000;
+constexpr double kSilentDbfs = -70;
+constexpr double kBelowHeardDb = 25;
 constexpr base::TimeDelta kCommandTimeout = base::TimeDelta::FromSeconds(10);
 
 struct CommandOutput {
@@ -100,8 +106,21 @@ CommandOutput Pactl(const std::vector<std::string>& args) {
   return RunCommand(argv, 1 << 20, kCommandTimeout);
 }
 
+// The process number alone does not tell two tests apart: processes of
+// other PID namespaces (sandboxes on one machine) may play on the same
+// server under the same number, and a sink loaded under a name already
+// taken is silently renamed ("<name>.2") while its description keeps the
+// name, so a test would play into and record another's devices. A random
+// word beside the number keeps the names apart.
 std::string DevicePrefix() {
-  return "brv_" + std::to_string(getpid()) + "_";
+  static const std::string prefix = [] {
+    std::random_device random;
+    std::uniform_int_distribution<uint32_t> word;
+    char token[9];
+    snprintf(token, sizeof(token), "%08x", word(random));
+    return "brv_" + std::to_string(getpid()) + "_" + token + "_";
+  }();
+  return prefix;
 }
 
 std::string Described(const char* kind, const std::string& name) {
@@ -159,16 +178,22 @@ bool PulseRoomDevices::Load(const std::string& module,
   return true;
 }
 
+bool PulseRoomDevices::AddLoudspeaker(const std::string& client,
+                                      std::string* error) {
+  const std::string out = OutputOf(client);
+  return Load("module-null-sink",
+              {"sink_name=" + out, "rate=" + std::to_string(kPulseRate),
+               "channels=2", Described("sink", out)},
+              error);
+}
+
 bool PulseRoomDevices::AddClient(const std::string& client,
                                  double hz,
                                  std::string* error) {
-  const std::string out = OutputOf(client);
   const std::string mic = DevicePrefix() + client + "_mic";
   const std::string in = InputOf(client);
   const std::string rate = "rate=" + std::to_string(kPulseRate);
-  return Load("module-null-sink",
-              {"sink_name=" + out, rate, "channels=2", Described("sink", out)},
-              error) &&
+  return AddLoudspeaker(client, error) &&
          Load("module-null-sink",
               {"sink_name=" + mic, rate, "channels=2", Described("sink", mic)},
               error) &&
@@ -236,6 +261,38 @@ bool PulseRoomDevices::ListenUntil(
 
 bool ToneHeard(const std::vector<int16_t>& mono, double hz, double quiet_hz) {
   return vv::test::ToneStandsOut(mono, hz, quiet_hz);
+}
+
+double WindowedTonePowerDb(const std::vector<int16_t>& mono, double hz) {
+  if (mono.size() < 2)
+    return -200.0;
+  const double n = static_cast<double>(mono.size());
+  const double w = 2.0 * M_PI * hz / kPulseRate;
+  const double coefficient = 2.0 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  double gain = 0;
+  for (size_t i = 0; i < mono.size(); ++i) {
+    const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
+    gain += hann;
+    const double s = hann * mono[i] / 32768.0 + coefficient * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+  const double normalised = 4.0 * power / (gain * gain);
+  return normalised > 0 ? 10.0 * std::log10(normalised) : -200.0;
+}
+
+bool ToneSilent(const std::vector<int16_t>& mono,
+                double hz,
+                const std::vector<double>& heard) {
+  double limit = kSilentDbfs;
+  if (!heard.empty()) {
+    limit = 0;
+    for (double other : heard)
+      limit = std::min(limit, WindowedTonePowerDb(mono, other) - kBelowHeardDb);
+  }
+  return WindowedTonePowerDb(mono, hz) < limit;
 }
 
 }  // namespace integration

@@ -8,7 +8,9 @@
 // lists. Everything made is unloaded again with the object.
 //
 // Every command runs under a deadline, so a sound server that hangs fails
-// the call instead of the test. Lives on one thread.
+// the call instead of the test. Lives on one thread, but for the
+// recordings (Record, RecordPlayout, ListenUntil), which touch nothing of
+// the object and may run on another thread while this one plays.
 #ifndef TESTS_INTEGRATION_TESTS_SUPPORT_PULSE_ROOM_DEVICES_H_
 #define TESTS_INTEGRATION_TESTS_SUPPORT_PULSE_ROOM_DEVICES_H_
 
@@ -33,13 +35,16 @@ class PulseRoomDevices {
   // why not.
   static bool ServerAvailable(std::string* why);
 
-  // Names of this process's own (tests sharing a server run at once).
+  // Names of this process's own (tests sharing a server run at once, also
+  // from other PID namespaces): its number and a random word.
   static std::string OutputOf(const std::string& client);
   static std::string InputOf(const std::string& client);
 
   // Makes the client's devices, its microphone sounding `hz`; false with the
   // reason in `error`.
   bool AddClient(const std::string& client, double hz, std::string* error);
+  // Makes only the client's loudspeaker (a listener without microphone).
+  bool AddLoudspeaker(const std::string& client, std::string* error);
   // Plays a sine of `hz` into a sink (a client's loudspeaker, as its playout
   // would); false with the reason in `error`.
   bool PlayInto(const std::string& sink, double hz, std::string* error);
@@ -73,6 +78,22 @@ class PulseRoomDevices {
 // True when `hz` stands at least 20 dB above `quiet_hz` (a frequency
 // nobody plays) and above -45 dBFS in 48 kHz `mono`.
 bool ToneHeard(const std::vector<int16_t>& mono, double hz, double quiet_hz);
+
+// The power of `hz` in 48 kHz `mono` in dBFS (a full-scale sine about 0),
+// measured through a Hann window, so that tones a few hundred hertz away
+// leak nothing measurable into one another.
+double WindowedTonePowerDb(const std::vector<int16_t>& mono, double hz);
+
+// True when `hz` has gone quiet in 48 kHz `mono` beside the tones `heard`
+// (both windowed): at least 25 dB below the
+// weakest of them, or below -70 dBFS when there are none. A voice that is
+// no longer played keeps only what the other voices carry of its tone (in
+// a room's record some 30 dB below them); one that still plays seldom dips
+// as far, but can for a moment, so a test tells the two apart by their
+// streams too.
+bool ToneSilent(const std::vector<int16_t>& mono,
+                double hz,
+                const std::vector<double>& heard);
 
 }  // namespace integration
 
