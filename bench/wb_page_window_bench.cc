@@ -212,6 +212,13 @@ QImage PaintPicture(const std::vector<wb::IWBItem*>& items) {
 // One room, one engine and two documents, made once: a one-page board of
 // 2,000 items shown in a page window of the main window's configuration,
 // and a twelve-page board to export.
+// The board is never destroyed, so the folder the exports write into is held
+// apart from it and removed when the program ends.
+base::ScopedTempDir& ExportDir() {
+  static base::ScopedTempDir dir;
+  return dir;
+}
+
 struct Board {
   Board() {
     alice = room.Join("alice");
@@ -250,7 +257,7 @@ struct Board {
     window->SetDocument(ui.get());
     window->widget()->Resize(window->GetContentSize());
     window->widget()->Repaint();
-    dir.CreateUniqueTempDir();
+    ExportDir().CreateUniqueTempDir();
 
     // The export's pictures, for the direct encoding.
     for (int p = 0; p < kExportPages; ++p)
@@ -269,7 +276,6 @@ struct Board {
   std::unique_ptr<WbDoc> exportUi;
   TestScrollView view;
   std::unique_ptr<TestWindow> window;
-  base::ScopedTempDir dir;
   std::vector<QImage> pictures;
 };
 
@@ -332,7 +338,7 @@ BENCHMARK(BM_FullRerenderOfThePage)->Unit(benchmark::kMicrosecond);
 
 void BM_ExportTwelvePages(benchmark::State& state) {
   Board& board = GetBoard();
-  const base::FilePath path = board.dir.GetPath().Append("board.jpg");
+  const base::FilePath path = ExportDir().GetPath().Append("board.jpg");
   for (auto _ : state) {
     Listener listener(&board.room);
     board.exportUi->SaveAsImages(path, &listener);
@@ -369,7 +375,7 @@ void BM_PaintEncodeAndWriteTwelvePagesDirectly(benchmark::State& state) {
                               picture.height(), picture.bytesPerLine(),
                               kJpegQuality, &out);
       std::unique_ptr<wb::WBSaveFile> file = wb::WBSaveFile::Create(
-          board.dir.GetPath().Append("direct" + std::to_string(p) + ".jpg"));
+          ExportDir().GetPath().Append("direct" + std::to_string(p) + ".jpg"));
       if (!file) {
         state.SkipWithError("cannot create the file");
         return;

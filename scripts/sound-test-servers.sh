@@ -7,7 +7,9 @@
 # so such tests run side by side instead of one at a time. They play in real
 # time, and a machine that runs many of them beside the other tests starves
 # them: without a count, one server for every four cores (BRV_JOBS, or all),
-# at least one.
+# but at least two where there are two cores or more: these tests mostly wait
+# on the sound clock, and with one server they ran one after another for most
+# of a small machine's test time.
 # As many servers again, <dir>/shared-0 ..., serve the tests that only need
 # sound devices to be there (their clients play and capture, but nothing
 # checks what, and no device changes): each is offered as
@@ -26,7 +28,8 @@ shared_slots=8
 cmd=${1:-}
 dir=${2:-}
 cores=${BRV_JOBS:-$(nproc)}
-count=${3:-$((cores / 4 > 1 ? cores / 4 : 1))}
+floor=$((cores >= 2 ? 2 : 1))
+count=${3:-$((cores / 4 > floor ? cores / 4 : floor))}
 if [ -z "$cmd" ] || [ -z "$dir" ] || ! [[ "$count" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 start <private folder> [count] | stop <private folder>" >&2
   exit 2

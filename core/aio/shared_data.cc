@@ -13,6 +13,7 @@
 #include "core/aio/bandwidth/bandwidth_controller_manager.h"
 #include "core/aio/buffer_pools.h"
 #include "core/aio/drive/drive_base.h"
+#include "core/aio/drive/drive_factory.h"
 #include "core/aio/drive_model.h"
 #include "core/aio/dump_hooks.h"
 #include "core/aio/host_resolver.h"

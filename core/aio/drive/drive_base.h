@@ -1,6 +1,6 @@
 // What every socket drive shares: the callback record of a registered client
 // (a service), the client table the drive thread looks clients up in, the
-// close request, and the factory the engine's start-up builds drives with.
+// close request.
 #ifndef CORE_AIO_DRIVE_DRIVE_BASE_H_
 #define CORE_AIO_DRIVE_DRIVE_BASE_H_
 
@@ -143,9 +143,5 @@ class IoEDrive {
   std::array<std::unique_ptr<IoEDriveClient>, aio::kClientSlots> clients_;
   base::Lock lock_;
 };
-
-// A new, not yet started drive for the slot, or null for an index outside
-// 0..5 or a drive this build does not have.
-IoEDrive* CreateAioDrive(int drive_index, IoESharedData* shared_data);
 
 #endif  // CORE_AIO_DRIVE_DRIVE_BASE_H_

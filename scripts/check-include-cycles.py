@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Finds include circles among the program's sources and fails on one.
+
+  check-include-cycles.py [--root DIR] [--list-edges]
+
+Two graphs are checked, both read from the sources' #include "..." lines:
+
+- files: a header and the source file of the same name are one unit (what
+  foo.cc includes is what foo.h depends on), so a circle is a chain of
+  units that leads back to its start, however many files it runs through;
+- library folders: every folder with a CMakeLists.txt that makes a library
+  (brv_library) owns the files directly in it; a folder depends on another
+  when one of its files includes one of the other's headers.
+
+Tests, fuzz targets and benchmarks are not library code and are left out:
+they may include whatever they check. An include that names no file of the
+tree (a system or generated header) is not an edge.
+
+The quoted include is looked for beside the including file first, then under
+the include roots the libraries declare (the repository root and every
+INCLUDE_ROOT of a brv_library call).
+"""
+
+import argparse
+import os
+import re
+import sys
+
+SOURCE_SUFFIXES = (".h", ".cc")
+SKIPPED_DIRS = {".git", "build", "tests", "fuzz", "bench", "docs", "scripts"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+LIBRARY_CALL = re.compile(r"\bbrv_library\s*\(", re.MULTILINE)
+INCLUDE_ROOT = re.compile(r'INCLUDE_ROOT\s+"?\$\{PROJECT_SOURCE_DIR\}/([^"\s)]+)"?')
+
+
+def walk_tree(root):
+    """Yields (folder, files) of every folder that is program code."""
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("."))
+        yield os.path.relpath(folder, root), sorted(files)
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def scan(root):
+    """Returns the sources, the library folders and the include roots."""
+    sources = []
+    libraries = set()
+    include_roots = [""]
+    for folder, files in walk_tree(root):
+        folder = "" if folder == "." else folder
+        if "CMakeLists.txt" in files:
+            text = read(os.path.join(root, folder, "CMakeLists.txt"))
+            if LIBRARY_CALL.search(text):
+                libraries.add(folder)
+            for extra in INCLUDE_ROOT.findall(text):
+                if extra not in include_roots:
+                    include_roots.append(extra)
+        sources.extend(os.path.join(folder, f) for f in files if f.endswith(SOURCE_SUFFIXES))
+    return sources, libraries, include_roots
+
+
+def resolve(name, including, known, include_roots):
+    beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
+    if beside in known:
+        return beside
+    for base in include_roots:
+        candidate = os.path.normpath(os.path.join(base, name))
+        if candidate in known:
+            return candidate
+    return None
+
+
+def unit_of(path):
+    return os.path.splitext(path)[0]
+
+
+def library_of(path, libraries):
+    folder = os.path.dirname(path)
+    return folder if folder in libraries else None
+
+
+def strongly_connected(graph):
+    """Tarjan's algorithm without recursion; yields components of two or more."""
+    index = {}
+    low = {}
+    stack = []
+    on_stack = set()
+    counter = 0
+    for start in sorted(graph):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(graph[start])))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, edges = work[-1]
+            advanced = False
+            for succ in edges:
+                if succ not in index:
+                    index[succ] = low[succ] = counter
+                    counter += 1
+                    stack.append(succ)
+                    on_stack.add(succ)
+                    work.append((succ, iter(sorted(graph.get(succ, ())))))
+                    advanced = True
+                    break
+                if succ in on_stack:
+                    low[node] = min(low[node], index[succ])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                if len(component) > 1:
+                    yield sorted(component)
+
+
+def one_circle(component, graph):
+    """A shortest chain from the component's first member back to it."""
+    members = set(component)
+    start = component[0]
+    previous = {start: None}
+    queue = [start]
+    while queue:
+        node = queue.pop(0)
+        for succ in sorted(graph.get(node, ())):
+            if succ == start:
+                chain = [node]
+                while previous[chain[-1]] is not None:
+                    chain.append(previous[chain[-1]])
+                return list(reversed(chain)) + [start]
+            if succ in members and succ not in previous:
+                previous[succ] = node
+                queue.append(succ)
+    return component
+
+
+def build_graphs(root):
+    sources, libraries, include_roots = scan(root)
+    known = set(sources)
+    units = {}
+    folders = {}
+    witnesses = {}
+    for path in sources:
+        unit = unit_of(path)
+        units.setdefault(unit, set())
+        library = library_of(path, libraries)
+        if library is not None:
+            folders.setdefault(library, set())
+        for name in INCLUDE.findall(read(os.path.join(root, path))):
+            target = resolve(name, path, known, include_roots)
+            if target is None:
+                continue
+            target_unit = unit_of(target)
+            if target_unit != unit:
+                units[unit].add(target_unit)
+                witnesses.setdefault((unit, target_unit), (path, name))
+            target_library = library_of(target, libraries)
+            if library is not None and target_library not in (None, library):
+                folders[library].add(target_library)
+                witnesses.setdefault((library, target_library), (path, name))
+    return units, folders, witnesses
+
+
+def report(kind, graph, witnesses):
+    circles = list(strongly_connected(graph))
+    for component in circles:
+        chain = one_circle(component, graph)
+        print(f"include circle between {kind} ({len(component)} take part):")
+        for a, b in zip(chain, chain[1:]):
+            path, name = witnesses[(a, b)]
+            print(f"  {a} -> {b}    ({path} includes \"{name}\")")
+        if len(component) > len(chain) - 1:
+            print("  also in it: " + ", ".join(m for m in component if m not in chain))
+    return len(circles)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    args = parser.parse_args()
+    units, folders, witnesses = build_graphs(os.path.abspath(args.root))
+    found = report("files", units, witnesses) + report("library folders", folders, witnesses)
+    if found:
+        print(f"{found} include circle(s)", file=sys.stderr)
+        return 1
+    print(f"no include circles among {len(units)} file units and {len(folders)} library folders")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
