@@ -93,17 +93,7 @@ StepAnswer OpenStream(const StepContext& c, const json& args) {
   settings.url = Text(args, "url");
   settings.user_name = args.value("user", std::string());
   settings.password = args.value("password", std::string());
-  const int32_t delay_ms =
-      args.contains("delay_ms")
-          ? WholeNumber<int32_t>(args["delay_ms"], "delay_ms")
-          : 0;
-  if (delay_ms < 0 || delay_ms > 60 * 1000)
-    throw StepError("delay_ms is from 0 to a minute");
-  settings.delay = base::TimeDelta::FromMilliseconds(delay_ms);
-  settings.audio_disabled = args.value("audio_disabled", false);
-  settings.recording_device = args.value("recording", false);
-  settings.video_name = args.value("video_name", std::string());
-  settings.audio_name = args.value("audio_name", std::string());
+  ReadSourceOptions(args, &settings);
   const int32_t id = streams->OpenStream(settings);
   if (id == kNoStream || id < 0)
     return Result(-1);

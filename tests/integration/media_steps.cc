@@ -346,6 +346,8 @@ const StepOp* FindMediaOp(std::string_view name) {
     op = FindMediaPlayOp(name);
   if (!op)
     op = FindIPStreamOp(name);
+  if (!op)
+    op = FindIPCameraOp(name);
   return op ? op : FindFileShareOp(name);
 }
 

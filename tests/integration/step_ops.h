@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -18,10 +19,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/time.h"
 #include "base/weak_ptr.h"
 #include "core/vv/voice/external_audio_device_interface.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/engine/ip_source_observers.h"
+#include "meeting/conference/common/engine/ip_source_settings.h"
 #include "tests/integration/callback_lines.h"
 #include "tests/integration/picture_probe.h"
 #include "tests/integration/share_picture_probe.h"
@@ -66,6 +69,18 @@ struct MediaState {
   // open; the engine's module holds it until its shutdown, which comes
   // before the runner goes.
   std::shared_ptr<conf::IPStreamObserver> ip_stream_lines;
+  // Null unless the program gave the runner its network cameras.
+  conf::IPCamera* ip_camera = nullptr;
+  // The observer of the cameras (ip_camera_steps.cc), added at the first
+  // step; the engine's module holds it until its shutdown, which comes
+  // before the runner goes.
+  std::shared_ptr<conf::IPCameraObserver> ip_camera_lines;
+  // The description the last information request answered.
+  std::optional<conf::IPCameraInfo> ip_camera_info;
+  // Null unless the program gave the runner its camera control; its
+  // callbacks print once the first step set them.
+  conf::Ptz* ptz = nullptr;
+  bool ptz_callbacks_set = false;
   // The beeping microphone while it is the chosen input, and the name of
   // the input chosen before it.
   std::unique_ptr<vv::ExternalAudioDeviceInterface> beeping_microphone;
@@ -132,6 +147,23 @@ int32_t Number(const nlohmann::json& args, const char* name);
 
 StepAnswer Result(int32_t result);
 
+// The options a network stream and a network camera open with: [delay_ms
+// (0 to a minute), audio_disabled, recording, video_name, audio_name].
+template <typename Settings>
+void ReadSourceOptions(const nlohmann::json& args, Settings* settings) {
+  const int32_t delay_ms =
+      args.contains("delay_ms")
+          ? WholeNumber<int32_t>(args["delay_ms"], "delay_ms")
+          : 0;
+  if (delay_ms < 0 || delay_ms > 60 * 1000)
+    throw StepError("delay_ms is from 0 to a minute");
+  settings->delay = base::TimeDelta::FromMilliseconds(delay_ms);
+  settings->audio_disabled = args.value("audio_disabled", false);
+  settings->recording_device = args.value("recording", false);
+  settings->video_name = args.value("video_name", std::string());
+  settings->audio_name = args.value("audio_name", std::string());
+}
+
 struct StepOp {
   const char* name;
   StepAnswer (*run)(const StepContext& c, const nlohmann::json& args);
@@ -162,6 +194,9 @@ const StepOp* FindMediaPlayOp(std::string_view name);
 // The same among the network stream, file camera and beeping microphone
 // steps (ip_stream_steps.cc).
 const StepOp* FindIPStreamOp(std::string_view name);
+// The same among the network camera and camera control steps
+// (ip_camera_steps.cc).
+const StepOp* FindIPCameraOp(std::string_view name);
 // The same among the file-share steps (file_share_steps.cc).
 const StepOp* FindFileShareOp(std::string_view name);
 // The same among the whiteboard steps (whiteboard_steps.cc).

@@ -351,6 +351,12 @@ void StepRunner::SetIPStream(conf::IPStream* ip_stream) {
   media_->ip_stream = ip_stream;
 }
 
+void StepRunner::SetIPCamera(conf::IPCamera* ip_camera, conf::Ptz* ptz) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->ip_camera = ip_camera;
+  media_->ptz = ptz;
+}
+
 void StepRunner::SetWhiteboard(conf::Whiteboard* whiteboard,
                                conf::WhiteboardModuleImpl* module) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

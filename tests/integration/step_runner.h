@@ -98,6 +98,11 @@
 // file_camera_add and file_camera_remove, and microphone_beep; see that
 // file.
 //
+// The network camera and camera control steps (ip_camera_steps.cc):
+// ip_camera_search, ip_camera_info, ip_camera_open, ip_camera_close,
+// ptz_open_camera, ptz_open_serial and ptz_command, with one
+// "ip_camera_..." or "ptz_..." line per callback; see that file.
+//
 // The file-share steps (file_share_steps.cc): share_file, download_file,
 // pause and resume, with every file-share callback printed as a
 // "file_share" line; see that file.
@@ -225,6 +230,10 @@ class StepRunner {
   // The network stream steps (ip_stream_steps.cc) run on `ip_stream` (not
   // owned; outlives the runner); without it they are refused.
   void SetIPStream(conf::IPStream* ip_stream);
+  // The network camera and camera control steps (ip_camera_steps.cc) run
+  // on these (not owned; they outlive the runner); without them those
+  // steps are refused.
+  void SetIPCamera(conf::IPCamera* ip_camera, conf::Ptz* ptz);
 
   // The whiteboard steps (whiteboard_steps.cc) run on `whiteboard`'s
   // engine, whose events the runner prints from now on; the recording

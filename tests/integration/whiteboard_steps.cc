@@ -49,6 +49,10 @@
 //                     frames (paints of the view), changed (their union,
 //                     [x, y, width, height]), played, sha256 of the played
 //                     picture and argb [one per point]
+//   wb_item           doc, page, item: what the item holds: type, corners
+//                     [[x, y], [x, y]], points, pen {color, width, style},
+//                     brush {color, style}, arrow, font {family, size},
+//                     text
 //   wb_digest         doc: the document's digest (whiteboard_digest.h);
 //                     [player (false)]: of the played board instead
 //   wb_save           doc, path: the save starts; OnDocSaveProgress lines
@@ -739,6 +743,34 @@ StepAnswer WbPlaySlide(const StepContext& c, const json& args) {
   return answer;
 }
 
+json PointJson(const wb::WBPoint& point) {
+  return json::array({point.x, point.y});
+}
+
+StepAnswer WbItem(const StepContext& c, const json& args) {
+  const wb::IWBItem* item =
+      ItemOf(PageOf(DocOf(EngineOf(c), args), args), args.at("item"));
+  json points = json::array();
+  for (const wb::WBPoint& point : item->GetPoints())
+    points.push_back(PointJson(point));
+  StepAnswer answer;
+  answer.fields["type"] = item->GetType();
+  answer.fields["corners"] = json::array(
+      {PointJson(item->GetStartPoint()), PointJson(item->GetEndPoint())});
+  answer.fields["points"] = std::move(points);
+  answer.fields["pen"] = {{"color", static_cast<uint32_t>(item->GetPenColor())},
+                          {"width", item->GetPenWidth()},
+                          {"style", item->GetPenStyle()}};
+  answer.fields["brush"] = {
+      {"color", static_cast<uint32_t>(item->GetBrushColor())},
+      {"style", item->GetBrushStyle()}};
+  answer.fields["arrow"] = item->GetArrowType();
+  answer.fields["font"] = {{"family", item->GetFont().family},
+                           {"size", item->GetFont().pixelSize}};
+  answer.fields["text"] = base::UTF16ToUTF8(item->GetText());
+  return answer;
+}
+
 StepAnswer WbDigest(const StepContext& c, const json& args) {
   WhiteboardState* state = StateOf(c);
   wb::IWBClientEngine* engine = nullptr;
@@ -842,6 +874,7 @@ const StepOp kWhiteboardOps[] = {
     {"wb_edit_text", &WbEditText},
     {"wb_render", &WbRender},
     {"wb_play_slide", &WbPlaySlide},
+    {"wb_item", &WbItem},
     {"wb_digest", &WbDigest},
     {"wb_save", &WbSave},
     {"wb_cancel_save", &WbCancelSave},

@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
     runner.SetRecord(engine);
     runner.SetMediaPlayer(engine);
     runner.SetIPStream(engine);
+    runner.SetIPCamera(engine, engine);
     // The whiteboard module of the hub's slot, for the recording steps.
     conf::SharedData* hub = conf::SharedData::Instance();
     auto* whiteboard_slot = dynamic_cast<conf::WhiteboardHubModule*>(

@@ -69,6 +69,7 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
                   [this](const std::string& line) { lines_.push_back(line); });
   with.SetMediaPlayer(engine_);
   with.SetIPStream(engine_);
+  with.SetIPCamera(engine_, engine_);
   struct Case {
     StepRunner* runner;
     std::string line;
@@ -157,6 +158,28 @@ TEST_F(StepRunnerTest, MediaStepsCheckTheirArgumentsAndInterfaces) {
       // This engine has no IP stream module: the facade refuses the open.
       {&with, R"({"op": "ip_stream_open", "url": "udp://@:1"})", "step", -1,
        ""},
+      {&without, R"({"op": "ip_camera_search"})", "error", 0,
+       "no network cameras"},
+      {&without, R"({"op": "ptz_command", "key": "7", "command": "stop"})",
+       "error", 0, "no camera control"},
+      {&with, R"({"op": "ip_camera_info", "port": 80})", "error", 0,
+       "ip_camera_info: bad or missing"},
+      {&with, R"({"op": "ip_camera_open", "profile": 0})", "error", 0,
+       "no camera was described"},
+      {&with, R"({"op": "ip_camera_close", "device": 65536})", "error", 0,
+       "device is not a whole number"},
+      {&with, R"({"op": "ptz_open_serial", "key": "8", "protocol": 3,
+                  "address": 1, "baud_rate": 9600})",
+       "error", 0, "ptz_open_serial: bad or missing"},
+      {&with, R"({"op": "ptz_command", "key": "7", "command": "jump"})",
+       "error", 0, "no camera command jump"},
+      {&with, R"({"op": "ptz_command", "key": "7", "command": "move"})",
+       "error", 0, "ptz_command: bad or missing"},
+      // This engine has neither module: the facade's answers.
+      {&with, R"({"op": "ip_camera_search", "target": "127.0.0.1:1"})", "step",
+       -1, ""},
+      {&with, R"({"op": "ptz_command", "key": "7", "command": "stop"})", "step",
+       -1, ""},
       {&without, R"({"op": "file_camera_add", "file": "a.png"})", "error", 0,
        "no video interface"},
       {&with, R"({"op": "file_camera_add"})", "error", 0,

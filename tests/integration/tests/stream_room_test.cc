@@ -6,13 +6,18 @@
 // client renders the picture in green and the stream in blue and hears the
 // tone. When the stream ends the sharer is told, the stream's pictures and
 // tone stop at the peer, and the picture camera goes on until it is
-// removed. Skipped when no private sound server runs.
+// removed. The sharer also finds the project's test camera on loopback,
+// reads its description with the camera's login, opens its main profile
+// (the same stream) and shares it, and moves and stops the camera, which
+// records both; so does a camera on a serial line, read at the far end of
+// a pseudo-terminal. Skipped when no private sound server runs.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +31,10 @@
 #include "base/time.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "core/vv/media_player/tests/support/login_http_server.h"
+#include "core/vv/ptz/ptz_interface.h"
+#include "core/vv/ptz/tests/support/serial_frame_decoder.h"
+#include "device/serial/tests/support/pty_pair.h"
+#include "plugins/onvif/tests/support/test_cameras.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
 #include "tests/integration/tests/support/room_entry_step.h"
@@ -146,6 +155,21 @@ class StreamRoomTest : public testing::Test {
     return ids;
   }
 
+  // The sharer's camera that is not among `before`, 0 when none comes. A
+  // network source's picture becomes a device with its first decoded
+  // picture, which the peer's loudspeaker paces the looking for.
+  uint32_t NewSharerCamera(const std::set<uint32_t>& before) {
+    for (int i = 0; i < 30; ++i) {
+      for (uint32_t id : SharerCameras()) {
+        if (!before.count(id))
+          return id;
+      }
+      devices_.RecordPlayout(kStreamPeer,
+                             base::TimeDelta::FromMilliseconds(200));
+    }
+    return 0;
+  }
+
   bool ListenUntil(
       const std::function<bool(const std::vector<int16_t>&)>& heard) {
     bool failed = false;
@@ -243,18 +267,7 @@ TEST_F(StreamRoomTest, APictureCameraAndANetworkStreamReachThePeer) {
           {{"op", "ip_stream_audio"}, {"device", stream}, {"volume", 1.0}});
   EXPECT_FALSE(audio.value("disabled", true)) << audio;
   EXPECT_FALSE(audio.value("recording", true)) << audio;
-  // The picture's device comes with the first decoded picture, which the
-  // peer's loudspeaker paces the looking for.
-  uint32_t stream_camera = 0;
-  for (int i = 0; i < 30 && !stream_camera; ++i) {
-    for (uint32_t id : SharerCameras()) {
-      if (!before.count(id))
-        stream_camera = id;
-    }
-    if (!stream_camera)
-      devices_.RecordPlayout(kStreamPeer,
-                             base::TimeDelta::FromMilliseconds(200));
-  }
+  const uint32_t stream_camera = NewSharerCamera(before);
   ASSERT_NE(0u, stream_camera) << "the stream's picture never was a camera";
   Run(kStreamSharer, {{"op", "share_camera"}, {"device", stream_camera}});
   ASSERT_NO_FATAL_FAILURE(ExpectThePeerSees(stream_camera, kStreamColour));
@@ -284,6 +297,150 @@ TEST_F(StreamRoomTest, APictureCameraAndANetworkStreamReachThePeer) {
   // Removed, the picture camera leaves the sharer's list.
   Run(kStreamSharer, {{"op", "file_camera_remove"}, {"file", picture_}});
   EXPECT_EQ(0u, SharerCameras().count(picture_camera));
+}
+
+// The sharer finds the test camera with a search of its discovery port,
+// describes it with its login and opens its main profile, which streams
+// the blue picture and the tone with the same login: the peer sees and
+// hears it once shared. Camera control over IP moves the camera right and
+// stops it; the camera records both with the login, and each completes.
+TEST_F(StreamRoomTest, AFoundNetworkCameraIsSharedAndSteered) {
+  vv::test::LoginHttpServer http(stream_body_, onvif::test::kCameraUser,
+                                 onvif::test::kCameraPassword);
+  onvif::test::CameraDescription description =
+      onvif::test::CameraWithProfiles(2);
+  const std::string stream_url =
+      "http://127.0.0.1:" + std::to_string(http.port()) + "/blue.ts";
+  description.profiles[0].stream_uri = stream_url;
+  description.login = onvif::test::CameraLogin::kHttpDigest;
+  description.user = onvif::test::kCameraUser;
+  description.password = onvif::test::kCameraPassword;
+  auto camera = onvif::test::StartCamera(description);
+  ASSERT_TRUE(camera);
+  ASSERT_NO_FATAL_FAILURE(Enter(kStreamSharer));
+  ASSERT_NO_FATAL_FAILURE(Enter(kStreamPeer));
+  Run(kStreamSharer, {{"op", "apply_speak"}, {"apply", true}});
+  Expect(kStreamSharer, Event("apply_speak", {{"result", 0}}),
+         "its application");
+
+  // Found at its discovery port, described with its login.
+  Run(kStreamSharer,
+      {{"op", "ip_camera_search"}, {"target", camera->DiscoveryTarget()}});
+  const std::optional<json> found = Expect(
+      kStreamSharer, Event("ip_camera_search", {{"result", 0}}), "the search");
+  ASSERT_TRUE(found);
+  const json cameras = found->value("cameras", json::array());
+  ASSERT_EQ(1u, cameras.size()) << *found;
+  EXPECT_EQ("127.0.0.1", cameras[0].value("address", "")) << *found;
+  const int32_t port = cameras[0].value("port", 0);
+  Run(kStreamSharer, {{"op", "ip_camera_info"},
+                      {"address", "127.0.0.1"},
+                      {"port", port},
+                      {"user", onvif::test::kCameraUser},
+                      {"password", onvif::test::kCameraPassword}});
+  const std::optional<json> info = Expect(
+      kStreamSharer, Event("ip_camera_info"), "the camera's description");
+  ASSERT_TRUE(info);
+  ASSERT_EQ(0, info->value("result", -1)) << *info;
+  EXPECT_EQ("Brivantel TestCam", info->value("name", "")) << *info;
+  EXPECT_TRUE(info->value("ptz", false)) << *info;
+  const json profiles = info->value("profiles", json::array());
+  ASSERT_EQ(2u, profiles.size()) << *info;
+  EXPECT_EQ(stream_url, profiles[0].value("main", "")) << *info;
+  EXPECT_EQ(std::string::npos,
+            sharer_.Transcript().find(onvif::test::kCameraPassword, 0))
+      << "a line holds the password";
+
+  // Its main profile opened and shared: the peer sees it in blue and
+  // hears its tone.
+  const std::set<uint32_t> before = SharerCameras();
+  const json opened = Run(kStreamSharer, {{"op", "ip_camera_open"},
+                                          {"profile", 0},
+                                          {"delay_ms", 300},
+                                          {"video_name", "Door camera"},
+                                          {"audio_name", "Door microphone"}});
+  ASSERT_TRUE(opened.contains("device")) << opened;
+  const int32_t device = opened["device"].get<int32_t>();
+  ASSERT_TRUE(
+      Expect(kStreamSharer,
+             Event("ip_camera_connected", {{"device", device}, {"error", 0}}),
+             "the camera's connection"));
+  const uint32_t camera_video = NewSharerCamera(before);
+  ASSERT_NE(0u, camera_video) << "the camera's picture never was a camera";
+  Run(kStreamSharer, {{"op", "share_camera"}, {"device", camera_video}});
+  ASSERT_NO_FATAL_FAILURE(ExpectThePeerSees(camera_video, kStreamColour));
+  EXPECT_TRUE(ListenUntil(&StreamHeard)) << "the camera's tone never came";
+  EXPECT_GE(http.served(), 1);
+
+  // Moved right and stopped over IP: each completes, and the camera
+  // recorded both with the login.
+  Run(kStreamSharer, {{"op", "ptz_open_camera"},
+                      {"key", "7"},
+                      {"address", "127.0.0.1"},
+                      {"port", port},
+                      {"user", onvif::test::kCameraUser},
+                      {"password", onvif::test::kCameraPassword}});
+  ASSERT_TRUE(Expect(kStreamSharer,
+                     Event("ptz_opened", {{"device", 7}, {"value", 0}}),
+                     "camera control opened"));
+  struct Command {
+    json step;
+    const char* operation;
+  } const kCommands[] = {
+      {{{"command", "move"}, {"direction", 3}, {"speed", 63}},
+       "ContinuousMove"},
+      {{{"command", "stop"}}, "Stop"},
+  };
+  std::map<std::string, std::string> move;
+  for (const Command& command : kCommands) {
+    SCOPED_TRACE(command.operation);
+    json step = command.step;
+    step["op"] = "ptz_command";
+    step["key"] = "7";
+    Run(kStreamSharer, step);
+    ASSERT_TRUE(Expect(kStreamSharer, Event("ptz_completed", {{"device", 7}}),
+                       "the command completed"));
+    // A digest login asks once more after the camera's challenge.
+    std::vector<onvif::test::RecordedRequest> recorded;
+    for (const auto& request : camera->RequestsOf(command.operation)) {
+      if (request.authorized)
+        recorded.push_back(request);
+    }
+    ASSERT_EQ(1u, recorded.size());
+    EXPECT_EQ("profile1", recorded[0].values.at("ProfileToken"));
+    if (std::string(command.operation) == "ContinuousMove")
+      move = recorded[0].values;
+  }
+  EXPECT_NEAR(1.0, std::atof(move["Velocity.PanTilt@x"].c_str()), 1e-6);
+  EXPECT_NEAR(0.0, std::atof(move["Velocity.PanTilt@y"].c_str()), 1e-6);
+  EXPECT_FALSE(
+      onvif::test::AnyRequestHolds(*camera, onvif::test::kCameraPassword));
+
+  Run(kStreamSharer, {{"op", "ip_camera_close"}, {"device", device}});
+  EXPECT_EQ(0u, SharerCameras().count(camera_video));
+
+  // The same commands to a camera on a serial line (Pelco-D at address 1),
+  // read at the far end of a pseudo-terminal.
+  device::PtyPair line;
+  ASSERT_TRUE(line.ok());
+  Run(kStreamSharer, {{"op", "ptz_open_serial"},
+                      {"key", "8"},
+                      {"protocol", vv::kPelcoD},
+                      {"address", 1},
+                      {"baud_rate", 9600},
+                      {"port", line.cam_path()}});
+  ASSERT_TRUE(Expect(kStreamSharer,
+                     Event("ptz_opened", {{"device", 8}, {"value", 0}}),
+                     "the serial line opened"));
+  Run(kStreamSharer, {{"op", "ptz_command"},
+                      {"key", "8"},
+                      {"command", "move"},
+                      {"direction", 3},
+                      {"speed", 10}});
+  Run(kStreamSharer,
+      {{"op", "ptz_command"}, {"key", "8"}, {"command", "stop"}});
+  EXPECT_EQ(vv::ReadCameraFrames(line, vv::kPelcoD, "1", 2),
+            (std::vector<std::string>{"move right pan 10 tilt 0", "stop"}));
 }
 
 // A beeping microphone stands in for the sharer's: the peer hears the

@@ -46,6 +46,7 @@
 #include "plugins/dcmtk/tests/test_dicom_files.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
+#include "tests/integration/tests/support/whiteboard_store_digest.h"
 #include "tests/integration/whiteboard_digest.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/whiteboard_recoding.h"
@@ -62,7 +63,6 @@ constexpr char kWbCarol[] = "carol";
 constexpr char kWbLate[] = "dave";
 constexpr char kWbPlayer[] = "erin";
 constexpr char kWbFifth[] = "frank";
-constexpr int32_t kWbServerKind = 2;
 constexpr int kWbLateStrokes = 1000;
 const base::TimeDelta kWbLong = base::TimeDelta::FromSeconds(120);
 
@@ -180,28 +180,7 @@ class WhiteboardMilestoneTest : public testing::Test {
 
   // The store's pages of `doc` in the digest's form, with its digest.
   json StoreDigest(const json& doc) {
-    json pages = json::array();
-    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
-      if (room_.data_servers[i].kind != kWbServerKind)
-        continue;
-      server_->WithWhiteboardStore(i, [&](testserver::WhiteboardStore* store) {
-        for (const testserver::WhiteboardPageDigest& page : store->Digests()) {
-          if (IdJson(page.doc) != doc)
-            continue;
-          json items = json::array();
-          for (const testserver::WhiteboardItemDigest& item : page.items)
-            items.push_back(
-                ItemDigestJson(item.type, item.key, item.record_sha256));
-          pages.push_back({{"id", IdJson(page.page)},
-                           {"complete", page.complete},
-                           {"size", page.size},
-                           {"items", std::move(items)}});
-        }
-      });
-    }
-    return {{"doc", doc},
-            {"pages", pages},
-            {"digest", WholeDocumentDigest(doc, pages)}};
+    return StoreDocumentDigest(*server_, room_, doc);
   }
 
   // Every client's board of `doc` and the store's are the same.
@@ -815,13 +794,7 @@ class WhiteboardMilestoneTest : public testing::Test {
   }
 
   // The index of the room's whiteboard server.
-  size_t WhiteboardServer() const {
-    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
-      if (room_.data_servers[i].kind == kWbServerKind)
-        return i;
-    }
-    return room_.data_servers.size();
-  }
+  size_t WhiteboardServer() const { return WhiteboardServerIndex(room_); }
 
   base::ScopedTempDir folder_;
   testserver::RoomDescription room_;

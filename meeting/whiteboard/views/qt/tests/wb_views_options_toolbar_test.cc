@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "meeting/whiteboard/views/qt/tests/support/options_menu_choice.h"
 #include "meeting/whiteboard/views/qt/tests/support/qt_views_test_support.h"
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_views_options_toolbar.h"
@@ -66,23 +67,7 @@ class WbViewsOptionsToolbarTest : public ::testing::Test {
   // closed. Answers whether a menu ran.
   bool WithMenu(WBViewsOptionsToolbar::Button button,
                 const std::function<void(QMenu*)>& act) {
-    bool ran = false;
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-          if (!menu)
-            return;
-          ran = true;
-          act(menu);
-          menu->close();
-        },
-        Qt::QueuedConnection);
-    QTest::mousePress(bar_.get(), Qt::LeftButton, Qt::NoModifier,
-                      bar_->ButtonRect(button).center());
-    // Without a menu the queued call runs here and finds none.
-    QCoreApplication::processEvents();
-    return ran;
+    return qttest::WithOptionsMenu(bar_.get(), button, act);
   }
 
   // The entry named `path` (top-level entry, then submenu entries).

@@ -69,24 +69,26 @@ void ControlCenterRoomTest::Enter(const std::string& self,
                                   const std::string& other) {
   self_ = self;
   other_ = !other.empty() ? other : self == "chair" ? "bob" : "chair";
-  auto info = [&](const std::string& account) {
-    EntryConfInfo entry;
-    entry.conference_id = static_cast<int32_t>(room_.conference_id);
-    entry.server_addresses = server_->access_address_list();
-    entry.token = room_.token;
-    entry.password = room_.password;
-    entry.account = account;
-    entry.nickname = account + " name";
-    return entry;
-  };
   peer_ = std::make_unique<BusinessTestClient>();
-  ASSERT_EQ(0, peer_->handler.EntryConference(info(other_)));
+  ASSERT_EQ(0, peer_->handler.EntryConference(EntryInfo(other_)));
   ASSERT_TRUE(peer_->connector.Deliver(kCmdEntryAnswer));
-  ASSERT_EQ(0, business()->EntryConference(info(self_)));
+  ASSERT_EQ(0, business()->EntryConference(EntryInfo(self_)));
   ASSERT_TRUE(WaitFor([&] {
     return center()->GetSelfAccount() == self_ && Seen(other_).has_value();
   })) << "the entry did not arrive";
   ASSERT_TRUE(peer_->connector.Deliver(kCmdAttendeeEntered));
+}
+
+EntryConfInfo ControlCenterRoomTest::EntryInfo(
+    const std::string& account) const {
+  EntryConfInfo entry;
+  entry.conference_id = static_cast<int32_t>(room_.conference_id);
+  entry.server_addresses = server_->access_address_list();
+  entry.token = room_.token;
+  entry.password = room_.password;
+  entry.account = account;
+  entry.nickname = account + " name";
+  return entry;
 }
 
 bool ControlCenterRoomTest::WaitFor(const std::function<bool()>& done) {

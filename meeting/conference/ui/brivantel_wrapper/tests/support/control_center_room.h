@@ -38,6 +38,9 @@ class ControlCenterRoomTest : public testing::Test {
   // other.
   void Enter(const std::string& self, const std::string& other = "");
   const std::string& self() const { return self_; }
+  // What `account` enters the room with (nickname: the account and
+  // " name").
+  EntryConfInfo EntryInfo(const std::string& account) const;
   const std::string& other() const { return other_; }
 
   ConfDataCenter* center() { return ConfDataCenter::GetInstance(false); }

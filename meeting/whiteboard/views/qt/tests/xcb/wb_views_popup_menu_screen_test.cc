@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +26,7 @@
 #include "meeting/whiteboard/common/wb_item_commands.h"
 #include "meeting/whiteboard/common/wb_page_interface.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
+#include "meeting/whiteboard/views/qt/tests/support/options_menu_choice.h"
 #include "meeting/whiteboard/views/qt/tests/support/qt_test_views.h"
 #include "meeting/whiteboard/views/qt/wb_initializer.h"
 #include "meeting/whiteboard/views/qt/wb_views_main_window.h"
@@ -168,40 +168,7 @@ class WbViewsPopupMenuScreenTest : public ::testing::Test {
   // `path` (an entry, then one of its submenu) and closes the menu.
   bool Choose(WBViewsOptionsToolbar::Button button,
               const std::vector<QString>& path) {
-    bool chosen = false;
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-          if (!menu)
-            return;
-          QMenu* in = menu;
-          QAction* entry = nullptr;
-          for (const QString& name : path) {
-            if (entry)
-              in = entry->menu();
-            entry = nullptr;
-            for (QAction* action : in ? in->actions() : QList<QAction*>()) {
-              if (action->text() == name)
-                entry = action;
-            }
-            if (!entry)
-              break;
-          }
-          if (entry) {
-            chosen = true;
-            entry->trigger();
-          }
-          menu->close();
-        },
-        Qt::QueuedConnection);
-    WBViewsOptionsToolbar* bar = popup_.options_toolbar();
-    if (!bar)
-      return false;
-    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier,
-                      bar->ButtonRect(button).center());
-    QCoreApplication::processEvents();
-    return chosen;
+    return qttest::ChooseFromOptionsBar(popup_.options_toolbar(), button, path);
   }
   // The share of the fill colour's pixels on the screen within `rect` of
   // the window.
