@@ -571,11 +571,30 @@ void PlayCenterManager::OnDownloadData(int id,
     }
     return;
   }
+  if (data_region_held_ && region.offset == rec::kRecordHeaderSize) {
+    held_pieces_.push_back(
+        {region, offset, std::vector<uint8_t>(data, data + size)});
+    return;
+  }
   if (storage_.WriteDownloadedRegion(region.offset, region.length, region.sent,
                                      offset, data,
                                      static_cast<size_t>(size)) == 0) {
     data_event_.Signal();
   }
+}
+
+void PlayCenterManager::HoldDataRegionForTesting(bool held) {
+  base::AutoLock lock(lock_);
+  data_region_held_ = held;
+  if (held)
+    return;
+  for (const HeldPiece& piece : held_pieces_) {
+    storage_.WriteDownloadedRegion(piece.region.offset, piece.region.length,
+                                   piece.region.sent, piece.offset,
+                                   piece.bytes.data(), piece.bytes.size());
+  }
+  held_pieces_.clear();
+  data_event_.Signal();
 }
 
 }  // namespace play

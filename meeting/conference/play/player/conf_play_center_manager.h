@@ -92,6 +92,9 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   bool repair_mode();
   base::FilePath working_copy_path();
   int32_t channel_id();
+  // While held, the pieces of the data region are kept back instead of
+  // written; the release writes them in order.
+  void HoldDataRegionForTesting(bool held);
   // Runs `task` on the play thread and waits for it.
   void RunOnPlayThreadForTesting(base::OnceClosure task);
   // On the play thread: the play timer (null outside the thread's life)
@@ -211,6 +214,13 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   std::vector<rec::RecordIndexObj> time_index_;
   std::vector<rec::RecordSessionLifeIndexObj> session_lives_;
   std::vector<rec::NoKeySessionIndexObj> no_keys_;
+  struct HeldPiece {
+    download::Region region;
+    int64_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  bool data_region_held_ = false;
+  std::vector<HeldPiece> held_pieces_;
 
   // Play thread only.
   float speed_ = 1.0f;

@@ -312,5 +312,16 @@ void PlayCenterHarness::FlushPlayThread() {
   center()->RunOnPlayThreadForTesting(base::DoNothing());
 }
 
+void PlayCenterHarness::Settle() {
+  size_t before = 0;
+  do {
+    before = log_.lines().size();
+    for (int i = 0; i < 2; ++i) {
+      FlushPlayThread();
+      RunOnUi([] {});
+    }
+  } while (log_.lines().size() != before);
+}
+
 }  // namespace test
 }  // namespace play

@@ -73,6 +73,11 @@ class PlayCenterHarness {
   int64_t NotifyTimerPeriod(bool fire);
   // Waits until every task the play thread has is done.
   void FlushPlayThread();
+  // Lets the play thread and the UI stand-in run what they were handed
+  // until a round of both adds nothing to the log: a begin goes to its
+  // manager on the UI stand-in, whose request for data the play thread then
+  // answers, one object a request.
+  void Settle();
 
  private:
   base::ScopedTempDir dir_;
