@@ -191,6 +191,13 @@ void PlayCenterManager::ResetSeekSessions(int64_t from,
 }
 
 bool PlayCenterManager::WaitForSeekData() {
+  {
+    // A record that does not play shows the seek at once: the replay ends
+    // at the first missing object instead of holding the play thread.
+    base::AutoLock lock(lock_);
+    if (state_ != kPlayStatePlaying)
+      return false;
+  }
   return WaitForData();
 }
 
