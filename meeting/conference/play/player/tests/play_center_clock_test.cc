@@ -254,11 +254,15 @@ TEST_F(PlayClockTest, SpeedsThatAreNotAboveZeroAreRefused) {
 // An object that can never fit the play buffer is passed over; the rest
 // plays in order.
 TEST_F(PlayClockTest, AnObjectLargerThanThePlayBufferIsSkipped) {
+  // The session goes on after its last sample, so every sample is asked
+  // for before the end resets the managers.
   OpenScript({Voice(0), Sample(100, 1), Sample(200, 2, 5 << 20), Sample(300, 3),
-              Sample(400, 4, 3 << 20), Sample(500, 5)});
+              Sample(400, 4, 3 << 20), Sample(500, 5),
+              Step(RecordStep::kEnd, 1, 2 * kS)});
   StartPlay();
-  ASSERT_TRUE(log().WaitFor("complete"));
   Settle();
+  EXPECT_EQ(harness_.FirePlayTimer(), 2 * kS - 500);
+  ASSERT_TRUE(log().WaitFor("complete"));
   EXPECT_EQ(Tags(), (std::vector<int>{1, 3, 4, 5}));
   EXPECT_EQ(log().Count("play -2402"), 0u);
 }

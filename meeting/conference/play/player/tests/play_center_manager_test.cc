@@ -296,10 +296,13 @@ TEST_F(PlayCenterTest, ProgressForEveryPiece) {
   const std::vector<std::string> pieces = log().Matching("downloaded ");
   // Header, tables and at least ten pieces of 128 KiB or less of data.
   EXPECT_GE(pieces.size(), 12u);
+  // Each report gives the counts as they stand when it is made: never
+  // less than the one before, and never above the size.
   int64_t last = 0;
   for (const std::string& piece : pieces) {
     const int64_t done = std::stoll(piece.substr(piece.rfind(' ') + 1));
-    EXPECT_GT(done, last) << piece;
+    EXPECT_GE(done, last) << piece;
+    EXPECT_LE(done, size) << piece;
     last = done;
   }
 }

@@ -174,6 +174,10 @@ class LoggingObserver : public IPlayCenter::Observer {
 
 }  // namespace
 
+std::unique_ptr<ITrackManagerFactory> MakeScriptedFactory(EventLog* log) {
+  return std::make_unique<Factory>(log);
+}
+
 EventLog::EventLog() : changed_(&lock_) {}
 
 void EventLog::Add(const std::string& line) {

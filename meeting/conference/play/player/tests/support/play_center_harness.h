@@ -46,6 +46,9 @@ class EventLog {
   std::vector<std::string> lines_;
 };
 
+// Five track managers that log what they are handed into `log`.
+std::unique_ptr<ITrackManagerFactory> MakeScriptedFactory(EventLog* log);
+
 class PlayCenterHarness {
  public:
   PlayCenterHarness();
