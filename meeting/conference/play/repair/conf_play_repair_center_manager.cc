@@ -8,7 +8,6 @@
 #include "base/file_util.h"
 #include "base/location.h"
 #include "base/logging.h"
-#include "base/platform_thread.h"
 #include "meeting/conference/play/repair/repair.h"
 #include "meeting/conference/record/record_format.h"
 #include "meeting/conference/record/record_storage.h"
@@ -24,10 +23,13 @@ constexpr char kFile[] =
 RepairCenterManager::RepairCenterManager(base::TimeDelta chunk_pause)
     : chunk_pause_(chunk_pause),
       observers_(base::MakeRefCounted<Observers>()),
+      stop_(base::WaitableEvent::ResetPolicy::MANUAL,
+            base::WaitableEvent::InitialState::NOT_SIGNALED),
       thread_("YxRepairCneterManager") {}
 
 RepairCenterManager::~RepairCenterManager() {
   running_.store(false);
+  stop_.Signal();
   thread_.Stop();
 }
 
@@ -50,6 +52,7 @@ int RepairCenterManager::StartRepair(const base::FilePath& path) {
   if (thread_.IsRunning())
     return -2409;
   running_.store(true);
+  stop_.Reset();
   if (!thread_.Start()) {
     running_.store(false);
     return -2402;
@@ -64,6 +67,7 @@ int RepairCenterManager::StartRepair(const base::FilePath& path) {
 int RepairCenterManager::StopRepair() {
   if (thread_.IsRunning()) {
     running_.store(false);
+    stop_.Signal();
     thread_.Stop();
   }
   return 0;
@@ -147,7 +151,7 @@ void RepairCenterManager::InternalStartRepair(const base::FilePath& path) {
     observers_->Notify(base::Location("InternalStartRepair", kFile, 147),
                        &IRepairCenter::Observer::OnRepairProgress, position,
                        length);
-    base::PlatformThread::Sleep(chunk_pause_);
+    stop_.TimedWait(chunk_pause_);
   }
   damaged.Close();
   if (failed || position != length) {

@@ -24,13 +24,15 @@
 #include "base/ref_counted.h"
 #include "base/thread.h"
 #include "base/time.h"
+#include "base/waitable_event.h"
 #include "meeting/conference/play/conf_play_shared_parts.h"
 
 namespace play {
 
 class RepairCenterManager : public RepairCenterManagerInterface {
  public:
-  // The pause after each chunk, so a repair does not take the disk whole.
+  // The pause after each chunk, so a repair does not take the disk whole;
+  // a stop ends it at once.
   explicit RepairCenterManager(
       base::TimeDelta chunk_pause = base::TimeDelta::FromMilliseconds(10));
   RepairCenterManager(const RepairCenterManager&) = delete;
@@ -56,6 +58,8 @@ class RepairCenterManager : public RepairCenterManagerInterface {
   const base::TimeDelta chunk_pause_;
   std::atomic<bool> running_{false};
   const scoped_refptr<Observers> observers_;
+  // Ends the pause after a chunk at once when the repair is stopped.
+  base::WaitableEvent stop_;
   base::Thread thread_;
 };
 
