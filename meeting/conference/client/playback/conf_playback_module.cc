@@ -18,7 +18,8 @@ void Run(const Callback& callback, Args... args) {
 
 }  // namespace
 
-PlaybackModule::PlaybackModule(SharedData* hub) : hub_(hub) {}
+PlaybackModule::PlaybackModule(SharedData* hub, FactoryMaker make_factory)
+    : hub_(hub), make_factory_(std::move(make_factory)) {}
 
 PlaybackModule::~PlaybackModule() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -53,7 +54,9 @@ int32_t PlaybackModule::Open(const std::string& path) {
   DropEngine();
   engine_ = play::CreatePlayEngine();
   engine_->center->AddObserver(this);
-  engine_->base->Init(std::make_unique<TrackManagerFactory>(hub_));
+  engine_->base->Init(make_factory_
+                          ? make_factory_()
+                          : std::make_unique<TrackManagerFactory>(hub_));
   const int result = engine_->center->Open(base::FilePath(path), true);
   if (result != 0) {
     DropEngine();

@@ -16,6 +16,7 @@
 #define MEETING_CONFERENCE_CLIENT_PLAYBACK_CONF_PLAYBACK_MODULE_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,14 @@ class PlaybackModule : public play::IPlayCenter::Observer,
                        public play::IRepairCenter::Observer,
                        public Playback {
  public:
+  // Makes the track managers' factory of each open; by default the
+  // conference modules' (conf::TrackManagerFactory over `hub`).
+  using FactoryMaker =
+      std::function<std::unique_ptr<play::ITrackManagerFactory>()>;
+
   // `hub` holds the conference modules whose track managers play.
-  explicit PlaybackModule(SharedData* hub);
+  explicit PlaybackModule(SharedData* hub,
+                          FactoryMaker make_factory = FactoryMaker());
   PlaybackModule(const PlaybackModule&) = delete;
   PlaybackModule& operator=(const PlaybackModule&) = delete;
   ~PlaybackModule() override;
@@ -80,6 +87,7 @@ class PlaybackModule : public play::IPlayCenter::Observer,
   void DropEngine();
 
   SharedData* const hub_;
+  const FactoryMaker make_factory_;
   bool opened_ = false;
   bool repairing_ = false;
   PlaybackCallbacks callbacks_;
