@@ -2,6 +2,7 @@
 
 #include "base/bind.h"
 #include "meeting/conference/client/playback/conf_bussiness_playback.h"
+#include "meeting/conference/client/playback/dispatched_desktop_shared_playback.h"
 #include "meeting/conference/client/screenshare/screenshare_hub_module.h"
 #include "meeting/conference/client/video/video_hub_module.h"
 #include "meeting/conference/client/video/video_playback.h"
@@ -51,7 +52,9 @@ void TrackManagerFactory::CreateDesktopSharedTrackManager(
         [](BusinessHandler* business) { business->RequestScreenShare(false); },
         business);
   }
-  *manager = slot->screen_share()->CreatePlaybackTrackManager(local_share);
+  // Its data may come on the play thread; it takes every call on its own.
+  *manager = std::make_unique<DispatchedDesktopSharedPlayback>(
+      slot->screen_share()->CreatePlaybackTrackManager(local_share));
 }
 
 void TrackManagerFactory::CreateWhiteboardTrackManager(
