@@ -124,6 +124,9 @@ TEST(PlayClockCasesTest, DelaysFollowTheGapsAndTheSpeed) {
     uint32_t tag = 1;
     for (int64_t at : c.times)
       steps.push_back(Sample(at, tag++));
+    // The session goes on, so the samples are asked for before the end
+    // resets the managers.
+    steps.push_back(Step(RecordStep::kEnd, 1, 3 * kS));
     const base::FilePath path = harness.dir().Append("clock.emvx");
     rec::test::WriteScriptedRecord(path, kClockStart, steps);
     ASSERT_EQ(harness.OpenAndWait(path), 0);
@@ -135,6 +138,7 @@ TEST(PlayClockCasesTest, DelaysFollowTheGapsAndTheSpeed) {
       harness.Settle();
       EXPECT_EQ(harness.log().Count("data "), c.out[i]) << "fire " << i;
     }
+    EXPECT_GT(harness.FirePlayTimer(), 0);
     EXPECT_TRUE(harness.log().WaitFor("complete"));
   }
 }
@@ -172,10 +176,11 @@ TEST_F(PlayClockTest, AShortGapStartsNoNotifyTimer) {
 TEST_F(PlayClockTest, ProgressOnlyOnANewWholeSecond) {
   OpenScript({Voice(0), Sample(300 * kMs, 1), Sample(600 * kMs, 2),
               Sample(1200 * kMs, 3), Sample(1500 * kMs, 4),
-              Sample(2100 * kMs, 5)});
+              Sample(2100 * kMs, 5), Step(RecordStep::kEnd, 1, 2500 * kMs)});
   StartPlay();
+  Settle();
   while (harness_.FirePlayTimer() >= 0)
-    harness_.FlushPlayThread();
+    Settle();
   ASSERT_TRUE(log().WaitFor("complete"));
   Settle();
   EXPECT_EQ(log().Matching("progress "),
@@ -185,13 +190,16 @@ TEST_F(PlayClockTest, ProgressOnlyOnANewWholeSecond) {
 
 TEST_F(PlayClockTest, RecordingObjectsAreSkippedButMoveThePosition) {
   RecordStep recording = Step(RecordStep::kData, 0, 2 * kS, 77);
-  OpenScript({Voice(0), Sample(100, 1), recording, Sample(4 * kS, 2)});
+  OpenScript({Voice(0), Sample(100, 1), recording, Sample(4 * kS, 2),
+              Step(RecordStep::kEnd, 1, 4500 * kMs)});
   StartPlay();
   EXPECT_EQ(harness_.FirePlayTimer(), 2 * kS - 100);
   ASSERT_TRUE(log().WaitFor("progress 4 2"));
   Settle();
   EXPECT_EQ(Tags(), std::vector<int>{1});
   EXPECT_EQ(harness_.FirePlayTimer(), 2 * kS);
+  Settle();
+  EXPECT_EQ(harness_.FirePlayTimer(), 500 * kMs);
   ASSERT_TRUE(log().WaitFor("complete"));
   Settle();
   EXPECT_EQ(Tags(), (std::vector<int>{1, 2}));
