@@ -326,6 +326,25 @@ int PlayCenterManager::FillBuffer(bool* full) {
   }
 }
 
+int64_t PlayCenterManager::ReadAllForTesting() {
+  fill_buffer_->read_offset = -1;
+  fill_buffer_->Clear();
+  int64_t bytes = 0;
+  for (;;) {
+    bool full = false;
+    if (FillBuffer(&full) != 0)
+      return -1;
+    bytes += fill_buffer_->used;
+    if (!full)
+      break;
+    fill_buffer_->Clear();
+  }
+  fill_buffer_->read_offset = -1;
+  fill_buffer_->Clear();
+  fill_buffer_->end = false;
+  return bytes;
+}
+
 bool PlayCenterManager::WaitForData() {
   base::WaitableEvent* events[] = {&data_event_, &command_event_};
   const size_t woke = base::WaitableEvent::WaitMany(events, 2);

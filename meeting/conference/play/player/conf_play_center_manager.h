@@ -95,6 +95,10 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   // While held, the pieces of the data region are kept back instead of
   // written; the release writes them in order.
   void HoldDataRegionForTesting(bool held);
+  // Reads every object of an opened record that is not playing into the
+  // fill buffer, as playing does, a buffer at a time; the payload bytes
+  // read, or -1 on a read failure.
+  int64_t ReadAllForTesting();
   // Runs `task` on the play thread and waits for it.
   void RunOnPlayThreadForTesting(base::OnceClosure task);
   // On the play thread: the play timer (null outside the thread's life)
