@@ -24,7 +24,8 @@
 // of its own while the voice face mutes one by id, one by first name and
 // all, rebuilds the host's whiteboard and gives back the chat. Then a fifth
 // client plays the host's record into the room through the engine's
-// playback (pause, seek, continue, to its end), is refused Carol's killed
+// playback (pause, seek, continue, to its end; each recorded video one more
+// camera of the player's while it plays), is refused Carol's killed
 // record until its playback has repaired it, and plays that too. Skipped
 // when no private sound server runs.
 #include <algorithm>
@@ -1053,14 +1054,24 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
       << Client(replayer).Transcript();
   Run(replayer, {{"op", "playback_pause"}});
   Expect(replayer, report("OnPause", {{"result", 0}}), "the pause");
-  Run(replayer, {{"op", "playback_seek"}, {"seconds", 2}});
+  auto cameras = [&] {
+    return Run(replayer, {{"op", "video_devices"}})
+        .value("devices", json::array())
+        .size();
+  };
+  // Past every camera's first key frame: each recorded video is a device
+  // of the replayer's beside its own camera.
+  Run(replayer, {{"op", "playback_seek"}, {"seconds", 10}});
   Expect(replayer, report("OnSkip", {{"result", 0}}), "the seek");
+  EXPECT_EQ(cameras(), 1u + everyone.size());
   Run(replayer, {{"op", "playback_continue"}});
   Expect(replayer, report("OnContinue", {{"result", 0}}), "the continue");
   EXPECT_TRUE(Client(replayer)
                   .WaitFor(report("OnPlayComplete"), kRecordLength)
                   .has_value())
       << Client(replayer).Transcript();
+  // The end withdraws them.
+  EXPECT_EQ(cameras(), 1u);
   Run(replayer, {{"op", "playback_close"}});
   Run(replayer, {{"op", "playback_close"}}, -2035);
 
