@@ -57,6 +57,8 @@ struct MediaState {
   conf::FileShare* file_share = nullptr;
   // Null unless the program gave the runner its record interface.
   conf::Record* record = nullptr;
+  // Null unless the program gave the runner its playback interface.
+  conf::Playback* playback = nullptr;
   // Null unless the program gave the runner its media player.
   conf::MediaPlayer* media_player = nullptr;
   // The observer of the player's opens (media_play_steps.cc), made at the
@@ -203,9 +205,13 @@ const StepOp* FindFileShareOp(std::string_view name);
 const StepOp* FindWhiteboardOp(std::string_view name);
 // The same among the conference record steps (record_steps.cc).
 const StepOp* FindRecordOp(std::string_view name);
+// The same among the playback steps (playback_steps.cc).
+const StepOp* FindPlaybackOp(std::string_view name);
 // The file-share callbacks that print the reports and start the uploads
 // the steps asked to start.
 conf::FileShareCallbacks PrintingFileShareCallbacks(MediaState* media);
+// Callbacks that print each playback report as a "playback" line.
+conf::PlaybackCallbacks PrintingPlaybackCallbacks(MediaState* media);
 
 }  // namespace integration
 

@@ -283,6 +283,8 @@ const StepOp* FindOp(std::string_view name) {
     return op;
   if (const StepOp* op = FindRecordOp(name))
     return op;
+  if (const StepOp* op = FindPlaybackOp(name))
+    return op;
   return FindMediaOp(name);
 }
 
@@ -339,6 +341,13 @@ void StepRunner::SetFileShare(conf::FileShare* file_share) {
 void StepRunner::SetRecord(conf::Record* record) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   media_->record = record;
+}
+
+void StepRunner::SetPlayback(conf::Playback* playback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  media_->playback = playback;
+  if (playback)
+    playback->SetCallbacks(PrintingPlaybackCallbacks(media_.get()));
 }
 
 void StepRunner::SetMediaPlayer(conf::MediaPlayer* player) {

@@ -133,6 +133,11 @@
 // [mode, accounts, flags]), conf_record_stop and record_state; see that
 // file.
 //
+// The playback steps (playback_steps.cc): playback_open, playback_play,
+// playback_pause, playback_continue, playback_seek, playback_close,
+// playback_state, playback_repair and playback_stop_repair, with every
+// playback callback printed as a "playback" line; see that file.
+//
 // The voice monitoring steps (voice_monitor_steps.cc):
 //   voice_monitor    the voice part of the own monitoring report
 //                    (conf::Base::FillRemoteMonitor): "servers" (the
@@ -222,6 +227,10 @@ class StepRunner {
   // The conference record steps (record_steps.cc) run on `record` (not
   // owned; outlives the runner); without it they are refused.
   void SetRecord(conf::Record* record);
+  // The playback steps (playback_steps.cc) run on `playback` (not owned;
+  // outlives the runner), whose callbacks the runner takes over and prints;
+  // without it they are refused.
+  void SetPlayback(conf::Playback* playback);
 
   // The media play steps (media_play_steps.cc) run on `player` (not owned;
   // outlives the runner); without it they are refused.

@@ -77,7 +77,8 @@ class IPlayDownload {
   virtual ~IPlayDownload() = default;
 };
 
-class IPlayCenter {
+// What a play centre does; the engine's face adds the engine reference.
+class PlayCenterOperations {
  public:
   // Results are the play centre's; times are whole seconds.
   class Observer {
@@ -96,7 +97,6 @@ class IPlayCenter {
     virtual ~Observer() = default;
   };
 
-  virtual int Release() = 0;
   virtual int AddObserver(Observer* observer) = 0;
   virtual int RemoveObserver(Observer* observer) = 0;
   virtual int Open(const base::FilePath& path, bool require_tables) = 0;
@@ -114,10 +114,16 @@ class IPlayCenter {
   virtual int IsStopped(bool* stopped) = 0;
   virtual int IsPaused(bool* paused) = 0;
   virtual std::vector<PlaySessionInfo> GetSessions(int kind) = 0;
-  virtual ~IPlayCenter() = default;
+  virtual ~PlayCenterOperations() = default;
 };
 
-class IRepairCenter {
+class IPlayCenter : public PlayCenterOperations {
+ public:
+  virtual int Release() = 0;
+};
+
+// What a repair centre does; the engine's face adds the engine reference.
+class RepairCenterOperations {
  public:
   class Observer {
    public:
@@ -127,12 +133,16 @@ class IRepairCenter {
     virtual ~Observer() = default;
   };
 
-  virtual int Release() = 0;
   virtual int AddObserver(Observer* observer) = 0;
   virtual int RemoveObserver(Observer* observer) = 0;
   virtual int StartRepair(const base::FilePath& path) = 0;
   virtual int StopRepair() = 0;
-  virtual ~IRepairCenter() = default;
+  virtual ~RepairCenterOperations() = default;
+};
+
+class IRepairCenter : public RepairCenterOperations {
+ public:
+  virtual int Release() = 0;
 };
 
 }  // namespace play

@@ -198,6 +198,7 @@ int main(int argc, char** argv) {
     runner.SetScreenShare(engine, engine);
     runner.SetFileShare(engine);
     runner.SetRecord(engine);
+    runner.SetPlayback(engine);
     runner.SetMediaPlayer(engine);
     runner.SetIPStream(engine);
     runner.SetIPCamera(engine, engine);

@@ -22,8 +22,12 @@
 // the play controller into the player's own managers, shows every sender's
 // tint and the host's screen, plays every sender's tone on a loudspeaker
 // of its own while the voice face mutes one by id, one by first name and
-// all, rebuilds the host's whiteboard and gives back the chat. Skipped when
-// no private sound server runs.
+// all, rebuilds the host's whiteboard and gives back the chat. Then a fifth
+// client plays the host's record into the room through the engine's
+// playback (pause, seek, continue, to its end; each recorded video one more
+// camera of the player's while it plays), is refused Carol's killed
+// record until its playback has repaired it, and plays that too. Skipped
+// when no private sound server runs.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -1017,6 +1021,82 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   EXPECT_EQ(RecordAccountsOfKind(carol, kRecordBusinessKind),
             std::set<std::string>{"carol"});
   EXPECT_EQ(carol.size(), 4u);
+
+  // A client of the room plays the host's record back through the engine's
+  // playback, into the room, with a seek; then Carol's killed record,
+  // refused until the playback has repaired it.
+  constexpr RecordMember kReplayer = {"replayer", 1500, 128, 128};
+  std::string error;
+  ASSERT_TRUE(devices_.AddClient(kReplayer.account, kReplayer.hz, &error))
+      << error;
+  ASSERT_NO_FATAL_FAILURE(Enter(kReplayer));
+  const std::string replayer = kReplayer.account;
+  auto report = [&](const char* what, json fields = json::object()) {
+    fields["what"] = what;
+    return Event("playback", fields);
+  };
+  const base::TimeDelta kRecordLength = base::TimeDelta::FromSeconds(120);
+  Run(replayer, {{"op", "playback_open"}, {"path", all.value()}});
+  Expect(replayer, report("OnOpen", {{"result", 0}}), "the open");
+  const json state = Run(replayer, {{"op", "playback_state"}});
+  EXPECT_TRUE(state.value("opened", false)) << state;
+  std::set<std::string> video_senders;
+  for (const json& session : state["sessions"]["video"])
+    video_senders.insert(session.value("first", ""));
+  EXPECT_EQ(video_senders, everyone) << state;
+  EXPECT_GT(state.value("duration", 0), 0) << state;
+  Run(replayer, {{"op", "playback_play"}});
+  Expect(replayer, report("OnPlay", {{"result", 0}}), "the play");
+  EXPECT_TRUE(
+      Client(replayer)
+          .WaitFor(report("OnPlayProgress", {{"position", 1}}), kRecordLength)
+          .has_value())
+      << Client(replayer).Transcript();
+  Run(replayer, {{"op", "playback_pause"}});
+  Expect(replayer, report("OnPause", {{"result", 0}}), "the pause");
+  auto cameras = [&] {
+    return Run(replayer, {{"op", "video_devices"}})
+        .value("devices", json::array())
+        .size();
+  };
+  // Past every camera's first key frame: each recorded video is a device
+  // of the replayer's beside its own camera.
+  Run(replayer, {{"op", "playback_seek"}, {"seconds", 10}});
+  Expect(replayer, report("OnSkip", {{"result", 0}}), "the seek");
+  EXPECT_EQ(cameras(), 1u + everyone.size());
+  Run(replayer, {{"op", "playback_continue"}});
+  Expect(replayer, report("OnContinue", {{"result", 0}}), "the continue");
+  EXPECT_TRUE(Client(replayer)
+                  .WaitFor(report("OnPlayComplete"), kRecordLength)
+                  .has_value())
+      << Client(replayer).Transcript();
+  // The end withdraws them.
+  EXPECT_EQ(cameras(), 1u);
+  Run(replayer, {{"op", "playback_close"}});
+  Run(replayer, {{"op", "playback_close"}}, -2035);
+
+  Run(replayer, {{"op", "playback_open"}, {"path", killed.value()}}, -2404);
+  Run(replayer, {{"op", "playback_repair"}, {"path", killed.value()}});
+  Expect(replayer, report("OnStartRepair", {{"result", 0}}), "the repair");
+  Expect(replayer, report("OnRepairProgress"), "the repair's progress");
+  EXPECT_TRUE(
+      Client(replayer)
+          .WaitFor(report("OnRepairComplete", {{"result", 0}}), kRecordLength)
+          .has_value())
+      << Client(replayer).Transcript();
+  Run(replayer, {{"op", "playback_stop_repair"}});
+  EXPECT_FALSE(
+      Run(replayer, {{"op", "playback_state"}}).value("repairing", true));
+  Run(replayer, {{"op", "playback_open"}, {"path", killed.value()}});
+  Expect(replayer, report("OnOpen", {{"result", 0}}), "the repaired open");
+  Run(replayer, {{"op", "playback_play"}, {"names", {"bob"}}});
+  Expect(replayer, report("OnPlay", {{"result", 0}}), "the repaired play");
+  EXPECT_TRUE(Client(replayer)
+                  .WaitFor(report("OnPlayComplete"), kRecordLength)
+                  .has_value())
+      << Client(replayer).Transcript();
+  Run(replayer, {{"op", "playback_close"}});
+  EXPECT_EQ(Client(replayer).Quit(), 0) << Client(replayer).Transcript();
 }
 
 }  // namespace

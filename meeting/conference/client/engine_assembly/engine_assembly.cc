@@ -9,6 +9,7 @@
 #include "meeting/conference/client/ipcamera/ip_camera_module.h"
 #include "meeting/conference/client/ipstream/ip_stream_module.h"
 #include "meeting/conference/client/mediaplay/media_play_module.h"
+#include "meeting/conference/client/playback/playback_hub_module.h"
 #include "meeting/conference/client/ptz/ptz_module.h"
 #include "meeting/conference/client/screenshare/screenshare_hub_module.h"
 #include "meeting/conference/client/video/video_hub_module.h"
@@ -101,6 +102,8 @@ HubModuleFactories AssembledHubModuleFactories() {
   factories[static_cast<int>(HubModuleKind::kIPStream)] =
       IPStreamHubModuleFactory();
   factories[static_cast<int>(HubModuleKind::kPtz)] = PtzHubModuleFactory();
+  factories[static_cast<int>(HubModuleKind::kPlayback)] =
+      PlaybackHubModuleFactory();
   return factories;
 }
 

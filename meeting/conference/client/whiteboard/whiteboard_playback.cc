@@ -51,6 +51,10 @@ void WhiteboardPlayback::OnSessionEnd(uint32_t /*session_id*/,
   StopListening();
 }
 
+void WhiteboardPlayback::ResetSession(int32_t /*session_id*/) {
+  meeting_->CloseRecordedDocuments();
+}
+
 void WhiteboardPlayback::Reset() {
   OnSessionEnd(0, 0, 0);
 }

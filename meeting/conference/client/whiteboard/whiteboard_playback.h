@@ -40,7 +40,10 @@ class WhiteboardPlayback : public play::IWhiteboardTrackManager,
                     int32_t kind,
                     int32_t sub_flag) override;
   // Nothing of a single session is kept apart from its device.
-  void ResetSession(int32_t /*session_id*/) override {}
+  // A seek replays the record's commands from its start: the documents the
+  // played record opened are closed first, as at a session's begin, so the
+  // replay rebuilds them once.
+  void ResetSession(int32_t session_id) override;
   void Reset() override;
   void OnSessionData(uint32_t session_id,
                      int32_t kind,

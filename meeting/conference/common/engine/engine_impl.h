@@ -236,12 +236,13 @@ class PtzImpl : public Ptz {
   int32_t AutoScan(const std::string& key) override;
 };
 
-// Without the playback module nothing is open or being repaired.
+// Forwards to the playback slot's module; without it nothing is open or
+// being repaired.
 class PlaybackImpl : public Playback {
  public:
   int32_t SetCallbacks(const PlaybackCallbacks& callbacks) override;
   int32_t Open(const std::string& path) override;
-  int32_t Play(int32_t value) override;
+  int32_t Play(const std::vector<std::string>& names) override;
   int32_t Pause() override;
   int32_t Continue() override;
   int32_t Seek(int64_t position) override;

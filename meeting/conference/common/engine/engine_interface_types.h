@@ -153,9 +153,16 @@ struct VideoCaptureSettings {
   bool operator==(const VideoCaptureSettings&) const = default;
 };
 
+// One session of an opened record: its id, kind (1 voice, 2 video,
+// 3 whiteboard, 4 desktop share, 5 business), subflag and the two names of
+// its begin; `name` is the first name.
 struct PlaybackTrack {
   int32_t id = 0;
   std::string name;
+  int32_t kind = 0;
+  int32_t sub_flag = 0;
+  std::string first_name;
+  std::string second_name;
 };
 
 // A device fed by the application or announced by a net-render endpoint.

@@ -873,13 +873,16 @@ class Playback {
   virtual int32_t Release() = 0;
   virtual int32_t SetCallbacks(const PlaybackCallbacks& callbacks) = 0;
   virtual int32_t Open(const std::string& path) = 0;
-  virtual int32_t Play(int32_t value) = 0;
+  // Replays the sessions of the senders whose first names are listed
+  // (every session for an empty list) at the recorded pace.
+  virtual int32_t Play(const std::vector<std::string>& names) = 0;
   virtual int32_t Pause() = 0;
   virtual int32_t Continue() = 0;
-  // -2035 unless open.
+  // To `position` seconds; -2035 unless open.
   virtual int32_t Seek(int64_t position) = 0;
   virtual int32_t Close() = 0;
-  // -2035 unless open, -1 while not running, -2407 before the time base.
+  // The play position in whole seconds: -2035 unless open, -1 when the
+  // player did not start, -2407 when the player holds no record.
   virtual int32_t GetPosition(int64_t* position) = 0;
   virtual int32_t GetDuration(int64_t* duration) = 0;
   virtual bool IsOpened() = 0;

@@ -31,6 +31,7 @@ class FileShare;
 class IPCamera;
 class LocalVideoDeviceSource;
 class MediaPlayer;
+class Playback;
 class Ptz;
 class Record;
 class RecordModule;
@@ -122,6 +123,9 @@ class HubModule {
   // The camera-control (PTZ) slot's module as the engine's Ptz interface,
   // else null.
   virtual Ptz* ptz_interface() { return nullptr; }
+  // The playback slot's module as the engine's Playback interface, else
+  // null.
+  virtual Playback* playback_interface() { return nullptr; }
   // Previews of the own cameras and of other participants' videos that
   // start or stop; the hub tells the external-device slot's module, on the
   // hub's thread. Other modules ignore them.

@@ -514,63 +514,88 @@ int32_t PtzImpl::AutoScan(const std::string& key) {
   return module ? module->AutoScan(key) : kModuleAbsent;
 }
 
-// PlaybackImpl.
+// PlaybackImpl: forwards to the playback slot's module.
 
-int32_t PlaybackImpl::SetCallbacks(const PlaybackCallbacks& /*callbacks*/) {
-  return kModuleAbsent;
+namespace {
+
+Playback* PlaybackSlot() {
+  SharedData* hub = SharedData::Instance();
+  HubModule* slot = hub ? hub->module(HubModuleKind::kPlayback) : nullptr;
+  return slot ? slot->playback_interface() : nullptr;
 }
 
-int32_t PlaybackImpl::Open(const std::string& /*path*/) {
-  return kModuleAbsent;
+}  // namespace
+
+int32_t PlaybackImpl::SetCallbacks(const PlaybackCallbacks& callbacks) {
+  Playback* module = PlaybackSlot();
+  return module ? module->SetCallbacks(callbacks) : kModuleAbsent;
 }
 
-int32_t PlaybackImpl::Play(int32_t /*value*/) {
-  return kModuleAbsent;
+int32_t PlaybackImpl::Open(const std::string& path) {
+  Playback* module = PlaybackSlot();
+  return module ? module->Open(path) : kModuleAbsent;
+}
+
+int32_t PlaybackImpl::Play(const std::vector<std::string>& names) {
+  Playback* module = PlaybackSlot();
+  return module ? module->Play(names) : kModuleAbsent;
 }
 
 int32_t PlaybackImpl::Pause() {
-  return kModuleAbsent;
+  Playback* module = PlaybackSlot();
+  return module ? module->Pause() : kModuleAbsent;
 }
 
 int32_t PlaybackImpl::Continue() {
-  return kModuleAbsent;
+  Playback* module = PlaybackSlot();
+  return module ? module->Continue() : kModuleAbsent;
 }
 
-int32_t PlaybackImpl::Seek(int64_t /*position*/) {
-  return common::PLAYBACK_STATE;
+int32_t PlaybackImpl::Seek(int64_t position) {
+  Playback* module = PlaybackSlot();
+  return module ? module->Seek(position) : common::PLAYBACK_STATE;
 }
 
 int32_t PlaybackImpl::Close() {
-  return common::PLAYBACK_STATE;
+  Playback* module = PlaybackSlot();
+  return module ? module->Close() : common::PLAYBACK_STATE;
 }
 
-int32_t PlaybackImpl::GetPosition(int64_t* /*position*/) {
-  return common::PLAYBACK_STATE;
+int32_t PlaybackImpl::GetPosition(int64_t* position) {
+  Playback* module = PlaybackSlot();
+  return module ? module->GetPosition(position) : common::PLAYBACK_STATE;
 }
 
-int32_t PlaybackImpl::GetDuration(int64_t* /*duration*/) {
-  return common::PLAYBACK_STATE;
+int32_t PlaybackImpl::GetDuration(int64_t* duration) {
+  Playback* module = PlaybackSlot();
+  return module ? module->GetDuration(duration) : common::PLAYBACK_STATE;
 }
 
 bool PlaybackImpl::IsOpened() {
-  return false;
+  Playback* module = PlaybackSlot();
+  return module && module->IsOpened();
 }
 
-int32_t PlaybackImpl::StartRepair(const std::string& /*path*/) {
-  return kModuleAbsent;
+int32_t PlaybackImpl::StartRepair(const std::string& path) {
+  Playback* module = PlaybackSlot();
+  return module ? module->StartRepair(path) : kModuleAbsent;
 }
 
 int32_t PlaybackImpl::StopRepair() {
-  return common::PLAYBACK_STATE;
+  Playback* module = PlaybackSlot();
+  return module ? module->StopRepair() : common::PLAYBACK_STATE;
 }
 
 bool PlaybackImpl::IsRepairing() {
-  return false;
+  Playback* module = PlaybackSlot();
+  return module && module->IsRepairing();
 }
 
 void PlaybackImpl::GetTrackList(std::vector<PlaybackTrack>* list,
-                                int32_t /*value*/) {
+                                int32_t value) {
   list->clear();
+  if (Playback* module = PlaybackSlot())
+    module->GetTrackList(list, value);
 }
 
 }  // namespace conf

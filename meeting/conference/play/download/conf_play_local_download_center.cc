@@ -54,20 +54,48 @@ LocalDownloadCenter::LocalDownloadCenter()
 }
 
 LocalDownloadCenter::~LocalDownloadCenter() {
-  if (thread_.IsRunning()) {
-    // The timer belongs to the worker thread.
-    thread_.task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(&LocalDownloadCenter::StopTimer,
-                                  base::Unretained(this)));
-    thread_.Stop();
-  }
+  Stop();
   client_->RemoveObserver(this);
   server_.reset();
   client_.reset();
 }
 
 bool LocalDownloadCenter::Start() {
-  return thread_.Start();
+  if (thread_.IsRunning())
+    return true;
+  if (!thread_.Start())
+    return false;
+  base::AutoLock lock(lock_);
+  // Channels that outlived a stop get their timer back.
+  if (!names_.empty()) {
+    thread_.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&LocalDownloadCenter::StartTimer,
+                                  base::Unretained(this)));
+  }
+  return true;
+}
+
+void LocalDownloadCenter::Stop() {
+  if (!thread_.IsRunning())
+    return;
+  // The timer belongs to the worker thread.
+  thread_.task_runner()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&LocalDownloadCenter::StopTimer, base::Unretained(this)));
+  thread_.Stop();
+}
+
+void LocalDownloadCenter::HoldSendingForTesting(bool held) {
+  base::AutoLock lock(lock_);
+  sending_held_ = held;
+  if (held)
+    return;
+  for (auto& [id, bytes] : held_packages_) {
+    thread_.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&LocalDownloadCenter::ServerReceive,
+                                  base::Unretained(this), id, bytes));
+  }
+  held_packages_.clear();
 }
 
 bool LocalDownloadCenter::HasSendTimerForTesting() {
@@ -163,6 +191,10 @@ void LocalDownloadCenter::ServerReceive(
     int id,
     scoped_refptr<base::RefCountedBytes> bytes) {
   base::AutoLock lock(lock_);
+  if (sending_held_) {
+    held_packages_.emplace_back(id, std::move(bytes));
+    return;
+  }
   server_->OnReceive(ChannelName(id), bytes->front(),
                      static_cast<int>(bytes->size()));
 }
@@ -196,6 +228,8 @@ void LocalDownloadCenter::StopTimer() {
 
 void LocalDownloadCenter::Tick() {
   base::AutoLock lock(lock_);
+  if (sending_held_)
+    return;
   for (const std::string& name : names_)
     server_->OnSendReady(name);
 }

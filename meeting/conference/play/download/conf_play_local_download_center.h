@@ -13,6 +13,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/kit/base/lock.h"
 #include "core/kit/base/ref_counted_memory.h"
@@ -35,8 +37,13 @@ class LocalDownloadCenter : public IPlayDownloadCenter,
   LocalDownloadCenter();
   ~LocalDownloadCenter() override;
 
-  // Starts the worker thread; nothing may be asked before.
+  // Starts the worker thread; nothing may be asked before. Stop ends it
+  // (its send timer with it); Start may follow again.
   bool Start();
+  void Stop();
+  // For tests: while held, the server takes no package (they wait, in
+  // order, for the release) and its send timer moves nothing.
+  void HoldSendingForTesting(bool held);
   // Whether the send timer exists (one while any channel does).
   bool HasSendTimerForTesting();
 
@@ -99,6 +106,9 @@ class LocalDownloadCenter : public IPlayDownloadCenter,
   void ServerReceive(int id, scoped_refptr<base::RefCountedBytes> bytes);
   void StartTimer();
   void StopTimer();
+  bool sending_held_ = false;  // lock_
+  std::vector<std::pair<int, scoped_refptr<base::RefCountedBytes>>>
+      held_packages_;  // lock_
   void Tick();
   void DeliverData(int id,
                    download::Region region,

@@ -103,6 +103,20 @@ TEST_F(WhiteboardPlaybackTest, ASessionWithoutControllerClosesRecordedDocs) {
   EXPECT_TRUE(controller_.requests.empty());
 }
 
+// A seek resets the session before it replays the commands: the played
+// record's documents go, the room's stay, and the session goes on.
+TEST_F(WhiteboardPlaybackTest, AResetClosesTheRecordedDocuments) {
+  track_->SetPlayController(&controller_);
+  EXPECT_EQ(0, track_->OnSessionBegin(9, 3, -1, "ann", "ann"));
+  for (const auto& bytes : {RecordedDoc(100, true), RecordedDoc(200, false)})
+    meeting_->OnReceiveWBData(bytes.data(), bytes.size());
+  ASSERT_EQ(2, meeting_->client_engine()->GetDocumentCount());
+  track_->ResetSession(9);
+  EXPECT_FALSE(meeting_->client_engine()->HasDocument(wb::WBID(100, "bob")));
+  EXPECT_TRUE(meeting_->client_engine()->HasDocument(wb::WBID(200, "bob")));
+  EXPECT_EQ(9, track_->session_id());
+}
+
 TEST_F(WhiteboardPlaybackTest, AfterTheSessionEndsConsumptionAsksNothing) {
   track_->SetPlayController(&controller_);
   track_->OnSessionBegin(4, 3, -1, "ann", "ann");

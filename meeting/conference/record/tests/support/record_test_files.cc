@@ -154,5 +154,46 @@ SampleRecord WriteSampleRecord(const base::FilePath& path) {
   return record;
 }
 
+SampleRecord WriteScriptedRecord(const base::FilePath& path,
+                                 int64_t start,
+                                 const std::vector<RecordStep>& steps,
+                                 bool finish) {
+  SampleRecord record;
+  base::SimpleTestTickClock clock;
+  clock.SetNowTicks(base::TimeTicks::FromInternalValue(start));
+  RecordStorage storage(&clock);
+  if (!storage.Create(path))
+    return record;
+  int64_t last = start;
+  {
+    SampleWriter writer(&record, &storage);
+    writer.Begin(0, kRecording, start, "");
+    for (const RecordStep& step : steps) {
+      last = step.time;
+      switch (step.what) {
+        case RecordStep::kBegin:
+          writer.Begin(step.id, step.kind, step.time, step.name);
+          break;
+        case RecordStep::kData:
+          writer.Data(step.id, step.time, step.key, step.payload);
+          break;
+        case RecordStep::kEnd:
+          writer.End(step.id, step.time);
+          break;
+      }
+    }
+    if (finish)
+      writer.End(0, last);
+  }
+  if (finish) {
+    storage.SetLastTime(last);
+    storage.Finish(record.time_index.data(), record.time_index.size(),
+                   record.lives.data(), record.lives.size(),
+                   record.no_keys.data(), record.no_keys.size());
+  }
+  storage.Close();
+  return record;
+}
+
 }  // namespace test
 }  // namespace rec

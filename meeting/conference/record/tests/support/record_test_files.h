@@ -52,6 +52,29 @@ struct SampleRecord {
 // seconds, with all three tables.
 SampleRecord WriteSampleRecord(const base::FilePath& path);
 
+// One step of a scripted record: a session's begin, data object or end.
+struct RecordStep {
+  enum What { kBegin, kData, kEnd };
+  What what = kData;
+  uint32_t id = 0;
+  // The session's kind (begin only; later steps take the session's).
+  uint8_t kind = 0;
+  int64_t time = 0;
+  bool key = false;
+  Bytes payload;
+  // The first name; the second is it with " display" (begin only).
+  std::string name;
+};
+
+// A record of the steps in order, its start time `start` (the recording
+// session's begin). With `finish` the tables are written (and the last
+// time is the last step's); without, the file ends after its objects as a
+// killed recording leaves it.
+SampleRecord WriteScriptedRecord(const base::FilePath& path,
+                                 int64_t start,
+                                 const std::vector<RecordStep>& steps,
+                                 bool finish = true);
+
 }  // namespace test
 }  // namespace rec
 

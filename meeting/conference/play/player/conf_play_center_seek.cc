@@ -1,0 +1,304 @@
+// The seek: moves playback to a new second without replaying the record
+// from its start. Sessions opened or closed in between are undone or
+// replayed, video and desktop-share pictures are rebuilt from their last key
+// objects, whiteboard and business state from all their data objects before
+// the new position, and the play buffer restarts there.
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "meeting/conference/play/player/conf_play_center_manager.h"
+#include "meeting/conference/play/player/conf_play_control.h"
+#include "meeting/conference/play/player/seek_lookup.h"
+
+namespace play {
+namespace {
+
+bool IsBeginType(uint32_t type) {
+  return type >= 3 && type <= 15 && type % 3 == 0;
+}
+
+bool IsEndType(uint32_t type) {
+  return type >= 5 && type <= 17 && type % 3 == 2;
+}
+
+}  // namespace
+
+void PlayCenterManager::InternalSkip(int64_t seconds) {
+  if (seconds < 0) {
+    observers_->Notify(Task("InternalSkip"), &IPlayCenter::Observer::OnSkip,
+                       -2000);
+    return;
+  }
+  int64_t target = seconds > std::numeric_limits<int64_t>::max() / kSecond
+                       ? std::numeric_limits<int64_t>::max()
+                       : seconds * kSecond;
+  SeekEntry entry;
+  size_t life_count = 0;
+  size_t no_key_count = 0;
+  bool with_no_key_data = false;
+  {
+    base::AutoLock lock(lock_);
+    const int64_t duration = storage_.GetLastTime() - start_time_;
+    if (target >= duration)
+      target = duration;
+    if (play_position_ / kSecond == target / kSecond) {
+      observers_->Notify(Task("InternalSkip"), &IPlayCenter::Observer::OnSkip,
+                         0);
+      return;
+    }
+    entry = SeekLookup(time_index_.data(), time_index_.size(), start_time_,
+                       &target);
+    if (entry.index < 0) {
+      observers_->Notify(Task("InternalSkip"), &IPlayCenter::Observer::OnSkip,
+                         -2000);
+      return;
+    }
+    life_count = session_lives_.size();
+    no_key_count = no_keys_.size();
+    for (const rec::NoKeySessionIndexObj& no_key : no_keys_) {
+      if (no_key.offset > 1 && no_key.offset < entry.entry_offset) {
+        with_no_key_data = true;
+        break;
+      }
+    }
+  }
+  observers_->Notify(Task("InternalSkip"), &IPlayCenter::Observer::OnSkip, 0);
+  if (entry.entry_offset == current_offset_)
+    return;
+  const int64_t current = current_time_ - start_time_;
+  if (entry.entry_offset < current_offset_) {
+    UndoSessionEvents(target, current, life_count);
+    ResetSeekSessions(entry.entry_offset, current_offset_, true, no_key_count,
+                      with_no_key_data);
+  } else {
+    ReplaySessionEvents(current, target, life_count);
+    ResetSeekSessions(current_offset_, entry.entry_offset, false, no_key_count,
+                      with_no_key_data);
+  }
+  ReplayKeyData(entry.key_offset, entry.entry_offset);
+  ReplayNoKeyData(entry.entry_offset, no_key_count);
+  play_buffer_->Clear();
+  play_buffer_->read_offset = entry.entry_offset;
+  play_buffer_->end = false;
+  play_buffer_->reset = true;
+  {
+    base::AutoLock lock(lock_);
+    play_position_ = target;
+  }
+  reported_position_ = target;
+  current_time_ = start_time_ + target;
+  clock_base_ = start_time_ + target;
+  current_offset_ = entry.entry_offset;
+}
+
+void PlayCenterManager::ProcessLifeRecord(
+    const rec::RecordSessionLifeIndexObj& record,
+    uint32_t type) {
+  controller_->ProcessSessionLiftObj(
+      static_cast<int32_t>(record.session_id), record.kind, record.subflag,
+      static_cast<int32_t>(type), record.first_name, record.second_name);
+}
+
+void PlayCenterManager::UndoSessionEvents(int64_t target,
+                                          int64_t current,
+                                          size_t count) {
+  std::vector<rec::RecordSessionLifeIndexObj> lives;
+  {
+    base::AutoLock lock(lock_);
+    lives.assign(session_lives_.begin(),
+                 session_lives_.begin() + static_cast<ptrdiff_t>(std::min(
+                                              count, session_lives_.size())));
+  }
+  for (size_t i = lives.size(); i-- > 0;) {
+    const rec::RecordSessionLifeIndexObj& record = lives[i];
+    const int64_t r = record.time - start_time_;
+    if (r < target)
+      break;
+    if (r > current)
+      continue;
+    if (IsBeginType(record.object_type))
+      ProcessLifeRecord(record, record.object_type + 2);
+    else if (IsEndType(record.object_type))
+      ProcessLifeRecord(record, record.object_type - 2);
+  }
+}
+
+void PlayCenterManager::ReplaySessionEvents(int64_t current,
+                                            int64_t target,
+                                            size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    rec::RecordSessionLifeIndexObj record;
+    {
+      base::AutoLock lock(lock_);
+      if (state_ == kPlayStateClosed || i >= session_lives_.size())
+        return;
+      record = session_lives_[i];
+    }
+    const int64_t r = record.time - start_time_;
+    if (r > target)
+      return;
+    if (r > current)
+      ProcessLifeRecord(record, record.object_type);
+  }
+}
+
+void PlayCenterManager::ResetSeekSessions(int64_t from,
+                                          int64_t to,
+                                          bool backward,
+                                          size_t count,
+                                          bool with_no_key_data) {
+  controller_->ResetSession(-1, kKindVideo);
+  controller_->ResetSession(-1, kKindDesktopShare);
+  // Whiteboard and business data before the new position are all handed
+  // out again, and they go to the live room in the conference: the open
+  // boards and business sessions are reset first so that the replay
+  // rebuilds them once instead of repeating every command.
+  if (with_no_key_data) {
+    controller_->ResetSession(-1, kKindWhiteboard);
+    controller_->ResetSession(-1, kKindBusiness);
+    return;
+  }
+  std::vector<rec::NoKeySessionIndexObj> no_keys;
+  {
+    base::AutoLock lock(lock_);
+    no_keys.assign(no_keys_.begin(),
+                   no_keys_.begin() + static_cast<ptrdiff_t>(
+                                          std::min(count, no_keys_.size())));
+  }
+  bool whiteboard_reset = false;
+  bool business_reset = false;
+  for (const rec::NoKeySessionIndexObj& no_key : no_keys) {
+    const bool in_range = backward
+                              ? no_key.offset >= from && no_key.offset <= to
+                              : no_key.offset > from && no_key.offset < to;
+    if (in_range) {
+      if (no_key.object_type == 10 && !whiteboard_reset) {
+        controller_->ResetSession(static_cast<int32_t>(no_key.session_id),
+                                  kKindWhiteboard);
+        whiteboard_reset = true;
+      } else if (no_key.object_type == 16 && !business_reset) {
+        controller_->ResetSession(static_cast<int32_t>(no_key.session_id),
+                                  kKindBusiness);
+        business_reset = true;
+      }
+    }
+    if (no_key.offset > to || (whiteboard_reset && business_reset))
+      break;
+  }
+}
+
+bool PlayCenterManager::WaitForSeekData() {
+  {
+    // A record that does not play shows the seek at once: the replay ends
+    // at the first missing object instead of holding the play thread.
+    base::AutoLock lock(lock_);
+    if (state_ != kPlayStatePlaying)
+      return false;
+  }
+  return WaitForData();
+}
+
+int PlayCenterManager::ReplayKeyData(int64_t key_offset, int64_t entry_offset) {
+  if (key_offset >= entry_offset)
+    return 0;
+  std::vector<int32_t> seen;
+  std::vector<uint8_t> bytes;
+  int64_t offset = key_offset;
+  for (;;) {
+    uint32_t length = 0;
+    uint32_t type = 0;
+    {
+      base::AutoLock lock(lock_);
+      if (storage_.PeekObject(offset, &length, &type) != 0)
+        return -1;
+    }
+    if (length == 0 && type == 0) {
+      if (!WaitForSeekData())
+        return 0;
+      continue;
+    }
+    base::AutoLock lock(lock_);
+    if (type == 7 || type == 13) {
+      bytes.resize(length);
+      uint32_t session_id = 0;
+      uint32_t object_type = 0;
+      int64_t time = 0;
+      bool key = false;
+      if (storage_.ReadObject(offset, &session_id, &object_type, &time, &key,
+                              bytes.data(), bytes.size()) != 0) {
+        return -1;
+      }
+      const int32_t id = static_cast<int32_t>(session_id);
+      const bool known = std::find(seen.begin(), seen.end(), id) != seen.end();
+      if (key && !known)
+        seen.push_back(id);
+      if (key || known) {
+        controller_->ProcessSessionDataObj(id, static_cast<int32_t>(type),
+                                           bytes.data(), length, key ? 1 : 0);
+      }
+    }
+    bool all = false;
+    if (storage_.NextObject(&offset, &length, &all) != 0)
+      return -1;
+    if (length == 0 && all)
+      return 0;
+    if (offset >= entry_offset || state_ == kPlayStateClosed)
+      return 0;
+  }
+}
+
+int PlayCenterManager::ReplayNoKeyData(int64_t entry_offset, size_t count) {
+  std::vector<rec::NoKeySessionIndexObj> no_keys;
+  {
+    base::AutoLock lock(lock_);
+    no_keys.assign(no_keys_.begin(),
+                   no_keys_.begin() + static_cast<ptrdiff_t>(
+                                          std::min(count, no_keys_.size())));
+  }
+  std::vector<uint8_t> bytes;
+  for (const rec::NoKeySessionIndexObj& no_key : no_keys) {
+    if (no_key.offset == 0 || no_key.offset == 1)
+      continue;
+    if (no_key.offset > entry_offset)
+      return 0;
+    if (no_key.offset == entry_offset)
+      continue;
+    if (no_key.object_type != 10 && no_key.object_type != 16)
+      continue;
+    for (;;) {
+      uint32_t length = 0;
+      uint32_t type = 0;
+      {
+        base::AutoLock lock(lock_);
+        if (state_ == kPlayStateClosed)
+          return 0;
+        if (storage_.PeekObject(no_key.offset, &length, &type) != 0)
+          return -1;
+        if (length != 0 || type != 0) {
+          bytes.resize(length);
+          uint32_t session_id = 0;
+          uint32_t object_type = 0;
+          int64_t time = 0;
+          bool key = false;
+          if (storage_.ReadObject(no_key.offset, &session_id, &object_type,
+                                  &time, &key, bytes.data(),
+                                  bytes.size()) != 0) {
+            return -1;
+          }
+          controller_->ProcessSessionDataObj(static_cast<int32_t>(session_id),
+                                             static_cast<int32_t>(object_type),
+                                             bytes.data(), length, key ? 1 : 0);
+          break;
+        }
+      }
+      if (!WaitForSeekData())
+        return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace play
