@@ -390,6 +390,12 @@ class ConfDataCenter : public ConfWrapperHost,
     participants_window_maker_ = maker;
   }
   bool CreateParticipantsWindow();
+  // The same for the "My device" side window, which lives in the device
+  // library.
+  void SetDeviceWindowMaker(SideWindowMaker maker) {
+    device_window_maker_ = maker;
+  }
+  bool CreateDeviceWindow();
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -572,6 +578,7 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfScreenTables screen_tables_;
   ConfVideoRoundTourQueue round_tour_queue_;
   SideWindowMaker participants_window_maker_ = nullptr;
+  SideWindowMaker device_window_maker_ = nullptr;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

@@ -192,10 +192,10 @@ TEST_F(VideoInteractionRoomTest, TheToolStripClosesTheVideoAndGoesByItself) {
   EXPECT_TRUE(strip->close_timer()->isActive());
   EXPECT_EQ(ConfVideoContainerPanel::kToolStripMilliseconds,
             strip->close_timer()->interval());
-  // The more button is there, disabled while its window is not built.
+  // The more button is there and opens the video's settings.
   auto* more = strip->findChild<QPushButton*>("more_button");
   ASSERT_NE(nullptr, more);
-  EXPECT_FALSE(more->isEnabled());
+  EXPECT_TRUE(more->isEnabled());
   // A second click on the cell keeps the first strip and its time.
   panel()->ShowVideoToolWindow(cell->GetID());
   EXPECT_EQ(1, ConfVideoToolWindow::Count());
