@@ -86,18 +86,6 @@ vv::VideoFormat FillCaptureFormats(QComboBox* combo, uint32_t device) {
   return SettingFormat(FillLocalResolutionCombo(combo, items, current));
 }
 
-QString RemoteResolutionText(int width, int height) {
-  const float ratio =
-      width != 0 ? static_cast<float>(height) / static_cast<float>(width)
-                 : 0.0f;
-  const char* pattern = QT_TRANSLATE_NOOP("QObject", "%1 * %2");
-  if (ratio == 0.75f)
-    pattern = QT_TRANSLATE_NOOP("QObject", "%1 * %2 (4:3)");
-  else if (ratio == 0.5625f)
-    pattern = QT_TRANSLATE_NOOP("QObject", "%1 * %2 (16:9)");
-  return QCoreApplication::translate("QObject", pattern).arg(width).arg(height);
-}
-
 bool SameSettingFormat(const vv::VideoFormat& a, const vv::VideoFormat& b) {
   return a.width == b.width && a.height == b.height &&
          a.frame_rate == b.frame_rate && a.pixel_type == b.pixel_type;
@@ -115,6 +103,18 @@ ExternalDeviceEntry* SettingExternalEntry(vv::DeviceIdentity device) {
 }
 
 }  // namespace
+
+QString ConfVideoSettingDialog::RemoteResolutionText(int width, int height) {
+  const float ratio =
+      width != 0 ? static_cast<float>(height) / static_cast<float>(width)
+                 : 0.0f;
+  const char* pattern = QT_TRANSLATE_NOOP("QObject", "%1 * %2");
+  if (ratio == 0.75f)
+    pattern = QT_TRANSLATE_NOOP("QObject", "%1 * %2 (4:3)");
+  else if (ratio == 0.5625f)
+    pattern = QT_TRANSLATE_NOOP("QObject", "%1 * %2 (16:9)");
+  return QCoreApplication::translate("QObject", pattern).arg(width).arg(height);
+}
 
 ConfVideoSettingDialog::ConfVideoSettingDialog(vv::DeviceIdentity device,
                                                QWidget* parent)

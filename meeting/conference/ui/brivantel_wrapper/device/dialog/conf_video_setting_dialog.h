@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QMetaType>
 #include <QPoint>
+#include <QString>
 
 #include "base/sequence_checker.h"
 #include "core/vv/video/device_identity.h"
@@ -56,6 +57,11 @@ class ConfVideoSettingDialog : public QDialog,
   ConfVideoSettingDialog(const ConfVideoSettingDialog&) = delete;
   ConfVideoSettingDialog& operator=(const ConfVideoSettingDialog&) = delete;
   ~ConfVideoSettingDialog() override;
+
+  // A remote resolution's list text: "%1 * %2 (4:3)" or "(16:9)" when the
+  // height over the width is exactly that in single precision, else
+  // "%1 * %2".
+  static QString RemoteResolutionText(int width, int height);
 
   vv::DeviceIdentity device() const { return device_; }
   // The preview cell (its display window holds the pictures).
