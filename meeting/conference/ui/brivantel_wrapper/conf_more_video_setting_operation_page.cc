@@ -42,6 +42,39 @@ ConfMoreVideoSettingOperationPage::ConfMoreVideoSettingOperationPage(
 ConfMoreVideoSettingOperationPage::~ConfMoreVideoSettingOperationPage() =
     default;
 
+std::vector<ConfMoreVideoSettingOperationPage::Row>
+ConfMoreVideoSettingOperationPage::RowsFor(const QConfAttendee* own,
+                                           const QConfAttendee* target,
+                                           bool own_target) {
+  const bool privileged =
+      own && IsPrivilegedAttendee(own->Get().role(), own->Get().flags());
+  const uint32_t target_flags = target ? target->Get().flags() : 0;
+  const uint32_t target_role = target ? target->Get().role() : 0;
+  std::vector<Row> rows;
+  if (privileged || own_target) {
+    rows.push_back(Row::kSpeakAuthority);
+    rows.push_back(Row::kKeynoteAuthority);
+    if (!own_target) {
+      if (!IsPrivilegedAttendee(target_role, target_flags) ||
+          target_role == kTempAdministratorRole) {
+        rows.push_back(Row::kTempAdministrator);
+      }
+      rows.push_back(Row::kKickout);
+    }
+  }
+  if (privileged && !own_target) {
+    rows.push_back(Row::kSeparator);
+    rows.push_back(Row::kRemoteSetting);
+    rows.push_back(Row::kRemoteMonitor);
+  }
+  if (privileged || own_target) {
+    rows.push_back(Row::kSeparator);
+    rows.push_back(Row::kOutputMute);
+    rows.push_back(Row::kInputMute);
+  }
+  return rows;
+}
+
 void ConfMoreVideoSettingOperationPage::InitUI() {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   const std::string self = center->GetSelfAccount();
@@ -50,8 +83,6 @@ void ConfMoreVideoSettingOperationPage::InitUI() {
   const std::optional<QConfAttendee> target =
       center->FindAttendee(dialog_->GetAccount());
   own_target_ = center->IsSelfAccount(dialog_->GetAccount());
-  const bool privileged =
-      own && IsPrivilegedAttendee(own->Get().role(), own->Get().flags());
   const uint32_t target_flags = target ? target->Get().flags() : 0;
   const uint32_t target_role = target ? target->Get().role() : 0;
 
@@ -67,61 +98,74 @@ void ConfMoreVideoSettingOperationPage::InitUI() {
   auto* grid = new QGridLayout(this);
   grid->setSpacing(10);
   grid->setContentsMargins(20, 20, 20, 20);
-  int row = 0;
+  int line = 0;
   auto add_check = [&](const QString& label, int id, const char* name,
                        bool checked) {
-    grid->addWidget(new QLabel(label, this), row, 0);
+    grid->addWidget(new QLabel(label, this), line, 0);
     auto* box = new QCheckBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setChecked(checked);
     checks_->addButton(box, id);
-    grid->addWidget(box, row++, 1, Qt::AlignRight);
+    grid->addWidget(box, line++, 1, Qt::AlignRight);
   };
   auto add_button = [&](const QString& label, int id, const char* name,
-                        ConfWindow window, bool needs_window) {
-    grid->addWidget(new QLabel(label, this), row, 0);
+                        std::optional<ConfWindow> window) {
+    grid->addWidget(new QLabel(label, this), line, 0);
     auto* button = new QPushButton(this);
     button->setObjectName(QString::fromLatin1(name));
-    if (needs_window && !IsWindowAvailable(window)) {
+    if (window && !IsWindowAvailable(*window)) {
       button->setEnabled(false);
       button->setToolTip(UnavailableWindowToolTip());
     }
     buttons->addButton(button, id);
-    grid->addWidget(button, row++, 1, Qt::AlignRight);
+    grid->addWidget(button, line++, 1, Qt::AlignRight);
   };
 
-  if (privileged || own_target_) {
-    add_check(QObject::tr("Speaker authority"), kSpeakAuthority,
-              "speak_auth_checkbox", (target_flags & kSpeakFlag) != 0);
-    add_check(QObject::tr("Keynote speaker authority"), kKeynoteAuthority,
-              "keynote_auth_checkbox", (target_flags & kKeynoteFlag) != 0);
-    if (!own_target_) {
-      if (!IsPrivilegedAttendee(target_role, target_flags) ||
-          target_role == kTempAdministratorRole) {
+  for (Row row : RowsFor(own ? &*own : nullptr, target ? &*target : nullptr,
+                         own_target_)) {
+    switch (row) {
+      case Row::kSpeakAuthority:
+        add_check(QObject::tr("Speaker authority"), kSpeakAuthority,
+                  "speak_auth_checkbox", (target_flags & kSpeakFlag) != 0);
+        break;
+      case Row::kKeynoteAuthority:
+        add_check(QObject::tr("Keynote speaker authority"), kKeynoteAuthority,
+                  "keynote_auth_checkbox", (target_flags & kKeynoteFlag) != 0);
+        break;
+      case Row::kTempAdministrator:
         add_check(QObject::tr("Temporary administrator"), kTempAdministrator,
                   "admin_auth_checkbox", target_role == kTempAdministratorRole);
-      }
-      add_button(QObject::tr("Kickout"), kKickout, "kickout_button",
-                 ConfWindow::kRemoteParticipantSetting, false);
+        break;
+      case Row::kKickout:
+        add_button(QObject::tr("Kickout"), kKickout, "kickout_button",
+                   std::nullopt);
+        break;
+      case Row::kSeparator:
+        grid->addWidget(MakeSplitBar(this), line++, 0, 1, 2);
+        break;
+      case Row::kRemoteSetting:
+        add_button(QObject::tr("Remote setting"), kRemoteSetting,
+                   "remote_setting_button",
+                   ConfWindow::kRemoteParticipantSetting);
+        break;
+      case Row::kRemoteMonitor:
+        add_button(QObject::tr("Remote monitor"), kRemoteMonitor,
+                   "remote_monitor_button", ConfWindow::kMonitoring);
+        break;
+      case Row::kOutputMute:
+        add_check(QObject::tr("Loudspeaker mute"), kOutputMute,
+                  "output_mute_checkbox",
+                  (target_flags & kSpeakerMutedFlag) != 0);
+        break;
+      case Row::kInputMute:
+        add_check(QObject::tr("Microphone mute"), kInputMute,
+                  "input_mute_checkbox",
+                  (target_flags & kMicrophoneMutedFlag) != 0);
+        break;
     }
   }
-  if (privileged && !own_target_) {
-    grid->addWidget(MakeSplitBar(this), row++, 0, 1, 2);
-    add_button(QObject::tr("Remote setting"), kRemoteSetting,
-               "remote_setting_button", ConfWindow::kRemoteParticipantSetting,
-               true);
-    add_button(QObject::tr("Remote monitor"), kRemoteMonitor,
-               "remote_monitor_button", ConfWindow::kMonitoring, true);
-  }
-  if (privileged || own_target_) {
-    grid->addWidget(MakeSplitBar(this), row++, 0, 1, 2);
-    add_check(QObject::tr("Loudspeaker mute"), kOutputMute,
-              "output_mute_checkbox", (target_flags & kSpeakerMutedFlag) != 0);
-    add_check(QObject::tr("Microphone mute"), kInputMute, "input_mute_checkbox",
-              (target_flags & kMicrophoneMutedFlag) != 0);
-  }
   grid->addItem(
-      new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), row,
+      new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), line,
       0);
 }
 

@@ -13,7 +13,11 @@
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MORE_VIDEO_SETTING_OPERATION_PAGE_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MORE_VIDEO_SETTING_OPERATION_PAGE_H_
 
+#include <vector>
+
 #include <QWidget>
+
+#include "meeting/conference/common/attendee_wrapper.h"
 
 class QButtonGroup;
 
@@ -31,6 +35,24 @@ class ConfMoreVideoSettingOperationPage : public QWidget {
     kInputMute = 6,
   };
   enum ButtonId { kKickout = 0, kRemoteSetting = 1, kRemoteMonitor = 2 };
+  // The page's rows, top to bottom.
+  enum class Row {
+    kSpeakAuthority,
+    kKeynoteAuthority,
+    kTempAdministrator,
+    kKickout,
+    kSeparator,
+    kRemoteSetting,
+    kRemoteMonitor,
+    kOutputMute,
+    kInputMute,
+  };
+
+  // The rows for the own record `own` and the target's `target` (either
+  // may be missing); `own_target` when the video is the user's own.
+  static std::vector<Row> RowsFor(const QConfAttendee* own,
+                                  const QConfAttendee* target,
+                                  bool own_target);
 
   ConfMoreVideoSettingOperationPage(ConfMoreVideoSettingDialog* dialog,
                                     QWidget* parent);
