@@ -192,6 +192,9 @@ int StartConference(common::ClientNetGateway* gateway,
     BRIVANTEL_LOG(LOG_ERROR) << "create participants window failure!";
   if (!data_center->CreateDeviceWindow())
     BRIVANTEL_LOG(LOG_ERROR) << "create device window failure!";
+  // The module panel's whiteboard, when this program has a whiteboard
+  // window to show.
+  data_center->CreateWhiteboardWindow();
   if (const std::optional<QConfStartupOptions> options =
           data_center->GetStartupOptions();
       options && !options->Get().disable_text_message()) {
