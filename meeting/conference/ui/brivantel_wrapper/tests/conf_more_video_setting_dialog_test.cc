@@ -243,15 +243,38 @@ TEST_F(ConfMoreVideoSettingDialogTest, TheVideoPageOfTheOwnCamera) {
   EXPECT_EQ(Button(dialog.get(), "send_to_wb_button")->toolTip(),
             "Not available in this version");
 
-  // Remote preview: the own record starts prohibited.
+  // Remote preview: the own record starts prohibited; the room's list of
+  // attendees shows each change.
+  auto prohibited_at_server = [&] {
+    const std::optional<ConfAttendee> record = server_->FindAttendee("chair");
+    return record && QConfAttendee(*record).IsVideoDevicePreviewProhibited(
+                         Camera(0).value);
+  };
   EXPECT_TRUE(Button(dialog.get(), "prohibit_preview_button")->isChecked());
   Button(dialog.get(), "allow_preview_button")->click();
-  EXPECT_TRUE(PumpUntil(
-      [&] { return !Own().IsVideoDevicePreviewProhibited(Camera(0).value); }));
+  EXPECT_TRUE(PumpUntil([&] {
+    return !Own().IsVideoDevicePreviewProhibited(Camera(0).value) &&
+           !prohibited_at_server();
+  }));
   Button(dialog.get(), "prohibit_preview_button")->click();
-  EXPECT_TRUE(PumpUntil(
-      [&] { return Own().IsVideoDevicePreviewProhibited(Camera(0).value); }));
+  EXPECT_TRUE(PumpUntil([&] {
+    return Own().IsVideoDevicePreviewProhibited(Camera(0).value) &&
+           prohibited_at_server();
+  }));
   EXPECT_TRUE(ShownToasts().empty());
+
+  // A device the own record lacks: the refusal is a toast over the page.
+  {
+    auto missing = Make("chair", vv::DeviceIdentity{0x0000ABCDu});
+    Button(missing.get(), "allow_preview_button")->click();
+    const std::vector<ShownToast> toasts = ShownToasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(
+        toasts[0].text.startsWith("Allow remote preview video failure! "))
+        << toasts[0].text.toStdString();
+    EXPECT_TRUE(toasts[0].text.contains("(Error code "));
+    CloseNotices();
+  }
 
   // The video text and the fill mode hold for every video.
   auto* text = dialog->findChild<QComboBox*>("video_text_combo");

@@ -175,6 +175,12 @@ class ConfDeviceTreeTest : public AvRoomEnteredTest {
     return rows;
   }
 
+  // The own record as the room's list of attendees has it.
+  QConfAttendee ServerRecord() {
+    const std::optional<ConfAttendee> record = server_->FindAttendee("chair");
+    return record ? QConfAttendee(*record) : QConfAttendee();
+  }
+
   std::string extra_sink_module_;
 };
 
@@ -407,8 +413,10 @@ TEST_F(ConfDeviceTreeTest, TheVideoMenuOffersWhatTheRowAllows) {
                                  nullptr);
     EntryOf(&menu, "Disable device")->trigger();
   }
-  ASSERT_TRUE(
-      PumpUntil([&] { return !Own().HasVideoDevice(Camera(2).value); }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return !Own().HasVideoDevice(Camera(2).value) &&
+           !ServerRecord().HasVideoDevice(Camera(2).value);
+  }));
   {
     ConfDeviceTreeVideoMenu menu(tree.FindVideoDeviceRow(Camera(2).value),
                                  nullptr);
@@ -453,6 +461,7 @@ TEST_F(ConfDeviceTreeTest, TheVideoMenuOffersWhatTheRowAllows) {
            tree.FindVideoDeviceRow(Camera(0).value)->text(0) == "Front";
   }));
   EXPECT_EQ(settings()->video.device_name_list[cameras_[0].id_string], "Front");
+
   {
     ConfDeviceTreeVideoMenu menu(tree.FindVideoDeviceRow(Camera(0).value),
                                  nullptr);
@@ -464,7 +473,9 @@ TEST_F(ConfDeviceTreeTest, TheVideoMenuOffersWhatTheRowAllows) {
         [&] { EntryOf(&menu, "Video display name")->trigger(); });
   }
   EXPECT_TRUE(PumpUntil([&] {
-    return Own().GetVideoDeviceShowText(Camera(0).value) == "Chair's desk";
+    return Own().GetVideoDeviceShowText(Camera(0).value) == "Chair's desk" &&
+           ServerRecord().GetVideoDeviceShowText(Camera(0).value) ==
+               "Chair's desk";
   }));
 
   // Forgetting the web camera drops its entry and its row.
