@@ -58,6 +58,32 @@ std::string Pactl(const std::string& arguments) {
   return line;
 }
 
+// How many playback streams the sound server has on the sink `name`.
+int SinkInputsOn(const std::string& name) {
+  std::string index;
+  FILE* sinks = popen("pactl list short sinks 2>/dev/null", "r");
+  if (!sinks)
+    return 0;
+  char line[512];
+  while (fgets(line, sizeof(line), sinks)) {
+    char number[32], sink[256];
+    if (sscanf(line, "%31s %255s", number, sink) == 2 && name == sink)
+      index = number;
+  }
+  pclose(sinks);
+  int count = 0;
+  FILE* inputs = popen("pactl list short sink-inputs 2>/dev/null", "r");
+  if (!inputs)
+    return 0;
+  while (fgets(line, sizeof(line), inputs)) {
+    char number[32], sink[32];
+    if (sscanf(line, "%31s %31s", number, sink) == 2 && index == sink)
+      ++count;
+  }
+  pclose(inputs);
+  return count;
+}
+
 struct Row {
   int type;
   std::string text;
@@ -509,6 +535,9 @@ TEST_F(ConfDeviceTreeTest, TheAudioMenuSetsTheCurrentDevice) {
   }
   EXPECT_EQ(voice()->GetCurrentOutputDevice().guid, guid);
   EXPECT_TRUE(PumpUntil([&] { return RowsOf(outputs) == ExpectedOutputs(); }));
+  // The program's playback now goes to that sink.
+  EXPECT_TRUE(PumpUntil([&] { return SinkInputsOn(guid) > 0; }))
+      << "no playback stream on " << guid;
   // The same device again: nothing to say.
   {
     ConfDeviceTreeAudioMenu menu(other, nullptr);
