@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   const uint32_t device = Read32(data);
   const uint32_t shown_mask = Read32(data + 4);
-  const size_t own_size = static_cast<size_t>(data[8]) | data[9] << 8;
+  const size_t own_size =
+      static_cast<size_t>(data[8]) | (static_cast<size_t>(data[9]) << 8);
   if (own_size > size - kHeader)
     return 0;
   conf::QConfAttendee own;
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   conf::ConfMoreVideoSettingDialog dialog(
       static_cast<int>(shown_mask & 7), target.Get().base().account(),
       vv::DeviceIdentity{device},
-      static_cast<vv::VideoRotation>((shown_mask >> 3 & 3) * 90),
-      static_cast<vv::MirrorState>(shown_mask >> 5 & 3), nullptr);
+      static_cast<vv::VideoRotation>(((shown_mask >> 3) & 3) * 90),
+      static_cast<vv::MirrorState>((shown_mask >> 5) & 3), nullptr);
   return 0;
 }

@@ -106,6 +106,10 @@ void ConfVideoToolWindow::slot_ToolButton(int index) {
       close();
       break;
     case kMoreButton:
+      // The dialog runs modally inside this call. Closed first, the strip
+      // is deleted once this call is over, not by its timer inside the
+      // dialog's loop while this call still runs.
+      close();
       emit sig_More(win_id_, account_, device);
       break;
     default:

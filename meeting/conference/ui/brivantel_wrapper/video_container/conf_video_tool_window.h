@@ -2,7 +2,7 @@
 // edge of a video cell after a click on it. It reports its buttons with the
 // identity of the video it was made for and never talks to the engine; the
 // video area acts on what it reports. It closes itself when its timer ends
-// (the opener starts it) or after its close button.
+// (the opener starts it) or after its close or more button.
 //
 // A strip is keyed by (cell id, kind, account, device); every existing
 // strip is in one process-wide list, from its construction to its
