@@ -223,7 +223,18 @@ TEST_F(ConfMoreVideoSettingDialogTest, TheVideoPageRotatesAndMirrors) {
 }
 
 TEST_F(ConfMoreVideoSettingDialogTest, TheVideoPageOfTheOwnCamera) {
+  // A name that looks like markup is shown as typed.
+  ASSERT_EQ(0, control()->ChangeVideoDeviceName(Camera(1), "<img src=x>"));
+  ASSERT_TRUE(PumpUntil([&] {
+    return Own().GetVideoDeviceName(Camera(1).value) == "<img src=x>";
+  }));
   auto dialog = Make("chair", Camera(0));
+  bool plain_name = false;
+  for (QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (label->text() == "<img src=x>")
+      plain_name = label->textFormat() == Qt::PlainText;
+  }
+  EXPECT_TRUE(plain_name);
   QWidget* page = Page(dialog.get(), 0);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(RowsOf(page),
