@@ -599,7 +599,11 @@ TEST_F(ConfDeviceTreeTest, TheStereoMixerComesAndGoes) {
     EXPECT_EQ(EntryTexts(&menu),
               (std::vector<std::string>{"Set to current device",
                                         "Audio test (off)", "Remove device"}));
+    EntryOf(&menu, "Set to current device")->trigger();
   }
+  EXPECT_EQ(voice()->GetCurrentInputDevice().guid,
+            mixer->data(0, kDeviceIdRole).toString().toStdString());
+
   {
     ConfLocalDeviceMenu menu(nullptr);
     EXPECT_EQ(EntryTexts(&menu),
