@@ -382,6 +382,20 @@ TEST_F(ConfDeviceTreeTest, EventsKeepTheTreeInStep) {
     EXPECT_TRUE(PumpUntil(step.done));
   }
   EXPECT_EQ(videos->childCount(), 3);
+  // Notifications the tree has no row for change nothing: an unknown
+  // camera gone, a media player (kind 5) added.
+  const std::vector<Row> before = RowsOf(videos);
+  vv::DeviceIdentity unknown{0x0000ABCDu};
+  tree.OnVideoDeviceChanged(unknown, false, 0, Camera(1), Camera(1));
+  vv::DeviceIdentity player;
+  player.SetKind(5);
+  player.SetIndex(3);
+  tree.OnVideoDeviceChanged(player, true, 0, Camera(1), Camera(1));
+  EXPECT_EQ(RowsOf(videos), before);
+  for (int type : {kWebCameraCategoryItem, kNetworkStreamCategoryItem,
+                   kVirtualCameraCategoryItem}) {
+    EXPECT_EQ(Category(&tree, type)->childCount(), 0) << type;
+  }
   // A renamed camera keeps the name across a rebuild of its row: the own
   // record holds it.
   ConfDeviceTree rebuilt(nullptr);
