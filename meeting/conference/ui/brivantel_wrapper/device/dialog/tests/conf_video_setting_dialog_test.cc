@@ -12,6 +12,7 @@
 #include <QSlider>
 
 #include "gtest/gtest.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_option_lists.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
@@ -111,6 +112,50 @@ TEST_F(ConfVideoSettingDialogTest, AStoredResolutionNotOfferedIsReplaced) {
   EXPECT_TRUE(fps_changes_.empty());
   EXPECT_EQ(dialog.findChild<QWidget*>("open_audio_checkbox"), nullptr)
       << "a local camera has no sound row";
+}
+
+TEST_F(ConfVideoSettingDialogTest, TheFormatsRateLimitsTheFrameRate) {
+  const vv::DeviceIdentity device = Camera(0);
+  VideoCaptureSettings config = Config(device);
+  config.encode_fps = 25;
+  ASSERT_EQ(0, video()->SetCaptureConfig(device.value, config));
+  ConfVideoSettingDialog dialog(device, nullptr);
+  auto* local = dialog.findChild<QComboBox*>("local_resolution_combo");
+  auto* fps = dialog.findChild<QSlider*>("remote_fps_slider");
+  ASSERT_TRUE(local && fps);
+  EXPECT_EQ(fps->value(), 25);
+  // Two more formats as another camera could offer them: one of 15 frames
+  // a second, and one that gives no rate at all.
+  struct Case {
+    tag_LocalResolutionData item;
+    int maximum;
+    int value;
+    std::vector<int> applied;
+  } const kCases[] = {
+      {{config.capture_width, config.capture_height, 15.0f,
+        config.capture_type},
+       15,
+       15,
+       {15}},
+      {{0, 0, 0.0f, 0}, ConfVideoSettingDialog::kMaxEncodeFps, 15, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.maximum);
+    fps_changes_.clear();
+    local->addItem(QStringLiteral("format"), QVariant::fromValue(c.item));
+    vv::VideoFormat format;
+    format.width = c.item.width;
+    format.height = c.item.height;
+    format.frame_rate = c.item.frame_rate;
+    format.pixel_type = c.item.pixel_format;
+    emit control()->sig_ChangeVideoFormat(device, format);
+    EXPECT_EQ(local->currentIndex(), local->count() - 1);
+    EXPECT_EQ(fps->minimum(), 1) << "never below one frame a second";
+    EXPECT_EQ(fps->maximum(), c.maximum);
+    EXPECT_EQ(fps->value(), c.value);
+    EXPECT_EQ(fps_changes_, c.applied);
+    EXPECT_EQ(Config(device).encode_fps, c.value);
+  }
 }
 
 TEST_F(ConfVideoSettingDialogTest, ControlsApplyAndFollowTheControlCenter) {
