@@ -15,6 +15,13 @@ constexpr int32_t kKindOfOptionBit[] = {3, 1, 2, 6, 4, 7};
 constexpr int kFirstSendOptionBit = 2;
 constexpr int kFirstPlayOptionBit = 16;
 
+int32_t KindOf(const vv::DeviceInfo& record) {
+  return record.word.GetKind();
+}
+int32_t KindOf(const vv::PlayoutDeviceInfo& /*record*/) {
+  return 0;
+}
+
 template <typename Record>
 std::vector<AudioDeviceInfo> DeviceList(const std::vector<Record>& records) {
   std::vector<AudioDeviceInfo> list;
@@ -24,6 +31,7 @@ std::vector<AudioDeviceInfo> DeviceList(const std::vector<Record>& records) {
     info.id = static_cast<int32_t>(i);
     info.name = records[i].name.name;
     info.guid = records[i].name.id;
+    info.kind = KindOf(records[i]);
     list.push_back(info);
   }
   return list;

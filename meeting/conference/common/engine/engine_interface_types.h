@@ -130,6 +130,9 @@ struct AudioDeviceInfo {
   // The device's identity string, which stays the same across runs and
   // device-list changes (the id is only its place in the list).
   std::string guid;
+  // An input's kind (bits 16 to 19 of its identity): 0 an ordinary input,
+  // 7 the loopback input. Outputs are kind 0.
+  int32_t kind = 0;
 };
 
 // A local camera's capture and encoding choices as the user makes them:

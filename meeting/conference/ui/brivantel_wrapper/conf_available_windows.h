@@ -40,6 +40,11 @@ enum class ConfWindow {
   kMediaPlayer,
   // Whiteboard.
   kWhiteboard,
+  // External cameras: the web camera, network streaming and virtual file
+  // camera dialogs, which add and connect them.
+  kWebCameraDialog,
+  kNetworkStreamingDialog,
+  kVirtualFileCameraDialog,
 };
 
 struct ConfWindowAvailability {
@@ -72,6 +77,9 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kFileShare, false},
     {ConfWindow::kMediaPlayer, false},
     {ConfWindow::kWhiteboard, false},
+    {ConfWindow::kWebCameraDialog, false},
+    {ConfWindow::kNetworkStreamingDialog, false},
+    {ConfWindow::kVirtualFileCameraDialog, false},
 };
 
 constexpr bool IsWindowAvailable(ConfWindow window) {

@@ -165,6 +165,7 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   int ChangeVideoEncodeResolution(vv::DeviceIdentity device,
                                   int width,
                                   int height);
+  // A rate below 1 is refused (-2000) and nothing is stored.
   int ChangeVideoEncodeFps(vv::DeviceIdentity device, int fps);
   int ChangeVideoEncodeQuality(vv::DeviceIdentity device, int quality);
 

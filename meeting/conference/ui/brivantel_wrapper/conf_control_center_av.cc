@@ -768,6 +768,10 @@ int ConfControlCenter::ChangeVideoEncodeResolution(vv::DeviceIdentity device,
 
 int ConfControlCenter::ChangeVideoEncodeFps(vv::DeviceIdentity device,
                                             int fps) {
+  // No encoder runs at fewer than one frame a second; such a rate is
+  // refused before it reaches the camera's configuration.
+  if (fps < 1)
+    return av::kFailed;
   bool changed = false;
   const int code = av::ChangeEncodeValue(
       device, &VideoCaptureSettings::encode_fps, fps, &changed);

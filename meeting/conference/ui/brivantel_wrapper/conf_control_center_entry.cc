@@ -5,6 +5,7 @@
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_module_choices.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 
@@ -198,6 +199,7 @@ void ConfControlCenter::ExitConference(bool emit_exit) {
   }
   if (data_center->round_tour_queue().Count() > 0)
     VideoRoundTour(data_center->round_tour_frame_index(), false);
+  ConfMoreVideoSettingDialog::CloseAllDialogs();
   data_center->CloseSecondaryMainframes();
   if (ConfBusinessWrapper* wrapper = data_center->business_wrapper();
       wrapper && wrapper->business()) {

@@ -120,6 +120,9 @@ void DestroyConference() {
   if (ConfDockableWindow* participants =
           data_center->GetDockableWindow(ConfDockableKind::kParticipants))
     delete participants->window();
+  if (ConfDockableWindow* device =
+          data_center->GetDockableWindow(ConfDockableKind::kDevice))
+    delete device->window();
   data_center->Uninit();
   ConfDataCenter::DestroyInstance();
 }
@@ -183,10 +186,15 @@ int StartConference(common::ClientNetGateway* gateway,
   }
 
   // The side windows exist before any frame, which docks them: the
-  // participants first, then the text chat unless the room switches text
-  // messages off.
+  // participants first, then the user's devices, then the text chat unless
+  // the room switches text messages off.
   if (!data_center->CreateParticipantsWindow())
     BRIVANTEL_LOG(LOG_ERROR) << "create participants window failure!";
+  if (!data_center->CreateDeviceWindow())
+    BRIVANTEL_LOG(LOG_ERROR) << "create device window failure!";
+  // The module panel's whiteboard, when this program has a whiteboard
+  // window to show.
+  data_center->CreateWhiteboardWindow();
   if (const std::optional<QConfStartupOptions> options =
           data_center->GetStartupOptions();
       options && !options->Get().disable_text_message()) {

@@ -26,6 +26,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
@@ -77,6 +78,7 @@ class ConferenceInstanceTest : public DataCenterRoomTest {
     InstallMainframeFactory();
     InstallPanelVideoArea();
     InstallParticipantsWindowMaker();
+    InstallDeviceWindowMaker();
   }
   void TearDown() override {
     if (ConferenceInstance* instance = FindConferenceInstance()) {
@@ -85,6 +87,7 @@ class ConferenceInstanceTest : public DataCenterRoomTest {
     }
     ReleaseConferenceInstance();
     DestroyConference();
+    InstallDeviceWindowMaker(false);
     InstallParticipantsWindowMaker(false);
     InstallPanelVideoArea(false);
     InstallMainframeFactory(false);
@@ -190,6 +193,17 @@ TEST_F(ConferenceInstanceTest, EntersShowsTheFrameAndEndsOnTheNextTurn) {
   EXPECT_NE(participants->parentWidget(), nullptr);
   EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kParticipants),
             participants);
+  // And the user's devices, which enable the "My device" tab.
+  ConfDeviceWindow* devices = ConfDeviceWindow::GetInstance(false);
+  ASSERT_NE(devices, nullptr);
+  EXPECT_EQ(devices->objectName(), "device_window");
+  EXPECT_EQ(devices->frame_index(), 0);
+  EXPECT_NE(devices->parentWidget(), nullptr);
+  EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kDevice), devices);
+  auto* tab = primary->window()->findChild<QPushButton*>("my_device_button");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(tab->isEnabled());
+  EXPECT_NE(tab->toolTip(), "Not available in this version");
 
   EXPECT_EQ(StartConference(nullptr, &owner_, RoomParameters("alice")),
             kConferenceAlreadyRunning);
@@ -203,6 +217,7 @@ TEST_F(ConferenceInstanceTest, EntersShowsTheFrameAndEndsOnTheNextTurn) {
   EXPECT_FALSE(owner_.data_center_left);
   EXPECT_TRUE(NothingLeft());
   EXPECT_EQ(ConfTextMessageWindow::GetInstance(false), nullptr);
+  EXPECT_EQ(ConfDeviceWindow::GetInstance(false), nullptr);
 
   // The name is free again for the next conference.
   SingleInstance next(kConferenceInstanceName);

@@ -11,6 +11,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
@@ -188,6 +189,12 @@ ConfMainframe::~ConfMainframe() {
   }
   ConfDataCenter* center = ConfDataCenter::GetInstance(false);
   ConfControlCenter* cc = center ? center->control_center() : nullptr;
+  // The more video setting dialogs are children of the frame's video area:
+  // they go before it.
+  if (is_primary())
+    ConfMoreVideoSettingDialog::CloseAllDialogs();
+  else
+    ConfMoreVideoSettingDialog::CloseFrameDialogs(frame_index_);
   if (is_primary()) {
     if (center && center->business_wrapper())
       center->business_wrapper()->RemoveObserver(this);

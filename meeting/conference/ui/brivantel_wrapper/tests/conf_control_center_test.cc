@@ -420,7 +420,8 @@ TEST(ConfControlCenterCommonTest, FileSizesArePaddedToEightCharacters) {
 // One row per window in the enumeration's order, so that a window added
 // without its row is seen here.
 TEST(ConfAvailableWindowsTest, EveryWindowHasItsRow) {
-  constexpr size_t kWindows = static_cast<size_t>(ConfWindow::kWhiteboard) + 1;
+  constexpr size_t kWindows =
+      static_cast<size_t>(ConfWindow::kVirtualFileCameraDialog) + 1;
   ASSERT_EQ(std::size(kConfWindowAvailability), kWindows);
   for (size_t i = 0; i < kWindows; ++i) {
     EXPECT_EQ(kConfWindowAvailability[i].window, static_cast<ConfWindow>(i))

@@ -10,6 +10,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_cell_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/base_native_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
@@ -207,6 +208,10 @@ void ConfVideoContainerPanel::ReleaseVideoWindow(
   if (!cell)
     return;
   cell->set_closing(true);
+  if (ConfMoreVideoSettingDialog* dialog = ConfMoreVideoSettingDialog::Find(
+          frame_index_, cell->account(), vv::DeviceIdentity{cell->device()})) {
+    dialog->close();
+  }
   const int index = root_->IndexOfChild(cell);
   if (index < 0) {
     delete cell;

@@ -135,6 +135,11 @@ class ConfVideoContainerPanel : public QWidget,
   void OnToolCloseVideo(int cell_id,
                         const std::string& account,
                         vv::DeviceIdentity device);
+  // The strip's more button: the video's "More video setting" dialog,
+  // reused when the key has one, run modally over the panel.
+  void OnToolMore(int cell_id,
+                  const std::string& account,
+                  vv::DeviceIdentity device);
 
   // --- Popped-out videos. ---
   // Shows the video in its popped-out window (made when missing), full

@@ -8,6 +8,7 @@
 #include "base/thread_task_runner_handle.h"
 #include "base/time.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_area_services.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"
@@ -115,6 +116,8 @@ void ConfVideoContainerPanel::ShowVideoToolWindow(int cell_id) {
       cell_id, cell->kind(), cell->account(), cell->device(), true);
   connect(strip, &ConfVideoToolWindow::sig_CloseVideo, this,
           &ConfVideoContainerPanel::OnToolCloseVideo);
+  connect(strip, &ConfVideoToolWindow::sig_More, this,
+          &ConfVideoContainerPanel::OnToolMore);
   auto* cell_window = dynamic_cast<QWidget*>(cell->native_window());
   if (cell_window) {
     strip->setFixedWidth(cell_window->width());
@@ -137,6 +140,22 @@ void ConfVideoContainerPanel::OnToolCloseVideo(int cell_id,
   } else {
     ReleaseVideoWindow(cell);
   }
+}
+
+void ConfVideoContainerPanel::OnToolMore(int cell_id,
+                                         const std::string& account,
+                                         vv::DeviceIdentity device) {
+  ConfVideoWindowContainer* cell = FindVideoWindowById(cell_id);
+  if (!cell)
+    return;
+  ConfMoreVideoSettingDialog* dialog =
+      ConfMoreVideoSettingDialog::Find(frame_index_, account, device);
+  if (!dialog) {
+    dialog = new ConfMoreVideoSettingDialog(
+        frame_index_, account, device, cell->rotation(), cell->mirror(), this);
+    ConfMoreVideoSettingDialog::AddToList(dialog);
+  }
+  dialog->exec();
 }
 
 void ConfVideoContainerPanel::RebuildThroughWaitingList(int count) {

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 
 namespace conf {
@@ -88,12 +87,7 @@ void ConfVideoToolWindow::InitUI() {
   if (kind_ == 0) {
     auto* more = new QPushButton(this);
     more->setObjectName(QStringLiteral("more_button"));
-    // The more video settings open in a window of their own, which this
-    // version may not have yet.
-    const bool available = IsWindowAvailable(ConfWindow::kMoreVideoSetting);
-    more->setEnabled(available);
-    more->setToolTip(available ? QObject::tr("More video setting")
-                               : UnavailableWindowToolTip());
+    more->setToolTip(QObject::tr("More video setting"));
     buttons_->addButton(more, kMoreButton);
     row->addWidget(more, 0, Qt::AlignCenter);
   }
@@ -112,6 +106,10 @@ void ConfVideoToolWindow::slot_ToolButton(int index) {
       close();
       break;
     case kMoreButton:
+      // The dialog runs modally inside this call. Closed first, the strip
+      // is deleted once this call is over, not by its timer inside the
+      // dialog's loop while this call still runs.
+      close();
       emit sig_More(win_id_, account_, device);
       break;
     default:

@@ -2,13 +2,14 @@
 // edge of a video cell after a click on it. It reports its buttons with the
 // identity of the video it was made for and never talks to the engine; the
 // video area acts on what it reports. It closes itself when its timer ends
-// (the opener starts it) or after its close button.
+// (the opener starts it) or after its close or more button.
 //
 // A strip is keyed by (cell id, kind, account, device); every existing
 // strip is in one process-wide list, from its construction to its
 // destruction, so a second click on the same cell finds the first strip.
-// The "more" button joins ordinary cells' strips with the more-video-
-// settings dialog; until then every strip carries the close button only.
+// Ordinary cells' strips (kind 0) also carry the "more" button, which
+// opens the video's "More video setting" dialog; round-tour slots carry
+// the close button only.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VIDEO_CONTAINER_CONF_VIDEO_TOOL_WINDOW_H_

@@ -808,7 +808,7 @@
     </message>
     <message>
         <source>There&apos;s not enough video for the round tour!</source>
-        <translation>There's not enough video for the round tour!</translation>
+        <translation>There&apos;s not enough video for the round tour!</translation>
     </message>
     <message>
         <source>Waiting room</source>
@@ -1338,20 +1338,369 @@
         <source>Mute</source>
         <translation>Mute</translation>
     </message>
-</context>
-<context>
-    <name>WBViewsTabBar</name>
     <message>
-        <source>Home</source>
-        <translation>Home</translation>
+        <source>Operation</source>
+        <translation>Operation</translation>
     </message>
     <message>
-        <source>New document</source>
-        <translation>New document</translation>
+        <source>Speaker authority</source>
+        <translation>Speaker authority</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Close</translation>
+        <source>Keynote speaker authority</source>
+        <translation>Keynote speaker authority</translation>
+    </message>
+    <message>
+        <source>Temporary administrator</source>
+        <translation>Temporary administrator</translation>
+    </message>
+    <message>
+        <source>Kickout</source>
+        <translation>Kickout</translation>
+    </message>
+    <message>
+        <source>Remote setting</source>
+        <translation>Remote setting</translation>
+    </message>
+    <message>
+        <source>Remote monitor</source>
+        <translation>Remote monitor</translation>
+    </message>
+    <message>
+        <source>Loudspeaker mute</source>
+        <translation>Loudspeaker mute</translation>
+    </message>
+    <message>
+        <source>Microphone mute</source>
+        <translation>Microphone mute</translation>
+    </message>
+    <message>
+        <source>Video window</source>
+        <translation>Video window</translation>
+    </message>
+    <message>
+        <source>Popup</source>
+        <translation>Popup</translation>
+    </message>
+    <message>
+        <source>Rotate and mirror</source>
+        <translation>Rotate and mirror</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Video text</source>
+        <translation>Video text</translation>
+    </message>
+    <message>
+        <source>Video filling mode</source>
+        <translation>Video filling mode</translation>
+    </message>
+    <message>
+        <source>Disable remote preview</source>
+        <translation>Disable remote preview</translation>
+    </message>
+    <message>
+        <source>Prohibit</source>
+        <translation>Prohibit</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message>
+        <source>Switch video device</source>
+        <translation>Switch video device</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>Screenshot saved to file</source>
+        <translation>Screenshot saved to file</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Screenshot sent to whiteboard</source>
+        <translation>Screenshot sent to whiteboard</translation>
+    </message>
+    <message>
+        <source>Prohibit remote preview video failure! %1(Error code %2)</source>
+        <translation>Prohibit remote preview video failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Allow remote preview video failure! %1(Error code %2)</source>
+        <translation>Allow remote preview video failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Set video text type failure! %1(Error code %2)</source>
+        <translation>Set video text type failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Set to current device</source>
+        <translation>Set to current device</translation>
+    </message>
+    <message>
+        <source>Remove device</source>
+        <translation>Remove device</translation>
+    </message>
+    <message>
+        <source>Set current audio output device failure! %1(Error code %2)</source>
+        <translation>Set current audio output device failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Set current audio input device failure! %1(Error code %2)</source>
+        <translation>Set current audio input device failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Web camera (%1) open failure! %2(Error code %3)</source>
+        <translation>Web camera (%1) open failure! %2(Error code %3)</translation>
+    </message>
+    <message>
+        <source>Network streaming (%1) open failure! %2(Error code %3)</source>
+        <translation>Network streaming (%1) open failure! %2(Error code %3)</translation>
+    </message>
+    <message>
+        <source>Network streaming (%1) stoped</source>
+        <translation>Network streaming (%1) stoped</translation>
+    </message>
+    <message>
+        <source>Local device</source>
+        <translation>Local device</translation>
+    </message>
+    <message>
+        <source>External device</source>
+        <translation>External device</translation>
+    </message>
+    <message>
+        <source>Audio output device</source>
+        <translation>Audio output device</translation>
+    </message>
+    <message>
+        <source>Audio input device</source>
+        <translation>Audio input device</translation>
+    </message>
+    <message>
+        <source>Video device</source>
+        <translation>Video device</translation>
+    </message>
+    <message>
+        <source>Web camera</source>
+        <translation>Web camera</translation>
+    </message>
+    <message>
+        <source>Network streaming media</source>
+        <translation>Network streaming media</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>Virtual camera</translation>
+    </message>
+    <message>
+        <source>Device properties</source>
+        <translation>Device properties</translation>
+    </message>
+    <message>
+        <source>Enable device</source>
+        <translation>Enable device</translation>
+    </message>
+    <message>
+        <source>Set main video device</source>
+        <translation>Set main video device</translation>
+    </message>
+    <message>
+        <source>Device rename</source>
+        <translation>Device rename</translation>
+    </message>
+    <message>
+        <source>Video display name</source>
+        <translation>Video display name</translation>
+    </message>
+    <message>
+        <source>Disable device</source>
+        <translation>Disable device</translation>
+    </message>
+    <message>
+        <source>Open automatically after enter the room</source>
+        <translation>Open automatically after enter the room</translation>
+    </message>
+    <message>
+        <source>Disable audio</source>
+        <translation>Disable audio</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Disconnect device</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Connect device</translation>
+    </message>
+    <message>
+        <source>Switch main video device failure! %1(Error code %2)</source>
+        <translation>Switch main video device failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Disable remote preview video failure! %1(Error code %2)</source>
+        <translation>Disable remote preview video failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Disable video failure! %1(Error code %2)</source>
+        <translation>Disable video failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Enable video failure! %1(Error code %2)</source>
+        <translation>Enable video failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Add web camera</source>
+        <translation>Add web camera</translation>
+    </message>
+    <message>
+        <source>Add network streaming</source>
+        <translation>Add network streaming</translation>
+    </message>
+    <message>
+        <source>Add virtual file camera</source>
+        <translation>Add virtual file camera</translation>
+    </message>
+    <message>
+        <source>Stereo mixer</source>
+        <translation>Stereo mixer</translation>
+    </message>
+    <message>
+        <source>Remove stereo mixer</source>
+        <translation>Remove stereo mixer</translation>
+    </message>
+    <message>
+        <source>Add stereo mixer</source>
+        <translation>Add stereo mixer</translation>
+    </message>
+    <message>
+        <source>You can rename the device.</source>
+        <translation>You can rename the device.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Input device name</source>
+        <translation>Input device name</translation>
+    </message>
+    <message>
+        <source>Please input device name:</source>
+        <translation>Please input device name:</translation>
+    </message>
+    <message>
+        <source>Video device name cannot be empty!</source>
+        <translation>Video device name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Change video device name failure! %1(Error code %2)</source>
+        <translation>Change video device name failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Input video display name</source>
+        <translation>Input video display name</translation>
+    </message>
+    <message>
+        <source>Please input video display name:</source>
+        <translation>Please input video display name:</translation>
+    </message>
+    <message>
+        <source>Video display name cannot be empty!</source>
+        <translation>Video display name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Change video display name failure! %1(Error code %2)</source>
+        <translation>Change video display name failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Default_name</source>
+        <translation>Default name</translation>
+    </message>
+    <message>
+        <source>%1 * %2</source>
+        <translation>%1 * %2</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (4:3)</source>
+        <translation>%1 * %2 (4:3)</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (16:9)</source>
+        <translation>%1 * %2 (16:9)</translation>
+    </message>
+    <message>
+        <source>Video device setting</source>
+        <translation>Video device setting</translation>
+    </message>
+    <message>
+        <source>Video mirror y</source>
+        <translation>Video mirror y</translation>
+    </message>
+    <message>
+        <source>Video rotate</source>
+        <translation>Video rotate</translation>
+    </message>
+    <message>
+        <source>Local video resolution:</source>
+        <translation>Local video resolution:</translation>
+    </message>
+    <message>
+        <source>Remote video resolution:</source>
+        <translation>Remote video resolution:</translation>
+    </message>
+    <message>
+        <source>Remote video fps:</source>
+        <translation>Remote video fps:</translation>
+    </message>
+    <message>
+        <source>Remote video quality:</source>
+        <translation>Remote video quality:</translation>
+    </message>
+    <message>
+        <source>Open Audio</source>
+        <translation>Open Audio</translation>
+    </message>
+    <message>
+        <source>%1 Fps</source>
+        <translation>%1 Fps</translation>
+    </message>
+    <message>
+        <source>Change video format failure! %1(Error code %2)</source>
+        <translation>Change video format failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote resolution failure! %1(Error code %2)</source>
+        <translation>Change video remote resolution failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote fps failure! %1(Error code %2)</source>
+        <translation>Change video remote fps failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote qp failure! %1(Error code %2)</source>
+        <translation>Change video remote qp failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change audio volume failure! %1(Error code %2)</source>
+        <translation>Change audio volume failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change video mirror y failure! %1(Error code %2)</source>
+        <translation>Change video mirror y failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change video rotate failure! %1(Error code %2)</source>
+        <translation>Change video rotate failure! %1(Error code %2)</translation>
     </message>
 </context>
 <context>
@@ -1498,6 +1847,21 @@
     <message>
         <source>Down</source>
         <translation>Down</translation>
+    </message>
+</context>
+<context>
+    <name>WBViewsTabBar</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

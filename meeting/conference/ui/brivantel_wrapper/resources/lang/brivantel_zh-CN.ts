@@ -1338,20 +1338,369 @@
         <source>Mute</source>
         <translation>静音</translation>
     </message>
-</context>
-<context>
-    <name>WBViewsTabBar</name>
     <message>
-        <source>Home</source>
-        <translation>首页</translation>
+        <source>Operation</source>
+        <translation>操作</translation>
     </message>
     <message>
-        <source>New document</source>
-        <translation>新建文档</translation>
+        <source>Speaker authority</source>
+        <translation>发言权限</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
+        <source>Keynote speaker authority</source>
+        <translation>主讲权限</translation>
+    </message>
+    <message>
+        <source>Temporary administrator</source>
+        <translation>临时管理员</translation>
+    </message>
+    <message>
+        <source>Kickout</source>
+        <translation>请出会议室</translation>
+    </message>
+    <message>
+        <source>Remote setting</source>
+        <translation>远程设置</translation>
+    </message>
+    <message>
+        <source>Remote monitor</source>
+        <translation>远程监控</translation>
+    </message>
+    <message>
+        <source>Loudspeaker mute</source>
+        <translation>扬声器静音</translation>
+    </message>
+    <message>
+        <source>Microphone mute</source>
+        <translation>麦克风静音</translation>
+    </message>
+    <message>
+        <source>Video window</source>
+        <translation>视频窗口</translation>
+    </message>
+    <message>
+        <source>Popup</source>
+        <translation>弹出</translation>
+    </message>
+    <message>
+        <source>Rotate and mirror</source>
+        <translation>旋转与镜像</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Video text</source>
+        <translation>视频文字</translation>
+    </message>
+    <message>
+        <source>Video filling mode</source>
+        <translation>视频填充模式</translation>
+    </message>
+    <message>
+        <source>Disable remote preview</source>
+        <translation>禁止远程预览</translation>
+    </message>
+    <message>
+        <source>Prohibit</source>
+        <translation>禁止</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>Switch video device</source>
+        <translation>切换视频设备</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切换</translation>
+    </message>
+    <message>
+        <source>Screenshot saved to file</source>
+        <translation>截图保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Screenshot sent to whiteboard</source>
+        <translation>截图发送到白板</translation>
+    </message>
+    <message>
+        <source>Prohibit remote preview video failure! %1(Error code %2)</source>
+        <translation>禁止远程预览视频失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Allow remote preview video failure! %1(Error code %2)</source>
+        <translation>允许远程预览视频失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Set video text type failure! %1(Error code %2)</source>
+        <translation>设置视频文字类型失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Set to current device</source>
+        <translation>设为当前设备</translation>
+    </message>
+    <message>
+        <source>Remove device</source>
+        <translation>移除设备</translation>
+    </message>
+    <message>
+        <source>Set current audio output device failure! %1(Error code %2)</source>
+        <translation>设置当前音频输出设备失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Set current audio input device failure! %1(Error code %2)</source>
+        <translation>设置当前音频输入设备失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Web camera (%1) open failure! %2(Error code %3)</source>
+        <translation>网络摄像头(%1)打开失败！%2(错误码 %3)</translation>
+    </message>
+    <message>
+        <source>Network streaming (%1) open failure! %2(Error code %3)</source>
+        <translation>网络流媒体(%1)打开失败！%2(错误码 %3)</translation>
+    </message>
+    <message>
+        <source>Network streaming (%1) stoped</source>
+        <translation>网络流媒体(%1)已停止</translation>
+    </message>
+    <message>
+        <source>Local device</source>
+        <translation>本地设备</translation>
+    </message>
+    <message>
+        <source>External device</source>
+        <translation>外部设备</translation>
+    </message>
+    <message>
+        <source>Audio output device</source>
+        <translation>音频输出设备</translation>
+    </message>
+    <message>
+        <source>Audio input device</source>
+        <translation>音频输入设备</translation>
+    </message>
+    <message>
+        <source>Video device</source>
+        <translation>视频设备</translation>
+    </message>
+    <message>
+        <source>Web camera</source>
+        <translation>网络摄像头</translation>
+    </message>
+    <message>
+        <source>Network streaming media</source>
+        <translation>网络流媒体</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>虚拟摄像头</translation>
+    </message>
+    <message>
+        <source>Device properties</source>
+        <translation>设备属性</translation>
+    </message>
+    <message>
+        <source>Enable device</source>
+        <translation>启用设备</translation>
+    </message>
+    <message>
+        <source>Set main video device</source>
+        <translation>设为主视频设备</translation>
+    </message>
+    <message>
+        <source>Device rename</source>
+        <translation>设备重命名</translation>
+    </message>
+    <message>
+        <source>Video display name</source>
+        <translation>视频显示名称</translation>
+    </message>
+    <message>
+        <source>Disable device</source>
+        <translation>禁用设备</translation>
+    </message>
+    <message>
+        <source>Open automatically after enter the room</source>
+        <translation>进入会议室后自动打开</translation>
+    </message>
+    <message>
+        <source>Disable audio</source>
+        <translation>禁用音频</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>断开设备</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>连接设备</translation>
+    </message>
+    <message>
+        <source>Switch main video device failure! %1(Error code %2)</source>
+        <translation>切换主视频设备失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Disable remote preview video failure! %1(Error code %2)</source>
+        <translation>禁止远程预览视频失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Disable video failure! %1(Error code %2)</source>
+        <translation>禁用视频失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Enable video failure! %1(Error code %2)</source>
+        <translation>启用视频失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Add web camera</source>
+        <translation>添加网络摄像头</translation>
+    </message>
+    <message>
+        <source>Add network streaming</source>
+        <translation>添加网络流媒体</translation>
+    </message>
+    <message>
+        <source>Add virtual file camera</source>
+        <translation>添加虚拟文件摄像头</translation>
+    </message>
+    <message>
+        <source>Stereo mixer</source>
+        <translation>立体声混音</translation>
+    </message>
+    <message>
+        <source>Remove stereo mixer</source>
+        <translation>移除立体声混音</translation>
+    </message>
+    <message>
+        <source>Add stereo mixer</source>
+        <translation>添加立体声混音</translation>
+    </message>
+    <message>
+        <source>You can rename the device.</source>
+        <translation>您可以重命名该设备。</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Input device name</source>
+        <translation>输入设备名称</translation>
+    </message>
+    <message>
+        <source>Please input device name:</source>
+        <translation>请输入设备名称：</translation>
+    </message>
+    <message>
+        <source>Video device name cannot be empty!</source>
+        <translation>视频设备名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Change video device name failure! %1(Error code %2)</source>
+        <translation>修改视频设备名称失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Input video display name</source>
+        <translation>输入视频显示名称</translation>
+    </message>
+    <message>
+        <source>Please input video display name:</source>
+        <translation>请输入视频显示名称：</translation>
+    </message>
+    <message>
+        <source>Video display name cannot be empty!</source>
+        <translation>视频显示名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Change video display name failure! %1(Error code %2)</source>
+        <translation>修改视频显示名称失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Default_name</source>
+        <translation>默认名称</translation>
+    </message>
+    <message>
+        <source>%1 * %2</source>
+        <translation>%1 * %2</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (4:3)</source>
+        <translation>%1 * %2 (4:3)</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (16:9)</source>
+        <translation>%1 * %2 (16:9)</translation>
+    </message>
+    <message>
+        <source>Video device setting</source>
+        <translation>视频设备设置</translation>
+    </message>
+    <message>
+        <source>Video mirror y</source>
+        <translation>视频Y轴镜像</translation>
+    </message>
+    <message>
+        <source>Video rotate</source>
+        <translation>视频旋转</translation>
+    </message>
+    <message>
+        <source>Local video resolution:</source>
+        <translation>本地视频分辨率：</translation>
+    </message>
+    <message>
+        <source>Remote video resolution:</source>
+        <translation>远程视频分辨率：</translation>
+    </message>
+    <message>
+        <source>Remote video fps:</source>
+        <translation>远程视频帧率：</translation>
+    </message>
+    <message>
+        <source>Remote video quality:</source>
+        <translation>远程视频质量：</translation>
+    </message>
+    <message>
+        <source>Open Audio</source>
+        <translation>打开音频</translation>
+    </message>
+    <message>
+        <source>%1 Fps</source>
+        <translation>%1 帧/秒</translation>
+    </message>
+    <message>
+        <source>Change video format failure! %1(Error code %2)</source>
+        <translation>修改视频格式失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote resolution failure! %1(Error code %2)</source>
+        <translation>修改远程视频分辨率失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote fps failure! %1(Error code %2)</source>
+        <translation>修改远程视频帧率失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote qp failure! %1(Error code %2)</source>
+        <translation>修改远程视频质量失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change audio volume failure! %1(Error code %2)</source>
+        <translation>修改音量失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change video mirror y failure! %1(Error code %2)</source>
+        <translation>修改视频Y轴镜像失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change video rotate failure! %1(Error code %2)</source>
+        <translation>修改视频旋转失败！%1(错误码 %2)</translation>
     </message>
 </context>
 <context>
@@ -1498,6 +1847,21 @@
     <message>
         <source>Down</source>
         <translation>下移一层</translation>
+    </message>
+</context>
+<context>
+    <name>WBViewsTabBar</name>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>新建文档</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>

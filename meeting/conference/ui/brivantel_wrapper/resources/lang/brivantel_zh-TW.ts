@@ -1338,20 +1338,369 @@
         <source>Mute</source>
         <translation>靜音</translation>
     </message>
-</context>
-<context>
-    <name>WBViewsTabBar</name>
     <message>
-        <source>Home</source>
-        <translation>首頁</translation>
+        <source>Operation</source>
+        <translation>操作</translation>
     </message>
     <message>
-        <source>New document</source>
-        <translation>新增文件</translation>
+        <source>Speaker authority</source>
+        <translation>發言權限</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>關閉</translation>
+        <source>Keynote speaker authority</source>
+        <translation>主講權限</translation>
+    </message>
+    <message>
+        <source>Temporary administrator</source>
+        <translation>臨時管理員</translation>
+    </message>
+    <message>
+        <source>Kickout</source>
+        <translation>請出會議室</translation>
+    </message>
+    <message>
+        <source>Remote setting</source>
+        <translation>遠端設定</translation>
+    </message>
+    <message>
+        <source>Remote monitor</source>
+        <translation>遠端監控</translation>
+    </message>
+    <message>
+        <source>Loudspeaker mute</source>
+        <translation>揚聲器靜音</translation>
+    </message>
+    <message>
+        <source>Microphone mute</source>
+        <translation>麥克風靜音</translation>
+    </message>
+    <message>
+        <source>Video window</source>
+        <translation>視訊視窗</translation>
+    </message>
+    <message>
+        <source>Popup</source>
+        <translation>彈出</translation>
+    </message>
+    <message>
+        <source>Rotate and mirror</source>
+        <translation>旋轉與鏡像</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Video text</source>
+        <translation>視訊文字</translation>
+    </message>
+    <message>
+        <source>Video filling mode</source>
+        <translation>視訊填滿模式</translation>
+    </message>
+    <message>
+        <source>Disable remote preview</source>
+        <translation>禁止遠端預覽</translation>
+    </message>
+    <message>
+        <source>Prohibit</source>
+        <translation>禁止</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>允許</translation>
+    </message>
+    <message>
+        <source>Switch video device</source>
+        <translation>切換視訊裝置</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切換</translation>
+    </message>
+    <message>
+        <source>Screenshot saved to file</source>
+        <translation>截圖儲存至檔案</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>Screenshot sent to whiteboard</source>
+        <translation>截圖傳送至白板</translation>
+    </message>
+    <message>
+        <source>Prohibit remote preview video failure! %1(Error code %2)</source>
+        <translation>禁止遠端預覽視訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Allow remote preview video failure! %1(Error code %2)</source>
+        <translation>允許遠端預覽視訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Set video text type failure! %1(Error code %2)</source>
+        <translation>設定視訊文字類型失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Set to current device</source>
+        <translation>設為目前裝置</translation>
+    </message>
+    <message>
+        <source>Remove device</source>
+        <translation>移除裝置</translation>
+    </message>
+    <message>
+        <source>Set current audio output device failure! %1(Error code %2)</source>
+        <translation>設定目前音訊輸出裝置失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Set current audio input device failure! %1(Error code %2)</source>
+        <translation>設定目前音訊輸入裝置失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Web camera (%1) open failure! %2(Error code %3)</source>
+        <translation>網路攝影機(%1)開啟失敗！%2(錯誤碼 %3)</translation>
+    </message>
+    <message>
+        <source>Network streaming (%1) open failure! %2(Error code %3)</source>
+        <translation>網路串流媒體(%1)開啟失敗！%2(錯誤碼 %3)</translation>
+    </message>
+    <message>
+        <source>Network streaming (%1) stoped</source>
+        <translation>網路串流媒體(%1)已停止</translation>
+    </message>
+    <message>
+        <source>Local device</source>
+        <translation>本機裝置</translation>
+    </message>
+    <message>
+        <source>External device</source>
+        <translation>外部裝置</translation>
+    </message>
+    <message>
+        <source>Audio output device</source>
+        <translation>音訊輸出裝置</translation>
+    </message>
+    <message>
+        <source>Audio input device</source>
+        <translation>音訊輸入裝置</translation>
+    </message>
+    <message>
+        <source>Video device</source>
+        <translation>視訊裝置</translation>
+    </message>
+    <message>
+        <source>Web camera</source>
+        <translation>網路攝影機</translation>
+    </message>
+    <message>
+        <source>Network streaming media</source>
+        <translation>網路串流媒體</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>虛擬攝影機</translation>
+    </message>
+    <message>
+        <source>Device properties</source>
+        <translation>裝置屬性</translation>
+    </message>
+    <message>
+        <source>Enable device</source>
+        <translation>啟用裝置</translation>
+    </message>
+    <message>
+        <source>Set main video device</source>
+        <translation>設為主視訊裝置</translation>
+    </message>
+    <message>
+        <source>Device rename</source>
+        <translation>裝置重新命名</translation>
+    </message>
+    <message>
+        <source>Video display name</source>
+        <translation>視訊顯示名稱</translation>
+    </message>
+    <message>
+        <source>Disable device</source>
+        <translation>停用裝置</translation>
+    </message>
+    <message>
+        <source>Open automatically after enter the room</source>
+        <translation>進入會議室後自動開啟</translation>
+    </message>
+    <message>
+        <source>Disable audio</source>
+        <translation>停用音訊</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>中斷裝置連線</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>連線裝置</translation>
+    </message>
+    <message>
+        <source>Switch main video device failure! %1(Error code %2)</source>
+        <translation>切換主視訊裝置失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Disable remote preview video failure! %1(Error code %2)</source>
+        <translation>禁止遠端預覽視訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Disable video failure! %1(Error code %2)</source>
+        <translation>停用視訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Enable video failure! %1(Error code %2)</source>
+        <translation>啟用視訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Add web camera</source>
+        <translation>新增網路攝影機</translation>
+    </message>
+    <message>
+        <source>Add network streaming</source>
+        <translation>新增網路串流媒體</translation>
+    </message>
+    <message>
+        <source>Add virtual file camera</source>
+        <translation>新增虛擬檔案攝影機</translation>
+    </message>
+    <message>
+        <source>Stereo mixer</source>
+        <translation>立體聲混音</translation>
+    </message>
+    <message>
+        <source>Remove stereo mixer</source>
+        <translation>移除立體聲混音</translation>
+    </message>
+    <message>
+        <source>Add stereo mixer</source>
+        <translation>新增立體聲混音</translation>
+    </message>
+    <message>
+        <source>You can rename the device.</source>
+        <translation>您可以重新命名該裝置。</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>Input device name</source>
+        <translation>輸入裝置名稱</translation>
+    </message>
+    <message>
+        <source>Please input device name:</source>
+        <translation>請輸入裝置名稱：</translation>
+    </message>
+    <message>
+        <source>Video device name cannot be empty!</source>
+        <translation>視訊裝置名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Change video device name failure! %1(Error code %2)</source>
+        <translation>修改視訊裝置名稱失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Input video display name</source>
+        <translation>輸入視訊顯示名稱</translation>
+    </message>
+    <message>
+        <source>Please input video display name:</source>
+        <translation>請輸入視訊顯示名稱：</translation>
+    </message>
+    <message>
+        <source>Video display name cannot be empty!</source>
+        <translation>視訊顯示名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Change video display name failure! %1(Error code %2)</source>
+        <translation>修改視訊顯示名稱失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Default_name</source>
+        <translation>預設名稱</translation>
+    </message>
+    <message>
+        <source>%1 * %2</source>
+        <translation>%1 * %2</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (4:3)</source>
+        <translation>%1 * %2 (4:3)</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (16:9)</source>
+        <translation>%1 * %2 (16:9)</translation>
+    </message>
+    <message>
+        <source>Video device setting</source>
+        <translation>視訊裝置設定</translation>
+    </message>
+    <message>
+        <source>Video mirror y</source>
+        <translation>視訊Y軸鏡像</translation>
+    </message>
+    <message>
+        <source>Video rotate</source>
+        <translation>視訊旋轉</translation>
+    </message>
+    <message>
+        <source>Local video resolution:</source>
+        <translation>本機視訊解析度：</translation>
+    </message>
+    <message>
+        <source>Remote video resolution:</source>
+        <translation>遠端視訊解析度：</translation>
+    </message>
+    <message>
+        <source>Remote video fps:</source>
+        <translation>遠端視訊幀率：</translation>
+    </message>
+    <message>
+        <source>Remote video quality:</source>
+        <translation>遠端視訊品質：</translation>
+    </message>
+    <message>
+        <source>Open Audio</source>
+        <translation>開啟音訊</translation>
+    </message>
+    <message>
+        <source>%1 Fps</source>
+        <translation>%1 幀/秒</translation>
+    </message>
+    <message>
+        <source>Change video format failure! %1(Error code %2)</source>
+        <translation>修改視訊格式失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote resolution failure! %1(Error code %2)</source>
+        <translation>修改遠端視訊解析度失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote fps failure! %1(Error code %2)</source>
+        <translation>修改遠端視訊幀率失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change video remote qp failure! %1(Error code %2)</source>
+        <translation>修改遠端視訊品質失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change audio volume failure! %1(Error code %2)</source>
+        <translation>修改音量失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change video mirror y failure! %1(Error code %2)</source>
+        <translation>修改視訊Y軸鏡像失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change video rotate failure! %1(Error code %2)</source>
+        <translation>修改視訊旋轉失敗！%1(錯誤碼 %2)</translation>
     </message>
 </context>
 <context>
@@ -1498,6 +1847,21 @@
     <message>
         <source>Down</source>
         <translation>下移一層</translation>
+    </message>
+</context>
+<context>
+    <name>WBViewsTabBar</name>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>新增文件</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
     </message>
 </context>
 </TS>

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"
@@ -289,8 +288,8 @@ TEST_F(VideoContainerPanelTest, ToolStripsByTheirKey) {
   for (ConfVideoToolWindow* strip : {first, second}) {
     auto* more = strip->findChild<QPushButton*>("more_button");
     ASSERT_NE(nullptr, more);
-    EXPECT_FALSE(more->isEnabled());
-    EXPECT_EQ(UnavailableWindowToolTip(), more->toolTip());
+    EXPECT_TRUE(more->isEnabled());
+    EXPECT_EQ(QString("More video setting"), more->toolTip());
   }
   EXPECT_EQ(nullptr, tour->findChild<QPushButton*>("more_button"));
   for (ConfVideoToolWindow* strip : {first, second, tour}) {

@@ -12,6 +12,7 @@
 #include <utime.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +40,7 @@
 #include "meeting/conference/common/engine/shared_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
@@ -172,8 +174,8 @@ VideoAreaRoom* VideoInteractionRoomTest::room_ = nullptr;
 bool VideoInteractionRoomTest::started_ = false;
 std::string VideoInteractionRoomTest::error_;
 
-// The strip of a cell sits along the cell's top edge and carries only the
-// close button; its close button closes the video and the remote camera's
+// The strip of a cell sits along the cell's top edge and carries the close
+// and more buttons; its close button closes the video and the remote camera's
 // subscription ends at the video server; a tour slot's strip releases the
 // slot; a strip goes by itself when its time is up.
 TEST_F(VideoInteractionRoomTest, TheToolStripClosesTheVideoAndGoesByItself) {
@@ -192,10 +194,10 @@ TEST_F(VideoInteractionRoomTest, TheToolStripClosesTheVideoAndGoesByItself) {
   EXPECT_TRUE(strip->close_timer()->isActive());
   EXPECT_EQ(ConfVideoContainerPanel::kToolStripMilliseconds,
             strip->close_timer()->interval());
-  // The more button is there, disabled while its window is not built.
+  // The more button is there and opens the video's settings.
   auto* more = strip->findChild<QPushButton*>("more_button");
   ASSERT_NE(nullptr, more);
-  EXPECT_FALSE(more->isEnabled());
+  EXPECT_TRUE(more->isEnabled());
   // A second click on the cell keeps the first strip and its time.
   panel()->ShowVideoToolWindow(cell->GetID());
   EXPECT_EQ(1, ConfVideoToolWindow::Count());
@@ -246,6 +248,75 @@ TEST_F(VideoInteractionRoomTest, TheToolStripClosesTheVideoAndGoesByItself) {
 // A popped-out window shows one video, one window per (account, device);
 // the control center's signals close an account's ordinary windows or
 // every window of the frame, and each closed window gives its view back.
+// The strip's more button runs the video's "More video setting" dialog
+// over the panel; pressed again for the same video it finds the same
+// dialog. The video page's rotation and mirror reach the cell, "Close"
+// closes the video, and a released cell closes its dialog.
+TEST_F(VideoInteractionRoomTest, TheMoreButtonRunsOneDialogPerVideo) {
+  Open("bob");
+  ASSERT_TRUE(room_->WaitSubscribers("bob", 1));
+  ConfVideoWindowContainer* cell = CellOf("bob");
+  ASSERT_NE(cell, nullptr);
+  const int cell_id = cell->GetID();
+  const vv::DeviceIdentity device{Cam("bob")};
+  panel()->ShowVideoToolWindow(cell_id);
+  ConfVideoToolWindow* strip =
+      ConfVideoToolWindow::FindOrCreate(cell_id, 0, "bob", Cam("bob"), false);
+  ASSERT_NE(strip, nullptr);
+  auto* more = strip->findChild<QPushButton*>("more_button");
+  ASSERT_NE(more, nullptr);
+
+  bool ran = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = dynamic_cast<ConfMoreVideoSettingDialog*>(
+        QApplication::activeModalWidget());
+    if (!dialog || ran)
+      return;
+    ran = true;
+    EXPECT_EQ(dialog->parentWidget(), panel());
+    EXPECT_EQ(dialog->GetFrameIndex(), 0);
+    EXPECT_EQ(dialog->GetAccount(), "bob");
+    EXPECT_EQ(dialog->GetDeviceId(), device);
+    EXPECT_EQ(ConfMoreVideoSettingDialog::Count(), 1);
+    // The same video again: the same dialog, no second one.
+    panel()->OnToolMore(cell_id, "bob", device);
+    EXPECT_EQ(ConfMoreVideoSettingDialog::Count(), 1);
+    EXPECT_EQ(ConfMoreVideoSettingDialog::Find(0, "bob", device), dialog);
+    dialog->findChild<QPushButton*>("rotation_90_button")->click();
+    EXPECT_EQ(CellOf("bob")->rotation(), vv::kVideoRotation_90);
+    dialog->findChild<QPushButton*>("mirror_x_button")->click();
+    EXPECT_EQ(CellOf("bob")->mirror(), vv::kMirrorHorizontal);
+    dialog->findChild<QPushButton*>("close_video_button")->click();
+  });
+  poll.start();
+  more->click();
+  poll.stop();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(nullptr, CellOf("bob"));
+  EXPECT_TRUE(PumpUntil([] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ConfMoreVideoSettingDialog::Count() == 0;
+  }));
+
+  // A cell the area releases takes its dialog with it.
+  Open("carl");
+  ASSERT_NE(CellOf("carl"), nullptr);
+  const vv::DeviceIdentity carl{Cam("carl")};
+  auto* open = new ConfMoreVideoSettingDialog(
+      0, "carl", carl, CellOf("carl")->rotation(), CellOf("carl")->mirror(),
+      panel());
+  ConfMoreVideoSettingDialog::AddToList(open);
+  open->show();
+  ASSERT_EQ(0, center()->control_center()->CloseVideoInWindow(
+                   "carl", carl.value, 0, 0));
+  EXPECT_TRUE(PumpUntil([] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ConfMoreVideoSettingDialog::Count() == 0;
+  }));
+}
+
 TEST_F(VideoInteractionRoomTest, PoppedOutWindowsShowOneVideoEach) {
   Open("bob");
   ASSERT_TRUE(room_->WaitSubscribers("bob", 1));
