@@ -17,6 +17,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_observer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
@@ -84,6 +85,9 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallPanelVideoArea();
       // The participants side window, which opens the videos by itself.
       conf::InstallParticipantsWindowMaker();
+      // The group discussion dialog and the progress of the switch between
+      // the main venue and a group's room.
+      conf::InstallGroupDiscussionMakers();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

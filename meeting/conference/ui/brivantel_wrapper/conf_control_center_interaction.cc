@@ -30,7 +30,12 @@ void ToggleRecordingFromHotKey() {}
 
 void ConfControlCenter::ShowVoteDialog() {}
 
-void ConfControlCenter::ShowGroupDiscussionDialog() {}
+void ConfControlCenter::ShowGroupDiscussionDialog() {
+  ConfDataCenter* data_center = DataCenter();
+  ConfMainframeHost* frame = data_center->FindPrimaryMainframe();
+  if (auto show = data_center->group_discussion_makers().show_dialog)
+    show(frame ? frame->window() : nullptr);
+}
 
 void ConfControlCenter::UpdateSubtitleWindow(
     const QConfSubtitle& /*subtitle*/) {}

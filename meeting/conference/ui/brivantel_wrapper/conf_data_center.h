@@ -27,6 +27,7 @@
 #include <QString>
 
 class QComboBox;
+class QWidget;
 
 #include "base/sequence_checker.h"
 #include "base/weak_ptr.h"
@@ -390,6 +391,21 @@ class ConfDataCenter : public ConfWrapperHost,
     participants_window_maker_ = maker;
   }
   bool CreateParticipantsWindow();
+  // The group discussion windows live in a library above this one too,
+  // which installs their makers (null: none): the one "Group discussion"
+  // dialog shown over `parent`, and the progress dialog of a switch into
+  // the room `room_id`, shown over the primary frame `parent`, which
+  // starts the switch. Each answers whether it showed its window.
+  struct GroupDiscussionMakers {
+    bool (*show_dialog)(QWidget* parent) = nullptr;
+    bool (*show_join_progress)(QWidget* parent, uint32_t room_id) = nullptr;
+  };
+  void SetGroupDiscussionMakers(const GroupDiscussionMakers& makers) {
+    group_discussion_makers_ = makers;
+  }
+  const GroupDiscussionMakers& group_discussion_makers() const {
+    return group_discussion_makers_;
+  }
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -572,6 +588,7 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfScreenTables screen_tables_;
   ConfVideoRoundTourQueue round_tour_queue_;
   SideWindowMaker participants_window_maker_ = nullptr;
+  GroupDiscussionMakers group_discussion_makers_;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
