@@ -113,6 +113,8 @@ class ConfVoteGroupRecords {
 
   // The allocation being prepared.
   void SetGroupList(const QConfGroup& group);
+  // Forgets it: no plan is stored.
+  void ClearGroupList() { group_list_.reset(); }
   // With `renumber` the list is first rebuilt: the start-up room's grouping
   // is dropped and the others get (start-up room) | (k << 24), k = 1, 2, ...
   // in their order; the creater is cleared.

@@ -23,6 +23,9 @@ namespace {
 
 ConfGroupDiscussionDialog* g_instance = nullptr;
 
+// The query's answer while no discussion runs.
+constexpr int32_t kNoDiscussion = -2601;
+
 ConfBusinessWrapper* DialogWrapper() {
   ConfDataCenter* center = ConfDataCenter::GetInstance(false);
   return center ? center->business_wrapper() : nullptr;
@@ -243,7 +246,9 @@ void ConfGroupDiscussionDialog::OnTempAdministratorChanged(
 void ConfGroupDiscussionDialog::OnGetGroupDiscussionResult(
     int32_t result,
     const QConfGroup& group) {
-  if (result != 0) {
+  // The room answers a query without a discussion with "no group"; that
+  // is the planning state, not a failure.
+  if (result != 0 && result != kNoDiscussion) {
     ShowFailureBox(
         this,
         QT_TRANSLATE_NOOP("QObject",
@@ -253,7 +258,7 @@ void ConfGroupDiscussionDialog::OnGetGroupDiscussionResult(
   }
   ConfVoteGroupRecords& records =
       ConfDataCenter::GetInstance(true)->vote_group_records();
-  if (!group->creater().empty()) {
+  if (result == 0 && !group->creater().empty()) {
     if (records.group_counter() == 1) {
       records.set_group_counter(
           static_cast<uint16_t>(group->grouping_list_size()));

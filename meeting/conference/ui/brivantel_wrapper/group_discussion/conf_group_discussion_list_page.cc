@@ -314,8 +314,10 @@ void ConfGroupDiscussionListPage::slot_MoveToGroup(std::string account) {
                          grouping.attendee_list_size());
   }
   if (!tree_->started()) {
+    // Everybody but the own participant, whom a plan never holds; the
+    // engine's count leaves the own record out already.
     Base* engine = center->GetEngine();
-    const int count = engine ? engine->GetAttendeeCount() - 1 : 0;
+    const int count = engine ? engine->GetAttendeeCount() : 0;
     dialog->AddGroupItem(room, QObject::tr("Unassigned group"), count);
   } else if (found && current != room && tree_->FindGroupItem(room)) {
     dialog->AddGroupItem(room, QObject::tr("Main venue"),
