@@ -51,7 +51,8 @@ ConfGroupDiscussionTree::Context ConfGroupDiscussionTree::ReadContext() const {
   Context context;
   context.room_id = center->GetStartupRoomId();
   context.self_account = QString::fromStdString(center->GetSelfAccount());
-  context.own_role4 = center->IsSelfRoleType4();
+  context.own_role4 =
+      own_role4_for_testing_.value_or(center->IsSelfRoleType4());
   return context;
 }
 

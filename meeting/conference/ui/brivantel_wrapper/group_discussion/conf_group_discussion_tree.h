@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <QColor>
@@ -83,6 +84,11 @@ class ConfGroupDiscussionTree : public QTreeView {
   uint32_t GetAccountGroupID(const QString& account) const;
   // How many account rows stand under the group (0 for a missing one).
   int AccountCount(uint32_t group_id) const;
+  // Whether the own participant manages the groups, for a tree without a
+  // room (the fuzz target); none reads the own record again.
+  void set_own_role4_for_testing(std::optional<bool> own_role4) {
+    own_role4_for_testing_ = own_role4;
+  }
 
  private:
   // What the rows' rules read of the room, taken once per operation.
@@ -115,6 +121,7 @@ class ConfGroupDiscussionTree : public QTreeView {
 
   QStandardItemModel* const model_;
   bool started_ = false;
+  std::optional<bool> own_role4_for_testing_;
   QIcon more_icon_;
   QIcon enter_icon_;
   SEQUENCE_CHECKER(sequence_checker_);
