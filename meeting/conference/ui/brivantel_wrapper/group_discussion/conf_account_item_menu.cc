@@ -3,17 +3,14 @@
 #include <QAction>
 #include <QActionGroup>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_style.h"
 
 namespace conf {
 
 ConfAccountItemMenu::ConfAccountItemMenu(const std::string& account,
                                          QWidget* parent)
     : CustomMenu(parent), account_(account) {
-  const QString sheet =
-      ConfDataCenter::GetInstance(true)->theme().LoadStyleSheet("general.qss");
-  if (!sheet.isEmpty())
-    setStyleSheet(sheet);
+  ApplyGroupStyleSheet(this);
   auto* group = new QActionGroup(this);
   group->setExclusive(false);
   QAction* move = addAction(QObject::tr("Move to"));

@@ -15,6 +15,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_list_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_setting_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_style.h"
 #include "widgets/message_box_widget.h"
 #include "widgets/message_prompt_widget.h"
 
@@ -67,11 +68,7 @@ ConfGroupDiscussionDialog::~ConfGroupDiscussionDialog() {
 void ConfGroupDiscussionDialog::SetupContent(QWidget* workspace) {
   setWindowTitle(QObject::tr("Group discussion"));
   setAttribute(Qt::WA_DeleteOnClose);
-  const ConfTheme theme = ConfDataCenter::GetInstance(true)->theme();
-  const QString sheet = theme.LoadStyleSheet("general.qss") +
-                        theme.LoadStyleSheet("group_discussion_dialog.qss");
-  if (!sheet.isEmpty())
-    setStyleSheet(sheet);
+  ApplyGroupStyleSheet(this, "group_discussion_dialog.qss");
 
   buttons_ = new QButtonGroup(this);
   buttons_->setExclusive(false);

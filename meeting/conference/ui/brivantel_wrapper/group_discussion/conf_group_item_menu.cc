@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_style.h"
 
 namespace conf {
 
@@ -11,10 +11,7 @@ ConfGroupItemMenu::ConfGroupItemMenu(bool started,
                                      uint32_t group_id,
                                      QWidget* parent)
     : CustomMenu(parent), started_(started), group_id_(group_id) {
-  const QString sheet =
-      ConfDataCenter::GetInstance(true)->theme().LoadStyleSheet("general.qss");
-  if (!sheet.isEmpty())
-    setStyleSheet(sheet);
+  ApplyGroupStyleSheet(this);
   auto* group = new QActionGroup(this);
   group->setExclusive(false);
   struct Entry {

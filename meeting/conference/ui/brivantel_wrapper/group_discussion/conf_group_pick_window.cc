@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_style.h"
 
 namespace conf {
 
@@ -14,10 +14,7 @@ QTableWidget* SetUpGroupPickWindow(QWidget* dialog,
                                    QVBoxLayout** layout) {
   // With the kit's dialog flags this makes a frameless tool window.
   dialog->setWindowFlags(dialog->windowFlags() | Qt::Popup);
-  const QString sheet =
-      ConfDataCenter::GetInstance(true)->theme().LoadStyleSheet("general.qss");
-  if (!sheet.isEmpty())
-    dialog->setStyleSheet(sheet);
+  ApplyGroupStyleSheet(dialog);
   *layout = new QVBoxLayout(workspace);
   (*layout)->setSpacing(10);
   (*layout)->setContentsMargins(10, 10, 10, 10);

@@ -14,6 +14,7 @@
 #include <QWidgetAction>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_style.h"
 
 namespace conf {
 namespace {
@@ -38,9 +39,7 @@ void ChangeStoredPlan(Change change) {
 ConfGroupSettingMenu::ConfGroupSettingMenu(QWidget* parent)
     : CustomMenu(parent) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  const QString sheet = center->theme().LoadStyleSheet("general.qss");
-  if (!sheet.isEmpty())
-    setStyleSheet(sheet);
+  ApplyGroupStyleSheet(this);
   const std::optional<QConfGroup> plan =
       center->vote_group_records().GetGroupList(false);
   const ConfGroup record = plan ? plan->Get() : ConfGroup();

@@ -7,6 +7,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_style.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -40,9 +41,7 @@ void ConfJoinGroupProgressDialog::SetupContent(QWidget* workspace) {
   setMinimumSize(460, 200);
   setAttribute(Qt::WA_DeleteOnClose);
   const ConfTheme theme = ConfDataCenter::GetInstance(true)->theme();
-  const QString sheet = theme.LoadStyleSheet("general.qss");
-  if (!sheet.isEmpty())
-    setStyleSheet(sheet);
+  ApplyGroupStyleSheet(this);
   auto* layout = new QVBoxLayout(workspace);
   layout->setSpacing(10);
   layout->setContentsMargins(20, 20, 20, 20);

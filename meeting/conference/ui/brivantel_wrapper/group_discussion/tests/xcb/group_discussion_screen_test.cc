@@ -225,27 +225,46 @@ TEST_F(GroupDiscussionScreenTest, TheProgressDialogAnimates) {
   auto* progress = new ConfJoinGroupProgressDialog(frame_);
   progress->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(progress, 10000));
+  // Above the frame before the grabs look at it.
+  progress->raise();
+  progress->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(progress, 10000));
   QLabel* wait = progress->wait_label();
   QMovie* movie = wait->movie();
   ASSERT_TRUE(movie);
   ASSERT_GT(movie->frameCount(), 1);
-  const QRect place(wait->mapToGlobal(QPoint(0, 0)), wait->size());
-  EXPECT_EQ(QSize(50, 50), place.size());
+  EXPECT_EQ(QSize(50, 50), wait->size());
   movie->setPaused(true);
-  QImage first;
-  ASSERT_TRUE(PumpUntil([&] {
-    QCoreApplication::processEvents();
-    first = GrabScreen(place);
-    return CountDrawn(first) > 0;
-  }));
+  // Where the label is and what the screen shows there, once two rounds in
+  // a row agree on both (the window manager places the window after it is
+  // shown).
+  QRect place;
+  auto settled = [&] {
+    QImage shown;
+    EXPECT_TRUE(PumpUntil([&] {
+      QCoreApplication::processEvents();
+      const QRect now(wait->mapToGlobal(QPoint(0, 0)), wait->size());
+      const QImage again = GrabScreen(now);
+      const bool same = !shown.isNull() && now == place && again == shown;
+      place = now;
+      shown = again;
+      return same && CountDrawn(shown) > 0;
+    }));
+    return shown;
+  };
+  // A step forward within the loop (the last frame goes round first).
+  if (movie->currentFrameNumber() == movie->frameCount() - 1)
+    movie->jumpToNextFrame();
+  const QImage first = settled();
   const int frame = movie->currentFrameNumber();
-  movie->jumpToNextFrame();
-  EXPECT_NE(frame, movie->currentFrameNumber());
-  const bool moved = PumpUntil([&] {
+  ASSERT_TRUE(movie->jumpToNextFrame());
+  EXPECT_EQ(frame + 1, movie->currentFrameNumber());
+  wait->repaint();
+  EXPECT_TRUE(PumpUntil([&] {
     QCoreApplication::processEvents();
     return GrabScreen(place) != first;
-  });
-  EXPECT_TRUE(moved);
+  }));
+  EXPECT_EQ(place, QRect(wait->mapToGlobal(QPoint(0, 0)), wait->size()));
   progress->close();
   delete progress;
 }
