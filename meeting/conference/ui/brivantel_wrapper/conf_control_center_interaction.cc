@@ -47,7 +47,10 @@ int ConfControlCenter::MoveAccountToGroup(const std::string& account,
   Business* business = EngineBusiness();
   if (!business)
     return kFailed;
-  return business->MoveAttendeesToGroups({{account, group_id}});
+  const int result = business->MoveAttendeesToGroups({{account, group_id}});
+  if (result == 0 && DataCenter()->IsSelfAccount(account))
+    DataCenter()->set_own_move_requested(true);
+  return result;
 }
 
 void ConfControlCenter::PrepareJoinGroupDiscussion(uint32_t group_id) {

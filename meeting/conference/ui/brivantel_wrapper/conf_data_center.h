@@ -331,6 +331,13 @@ class ConfDataCenter : public ConfWrapperHost,
   int32_t& auxiliary_session_users() { return auxiliary_session_users_; }
   // The room the last entry request asked for (0 before any).
   void set_entering_room_id(uint32_t room_id) { entering_room_id_ = room_id; }
+  // Set while a move of the own account that this client asked for is
+  // unanswered: the room's move notice then is the own request's outcome,
+  // not a group manager's move.
+  void set_own_move_requested(bool requested) {
+    own_move_requested_ = requested;
+  }
+  bool own_move_requested() const { return own_move_requested_; }
   uint32_t entering_room_id() const { return entering_room_id_; }
 
   // ConfWrapperHost.
@@ -614,6 +621,7 @@ class ConfDataCenter : public ConfWrapperHost,
   bool returned_to_venue_ = false;
   int32_t auxiliary_session_users_ = 0;
   uint32_t entering_room_id_ = 0;
+  bool own_move_requested_ = false;
   std::unique_ptr<EmojiManager> emoji_manager_;
   int round_tour_frame_index_ = -1;
   int32_t remembered_preview_mode_ = 0;

@@ -24,6 +24,7 @@ constexpr int kMoveToastMs = 5000;
 // The main frame's pages.
 constexpr int kMainPage = 0;
 constexpr int kWaitingPage = 1;
+constexpr int32_t kNoDiscussion = -2601;
 
 }  // namespace
 
@@ -47,10 +48,16 @@ void ConfMainframe::OnGroupDiscussionStopped(const std::string& /*account*/) {
 
 void ConfMainframe::OnGetGroupDiscussionResult(int32_t result,
                                                const QConfGroup& group) {
-  if (result == 0)
-    ConfDataCenter::GetInstance(true)->SetCurrentGroup(group);
+  // The room answers "no group" while no discussion runs.
+  if (result == 0 || result == kNoDiscussion)
+    ConfDataCenter::GetInstance(true)->SetCurrentGroup(
+        result == 0 ? group : QConfGroup());
 }
 
+// The room tells the moved attendee and the one who asked of a move, both
+// with the moved account: a move of another account is only news of the
+// groups, and a move of the own account is the own request's outcome or a
+// group manager's move.
 void ConfMainframe::OnAccountMovedToGroup(const std::string& account,
                                           uint32_t group_id) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
@@ -59,14 +66,17 @@ void ConfMainframe::OnAccountMovedToGroup(const std::string& account,
     return;
   const std::optional<QConfRunState> run_state = center->GetRunState();
   if (center->IsSelfAccount(account)) {
-    // A move the user asked for.
-    if (run_state && group_id != run_state->Get().value1())
-      cc->PrepareJoinGroupDiscussion(group_id);
-    return;
-  }
-  if (run_state) {
-    slot_CheckNeedJoinGroupDiscussion(run_state->Get().value1(), group_id,
-                                      false, true);
+    const bool own_request = center->own_move_requested();
+    center->set_own_move_requested(false);
+    if (own_request) {
+      if (run_state && group_id != run_state->Get().value1())
+        cc->PrepareJoinGroupDiscussion(group_id);
+      return;
+    }
+    if (run_state) {
+      slot_CheckNeedJoinGroupDiscussion(run_state->Get().value1(), group_id,
+                                        false, true);
+    }
   }
   if (ConfBusinessWrapper* wrapper = center->business_wrapper();
       wrapper && wrapper->business()) {

@@ -26,6 +26,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/server_events.h"
 #include "tests/server/test_server.h"
+#include "tests/server/wire.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -34,6 +35,8 @@ namespace {
 constexpr uint16_t kEntryAnswer = 577;
 constexpr uint16_t kLeaveRequest = 579;
 constexpr int32_t kRoomMissing = -2013;
+constexpr uint16_t kMovedPush = 750;
+constexpr uint16_t kQueryGroup = 747;
 
 ConfJoinGroupProgressDialog* ProgressDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -197,6 +200,41 @@ TEST_F(GroupSwitchTest, ARefusedGroupLeadsBackToTheVenue) {
   EXPECT_EQ(1u, PromptCount(entered));
   EXPECT_FALSE(center()->returned_to_venue());
   EXPECT_EQ(0, frame_->page_stack()->currentIndex());
+}
+
+TEST_F(GroupSwitchTest, AManagersMoveIsFollowed) {
+  // A discussion the room runs, which the frame learns by its query.
+  RunDiscussion(true, true);
+  Business* business = center()->business_wrapper()->business();
+  ASSERT_EQ(0, business->StartGroupDiscussion(
+                   *center()->vote_group_records().GetCurrentGroup()));
+  center()->SetCurrentGroup(QConfGroup());
+  ASSERT_EQ(0, business->QueryGroupDiscussion());
+  ASSERT_TRUE(PumpUntil([&] {
+    return center()->vote_group_records().GetOwnGroupId() == Group();
+  }));
+  const size_t entries = Entries();
+  const size_t refused = Entries(kRoomMissing);
+  // Another account's move only refreshes the groups: the query goes out,
+  // nobody leaves.
+  const size_t queries = Received(kQueryGroup);
+  ASSERT_TRUE(server_->Push("chair", kMovedPush,
+                            testserver::BodyWriter().Str("bob").U32(Group())));
+  ASSERT_TRUE(PumpUntil([&] { return Received(kQueryGroup) > queries; }));
+  EXPECT_EQ(entries, Entries());
+  EXPECT_FALSE(center()->switching_room());
+  // A move of the own account that this client did not ask for is the
+  // manager's: told, and followed (the group refuses, the way leads back).
+  ASSERT_TRUE(server_->Push(
+      "chair", kMovedPush, testserver::BodyWriter().Str("chair").U32(Group())));
+  EXPECT_TRUE(PumpUntil([&] {
+    return ToastShows(
+        QObject::tr("The administrator moved you to discussion group."));
+  }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return Entries() == entries + 2 && InVenue() && !ProgressDialog();
+  }));
+  EXPECT_EQ(refused + 1, Entries(kRoomMissing));
 }
 
 TEST_F(GroupSwitchTest, ThePromptAndTheEndOfTheDiscussion) {
