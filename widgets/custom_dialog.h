@@ -64,6 +64,8 @@ class CustomDialog : public QDialog {
 
   // Takes effect only when set before InitUI().
   void set_close_on_deactivate(bool close) { close_on_deactivate_ = close; }
+  // Whether the top band drags the dialog (it does unless cleared).
+  void set_draggable(bool draggable) { draggable_ = draggable; }
 
  private:
   void OnCloseClicked();

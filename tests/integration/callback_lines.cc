@@ -39,16 +39,22 @@ nlohmann::json VoteOf(const conf::ConfVote& vote) {
           {"submits", vote.result_list_size()}};
 }
 
-// The discussion groups with the accounts in each.
+// The discussion groups with the accounts in each and those of them that
+// have joined their group's room.
 nlohmann::json GroupsOf(const conf::ConfGroup& group) {
   nlohmann::json groups = nlohmann::json::array();
   for (const conf::ConfGroup::Grouping& grouping : group.grouping_list()) {
     nlohmann::json accounts = nlohmann::json::array();
-    for (const conf::ConfGroup::AttendeeInfo& info : grouping.attendee_list())
+    nlohmann::json joined = nlohmann::json::array();
+    for (const conf::ConfGroup::AttendeeInfo& info : grouping.attendee_list()) {
       accounts.push_back(info.account());
+      if (info.joined())
+        joined.push_back(info.account());
+    }
     groups.push_back({{"id", grouping.group_id()},
                       {"name", grouping.name()},
-                      {"accounts", std::move(accounts)}});
+                      {"accounts", std::move(accounts)},
+                      {"joined", std::move(joined)}});
   }
   return groups;
 }

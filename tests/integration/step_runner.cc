@@ -120,6 +120,14 @@ conf::QConfVote Vote(const json& args) {
 
 conf::QConfGroup Groups(const json& args) {
   conf::QConfGroup group;
+  conf::ConfGroup* options = group.Mutable();
+  options->set_auto_assign(args.value("auto_move", false));
+  options->set_allow_self_select(args.value("allow_select", false));
+  options->set_allow_return(args.value("allow_return", false));
+  if (args.contains("auto_end_minutes")) {
+    options->set_auto_end_minutes(
+        WholeNumber<uint32_t>(args.at("auto_end_minutes"), "auto_end_minutes"));
+  }
   for (const json& entry : args.at("groups")) {
     conf::ConfGroup::Grouping* grouping = group.Mutable()->add_grouping_list();
     grouping->set_group_id(WholeNumber<uint32_t>(entry.at("id"), "id"));

@@ -36,7 +36,9 @@
 //   create_vote  id, topic, options;  start_vote, stop_vote,
 //   publish_vote_result, vote_results (every vote with its submits)  id;
 //   submit_vote  id, choices
-//   start_group  groups ([{id, name, accounts}]);  stop_group;
+//   start_group  groups ([{id, name, accounts}]) and the options
+//                auto_move, allow_select, allow_return (false unless
+//                given), auto_end_minutes (0 unless given);  stop_group;
 //   move_to_groups  moves ([{account, group}]);  query_group
 //   broadcast_relay  data;  send_relay  account, data
 //   latency_probe    enable

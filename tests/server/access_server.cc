@@ -165,6 +165,9 @@ void AccessServer::HandleEntry(Connection* connection, BodyReader& reader) {
     result = common::USER_NAME;
   } else if (refused != room_->description.refuse.end()) {
     result = refused->second;
+  } else if (room_->fail_next_entry != 0) {
+    result = room_->fail_next_entry;
+    room_->fail_next_entry = 0;
   } else if (!room_->relocate_once.empty() ||
              !room_->description.relocate_to.empty()) {
     std::string list = room_->relocate_once.empty()

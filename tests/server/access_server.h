@@ -10,11 +10,13 @@
 //   identity record at the head of a request body is read and not trusted.
 //   Identities in answers and pushes are the server's own records.
 // - Entry checks, in order: user name present (-2003), the room's refusal
-//   list (its code), relocation (-2048 with the list; one that a test asks
-//   for first), the identity's room id (-2013), the proof (-2004), the
-//   room's -2005 answers, the attendee limit (-2021), then a locked room or
-//   a waiting room holds the entry (-2043; the entered attendees get push
-//   815 with the account) until a test or an unlock admits or refuses it
+//   list (its code), a refusal a test asked for the next entry (its code,
+//   once, whatever room the entry names), relocation (-2048 with the list; one
+//   that a test asks for first), the identity's room id (-2013), the proof
+//   (-2004), the room's -2005 answers, the attendee limit (-2021), then a
+//   locked room or a waiting room holds the entry (-2043; the entered attendees
+//   get push 815 with the account) until a test or an unlock admits or refuses
+//   it
 //   (-2044). The proof is AES-256 of the first 16 bytes of the room token
 //   under the first 32 characters of the password's MD5 text, shorter
 //   texts padded with zero bytes.

@@ -87,6 +87,9 @@ struct Room {
   // Bytes a test asked to cut from the end of the next accepted entry
   // answer (0: sent whole).
   size_t cut_entry_answer = 0;
+  // A refusal a test asked for: the next entry request that passes the
+  // refusal list gets it (0: none).
+  int32_t fail_next_entry = 0;
   uint32_t next_sequence = 1;
   // The host ended the room: later entries find no room (-2013).
   bool ended = false;

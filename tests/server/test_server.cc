@@ -214,6 +214,13 @@ bool TestServer::CutNextEntryAnswer(size_t bytes) {
       [bytes](ConferenceServer* s) { s->room()->cut_entry_answer = bytes; });
 }
 
+bool TestServer::FailNextEntry(int32_t code) {
+  if (code == 0)
+    return false;
+  return RunOnServer(
+      [code](ConferenceServer* s) { s->room()->fail_next_entry = code; });
+}
+
 bool TestServer::EndRoom() {
   return RunOnServer([](ConferenceServer* s) { s->access()->EndRoom(); });
 }

@@ -96,6 +96,10 @@ class TestServer {
   // The next accepted entry is answered with the last `bytes` bytes of
   // its answer cut off (the server has entered the attendee all the same).
   bool CutNextEntryAnswer(size_t bytes);
+  // The next entry request that the refusal list lets pass is answered
+  // with `code` (not 0), whichever room it names: a failed switch into a
+  // discussion group or back to the main venue.
+  bool FailNextEntry(int32_t code);
   bool EndRoom();
   // Data servers, by their index in the room description: offline (push
   // 588, channels closed, logins refused) or online again (push 587); the

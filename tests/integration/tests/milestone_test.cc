@@ -312,9 +312,15 @@ class MilestoneTest : public testing::Test {
     const auto accounts = [](const std::string& account) {
       return account.empty() ? json::array() : json::array({account});
     };
-    return json::array(
-        {{{"id", 1}, {"name", "Red"}, {"accounts", accounts(red)}},
-         {{"id", 2}, {"name", "Blue"}, {"accounts", accounts(blue)}}});
+    // Nobody has entered a group's room.
+    return json::array({{{"id", 1},
+                         {"name", "Red"},
+                         {"accounts", accounts(red)},
+                         {"joined", json::array()}},
+                        {{"id", 2},
+                         {"name", "Blue"},
+                         {"accounts", accounts(blue)},
+                         {"joined", json::array()}}});
   }
 
   void AGroupDiscussionIsMadeAndEnded() {

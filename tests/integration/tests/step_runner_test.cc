@@ -385,6 +385,8 @@ TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
        "error", 0, "choices is not"},
       {R"({"op": "start_group", "groups": [{"id": 4294967296}]})", "error", 0,
        "id is not"},
+      {R"({"op": "start_group", "groups": [], "auto_end_minutes": -1})",
+       "error", 0, "auto_end_minutes is not"},
       {std::string(kMaxStepLine + 1, ' '), "error", 0, "longer than"},
       // Real steps answer with what the interface returned.
       {R"({"op": "apply_speak", "apply": true})", "step", -2008, ""},
@@ -415,6 +417,10 @@ TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
       {R"({"op": "submit_vote", "id": 3, "choices": [1, 2]})", "step", -2008,
        ""},
       {R"({"op": "start_group", "groups": [{"id": 1, "accounts": ["a"]}]})",
+       "step", -2008, ""},
+      {R"({"op": "start_group", "groups": [], "auto_move": true,
+           "allow_select": true, "allow_return": true,
+           "auto_end_minutes": 999})",
        "step", -2008, ""},
       {R"({"op": "send_relay", "account": "bob", "data": "xyz"})", "step",
        -2020, ""},
@@ -564,6 +570,9 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   red->set_group_id(1);
   red->set_name("Red");
   red->add_attendee_list()->set_account("bob");
+  conf::ConfGroup::AttendeeInfo* carol = red->add_attendee_list();
+  carol->set_account("carol");
+  carol->set_joined(true);
   callbacks.on_group_query(0, group);
   callbacks.on_moved_to_group("bob", 1);
   // The room as a whole: the lock, the waiting room, its end.
@@ -613,7 +622,11 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
       {{"event", "vote_submitted_push"}, {"account", "bob"}, {"id", 9}},
       {{"event", "group_query"},
        {"result", 0},
-       {"groups", {{{"id", 1}, {"name", "Red"}, {"accounts", {"bob"}}}}}},
+       {"groups",
+        {{{"id", 1},
+          {"name", "Red"},
+          {"accounts", {"bob", "carol"}},
+          {"joined", {"carol"}}}}}},
       {{"event", "moved_to_group"}, {"account", "bob"}, {"group", 1}},
       {{"event", "room_attribute"}, {"result", 0}, {"kind", 0}, {"value", 1}},
       {{"event", "room_attribute_push"},

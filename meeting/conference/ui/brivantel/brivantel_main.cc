@@ -18,6 +18,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
@@ -87,6 +88,9 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallParticipantsWindowMaker();
       // The "My device" side window with the tree of the user's devices.
       conf::InstallDeviceWindowMaker();
+      // The group discussion dialog and the progress of the switch between
+      // the main venue and a group's room.
+      conf::InstallGroupDiscussionMakers();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

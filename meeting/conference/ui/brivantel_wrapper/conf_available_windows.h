@@ -67,7 +67,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kWaitingRoom, false},
     {ConfWindow::kRoomAuthority, false},
     {ConfWindow::kSpeakerSeats, false},
-    {ConfWindow::kGroupDiscussion, false},
+    {ConfWindow::kGroupDiscussion, true},
     {ConfWindow::kVote, false},
     {ConfWindow::kSignIn, false},
     {ConfWindow::kRollCall, false},

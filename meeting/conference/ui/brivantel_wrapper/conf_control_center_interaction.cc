@@ -30,7 +30,12 @@ void ToggleRecordingFromHotKey() {}
 
 void ConfControlCenter::ShowVoteDialog() {}
 
-void ConfControlCenter::ShowGroupDiscussionDialog() {}
+void ConfControlCenter::ShowGroupDiscussionDialog() {
+  ConfDataCenter* data_center = DataCenter();
+  ConfMainframeHost* frame = data_center->FindPrimaryMainframe();
+  if (auto show = data_center->group_discussion_makers().show_dialog)
+    show(frame ? frame->window() : nullptr);
+}
 
 void ConfControlCenter::UpdateSubtitleWindow(
     const QConfSubtitle& /*subtitle*/) {}
@@ -42,7 +47,10 @@ int ConfControlCenter::MoveAccountToGroup(const std::string& account,
   Business* business = EngineBusiness();
   if (!business)
     return kFailed;
-  return business->MoveAttendeesToGroups({{account, group_id}});
+  const int result = business->MoveAttendeesToGroups({{account, group_id}});
+  if (result == 0 && DataCenter()->IsSelfAccount(account))
+    DataCenter()->set_own_move_requested(true);
+  return result;
 }
 
 void ConfControlCenter::PrepareJoinGroupDiscussion(uint32_t group_id) {

@@ -27,6 +27,7 @@
 #include <QString>
 
 class QComboBox;
+class QWidget;
 
 #include "base/sequence_checker.h"
 #include "base/weak_ptr.h"
@@ -331,6 +332,13 @@ class ConfDataCenter : public ConfWrapperHost,
   int32_t& auxiliary_session_users() { return auxiliary_session_users_; }
   // The room the last entry request asked for (0 before any).
   void set_entering_room_id(uint32_t room_id) { entering_room_id_ = room_id; }
+  // Set while a move of the own account that this client asked for is
+  // unanswered: the room's move notice then is the own request's outcome,
+  // not a group manager's move.
+  void set_own_move_requested(bool requested) {
+    own_move_requested_ = requested;
+  }
+  bool own_move_requested() const { return own_move_requested_; }
   uint32_t entering_room_id() const { return entering_room_id_; }
 
   // ConfWrapperHost.
@@ -410,6 +418,21 @@ class ConfDataCenter : public ConfWrapperHost,
   void DestroyWhiteboardWindow();
   ConfWhiteboardWindow* whiteboard_window() const {
     return whiteboard_window_.get();
+  }
+  // The group discussion windows live in a library above this one too,
+  // which installs their makers (null: none): the one "Group discussion"
+  // dialog shown over `parent`, and the progress dialog of a switch into
+  // the room `room_id`, shown over the primary frame `parent`, which
+  // starts the switch. Each answers whether it showed its window.
+  struct GroupDiscussionMakers {
+    bool (*show_dialog)(QWidget* parent) = nullptr;
+    bool (*show_join_progress)(QWidget* parent, uint32_t room_id) = nullptr;
+  };
+  void SetGroupDiscussionMakers(const GroupDiscussionMakers& makers) {
+    group_discussion_makers_ = makers;
+  }
+  const GroupDiscussionMakers& group_discussion_makers() const {
+    return group_discussion_makers_;
   }
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
@@ -596,6 +619,7 @@ class ConfDataCenter : public ConfWrapperHost,
   SideWindowMaker device_window_maker_ = nullptr;
   WhiteboardWindowMaker whiteboard_window_maker_ = nullptr;
   std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
+  GroupDiscussionMakers group_discussion_makers_;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
@@ -621,6 +645,7 @@ class ConfDataCenter : public ConfWrapperHost,
   bool returned_to_venue_ = false;
   int32_t auxiliary_session_users_ = 0;
   uint32_t entering_room_id_ = 0;
+  bool own_move_requested_ = false;
   std::unique_ptr<EmojiManager> emoji_manager_;
   int round_tour_frame_index_ = -1;
   int32_t remembered_preview_mode_ = 0;

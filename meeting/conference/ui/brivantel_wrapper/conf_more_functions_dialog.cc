@@ -215,6 +215,10 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
     case kLockRoom:
       ToggleRoomLock();
       return;
+    case kGroupDiscussion:
+      if (ConfControlCenter* control = center->control_center())
+        control->ShowGroupDiscussionDialog();
+      return;
     case kClearance:
       AskAndOperateRoom(
           QObject::tr("Make sure to clearance?"), kOperationClearance,

@@ -113,10 +113,22 @@ class ConfVoteGroupRecords {
 
   // The allocation being prepared.
   void SetGroupList(const QConfGroup& group);
+  // Forgets it: no plan is stored.
+  void ClearGroupList() { group_list_.reset(); }
   // With `renumber` the list is first rebuilt: the start-up room's grouping
   // is dropped and the others get (start-up room) | (k << 24), k = 1, 2, ...
   // in their order; the creater is cleared.
   std::optional<QConfGroup> GetGroupList(bool renumber);
+  // The number of the next discussion group that the plan adds, which its
+  // default name shows: 1 at creation; it only rises (and stays at its
+  // largest value), except where the group discussion dialog sets it
+  // from a received record.
+  uint16_t group_counter() const { return group_counter_; }
+  void set_group_counter(uint16_t counter) { group_counter_ = counter; }
+  void RaiseGroupCounter() {
+    if (group_counter_ < UINT16_MAX)
+      ++group_counter_;
+  }
 
  private:
   QConfVote* FindStoredVote(uint64_t vote_id);
@@ -131,6 +143,7 @@ class ConfVoteGroupRecords {
   std::vector<QConfVote> votes_;
   std::optional<QConfGroup> current_group_;
   std::optional<QConfGroup> group_list_;
+  uint16_t group_counter_ = 1;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

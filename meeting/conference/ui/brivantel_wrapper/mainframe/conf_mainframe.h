@@ -148,6 +148,19 @@ class ConfMainframe : public QMainWindow,
   void RefreshSubtitle();
   // A running vote without the own answer is announced.
   void CheckVoting();
+  // The moves between the main venue and the discussion groups (primary
+  // frame): the join question and the group-discussion prompt, each open
+  // at most once; the prompt shows when members choose their own group and
+  // the own account is in none; the return when the discussion ends.
+  void CloseJoinGroupPrompt();
+  void PromptGroupDiscussion();
+  void CloseGroupDiscussionPrompt();
+  void CheckGroupDiscussion();
+  void OnGroupDiscussionEnded();
+  void OnJoinGroupAnswer(uint32_t group_id, int button);
+  void OnGroupPromptButton(int button);
+  int join_group_box_id() const { return join_group_box_id_; }
+  int group_prompt_id() const { return group_prompt_id_; }
   // Tests run the end-of-meeting check on a clock and a task runner of
   // their own; null restores the program's.
   static void SetCountDownClockForTesting(
@@ -223,6 +236,10 @@ class ConfMainframe : public QMainWindow,
                                          uint32_t join_group_id,
                                          bool is_first_enter,
                                          bool is_from_admin);
+  void slot_PromptJoinGroupDiscussion(uint32_t group_id);
+  void slot_PromptJoinGroupProgress(uint32_t group_id);
+  void slot_PrepareJoinGroupDiscussion(uint32_t group_id);
+  void slot_EnterGroupDiscussion();
   void slot_OpenHotKey(bool open);
   void slot_SetHotKey(HotkeyType type, HotkeyState state, QKeySequence key);
   void slot_ProgramHotKey();
@@ -262,6 +279,9 @@ class ConfMainframe : public QMainWindow,
   QScreen* screen_ = nullptr;
   const int frame_index_;
   FunctionPanelModule function_panel_module_ = FUNCTION_PANEL_PARTICIPANTS;
+  // The open join question box and group-discussion prompt (-1: none).
+  int join_group_box_id_ = -1;
+  int group_prompt_id_ = -1;
   bool left_folded_ = false;
   bool right_folded_ = false;
   FullscreenWrapper fullscreen_;

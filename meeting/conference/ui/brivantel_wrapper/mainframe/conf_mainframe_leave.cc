@@ -88,6 +88,17 @@ void ConfMainframe::ConnectConferenceFlow() {
   connect(cc, &CC::sig_CheckNeedJoinGroupDiscussion, this,
           &ConfMainframe::slot_CheckNeedJoinGroupDiscussion,
           Qt::QueuedConnection);
+  // The question and the progress dialog open after the notification
+  // that asked for them; the switch itself runs inside the control
+  // center's calls.
+  connect(this, &ConfMainframe::sig_PromptJoinGroupDiscussion, this,
+          &ConfMainframe::slot_PromptJoinGroupDiscussion, Qt::QueuedConnection);
+  connect(this, &ConfMainframe::sig_PromptJoinGroupProgress, this,
+          &ConfMainframe::slot_PromptJoinGroupProgress, Qt::QueuedConnection);
+  connect(cc, &CC::sig_PrepareJoinGroupDiscussion, this,
+          &ConfMainframe::slot_PrepareJoinGroupDiscussion);
+  connect(cc, &CC::sig_EnterGroupDiscussion, this,
+          &ConfMainframe::slot_EnterGroupDiscussion);
 }
 
 void ConfMainframe::slot_EnterConference(bool is_first_enter) {
@@ -147,6 +158,7 @@ void ConfMainframe::OnConferenceEntered(bool is_first_enter) {
     } else {
       cc->CheckNeedJoinGroupDiscussion(true, false);
     }
+    CheckGroupDiscussion();
   } else {
     ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
                     QObject::tr("You have entered the group discussion."));

@@ -434,39 +434,6 @@ void ConfMainframe::OnVoteStopped(const std::string& /*account*/,
   MessagePromptWidget::CloseAll();
 }
 
-void ConfMainframe::OnGroupDiscussionStarted(const std::string& /*account*/,
-                                             const QConfGroup& /*group*/) {
-  ShowUnavailableNotice(kGroupDiscussionFunction);
-}
-
-void ConfMainframe::OnStopGroupDiscussionResult(int32_t result) {
-  if (result == 0)
-    ShowUnavailableNotice(kGroupDiscussionFunction);
-}
-
-void ConfMainframe::OnGroupDiscussionStopped(const std::string& /*account*/) {
-  ShowUnavailableNotice(kGroupDiscussionFunction);
-}
-
-void ConfMainframe::OnGetGroupDiscussionResult(int32_t result,
-                                               const QConfGroup& group) {
-  if (result == 0)
-    ConfDataCenter::GetInstance(true)->SetCurrentGroup(group);
-}
-
-void ConfMainframe::OnAccountMovedToGroup(const std::string& /*account*/,
-                                          uint32_t /*group_id*/) {
-  ShowUnavailableNotice(kGroupDiscussionFunction);
-}
-
-void ConfMainframe::slot_CheckNeedJoinGroupDiscussion(
-    uint32_t /*current_group_id*/,
-    uint32_t /*join_group_id*/,
-    bool /*is_first_enter*/,
-    bool /*is_from_admin*/) {
-  ShowUnavailableNotice(kGroupDiscussionFunction);
-}
-
 void ConfMainframe::CheckVoting() {
   // A running vote the own account has not answered would ask for the
   // answer; the voting window comes later.

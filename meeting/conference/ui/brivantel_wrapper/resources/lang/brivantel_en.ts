@@ -1585,6 +1585,60 @@
     <message>
         <source>You can rename the device.</source>
         <translation>You can rename the device.</translation>
+        <source>Move to</source>
+        <translation>Move to</translation>
+    </message>
+    <message>
+        <source>New group</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>Start group discussion</source>
+        <translation>Start group discussion</translation>
+    </message>
+    <message>
+        <source>Stop group discussion</source>
+        <translation>Stop group discussion</translation>
+    </message>
+    <message>
+        <source>The discussion did not begin</source>
+        <translation>The discussion did not begin</translation>
+    </message>
+    <message>
+        <source>Discussion in progress</source>
+        <translation>Discussion in progress</translation>
+    </message>
+    <message>
+        <source>Stopping discussion</source>
+        <translation>Stopping discussion</translation>
+    </message>
+    <message>
+        <source>Get group discussion failure! %1(Error code %2)</source>
+        <translation>Get group discussion failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Start group discussion failure! %1(Error code %2)</source>
+        <translation>Start group discussion failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop group discussion failure! %1(Error code %2)</source>
+        <translation>Stop group discussion failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>A maximum of %1 discussion groups can be created!</source>
+        <translation>A maximum of %1 discussion groups can be created!</translation>
+    </message>
+    <message>
+        <source>Discussion group %1</source>
+        <translation>Discussion group %1</translation>
+    </message>
+    <message>
+        <source>Add discussion group</source>
+        <translation>Add discussion group</translation>
+    </message>
+    <message>
+        <source>Please input discussion group name.</source>
+        <translation>Please input discussion group name.</translation>
     </message>
     <message>
         <source>Add</source>
@@ -1701,6 +1755,130 @@
     <message>
         <source>Change video rotate failure! %1(Error code %2)</source>
         <translation>Change video rotate failure! %1(Error code %2)</translation>
+        <source>At least one discussion group is required.</source>
+        <translation>At least one discussion group is required.</translation>
+    </message>
+    <message>
+        <source>Rename discussion group</source>
+        <translation>Rename discussion group</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Do you want to delete this discussion group?<byte value="xd"/>
+After deletion, users under the group will be restored to the unassigned list.</source>
+        <translation>Do you want to delete this discussion group?<byte value="xd"/>
+After deletion, users under the group will be restored to the unassigned list.</translation>
+    </message>
+    <message>
+        <source>Unassigned group</source>
+        <translation>Unassigned group</translation>
+    </message>
+    <message>
+        <source>Main venue</source>
+        <translation>Main venue</translation>
+    </message>
+    <message>
+        <source>Move account to group failure! %1(Error code %2)</source>
+        <translation>Move account to group failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Do you want to join &quot;%1&quot;?</source>
+        <translation>Do you want to join &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Join group discussion failure! %1(Error code %2)</source>
+        <translation>Join group discussion failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>%1 accounts</source>
+        <translation>%1 accounts</translation>
+    </message>
+    <message>
+        <source>%1 (Not joined)</source>
+        <translation>%1 (Not joined)</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>Assign account</source>
+        <translation>Assign account</translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation>Rename group</translation>
+    </message>
+    <message>
+        <source>Remove group</source>
+        <translation>Remove group</translation>
+    </message>
+    <message>
+        <source>Automatically move assigned users to discussion groups</source>
+        <translation>Automatically move assigned users to discussion groups</translation>
+    </message>
+    <message>
+        <source>Allow users to select their own discussion groups</source>
+        <translation>Allow users to select their own discussion groups</translation>
+    </message>
+    <message>
+        <source>Allow users to return to the main venue at any time</source>
+        <translation>Allow users to return to the main venue at any time</translation>
+    </message>
+    <message>
+        <source>Automatically end the discussion in</source>
+        <translation>Automatically end the discussion in</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>minute</translation>
+    </message>
+    <message>
+        <source>Returning to the main venue...</source>
+        <translation>Returning to the main venue...</translation>
+    </message>
+    <message>
+        <source>Entering the group discussion...</source>
+        <translation>Entering the group discussion...</translation>
+    </message>
+    <message>
+        <source>Enter group discussion failure! %1(Error code %2)</source>
+        <translation>Enter group discussion failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Return main venue failure! %1(Error code %2)</source>
+        <translation>Return main venue failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>The administrator moved you to main venue.</source>
+        <translation>The administrator moved you to main venue.</translation>
+    </message>
+    <message>
+        <source>The administrator moved you to discussion group.</source>
+        <translation>The administrator moved you to discussion group.</translation>
+    </message>
+    <message>
+        <source>Do you want to join the &quot;%1&quot; discussion group?</source>
+        <translation>Do you want to join the &quot;%1&quot; discussion group?</translation>
+    </message>
+    <message>
+        <source>Join now</source>
+        <translation>Join now</translation>
+    </message>
+    <message>
+        <source>Join later</source>
+        <translation>Join later</translation>
+    </message>
+    <message>
+        <source>The conference room is currently in group discussion.</source>
+        <translation>The conference room is currently in group discussion.</translation>
+    </message>
+    <message>
+        <source>The group discussion has ended and will automatically return to the main venue.</source>
+        <translation>The group discussion has ended and will automatically return to the main venue.</translation>
     </message>
 </context>
 <context>

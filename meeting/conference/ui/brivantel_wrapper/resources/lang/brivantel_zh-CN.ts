@@ -1585,6 +1585,60 @@
     <message>
         <source>You can rename the device.</source>
         <translation>您可以重命名该设备。</translation>
+        <source>Move to</source>
+        <translation>移动到</translation>
+    </message>
+    <message>
+        <source>New group</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>Start group discussion</source>
+        <translation>开始分组讨论</translation>
+    </message>
+    <message>
+        <source>Stop group discussion</source>
+        <translation>结束分组讨论</translation>
+    </message>
+    <message>
+        <source>The discussion did not begin</source>
+        <translation>讨论尚未开始</translation>
+    </message>
+    <message>
+        <source>Discussion in progress</source>
+        <translation>讨论进行中</translation>
+    </message>
+    <message>
+        <source>Stopping discussion</source>
+        <translation>正在结束讨论</translation>
+    </message>
+    <message>
+        <source>Get group discussion failure! %1(Error code %2)</source>
+        <translation>获取分组讨论失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Start group discussion failure! %1(Error code %2)</source>
+        <translation>开始分组讨论失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Stop group discussion failure! %1(Error code %2)</source>
+        <translation>结束分组讨论失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>A maximum of %1 discussion groups can be created!</source>
+        <translation>最多只能创建 %1 个讨论组！</translation>
+    </message>
+    <message>
+        <source>Discussion group %1</source>
+        <translation>讨论组 %1</translation>
+    </message>
+    <message>
+        <source>Add discussion group</source>
+        <translation>添加讨论组</translation>
+    </message>
+    <message>
+        <source>Please input discussion group name.</source>
+        <translation>请输入讨论组名称。</translation>
     </message>
     <message>
         <source>Add</source>
@@ -1701,6 +1755,130 @@
     <message>
         <source>Change video rotate failure! %1(Error code %2)</source>
         <translation>修改视频旋转失败！%1(错误码 %2)</translation>
+        <source>At least one discussion group is required.</source>
+        <translation>至少需要一个讨论组。</translation>
+    </message>
+    <message>
+        <source>Rename discussion group</source>
+        <translation>重命名讨论组</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Do you want to delete this discussion group?<byte value="xd"/>
+After deletion, users under the group will be restored to the unassigned list.</source>
+        <translation>是否删除该讨论组？<byte value="xd"/>
+删除后，该组下的用户将恢复到未分配列表。</translation>
+    </message>
+    <message>
+        <source>Unassigned group</source>
+        <translation>未分配</translation>
+    </message>
+    <message>
+        <source>Main venue</source>
+        <translation>主会场</translation>
+    </message>
+    <message>
+        <source>Move account to group failure! %1(Error code %2)</source>
+        <translation>移动账号到讨论组失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Do you want to join &quot;%1&quot;?</source>
+        <translation>是否加入“%1”？</translation>
+    </message>
+    <message>
+        <source>Join group discussion failure! %1(Error code %2)</source>
+        <translation>加入分组讨论失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>%1 accounts</source>
+        <translation>%1 人</translation>
+    </message>
+    <message>
+        <source>%1 (Not joined)</source>
+        <translation>%1（未加入）</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>加入</translation>
+    </message>
+    <message>
+        <source>Assign account</source>
+        <translation>分配账号</translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation>重命名分组</translation>
+    </message>
+    <message>
+        <source>Remove group</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>Automatically move assigned users to discussion groups</source>
+        <translation>自动将已分配的用户移入讨论组</translation>
+    </message>
+    <message>
+        <source>Allow users to select their own discussion groups</source>
+        <translation>允许用户自行选择讨论组</translation>
+    </message>
+    <message>
+        <source>Allow users to return to the main venue at any time</source>
+        <translation>允许用户随时返回主会场</translation>
+    </message>
+    <message>
+        <source>Automatically end the discussion in</source>
+        <translation>自动结束讨论，时长</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Returning to the main venue...</source>
+        <translation>正在返回主会场……</translation>
+    </message>
+    <message>
+        <source>Entering the group discussion...</source>
+        <translation>正在进入分组讨论……</translation>
+    </message>
+    <message>
+        <source>Enter group discussion failure! %1(Error code %2)</source>
+        <translation>进入分组讨论失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Return main venue failure! %1(Error code %2)</source>
+        <translation>返回主会场失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>The administrator moved you to main venue.</source>
+        <translation>管理员已将您移至主会场。</translation>
+    </message>
+    <message>
+        <source>The administrator moved you to discussion group.</source>
+        <translation>管理员已将您移至讨论组。</translation>
+    </message>
+    <message>
+        <source>Do you want to join the &quot;%1&quot; discussion group?</source>
+        <translation>是否加入“%1”讨论组？</translation>
+    </message>
+    <message>
+        <source>Join now</source>
+        <translation>立即加入</translation>
+    </message>
+    <message>
+        <source>Join later</source>
+        <translation>稍后加入</translation>
+    </message>
+    <message>
+        <source>The conference room is currently in group discussion.</source>
+        <translation>会议室正在进行分组讨论。</translation>
+    </message>
+    <message>
+        <source>The group discussion has ended and will automatically return to the main venue.</source>
+        <translation>分组讨论已结束，将自动返回主会场。</translation>
     </message>
 </context>
 <context>

@@ -1585,6 +1585,60 @@
     <message>
         <source>You can rename the device.</source>
         <translation>您可以重新命名該裝置。</translation>
+        <source>Move to</source>
+        <translation>移動到</translation>
+    </message>
+    <message>
+        <source>New group</source>
+        <translation>新增分組</translation>
+    </message>
+    <message>
+        <source>Start group discussion</source>
+        <translation>開始分組討論</translation>
+    </message>
+    <message>
+        <source>Stop group discussion</source>
+        <translation>結束分組討論</translation>
+    </message>
+    <message>
+        <source>The discussion did not begin</source>
+        <translation>討論尚未開始</translation>
+    </message>
+    <message>
+        <source>Discussion in progress</source>
+        <translation>討論進行中</translation>
+    </message>
+    <message>
+        <source>Stopping discussion</source>
+        <translation>正在結束討論</translation>
+    </message>
+    <message>
+        <source>Get group discussion failure! %1(Error code %2)</source>
+        <translation>取得分組討論失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Start group discussion failure! %1(Error code %2)</source>
+        <translation>開始分組討論失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Stop group discussion failure! %1(Error code %2)</source>
+        <translation>結束分組討論失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>A maximum of %1 discussion groups can be created!</source>
+        <translation>最多只能建立 %1 個討論組！</translation>
+    </message>
+    <message>
+        <source>Discussion group %1</source>
+        <translation>討論組 %1</translation>
+    </message>
+    <message>
+        <source>Add discussion group</source>
+        <translation>新增討論組</translation>
+    </message>
+    <message>
+        <source>Please input discussion group name.</source>
+        <translation>請輸入討論組名稱。</translation>
     </message>
     <message>
         <source>Add</source>
@@ -1701,6 +1755,130 @@
     <message>
         <source>Change video rotate failure! %1(Error code %2)</source>
         <translation>修改視訊旋轉失敗！%1(錯誤碼 %2)</translation>
+        <source>At least one discussion group is required.</source>
+        <translation>至少需要一個討論組。</translation>
+    </message>
+    <message>
+        <source>Rename discussion group</source>
+        <translation>重新命名討論組</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message>
+        <source>Do you want to delete this discussion group?<byte value="xd"/>
+After deletion, users under the group will be restored to the unassigned list.</source>
+        <translation>是否刪除該討論組？<byte value="xd"/>
+刪除後，該組下的使用者將恢復到未分配清單。</translation>
+    </message>
+    <message>
+        <source>Unassigned group</source>
+        <translation>未分配</translation>
+    </message>
+    <message>
+        <source>Main venue</source>
+        <translation>主會場</translation>
+    </message>
+    <message>
+        <source>Move account to group failure! %1(Error code %2)</source>
+        <translation>移動帳號到討論組失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Do you want to join &quot;%1&quot;?</source>
+        <translation>是否加入「%1」？</translation>
+    </message>
+    <message>
+        <source>Join group discussion failure! %1(Error code %2)</source>
+        <translation>加入分組討論失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>%1 accounts</source>
+        <translation>%1 人</translation>
+    </message>
+    <message>
+        <source>%1 (Not joined)</source>
+        <translation>%1（未加入）</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>加入</translation>
+    </message>
+    <message>
+        <source>Assign account</source>
+        <translation>分配帳號</translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation>重新命名分組</translation>
+    </message>
+    <message>
+        <source>Remove group</source>
+        <translation>刪除分組</translation>
+    </message>
+    <message>
+        <source>Automatically move assigned users to discussion groups</source>
+        <translation>自動將已分配的使用者移入討論組</translation>
+    </message>
+    <message>
+        <source>Allow users to select their own discussion groups</source>
+        <translation>允許使用者自行選擇討論組</translation>
+    </message>
+    <message>
+        <source>Allow users to return to the main venue at any time</source>
+        <translation>允許使用者隨時返回主會場</translation>
+    </message>
+    <message>
+        <source>Automatically end the discussion in</source>
+        <translation>自動結束討論，時長</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分鐘</translation>
+    </message>
+    <message>
+        <source>Returning to the main venue...</source>
+        <translation>正在返回主會場……</translation>
+    </message>
+    <message>
+        <source>Entering the group discussion...</source>
+        <translation>正在進入分組討論……</translation>
+    </message>
+    <message>
+        <source>Enter group discussion failure! %1(Error code %2)</source>
+        <translation>進入分組討論失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Return main venue failure! %1(Error code %2)</source>
+        <translation>返回主會場失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>The administrator moved you to main venue.</source>
+        <translation>管理員已將您移至主會場。</translation>
+    </message>
+    <message>
+        <source>The administrator moved you to discussion group.</source>
+        <translation>管理員已將您移至討論組。</translation>
+    </message>
+    <message>
+        <source>Do you want to join the &quot;%1&quot; discussion group?</source>
+        <translation>是否加入「%1」討論組？</translation>
+    </message>
+    <message>
+        <source>Join now</source>
+        <translation>立即加入</translation>
+    </message>
+    <message>
+        <source>Join later</source>
+        <translation>稍後加入</translation>
+    </message>
+    <message>
+        <source>The conference room is currently in group discussion.</source>
+        <translation>會議室正在進行分組討論。</translation>
+    </message>
+    <message>
+        <source>The group discussion has ended and will automatically return to the main venue.</source>
+        <translation>分組討論已結束，將自動返回主會場。</translation>
     </message>
 </context>
 <context>

@@ -65,4 +65,19 @@ void CloseNotices() {
     delete toast;
 }
 
+size_t PromptCount(const QString& text) {
+  size_t count = 0;
+  for (const ShownPrompt& prompt : ShownPrompts())
+    count += prompt.text == text ? 1 : 0;
+  return count;
+}
+
+bool ToastShows(const QString& text) {
+  for (const ShownToast& toast : ShownToasts()) {
+    if (toast.text == text)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace conf

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 class QWidget;
@@ -32,6 +33,9 @@ std::vector<ShownPrompt> ShownPrompts();
 std::vector<ShownToast> ShownToasts();
 // Closes every prompt and deletes every toast at once.
 void CloseNotices();
+// How many shown prompts have this text; whether a shown toast has it.
+size_t PromptCount(const QString& text);
+bool ToastShows(const QString& text);
 
 }  // namespace conf
 

@@ -106,21 +106,6 @@ bool PromptShows(const QString& title, const QString& text) {
   return false;
 }
 
-size_t PromptCount(const QString& text) {
-  size_t count = 0;
-  for (const ShownPrompt& prompt : ShownPrompts())
-    count += prompt.text == text ? 1 : 0;
-  return count;
-}
-
-bool ToastShows(const QString& text) {
-  for (const ShownToast& toast : ShownToasts()) {
-    if (toast.text == text)
-      return true;
-  }
-  return false;
-}
-
 ConfLeaveWaitDialog* LeaveWaitDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* dialog = dynamic_cast<ConfLeaveWaitDialog*>(widget);
