@@ -1585,60 +1585,6 @@
     <message>
         <source>You can rename the device.</source>
         <translation>You can rename the device.</translation>
-        <source>Move to</source>
-        <translation>Move to</translation>
-    </message>
-    <message>
-        <source>New group</source>
-        <translation>New group</translation>
-    </message>
-    <message>
-        <source>Start group discussion</source>
-        <translation>Start group discussion</translation>
-    </message>
-    <message>
-        <source>Stop group discussion</source>
-        <translation>Stop group discussion</translation>
-    </message>
-    <message>
-        <source>The discussion did not begin</source>
-        <translation>The discussion did not begin</translation>
-    </message>
-    <message>
-        <source>Discussion in progress</source>
-        <translation>Discussion in progress</translation>
-    </message>
-    <message>
-        <source>Stopping discussion</source>
-        <translation>Stopping discussion</translation>
-    </message>
-    <message>
-        <source>Get group discussion failure! %1(Error code %2)</source>
-        <translation>Get group discussion failure! %1(Error code %2)</translation>
-    </message>
-    <message>
-        <source>Start group discussion failure! %1(Error code %2)</source>
-        <translation>Start group discussion failure! %1(Error code %2)</translation>
-    </message>
-    <message>
-        <source>Stop group discussion failure! %1(Error code %2)</source>
-        <translation>Stop group discussion failure! %1(Error code %2)</translation>
-    </message>
-    <message>
-        <source>A maximum of %1 discussion groups can be created!</source>
-        <translation>A maximum of %1 discussion groups can be created!</translation>
-    </message>
-    <message>
-        <source>Discussion group %1</source>
-        <translation>Discussion group %1</translation>
-    </message>
-    <message>
-        <source>Add discussion group</source>
-        <translation>Add discussion group</translation>
-    </message>
-    <message>
-        <source>Please input discussion group name.</source>
-        <translation>Please input discussion group name.</translation>
     </message>
     <message>
         <source>Add</source>
@@ -1755,6 +1701,64 @@
     <message>
         <source>Change video rotate failure! %1(Error code %2)</source>
         <translation>Change video rotate failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <translation>Move to</translation>
+    </message>
+    <message>
+        <source>New group</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>Start group discussion</source>
+        <translation>Start group discussion</translation>
+    </message>
+    <message>
+        <source>Stop group discussion</source>
+        <translation>Stop group discussion</translation>
+    </message>
+    <message>
+        <source>The discussion did not begin</source>
+        <translation>The discussion did not begin</translation>
+    </message>
+    <message>
+        <source>Discussion in progress</source>
+        <translation>Discussion in progress</translation>
+    </message>
+    <message>
+        <source>Stopping discussion</source>
+        <translation>Stopping discussion</translation>
+    </message>
+    <message>
+        <source>Get group discussion failure! %1(Error code %2)</source>
+        <translation>Get group discussion failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Start group discussion failure! %1(Error code %2)</source>
+        <translation>Start group discussion failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop group discussion failure! %1(Error code %2)</source>
+        <translation>Stop group discussion failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>A maximum of %1 discussion groups can be created!</source>
+        <translation>A maximum of %1 discussion groups can be created!</translation>
+    </message>
+    <message>
+        <source>Discussion group %1</source>
+        <translation>Discussion group %1</translation>
+    </message>
+    <message>
+        <source>Add discussion group</source>
+        <translation>Add discussion group</translation>
+    </message>
+    <message>
+        <source>Please input discussion group name.</source>
+        <translation>Please input discussion group name.</translation>
+    </message>
+    <message>
         <source>At least one discussion group is required.</source>
         <translation>At least one discussion group is required.</translation>
     </message>

@@ -1585,60 +1585,6 @@
     <message>
         <source>You can rename the device.</source>
         <translation>您可以重命名该设备。</translation>
-        <source>Move to</source>
-        <translation>移动到</translation>
-    </message>
-    <message>
-        <source>New group</source>
-        <translation>新建分组</translation>
-    </message>
-    <message>
-        <source>Start group discussion</source>
-        <translation>开始分组讨论</translation>
-    </message>
-    <message>
-        <source>Stop group discussion</source>
-        <translation>结束分组讨论</translation>
-    </message>
-    <message>
-        <source>The discussion did not begin</source>
-        <translation>讨论尚未开始</translation>
-    </message>
-    <message>
-        <source>Discussion in progress</source>
-        <translation>讨论进行中</translation>
-    </message>
-    <message>
-        <source>Stopping discussion</source>
-        <translation>正在结束讨论</translation>
-    </message>
-    <message>
-        <source>Get group discussion failure! %1(Error code %2)</source>
-        <translation>获取分组讨论失败！%1（错误码 %2）</translation>
-    </message>
-    <message>
-        <source>Start group discussion failure! %1(Error code %2)</source>
-        <translation>开始分组讨论失败！%1（错误码 %2）</translation>
-    </message>
-    <message>
-        <source>Stop group discussion failure! %1(Error code %2)</source>
-        <translation>结束分组讨论失败！%1（错误码 %2）</translation>
-    </message>
-    <message>
-        <source>A maximum of %1 discussion groups can be created!</source>
-        <translation>最多只能创建 %1 个讨论组！</translation>
-    </message>
-    <message>
-        <source>Discussion group %1</source>
-        <translation>讨论组 %1</translation>
-    </message>
-    <message>
-        <source>Add discussion group</source>
-        <translation>添加讨论组</translation>
-    </message>
-    <message>
-        <source>Please input discussion group name.</source>
-        <translation>请输入讨论组名称。</translation>
     </message>
     <message>
         <source>Add</source>
@@ -1755,6 +1701,64 @@
     <message>
         <source>Change video rotate failure! %1(Error code %2)</source>
         <translation>修改视频旋转失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <translation>移动到</translation>
+    </message>
+    <message>
+        <source>New group</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>Start group discussion</source>
+        <translation>开始分组讨论</translation>
+    </message>
+    <message>
+        <source>Stop group discussion</source>
+        <translation>结束分组讨论</translation>
+    </message>
+    <message>
+        <source>The discussion did not begin</source>
+        <translation>讨论尚未开始</translation>
+    </message>
+    <message>
+        <source>Discussion in progress</source>
+        <translation>讨论进行中</translation>
+    </message>
+    <message>
+        <source>Stopping discussion</source>
+        <translation>正在结束讨论</translation>
+    </message>
+    <message>
+        <source>Get group discussion failure! %1(Error code %2)</source>
+        <translation>获取分组讨论失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Start group discussion failure! %1(Error code %2)</source>
+        <translation>开始分组讨论失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Stop group discussion failure! %1(Error code %2)</source>
+        <translation>结束分组讨论失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>A maximum of %1 discussion groups can be created!</source>
+        <translation>最多只能创建 %1 个讨论组！</translation>
+    </message>
+    <message>
+        <source>Discussion group %1</source>
+        <translation>讨论组 %1</translation>
+    </message>
+    <message>
+        <source>Add discussion group</source>
+        <translation>添加讨论组</translation>
+    </message>
+    <message>
+        <source>Please input discussion group name.</source>
+        <translation>请输入讨论组名称。</translation>
+    </message>
+    <message>
         <source>At least one discussion group is required.</source>
         <translation>至少需要一个讨论组。</translation>
     </message>

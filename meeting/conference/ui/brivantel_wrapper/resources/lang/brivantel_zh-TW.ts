@@ -1585,60 +1585,6 @@
     <message>
         <source>You can rename the device.</source>
         <translation>您可以重新命名該裝置。</translation>
-        <source>Move to</source>
-        <translation>移動到</translation>
-    </message>
-    <message>
-        <source>New group</source>
-        <translation>新增分組</translation>
-    </message>
-    <message>
-        <source>Start group discussion</source>
-        <translation>開始分組討論</translation>
-    </message>
-    <message>
-        <source>Stop group discussion</source>
-        <translation>結束分組討論</translation>
-    </message>
-    <message>
-        <source>The discussion did not begin</source>
-        <translation>討論尚未開始</translation>
-    </message>
-    <message>
-        <source>Discussion in progress</source>
-        <translation>討論進行中</translation>
-    </message>
-    <message>
-        <source>Stopping discussion</source>
-        <translation>正在結束討論</translation>
-    </message>
-    <message>
-        <source>Get group discussion failure! %1(Error code %2)</source>
-        <translation>取得分組討論失敗！%1（錯誤碼 %2）</translation>
-    </message>
-    <message>
-        <source>Start group discussion failure! %1(Error code %2)</source>
-        <translation>開始分組討論失敗！%1（錯誤碼 %2）</translation>
-    </message>
-    <message>
-        <source>Stop group discussion failure! %1(Error code %2)</source>
-        <translation>結束分組討論失敗！%1（錯誤碼 %2）</translation>
-    </message>
-    <message>
-        <source>A maximum of %1 discussion groups can be created!</source>
-        <translation>最多只能建立 %1 個討論組！</translation>
-    </message>
-    <message>
-        <source>Discussion group %1</source>
-        <translation>討論組 %1</translation>
-    </message>
-    <message>
-        <source>Add discussion group</source>
-        <translation>新增討論組</translation>
-    </message>
-    <message>
-        <source>Please input discussion group name.</source>
-        <translation>請輸入討論組名稱。</translation>
     </message>
     <message>
         <source>Add</source>
@@ -1755,6 +1701,64 @@
     <message>
         <source>Change video rotate failure! %1(Error code %2)</source>
         <translation>修改視訊旋轉失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <translation>移動到</translation>
+    </message>
+    <message>
+        <source>New group</source>
+        <translation>新增分組</translation>
+    </message>
+    <message>
+        <source>Start group discussion</source>
+        <translation>開始分組討論</translation>
+    </message>
+    <message>
+        <source>Stop group discussion</source>
+        <translation>結束分組討論</translation>
+    </message>
+    <message>
+        <source>The discussion did not begin</source>
+        <translation>討論尚未開始</translation>
+    </message>
+    <message>
+        <source>Discussion in progress</source>
+        <translation>討論進行中</translation>
+    </message>
+    <message>
+        <source>Stopping discussion</source>
+        <translation>正在結束討論</translation>
+    </message>
+    <message>
+        <source>Get group discussion failure! %1(Error code %2)</source>
+        <translation>取得分組討論失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Start group discussion failure! %1(Error code %2)</source>
+        <translation>開始分組討論失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Stop group discussion failure! %1(Error code %2)</source>
+        <translation>結束分組討論失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>A maximum of %1 discussion groups can be created!</source>
+        <translation>最多只能建立 %1 個討論組！</translation>
+    </message>
+    <message>
+        <source>Discussion group %1</source>
+        <translation>討論組 %1</translation>
+    </message>
+    <message>
+        <source>Add discussion group</source>
+        <translation>新增討論組</translation>
+    </message>
+    <message>
+        <source>Please input discussion group name.</source>
+        <translation>請輸入討論組名稱。</translation>
+    </message>
+    <message>
         <source>At least one discussion group is required.</source>
         <translation>至少需要一個討論組。</translation>
     </message>

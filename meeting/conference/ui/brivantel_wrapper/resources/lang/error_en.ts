@@ -989,7 +989,7 @@
     </message>
     <message>
         <source>It&apos;s the latest version</source>
-        <translation>It's the latest version</translation>
+        <translation>It&apos;s the latest version</translation>
     </message>
     <message>
         <source>The conference organization does not exist</source>
