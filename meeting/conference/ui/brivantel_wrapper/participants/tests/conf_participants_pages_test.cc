@@ -1,0 +1,825 @@
+// The room authority dialog, the speaker seats and the participant
+// settings menu in a loopback room (offscreen): chair (this process) hosts
+// as an administrator; "bob" enters as an ordinary attendee and "carl" as
+// a temporary administrator (role 2). The dialog's buttons reach the
+// server as room attributes and follow the run state; the seats follow the
+// peers' applications and speeches by the seats' rules; the settings menu
+// offers what the own role allows and its boxes reach the server.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDataStream>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_list.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/server/access_server.h"
+#include "tests/server/server_events.h"
+#include "tests/server/test_server.h"
+#include "widgets/toast_widget.h"
+
+namespace conf {
+namespace {
+
+using Seat = ConfSpeakSeatsList::Seat;
+using SeatList = std::list<std::pair<std::string, std::string>>;
+
+constexpr uint32_t kSpeaking = 1u << 1;
+constexpr uint32_t kApplying = 1u << 0;
+
+std::vector<QString> VisibleToastTexts() {
+  std::vector<QString> texts;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* toast = dynamic_cast<ToastWidget*>(widget);
+    if (!toast || !toast->isVisible())
+      continue;
+    if (auto* label = toast->findChild<QLabel*>("message_label"))
+      texts.push_back(label->text());
+  }
+  return texts;
+}
+
+bool ToastShows(const QString& part) {
+  const std::vector<QString> texts = VisibleToastTexts();
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const QString& text) { return text.contains(part); });
+}
+
+class ParticipantsPagesTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    room_ = new VideoAreaRoom(0);
+    room_->set_peer_role("carl", 2);
+    if (!room_->Start(&error_))
+      return;
+    InstallParticipantsWindowMaker(true);
+    room_->center()->GetAccountInfo("chair");
+    if (!room_->center()->CreateParticipantsWindow()) {
+      error_ = "no window";
+      return;
+    }
+    emit cc()->sig_EnterConference(true);
+    window()->OnEnterConference(0);
+    if (!room_->AddPeer(VideoAreaRoom::kBob, "Bob", &error_) ||
+        !room_->AddPeer(VideoAreaRoom::kCarl, "Carl", &error_))
+      return;
+    started_ = PumpUntil([] { return tree()->row_count() == 3; });
+  }
+  static void TearDownTestSuite() {
+    delete window();
+    InstallParticipantsWindowMaker(false);
+    delete room_;
+    room_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(started_) << error_;
+    QuietPeers();
+    emit cc()->sig_EmptySpeakSeatsAccountList();
+    ConfSettingData::SpeakSeats& options = center()->settings()->speak_seats;
+    options.auto_add_apply_speakers = true;
+    options.position_after_speech = 0;
+    options.auto_remove_offline = false;
+  }
+
+  static ConfDataCenter* center() { return room_->center(); }
+  static ConfControlCenter* cc() { return center()->control_center(); }
+  static ConfParticipantsWindow* window() {
+    return ConfParticipantsWindow::GetInstance(false);
+  }
+  static ConfParticipantsTree* tree() { return window()->participants_tree(); }
+  static ConfSpeakSeatsList* seats() {
+    return window()->speak_seats_page()->seats_list();
+  }
+  static uint32_t RunFlags() {
+    const std::optional<QConfRunState> state = center()->GetRunState();
+    return state ? state->Get().mode_flags() : 0;
+  }
+  static integration::ClientProcess* peer(const std::string& account) {
+    return room_->peer(account);
+  }
+  static bool Step(const std::string& account, const nlohmann::json& step) {
+    std::string error;
+    if (!room_->PeerStep(account, step, &error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    return true;
+  }
+  static uint32_t FlagsOf(const std::string& account) {
+    const std::optional<QConfAttendee> attendee =
+        center()->FindAttendee(account);
+    return attendee ? attendee->Get().flags() : 0;
+  }
+  static std::vector<std::string> SeatAccounts() {
+    std::vector<std::string> accounts;
+    for (const Seat& seat : seats()->Seats())
+      accounts.push_back(seat.account);
+    return accounts;
+  }
+  static size_t Received(uint16_t command) {
+    return room_->server()->events().Count(
+        [command](const testserver::ServerEvent& e) {
+          return e.type == testserver::ServerEvent::kReceived &&
+                 e.command == command;
+        });
+  }
+  // Pumps until the server has received `command` more often than
+  // `before` (the request went out on the UI loop).
+  static bool SentSince(uint16_t command, size_t before) {
+    return PumpUntil([&] { return Received(command) > before; });
+  }
+  // The peer applies for speech or withdraws, once its own record allows
+  // it (its client hears of its own changes after chair may have), and
+  // waits for its answer.
+  static bool Apply(const std::string& account, bool apply) {
+    integration::ClientProcess* process = peer(account);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      std::optional<nlohmann::json> answer =
+          process->Step({{"op", "apply_speak"}, {"apply", apply}});
+      if (!answer)
+        break;
+      if (answer->value("result", -1) == 0) {
+        return process
+            ->WaitFor(integration::Event("apply_speak", {{"apply", apply}}))
+            .has_value();
+      }
+      // Its record is behind: the next change it hears of moves it on.
+      process->WaitFor([](const nlohmann::json& line) {
+        const std::string event = line.value("event", std::string());
+        return event == "apply_speak" || event == "speak_changed" ||
+               event == "control_speak";
+      });
+    }
+    ADD_FAILURE() << account << " cannot apply " << apply << "\n"
+                  << process->Transcript();
+    return false;
+  }
+  // Bob takes the floor back to neither speaking nor applying.
+  static void QuietPeers() {
+    for (const char* account : {"bob", "carl"}) {
+      if (FlagsOf(account) & kSpeaking)
+        cc()->AuthorizeSpeak(account, false);
+      if (FlagsOf(account) & kApplying)
+        Apply(account, false);
+      EXPECT_TRUE(PumpUntil([account] {
+        return (FlagsOf(account) & (kSpeaking | kApplying)) == 0;
+      })) << account;
+    }
+  }
+
+  static VideoAreaRoom* room_;
+  static bool started_;
+  static std::string error_;
+};
+
+VideoAreaRoom* ParticipantsPagesTest::room_ = nullptr;
+bool ParticipantsPagesTest::started_ = false;
+std::string ParticipantsPagesTest::error_;
+
+// --- Room authority.
+
+TEST_F(ParticipantsPagesTest, EveryAuthorityButtonSendsItsAttribute) {
+  using Row = ConfRoomAuthorityDialog::Row;
+  ConfRoomAuthorityDialog dialog(nullptr);
+  EXPECT_EQ("Conference authority", dialog.windowTitle().toStdString());
+  struct Case {
+    Row row;
+    int id;
+    int kind;
+    int value;
+    uint32_t bit;  // 0: the preview permission field
+  } const kCases[] = {
+      {Row::kSpeechModeRow, 0, 1, 1, 1u << 0},
+      {Row::kSpeechModeRow, 1, 1, 0, 1u << 0},
+      {Row::kAllMuteRow, 0, 6, 1, 1u << 6},
+      {Row::kAllMuteRow, 1, 6, 0, 1u << 6},
+      {Row::kSpeakerAuthorityRow, 1, 5, 1, 1u << 5},
+      {Row::kSpeakerAuthorityRow, 0, 5, 0, 1u << 5},
+      {Row::kPreviewVideoRow, 1, 7, 1, 0},
+      {Row::kPreviewVideoRow, 2, 7, 2, 0},
+      {Row::kPreviewVideoRow, 3, 7, 3, 0},
+      {Row::kPreviewVideoRow, 0, 7, 0, 0},
+      {Row::kTextMessageRow, 1, 2, 1, 1u << 2},
+      {Row::kTextMessageRow, 0, 2, 0, 1u << 2},
+      {Row::kRecordingRow, 1, 3, 1, 1u << 3},
+      {Row::kRecordingRow, 0, 3, 0, 1u << 3},
+      {Row::kLiveRow, 1, 8, 1, 1u << 15},
+      {Row::kLiveRow, 0, 8, 0, 1u << 15},
+      {Row::kForceSyncRow, 0, 9, 1, 1u << 17},
+      {Row::kForceSyncRow, 1, 9, 0, 1u << 17},
+  };
+  // The room starts managed, unmuted, with speech, preview of all videos,
+  // texts, recording and live allowed and no forced synchronisation.
+  const int kStart[] = {1, 1, 0, 0, 0, 0, 0, 1};
+  for (int row = 0; row < ConfRoomAuthorityDialog::kRowCount; ++row) {
+    ASSERT_NE(nullptr, dialog.group(static_cast<Row>(row))) << row;
+    EXPECT_EQ(kStart[row], dialog.group(static_cast<Row>(row))->checkedId())
+        << row;
+  }
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " id " << c.id);
+    QButtonGroup* group = dialog.group(c.row);
+    const size_t before = Received(testserver::kSetRoomAttributeRequest);
+    group->button(c.id)->click();
+    ASSERT_TRUE(SentSince(testserver::kSetRoomAttributeRequest, before));
+    // Bob hears exactly this attribute next.
+    std::optional<nlohmann::json> push =
+        peer("bob")->WaitFor(integration::Event("room_attribute_push"));
+    ASSERT_TRUE(push);
+    EXPECT_EQ(c.kind, push->value("kind", -1));
+    EXPECT_EQ(c.value, push->value("value", -1));
+    EXPECT_TRUE(PumpUntil([&] {
+      const std::optional<QConfRunState> state = center()->GetRunState();
+      if (!state)
+        return false;
+      if (c.bit == 0)
+        return static_cast<int>(state->Get().preview_video_permission()) ==
+               c.value;
+      return ((state->Get().mode_flags() & c.bit) != 0) == (c.value == 1);
+    }));
+    EXPECT_TRUE(PumpUntil([&] { return group->checkedId() == c.id; }));
+  }
+  // A click on the button in force sends nothing: the next attribute bob
+  // hears is the one after it.
+  const size_t sent = Received(testserver::kSetRoomAttributeRequest);
+  dialog.group(Row::kSpeechModeRow)->button(1)->click();
+  EXPECT_EQ(sent, Received(testserver::kSetRoomAttributeRequest));
+  dialog.group(Row::kAllMuteRow)->button(0)->click();
+  ASSERT_TRUE(SentSince(testserver::kSetRoomAttributeRequest, sent));
+  std::optional<nlohmann::json> push =
+      peer("bob")->WaitFor(integration::Event("room_attribute_push"));
+  ASSERT_TRUE(push);
+  EXPECT_EQ(6, push->value("kind", -1));
+  dialog.group(Row::kAllMuteRow)->button(1)->click();
+  EXPECT_TRUE(PumpUntil([] { return (RunFlags() & (1u << 6)) == 0; }));
+}
+
+TEST_F(ParticipantsPagesTest, AnotherManagersChangeMovesTheButtons) {
+  using Row = ConfRoomAuthorityDialog::Row;
+  ConfRoomAuthorityDialog dialog(nullptr);
+  QButtonGroup* mute = dialog.group(Row::kAllMuteRow);
+  QButtonGroup* preview = dialog.group(Row::kPreviewVideoRow);
+  ASSERT_TRUE(
+      Step("carl", {{"op", "set_room_attribute"}, {"kind", 6}, {"value", 1}}));
+  EXPECT_TRUE(PumpUntil([&] { return mute->checkedId() == 0; }));
+  ASSERT_TRUE(
+      Step("carl", {{"op", "set_room_attribute"}, {"kind", 7}, {"value", 2}}));
+  EXPECT_TRUE(PumpUntil([&] { return preview->checkedId() == 2; }));
+  ASSERT_TRUE(
+      Step("carl", {{"op", "set_room_attribute"}, {"kind", 6}, {"value", 0}}));
+  ASSERT_TRUE(
+      Step("carl", {{"op", "set_room_attribute"}, {"kind", 7}, {"value", 0}}));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return mute->checkedId() == 1 && preview->checkedId() == 0; }));
+}
+
+TEST_F(ParticipantsPagesTest, ARefusalIsToldAndTheButtonsReturn) {
+  using Row = ConfRoomAuthorityDialog::Row;
+  ASSERT_TRUE(room_->server()->SetAttendeeRole("chair", 0));
+  ASSERT_TRUE(PumpUntil([] { return !center()->IsSelfSpeechUnrestricted(); }));
+  {
+    ConfRoomAuthorityDialog dialog(nullptr);
+    QButtonGroup* text = dialog.group(Row::kTextMessageRow);
+    ASSERT_EQ(0, text->checkedId());
+    text->button(1)->click();
+    // Refused by the engine at once or by the server's answer: either way
+    // the failure is told and the row shows the room's state again.
+    EXPECT_TRUE(PumpUntil([] { return ToastShows("failure"); }))
+        << "no refusal shown";
+    ASSERT_TRUE(Step(
+        "carl", {{"op", "set_room_attribute"}, {"kind", 6}, {"value", 0}}));
+    EXPECT_TRUE(PumpUntil([&] { return text->checkedId() == 0; }));
+    EXPECT_EQ(0u, RunFlags() & (1u << 2));
+  }
+  ASSERT_TRUE(room_->server()->SetAttendeeRole("chair", 2));
+  ASSERT_TRUE(PumpUntil([] { return center()->IsSelfSpeechUnrestricted(); }));
+}
+
+TEST_F(ParticipantsPagesTest, AConnectionChangeClosesTheDialog) {
+  QPointer<ConfRoomAuthorityDialog> dialog =
+      new ConfRoomAuthorityDialog(nullptr);
+  dialog->show();
+  dialog->OnConnectionStateChanged(-1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull());
+}
+
+// --- Speaker seats.
+
+TEST_F(ParticipantsPagesTest, ApplicantsTakeAutomaticSeatsUntilTheyStop) {
+  QSignalSpy counts(cc(), &ConfControlCenter::sig_SpeakSeatsAccountCount);
+  ASSERT_TRUE(Apply("bob", true));
+  ASSERT_TRUE(PumpUntil([] { return SeatAccounts().size() == 1; }));
+  std::vector<Seat> now = seats()->Seats();
+  EXPECT_EQ("bob", now[0].account);
+  EXPECT_TRUE(now[0].automatic);
+  EXPECT_EQ(ConfSpeakSeatsList::kApplyingIcon, now[0].state);
+  ASSERT_FALSE(counts.isEmpty());
+  EXPECT_EQ(1, counts.last().at(0).toInt());
+  EXPECT_EQ("Speak seats(1)",
+            window()->speak_seats_button()->text().toStdString());
+  // Automatic seats never go to the selection dialog.
+  SeatList listed;
+  emit cc()->sig_GetSpeakSeatsAccountList(listed);
+  EXPECT_TRUE(listed.empty());
+  // The application withdrawn, the automatic seat goes.
+  ASSERT_TRUE(Apply("bob", false));
+  EXPECT_TRUE(PumpUntil([] { return SeatAccounts().empty(); }));
+  EXPECT_EQ(0, counts.last().at(0).toInt());
+  EXPECT_EQ("Speak seats",
+            window()->speak_seats_button()->text().toStdString());
+
+  // Without automatic seats an application takes none; switching them on
+  // seats every applicant at once, switching off takes those seats away.
+  center()->settings()->speak_seats.auto_add_apply_speakers = false;
+  ASSERT_TRUE(Apply("bob", true));
+  ASSERT_TRUE(PumpUntil([] { return FlagsOf("bob") & kApplying; }));
+  EXPECT_TRUE(SeatAccounts().empty());
+  center()->settings()->speak_seats.auto_add_apply_speakers = true;
+  emit cc()->sig_AddApplySpeakerToSeat(true);
+  EXPECT_EQ((std::vector<std::string>{"bob"}), SeatAccounts());
+  // An explicit list holding an automatic seat's account makes it explicit
+  // in place.
+  emit cc()->sig_SetSpeakSeatsAccountList(SeatList{{"carl", "Carl"}});
+  emit cc()->sig_AddApplySpeakerToSeat(false);
+  EXPECT_EQ((std::vector<std::string>{"carl"}), SeatAccounts());
+  emit cc()->sig_AddApplySpeakerToSeat(true);
+  now = seats()->Seats();
+  ASSERT_EQ(2u, now.size());
+  EXPECT_TRUE(now[1].automatic);
+  // Seats that stay keep their places whatever the list's order.
+  emit cc()->sig_SetSpeakSeatsAccountList(
+      SeatList{{"bob", "Bob"}, {"carl", "Carl"}});
+  now = seats()->Seats();
+  ASSERT_EQ(2u, now.size());
+  EXPECT_EQ("carl", now[0].account);
+  EXPECT_EQ("bob", now[1].account);
+  EXPECT_FALSE(now[1].automatic);
+  // The explicit seat stays when the application ends.
+  ASSERT_TRUE(Apply("bob", false));
+  ASSERT_TRUE(PumpUntil([] { return (FlagsOf("bob") & kApplying) == 0; }));
+  EXPECT_EQ((std::vector<std::string>{"carl", "bob"}), SeatAccounts());
+  EXPECT_EQ(ConfSpeakSeatsList::kNoIcon, seats()->Seats()[1].state);
+}
+
+TEST_F(ParticipantsPagesTest, TheEndOfASpeechMovesTheFirstSeatByTheOption) {
+  struct Case {
+    int position;
+    std::vector<std::string> after;
+    int selected_after;
+  } const kCases[] = {
+      {0, {"carl", "bob"}, 0},
+      {1, {"carl"}, 0},
+      {2, {"bob", "carl"}, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.position);
+    emit cc()->sig_EmptySpeakSeatsAccountList();
+    center()->settings()->speak_seats.position_after_speech = c.position;
+    emit cc()->sig_SetSpeakSeatsAccountList(
+        SeatList{{"bob", "Bob"}, {"carl", "Carl"}});
+    // A first click only selects; the selected seat shows its state icon.
+    seats()->OnCellClicked(0, ConfSpeakSeatsList::kNameColumn);
+    ASSERT_EQ(0, seats()->selected_row());
+    std::vector<Seat> now = seats()->Seats();
+    EXPECT_EQ(ConfSpeakSeatsList::kSelectedIcon, now[0].state);
+    EXPECT_TRUE(now[0].remove_icon);
+    EXPECT_FALSE(now[1].remove_icon);
+    // The state icon gives the floor; the seat follows the room's answer.
+    seats()->OnCellClicked(0, ConfSpeakSeatsList::kStateColumn);
+    ASSERT_TRUE(PumpUntil([] {
+      return !seats()->Seats().empty() &&
+             seats()->Seats()[0].state == ConfSpeakSeatsList::kSpeakingIcon;
+    }));
+    EXPECT_TRUE(FlagsOf("bob") & kSpeaking);
+    // And takes it back: the speech ends and the option applies.
+    seats()->OnCellClicked(0, ConfSpeakSeatsList::kStateColumn);
+    EXPECT_TRUE(PumpUntil([] {
+      const QTableWidgetItem* bob = seats()->FindSeat("bob");
+      const std::vector<Seat> now = seats()->Seats();
+      return (FlagsOf("bob") & kSpeaking) == 0 &&
+             (!bob ||
+              now[bob->row()].state != ConfSpeakSeatsList::kSpeakingIcon);
+    }));
+    EXPECT_EQ(c.after, SeatAccounts());
+    EXPECT_EQ(c.selected_after, seats()->selected_row());
+  }
+  QuietPeers();
+}
+
+TEST_F(ParticipantsPagesTest, OnlyTheFirstSeatReactsToTheEndOfASpeech) {
+  center()->settings()->speak_seats.position_after_speech = 1;
+  emit cc()->sig_SetSpeakSeatsAccountList(
+      SeatList{{"carl", "Carl"}, {"bob", "Bob"}});
+  cc()->AuthorizeSpeak("bob", true);
+  ASSERT_TRUE(PumpUntil([] { return FlagsOf("bob") & kSpeaking; }));
+  cc()->AuthorizeSpeak("bob", false);
+  ASSERT_TRUE(PumpUntil([] { return (FlagsOf("bob") & kSpeaking) == 0; }));
+  EXPECT_EQ((std::vector<std::string>{"carl", "bob"}), SeatAccounts());
+}
+
+TEST_F(ParticipantsPagesTest, AnOfflineSeatMovesToTheEndOrGoes) {
+  struct Case {
+    bool remove_offline;
+    std::vector<std::string> after;
+  } const kCases[] = {
+      {false, {"bob", "zoe"}},
+      {true, {"bob"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.remove_offline);
+    emit cc()->sig_EmptySpeakSeatsAccountList();
+    center()->settings()->speak_seats.auto_remove_offline = c.remove_offline;
+    emit cc()->sig_SetSpeakSeatsAccountList(
+        SeatList{{"zoe", "Zoe"}, {"bob", "Bob"}});
+    seats()->OnCellClicked(0, ConfSpeakSeatsList::kNameColumn);
+    seats()->OnCellClicked(0, ConfSpeakSeatsList::kStateColumn);
+    EXPECT_EQ(c.after, SeatAccounts());
+    EXPECT_TRUE(ToastShows("The user is offline."));
+  }
+}
+
+TEST_F(ParticipantsPagesTest, SortingEmptyingAndTheSelectionDialog) {
+  QSignalSpy counts(cc(), &ConfControlCenter::sig_SpeakSeatsAccountCount);
+  // An empty queue: everything reports 0.
+  emit cc()->sig_SortSpeakSeats(true);
+  emit cc()->sig_EmptySpeakSeatsAccountList();
+  EXPECT_EQ(0, counts.last().at(0).toInt());
+  emit cc()->sig_SetSpeakSeatsAccountList(
+      SeatList{{"carl", "Carl"}, {"bob", "Bob"}, {"chair", "Chair"}});
+  EXPECT_EQ(3, counts.last().at(0).toInt());
+  emit cc()->sig_SortSpeakSeats(true);
+  EXPECT_EQ((std::vector<std::string>{"bob", "carl", "chair"}), SeatAccounts());
+  emit cc()->sig_SortSpeakSeats(false);
+  EXPECT_EQ((std::vector<std::string>{"chair", "carl", "bob"}), SeatAccounts());
+  EXPECT_FALSE(seats()->isSortingEnabled());
+  // A name from a peer is shown as it stands and escaped in its tool tip.
+  emit cc()->sig_SetSpeakSeatsAccountList(
+      SeatList{{"chair", "Chair"}, {"carl", "<b>C</b>"}, {"bob", "Bob"}});
+  const QTableWidgetItem* carl = seats()->FindSeat("carl");
+  ASSERT_NE(nullptr, carl);
+  EXPECT_EQ("<b>C</b>", carl->text().toStdString());
+  EXPECT_EQ("&lt;b&gt;C&lt;/b&gt;", carl->toolTip().toStdString());
+
+  // The selection dialog starts from the seats and the room and hands its
+  // seats back in its order.
+  ConfSpeakSeatsSelectDialog* dialog =
+      ConfSpeakSeatsSelectDialog::GetInstance(true);
+  EXPECT_EQ((std::vector<std::string>{"chair", "carl", "bob"}),
+            ConfSpeakSeatsSelectDialog::AccountsOf(dialog->seat_table()));
+  EXPECT_TRUE(
+      ConfSpeakSeatsSelectDialog::AccountsOf(dialog->online_table()).empty());
+  dialog->OnMoveButtonClicked(ConfSpeakSeatsSelectDialog::kRemoveAll);
+  EXPECT_TRUE(
+      ConfSpeakSeatsSelectDialog::AccountsOf(dialog->seat_table()).empty());
+  std::vector<std::string> online =
+      ConfSpeakSeatsSelectDialog::AccountsOf(dialog->online_table());
+  std::sort(online.begin(), online.end());
+  EXPECT_EQ((std::vector<std::string>{"bob", "carl", "chair"}), online);
+  // Double clicks move single accounts; new seats go to the bottom.
+  for (const char* account : {"carl", "bob"}) {
+    QTableWidget* table = dialog->online_table();
+    for (int row = 0; row < table->rowCount(); ++row) {
+      if (table->item(row, 0)->data(Qt::UserRole).toString() == account) {
+        dialog->OnOnlineItemDoubleClicked(table->item(row, 0));
+        break;
+      }
+    }
+  }
+  EXPECT_EQ((std::vector<std::string>{"carl", "bob"}),
+            ConfSpeakSeatsSelectDialog::AccountsOf(dialog->seat_table()));
+  QPointer<QWidget> watch = dialog;
+  dialog->OnOkClicked();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
+  EXPECT_EQ((std::vector<std::string>{"carl", "bob"}), SeatAccounts());
+  EXPECT_EQ(2, counts.last().at(0).toInt());
+  emit cc()->sig_EmptySpeakSeatsAccountList();
+  EXPECT_TRUE(SeatAccounts().empty());
+  EXPECT_EQ(0, counts.last().at(0).toInt());
+}
+
+TEST_F(ParticipantsPagesTest, TheMenuKeepsItsOptionsInTheUserSettings) {
+  ConfSettingData* settings = center()->settings();
+  QSignalSpy adds(cc(), &ConfControlCenter::sig_AddApplySpeakerToSeat);
+  QSignalSpy sorts(cc(), &ConfControlCenter::sig_SortSpeakSeats);
+  ConfSpeakSeatsMenu menu(window()->speak_seats_page());
+  auto action = [&](QActionGroup* group, int data) -> QAction* {
+    for (QAction* a : group->actions()) {
+      if (a->data().toInt() == data)
+        return a;
+    }
+    return nullptr;
+  };
+  std::vector<QString> texts;
+  for (QAction* a : menu.actions()) {
+    if (!a->isSeparator())
+      texts.push_back(a->text());
+  }
+  EXPECT_EQ(
+      (std::vector<QString>{
+          "Sort by nickname ascending", "Sort by nickname descending",
+          "Automatically move to last after speaking",
+          "Automatically remove after speaking",
+          "Remain position after speaking",
+          "Automatically add apply speak user",
+          "Automatically remove offline users", "Empty the speaking seats"}),
+      texts);
+  EXPECT_TRUE(action(menu.position_group(), 0)->isChecked());
+  action(menu.action_group(), ConfSpeakSeatsMenu::kSortDescending)->trigger();
+  ASSERT_EQ(1, sorts.count());
+  EXPECT_FALSE(sorts.last().at(0).toBool());
+  action(menu.position_group(), 2)->trigger();
+  action(menu.action_group(), ConfSpeakSeatsMenu::kAutoAddApplicants)
+      ->trigger();
+  action(menu.action_group(), ConfSpeakSeatsMenu::kAutoRemoveOffline)
+      ->trigger();
+  EXPECT_EQ(2, settings->speak_seats.position_after_speech);
+  EXPECT_FALSE(settings->speak_seats.auto_add_apply_speakers);
+  EXPECT_TRUE(settings->speak_seats.auto_remove_offline);
+  ASSERT_EQ(1, adds.count());
+  EXPECT_FALSE(adds.last().at(0).toBool());
+  // The next start reads them back from the user file.
+  ConfSettingData next("7.1", center());
+  ASSERT_TRUE(
+      next.Load(settings->user_file(), base::FilePath(), base::FilePath()));
+  EXPECT_EQ(2, next.speak_seats.position_after_speech);
+  EXPECT_FALSE(next.speak_seats.auto_add_apply_speakers);
+  EXPECT_TRUE(next.speak_seats.auto_remove_offline);
+  // A second menu starts from them; choosing the checked entry again
+  // changes nothing.
+  ConfSpeakSeatsMenu again(window()->speak_seats_page());
+  EXPECT_TRUE(action(again.position_group(), 2)->isChecked());
+  EXPECT_FALSE(
+      action(again.action_group(), ConfSpeakSeatsMenu::kAutoAddApplicants)
+          ->isChecked());
+  again.OnPositionActionTriggered(action(again.position_group(), 2));
+  EXPECT_EQ(2, settings->speak_seats.position_after_speech);
+  EXPECT_EQ(1, adds.count());
+}
+
+// --- Drops on the seat list.
+
+TEST_F(ParticipantsPagesTest, DropsFromElsewhereChangeNothing) {
+  emit cc()->sig_SetSpeakSeatsAccountList(
+      SeatList{{"a1", "A1"}, {"a2", "A2"}, {"a3", "A3"}, {"a4", "A4"}});
+  seats()->resize(300, 400);
+  seats()->show();
+  const std::vector<std::string> before = SeatAccounts();
+  auto payload = [](std::vector<qint32> ints) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (qint32 v : ints)
+      out << v;
+    return bytes;
+  };
+  const QString kMime = "application/x-qabstractitemmodeldatalist";
+  // A real payload of the participant tree's own kind: a row of another
+  // view.
+  std::unique_ptr<QMimeData> tree_data(
+      tree()->model()->mimeData({tree()->model()->index(0, 0)}));
+  std::unique_ptr<QMimeData> own_data(
+      seats()->model()->mimeData({seats()->model()->index(0, 0)}));
+  struct Case {
+    const char* name;
+    QString type;
+    QByteArray data;
+  } const kCases[] = {
+      {"a row of the participant tree", kMime, tree_data->data(kMime)},
+      {"a row of this list without its drag", kMime, own_data->data(kMime)},
+      {"a negative row", kMime, payload({-1, 0, 0})},
+      {"a row past the end", kMime, payload({99, 0, 0})},
+      {"four bytes only", kMime, payload({2})},
+      {"two bytes", kMime, QByteArray("\x00\x01", 2)},
+      {"empty data", kMime, QByteArray()},
+      {"another type", "text/plain", QByteArray("a1")},
+  };
+  const QPoint target = seats()->visualItemRect(seats()->item(2, 0)).center();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    QMimeData mime;
+    mime.setData(c.type, c.data);
+    QDropEvent drop(target, Qt::MoveAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(seats()->viewport(), &drop);
+    EXPECT_EQ(before, SeatAccounts());
+  }
+  seats()->hide();
+}
+
+// --- Participant settings menu.
+
+TEST_F(ParticipantsPagesTest, TheMenuOffersWhatTheRolesAllow) {
+  struct Case {
+    const char* name;
+    uint32_t own_role;
+    const char* target;
+    std::vector<QString> entries;
+  } const kCases[] = {
+      {"host on an ordinary attendee",
+       2,
+       "bob",
+       {"Speaker authority", "Keynote speaker authority",
+        "Data operation authority", "Authorization screen share",
+        "Temporary administrator", "Kickout", "Remote setting",
+        "Remote monitor", "Loudspeaker mute", "Microphone mute"}},
+      {"host on a temporary administrator",
+       2,
+       "carl",
+       {"Speaker authority", "Keynote speaker authority",
+        "Authorization screen share", "Temporary administrator", "Kickout",
+        "Remote setting", "Remote monitor", "Loudspeaker mute",
+        "Microphone mute"}},
+      {"host on the own row",
+       2,
+       "chair",
+       {"Speaker authority", "Keynote speaker authority", "Loudspeaker mute",
+        "Microphone mute"}},
+      {"role 1 on another",
+       1,
+       "bob",
+       {"Kickout", "Remote monitor", "Loudspeaker mute", "Microphone mute"}},
+      {"role 1 on the own row",
+       1,
+       "chair",
+       {"Loudspeaker mute", "Microphone mute"}},
+      {"role 6 on the own row",
+       6,
+       "chair",
+       {"Loudspeaker mute", "Microphone mute"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(room_->server()->SetAttendeeRole("chair", c.own_role));
+    ASSERT_TRUE(PumpUntil([&] {
+      return center()->FindAttendee("chair") &&
+             center()->FindAttendee("chair")->Get().role() == c.own_role;
+    }));
+    ConfParticipantsMoreSettingDialog menu(c.target);
+    std::vector<QString> entries = menu.EntryTexts();
+    // The device rows (a camera each) come first when there are any.
+    const std::optional<QConfAttendee> target =
+        center()->FindAttendee(c.target);
+    ASSERT_TRUE(target);
+    entries.erase(
+        std::remove_if(
+            entries.begin(), entries.end(),
+            [&](const QString& text) {
+              if (text == "Video device" ||
+                  QRegularExpression("^[0-9]+ screen$").match(text).hasMatch())
+                return true;
+              for (const QVideoDeviceState& device :
+                   target->ListVideoDevices()) {
+                if (text == QString::fromStdString(target->GetVideoDeviceName(
+                                device.Get().device_id())))
+                  return true;
+              }
+              return false;
+            }),
+        entries.end());
+    EXPECT_EQ(c.entries, entries);
+    for (int id : {ConfParticipantsMoreSettingDialog::kRemoteSettingAction,
+                   ConfParticipantsMoreSettingDialog::kRemoteMonitorAction}) {
+      if (QAbstractButton* button = menu.action_button(id)) {
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ("Not available in this version",
+                  button->toolTip().toStdString());
+      }
+    }
+  }
+  // An ordinary attendee gets only the device rows it may operate.
+  ASSERT_TRUE(room_->server()->SetAttendeeRole("chair", 0));
+  ASSERT_TRUE(PumpUntil([] { return !center()->IsSelfSpeechUnrestricted(); }));
+  {
+    ConfParticipantsMoreSettingDialog menu("bob");
+    EXPECT_EQ(nullptr, menu.authority_box(
+                           ConfParticipantsMoreSettingDialog::kVideoDeviceBox));
+    EXPECT_EQ(nullptr,
+              menu.authority_box(ConfParticipantsMoreSettingDialog::kSpeakBox));
+    if (!center()->CanOperateAccount("bob"))
+      EXPECT_TRUE(menu.EntryTexts().empty());
+    else
+      EXPECT_NE(nullptr, menu.device_panel());
+  }
+  ASSERT_TRUE(room_->server()->SetAttendeeRole("chair", 2));
+  ASSERT_TRUE(PumpUntil([] { return center()->IsSelfSpeechUnrestricted(); }));
+}
+
+TEST_F(ParticipantsPagesTest, TheMenusBoxesReachTheServerAndFollowTheRoom) {
+  using M = ConfParticipantsMoreSettingDialog;
+  QuietPeers();
+  // The menu deletes itself when it closes.
+  QPointer<M> menu = new M("bob");
+  QAbstractButton* speak = menu->authority_box(M::kSpeakBox);
+  ASSERT_NE(nullptr, speak);
+  EXPECT_FALSE(speak->isChecked());
+  speak->click();
+  EXPECT_TRUE(PumpUntil([] { return FlagsOf("bob") & kSpeaking; }));
+  // A change made elsewhere moves the box while the menu is open.
+  cc()->AuthorizeSpeak("bob", false);
+  EXPECT_TRUE(PumpUntil([&] { return !speak->isChecked(); }));
+  EXPECT_EQ(0u, FlagsOf("bob") & kSpeaking);
+
+  // Screen share on a target without data operation grants that first.
+  const size_t data_grants = Received(testserver::kDataOperationControlRequest);
+  const size_t share_grants =
+      Received(testserver::kAuthorizeScreenShareRequest);
+  QAbstractButton* share = menu->authority_box(M::kScreenShareBox);
+  ASSERT_NE(nullptr, share);
+  share->click();
+  EXPECT_TRUE(PumpUntil([&] {
+    return Received(testserver::kAuthorizeScreenShareRequest) > share_grants;
+  }));
+  EXPECT_GT(Received(testserver::kDataOperationControlRequest), data_grants);
+  std::vector<testserver::ServerEvent> events =
+      room_->server()->events().Snapshot();
+  auto last_of = [&](uint16_t command) {
+    for (size_t i = events.size(); i-- > 0;) {
+      if (events[i].type == testserver::ServerEvent::kReceived &&
+          events[i].command == command)
+        return static_cast<int64_t>(i);
+    }
+    return int64_t{-1};
+  };
+  EXPECT_LT(last_of(testserver::kDataOperationControlRequest),
+            last_of(testserver::kAuthorizeScreenShareRequest));
+
+  // Muting the microphone reaches bob.
+  QAbstractButton* microphone = menu->authority_box(M::kMicrophoneMuteBox);
+  ASSERT_NE(nullptr, microphone);
+  const size_t mutes = Received(testserver::kMuteRequest);
+  microphone->click();
+  ASSERT_TRUE(SentSince(testserver::kMuteRequest, mutes));
+  EXPECT_TRUE(peer("bob")->WaitFor(integration::Event(
+      "muted", {{"account", "bob"}, {"microphone", true}, {"mute", true}})));
+  // A refused mute puts the box back and tells the code.
+  menu->OnMuteAccountResult(-2027, "bob", true, false);
+  EXPECT_TRUE(microphone->isChecked());
+  EXPECT_TRUE(ToastShows("Microphone open failure!"));
+  EXPECT_TRUE(ToastShows("-2027"));
+
+  // "Kickout" hands the account to the main frame's question.
+  std::vector<std::string> kicks;
+  QMetaObject::Connection kick = QObject::connect(
+      cc(), &ConfControlCenter::sig_KickoutAccount,
+      [&kicks](std::string account) { kicks.push_back(account); });
+  menu->action_button(M::kKickoutAction)->click();
+  EXPECT_EQ((std::vector<std::string>{"bob"}), kicks);
+  // The remote buttons do nothing.
+  menu->OnActionClicked(M::kRemoteSettingAction);
+  menu->OnActionClicked(M::kRemoteMonitorAction);
+  EXPECT_EQ(1u, kicks.size());
+  QObject::disconnect(kick);
+
+  // A change of the target's video devices closes the menu, and so does
+  // its departure.
+  menu->show();
+  menu->OnVideoDevicesChanged("carl", {}, {}, 0, 0);
+  EXPECT_TRUE(menu->isVisible());
+  menu->OnVideoDevicesChanged("bob", {}, {}, 0, 0);
+  EXPECT_FALSE(menu->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(menu.isNull());
+  menu = new M("bob");
+  menu->show();
+  std::string error;
+  ASSERT_TRUE(room_->RemovePeer("bob", &error)) << error;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(menu.isNull());
+  ASSERT_TRUE(room_->AddPeer(VideoAreaRoom::kBob, "Bob", &error)) << error;
+  ASSERT_TRUE(PumpUntil([] { return tree()->FindItem("bob") != nullptr; }));
+}
+
+}  // namespace
+}  // namespace conf
