@@ -460,39 +460,42 @@ void ConfSpeakSeatsList::ToggleSeatSpeak(int row) {
 // --- Drops.
 
 bool ConfSpeakSeatsList::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == viewport() && event->type() == QEvent::Drop)
-    return HandleDrop(static_cast<QDropEvent*>(event));
-  return QTableWidget::eventFilter(watched, event);
+  if (watched != viewport() || event->type() != QEvent::Drop)
+    return QTableWidget::eventFilter(watched, event);
+  auto* drop = static_cast<QDropEvent*>(event);
+  if (!DropSeat(drop->mimeData(), drop->pos(), drop->source()))
+    return false;
+  // Consumed: nothing is taken from the drag's source.
+  drop->setDropAction(Qt::IgnoreAction);
+  drop->accept();
+  return true;
 }
 
-bool ConfSpeakSeatsList::HandleDrop(QDropEvent* event) {
-  const QMimeData* mime = event->mimeData();
+bool ConfSpeakSeatsList::DropSeat(const QMimeData* mime,
+                                  const QPoint& pos,
+                                  const QObject* source) {
   const QByteArray data =
       mime ? mime->data(QLatin1String(kItemListMime)) : QByteArray();
   if (data.isEmpty())
     return false;
-  // Consumed whatever it carries: only a drag of this list's own rows
-  // moves a seat, and only from a row that holds one. Another view's rows
-  // (the participant tree drags the same format) and made-up payloads
-  // change nothing.
-  event->setDropAction(Qt::IgnoreAction);
-  event->accept();
-  if (event->source() != this)
+  // Only a drag of this list's own rows moves a seat, and only from a row
+  // that holds one. Another view's rows (the participant tree drags the
+  // same format) and made-up payloads change nothing.
+  if (source != this)
     return true;
   QDataStream stream(data);
-  qint32 source = -1;
-  stream >> source;
-  if (stream.status() != QDataStream::Ok || source < 0 ||
-      source >= rowCount() || !item(source, kNameColumn))
+  qint32 from = -1;
+  stream >> from;
+  if (stream.status() != QDataStream::Ok || from < 0 || from >= rowCount() ||
+      !item(from, kNameColumn))
     return true;
-  const QTableWidgetItem* target = itemAt(event->pos());
-  if (!target || target->row() == source)
+  const QTableWidgetItem* target = itemAt(pos);
+  if (!target || target->row() == from)
     return true;
   const int to = target->row();
-  QTableWidgetItem* name = takeItem(source, kNameColumn);
-  // The state and remove cells travel with the seat; they are drawn again
-  // when it is selected.
-  removeRow(source);
+  QTableWidgetItem* name = takeItem(from, kNameColumn);
+  // The seat's state and remove cells are drawn again when it is selected.
+  removeRow(from);
   insertRow(to);
   setItem(to, kNameColumn, name);
   setCurrentItem(name);

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include <QPoint>
 #include <QTableWidget>
 
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
@@ -74,6 +75,14 @@ class ConfSpeakSeatsList : public QTableWidget,
   // The row of the selected seat, or -1.
   int selected_row() const;
   QTableWidgetItem* FindSeat(const std::string& account) const;
+
+  // A drop at `pos` (viewport coordinates) of `mime` dragged from `source`
+  // (null: from outside the program): only a row of this list, dragged
+  // from here, moves; false when the data holds nothing of the item views'
+  // format (the table's own handling then runs), true otherwise.
+  bool DropSeat(const class QMimeData* mime,
+                const QPoint& pos,
+                const QObject* source);
 
   // Handlers of the control center's signals and the table's clicks.
   void OnCellClicked(int row, int column);
@@ -152,7 +161,6 @@ class ConfSpeakSeatsList : public QTableWidget,
   std::optional<QConfAttendee> RecordOf(const std::string& account) const;
   void SetStateIcon(int row, StateIcon icon);
   void EmitCount();
-  bool HandleDrop(class QDropEvent* event);
 
   std::map<std::string, QTableWidgetItem*> seats_;
   QTableWidgetItem* selected_ = nullptr;

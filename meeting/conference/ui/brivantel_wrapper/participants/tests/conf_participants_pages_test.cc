@@ -638,6 +638,71 @@ TEST_F(ParticipantsPagesTest, DropsFromElsewhereChangeNothing) {
   seats()->hide();
 }
 
+TEST_F(ParticipantsPagesTest, OwnDragsMoveTheSeatToTheTargetsPlace) {
+  seats()->resize(300, 400);
+  seats()->show();
+  const SeatList kSeats = {
+      {"a1", "A1"}, {"a2", "A2"}, {"a3", "A3"}, {"a4", "A4"}};
+  const QString kMime = "application/x-qabstractitemmodeldatalist";
+  auto row_payload = [&](int row) {
+    std::unique_ptr<QMimeData> mime(
+        seats()->model()->mimeData({seats()->model()->index(row, 0)}));
+    return mime->data(kMime);
+  };
+  auto ints = [](std::vector<qint32> values) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (qint32 v : values)
+      out << v;
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    int from;         // -1: `data` as it stands
+    QByteArray data;  // used when `from` is -1
+    int onto;         // -1: below the last row
+    std::vector<std::string> after;
+  } const kCases[] = {
+      {"downwards", 0, {}, 2, {"a2", "a3", "a1", "a4"}},
+      {"upwards", 3, {}, 1, {"a1", "a4", "a2", "a3"}},
+      {"onto itself", 2, {}, 2, {"a1", "a2", "a3", "a4"}},
+      {"below the last row", 1, {}, -1, {"a1", "a2", "a3", "a4"}},
+      {"the row alone", -1, ints({3}), 0, {"a4", "a1", "a2", "a3"}},
+      {"a negative row", -1, ints({-1, 0, 0}), 0, {"a1", "a2", "a3", "a4"}},
+      {"a row past the end", -1, ints({4, 0, 0}), 0, {"a1", "a2", "a3", "a4"}},
+      {"two bytes", -1, QByteArray("\x00\x01", 2), 0, {"a1", "a2", "a3", "a4"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    emit cc()->sig_EmptySpeakSeatsAccountList();
+    emit cc()->sig_SetSpeakSeatsAccountList(kSeats);
+    QMimeData mime;
+    mime.setData(kMime, c.from >= 0 ? row_payload(c.from) : c.data);
+    const QRect last = seats()->visualItemRect(seats()->item(3, 0));
+    const QPoint pos =
+        c.onto >= 0 ? seats()->visualItemRect(seats()->item(c.onto, 0)).center()
+                    : QPoint(last.center().x(), last.bottom() + 20);
+    // Consumed whether or not anything moved.
+    EXPECT_TRUE(seats()->DropSeat(&mime, pos, seats()));
+    EXPECT_EQ(c.after, SeatAccounts());
+    EXPECT_EQ(4u, seats()->Seats().size());
+    if (c.after != std::vector<std::string>{"a1", "a2", "a3", "a4"}) {
+      const int moved = c.from >= 0 ? c.from : 3;
+      EXPECT_EQ(seats()->item(seats()->selected_row(), 0)->data(Qt::UserRole),
+                QString("a%1").arg(moved + 1));
+    }
+    // Every seat still has its name cell and its account's entry.
+    for (const std::string& account : c.after)
+      EXPECT_NE(nullptr, seats()->FindSeat(account)) << account;
+  }
+  // Without data of the item views' format the table's own handling runs.
+  QMimeData other;
+  other.setData("text/plain", "a1");
+  EXPECT_FALSE(seats()->DropSeat(&other, QPoint(5, 5), seats()));
+  seats()->hide();
+  emit cc()->sig_EmptySpeakSeatsAccountList();
+}
+
 // --- Participant settings menu.
 
 TEST_F(ParticipantsPagesTest, TheMenuOffersWhatTheRolesAllow) {
