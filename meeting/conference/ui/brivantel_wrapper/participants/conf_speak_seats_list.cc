@@ -82,6 +82,14 @@ void ConfSpeakSeatsList::InitUI() {
   setAutoScroll(true);
   setIconSize(QSize(20, 20));
   viewport()->installEventFilter(this);
+  const ConfTheme theme = ParticipantsCenter()->theme();
+  const char* const kImages[] = {nullptr, "participants/speaker_volume_4.png",
+                                 "participants/apply_speak.png",
+                                 "participants/speaker_volume_1.png"};
+  for (int i = 1; i < 4; ++i)
+    state_icons_[i] = QIcon(theme.GetThemeImagePath(QLatin1String(kImages[i])));
+  remove_icon_ =
+      QIcon(theme.GetThemeImagePath(QStringLiteral("participants/remove.png")));
 
   connect(this, &QTableWidget::cellClicked, this,
           &ConfSpeakSeatsList::OnCellClicked);
@@ -160,14 +168,8 @@ void ConfSpeakSeatsList::SetStateIcon(int row, StateIcon icon) {
     state = new QTableWidgetItem();
     setItem(row, kStateColumn, state);
   }
-  static const char* const kImages[] = {
-      nullptr, "participants/speaker_volume_4.png",
-      "participants/apply_speak.png", "participants/speaker_volume_1.png"};
   state->setData(kStateRole, static_cast<int>(icon));
-  state->setIcon(icon == kNoIcon
-                     ? QIcon()
-                     : QIcon(ParticipantsCenter()->theme().GetThemeImagePath(
-                           QLatin1String(kImages[icon]))));
+  state->setIcon(state_icons_[icon]);
 }
 
 void ConfSpeakSeatsList::DecorateSeat(int row, bool selected) {
@@ -187,8 +189,7 @@ void ConfSpeakSeatsList::DecorateSeat(int row, bool selected) {
       remove = new QTableWidgetItem();
       setItem(row, kRemoveColumn, remove);
     }
-    remove->setIcon(QIcon(ParticipantsCenter()->theme().GetThemeImagePath(
-        QStringLiteral("participants/remove.png"))));
+    remove->setIcon(remove_icon_);
     return;
   }
   if (item(row, kStateColumn) && !speaking && !applying)

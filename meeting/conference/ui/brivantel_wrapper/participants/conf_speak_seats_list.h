@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include <QIcon>
 #include <QPoint>
 #include <QTableWidget>
 
@@ -162,6 +163,9 @@ class ConfSpeakSeatsList : public QTableWidget,
   void SetStateIcon(int row, StateIcon icon);
   void EmitCount();
 
+  // The theme's images, loaded once: by StateIcon, and the remove icon.
+  QIcon state_icons_[4];
+  QIcon remove_icon_;
   std::map<std::string, QTableWidgetItem*> seats_;
   QTableWidgetItem* selected_ = nullptr;
 };
