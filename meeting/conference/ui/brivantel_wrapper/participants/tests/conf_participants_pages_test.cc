@@ -33,6 +33,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
@@ -333,6 +334,27 @@ TEST_F(ParticipantsPagesTest, AConnectionChangeClosesTheDialog) {
   dialog->OnConnectionStateChanged(-1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(ParticipantsPagesTest, TheMoreFunctionsEntryOpensTheDialog) {
+  ConfMoreFunctionsDialog functions(nullptr);
+  QAbstractButton* entry =
+      functions.button(ConfMoreFunctionsDialog::kAuthority);
+  ASSERT_NE(nullptr, entry);
+  EXPECT_TRUE(entry->isEnabled());
+  EXPECT_EQ("Conf_authority", entry->text().toStdString());
+  entry->click();
+  ConfRoomAuthorityDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* found = dynamic_cast<ConfRoomAuthorityDialog*>(widget);
+    if (found && found->isVisible())
+      dialog = found;
+  }
+  ASSERT_NE(nullptr, dialog);
+  QPointer<QWidget> watch = dialog;
+  dialog->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
 }
 
 // --- Speaker seats.
