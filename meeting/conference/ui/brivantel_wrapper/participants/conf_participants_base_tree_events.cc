@@ -316,7 +316,9 @@ void ConfParticipantsBaseTree::OnItemAreaHovered(const QModelIndex& index,
   } else {
     tip = state->display_name();
   }
-  item->setData(tip, Qt::ToolTipRole);
+  // Tool tips are rich text: names and device names that peers chose are
+  // escaped.
+  item->setData(tip.toHtmlEscaped(), Qt::ToolTipRole);
 }
 
 }  // namespace conf

@@ -36,6 +36,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_delegate.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_item.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_list.h"
@@ -723,6 +725,26 @@ TEST_F(ParticipantsPagesTest, OwnDragsMoveTheSeatToTheTargetsPlace) {
   EXPECT_FALSE(seats()->DropSeat(&other, QPoint(5, 5), seats()));
   seats()->hide();
   emit cc()->sig_EmptySpeakSeatsAccountList();
+}
+
+TEST_F(ParticipantsPagesTest, ARowsToolTipShowsAPeersNameLiterally) {
+  ASSERT_TRUE(
+      Step("carl", {{"op", "modify_nickname"}, {"nickname", "<i>C</i>"}}));
+  ASSERT_TRUE(PumpUntil(
+      [] { return tree()->ItemState("carl")->display_name() == "<i>C</i>"; }));
+  QModelIndex index;
+  for (int row = 0; row < tree()->model()->rowCount(); ++row) {
+    const QModelIndex candidate = tree()->model()->index(row, 0);
+    if (tree()->ShownAccounts()[row] == "carl")
+      index = candidate;
+  }
+  ASSERT_TRUE(index.isValid());
+  tree()->OnItemAreaHovered(index, ConfParticipantsTreeDelegate::kNoArea);
+  EXPECT_EQ("&lt;i&gt;C&lt;/i&gt;",
+            index.data(Qt::ToolTipRole).toString().toStdString());
+  ASSERT_TRUE(Step("carl", {{"op", "modify_nickname"}, {"nickname", "Carl"}}));
+  ASSERT_TRUE(PumpUntil(
+      [] { return tree()->ItemState("carl")->display_name() == "Carl"; }));
 }
 
 // --- Participant settings menu.
