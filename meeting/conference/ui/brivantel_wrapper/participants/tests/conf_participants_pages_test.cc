@@ -25,8 +25,10 @@
 
 #include <algorithm>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -611,6 +613,284 @@ TEST_F(ParticipantsPagesTest, TheMenuKeepsItsOptionsInTheUserSettings) {
   again.OnPositionActionTriggered(action(again.position_group(), 2));
   EXPECT_EQ(2, settings->speak_seats.position_after_speech);
   EXPECT_EQ(1, adds.count());
+}
+
+// The seats' rules as a small model: what the list must hold after each
+// event of a seeded script over three peers.
+class SeatModel {
+ public:
+  struct ModelSeat {
+    std::string account;
+    bool automatic;
+  };
+  struct Peer {
+    bool applying = false;
+    bool speaking = false;
+    bool present = true;
+  };
+
+  ConfSettingData::SpeakSeats options;
+  std::vector<ModelSeat> seats;
+  std::map<std::string, Peer> peers;
+
+  int Find(const std::string& account) const {
+    for (size_t i = 0; i < seats.size(); ++i) {
+      if (seats[i].account == account)
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
+  void Update(const std::string& account, bool speech_changed) {
+    const Peer& peer = peers[account];
+    if (!peer.present)
+      return;
+    const bool quiet = !peer.applying && !peer.speaking;
+    const int index = Find(account);
+    if (index < 0) {
+      if (options.auto_add_apply_speakers && peer.applying)
+        seats.push_back({account, true});
+      return;
+    }
+    if (seats[index].automatic && quiet) {
+      seats.erase(seats.begin() + index);
+      return;
+    }
+    if (!speech_changed || !quiet || index != 0)
+      return;
+    if (options.position_after_speech == 0) {
+      ModelSeat first = seats.front();
+      seats.erase(seats.begin());
+      seats.push_back(first);
+    } else if (options.position_after_speech == 1) {
+      seats.erase(seats.begin());
+    }
+  }
+  void Leave(const std::string& account) {
+    peers[account] = Peer{false, false, false};
+    const int index = Find(account);
+    if (index >= 0 && seats[index].automatic)
+      seats.erase(seats.begin() + index);
+  }
+  void SetList(const std::vector<std::string>& list) {
+    std::vector<ModelSeat> kept;
+    for (const ModelSeat& seat : seats) {
+      if (seat.automatic ||
+          std::find(list.begin(), list.end(), seat.account) != list.end())
+        kept.push_back({seat.account, false || seat.automatic});
+    }
+    for (ModelSeat& seat : kept) {
+      if (std::find(list.begin(), list.end(), seat.account) != list.end())
+        seat.automatic = false;
+    }
+    for (const std::string& account : list) {
+      bool found = false;
+      for (const ModelSeat& seat : kept)
+        found = found || seat.account == account;
+      if (!found)
+        kept.push_back({account, false});
+    }
+    seats = kept;
+  }
+};
+
+TEST_F(ParticipantsPagesTest, ASeededScriptFollowsTheSeatRules) {
+  std::string error;
+  ASSERT_TRUE(room_->AddPeer(VideoAreaRoom::kDave, "Dave", &error)) << error;
+  ASSERT_TRUE(PumpUntil([] { return tree()->FindItem("dave") != nullptr; }));
+  const std::vector<std::string> kPeers = {"bob", "carl", "dave"};
+  const std::map<std::string, std::string> kNames = {
+      {"bob", "Bob"}, {"carl", "Carl"}, {"dave", "Dave"}, {"chair", "Chair"}};
+  SeatModel model;
+  model.options = center()->settings()->speak_seats;
+  for (const std::string& peer : kPeers)
+    model.peers[peer] = {};
+  model.peers["chair"] = {};
+  QSignalSpy counts(cc(), &ConfControlCenter::sig_SpeakSeatsAccountCount);
+  std::mt19937 random(20261219);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  constexpr int kEvents = 200;
+  // How often each kind of event ran: the script covers them all.
+  std::map<std::string, int> kinds;
+  int ran = 0;
+  for (int event = 0; ran < kEvents && event < kEvents * 10; ++event) {
+    const std::string& peer = kPeers[pick(kPeers.size())];
+    SeatModel::Peer& state = model.peers[peer];
+    std::string what;
+    switch (pick(12)) {
+      case 0:
+      case 1:
+        if (!state.present || state.applying || state.speaking)
+          continue;
+        {
+          what = "apply " + peer;
+          ASSERT_TRUE(Apply(peer, true));
+          // Carl, a temporary administrator, is granted at once.
+          const bool privileged = peer == "carl";
+          const uint32_t expected = privileged ? kSpeaking : kApplying;
+          ASSERT_TRUE(PumpUntil([&] {
+            return (FlagsOf(peer) & (kSpeaking | kApplying)) == expected;
+          })) << event
+              << " " << what << " flags " << FlagsOf(peer);
+          state.applying = !privileged;
+          state.speaking = privileged;
+          model.Update(peer, privileged);
+          break;
+        }
+      case 2:
+        if (!state.present || !state.applying || state.speaking)
+          continue;
+        what = "cancel " + peer;
+        ASSERT_TRUE(Apply(peer, false));
+        ASSERT_TRUE(PumpUntil([&] { return (FlagsOf(peer) & kApplying) == 0; }))
+            << event << " " << what;
+        state.applying = false;
+        model.Update(peer, false);
+        break;
+      case 3:
+      case 4: {
+        if (!state.present)
+          continue;
+        const bool grant = !state.speaking;
+        // From the seat's state icon when it shows one, else by the host.
+        const QTableWidgetItem* seat = seats()->FindSeat(peer);
+        const int row = seat ? seat->row() : -1;
+        const bool icon =
+            row >= 0 &&
+            seats()->Seats()[row].state != ConfSpeakSeatsList::kNoIcon &&
+            seats()->Seats()[row].state != ConfSpeakSeatsList::kSelectedIcon;
+        what = std::string(grant ? "grant " : "withdraw ") + peer +
+               (icon ? " by the icon" : "");
+        if (icon)
+          seats()->OnCellClicked(row, ConfSpeakSeatsList::kStateColumn);
+        else
+          ASSERT_EQ(0, cc()->AuthorizeSpeak(peer, grant));
+        ASSERT_TRUE(PumpUntil([&] {
+          return ((FlagsOf(peer) & kSpeaking) != 0) == grant &&
+                 (FlagsOf(peer) & kApplying) == 0;
+        })) << event
+            << " " << what << " flags " << FlagsOf(peer);
+        state.speaking = grant;
+        state.applying = false;
+        model.Update(peer, true);
+        break;
+      }
+      case 5:
+        if (!state.present || pick(3) != 0)
+          continue;
+        what = "leave " + peer;
+        ASSERT_TRUE(room_->RemovePeer(peer, &error)) << error;
+        model.Leave(peer);
+        break;
+      case 6: {
+        if (state.present)
+          continue;
+        what = "return " + peer;
+        const CameraTint& tint = peer == "bob"    ? VideoAreaRoom::kBob
+                                 : peer == "carl" ? VideoAreaRoom::kCarl
+                                                  : VideoAreaRoom::kDave;
+        ASSERT_TRUE(room_->AddPeer(tint, kNames.at(peer), &error)) << error;
+        state = SeatModel::Peer{};
+        model.Update(peer, true);
+        break;
+      }
+      case 7: {
+        const int position = static_cast<int>(pick(3));
+        what = "position " + std::to_string(position);
+        center()->settings()->speak_seats.position_after_speech = position;
+        model.options.position_after_speech = position;
+        break;
+      }
+      case 8: {
+        const bool add = !model.options.auto_add_apply_speakers;
+        what = std::string("automatic seats ") + (add ? "on" : "off");
+        center()->settings()->speak_seats.auto_add_apply_speakers = add;
+        model.options.auto_add_apply_speakers = add;
+        if (add) {
+          std::list<std::string> online;
+          emit cc()->sig_LoadOnlineAccountList(online, true);
+          for (const std::string& account : online)
+            model.Update(account, false);
+        } else {
+          model.seats.erase(
+              std::remove_if(
+                  model.seats.begin(), model.seats.end(),
+                  [](const SeatModel::ModelSeat& s) { return s.automatic; }),
+              model.seats.end());
+        }
+        emit cc()->sig_AddApplySpeakerToSeat(add);
+        break;
+      }
+      case 9: {
+        const bool ascending = pick(2) == 0;
+        what = ascending ? "sort ascending" : "sort descending";
+        emit cc()->sig_SortSpeakSeats(ascending);
+        std::stable_sort(
+            model.seats.begin(), model.seats.end(),
+            [&](const SeatModel::ModelSeat& a, const SeatModel::ModelSeat& b) {
+              const QString na = QString::fromStdString(kNames.at(a.account));
+              const QString nb = QString::fromStdString(kNames.at(b.account));
+              return ascending ? na < nb : nb < na;
+            });
+        break;
+      }
+      case 10:
+        if (pick(4) != 0)
+          continue;
+        what = "empty";
+        emit cc()->sig_EmptySpeakSeatsAccountList();
+        model.seats.clear();
+        break;
+      case 11: {
+        std::vector<std::string> list;
+        for (const char* account : {"bob", "carl", "dave", "chair"}) {
+          if (pick(2) == 0)
+            list.push_back(account);
+        }
+        std::shuffle(list.begin(), list.end(), random);
+        what = "selection of " + std::to_string(list.size());
+        SeatList pairs;
+        for (const std::string& account : list)
+          pairs.emplace_back(account, kNames.at(account));
+        emit cc()->sig_SetSpeakSeatsAccountList(pairs);
+        model.SetList(list);
+        break;
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "event " << event << ": " << what);
+    ++ran;
+    ++kinds[what.substr(0, what.find(' '))];
+    const std::vector<Seat> now = seats()->Seats();
+    ASSERT_EQ(model.seats.size(), now.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(model.seats[i].account, now[i].account) << i;
+      EXPECT_EQ(model.seats[i].automatic, now[i].automatic) << i;
+      const SeatModel::Peer& p = model.peers[now[i].account];
+      if (p.speaking)
+        EXPECT_EQ(ConfSpeakSeatsList::kSpeakingIcon, now[i].state) << i;
+      else if (p.applying)
+        EXPECT_EQ(ConfSpeakSeatsList::kApplyingIcon, now[i].state) << i;
+    }
+    if (!counts.isEmpty())
+      EXPECT_EQ(seats()->rowCount(), counts.last().at(0).toInt());
+    if (HasFatalFailure() || HasFailure())
+      return;
+  }
+  EXPECT_EQ(kEvents, ran);
+  for (const char* kind :
+       {"apply", "cancel", "grant", "withdraw", "leave", "return", "position",
+        "automatic", "sort", "empty", "selection"}) {
+    EXPECT_GT(kinds[kind], 0) << kind;
+  }
+  // Everybody back and quiet for the cases after this one.
+  for (const std::string& peer : kPeers) {
+    if (!model.peers[peer].present) {
+      const CameraTint& tint = peer == "bob"    ? VideoAreaRoom::kBob
+                               : peer == "carl" ? VideoAreaRoom::kCarl
+                                                : VideoAreaRoom::kDave;
+      ASSERT_TRUE(room_->AddPeer(tint, kNames.at(peer), &error)) << error;
+    }
+  }
+  ASSERT_TRUE(room_->RemovePeer("dave", &error)) << error;
 }
 
 // --- Drops on the seat list.
