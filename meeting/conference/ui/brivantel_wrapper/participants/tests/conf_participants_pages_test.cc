@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QDataStream>
 #include <QDropEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
@@ -1208,6 +1209,74 @@ TEST_F(ParticipantsPagesTest, TheMenusBoxesReachTheServerAndFollowTheRoom) {
   EXPECT_TRUE(menu.isNull());
   ASSERT_TRUE(room_->AddPeer(VideoAreaRoom::kBob, "Bob", &error)) << error;
   ASSERT_TRUE(PumpUntil([] { return tree()->FindItem("bob") != nullptr; }));
+}
+
+// The room's start-up options leave rows out; the rows after a left-out
+// one move up. A room of its own per case, after the suite above.
+TEST(RoomAuthorityOptionsTest, StartUpOptionsLeaveRowsOut) {
+  using Row = ConfRoomAuthorityDialog::Row;
+  struct Case {
+    std::vector<int32_t> switches;
+    bool text;
+    bool recording;
+    bool live;
+    int live_grid_row;  // -1: no live row
+  } const kCases[] = {
+      {{}, true, true, true, 7},
+      {{5}, false, true, true, 6},
+      {{10, 11}, true, true, true, 7},
+      {{10, 11, 12, 13}, true, false, true, 6},
+      {{17}, true, true, true, 7},
+      {{17, 18}, true, true, false, -1},
+      {{5, 10, 11, 12, 13}, false, false, true, 5},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.switches.size() << " switches");
+    VideoAreaRoom room(0);
+    room.description().startup_switches = c.switches;
+    std::string error;
+    ASSERT_TRUE(room.Start(&error)) << error;
+    // The options come with the room's records after the entry.
+    ASSERT_TRUE(PumpUntil([&] {
+      const std::optional<QConfStartupOptions> options =
+          room.center()->GetStartupOptions();
+      if (!options)
+        return false;
+      const ConfStartupOptions& o = options->Get();
+      const std::map<int32_t, bool> kFields = {
+          {5, o.disable_text_message()},   {10, o.record_restriction_10()},
+          {11, o.disable_mix_record()},    {12, o.record_restriction_12()},
+          {13, o.disable_screen_record()}, {17, o.disable_mix_live()},
+          {18, o.disable_screen_live()}};
+      for (int32_t field : c.switches) {
+        if (!kFields.at(field))
+          return false;
+      }
+      return true;
+    }));
+    ConfRoomAuthorityDialog dialog(nullptr);
+    EXPECT_EQ(c.text, dialog.group(Row::kTextMessageRow) != nullptr);
+    EXPECT_EQ(c.recording, dialog.group(Row::kRecordingRow) != nullptr);
+    EXPECT_EQ(c.live, dialog.group(Row::kLiveRow) != nullptr);
+    for (Row always :
+         {Row::kSpeechModeRow, Row::kAllMuteRow, Row::kSpeakerAuthorityRow,
+          Row::kPreviewVideoRow, Row::kForceSyncRow}) {
+      EXPECT_NE(nullptr, dialog.group(always)) << always;
+    }
+    int live_row = -1;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text() != "Conference live")
+        continue;
+      auto* grid = qobject_cast<QGridLayout*>(
+          label->parentWidget()->layout()->itemAt(0)->layout());
+      ASSERT_NE(nullptr, grid);
+      int row = 0, column = 0, row_span = 0, column_span = 0;
+      grid->getItemPosition(grid->indexOf(label), &row, &column, &row_span,
+                            &column_span);
+      live_row = row;
+    }
+    EXPECT_EQ(c.live_grid_row, live_row);
+  }
 }
 
 }  // namespace
