@@ -36,7 +36,9 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_delegate.h"
@@ -1277,6 +1279,75 @@ TEST(RoomAuthorityOptionsTest, StartUpOptionsLeaveRowsOut) {
     }
     EXPECT_EQ(c.live_grid_row, live_row);
   }
+}
+
+// With two main frames each camera of the target gets a row per frame;
+// a media player's source gets none. The target is a record of the room
+// without a client: a camera and a media player's source.
+TEST(ParticipantsMenuFramesTest, EachCameraGetsABoxPerMainFrame) {
+  VideoAreaRoom room(0);
+  std::string error;
+  ASSERT_TRUE(room.Start(&error)) << error;
+  InstallMainframeFactory(true);
+  ConfDataCenter* center = room.center();
+  std::vector<std::unique_ptr<QWidget>> frames;
+  for (int index : {0, 1}) {
+    ConfMainframeHost* frame = center->CreateMainframe(index);
+    ASSERT_NE(nullptr, frame) << index;
+    frames.emplace_back(frame->window());
+  }
+  ASSERT_EQ((std::vector<int>{0, 1}), center->GetMainframeKeys());
+  constexpr uint32_t kCamera = 0x00000003;
+  constexpr uint32_t kPlayer = (6u << 16) | 4;
+  conf::ConfAttendee eve;
+  eve.mutable_base()->set_account("eve");
+  eve.set_name("Eve");
+  VideoDeviceState* camera = eve.add_video_devices();
+  camera->set_device_id(kCamera);
+  camera->set_name("<b>Desk camera</b>");
+  VideoDeviceState* player = eve.add_video_devices();
+  player->set_device_id(kPlayer);
+  player->set_name("Player");
+  ASSERT_TRUE(room.server()->AddAttendee(eve));
+  ASSERT_TRUE(
+      PumpUntil([&] { return center->FindAttendee("eve").has_value(); }));
+  ASSERT_TRUE(center->CanOperateAccount("eve"));
+  {
+    ConfParticipantsMoreSettingDialog menu("eve");
+    std::vector<QString> entries = menu.EntryTexts();
+    ASSERT_GE(entries.size(), 4u);
+    EXPECT_EQ("Video device", entries[0].toStdString());
+    // The name shown as it stands (elided at most), then one row per frame.
+    EXPECT_TRUE(entries[1].startsWith("<b>")) << entries[1].toStdString();
+    EXPECT_EQ("1 screen", entries[2].toStdString());
+    EXPECT_EQ("2 screen", entries[3].toStdString());
+    EXPECT_EQ(entries.end(),
+              std::find(entries.begin(), entries.end(), QString("Player")));
+    for (int frame : {0, 1}) {
+      QAbstractButton* box = menu.video_box(kCamera, frame);
+      ASSERT_NE(nullptr, box) << frame;
+      EXPECT_FALSE(box->isChecked()) << frame;
+      EXPECT_EQ(nullptr, menu.video_box(kPlayer, frame)) << frame;
+    }
+    // "Video device" folds the device rows away and back.
+    QAbstractButton* show =
+        menu.authority_box(ConfParticipantsMoreSettingDialog::kVideoDeviceBox);
+    ASSERT_NE(nullptr, show);
+    show->click();
+    EXPECT_TRUE(menu.device_panel()->isHidden());
+    show->click();
+    EXPECT_FALSE(menu.device_panel()->isHidden());
+    // A video shown elsewhere checks its box while the menu is open.
+    emit center->control_center()->sig_OpenVideoDevice(
+        "eve", vv::DeviceIdentity{kCamera}, 1);
+    EXPECT_TRUE(menu.video_box(kCamera, 1)->isChecked());
+    EXPECT_FALSE(menu.video_box(kCamera, 0)->isChecked());
+    emit center->control_center()->sig_CloseVideoDevice(
+        "eve", vv::DeviceIdentity{kCamera}, 1);
+    EXPECT_FALSE(menu.video_box(kCamera, 1)->isChecked());
+  }
+  frames.clear();
+  InstallMainframeFactory(false);
 }
 
 }  // namespace
