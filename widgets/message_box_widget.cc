@@ -116,6 +116,8 @@ void MessageBoxWidget::SetupContent(QWidget* workspace) {
 
   text_label_ = new QLabel(workspace);
   text_label_->setObjectName("text_label");
+  // Texts may carry names that peers chose: never read as markup.
+  text_label_->setTextFormat(Qt::PlainText);
   text_label_->setAlignment(Qt::AlignCenter);
   text_label_->setWordWrap(true);
   layout->addWidget(text_label_, 0);

@@ -58,6 +58,7 @@ MessagePromptWidget::MessagePromptWidget() : QWidget(nullptr) {
   title_layout->setContentsMargins(0, 0, 0, 0);
   auto* title = new QLabel(title_bar);
   title->setObjectName("title_label");
+  title->setTextFormat(Qt::PlainText);
   title_layout->addWidget(title, 0);
   title_layout->addStretch();
   auto* close = new QPushButton(title_bar);
@@ -135,7 +136,7 @@ int MessagePromptWidget::Prompt(
     return -1;
   auto* prompt = new MessagePromptWidget();
   prompt->findChild<QLabel*>("title_label")->setText(title);
-  prompt->findChild<QTextEdit*>("text_edit")->setText(text);
+  prompt->findChild<QTextEdit*>("text_edit")->setPlainText(text);
   prompt->auto_close_ms_ = auto_close_ms;
   struct {
     const char* name;

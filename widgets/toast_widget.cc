@@ -36,6 +36,8 @@ ToastWidget::ToastWidget(QWidget* parent)
   central_layout->setContentsMargins(10, 10, 10, 10);
   auto* label = new QLabel(central);
   label->setObjectName("message_label");
+  // Texts may carry names that peers chose: never read as markup.
+  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   central_layout->addWidget(label);
 

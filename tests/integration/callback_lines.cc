@@ -209,6 +209,16 @@ void AddTextAndRelayLines(const std::shared_ptr<Printer>& printer,
                                     {"private", true},
                                     {"record", RecordOf(message)}});
   };
+  // A microphone or loudspeaker muted or opened by an administrator (or by
+  // its owner); the account is the one muted.
+  callbacks->on_mute = [printer](const std::string& by,
+                                 const std::string& account, bool microphone,
+                                 bool mute, uint32_t, uint32_t) {
+    printer->Print("muted", {{"by", by},
+                             {"account", account},
+                             {"microphone", microphone},
+                             {"mute", mute}});
+  };
   callbacks->on_relay_to_all = [printer](const std::string& sender,
                                          const uint8_t*, size_t size) {
     printer->Print("relay_data", {{"sender", sender}, {"size", size}});
@@ -245,6 +255,9 @@ void AddRoomLines(const std::shared_ptr<Printer>& printer,
         printer->Print("waiting_room",
                        {{"result", result}, {"accounts", accounts}});
       };
+  callbacks->on_waiting_room_text = [printer](const std::string& text) {
+    printer->Print("waiting_room_text", {{"text", text}});
+  };
   callbacks->on_room_operation_answer =
       [printer](int32_t result, const std::string& account, int32_t operation) {
         printer->Print("room_operation", {{"result", result},

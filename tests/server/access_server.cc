@@ -207,6 +207,7 @@ void AccessServer::HandleEntry(Connection* connection, BodyReader& reader) {
     BodyWriter push;
     push.Str(account);
     Broadcast(kLockRequestPush, push, nullptr);
+    PushWaitingChange(connection, false);
     return;
   }
   Enter(connection, std::move(record));
@@ -315,6 +316,7 @@ void AccessServer::OnClosed(Connection* connection) {
     for (auto it = room_->waiting.begin(); it != room_->waiting.end(); ++it) {
       if (*it == connection) {
         room_->waiting.erase(it);
+        PushWaitingChange(connection, true);
         break;
       }
     }
@@ -368,6 +370,20 @@ void AccessServer::Broadcast(uint16_t command,
     Connection* to = item.second.connection;
     if (to && to != except && to->state == Connection::kEntered)
       host_->Send(to, command, body);
+  }
+}
+
+void AccessServer::PushWaitingChange(Connection* connection, bool left) {
+  BodyWriter push;
+  push.Str(connection->account)
+      .Str(waiting_records_[connection].name())
+      .I32(left ? 1 : 0)
+      .I32(0);
+  for (auto& item : room_->attendees) {
+    Connection* to = item.second.connection;
+    if (to && to->state == Connection::kEntered &&
+        Room::IsPrivileged(item.second.record))
+      host_->Send(to, kWaitingAttendeePush, push);
   }
 }
 
@@ -1127,6 +1143,7 @@ bool AccessServer::Decide(const std::string& account, int32_t code) {
     if (connection->account != account)
       continue;
     room_->waiting.erase(it);
+    PushWaitingChange(connection, true);
     conf::ConfAttendee record = std::move(waiting_records_[connection]);
     waiting_records_.erase(connection);
     connection->state = Connection::kConnected;

@@ -16,10 +16,11 @@
 //   (-2004), the room's -2005 answers, the attendee limit (-2021), then a
 //   locked room or a waiting room holds the entry (-2043; the entered attendees
 //   get push 815 with the account) until a test or an unlock admits or refuses
-//   it
-//   (-2044). The proof is AES-256 of the first 16 bytes of the room token
-//   under the first 32 characters of the password's MD5 text, shorter
-//   texts padded with zero bytes.
+//   it (-2044). Every entered privileged attendee gets push 773 (account,
+//   name, left flag, 0) when an attendee starts waiting and when it stops
+//   (admitted, refused or gone). The proof is AES-256 of the first 16 bytes of
+//   the room token under the first 32 characters of the password's MD5 text,
+//   shorter texts padded with zero bytes.
 // - An entered attendee gets a new identity sequence number on every
 //   entry, its role from the room description, and of its own flag word
 //   only the two muting bits. Another entry of an account that is in the
@@ -216,6 +217,7 @@ enum BusinessCommand : uint16_t {
   kAuthorizeRemoteControlRequest = 712,
   kAuthorizeRemoteControlAnswer = 713,
   kAuthorizeRemoteControlPush = 714,
+  kWaitingAttendeePush = 773,
   kAdmitWaitingRequest = 774,
   kApplyKeynoteRequest = 810,
   kKeynoteControlRequest = 812,
@@ -540,6 +542,9 @@ class AccessServer {
                  const BodyWriter& body,
                  const Connection* except);
   void Answered(Connection* connection, uint16_t command, int32_t result);
+  // Push 773 about the waiting `connection` to every entered privileged
+  // attendee.
+  void PushWaitingChange(Connection* connection, bool left);
 
   ConnectionHost* const host_;
   Room* const room_;

@@ -267,6 +267,20 @@ TEST_F(MessageBoxWidgetTest, TheTitleNamesTheBoxsWindow) {
   EXPECT_EQ(modal_title, "Error");
 }
 
+// Texts may hold names that peers chose: markup in them shows literally.
+TEST_F(MessageBoxWidgetTest, TextIsShownAsPlainText) {
+  EXPECT_EQ(MessageBoxWidget::Warning(nullptr, "T", "<b>x</b> &amp;", QString(),
+                                      false),
+            MessageBoxWidget::kOk);
+  const std::vector<MessageBoxWidget*> boxes = VisibleBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  const QLabel* label = boxes.front()->findChild<QLabel*>("text_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text(), "<b>x</b> &amp;");
+  MessageBoxWidget::CloseById(boxes.front()->box_id);
+}
+
 TEST_F(MessageBoxWidgetTest, CallbackGetsTheClickNeverARejection) {
   struct Case {
     bool click;

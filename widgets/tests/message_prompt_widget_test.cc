@@ -72,8 +72,8 @@ TEST_F(MessagePromptWidgetTest, AnswerButtonsReachTheCallbackOnce) {
     SCOPED_TRACE(c.button);
     std::vector<int> answers;
     const auto callback = Recorder(&answers);
-    const int id = MessagePromptWidget::Prompt("Invite", "Join <b>now</b>?", 0,
-                                               "Yes", "No", &callback);
+    const int id = MessagePromptWidget::Prompt("Invite", "Join now?", 0, "Yes",
+                                               "No", &callback);
     ASSERT_NE(id, -1);
     MessagePromptWidget* prompt = PromptWithId(id);
     ASSERT_NE(prompt, nullptr);
@@ -90,6 +90,20 @@ TEST_F(MessagePromptWidgetTest, AnswerButtonsReachTheCallbackOnce) {
     EXPECT_TRUE(WaitDestroyed(watch, kPromptWaitMs));
     EXPECT_EQ(answers, std::vector<int>{c.code});
   }
+}
+
+// Texts may hold names that peers chose: markup in them shows literally.
+TEST_F(MessagePromptWidgetTest, TitleAndTextAreShownAsPlainText) {
+  const int id = MessagePromptWidget::Prompt("<i>T</i>", "<b>x</b><br>y", 0,
+                                             QString(), QString(), nullptr);
+  MessagePromptWidget* prompt = PromptWithId(id);
+  ASSERT_NE(prompt, nullptr);
+  const QLabel* title = prompt->findChild<QLabel*>("title_label");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->textFormat(), Qt::PlainText);
+  EXPECT_EQ(title->text(), "<i>T</i>");
+  EXPECT_EQ(prompt->findChild<QTextEdit*>("text_edit")->toPlainText(),
+            "<b>x</b><br>y");
 }
 
 TEST_F(MessagePromptWidgetTest, PromptWithoutAnswersShowsNoButtons) {

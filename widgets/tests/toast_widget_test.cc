@@ -80,6 +80,17 @@ TEST_F(ToastWidgetTest, EveryShowFadesInFromZero) {
   toast->close();
 }
 
+// Texts may hold names that peers chose: markup in them shows literally.
+TEST_F(ToastWidgetTest, MessageIsShownAsPlainText) {
+  QPointer<ToastWidget> toast = new ToastWidget(nullptr);
+  toast->SetMessage("<b>x</b>");
+  const QLabel* label = toast->findChild<QLabel*>("message_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text(), "<b>x</b>");
+  delete toast;
+}
+
 TEST_F(ToastWidgetTest, FadesOutAfterItsDurationAndDeletesItself) {
   auto* toast = new ToastWidget(nullptr);
   QPointer<QObject> watch = toast;

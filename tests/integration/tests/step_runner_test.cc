@@ -582,6 +582,8 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   dave.set_account("dave");
   dave.set_name("Dave");
   callbacks.on_waiting_room_list(0, {dave});
+  callbacks.on_waiting_room_text("One moment");
+  callbacks.on_mute("alice", "bob", true, true, 0, 1u << 17);
   callbacks.on_room_operation_answer(0, "", 2);
   callbacks.on_room_operation("alice", "bob", 0);
   callbacks.on_conference_deleted(1001);
@@ -634,6 +636,12 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
        {"kind", 0},
        {"value", 1}},
       {{"event", "waiting_room"}, {"result", 0}, {"accounts", {"dave"}}},
+      {{"event", "waiting_room_text"}, {"text", "One moment"}},
+      {{"event", "muted"},
+       {"by", "alice"},
+       {"account", "bob"},
+       {"microphone", true},
+       {"mute", true}},
       {{"event", "room_operation"},
        {"result", 0},
        {"account", ""},

@@ -793,6 +793,88 @@ TEST_F(AccessServerTest, LockingTheRoomHoldsNewcomersUntilUnlocked) {
   EXPECT_TRUE(host->Expect(578));
 }
 
+// The privileged attendees hear of every start and end of a wait (773:
+// account, name, left flag, value), the others of none; the names are
+// those the waiting list gives.
+TEST_F(AccessServerTest, PrivilegedAttendeesHearOfWaitingAttendees) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  EXPECT_TRUE(host->Expect(578));
+  BodyWriter lock = WithIdentity("host");
+  lock.I32(0).I32(1).StrList({});
+  ASSERT_TRUE(host->Send(646, lock));
+  ASSERT_TRUE(host->Expect(647));
+  struct Notice {
+    std::string account;
+    std::string name;
+    int32_t left;
+    int32_t value;
+  };
+  const auto next_notice = [&host]() -> std::optional<Notice> {
+    auto message = host->Expect(773);
+    if (!message)
+      return std::nullopt;
+    BodyReader reader(reinterpret_cast<const uint8_t*>(message->body.data()),
+                      message->body.size());
+    Notice notice;
+    notice.account = reader.Str();
+    notice.name = reader.Str();
+    notice.left = reader.I32();
+    notice.value = reader.I32();
+    return notice;
+  };
+  WireClient first;
+  WireClient second;
+  WireClient third;
+  struct Arrival {
+    WireClient* client;
+    const char* account;
+  } const kArrivals[] = {
+      {&first, "first"}, {&second, "second"}, {&third, "third"}};
+  std::vector<std::string> names;
+  for (const Arrival& a : kArrivals) {
+    SCOPED_TRACE(a.account);
+    ASSERT_TRUE(a.client->Connect(server_->access_port()));
+    EXPECT_EQ(EnterRoom(a.client, room_, a.account).result, -2043);
+    std::optional<Notice> notice = next_notice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(a.account, notice->account);
+    EXPECT_EQ(0, notice->left);
+    EXPECT_EQ(0, notice->value);
+    names.push_back(notice->name);
+  }
+  // The names are the waiting list's.
+  ASSERT_TRUE(host->Send(829, WithIdentity("host")));
+  auto list = host->Expect(830);
+  ASSERT_TRUE(list);
+  BodyReader reader(reinterpret_cast<const uint8_t*>(list->body.data()),
+                    list->body.size());
+  EXPECT_EQ(reader.I32(), 0);
+  ASSERT_EQ(reader.I32(), 3);
+  for (const std::string& name : names) {
+    conf::ConfWaitEntryAttendee entry;
+    reader.Record(&entry);
+    EXPECT_EQ(name, entry.name());
+  }
+  // Admitted, refused, gone: each ends the wait.
+  ASSERT_TRUE(server_->Admit("first"));
+  ASSERT_TRUE(server_->Refuse("second", -2044));
+  third.Disconnect();
+  for (const char* account : {"first", "second", "third"}) {
+    SCOPED_TRACE(account);
+    std::optional<Notice> notice = next_notice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(account, notice->account);
+    EXPECT_EQ(1, notice->left);
+  }
+  EXPECT_TRUE(server_->WaitingAccounts().empty());
+  // The ordinary attendee heard of none: its keep-alive answer comes after
+  // anything the server sent it meanwhile.
+  ASSERT_TRUE(guest->Send(582, BodyWriter()));
+  ASSERT_TRUE(guest->Expect(583));
+  EXPECT_TRUE(guest->Silent(773, base::TimeDelta()));
+}
+
 // 774 decides for a waiting account: only the privileged decide, an
 // account that does not wait changes nothing, and the decision reaches the
 // waiting client as its entry answer.

@@ -434,6 +434,14 @@ class ConfDataCenter : public ConfWrapperHost,
   const GroupDiscussionMakers& group_discussion_makers() const {
     return group_discussion_makers_;
   }
+  // The room authority dialog lives there too: its maker (null: none)
+  // opens a new one over the primary main frame, shown without blocking.
+  using DialogOpener = void (*)();
+  void SetRoomAuthorityDialogOpener(DialogOpener opener) {
+    room_authority_dialog_opener_ = opener;
+  }
+  // False (and nothing opened) without an opener.
+  bool ShowRoomAuthorityDialog();
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -620,6 +628,7 @@ class ConfDataCenter : public ConfWrapperHost,
   WhiteboardWindowMaker whiteboard_window_maker_ = nullptr;
   std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
   GroupDiscussionMakers group_discussion_makers_;
+  DialogOpener room_authority_dialog_opener_ = nullptr;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

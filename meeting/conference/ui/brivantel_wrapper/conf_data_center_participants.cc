@@ -13,4 +13,12 @@ bool ConfDataCenter::CreateParticipantsWindow() {
   return participants_window_maker_();
 }
 
+bool ConfDataCenter::ShowRoomAuthorityDialog() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!room_authority_dialog_opener_)
+    return false;
+  room_authority_dialog_opener_();
+  return true;
+}
+
 }  // namespace conf

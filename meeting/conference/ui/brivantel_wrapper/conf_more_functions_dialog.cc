@@ -224,6 +224,9 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
           QObject::tr("Make sure to clearance?"), kOperationClearance,
           QT_TRANSLATE_NOOP("QObject", "Clearance failure! %1(Error code %2)"));
       return;
+    case kAuthority:
+      center->ShowRoomAuthorityDialog();
+      return;
     case kEndMeeting:
       if (!center->IsCurrentRoom()) {
         ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Error"),

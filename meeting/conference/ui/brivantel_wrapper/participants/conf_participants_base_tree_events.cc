@@ -5,6 +5,9 @@
 #include <QCursor>
 #include <QModelIndex>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QStandardItem>
 #include <QString>
 
@@ -15,6 +18,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_base_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_delegate.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_item.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_video_error_text.h"
@@ -22,6 +26,13 @@
 #include "widgets/message_prompt_widget.h"
 
 namespace conf {
+namespace {
+
+// The settings menu hangs below and to the right of the cursor.
+constexpr int kCursorAnchor = 1;
+constexpr int kMenuBelowRight = 9;
+
+}  // namespace
 
 // --- Business events.
 
@@ -273,9 +284,15 @@ void ConfParticipantsBaseTree::OnItemAreaClicked(const QModelIndex& index,
       }
       return;
     }
+    case ConfParticipantsTreeDelegate::kMoreArea: {
+      // The menu runs at the cursor and deletes itself when it closes.
+      auto* menu = new ConfParticipantsMoreSettingDialog(account);
+      menu->PopupAt(QRect(QCursor::pos(), QSize(1, 1)), kCursorAnchor,
+                    kMenuBelowRight, QPoint(0, 0));
+      return;
+    }
     default:
-      // The screen-share icon does nothing; the per-attendee menu of the
-      // more icon comes with a later version.
+      // The screen-share icon does nothing.
       return;
   }
 }
@@ -299,7 +316,9 @@ void ConfParticipantsBaseTree::OnItemAreaHovered(const QModelIndex& index,
   } else {
     tip = state->display_name();
   }
-  item->setData(tip, Qt::ToolTipRole);
+  // Tool tips are rich text: names and device names that peers chose are
+  // escaped.
+  item->setData(tip.toHtmlEscaped(), Qt::ToolTipRole);
 }
 
 }  // namespace conf

@@ -96,8 +96,10 @@ ConfParticipantsTreeDelegate::PlaceIcons(const ConfParticipantsTreeItem& item,
     int height;
     int top_offset;
   };
-  // The more icon (area 364) waits for the per-attendee menu: not placed.
+  // The more icon starts right at the edge; every other icon keeps a gap
+  // to its right-hand neighbour.
   const Slot kSlots[] = {
+      {kMoreArea, item.more_icon(), 14, 3, 21},
       {kVideoArea, item.video_icon(), 18, 11, 17},
       {kApplyKeynoteArea, item.keynote_apply_icon(), 19, 18, 13},
       {kApplySpeakArea, item.apply_icon(), 17, 18, 13},
@@ -112,7 +114,7 @@ ConfParticipantsTreeDelegate::PlaceIcons(const ConfParticipantsTreeItem& item,
   for (const Slot& slot : kSlots) {
     if (!Shown(slot.icon))
       continue;
-    used += kIconGap + slot.width;
+    used += (slot.area == kMoreArea ? 0 : kIconGap) + slot.width;
     const int left = right - used;
     IconPlace place;
     place.area = slot.area;

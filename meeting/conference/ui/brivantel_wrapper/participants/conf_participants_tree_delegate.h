@@ -1,14 +1,14 @@
 // Draws the participant rows of the participant trees and tells the tree
 // which state icon lies under the mouse. A row is 48 pixels high: the head
 // image by the attendee's kind, the name, and the state icons from the
-// right edge leftwards (video, keynote application, speech application,
-// speaking with its voice level, screen share). A plain row (role 356 set)
+// right edge leftwards (the more icon that opens the participant settings
+// menu, video, keynote application, speech application, speaking with its
+// voice level, screen share). A plain row (role 356 set)
 // carries no attendee: 25 pixels, a light fill, no hit test.
 //
 // The images follow the theme (ConfTheme::GetThemeImagePath); the row
 // colours follow the start-up theme and the name's font the settings,
-// each chosen once. The per-attendee menu's
-// "more" icon is not drawn and gives no area until that menu exists.
+// each chosen once.
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_PARTICIPANTS_CONF_PARTICIPANTS_TREE_DELEGATE_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_PARTICIPANTS_CONF_PARTICIPANTS_TREE_DELEGATE_H_

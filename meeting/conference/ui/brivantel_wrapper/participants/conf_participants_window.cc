@@ -15,12 +15,19 @@
 
 #include <optional>
 
+#include "meeting/conference/common/conf_attribute_setting.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_theme.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_search_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_list.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_room_page.h"
 #include "widgets/message_prompt_widget.h"
 
 namespace conf {
@@ -44,10 +51,6 @@ ConfParticipantsWindow*& ParticipantsInstance() {
 ConfBusinessWrapper* BusinessWrapper() {
   ConfDataCenter* center = ConfDataCenter::GetInstance(false);
   return center ? center->business_wrapper() : nullptr;
-}
-
-QString NotAvailable() {
-  return QObject::tr("Not available in this version");
 }
 
 }  // namespace
@@ -161,20 +164,16 @@ void ConfParticipantsWindow::InitUI() {
   speak_seats_button_->setCheckable(true);
   tab_group_->addButton(speak_seats_button_, kSpeakSeatsTab);
   tab_row->addWidget(speak_seats_button_, 1, Qt::AlignCenter);
-  // The waiting room and the speaker seats come with a later version.
-  for (QPushButton* tab : {wait_room_button_, speak_seats_button_}) {
-    tab->setEnabled(false);
-    tab->setToolTip(NotAvailable());
-    tab->hide();
-  }
+  wait_room_button_->hide();
+  speak_seats_button_->hide();
   split_bar_->hide();
   more_layout->addLayout(tab_row);
   page_container_ = new QWidget(more_tab_widget_);
   page_stack_ = new QStackedLayout(page_container_);
   page_stack_->setObjectName(QStringLiteral("stackedLayout"));
-  waiting_room_page_ = new QWidget(this);
+  waiting_room_page_ = new ConfWaitingRoomPage(this);
   waiting_room_page_->setObjectName(QStringLiteral("waiting_room_page"));
-  speak_seats_page_ = new QWidget(this);
+  speak_seats_page_ = new ConfSpeakSeatsPage(this);
   speak_seats_page_->setObjectName(QStringLiteral("speak_seats_page"));
   page_stack_->addWidget(waiting_room_page_);
   page_stack_->addWidget(speak_seats_page_);
@@ -210,9 +209,6 @@ void ConfParticipantsWindow::InitUI() {
   }
   QPushButton* more = tool_button(kMoreButton);
   more->setText(QObject::tr("More"));
-  // The room authority dialog comes with a later version.
-  more->setEnabled(false);
-  more->setToolTip(NotAvailable());
   toolbar_->hide();
   main_layout->addWidget(toolbar_, 0);
   connect(tool_group_, &QButtonGroup::idClicked, this,
@@ -263,13 +259,38 @@ void ConfParticipantsWindow::UpdateToolBar() {
 }
 
 void ConfParticipantsWindow::UpdateWaitingRoom() {
-  // Without the waiting room page no waiting list is asked for or shown.
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  const std::optional<QConfRunState> state = center->GetRunState();
+  Base* engine = center->GetEngine();
+  if (center->IsSelfSpeechUnrestricted() && state &&
+      (state->Get().mode_flags() & kRoomLockedFlag) && engine &&
+      ConfAttributeSetting(engine->GetConfAttribute()).GetKnock()) {
+    // The answer arrives as OnGetWaitingListResult; nothing while the room
+    // is not entered.
+    if (ConfBusinessWrapper* business = BusinessWrapper()) {
+      if (business->business())
+        business->business()->QueryWaitingRoom();
+    }
+    return;
+  }
   ShowWaitingRoomButton(false);
+}
+
+void ConfParticipantsWindow::UpdateWaitingRoomCount() {
+  const int count = waiting_room_page_->row_count();
+  wait_room_button_->setText(QObject::tr("Waiting room(%1)").arg(count));
+  ShowWaitingRoomButton(count != 0);
 }
 
 void ConfParticipantsWindow::UpdateSpeakSeats() {
   ConfControlCenter* control = ParticipantsControl();
-  ShowSpeakSeatsButton(control && control->IsSpeechManaged());
+  const bool show = control && control->IsSpeechManaged();
+  ShowSpeakSeatsButton(show);
+  if (!show) {
+    if (ConfSpeakSeatsSelectDialog* dialog =
+            ConfSpeakSeatsSelectDialog::GetInstance(false))
+      dialog->close();
+  }
 }
 
 void ConfParticipantsWindow::ShowWaitingRoomButton(bool show) {
@@ -332,6 +353,10 @@ void ConfParticipantsWindow::ShowSearchResult() {
 
 void ConfParticipantsWindow::OnToolBarClicked(int id) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  if (id == kMoreButton) {
+    center->ShowRoomAuthorityDialog();
+    return;
+  }
   ConfControlCenter* control = center->control_center();
   const std::optional<QConfRunState> state = center->GetRunState();
   if (!control || !state)
@@ -357,8 +382,10 @@ void ConfParticipantsWindow::OnToolBarClicked(int id) {
 }
 
 void ConfParticipantsWindow::OnTabClicked(int id) {
-  page_stack_->setCurrentWidget(id == kWaitingRoomTab ? waiting_room_page_
-                                                      : speak_seats_page_);
+  if (id == kWaitingRoomTab)
+    page_stack_->setCurrentWidget(waiting_room_page_);
+  else
+    page_stack_->setCurrentWidget(speak_seats_page_);
   if (!fold_tab_button_->isChecked())
     fold_tab_button_->setChecked(true);
 }
@@ -489,6 +516,31 @@ void ConfParticipantsWindow::OnTempAdministratorChanged(
     bool) {
   if (ConfDataCenter::GetInstance(true)->IsSelfAccount(account))
     RefreshRights();
+}
+
+void ConfParticipantsWindow::OnAttributeChanged(const QConfAttribute& previous,
+                                                const QConfAttribute& current) {
+  if (ConfAttributeSetting(previous).GetKnock() !=
+      ConfAttributeSetting(current).GetKnock())
+    UpdateWaitingRoom();
+}
+
+void ConfParticipantsWindow::OnWaitingAttendeeChanged(
+    const std::string& account,
+    const std::string& name,
+    bool left,
+    int32_t /*value*/) {
+  waiting_room_page_->UpdateWaitingAttendee(account, name, !left);
+  UpdateWaitingRoomCount();
+}
+
+void ConfParticipantsWindow::OnGetWaitingListResult(
+    int32_t result,
+    const std::vector<QConfWaitEntryAttendee>& waiting) {
+  if (result != 0)
+    return;
+  waiting_room_page_->Reload(waiting);
+  UpdateWaitingRoomCount();
 }
 
 void ConfParticipantsWindow::OnSetRoomAttributeResult(int32_t result,

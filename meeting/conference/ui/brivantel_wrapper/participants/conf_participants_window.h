@@ -8,8 +8,8 @@
 // named "participants_window") and registered as the data center's
 // dockable participants window: a main frame's function panel docks it, or
 // it floats as a window of its own; closing the floating window docks it
-// back. The waiting room, the speaker seats and the room authority dialog
-// come with a later version: their buttons exist, disabled.
+// back. Below the trees, for managers, the waiting room and the speaker
+// seats pages share a tab row; "More" opens the room authority dialog.
 //
 // Joins the business wrapper's observers for its lifetime. UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_PARTICIPANTS_CONF_PARTICIPANTS_WINDOW_H_
@@ -38,6 +38,8 @@ namespace conf {
 
 class ConfParticipantsSearchTree;
 class ConfParticipantsTree;
+class ConfSpeakSeatsPage;
+class ConfWaitingRoomPage;
 
 class ConfParticipantsWindow : public BaseWidget,
                                public WidgetManager,
@@ -105,6 +107,15 @@ class ConfParticipantsWindow : public BaseWidget,
                                   uint32_t old_flags,
                                   uint32_t new_flags,
                                   bool granted) override;
+  void OnAttributeChanged(const QConfAttribute& previous,
+                          const QConfAttribute& current) override;
+  void OnWaitingAttendeeChanged(const std::string& account,
+                                const std::string& name,
+                                bool left,
+                                int32_t value) override;
+  void OnGetWaitingListResult(
+      int32_t result,
+      const std::vector<QConfWaitEntryAttendee>& waiting) override;
   void OnSetRoomAttributeResult(int32_t result,
                                 int32_t kind,
                                 int32_t value) override;
@@ -126,6 +137,11 @@ class ConfParticipantsWindow : public BaseWidget,
   QLineEdit* search_edit() const { return search_edit_; }
   QWidget* toolbar() const { return toolbar_; }
   QPushButton* tool_button(int id) const;
+  ConfWaitingRoomPage* waiting_room_page() const { return waiting_room_page_; }
+  ConfSpeakSeatsPage* speak_seats_page() const { return speak_seats_page_; }
+  QPushButton* waiting_room_button() const { return wait_room_button_; }
+  QPushButton* speak_seats_button() const { return speak_seats_button_; }
+  QCheckBox* fold_tab_button() const { return fold_tab_button_; }
   // The page the participants stack shows.
   QWidget* current_page() const;
 
@@ -141,6 +157,7 @@ class ConfParticipantsWindow : public BaseWidget,
   void RefreshRights();
   void UpdateToolBar();
   void UpdateWaitingRoom();
+  void UpdateWaitingRoomCount();
   void UpdateSpeakSeats();
   void ShowWaitingRoomButton(bool show);
   void ShowSpeakSeatsButton(bool show);
@@ -168,8 +185,8 @@ class ConfParticipantsWindow : public BaseWidget,
   QWidget* split_bar_ = nullptr;
   QWidget* page_container_ = nullptr;
   QStackedLayout* page_stack_ = nullptr;
-  QWidget* waiting_room_page_ = nullptr;
-  QWidget* speak_seats_page_ = nullptr;
+  ConfWaitingRoomPage* waiting_room_page_ = nullptr;
+  ConfSpeakSeatsPage* speak_seats_page_ = nullptr;
   QPushButton* wait_room_button_ = nullptr;
   QPushButton* speak_seats_button_ = nullptr;
   QCheckBox* fold_tab_button_ = nullptr;
@@ -177,8 +194,10 @@ class ConfParticipantsWindow : public BaseWidget,
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-// The start-up's maker of the window: registers it with the data center
-// (ConfDataCenter::CreateParticipantsWindow), or takes it away.
+// The start-up's makers of the window and of the room authority dialog:
+// registers them with the data center (ConfDataCenter::
+// CreateParticipantsWindow, ConfDataCenter::ShowRoomAuthorityDialog), or
+// takes them away.
 void InstallParticipantsWindowMaker(bool install = true);
 
 }  // namespace conf

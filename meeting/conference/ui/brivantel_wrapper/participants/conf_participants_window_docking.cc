@@ -6,8 +6,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_popup.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
 
 namespace conf {
 namespace {
@@ -20,11 +22,21 @@ bool MakeParticipantsWindow() {
   return true;
 }
 
+void OpenRoomAuthorityDialog() {
+  ConfMainframeHost* frame =
+      ConfDataCenter::GetInstance(true)->FindPrimaryMainframe();
+  auto* dialog = new ConfRoomAuthorityDialog(frame ? frame->window() : nullptr);
+  dialog->show();
+}
+
 }  // namespace
 
 void InstallParticipantsWindowMaker(bool install) {
-  ConfDataCenter::GetInstance(true)->SetParticipantsWindowMaker(
-      install ? &MakeParticipantsWindow : nullptr);
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  center->SetParticipantsWindowMaker(install ? &MakeParticipantsWindow
+                                             : nullptr);
+  center->SetRoomAuthorityDialogOpener(install ? &OpenRoomAuthorityDialog
+                                               : nullptr);
 }
 
 void ConfParticipantsWindow::SetPopup(bool popup) {

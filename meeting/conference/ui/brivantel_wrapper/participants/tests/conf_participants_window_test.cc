@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_item.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/test_server.h"
@@ -148,12 +150,24 @@ TEST_F(ParticipantsWindowTest, TheManagementBarChangesTheRoomAndFollowsIt) {
   EXPECT_TRUE(PumpUntil([&] { return mute->text() == "Unmute"; }));
   ASSERT_TRUE(room_->server()->SetRoomAttribute(6, 0));
   EXPECT_TRUE(PumpUntil([&] { return mute->text() == "Mute all"; }));
-  // The room authority dialog is not there yet.
-  EXPECT_FALSE(more->isEnabled());
-  EXPECT_EQ("Not available in this version", more->toolTip().toStdString());
-  const size_t windows = QApplication::topLevelWidgets().size();
-  window()->OnToolBarClicked(ConfParticipantsWindow::kMoreButton);
-  EXPECT_EQ(windows, QApplication::topLevelWidgets().size());
+  // "More" opens a new room authority dialog each time.
+  EXPECT_TRUE(more->isEnabled());
+  EXPECT_EQ("More", more->text().toStdString());
+  for (int round = 0; round < 2; ++round) {
+    more->click();
+    ConfRoomAuthorityDialog* dialog = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* found = dynamic_cast<ConfRoomAuthorityDialog*>(widget);
+      if (found && found->isVisible())
+        dialog = found;
+    }
+    ASSERT_NE(nullptr, dialog) << round;
+    EXPECT_EQ("Conference authority", dialog->windowTitle().toStdString());
+    QPointer<QWidget> watch = dialog;
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull()) << "deleted on close";
+  }
 }
 
 TEST_F(ParticipantsWindowTest, TheSearchShowsTheMatchingRows) {

@@ -1884,6 +1884,146 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>The group discussion has ended and will automatically return to the main venue.</source>
         <translation>The group discussion has ended and will automatically return to the main venue.</translation>
     </message>
+    <message>
+        <source>Data operation authority</source>
+        <translation>Data operation authority</translation>
+    </message>
+    <message>
+        <source>Authorization screen share</source>
+        <translation>Authorization screen share</translation>
+    </message>
+    <message>
+        <source>Microphone mute failure! %1(Error code %2)</source>
+        <translation>Microphone mute failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Microphone open failure! %1(Error code %2)</source>
+        <translation>Microphone open failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Loudspeaker mute failure! %1(Error code %2)</source>
+        <translation>Loudspeaker mute failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Loudspeaker open failure! %1(Error code %2)</source>
+        <translation>Loudspeaker open failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Waiting room(%1)</source>
+        <translation>Waiting room(%1)</translation>
+    </message>
+    <message>
+        <source>Conference authority</source>
+        <translation>Conference authority</translation>
+    </message>
+    <message>
+        <source>Management model</source>
+        <translation>Management model</translation>
+    </message>
+    <message>
+        <source>Free speech</source>
+        <translation>Free speech</translation>
+    </message>
+    <message>
+        <source>Management speech</source>
+        <translation>Management speech</translation>
+    </message>
+    <message>
+        <source>All mute</source>
+        <translation>All mute</translation>
+    </message>
+    <message>
+        <source>Preview video</source>
+        <translation>Preview video</translation>
+    </message>
+    <message>
+        <source>Speaker video</source>
+        <translation>Speaker video</translation>
+    </message>
+    <message>
+        <source>Administrator video</source>
+        <translation>Administrator video</translation>
+    </message>
+    <message>
+        <source>Disable all video</source>
+        <translation>Disable all video</translation>
+    </message>
+    <message>
+        <source>Conference recording</source>
+        <translation>Conference recording</translation>
+    </message>
+    <message>
+        <source>Conference live</source>
+        <translation>Conference live</translation>
+    </message>
+    <message>
+        <source>Force meeting synchronization</source>
+        <translation>Force meeting synchronization</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>The user is offline.</source>
+        <translation>The user is offline.</translation>
+    </message>
+    <message>
+        <source>Sort by nickname ascending</source>
+        <translation>Sort by nickname ascending</translation>
+    </message>
+    <message>
+        <source>Sort by nickname descending</source>
+        <translation>Sort by nickname descending</translation>
+    </message>
+    <message>
+        <source>Automatically move to last after speaking</source>
+        <translation>Automatically move to last after speaking</translation>
+    </message>
+    <message>
+        <source>Automatically remove after speaking</source>
+        <translation>Automatically remove after speaking</translation>
+    </message>
+    <message>
+        <source>Remain position after speaking</source>
+        <translation>Remain position after speaking</translation>
+    </message>
+    <message>
+        <source>Automatically add apply speak user</source>
+        <translation>Automatically add apply speak user</translation>
+    </message>
+    <message>
+        <source>Automatically remove offline users</source>
+        <translation>Automatically remove offline users</translation>
+    </message>
+    <message>
+        <source>Empty the speaking seats</source>
+        <translation>Empty the speaking seats</translation>
+    </message>
+    <message>
+        <source>Select account</source>
+        <translation>Select account</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Account name</translation>
+    </message>
+    <message>
+        <source>Reject all</source>
+        <translation>Reject all</translation>
+    </message>
+    <message>
+        <source>Allow all</source>
+        <translation>Allow all</translation>
+    </message>
+    <message>
+        <source>Send text message failure! %1(Error code %2)</source>
+        <translation>Send text message failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Reject</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1348,7 +1348,7 @@
     </message>
     <message>
         <source>Keynote speaker authority</source>
-        <translation>主讲权限</translation>
+        <translation>主讲人权限</translation>
     </message>
     <message>
         <source>Temporary administrator</source>
@@ -1356,7 +1356,7 @@
     </message>
     <message>
         <source>Kickout</source>
-        <translation>请出会议室</translation>
+        <translation>请出会议</translation>
     </message>
     <message>
         <source>Remote setting</source>
@@ -1883,6 +1883,146 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>The group discussion has ended and will automatically return to the main venue.</source>
         <translation>分组讨论已结束，将自动返回主会场。</translation>
+    </message>
+    <message>
+        <source>Data operation authority</source>
+        <translation>数据操作权限</translation>
+    </message>
+    <message>
+        <source>Authorization screen share</source>
+        <translation>授权屏幕共享</translation>
+    </message>
+    <message>
+        <source>Microphone mute failure! %1(Error code %2)</source>
+        <translation>麦克风静音失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Microphone open failure! %1(Error code %2)</source>
+        <translation>打开麦克风失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Loudspeaker mute failure! %1(Error code %2)</source>
+        <translation>扬声器静音失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Loudspeaker open failure! %1(Error code %2)</source>
+        <translation>打开扬声器失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Waiting room(%1)</source>
+        <translation>等候室(%1)</translation>
+    </message>
+    <message>
+        <source>Conference authority</source>
+        <translation>会议权限</translation>
+    </message>
+    <message>
+        <source>Management model</source>
+        <translation>管理模式</translation>
+    </message>
+    <message>
+        <source>Free speech</source>
+        <translation>自由发言</translation>
+    </message>
+    <message>
+        <source>Management speech</source>
+        <translation>管理发言</translation>
+    </message>
+    <message>
+        <source>All mute</source>
+        <translation>全体静音</translation>
+    </message>
+    <message>
+        <source>Preview video</source>
+        <translation>预览视频</translation>
+    </message>
+    <message>
+        <source>Speaker video</source>
+        <translation>发言人视频</translation>
+    </message>
+    <message>
+        <source>Administrator video</source>
+        <translation>管理员视频</translation>
+    </message>
+    <message>
+        <source>Disable all video</source>
+        <translation>禁止所有视频</translation>
+    </message>
+    <message>
+        <source>Conference recording</source>
+        <translation>会议录制</translation>
+    </message>
+    <message>
+        <source>Conference live</source>
+        <translation>会议直播</translation>
+    </message>
+    <message>
+        <source>Force meeting synchronization</source>
+        <translation>强制会议同步</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>The user is offline.</source>
+        <translation>该用户已离线。</translation>
+    </message>
+    <message>
+        <source>Sort by nickname ascending</source>
+        <translation>按昵称升序排列</translation>
+    </message>
+    <message>
+        <source>Sort by nickname descending</source>
+        <translation>按昵称降序排列</translation>
+    </message>
+    <message>
+        <source>Automatically move to last after speaking</source>
+        <translation>发言后自动移到最后</translation>
+    </message>
+    <message>
+        <source>Automatically remove after speaking</source>
+        <translation>发言后自动移除</translation>
+    </message>
+    <message>
+        <source>Remain position after speaking</source>
+        <translation>发言后保持位置</translation>
+    </message>
+    <message>
+        <source>Automatically add apply speak user</source>
+        <translation>自动添加申请发言用户</translation>
+    </message>
+    <message>
+        <source>Automatically remove offline users</source>
+        <translation>自动移除离线用户</translation>
+    </message>
+    <message>
+        <source>Empty the speaking seats</source>
+        <translation>清空发言席</translation>
+    </message>
+    <message>
+        <source>Select account</source>
+        <translation>选择账号</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>账号名称</translation>
+    </message>
+    <message>
+        <source>Reject all</source>
+        <translation>全部拒绝</translation>
+    </message>
+    <message>
+        <source>Allow all</source>
+        <translation>全部允许</translation>
+    </message>
+    <message>
+        <source>Send text message failure! %1(Error code %2)</source>
+        <translation>发送文字消息失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒绝</translation>
     </message>
 </context>
 <context>

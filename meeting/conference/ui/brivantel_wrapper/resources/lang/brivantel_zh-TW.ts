@@ -1348,7 +1348,7 @@
     </message>
     <message>
         <source>Keynote speaker authority</source>
-        <translation>主講權限</translation>
+        <translation>主講人權限</translation>
     </message>
     <message>
         <source>Temporary administrator</source>
@@ -1356,7 +1356,7 @@
     </message>
     <message>
         <source>Kickout</source>
-        <translation>請出會議室</translation>
+        <translation>請出會議</translation>
     </message>
     <message>
         <source>Remote setting</source>
@@ -1883,6 +1883,146 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>The group discussion has ended and will automatically return to the main venue.</source>
         <translation>分組討論已結束，將自動返回主會場。</translation>
+    </message>
+    <message>
+        <source>Data operation authority</source>
+        <translation>資料操作權限</translation>
+    </message>
+    <message>
+        <source>Authorization screen share</source>
+        <translation>授權螢幕共享</translation>
+    </message>
+    <message>
+        <source>Microphone mute failure! %1(Error code %2)</source>
+        <translation>麥克風靜音失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Microphone open failure! %1(Error code %2)</source>
+        <translation>開啟麥克風失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Loudspeaker mute failure! %1(Error code %2)</source>
+        <translation>揚聲器靜音失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Loudspeaker open failure! %1(Error code %2)</source>
+        <translation>開啟揚聲器失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Waiting room(%1)</source>
+        <translation>等候室(%1)</translation>
+    </message>
+    <message>
+        <source>Conference authority</source>
+        <translation>會議權限</translation>
+    </message>
+    <message>
+        <source>Management model</source>
+        <translation>管理模式</translation>
+    </message>
+    <message>
+        <source>Free speech</source>
+        <translation>自由發言</translation>
+    </message>
+    <message>
+        <source>Management speech</source>
+        <translation>管理發言</translation>
+    </message>
+    <message>
+        <source>All mute</source>
+        <translation>全體靜音</translation>
+    </message>
+    <message>
+        <source>Preview video</source>
+        <translation>預覽視訊</translation>
+    </message>
+    <message>
+        <source>Speaker video</source>
+        <translation>發言人視訊</translation>
+    </message>
+    <message>
+        <source>Administrator video</source>
+        <translation>管理員視訊</translation>
+    </message>
+    <message>
+        <source>Disable all video</source>
+        <translation>禁止所有視訊</translation>
+    </message>
+    <message>
+        <source>Conference recording</source>
+        <translation>會議錄製</translation>
+    </message>
+    <message>
+        <source>Conference live</source>
+        <translation>會議直播</translation>
+    </message>
+    <message>
+        <source>Force meeting synchronization</source>
+        <translation>強制會議同步</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>The user is offline.</source>
+        <translation>該使用者已離線。</translation>
+    </message>
+    <message>
+        <source>Sort by nickname ascending</source>
+        <translation>依暱稱遞增排序</translation>
+    </message>
+    <message>
+        <source>Sort by nickname descending</source>
+        <translation>依暱稱遞減排序</translation>
+    </message>
+    <message>
+        <source>Automatically move to last after speaking</source>
+        <translation>發言後自動移到最後</translation>
+    </message>
+    <message>
+        <source>Automatically remove after speaking</source>
+        <translation>發言後自動移除</translation>
+    </message>
+    <message>
+        <source>Remain position after speaking</source>
+        <translation>發言後保持位置</translation>
+    </message>
+    <message>
+        <source>Automatically add apply speak user</source>
+        <translation>自動新增申請發言使用者</translation>
+    </message>
+    <message>
+        <source>Automatically remove offline users</source>
+        <translation>自動移除離線使用者</translation>
+    </message>
+    <message>
+        <source>Empty the speaking seats</source>
+        <translation>清空發言席</translation>
+    </message>
+    <message>
+        <source>Select account</source>
+        <translation>選擇帳號</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>帳號名稱</translation>
+    </message>
+    <message>
+        <source>Reject all</source>
+        <translation>全部拒絕</translation>
+    </message>
+    <message>
+        <source>Allow all</source>
+        <translation>全部允許</translation>
+    </message>
+    <message>
+        <source>Send text message failure! %1(Error code %2)</source>
+        <translation>傳送文字訊息失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒絕</translation>
     </message>
 </context>
 <context>

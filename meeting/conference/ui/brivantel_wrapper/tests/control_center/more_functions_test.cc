@@ -98,10 +98,10 @@ TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
             QObject::tr("Server record"));
   EXPECT_EQ(dialog->button(Dialog::kLockRoom)->text(),
             QObject::tr("Lock room"));
-  for (int id : {Dialog::kRollCall, Dialog::kSignIn, Dialog::kAuthority,
-                 Dialog::kSubtitles}) {
+  for (int id : {Dialog::kRollCall, Dialog::kSignIn, Dialog::kSubtitles})
     EXPECT_FALSE(dialog->button(id)->isEnabled()) << id;
-  }
+  // The room authority dialog is there.
+  EXPECT_TRUE(dialog->button(Dialog::kAuthority)->isEnabled());
   // Five management buttons: four in the first row, the last one first in
   // a row of its own.
   QHBoxLayout* first_row = RowOf(dialog.get(), Dialog::kRollCall);

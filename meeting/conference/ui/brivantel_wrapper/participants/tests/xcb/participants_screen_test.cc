@@ -10,17 +10,28 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
@@ -30,15 +41,21 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_delegate.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree_item.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
-#include "tests/xvfb/xvfb_environment.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_list.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_list.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_room_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/xvfb/xvfb_environment.h"
 
 namespace conf {
 
@@ -279,6 +296,217 @@ TEST_F(ParticipantsScreenTest, TheDockedRowsShowTheAttendeesAndTheSpeaker) {
       << icon_color.name().toStdString() << "), bob "
       << bob_seen.name().toStdString() << " (background "
       << background.name().toStdString() << ")";
+}
+
+TEST_F(ParticipantsScreenTest, TheMoreIconOpensTheSettingsMenuAtTheCursor) {
+  ConfParticipantsWindow* side = window();
+  ConfFunctionPanel* function_panel = frame_->workspace()->function_panel();
+  ASSERT_TRUE(function_panel->isAncestorOf(side)) << "docked";
+  ConfParticipantsTree* tree = side->participants_tree();
+  ASSERT_TRUE(
+      PumpUntil([&] { return tree->isVisible() && tree->row_count() == 3; }));
+  const std::vector<std::string> shown = tree->ShownAccounts();
+  const int bob_row = static_cast<int>(
+      std::find(shown.begin(), shown.end(), "bob") - shown.begin());
+  ASSERT_LT(bob_row, 3);
+  const QRect row_rect = tree->visualRect(tree->model()->index(bob_row, 0));
+  QRect icon;
+  QRect hit;
+  for (const auto& place : ConfParticipantsTreeDelegate::PlaceIcons(
+           *tree->ItemState("bob"), row_rect)) {
+    if (place.area == ConfParticipantsTreeDelegate::kMoreArea) {
+      icon = place.image;
+      hit = place.hit_rect;
+    }
+  }
+  ASSERT_FALSE(icon.isEmpty());
+  ASSERT_TRUE(hit.contains(icon.center()));
+  // The icon's pixels at its place: they differ from the row's background,
+  // which the same place of an icon-less row shows.
+  const QColor background = tree->delegate()->normal_color();
+  const QImage more_image =
+      tree->delegate()->image(tree->ItemState("bob")->more_icon()).toImage();
+  QImage drawn(icon.size(), QImage::Format_ARGB32);
+  drawn.fill(background);
+  {
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), icon.size()), more_image);
+  }
+  // The darkest pixel of the drawn icon is the one to look for.
+  QPoint probe;
+  int darkest = 256 * 3;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor c = drawn.pixelColor(x, y);
+      if (c.red() + c.green() + c.blue() < darkest) {
+        darkest = c.red() + c.green() + c.blue();
+        probe = QPoint(x, y);
+      }
+    }
+  }
+  const QColor icon_color = drawn.pixelColor(probe);
+  ASSERT_NE(icon_color, background) << "the icon shows nothing";
+  const QPoint global = tree->viewport()->mapToGlobal(icon.topLeft() + probe);
+  QColor seen;
+  EXPECT_TRUE(PumpUntil([&] {
+    seen = GrabScreen(QRect(global, QSize(1, 1))).pixelColor(0, 0);
+    return std::abs(seen.red() - icon_color.red()) <= 8 &&
+           std::abs(seen.green() - icon_color.green()) <= 8 &&
+           std::abs(seen.blue() - icon_color.blue()) <= 8;
+  })) << seen.name().toStdString()
+      << " for " << icon_color.name().toStdString();
+
+  // A click there opens the menu as a window of its own next to the
+  // cursor; a click outside closes it.
+  QPointer<ConfParticipantsMoreSettingDialog> menu;
+  QRect menu_rect;
+  QPoint cursor;
+  bool outside_clicked = false;
+  QTimer::singleShot(0, [&] {
+    PumpUntil([&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* found = dynamic_cast<ConfParticipantsMoreSettingDialog*>(widget);
+        if (found && found->isVisible())
+          menu = found;
+      }
+      return !menu.isNull() && menu->windowHandle() &&
+             menu->windowHandle()->isExposed();
+    });
+    if (!menu)
+      return;
+    menu_rect = menu->frameGeometry();
+    cursor = QCursor::pos();
+    const QPoint outside(-20, menu->height() / 2);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      outside);
+    outside_clicked = true;
+  });
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    hit.center());
+  ASSERT_TRUE(outside_clicked) << "no menu was shown";
+  EXPECT_EQ("bob", menu ? menu->account() : std::string("bob"));
+  // Its left edge at the cursor, beside it from top to bottom (the kit
+  // moves a menu that has no room below the cursor up onto the screen).
+  EXPECT_EQ(cursor.x(), menu_rect.left());
+  EXPECT_LE(menu_rect.top(), cursor.y());
+  EXPECT_GE(menu_rect.bottom() + 1, cursor.y());
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(menu_rect));
+  EXPECT_TRUE(PumpUntil([&] { return menu.isNull() || !menu->isVisible(); }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(menu.isNull()) << "deleted when closed";
+}
+
+TEST_F(ParticipantsScreenTest, TheLowerTabsShowTheWaitingRoomAndTheSeats) {
+  ConfParticipantsWindow* side = window();
+  // A managed room with a lock, so that a peer waits.
+  ASSERT_TRUE(room_->server()->SetRoomAttribute(1, 0));
+  ASSERT_TRUE(PumpUntil([] {
+    const std::optional<QConfRunState> state = center()->GetRunState();
+    return state && !(state->Get().mode_flags() & 1u);
+  }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return side->speak_seats_button()->isVisible(); }));
+  emit cc()->sig_SetSpeakSeatsAccountList({{"bob", "Bob"}, {"carl", "Carl"}});
+  ASSERT_TRUE(room_->server()->SetRoomAttribute(0, 1));
+  std::string error;
+  ASSERT_TRUE(room_->AddWaitingPeer("dave", "Dave", &error)) << error;
+  ASSERT_TRUE(PumpUntil([&] {
+    return side->waiting_room_button()->isVisible() &&
+           side->waiting_room_page()->row_count() == 1;
+  }));
+  struct Case {
+    QPushButton* tab;
+    QTableWidget* table;
+    int rows;
+  } const kCases[] = {
+      {side->waiting_room_button(), side->waiting_room_page()->waiting_list(),
+       1},
+      {side->speak_seats_button(), side->speak_seats_page()->seats_list(), 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.tab->objectName().toStdString());
+    c.tab->click();
+    ASSERT_TRUE(PumpUntil([&] { return c.table->isVisible(); }));
+    ASSERT_EQ(c.rows, c.table->rowCount());
+    const QRect window_rect(side->mapToGlobal(QPoint(0, 0)), side->size());
+    for (int row = 0; row < c.rows; ++row) {
+      const QRect local = c.table->visualItemRect(c.table->item(row, 0));
+      const QRect global(c.table->viewport()->mapToGlobal(local.topLeft()),
+                         local.size());
+      EXPECT_TRUE(window_rect.contains(global)) << row;
+      // The row's name is drawn: its cell holds more than one colour.
+      bool several = false;
+      EXPECT_TRUE(PumpUntil([&] {
+        const QImage grab = GrabScreen(global);
+        const QColor first = grab.pixelColor(0, grab.height() / 2);
+        for (int x = 0; x < grab.width() && !several; ++x) {
+          for (int y = 0; y < grab.height() && !several; ++y)
+            several = grab.pixelColor(x, y) != first;
+        }
+        return several;
+      })) << row;
+    }
+  }
+  room_->KillPeer("dave");
+  ASSERT_TRUE(room_->server()->SetRoomAttribute(0, 0));
+  ASSERT_TRUE(room_->server()->SetRoomAttribute(1, 1));
+  emit cc()->sig_EmptySpeakSeatsAccountList();
+}
+
+TEST_F(ParticipantsScreenTest, TheAuthorityDialogIsAWindowOfItsOwn) {
+  ConfParticipantsWindow* side = window();
+  QPushButton* more = side->tool_button(ConfParticipantsWindow::kMoreButton);
+  ASSERT_TRUE(more->isEnabled());
+  more->click();
+  ConfRoomAuthorityDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* found = dynamic_cast<ConfRoomAuthorityDialog*>(widget);
+    if (found && found->isVisible())
+      dialog = found;
+  }
+  ASSERT_NE(nullptr, dialog);
+  QPointer<ConfRoomAuthorityDialog> watch = dialog;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+  EXPECT_TRUE(dialog->isWindow());
+  EXPECT_EQ("Conference authority", dialog->windowTitle().toStdString());
+  // Checked and unchecked buttons look different on the screen.
+  QButtonGroup* group = dialog->group(ConfRoomAuthorityDialog::kSpeechModeRow);
+  QAbstractButton* checked = group->checkedButton();
+  ASSERT_NE(nullptr, checked);
+  QAbstractButton* unchecked = group->button(group->checkedId() == 0 ? 1 : 0);
+  auto grab_of = [](QAbstractButton* button) {
+    return GrabScreen(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+  };
+  // The mean colour of a strip inside the frame, above the text.
+  auto strip_of = [&](QAbstractButton* button) {
+    const QImage image = grab_of(button);
+    int64_t sum = 0;
+    int count = 0;
+    for (int y = 2; y < 6 && y < image.height(); ++y) {
+      for (int x = 4; x < image.width() - 4; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        sum += c.red() + c.green() + c.blue();
+        ++count;
+      }
+    }
+    return count ? sum / count : 0;
+  };
+  int64_t checked_mean = 0;
+  int64_t unchecked_mean = 0;
+  EXPECT_TRUE(PumpUntil([&] {
+    if (!watch || !dialog->isVisible())
+      return false;
+    checked_mean = strip_of(checked);
+    unchecked_mean = strip_of(unchecked);
+    return std::abs(checked_mean - unchecked_mean) >= 6;
+  })) << "checked "
+      << checked_mean << ", unchecked " << unchecked_mean
+      << (watch ? "" : " (the dialog closed)");
+  ASSERT_FALSE(watch.isNull());
+  dialog->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
 }
 
 TEST_F(ParticipantsScreenTest, ThePoppedOutWindowIsAWindowOfItsOwn) {

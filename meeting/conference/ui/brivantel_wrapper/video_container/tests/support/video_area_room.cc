@@ -1,5 +1,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 
+#include "meeting/common/error_codes.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -159,6 +161,36 @@ bool VideoAreaRoom::AddPeer(const CameraTint& tint,
                             std::string* error) {
   peers_.erase(tint.account);
   return StartPeer(tint, error, nickname);
+}
+
+bool VideoAreaRoom::AddWaitingPeer(const std::string& account,
+                                   const std::string& nickname,
+                                   std::string* error) {
+  peers_.erase(account);
+  auto peer = std::make_unique<integration::ClientProcess>(account);
+  if (!peer->Start({})) {
+    *error = account + " did not start\n" + peer->Transcript();
+    return false;
+  }
+  if (!StepOk(peer.get(), {{"op", "stream_cipher_iv"}, {"iv", kCipherIv}},
+              error) ||
+      !StepOk(peer.get(), EntryStep(*server_, room_, account, nickname),
+              error)) {
+    return false;
+  }
+  if (!peer->WaitFor(integration::Event(
+          "entry_result", {{"result", common::WAIT_ENTRY_LOCK_STATE}}))) {
+    *error = account + " does not wait\n" + peer->Transcript();
+    return false;
+  }
+  peers_[account] = std::move(peer);
+  return true;
+}
+
+void VideoAreaRoom::KillPeer(const std::string& account) {
+  if (integration::ClientProcess* process = peer(account))
+    process->Quit();
+  peers_.erase(account);
 }
 
 bool VideoAreaRoom::RemovePeer(const std::string& account, std::string* error) {

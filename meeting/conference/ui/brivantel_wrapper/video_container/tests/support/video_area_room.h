@@ -69,6 +69,14 @@ class VideoAreaRoom {
   bool AddPeer(const CameraTint& tint,
                const std::optional<std::string>& nickname,
                std::string* error);
+  // A peer that asks to enter while the room holds entries back (it is
+  // locked): true once the peer's entry is answered -2043, that is, once
+  // it waits. An admission later makes it enter without a shared camera.
+  bool AddWaitingPeer(const std::string& account,
+                      const std::string& nickname,
+                      std::string* error);
+  // The peer's process ends without leaving the room first.
+  void KillPeer(const std::string& account);
   // The peer leaves the room and its process ends; true once chair no
   // longer lists it.
   bool RemovePeer(const std::string& account, std::string* error);

@@ -1,0 +1,103 @@
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_list.h"
+
+#include <QHeaderView>
+#include <QTableWidgetItem>
+
+#include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/waiting_list_operation_widget.h"
+
+namespace conf {
+
+void AnswerWaitingAttendee(const std::string& account, bool admit) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  ConfBusinessWrapper* wrapper = center ? center->business_wrapper() : nullptr;
+  if (wrapper && wrapper->business())
+    wrapper->business()->AdmitWaitingAttendee(account, admit);
+}
+
+ConfWaitingList::ConfWaitingList(QWidget* parent) : QTableWidget(parent) {
+  setColumnCount(2);
+  QHeaderView* columns = horizontalHeader();
+  columns->setSectionResizeMode(QHeaderView::Fixed);
+  columns->setSectionResizeMode(0, QHeaderView::Stretch);
+  columns->setHighlightSections(false);
+  setColumnWidth(1, kButtonColumnWidth);
+  columns->hide();
+  QHeaderView* rows = verticalHeader();
+  rows->setVisible(true);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultAlignment(Qt::AlignCenter);
+  rows->setHighlightSections(false);
+  setShowGrid(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setAutoScroll(true);
+}
+
+ConfWaitingList::~ConfWaitingList() = default;
+
+int ConfWaitingList::FindRow(const std::string& account) const {
+  const QString key = QString::fromStdString(account);
+  for (int row = 0; row < rowCount(); ++row) {
+    const QTableWidgetItem* name = item(row, 0);
+    if (name && name->data(Qt::UserRole).toString() == key)
+      return row;
+  }
+  return -1;
+}
+
+std::vector<std::string> ConfWaitingList::Accounts() const {
+  std::vector<std::string> accounts;
+  for (int row = 0; row < rowCount(); ++row) {
+    if (const QTableWidgetItem* name = item(row, 0))
+      accounts.push_back(name->data(Qt::UserRole).toString().toStdString());
+  }
+  return accounts;
+}
+
+void ConfWaitingList::AddWaitingAttendee(const std::string& account,
+                                         const std::string& name) {
+  if (FindRow(account) >= 0)
+    return;
+  const int row = rowCount();
+  setRowCount(row + 1);
+  // Items show their text as it stands; the tool tip is rich text, so the
+  // name a peer chose is escaped there.
+  const QString text = QString::fromStdString(name);
+  auto* name_item = new QTableWidgetItem(text);
+  name_item->setToolTip(text.toHtmlEscaped());
+  name_item->setData(Qt::UserRole, QString::fromStdString(account));
+  setItem(row, 0, name_item);
+  setItem(row, 1, new QTableWidgetItem());
+  setCellWidget(row, 1, new WaitingListOperationWidget(account, this));
+}
+
+void ConfWaitingList::RemoveWaitingAttendee(const std::string& account) {
+  const int row = FindRow(account);
+  if (row >= 0)
+    removeRow(row);
+}
+
+void ConfWaitingList::Reload(const std::vector<QConfWaitEntryAttendee>& list) {
+  clearContents();
+  setRowCount(0);
+  for (const QConfWaitEntryAttendee& entry : list)
+    AddWaitingAttendee(entry.Get().account(), entry.Get().name());
+}
+
+void ConfWaitingList::RejectAll() {
+  AnswerAll(false);
+}
+
+void ConfWaitingList::AllowAll() {
+  AnswerAll(true);
+}
+
+void ConfWaitingList::AnswerAll(bool admit) {
+  for (const std::string& account : Accounts())
+    AnswerWaitingAttendee(account, admit);
+}
+
+}  // namespace conf
