@@ -27,6 +27,8 @@
 #include <QString>
 
 class QComboBox;
+class QDialog;
+class QWidget;
 
 #include "base/sequence_checker.h"
 #include "base/weak_ptr.h"
@@ -390,6 +392,16 @@ class ConfDataCenter : public ConfWrapperHost,
     participants_window_maker_ = maker;
   }
   bool CreateParticipantsWindow();
+  // The "System setting" dialog lives in a library above this one too: its
+  // maker builds a new dialog under `parent` on `page`, not shown (null:
+  // none is made).
+  using SettingDialogMaker = QDialog* (*)(QWidget* parent, int page);
+  void SetSettingDialogMaker(SettingDialogMaker maker) {
+    setting_dialog_maker_ = maker;
+  }
+  SettingDialogMaker setting_dialog_maker() const {
+    return setting_dialog_maker_;
+  }
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -572,6 +584,7 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfScreenTables screen_tables_;
   ConfVideoRoundTourQueue round_tour_queue_;
   SideWindowMaker participants_window_maker_ = nullptr;
+  SettingDialogMaker setting_dialog_maker_ = nullptr;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

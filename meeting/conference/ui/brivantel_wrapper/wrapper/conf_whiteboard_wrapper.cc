@@ -26,9 +26,10 @@ ConfWhiteboardWrapper::ConfWhiteboardWrapper(Whiteboard* whiteboard,
                                              ConfWhiteboardHost* host)
     : host_(host) {
   DCHECK(host_);
-  if (!InitWhiteboardWrapper(
-          host_->GetProgramFolder(), whiteboard, host_->GetWhiteboardSetting(),
-          host_->GetStartupLanguage(), host_->GetStartupTheme(), this)) {
+  started_ = InitWhiteboardWrapper(
+      host_->GetProgramFolder(), whiteboard, host_->GetWhiteboardSetting(),
+      host_->GetStartupLanguage(), host_->GetStartupTheme(), this);
+  if (!started_) {
     // The conference goes on without a whiteboard.
     LOGGING_TIME(logging::LOG_ERROR, loggingtime::ROTATION_MONTHLY,
                  "brivantel_")

@@ -32,6 +32,10 @@ class ConfWhiteboardWrapper : public wb_launcher::Observer {
   ConfWhiteboardWrapper& operator=(const ConfWhiteboardWrapper&) = delete;
   virtual ~ConfWhiteboardWrapper();
 
+  // Whether the whiteboard UI started; its settings page is offered only
+  // then.
+  bool started() const { return started_; }
+
   // wb_launcher::Observer: the room's limits (start-up options 36 and 37),
   // 0 (no limit) while there is no engine or the room set none.
   void QueryMaxDocumentCount(int& count) override;
@@ -40,6 +44,7 @@ class ConfWhiteboardWrapper : public wb_launcher::Observer {
 
  private:
   ConfWhiteboardHost* const host_;
+  bool started_ = false;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
