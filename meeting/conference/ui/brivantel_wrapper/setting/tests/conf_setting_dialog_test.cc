@@ -6,11 +6,13 @@
 // center's signals.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,11 +38,13 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "widgets/clicked_slider.h"
+#include "widgets/custom_key_sequence_edit.h"
 
 namespace conf {
 namespace {
@@ -859,6 +863,203 @@ TEST_F(SettingPageTest, LiveCodesAreMaskedAndStoredAsTyped) {
   ASSERT_NE(own, nullptr);
   control()->ShareOwnerUIWhenScreenShare(!own->isChecked());
   EXPECT_EQ(own->isChecked(), !settings()->screen_share.share_owner_ui);
+}
+
+// The dialog's openers in the program's primary frame.
+class SettingOpenersTest : public SettingDialogTest {
+ public:
+  void SetUp() override {
+    SettingDialogTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    InstallMainframeFactory();
+    // The frame is there when the conference start announces the entry,
+    // as in the program: it registers the hot keys then.
+    ConfMainframeHost* host = center()->CreateMainframe(0);
+    ASSERT_NE(host, nullptr);
+    frame_ = host->window();
+    frame_->show();
+    EnterRoom({});
+    if (HasFatalFailure())
+      return;
+    control()->EnterConference(true);
+    ASSERT_TRUE(PumpUntil([&] {
+      return center()->hot_keys().GetShortcut(HOTKEY_APPLY_SPEAK) != nullptr;
+    })) << "the frame registered no hot keys";
+  }
+
+  void TearDown() override {
+    for (ConfSettingDialog* dialog : OpenDialogs())
+      delete dialog;
+    delete frame_.data();
+    InstallMainframeFactory(false);
+    SettingDialogTest::TearDown();
+  }
+
+  // The setting dialog the trigger opened, closed again after the checks.
+  ConfSettingDialog* Opened(const std::function<void()>& trigger) {
+    const std::vector<ConfSettingDialog*> before = OpenDialogs();
+    trigger();
+    ConfSettingDialog* opened = nullptr;
+    int count = 0;
+    for (ConfSettingDialog* dialog : OpenDialogs()) {
+      if (std::find(before.begin(), before.end(), dialog) == before.end()) {
+        opened = dialog;
+        ++count;
+      }
+    }
+    EXPECT_EQ(count, 1);
+    return opened;
+  }
+
+  QPointer<QWidget> frame_;
+};
+
+QAction* ActionByText(QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text)
+      return action;
+  }
+  return nullptr;
+}
+
+TEST_F(SettingOpenersTest, MenusOpenTheDialogOnTheirPages) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget* frame)> trigger;
+    int page;
+  } const kCases[] = {
+      {"main menu",
+       [](QWidget* frame) {
+         ConfMainMenu menu(frame);
+         QAction* action = menu.FindAction(ConfMainMenu::kSystemSetting);
+         ASSERT_NE(action, nullptr);
+         EXPECT_TRUE(action->isEnabled());
+         action->trigger();
+       },
+       ConfSettingDialog::kGeneral},
+      {"audio device menu",
+       [](QWidget* frame) {
+         ConfAudioDeviceMenu menu(frame);
+         QAction* action = ActionByText(&menu, "More audio setting");
+         ASSERT_NE(action, nullptr);
+         EXPECT_TRUE(action->isEnabled());
+         action->trigger();
+       },
+       ConfSettingDialog::kAudio},
+      {"video device menu",
+       [](QWidget* frame) {
+         ConfVideoDeviceMenu menu(frame);
+         QAction* action = ActionByText(&menu, "More video setting");
+         ASSERT_NE(action, nullptr);
+         EXPECT_TRUE(action->isEnabled());
+         action->trigger();
+       },
+       ConfSettingDialog::kVideo},
+  };
+  for (bool hidden : {false, true}) {
+    frame_->setVisible(!hidden);
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (hidden ? ", frame hidden" : ""));
+      ConfSettingDialog* dialog = Opened([&] { c.trigger(frame_); });
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_TRUE(dialog->isModal());
+      EXPECT_EQ(dialog->parentWidget(), hidden ? nullptr : frame_.data());
+      EXPECT_EQ(ShownPageId(dialog), c.page);
+      delete dialog;
+    }
+  }
+}
+
+// The hot key rows over the primary frame, which registers the keys.
+TEST_F(SettingOpenersTest, HotKeyConflictsAreMarked) {
+  ConfSettingDialog* dialog = Open(ConfSettingDialog::kHotKey);
+  ASSERT_NE(dialog, nullptr);
+  QWidget* page = dialog->GetPage(ConfSettingDialog::kHotKey);
+  ASSERT_NE(page, nullptr);
+  auto* keys = page->findChild<QWidget*>("key_widget");
+  QList<QLabel*> marks =
+      keys->findChildren<QLabel*>("conflict_label", Qt::FindDirectChildrenOnly);
+  const QList<CustomKeySequenceEdit*> edits =
+      keys->findChildren<CustomKeySequenceEdit*>();
+  const QList<QComboBox*> states = keys->findChildren<QComboBox*>();
+  // Every row of a room with everything on.
+  ASSERT_EQ(marks.size(), kHotkeyCount);
+  ASSERT_EQ(edits.size(), kHotkeyCount);
+  auto mark_of = [&](int type) {
+    for (QLabel* mark : marks) {
+      const int row = keys->layout()->indexOf(mark);
+      int r = 0, column = 0, span_r = 0, span_c = 0;
+      static_cast<QGridLayout*>(keys->layout())
+          ->getItemPosition(row, &r, &column, &span_r, &span_c);
+      if (r == type)
+        return mark->text().toStdString();
+    }
+    return std::string("?");
+  };
+  // Reset on the defaults sends nothing.
+  int sent = 0;
+  QObject counting;
+  QObject::connect(control(), &ConfControlCenter::sig_SetHotKey, &counting,
+                   [&](HotkeyType, HotkeyState, QKeySequence) { ++sent; });
+  QPushButton* reset = page->findChild<QPushButton*>("reset_button");
+  // Only the keys of functions this version leaves out are not
+  // registered.
+  const auto expected_mark = [&](int type) {
+    return settings()->hot_keys.current_set()[type].unavailable ? "X" : " ";
+  };
+  QTest::mouseClick(reset, Qt::LeftButton);
+  EXPECT_EQ(sent, 0);
+  for (int type = 0; type < kHotkeyCount; ++type)
+    EXPECT_EQ(mark_of(type), expected_mark(type)) << type;
+
+  // Row 2 takes row 0's key: stored, not registered, marked.
+  CustomKeySequenceEdit* mute = edits[HOTKEY_LOCAL_MUTE];
+  mute->setFocus();
+  QTest::keyClick(mute, Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(settings()->hot_keys.current_set()[HOTKEY_LOCAL_MUTE].key,
+            QKeySequence("Alt+S"));
+  EXPECT_EQ(Reread()->hot_keys.current_set()[HOTKEY_LOCAL_MUTE].key,
+            QKeySequence("Alt+S"));
+  EXPECT_EQ(mark_of(HOTKEY_LOCAL_MUTE), "X");
+  EXPECT_EQ(mark_of(HOTKEY_APPLY_SPEAK), " ");
+  // Row 0 not used: the frame registers the freed key for row 2.
+  ChooseByKeys(states[HOTKEY_APPLY_SPEAK], HOTKEY_STATE_NOT_USED);
+  EXPECT_EQ(mark_of(HOTKEY_LOCAL_MUTE), " ");
+  EXPECT_EQ(settings()->hot_keys.current_set()[HOTKEY_APPLY_SPEAK].state,
+            HOTKEY_STATE_NOT_USED);
+  // The mute key typed into the frame, with the dialog closed, mutes the
+  // microphone.
+  delete dialog;
+  const bool muted = voice()->IsMicrophoneMuted();
+  frame_->activateWindow();
+  ASSERT_TRUE(PumpUntil([&] { return frame_->isActiveWindow(); }));
+  QTest::keyClick(frame_, Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(PumpUntil([&] { return voice()->IsMicrophoneMuted() != muted; }));
+  // Reset brings back the defaults of the rows that differ, which clears
+  // the mark.
+  dialog = Open(ConfSettingDialog::kHotKey);
+  ASSERT_NE(dialog, nullptr);
+  page = dialog->GetPage(ConfSettingDialog::kHotKey);
+  keys = page->findChild<QWidget*>("key_widget");
+  marks =
+      keys->findChildren<QLabel*>("conflict_label", Qt::FindDirectChildrenOnly);
+  reset = page->findChild<QPushButton*>("reset_button");
+  sent = 0;
+  QTest::mouseClick(reset, Qt::LeftButton);
+  EXPECT_GE(sent, 2);
+  EXPECT_EQ(settings()->hot_keys.current_set(),
+            settings()->hot_keys.default_set());
+  for (int type = 0; type < kHotkeyCount; ++type)
+    EXPECT_EQ(mark_of(type), expected_mark(type)) << type;
+  // Hot keys off: no marks, rows disabled.
+  QCheckBox* open = page->findChild<QCheckBox*>("open_hotkey");
+  QTest::mouseClick(open, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(8, open->height() / 2));
+  EXPECT_FALSE(keys->isEnabled());
+  EXPECT_FALSE(Reread()->hot_keys.open());
+  for (int type = 0; type < kHotkeyCount; ++type)
+    EXPECT_EQ(mark_of(type), " ") << type;
 }
 
 }  // namespace
