@@ -34,6 +34,9 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/json_reader.h"
+#include "base/json_writer.h"
+#include "base/values.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
@@ -842,9 +845,26 @@ TEST_F(SettingPageTest, LiveCodesAreMaskedAndStoredAsTyped) {
   auto* code = page->findChild<QLineEdit*>("mix_live_code_edit");
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(code->echoMode(), QLineEdit::PasswordEchoOnEdit);
-  QTest::keyClicks(code, "key-42");
-  EXPECT_EQ(settings()->live.mix.code, "key-42");
-  EXPECT_EQ(Reread()->live.mix.code, "key-42");
+  QTest::keyClicks(code, "stream-key-42");
+  EXPECT_EQ(settings()->live.mix.code, "stream-key-42");
+  // The file holds the code sealed: neither its text nor its Base64.
+  const std::string saved = SavedText();
+  EXPECT_EQ(saved.find("stream-key-42"), std::string::npos);
+  EXPECT_EQ(saved.find("c3RyZWFtLWtleS00Mg"), std::string::npos);
+  EXPECT_EQ(Reread()->live.mix.code, "stream-key-42");
+  // An older file with the code in the clear loads it, and its next save
+  // seals it.
+  std::unique_ptr<base::Value> older = base::JSONReader::Read(saved);
+  ASSERT_NE(older, nullptr);
+  older->SetPath({"live", "mix", "code"}, base::Value("plain-older-key"));
+  std::string older_text;
+  ASSERT_TRUE(base::JSONWriter::Write(*older, &older_text));
+  ASSERT_TRUE(base::WriteFile(settings()->user_file(), older_text));
+  std::unique_ptr<ConfSettingData> old_file = Reread();
+  EXPECT_EQ(old_file->live.mix.code, "plain-older-key");
+  ASSERT_TRUE(old_file->Save());
+  EXPECT_EQ(SavedText().find("plain-older-key"), std::string::npos);
+  EXPECT_EQ(Reread()->live.mix.code, "plain-older-key");
   auto* address = page->findChild<QTextEdit*>("mix_live_address_edit");
   QTest::keyClicks(address, "rtmp://host/app");
   EXPECT_EQ(Reread()->live.mix.address, "rtmp://host/app");
