@@ -1082,5 +1082,120 @@ TEST_F(SettingOpenersTest, HotKeyConflictsAreMarked) {
     EXPECT_EQ(mark_of(type), " ") << type;
 }
 
+// The controls a room's start-up options take off the pages.
+struct HiddenCase {
+  const char* name;
+  std::vector<int32_t> switches;
+  int page;
+  // Object names (or check box and radio texts) that must be there, and
+  // those that must not.
+  std::vector<const char*> present;
+  std::vector<const char*> absent;
+};
+
+const HiddenCase kHiddenCases[] = {
+    {"svc_send_forced",
+     {74},
+     ConfSettingDialog::kVideo,
+     {"svc_recv_type_combo", "encode_rc_mode_combo"},
+     {"Scalable video coding send"}},
+    {"svc_receive_forced",
+     {75},
+     ConfSettingDialog::kVideo,
+     {"Scalable video coding send", "encode_rc_mode_combo"},
+     {"svc_recv_type_combo"}},
+    {"rate_control_forced",
+     {76},
+     ConfSettingDialog::kVideo,
+     {"Scalable video coding send", "svc_recv_type_combo"},
+     {"encode_rc_mode_combo", "quality_scale_slider"}},
+    {"mix_record_off",
+     {11},
+     ConfSettingDialog::kRecord,
+     {"Screen record", "screen_widget"},
+     {"Mix record", "mix_widget"}},
+    {"screen_record_off",
+     {13},
+     ConfSettingDialog::kRecord,
+     {"Mix record", "mix_widget"},
+     {"Screen record", "screen_widget"}},
+    {"mix_live_off",
+     {17},
+     ConfSettingDialog::kLive,
+     {"screen_widget", "Pop up settings dialog box before live"},
+     {"mix_widget"}},
+    {"screen_live_off",
+     {18},
+     ConfSettingDialog::kLive,
+     {"mix_widget"},
+     {"screen_widget"}},
+    {"no_data_modules",
+     {1, 3, 4},
+     ConfSettingDialog::kGeneral,
+     {"default_video_layout_combo", "right_panel_module_combo"},
+     {"default_module_combo", "hide_video_container_combo"}},
+};
+
+class SettingHiddenControlsTest
+    : public SettingDialogTest,
+      public testing::WithParamInterface<HiddenCase> {};
+
+bool HasControl(QWidget* page, const char* name) {
+  const QString text = QString::fromUtf8(name);
+  if (page->findChild<QWidget*>(text))
+    return true;
+  for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+    if (button->text() == text)
+      return true;
+  }
+  return false;
+}
+
+TEST_P(SettingHiddenControlsTest, TheRoomTakesControlsOff) {
+  const HiddenCase& c = GetParam();
+  EnterRoom(c.switches);
+  ASSERT_FALSE(HasFatalFailure());
+  ConfSettingDialog* dialog = Open(c.page);
+  ASSERT_NE(dialog, nullptr);
+  QWidget* page = dialog->GetPage(c.page);
+  ASSERT_NE(page, nullptr);
+  for (const char* name : c.present)
+    EXPECT_TRUE(HasControl(page, name)) << name;
+  for (const char* name : c.absent)
+    EXPECT_FALSE(HasControl(page, name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms,
+                         SettingHiddenControlsTest,
+                         testing::ValuesIn(kHiddenCases),
+                         [](const testing::TestParamInfo<HiddenCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Without whiteboard, file share and media player the hot key page has no
+// module switches: "Switch video layout:" follows the video tour.
+TEST_F(SettingDialogTest, HotKeyRowsFollowTheRoom) {
+  EnterRoom({1, 3, 4});
+  ASSERT_FALSE(HasFatalFailure());
+  ConfSettingDialog* dialog = Open(ConfSettingDialog::kHotKey);
+  ASSERT_NE(dialog, nullptr);
+  auto* keys = dialog->GetPage(ConfSettingDialog::kHotKey)
+                   ->findChild<QWidget*>("key_widget");
+  ASSERT_NE(keys, nullptr);
+  auto* grid = static_cast<QGridLayout*>(keys->layout());
+  std::vector<std::string> labels;
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    QLayoutItem* item = grid->itemAtPosition(row, 0);
+    if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr)
+      labels.push_back(label->text().toStdString());
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{
+                        "Apply/Cancel speak:", "Apply/Cancel keynote:",
+                        "Local mute/Cancel mute:", "Share/Cancel video:",
+                        "Start/Stop screen share:", "Start/Stop record:",
+                        "Start/Stop video tour:", "Switch video layout:",
+                        "Switch fullscreen:", "Switch main video:"}));
+}
+
 }  // namespace
 }  // namespace conf
