@@ -17,6 +17,9 @@ enum class ConfWindow {
   kAudioTest,
   kMoreAudioSetting,
   kMoreVideoSetting,
+  // One video's own settings window, which a video cell's tool strip
+  // opens; not the setting dialog's video page.
+  kVideoCellSetting,
   kRecordSetting,
   kLiveSetting,
   kRemoteParticipantSetting,
@@ -53,6 +56,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kAudioTest, false},
     {ConfWindow::kMoreAudioSetting, true},
     {ConfWindow::kMoreVideoSetting, true},
+    {ConfWindow::kVideoCellSetting, false},
     {ConfWindow::kRecordSetting, false},
     {ConfWindow::kLiveSetting, false},
     {ConfWindow::kRemoteParticipantSetting, false},

@@ -90,7 +90,7 @@ void ConfVideoToolWindow::InitUI() {
     more->setObjectName(QStringLiteral("more_button"));
     // The more video settings open in a window of their own, which this
     // version may not have yet.
-    const bool available = IsWindowAvailable(ConfWindow::kMoreVideoSetting);
+    const bool available = IsWindowAvailable(ConfWindow::kVideoCellSetting);
     more->setEnabled(available);
     more->setToolTip(available ? QObject::tr("More video setting")
                                : UnavailableWindowToolTip());
