@@ -1,11 +1,19 @@
 // The "System setting" dialog on a real X server (one 1280x720 screen, no
 // window manager) on Qt's xcb platform: a click on another list row
 // changes what the screen shows of the page area, while the list keeps
-// its place and its other rows.
+// its place and its other rows; a global hot key whose chord another X
+// client holds is marked on the hot key page.
 #include <stdlib.h>
 
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
@@ -14,9 +22,11 @@
 
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "widgets/custom_key_sequence_edit.h"
 
 namespace conf {
 namespace {
@@ -118,6 +128,101 @@ TEST_F(SettingDialogScreenTest, AListClickChangesThePageAreaOnly) {
                          GlobalRect(list->viewport(), row0.united(row1))),
             0.0);
   delete dialog;
+}
+
+// Holds a chord on the root window through a connection of the test's
+// own, as another program would.
+class ForeignGrab {
+ public:
+  ForeignGrab(xcb_keysym_t symbol, uint16_t modifiers)
+      : connection_(xcb_connect(nullptr, nullptr)), modifiers_(modifiers) {
+    if (xcb_connection_has_error(connection_))
+      return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, symbol);
+    if (codes)
+      keycode_ = codes[0];
+    free(codes);
+    xcb_key_symbols_free(symbols);
+    xcb_generic_error_t* error = xcb_request_check(
+        connection_,
+        xcb_grab_key_checked(connection_, 1, root_, modifiers_, keycode_,
+                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    held_ = keycode_ != 0 && !error;
+    free(error);
+  }
+  ~ForeignGrab() {
+    if (held_)
+      xcb_ungrab_key(connection_, keycode_, root_, modifiers_);
+    xcb_disconnect(connection_);
+  }
+  bool held() const { return held_; }
+
+ private:
+  xcb_connection_t* const connection_;
+  const uint16_t modifiers_;
+  xcb_window_t root_ = 0;
+  xcb_keycode_t keycode_ = 0;
+  bool held_ = false;
+};
+
+TEST_F(SettingDialogScreenTest, AGlobalKeyAnotherProgramHoldsIsMarked) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  constexpr xcb_keysym_t kF9 = 0xffc6;
+  ForeignGrab grab(kF9, XCB_MOD_MASK_1);
+  ASSERT_TRUE(grab.held());
+  InstallMainframeFactory();
+  ConfMainframeHost* frame = center()->CreateMainframe(0);
+  ASSERT_NE(frame, nullptr);
+  frame->window()->show();
+  Enter("chair");
+  ASSERT_FALSE(HasFatalFailure());
+  control()->EnterConference(true);
+  ASSERT_TRUE(PumpUntil([&] {
+    return center()->hot_keys().GetShortcut(HOTKEY_APPLY_SPEAK) != nullptr;
+  }));
+  control()->ShowSettingDialog(ConfSettingDialog::kHotKey);
+  ConfSettingDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* shown = qobject_cast<ConfSettingDialog*>(widget);
+        shown && shown->isVisible()) {
+      dialog = shown;
+    }
+  }
+  ASSERT_NE(dialog, nullptr);
+  auto* keys = dialog->GetPage(ConfSettingDialog::kHotKey)
+                   ->findChild<QWidget*>("key_widget");
+  auto* grid = static_cast<QGridLayout*>(keys->layout());
+  const auto cell = [&](int type, int column) {
+    QLayoutItem* item = grid->itemAtPosition(type, column);
+    return item ? item->widget() : nullptr;
+  };
+  // Row 3 ("Share/Cancel video:") becomes the held chord, system-wide.
+  auto* edit =
+      qobject_cast<CustomKeySequenceEdit*>(cell(HOTKEY_SHARE_VIDEO, 1));
+  auto* state = qobject_cast<QComboBox*>(cell(HOTKEY_SHARE_VIDEO, 2));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(state, nullptr);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_F9, Qt::AltModifier);
+  state->showPopup();
+  ASSERT_TRUE(PumpUntil([&] { return state->view()->isVisible(); }));
+  QTest::keyClick(state->view(), Qt::Key_Down);
+  QTest::keyClick(state->view(), Qt::Key_Return);
+  ASSERT_EQ(state->currentData().toInt(), HOTKEY_STATE_GLOBAL);
+  EXPECT_EQ(settings()->hot_keys.current_set()[HOTKEY_SHARE_VIDEO].key,
+            QKeySequence("Alt+F9"));
+  for (int type = 0; type < kHotkeyCount; ++type) {
+    auto* mark = qobject_cast<QLabel*>(cell(type, 3));
+    ASSERT_NE(mark, nullptr) << type;
+    const bool refused = type == HOTKEY_SHARE_VIDEO ||
+                         settings()->hot_keys.current_set()[type].unavailable;
+    EXPECT_EQ(mark->text(), refused ? "X" : " ") << type;
+  }
+  delete dialog;
+  delete frame->window();
+  InstallMainframeFactory(false);
 }
 
 }  // namespace
