@@ -356,6 +356,7 @@ class ConfDataCenter : public ConfWrapperHost,
   QString GetProgramFolder() override;
   QString GetStartupLanguage() override;
   QString GetStartupTheme() override;
+  void ShowWhiteboardSetting() override;
 
   // ConfSettingDataDelegate.
   PtzSerialSetting* GetPtzSerialSettingByGuid(const std::string& guid,

@@ -43,6 +43,11 @@ ConfWhiteboardWrapper::~ConfWhiteboardWrapper() {
   WbDataCenter::DestroyInstance();
 }
 
+void ConfWhiteboardWrapper::OnOpenSetting() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  host_->ShowWhiteboardSetting();
+}
+
 void ConfWhiteboardWrapper::QueryMaxDocumentCount(int& count) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   Base* engine = host_->GetEngine();

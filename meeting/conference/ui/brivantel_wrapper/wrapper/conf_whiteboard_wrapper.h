@@ -8,9 +8,10 @@
 //
 // As the launcher it answers the whiteboard's document limits from the
 // room's start-up options and stores the settings the user changes. The
-// data-operation check, the screenshot hand-off and the settings page keep
-// the launcher's defaults until the control center offers them; nothing
-// calls them while no whiteboard UI runs.
+// data-operation check and the screenshot hand-off keep the launcher's
+// defaults until the control center offers them; nothing calls them while
+// no whiteboard UI runs. Its settings request opens the conference's
+// setting dialog on the whiteboard page.
 //
 // Built, used and destroyed on the UI thread.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_CONF_WHITEBOARD_WRAPPER_H_
@@ -41,6 +42,9 @@ class ConfWhiteboardWrapper : public wb_launcher::Observer {
   void QueryMaxDocumentCount(int& count) override;
   void QueryMaxDocumentSize(int& size_mb) override;
   void OnSettingChanged(const wb_launcher::WhiteboardSetting& setting) override;
+  // The whiteboard asks for its settings: the conference's setting dialog
+  // on its whiteboard page.
+  void OnOpenSetting() override;
 
  private:
   ConfWhiteboardHost* const host_;

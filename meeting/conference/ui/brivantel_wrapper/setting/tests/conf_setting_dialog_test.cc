@@ -310,6 +310,19 @@ TEST_F(SettingDialogTest, OpensOnTheAskedPageAndClosesWithEscape) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(first.isNull());
 
+  // The whiteboard's settings request asks for page 3 too: General.
+  ASSERT_NE(center()->whiteboard_wrapper(), nullptr);
+  const std::vector<ConfSettingDialog*> before = OpenDialogs();
+  center()->whiteboard_wrapper()->OnOpenSetting();
+  const std::vector<ConfSettingDialog*> after = OpenDialogs();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  for (ConfSettingDialog* dialog : after) {
+    if (std::find(before.begin(), before.end(), dialog) == before.end()) {
+      EXPECT_EQ(ShownPageId(dialog), ConfSettingDialog::kGeneral);
+      delete dialog;
+    }
+  }
+
   // A second opening makes a new dialog, here on the audio page.
   QPointer<ConfSettingDialog> second = Open(ConfSettingDialog::kAudio);
   ASSERT_FALSE(second.isNull());
