@@ -2,7 +2,9 @@
 // window manager) on Qt's xcb platform: a click on another list row
 // changes what the screen shows of the page area, while the list keeps
 // its place and its other rows; a global hot key whose chord another X
-// client holds is marked on the hot key page.
+// client holds is marked on the hot key page; keys set on the page work
+// when typed through XTest: a program key into the focused main frame, a
+// global one while a plain window of the test has the focus.
 #include <stdlib.h>
 
 #include <xcb/xcb.h>
@@ -26,6 +28,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/integration/e2e/x_display_driver.h"
 #include "widgets/custom_key_sequence_edit.h"
 
 namespace conf {
@@ -222,6 +225,76 @@ TEST_F(SettingDialogScreenTest, AGlobalKeyAnotherProgramHoldsIsMarked) {
   }
   delete dialog;
   delete frame->window();
+  InstallMainframeFactory(false);
+}
+
+TEST_F(SettingDialogScreenTest, KeysSetOnThePageWorkThroughXTest) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  constexpr uint32_t kAltL = 0xffe9;
+  constexpr uint32_t kB = 0x62;
+  constexpr uint32_t kF8 = 0xffc5;
+  InstallMainframeFactory();
+  ConfMainframeHost* frame = center()->CreateMainframe(0);
+  ASSERT_NE(frame, nullptr);
+  QWidget* window = frame->window();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  Enter("chair");
+  ASSERT_FALSE(HasFatalFailure());
+  control()->EnterConference(true);
+  ASSERT_TRUE(PumpUntil([&] {
+    return center()->hot_keys().GetShortcut(HOTKEY_LOCAL_MUTE) != nullptr;
+  }));
+  integration::XDisplayDriver x;
+  std::string error;
+  ASSERT_TRUE(x.Connect(&error)) << error;
+
+  // The program key of "Local mute/Cancel mute:", Alt+B, typed into the
+  // focused frame.
+  ASSERT_TRUE(x.Focus(static_cast<xcb_window_t>(window->winId()),
+                      base::TimeDelta::FromSeconds(10)));
+  ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }));
+  bool muted = voice()->IsMicrophoneMuted();
+  ASSERT_TRUE(x.TypeChord({kAltL, kB}));
+  EXPECT_TRUE(PumpUntil([&] { return voice()->IsMicrophoneMuted() != muted; }));
+
+  // On the page the same row becomes Alt+F8, system-wide.
+  control()->ShowSettingDialog(ConfSettingDialog::kHotKey);
+  ConfSettingDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* shown = qobject_cast<ConfSettingDialog*>(widget);
+        shown && shown->isVisible()) {
+      dialog = shown;
+    }
+  }
+  ASSERT_NE(dialog, nullptr);
+  auto* keys = dialog->GetPage(ConfSettingDialog::kHotKey)
+                   ->findChild<QWidget*>("key_widget");
+  auto* grid = static_cast<QGridLayout*>(keys->layout());
+  auto* edit = qobject_cast<CustomKeySequenceEdit*>(
+      grid->itemAtPosition(HOTKEY_LOCAL_MUTE, 1)->widget());
+  auto* state = qobject_cast<QComboBox*>(
+      grid->itemAtPosition(HOTKEY_LOCAL_MUTE, 2)->widget());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(state, nullptr);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_F8, Qt::AltModifier);
+  state->showPopup();
+  ASSERT_TRUE(PumpUntil([&] { return state->view()->isVisible(); }));
+  QTest::keyClick(state->view(), Qt::Key_Down);
+  QTest::keyClick(state->view(), Qt::Key_Return);
+  ASSERT_EQ(state->currentData().toInt(), HOTKEY_STATE_GLOBAL);
+  ASSERT_NE(center()->hot_keys().GetHotKey(HOTKEY_LOCAL_MUTE), nullptr);
+  delete dialog;
+
+  // Typed while a plain window of the test has the focus.
+  const xcb_window_t plain = x.CreatePlainWindow("plain window");
+  ASSERT_TRUE(x.Focus(plain, base::TimeDelta::FromSeconds(10)));
+  ASSERT_TRUE(PumpUntil([&] { return !window->isActiveWindow(); }));
+  muted = voice()->IsMicrophoneMuted();
+  ASSERT_TRUE(x.TypeChord({kAltL, kF8}));
+  EXPECT_TRUE(PumpUntil([&] { return voice()->IsMicrophoneMuted() != muted; }));
+  delete window;
   InstallMainframeFactory(false);
 }
 
