@@ -680,8 +680,9 @@ TEST_P(RealClientStartTest, StartsAsTheGeneralPageLeftIt) {
       Seconds(90)))
       << "main window " << (main_window ? "shown" : "not shown") << " at "
       << (place ? ToString(*place) : "?");
-  if (!c.video_area)
+  if (!c.video_area) {
     EXPECT_FALSE(video_areas_.OnScreen(&x_, *main_window).has_value());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -370,8 +370,9 @@ class SettingPageTest : public SettingDialogTest {
       if (row.signal)
         counting = row.signal(control(), &emitted);
       row.act(page);
-      if (row.engine_has_it)
+      if (row.engine_has_it) {
         EXPECT_TRUE(row.engine_has_it(this));
+      }
       EXPECT_TRUE(row.file_has_it(*Reread()));
       if (row.signal) {
         EXPECT_EQ(emitted, 1);
