@@ -31,7 +31,9 @@ constexpr struct {
     {17, &Options::set_disable_mix_live},
     {18, &Options::set_disable_screen_live},
     {72, &Options::set_ignore_layout_sync},
+    {74, &Options::set_force_svc_send},
     {75, &Options::set_force_full_video_receive},
+    {76, &Options::set_force_video_rc_mode},
     {78, &Options::set_disable_group_discussion},
 };
 

@@ -94,7 +94,8 @@ struct RoomDescription {
   std::vector<DataServerDescription> data_servers;
   // Further start-up options (code only): the numbers of the options'
   // Boolean fields that are set, for instance 5 (no text message), 6 (no
-  // vote), 75 (every shown video received in full) or 78 (no group
+  // vote), 74 (SVC sending forced), 75 (every shown video received in
+  // full), 76 (the video rate control forced) or 78 (no group
   // discussion). Unknown numbers are ignored.
   std::vector<int32_t> startup_switches;
   // The attribute record's setting JSON and end time (microseconds since

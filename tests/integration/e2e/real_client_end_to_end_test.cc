@@ -648,5 +648,68 @@ TEST_F(RealClientEndToEnd, ShowsARememberedPictureCameraAndStreamAfterEntry) {
     EXPECT_EQ(std::string::npos, output.find(report)) << output;
 }
 
+// A new start reads the start-up defaults the General setting page stores
+// (in the settings file's own form): the window state and whether the video
+// container starts hidden.
+struct StartCase {
+  const char* name;
+  json settings;
+  bool full_screen;
+  bool video_area;
+};
+
+class RealClientStartTest : public RealClientEndToEnd,
+                            public testing::WithParamInterface<StartCase> {};
+
+TEST_P(RealClientStartTest, StartsAsTheGeneralPageLeftIt) {
+  const StartCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartAlice(c.settings));
+  const ScreenRect screen{0, 0, 1280, 720};
+  std::optional<xcb_window_t> main_window;
+  std::optional<ScreenRect> place;
+  ASSERT_TRUE(x_.WaitUntil(
+      [&] {
+        main_window = x_.WindowOf(alice_.pid(), kRoomName);
+        if (!main_window)
+          return false;
+        place = x_.Geometry(*main_window);
+        return place.has_value() && (*place == screen) == c.full_screen &&
+               (!c.video_area ||
+                video_areas_.OnScreen(&x_, *main_window).has_value());
+      },
+      Seconds(90)))
+      << "main window " << (main_window ? "shown" : "not shown") << " at "
+      << (place ? ToString(*place) : "?");
+  if (!c.video_area) {
+    EXPECT_FALSE(video_areas_.OnScreen(&x_, *main_window).has_value());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings,
+    RealClientStartTest,
+    testing::Values(
+        StartCase{
+            "full_screen_hidden_videos",
+            {{"general",
+              {{"default",
+                {{"frame_window_state", {{"use_last", false}, {"value", 2}}},
+                 {"fold_video_container",
+                  {{"use_last", false}, {"value", true}}}}}}}},
+            true,
+            false},
+        StartCase{
+            "normal_shown_videos",
+            {{"general",
+              {{"default",
+                {{"frame_window_state", {{"use_last", false}, {"value", 0}}},
+                 {"fold_video_container",
+                  {{"use_last", false}, {"value", false}}}}}}}},
+            false,
+            true}),
+    [](const testing::TestParamInfo<StartCase>& info) {
+      return std::string(info.param.name);
+    });
+
 }  // namespace
 }  // namespace integration

@@ -22,6 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
 
 namespace {
@@ -91,6 +92,8 @@ int RunBrivantel(int argc, char* argv[]) {
       // The group discussion dialog and the progress of the switch between
       // the main venue and a group's room.
       conf::InstallGroupDiscussionMakers();
+      // The "System setting" dialog of the main menu and the device menus.
+      conf::InstallSettingDialogMaker();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

@@ -94,6 +94,12 @@ void ConfAudioDeviceMenu::InitUI() {
                            ConfWindow::kAudioTest);
   AddDeviceMenuWindowEntry(this, more, QObject::tr("More audio setting"), 1,
                            ConfWindow::kMoreAudioSetting);
+  connect(more, &QActionGroup::triggered, this, [](QAction* action) {
+    ConfControlCenter* center = MenuControlCenter();
+    // Entry 1 is the setting dialog's audio page.
+    if (center && action->data().toInt() == 1)
+      center->ShowSettingDialog(1);
+  });
 
   if (ConfControlCenter* center = MenuControlCenter()) {
     connect(center, &ConfControlCenter::sig_AudioOutputMute, this,

@@ -54,10 +54,10 @@ struct ConfWindowAvailability {
 
 // One row per window, in the order of ConfWindow.
 inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
-    {ConfWindow::kSystemSetting, false},
+    {ConfWindow::kSystemSetting, true},
     {ConfWindow::kAudioTest, false},
-    {ConfWindow::kMoreAudioSetting, false},
-    {ConfWindow::kMoreVideoSetting, false},
+    {ConfWindow::kMoreAudioSetting, true},
+    {ConfWindow::kMoreVideoSetting, true},
     {ConfWindow::kRecordSetting, false},
     {ConfWindow::kLiveSetting, false},
     {ConfWindow::kRemoteParticipantSetting, false},

@@ -109,6 +109,12 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   bool IsSpeechManaged();
   // Tells in a toast what sharing or recording the own window changes.
   void ConfirmShareOwnerUIChange(bool from_recording_settings);
+  // The screen share's stored choices: whether the computer's sound goes
+  // with the shared screen (the provider is switched when it differs) and
+  // whether the program's own windows are shared (told with
+  // sig_ShareOwnerUIWhenScreenShare when it changed).
+  void EnableShareAudio(bool on);
+  void ShareOwnerUIWhenScreenShare(bool share);
   // The room attribute's failure or notice as a toast.
   void PromptRoomAttributeResult(int error, int kind, int value);
   // Renames the own user and the own cameras that showed the old name.
@@ -133,8 +139,10 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void UseNewAudioOutputDevice(bool use);
   void UseNewAudioInputDevice(bool use);
   int SetToneAdjustment(int value);
-  void SetAudioCodecType(PvVoiceCodecModes codec_mode,
-                         PvVoiceDelayModes delay_mode);
+  // The voice module's code when it refuses the pair; nothing is stored
+  // then.
+  int SetAudioCodecType(PvVoiceCodecModes codec_mode,
+                        PvVoiceDelayModes delay_mode);
   int EnableEchoControlMode(bool enable);
   int EnableNoiseSuppression(bool enable);
   int EnableAutomaticGainControl(bool enable);

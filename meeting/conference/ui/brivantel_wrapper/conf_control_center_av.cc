@@ -425,18 +425,19 @@ int ConfControlCenter::SetToneAdjustment(int value) {
   return 0;
 }
 
-void ConfControlCenter::SetAudioCodecType(PvVoiceCodecModes codec_mode,
-                                          PvVoiceDelayModes delay_mode) {
+int ConfControlCenter::SetAudioCodecType(PvVoiceCodecModes codec_mode,
+                                         PvVoiceDelayModes delay_mode) {
   Voice* voice = av::VoiceModule();
   ConfSettingData* settings = DataCenter()->settings();
   if (!voice || !settings)
-    return;
+    return av::kFailed;
   AudioCodecType current;
   voice->GetAudioCodecType(&current);
   bool changed = false;
   if (current.codec_mode != codec_mode || current.delay_mode != delay_mode) {
-    if (voice->SetAudioCodecType(codec_mode, delay_mode) != 0)
-      return;
+    const int code = voice->SetAudioCodecType(codec_mode, delay_mode);
+    if (code != 0)
+      return code;
     changed = true;
   }
   const bool codec_differs = settings->audio.advanced.codec_mode != codec_mode;
@@ -448,6 +449,7 @@ void ConfControlCenter::SetAudioCodecType(PvVoiceCodecModes codec_mode,
   }
   if (changed)
     emit sig_SetAudioCodecType(codec_mode, delay_mode);
+  return 0;
 }
 
 // The processing switches share one form; `signal` is emitted with the new

@@ -1,6 +1,7 @@
 // The control center's main frames: window control, the remembered layout,
 // module and panel choices, frames of further screens and the layout
 // synchronisation between a syncer and the others.
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -347,6 +348,25 @@ void ConfControlCenter::SetWhiteboardEditable(bool editable, bool remember) {
 
 void ConfControlCenter::ShowAVTestDialog(int /*mode*/) {}
 
-void ConfControlCenter::ShowSettingDialog(int /*page*/) {}
+void ConfControlCenter::ShowSettingDialog(int page) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  const ConfDataCenter::SettingDialogMaker make =
+      center->setting_dialog_maker();
+  if (!make)
+    return;
+  // Over the primary frame while it shows; a hidden frame would hide the
+  // dialog with it.
+  QWidget* parent = nullptr;
+  if (ConfMainframeHost* frame = center->FindPrimaryMainframe()) {
+    QWidget* window = frame->window();
+    if (window && !window->isHidden())
+      parent = window;
+  }
+  QDialog* dialog = make(parent, page);
+  if (!dialog)
+    return;
+  dialog->setModal(true);
+  dialog->show();
+}
 
 }  // namespace conf

@@ -27,6 +27,7 @@
 #include <QString>
 
 class QComboBox;
+class QDialog;
 class QWidget;
 
 #include "base/sequence_checker.h"
@@ -363,6 +364,7 @@ class ConfDataCenter : public ConfWrapperHost,
   QString GetProgramFolder() override;
   QString GetStartupLanguage() override;
   QString GetStartupTheme() override;
+  void ShowWhiteboardSetting() override;
 
   // ConfSettingDataDelegate.
   PtzSerialSetting* GetPtzSerialSettingByGuid(const std::string& guid,
@@ -442,6 +444,16 @@ class ConfDataCenter : public ConfWrapperHost,
   }
   // False (and nothing opened) without an opener.
   bool ShowRoomAuthorityDialog();
+  // The "System setting" dialog lives in a library above this one too: its
+  // maker builds a new dialog under `parent` on `page`, not shown (null:
+  // none is made).
+  using SettingDialogMaker = QDialog* (*)(QWidget* parent, int page);
+  void SetSettingDialogMaker(SettingDialogMaker maker) {
+    setting_dialog_maker_ = maker;
+  }
+  SettingDialogMaker setting_dialog_maker() const {
+    return setting_dialog_maker_;
+  }
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -629,6 +641,7 @@ class ConfDataCenter : public ConfWrapperHost,
   std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
   GroupDiscussionMakers group_discussion_makers_;
   DialogOpener room_authority_dialog_opener_ = nullptr;
+  SettingDialogMaker setting_dialog_maker_ = nullptr;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

@@ -79,6 +79,11 @@ void FillPacketTimeCombo(QComboBox* combo,
 }
 
 void FillDelayModeCombo(QComboBox* combo, int32_t current) {
+  // The modes of this list are the voice module's io modes.
+  FillIoModeCombo(combo, current);
+}
+
+void FillIoModeCombo(QComboBox* combo, int32_t current) {
   FillOptionsAndSelect(
       combo, {{0, "Default mode"}, {1, "Adaptive mode"}, {2, "Reliable mode"}},
       current);

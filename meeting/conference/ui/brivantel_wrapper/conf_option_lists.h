@@ -48,6 +48,9 @@ void FillAudioCodecCombo(QComboBox* combo, const std::vector<int32_t>& codecs);
 void FillPacketTimeCombo(QComboBox* combo,
                          const std::function<bool(int32_t)>& supported);
 void FillDelayModeCombo(QComboBox* combo, int32_t current);
+// The voice module's io modes: "Default mode" 0, "Adaptive mode" 1,
+// "Reliable mode" 2.
+void FillIoModeCombo(QComboBox* combo, int32_t current);
 // The camera's capture formats; the last entry equal to |current| is
 // selected and returned, an all-zero record when none is.
 tag_LocalResolutionData FillLocalResolutionCombo(

@@ -445,7 +445,10 @@ class ConfSettingData {
   // failing to open, of the plain password (with a warning).
   std::string OpenPassword(const std::string& stored,
                            const ExternalDeviceEntry& entry);
-  // The whole user file; null when a password cannot be sealed.
+  // A live push code as the file holds it: Base64 of the sealed bytes, or,
+  // from an older file, the code in the clear (sealed by the next save).
+  std::string OpenLiveCode(const std::string& stored) const;
+  // The whole user file; null when a password or code cannot be sealed.
   std::unique_ptr<base::Value> BuildUserFile();
 
   const std::string config_version_;

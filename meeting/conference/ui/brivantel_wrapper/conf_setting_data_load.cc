@@ -191,8 +191,24 @@ void ConfSettingData::Read(const base::Value& root) {
     return;
   for (const SettingField& field : ScalarSettingFields(this))
     ReadField(root, field);
+  // The push codes are stream keys, kept sealed in the file.
+  if (FindPath(root, "live.mix.code", Type::STRING))
+    live.mix.code = OpenLiveCode(live.mix.code);
+  if (FindPath(root, "live.screen.code", Type::STRING))
+    live.screen.code = OpenLiveCode(live.screen.code);
   if (const base::Value* open = FindPath(root, "hotkey.open", Type::BOOLEAN))
     hot_keys.set_open(open->GetBool());
+}
+
+std::string ConfSettingData::OpenLiveCode(const std::string& stored) const {
+  std::string bytes;
+  std::string code;
+  if (!stored.empty() && base::Base64Decode(stored, &bytes) &&
+      password_protection_->Open(bytes, &code)) {
+    return code;
+  }
+  // Never logged: the text is the code itself.
+  return stored;
 }
 
 void ConfSettingData::ReadUserOnly(const base::Value& root) {

@@ -159,6 +159,20 @@ std::unique_ptr<base::Value> ConfSettingData::BuildUserFile() {
 
   for (const SettingField& field : ScalarSettingFields(this))
     WriteField(root.get(), field);
+  // The push codes replace their plain fields sealed; a code that cannot
+  // be sealed fails the save rather than go to the file in the clear.
+  for (const auto& [path, code] : {std::pair<const char*, const std::string*>{
+                                       "live.mix.code", &live.mix.code},
+                                   {"live.screen.code", &live.screen.code}}) {
+    std::string sealed;
+    if (!code->empty() && !password_protection_->Seal(*code, &sealed)) {
+      BRIVANTEL_LOG(LOG_ERROR) << "cannot seal a live code with the key "
+                               << password_protection_->key_file().value()
+                               << "; the setting file is not saved";
+      return nullptr;
+    }
+    SetAt(root.get(), path, base::Value(base::Base64Encode(sealed)));
+  }
 
   SetAt(root.get(), "audio.input_device",
         TextList(delegate_->GetMicrophoneNames()));

@@ -64,6 +64,13 @@ void ConfVideoDeviceMenu::InitUI() {
   auto* more = new QActionGroup(this);
   AddDeviceMenuWindowEntry(this, more, QObject::tr("More video setting"),
                            QVariant(), ConfWindow::kMoreVideoSetting);
+  // The setting dialog's video page.
+  connect(more, &QActionGroup::triggered, this, [] {
+    if (ConfControlCenter* center =
+            ConfDataCenter::GetInstance(true)->control_center()) {
+      center->ShowSettingDialog(2);
+    }
+  });
 }
 
 void ConfVideoDeviceMenu::OnCameraTriggered(QAction* action) {

@@ -9,3 +9,7 @@ bool InitWhiteboardWrapper(const QString& /*program_folder*/,
   // No whiteboard window is built into this program.
   return false;
 }
+
+void CreateWhiteboardSettingPage(QWidget* /*parent*/) {
+  // Without a whiteboard window there is no page to show.
+}

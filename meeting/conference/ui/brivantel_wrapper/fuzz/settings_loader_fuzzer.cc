@@ -1,14 +1,17 @@
 // Feeds arbitrary settings files to the settings loader: the first byte
 // chooses whether the rest is the default, the user or the fixed file (the
 // configuration version is empty, so a user file without "version" is read).
-// Whatever was loaded must save again, device passwords sealed under a key
-// in a private folder of the fuzzer's own.
+// Whatever was loaded must save again, device passwords and live push
+// codes sealed under a key in a private folder of the fuzzer's own: the
+// saved file holds no code in the clear, and loading it again gives the
+// same codes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "base/file_util.h"
+#include "base/json_reader.h"
 #include "base/logging.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/settings_test_data_center.h"
 
@@ -48,7 +51,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       t.settings.Load(saved, none, input);
       break;
   }
-  t.settings.Save();
+  if (t.settings.Save()) {
+    // A user file loaded is saved where it was read from.
+    const base::FilePath written = t.settings.user_file();
+    std::string text;
+    base::ReadFileToString(written, &text);
+    const std::unique_ptr<base::Value> root = base::JSONReader::Read(text);
+    if (!root)
+      __builtin_trap();
+    for (const auto& [key, code] : {std::pair<const char*, const std::string*>{
+                                        "mix", &t.settings.live.mix.code},
+                                    {"screen", &t.settings.live.screen.code}}) {
+      const base::Value* stored = root->FindPathOfType(
+          {"live", key, "code"}, base::Value::Type::STRING);
+      if (!stored || (!code->empty() && stored->GetString() == *code))
+        __builtin_trap();
+    }
+    conf::TestSettings again;
+    again.settings.Load(written, none, none);
+    if (again.settings.live.mix.code != t.settings.live.mix.code ||
+        again.settings.live.screen.code != t.settings.live.screen.code ||
+        again.settings.live.mix.address != t.settings.live.mix.address) {
+      __builtin_trap();
+    }
+  }
   base::DeleteFile(saved, false);
   return 0;
 }

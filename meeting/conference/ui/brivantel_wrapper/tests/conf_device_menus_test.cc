@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QWidgetAction>
 
@@ -103,6 +104,33 @@ std::vector<std::string> Guids(const std::vector<AudioDeviceInfo>& devices) {
   return guids;
 }
 
+// The setting dialogs the control center asked the data center's maker
+// for, by page; each one is a plain dialog that the test deletes.
+std::vector<int> g_asked_pages;
+QDialog* RecordSettingDialog(QWidget* parent, int page) {
+  g_asked_pages.push_back(page);
+  auto* dialog = new QDialog(parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  return dialog;
+}
+
+// Opens the entry and tells the page the maker was asked for; the dialog
+// shown is closed again.
+std::vector<int> PagesOpenedBy(QAction* action) {
+  g_asked_pages.clear();
+  ConfDataCenter::GetInstance(true)->SetSettingDialogMaker(
+      &RecordSettingDialog);
+  action->trigger();
+  ConfDataCenter::GetInstance(true)->SetSettingDialogMaker(nullptr);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(widget);
+        dialog && dialog->isVisible() && dialog->isModal()) {
+      dialog->close();
+    }
+  }
+  return g_asked_pages;
+}
+
 QAction* FindAction(QMenu* menu, const QString& text) {
   for (QAction* action : menu->actions()) {
     if (action->text() == text)
@@ -194,16 +222,20 @@ TEST_F(ConfDeviceMenusTest, TheAudioMenuListsTheSoundServersDevices) {
   EXPECT_EQ(voice()->GetCurrentOutputDevice().guid, "brv_mic");
   EXPECT_EQ(settings()->audio.output_guid, "brv_mic");
 
-  // The windows of this version that do not exist yet.
-  for (const char* text : {"Audio test", "More audio setting"}) {
-    QAction* action = FindAction(&menu, text);
-    ASSERT_NE(action, nullptr) << text;
-    EXPECT_FALSE(action->isEnabled()) << text;
-    EXPECT_EQ(action->toolTip(), "Not available in this version");
-    const int windows = QApplication::topLevelWidgets().size();
-    action->trigger();
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows) << text;
-  }
+  // The test window of this version does not exist yet.
+  QAction* test = FindAction(&menu, "Audio test");
+  ASSERT_NE(test, nullptr);
+  EXPECT_FALSE(test->isEnabled());
+  EXPECT_EQ(test->toolTip(), "Not available in this version");
+  const int windows = QApplication::topLevelWidgets().size();
+  test->trigger();
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  // The setting dialog opens on its audio page.
+  QAction* setting = FindAction(&menu, "More audio setting");
+  ASSERT_NE(setting, nullptr);
+  EXPECT_TRUE(setting->isEnabled());
+  EXPECT_NE(setting->toolTip(), "Not available in this version");
+  EXPECT_EQ(PagesOpenedBy(setting), (std::vector<int>{1}));
 }
 
 TEST(ConfAudioDeviceMenuTest, EachDeviceReadsByItsDescriptionOnce) {
@@ -352,8 +384,9 @@ TEST_F(ConfDeviceMenusTest, TheVideoMenuListsTheOwnCamerasAndSwitches) {
   EXPECT_EQ(EntriesOfSection(&menu, 0), expected);
   QAction* more = FindAction(&menu, "More video setting");
   ASSERT_NE(more, nullptr);
-  EXPECT_FALSE(more->isEnabled());
-  EXPECT_EQ(more->toolTip(), "Not available in this version");
+  EXPECT_TRUE(more->isEnabled());
+  // It opens the setting dialog on its video page.
+  EXPECT_EQ(PagesOpenedBy(more), (std::vector<int>{2}));
 
   // The checked camera again sends nothing; another one becomes the main.
   std::vector<QAction*> actions;

@@ -29,6 +29,8 @@ class ConfWhiteboardHost {
   virtual QString GetStartupTheme() = 0;
   // The engine's base interface; null while there is no engine.
   virtual Base* GetEngine() = 0;
+  // Opens the conference's settings on the whiteboard's page.
+  virtual void ShowWhiteboardSetting() = 0;
 
  protected:
   ~ConfWhiteboardHost() = default;

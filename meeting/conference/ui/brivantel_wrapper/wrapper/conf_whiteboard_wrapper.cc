@@ -26,9 +26,10 @@ ConfWhiteboardWrapper::ConfWhiteboardWrapper(Whiteboard* whiteboard,
                                              ConfWhiteboardHost* host)
     : host_(host) {
   DCHECK(host_);
-  if (!InitWhiteboardWrapper(
-          host_->GetProgramFolder(), whiteboard, host_->GetWhiteboardSetting(),
-          host_->GetStartupLanguage(), host_->GetStartupTheme(), this)) {
+  started_ = InitWhiteboardWrapper(
+      host_->GetProgramFolder(), whiteboard, host_->GetWhiteboardSetting(),
+      host_->GetStartupLanguage(), host_->GetStartupTheme(), this);
+  if (!started_) {
     // The conference goes on without a whiteboard.
     LOGGING_TIME(logging::LOG_ERROR, loggingtime::ROTATION_MONTHLY,
                  "brivantel_")
@@ -40,6 +41,11 @@ ConfWhiteboardWrapper::~ConfWhiteboardWrapper() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The whiteboard's control center holds this launcher: it goes first.
   WbDataCenter::DestroyInstance();
+}
+
+void ConfWhiteboardWrapper::OnOpenSetting() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  host_->ShowWhiteboardSetting();
 }
 
 void ConfWhiteboardWrapper::QueryMaxDocumentCount(int& count) {

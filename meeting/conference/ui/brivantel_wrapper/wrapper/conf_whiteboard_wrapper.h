@@ -8,9 +8,10 @@
 //
 // As the launcher it answers the whiteboard's document limits from the
 // room's start-up options and stores the settings the user changes. The
-// data-operation check, the screenshot hand-off and the settings page keep
-// the launcher's defaults until the control center offers them; nothing
-// calls them while no whiteboard UI runs.
+// data-operation check and the screenshot hand-off keep the launcher's
+// defaults until the control center offers them; nothing calls them while
+// no whiteboard UI runs. Its settings request opens the conference's
+// setting dialog on the whiteboard page.
 //
 // Built, used and destroyed on the UI thread.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_CONF_WHITEBOARD_WRAPPER_H_
@@ -32,14 +33,22 @@ class ConfWhiteboardWrapper : public wb_launcher::Observer {
   ConfWhiteboardWrapper& operator=(const ConfWhiteboardWrapper&) = delete;
   virtual ~ConfWhiteboardWrapper();
 
+  // Whether the whiteboard UI started; its settings page is offered only
+  // then.
+  bool started() const { return started_; }
+
   // wb_launcher::Observer: the room's limits (start-up options 36 and 37),
   // 0 (no limit) while there is no engine or the room set none.
   void QueryMaxDocumentCount(int& count) override;
   void QueryMaxDocumentSize(int& size_mb) override;
   void OnSettingChanged(const wb_launcher::WhiteboardSetting& setting) override;
+  // The whiteboard asks for its settings: the conference's setting dialog
+  // on its whiteboard page.
+  void OnOpenSetting() override;
 
  private:
   ConfWhiteboardHost* const host_;
+  bool started_ = false;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

@@ -739,14 +739,17 @@ TEST_F(BarsRoomTest, MainMenuEntriesOfAnOrdinaryParticipant) {
       codes.push_back(action->data().toInt());
   }
   EXPECT_EQ(codes, (std::vector<int>{1, 2, 4, 5, 3, 7, 8}));
-  for (int code : {1, 2, 7}) {
+  for (int code : {1, 2}) {
     EXPECT_FALSE(menu.FindAction(code)->isEnabled()) << code;
     EXPECT_EQ(menu.FindAction(code)->toolTip(),
               "Not available in this version");
   }
+  // "System setting" is there to open.
+  EXPECT_TRUE(menu.FindAction(7)->isEnabled());
+  EXPECT_NE(menu.FindAction(7)->toolTip(), "Not available in this version");
   // The disabled entries open nothing.
   const int windows = QApplication::topLevelWidgets().size();
-  for (int code : {1, 2, 7}) {
+  for (int code : {1, 2}) {
     menu.FindAction(code)->trigger();
     menu.OnActionTriggered(menu.FindAction(code));
   }

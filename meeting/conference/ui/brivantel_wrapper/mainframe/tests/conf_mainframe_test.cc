@@ -33,6 +33,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -138,7 +139,32 @@ TEST_F(MainframeTest, BarsOutsideARoom) {
   EXPECT_EQ(codes, (std::vector<int>{ConfMainMenu::kMoreFunction,
                                      ConfMainMenu::kSystemSetting,
                                      ConfMainMenu::kExitConference}));
-  EXPECT_FALSE(menu.FindAction(ConfMainMenu::kSystemSetting)->isEnabled());
+  // "System setting" opens the modal dialog on its general page, over the
+  // frame when the frame shows.
+  QAction* system_setting = menu.FindAction(ConfMainMenu::kSystemSetting);
+  EXPECT_TRUE(system_setting->isEnabled());
+  InstallSettingDialogMaker();
+  system_setting->trigger();
+  InstallSettingDialogMaker(false);
+  ConfSettingDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* shown = qobject_cast<ConfSettingDialog*>(widget);
+        shown && shown->isVisible()) {
+      dialog = shown;
+    }
+  }
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isModal());
+  EXPECT_EQ(dialog->parentWidget(),
+            primary->isHidden() ? nullptr : static_cast<QWidget*>(primary));
+  auto* stack = dialog->findChild<QStackedLayout*>("stackedLayout");
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack->currentWidget(),
+            dialog->GetPage(ConfSettingDialog::kGeneral));
+  QPointer<ConfSettingDialog> closing(dialog);
+  dialog->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closing.isNull());
   // A secondary frame: a tool bar only, hidden by its maker.
   ConfMainframe* second =
       static_cast<ConfMainframe*>(cc()->CreateScreenFrame(1));

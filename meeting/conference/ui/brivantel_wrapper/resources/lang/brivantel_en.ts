@@ -2024,6 +2024,410 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Reject</source>
         <translation>Reject</translation>
     </message>
+    <message>
+        <source>Audio basic setting</source>
+        <translation>Audio basic setting</translation>
+    </message>
+    <message>
+        <source>Auto use new output audio device</source>
+        <translation>Auto use new output audio device</translation>
+    </message>
+    <message>
+        <source>Auto use new input audio device</source>
+        <translation>Auto use new input audio device</translation>
+    </message>
+    <message>
+        <source>Voice stimulation:</source>
+        <translation>Voice stimulation:</translation>
+    </message>
+    <message>
+        <source>Audio advanced setting</source>
+        <translation>Audio advanced setting</translation>
+    </message>
+    <message>
+        <source>Audio codec mode:</source>
+        <translation>Audio codec mode:</translation>
+    </message>
+    <message>
+        <source>Audio echo control</source>
+        <translation>Audio echo control</translation>
+    </message>
+    <message>
+        <source>Audio noise suppression</source>
+        <translation>Audio noise suppression</translation>
+    </message>
+    <message>
+        <source>Audio automatic gain control</source>
+        <translation>Audio automatic gain control</translation>
+    </message>
+    <message>
+        <source>Audio voice activation detection</source>
+        <translation>Audio voice activation detection</translation>
+    </message>
+    <message>
+        <source>High pass filter</source>
+        <translation>High pass filter</translation>
+    </message>
+    <message>
+        <source>Send comfortable noise</source>
+        <translation>Send comfortable noise</translation>
+    </message>
+    <message>
+        <source>Audio delay mode:</source>
+        <translation>Audio delay mode:</translation>
+    </message>
+    <message>
+        <source>Audio io mode:</source>
+        <translation>Audio io mode:</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Display in window %1</source>
+        <translation>Display in window %1</translation>
+    </message>
+    <message>
+        <source>Change codec mode failure! %1(Error code %2)</source>
+        <translation>Change codec mode failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change delay mode failure! %1(Error code %2)</source>
+        <translation>Change delay mode failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change io mode failure! %1(Error code %2)</source>
+        <translation>Change io mode failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Self adaption</source>
+        <translation>Self adaption</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Media play</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>Last setting</source>
+        <translation>Last setting</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Normal window</source>
+        <translation>Normal window</translation>
+    </message>
+    <message>
+        <source>Maximize window</source>
+        <translation>Maximize window</translation>
+    </message>
+    <message>
+        <source>Full screen window</source>
+        <translation>Full screen window</translation>
+    </message>
+    <message>
+        <source>Auto preview owner video:</source>
+        <translation>Auto preview owner video:</translation>
+    </message>
+    <message>
+        <source>Auto preview speaker video:</source>
+        <translation>Auto preview speaker video:</translation>
+    </message>
+    <message>
+        <source>Auto close speaker video:</source>
+        <translation>Auto close speaker video:</translation>
+    </message>
+    <message>
+        <source>Open hot key</source>
+        <translation>Open hot key</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>Program hotkey</source>
+        <translation>Program hotkey</translation>
+    </message>
+    <message>
+        <source>Global hotkey</source>
+        <translation>Global hotkey</translation>
+    </message>
+    <message>
+        <source>Pop up settings dialog box before live</source>
+        <translation>Pop up settings dialog box before live</translation>
+    </message>
+    <message>
+        <source>Mix live broadcast</source>
+        <translation>Mix live broadcast</translation>
+    </message>
+    <message>
+        <source>Screen live broadcast</source>
+        <translation>Screen live broadcast</translation>
+    </message>
+    <message>
+        <source>Live address:</source>
+        <translation>Live address:</translation>
+    </message>
+    <message>
+        <source>Live code:</source>
+        <translation>Live code:</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Prohibit live broadcast of its own program interface(Multi display not supported)</source>
+        <translation>Prohibit live broadcast of its own program interface(Multi display not supported)</translation>
+    </message>
+    <message>
+        <source>The current video source is in use and cannot be set.</source>
+        <translation>The current video source is in use and cannot be set.</translation>
+    </message>
+    <message>
+        <source>Pop up settings dialog box before recording</source>
+        <translation>Pop up settings dialog box before recording</translation>
+    </message>
+    <message>
+        <source>Record format:</source>
+        <translation>Record format:</translation>
+    </message>
+    <message>
+        <source>Mix record</source>
+        <translation>Mix record</translation>
+    </message>
+    <message>
+        <source>Screen record</source>
+        <translation>Screen record</translation>
+    </message>
+    <message>
+        <source>Prohibit recording of its own program interface(Multi display not supported)</source>
+        <translation>Prohibit recording of its own program interface(Multi display not supported)</translation>
+    </message>
+    <message>
+        <source>Record storage setting</source>
+        <translation>Record storage setting</translation>
+    </message>
+    <message>
+        <source>Auto split record file</source>
+        <translation>Auto split record file</translation>
+    </message>
+    <message>
+        <source>Split by time</source>
+        <translation>Split by time</translation>
+    </message>
+    <message>
+        <source>Single file time:</source>
+        <translation>Single file time:</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Split by size</source>
+        <translation>Split by size</translation>
+    </message>
+    <message>
+        <source>Single file size:</source>
+        <translation>Single file size:</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Record save path:</source>
+        <translation>Record save path:</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Basic setting</source>
+        <translation>Basic setting</translation>
+    </message>
+    <message>
+        <source>Screen capture fps:</source>
+        <translation>Screen capture fps:</translation>
+    </message>
+    <message>
+        <source>Encode quality:</source>
+        <translation>Encode quality:</translation>
+    </message>
+    <message>
+        <source>Share computer sound while sharing</source>
+        <translation>Share computer sound while sharing</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>Forbid sharing own program interface when sharing(Multi display not supported)</translation>
+    </message>
+    <message>
+        <source>Automatically watch other people share</source>
+        <translation>Automatically watch other people share</translation>
+    </message>
+    <message>
+        <source>Screen annotation path:</source>
+        <translation>Screen annotation path:</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Hot key</source>
+        <translation>Hot key</translation>
+    </message>
+    <message>
+        <source>Hide advanced setting</source>
+        <translation>Hide advanced setting</translation>
+    </message>
+    <message>
+        <source>Display advanced setting</source>
+        <translation>Display advanced setting</translation>
+    </message>
+    <message>
+        <source>Video text setting</source>
+        <translation>Video text setting</translation>
+    </message>
+    <message>
+        <source>Text display:</source>
+        <translation>Text display:</translation>
+    </message>
+    <message>
+        <source>Text position:</source>
+        <translation>Text position:</translation>
+    </message>
+    <message>
+        <source>Other setting</source>
+        <translation>Other setting</translation>
+    </message>
+    <message>
+        <source>Display volume bar on video window</source>
+        <translation>Display volume bar on video window</translation>
+    </message>
+    <message>
+        <source>Video filling mode:</source>
+        <translation>Video filling mode:</translation>
+    </message>
+    <message>
+        <source>Video snapshot path:</source>
+        <translation>Video snapshot path:</translation>
+    </message>
+    <message>
+        <source>Video advanced setting</source>
+        <translation>Video advanced setting</translation>
+    </message>
+    <message>
+        <source>Anti jitter rendering</source>
+        <translation>Anti jitter rendering</translation>
+    </message>
+    <message>
+        <source>Preview activation detection</source>
+        <translation>Preview activation detection</translation>
+    </message>
+    <message>
+        <source>Scalable video coding send</source>
+        <translation>Scalable video coding send</translation>
+    </message>
+    <message>
+        <source>Scalable video coding receive:</source>
+        <translation>Scalable video coding receive:</translation>
+    </message>
+    <message>
+        <source>Coding control mode:</source>
+        <translation>Coding control mode:</translation>
+    </message>
+    <message>
+        <source>Quality scale:</source>
+        <translation>Quality scale:</translation>
+    </message>
+    <message>
+        <source>Compatible acquisition card(need to restart client)</source>
+        <translation>Compatible acquisition card(need to restart client)</translation>
+    </message>
+    <message>
+        <source>Display video information on video window</source>
+        <translation>Display video information on video window</translation>
+    </message>
+    <message>
+        <source>Set video text config failure! %1(Error code %2)</source>
+        <translation>Set video text config failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Init ui setting</source>
+        <translation>Init ui setting</translation>
+    </message>
+    <message>
+        <source>Default main layout:</source>
+        <translation>Default main layout:</translation>
+    </message>
+    <message>
+        <source>Default module:</source>
+        <translation>Default module:</translation>
+    </message>
+    <message>
+        <source>Default video screen:</source>
+        <translation>Default video screen:</translation>
+    </message>
+    <message>
+        <source>Video container:</source>
+        <translation>Video container:</translation>
+    </message>
+    <message>
+        <source>Right panel:</source>
+        <translation>Right panel:</translation>
+    </message>
+    <message>
+        <source>Right panel default module:</source>
+        <translation>Right panel default module:</translation>
+    </message>
+    <message>
+        <source>Window state:</source>
+        <translation>Window state:</translation>
+    </message>
+    <message>
+        <source>Init operate setting</source>
+        <translation>Init operate setting</translation>
+    </message>
+    <message>
+        <source>Auto apply speak</source>
+        <translation>Auto apply speak</translation>
+    </message>
+    <message>
+        <source>Auto share video</source>
+        <translation>Auto share video</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

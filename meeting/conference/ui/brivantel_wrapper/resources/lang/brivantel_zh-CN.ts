@@ -2024,6 +2024,410 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Reject</source>
         <translation>拒绝</translation>
     </message>
+    <message>
+        <source>Audio basic setting</source>
+        <translation>音频基本设置</translation>
+    </message>
+    <message>
+        <source>Auto use new output audio device</source>
+        <translation>自动使用新接入的音频输出设备</translation>
+    </message>
+    <message>
+        <source>Auto use new input audio device</source>
+        <translation>自动使用新接入的音频输入设备</translation>
+    </message>
+    <message>
+        <source>Voice stimulation:</source>
+        <translation>语音激励：</translation>
+    </message>
+    <message>
+        <source>Audio advanced setting</source>
+        <translation>音频高级设置</translation>
+    </message>
+    <message>
+        <source>Audio codec mode:</source>
+        <translation>音频编码方式：</translation>
+    </message>
+    <message>
+        <source>Audio echo control</source>
+        <translation>音频回声控制</translation>
+    </message>
+    <message>
+        <source>Audio noise suppression</source>
+        <translation>音频噪声抑制</translation>
+    </message>
+    <message>
+        <source>Audio automatic gain control</source>
+        <translation>音频自动增益控制</translation>
+    </message>
+    <message>
+        <source>Audio voice activation detection</source>
+        <translation>音频语音激活检测</translation>
+    </message>
+    <message>
+        <source>High pass filter</source>
+        <translation>高通滤波</translation>
+    </message>
+    <message>
+        <source>Send comfortable noise</source>
+        <translation>发送舒适噪声</translation>
+    </message>
+    <message>
+        <source>Audio delay mode:</source>
+        <translation>音频延时模式：</translation>
+    </message>
+    <message>
+        <source>Audio io mode:</source>
+        <translation>音频传输模式：</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Display in window %1</source>
+        <translation>在窗口 %1 显示</translation>
+    </message>
+    <message>
+        <source>Change codec mode failure! %1(Error code %2)</source>
+        <translation>更改编码方式失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change delay mode failure! %1(Error code %2)</source>
+        <translation>更改延时模式失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change io mode failure! %1(Error code %2)</source>
+        <translation>更改传输模式失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Self adaption</source>
+        <translation>自适应</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>媒体播放</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>参会人</translation>
+    </message>
+    <message>
+        <source>Last setting</source>
+        <translation>上次设置</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Normal window</source>
+        <translation>普通窗口</translation>
+    </message>
+    <message>
+        <source>Maximize window</source>
+        <translation>最大化窗口</translation>
+    </message>
+    <message>
+        <source>Full screen window</source>
+        <translation>全屏窗口</translation>
+    </message>
+    <message>
+        <source>Auto preview owner video:</source>
+        <translation>自动预览自己的视频：</translation>
+    </message>
+    <message>
+        <source>Auto preview speaker video:</source>
+        <translation>自动预览发言人视频：</translation>
+    </message>
+    <message>
+        <source>Auto close speaker video:</source>
+        <translation>自动关闭发言人视频：</translation>
+    </message>
+    <message>
+        <source>Open hot key</source>
+        <translation>启用热键</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>不使用</translation>
+    </message>
+    <message>
+        <source>Program hotkey</source>
+        <translation>程序热键</translation>
+    </message>
+    <message>
+        <source>Global hotkey</source>
+        <translation>全局热键</translation>
+    </message>
+    <message>
+        <source>Pop up settings dialog box before live</source>
+        <translation>直播前弹出设置对话框</translation>
+    </message>
+    <message>
+        <source>Mix live broadcast</source>
+        <translation>合成直播</translation>
+    </message>
+    <message>
+        <source>Screen live broadcast</source>
+        <translation>屏幕直播</translation>
+    </message>
+    <message>
+        <source>Live address:</source>
+        <translation>直播地址：</translation>
+    </message>
+    <message>
+        <source>Live code:</source>
+        <translation>直播码：</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Prohibit live broadcast of its own program interface(Multi display not supported)</source>
+        <translation>禁止直播本程序界面(不支持多显示器)</translation>
+    </message>
+    <message>
+        <source>The current video source is in use and cannot be set.</source>
+        <translation>当前视频源正在使用，无法设置。</translation>
+    </message>
+    <message>
+        <source>Pop up settings dialog box before recording</source>
+        <translation>录制前弹出设置对话框</translation>
+    </message>
+    <message>
+        <source>Record format:</source>
+        <translation>录制格式：</translation>
+    </message>
+    <message>
+        <source>Mix record</source>
+        <translation>合成录制</translation>
+    </message>
+    <message>
+        <source>Screen record</source>
+        <translation>屏幕录制</translation>
+    </message>
+    <message>
+        <source>Prohibit recording of its own program interface(Multi display not supported)</source>
+        <translation>禁止录制本程序界面(不支持多显示器)</translation>
+    </message>
+    <message>
+        <source>Record storage setting</source>
+        <translation>录制存储设置</translation>
+    </message>
+    <message>
+        <source>Auto split record file</source>
+        <translation>自动分割录制文件</translation>
+    </message>
+    <message>
+        <source>Split by time</source>
+        <translation>按时间分割</translation>
+    </message>
+    <message>
+        <source>Single file time:</source>
+        <translation>单个文件时长：</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Split by size</source>
+        <translation>按大小分割</translation>
+    </message>
+    <message>
+        <source>Single file size:</source>
+        <translation>单个文件大小：</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Record save path:</source>
+        <translation>录制保存路径：</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Basic setting</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Screen capture fps:</source>
+        <translation>屏幕采集帧率：</translation>
+    </message>
+    <message>
+        <source>Encode quality:</source>
+        <translation>编码质量：</translation>
+    </message>
+    <message>
+        <source>Share computer sound while sharing</source>
+        <translation>共享时共享电脑声音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>共享时禁止共享本程序界面(不支持多显示器)</translation>
+    </message>
+    <message>
+        <source>Automatically watch other people share</source>
+        <translation>自动观看他人的共享</translation>
+    </message>
+    <message>
+        <source>Screen annotation path:</source>
+        <translation>屏幕标注路径：</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>直播</translation>
+    </message>
+    <message>
+        <source>Hot key</source>
+        <translation>热键</translation>
+    </message>
+    <message>
+        <source>Hide advanced setting</source>
+        <translation>隐藏高级设置</translation>
+    </message>
+    <message>
+        <source>Display advanced setting</source>
+        <translation>显示高级设置</translation>
+    </message>
+    <message>
+        <source>Video text setting</source>
+        <translation>视频文字设置</translation>
+    </message>
+    <message>
+        <source>Text display:</source>
+        <translation>文字显示：</translation>
+    </message>
+    <message>
+        <source>Text position:</source>
+        <translation>文字位置：</translation>
+    </message>
+    <message>
+        <source>Other setting</source>
+        <translation>其他设置</translation>
+    </message>
+    <message>
+        <source>Display volume bar on video window</source>
+        <translation>在视频窗口上显示音量条</translation>
+    </message>
+    <message>
+        <source>Video filling mode:</source>
+        <translation>视频填充模式：</translation>
+    </message>
+    <message>
+        <source>Video snapshot path:</source>
+        <translation>视频快照路径：</translation>
+    </message>
+    <message>
+        <source>Video advanced setting</source>
+        <translation>视频高级设置</translation>
+    </message>
+    <message>
+        <source>Anti jitter rendering</source>
+        <translation>防抖动渲染</translation>
+    </message>
+    <message>
+        <source>Preview activation detection</source>
+        <translation>预览激活检测</translation>
+    </message>
+    <message>
+        <source>Scalable video coding send</source>
+        <translation>可分级视频编码发送</translation>
+    </message>
+    <message>
+        <source>Scalable video coding receive:</source>
+        <translation>可分级视频编码接收：</translation>
+    </message>
+    <message>
+        <source>Coding control mode:</source>
+        <translation>编码控制模式：</translation>
+    </message>
+    <message>
+        <source>Quality scale:</source>
+        <translation>质量比例：</translation>
+    </message>
+    <message>
+        <source>Compatible acquisition card(need to restart client)</source>
+        <translation>兼容采集卡(需重启客户端)</translation>
+    </message>
+    <message>
+        <source>Display video information on video window</source>
+        <translation>在视频窗口上显示视频信息</translation>
+    </message>
+    <message>
+        <source>Set video text config failure! %1(Error code %2)</source>
+        <translation>设置视频文字配置失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Init ui setting</source>
+        <translation>启动界面设置</translation>
+    </message>
+    <message>
+        <source>Default main layout:</source>
+        <translation>默认主布局：</translation>
+    </message>
+    <message>
+        <source>Default module:</source>
+        <translation>默认模块：</translation>
+    </message>
+    <message>
+        <source>Default video screen:</source>
+        <translation>默认视频分屏：</translation>
+    </message>
+    <message>
+        <source>Video container:</source>
+        <translation>视频区域：</translation>
+    </message>
+    <message>
+        <source>Right panel:</source>
+        <translation>右侧面板：</translation>
+    </message>
+    <message>
+        <source>Right panel default module:</source>
+        <translation>右侧面板默认模块：</translation>
+    </message>
+    <message>
+        <source>Window state:</source>
+        <translation>窗口状态：</translation>
+    </message>
+    <message>
+        <source>Init operate setting</source>
+        <translation>启动操作设置</translation>
+    </message>
+    <message>
+        <source>Auto apply speak</source>
+        <translation>自动申请发言</translation>
+    </message>
+    <message>
+        <source>Auto share video</source>
+        <translation>自动共享视频</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -2024,6 +2024,410 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Reject</source>
         <translation>拒絕</translation>
     </message>
+    <message>
+        <source>Audio basic setting</source>
+        <translation>音訊基本設定</translation>
+    </message>
+    <message>
+        <source>Auto use new output audio device</source>
+        <translation>自動使用新接入的音訊輸出裝置</translation>
+    </message>
+    <message>
+        <source>Auto use new input audio device</source>
+        <translation>自動使用新接入的音訊輸入裝置</translation>
+    </message>
+    <message>
+        <source>Voice stimulation:</source>
+        <translation>語音激勵：</translation>
+    </message>
+    <message>
+        <source>Audio advanced setting</source>
+        <translation>音訊進階設定</translation>
+    </message>
+    <message>
+        <source>Audio codec mode:</source>
+        <translation>音訊編碼方式：</translation>
+    </message>
+    <message>
+        <source>Audio echo control</source>
+        <translation>音訊回聲控制</translation>
+    </message>
+    <message>
+        <source>Audio noise suppression</source>
+        <translation>音訊噪聲抑制</translation>
+    </message>
+    <message>
+        <source>Audio automatic gain control</source>
+        <translation>音訊自動增益控制</translation>
+    </message>
+    <message>
+        <source>Audio voice activation detection</source>
+        <translation>音訊語音啟動偵測</translation>
+    </message>
+    <message>
+        <source>High pass filter</source>
+        <translation>高通濾波</translation>
+    </message>
+    <message>
+        <source>Send comfortable noise</source>
+        <translation>傳送舒適噪聲</translation>
+    </message>
+    <message>
+        <source>Audio delay mode:</source>
+        <translation>音訊延時模式：</translation>
+    </message>
+    <message>
+        <source>Audio io mode:</source>
+        <translation>音訊傳輸模式：</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重設</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>停用</translation>
+    </message>
+    <message>
+        <source>Display in window %1</source>
+        <translation>在視窗 %1 顯示</translation>
+    </message>
+    <message>
+        <source>Change codec mode failure! %1(Error code %2)</source>
+        <translation>更改編碼方式失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change delay mode failure! %1(Error code %2)</source>
+        <translation>更改延時模式失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change io mode failure! %1(Error code %2)</source>
+        <translation>更改傳輸模式失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Self adaption</source>
+        <translation>自適應</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>媒體播放</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>與會者</translation>
+    </message>
+    <message>
+        <source>Last setting</source>
+        <translation>上次設定</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隱藏</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>顯示</translation>
+    </message>
+    <message>
+        <source>Normal window</source>
+        <translation>一般視窗</translation>
+    </message>
+    <message>
+        <source>Maximize window</source>
+        <translation>最大化視窗</translation>
+    </message>
+    <message>
+        <source>Full screen window</source>
+        <translation>全螢幕視窗</translation>
+    </message>
+    <message>
+        <source>Auto preview owner video:</source>
+        <translation>自動預覽自己的視訊：</translation>
+    </message>
+    <message>
+        <source>Auto preview speaker video:</source>
+        <translation>自動預覽發言人視訊：</translation>
+    </message>
+    <message>
+        <source>Auto close speaker video:</source>
+        <translation>自動關閉發言人視訊：</translation>
+    </message>
+    <message>
+        <source>Open hot key</source>
+        <translation>啟用快速鍵</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>不使用</translation>
+    </message>
+    <message>
+        <source>Program hotkey</source>
+        <translation>程式快速鍵</translation>
+    </message>
+    <message>
+        <source>Global hotkey</source>
+        <translation>全域快速鍵</translation>
+    </message>
+    <message>
+        <source>Pop up settings dialog box before live</source>
+        <translation>直播前彈出設定對話框</translation>
+    </message>
+    <message>
+        <source>Mix live broadcast</source>
+        <translation>合成直播</translation>
+    </message>
+    <message>
+        <source>Screen live broadcast</source>
+        <translation>螢幕直播</translation>
+    </message>
+    <message>
+        <source>Live address:</source>
+        <translation>直播位址：</translation>
+    </message>
+    <message>
+        <source>Live code:</source>
+        <translation>直播碼：</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Prohibit live broadcast of its own program interface(Multi display not supported)</source>
+        <translation>禁止直播本程式介面(不支援多顯示器)</translation>
+    </message>
+    <message>
+        <source>The current video source is in use and cannot be set.</source>
+        <translation>目前視訊來源正在使用，無法設定。</translation>
+    </message>
+    <message>
+        <source>Pop up settings dialog box before recording</source>
+        <translation>錄製前彈出設定對話框</translation>
+    </message>
+    <message>
+        <source>Record format:</source>
+        <translation>錄製格式：</translation>
+    </message>
+    <message>
+        <source>Mix record</source>
+        <translation>合成錄製</translation>
+    </message>
+    <message>
+        <source>Screen record</source>
+        <translation>螢幕錄製</translation>
+    </message>
+    <message>
+        <source>Prohibit recording of its own program interface(Multi display not supported)</source>
+        <translation>禁止錄製本程式介面(不支援多顯示器)</translation>
+    </message>
+    <message>
+        <source>Record storage setting</source>
+        <translation>錄製儲存設定</translation>
+    </message>
+    <message>
+        <source>Auto split record file</source>
+        <translation>自動分割錄製檔案</translation>
+    </message>
+    <message>
+        <source>Split by time</source>
+        <translation>依時間分割</translation>
+    </message>
+    <message>
+        <source>Single file time:</source>
+        <translation>單一檔案時長：</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>分鐘</translation>
+    </message>
+    <message>
+        <source>Split by size</source>
+        <translation>依大小分割</translation>
+    </message>
+    <message>
+        <source>Single file size:</source>
+        <translation>單一檔案大小：</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Record save path:</source>
+        <translation>錄製儲存路徑：</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>選擇</translation>
+    </message>
+    <message>
+        <source>Basic setting</source>
+        <translation>基本設定</translation>
+    </message>
+    <message>
+        <source>Screen capture fps:</source>
+        <translation>螢幕擷取幀率：</translation>
+    </message>
+    <message>
+        <source>Encode quality:</source>
+        <translation>編碼品質：</translation>
+    </message>
+    <message>
+        <source>Share computer sound while sharing</source>
+        <translation>共享時共享電腦聲音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>共享時禁止共享本程式介面(不支援多顯示器)</translation>
+    </message>
+    <message>
+        <source>Automatically watch other people share</source>
+        <translation>自動觀看他人的共享</translation>
+    </message>
+    <message>
+        <source>Screen annotation path:</source>
+        <translation>螢幕標註路徑：</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄製</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>直播</translation>
+    </message>
+    <message>
+        <source>Hot key</source>
+        <translation>快速鍵</translation>
+    </message>
+    <message>
+        <source>Hide advanced setting</source>
+        <translation>隱藏進階設定</translation>
+    </message>
+    <message>
+        <source>Display advanced setting</source>
+        <translation>顯示進階設定</translation>
+    </message>
+    <message>
+        <source>Video text setting</source>
+        <translation>視訊文字設定</translation>
+    </message>
+    <message>
+        <source>Text display:</source>
+        <translation>文字顯示：</translation>
+    </message>
+    <message>
+        <source>Text position:</source>
+        <translation>文字位置：</translation>
+    </message>
+    <message>
+        <source>Other setting</source>
+        <translation>其他設定</translation>
+    </message>
+    <message>
+        <source>Display volume bar on video window</source>
+        <translation>在視訊視窗上顯示音量條</translation>
+    </message>
+    <message>
+        <source>Video filling mode:</source>
+        <translation>視訊填充模式：</translation>
+    </message>
+    <message>
+        <source>Video snapshot path:</source>
+        <translation>視訊快照路徑：</translation>
+    </message>
+    <message>
+        <source>Video advanced setting</source>
+        <translation>視訊進階設定</translation>
+    </message>
+    <message>
+        <source>Anti jitter rendering</source>
+        <translation>防抖動渲染</translation>
+    </message>
+    <message>
+        <source>Preview activation detection</source>
+        <translation>預覽啟動偵測</translation>
+    </message>
+    <message>
+        <source>Scalable video coding send</source>
+        <translation>可分級視訊編碼傳送</translation>
+    </message>
+    <message>
+        <source>Scalable video coding receive:</source>
+        <translation>可分級視訊編碼接收：</translation>
+    </message>
+    <message>
+        <source>Coding control mode:</source>
+        <translation>編碼控制模式：</translation>
+    </message>
+    <message>
+        <source>Quality scale:</source>
+        <translation>品質比例：</translation>
+    </message>
+    <message>
+        <source>Compatible acquisition card(need to restart client)</source>
+        <translation>相容擷取卡(需重新啟動用戶端)</translation>
+    </message>
+    <message>
+        <source>Display video information on video window</source>
+        <translation>在視訊視窗上顯示視訊資訊</translation>
+    </message>
+    <message>
+        <source>Set video text config failure! %1(Error code %2)</source>
+        <translation>設定視訊文字配置失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Init ui setting</source>
+        <translation>啟動介面設定</translation>
+    </message>
+    <message>
+        <source>Default main layout:</source>
+        <translation>預設主版面：</translation>
+    </message>
+    <message>
+        <source>Default module:</source>
+        <translation>預設模組：</translation>
+    </message>
+    <message>
+        <source>Default video screen:</source>
+        <translation>預設視訊分屏：</translation>
+    </message>
+    <message>
+        <source>Video container:</source>
+        <translation>視訊區域：</translation>
+    </message>
+    <message>
+        <source>Right panel:</source>
+        <translation>右側面板：</translation>
+    </message>
+    <message>
+        <source>Right panel default module:</source>
+        <translation>右側面板預設模組：</translation>
+    </message>
+    <message>
+        <source>Window state:</source>
+        <translation>視窗狀態：</translation>
+    </message>
+    <message>
+        <source>Init operate setting</source>
+        <translation>啟動操作設定</translation>
+    </message>
+    <message>
+        <source>Auto apply speak</source>
+        <translation>自動申請發言</translation>
+    </message>
+    <message>
+        <source>Auto share video</source>
+        <translation>自動共享視訊</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -80,12 +80,14 @@ class WhiteboardTestHost final : public ConfWhiteboardHost {
   QString GetStartupLanguage() override { return "en"; }
   QString GetStartupTheme() override { return "dark"; }
   Base* GetEngine() override { return engine; }
+  void ShowWhiteboardSetting() override { ++setting_requests; }
 
   base::FilePath UserFile() const {
     return dir_.GetPath().Append("user_config.json");
   }
 
   Base* engine = nullptr;
+  int setting_requests = 0;
 
  private:
   base::ScopedTempDir dir_;
@@ -132,6 +134,10 @@ TEST(WhiteboardWrapperTest, GoesOnWithoutAWhiteboardUi) {
     wrapper.QueryMaxDocumentSize(size);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(size, 0);
+    EXPECT_FALSE(wrapper.started());
+    // The whiteboard's settings request goes to the host.
+    wrapper.OnOpenSetting();
+    EXPECT_EQ(host.setting_requests, 1);
   }
   EXPECT_EQ(WbDataCenter::GetInstance(false), nullptr);
 

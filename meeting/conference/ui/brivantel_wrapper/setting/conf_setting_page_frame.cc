@@ -1,0 +1,122 @@
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_page_frame.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "widgets/custom_combo_box.h"
+#include "widgets/custom_scroll_area.h"
+
+namespace conf {
+
+QVBoxLayout* BuildSettingPageFrame(QWidget* page) {
+  auto* page_layout = new QVBoxLayout(page);
+  page_layout->setSpacing(0);
+  page_layout->setContentsMargins(0, 0, 0, 0);
+  auto* area = new CustomScrollArea(page);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->installEventFilter(area);
+  auto* content = new QWidget(area);
+  content->setObjectName(QStringLiteral("setting_page_content"));
+  auto* column = new QVBoxLayout(content);
+  column->setSpacing(20);
+  column->setContentsMargins(10, 10, 10, 10);
+  area->setWidget(content);
+  page_layout->addWidget(area);
+  return column;
+}
+
+QGridLayout* AddSettingGroup(QVBoxLayout* content,
+                             const QString& title,
+                             QGroupBox** box) {
+  auto* group = new QGroupBox(title, content->parentWidget());
+  auto* grid = new QGridLayout(group);
+  grid->setVerticalSpacing(15);
+  grid->setContentsMargins(30, 20, 30, 20);
+  content->addWidget(group);
+  if (box)
+    *box = group;
+  return grid;
+}
+
+CustomComboBox* MakeSettingCombo(QWidget* parent, const char* name) {
+  auto* combo = new CustomComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->setItemDelegate(new QStyledItemDelegate(combo));
+  return combo;
+}
+
+void SelectComboValue(QComboBox* combo, int value) {
+  combo->setCurrentIndex(combo->findData(value, Qt::UserRole));
+}
+
+void ShowFolderInEdit(QLineEdit* edit, const QString& folder) {
+  edit->setText(folder);
+  edit->setToolTip(folder);
+  edit->setCursorPosition(0);
+}
+
+void UpdateAdvancedCheckText(QAbstractButton* box) {
+  box->setText(box->isChecked() ? QObject::tr("Hide advanced setting")
+                                : QObject::tr("Display advanced setting"));
+}
+
+QString ChooseSettingFolder(QWidget* parent, const QString& start) {
+  const QString folder = QFileDialog::getExistingDirectory(
+      parent, QString(), start, QFileDialog::ShowDirsOnly);
+  return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
+}
+
+QButtonGroup* MakeActionGroup(QObject* parent) {
+  auto* group = new QButtonGroup(parent);
+  group->setExclusive(false);
+  return group;
+}
+
+void OpenVideoSourceSetting(QWidget* page, bool mix) {
+  ConfDataCenter* center = SettingCenter();
+  const bool in_use = mix ? center->IsMixVideoSourceInUse()
+                          : center->IsScreenVideoSourceInUse();
+  if (in_use) {
+    ShowToast(
+        QObject::tr("The current video source is in use and cannot be set."),
+        page, kSettingToastMilliseconds);
+  }
+}
+
+void ForbidOwnWindows(bool forbid, bool from_share_page) {
+  if (ConfControlCenter* control = SettingCenter()->control_center()) {
+    control->ConfirmShareOwnerUIChange(from_share_page);
+    control->ShareOwnerUIWhenScreenShare(!forbid);
+  }
+}
+
+ConfDataCenter* SettingCenter() {
+  return ConfDataCenter::GetInstance(true);
+}
+
+void SaveSettings() {
+  if (ConfSettingData* settings = SettingCenter()->settings())
+    settings->Save();
+}
+
+QComboBox* FindSettingCombo(const QWidget* page, const char* name) {
+  return page->findChild<QComboBox*>(QString::fromLatin1(name));
+}
+
+std::optional<QConfStartupOptions> SettingStartupOptions() {
+  return ConfDataCenter::GetInstance(true)->GetStartupOptions();
+}
+
+}  // namespace conf
