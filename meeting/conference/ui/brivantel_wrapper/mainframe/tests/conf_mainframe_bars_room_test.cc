@@ -345,8 +345,9 @@ TEST_F(BarsRoomTest, ToolBarWidgetsAndStart) {
     ASSERT_NE(widget, nullptr) << c.name;
     EXPECT_EQ(widget->toolTip(), c.tip) << c.name;
     EXPECT_EQ(widget->isHidden(), c.hidden) << c.name;
-    if (c.id >= 0)
+    if (c.id >= 0) {
       EXPECT_EQ(bar->button_group()->button(c.id), widget) << c.name;
+    }
   }
   for (int id : {2, 3, 4, 5}) {
     EXPECT_NE(qobject_cast<QCheckBox*>(bar->button_group()->button(id)),
