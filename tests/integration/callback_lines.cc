@@ -27,9 +27,10 @@ nlohmann::json AccountsOf(const std::vector<conf::QConfAttendee>& attendees) {
 nlohmann::json VoteOf(const conf::ConfVote& vote) {
   std::vector<uint32_t> counts(static_cast<size_t>(vote.option_list_size()));
   for (const conf::ConfVote::Result& cast : vote.result_list()) {
+    // Options count from 1.
     for (uint32_t choice : cast.choice_list()) {
-      if (choice < counts.size())
-        ++counts[choice];
+      if (choice >= 1 && choice <= counts.size())
+        ++counts[choice - 1];
     }
   }
   return {{"id", vote.vote_id()},
@@ -104,7 +105,11 @@ void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
   };
   callbacks->on_vote_started = id_answer("vote_started");
   callbacks->on_vote_started_push = id_push("vote_started_push");
-  callbacks->on_vote_submitted = id_answer("vote_submitted");
+  callbacks->on_vote_submitted = [printer](int32_t result, uint64_t id,
+                                           base::Time,
+                                           const std::vector<int32_t>&) {
+    printer->Print("vote_submitted", {{"result", result}, {"id", id}});
+  };
   callbacks->on_vote_submitted_push = id_push("vote_submitted_push");
   callbacks->on_vote_stopped = id_answer("vote_stopped");
   callbacks->on_vote_stopped_push = id_push("vote_stopped_push");
@@ -114,6 +119,23 @@ void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
   callbacks->on_vote_published_push = [printer](const std::string& account,
                                                 uint64_t id) {
     printer->Print("vote_published_push", {{"account", account}, {"id", id}});
+  };
+  callbacks->on_vote_modified = [printer](int32_t result,
+                                          const conf::ConfVote& vote) {
+    printer->Print("vote_modified",
+                   {{"result", result}, {"vote", VoteOf(vote)}});
+  };
+  callbacks->on_vote_modified_push = [printer](const std::string& account,
+                                               const conf::ConfVote& vote) {
+    printer->Print("vote_modified_push",
+                   {{"account", account}, {"vote", VoteOf(vote)}});
+  };
+  callbacks->on_vote_deleted = [printer](int32_t result, uint64_t id) {
+    printer->Print("vote_deleted", {{"result", result}, {"id", id}});
+  };
+  callbacks->on_vote_deleted_push = [printer](const std::string& account,
+                                              uint64_t id) {
+    printer->Print("vote_deleted_push", {{"account", account}, {"id", id}});
   };
   callbacks->on_vote_list = [printer](
                                 int32_t result, uint64_t,

@@ -113,8 +113,17 @@ conf::QConfVote Vote(const json& args) {
   conf::QConfVote vote;
   vote.Mutable()->set_vote_id(Id(args, "id"));
   vote.Mutable()->set_topic(args.value("topic", std::string()));
+  vote.Mutable()->set_description(args.value("description", std::string()));
   for (const json& option : args.value("options", json::array()))
     vote.Mutable()->add_option_list(option.get<std::string>());
+  // Single choice of one option unless told otherwise.
+  vote.Mutable()->set_multiple(
+      args.contains("multiple")
+          ? WholeNumber<uint32_t>(args.at("multiple"), "multiple")
+          : 0);
+  vote.Mutable()->set_max_choices(
+      args.contains("max") ? WholeNumber<uint32_t>(args.at("max"), "max") : 1);
+  vote.Mutable()->set_anonymous(args.value("anonymous", false) ? 1 : 0);
   return vote;
 }
 
@@ -230,6 +239,14 @@ const StepOp kStepOps[] = {
     {"publish_vote_result",
      [](const StepContext& c, const json& args) {
        return Result(c.business->PublishVoteResult(Id(args, "id")));
+     }},
+    {"modify_vote",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ModifyVote(Vote(args)));
+     }},
+    {"delete_vote",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->DeleteVote(Id(args, "id")));
      }},
     {"vote_results",
      [](const StepContext& c, const json& args) {

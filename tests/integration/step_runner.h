@@ -33,9 +33,11 @@
 //                "sender_nickname", "receiver_nickname" to name others
 //   set_room_attribute  kind, value;  room_operation  account, operation
 //   admit_waiting       account, admit;  query_waiting_room
-//   create_vote  id, topic, options;  start_vote, stop_vote,
-//   publish_vote_result, vote_results (every vote with its submits)  id;
-//   submit_vote  id, choices
+//   create_vote, modify_vote  id, topic, options and optionally
+//   description, multiple (0 or 1), max (1 unless given), anonymous
+//   (bool);  start_vote, stop_vote, publish_vote_result, delete_vote,
+//   vote_results (every vote with its submits)  id;
+//   submit_vote  id, choices (options counted from 1)
 //   start_group  groups ([{id, name, accounts}]);  stop_group;
 //   move_to_groups  moves ([{account, group}]);  query_group
 //   broadcast_relay  data;  send_relay  account, data

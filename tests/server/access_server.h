@@ -87,8 +87,9 @@
 // - Votes (718-739): the server gives the id and the creator; a vote is
 //   created, started, stopped and published in that order (-2305 out of
 //   order, -2303 unknown); a submit needs a running vote (-2304), at least
-//   one and at most the vote's maximum (1 when unset) of its options and
-//   one submit per attendee; 740 lists every vote with its results.
+//   one and at most the vote's maximum (1 when unset) of its options,
+//   numbered 1 to the number of options, and one submit per attendee; 740
+//   lists every vote with its results.
 // - Group discussion (741-749) takes the privilege; one at a time (-2602,
 //   -2601 none); 750 goes to the requester and to each moved attendee.
 // - Shared files (784-803) are known by file name; the server names the
@@ -468,6 +469,9 @@ class AccessServer {
                   int32_t result,
                   const BodyWriter& answer);
   // 718 and 721.
+  // The code a test asked the current command to fail with, once; 0 when
+  // none.
+  int32_t TakeFailure();
   void OnCreateVote(Connection* connection,
                     RoomAttendee* sender,
                     BodyReader& reader);

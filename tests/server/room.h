@@ -87,6 +87,9 @@ struct Room {
   // Bytes a test asked to cut from the end of the next accepted entry
   // answer (0: sent whole).
   size_t cut_entry_answer = 0;
+  // Codes a test asked the next request of a command to fail with (the
+  // request is answered with the code and changes nothing).
+  std::map<uint16_t, int32_t> fail_next;
   uint32_t next_sequence = 1;
   // The host ended the room: later entries find no room (-2013).
   bool ended = false;

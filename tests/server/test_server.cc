@@ -214,6 +214,14 @@ bool TestServer::CutNextEntryAnswer(size_t bytes) {
       [bytes](ConferenceServer* s) { s->room()->cut_entry_answer = bytes; });
 }
 
+bool TestServer::FailNextRequest(uint16_t command, int32_t code) {
+  if (code == 0)
+    return false;
+  return RunOnServer([command, code](ConferenceServer* s) {
+    s->room()->fail_next[command] = code;
+  });
+}
+
 bool TestServer::EndRoom() {
   return RunOnServer([](ConferenceServer* s) { s->access()->EndRoom(); });
 }

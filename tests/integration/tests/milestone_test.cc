@@ -270,11 +270,13 @@ class MilestoneTest : public testing::Test {
       int choice;
       int result;
     } const kSubmits[] = {
-        {kSpeaker, 1, 0},
-        {kCut, 1, 0},
-        {kHost, 2, 0},
+        // Options count from 1: there is no option 0.
+        {kCut, 0, common::VOTE_TOPIC_RUN_STATUS},
+        {kSpeaker, 2, 0},
+        {kCut, 2, 0},
+        {kHost, 3, 0},
         // One submit per attendee.
-        {kSpeaker, 0, common::VOTE_TOPIC_RUN_STATUS},
+        {kSpeaker, 1, common::VOTE_TOPIC_RUN_STATUS},
     };
     for (const Submit& submit : kSubmits) {
       SCOPED_TRACE(submit.account);

@@ -63,7 +63,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kRoomAuthority, false},
     {ConfWindow::kSpeakerSeats, false},
     {ConfWindow::kGroupDiscussion, false},
-    {ConfWindow::kVote, false},
+    {ConfWindow::kVote, true},
     {ConfWindow::kSignIn, false},
     {ConfWindow::kRollCall, false},
     {ConfWindow::kSubtitles, false},

@@ -1,5 +1,6 @@
 // The control center's interaction windows, discussion groups, speaker
 // seats, the auxiliary server session and the hot-key actions.
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,12 @@ bool RoomSharesScreen() {
   return run_state && run_state->IsScreenSharing();
 }
 
+// The openers of the windows that libraries above this one install.
+std::map<ConfWindow, ConfControlCenter::WindowOpener>& WindowOpeners() {
+  static std::map<ConfWindow, ConfControlCenter::WindowOpener> openers;
+  return openers;
+}
+
 // A local recording starts or stops through the recording operations,
 // which come with the recording windows; until then the record hot key is
 // marked unavailable and no recording can run.
@@ -28,7 +35,25 @@ void ToggleRecordingFromHotKey() {}
 
 }  // namespace
 
-void ConfControlCenter::ShowVoteDialog() {}
+void ConfControlCenter::SetWindowOpener(ConfWindow window,
+                                        WindowOpener opener) {
+  if (opener)
+    WindowOpeners()[window] = opener;
+  else
+    WindowOpeners().erase(window);
+}
+
+bool ConfControlCenter::OpenWindow(ConfWindow window) {
+  auto opener = WindowOpeners().find(window);
+  if (opener == WindowOpeners().end())
+    return false;
+  opener->second();
+  return true;
+}
+
+void ConfControlCenter::ShowVoteDialog() {
+  OpenWindow(ConfWindow::kVote);
+}
 
 void ConfControlCenter::ShowGroupDiscussionDialog() {}
 

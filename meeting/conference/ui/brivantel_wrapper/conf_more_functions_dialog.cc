@@ -234,6 +234,10 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
           QT_TRANSLATE_NOOP("QObject",
                             "End conference failure! %1(Error code %2)"));
       return;
+    case kVote:
+      if (ConfControlCenter* control = center->control_center())
+        control->ShowVoteDialog();
+      return;
     default:
       // The other functions' windows come later; their buttons are
       // disabled.

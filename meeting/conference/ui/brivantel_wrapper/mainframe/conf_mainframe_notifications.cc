@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include "base/bind.h"
 #include "meeting/common/error_text.h"
 #include "meeting/conference/common/subtitle.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
@@ -74,6 +75,24 @@ void CloseVotePromptsUnlessVoted(uint64_t vote_id) {
           vote_id)) {
     MessagePromptWidget::CloseAll();
   }
+}
+
+// "The conference room is currently voting." until the vote stops; "View
+// now" opens the vote dialog.
+void PromptVoting() {
+  const base::RepeatingCallback<void(int)> on_answer =
+      base::BindRepeating([](int button) {
+        if (button != 1)
+          return;
+        if (ConfControlCenter* cc =
+                ConfDataCenter::GetInstance(true)->control_center()) {
+          cc->ShowVoteDialog();
+        }
+      });
+  MessagePromptWidget::Prompt(
+      QObject::tr("Prompt"),
+      QObject::tr("The conference room is currently voting."), -1,
+      QObject::tr("View now"), QString(), &on_answer);
 }
 
 // A refused grant or withdrawal of another attendee's right.
@@ -425,7 +444,7 @@ void ConfMainframe::OnVoteDeleted(const std::string& /*account*/,
 void ConfMainframe::OnVoteStarted(const std::string& /*account*/,
                                   uint64_t /*vote_id*/,
                                   const base::Time& /*start_time*/) {
-  ShowUnavailableNotice(kVotingFunction);
+  PromptVoting();
 }
 
 void ConfMainframe::OnVoteStopped(const std::string& /*account*/,
@@ -468,12 +487,11 @@ void ConfMainframe::slot_CheckNeedJoinGroupDiscussion(
 }
 
 void ConfMainframe::CheckVoting() {
-  // A running vote the own account has not answered would ask for the
-  // answer; the voting window comes later.
+  // A running vote the own account has not answered asks for the answer.
   if (ConfDataCenter::GetInstance(true)
           ->vote_group_records()
           .CountVotesAwaitingOwnAnswer() > 0)
-    ShowUnavailableNotice(kVotingFunction);
+    PromptVoting();
 }
 
 }  // namespace conf

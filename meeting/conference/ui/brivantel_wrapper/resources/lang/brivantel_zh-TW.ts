@@ -1119,10 +1119,6 @@
         <translation>此版本不提供%1。</translation>
     </message>
     <message>
-        <source>Voting</source>
-        <translation>投票</translation>
-    </message>
-    <message>
         <source>Screen sharing</source>
         <translation>螢幕共享</translation>
     </message>
@@ -1338,20 +1334,225 @@
         <source>Mute</source>
         <translation>靜音</translation>
     </message>
-</context>
-<context>
-    <name>WBViewsTabBar</name>
     <message>
-        <source>Home</source>
-        <translation>首頁</translation>
+        <source>The conference room is currently voting.</source>
+        <translation>會議室正在投票。</translation>
     </message>
     <message>
-        <source>New document</source>
-        <translation>新增文件</translation>
+        <source>View now</source>
+        <translation>立即查看</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>關閉</translation>
+        <source>Vote topic</source>
+        <translation>投票主題</translation>
+    </message>
+    <message>
+        <source>Please enter a topic</source>
+        <translation>請輸入主題</translation>
+    </message>
+    <message>
+        <source>Topic description</source>
+        <translation>主題描述</translation>
+    </message>
+    <message>
+        <source>Please enter a description (optional)</source>
+        <translation>請輸入描述（選填）</translation>
+    </message>
+    <message>
+        <source>Vote options</source>
+        <translation>投票選項</translation>
+    </message>
+    <message>
+        <source>+ Add option</source>
+        <translation>+ 新增選項</translation>
+    </message>
+    <message>
+        <source>Option type</source>
+        <translation>選項類型</translation>
+    </message>
+    <message>
+        <source>Single choice</source>
+        <translation>單選</translation>
+    </message>
+    <message>
+        <source>Multiple choice</source>
+        <translation>多選</translation>
+    </message>
+    <message>
+        <source>Maximum optional quantity:</source>
+        <translation>最多可選數量：</translation>
+    </message>
+    <message>
+        <source>Anonymous vote</source>
+        <translation>匿名投票</translation>
+    </message>
+    <message>
+        <source>Voting topic cannot be empty!</source>
+        <translation>投票主題不能為空！</translation>
+    </message>
+    <message>
+        <source>There are at least two voting options!</source>
+        <translation>至少需要兩個投票選項！</translation>
+    </message>
+    <message>
+        <source>Create vote failure! %1(Error code %2)</source>
+        <translation>建立投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Modify vote successfully.</source>
+        <translation>修改投票成功。</translation>
+    </message>
+    <message>
+        <source>Modify vote failure! %1(Error code %2)</source>
+        <translation>修改投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Do you want to start voting?</source>
+        <translation>是否開始投票？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the vote?</source>
+        <translation>確定要刪除該投票嗎？</translation>
+    </message>
+    <message>
+        <source>Start voting failure! %1(Error code %2)</source>
+        <translation>開始投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Delete vote failure! %1(Error code %2)</source>
+        <translation>刪除投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Back to list</source>
+        <translation>返回列表</translation>
+    </message>
+    <message>
+        <source>New vote</source>
+        <translation>新增投票</translation>
+    </message>
+    <message>
+        <source>Start vote</source>
+        <translation>開始投票</translation>
+    </message>
+    <message>
+        <source>Stop vote</source>
+        <translation>結束投票</translation>
+    </message>
+    <message>
+        <source>Publish result</source>
+        <translation>公布結果</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>建立</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message>
+        <source>Create vote successfully.</source>
+        <translation>建立投票成功。</translation>
+    </message>
+    <message>
+        <source>Stop voting failure! %1(Error code %2)</source>
+        <translation>結束投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Publish voting results failure! %1(Error code %2)</source>
+        <translation>公布投票結果失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Submit vote failure! %1(Error code %2)</source>
+        <translation>提交投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Vote submitted successfully.</source>
+        <translation>投票提交成功。</translation>
+    </message>
+    <message>
+        <source>Option:</source>
+        <translation>選項：</translation>
+    </message>
+    <message>
+        <source>Who voted for this option(%1)</source>
+        <translation>投此選項的人（%1）</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Option %1</source>
+        <translation>選項 %1</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Voters: %1, votes: %2</source>
+        <translation>投票人數：%1，票數：%2</translation>
+    </message>
+    <message>
+        <source>Multiple choice, up to %1</source>
+        <translation>多選，最多 %1 項</translation>
+    </message>
+    <message>
+        <source>(Anonymous vote)</source>
+        <translation>（匿名投票）</translation>
+    </message>
+    <message>
+        <source>%v votes</source>
+        <translation>%v票</translation>
+    </message>
+    <message>
+        <source>Do you want to submit a vote?</source>
+        <translation>是否提交投票？</translation>
+    </message>
+    <message>
+        <source>You have not selected any options!</source>
+        <translation>您還沒有選擇任何選項！</translation>
+    </message>
+    <message>
+        <source>Your selection exceeds the maximum number allowed!</source>
+        <translation>您的選擇超過了允許的最大數量！</translation>
+    </message>
+    <message>
+        <source>Do you want to stop voting?</source>
+        <translation>是否結束投票？</translation>
+    </message>
+    <message>
+        <source>Do you want to publish voting results?</source>
+        <translation>是否公布投票結果？</translation>
+    </message>
+    <message>
+        <source>Voter</source>
+        <translation>投票人</translation>
+    </message>
+    <message>
+        <source>Voting time</source>
+        <translation>投票時間</translation>
+    </message>
+    <message>
+        <source>Voting result</source>
+        <translation>投票結果</translation>
+    </message>
+    <message>
+        <source>Export file</source>
+        <translation>匯出檔案</translation>
+    </message>
+    <message>
+        <source>Excel file(*.xlsx)</source>
+        <translation>Excel 檔案(*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Export voting result failed!</source>
+        <translation>匯出投票結果失敗！</translation>
     </message>
 </context>
 <context>
@@ -1498,6 +1699,21 @@
     <message>
         <source>Down</source>
         <translation>下移一層</translation>
+    </message>
+</context>
+<context>
+    <name>WBViewsTabBar</name>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>新增文件</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
     </message>
 </context>
 </TS>

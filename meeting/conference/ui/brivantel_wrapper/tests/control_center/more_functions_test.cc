@@ -74,11 +74,20 @@ TEST_F(MoreFunctionsTest, AnAttendeeSeesTheOperationsOnly) {
             QObject::tr("Video round tour"));
   EXPECT_EQ(dialog->button(Dialog::kLive)->text(), QObject::tr("Conf_live"));
   // Functions without their windows are there, disabled.
-  for (int id : {Dialog::kVote, Dialog::kLive}) {
+  for (int id : {Dialog::kLive}) {
     EXPECT_FALSE(dialog->button(id)->isEnabled()) << id;
     EXPECT_EQ(dialog->button(id)->toolTip(), UnavailableWindowToolTip());
   }
   EXPECT_TRUE(dialog->button(Dialog::kVideoRounds)->isEnabled());
+  // The vote opens through the control center's opener.
+  EXPECT_TRUE(dialog->button(Dialog::kVote)->isEnabled());
+  EXPECT_TRUE(dialog->button(Dialog::kVote)->toolTip().isEmpty());
+  static int opened = 0;
+  opened = 0;
+  ConfControlCenter::SetWindowOpener(ConfWindow::kVote, [] { ++opened; });
+  dialog->button(Dialog::kVote)->click();
+  ConfControlCenter::SetWindowOpener(ConfWindow::kVote, nullptr);
+  EXPECT_EQ(1, opened);
 }
 
 TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
