@@ -78,6 +78,36 @@ class Printer {
 };
 
 // Answers pass the result, pushes the acting account.
+// The sign-in's answers and pushes.
+void AddSignInLines(const std::shared_ptr<Printer>& printer,
+                    conf::BusinessCallbacks* callbacks) {
+  callbacks->on_sign_in_period = [printer](int32_t result, bool start,
+                                           base::Time) {
+    printer->Print("sign_in_period", {{"result", result}, {"start", start}});
+  };
+  callbacks->on_sign_in_period_push = [printer](const std::string& account,
+                                                bool start, base::Time) {
+    printer->Print("sign_in_period_push",
+                   {{"account", account}, {"start", start}});
+  };
+  callbacks->on_sign_in = [printer](int32_t result) {
+    printer->Print("signed_in", {{"result", result}});
+  };
+  callbacks->on_signed_in = [printer](const std::string& account, base::Time) {
+    printer->Print("signed_in_push", {{"account", account}});
+  };
+  callbacks->on_sign_in_records =
+      [printer](int32_t result, const std::string& launcher,
+                const std::vector<conf::SigninInfo>& records) {
+        nlohmann::json accounts = nlohmann::json::array();
+        for (const conf::SigninInfo& record : records)
+          accounts.push_back(record.account());
+        printer->Print("sign_in_records", {{"result", result},
+                                           {"launcher", launcher},
+                                           {"accounts", accounts}});
+      };
+}
+
 void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
                           conf::BusinessCallbacks* callbacks) {
   callbacks->on_vote_created = [printer](int32_t result,
@@ -345,6 +375,7 @@ conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
     printer->Print("speak_changed", {{"account", account}, {"flags", flags}});
   };
   AddVoteAndGroupLines(printer, &callbacks);
+  AddSignInLines(printer, &callbacks);
   AddTextAndRelayLines(printer, &callbacks);
   AddRoomLines(printer, &callbacks);
   return callbacks;

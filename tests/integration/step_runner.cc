@@ -248,6 +248,16 @@ const StepOp kStepOps[] = {
      [](const StepContext& c, const json& args) {
        return Result(c.business->DeleteVote(Id(args, "id")));
      }},
+    {"set_sign_in",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->SetSignIn(args.value("start", true) ? 1 : 0));
+     }},
+    {"sign_in", [](const StepContext& c,
+                   const json&) { return Result(c.business->SignIn()); }},
+    {"sign_in_records",
+     [](const StepContext& c, const json&) {
+       return Result(c.business->QuerySignInRecords());
+     }},
     {"vote_results",
      [](const StepContext& c, const json& args) {
        return Result(c.business->SendVoteCommand739(Id(args, "id")));

@@ -37,7 +37,9 @@
 //   description, multiple (0 or 1), max (1 unless given), anonymous
 //   (bool);  start_vote, stop_vote, publish_vote_result, delete_vote,
 //   vote_results (every vote with its submits)  id;
-//   submit_vote  id, choices (options counted from 1)
+//   submit_vote  id, choices (options counted from 1);
+//   set_sign_in  start (bool, true unless given);  sign_in;
+//   sign_in_records
 //   start_group  groups ([{id, name, accounts}]);  stop_group;
 //   move_to_groups  moves ([{account, group}]);  query_group
 //   broadcast_relay  data;  send_relay  account, data

@@ -415,16 +415,21 @@ void AccessServer::OnSetSignIn(Connection* connection,
                                BodyReader& reader) {
   const int32_t start = reader.I32();
   const std::string& account = sender->record.base().account();
-  int32_t result = common::OK;
-  if (!Room::IsPrivileged(sender->record))
+  int32_t result = TakeFailure();
+  if (result != common::OK) {
+    // Refused as asked.
+  } else if (!Room::IsPrivileged(sender->record)) {
     result = common::ADMIN_PRIVILEGE;
-  else if ((start != 0) == collaboration_.signing_in)
+  } else if ((start != 0) == collaboration_.signing_in) {
     result = common::REOCRD_STATUS;
+  }
   conf::ConfRunState& run_state = room_->run_state;
   if (result == common::OK) {
     collaboration_.signing_in = start != 0;
     if (start != 0) {
+      // A new period has no end yet.
       run_state.set_start_time(NowValue());
+      run_state.set_stop_time(0);
       run_state.set_signin_launcher(account);
       collaboration_.signins.clear();
     } else {
@@ -447,10 +452,11 @@ void AccessServer::OnSignIn(Connection* connection,
                             RoomAttendee* sender,
                             BodyReader&) {
   const std::string& account = sender->record.base().account();
-  int32_t result =
-      collaboration_.signing_in ? common::OK : common::REOCRD_STATUS;
+  int32_t result = TakeFailure();
+  if (result == common::OK && !collaboration_.signing_in)
+    result = common::REOCRD_STATUS;
   for (const conf::SigninInfo& signin : collaboration_.signins) {
-    if (signin.account() == account)
+    if (result == common::OK && signin.account() == account)
       result = common::REOCRD_STATUS;
   }
   const uint64_t time = NowValue();

@@ -20,6 +20,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
 
@@ -85,8 +86,9 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallPanelVideoArea();
       // The participants side window, which opens the videos by itself.
       conf::InstallParticipantsWindowMaker();
-      // The vote dialog, which the control center opens.
+      // The vote and sign-in dialogs, which the control center opens.
       conf::InstallVoteDialogMaker();
+      conf::InstallSignInDialogMaker();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

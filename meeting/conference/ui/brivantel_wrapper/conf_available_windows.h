@@ -64,7 +64,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kSpeakerSeats, false},
     {ConfWindow::kGroupDiscussion, false},
     {ConfWindow::kVote, true},
-    {ConfWindow::kSignIn, false},
+    {ConfWindow::kSignIn, true},
     {ConfWindow::kRollCall, false},
     {ConfWindow::kSubtitles, false},
     {ConfWindow::kScreenShareSource, false},

@@ -234,6 +234,9 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
           QT_TRANSLATE_NOOP("QObject",
                             "End conference failure! %1(Error code %2)"));
       return;
+    case kSignIn:
+      ConfControlCenter::OpenWindow(ConfWindow::kSignIn);
+      return;
     case kVote:
       if (ConfControlCenter* control = center->control_center())
         control->ShowVoteDialog();

@@ -1554,6 +1554,130 @@
         <source>Export voting result failed!</source>
         <translation>Export voting result failed!</translation>
     </message>
+    <message>
+        <source>The current meeting is being signed in.</source>
+        <translation>The current meeting is being signed in.</translation>
+    </message>
+    <message>
+        <source>Sign in failed! %1(Error code %2)</source>
+        <translation>Sign in failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Sign in result</source>
+        <translation>Sign in result</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Account name</translation>
+    </message>
+    <message>
+        <source>Sign in state</source>
+        <translation>Sign in state</translation>
+    </message>
+    <message>
+        <source>Sign in time</source>
+        <translation>Sign in time</translation>
+    </message>
+    <message>
+        <source>Export sign in result failed!</source>
+        <translation>Export sign in result failed!</translation>
+    </message>
+    <message>
+        <source>Roll call result</source>
+        <translation>Roll call result</translation>
+    </message>
+    <message>
+        <source>Roll call state</source>
+        <translation>Roll call state</translation>
+    </message>
+    <message>
+        <source>Roll call time</source>
+        <translation>Roll call time</translation>
+    </message>
+    <message>
+        <source>Export roll call result failed!</source>
+        <translation>Export roll call result failed!</translation>
+    </message>
+    <message>
+        <source>Html file(*.html);;Text file(*.txt)</source>
+        <translation>Html file(*.html);;Text file(*.txt)</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4:%5:%6</source>
+        <translation>%1-%2-%3 %4:%5:%6</translation>
+    </message>
+    <message>
+        <source>Conference time: %1</source>
+        <translation>Conference time: %1</translation>
+    </message>
+    <message>
+        <source>Already sign in</source>
+        <translation>Already sign in</translation>
+    </message>
+    <message>
+        <source>Number of participants
+
+%1</source>
+        <translation>Number of participants
+
+%1</translation>
+    </message>
+    <message>
+        <source>Actual number of sign in
+
+%1</source>
+        <translation>Actual number of sign in
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not sign in
+
+%1</source>
+        <translation>Number of not sign in
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sign in rate
+
+%1%</source>
+        <translation>Sign in rate
+
+%1%</translation>
+    </message>
+    <message>
+        <source>Sign in not started</source>
+        <translation>Sign in not started</translation>
+    </message>
+    <message>
+        <source>Sign in has ended</source>
+        <translation>Sign in has ended</translation>
+    </message>
+    <message>
+        <source>Signing in</source>
+        <translation>Signing in</translation>
+    </message>
+    <message>
+        <source>Stop sign in</source>
+        <translation>Stop sign in</translation>
+    </message>
+    <message>
+        <source>Start sign in</source>
+        <translation>Start sign in</translation>
+    </message>
+    <message>
+        <source>Start sign in failed! %1(Error code %2)</source>
+        <translation>Start sign in failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop sign in failed! %1(Error code %2)</source>
+        <translation>Stop sign in failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Get sign in record failed! %1(Error code %2)</source>
+        <translation>Get sign in record failed! %1(Error code %2)</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

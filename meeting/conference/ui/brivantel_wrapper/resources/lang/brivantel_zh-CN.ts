@@ -1554,6 +1554,130 @@
         <source>Export voting result failed!</source>
         <translation>导出投票结果失败！</translation>
     </message>
+    <message>
+        <source>The current meeting is being signed in.</source>
+        <translation>当前会议正在签到。</translation>
+    </message>
+    <message>
+        <source>Sign in failed! %1(Error code %2)</source>
+        <translation>签到失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Sign in result</source>
+        <translation>签到结果</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>账号名称</translation>
+    </message>
+    <message>
+        <source>Sign in state</source>
+        <translation>签到状态</translation>
+    </message>
+    <message>
+        <source>Sign in time</source>
+        <translation>签到时间</translation>
+    </message>
+    <message>
+        <source>Export sign in result failed!</source>
+        <translation>导出签到结果失败！</translation>
+    </message>
+    <message>
+        <source>Roll call result</source>
+        <translation>点名结果</translation>
+    </message>
+    <message>
+        <source>Roll call state</source>
+        <translation>点名状态</translation>
+    </message>
+    <message>
+        <source>Roll call time</source>
+        <translation>点名时间</translation>
+    </message>
+    <message>
+        <source>Export roll call result failed!</source>
+        <translation>导出点名结果失败！</translation>
+    </message>
+    <message>
+        <source>Html file(*.html);;Text file(*.txt)</source>
+        <translation>网页文件(*.html);;文本文件(*.txt)</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4:%5:%6</source>
+        <translation>%1-%2-%3 %4:%5:%6</translation>
+    </message>
+    <message>
+        <source>Conference time: %1</source>
+        <translation>会议时间：%1</translation>
+    </message>
+    <message>
+        <source>Already sign in</source>
+        <translation>已签到</translation>
+    </message>
+    <message>
+        <source>Number of participants
+
+%1</source>
+        <translation>参会人数
+
+%1</translation>
+    </message>
+    <message>
+        <source>Actual number of sign in
+
+%1</source>
+        <translation>实际签到人数
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not sign in
+
+%1</source>
+        <translation>未签到人数
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sign in rate
+
+%1%</source>
+        <translation>签到率
+
+%1%</translation>
+    </message>
+    <message>
+        <source>Sign in not started</source>
+        <translation>签到未开始</translation>
+    </message>
+    <message>
+        <source>Sign in has ended</source>
+        <translation>签到已结束</translation>
+    </message>
+    <message>
+        <source>Signing in</source>
+        <translation>正在签到</translation>
+    </message>
+    <message>
+        <source>Stop sign in</source>
+        <translation>结束签到</translation>
+    </message>
+    <message>
+        <source>Start sign in</source>
+        <translation>开始签到</translation>
+    </message>
+    <message>
+        <source>Start sign in failed! %1(Error code %2)</source>
+        <translation>开始签到失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Stop sign in failed! %1(Error code %2)</source>
+        <translation>结束签到失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Get sign in record failed! %1(Error code %2)</source>
+        <translation>获取签到记录失败！%1（错误码 %2）</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

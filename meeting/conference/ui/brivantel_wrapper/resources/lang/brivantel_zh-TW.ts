@@ -1554,6 +1554,130 @@
         <source>Export voting result failed!</source>
         <translation>匯出投票結果失敗！</translation>
     </message>
+    <message>
+        <source>The current meeting is being signed in.</source>
+        <translation>當前會議正在簽到。</translation>
+    </message>
+    <message>
+        <source>Sign in failed! %1(Error code %2)</source>
+        <translation>簽到失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Sign in result</source>
+        <translation>簽到結果</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>帳號名稱</translation>
+    </message>
+    <message>
+        <source>Sign in state</source>
+        <translation>簽到狀態</translation>
+    </message>
+    <message>
+        <source>Sign in time</source>
+        <translation>簽到時間</translation>
+    </message>
+    <message>
+        <source>Export sign in result failed!</source>
+        <translation>匯出簽到結果失敗！</translation>
+    </message>
+    <message>
+        <source>Roll call result</source>
+        <translation>點名結果</translation>
+    </message>
+    <message>
+        <source>Roll call state</source>
+        <translation>點名狀態</translation>
+    </message>
+    <message>
+        <source>Roll call time</source>
+        <translation>點名時間</translation>
+    </message>
+    <message>
+        <source>Export roll call result failed!</source>
+        <translation>匯出點名結果失敗！</translation>
+    </message>
+    <message>
+        <source>Html file(*.html);;Text file(*.txt)</source>
+        <translation>網頁檔案(*.html);;文字檔案(*.txt)</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4:%5:%6</source>
+        <translation>%1-%2-%3 %4:%5:%6</translation>
+    </message>
+    <message>
+        <source>Conference time: %1</source>
+        <translation>會議時間：%1</translation>
+    </message>
+    <message>
+        <source>Already sign in</source>
+        <translation>已簽到</translation>
+    </message>
+    <message>
+        <source>Number of participants
+
+%1</source>
+        <translation>參會人數
+
+%1</translation>
+    </message>
+    <message>
+        <source>Actual number of sign in
+
+%1</source>
+        <translation>實際簽到人數
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not sign in
+
+%1</source>
+        <translation>未簽到人數
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sign in rate
+
+%1%</source>
+        <translation>簽到率
+
+%1%</translation>
+    </message>
+    <message>
+        <source>Sign in not started</source>
+        <translation>簽到未開始</translation>
+    </message>
+    <message>
+        <source>Sign in has ended</source>
+        <translation>簽到已結束</translation>
+    </message>
+    <message>
+        <source>Signing in</source>
+        <translation>正在簽到</translation>
+    </message>
+    <message>
+        <source>Stop sign in</source>
+        <translation>結束簽到</translation>
+    </message>
+    <message>
+        <source>Start sign in</source>
+        <translation>開始簽到</translation>
+    </message>
+    <message>
+        <source>Start sign in failed! %1(Error code %2)</source>
+        <translation>開始簽到失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Stop sign in failed! %1(Error code %2)</source>
+        <translation>結束簽到失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Get sign in record failed! %1(Error code %2)</source>
+        <translation>取得簽到記錄失敗！%1（錯誤碼 %2）</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -107,10 +107,17 @@ TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
             QObject::tr("Server record"));
   EXPECT_EQ(dialog->button(Dialog::kLockRoom)->text(),
             QObject::tr("Lock room"));
-  for (int id : {Dialog::kRollCall, Dialog::kSignIn, Dialog::kAuthority,
-                 Dialog::kSubtitles}) {
+  for (int id : {Dialog::kRollCall, Dialog::kAuthority, Dialog::kSubtitles}) {
     EXPECT_FALSE(dialog->button(id)->isEnabled()) << id;
   }
+  // The sign-in opens through the control center's opener.
+  EXPECT_TRUE(dialog->button(Dialog::kSignIn)->isEnabled());
+  static int opened = 0;
+  opened = 0;
+  ConfControlCenter::SetWindowOpener(ConfWindow::kSignIn, [] { ++opened; });
+  dialog->button(Dialog::kSignIn)->click();
+  ConfControlCenter::SetWindowOpener(ConfWindow::kSignIn, nullptr);
+  EXPECT_EQ(1, opened);
   // Five management buttons: four in the first row, the last one first in
   // a row of its own.
   QHBoxLayout* first_row = RowOf(dialog.get(), Dialog::kRollCall);
