@@ -21,6 +21,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
 
@@ -89,6 +90,8 @@ int RunBrivantel(int argc, char* argv[]) {
       // The vote and sign-in dialogs, which the control center opens.
       conf::InstallVoteDialogMaker();
       conf::InstallSignInDialogMaker();
+      // The room's subtitle strip, which the control center shows.
+      conf::InstallSubtitleWindowMaker();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

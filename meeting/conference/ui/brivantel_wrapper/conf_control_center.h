@@ -380,11 +380,16 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   // The vote and sign-in dialogs live in libraries above this one, which
   // install their openers at start-up (null: none); OpenWindow runs the
   // window's opener and tells whether there was one. The discussion-group
-  // dialog and the subtitle window come with their windows; until then
-  // these open and close nothing.
+  // dialog comes with its window; until then it opens nothing.
   using WindowOpener = void (*)();
   static void SetWindowOpener(ConfWindow window, WindowOpener opener);
   static bool OpenWindow(ConfWindow window);
+  // The subtitle window's show-or-update and close, installed the same way
+  // (null: none).
+  using SubtitleUpdater = void (*)(const QConfSubtitle& subtitle);
+  using SubtitleCloser = void (*)();
+  static void SetSubtitleWindowHooks(SubtitleUpdater update,
+                                     SubtitleCloser close);
   void ShowVoteDialog();
   void ShowGroupDiscussionDialog();
   void UpdateSubtitleWindow(const QConfSubtitle& subtitle);

@@ -28,6 +28,9 @@ std::map<ConfWindow, ConfControlCenter::WindowOpener>& WindowOpeners() {
   return openers;
 }
 
+ConfControlCenter::SubtitleUpdater g_subtitle_updater = nullptr;
+ConfControlCenter::SubtitleCloser g_subtitle_closer = nullptr;
+
 // A local recording starts or stops through the recording operations,
 // which come with the recording windows; until then the record hot key is
 // marked unavailable and no recording can run.
@@ -57,10 +60,24 @@ void ConfControlCenter::ShowVoteDialog() {
 
 void ConfControlCenter::ShowGroupDiscussionDialog() {}
 
-void ConfControlCenter::UpdateSubtitleWindow(
-    const QConfSubtitle& /*subtitle*/) {}
+void ConfControlCenter::SetSubtitleWindowHooks(SubtitleUpdater update,
+                                               SubtitleCloser close) {
+  g_subtitle_updater = update;
+  g_subtitle_closer = close;
+}
 
-void ConfControlCenter::CloseSubtitleWindow() {}
+void ConfControlCenter::UpdateSubtitleWindow(const QConfSubtitle& subtitle) {
+  const std::optional<QConfStartupOptions> options = RoomStartupOptions();
+  if (options && options->Get().disable_subtitles())
+    return;
+  if (g_subtitle_updater)
+    g_subtitle_updater(subtitle);
+}
+
+void ConfControlCenter::CloseSubtitleWindow() {
+  if (g_subtitle_closer)
+    g_subtitle_closer();
+}
 
 int ConfControlCenter::MoveAccountToGroup(const std::string& account,
                                           uint32_t group_id) {

@@ -1678,6 +1678,10 @@
         <source>Get sign in record failed! %1(Error code %2)</source>
         <translation>Get sign in record failed! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>Conference subtitles</source>
+        <translation>Conference subtitles</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1678,6 +1678,10 @@
         <source>Get sign in record failed! %1(Error code %2)</source>
         <translation>获取签到记录失败！%1（错误码 %2）</translation>
     </message>
+    <message>
+        <source>Conference subtitles</source>
+        <translation>会议字幕</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1678,6 +1678,10 @@
         <source>Get sign in record failed! %1(Error code %2)</source>
         <translation>取得簽到記錄失敗！%1（錯誤碼 %2）</translation>
     </message>
+    <message>
+        <source>Conference subtitles</source>
+        <translation>會議字幕</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
