@@ -1,5 +1,6 @@
 #include "tests/integration/step_runner.h"
 
+#include "meeting/conference/common/pb/conf_subtitle.pb.h"
 #include "tests/integration/error_fields.h"
 #include "tests/integration/step_ops.h"
 #include "tests/integration/whiteboard_state.h"
@@ -68,6 +69,16 @@ StepAnswer State(const StepContext& c, const json& args) {
   }
   answer.fields["attendees"] = std::move(attendees);
   answer.fields["sync"] = SyncStateJson(c.base->GetConfSyncState());
+  const conf::QConfRunState run_state = c.base->GetConfRunState();
+  conf::ConfSubtitle subtitle;
+  if (!run_state->subtitles().empty() &&
+      subtitle.ParseFromString(run_state->subtitles())) {
+    answer.fields["subtitle"] = {
+        {"state", subtitle.state()},
+        {"text", subtitle.subtitle_text()},
+        {"style", subtitle.style()},
+        {"operator", run_state->fullscreen_subtitles_oper()}};
+  }
   return answer;
 }
 
@@ -257,6 +268,19 @@ const StepOp kStepOps[] = {
     {"sign_in_records",
      [](const StepContext& c, const json&) {
        return Result(c.business->QuerySignInRecords());
+     }},
+    {"set_subtitles",
+     [](const StepContext& c, const json& args) {
+       conf::ConfSubtitle subtitle;
+       subtitle.set_state(args.value("state", 1u));
+       subtitle.set_subtitle_text(args.value("text", std::string()));
+       subtitle.set_font_size(args.value("size", 0u));
+       subtitle.set_style(args.value("style", 0u));
+       subtitle.set_roll_speed(args.value("speed", 0));
+       subtitle.set_text_color(args.value("text_color", 0xffffffffu));
+       subtitle.set_background_color(
+           args.value("background_color", 0x80000000u));
+       return Result(c.business->SetSubtitles(subtitle.SerializeAsString()));
      }},
     {"vote_results",
      [](const StepContext& c, const json& args) {

@@ -39,7 +39,9 @@
 //   vote_results (every vote with its submits)  id;
 //   submit_vote  id, choices (options counted from 1);
 //   set_sign_in  start (bool, true unless given);  sign_in;
-//   sign_in_records
+//   sign_in_records;  set_subtitles  state (1 unless given), text, size,
+//   style, speed, text_color, background_color (ARGB); "state" tells the
+//   run state's subtitle
 //   start_group  groups ([{id, name, accounts}]);  stop_group;
 //   move_to_groups  moves ([{account, group}]);  query_group
 //   broadcast_relay  data;  send_relay  account, data

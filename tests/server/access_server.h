@@ -95,6 +95,8 @@
 // - Shared files (784-803) are known by file name; the server names the
 //   sharer, who alone updates, removes or changes the receivers (-2509);
 //   a completed download is kept for 804.
+// - Subtitles (696) take the privilege and set the run state's subtitles
+//   and their operator; 697 answers with the text, 698 tells the others.
 // - Sign-in (664) takes the privilege and sets the run state's start (or
 //   stop) time and launcher; 667 signs in once during a period (-2403).
 // - Server recording (702 with room true) sets run-state bit 11 and its
@@ -514,6 +516,9 @@ class AccessServer {
   void OnSignInList(Connection* connection,
                     RoomAttendee* sender,
                     BodyReader& reader);
+  void OnSetSubtitles(Connection* connection,
+                      RoomAttendee* sender,
+                      BodyReader& reader);
   // 702 and 705.
   void OnServerRecording(Connection* connection,
                          RoomAttendee* sender,

@@ -489,6 +489,28 @@ void AccessServer::OnSignInList(Connection* connection,
              answer);
 }
 
+void AccessServer::OnSetSubtitles(Connection* connection,
+                                  RoomAttendee* sender,
+                                  BodyReader& reader) {
+  const std::string text = reader.Str();
+  int32_t result = TakeFailure();
+  if (result == common::OK && !Room::IsPrivileged(sender->record))
+    result = common::ADMIN_PRIVILEGE;
+  if (result == common::OK) {
+    room_->run_state.set_subtitles(text);
+    room_->run_state.set_fullscreen_subtitles_oper(
+        sender->record.base().account());
+  }
+  BodyWriter answer;
+  answer.I32(result).Str(text);
+  SendAnswer(connection, static_cast<uint16_t>(command_ + 1), result, answer);
+  if (result != common::OK)
+    return;
+  BodyWriter push;
+  push.Record(sender->record.base()).Str(text);
+  Broadcast(static_cast<uint16_t>(command_ + 2), push, connection);
+}
+
 void AccessServer::OnServerRecording(Connection* connection,
                                      RoomAttendee* sender,
                                      BodyReader& reader) {

@@ -96,9 +96,9 @@ class TestServer {
   // The next accepted entry is answered with the last `bytes` bytes of
   // its answer cut off (the server has entered the attendee all the same).
   bool CutNextEntryAnswer(size_t bytes);
-  // The next request `command` of a vote (718 to 736) or a sign-in (664,
-  // 667) is answered with `code` and changes nothing; `code` must not be
-  // 0.
+  // The next request `command` of a vote (718 to 736), a sign-in (664,
+  // 667) or the subtitles (696) is answered with `code` and changes
+  // nothing; `code` must not be 0.
   bool FailNextRequest(uint16_t command, int32_t code);
   bool EndRoom();
   // Data servers, by their index in the room description: offline (push

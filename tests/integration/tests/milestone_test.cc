@@ -310,6 +310,30 @@ class MilestoneTest : public testing::Test {
     }
   }
 
+  // The host's subtitle reaches every attendee's run state; a participant
+  // without the right is refused.
+  void ASubtitleIsSetAndSeenByEveryone() {
+    Run(kSpeaker,
+        {{"op", "set_subtitles"}, {"text", "Not mine"}, {"style", 3}});
+    Run(kHost, {{"op", "set_subtitles"}, {"text", "Welcome"}, {"style", 3}});
+    for (const char* account : {kHost, kSpeaker, kCut}) {
+      SCOPED_TRACE(account);
+      json subtitle;
+      // Each state step is a round trip behind the push.
+      for (int tries = 0; tries < 500 && subtitle.is_null(); ++tries) {
+        const json state = State(account, {});
+        if (state.contains("subtitle") &&
+            state["subtitle"].value("text", std::string()) == "Welcome") {
+          subtitle = state["subtitle"];
+        }
+      }
+      ASSERT_FALSE(subtitle.is_null());
+      EXPECT_EQ(1, subtitle.value("state", 0));
+      EXPECT_EQ(3, subtitle.value("style", 0));
+      EXPECT_EQ(kHost, subtitle.value("operator", std::string()));
+    }
+  }
+
   static json GroupsWith(const std::string& red, const std::string& blue) {
     const auto accounts = [](const std::string& account) {
       return account.empty() ? json::array() : json::array({account});
@@ -495,6 +519,8 @@ const MilestoneTest::Step MilestoneTest::kSteps[] = {
      &MilestoneTest::TextReachesEverybodyAndPrivatelyOnlyItsReceiver},
     {"a vote is answered and closed with the right counts",
      &MilestoneTest::AVoteIsAnsweredAndClosedWithTheRightCounts},
+    {"a subtitle is set and seen by everyone",
+     &MilestoneTest::ASubtitleIsSetAndSeenByEveryone},
     {"a group discussion is made and ended",
      &MilestoneTest::AGroupDiscussionIsMadeAndEnded},
     {"a locked room holds a late comer until the host admits it",
