@@ -27,6 +27,7 @@ packages=(
   dbus-daemon libqt5x11extras5-dev openbox
   libpoppler-cpp-dev qpdf
   fonts-liberation2
+  libxlsxwriter-dev python3-openpyxl
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 )
 

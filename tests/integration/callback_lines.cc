@@ -27,9 +27,10 @@ nlohmann::json AccountsOf(const std::vector<conf::QConfAttendee>& attendees) {
 nlohmann::json VoteOf(const conf::ConfVote& vote) {
   std::vector<uint32_t> counts(static_cast<size_t>(vote.option_list_size()));
   for (const conf::ConfVote::Result& cast : vote.result_list()) {
+    // Options count from 1.
     for (uint32_t choice : cast.choice_list()) {
-      if (choice < counts.size())
-        ++counts[choice];
+      if (choice >= 1 && choice <= counts.size())
+        ++counts[choice - 1];
     }
   }
   return {{"id", vote.vote_id()},
@@ -83,6 +84,36 @@ class Printer {
 };
 
 // Answers pass the result, pushes the acting account.
+// The sign-in's answers and pushes.
+void AddSignInLines(const std::shared_ptr<Printer>& printer,
+                    conf::BusinessCallbacks* callbacks) {
+  callbacks->on_sign_in_period = [printer](int32_t result, bool start,
+                                           base::Time) {
+    printer->Print("sign_in_period", {{"result", result}, {"start", start}});
+  };
+  callbacks->on_sign_in_period_push = [printer](const std::string& account,
+                                                bool start, base::Time) {
+    printer->Print("sign_in_period_push",
+                   {{"account", account}, {"start", start}});
+  };
+  callbacks->on_sign_in = [printer](int32_t result) {
+    printer->Print("signed_in", {{"result", result}});
+  };
+  callbacks->on_signed_in = [printer](const std::string& account, base::Time) {
+    printer->Print("signed_in_push", {{"account", account}});
+  };
+  callbacks->on_sign_in_records =
+      [printer](int32_t result, const std::string& launcher,
+                const std::vector<conf::SigninInfo>& records) {
+        nlohmann::json accounts = nlohmann::json::array();
+        for (const conf::SigninInfo& record : records)
+          accounts.push_back(record.account());
+        printer->Print("sign_in_records", {{"result", result},
+                                           {"launcher", launcher},
+                                           {"accounts", accounts}});
+      };
+}
+
 void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
                           conf::BusinessCallbacks* callbacks) {
   callbacks->on_vote_created = [printer](int32_t result,
@@ -110,7 +141,11 @@ void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
   };
   callbacks->on_vote_started = id_answer("vote_started");
   callbacks->on_vote_started_push = id_push("vote_started_push");
-  callbacks->on_vote_submitted = id_answer("vote_submitted");
+  callbacks->on_vote_submitted = [printer](int32_t result, uint64_t id,
+                                           base::Time,
+                                           const std::vector<int32_t>&) {
+    printer->Print("vote_submitted", {{"result", result}, {"id", id}});
+  };
   callbacks->on_vote_submitted_push = id_push("vote_submitted_push");
   callbacks->on_vote_stopped = id_answer("vote_stopped");
   callbacks->on_vote_stopped_push = id_push("vote_stopped_push");
@@ -120,6 +155,23 @@ void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
   callbacks->on_vote_published_push = [printer](const std::string& account,
                                                 uint64_t id) {
     printer->Print("vote_published_push", {{"account", account}, {"id", id}});
+  };
+  callbacks->on_vote_modified = [printer](int32_t result,
+                                          const conf::ConfVote& vote) {
+    printer->Print("vote_modified",
+                   {{"result", result}, {"vote", VoteOf(vote)}});
+  };
+  callbacks->on_vote_modified_push = [printer](const std::string& account,
+                                               const conf::ConfVote& vote) {
+    printer->Print("vote_modified_push",
+                   {{"account", account}, {"vote", VoteOf(vote)}});
+  };
+  callbacks->on_vote_deleted = [printer](int32_t result, uint64_t id) {
+    printer->Print("vote_deleted", {{"result", result}, {"id", id}});
+  };
+  callbacks->on_vote_deleted_push = [printer](const std::string& account,
+                                              uint64_t id) {
+    printer->Print("vote_deleted_push", {{"account", account}, {"id", id}});
   };
   callbacks->on_vote_list = [printer](
                                 int32_t result, uint64_t,
@@ -342,6 +394,7 @@ conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
     printer->Print("speak_changed", {{"account", account}, {"flags", flags}});
   };
   AddVoteAndGroupLines(printer, &callbacks);
+  AddSignInLines(printer, &callbacks);
   AddTextAndRelayLines(printer, &callbacks);
   AddRoomLines(printer, &callbacks);
   return callbacks;

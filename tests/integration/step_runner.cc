@@ -1,5 +1,6 @@
 #include "tests/integration/step_runner.h"
 
+#include "meeting/conference/common/pb/conf_subtitle.pb.h"
 #include "tests/integration/error_fields.h"
 #include "tests/integration/step_ops.h"
 #include "tests/integration/whiteboard_state.h"
@@ -68,6 +69,16 @@ StepAnswer State(const StepContext& c, const json& args) {
   }
   answer.fields["attendees"] = std::move(attendees);
   answer.fields["sync"] = SyncStateJson(c.base->GetConfSyncState());
+  const conf::QConfRunState run_state = c.base->GetConfRunState();
+  conf::ConfSubtitle subtitle;
+  if (!run_state->subtitles().empty() &&
+      subtitle.ParseFromString(run_state->subtitles())) {
+    answer.fields["subtitle"] = {
+        {"state", subtitle.state()},
+        {"text", subtitle.subtitle_text()},
+        {"style", subtitle.style()},
+        {"operator", run_state->fullscreen_subtitles_oper()}};
+  }
   return answer;
 }
 
@@ -113,8 +124,17 @@ conf::QConfVote Vote(const json& args) {
   conf::QConfVote vote;
   vote.Mutable()->set_vote_id(Id(args, "id"));
   vote.Mutable()->set_topic(args.value("topic", std::string()));
+  vote.Mutable()->set_description(args.value("description", std::string()));
   for (const json& option : args.value("options", json::array()))
     vote.Mutable()->add_option_list(option.get<std::string>());
+  // Single choice of one option unless told otherwise.
+  vote.Mutable()->set_multiple(
+      args.contains("multiple")
+          ? WholeNumber<uint32_t>(args.at("multiple"), "multiple")
+          : 0);
+  vote.Mutable()->set_max_choices(
+      args.contains("max") ? WholeNumber<uint32_t>(args.at("max"), "max") : 1);
+  vote.Mutable()->set_anonymous(args.value("anonymous", false) ? 1 : 0);
   return vote;
 }
 
@@ -238,6 +258,37 @@ const StepOp kStepOps[] = {
     {"publish_vote_result",
      [](const StepContext& c, const json& args) {
        return Result(c.business->PublishVoteResult(Id(args, "id")));
+     }},
+    {"modify_vote",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ModifyVote(Vote(args)));
+     }},
+    {"delete_vote",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->DeleteVote(Id(args, "id")));
+     }},
+    {"set_sign_in",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->SetSignIn(args.value("start", true) ? 1 : 0));
+     }},
+    {"sign_in", [](const StepContext& c,
+                   const json&) { return Result(c.business->SignIn()); }},
+    {"sign_in_records",
+     [](const StepContext& c, const json&) {
+       return Result(c.business->QuerySignInRecords());
+     }},
+    {"set_subtitles",
+     [](const StepContext& c, const json& args) {
+       conf::ConfSubtitle subtitle;
+       subtitle.set_state(args.value("state", 1u));
+       subtitle.set_subtitle_text(args.value("text", std::string()));
+       subtitle.set_font_size(args.value("size", 0u));
+       subtitle.set_style(args.value("style", 0u));
+       subtitle.set_roll_speed(args.value("speed", 0));
+       subtitle.set_text_color(args.value("text_color", 0xffffffffu));
+       subtitle.set_background_color(
+           args.value("background_color", 0x80000000u));
+       return Result(c.business->SetSubtitles(subtitle.SerializeAsString()));
      }},
     {"vote_results",
      [](const StepContext& c, const json& args) {

@@ -33,9 +33,15 @@
 //                "sender_nickname", "receiver_nickname" to name others
 //   set_room_attribute  kind, value;  room_operation  account, operation
 //   admit_waiting       account, admit;  query_waiting_room
-//   create_vote  id, topic, options;  start_vote, stop_vote,
-//   publish_vote_result, vote_results (every vote with its submits)  id;
-//   submit_vote  id, choices
+//   create_vote, modify_vote  id, topic, options and optionally
+//   description, multiple (0 or 1), max (1 unless given), anonymous
+//   (bool);  start_vote, stop_vote, publish_vote_result, delete_vote,
+//   vote_results (every vote with its submits)  id;
+//   submit_vote  id, choices (options counted from 1);
+//   set_sign_in  start (bool, true unless given);  sign_in;
+//   sign_in_records;  set_subtitles  state (1 unless given), text, size,
+//   style, speed, text_color, background_color (ARGB); "state" tells the
+//   run state's subtitle
 //   start_group  groups ([{id, name, accounts}]) and the options
 //                auto_move, allow_select, allow_return (false unless
 //                given), auto_end_minutes (0 unless given);  stop_group;

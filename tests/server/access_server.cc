@@ -82,6 +82,7 @@ const AccessServer::Request AccessServer::kRequests[] = {
     {kSetSignInRequest, &AccessServer::OnSetSignIn},
     {kSignInRequest, &AccessServer::OnSignIn},
     {kSignInListRequest, &AccessServer::OnSignInList},
+    {kSetSubtitlesRequest, &AccessServer::OnSetSubtitles},
     {kServerRecordingRequest, &AccessServer::OnServerRecording},
     {kServerRecording705Request, &AccessServer::OnServerRecording},
     {kMediaPlayRequest, &AccessServer::OnMediaPlay},

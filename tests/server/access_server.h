@@ -90,13 +90,16 @@
 // - Votes (718-739): the server gives the id and the creator; a vote is
 //   created, started, stopped and published in that order (-2305 out of
 //   order, -2303 unknown); a submit needs a running vote (-2304), at least
-//   one and at most the vote's maximum (1 when unset) of its options and
-//   one submit per attendee; 740 lists every vote with its results.
+//   one and at most the vote's maximum (1 when unset) of its options,
+//   numbered 1 to the number of options, and one submit per attendee; 740
+//   lists every vote with its results.
 // - Group discussion (741-749) takes the privilege; one at a time (-2602,
 //   -2601 none); 750 goes to the requester and to each moved attendee.
 // - Shared files (784-803) are known by file name; the server names the
 //   sharer, who alone updates, removes or changes the receivers (-2509);
 //   a completed download is kept for 804.
+// - Subtitles (696) take the privilege and set the run state's subtitles
+//   and their operator; 697 answers with the text, 698 tells the others.
 // - Sign-in (664) takes the privilege and sets the run state's start (or
 //   stop) time and launcher; 667 signs in once during a period (-2403).
 // - Server recording (702 with room true) sets run-state bit 11 and its
@@ -472,6 +475,9 @@ class AccessServer {
                   int32_t result,
                   const BodyWriter& answer);
   // 718 and 721.
+  // The code a test asked the current command to fail with, once; 0 when
+  // none.
+  int32_t TakeFailure();
   void OnCreateVote(Connection* connection,
                     RoomAttendee* sender,
                     BodyReader& reader);
@@ -514,6 +520,9 @@ class AccessServer {
   void OnSignInList(Connection* connection,
                     RoomAttendee* sender,
                     BodyReader& reader);
+  void OnSetSubtitles(Connection* connection,
+                      RoomAttendee* sender,
+                      BodyReader& reader);
   // 702 and 705.
   void OnServerRecording(Connection* connection,
                          RoomAttendee* sender,

@@ -26,6 +26,15 @@ void SetRoomBits(conf::ConfRunState* run_state, uint32_t mask, bool on) {
 
 }  // namespace
 
+int32_t AccessServer::TakeFailure() {
+  auto failure = room_->fail_next.find(command_);
+  if (failure == room_->fail_next.end())
+    return common::OK;
+  const int32_t code = failure->second;
+  room_->fail_next.erase(failure);
+  return code;
+}
+
 void AccessServer::SendAnswer(Connection* connection,
                               uint16_t command,
                               int32_t result,
@@ -39,8 +48,10 @@ void AccessServer::OnCreateVote(Connection* connection,
                                 BodyReader& reader) {
   conf::ConfVote vote;
   reader.Record(&vote);
-  int32_t result = common::OK;
-  if (command_ == kCreateVoteRequest) {
+  int32_t result = TakeFailure();
+  if (result != common::OK) {
+    // Refused as asked: nothing is stored.
+  } else if (command_ == kCreateVoteRequest) {
     vote.set_vote_id(collaboration_.next_vote_id++);
     vote.set_state(kVoteCreated);
     vote.set_creator(sender->record.base().account());
@@ -74,7 +85,7 @@ void AccessServer::OnVoteStep(Connection* connection,
                               BodyReader& reader) {
   const uint64_t id = reader.U64();
   auto vote = collaboration_.votes.find(id);
-  int32_t result = common::OK;
+  int32_t result = TakeFailure();
   // The state each step needs and the state it leaves.
   uint32_t needed = kVoteCreated;
   uint32_t next = kVoteRunning;
@@ -85,10 +96,13 @@ void AccessServer::OnVoteStep(Connection* connection,
     needed = kVoteStopped;
     next = kVotePublished;
   }
-  if (vote == collaboration_.votes.end())
+  // A refusal asked for by the test comes first.
+  if (result == common::OK && vote == collaboration_.votes.end()) {
     result = common::NO_EXIST_VOTE_TOPIC;
-  else if (command_ != kDeleteVoteRequest && vote->second.state() != needed)
+  } else if (result == common::OK && command_ != kDeleteVoteRequest &&
+             vote->second.state() != needed) {
     result = common::VOTE_TOPIC_RUN_STATUS;
+  }
   const uint64_t time = NowValue();
   // Starting and stopping tell when.
   const bool timed =
@@ -132,8 +146,10 @@ void AccessServer::OnSubmitVote(Connection* connection,
     choices.push_back(static_cast<uint32_t>(reader.I32()));
   auto vote = collaboration_.votes.find(id);
   const std::string& account = sender->record.base().account();
-  int32_t result = common::OK;
-  if (vote == collaboration_.votes.end()) {
+  int32_t result = TakeFailure();
+  if (result != common::OK) {
+    // Refused as asked.
+  } else if (vote == collaboration_.votes.end()) {
     result = common::NO_EXIST_VOTE_TOPIC;
   } else if (vote->second.state() != kVoteRunning) {
     result = common::VOTE_TOPIC_NO_START;
@@ -141,8 +157,10 @@ void AccessServer::OnSubmitVote(Connection* connection,
     const conf::ConfVote& record = vote->second;
     const uint32_t most = record.max_choices() ? record.max_choices() : 1;
     bool valid = !choices.empty() && choices.size() <= most;
+    // Options count from 1.
     for (uint32_t choice : choices) {
-      if (choice >= static_cast<uint32_t>(record.option_list_size()))
+      if (choice < 1 ||
+          choice > static_cast<uint32_t>(record.option_list_size()))
         valid = false;
     }
     for (const conf::ConfVote::Result& cast : record.result_list()) {
@@ -397,16 +415,21 @@ void AccessServer::OnSetSignIn(Connection* connection,
                                BodyReader& reader) {
   const int32_t start = reader.I32();
   const std::string& account = sender->record.base().account();
-  int32_t result = common::OK;
-  if (!Room::IsPrivileged(sender->record))
+  int32_t result = TakeFailure();
+  if (result != common::OK) {
+    // Refused as asked.
+  } else if (!Room::IsPrivileged(sender->record)) {
     result = common::ADMIN_PRIVILEGE;
-  else if ((start != 0) == collaboration_.signing_in)
+  } else if ((start != 0) == collaboration_.signing_in) {
     result = common::REOCRD_STATUS;
+  }
   conf::ConfRunState& run_state = room_->run_state;
   if (result == common::OK) {
     collaboration_.signing_in = start != 0;
     if (start != 0) {
+      // A new period has no end yet.
       run_state.set_start_time(NowValue());
+      run_state.set_stop_time(0);
       run_state.set_signin_launcher(account);
       collaboration_.signins.clear();
     } else {
@@ -429,10 +452,11 @@ void AccessServer::OnSignIn(Connection* connection,
                             RoomAttendee* sender,
                             BodyReader&) {
   const std::string& account = sender->record.base().account();
-  int32_t result =
-      collaboration_.signing_in ? common::OK : common::REOCRD_STATUS;
+  int32_t result = TakeFailure();
+  if (result == common::OK && !collaboration_.signing_in)
+    result = common::REOCRD_STATUS;
   for (const conf::SigninInfo& signin : collaboration_.signins) {
-    if (signin.account() == account)
+    if (result == common::OK && signin.account() == account)
       result = common::REOCRD_STATUS;
   }
   const uint64_t time = NowValue();
@@ -463,6 +487,28 @@ void AccessServer::OnSignInList(Connection* connection,
     answer.Record(signin);
   SendAnswer(connection, static_cast<uint16_t>(command_ + 1), common::OK,
              answer);
+}
+
+void AccessServer::OnSetSubtitles(Connection* connection,
+                                  RoomAttendee* sender,
+                                  BodyReader& reader) {
+  const std::string text = reader.Str();
+  int32_t result = TakeFailure();
+  if (result == common::OK && !Room::IsPrivileged(sender->record))
+    result = common::ADMIN_PRIVILEGE;
+  if (result == common::OK) {
+    room_->run_state.set_subtitles(text);
+    room_->run_state.set_fullscreen_subtitles_oper(
+        sender->record.base().account());
+  }
+  BodyWriter answer;
+  answer.I32(result).Str(text);
+  SendAnswer(connection, static_cast<uint16_t>(command_ + 1), result, answer);
+  if (result != common::OK)
+    return;
+  BodyWriter push;
+  push.Record(sender->record.base()).Str(text);
+  Broadcast(static_cast<uint16_t>(command_ + 2), push, connection);
 }
 
 void AccessServer::OnServerRecording(Connection* connection,

@@ -90,6 +90,9 @@ struct Room {
   // A refusal a test asked for: the next entry request that passes the
   // refusal list gets it (0: none).
   int32_t fail_next_entry = 0;
+  // Codes a test asked the next request of a command to fail with (the
+  // request is answered with the code and changes nothing).
+  std::map<uint16_t, int32_t> fail_next;
   uint32_t next_sequence = 1;
   // The host ended the room: later entries find no room (-2013).
   bool ended = false;

@@ -26,6 +26,7 @@ enum CollaborationCommand : uint16_t {
   kSetSignInRequest = 664,
   kSignInRequest = 667,
   kSignInListRequest = 670,
+  kSetSubtitlesRequest = 696,
   kPlaybackRequest = 681,
   kServerRecordingRequest = 702,
   kServerRecording705Request = 705,

@@ -221,6 +221,14 @@ bool TestServer::FailNextEntry(int32_t code) {
       [code](ConferenceServer* s) { s->room()->fail_next_entry = code; });
 }
 
+bool TestServer::FailNextRequest(uint16_t command, int32_t code) {
+  if (code == 0)
+    return false;
+  return RunOnServer([command, code](ConferenceServer* s) {
+    s->room()->fail_next[command] = code;
+  });
+}
+
 bool TestServer::EndRoom() {
   return RunOnServer([](ConferenceServer* s) { s->access()->EndRoom(); });
 }

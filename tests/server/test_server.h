@@ -100,6 +100,10 @@ class TestServer {
   // with `code` (not 0), whichever room it names: a failed switch into a
   // discussion group or back to the main venue.
   bool FailNextEntry(int32_t code);
+  // The next request `command` of a vote (718 to 736), a sign-in (664,
+  // 667) or the subtitles (696) is answered with `code` and changes
+  // nothing; `code` must not be 0.
+  bool FailNextRequest(uint16_t command, int32_t code);
   bool EndRoom();
   // Data servers, by their index in the room description: offline (push
   // 588, channels closed, logins refused) or online again (push 587); the

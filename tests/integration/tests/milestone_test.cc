@@ -270,11 +270,13 @@ class MilestoneTest : public testing::Test {
       int choice;
       int result;
     } const kSubmits[] = {
-        {kSpeaker, 1, 0},
-        {kCut, 1, 0},
-        {kHost, 2, 0},
+        // Options count from 1: there is no option 0.
+        {kCut, 0, common::VOTE_TOPIC_RUN_STATUS},
+        {kSpeaker, 2, 0},
+        {kCut, 2, 0},
+        {kHost, 3, 0},
         // One submit per attendee.
-        {kSpeaker, 0, common::VOTE_TOPIC_RUN_STATUS},
+        {kSpeaker, 1, common::VOTE_TOPIC_RUN_STATUS},
     };
     for (const Submit& submit : kSubmits) {
       SCOPED_TRACE(submit.account);
@@ -305,6 +307,30 @@ class MilestoneTest : public testing::Test {
       EXPECT_EQ(id, vote.value("id", uint64_t{0}));
       EXPECT_EQ(kCounts, vote["counts"]) << vote;
       EXPECT_EQ(3, vote.value("submits", -1));
+    }
+  }
+
+  // The host's subtitle reaches every attendee's run state; a participant
+  // without the right is refused.
+  void ASubtitleIsSetAndSeenByEveryone() {
+    Run(kSpeaker,
+        {{"op", "set_subtitles"}, {"text", "Not mine"}, {"style", 3}});
+    Run(kHost, {{"op", "set_subtitles"}, {"text", "Welcome"}, {"style", 3}});
+    for (const char* account : {kHost, kSpeaker, kCut}) {
+      SCOPED_TRACE(account);
+      json subtitle;
+      // Each state step is a round trip behind the push.
+      for (int tries = 0; tries < 500 && subtitle.is_null(); ++tries) {
+        const json state = State(account, {});
+        if (state.contains("subtitle") &&
+            state["subtitle"].value("text", std::string()) == "Welcome") {
+          subtitle = state["subtitle"];
+        }
+      }
+      ASSERT_FALSE(subtitle.is_null());
+      EXPECT_EQ(1, subtitle.value("state", 0));
+      EXPECT_EQ(3, subtitle.value("style", 0));
+      EXPECT_EQ(kHost, subtitle.value("operator", std::string()));
     }
   }
 
@@ -499,6 +525,8 @@ const MilestoneTest::Step MilestoneTest::kSteps[] = {
      &MilestoneTest::TextReachesEverybodyAndPrivatelyOnlyItsReceiver},
     {"a vote is answered and closed with the right counts",
      &MilestoneTest::AVoteIsAnsweredAndClosedWithTheRightCounts},
+    {"a subtitle is set and seen by everyone",
+     &MilestoneTest::ASubtitleIsSetAndSeenByEveryone},
     {"a group discussion is made and ended",
      &MilestoneTest::AGroupDiscussionIsMadeAndEnded},
     {"a locked room holds a late comer until the host admits it",

@@ -554,14 +554,14 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
   callbacks.on_speak_changed("bob", 0, 2, false);
   callbacks.on_apply_speak(0, "bob", 0, 1, true);
   callbacks.on_own_attendee(conf::QConfAttendee(bob));
-  // A vote counts each option's submits; choices beyond its options are
-  // left out.
+  // A vote counts each option's submits (options count from 1); choices
+  // 0 and beyond its options are left out.
   conf::ConfVote vote;
   vote.set_vote_id(9);
   vote.set_topic("Lunch");
   vote.add_option_list("pizza");
   vote.add_option_list("soup");
-  for (uint32_t choice : {1u, 1u, 0u, 5u})
+  for (uint32_t choice : {2u, 2u, 1u, 0u, 3u})
     vote.add_result_list()->add_choice_list(choice);
   callbacks.on_vote_list(0, 9, {vote});
   callbacks.on_vote_submitted_push("bob", 9, base::Time());
@@ -620,7 +620,7 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
           {"state", 0},
           {"topic", "Lunch"},
           {"counts", {1, 2}},
-          {"submits", 4}}}}},
+          {"submits", 5}}}}},
       {{"event", "vote_submitted_push"}, {"account", "bob"}, {"id", 9}},
       {{"event", "group_query"},
        {"result", 0},

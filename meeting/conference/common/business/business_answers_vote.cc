@@ -87,13 +87,7 @@ const BusinessHandler::PduRoute BusinessHandler::kCollaborationRoutes[] = {
          IdentityField,
          uint64_t>,
      true},
-    {737,
-     &BusinessHandler::OnFieldsMessage<&BusinessCallbacks::on_vote_submitted,
-                                       false,
-                                       int32_t,
-                                       uint64_t,
-                                       TimeField>,
-     true},
+    {737, &BusinessHandler::OnSubmitVoteAnswer, true},
     {738,
      &BusinessHandler::OnFieldsMessage<
          &BusinessCallbacks::on_vote_submitted_push,
@@ -212,6 +206,23 @@ void BusinessHandler::OnVoteListAnswer(const uint8_t* body, size_t length) {
     votes = reader.RecordList<ConfVote>();
   if (callbacks_.on_vote_list)
     callbacks_.on_vote_list(result, value, votes);
+}
+
+void BusinessHandler::OnSubmitVoteAnswer(const uint8_t* body, size_t length) {
+  BusinessBodyReader reader(body, length);
+  const int32_t result = reader.I32();
+  const uint64_t vote_id = reader.U64();
+  const base::Time time =
+      base::Time::FromInternalValue(static_cast<int64_t>(reader.U64()));
+  std::vector<int32_t> choices;
+  auto sent = submitted_choices_.find(vote_id);
+  if (sent != submitted_choices_.end()) {
+    if (result == common::OK)
+      choices = std::move(sent->second);
+    submitted_choices_.erase(sent);
+  }
+  if (callbacks_.on_vote_submitted)
+    callbacks_.on_vote_submitted(result, vote_id, time, choices);
 }
 
 void BusinessHandler::OnAddFileShareAnswer(const uint8_t* body, size_t length) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -182,7 +183,11 @@ struct BusinessCallbacks : BusinessAnswerCallbacks {
       on_vote_stopped_push;
   std::function<void(int32_t, uint64_t)> on_vote_published;
   std::function<void(const std::string&, uint64_t)> on_vote_published_push;
-  std::function<void(int32_t, uint64_t, base::Time)> on_vote_submitted;
+  // The answer of the own submission with the choices it sent (empty
+  // when none is known for the vote).
+  std::function<
+      void(int32_t, uint64_t, base::Time, const std::vector<int32_t>&)>
+      on_vote_submitted;
   std::function<void(const std::string&, uint64_t, base::Time)>
       on_vote_submitted_push;
   std::function<void(int32_t, uint64_t, const std::vector<ConfVote>&)>
@@ -541,6 +546,7 @@ class BusinessHandler {
   void OnFieldsMessage(const uint8_t* body, size_t length);
   static const PduRoute kCollaborationRoutes[];
   void OnVoteListAnswer(const uint8_t* body, size_t length);
+  void OnSubmitVoteAnswer(const uint8_t* body, size_t length);
   void OnAddFileShareAnswer(const uint8_t* body, size_t length);
   void OnFileShareListAnswer(const uint8_t* body, size_t length);
   void OnDownloadFileSharePush(const uint8_t* body, size_t length);
@@ -659,6 +665,9 @@ class BusinessHandler {
   const BusinessSettings settings_;
   BusinessCallbacks callbacks_;
   BusinessObserverList observers_;
+  // The choices of the own submissions that await their answer, by vote:
+  // the server's answer does not repeat them.
+  std::map<uint64_t, std::vector<int32_t>> submitted_choices_;
   BusinessRecordSink* recorder_ = nullptr;
   int32_t text_record_stream_ = -1;
   int32_t layout_record_stream_ = -1;

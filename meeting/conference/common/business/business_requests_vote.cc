@@ -46,7 +46,10 @@ int32_t BusinessHandler::SubmitVote(uint64_t vote_id,
   body.U64(vote_id).I32(static_cast<int32_t>(choices.size()));
   for (int32_t choice : choices)
     body.I32(choice);
-  return SendBody(kCmdSubmitVote, body);
+  const int32_t sent = SendBody(kCmdSubmitVote, body);
+  if (sent == common::OK)
+    submitted_choices_[vote_id] = choices;
+  return sent;
 }
 
 int32_t BusinessHandler::SendVoteCommand739(uint64_t vote_id) {

@@ -36,6 +36,7 @@
 #include "core/vv/video/video_rotation.h"
 #include "core/vv/video/video_setting_codes.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
@@ -385,8 +386,19 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void CheckNeedJoinGroupDiscussion(bool is_first_enter, bool is_from_admin);
 
   // --- Interaction windows, discussion groups and hot keys. ---
-  // The vote and discussion-group dialogs and the subtitle window come
-  // with their windows; until then these open and close nothing.
+  // The vote and sign-in dialogs live in libraries above this one, which
+  // install their openers at start-up (null: none); OpenWindow runs the
+  // window's opener and tells whether there was one. The discussion-group
+  // dialog comes with its window; until then it opens nothing.
+  using WindowOpener = void (*)();
+  static void SetWindowOpener(ConfWindow window, WindowOpener opener);
+  static bool OpenWindow(ConfWindow window);
+  // The subtitle window's show-or-update and close, installed the same way
+  // (null: none).
+  using SubtitleUpdater = void (*)(const QConfSubtitle& subtitle);
+  using SubtitleCloser = void (*)();
+  static void SetSubtitleWindowHooks(SubtitleUpdater update,
+                                     SubtitleCloser close);
   void ShowVoteDialog();
   void ShowGroupDiscussionDialog();
   void UpdateSubtitleWindow(const QConfSubtitle& subtitle);

@@ -40,6 +40,10 @@ void SetPrimaryFrameLookup(PrimaryFrameLookup lookup) {
   g_primary_frame_lookup = lookup;
 }
 
+QWidget* PrimaryFrame() {
+  return g_primary_frame_lookup ? g_primary_frame_lookup() : nullptr;
+}
+
 void ShowToast(const QString& text, QWidget* parent, int duration_ms) {
   QWidget* placement = parent;
   QWidget* toast_parent = parent;

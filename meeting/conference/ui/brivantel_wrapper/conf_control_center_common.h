@@ -22,6 +22,8 @@ inline constexpr int kPromptMilliseconds = 5000;
 // primary screen.
 using PrimaryFrameLookup = QWidget* (*)();
 void SetPrimaryFrameLookup(PrimaryFrameLookup lookup);
+// The registered primary frame, or null.
+QWidget* PrimaryFrame();
 
 // Shows `text` for `duration_ms` in a toast on the screen of `parent`.
 // Without a parent the toast goes to the primary frame's screen (parented

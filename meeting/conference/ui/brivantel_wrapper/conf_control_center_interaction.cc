@@ -1,5 +1,6 @@
 // The control center's interaction windows, discussion groups, speaker
 // seats, the auxiliary server session and the hot-key actions.
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,15 @@ bool RoomSharesScreen() {
   return run_state && run_state->IsScreenSharing();
 }
 
+// The openers of the windows that libraries above this one install.
+std::map<ConfWindow, ConfControlCenter::WindowOpener>& WindowOpeners() {
+  static std::map<ConfWindow, ConfControlCenter::WindowOpener> openers;
+  return openers;
+}
+
+ConfControlCenter::SubtitleUpdater g_subtitle_updater = nullptr;
+ConfControlCenter::SubtitleCloser g_subtitle_closer = nullptr;
+
 // A local recording starts or stops through the recording operations,
 // which come with the recording windows; until then the record hot key is
 // marked unavailable and no recording can run.
@@ -28,7 +38,25 @@ void ToggleRecordingFromHotKey() {}
 
 }  // namespace
 
-void ConfControlCenter::ShowVoteDialog() {}
+void ConfControlCenter::SetWindowOpener(ConfWindow window,
+                                        WindowOpener opener) {
+  if (opener)
+    WindowOpeners()[window] = opener;
+  else
+    WindowOpeners().erase(window);
+}
+
+bool ConfControlCenter::OpenWindow(ConfWindow window) {
+  auto opener = WindowOpeners().find(window);
+  if (opener == WindowOpeners().end())
+    return false;
+  opener->second();
+  return true;
+}
+
+void ConfControlCenter::ShowVoteDialog() {
+  OpenWindow(ConfWindow::kVote);
+}
 
 void ConfControlCenter::ShowGroupDiscussionDialog() {
   ConfDataCenter* data_center = DataCenter();
@@ -37,10 +65,24 @@ void ConfControlCenter::ShowGroupDiscussionDialog() {
     show(frame ? frame->window() : nullptr);
 }
 
-void ConfControlCenter::UpdateSubtitleWindow(
-    const QConfSubtitle& /*subtitle*/) {}
+void ConfControlCenter::SetSubtitleWindowHooks(SubtitleUpdater update,
+                                               SubtitleCloser close) {
+  g_subtitle_updater = update;
+  g_subtitle_closer = close;
+}
 
-void ConfControlCenter::CloseSubtitleWindow() {}
+void ConfControlCenter::UpdateSubtitleWindow(const QConfSubtitle& subtitle) {
+  const std::optional<QConfStartupOptions> options = RoomStartupOptions();
+  if (options && options->Get().disable_subtitles())
+    return;
+  if (g_subtitle_updater)
+    g_subtitle_updater(subtitle);
+}
+
+void ConfControlCenter::CloseSubtitleWindow() {
+  if (g_subtitle_closer)
+    g_subtitle_closer();
+}
 
 int ConfControlCenter::MoveAccountToGroup(const std::string& account,
                                           uint32_t group_id) {

@@ -351,6 +351,7 @@ class ConfDataCenter : public ConfWrapperHost,
   void StartVote(uint64_t vote_id, const base::Time& time) override;
   void StopVote(uint64_t vote_id, const base::Time& time) override;
   void PublishVote(uint64_t vote_id) override;
+  void TakeVoteBallots(const ConfVote& record) override;
   void AddVoteRecord(uint64_t vote_id,
                      const std::string& account,
                      const std::vector<int32_t>& choices,

@@ -71,6 +71,10 @@ void ConfDataCenter::AddVoteRecord(uint64_t vote_id,
   vote_group_records_.AddVoteAnswer(vote_id, account, choices, time);
 }
 
+void ConfDataCenter::TakeVoteBallots(const ConfVote& record) {
+  vote_group_records_.TakeVoteBallots(record);
+}
+
 void ConfDataCenter::SetCurrentGroup(const QConfGroup& group) {
   vote_group_records_.SetCurrentGroup(group);
 }

@@ -241,6 +241,13 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
           QT_TRANSLATE_NOOP("QObject",
                             "End conference failure! %1(Error code %2)"));
       return;
+    case kSignIn:
+      ConfControlCenter::OpenWindow(ConfWindow::kSignIn);
+      return;
+    case kVote:
+      if (ConfControlCenter* control = center->control_center())
+        control->ShowVoteDialog();
+      return;
     default:
       // The other functions' windows come later; their buttons are
       // disabled.

@@ -124,6 +124,13 @@ void ConfVoteGroupRecords::AddVoteAnswer(uint64_t vote_id,
   });
 }
 
+void ConfVoteGroupRecords::TakeVoteBallots(const ConfVote& record) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ChangeVote(record.vote_id(), [&](ConfVote* vote) {
+    *vote->mutable_result_list() = record.result_list();
+  });
+}
+
 bool ConfVoteGroupRecords::HasOwnAnswer(const QConfVote& vote) const {
   for (const ConfVote_Result& result : vote->result_list()) {
     if (context_->IsSelfAccount(result.account()))

@@ -80,6 +80,9 @@ class ConfVoteGroupRecords {
                      const std::string& account,
                      const std::vector<int32_t>& choices,
                      base::Time time);
+  // The listed vote of the record's id takes the record's ballots in place
+  // of its own (the server's list holds every attendee's choices).
+  void TakeVoteBallots(const ConfVote& record);
   // True when the vote is listed and holds an answer of the own account.
   bool HasVoted(uint64_t vote_id) const;
   // Votes in state 1 without an answer of the own account.

@@ -34,8 +34,8 @@ TEST_F(BusinessCollaborationTest, AVoteIsCreatedCastClosedAndCounted) {
        "vote-create 0 vote1/lunch/000", 720,
        "vote-create-push host vote1/lunch/000"},
       {"submit before the start", 1,
-       [](BusinessHandler* h) { return h->SubmitVote(1, {0}); }, 737,
-       "vote-submit -2304 1 t", 0, nullptr},
+       [](BusinessHandler* h) { return h->SubmitVote(1, {1}); }, 737,
+       "vote-submit -2304 1 t []", 0, nullptr},
       {"modify", 0,
        [](BusinessHandler* h) {
          ConfVote vote = LunchVote();
@@ -56,30 +56,36 @@ TEST_F(BusinessCollaborationTest, AVoteIsCreatedCastClosedAndCounted) {
        722, "vote-modify -2305 vote1/lunch/000", 0, nullptr},
       {"guest votes twice", 1,
        [](BusinessHandler* h) {
-         return h->SubmitVote(1, {0, 2});
+         return h->SubmitVote(1, {1, 3});
        },
-       737, "vote-submit 0 1 t", 738, "vote-submit-push guest 1 t"},
+       737, "vote-submit 0 1 t [1,3]", 738, "vote-submit-push guest 1 t"},
       {"third votes once", 2,
-       [](BusinessHandler* h) { return h->SubmitVote(1, {2}); }, 737,
-       "vote-submit 0 1 t", 738, "vote-submit-push third 1 t"},
+       [](BusinessHandler* h) { return h->SubmitVote(1, {3}); }, 737,
+       "vote-submit 0 1 t [3]", 738, "vote-submit-push third 1 t"},
       {"a second submit", 1,
-       [](BusinessHandler* h) { return h->SubmitVote(1, {1}); }, 737,
-       "vote-submit -2305 1 t", 0, nullptr},
+       [](BusinessHandler* h) { return h->SubmitVote(1, {2}); }, 737,
+       "vote-submit -2305 1 t []", 0, nullptr},
+      // Options count from 1: there is no option 0, nor one past the last.
+      {"option 0", 0, [](BusinessHandler* h) { return h->SubmitVote(1, {0}); },
+       737, "vote-submit -2305 1 t []", 0, nullptr},
+      {"option past the last", 0,
+       [](BusinessHandler* h) { return h->SubmitVote(1, {5}); }, 737,
+       "vote-submit -2305 1 t []", 0, nullptr},
       {"more than the maximum", 0,
        [](BusinessHandler* h) {
-         return h->SubmitVote(1, {0, 1, 2});
+         return h->SubmitVote(1, {1, 2, 3});
        },
-       737, "vote-submit -2305 1 t", 0, nullptr},
+       737, "vote-submit -2305 1 t []", 0, nullptr},
       {"no choice", 0, [](BusinessHandler* h) { return h->SubmitVote(1, {}); },
-       737, "vote-submit -2305 1 t", 0, nullptr},
+       737, "vote-submit -2305 1 t []", 0, nullptr},
       {"publish while running", 0,
        [](BusinessHandler* h) { return h->PublishVoteResult(1); }, 734,
        "vote-publish -2305 1", 0, nullptr},
       {"stop", 0, [](BusinessHandler* h) { return h->StopVote(1); }, 731,
        "vote-stop 0 1 t", 732, "vote-stop-push host 1 t"},
       {"submit after the stop", 0,
-       [](BusinessHandler* h) { return h->SubmitVote(1, {1}); }, 737,
-       "vote-submit -2304 1 t", 0, nullptr},
+       [](BusinessHandler* h) { return h->SubmitVote(1, {2}); }, 737,
+       "vote-submit -2304 1 t []", 0, nullptr},
       {"publish", 0, [](BusinessHandler* h) { return h->PublishVoteResult(1); },
        734, "vote-publish 0 1", 735, "vote-publish-push host 1"},
       // The results: soup once, salad never, pie twice, cake never.

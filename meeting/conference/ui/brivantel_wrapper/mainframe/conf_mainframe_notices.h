@@ -14,10 +14,6 @@ namespace conf {
 // The functions' names, translated where they are shown.
 inline constexpr char kGroupDiscussionFunction[] =
     QT_TRANSLATE_NOOP("QObject", "Group discussion");
-inline constexpr char kSignInFunction[] =
-    QT_TRANSLATE_NOOP("QObject", "Sign in");
-inline constexpr char kVotingFunction[] =
-    QT_TRANSLATE_NOOP("QObject", "Voting");
 inline constexpr char kScreenSharingFunction[] =
     QT_TRANSLATE_NOOP("QObject", "Screen sharing");
 

@@ -6,15 +6,19 @@
 #include <string>
 
 #include <QObject>
+#include <QPointer>
 
+#include "base/bind.h"
 #include "meeting/common/error_text.h"
 #include "meeting/conference/common/subtitle.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
+#include "widgets/message_box_widget.h"
 #include "widgets/message_prompt_widget.h"
 
 namespace conf {
@@ -74,6 +78,62 @@ void CloseVotePromptsUnlessVoted(uint64_t vote_id) {
           vote_id)) {
     MessagePromptWidget::CloseAll();
   }
+}
+
+// "The conference room is currently voting." until the vote stops; "View
+// now" opens the vote dialog.
+void PromptVoting() {
+  const base::RepeatingCallback<void(int)> on_answer =
+      base::BindRepeating([](int button) {
+        if (button != 1)
+          return;
+        if (ConfControlCenter* cc =
+                ConfDataCenter::GetInstance(true)->control_center()) {
+          cc->ShowVoteDialog();
+        }
+      });
+  MessagePromptWidget::Prompt(
+      QObject::tr("Prompt"),
+      QObject::tr("The conference room is currently voting."), -1,
+      QObject::tr("View now"), QString(), &on_answer);
+}
+
+// Whether the sign-in notice shows: one at a time.
+bool g_sign_in_notice_shown = false;
+
+// "The current meeting is being signed in." with "Sign in", which sends
+// the own sign-in; a refusal is reported over `frame`.
+void PromptSignIn(QWidget* frame) {
+  if (g_sign_in_notice_shown)
+    return;
+  g_sign_in_notice_shown = true;
+  auto* box = new MessageBoxWidget(MessageBoxWidget::kInformation, frame);
+  box->SetTitle(QObject::tr("Prompt"));
+  box->setWindowTitle(QObject::tr("Prompt"));
+  box->SetText(QObject::tr("The current meeting is being signed in."));
+  box->SetButtonText(MessageBoxWidget::kOk, QObject::tr("Sign in"));
+  QPointer<QWidget> owner(frame);
+  box->result_callback = base::BindRepeating(
+      [](QPointer<QWidget> owner, int button) {
+        g_sign_in_notice_shown = false;
+        if (button != MessageBoxWidget::kOk)
+          return;
+        Business* business = EngineBusiness();
+        const int32_t code = business ? business->SignIn() : -2000;
+        if (code != 0) {
+          MessageBoxWidget::Critical(
+              owner, QObject::tr("Error"),
+              ErrorCodeText(QT_TRANSLATE_NOOP(
+                                "QObject", "Sign in failed! %1(Error code %2)"),
+                            code),
+              QString(), false);
+        }
+      },
+      owner);
+  // A box closed without a choice lets the next sign-in notice show.
+  QObject::connect(box, &QObject::destroyed,
+                   [] { g_sign_in_notice_shown = false; });
+  box->Show(false, false);
 }
 
 // A refused grant or withdrawal of another attendee's right.
@@ -342,7 +402,7 @@ void ConfMainframe::OnSigninStateChanged(const std::string& /*account*/,
                                          bool start,
                                          const base::Time& /*time*/) {
   if (start)
-    ShowUnavailableNotice(kSignInFunction);
+    PromptSignIn(this);
 }
 
 void ConfMainframe::OnSigninResult(int32_t result) {
@@ -425,7 +485,7 @@ void ConfMainframe::OnVoteDeleted(const std::string& /*account*/,
 void ConfMainframe::OnVoteStarted(const std::string& /*account*/,
                                   uint64_t /*vote_id*/,
                                   const base::Time& /*start_time*/) {
-  ShowUnavailableNotice(kVotingFunction);
+  PromptVoting();
 }
 
 void ConfMainframe::OnVoteStopped(const std::string& /*account*/,
@@ -435,12 +495,11 @@ void ConfMainframe::OnVoteStopped(const std::string& /*account*/,
 }
 
 void ConfMainframe::CheckVoting() {
-  // A running vote the own account has not answered would ask for the
-  // answer; the voting window comes later.
+  // A running vote the own account has not answered asks for the answer.
   if (ConfDataCenter::GetInstance(true)
           ->vote_group_records()
           .CountVotesAwaitingOwnAnswer() > 0)
-    ShowUnavailableNotice(kVotingFunction);
+    PromptVoting();
 }
 
 }  // namespace conf

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 
 namespace conf {
@@ -24,6 +25,16 @@ std::vector<Record> Records(const std::vector<Message>& messages) {
 }
 
 }  // namespace
+
+void ConfBusinessWrapper::AskForBallots(uint64_t vote_id) {
+  if (business_)
+    business_->SendVoteCommand739(vote_id);
+}
+
+void ConfBusinessWrapper::TakeBallots(const std::vector<ConfVote>& votes) {
+  for (const ConfVote& vote : votes)
+    host_->TakeVoteBallots(vote);
+}
 
 BusinessCallbacks ConfBusinessWrapper::MakeCallbacks() {
   using O = Observer;
@@ -274,25 +285,33 @@ BusinessCallbacks ConfBusinessWrapper::MakeCallbacks() {
     if (result == 0)
       host_->StopVote(id, time);
     Notify(&O::OnStopVoteResult, result, id, time);  // 122
+    if (result == 0)
+      AskForBallots(id);
   };
   t.on_vote_stopped_push = [this](const std::string& account, uint64_t id,
                                   base::Time time) {
     host_->StopVote(id, time);
     Notify(&O::OnVoteStopped, account, id, time);  // 123
+    AskForBallots(id);
   };
   t.on_vote_published = [this](int32_t result, uint64_t id) {
     if (result == 0)
       host_->PublishVote(id);
     Notify(&O::OnPublishVoteResult, result, id);  // 124
+    if (result == 0)
+      AskForBallots(id);
   };
   t.on_vote_published_push = [this](const std::string& account, uint64_t id) {
     host_->PublishVote(id);
     Notify(&O::OnVoteResultPublished, account, id);  // 125
+    AskForBallots(id);
   };
-  // The server's answer and push of a submission carry no choices, so the
-  // voter's record and the observers get none.
-  t.on_vote_submitted = [this](int32_t result, uint64_t id, base::Time time) {
-    const std::vector<int32_t> choices;
+  // The server's answer to the own submission carries no choices: the
+  // business module hands over those it sent. Another attendee's push
+  // carries none either; the ballots come with the vote list that a stop
+  // or a publication asks for.
+  t.on_vote_submitted = [this](int32_t result, uint64_t id, base::Time time,
+                               const std::vector<int32_t>& choices) {
     if (result == 0)
       host_->AddVoteRecord(id, host_->GetSelfAccount(), choices, time);
     Notify(&O::OnSubmitVoteResult, result, id, choices, time);  // 126
@@ -305,6 +324,9 @@ BusinessCallbacks ConfBusinessWrapper::MakeCallbacks() {
   };
   t.on_vote_list = [this](int32_t result, uint64_t value,
                           const std::vector<ConfVote>& votes) {
+    // The server's records of listed votes hold their ballots.
+    if (result == 0)
+      TakeBallots(votes);
     Notify(&O::OnGetVoteListResult, result, value,
            Records<QConfVote>(votes));  // 128
   };

@@ -487,6 +487,10 @@ class ConfBusinessWrapper : public ConfRelayMessage::Observer {
                         const uint8_t* data,
                         size_t length);
   void HandleVoteList(const std::vector<ConfVote>& votes);
+  // A stopped or published vote's ballots are asked for with the vote
+  // list; its answer hands them to the listed votes.
+  void AskForBallots(uint64_t vote_id);
+  void TakeBallots(const std::vector<ConfVote>& votes);
   void HandleGroup(const ConfGroup& group);
 
   // Calls `method` on every observer; false when an observer destroyed the

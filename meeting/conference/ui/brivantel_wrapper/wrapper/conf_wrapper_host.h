@@ -43,6 +43,9 @@ class ConfWrapperHost {
                              const std::string& account,
                              const std::vector<int32_t>& choices,
                              const base::Time& time) = 0;
+  // The listed vote of the record's id takes the record's ballots
+  // (`result_list`) in place of its own.
+  virtual void TakeVoteBallots(const ConfVote& record) = 0;
 
   // Drops the kept group, then keeps a copy of `group` when its creator
   // (`creater`) is not empty.

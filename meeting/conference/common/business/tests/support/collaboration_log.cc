@@ -26,9 +26,10 @@ std::string LogText(base::Time time) {
 std::string LogText(const ConfVote& vote) {
   std::vector<int> tally(static_cast<size_t>(vote.option_list_size()));
   for (const ConfVote::Result& cast : vote.result_list()) {
+    // Options count from 1.
     for (uint32_t choice : cast.choice_list()) {
-      if (choice < tally.size())
-        ++tally[choice];
+      if (choice >= 1 && choice <= tally.size())
+        ++tally[choice - 1];
     }
   }
   std::string text =
@@ -133,7 +134,8 @@ void LogCollaborationCallbacks(BusinessCallbacks* c,
   c->on_vote_published = Logger<int32_t, uint64_t>(log, "vote-publish");
   c->on_vote_published_push = Logger<S, uint64_t>(log, "vote-publish-push");
   c->on_vote_submitted =
-      Logger<int32_t, uint64_t, base::Time>(log, "vote-submit");
+      Logger<int32_t, uint64_t, base::Time, const std::vector<int32_t>&>(
+          log, "vote-submit");
   c->on_vote_submitted_push =
       Logger<S, uint64_t, base::Time>(log, "vote-submit-push");
   c->on_vote_list =

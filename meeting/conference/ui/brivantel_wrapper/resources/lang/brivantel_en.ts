@@ -1111,10 +1111,6 @@
         <translation>%1 is not available in this version.</translation>
     </message>
     <message>
-        <source>Voting</source>
-        <translation>Voting</translation>
-    </message>
-    <message>
         <source>Screen sharing</source>
         <translation>Screen sharing</translation>
     </message>
@@ -2427,6 +2423,346 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Auto share video</source>
         <translation>Auto share video</translation>
+    </message>
+    <message>
+        <source>The conference room is currently voting.</source>
+        <translation>The conference room is currently voting.</translation>
+    </message>
+    <message>
+        <source>View now</source>
+        <translation>View now</translation>
+    </message>
+    <message>
+        <source>Vote topic</source>
+        <translation>Vote topic</translation>
+    </message>
+    <message>
+        <source>Please enter a topic</source>
+        <translation>Please enter a topic</translation>
+    </message>
+    <message>
+        <source>Topic description</source>
+        <translation>Topic description</translation>
+    </message>
+    <message>
+        <source>Please enter a description (optional)</source>
+        <translation>Please enter a description (optional)</translation>
+    </message>
+    <message>
+        <source>Vote options</source>
+        <translation>Vote options</translation>
+    </message>
+    <message>
+        <source>+ Add option</source>
+        <translation>+ Add option</translation>
+    </message>
+    <message>
+        <source>Option type</source>
+        <translation>Option type</translation>
+    </message>
+    <message>
+        <source>Single choice</source>
+        <translation>Single choice</translation>
+    </message>
+    <message>
+        <source>Multiple choice</source>
+        <translation>Multiple choice</translation>
+    </message>
+    <message>
+        <source>Maximum optional quantity:</source>
+        <translation>Maximum optional quantity:</translation>
+    </message>
+    <message>
+        <source>Anonymous vote</source>
+        <translation>Anonymous vote</translation>
+    </message>
+    <message>
+        <source>Voting topic cannot be empty!</source>
+        <translation>Voting topic cannot be empty!</translation>
+    </message>
+    <message>
+        <source>There are at least two voting options!</source>
+        <translation>There are at least two voting options!</translation>
+    </message>
+    <message>
+        <source>Create vote failure! %1(Error code %2)</source>
+        <translation>Create vote failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Modify vote successfully.</source>
+        <translation>Modify vote successfully.</translation>
+    </message>
+    <message>
+        <source>Modify vote failure! %1(Error code %2)</source>
+        <translation>Modify vote failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Do you want to start voting?</source>
+        <translation>Do you want to start voting?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the vote?</source>
+        <translation>Are you sure you want to delete the vote?</translation>
+    </message>
+    <message>
+        <source>Start voting failure! %1(Error code %2)</source>
+        <translation>Start voting failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Delete vote failure! %1(Error code %2)</source>
+        <translation>Delete vote failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Back to list</source>
+        <translation>Back to list</translation>
+    </message>
+    <message>
+        <source>New vote</source>
+        <translation>New vote</translation>
+    </message>
+    <message>
+        <source>Start vote</source>
+        <translation>Start vote</translation>
+    </message>
+    <message>
+        <source>Stop vote</source>
+        <translation>Stop vote</translation>
+    </message>
+    <message>
+        <source>Publish result</source>
+        <translation>Publish result</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Create vote successfully.</source>
+        <translation>Create vote successfully.</translation>
+    </message>
+    <message>
+        <source>Stop voting failure! %1(Error code %2)</source>
+        <translation>Stop voting failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Publish voting results failure! %1(Error code %2)</source>
+        <translation>Publish voting results failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Submit vote failure! %1(Error code %2)</source>
+        <translation>Submit vote failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Vote submitted successfully.</source>
+        <translation>Vote submitted successfully.</translation>
+    </message>
+    <message>
+        <source>Option:</source>
+        <translation>Option:</translation>
+    </message>
+    <message>
+        <source>Who voted for this option(%1)</source>
+        <translation>Who voted for this option(%1)</translation>
+    </message>
+    <message>
+        <source>Option %1</source>
+        <translation>Option %1</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Submit</translation>
+    </message>
+    <message>
+        <source>Voters: %1, votes: %2</source>
+        <translation>Voters: %1, votes: %2</translation>
+    </message>
+    <message>
+        <source>Multiple choice, up to %1</source>
+        <translation>Multiple choice, up to %1</translation>
+    </message>
+    <message>
+        <source>(Anonymous vote)</source>
+        <translation>(Anonymous vote)</translation>
+    </message>
+    <message>
+        <source>%v votes</source>
+        <translation>%v votes</translation>
+    </message>
+    <message>
+        <source>Do you want to submit a vote?</source>
+        <translation>Do you want to submit a vote?</translation>
+    </message>
+    <message>
+        <source>You have not selected any options!</source>
+        <translation>You have not selected any options!</translation>
+    </message>
+    <message>
+        <source>Your selection exceeds the maximum number allowed!</source>
+        <translation>Your selection exceeds the maximum number allowed!</translation>
+    </message>
+    <message>
+        <source>Do you want to stop voting?</source>
+        <translation>Do you want to stop voting?</translation>
+    </message>
+    <message>
+        <source>Do you want to publish voting results?</source>
+        <translation>Do you want to publish voting results?</translation>
+    </message>
+    <message>
+        <source>Voter</source>
+        <translation>Voter</translation>
+    </message>
+    <message>
+        <source>Voting time</source>
+        <translation>Voting time</translation>
+    </message>
+    <message>
+        <source>Voting result</source>
+        <translation>Voting result</translation>
+    </message>
+    <message>
+        <source>Export file</source>
+        <translation>Export file</translation>
+    </message>
+    <message>
+        <source>Excel file(*.xlsx)</source>
+        <translation>Excel file(*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Export voting result failed!</source>
+        <translation>Export voting result failed!</translation>
+    </message>
+    <message>
+        <source>The current meeting is being signed in.</source>
+        <translation>The current meeting is being signed in.</translation>
+    </message>
+    <message>
+        <source>Sign in failed! %1(Error code %2)</source>
+        <translation>Sign in failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Sign in result</source>
+        <translation>Sign in result</translation>
+    </message>
+    <message>
+        <source>Sign in state</source>
+        <translation>Sign in state</translation>
+    </message>
+    <message>
+        <source>Sign in time</source>
+        <translation>Sign in time</translation>
+    </message>
+    <message>
+        <source>Export sign in result failed!</source>
+        <translation>Export sign in result failed!</translation>
+    </message>
+    <message>
+        <source>Roll call result</source>
+        <translation>Roll call result</translation>
+    </message>
+    <message>
+        <source>Roll call state</source>
+        <translation>Roll call state</translation>
+    </message>
+    <message>
+        <source>Roll call time</source>
+        <translation>Roll call time</translation>
+    </message>
+    <message>
+        <source>Export roll call result failed!</source>
+        <translation>Export roll call result failed!</translation>
+    </message>
+    <message>
+        <source>Html file(*.html);;Text file(*.txt)</source>
+        <translation>Html file(*.html);;Text file(*.txt)</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4:%5:%6</source>
+        <translation>%1-%2-%3 %4:%5:%6</translation>
+    </message>
+    <message>
+        <source>Conference time: %1</source>
+        <translation>Conference time: %1</translation>
+    </message>
+    <message>
+        <source>Already sign in</source>
+        <translation>Already sign in</translation>
+    </message>
+    <message>
+        <source>Number of participants
+
+%1</source>
+        <translation>Number of participants
+
+%1</translation>
+    </message>
+    <message>
+        <source>Actual number of sign in
+
+%1</source>
+        <translation>Actual number of sign in
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not sign in
+
+%1</source>
+        <translation>Number of not sign in
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sign in rate
+
+%1%</source>
+        <translation>Sign in rate
+
+%1%</translation>
+    </message>
+    <message>
+        <source>Sign in not started</source>
+        <translation>Sign in not started</translation>
+    </message>
+    <message>
+        <source>Sign in has ended</source>
+        <translation>Sign in has ended</translation>
+    </message>
+    <message>
+        <source>Signing in</source>
+        <translation>Signing in</translation>
+    </message>
+    <message>
+        <source>Stop sign in</source>
+        <translation>Stop sign in</translation>
+    </message>
+    <message>
+        <source>Start sign in</source>
+        <translation>Start sign in</translation>
+    </message>
+    <message>
+        <source>Start sign in failed! %1(Error code %2)</source>
+        <translation>Start sign in failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop sign in failed! %1(Error code %2)</source>
+        <translation>Stop sign in failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Get sign in record failed! %1(Error code %2)</source>
+        <translation>Get sign in record failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Conference subtitles</source>
+        <translation>Conference subtitles</translation>
     </message>
 </context>
 <context>

@@ -1119,10 +1119,6 @@
         <translation>此版本不提供%1。</translation>
     </message>
     <message>
-        <source>Voting</source>
-        <translation>投票</translation>
-    </message>
-    <message>
         <source>Screen sharing</source>
         <translation>屏幕共享</translation>
     </message>
@@ -2427,6 +2423,346 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Auto share video</source>
         <translation>自动共享视频</translation>
+    </message>
+    <message>
+        <source>The conference room is currently voting.</source>
+        <translation>会议室正在投票。</translation>
+    </message>
+    <message>
+        <source>View now</source>
+        <translation>立即查看</translation>
+    </message>
+    <message>
+        <source>Vote topic</source>
+        <translation>投票主题</translation>
+    </message>
+    <message>
+        <source>Please enter a topic</source>
+        <translation>请输入主题</translation>
+    </message>
+    <message>
+        <source>Topic description</source>
+        <translation>主题描述</translation>
+    </message>
+    <message>
+        <source>Please enter a description (optional)</source>
+        <translation>请输入描述（选填）</translation>
+    </message>
+    <message>
+        <source>Vote options</source>
+        <translation>投票选项</translation>
+    </message>
+    <message>
+        <source>+ Add option</source>
+        <translation>+ 添加选项</translation>
+    </message>
+    <message>
+        <source>Option type</source>
+        <translation>选项类型</translation>
+    </message>
+    <message>
+        <source>Single choice</source>
+        <translation>单选</translation>
+    </message>
+    <message>
+        <source>Multiple choice</source>
+        <translation>多选</translation>
+    </message>
+    <message>
+        <source>Maximum optional quantity:</source>
+        <translation>最多可选数量：</translation>
+    </message>
+    <message>
+        <source>Anonymous vote</source>
+        <translation>匿名投票</translation>
+    </message>
+    <message>
+        <source>Voting topic cannot be empty!</source>
+        <translation>投票主题不能为空！</translation>
+    </message>
+    <message>
+        <source>There are at least two voting options!</source>
+        <translation>至少需要两个投票选项！</translation>
+    </message>
+    <message>
+        <source>Create vote failure! %1(Error code %2)</source>
+        <translation>创建投票失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Modify vote successfully.</source>
+        <translation>修改投票成功。</translation>
+    </message>
+    <message>
+        <source>Modify vote failure! %1(Error code %2)</source>
+        <translation>修改投票失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Do you want to start voting?</source>
+        <translation>是否开始投票？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the vote?</source>
+        <translation>确定要删除该投票吗？</translation>
+    </message>
+    <message>
+        <source>Start voting failure! %1(Error code %2)</source>
+        <translation>开始投票失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Delete vote failure! %1(Error code %2)</source>
+        <translation>删除投票失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Back to list</source>
+        <translation>返回列表</translation>
+    </message>
+    <message>
+        <source>New vote</source>
+        <translation>新建投票</translation>
+    </message>
+    <message>
+        <source>Start vote</source>
+        <translation>开始投票</translation>
+    </message>
+    <message>
+        <source>Stop vote</source>
+        <translation>结束投票</translation>
+    </message>
+    <message>
+        <source>Publish result</source>
+        <translation>公布结果</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Create vote successfully.</source>
+        <translation>创建投票成功。</translation>
+    </message>
+    <message>
+        <source>Stop voting failure! %1(Error code %2)</source>
+        <translation>结束投票失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Publish voting results failure! %1(Error code %2)</source>
+        <translation>公布投票结果失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Submit vote failure! %1(Error code %2)</source>
+        <translation>提交投票失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Vote submitted successfully.</source>
+        <translation>投票提交成功。</translation>
+    </message>
+    <message>
+        <source>Option:</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Who voted for this option(%1)</source>
+        <translation>投此选项的人（%1）</translation>
+    </message>
+    <message>
+        <source>Option %1</source>
+        <translation>选项 %1</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Voters: %1, votes: %2</source>
+        <translation>投票人数：%1，票数：%2</translation>
+    </message>
+    <message>
+        <source>Multiple choice, up to %1</source>
+        <translation>多选，最多 %1 项</translation>
+    </message>
+    <message>
+        <source>(Anonymous vote)</source>
+        <translation>（匿名投票）</translation>
+    </message>
+    <message>
+        <source>%v votes</source>
+        <translation>%v票</translation>
+    </message>
+    <message>
+        <source>Do you want to submit a vote?</source>
+        <translation>是否提交投票？</translation>
+    </message>
+    <message>
+        <source>You have not selected any options!</source>
+        <translation>您还没有选择任何选项！</translation>
+    </message>
+    <message>
+        <source>Your selection exceeds the maximum number allowed!</source>
+        <translation>您的选择超过了允许的最大数量！</translation>
+    </message>
+    <message>
+        <source>Do you want to stop voting?</source>
+        <translation>是否结束投票？</translation>
+    </message>
+    <message>
+        <source>Do you want to publish voting results?</source>
+        <translation>是否公布投票结果？</translation>
+    </message>
+    <message>
+        <source>Voter</source>
+        <translation>投票人</translation>
+    </message>
+    <message>
+        <source>Voting time</source>
+        <translation>投票时间</translation>
+    </message>
+    <message>
+        <source>Voting result</source>
+        <translation>投票结果</translation>
+    </message>
+    <message>
+        <source>Export file</source>
+        <translation>导出文件</translation>
+    </message>
+    <message>
+        <source>Excel file(*.xlsx)</source>
+        <translation>Excel 文件(*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Export voting result failed!</source>
+        <translation>导出投票结果失败！</translation>
+    </message>
+    <message>
+        <source>The current meeting is being signed in.</source>
+        <translation>当前会议正在签到。</translation>
+    </message>
+    <message>
+        <source>Sign in failed! %1(Error code %2)</source>
+        <translation>签到失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Sign in result</source>
+        <translation>签到结果</translation>
+    </message>
+    <message>
+        <source>Sign in state</source>
+        <translation>签到状态</translation>
+    </message>
+    <message>
+        <source>Sign in time</source>
+        <translation>签到时间</translation>
+    </message>
+    <message>
+        <source>Export sign in result failed!</source>
+        <translation>导出签到结果失败！</translation>
+    </message>
+    <message>
+        <source>Roll call result</source>
+        <translation>点名结果</translation>
+    </message>
+    <message>
+        <source>Roll call state</source>
+        <translation>点名状态</translation>
+    </message>
+    <message>
+        <source>Roll call time</source>
+        <translation>点名时间</translation>
+    </message>
+    <message>
+        <source>Export roll call result failed!</source>
+        <translation>导出点名结果失败！</translation>
+    </message>
+    <message>
+        <source>Html file(*.html);;Text file(*.txt)</source>
+        <translation>网页文件(*.html);;文本文件(*.txt)</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4:%5:%6</source>
+        <translation>%1-%2-%3 %4:%5:%6</translation>
+    </message>
+    <message>
+        <source>Conference time: %1</source>
+        <translation>会议时间：%1</translation>
+    </message>
+    <message>
+        <source>Already sign in</source>
+        <translation>已签到</translation>
+    </message>
+    <message>
+        <source>Number of participants
+
+%1</source>
+        <translation>参会人数
+
+%1</translation>
+    </message>
+    <message>
+        <source>Actual number of sign in
+
+%1</source>
+        <translation>实际签到人数
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not sign in
+
+%1</source>
+        <translation>未签到人数
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sign in rate
+
+%1%</source>
+        <translation>签到率
+
+%1%</translation>
+    </message>
+    <message>
+        <source>Sign in not started</source>
+        <translation>签到未开始</translation>
+    </message>
+    <message>
+        <source>Sign in has ended</source>
+        <translation>签到已结束</translation>
+    </message>
+    <message>
+        <source>Signing in</source>
+        <translation>正在签到</translation>
+    </message>
+    <message>
+        <source>Stop sign in</source>
+        <translation>结束签到</translation>
+    </message>
+    <message>
+        <source>Start sign in</source>
+        <translation>开始签到</translation>
+    </message>
+    <message>
+        <source>Start sign in failed! %1(Error code %2)</source>
+        <translation>开始签到失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Stop sign in failed! %1(Error code %2)</source>
+        <translation>结束签到失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Get sign in record failed! %1(Error code %2)</source>
+        <translation>获取签到记录失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Conference subtitles</source>
+        <translation>会议字幕</translation>
     </message>
 </context>
 <context>

@@ -1119,10 +1119,6 @@
         <translation>此版本不提供%1。</translation>
     </message>
     <message>
-        <source>Voting</source>
-        <translation>投票</translation>
-    </message>
-    <message>
         <source>Screen sharing</source>
         <translation>螢幕共享</translation>
     </message>
@@ -2427,6 +2423,346 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Auto share video</source>
         <translation>自動共享視訊</translation>
+    </message>
+    <message>
+        <source>The conference room is currently voting.</source>
+        <translation>會議室正在投票。</translation>
+    </message>
+    <message>
+        <source>View now</source>
+        <translation>立即查看</translation>
+    </message>
+    <message>
+        <source>Vote topic</source>
+        <translation>投票主題</translation>
+    </message>
+    <message>
+        <source>Please enter a topic</source>
+        <translation>請輸入主題</translation>
+    </message>
+    <message>
+        <source>Topic description</source>
+        <translation>主題描述</translation>
+    </message>
+    <message>
+        <source>Please enter a description (optional)</source>
+        <translation>請輸入描述（選填）</translation>
+    </message>
+    <message>
+        <source>Vote options</source>
+        <translation>投票選項</translation>
+    </message>
+    <message>
+        <source>+ Add option</source>
+        <translation>+ 新增選項</translation>
+    </message>
+    <message>
+        <source>Option type</source>
+        <translation>選項類型</translation>
+    </message>
+    <message>
+        <source>Single choice</source>
+        <translation>單選</translation>
+    </message>
+    <message>
+        <source>Multiple choice</source>
+        <translation>多選</translation>
+    </message>
+    <message>
+        <source>Maximum optional quantity:</source>
+        <translation>最多可選數量：</translation>
+    </message>
+    <message>
+        <source>Anonymous vote</source>
+        <translation>匿名投票</translation>
+    </message>
+    <message>
+        <source>Voting topic cannot be empty!</source>
+        <translation>投票主題不能為空！</translation>
+    </message>
+    <message>
+        <source>There are at least two voting options!</source>
+        <translation>至少需要兩個投票選項！</translation>
+    </message>
+    <message>
+        <source>Create vote failure! %1(Error code %2)</source>
+        <translation>建立投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Modify vote successfully.</source>
+        <translation>修改投票成功。</translation>
+    </message>
+    <message>
+        <source>Modify vote failure! %1(Error code %2)</source>
+        <translation>修改投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Do you want to start voting?</source>
+        <translation>是否開始投票？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the vote?</source>
+        <translation>確定要刪除該投票嗎？</translation>
+    </message>
+    <message>
+        <source>Start voting failure! %1(Error code %2)</source>
+        <translation>開始投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Delete vote failure! %1(Error code %2)</source>
+        <translation>刪除投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Back to list</source>
+        <translation>返回列表</translation>
+    </message>
+    <message>
+        <source>New vote</source>
+        <translation>新增投票</translation>
+    </message>
+    <message>
+        <source>Start vote</source>
+        <translation>開始投票</translation>
+    </message>
+    <message>
+        <source>Stop vote</source>
+        <translation>結束投票</translation>
+    </message>
+    <message>
+        <source>Publish result</source>
+        <translation>公布結果</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>建立</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message>
+        <source>Create vote successfully.</source>
+        <translation>建立投票成功。</translation>
+    </message>
+    <message>
+        <source>Stop voting failure! %1(Error code %2)</source>
+        <translation>結束投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Publish voting results failure! %1(Error code %2)</source>
+        <translation>公布投票結果失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Submit vote failure! %1(Error code %2)</source>
+        <translation>提交投票失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Vote submitted successfully.</source>
+        <translation>投票提交成功。</translation>
+    </message>
+    <message>
+        <source>Option:</source>
+        <translation>選項：</translation>
+    </message>
+    <message>
+        <source>Who voted for this option(%1)</source>
+        <translation>投此選項的人（%1）</translation>
+    </message>
+    <message>
+        <source>Option %1</source>
+        <translation>選項 %1</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Voters: %1, votes: %2</source>
+        <translation>投票人數：%1，票數：%2</translation>
+    </message>
+    <message>
+        <source>Multiple choice, up to %1</source>
+        <translation>多選，最多 %1 項</translation>
+    </message>
+    <message>
+        <source>(Anonymous vote)</source>
+        <translation>（匿名投票）</translation>
+    </message>
+    <message>
+        <source>%v votes</source>
+        <translation>%v票</translation>
+    </message>
+    <message>
+        <source>Do you want to submit a vote?</source>
+        <translation>是否提交投票？</translation>
+    </message>
+    <message>
+        <source>You have not selected any options!</source>
+        <translation>您還沒有選擇任何選項！</translation>
+    </message>
+    <message>
+        <source>Your selection exceeds the maximum number allowed!</source>
+        <translation>您的選擇超過了允許的最大數量！</translation>
+    </message>
+    <message>
+        <source>Do you want to stop voting?</source>
+        <translation>是否結束投票？</translation>
+    </message>
+    <message>
+        <source>Do you want to publish voting results?</source>
+        <translation>是否公布投票結果？</translation>
+    </message>
+    <message>
+        <source>Voter</source>
+        <translation>投票人</translation>
+    </message>
+    <message>
+        <source>Voting time</source>
+        <translation>投票時間</translation>
+    </message>
+    <message>
+        <source>Voting result</source>
+        <translation>投票結果</translation>
+    </message>
+    <message>
+        <source>Export file</source>
+        <translation>匯出檔案</translation>
+    </message>
+    <message>
+        <source>Excel file(*.xlsx)</source>
+        <translation>Excel 檔案(*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Export voting result failed!</source>
+        <translation>匯出投票結果失敗！</translation>
+    </message>
+    <message>
+        <source>The current meeting is being signed in.</source>
+        <translation>當前會議正在簽到。</translation>
+    </message>
+    <message>
+        <source>Sign in failed! %1(Error code %2)</source>
+        <translation>簽到失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Sign in result</source>
+        <translation>簽到結果</translation>
+    </message>
+    <message>
+        <source>Sign in state</source>
+        <translation>簽到狀態</translation>
+    </message>
+    <message>
+        <source>Sign in time</source>
+        <translation>簽到時間</translation>
+    </message>
+    <message>
+        <source>Export sign in result failed!</source>
+        <translation>匯出簽到結果失敗！</translation>
+    </message>
+    <message>
+        <source>Roll call result</source>
+        <translation>點名結果</translation>
+    </message>
+    <message>
+        <source>Roll call state</source>
+        <translation>點名狀態</translation>
+    </message>
+    <message>
+        <source>Roll call time</source>
+        <translation>點名時間</translation>
+    </message>
+    <message>
+        <source>Export roll call result failed!</source>
+        <translation>匯出點名結果失敗！</translation>
+    </message>
+    <message>
+        <source>Html file(*.html);;Text file(*.txt)</source>
+        <translation>網頁檔案(*.html);;文字檔案(*.txt)</translation>
+    </message>
+    <message>
+        <source>%1-%2-%3 %4:%5:%6</source>
+        <translation>%1-%2-%3 %4:%5:%6</translation>
+    </message>
+    <message>
+        <source>Conference time: %1</source>
+        <translation>會議時間：%1</translation>
+    </message>
+    <message>
+        <source>Already sign in</source>
+        <translation>已簽到</translation>
+    </message>
+    <message>
+        <source>Number of participants
+
+%1</source>
+        <translation>參會人數
+
+%1</translation>
+    </message>
+    <message>
+        <source>Actual number of sign in
+
+%1</source>
+        <translation>實際簽到人數
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not sign in
+
+%1</source>
+        <translation>未簽到人數
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sign in rate
+
+%1%</source>
+        <translation>簽到率
+
+%1%</translation>
+    </message>
+    <message>
+        <source>Sign in not started</source>
+        <translation>簽到未開始</translation>
+    </message>
+    <message>
+        <source>Sign in has ended</source>
+        <translation>簽到已結束</translation>
+    </message>
+    <message>
+        <source>Signing in</source>
+        <translation>正在簽到</translation>
+    </message>
+    <message>
+        <source>Stop sign in</source>
+        <translation>結束簽到</translation>
+    </message>
+    <message>
+        <source>Start sign in</source>
+        <translation>開始簽到</translation>
+    </message>
+    <message>
+        <source>Start sign in failed! %1(Error code %2)</source>
+        <translation>開始簽到失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Stop sign in failed! %1(Error code %2)</source>
+        <translation>結束簽到失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Get sign in record failed! %1(Error code %2)</source>
+        <translation>取得簽到記錄失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Conference subtitles</source>
+        <translation>會議字幕</translation>
     </message>
 </context>
 <context>

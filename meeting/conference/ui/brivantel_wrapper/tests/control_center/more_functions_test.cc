@@ -74,11 +74,20 @@ TEST_F(MoreFunctionsTest, AnAttendeeSeesTheOperationsOnly) {
             QObject::tr("Video round tour"));
   EXPECT_EQ(dialog->button(Dialog::kLive)->text(), QObject::tr("Conf_live"));
   // Functions without their windows are there, disabled.
-  for (int id : {Dialog::kVote, Dialog::kLive}) {
+  for (int id : {Dialog::kLive}) {
     EXPECT_FALSE(dialog->button(id)->isEnabled()) << id;
     EXPECT_EQ(dialog->button(id)->toolTip(), UnavailableWindowToolTip());
   }
   EXPECT_TRUE(dialog->button(Dialog::kVideoRounds)->isEnabled());
+  // The vote opens through the control center's opener.
+  EXPECT_TRUE(dialog->button(Dialog::kVote)->isEnabled());
+  EXPECT_TRUE(dialog->button(Dialog::kVote)->toolTip().isEmpty());
+  static int opened = 0;
+  opened = 0;
+  ConfControlCenter::SetWindowOpener(ConfWindow::kVote, [] { ++opened; });
+  dialog->button(Dialog::kVote)->click();
+  ConfControlCenter::SetWindowOpener(ConfWindow::kVote, nullptr);
+  EXPECT_EQ(1, opened);
 }
 
 TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
@@ -98,10 +107,19 @@ TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
             QObject::tr("Server record"));
   EXPECT_EQ(dialog->button(Dialog::kLockRoom)->text(),
             QObject::tr("Lock room"));
-  for (int id : {Dialog::kRollCall, Dialog::kSignIn, Dialog::kSubtitles})
+  for (int id : {Dialog::kRollCall, Dialog::kSubtitles}) {
     EXPECT_FALSE(dialog->button(id)->isEnabled()) << id;
+  }
   // The room authority dialog is there.
   EXPECT_TRUE(dialog->button(Dialog::kAuthority)->isEnabled());
+  // The sign-in opens through the control center's opener.
+  EXPECT_TRUE(dialog->button(Dialog::kSignIn)->isEnabled());
+  static int opened = 0;
+  opened = 0;
+  ConfControlCenter::SetWindowOpener(ConfWindow::kSignIn, [] { ++opened; });
+  dialog->button(Dialog::kSignIn)->click();
+  ConfControlCenter::SetWindowOpener(ConfWindow::kSignIn, nullptr);
+  EXPECT_EQ(1, opened);
   // Five management buttons: four in the first row, the last one first in
   // a row of its own.
   QHBoxLayout* first_row = RowOf(dialog.get(), Dialog::kRollCall);

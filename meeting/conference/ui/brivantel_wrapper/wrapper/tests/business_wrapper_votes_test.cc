@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "meeting/conference/common/business/business_commands.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/wrapper_room.h"
 
 namespace conf {
@@ -69,21 +70,31 @@ TEST_F(BusinessWrapperVotesTest, TheVoteListFollowsEveryVoteEvent) {
        {"OnStartVoteResult 0 1 | 1:1:Dinner:,2:0:Bob2:"},
        nullptr},
       {"bob's submission 738",
-       [](T* t) { ASSERT_EQ(0, t->bob_->handler.SubmitVote(1, {0})); },
+       [](T* t) { ASSERT_EQ(0, t->bob_->handler.SubmitVote(1, {1})); },
        {"OnVoteSubmitted bob 1 [] | 1:1:Dinner:bob;,2:0:Bob2:"},
        nullptr},
       {"submit 737",
-       [](T* t) { ASSERT_EQ(0, t->business()->SubmitVote(1, {1})); },
-       {"OnSubmitVoteResult 0 1 [] | 1:1:Dinner:bob;chair;,2:0:Bob2:"},
+       [](T* t) { ASSERT_EQ(0, t->business()->SubmitVote(1, {2})); },
+       {"OnSubmitVoteResult 0 1 [2] | 1:1:Dinner:bob;chair;,2:0:Bob2:"},
        nullptr},
       {"stop 731",
        [](T* t) { ASSERT_EQ(0, t->business()->StopVote(1)); },
        {"OnStopVoteResult 0 1 | 1:2:Dinner:bob;chair;,2:0:Bob2:"},
-       nullptr},
+       // The stop asks for the ballots: bob's choices, which its push did
+       // not carry, arrive with the vote list.
+       [](T* t) {
+         EXPECT_TRUE(PumpUntil([t] { return t->VoteChoices(1) == "1|2|"; }))
+             << t->VoteChoices(1);
+         EXPECT_EQ(1u, t->ServerReceivedCount("chair", 739));
+       }},
       {"publish 734",
        [](T* t) { ASSERT_EQ(0, t->business()->PublishVoteResult(1)); },
        {"OnPublishVoteResult 0 1 | 1:3:Dinner:bob;chair;,2:0:Bob2:"},
-       nullptr},
+       [](T* t) {
+         EXPECT_TRUE(PumpUntil(
+             [t] { return t->ServerReceivedCount("chair", 739) == 2; }));
+         EXPECT_EQ("1|2|", t->VoteChoices(1));
+       }},
       {"bob's start 729",
        [](T* t) { ASSERT_EQ(0, t->bob_->handler.StartVote(2)); },
        {"OnVoteStarted bob 2 | 1:3:Dinner:bob;chair;,2:1:Bob2:"},

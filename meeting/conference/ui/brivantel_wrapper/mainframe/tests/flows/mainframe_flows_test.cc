@@ -685,5 +685,45 @@ TEST_F(MainframeFlowsTest, HotKeysRegisterOnEntryAsTheirTypesAsk) {
   Finish();
 }
 
+// A started sign-in asks once at a time; "Sign in" sends the own sign-in.
+TEST_F(MainframeFlowsTest, TheSignInNoticeShowsOnceAndSignsIn) {
+  ASSERT_TRUE(Start("alice"));
+  const QString text = QObject::tr("The current meeting is being signed in.");
+  const auto notices = [&] {
+    std::vector<MessageBoxWidget*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<MessageBoxWidget*>(widget);
+      auto* label = box ? box->findChild<QLabel*>("text_label") : nullptr;
+      if (box && box->isVisible() && label && label->text() == text)
+        boxes.push_back(box);
+    }
+    return boxes;
+  };
+  constexpr uint16_t kSignInRequest = 667;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // A second start while the notice shows adds none.
+    frame_->OnSigninStateChanged("bob", true, base::Time::Now());
+    frame_->OnSigninStateChanged("bob", true, base::Time::Now());
+    ASSERT_TRUE(PumpUntil([&] { return notices().size() == 1u; }));
+    QPushButton* sign_in = nullptr;
+    for (QPushButton* button : notices()[0]->findChildren<QPushButton*>()) {
+      if (button->text() == QObject::tr("Sign in"))
+        sign_in = button;
+    }
+    ASSERT_TRUE(sign_in);
+    // A stop shows nothing.
+    frame_->OnSigninStateChanged("bob", false, base::Time::Now());
+    EXPECT_EQ(1u, notices().size());
+    const size_t sent = Received("alice", kSignInRequest);
+    sign_in->click();
+    EXPECT_TRUE(PumpUntil(
+        [&] { return Received("alice", kSignInRequest) == sent + 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return notices().empty(); }));
+    MessageBoxWidget::CloseAll();
+  }
+  Finish();
+}
+
 }  // namespace
 }  // namespace conf

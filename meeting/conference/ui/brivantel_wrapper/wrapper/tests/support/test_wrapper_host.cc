@@ -79,6 +79,13 @@ void TestWrapperHost::SetCurrentGroup(const QConfGroup& kept) {
     group = QConfGroup(kept.Get());
 }
 
+void TestWrapperHost::TakeVoteBallots(const ConfVote& record) {
+  QConfVote* vote = Find(record.vote_id());
+  if (!vote)
+    return;
+  *vote->Mutable()->mutable_result_list() = record.result_list();
+}
+
 std::string TestWrapperHost::VotesText() const {
   std::string text;
   for (const QConfVote& vote : votes) {

@@ -32,6 +32,7 @@ class TestWrapperHost : public ConfWrapperHost {
                      const std::string& account,
                      const std::vector<int32_t>& choices,
                      const base::Time& time) override;
+  void TakeVoteBallots(const ConfVote& record) override;
   void SetCurrentGroup(const QConfGroup& group) override;
 
   // The vote list as "id:state:topic:voters" entries joined by ",".

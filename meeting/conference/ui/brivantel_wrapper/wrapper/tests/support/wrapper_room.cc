@@ -126,6 +126,21 @@ size_t WrapperRoomTest::ServerReceivedCount(const std::string& account,
   });
 }
 
+std::string WrapperRoomTest::VoteChoices(uint64_t vote_id) const {
+  std::string text;
+  for (const QConfVote& vote : host_.votes) {
+    if (vote->vote_id() != vote_id)
+      continue;
+    for (const ConfVote::Result& cast : vote->result_list()) {
+      std::string choices;
+      for (uint32_t choice : cast.choice_list())
+        choices += (choices.empty() ? "" : ",") + std::to_string(choice);
+      text += choices + "|";
+    }
+  }
+  return text;
+}
+
 ConfAttendee WrapperRoomTest::Attendee(const std::string& account) {
   ConfAttendee attendee;
   attendee.mutable_base()->set_account(account);

@@ -61,6 +61,9 @@ class WrapperRoomTest : public testing::Test {
   void PushToChair(uint16_t command, const testserver::BodyWriter& body);
   // How often the server received `command` from `account`.
   size_t ServerReceivedCount(const std::string& account, uint16_t command);
+  // The host's ballots of a vote: each ballot's choices joined by ","
+  // and ended by "|".
+  std::string VoteChoices(uint64_t vote_id) const;
 
   static ConfAttendee Attendee(const std::string& account);
   static ConfAttendeeBase Who(const std::string& account);

@@ -1,0 +1,222 @@
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_export.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QUrl>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "widgets/message_box_widget.h"
+
+namespace conf {
+namespace {
+
+QString Translate(const char* text) {
+  return QCoreApplication::translate("QObject", text);
+}
+
+QString CellText(const QTableWidget& table, int row, int column) {
+  const QTableWidgetItem* item = table.item(row, column);
+  return item ? item->text() : QString();
+}
+
+bool HasResult(const QTableWidgetItem& first) {
+  return first.data(Qt::UserRole + 1).toBool();
+}
+
+// RFC 4180: a field with a separator, a quote or a line break is quoted
+// and its quotes doubled.
+QByteArray CsvField(const QString& text) {
+  QByteArray field = text.toUtf8();
+  if (field.contains(',') || field.contains('"') || field.contains('\r') ||
+      field.contains('\n')) {
+    field.replace("\"", "\"\"");
+    field = '"' + field + '"';
+  }
+  return field;
+}
+
+QByteArray HtmlText(const QString& text) {
+  QByteArray bytes = text.toUtf8();
+  bytes.replace("&", "&amp;");
+  bytes.replace("<", "&lt;");
+  bytes.replace(">", "&gt;");
+  bytes.replace("\"", "&quot;");
+  return bytes;
+}
+
+constexpr char kHtmlHead[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n"
+    "<html>\r\n<meta charset=\"UTF-8\">\r\n"
+    "<head>\r\n<title>";
+constexpr char kHtmlScript[] =
+    "\r\n</title>\r\n"
+    "<script type=\"text/javascript\" language=\"javascript\">\r\n"
+    "\t\t\t\tfunction setStyle()\r\n"
+    "\t\t\t\t{\r\n"
+    "\t\t\t\t\tdocument.getElementById(\"a\").style.width=document.body."
+    "clientWidth - 145;\r\n"
+    "\t\t\t\t\tdocument.getElementById(\"c\").style.width=document.body."
+    "clientWidth - 130;\r\n"
+    "\t\t\t\t\tdocument.getElementById(\"b\").style.height=document.body."
+    "clientHeight - 55;\r\n"
+    "\t\t\t\t\tdocument.getElementById(\"c\").style.height=document.body."
+    "clientHeight - 40;\r\n"
+    "\t\t\t\t}\r\n"
+    "\t\t\t</script>\r\n</head>\r\n"
+    "<body onresize=\"setStyle();\" onLoad=\"setStyle();\">\r\n"
+    "<center><h3>";
+constexpr char kHtmlTable[] =
+    "</h3></center>\r\n"
+    "<p>\r\n<table align=\"center\" border=\"1\" cellpadding=\"5\">\r\n"
+    "<tr bgcolor=\"#C4DDE2\">\r\n";
+constexpr char kHtmlEnd[] = "</table>\r\n</body>\r\n</html>\r\n";
+constexpr char kCell[] = "<td bgcolor=#ffffff nowrap>";
+
+// Writes `bytes` beside `path` and replaces the file only when every byte
+// is on disk: a short write (a full disk, the file-size limit) is caught
+// by the written size, which the device's own error does not always tell.
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  if (file.write(bytes) != bytes.size() || !file.flush() ||
+      file.size() != bytes.size()) {
+    file.cancelWriting();
+    file.commit();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+ResultKind SignInResultKind() {
+  ConfSettingData* settings = ConfDataCenter::GetInstance(true)->settings();
+  return {QT_TRANSLATE_NOOP("QObject", "Sign in result"),
+          {QT_TRANSLATE_NOOP("QObject", "Account name"),
+           QT_TRANSLATE_NOOP("QObject", "Sign in state"),
+           QT_TRANSLATE_NOOP("QObject", "Sign in time")},
+          QT_TRANSLATE_NOOP("QObject", "Export sign in result failed!"),
+          settings ? &settings->sign_in.save_path : nullptr};
+}
+
+ResultKind RollCallResultKind() {
+  ConfSettingData* settings = ConfDataCenter::GetInstance(true)->settings();
+  return {QT_TRANSLATE_NOOP("QObject", "Roll call result"),
+          {QT_TRANSLATE_NOOP("QObject", "Account name"),
+           QT_TRANSLATE_NOOP("QObject", "Roll call state"),
+           QT_TRANSLATE_NOOP("QObject", "Roll call time")},
+          QT_TRANSLATE_NOOP("QObject", "Export roll call result failed!"),
+          settings ? &settings->roll_call.save_path : nullptr};
+}
+
+bool WriteResultText(const QString& path,
+                     const ResultKind& kind,
+                     const QTableWidget& table) {
+  QByteArray bytes;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0)
+      bytes += ',';
+    bytes += CsvField(Translate(kind.headers[i]));
+  }
+  bytes += '\n';
+  for (int row = 0; row < table.rowCount(); ++row) {
+    const QTableWidgetItem* first = table.item(row, 0);
+    if (!first)
+      continue;
+    bytes += CsvField(first->text());
+    if (HasResult(*first)) {
+      bytes += ',' + CsvField(CellText(table, row, 1)) + ',' +
+               CsvField(CellText(table, row, 2));
+    } else {
+      bytes += ",,";
+    }
+    bytes += '\n';
+  }
+  return WriteWhole(path, bytes);
+}
+
+bool WriteResultHtml(const QString& path,
+                     const ResultKind& kind,
+                     const QTableWidget& table) {
+  const QByteArray title = HtmlText(QFileInfo(path).completeBaseName());
+  QByteArray bytes = kHtmlHead + title + kHtmlScript + title + kHtmlTable;
+  for (const char* header : kind.headers)
+    bytes += "<th>" + HtmlText(Translate(header)) + "\r\n";
+  for (int row = 0; row < table.rowCount(); ++row) {
+    const QTableWidgetItem* first = table.item(row, 0);
+    if (!first)
+      continue;
+    bytes += QByteArray("<tr>\r\n") + kCell + HtmlText(first->text()) + "\r\n";
+    if (HasResult(*first)) {
+      for (int column = 1; column <= 2; ++column) {
+        bytes += QByteArray(kCell) + "<center>" +
+                 HtmlText(CellText(table, row, column)) + "</center>\r\n";
+      }
+    } else {
+      bytes += QByteArray(kCell) + "&nbsp;\r\n" + kCell + "&nbsp;";
+    }
+  }
+  bytes += kHtmlEnd;
+  return WriteWhole(path, bytes);
+}
+
+QString ResultExportPath(const QString& chosen, bool* text) {
+  QString path = QDir::toNativeSeparators(chosen);
+  const QFileInfo info(path);
+  const QString suffix = info.suffix();
+  *text = false;
+  if (suffix.isEmpty()) {
+    // A name ending in a dot has an empty suffix as well.
+    if (!path.endsWith(QLatin1Char('.')))
+      path += QLatin1Char('.');
+    return path + QStringLiteral("html");
+  }
+  if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+    *text = true;
+    return path;
+  }
+  if (suffix.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
+    return path;
+  path.chop(suffix.size());
+  return path + QStringLiteral("html");
+}
+
+void ExportResultTable(QWidget* parent,
+                       const ResultKind& kind,
+                       const QTableWidget& table) {
+  const QString folder = kind.folder ? *kind.folder : QString();
+  const QString name = Translate(kind.default_name) + QStringLiteral(".html");
+  const QString proposal =
+      folder.isEmpty() ? name : QDir(folder).filePath(name);
+  const QString chosen = QFileDialog::getSaveFileName(
+      parent, QObject::tr("Export file"), proposal,
+      QObject::tr("Html file(*.html);;Text file(*.txt)"));
+  if (chosen.isEmpty())
+    return;
+  bool text = false;
+  const QString path = ResultExportPath(chosen, &text);
+  const bool written = text ? WriteResultText(path, kind, table)
+                            : WriteResultHtml(path, kind, table);
+  if (written) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  } else {
+    MessageBoxWidget::Critical(parent, QObject::tr("Error"),
+                               Translate(kind.failure));
+  }
+  const QString chosen_folder = QFileInfo(path).absolutePath();
+  if (kind.folder && chosen_folder != *kind.folder) {
+    *kind.folder = chosen_folder;
+    if (ConfSettingData* settings =
+            ConfDataCenter::GetInstance(true)->settings()) {
+      settings->Save();
+    }
+  }
+}
+
+}  // namespace conf

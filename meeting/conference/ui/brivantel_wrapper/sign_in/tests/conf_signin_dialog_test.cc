@@ -1,0 +1,437 @@
+// The sign-in dialog in a loopback room (offscreen): chair (this process,
+// an administrator, with the program's participants window) starts and
+// stops the room's sign-in while the brivantel-test-client peers "bob"
+// and "carl" sign in; the table, the counts and the rate follow. The
+// result files are checked byte for byte, read back as RFC 4180, and a
+// failed write leaves an earlier file as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_export.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_time_text.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_result_list_item_ex.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/modal_closer.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/vote/tests/support/modal_answers.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/test_server.h"
+#include "widgets/message_box_widget.h"
+
+namespace conf {
+namespace {
+
+using nlohmann::json;
+
+// The sign-in list answer.
+constexpr uint16_t kSignInListAnswer = 671;
+
+class SignInRoomTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("TZ", "CST-8", 1);
+    tzset();
+    // The peers enter once the participants window follows the room.
+    room_ = new VideoAreaRoom(0);
+    if (!room_->Start(&error_))
+      return;
+    // The participants window lists the online accounts for the dialog.
+    InstallParticipantsWindowMaker(true);
+    if (!room_->center()->CreateParticipantsWindow()) {
+      error_ = "no participants window";
+      return;
+    }
+    room_->center()->GetAccountInfo("chair");
+    emit room_->center()->control_center()->sig_EnterConference(true);
+    ConfParticipantsWindow* window = ConfParticipantsWindow::GetInstance(false);
+    window->OnEnterConference(0);
+    if (!room_->AddPeer(VideoAreaRoom::kBob, std::nullopt, &error_) ||
+        !room_->AddPeer(VideoAreaRoom::kCarl, std::nullopt, &error_))
+      return;
+    if (!PumpUntil([window] {
+          return window->participants_tree()->row_count() == 3;
+        })) {
+      error_ = "the participants are not listed";
+      return;
+    }
+    InstallSignInDialogMaker(true);
+    started_ = true;
+  }
+  static void TearDownTestSuite() {
+    delete ConfSigninDialog::instance();
+    InstallSignInDialogMaker(false);
+    delete ConfParticipantsWindow::GetInstance(false);
+    InstallParticipantsWindowMaker(false);
+    delete room_;
+    room_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(started_) << error_; }
+  void TearDown() override {
+    delete ConfSigninDialog::instance();
+    MessageBoxWidget::CloseAll();
+  }
+
+  static ConfSigninDialog* Open() {
+    EXPECT_TRUE(ConfControlCenter::OpenWindow(ConfWindow::kSignIn));
+    ConfSigninDialog* dialog = ConfSigninDialog::instance();
+    if (dialog)
+      EXPECT_TRUE(
+          PumpUntil([&] { return dialog->start_button()->isEnabled(); }));
+    return dialog;
+  }
+  static QString Label(QWidget* dialog, const char* name) {
+    auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+  }
+  static std::string Counts(ConfSigninDialog* dialog) {
+    std::string text;
+    for (const char* name : {"total_count_label", "signin_count_label",
+                             "not_signin_count_label", "signin_rate_label"}) {
+      text += Label(dialog, name).section('\n', 2).toStdString() + " ";
+    }
+    return text;
+  }
+  // "account:state" per row, top to bottom.
+  static std::vector<std::string> Rows(ConfSigninDialog* dialog) {
+    std::vector<std::string> rows;
+    QTableWidget* table = dialog->result_list();
+    for (int r = 0; r < table->rowCount(); ++r) {
+      rows.push_back(
+          table->item(r, 0)->data(Qt::UserRole).toString().toStdString() + ":" +
+          table->item(r, 1)->text().toStdString());
+    }
+    return rows;
+  }
+  static void Step(const std::string& account, const json& step) {
+    std::string error;
+    EXPECT_TRUE(room_->PeerStep(account, step, &error)) << error;
+  }
+  static std::optional<json> PeerLine(const std::string& account,
+                                      const std::string& event) {
+    return room_->peer(account)->WaitFor(
+        [&](const json& line) { return line.value("event", "") == event; });
+  }
+
+  static VideoAreaRoom* room_;
+  static std::string error_;
+  static bool started_;
+};
+
+VideoAreaRoom* SignInRoomTest::room_ = nullptr;
+std::string SignInRoomTest::error_;
+bool SignInRoomTest::started_ = false;
+
+// Chair starts the sign-in and is signed in at once; bob signs in; a
+// records answer without bob resets his row; the stop ends the period.
+TEST_F(SignInRoomTest, TheSignInRunsAndTheTableFollows) {
+  ConfSigninDialog* dialog = Open();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ("Sign in", dialog->windowTitle());
+  EXPECT_EQ("Sign in not started", Label(dialog, "signin_state_label"));
+  EXPECT_EQ("Start sign in", dialog->start_button()->text());
+  EXPECT_EQ("3 0 3 0.0% ", Counts(dialog));
+  EXPECT_EQ(3, dialog->result_list()->rowCount());
+  // Asking again raises the same dialog.
+  EXPECT_TRUE(ConfControlCenter::OpenWindow(ConfWindow::kSignIn));
+  EXPECT_EQ(dialog, ConfSigninDialog::instance());
+
+  // A start the server fails reports it and changes nothing.
+  ASSERT_TRUE(room_->server()->FailNextRequest(664, -2027));
+  std::vector<QString> boxes = AnswerBoxesDuring(true, [&] {
+    dialog->OnButtonClicked(0);
+    EXPECT_FALSE(dialog->start_button()->isEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return dialog->start_button()->isEnabled(); }));
+  });
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_TRUE(boxes[0].startsWith("Start sign in failed!"));
+  EXPECT_TRUE(boxes[0].endsWith("(Error code -2027)"));
+  EXPECT_EQ("Start sign in", dialog->start_button()->text());
+
+  dialog->OnButtonClicked(0);
+  ASSERT_TRUE(PumpUntil([&] { return dialog->record_count() == 1; }))
+      << Counts(dialog) << dialog->start_button()->text().toStdString()
+      << Label(dialog, "signin_state_label").toStdString();
+  EXPECT_EQ("Stop sign in", dialog->start_button()->text());
+  EXPECT_EQ("Signing in", Label(dialog, "signin_state_label"));
+  EXPECT_EQ("3 1 2 33.3% ", Counts(dialog));
+  for (const char* peer : {"bob", "carl"})
+    ASSERT_TRUE(PeerLine(peer, "sign_in_period_push"));
+
+  Step("bob", {{"op", "sign_in"}});
+  ASSERT_TRUE(PumpUntil([&] { return dialog->record_count() == 2; }));
+  EXPECT_EQ("3 2 1 66.7% ", Counts(dialog));
+  // Ascending: the row without a record first.
+  ASSERT_EQ(3u, Rows(dialog).size());
+  EXPECT_EQ("carl:", Rows(dialog)[0]);
+  QTableWidget* table = dialog->result_list();
+  const int bob = dialog->FindRow("bob");
+  ASSERT_NE(-1, bob);
+  EXPECT_EQ("Already sign in", table->item(bob, 1)->text());
+  EXPECT_TRUE(table->item(bob, 2)->text().startsWith("20"));
+
+  // Sorting by a header: descending, ascending, descending.
+  dialog->OnHeaderClicked(1);
+  EXPECT_EQ(":Already sign in",
+            Rows(dialog)[0].substr(Rows(dialog)[0].find(':')));
+  EXPECT_EQ("carl:", Rows(dialog)[2]);
+  dialog->OnHeaderClicked(1);
+  EXPECT_EQ("carl:", Rows(dialog)[0]);
+  dialog->OnHeaderClicked(0);
+  EXPECT_EQ("carl:", Rows(dialog)[2]);
+
+  // A records answer that leaves bob out: his row loses the result.
+  SigninInfo chair;
+  chair.set_account("chair");
+  chair.set_name("chair");
+  chair.set_signin_time(
+      static_cast<uint64_t>(base::Time::Now().ToInternalValue()));
+  ASSERT_TRUE(room_->server()->Push(
+      "chair", kSignInListAnswer,
+      testserver::BodyWriter().I32(0).I32(1).Record(chair)));
+  ASSERT_TRUE(PumpUntil([&] { return dialog->record_count() == 1; }));
+  const int bob_row = dialog->FindRow("bob");
+  EXPECT_EQ("", table->item(bob_row, 1)->text());
+  EXPECT_EQ("", table->item(bob_row, 2)->text());
+  EXPECT_FALSE(table->item(bob_row, 0)->data(Qt::UserRole + 1).toBool());
+  EXPECT_EQ("3 1 2 33.3% ", Counts(dialog));
+
+  // A peer without a record who leaves loses the row.
+  std::string error;
+  ASSERT_TRUE(room_->RemovePeer("carl", &error)) << error;
+  ASSERT_TRUE(PumpUntil([&] { return dialog->FindRow("carl") == -1; }));
+  EXPECT_EQ("2 1 1 50.0% ", Counts(dialog));
+
+  dialog->OnButtonClicked(0);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return dialog->start_button()->text() == "Start sign in"; }));
+  EXPECT_EQ("Sign in has ended", Label(dialog, "signin_state_label"));
+  ASSERT_TRUE(PeerLine("bob", "sign_in_period_push"));
+  ASSERT_TRUE(room_->AddPeer(VideoAreaRoom::kCarl, std::nullopt, &error))
+      << error;
+}
+
+QTableWidget* Table(const std::vector<std::vector<std::string>>& rows) {
+  auto* table = new QTableWidget(static_cast<int>(rows.size()), 3);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const bool result = !rows[r][1].empty();
+    for (int c = 0; c < 3; ++c) {
+      auto* cell = new ConfSigninResultListItemEx(
+          QString::fromStdString(rows[r][static_cast<size_t>(c)]));
+      if (c == 0)
+        cell->setData(Qt::UserRole + 1, result);
+      table->setItem(static_cast<int>(r), c, cell);
+    }
+  }
+  return table;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An RFC 4180 reader: the records of the text, each a list of fields.
+std::vector<std::vector<std::string>> ReadCsv(const QByteArray& bytes) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (int i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.push_back(field);
+      field.clear();
+    } else if (c == '\n') {
+      fields.push_back(field);
+      field.clear();
+      records.push_back(fields);
+      fields.clear();
+    } else {
+      field += c;
+    }
+  }
+  return records;
+}
+
+// The text file and the page of a table, byte for byte.
+TEST_F(SignInRoomTest, TheResultFilesHoldTheTable) {
+  QTemporaryDir dir;
+  const ResultKind kind = SignInResultKind();
+  struct Case {
+    std::vector<std::vector<std::string>> rows;
+    const char* text;
+    const char* html_rows;
+  } const kCases[] = {
+      {{}, "Account name,Sign in state,Sign in time\n", ""},
+      {{{"Ann", "Already sign in", "2024-02-18 08:00:00"}, {"Ben", "", ""}},
+       "Account name,Sign in state,Sign in time\n"
+       "Ann,Already sign in,2024-02-18 08:00:00\n"
+       "Ben,,\n",
+       "<tr>\r\n<td bgcolor=#ffffff nowrap>Ann\r\n"
+       "<td bgcolor=#ffffff nowrap><center>Already sign in</center>\r\n"
+       "<td bgcolor=#ffffff nowrap><center>2024-02-18 08:00:00</center>\r\n"
+       "<tr>\r\n<td bgcolor=#ffffff nowrap>Ben\r\n"
+       "<td bgcolor=#ffffff nowrap>&nbsp;\r\n"
+       "<td bgcolor=#ffffff nowrap>&nbsp;"},
+      {{{"a,b \"q\"", "", ""}, {"line\nbreak", "", ""}, {"<b>&", "", ""}},
+       "Account name,Sign in state,Sign in time\n"
+       "\"a,b \"\"q\"\"\",,\n"
+       "\"line\nbreak\",,\n"
+       "<b>&,,\n",
+       "<tr>\r\n<td bgcolor=#ffffff nowrap>a,b &quot;q&quot;\r\n"
+       "<td bgcolor=#ffffff nowrap>&nbsp;\r\n<td bgcolor=#ffffff nowrap>&nbsp;"
+       "<tr>\r\n<td bgcolor=#ffffff nowrap>line\nbreak\r\n"
+       "<td bgcolor=#ffffff nowrap>&nbsp;\r\n<td bgcolor=#ffffff nowrap>&nbsp;"
+       "<tr>\r\n<td bgcolor=#ffffff nowrap>&lt;b&gt;&amp;\r\n"
+       "<td bgcolor=#ffffff nowrap>&nbsp;\r\n<td bgcolor=#ffffff "
+       "nowrap>&nbsp;"},
+  };
+  int n = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(n);
+    std::unique_ptr<QTableWidget> table(Table(c.rows));
+    const QString text_path = dir.filePath(QStringLiteral("r%1.txt").arg(n));
+    ASSERT_TRUE(WriteResultText(text_path, kind, *table));
+    const QByteArray text = FileBytes(text_path);
+    EXPECT_EQ(QByteArray(c.text), text);
+    // Read back, the file gives the table's rows exactly.
+    std::vector<std::vector<std::string>> expected = {
+        {"Account name", "Sign in state", "Sign in time"}};
+    for (const auto& row : c.rows)
+      expected.push_back(row);
+    EXPECT_EQ(expected, ReadCsv(text));
+
+    const QString html_path =
+        dir.filePath(QStringLiteral("Result %1.html").arg(n));
+    ASSERT_TRUE(WriteResultHtml(html_path, kind, *table));
+    const QByteArray html = FileBytes(html_path);
+    const QByteArray title = QStringLiteral("Result %1").arg(n).toUtf8();
+    EXPECT_TRUE(html.startsWith(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n"
+        "<html>\r\n<meta charset=\"UTF-8\">\r\n<head>\r\n<title>" +
+        title + "\r\n</title>\r\n"));
+    const QByteArray table_head =
+        "<center><h3>" + title +
+        "</h3></center>\r\n<p>\r\n<table align=\"center\" border=\"1\" "
+        "cellpadding=\"5\">\r\n<tr bgcolor=\"#C4DDE2\">\r\n<th>Account "
+        "name\r\n<th>Sign in state\r\n<th>Sign in time\r\n";
+    const int at = html.indexOf(table_head);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(QByteArray(c.html_rows) + "</table>\r\n</body>\r\n</html>\r\n",
+              html.mid(at + table_head.size()));
+    // The script and the head's end between the title and the body.
+    EXPECT_EQ(439,
+              html.indexOf("<body") - (html.indexOf("\r\n</title>\r\n") + 12));
+    ++n;
+  }
+}
+
+// The chosen name decides the writer and the final name.
+TEST_F(SignInRoomTest, TheExtensionChoosesTheWriter) {
+  struct Case {
+    const char* chosen;
+    const char* path;
+    bool text;
+  } const kCases[] = {
+      {"/d/plain", "/d/plain.html", false}, {"/d/a.TXT", "/d/a.TXT", true},
+      {"/d/b.txt", "/d/b.txt", true},       {"/d/c.htm", "/d/c.html", false},
+      {"/d/e.csv", "/d/e.html", false},     {"/d/f.HTML", "/d/f.HTML", false},
+  };
+  for (const Case& c : kCases) {
+    bool text = !c.text;
+    EXPECT_EQ(c.path, ResultExportPath(c.chosen, &text).toStdString())
+        << c.chosen;
+    EXPECT_EQ(c.text, text) << c.chosen;
+  }
+  EXPECT_EQ("2024-02-18 08:00:00",
+            ResultTimeText(13352688000ll * 1000000).toStdString());
+  EXPECT_EQ("0000-00-00 00:00:00", ResultTimeText(-1).toStdString());
+}
+
+// A write that fails once the file is open (the file-size limit) reports
+// it and leaves the earlier file as it was.
+TEST_F(SignInRoomTest, AFailedWriteKeepsTheEarlierFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("result.txt");
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier\n");
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 500; ++i)
+    rows.push_back({"Participant " + std::to_string(i), "", ""});
+  std::unique_ptr<QTableWidget> table(Table(rows));
+  const ResultKind kind = SignInResultKind();
+  for (bool html : {false, true}) {
+    SCOPED_TRACE(html);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {1024, 1024};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const bool written = html ? WriteResultHtml(path, kind, *table)
+                                : WriteResultText(path, kind, *table);
+      _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_EQ(QByteArray("earlier\n"), FileBytes(path));
+    EXPECT_EQ(QStringList{"result.txt"},
+              QDir(dir.path()).entryList(QDir::Files | QDir::Hidden));
+  }
+}
+
+// "Export": the file dialog's name, the opened file and the remembered
+// folder.
+TEST_F(SignInRoomTest, TheExportOpensTheFileAndRemembersTheFolder) {
+  ConfSigninDialog* dialog = Open();
+  ASSERT_TRUE(dialog);
+  QTemporaryDir dir;
+  FileUrlCatcher catcher;
+  ChooseFileDuring(dir.filePath("chosen"), [&] { dialog->ExportResult(); });
+  ASSERT_EQ(1, catcher.urls().size());
+  EXPECT_EQ(dir.filePath("chosen.html"), catcher.urls()[0].toLocalFile());
+  EXPECT_TRUE(FileBytes(dir.filePath("chosen.html")).startsWith("<!DOCTYPE"));
+  EXPECT_EQ(dir.path(), room_->center()->settings()->sign_in.save_path);
+  EXPECT_NE(dir.path(), room_->center()->settings()->roll_call.save_path);
+}
+
+}  // namespace
+}  // namespace conf

@@ -1,0 +1,53 @@
+// The vote dialog's first page: one row per vote the user may see, with its
+// topic and state text. Another attendee's vote that has not started is
+// not listed. The page keeps no votes: it fills its rows from the data
+// center's vote list and is told of every change by the dialog. UI thread
+// only.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_LIST_PAGE_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_LIST_PAGE_H_
+
+#include <cstdint>
+
+#include <QWidget>
+
+#include "meeting/conference/common/conf_records.h"
+
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace conf {
+
+class ConfVoteListPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ConfVoteListPage(QWidget* parent);
+  ~ConfVoteListPage() override;
+
+  void Reload();
+  // Appends a row unless the vote is filtered out; does not sort.
+  void AddVoteRow(const QConfVote& vote);
+  void UpdateVoteRow(const QConfVote& vote);
+  void SetVoteRowState(uint64_t vote_id, uint32_t state);
+  void RemoveVoteRow(uint64_t vote_id);
+  QTableWidgetItem* FindVoteItem(uint64_t vote_id) const;
+  void SortRows();
+
+  QTableWidget* table() const { return table_; }
+
+ signals:
+  void sig_SelectVote(uint64_t vote_id);
+
+ private slots:
+  void slot_CellClicked(int row, int column);
+
+ private:
+  void InitUI();
+  static bool IsListed(const QConfVote& vote);
+
+  QTableWidget* table_ = nullptr;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_LIST_PAGE_H_

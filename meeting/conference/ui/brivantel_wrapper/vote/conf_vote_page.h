@@ -1,0 +1,68 @@
+// The voting page of the vote dialog: one started vote with its title,
+// state, description, type, totals and options; a participant ticks
+// options within the maximum and submits them; the creator stops,
+// publishes, deletes and exports it. Counts and bars show once results may
+// be seen (the creator after the stop, everyone after publication). The
+// page keeps no copy of the vote: every operation looks it up again by its
+// id in the data center. UI thread only.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_PAGE_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_PAGE_H_
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+class QButtonGroup;
+class QTableWidget;
+
+namespace conf {
+
+class ConfVotePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ConfVotePage(QWidget* parent);
+  ~ConfVotePage() override;
+
+  void ShowVote(uint64_t vote_id);
+  uint64_t shown_vote_id() const { return vote_id_; }
+  bool can_vote() const { return can_vote_; }
+  // Creator only; true when the request was sent.
+  bool StopVoting();
+  bool PublishResult();
+  bool DeleteVote();
+  void ExportResult();
+  // False when the vote is not stored, results may not be exported, or the
+  // workbook cannot be written.
+  bool WriteResultWorkbook(const QString& path);
+  std::vector<int32_t> SelectedOptionIds() const;
+  bool IsOverMaxChoice() const;
+
+  QTableWidget* option_table() const { return option_table_; }
+  QButtonGroup* option_group() const { return option_group_; }
+
+ signals:
+  void sig_ShowOptionDetail(uint64_t vote_id, uint32_t option_index);
+
+ private slots:
+  void slot_OptionGroupButton(int id);
+  void slot_CellClicked(int row, int column);
+  void slot_Submit();
+
+ private:
+  enum class Step { kStop, kPublish, kDelete };
+
+  void InitUI();
+  bool SendCreatorStep(Step step);
+
+  uint64_t vote_id_ = 0;
+  bool can_vote_ = false;
+  QButtonGroup* option_group_ = nullptr;
+  QTableWidget* option_table_ = nullptr;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_PAGE_H_
