@@ -54,6 +54,9 @@ struct MediaState {
   conf::FileShare* file_share = nullptr;
   // Null unless the program gave the runner its record interface.
   conf::Record* record = nullptr;
+  // The observer of the media outputs (record_steps.cc), added with the
+  // record interface and removed when the runner goes.
+  std::shared_ptr<conf::RecordObserver> record_lines;
   // Null unless the program gave the runner its media player.
   conf::MediaPlayer* media_player = nullptr;
   // The observer of the player's opens (media_play_steps.cc), made at the
@@ -171,6 +174,9 @@ const StepOp* FindRecordOp(std::string_view name);
 // The file-share callbacks that print the reports and start the uploads
 // the steps asked to start.
 conf::FileShareCallbacks PrintingFileShareCallbacks(MediaState* media);
+
+// Prints each notice of the media outputs as a "record" line to `sink`.
+std::shared_ptr<conf::RecordObserver> PrintingRecordObserver(LineSink sink);
 
 }  // namespace integration
 
