@@ -15,11 +15,35 @@
 
 namespace conf {
 
+namespace {
+
+// Whether `name` ends as a made name does, in '_' and eight hex digits: such
+// an account is made a name as well, so that it never meets another
+// account's made name.
+bool NamesFile(const std::string& path) {
+  const std::string name = base::FilePath(path).BaseName().value();
+  return !(name.empty() || name == "/" || name == "." || name == "..");
+}
+
+bool LooksHashed(const std::string& name) {
+  constexpr size_t kTail = 9;
+  if (name.size() < kTail || name[name.size() - kTail] != '_')
+    return false;
+  for (size_t i = name.size() - kTail + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // static
 std::string SinglePointRecordContext::AccountFileName(
     const std::string& account) {
   std::string name = account;
-  bool changed = name == "." || name == "..";
+  bool changed = name == "." || name == ".." || LooksHashed(name);
   for (char& c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) {
@@ -143,12 +167,12 @@ std::string SinglePointRecordContext::PathFor(
 std::string SinglePointRecordContext::ParticipantPath(
     const std::string& path,
     const std::string& account) {
-  const base::FilePath file(path);
-  const std::string name = file.BaseName().value();
-  if (name.empty() || name == "/" || name == "." || name == "..")
-    return std::string();
   if (account.empty())
-    return path;
+    return NamesFile(path) ? path : std::string();
+  if (!NamesFile(path))
+    return std::string();
+  // "rec/" names the file "rec": the participant's file goes beside it.
+  const base::FilePath file = base::FilePath(path).StripTrailingSeparators();
   return file.InsertBeforeExtensionASCII(AccountFileName(account)).value();
 }
 

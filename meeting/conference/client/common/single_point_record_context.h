@@ -13,9 +13,10 @@
 // file name ("." or "..", or holding '/', '\\' or a control character)
 // has those characters replaced by '_' and its 32-bit FNV-1a hash appended
 // in hex: no account reaches outside the folder, and two accounts never
-// share a file. A participant who comes back after its entry went goes on
-// in the next numbered file (" (1)" before the extension ...), so its
-// earlier files stay whole.
+// share a file (an account that already ends in '_' and eight hex digits
+// gets its hash as well, so it never meets a made name). A participant who
+// comes back after its entry went goes on in the next numbered file (" (1)"
+// before the extension ...), so its earlier files stay whole.
 //
 // Lives on the record module's thread (the UI thread), as do the handles.
 // A handle is only meaningful while its context exists; one released after

@@ -178,11 +178,17 @@ TEST_F(SinglePointRecordTest, AccountsThatAreNotFileNamesStayInTheFolder) {
     const char* account;
     bool kept_as_is;
   } kCases[] = {
-      {"ann", true},   {"ann.smith@example", true},
-      {"..", false},   {".", false},
-      {"", true},      {"../../etc/passwd", false},
-      {"a/b", false},  {"a_b", true},
-      {"a\\b", false}, {"line\nbreak", false},
+      {"ann", true},
+      {"ann.smith@example", true},
+      {"..", false},
+      {".", false},
+      {"", true},
+      {"../../etc/passwd", false},
+      {"a/b", false},
+      {"a_b", true},
+      {"a\\b", false},
+      {"line\nbreak", false},
+      {"bob_0123abcd", false},
   };
   std::set<std::string> paths;
   std::vector<RecordUserHandle> holds;
@@ -205,6 +211,12 @@ TEST_F(SinglePointRecordTest, AccountsThatAreNotFileNamesStayInTheFolder) {
     holds.push_back(context->AcquireUser(c.account));
     EXPECT_TRUE(files_.Get(path));
   }
+  // An account spelled as another's made name gets a name of its own.
+  const std::string made =
+      base::FilePath(context->PathFor("a/b")).BaseName().value();
+  const std::string spelled = made.substr(7, made.size() - 7 - 4);
+  EXPECT_EQ(spelled.rfind("a_b_", 0), 0u);
+  EXPECT_NE(context->PathFor(spelled), context->PathFor("a/b"));
 }
 
 TEST_F(SinglePointRecordTest, StartsThatCannotWorkFail) {
