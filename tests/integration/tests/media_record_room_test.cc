@@ -1,10 +1,12 @@
 // A headless client in a room of the loopback servers records its screen,
 // a private Xvfb on which this test shows a window of a known colour, into
-// media files through the engine's record interface: each file decodes to
-// the screen at the scale asked with the window's colour in its place, a
-// size limit continues the recording in a " (1)" file with the saved and
-// closed notices of each, and a second start of the same output, a
-// refused size and the state bits answer as the record interface says.
+// media files through the engine's record interface, and to an RTMP server
+// through a live output on the same recorder: each file and the server's
+// copy decode to the screen at the scale asked with the window's colour in
+// its place, a size limit continues the recording in " (1)" and " (2)"
+// files with the saved and closed notices of each, and a second start of the
+// same output, a refused size and the state bits answer as the record interface
+// says.
 #include <xcb/xcb.h>
 
 #include <memory>
@@ -20,6 +22,7 @@
 #include "base/time.h"
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 #include "core/vv/media_file/tests/support/media_file_probe.h"
+#include "core/vv/media_file/tests/support/rtmp_copy.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/server/test_server.h"
@@ -122,7 +125,10 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
   const std::string path = PathOf("screen.mp4");
   const std::string next = PathOf("screen (1).mp4");
   const std::string third = PathOf("screen (2).mp4");
-  const std::string flv = PathOf("screen.flv");
+  // The live output goes to an RTMP server that copies it into a file.
+  vv::RtmpCopy live(PathOf("live.flv"));
+  ASSERT_TRUE(live.Start()) << "ffmpeg did not listen";
+  const std::string& flv = live.address();
   json record = {{"op", "screen_record_start"},
                  {"path", path},
                  {"kind", 0},
@@ -164,6 +170,7 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
   Run({{"op", "screen_live_stop"}});
   ASSERT_TRUE(Notice("OnScreenLiveClosed", flv)) << client_.Transcript();
   EXPECT_FALSE(Run({{"op", "record_state"}}).value("live", true));
+  EXPECT_TRUE(live.Wait()) << "the stream ended well";
 
   // A picture of no size is refused, holding nothing.
   Run({{"op", "mix_record_start"},
@@ -184,7 +191,7 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
   } const kCases[] = {
       {path, "h264", kDeskWidth / 2, kDeskHeight / 2},
       {next, "h264", kDeskWidth / 2, kDeskHeight / 2},
-      {flv, "flv1", kDeskWidth / 2, kDeskHeight / 2},
+      {live.copy(), "flv1", kDeskWidth / 2, kDeskHeight / 2},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
