@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
+#include "base/thread_task_runner_handle.h"
 #include "core/vv/voice/audio_loopback_input_device.h"
 #include "meeting/conference/record/conf_record_impl.h"
 #include "meeting/conference/record/mix_background_image.h"
@@ -223,10 +225,22 @@ void ClientRecordModule::StopOutput(
     std::unique_ptr<vv::MediaRecordFileInterface>* slot) {
   if (!*slot)
     return;
+  // Out of its slot first: a stop asked again from inside the notices this
+  // stop causes finds nothing to stop, while those notices still reach the
+  // record observers.
+  std::unique_ptr<vv::MediaRecordFileInterface> file = std::move(*slot);
+  stopping_file_ = file.get();
+  stopping_calls_ = CallsOfSlot(slot);
   if (vv::MediaRecordSource* recorder = RecorderOf(kind))
-    recorder->RemoveSink(slot->get());
-  (*slot)->RemoveObserver(this);
-  slot->reset();
+    recorder->RemoveSink(file.get());
+  file->RemoveObserver(this);
+  stopping_file_ = nullptr;
+  stopping_calls_ = nullptr;
+  // Stopped from inside one of the file's own notices: the file is still
+  // at work below this call and goes once it has returned.
+  if (relaying_ > 0 && base::ThreadTaskRunnerHandle::IsSet())
+    base::ThreadTaskRunnerHandle::Get()->DeleteSoon(FROM_HERE, std::move(file));
+  file.reset();
   if (kind == Recorder::kScreen && !screen_record_file_ && !screen_live_file_)
     ReleaseScreenRecorder();
   if (kind == Recorder::kMix && !mix_record_file_ && !mix_live_file_)
@@ -462,8 +476,8 @@ bool ClientRecordModule::IsLive() const {
   return IsScreenLive() || IsMixLive();
 }
 
-const ClientRecordModule::OutputCalls* ClientRecordModule::CallsFor(
-    vv::MediaRecordFileInterface* file) const {
+const ClientRecordModule::OutputCalls* ClientRecordModule::CallsOfSlot(
+    const std::unique_ptr<vv::MediaRecordFileInterface>* slot) const {
   static constexpr OutputCalls kMixRecord = {
       &RecordObserver::OnMixRecordOpened, &RecordObserver::OnMixRecordSaved,
       &RecordObserver::OnMixRecordClosed};
@@ -477,23 +491,39 @@ const ClientRecordModule::OutputCalls* ClientRecordModule::CallsFor(
   static constexpr OutputCalls kScreenLive = {
       &RecordObserver::OnScreenLiveOpened, &RecordObserver::OnScreenLiveSaved,
       &RecordObserver::OnScreenLiveClosed};
+  if (slot == &mix_record_file_)
+    return &kMixRecord;
+  if (slot == &mix_live_file_)
+    return &kMixLive;
+  if (slot == &screen_record_file_)
+    return &kScreenRecord;
+  if (slot == &screen_live_file_)
+    return &kScreenLive;
+  return nullptr;
+}
+
+const ClientRecordModule::OutputCalls* ClientRecordModule::CallsFor(
+    vv::MediaRecordFileInterface* file) const {
   if (!file)
     return nullptr;
-  if (file == mix_record_file_.get())
-    return &kMixRecord;
-  if (file == mix_live_file_.get())
-    return &kMixLive;
-  if (file == screen_record_file_.get())
-    return &kScreenRecord;
-  if (file == screen_live_file_.get())
-    return &kScreenLive;
+  if (file == stopping_file_)
+    return stopping_calls_;
+  // In the order mix record, mix live, screen record, screen live.
+  for (const std::unique_ptr<vv::MediaRecordFileInterface>* slot :
+       {&mix_record_file_, &mix_live_file_, &screen_record_file_,
+        &screen_live_file_}) {
+    if (file == slot->get())
+      return CallsOfSlot(slot);
+  }
   return nullptr;
 }
 
 void ClientRecordModule::Tell(ObserverCall call,
                               const RecordOutputResult& result) {
+  ++relaying_;
   for (RecordObserver& observer : record_observers_)
     (observer.*call)(result);
+  --relaying_;
 }
 
 void ClientRecordModule::OnRecordFileOpened(

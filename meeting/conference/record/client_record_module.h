@@ -193,6 +193,8 @@ class ClientRecordModule : public RecordModule,
     ObserverCall closed;
   };
   const OutputCalls* CallsFor(vv::MediaRecordFileInterface* file) const;
+  const OutputCalls* CallsOfSlot(
+      const std::unique_ptr<vv::MediaRecordFileInterface>* slot) const;
   void Tell(ObserverCall call, const RecordOutputResult& result);
 
   std::unique_ptr<vv::MediaRecordFileInterface> MakeFile(
@@ -232,6 +234,11 @@ class ClientRecordModule : public RecordModule,
   std::unique_ptr<vv::MediaRecordInterface> mix_recorder_;
   std::unique_ptr<vv::ScreenRecordInterface> screen_recorder_;
   std::unique_ptr<SinglePointRecordContext> single_point_;
+  // The file a stop is taking off its recorder, with its output's calls.
+  vv::MediaRecordFileInterface* stopping_file_ = nullptr;
+  const OutputCalls* stopping_calls_ = nullptr;
+  // Notices being relayed to the record observers.
+  int relaying_ = 0;
   // Held while the screen recorder records it.
   std::shared_ptr<vv::AudioSourceInterface> system_sound_;
   SEQUENCE_CHECKER(sequence_checker_);

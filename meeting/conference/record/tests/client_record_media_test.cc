@@ -503,6 +503,56 @@ TEST_F(ClientRecordMediaTest, TheMixedRecordingIsFedByTheModulesOnce) {
   EXPECT_GT(Power(media, kVoiceTone), 0.1);
 }
 
+// Stops the screen record from inside the notice it waits for.
+class StoppingObserver : public RecordObserver {
+ public:
+  StoppingObserver(ClientRecordModule* module, std::string when)
+      : module_(module), when_(std::move(when)) {}
+  void OnScreenRecordOpened(const RecordOutputResult&) override {
+    Stop("opened");
+  }
+  void OnScreenRecordSaved(const RecordOutputResult&) override {
+    Stop("saved");
+  }
+  int stops = 0;
+
+ private:
+  void Stop(const char* event) {
+    if (when_ != event || stops)
+      return;
+    ++stops;
+    module_->StopScreenRecord();
+  }
+  ClientRecordModule* const module_;
+  const std::string when_;
+};
+
+TEST_F(ClientRecordMediaTest, AnObserverMayStopTheOutputFromItsNotice) {
+  for (const char* when : {"opened", "saved"}) {
+    SCOPED_TRACE(when);
+    outputs_.lines.clear();
+    StoppingObserver stopper(module_.get(), when);
+    module_->AddRecordObserver(&stopper);
+    const std::string path = PathOf(std::string(when) + ".mp4");
+    RecordParameters parameters = ScreenParameters(0, 100, 15, 3);
+    // A small limit: the first file is saved while the record goes on.
+    parameters.split_limit = 2048;
+    ASSERT_EQ(0, module_->StartScreenRecord(base::FilePath(path), parameters));
+    RunUntil([&] {
+      desktop_.DeliverColour(320, 240, kRed);
+      voice_.Push(1);
+      return stopper.stops > 0;
+    });
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(0, module_->GetRecordState());
+    EXPECT_FALSE(desktop_.HasSinks()) << "the recorder went with its file";
+    EXPECT_EQ(0, system_holds_);
+    EXPECT_TRUE(outputs_.Has("OnScreenRecordOpened 1 0 " + path));
+    module_->RemoveRecordObserver(&stopper);
+    WaitForWriters();
+  }
+}
+
 TEST_F(ClientRecordMediaTest, StartsThatCannotRecordHoldNothing) {
   struct Case {
     const char* what;
