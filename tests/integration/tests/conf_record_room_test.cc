@@ -3,7 +3,9 @@
 // tone on the private sound server, share their cameras, speak and chat,
 // the host shares her screen (a private Xvfb display) and Bob draws on a
 // whiteboard document of his.
-// The host records the room with every module; the independent reader
+// The host records the room with every module, and beside it mixes the
+// room into a media file whose sound holds every member's tone and nobody
+// else's; the independent reader
 // reads the file back and finds one session per recorded stream with its
 // account (each video object one whole frame of packets, as the player
 // splits it, which the media engine's receive stream decodes into pictures
@@ -40,6 +42,7 @@
 #include "base/time.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
+#include "core/vv/media_file/tests/support/media_file_probe.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "core/vv/video/video_receive_stream.h"
 #include "meeting/conference/client/common/engine_packet.h"
@@ -581,6 +584,24 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
       {{"op", "conf_record_start"},
        {"path", Path("no/such/folder/a.emvx").value()}},
       -2400);
+  // Beside her record, the host mixes the room's voices into a media file:
+  // the voice module puts every voice into the one mixer.
+  const base::FilePath mixed = Path("mixed.mp4");
+  Run(kRecordHost, {{"op", "mix_record_start"},
+                    {"path", mixed.value()},
+                    {"kind", 0},
+                    {"frame_rate", 15},
+                    {"width", 320},
+                    {"height", 240},
+                    {"sample_rate", 48000},
+                    {"channels", 1}});
+  EXPECT_EQ(1 | 4,
+            Run(kRecordHost, {{"op", "record_state"}}).value("state", -1));
+  Expect(kRecordHost,
+         Event("record", {{"what", "OnMixRecordOpened"},
+                          {"success", true},
+                          {"path", mixed.value()}}),
+         "the mixed file open");
 
   // Bob records one module at a time: each bit brings its module alone.
   const base::FilePath bob_voice = Path("bob-voice.emvx");
@@ -625,6 +646,12 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   ASSERT_NO_FATAL_FAILURE(
       WaitForPictures(kRecordHost, "bob", kRecordVoicePictures));
   Run(kRecordHost, {{"op", "conf_record_stop"}});
+  Run(kRecordHost, {{"op", "mix_record_stop"}});
+  Expect(kRecordHost,
+         Event("record", {{"what", "OnMixRecordClosed"},
+                          {"success", true},
+                          {"path", mixed.value()}}),
+         "the mixed file closed");
   // The host's board as her record ends.
   const json host_board =
       Run(kRecordHost, {{"op", "wb_digest"}, {"doc", board_doc_}})
@@ -639,6 +666,17 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   for (const char* account : {kRecordHost, "bob"})
     EXPECT_EQ(Client(account).Quit(), 0) << account;
   ASSERT_FALSE(HasFailure());
+
+  // The mixed file holds every member's tone and nobody else's.
+  const vv::ProbedMedia mix = vv::ProbeMediaFile(mixed.value());
+  ASSERT_TRUE(mix.opened);
+  EXPECT_EQ(320, mix.width);
+  ASSERT_FALSE(mix.sound.empty());
+  for (const RecordMember& member : kRecordMembers) {
+    EXPECT_GT(vv::TonePower(mix.sound, mix.sample_rate, member.hz), 0.05)
+        << member.account;
+  }
+  EXPECT_LT(vv::TonePower(mix.sound, mix.sample_rate, kRecordNobodyHz), 0.02);
 
   // The whole room: one session per stream, with its account.
   const json summary = Read(all);
