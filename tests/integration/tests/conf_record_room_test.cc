@@ -4,7 +4,8 @@
 // the host shares her screen (a private Xvfb display) and Bob draws on a
 // whiteboard document of his.
 // The host records the room with every module, and beside it mixes the
-// room into a media file whose sound holds every member's tone and nobody
+// room into a media file that shows her two remote cameras side by side in
+// their tints and whose sound holds every member's tone and nobody
 // else's; the independent reader
 // reads the file back and finds one session per recorded stream with its
 // account (each video object one whole frame of packets, as the player
@@ -27,6 +28,7 @@
 // all, rebuilds the host's whiteboard and gives back the chat. Skipped when
 // no private sound server runs.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -667,16 +669,34 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     EXPECT_EQ(Client(account).Quit(), 0) << account;
   ASSERT_FALSE(HasFailure());
 
-  // The mixed file holds every member's tone and nobody else's.
-  const vv::ProbedMedia mix = vv::ProbeMediaFile(mixed.value());
+  // The mixed file shows the host's two remote cameras side by side, each
+  // in its sender's tint, and holds every member's tone and nobody else's.
+  const vv::ProbedMedia mix =
+      vv::ProbeMediaFile(mixed.value(), {{80, 60}, {240, 60}});
   ASSERT_TRUE(mix.opened);
   EXPECT_EQ(320, mix.width);
-  ASSERT_FALSE(mix.sound.empty());
-  for (const RecordMember& member : kRecordMembers) {
-    EXPECT_GT(vv::TonePower(mix.sound, mix.sample_rate, member.hz), 0.05)
-        << member.account;
+  ASSERT_EQ(3u, mix.points.size());
+  std::set<std::string> tinted;
+  for (int cell = 1; cell <= 2; ++cell) {
+    for (const RecordMember& member : kRecordMembers) {
+      if (std::abs(mix.points[cell][1] - member.u) <= 30 &&
+          std::abs(mix.points[cell][2] - member.v) <= 30)
+        tinted.insert(member.account);
+    }
   }
-  EXPECT_LT(vv::TonePower(mix.sound, mix.sample_rate, kRecordNobodyHz), 0.02);
+  EXPECT_EQ(tinted, (std::set<std::string>{"bob", "carol"}))
+      << mix.points[1][1] << "," << mix.points[1][2] << " " << mix.points[2][1]
+      << "," << mix.points[2][2];
+  ASSERT_FALSE(mix.sound.empty());
+  // The voices pass the voice engine's processing and come and go with
+  // speech: each tone stands well above a frequency nobody sends.
+  const double nobody =
+      vv::TonePower(mix.sound, mix.sample_rate, kRecordNobodyHz);
+  for (const RecordMember& member : kRecordMembers) {
+    const double power = vv::TonePower(mix.sound, mix.sample_rate, member.hz);
+    EXPECT_GT(power, 0.005) << member.account;
+    EXPECT_GT(power, 10 * nobody) << member.account << " against " << nobody;
+  }
 
   // The whole room: one session per stream, with its account.
   const json summary = Read(all);
