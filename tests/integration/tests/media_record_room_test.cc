@@ -1,5 +1,6 @@
 // A headless client in a room of the loopback servers records its screen,
-// a private Xvfb on which this test shows a window of a known colour, into
+// a private Xvfb on which this test shows a window of a known colour, with
+// its own voice (a tone on its microphone of the private sound server), into
 // media files through the engine's record interface, and to an RTMP server
 // through a live output on the same recorder: each file and the server's
 // copy decode to the screen at the scale asked with the window's colour in
@@ -24,6 +25,7 @@
 #include "core/vv/media_file/tests/support/media_file_probe.h"
 #include "core/vv/media_file/tests/support/rtmp_copy.h"
 #include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/pulse_room_devices.h"
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/server/test_server.h"
 
@@ -37,6 +39,8 @@ constexpr int kDeskHeight = 480;
 // Red, as the recording's Y, U and V, and black.
 constexpr int kRecordedRed[3] = {81, 90, 240};
 constexpr int kRecordedBlack[3] = {16, 128, 128};
+// The tone of the client's microphone on the private sound server.
+constexpr double kVoiceHz = 440;
 
 // A red window over the screen's top left quarter, kept on top by the X
 // server itself (no window manager moves it).
@@ -80,9 +84,23 @@ class MediaRecordRoomTest : public testing::Test {
     server_ = std::make_unique<testserver::TestServer>(room_);
     std::string error;
     ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+    std::string why;
+    sound_ = PulseRoomDevices::ServerAvailable(&why);
+    if (sound_)
+      ASSERT_TRUE(devices_.AddClient("ann", kVoiceHz, &error)) << error;
     ASSERT_TRUE(client_.Start({})) << client_.Transcript();
     Run(RoomEntryStep(*server_, room_, "ann"));
     ASSERT_TRUE(client_.WaitFor(Event("entry_result", {{"result", 0}})))
+        << client_.Transcript();
+    if (!sound_)
+      return;
+    // Her microphone sounds a tone; she speaks, so her voice runs.
+    Run({{"op", "voice_devices"}});
+    Run({{"op", "choose_voice_devices"},
+         {"input", PulseRoomDevices::InputOf("ann")},
+         {"output", PulseRoomDevices::OutputOf("ann")}});
+    Run({{"op", "apply_speak"}, {"apply", true}});
+    ASSERT_TRUE(client_.WaitFor(Event("apply_speak", {{"result", 0}})))
         << client_.Transcript();
   }
 
@@ -113,6 +131,8 @@ class MediaRecordRoomTest : public testing::Test {
     return dir_.GetPath().Append(name).value();
   }
 
+  bool sound_ = false;
+  PulseRoomDevices devices_;
   jrtc::testing::XvfbDisplay display_{kDeskWidth, kDeskHeight};
   std::unique_ptr<RedPane> pane_;
   base::ScopedTempDir dir_;
@@ -135,7 +155,7 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
                  {"scale", 50},
                  {"frame_rate", 15},
                  {"quality", 80},
-                 {"source_flags", 0},
+                 {"source_flags", 1},
                  {"sample_rate", 44100},
                  {"channels", 1},
                  {"split_type", 0},
@@ -208,6 +228,11 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(kRecordedRed[i], media.points[1][i], 24) << "the pane";
       EXPECT_NEAR(kRecordedBlack[i], media.points[2][i], 24) << "the screen";
+    }
+    // Source flag 1: the own voice is in the sound.
+    if (sound_) {
+      ASSERT_FALSE(media.sound.empty());
+      EXPECT_GT(vv::TonePower(media.sound, media.sample_rate, kVoiceHz), 0.05);
     }
   }
   EXPECT_FALSE(base::PathExists(base::FilePath(PathOf("other.mp4"))));
