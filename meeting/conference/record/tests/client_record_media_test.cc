@@ -38,6 +38,8 @@ constexpr uint8_t kRed[3] = {81, 90, 240};
 constexpr uint8_t kBlue[3] = {41, 240, 110};
 constexpr double kVoiceTone = 440;
 constexpr double kSystemTone = 1000;
+// The mixer's picture-in-picture layout.
+constexpr int32_t kPictureInPicture = 4;
 
 // Counts what a recorder hands its sinks.
 class CountingSink : public vv::MediaRecordSink {
@@ -477,10 +479,17 @@ TEST_F(ClientRecordMediaTest, TheMixedRecordingIsFedByTheModulesOnce) {
     base::RunLoop().RunUntilIdle();
     std::this_thread::yield();
   }
-  // The layout and fill mode go to the running recorder; nothing breaks
-  // without one.
-  module_->SetMixLayout(0);
+  // The layout goes to the running recorder: picture in picture puts the
+  // first source over the whole picture in the later frames.
+  module_->SetMixLayout(kPictureInPicture);
   module_->SetMixFillMode(0);
+  const int relaid = mix_counter_.pictures();
+  while (mix_counter_.pictures() < relaid + 10) {
+    modules_.red.Deliver(kRed);
+    modules_.blue.Deliver(kBlue);
+    base::RunLoop().RunUntilIdle();
+    std::this_thread::yield();
+  }
   module_->StopMixLive();
   EXPECT_EQ(modules_.log, std::vector<std::string>{"mix start 2 1"});
   EXPECT_TRUE(modules_.mixer) << "the record still runs";
@@ -493,13 +502,15 @@ TEST_F(ClientRecordMediaTest, TheMixedRecordingIsFedByTheModulesOnce) {
   EXPECT_TRUE(outputs_.Has("OnMixRecordSaved 1 0 " + path));
   WaitForWriters();
 
-  const vv::ProbedMedia media = vv::ProbeMediaFile(path, {{80, 60}, {240, 60}});
+  const vv::ProbedMedia media =
+      vv::ProbeMediaFile(path, {{80, 60}, {240, 60}, {80, 180}});
   ASSERT_TRUE(media.opened);
   EXPECT_EQ(320, media.width);
   EXPECT_EQ(240, media.height);
-  ASSERT_EQ(3u, media.points.size());
-  EXPECT_NEAR(kRed[2], media.points[1][2], 20) << "red on the left";
-  EXPECT_NEAR(kBlue[1], media.points[2][1], 20) << "blue on the right";
+  ASSERT_EQ(4u, media.points.size());
+  EXPECT_NEAR(kRed[2], media.points[1][2], 20) << "red at the top left";
+  EXPECT_NEAR(kRed[2], media.points[3][2], 20)
+      << "red below it, where the grid had no cell";
   EXPECT_GT(Power(media, kVoiceTone), 0.1);
 }
 
