@@ -59,6 +59,9 @@ struct MediaState {
   conf::Record* record = nullptr;
   // Null unless the program gave the runner its playback interface.
   conf::Playback* playback = nullptr;
+  // The observer of the media outputs (record_steps.cc), added with the
+  // record interface and removed when the runner goes.
+  std::shared_ptr<conf::RecordObserver> record_lines;
   // Null unless the program gave the runner its media player.
   conf::MediaPlayer* media_player = nullptr;
   // The observer of the player's opens (media_play_steps.cc), made at the
@@ -212,6 +215,9 @@ const StepOp* FindPlaybackOp(std::string_view name);
 conf::FileShareCallbacks PrintingFileShareCallbacks(MediaState* media);
 // Callbacks that print each playback report as a "playback" line.
 conf::PlaybackCallbacks PrintingPlaybackCallbacks(MediaState* media);
+
+// Prints each notice of the media outputs as a "record" line to `sink`.
+std::shared_ptr<conf::RecordObserver> PrintingRecordObserver(LineSink sink);
 
 }  // namespace integration
 

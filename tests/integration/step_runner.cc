@@ -381,7 +381,10 @@ StepRunner::StepRunner(conf::Base* base,
       whiteboard_(std::make_unique<WhiteboardState>(sink)),
       sink_(std::move(sink)) {}
 
-StepRunner::~StepRunner() = default;
+StepRunner::~StepRunner() {
+  if (media_->record && media_->record_lines)
+    media_->record->RemoveObserver(media_->record_lines.get());
+}
 
 void StepRunner::SetScreenShare(conf::SSProvider* provider,
                                 conf::SSViewer* viewer) {
@@ -400,6 +403,10 @@ void StepRunner::SetFileShare(conf::FileShare* file_share) {
 void StepRunner::SetRecord(conf::Record* record) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   media_->record = record;
+  if (!record)
+    return;
+  media_->record_lines = PrintingRecordObserver(media_->sink);
+  record->AddObserver(media_->record_lines.get());
 }
 
 void StepRunner::SetPlayback(conf::Playback* playback) {

@@ -137,9 +137,12 @@
 // event of the whiteboard engine printed as a "wb" line
 // (whiteboard_event_lines.h); see that file.
 //
-// The conference record steps (record_steps.cc): conf_record_start (path,
-// [mode, accounts, flags]), conf_record_stop and record_state; see that
-// file.
+// The record steps (record_steps.cc): conf_record_start (path, [mode,
+// accounts, flags]), conf_record_stop, screen_record_start and _stop,
+// screen_live_start and _stop, mix_record_start and _stop, mix_live_start
+// and _stop, mix_layout, mix_fill_mode, single_point_start and _stop, and
+// record_state, with every notice of the media outputs printed as a
+// "record" line; see that file.
 //
 // The playback steps (playback_steps.cc): playback_open, playback_play,
 // playback_pause, playback_continue, playback_seek, playback_close,

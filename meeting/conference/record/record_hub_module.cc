@@ -6,15 +6,12 @@
 
 namespace conf {
 
-namespace {
-
-// The answer of a media output that this program does not make.
-constexpr int32_t kOutputAbsent = -1;
-
-}  // namespace
-
 RecordHubModule::RecordHubModule(ConfRecorderFactory recorders)
     : module_(std::move(recorders)) {}
+
+RecordHubModule::RecordHubModule(ConfRecorderFactory recorders,
+                                 RecordMediaSources media)
+    : module_(std::move(recorders), std::move(media)) {}
 
 RecordHubModule::~RecordHubModule() = default;
 
@@ -53,62 +50,65 @@ int32_t RecordHubModule::StopConfRecord() {
   return 0;
 }
 
-int32_t RecordHubModule::StartScreenRecord(
-    const std::string& /*file*/,
-    const RecordParameters& /*parameters*/) {
-  return kOutputAbsent;
+int32_t RecordHubModule::StartScreenRecord(const std::string& file,
+                                           const RecordParameters& parameters) {
+  return module_.StartScreenRecord(base::FilePath(file), parameters);
 }
 
 int32_t RecordHubModule::StopScreenRecord() {
-  return kOutputAbsent;
+  module_.StopScreenRecord();
+  return 0;
 }
 
-int32_t RecordHubModule::StartScreenStream(
-    const std::string& /*target*/,
-    const RecordParameters& /*parameters*/) {
-  return kOutputAbsent;
+int32_t RecordHubModule::StartScreenStream(const std::string& target,
+                                           const RecordParameters& parameters) {
+  return module_.StartScreenLive(target, parameters);
 }
 
 int32_t RecordHubModule::StopScreenStream() {
-  return kOutputAbsent;
+  module_.StopScreenLive();
+  return 0;
 }
 
-int32_t RecordHubModule::StartMixRecord(
-    const std::string& /*file*/,
-    const RecordParameters& /*parameters*/) {
-  return kOutputAbsent;
+int32_t RecordHubModule::StartMixRecord(const std::string& file,
+                                        const RecordParameters& parameters) {
+  return module_.StartMixRecord(base::FilePath(file), parameters);
 }
 
 int32_t RecordHubModule::StopMixRecord() {
-  return kOutputAbsent;
+  module_.StopMixRecord();
+  return 0;
 }
 
-int32_t RecordHubModule::StartMixStream(
-    const std::string& /*target*/,
-    const RecordParameters& /*parameters*/) {
-  return kOutputAbsent;
+int32_t RecordHubModule::StartMixStream(const std::string& target,
+                                        const RecordParameters& parameters) {
+  return module_.StartMixLive(target, parameters);
 }
 
 int32_t RecordHubModule::StopMixStream() {
-  return kOutputAbsent;
+  module_.StopMixLive();
+  return 0;
 }
 
-int32_t RecordHubModule::RecorderCommand6(uint32_t /*value*/) {
-  return kOutputAbsent;
+int32_t RecordHubModule::RecorderCommand6(uint32_t value) {
+  module_.SetMixLayout(static_cast<int32_t>(value));
+  return 0;
 }
 
-int32_t RecordHubModule::RecorderCommand7(uint32_t /*value*/) {
-  return kOutputAbsent;
+int32_t RecordHubModule::RecorderCommand7(uint32_t value) {
+  module_.SetMixFillMode(static_cast<int32_t>(value));
+  return 0;
 }
 
 int32_t RecordHubModule::StartSinglePointRecord(
-    const std::string& /*file*/,
-    const RecordParameters& /*parameters*/) {
-  return kOutputAbsent;
+    const std::string& file,
+    const RecordParameters& parameters) {
+  return module_.StartSinglePointRecord(base::FilePath(file), parameters);
 }
 
 int32_t RecordHubModule::StopSinglePointRecord() {
-  return kOutputAbsent;
+  module_.StopSinglePointRecord();
+  return 0;
 }
 
 int32_t RecordHubModule::GetRecordState() {
@@ -143,6 +143,17 @@ HubModuleFactory RecordHubModuleFactory(ConfRecorderFactory recorders) {
         return std::make_unique<RecordHubModule>(recorders);
       },
       recorders);
+}
+
+HubModuleFactory RecordHubModuleFactory(RecordMediaSourcesFactory media) {
+  return base::BindRepeating(
+      [](const RecordMediaSourcesFactory& media,
+         SharedData* hub) -> std::unique_ptr<HubModule> {
+        return std::make_unique<RecordHubModule>(
+            base::BindRepeating([]() { return rec::CreateConfRecorder(); }),
+            media.Run(hub));
+      },
+      media);
 }
 
 }  // namespace conf

@@ -1,9 +1,8 @@
 // The client record module in the hub's record slot, the first the hub
 // makes and among the last it deletes: the engine's Record interface
-// forwards here. The media outputs (screen, mixed and single-point
-// recordings, the live outputs) are not part of this program yet; their
-// operations answer -1 and their state stays empty. Lives on the hub's
-// thread.
+// forwards here, the screen and mixed streams as the module's live
+// outputs, the two recorder commands as the mixed recording's layout and
+// fill mode. Lives on the hub's thread.
 #ifndef MEETING_CONFERENCE_RECORD_RECORD_HUB_MODULE_H_
 #define MEETING_CONFERENCE_RECORD_RECORD_HUB_MODULE_H_
 
@@ -19,7 +18,10 @@ namespace conf {
 
 class RecordHubModule : public HubModule, public Record {
  public:
+  // The program's media recorders without a desktop or own voice, or those
+  // of `media`.
   explicit RecordHubModule(ConfRecorderFactory recorders);
+  RecordHubModule(ConfRecorderFactory recorders, RecordMediaSources media);
   RecordHubModule(const RecordHubModule&) = delete;
   RecordHubModule& operator=(const RecordHubModule&) = delete;
   ~RecordHubModule() override;
@@ -67,10 +69,17 @@ class RecordHubModule : public HubModule, public Record {
   ClientRecordModule module_;
 };
 
+// What the media recordings take from the engine whose hub makes the slot;
+// the hub's modules made later are looked up when a recording starts.
+using RecordMediaSourcesFactory =
+    base::RepeatingCallback<RecordMediaSources(SharedData* hub)>;
+
 // The record slot's factory: the program's conference recorders, or those
-// `recorders` makes.
+// `recorders` makes; the program's conference recorders with the media
+// sources that `media` gives for the hub.
 HubModuleFactory RecordHubModuleFactory();
 HubModuleFactory RecordHubModuleFactory(ConfRecorderFactory recorders);
+HubModuleFactory RecordHubModuleFactory(RecordMediaSourcesFactory media);
 
 }  // namespace conf
 

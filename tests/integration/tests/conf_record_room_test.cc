@@ -3,7 +3,10 @@
 // tone on the private sound server, share their cameras, speak and chat,
 // the host shares her screen (a private Xvfb display) and Bob draws on a
 // whiteboard document of his.
-// The host records the room with every module; the independent reader
+// The host records the room with every module, and beside it mixes the
+// room into a media file that shows her two remote cameras side by side in
+// their tints and whose sound holds every member's tone and nobody
+// else's; the independent reader
 // reads the file back and finds one session per recorded stream with its
 // account (each video object one whole frame of packets, as the player
 // splits it, which the media engine's receive stream decodes into pictures
@@ -29,6 +32,7 @@
 // record until its playback has repaired it, and plays that too. Skipped
 // when no private sound server runs.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +48,7 @@
 #include "base/time.h"
 #include "core/jbase/byte_stream_exception.h"
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
+#include "core/vv/media_file/tests/support/media_file_probe.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "core/vv/video/video_receive_stream.h"
 #include "meeting/conference/client/common/engine_packet.h"
@@ -585,6 +590,24 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
       {{"op", "conf_record_start"},
        {"path", Path("no/such/folder/a.emvx").value()}},
       -2400);
+  // Beside her record, the host mixes the room's voices into a media file:
+  // the voice module puts every voice into the one mixer.
+  const base::FilePath mixed = Path("mixed.mp4");
+  Run(kRecordHost, {{"op", "mix_record_start"},
+                    {"path", mixed.value()},
+                    {"kind", 0},
+                    {"frame_rate", 15},
+                    {"width", 320},
+                    {"height", 240},
+                    {"sample_rate", 48000},
+                    {"channels", 1}});
+  EXPECT_EQ(1 | 4,
+            Run(kRecordHost, {{"op", "record_state"}}).value("state", -1));
+  Expect(kRecordHost,
+         Event("record", {{"what", "OnMixRecordOpened"},
+                          {"success", true},
+                          {"path", mixed.value()}}),
+         "the mixed file open");
 
   // Bob records one module at a time: each bit brings its module alone.
   const base::FilePath bob_voice = Path("bob-voice.emvx");
@@ -629,6 +652,12 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   ASSERT_NO_FATAL_FAILURE(
       WaitForPictures(kRecordHost, "bob", kRecordVoicePictures));
   Run(kRecordHost, {{"op", "conf_record_stop"}});
+  Run(kRecordHost, {{"op", "mix_record_stop"}});
+  Expect(kRecordHost,
+         Event("record", {{"what", "OnMixRecordClosed"},
+                          {"success", true},
+                          {"path", mixed.value()}}),
+         "the mixed file closed");
   // The host's board as her record ends.
   const json host_board =
       Run(kRecordHost, {{"op", "wb_digest"}, {"doc", board_doc_}})
@@ -643,6 +672,35 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   for (const char* account : {kRecordHost, "bob"})
     EXPECT_EQ(Client(account).Quit(), 0) << account;
   ASSERT_FALSE(HasFailure());
+
+  // The mixed file shows the host's two remote cameras side by side, each
+  // in its sender's tint, and holds every member's tone and nobody else's.
+  const vv::ProbedMedia mix =
+      vv::ProbeMediaFile(mixed.value(), {{80, 60}, {240, 60}});
+  ASSERT_TRUE(mix.opened);
+  EXPECT_EQ(320, mix.width);
+  ASSERT_EQ(3u, mix.points.size());
+  std::set<std::string> tinted;
+  for (int cell = 1; cell <= 2; ++cell) {
+    for (const RecordMember& member : kRecordMembers) {
+      if (std::abs(mix.points[cell][1] - member.u) <= 30 &&
+          std::abs(mix.points[cell][2] - member.v) <= 30)
+        tinted.insert(member.account);
+    }
+  }
+  EXPECT_EQ(tinted, (std::set<std::string>{"bob", "carol"}))
+      << mix.points[1][1] << "," << mix.points[1][2] << " " << mix.points[2][1]
+      << "," << mix.points[2][2];
+  ASSERT_FALSE(mix.sound.empty());
+  // The voices pass the voice engine's processing and come and go with
+  // speech: each tone stands well above a frequency nobody sends.
+  const double nobody =
+      vv::TonePower(mix.sound, mix.sample_rate, kRecordNobodyHz);
+  for (const RecordMember& member : kRecordMembers) {
+    const double power = vv::TonePower(mix.sound, mix.sample_rate, member.hz);
+    EXPECT_GT(power, 0.005) << member.account;
+    EXPECT_GT(power, 10 * nobody) << member.account << " against " << nobody;
+  }
 
   // The whole room: one session per stream, with its account.
   const json summary = Read(all);

@@ -3,19 +3,9 @@
 
 #include "core/vv/media_file/ffmpeg_media_file_writer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -27,6 +17,7 @@
 #include "base/time.h"
 #include "base/waitable_event.h"
 #include "core/vv/media_file/tests/support/media_file_probe.h"
+#include "core/vv/media_file/tests/support/rtmp_copy.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/vv_thread_pool.h"
@@ -339,74 +330,11 @@ TEST_F(FFMpegMediaFileWriterTest, FailuresAndEdgesLoseNothingElse) {
   }
 }
 
-// A free loopback port (it may be taken again before use; unlikely).
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
-
-// Whether something listens on the loopback `port` (read from the kernel's
-// table, so that the listener's one connection is not taken).
-bool Listening(int port) {
-  std::ifstream table("/proc/net/tcp");
-  std::string line;
-  char wanted[32];
-  std::snprintf(wanted, sizeof(wanted), "0100007F:%04X", port);
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    if (local == wanted && state == "0A")
-      return true;
-  }
-  return false;
-}
-
 TEST_F(FFMpegMediaFileWriterTest, ALiveStreamReachesAnRtmpServer) {
-  const int port = FreePort();
-  ASSERT_NE(0, port);
-  const std::string address =
-      "rtmp://127.0.0.1:" + std::to_string(port) + "/live/s";
-  const std::string copy = PathOf("live.flv");
-  std::vector<std::string> args = {"ffmpeg", "-v", "error", "-listen",
-                                   "1",      "-i", address, "-c",
-                                   "copy",   "-y", copy};
-  std::vector<char*> argv;
-  for (std::string& arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t server = 0;
-  ASSERT_EQ(0, posix_spawnp(&server, "ffmpeg", nullptr, nullptr, argv.data(),
-                            environ));
-  // A test that stops early leaves no server behind.
-  struct Reaper {
-    pid_t* pid;
-    ~Reaper() {
-      if (*pid > 0) {
-        kill(*pid, SIGKILL);
-        waitpid(*pid, nullptr, 0);
-      }
-    }
-  } reaper{&server};
-  bool listening = false;
-  for (int status = 0; !listening; std::this_thread::yield()) {
-    listening = Listening(port);
-    if (!listening && waitpid(server, &status, WNOHANG) == server) {
-      server = 0;
-      break;
-    }
-  }
-  ASSERT_TRUE(listening) << "ffmpeg did not listen on " << address;
+  RtmpCopy server(PathOf("live.flv"));
+  ASSERT_TRUE(server.Start()) << "ffmpeg did not listen";
+  const std::string& address = server.address();
+  const std::string& copy = server.copy();
 
   const MediaRecordFormat format{44100, 1, 15, 320, 240};
   Reports reports;
@@ -421,10 +349,7 @@ TEST_F(FFMpegMediaFileWriterTest, ALiveStreamReachesAnRtmpServer) {
   Feed(writer.get(), format, 3);
   writer.reset();
   WaitForMultiplexer();
-  int status = 0;
-  ASSERT_EQ(server, waitpid(server, &status, 0));
-  server = 0;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(server.Wait());
   EXPECT_EQ(0, reports.splits);
 
   const ProbedMedia media = ProbeMediaFile(copy);

@@ -19,6 +19,7 @@
 #include "base/scoped_temp_dir.h"
 #include "core/vv/media_file/tests/support/media_file_probe.h"
 #include "core/vv/record/media_record_file.h"
+#include "core/vv/record/tests/support/record_test_sources.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
@@ -37,66 +38,6 @@ namespace {
 
 constexpr uint8_t kRed[3] = {81, 90, 240};
 constexpr uint8_t kBlue[3] = {41, 240, 110};
-
-class TestVideoSource : public VideoSourceInterface {
- public:
-  void AddOrUpdateVideoSink(VideoSinkInterface* sink,
-                            const VideoSinkWants&) override {
-    base::AutoLock hold(lock_);
-    if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())
-      sinks_.push_back(sink);
-  }
-  void RemoveVideoSink(VideoSinkInterface* sink) override {
-    base::AutoLock hold(lock_);
-    std::erase(sinks_, sink);
-  }
-  void Deliver(const uint8_t yuv[3], int width = 320, int height = 240) {
-    const VideoFrame frame(SolidPicture(width, height, yuv[0], yuv[1], yuv[2]),
-                           kVideoRotation_0, 0);
-    base::AutoLock hold(lock_);
-    for (VideoSinkInterface* sink : sinks_)
-      sink->OnFrame(frame);
-  }
-
- private:
-  base::Lock lock_;
-  std::vector<VideoSinkInterface*> sinks_;
-};
-
-class TestAudioSource : public AudioSourceInterface {
- public:
-  TestAudioSource(double frequency, int rate, int channels)
-      : frequency_(frequency), rate_(rate), channels_(channels) {}
-  void AddAudioSink(AudioSinkInterface* sink) override {
-    base::AutoLock hold(lock_);
-    sinks_.push_back(sink);
-  }
-  void RemoveAudioSink(AudioSinkInterface* sink) override {
-    base::AutoLock hold(lock_);
-    std::erase(sinks_, sink);
-  }
-  // `blocks` of 10 ms of the tone, phase-continuous.
-  void Push(int blocks) {
-    const int frames = rate_ / 100;
-    for (int b = 0; b < blocks; ++b) {
-      scoped_refptr<base::RefCountedBytes> block =
-          SineBlock(frames, rate_, channels_, frequency_, position_);
-      position_ += frames;
-      base::AutoLock hold(lock_);
-      for (AudioSinkInterface* sink : sinks_) {
-        sink->OnData(block->front_as<int16_t>(), frames, rate_, channels_, 0);
-      }
-    }
-  }
-
- private:
-  const double frequency_;
-  const int rate_;
-  const int channels_;
-  int64_t position_ = 0;
-  base::Lock lock_;
-  std::vector<AudioSinkInterface*> sinks_;
-};
 
 // Keeps what a record sink is given.
 class TestSink : public MediaRecordSink {

@@ -17,6 +17,7 @@
 #include "base/scoped_temp_dir.h"
 #include "core/vv/media_file/tests/support/media_file_probe.h"
 #include "core/vv/record/media_record_file.h"
+#include "core/vv/record/tests/support/record_test_sources.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
@@ -29,73 +30,6 @@ extern "C" {
 
 namespace vv {
 namespace {
-
-// A desktop capture the test drives: pictures and size notices on the
-// test's thread.
-class TestCapture : public DesktopCaptureInterface {
- public:
-  explicit TestCapture(std::vector<VideoFormat> formats)
-      : formats_(std::move(formats)) {}
-
-  void AddOrUpdateVideoSink(VideoSinkInterface* sink,
-                            const VideoSinkWants&) override {
-    base::AutoLock hold(lock_);
-    if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())
-      sinks_.push_back(sink);
-  }
-  void RemoveVideoSink(VideoSinkInterface* sink) override {
-    base::AutoLock hold(lock_);
-    std::erase(sinks_, sink);
-  }
-  void AddAudioSink(AudioSinkInterface*) override {}
-  void RemoveAudioSink(AudioSinkInterface*) override {}
-  DeviceName GetDeviceName() override { return {}; }
-  AudioFormat GetFormat() override { return {}; }
-  AudioSourceInterface* GetAudioSource() override { return nullptr; }
-  void SetVolume(double) override {}
-  double GetVolume() override { return 1; }
-  int GetDeviceId() override { return 1; }
-  uint16_t GetId() override { return 1; }
-  void AddObserver(Observer* observer) override {
-    observers.push_back(observer);
-  }
-  void RemoveObserver(Observer* observer) override {
-    std::erase(observers, observer);
-  }
-  void SetFrameRate(int) override {}
-  int GetFrameRate() override { return 15; }
-  void SetCallback(Callback*) override {}
-  void SetExcludedWindow(int) override {}
-  bool SelectSource(int) override { return true; }
-  void SetCaptureFlags(bool) override {}
-  bool IsWindowCapture() override { return false; }
-  scoped_refptr<base::SingleThreadTaskRunner> GetCaptureTaskRunner() override {
-    return nullptr;
-  }
-  int GetVideoKind() override { return 0; }
-  DeviceName GetVideoDeviceName() override { return {}; }
-  std::vector<VideoFormat> GetVideoFormats() override { return formats_; }
-  VideoSourceInterface* GetVideoSource() override { return this; }
-
-  void Deliver(int width, int height, uint8_t luma) {
-    const VideoFrame frame(SolidPicture(width, height, luma, 128, 128),
-                           kVideoRotation_0, 0);
-    base::AutoLock hold(lock_);
-    for (VideoSinkInterface* sink : sinks_)
-      sink->OnFrame(frame);
-  }
-  void SizeChanged(int width, int height) {
-    for (Observer* observer : observers)
-      observer->OnFrameSizeChanged(width, height);
-  }
-
-  std::vector<Observer*> observers;
-
- private:
-  const std::vector<VideoFormat> formats_;
-  base::Lock lock_;
-  std::vector<VideoSinkInterface*> sinks_;
-};
 
 class SizeSink : public MediaRecordSink {
  public:

@@ -1,5 +1,6 @@
 #include "meeting/conference/client/common/single_point_record_context.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -16,10 +17,33 @@ namespace conf {
 
 namespace {
 
-// `account` as one file name that stays inside its folder.
-std::string AccountFileName(const std::string& account) {
+// Whether `name` ends as a made name does, in '_' and eight hex digits: such
+// an account is made a name as well, so that it never meets another
+// account's made name.
+bool NamesFile(const std::string& path) {
+  const std::string name = base::FilePath(path).BaseName().value();
+  return !(name.empty() || name == "/" || name == "." || name == "..");
+}
+
+bool LooksHashed(const std::string& name) {
+  constexpr size_t kTail = 9;
+  if (name.size() < kTail || name[name.size() - kTail] != '_')
+    return false;
+  for (size_t i = name.size() - kTail + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// static
+std::string SinglePointRecordContext::AccountFileName(
+    const std::string& account) {
   std::string name = account;
-  bool changed = name.empty() || name == "." || name == "..";
+  bool changed = name == "." || name == ".." || LooksHashed(name);
   for (char& c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) {
@@ -33,8 +57,6 @@ std::string AccountFileName(const std::string& account) {
   std::snprintf(hash, sizeof(hash), "%08x", base::PersistentHash(account));
   return name + "_" + hash;
 }
-
-}  // namespace
 
 RecordUserHandle::RecordUserHandle() = default;
 
@@ -92,14 +114,16 @@ SinglePointRecordContext::FileFactory SinglePointRecordContext::RecordFiles() {
 
 // static
 std::unique_ptr<SinglePointRecordContext> SinglePointRecordContext::Create(
-    const std::string& folder,
+    const std::string& path,
     const vv::MediaRecordFileParams& params,
     const vv::MediaRecordFormat& format,
     FileFactory file_factory) {
-  if (folder.empty() || !file_factory) {
-    LOG(ERROR) << "single_point_record: no folder or no file maker";
+  const base::FilePath file(path);
+  if (ParticipantPath(path, std::string()).empty() || !file_factory) {
+    LOG(ERROR) << "single_point_record: no file name or no file maker";
     return nullptr;
   }
+  const std::string folder = file.DirName().value();
   if (!vv::IsValidMediaRecordFormat(format)) {
     LOG(ERROR) << "single_point_record: a format no recording can have";
     return nullptr;
@@ -109,15 +133,15 @@ std::unique_ptr<SinglePointRecordContext> SinglePointRecordContext::Create(
     return nullptr;
   }
   return std::unique_ptr<SinglePointRecordContext>(new SinglePointRecordContext(
-      folder, params, format, std::move(file_factory)));
+      path, params, format, std::move(file_factory)));
 }
 
 SinglePointRecordContext::SinglePointRecordContext(
-    std::string folder,
+    std::string path,
     const vv::MediaRecordFileParams& params,
     const vv::MediaRecordFormat& format,
     FileFactory file_factory)
-    : folder_(std::move(folder)),
+    : path_(std::move(path)),
       params_(params),
       format_(format),
       file_factory_(std::move(file_factory)) {
@@ -129,14 +153,27 @@ SinglePointRecordContext::~SinglePointRecordContext() {
   // Handles still out do nothing from here on.
   weak_factory_.InvalidateWeakPtrs();
   for (auto& entry : entries_)
-    Finish(&entry.second);
+    Finish(entry.first, &entry.second);
   refs_.clear();
   entries_.clear();
 }
 
 std::string SinglePointRecordContext::PathFor(
     const std::string& account) const {
-  return base::FilePath(folder_).Append(AccountFileName(account)).value();
+  return ParticipantPath(path_, account);
+}
+
+// static
+std::string SinglePointRecordContext::ParticipantPath(
+    const std::string& path,
+    const std::string& account) {
+  if (account.empty())
+    return NamesFile(path) ? path : std::string();
+  if (!NamesFile(path))
+    return std::string();
+  // "rec/" names the file "rec": the participant's file goes beside it.
+  const base::FilePath file = base::FilePath(path).StripTrailingSeparators();
+  return file.InsertBeforeExtensionASCII(AccountFileName(account)).value();
 }
 
 RecordUserHandle SinglePointRecordContext::AcquireUser(
@@ -148,12 +185,17 @@ RecordUserHandle SinglePointRecordContext::AcquireUser(
     params.path = PathFor(account);
     // The participant's frames arrive encoded; nothing is encoded again.
     params.no_writer = 1;
+    // A participant back after its entry went goes on after its last file.
+    auto index = file_indexes_.find(account);
+    if (index != file_indexes_.end())
+      params.file_index = index->second;
     std::unique_ptr<vv::MediaRecordSink> file = file_factory_.Run(params);
     if (!file) {
       LOG(ERROR) << "single_point_record: no file for " << params.path;
       return RecordUserHandle();
     }
     Entry entry;
+    entry.first_index = params.file_index + 1;
     entry.file = std::move(file);
     entry.recorder = vv::CreateSinglePointMediaRecorder();
     entry.recorder->AddSink(entry.file.get());
@@ -174,15 +216,23 @@ void SinglePointRecordContext::Release(RecordUserHandle::Node node) {
   if (it == entries_.end() || --it->second.use_count > 0)
     return;
   // The last hold: the participant's file is finished.
+  const std::string account = it->first;
   Entry entry = std::move(it->second);
   entries_.erase(it);
-  Finish(&entry);
+  Finish(account, &entry);
 }
 
-// static
-void SinglePointRecordContext::Finish(Entry* entry) {
+void SinglePointRecordContext::Finish(const std::string& account,
+                                      Entry* entry) {
   if (!entry->recorder)
     return;
+  // The number of the last file the entry's file wrote; a sink that does
+  // not count its files took the first one.
+  int32_t last = entry->first_index;
+  if (auto* file =
+          dynamic_cast<vv::MediaRecordFileInterface*>(entry->file.get()))
+    last = std::max(last, file->GetParams().file_index);
+  file_indexes_[account] = last;
   entry->recorder->Stop();
   entry->recorder->SetMediaStream(nullptr);
   entry->recorder->RemoveSink(entry->file.get());

@@ -1,17 +1,22 @@
 // conf::SinglePointRecordContext: the state of one single-point
 // recording, made by the record module when the recording starts and torn
 // down when it stops. Each participant gets one record sink (a recording
-// file) on one single-point recorder, made on first use under the recording's
-// folder and shared by all the participant's streams (video and voice); a
-// conf::RecordUserHandle is one stream's hold on them, and the entry goes
-// when its last handle does.
+// file) on one single-point recorder, made on first use beside the
+// recording's path and shared by all the participant's streams (video and
+// voice); a conf::RecordUserHandle is one stream's hold on them, and the
+// entry goes when its last handle does.
 //
-// A participant's file is the folder with the account appended as one
-// more path component. Accounts come from the room, so an account that is
-// not a plain file name (empty, "." or "..", or holding '/', '\\' or a
-// control character) has those characters replaced by '_' and its 32-bit
-// FNV-1a hash appended in hex: no account reaches outside the folder, and
-// two accounts never share a file.
+// A participant's file is the recording's path with the account inserted
+// before its extension ("meeting.mp4" and "ann" give "meetingann.mp4"; a
+// path without one gets the account appended; an empty account keeps the
+// path). Accounts come from the room, so an account that is not a plain
+// file name ("." or "..", or holding '/', '\\' or a control character)
+// has those characters replaced by '_' and its 32-bit FNV-1a hash appended
+// in hex: no account reaches outside the folder, and two accounts never
+// share a file (an account that already ends in '_' and eight hex digits
+// gets its hash as well, so it never meets a made name). A participant who
+// comes back after its entry went goes on in the next numbered file (" (1)"
+// before the extension ...), so its earlier files stay whole.
 //
 // Lives on the record module's thread (the UI thread), as do the handles.
 // A handle is only meaningful while its context exists; one released after
@@ -76,10 +81,11 @@ class SinglePointRecordContext {
   // parameters has `no_writer` set).
   static FileFactory RecordFiles();
 
-  // Null when `folder` is empty or cannot be made, without a file factory,
-  // or for a format a recording cannot have: the recording cannot start.
+  // Null when `path` is empty or names no file, when its folder cannot be
+  // made, without a file factory, or for a format a recording cannot have:
+  // the recording cannot start.
   static std::unique_ptr<SinglePointRecordContext> Create(
-      const std::string& folder,
+      const std::string& path,
       const vv::MediaRecordFileParams& params,
       const vv::MediaRecordFormat& format,
       FileFactory file_factory);
@@ -94,7 +100,7 @@ class SinglePointRecordContext {
   // use; an empty handle when the file cannot be made.
   RecordUserHandle AcquireUser(const std::string& account);
 
-  const std::string& folder() const { return folder_; }
+  const std::string& path() const { return path_; }
   // The entry's use count (0 without an entry) and recorder (or null).
   int UseCount(const std::string& account) const;
   vv::SinglePointMediaRecordInterface* RecorderOf(
@@ -102,8 +108,15 @@ class SinglePointRecordContext {
   // The entry's record sink, or null.
   vv::MediaRecordSink* FileOf(const std::string& account) const;
   size_t entry_count() const { return entries_.size(); }
-  // The file a participant's media goes into.
+  // The first file a participant's media goes into.
   std::string PathFor(const std::string& account) const;
+  // The first file of `account` in a recording at `path`: empty when the
+  // path's last component is empty, "." or "..".
+  static std::string ParticipantPath(const std::string& path,
+                                     const std::string& account);
+  // The name `account` takes in a file name: itself when it is a plain
+  // file name, else made into one (see above).
+  static std::string AccountFileName(const std::string& account);
 
  private:
   friend class RecordUserHandle;
@@ -116,26 +129,31 @@ class SinglePointRecordContext {
     Entry(Entry&&);
     ~Entry();
     int use_count = 0;
+    // The number its first file has.
+    int32_t first_index = 0;
     // The recorder goes first: it stops and lets go of the file.
     std::unique_ptr<vv::MediaRecordSink> file;
     std::unique_ptr<vv::SinglePointMediaRecordInterface> recorder;
   };
 
-  SinglePointRecordContext(std::string folder,
+  SinglePointRecordContext(std::string path,
                            const vv::MediaRecordFileParams& params,
                            const vv::MediaRecordFormat& format,
                            FileFactory file_factory);
   void Release(RecordUserHandle::Node node);
-  // Stops the entry's recorder, which lets go of its stream and file.
-  static void Finish(Entry* entry);
+  // Stops the entry's recorder, which lets go of its stream and file, and
+  // keeps the number of the account's last file.
+  void Finish(const std::string& account, Entry* entry);
 
-  const std::string folder_;
+  const std::string path_;
   const vv::MediaRecordFileParams params_;
   const vv::MediaRecordFormat format_;
   const FileFactory file_factory_;
   std::unordered_map<std::string, Entry, Fnv1aHash> entries_;
   // The account of every live handle.
   std::list<std::string> refs_;
+  // Per account whose entry went: the number of its last file.
+  std::unordered_map<std::string, int32_t, Fnv1aHash> file_indexes_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<SinglePointRecordContext> weak_factory_{this};
 };

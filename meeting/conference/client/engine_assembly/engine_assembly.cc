@@ -67,6 +67,26 @@ ScreenShareDevices AssembledScreenShareDevices(SharedData* hub) {
   return {media->screen_capturer(), media->window_capturer()};
 }
 
+// The record module's media: the program's recorders over the assembled
+// engine's screen capturer and the voice module's microphone, both looked
+// up when a recording starts (the record slot is made before the others).
+RecordMediaSources AssembledRecordMediaSources(SharedData* hub) {
+  RecordMediaSources media = RecordMediaSources::Program();
+  media.desktop = base::BindRepeating(
+      [](SharedData* hub) -> vv::DesktopCaptureInterface* {
+        auto* engine = dynamic_cast<AssembledMediaEngine*>(hub->media_engine());
+        return engine ? engine->screen_capturer() : nullptr;
+      },
+      hub);
+  media.local_voice = base::BindRepeating(
+      [](SharedData* hub) -> vv::AudioSourceInterface* {
+        VoiceModuleImpl* voice = AssembledVoiceModule(hub);
+        return voice ? voice->GetMicrophoneSource() : nullptr;
+      },
+      hub);
+  return media;
+}
+
 }  // namespace
 
 HubMediaEngineFactory AssembledHubMediaEngineFactory() {
@@ -79,7 +99,7 @@ HubMediaEngineFactory AssembledHubMediaEngineFactory() {
 HubModuleFactories AssembledHubModuleFactories() {
   HubModuleFactories factories = ChannelOnlyHubModuleFactories();
   factories[static_cast<int>(HubModuleKind::kRecord)] =
-      RecordHubModuleFactory();
+      RecordHubModuleFactory(base::BindRepeating(&AssembledRecordMediaSources));
   factories[static_cast<int>(HubModuleKind::kBusiness)] =
       base::BindRepeating(&CreateRecordingBusinessHubModule);
   factories[static_cast<int>(HubModuleKind::kVideo)] =

@@ -20,6 +20,8 @@ VideoModuleImpl::VideoModuleImpl(ConfSharedDataInterface* shared_data,
       local_.get(), remote_.get(), OwnAccount());
   single_point_record_ =
       std::make_unique<VideoSinglePointRecordManager>(shared_data);
+  mixing_record_ = std::make_unique<VideoMixingRecordManager>(
+      remote_.get(), shared_data, OwnAccount());
   single_point_record_->AddObserver(record_devices_.get());
 }
 
@@ -31,6 +33,7 @@ VideoModuleImpl::~VideoModuleImpl() {
   OnModuleStopwork();
   single_point_record_->RemoveObserver(record_devices_.get());
   single_point_record_.reset();
+  mixing_record_.reset();
   record_devices_.reset();
   record_.reset();
   remote_.reset();
@@ -63,10 +66,12 @@ void VideoModuleImpl::AddRecordStream(const std::string& account,
                                       uint32_t device_id) {
   single_point_record_->Add(account, device_id,
                             record_devices_->Add(account, device_id));
+  mixing_record_->Add(account, device_id);
 }
 
 void VideoModuleImpl::RemoveRecordStream(const std::string& account,
                                          uint32_t device_id) {
+  mixing_record_->Remove(account, device_id);
   single_point_record_->Remove(account, device_id);
   record_devices_->Remove(account, device_id);
 }
@@ -88,13 +93,15 @@ void VideoModuleImpl::OnConfRecordStop() {
 }
 
 void VideoModuleImpl::OnMixRecordStart(
-    vv::MediaRecordInterface* /*recorder*/,
-    int32_t /*mode*/,
-    const std::vector<std::string>& /*accounts*/) {
-  VideoModuleRecordManager::StartMixingRecord();
+    vv::MediaRecordInterface* recorder,
+    int32_t mode,
+    const std::vector<std::string>& accounts) {
+  mixing_record_->Start(recorder, mode, accounts);
 }
 
-void VideoModuleImpl::OnMixRecordStop() {}
+void VideoModuleImpl::OnMixRecordStop() {
+  mixing_record_->Stop();
+}
 
 void VideoModuleImpl::OnSinglePointRecordStart(
     SinglePointRecordContext* context,

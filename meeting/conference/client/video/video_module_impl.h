@@ -37,6 +37,7 @@
 #include "meeting/conference/client/video/remote_video_manager.h"
 #include "meeting/conference/client/video/remote_video_viewer.h"
 #include "meeting/conference/client/video/video_callbacks.h"
+#include "meeting/conference/client/video/video_mixing_record_manager.h"
 #include "meeting/conference/client/video/video_module_context.h"
 #include "meeting/conference/client/video/video_record_manager.h"
 #include "meeting/conference/client/video/video_record_stream_devices.h"
@@ -431,6 +432,7 @@ class VideoModuleImpl : public DataModuleVideo,
   std::unique_ptr<VideoModuleRecordManager> record_;
   std::unique_ptr<VideoRecordStreamDevices> record_devices_;
   std::unique_ptr<VideoSinglePointRecordManager> single_point_record_;
+  std::unique_ptr<VideoMixingRecordManager> mixing_record_;
 
   // A stream the room names, and one that goes.
   void AddRecordStream(const std::string& account, uint32_t device_id);

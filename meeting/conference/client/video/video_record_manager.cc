@@ -77,11 +77,6 @@ void VideoModuleRecordManager::Continue() {
   paused_ = false;
 }
 
-int VideoModuleRecordManager::StartMixingRecord() {
-  LOG(INFO) << "video_record: mixed recording not available";
-  return kRecordNotAvailable;
-}
-
 void VideoModuleRecordManager::OnSpeakingChanged() {
   ApplyRemoteSelection();
 }

@@ -62,7 +62,6 @@ class VideoModuleRecordManager : public LocalFrameSink, public RemoteFrameSink {
   void Stop();
   void Pause();
   void Continue();
-  static int StartMixingRecord();
 
   // Business events: an attendee's speaking flag changed (mode 1 follows
   // it) and the remote streams the room names.

@@ -267,8 +267,7 @@ TEST_F(ClientRecordModuleTest, TheSlotAnswersTheEngineRecordInterface) {
   ASSERT_EQ(record->StartConfRecord(path, 2, {"ann", "bob"}, 1), 0);
   EXPECT_EQ(record->StartConfRecord(path, 2, {}, 1), -2400);
   EXPECT_EQ(record->GetRecordState(), 1);
-  // No media output runs: the live queries read false, the media
-  // operations are not there.
+  // No media output runs: the live queries read false.
   EXPECT_FALSE(record->IsRecordBusy());
   EXPECT_FALSE(record->IsRecordActive());
   EXPECT_FALSE(record->IsRecording());
@@ -279,18 +278,29 @@ TEST_F(ClientRecordModuleTest, TheSlotAnswersTheEngineRecordInterface) {
   parameters.frame_rate = 15;
   parameters.sample_rate = 48000;
   parameters.channels = 2;
+  // A slot without a desktop records no screen, and a mixed picture of no
+  // size is refused; nothing is held afterwards.
   EXPECT_EQ(record->StartScreenRecord(Path("screen.mp4").value(), parameters),
-            -1);
+            -2000);
   EXPECT_EQ(record->StartScreenStream("rtmp://127.0.0.1/live/s", parameters),
-            -1);
-  EXPECT_EQ(record->StartMixRecord(Path("mix.mp4").value(), parameters), -1);
-  EXPECT_EQ(record->StartMixStream("rtmp://127.0.0.1/live/m", parameters), -1);
+            -2000);
+  EXPECT_EQ(record->StartMixRecord(Path("mix.mp4").value(), parameters), -2000);
+  EXPECT_EQ(record->StartMixStream("rtmp://127.0.0.1/live/m", parameters),
+            -2000);
+  EXPECT_FALSE(base::PathExists(Path("screen.mp4")));
+  EXPECT_FALSE(base::PathExists(Path("mix.mp4")));
+  EXPECT_EQ(record->GetRecordState(), 1);
+  // The single-point record runs beside the conference record.
+  ASSERT_EQ(
+      record->StartSinglePointRecord(Path("single.mp4").value(), parameters),
+      0);
   EXPECT_EQ(
       record->StartSinglePointRecord(Path("single.mp4").value(), parameters),
-      -1);
-  EXPECT_EQ(record->GetRecordState(), 1);
-  EXPECT_EQ(record->StopScreenRecord(), -1);
-  EXPECT_EQ(record->RecorderCommand6(1), -1);
+      -2400);
+  EXPECT_EQ(record->GetRecordState(), 9);
+  EXPECT_EQ(record->StopSinglePointRecord(), 0);
+  EXPECT_EQ(record->StopScreenRecord(), 0);
+  EXPECT_EQ(record->RecorderCommand6(1), 0);
   EXPECT_EQ(record->StopConfRecord(), 0);
   EXPECT_EQ(record->GetRecordState(), 0);
   EXPECT_EQ(

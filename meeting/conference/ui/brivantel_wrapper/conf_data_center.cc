@@ -8,6 +8,7 @@
 #include "core/jbase/json_document.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/engine_start_options.h"
+#include "meeting/conference/record/mix_background_image.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_proxy.h"
@@ -84,6 +85,8 @@ bool ConfDataCenter::Init(common::ClientNetGateway* gateway) {
   translators_.Load(folders_->resources_dir(), parameters_->language);
   folders_->LoadConferenceConfig();
   LoadSettings();
+  // Every mixed recording's cells lie on the program's mix background.
+  SetMixBackgroundImage(theme().GetSkinDir().AppendASCII("mix_video_bk.png"));
   if (!CreateEngineAndWrappers()) {
     BRIVANTEL_LOG(LOG_ERROR) << "create client engine failure!";
     TearDown();

@@ -81,19 +81,21 @@ class SinglePointRecordTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
     folder_ = temp_.GetPath().Append("single").value();
+    path_ = folder_ + "/meeting.mp4";
     params_.path = "/ignored/recording.mp4";
     params_.kind = 1;
     params_.quality = 7;
     params_.split_limit = 1 << 20;
   }
   std::unique_ptr<SinglePointRecordContext> MakeContext() {
-    return SinglePointRecordContext::Create(folder_, params_, SpFormat(),
+    return SinglePointRecordContext::Create(path_, params_, SpFormat(),
                                             files_.Factory());
   }
 
   base::MessageLoop loop_;
   base::ScopedTempDir temp_;
   std::string folder_;
+  std::string path_;
   vv::MediaRecordFileParams params_;
   TestMediaRecordFiles files_;
 };
@@ -115,7 +117,7 @@ TEST_F(SinglePointRecordTest,
 
   // The participant's copy of the settings: own path, no writer of its
   // own, the rest as the recording has them.
-  const std::string ann_path = folder_ + "/ann";
+  const std::string ann_path = folder_ + "/meetingann.mp4";
   scoped_refptr<TestMediaRecordFile> ann_file = files_.Get(ann_path);
   ASSERT_TRUE(ann_file);
   EXPECT_EQ(files_.size(), 2u);
@@ -149,13 +151,17 @@ TEST_F(SinglePointRecordTest,
   EXPECT_EQ(ann_file->closed(), 1) << "the last hold finishes the file";
   EXPECT_EQ(ann_camera.receiver_count(), 0u) << "and lets go of the stream";
 
-  // A new hold makes a new entry and file for the same path.
+  // A new hold makes a new entry and file for the same path, numbered
+  // after the first one's file so that it is not overwritten.
+  EXPECT_EQ(ann_file->params().file_index, -1);
   RecordUserHandle again = context->AcquireUser("ann");
   ASSERT_TRUE(again);
   EXPECT_NE(files_.Get(ann_path), ann_file);
+  EXPECT_EQ(files_.Get(ann_path)->params().file_index, 0);
 
   // The tear-down finishes every file; holds left behind do nothing.
-  scoped_refptr<TestMediaRecordFile> bob_file = files_.Get(folder_ + "/bob");
+  scoped_refptr<TestMediaRecordFile> bob_file =
+      files_.Get(folder_ + "/meetingbob.mp4");
   context.reset();
   EXPECT_EQ(bob_file->closed(), 1);
   EXPECT_EQ(bob_camera.receiver_count(), 0u);
@@ -172,11 +178,17 @@ TEST_F(SinglePointRecordTest, AccountsThatAreNotFileNamesStayInTheFolder) {
     const char* account;
     bool kept_as_is;
   } kCases[] = {
-      {"ann", true},   {"ann.smith@example", true},
-      {"..", false},   {".", false},
-      {"", false},     {"../../etc/passwd", false},
-      {"a/b", false},  {"a_b", true},
-      {"a\\b", false}, {"line\nbreak", false},
+      {"ann", true},
+      {"ann.smith@example", true},
+      {"..", false},
+      {".", false},
+      {"", true},
+      {"../../etc/passwd", false},
+      {"a/b", false},
+      {"a_b", true},
+      {"a\\b", false},
+      {"line\nbreak", false},
+      {"bob_0123abcd", false},
   };
   std::set<std::string> paths;
   std::vector<RecordUserHandle> holds;
@@ -190,28 +202,44 @@ TEST_F(SinglePointRecordTest, AccountsThatAreNotFileNamesStayInTheFolder) {
     EXPECT_NE(name, ".");
     EXPECT_EQ(name.find('/'), std::string::npos);
     if (c.kept_as_is) {
-      EXPECT_EQ(name, c.account);
+      EXPECT_EQ(name, std::string("meeting") + c.account + ".mp4");
+    } else {
+      EXPECT_EQ(name.rfind("meeting", 0), 0u);
+      EXPECT_EQ(name.substr(name.size() - 4), ".mp4");
     }
     EXPECT_TRUE(paths.insert(path).second) << "two accounts share " << path;
     holds.push_back(context->AcquireUser(c.account));
     EXPECT_TRUE(files_.Get(path));
   }
+  // An account spelled as another's made name gets a name of its own.
+  const std::string made =
+      base::FilePath(context->PathFor("a/b")).BaseName().value();
+  const std::string spelled = made.substr(7, made.size() - 7 - 4);
+  EXPECT_EQ(spelled.rfind("a_b_", 0), 0u);
+  EXPECT_NE(context->PathFor(spelled), context->PathFor("a/b"));
 }
 
 TEST_F(SinglePointRecordTest, StartsThatCannotWorkFail) {
   EXPECT_FALSE(SinglePointRecordContext::Create("", params_, SpFormat(),
                                                 files_.Factory()));
   EXPECT_FALSE(SinglePointRecordContext::Create(
-      folder_, params_, SpFormat(), SinglePointRecordContext::FileFactory()));
+      path_, params_, SpFormat(), SinglePointRecordContext::FileFactory()));
   vv::MediaRecordFormat bad = SpFormat();
   bad.frame_rate = 31;
-  EXPECT_FALSE(SinglePointRecordContext::Create(folder_, params_, bad,
-                                                files_.Factory()));
+  EXPECT_FALSE(
+      SinglePointRecordContext::Create(path_, params_, bad, files_.Factory()));
+  // Paths that name no file.
+  for (const char* no_file : {"/", ".", "..", "rec/.."}) {
+    SCOPED_TRACE(no_file);
+    EXPECT_FALSE(SinglePointRecordContext::Create(no_file, params_, SpFormat(),
+                                                  files_.Factory()));
+  }
   // A folder below a plain file cannot be made.
   const base::FilePath plain = temp_.GetPath().Append("plain");
   ASSERT_TRUE(base::WriteFile(plain, "x", 1));
   EXPECT_FALSE(SinglePointRecordContext::Create(
-      plain.Append("sub").value(), params_, SpFormat(), files_.Factory()));
+      plain.Append("sub").Append("m.mp4").value(), params_, SpFormat(),
+      files_.Factory()));
 
   // No file for a participant: an empty hold and no entry.
   std::unique_ptr<SinglePointRecordContext> context = MakeContext();
@@ -241,7 +269,7 @@ TEST_F(SinglePointRecordTest, StartsThatCannotWorkFail) {
 
 TEST_F(SinglePointRecordTest, TheProgramsFilesAreRecordingFilesWithoutAWriter) {
   std::unique_ptr<SinglePointRecordContext> context =
-      SinglePointRecordContext::Create(folder_, params_, SpFormat(),
+      SinglePointRecordContext::Create(path_, params_, SpFormat(),
                                        SinglePointRecordContext::RecordFiles());
   ASSERT_TRUE(context);
   RecordUserHandle hold = context->AcquireUser("ann");

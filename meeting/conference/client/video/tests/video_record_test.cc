@@ -277,7 +277,6 @@ TEST_F(VideoRecordTest, RecordingsWithoutTheirRecorderAreNotAvailable) {
   EXPECT_EQ(kRecordNotAvailable,
             bob->record()->Start(recorder, kRecordAllUsers, {}, 0b01));
   EXPECT_FALSE(bob->record()->running());
-  EXPECT_EQ(kRecordNotAvailable, VideoModuleRecordManager::StartMixingRecord());
   EXPECT_EQ(kRecordNotAvailable,
             bob->StartSinglePointRecording(nullptr, kRecordAllUsers, {}));
 }

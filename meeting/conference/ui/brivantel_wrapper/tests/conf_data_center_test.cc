@@ -21,6 +21,7 @@
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/client/video/video_look_images.h"
 #include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/record/mix_background_image.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/fifo_rescuer.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -115,6 +116,9 @@ TEST_F(ConfDataCenterTest, InitBringsUpEverythingAndUninitTearsItDown) {
   EXPECT_TRUE(center->settings()->audio.auto_use_new_input_audio_device);
   EXPECT_NE(center->translators().errors(), nullptr);
   ASSERT_NE(center->file_share_tasks(), nullptr);
+  // The mixed recordings' background is the skin's picture.
+  EXPECT_EQ(MixBackgroundImage(),
+            center->theme().GetSkinDir().AppendASCII("mix_video_bk.png"));
   // The gateway, the engine and the business wrapper.
   EXPECT_TRUE(center->owns_gateway());
   ASSERT_NE(center->gateway(), nullptr);
