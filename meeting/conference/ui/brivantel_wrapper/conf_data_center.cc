@@ -1,4 +1,5 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_whiteboard_window.h"
 
 #include <QApplication>
 
@@ -99,6 +100,7 @@ void ConfDataCenter::Uninit() {
   if (!initialised_)
     return;
   emoji_manager_.reset();
+  DestroyWhiteboardWindow();
   TearDown();
   initialised_ = false;
 }

@@ -72,6 +72,7 @@ namespace conf {
 
 class ConfControlCenter;
 class ConfVideoArea;
+class ConfWhiteboardWindow;
 class EmojiManager;
 
 class ConfDataCenter : public ConfWrapperHost,
@@ -390,6 +391,20 @@ class ConfDataCenter : public ConfWrapperHost,
     participants_window_maker_ = maker;
   }
   bool CreateParticipantsWindow();
+  // The whiteboard host of the module panel (conf_whiteboard_window.h):
+  // made by CreateWhiteboardWindow, at the conference's start, only with a
+  // maker of the whiteboard window and while the room's start-up options
+  // leave the whiteboard on; registered as the dockable whiteboard window
+  // and deleted by Uninit. Whether it exists.
+  using WhiteboardWindowMaker = QWidget* (*)(QWidget* host);
+  void SetWhiteboardWindowMaker(WhiteboardWindowMaker maker) {
+    whiteboard_window_maker_ = maker;
+  }
+  bool CreateWhiteboardWindow();
+  void DestroyWhiteboardWindow();
+  ConfWhiteboardWindow* whiteboard_window() const {
+    return whiteboard_window_.get();
+  }
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -572,6 +587,8 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfScreenTables screen_tables_;
   ConfVideoRoundTourQueue round_tour_queue_;
   SideWindowMaker participants_window_maker_ = nullptr;
+  WhiteboardWindowMaker whiteboard_window_maker_ = nullptr;
+  std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

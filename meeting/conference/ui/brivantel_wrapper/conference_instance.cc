@@ -187,6 +187,9 @@ int StartConference(common::ClientNetGateway* gateway,
   // messages off.
   if (!data_center->CreateParticipantsWindow())
     BRIVANTEL_LOG(LOG_ERROR) << "create participants window failure!";
+  // The module panel's whiteboard, when this program has a whiteboard
+  // window to show.
+  data_center->CreateWhiteboardWindow();
   if (const std::optional<QConfStartupOptions> options =
           data_center->GetStartupOptions();
       options && !options->Get().disable_text_message()) {

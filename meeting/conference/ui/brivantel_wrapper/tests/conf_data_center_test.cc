@@ -1,4 +1,5 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_whiteboard_window.h"
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -6,6 +7,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -184,6 +187,46 @@ TEST_F(ConfDataCenterTest, InitBringsUpEverythingAndUninitTearsItDown) {
   ASSERT_TRUE(center->Init(nullptr));
   EXPECT_NE(center->GetEngine(), nullptr);
   center->Uninit();
+}
+
+// The whiteboard host exists only with a whiteboard window to host: the
+// dockable whiteboard is offered then, and goes with the data center.
+TEST_F(ConfDataCenterTest, TheWhiteboardHostNeedsAWhiteboardWindow) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  ASSERT_TRUE(center->Init(nullptr));
+  EXPECT_FALSE(center->CreateWhiteboardWindow()) << "no maker";
+  EXPECT_EQ(center->whiteboard_window(), nullptr);
+  EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kWhiteboard), nullptr);
+
+  center->SetWhiteboardWindowMaker(
+      [](QWidget*) -> QWidget* { return nullptr; });
+  EXPECT_FALSE(center->CreateWhiteboardWindow()) << "a maker that makes none";
+  EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kWhiteboard), nullptr);
+
+  center->SetWhiteboardWindowMaker([](QWidget* host) -> QWidget* {
+    auto* board = new QWidget(host);
+    board->setObjectName("test_whiteboard");
+    return board;
+  });
+  ASSERT_TRUE(center->CreateWhiteboardWindow());
+  ConfWhiteboardWindow* host = center->whiteboard_window();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kWhiteboard), host);
+  EXPECT_TRUE(center->CreateWhiteboardWindow()) << "made once";
+  EXPECT_EQ(center->whiteboard_window(), host);
+  EXPECT_EQ(host->frame_index(), -1);
+  host->SetFrameIndex(0);
+  EXPECT_EQ(host->frame_index(), 0);
+  ASSERT_NE(host->whiteboard(), nullptr);
+  EXPECT_EQ(host->whiteboard()->parentWidget(), host);
+  host->resize(400, 300);
+  host->show();
+  EXPECT_EQ(host->whiteboard()->geometry(), QRect(0, 0, 400, 300));
+  QPointer<QWidget> board = host->whiteboard();
+  center->Uninit();
+  EXPECT_TRUE(board.isNull());
+  EXPECT_EQ(center->whiteboard_window(), nullptr);
+  EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kWhiteboard), nullptr);
 }
 
 TEST_F(ConfDataCenterTest, AHandedGatewayIsNeverStoppedHere) {
