@@ -15,12 +15,14 @@
 #include "core/jbase/process/process_helper.h"
 #include "core/jbase/qt_supports/external_message_provider_qt.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_observer.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
+#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 
 namespace {
 
@@ -84,6 +86,9 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallPanelVideoArea();
       // The participants side window, which opens the videos by itself.
       conf::InstallParticipantsWindowMaker();
+      // The module panel's whiteboard, once the whiteboard library started.
+      conf::ConfDataCenter::GetInstance(true)->SetWhiteboardWindowMaker(
+          &MakeWhiteboardWindow);
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

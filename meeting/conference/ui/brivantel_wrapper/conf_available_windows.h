@@ -71,7 +71,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kScreenShareViewer, false},
     {ConfWindow::kFileShare, false},
     {ConfWindow::kMediaPlayer, false},
-    {ConfWindow::kWhiteboard, false},
+    {ConfWindow::kWhiteboard, true},
 };
 
 constexpr bool IsWindowAvailable(ConfWindow window) {

@@ -355,6 +355,9 @@ class ConfDataCenter : public ConfWrapperHost,
   QString GetProgramFolder() override;
   QString GetStartupLanguage() override;
   QString GetStartupTheme() override;
+  bool CheckWhiteboardDataOperation() override;
+  void SetPrimaryFrameAsideForScreenshot(bool aside) override;
+  void ShowWhiteboardSettingPage() override;
 
   // ConfSettingDataDelegate.
   PtzSerialSetting* GetPtzSerialSettingByGuid(const std::string& guid,
@@ -589,6 +592,9 @@ class ConfDataCenter : public ConfWrapperHost,
   SideWindowMaker participants_window_maker_ = nullptr;
   WhiteboardWindowMaker whiteboard_window_maker_ = nullptr;
   std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
+  // The primary frame's state when a screenshot put it aside.
+  bool frame_full_screen_before_screenshot_ = false;
+  bool frame_maximized_before_screenshot_ = false;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
