@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -20,6 +22,7 @@
 
 #include "meeting/conference/ui/whiteboard_wrapper/tests/support/whiteboard_test_room.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_more_menu.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_view_menu.h"
@@ -169,6 +172,56 @@ TEST_F(WhiteboardDialogsTest, TheViewMenuReachesTheViews) {
   }
   ASSERT_TRUE(WaitFor([&] { return tools->IsThumbnailShown() != shown; }));
   wrapper->Uninitialize();
+}
+
+// Saving from the more menu: the folder and the file are named after the
+// document made safe, so another participant's "../../x" stays inside the
+// chosen folder; a current document changed while the dialog runs saves
+// nothing.
+TEST_F(WhiteboardDialogsTest, TheMoreMenuSavesInsideTheChosenFolder) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  QWidget host;
+  host.resize(800, 600);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_TRUE(WbWrapper()->Initialize(&host));
+  const wb::WBID id = NewDocument(bob_, "../../x", 2, 1);
+  alice_->engine.SetActiveDocument(alice_->engine.FindDocument(id));
+  ASSERT_TRUE(WaitFor([&] {
+    wb::IWBTabBar::Target* tabs = WbTabBarTarget();
+    return tabs && tabs->GetCurrentTabInfo().id == id;
+  }));
+  QString proposed;
+  WBMoreMenu::SetSaveFileChooserForTesting([&](QWidget*, const QString& name) {
+    proposed = name;
+    return out.path() + "/" + name;
+  });
+  {
+    WBMoreMenu menu(id, &host);
+    menu.SaveDocument();
+  }
+  EXPECT_EQ(proposed, "x.ewb");
+  const QString saved = out.path() + "/x/x.ewb";
+  EXPECT_TRUE(WaitFor([&] { return QFileInfo(saved).size() > 0; }))
+      << saved.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out.path() + "/../x.ewb"));
+
+  // The current document changes while the dialog is open: nothing saved.
+  const wb::WBID other = NewDocument(bob_, "other", 1, 2);
+  WBMoreMenu::SetSaveFileChooserForTesting([&](QWidget*, const QString& name) {
+    alice_->engine.SetActiveDocument(alice_->engine.FindDocument(other));
+    Settle();
+    return out.path() + "/late/" + name;
+  });
+  {
+    WBMoreMenu menu(id, &host);
+    menu.SaveDocument();
+  }
+  Settle();
+  EXPECT_FALSE(QFileInfo::exists(out.path() + "/late"));
+  WBMoreMenu::SetSaveFileChooserForTesting(nullptr);
+  WbWrapper()->Uninitialize();
 }
 
 }  // namespace
