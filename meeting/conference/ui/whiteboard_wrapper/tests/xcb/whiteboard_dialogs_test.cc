@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -221,6 +223,75 @@ TEST_F(WhiteboardDialogsTest, TheMoreMenuSavesInsideTheChosenFolder) {
   Settle();
   EXPECT_FALSE(QFileInfo::exists(out.path() + "/late"));
   WBMoreMenu::SetSaveFileChooserForTesting(nullptr);
+  WbWrapper()->Uninitialize();
+}
+
+// Renaming from the more menu: "Rename" is enabled only by a changed text,
+// a new name reaches the other participant, and a name another
+// participant gives while the dialog is open is kept.
+TEST_F(WhiteboardDialogsTest, TheMoreMenuRenamesAndKeepsAnotherRename) {
+  QWidget host;
+  host.resize(800, 600);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_TRUE(WbWrapper()->Initialize(&host));
+  const wb::WBID id = NewDocument(bob_, "board", 1, 1);
+  ASSERT_TRUE(WaitFor([&] {
+    wb::IWBTabBar::Target* tabs = WbTabBarTarget();
+    return tabs && tabs->GetTabInfo(id).id == id;
+  }));
+  // Answers the dialog that the menu runs: `text` typed, then `before`
+  // runs and "Rename" is clicked when it is enabled.
+  bool enabled_unchanged = true;
+  const auto answer = [&](const QString& text, std::function<void()> before) {
+    QMetaObject::invokeMethod(
+        &host,
+        [&, text, before] {
+          for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || !dialog->isVisible())
+              continue;
+            auto* edit = dialog->findChild<QLineEdit*>("text_eidt");
+            auto* save = dialog->findChild<QPushButton*>("save_btn");
+            if (!edit || !save)
+              continue;
+            enabled_unchanged = save->isEnabled();
+            edit->setText(text);
+            if (before)
+              before();
+            if (save->isEnabled())
+              save->click();
+            else
+              dialog->reject();
+          }
+        },
+        Qt::QueuedConnection);
+  };
+  {
+    answer("Lesson 4", nullptr);
+    WBMoreMenu menu(id, &host);
+    menu.ChangeDocumentName();
+  }
+  EXPECT_FALSE(enabled_unchanged) << "Rename needs a changed text";
+  ASSERT_TRUE(WaitFor([&] {
+    wb::IWBDoc* doc = bob_->engine.FindDocument(id);
+    return doc && doc->GetInfo().name == "Lesson 4";
+  }));
+  {
+    // Bob's own rename arrives while the dialog is open: his stands.
+    answer("Mine", [&] {
+      bob_->engine.FindDocument(id)->SetDocName("Bob's");
+      Settle();
+    });
+    WBMoreMenu menu(id, &host);
+    menu.ChangeDocumentName();
+  }
+  Settle();
+  EXPECT_TRUE(WaitFor([&] {
+    return alice_->engine.FindDocument(id)->GetInfo().name == "Bob's";
+  }));
+  Settle();
+  EXPECT_EQ(bob_->engine.FindDocument(id)->GetInfo().name, "Bob's");
   WbWrapper()->Uninitialize();
 }
 
