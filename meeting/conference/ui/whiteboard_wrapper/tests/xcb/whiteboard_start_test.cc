@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QWidget>
@@ -96,6 +97,11 @@ TEST_F(WhiteboardStartTest, ThemesLanguagesAndTheirSheets) {
     EXPECT_FALSE(built_in.isEmpty());
     EXPECT_EQ(center->LoadStyleSheet("toast.qss"), built_in);
     EXPECT_EQ(center->LoadStyleSheet("no_such.qss"), QString());
+    // The theme's own pictures are built in.
+    for (const char* picture : {"whiteboard/save.png", "whiteboard/rename.png",
+                                "whiteboard/waiting.gif"}) {
+      EXPECT_FALSE(QImage(center->ResourcePath(picture)).isNull()) << picture;
+    }
     if (std::string(c.want_theme) == "classic") {
       // On disk: read up to its first zero byte.
       EXPECT_EQ(center->LoadStyleSheet("general.qss"),
