@@ -17,6 +17,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_id_meta_type.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_task_dialog.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
 #include "widgets/message_box_widget.h"
 
@@ -118,15 +119,21 @@ void WhiteboardTabbar::InitUI() {
   tab_bar_->addTab(WbTr(QT_TRANSLATE_NOOP("QObject", "Homepage")));
   tab_bar_->setTabButton(0, QTabBar::RightSide, nullptr);
 
+  task_dialog_ = new WhiteboardTaskDialog(this);
+
   connect(document_button, &QPushButton::clicked, this,
           [this] { OnDocumentButtonClicked(); });
   connect(tab_bar_, &QTabBar::tabCloseRequested, this,
           [this](int index) { OnTabCloseRequested(index); });
   connect(tab_bar_, &QTabBar::tabBarClicked, this,
           [this](int index) { OnTabBarClicked(index); });
+  connect(task_button, &QPushButton::clicked, this,
+          [this] { OnTaskButtonClicked(); });
   if (WbControlCenter* control = center->control_center()) {
     connect(control, &WbControlCenter::sig_ChangeDocTaskCount, this,
             [this](int count) { OnChangeDocTaskCount(count); });
+    connect(control, &WbControlCenter::sig_HideTaskDialog, this,
+            [this] { OnHideTaskDialog(); });
   }
 }
 
@@ -213,8 +220,28 @@ void WhiteboardTabbar::OnDocumentButtonClicked() {
     WBFileMenu::Popup(this, button);
 }
 
+void WhiteboardTabbar::OnTaskButtonClicked() {
+  QWidget* window = parentWidget();
+  if (!task_dialog_ || !window)
+    return;
+  const QRect geometry = window->geometry();
+  task_dialog_->ShowAnimated(
+      QRect(window->mapToGlobal(geometry.topLeft()),
+            window->mapToGlobal(geometry.bottomRight())));
+}
+
+void WhiteboardTabbar::OnHideTaskDialog() {
+  QWidget* window = parentWidget();
+  if (!task_dialog_ || !window || !task_dialog_->isVisible())
+    return;
+  task_dialog_->HideAnimated(
+      window->mapToGlobal(window->geometry().topRight()));
+}
+
 void WhiteboardTabbar::OnChangeDocTaskCount(int count) {
   if (count == 0) {
+    if (task_dialog_ && task_dialog_->isVisible())
+      task_dialog_->hide();
     task_widget_->hide();
     return;
   }

@@ -8,8 +8,10 @@
 #ifndef MEETING_CONFERENCE_UI_WHITEBOARD_WRAPPER_WHITEBOARD_TABBAR_H_
 #define MEETING_CONFERENCE_UI_WHITEBOARD_WRAPPER_WHITEBOARD_TABBAR_H_
 
+#include <QPointer>
 #include <QWidget>
 
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_task_dialog.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper_observer.h"
 
 class QShowEvent;
@@ -23,6 +25,7 @@ class WhiteboardTabbar : public QWidget, public WhiteboardWrapperObserver {
   ~WhiteboardTabbar() override;
 
   QTabBar* tab_bar() const { return tab_bar_; }
+  WhiteboardTaskDialog* task_dialog() const { return task_dialog_; }
   QWidget* task_widget() const { return task_widget_; }
   // The tab of `id` from index 1 up; -1 without one.
   int IndexOfDocument(const wb::WBID& id) const;
@@ -31,6 +34,8 @@ class WhiteboardTabbar : public QWidget, public WhiteboardWrapperObserver {
   void OnTabCloseRequested(int index);
   void OnDocumentButtonClicked();
   void OnChangeDocTaskCount(int count);
+  void OnTaskButtonClicked();
+  void OnHideTaskDialog();
   // Closes the document, naming the tab that follows it.
   void CloseDocumentTab(const wb::WBID& id);
 
@@ -51,6 +56,8 @@ class WhiteboardTabbar : public QWidget, public WhiteboardWrapperObserver {
 
   QTabBar* tab_bar_ = nullptr;
   QWidget* task_widget_ = nullptr;
+  // Deletes itself when closed (the shut-down closes every such window).
+  QPointer<WhiteboardTaskDialog> task_dialog_;
 };
 
 #endif  // MEETING_CONFERENCE_UI_WHITEBOARD_WRAPPER_WHITEBOARD_TABBAR_H_

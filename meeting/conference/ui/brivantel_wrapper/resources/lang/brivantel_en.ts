@@ -1532,7 +1532,7 @@
     </message>
     <message>
         <source>Don&apos;t prompt again</source>
-        <translation>Don't prompt again</translation>
+        <translation>Don&apos;t prompt again</translation>
     </message>
     <message>
         <source>New</source>
@@ -1561,6 +1561,34 @@
     <message>
         <source>%1 task</source>
         <translation>%1 task</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>Analyzing</source>
+        <translation>Analyzing</translation>
+    </message>
+    <message>
+        <source>Analysis document failure! %1(Error code %2)</source>
+        <translation>Analysis document failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Whiteboard task list</source>
+        <translation>Whiteboard task list</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>Cancel all</translation>
+    </message>
+    <message>
+        <source>Need password</source>
+        <translation>Need password</translation>
+    </message>
+    <message>
+        <source>This document is password protected. Please enter a password.</source>
+        <translation>This document is password protected. Please enter a password.</translation>
     </message>
 </context>
 <context>

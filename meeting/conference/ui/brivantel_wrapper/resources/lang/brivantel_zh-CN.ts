@@ -1562,6 +1562,34 @@
         <source>%1 task</source>
         <translation>%1 个任务</translation>
     </message>
+    <message>
+        <source>Saving</source>
+        <translation>保存中</translation>
+    </message>
+    <message>
+        <source>Analyzing</source>
+        <translation>解析中</translation>
+    </message>
+    <message>
+        <source>Analysis document failure! %1(Error code %2)</source>
+        <translation>解析文档失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Whiteboard task list</source>
+        <translation>白板任务列表</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>全部取消</translation>
+    </message>
+    <message>
+        <source>Need password</source>
+        <translation>需要密码</translation>
+    </message>
+    <message>
+        <source>This document is password protected. Please enter a password.</source>
+        <translation>该文档受密码保护，请输入密码。</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1562,6 +1562,34 @@
         <source>%1 task</source>
         <translation>%1 個任務</translation>
     </message>
+    <message>
+        <source>Saving</source>
+        <translation>儲存中</translation>
+    </message>
+    <message>
+        <source>Analyzing</source>
+        <translation>解析中</translation>
+    </message>
+    <message>
+        <source>Analysis document failure! %1(Error code %2)</source>
+        <translation>解析文件失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Whiteboard task list</source>
+        <translation>白板任務清單</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>全部取消</translation>
+    </message>
+    <message>
+        <source>Need password</source>
+        <translation>需要密碼</translation>
+    </message>
+    <message>
+        <source>This document is password protected. Please enter a password.</source>
+        <translation>該文件受密碼保護，請輸入密碼。</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
