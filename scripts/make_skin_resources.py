@@ -13,6 +13,9 @@ Writes, under meeting/conference/ui/brivantel_wrapper/resources/:
                         sub-folders);
   images/<theme>/mainframe/loading.gif  the login dialog's spinner;
   sound/test.wav        the audio test's tone sequence (16-bit PCM).
+under meeting/conference/ui/whiteboard_wrapper/resources/images/<theme>/
+whiteboard/ the conference whiteboard window's task spinner (waiting.gif)
+and its more menu's icons (save.png, rename.png);
 and under meeting/whiteboard/views/qt/resources/images/default_100_percent/
 the whiteboard's tab pieces (plain shapes), which the build packs into
 skin/wb_resource.rcc beside the whiteboard's icons, which the build renders
@@ -223,6 +226,39 @@ def save_gif(frames, path):
                       optimize=False)
 
 
+def whiteboard_icons(theme):
+    """The more menu's 16-pixel icons: a disk to save, a pencil to rename."""
+    _, _, _, symbol, accent = THEMES[theme]
+    size = 16 * SCALE
+    icons = {}
+    disk = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(disk)
+    s = SCALE
+    draw.rounded_rectangle((2 * s, 2 * s, 14 * s, 14 * s), radius=2 * s,
+                           fill=accent + (255,))
+    draw.rectangle((5 * s, 2 * s, 11 * s, 6 * s), fill=symbol + (255,))
+    draw.rectangle((4 * s, 9 * s, 12 * s, 14 * s), fill=(255, 255, 255, 255))
+    icons["save.png"] = disk.resize((16, 16), Image.LANCZOS)
+    pencil = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(pencil)
+    draw.line((4 * s, 12 * s, 12 * s, 4 * s), fill=accent + (255,),
+              width=3 * s)
+    draw.polygon(((2 * s, 14 * s), (3 * s, 11 * s), (5 * s, 13 * s)),
+                 fill=symbol + (255,))
+    draw.line((3 * s, 15 * s, 14 * s, 15 * s), fill=symbol + (255,), width=s)
+    icons["rename.png"] = pencil.resize((16, 16), Image.LANCZOS)
+    return icons
+
+
+def whiteboard_window_pictures():
+    for theme in THEMES:
+        folder = os.path.join(WB_WINDOW_ROOT, theme, "whiteboard")
+        os.makedirs(folder, exist_ok=True)
+        save_gif(spinner(theme), os.path.join(folder, "waiting.gif"))
+        for name, picture in whiteboard_icons(theme).items():
+            picture.save(os.path.join(folder, name), optimize=True)
+
+
 def test_sound(path):
     """C, E, G, C rising, each note softly begun and ended, then the chord."""
     rate = 22050
@@ -256,6 +292,9 @@ def test_sound(path):
 WB_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                        "meeting", "whiteboard", "views", "qt", "resources",
                        "images", "default_100_percent")
+WB_WINDOW_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                              "meeting", "conference", "ui", "whiteboard_wrapper",
+                              "resources", "images")
 
 # The whiteboard's document tabs: the height of the centre piece is the tab
 # bar's height; the side pieces round the corners.
@@ -306,6 +345,7 @@ def main():
         mainframe = os.path.join(ROOT, "images", theme, "mainframe")
         os.makedirs(mainframe, exist_ok=True)
         save_gif(spinner(theme), os.path.join(mainframe, "loading.gif"))
+    whiteboard_window_pictures()
     sound = os.path.join(ROOT, "sound")
     os.makedirs(sound, exist_ok=True)
     test_sound(os.path.join(sound, "test.wav"))

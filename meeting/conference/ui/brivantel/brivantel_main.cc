@@ -15,6 +15,7 @@
 #include "core/jbase/process/process_helper.h"
 #include "core/jbase/qt_supports/external_message_provider_qt.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_observer.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
@@ -27,6 +28,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
+#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 
 namespace {
 
@@ -102,6 +104,9 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallSignInDialogMaker();
       // The room's subtitle strip, which the control center shows.
       conf::InstallSubtitleWindowMaker();
+      // The module panel's whiteboard, once the whiteboard library started.
+      conf::ConfDataCenter::GetInstance(true)->SetWhiteboardWindowMaker(
+          &MakeWhiteboardWindow);
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

@@ -76,7 +76,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kScreenShareViewer, false},
     {ConfWindow::kFileShare, false},
     {ConfWindow::kMediaPlayer, false},
-    {ConfWindow::kWhiteboard, false},
+    {ConfWindow::kWhiteboard, true},
     {ConfWindow::kWebCameraDialog, false},
     {ConfWindow::kNetworkStreamingDialog, false},
     {ConfWindow::kVirtualFileCameraDialog, false},

@@ -13,6 +13,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 
 namespace conf {
 namespace {
@@ -330,11 +331,12 @@ void ConfControlCenter::ApplySyncState(const ConfSyncState_Data& data) {
 }
 
 void ConfControlCenter::SetWhiteboardEditable(bool editable, bool remember) {
-  // The whiteboard engine's own flag joins once the conference whiteboard
-  // exists; until then only the remembered refusal is kept.
+  // The whiteboard engine follows at once (it ignores the others' views
+  // while editable); the remembered refusal is what the main menu shows.
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   if (remember)
     center->set_whiteboard_editable(editable);
+  ::SetWhiteboardEditable(editable);
   if (editable)
     return;
   CheckRoundTourWithSpeakers();

@@ -276,12 +276,6 @@ QString ConfDataCenter::GetStartupTheme() {
   return QString::fromStdString(parameters_->theme);
 }
 
-void ConfDataCenter::ShowWhiteboardSetting() {
-  // Page 3, the whiteboard's.
-  if (control_center_)
-    control_center_->ShowSettingDialog(3);
-}
-
 ConfTheme ConfDataCenter::theme() const {
   return ConfTheme(folders_ ? folders_->resources_dir() : base::FilePath(),
                    parameters_->theme);

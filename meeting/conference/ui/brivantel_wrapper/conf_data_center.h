@@ -365,7 +365,9 @@ class ConfDataCenter : public ConfWrapperHost,
   QString GetProgramFolder() override;
   QString GetStartupLanguage() override;
   QString GetStartupTheme() override;
-  void ShowWhiteboardSetting() override;
+  bool CheckWhiteboardDataOperation() override;
+  void SetPrimaryFrameAsideForScreenshot(bool aside) override;
+  void ShowWhiteboardSettingPage() override;
 
   // ConfSettingDataDelegate.
   PtzSerialSetting* GetPtzSerialSettingByGuid(const std::string& guid,
@@ -643,6 +645,9 @@ class ConfDataCenter : public ConfWrapperHost,
   GroupDiscussionMakers group_discussion_makers_;
   DialogOpener room_authority_dialog_opener_ = nullptr;
   SettingDialogMaker setting_dialog_maker_ = nullptr;
+  // The primary frame's state when a screenshot put it aside.
+  bool frame_full_screen_before_screenshot_ = false;
+  bool frame_maximized_before_screenshot_ = false;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

@@ -3,7 +3,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_names.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_safe_file_name.h"
+#include "widgets/safe_file_name.h"
 
 namespace conf {
 

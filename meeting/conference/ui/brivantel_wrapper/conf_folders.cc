@@ -12,8 +12,8 @@
 #include "core/jbase/json_document.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_names.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_safe_file_name.h"
 #include "meeting/conference/ui/include/startup_parameters.h"
+#include "widgets/safe_file_name.h"
 
 namespace conf {
 

@@ -1,8 +1,32 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QTranslator>
+
+#include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_log.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
+
+// The built-in sheets and pictures live in this static library: registered
+// by hand, as nothing else refers to them.
+static void InitBuiltInResources() {
+  Q_INIT_RESOURCE(whiteboard_wrapper_resources);
+}
+
 namespace {
 
 WbDataCenter* g_instance = nullptr;
+
+QString ReadText(QFile* file) {
+  if (!file->open(QIODevice::ReadOnly))
+    return QString();
+  const QByteArray bytes = file->readAll();
+  // A sheet ends at its first zero byte.
+  const int end = bytes.indexOf('\0');
+  return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+}
 
 }  // namespace
 
@@ -20,6 +44,108 @@ void WbDataCenter::DestroyInstance() {
   g_instance = nullptr;
 }
 
+WbDataCenter::WbDataCenter() {
+  InitBuiltInResources();
+}
+
+WbDataCenter::~WbDataCenter() {
+  delete control_center_;
+  delete wrapper_;
+  delete setting_;
+  // A start that failed after loading the texts leaves them installed.
+  if (translator_) {
+    QCoreApplication::removeTranslator(translator_);
+    delete translator_;
+  }
+}
+
+bool WbDataCenter::Init(const QString& root,
+                        conf::Whiteboard* whiteboard,
+                        const wb_launcher::WhiteboardSetting& setting,
+                        const QString& language,
+                        const QString& theme,
+                        wb_launcher::Observer* host) {
+  if (initialized_)
+    return true;
+  root_ = root;
+  if (!language.isEmpty())
+    language_ = language.toStdString();
+  if (!theme.isEmpty())
+    theme_ = theme.toStdString();
+
+  delete setting_;
+  setting_ = new WbSettingData();
+  setting_->CopyFrom(setting);
+  LoadTranslations();
+
+  delete control_center_;
+  control_center_ = new WbControlCenter(host);
+
+  delete wrapper_;
+  wrapper_ = new WhiteboardWrapper(whiteboard);
+  if (!wrapper_->views()) {
+    // Without the engine's whiteboard there is nothing to show; a later
+    // start runs again.
+    WB_LOG(LOG_ERROR) << "new wb mgr wrapper failure!";
+    delete wrapper_;
+    wrapper_ = nullptr;
+    return false;
+  }
+  initialized_ = true;
+  return true;
+}
+
 void WbDataCenter::Uninitialize() {
+  if (!initialized_)
+    return;
+  WbSettingData* setting = setting_;
+  setting_ = nullptr;
+  delete setting;
+  WbControlCenter* control_center = control_center_;
+  control_center_ = nullptr;
+  delete control_center;
+  WhiteboardWrapper* wrapper = wrapper_;
+  wrapper_ = nullptr;
+  delete wrapper;
+  if (translator_) {
+    QCoreApplication::removeTranslator(translator_);
+    delete translator_;
+    translator_ = nullptr;
+  }
   initialized_ = false;
+}
+
+QString WbDataCenter::ResourcePath(const QString& relative) const {
+  // The conference's own built-in sheets share the theme folders, so the
+  // whiteboard's copies lie in a folder of their own.
+  const char* pattern = IsDarkTheme()      ? ":/dark/res/dark/wb/%1"
+                        : IsClassicTheme() ? ":/classic/res/classic/wb/%1"
+                                           : ":/light/res/light/wb/%1";
+  return QString::fromLatin1(pattern).arg(relative);
+}
+
+QString WbDataCenter::LoadStyleSheet(const QString& file_name) const {
+  const char* folder = IsDarkTheme()      ? "qss/dark"
+                       : IsClassicTheme() ? "qss/classic"
+                                          : "qss/light";
+  QFile disk(root_ + "/resources/wb/" + folder + "/" + file_name);
+  if (disk.exists())
+    return ReadText(&disk);
+  QFile built_in(ResourcePath("qss/" + file_name));
+  return ReadText(&built_in);
+}
+
+void WbDataCenter::LoadTranslations() {
+  const char* file_name = language_ == "zh-TW" ? "whiteboard_wrapper_zh-TW.lang"
+                          : language_ == "en"  ? "whiteboard_wrapper_en.lang"
+                                              : "whiteboard_wrapper_zh-CN.lang";
+  if (translator_) {
+    QCoreApplication::removeTranslator(translator_);
+    delete translator_;
+  }
+  translator_ = new QTranslator(QCoreApplication::instance());
+  // A file that does not load leaves the English texts.
+  if (!translator_->load(root_ + "/resources/wb/lang/" + file_name))
+    WB_LOG(LOG_INFO) << "no translation " << file_name;
+  QCoreApplication::installTranslator(translator_);
 }

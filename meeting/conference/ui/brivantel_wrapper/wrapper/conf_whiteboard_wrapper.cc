@@ -8,7 +8,6 @@
 #include "core/jbase/logging_time.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
-#include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
 
 namespace conf {
 namespace {
@@ -40,12 +39,22 @@ ConfWhiteboardWrapper::ConfWhiteboardWrapper(Whiteboard* whiteboard,
 ConfWhiteboardWrapper::~ConfWhiteboardWrapper() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The whiteboard's control center holds this launcher: it goes first.
-  WbDataCenter::DestroyInstance();
+  UninitWhiteboardWrapper();
+}
+
+void ConfWhiteboardWrapper::QueryDataOperation(bool& allowed) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  allowed = host_->CheckWhiteboardDataOperation();
+}
+
+void ConfWhiteboardWrapper::OnScreenShot(bool starting) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  host_->SetPrimaryFrameAsideForScreenshot(starting);
 }
 
 void ConfWhiteboardWrapper::OnOpenSetting() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  host_->ShowWhiteboardSetting();
+  host_->ShowWhiteboardSettingPage();
 }
 
 void ConfWhiteboardWrapper::QueryMaxDocumentCount(int& count) {

@@ -3,15 +3,13 @@
 // interface with the user's whiteboard settings, the start-up language and
 // theme, and hands the wrapper over as the whiteboard's launcher; the
 // destructor tears the whiteboard UI down. When the whiteboard UI cannot
-// start (this build has none) the failure is logged and the conference goes
-// on without a whiteboard.
+// start the failure is logged and the conference goes on without a
+// whiteboard.
 //
 // As the launcher it answers the whiteboard's document limits from the
-// room's start-up options and stores the settings the user changes. The
-// data-operation check and the screenshot hand-off keep the launcher's
-// defaults until the control center offers them; nothing calls them while
-// no whiteboard UI runs. Its settings request opens the conference's
-// setting dialog on the whiteboard page.
+// room's start-up options, stores the settings the user changes, and hands
+// the data-operation check, the screenshot's moving of the primary frame
+// and the opening of the settings to the conference through its host.
 //
 // Built, used and destroyed on the UI thread.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_CONF_WHITEBOARD_WRAPPER_H_
@@ -39,12 +37,12 @@ class ConfWhiteboardWrapper : public wb_launcher::Observer {
 
   // wb_launcher::Observer: the room's limits (start-up options 36 and 37),
   // 0 (no limit) while there is no engine or the room set none.
+  void QueryDataOperation(bool& allowed) override;
   void QueryMaxDocumentCount(int& count) override;
   void QueryMaxDocumentSize(int& size_mb) override;
-  void OnSettingChanged(const wb_launcher::WhiteboardSetting& setting) override;
-  // The whiteboard asks for its settings: the conference's setting dialog
-  // on its whiteboard page.
+  void OnScreenShot(bool starting) override;
   void OnOpenSetting() override;
+  void OnSettingChanged(const wb_launcher::WhiteboardSetting& setting) override;
 
  private:
   ConfWhiteboardHost* const host_;

@@ -2764,6 +2764,246 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Conference subtitles</source>
         <translation>Conference subtitles</translation>
     </message>
+    <message>
+        <source>Exceeded the maximum number of documents whiteboard can open.</source>
+        <translation>Exceeded the maximum number of documents whiteboard can open.</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum document size that whiteboard can open.</source>
+        <translation>Exceeded the maximum document size that whiteboard can open.</translation>
+    </message>
+    <message>
+        <source>Whiteboard false</source>
+        <translation>Whiteboard false</translation>
+    </message>
+    <message>
+        <source>No whiteboard data operation authority</source>
+        <translation>No whiteboard data operation authority</translation>
+    </message>
+    <message>
+        <source>Whiteboard network error</source>
+        <translation>Whiteboard network error</translation>
+    </message>
+    <message>
+        <source>Whiteboard locked</source>
+        <translation>Whiteboard locked</translation>
+    </message>
+    <message>
+        <source>Whiteboard conflict</source>
+        <translation>Whiteboard conflict</translation>
+    </message>
+    <message>
+        <source>Whiteboard file does not exist</source>
+        <translation>Whiteboard file does not exist</translation>
+    </message>
+    <message>
+        <source>Invalid whiteboard file</source>
+        <translation>Invalid whiteboard file</translation>
+    </message>
+    <message>
+        <source>Whiteboard file already exists</source>
+        <translation>Whiteboard file already exists</translation>
+    </message>
+    <message>
+        <source>Error in whiteboard analysis</source>
+        <translation>Error in whiteboard analysis</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis not initialized</source>
+        <translation>Whiteboard analysis not initialized</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis timeout</source>
+        <translation>Whiteboard analysis timeout</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis failed</source>
+        <translation>Whiteboard analysis failed</translation>
+    </message>
+    <message>
+        <source>Office not detected</source>
+        <translation>Office not detected</translation>
+    </message>
+    <message>
+        <source>Office version too low</source>
+        <translation>Office version too low</translation>
+    </message>
+    <message>
+        <source>The document requires a password</source>
+        <translation>The document requires a password</translation>
+    </message>
+    <message>
+        <source>Wrong document password</source>
+        <translation>Wrong document password</translation>
+    </message>
+    <message>
+        <source>Error loading virtual printer</source>
+        <translation>Error loading virtual printer</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>Open document</translation>
+    </message>
+    <message>
+        <source>Whiteboard file(*.ewb);;Jpg file(*.jpg);;Png file(*.png)</source>
+        <translation>Whiteboard file(*.ewb);;Jpg file(*.jpg);;Png file(*.png)</translation>
+    </message>
+    <message>
+        <source>Save document failed failure! %1(Error code %2)</source>
+        <translation>Save document failed failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Docment name cannot contain any of the following characters: \ /:*?&lt;&gt;|!</source>
+        <translation>Docment name cannot contain any of the following characters: \ /:*?&lt;&gt;|!</translation>
+    </message>
+    <message>
+        <source>Rename document</source>
+        <translation>Rename document</translation>
+    </message>
+    <message>
+        <source>Document name cannot be empty!</source>
+        <translation>Document name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Fit to window</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
+        <source>Fit to width</source>
+        <translation>Fit to width</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Zoom out(Ctrl + Minus key)</source>
+        <translation>Zoom out(Ctrl + Minus key)</translation>
+    </message>
+    <message>
+        <source>Zoom in(Ctrl + Plus key)</source>
+        <translation>Zoom in(Ctrl + Plus key)</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>Thumbnail</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Adobe PDF file(*.pdf)</source>
+        <translation>Adobe PDF file(*.pdf)</translation>
+    </message>
+    <message>
+        <source>Adobe PDF file(*.pdf);;Image file(*.bmp;*.jpg;*.jpeg;*.png);;Text file(*.txt);;Microsoft Word file(*.doc;*.dot;*.docx);;Microsoft Excel file(*.xls;*.xlsx);;Microsoft PowerPoint file(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG file(*.dwg);;Medical image file(*.dcm);;Whiteboard file(*.ewb);;All file(*)</source>
+        <translation>Adobe PDF file(*.pdf);;Image file(*.bmp;*.jpg;*.jpeg;*.png);;Text file(*.txt);;Microsoft Word file(*.doc;*.dot;*.docx);;Microsoft Excel file(*.xls;*.xlsx);;Microsoft PowerPoint file(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG file(*.dwg);;Medical image file(*.dcm);;Whiteboard file(*.ewb);;All file(*)</translation>
+    </message>
+    <message>
+        <source>Create new document failed failure! %1(Error code %2)</source>
+        <translation>Create new document failed failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Open document failed failure! %1(Error code %2)</source>
+        <translation>Open document failed failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Electronic whiteboard</source>
+        <translation>Electronic whiteboard</translation>
+    </message>
+    <message>
+        <source>There are currently documents under analysis!</source>
+        <translation>There are currently documents under analysis!</translation>
+    </message>
+    <message>
+        <source>Document name:</source>
+        <translation>Document name:</translation>
+    </message>
+    <message>
+        <source>Document size:</source>
+        <translation>Document size:</translation>
+    </message>
+    <message>
+        <source>Document page number:</source>
+        <translation>Document page number:</translation>
+    </message>
+    <message>
+        <source>Don&apos;t prompt again</source>
+        <translation>Don&apos;t prompt again</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Document pages must be greater than 0!</source>
+        <translation>Document pages must be greater than 0!</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Document task</source>
+        <translation>Document task</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Homepage</translation>
+    </message>
+    <message>
+        <source>Do you want to remove the documents?</source>
+        <translation>Do you want to remove the documents?</translation>
+    </message>
+    <message>
+        <source>%1 task</source>
+        <translation>%1 task</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>Analyzing</source>
+        <translation>Analyzing</translation>
+    </message>
+    <message>
+        <source>Analysis document failure! %1(Error code %2)</source>
+        <translation>Analysis document failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Whiteboard task list</source>
+        <translation>Whiteboard task list</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>Cancel all</translation>
+    </message>
+    <message>
+        <source>Need password</source>
+        <translation>Need password</translation>
+    </message>
+    <message>
+        <source>This document is password protected. Please enter a password.</source>
+        <translation>This document is password protected. Please enter a password.</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -2764,6 +2764,246 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Conference subtitles</source>
         <translation>会议字幕</translation>
     </message>
+    <message>
+        <source>Exceeded the maximum number of documents whiteboard can open.</source>
+        <translation>超出白板可打开的最大文档数。</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum document size that whiteboard can open.</source>
+        <translation>超出白板可打开的最大文档大小。</translation>
+    </message>
+    <message>
+        <source>Whiteboard false</source>
+        <translation>白板失败</translation>
+    </message>
+    <message>
+        <source>No whiteboard data operation authority</source>
+        <translation>没有白板数据操作权限</translation>
+    </message>
+    <message>
+        <source>Whiteboard network error</source>
+        <translation>白板网络错误</translation>
+    </message>
+    <message>
+        <source>Whiteboard locked</source>
+        <translation>白板已锁定</translation>
+    </message>
+    <message>
+        <source>Whiteboard conflict</source>
+        <translation>白板冲突</translation>
+    </message>
+    <message>
+        <source>Whiteboard file does not exist</source>
+        <translation>白板文件不存在</translation>
+    </message>
+    <message>
+        <source>Invalid whiteboard file</source>
+        <translation>无效的白板文件</translation>
+    </message>
+    <message>
+        <source>Whiteboard file already exists</source>
+        <translation>白板文件已存在</translation>
+    </message>
+    <message>
+        <source>Error in whiteboard analysis</source>
+        <translation>白板解析出错</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis not initialized</source>
+        <translation>白板解析未初始化</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis timeout</source>
+        <translation>白板解析超时</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis failed</source>
+        <translation>白板解析失败</translation>
+    </message>
+    <message>
+        <source>Office not detected</source>
+        <translation>未检测到 Office</translation>
+    </message>
+    <message>
+        <source>Office version too low</source>
+        <translation>Office 版本过低</translation>
+    </message>
+    <message>
+        <source>The document requires a password</source>
+        <translation>该文档需要密码</translation>
+    </message>
+    <message>
+        <source>Wrong document password</source>
+        <translation>文档密码错误</translation>
+    </message>
+    <message>
+        <source>Error loading virtual printer</source>
+        <translation>加载虚拟打印机出错</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>新建文档</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>打开文档</translation>
+    </message>
+    <message>
+        <source>Whiteboard file(*.ewb);;Jpg file(*.jpg);;Png file(*.png)</source>
+        <translation>白板文件(*.ewb);;Jpg 文件(*.jpg);;Png 文件(*.png)</translation>
+    </message>
+    <message>
+        <source>Save document failed failure! %1(Error code %2)</source>
+        <translation>保存文档失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Docment name cannot contain any of the following characters: \ /:*?&lt;&gt;|!</source>
+        <translation>文档名称不能包含下列任何字符：\ /:*?&lt;&gt;|！</translation>
+    </message>
+    <message>
+        <source>Rename document</source>
+        <translation>重命名文档</translation>
+    </message>
+    <message>
+        <source>Document name cannot be empty!</source>
+        <translation>文档名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Fit to window</source>
+        <translation>适合窗口</translation>
+    </message>
+    <message>
+        <source>Fit to width</source>
+        <translation>适合宽度</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Zoom out(Ctrl + Minus key)</source>
+        <translation>缩小(Ctrl + 减号键)</translation>
+    </message>
+    <message>
+        <source>Zoom in(Ctrl + Plus key)</source>
+        <translation>放大(Ctrl + 加号键)</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>缩略图</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>标注</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <source>Adobe PDF file(*.pdf)</source>
+        <translation>Adobe PDF 文件(*.pdf)</translation>
+    </message>
+    <message>
+        <source>Adobe PDF file(*.pdf);;Image file(*.bmp;*.jpg;*.jpeg;*.png);;Text file(*.txt);;Microsoft Word file(*.doc;*.dot;*.docx);;Microsoft Excel file(*.xls;*.xlsx);;Microsoft PowerPoint file(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG file(*.dwg);;Medical image file(*.dcm);;Whiteboard file(*.ewb);;All file(*)</source>
+        <translation>Adobe PDF 文件(*.pdf);;图片文件(*.bmp;*.jpg;*.jpeg;*.png);;文本文件(*.txt);;Microsoft Word 文件(*.doc;*.dot;*.docx);;Microsoft Excel 文件(*.xls;*.xlsx);;Microsoft PowerPoint 文件(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG 文件(*.dwg);;医学影像文件(*.dcm);;白板文件(*.ewb);;所有文件(*)</translation>
+    </message>
+    <message>
+        <source>Create new document failed failure! %1(Error code %2)</source>
+        <translation>新建文档失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Open document failed failure! %1(Error code %2)</source>
+        <translation>打开文档失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Electronic whiteboard</source>
+        <translation>电子白板</translation>
+    </message>
+    <message>
+        <source>There are currently documents under analysis!</source>
+        <translation>当前有文档正在解析！</translation>
+    </message>
+    <message>
+        <source>Document name:</source>
+        <translation>文档名称：</translation>
+    </message>
+    <message>
+        <source>Document size:</source>
+        <translation>文档尺寸：</translation>
+    </message>
+    <message>
+        <source>Document page number:</source>
+        <translation>文档页数：</translation>
+    </message>
+    <message>
+        <source>Don&apos;t prompt again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Document pages must be greater than 0!</source>
+        <translation>文档页数必须大于 0！</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>文档</translation>
+    </message>
+    <message>
+        <source>Document task</source>
+        <translation>文档任务</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Do you want to remove the documents?</source>
+        <translation>确定要关闭该文档吗？</translation>
+    </message>
+    <message>
+        <source>%1 task</source>
+        <translation>%1 个任务</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>保存中</translation>
+    </message>
+    <message>
+        <source>Analyzing</source>
+        <translation>解析中</translation>
+    </message>
+    <message>
+        <source>Analysis document failure! %1(Error code %2)</source>
+        <translation>解析文档失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Whiteboard task list</source>
+        <translation>白板任务列表</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>全部取消</translation>
+    </message>
+    <message>
+        <source>Need password</source>
+        <translation>需要密码</translation>
+    </message>
+    <message>
+        <source>This document is password protected. Please enter a password.</source>
+        <translation>该文档受密码保护，请输入密码。</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -2764,6 +2764,246 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Conference subtitles</source>
         <translation>會議字幕</translation>
     </message>
+    <message>
+        <source>Exceeded the maximum number of documents whiteboard can open.</source>
+        <translation>超出白板可開啟的最大文件數。</translation>
+    </message>
+    <message>
+        <source>Exceeded the maximum document size that whiteboard can open.</source>
+        <translation>超出白板可開啟的最大文件大小。</translation>
+    </message>
+    <message>
+        <source>Whiteboard false</source>
+        <translation>白板失敗</translation>
+    </message>
+    <message>
+        <source>No whiteboard data operation authority</source>
+        <translation>沒有白板資料操作權限</translation>
+    </message>
+    <message>
+        <source>Whiteboard network error</source>
+        <translation>白板網路錯誤</translation>
+    </message>
+    <message>
+        <source>Whiteboard locked</source>
+        <translation>白板已鎖定</translation>
+    </message>
+    <message>
+        <source>Whiteboard conflict</source>
+        <translation>白板衝突</translation>
+    </message>
+    <message>
+        <source>Whiteboard file does not exist</source>
+        <translation>白板檔案不存在</translation>
+    </message>
+    <message>
+        <source>Invalid whiteboard file</source>
+        <translation>無效的白板檔案</translation>
+    </message>
+    <message>
+        <source>Whiteboard file already exists</source>
+        <translation>白板檔案已存在</translation>
+    </message>
+    <message>
+        <source>Error in whiteboard analysis</source>
+        <translation>白板解析出錯</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis not initialized</source>
+        <translation>白板解析未初始化</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis timeout</source>
+        <translation>白板解析逾時</translation>
+    </message>
+    <message>
+        <source>Whiteboard analysis failed</source>
+        <translation>白板解析失敗</translation>
+    </message>
+    <message>
+        <source>Office not detected</source>
+        <translation>未偵測到 Office</translation>
+    </message>
+    <message>
+        <source>Office version too low</source>
+        <translation>Office 版本過低</translation>
+    </message>
+    <message>
+        <source>The document requires a password</source>
+        <translation>該文件需要密碼</translation>
+    </message>
+    <message>
+        <source>Wrong document password</source>
+        <translation>文件密碼錯誤</translation>
+    </message>
+    <message>
+        <source>Error loading virtual printer</source>
+        <translation>載入虛擬印表機出錯</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>新建文件</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>開啟文件</translation>
+    </message>
+    <message>
+        <source>Whiteboard file(*.ewb);;Jpg file(*.jpg);;Png file(*.png)</source>
+        <translation>白板檔案(*.ewb);;Jpg 檔案(*.jpg);;Png 檔案(*.png)</translation>
+    </message>
+    <message>
+        <source>Save document failed failure! %1(Error code %2)</source>
+        <translation>儲存文件失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Docment name cannot contain any of the following characters: \ /:*?&lt;&gt;|!</source>
+        <translation>文件名稱不能包含下列任何字元：\ /:*?&lt;&gt;|！</translation>
+    </message>
+    <message>
+        <source>Rename document</source>
+        <translation>重新命名文件</translation>
+    </message>
+    <message>
+        <source>Document name cannot be empty!</source>
+        <translation>文件名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Fit to window</source>
+        <translation>適合視窗</translation>
+    </message>
+    <message>
+        <source>Fit to width</source>
+        <translation>適合寬度</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>縮放</translation>
+    </message>
+    <message>
+        <source>Zoom out(Ctrl + Minus key)</source>
+        <translation>縮小(Ctrl + 減號鍵)</translation>
+    </message>
+    <message>
+        <source>Zoom in(Ctrl + Plus key)</source>
+        <translation>放大(Ctrl + 加號鍵)</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>縮圖</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>標註</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>檢視</translation>
+    </message>
+    <message>
+        <source>Adobe PDF file(*.pdf)</source>
+        <translation>Adobe PDF 檔案(*.pdf)</translation>
+    </message>
+    <message>
+        <source>Adobe PDF file(*.pdf);;Image file(*.bmp;*.jpg;*.jpeg;*.png);;Text file(*.txt);;Microsoft Word file(*.doc;*.dot;*.docx);;Microsoft Excel file(*.xls;*.xlsx);;Microsoft PowerPoint file(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG file(*.dwg);;Medical image file(*.dcm);;Whiteboard file(*.ewb);;All file(*)</source>
+        <translation>Adobe PDF 檔案(*.pdf);;圖片檔案(*.bmp;*.jpg;*.jpeg;*.png);;文字檔案(*.txt);;Microsoft Word 檔案(*.doc;*.dot;*.docx);;Microsoft Excel 檔案(*.xls;*.xlsx);;Microsoft PowerPoint 檔案(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG 檔案(*.dwg);;醫學影像檔案(*.dcm);;白板檔案(*.ewb);;所有檔案(*)</translation>
+    </message>
+    <message>
+        <source>Create new document failed failure! %1(Error code %2)</source>
+        <translation>新建文件失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Open document failed failure! %1(Error code %2)</source>
+        <translation>開啟文件失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Electronic whiteboard</source>
+        <translation>電子白板</translation>
+    </message>
+    <message>
+        <source>There are currently documents under analysis!</source>
+        <translation>目前有文件正在解析！</translation>
+    </message>
+    <message>
+        <source>Document name:</source>
+        <translation>文件名稱：</translation>
+    </message>
+    <message>
+        <source>Document size:</source>
+        <translation>文件尺寸：</translation>
+    </message>
+    <message>
+        <source>Document page number:</source>
+        <translation>文件頁數：</translation>
+    </message>
+    <message>
+        <source>Don&apos;t prompt again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Document pages must be greater than 0!</source>
+        <translation>文件頁數必須大於 0！</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Document task</source>
+        <translation>文件任務</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>Do you want to remove the documents?</source>
+        <translation>確定要關閉該文件嗎？</translation>
+    </message>
+    <message>
+        <source>%1 task</source>
+        <translation>%1 個任務</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>儲存中</translation>
+    </message>
+    <message>
+        <source>Analyzing</source>
+        <translation>解析中</translation>
+    </message>
+    <message>
+        <source>Analysis document failure! %1(Error code %2)</source>
+        <translation>解析文件失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Whiteboard task list</source>
+        <translation>白板任務清單</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>全部取消</translation>
+    </message>
+    <message>
+        <source>Need password</source>
+        <translation>需要密碼</translation>
+    </message>
+    <message>
+        <source>This document is password protected. Please enter a password.</source>
+        <translation>該文件受密碼保護，請輸入密碼。</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

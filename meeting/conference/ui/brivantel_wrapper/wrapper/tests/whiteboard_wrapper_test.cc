@@ -80,14 +80,20 @@ class WhiteboardTestHost final : public ConfWhiteboardHost {
   QString GetStartupLanguage() override { return "en"; }
   QString GetStartupTheme() override { return "dark"; }
   Base* GetEngine() override { return engine; }
-  void ShowWhiteboardSetting() override { ++setting_requests; }
+  bool CheckWhiteboardDataOperation() override { return allow_data_operation; }
+  void SetPrimaryFrameAsideForScreenshot(bool aside) override {
+    asides.push_back(aside);
+  }
+  void ShowWhiteboardSettingPage() override { ++setting_pages; }
 
   base::FilePath UserFile() const {
     return dir_.GetPath().Append("user_config.json");
   }
 
   Base* engine = nullptr;
-  int setting_requests = 0;
+  bool allow_data_operation = false;
+  std::vector<bool> asides;
+  int setting_pages = 0;
 
  private:
   base::ScopedTempDir dir_;
@@ -127,7 +133,9 @@ TEST(WhiteboardWrapperTest, GoesOnWithoutAWhiteboardUi) {
     logging::SetLogMessageHandler(nullptr);
     g_errors = nullptr;
     EXPECT_EQ(CountContaining(errors, "init wb launcher failure!"), 1u);
-    EXPECT_EQ(WbDataCenter::GetInstance(false), nullptr);
+    // The whiteboard's data center exists, but nothing runs in it.
+    ASSERT_NE(WbDataCenter::GetInstance(false), nullptr);
+    EXPECT_FALSE(WbDataCenter::GetInstance(false)->IsInitialized());
     // Before the engine exists both limits are off.
     int count = -1, size = -1;
     wrapper.QueryMaxDocumentCount(count);
@@ -137,7 +145,7 @@ TEST(WhiteboardWrapperTest, GoesOnWithoutAWhiteboardUi) {
     EXPECT_FALSE(wrapper.started());
     // The whiteboard's settings request goes to the host.
     wrapper.OnOpenSetting();
-    EXPECT_EQ(host.setting_requests, 1);
+    EXPECT_EQ(host.setting_pages, 1);
   }
   EXPECT_EQ(WbDataCenter::GetInstance(false), nullptr);
 
@@ -146,6 +154,25 @@ TEST(WhiteboardWrapperTest, GoesOnWithoutAWhiteboardUi) {
   ASSERT_NE(WbDataCenter::GetInstance(true), nullptr);
   wrapper.reset();
   EXPECT_EQ(WbDataCenter::GetInstance(false), nullptr);
+}
+
+// The data-operation right, the screenshot's moving of the frame and the
+// settings go to the conference through the host.
+TEST(WhiteboardWrapperTest, TheHostOperationsReachTheConference) {
+  WhiteboardTestHost host;
+  ConfWhiteboardWrapper wrapper(nullptr, &host);
+  wb_launcher::Observer& launcher = wrapper;
+  for (bool allow : {true, false}) {
+    host.allow_data_operation = allow;
+    bool allowed = !allow;
+    launcher.QueryDataOperation(allowed);
+    EXPECT_EQ(allowed, allow);
+  }
+  launcher.OnScreenShot(true);
+  launcher.OnScreenShot(false);
+  EXPECT_EQ(host.asides, (std::vector<bool>{true, false}));
+  launcher.OnOpenSetting();
+  EXPECT_EQ(host.setting_pages, 1);
 }
 
 TEST(WhiteboardWrapperTest, AChangedSettingIsStoredAndTheUserFileSaved) {

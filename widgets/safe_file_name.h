@@ -2,8 +2,8 @@
 // name, the room's name, a shared file's name, which is the sharer's own
 // path) must stay inside the folder they are put in. Such a text becomes
 // exactly one file-name component.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_SAFE_FILE_NAME_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_SAFE_FILE_NAME_H_
+#ifndef WIDGETS_SAFE_FILE_NAME_H_
+#define WIDGETS_SAFE_FILE_NAME_H_
 
 #include <string>
 #include <string_view>
@@ -23,4 +23,4 @@ std::string MakeSafeFileName(std::string_view text);
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_SAFE_FILE_NAME_H_
+#endif  // WIDGETS_SAFE_FILE_NAME_H_

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_safe_file_name.h"
+#include "widgets/safe_file_name.h"
 
 #include <QChar>
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_safe_file_name.h"
+#include "widgets/safe_file_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = conf::MakeSafeFileName(
