@@ -7,7 +7,8 @@
 // picture every ten seconds and 50,000 whiteboard commands), which rebuilds
 // the pictures from the key object and replays the board's commands,
 // against reading the bytes from the entry's key offset to the entry raw.
-// The goal: at most 2 times the raw read.
+// The goal: at most 2 times the raw read. Beside it the raw read of
+// everything before the entry, which the replayed commands span.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -207,7 +208,10 @@ void BM_Seek(benchmark::State& state) {
 }
 BENCHMARK(BM_Seek)->Unit(benchmark::kMillisecond);
 
-void BM_SeekRawRead(benchmark::State& state) {
+// Reads the bytes before each seek's entry raw: from the entry's key
+// offset, or with `from_start` from the first object, which the board's
+// commands replayed by a seek span.
+void SeekRawRead(benchmark::State& state, bool from_start) {
   HourRecord& record = TheHourRecord();
   const std::vector<int64_t> targets = record.Targets();
   std::vector<char> buffer(4 << 20);
@@ -219,19 +223,29 @@ void BM_SeekRawRead(benchmark::State& state) {
         record.index.data(), record.index.size(), kStart, &target);
     CHECK_GE(entry.index, 0);
     base::File file(record.path, base::File::FLAG_OPEN | base::File::FLAG_READ);
-    for (int64_t at = entry.key_offset; at < entry.entry_offset;) {
+    const int64_t first = from_start ? int64_t{84} : entry.key_offset;
+    for (int64_t at = first; at < entry.entry_offset;) {
       const int want = static_cast<int>(std::min<int64_t>(
           static_cast<int64_t>(buffer.size()), entry.entry_offset - at));
       const int read = file.Read(at, buffer.data(), want);
       CHECK_GT(read, 0);
       at += read;
     }
-    bytes += entry.entry_offset - entry.key_offset;
+    bytes += entry.entry_offset - first;
     benchmark::DoNotOptimize(bytes);
   }
   state.SetBytesProcessed(bytes);
 }
+
+void BM_SeekRawRead(benchmark::State& state) {
+  SeekRawRead(state, false);
+}
 BENCHMARK(BM_SeekRawRead)->Unit(benchmark::kMillisecond);
+
+void BM_SeekPrefixRawRead(benchmark::State& state) {
+  SeekRawRead(state, true);
+}
+BENCHMARK(BM_SeekPrefixRawRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
