@@ -3,15 +3,24 @@
 // (as playing reads it, a 4 MiB buffer at a time), against the same file
 // read raw with base::File in 4 MiB pieces. The goal: at most 1.5 times
 // the raw read.
+// And a seek to random seconds of an hour-long record (a camera with a key
+// picture every ten seconds and 50,000 whiteboard commands), which rebuilds
+// the pictures from the key object and replays the board's commands,
+// against reading the bytes from the entry's key offset to the entry raw.
+// The goal: at most 2 times the raw read. Beside it the raw read of
+// everything before the entry, which the replayed commands span.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "base/file.h"
 #include "base/file_util.h"
 #include "meeting/conference/play/player/conf_play_center_manager.h"
+#include "meeting/conference/play/player/seek_lookup.h"
 #include "meeting/conference/play/player/tests/support/play_center_harness.h"
 #include "meeting/conference/record/record_format.h"
 #include "meeting/conference/record/tests/support/record_test_files.h"
@@ -22,18 +31,49 @@ constexpr int64_t kStart = 1000000;
 constexpr size_t kObject = 64 * 1024;
 constexpr size_t kRecordBytes = size_t{200} << 20;
 
-// One opened record, made once for every arm.
+// The one play state a process may hold, for every arm.
+play::test::PlayCenterHarness& Harness() {
+  static play::test::PlayCenterHarness* harness = [] {
+    auto* made = new play::test::PlayCenterHarness();
+    CHECK(made->Start());
+    return made;
+  }();
+  return *harness;
+}
+
+// Opens `path` in the play centre, closing the record open before, and
+// waits until the whole file is in the working copy.
+void OpenRecord(const base::FilePath& path) {
+  static base::FilePath* open = new base::FilePath();
+  if (*open == path)
+    return;
+  if (!open->empty())
+    CHECK_EQ(Harness().center()->Close(), 0);
+  Harness().log().Clear();
+  int64_t size = 0;
+  CHECK(base::GetFileSize(path, &size));
+  CHECK_EQ(Harness().OpenAndWait(path), 0);
+  const std::string whole = std::to_string(size);
+  CHECK(Harness().log().WaitFor("downloaded " + whole + " " + whole));
+  Harness().log().Clear();
+  *open = path;
+}
+
+// Bob's session `id` of `kind` begins as the record starts.
+rec::test::RecordStep BeginStep(uint32_t id, uint8_t kind) {
+  rec::test::RecordStep begin;
+  begin.what = rec::test::RecordStep::kBegin;
+  begin.id = id;
+  begin.kind = kind;
+  begin.time = kStart;
+  begin.name = "bob";
+  return begin;
+}
+
+// The 200 MB record, made once.
 struct Record {
   Record() {
-    CHECK(harness.Start());
-    std::vector<rec::test::RecordStep> steps;
-    rec::test::RecordStep begin;
-    begin.what = rec::test::RecordStep::kBegin;
-    begin.id = 1;
-    begin.kind = rec::kVideo;
-    begin.time = kStart;
-    begin.name = "bob";
-    steps.push_back(begin);
+    std::vector<rec::test::RecordStep> steps = {BeginStep(1, rec::kVideo)};
     for (size_t i = 0; i * (kObject + 36) < kRecordBytes; ++i) {
       rec::test::RecordStep data;
       data.id = 1;
@@ -42,15 +82,11 @@ struct Record {
       data.payload = rec::test::Bytes(kObject, static_cast<uint8_t>(i));
       steps.push_back(std::move(data));
     }
-    path = harness.dir().Append("big.emvx");
+    path = Harness().dir().Append("big.emvx");
     rec::test::WriteScriptedRecord(path, kStart, steps);
     CHECK(base::GetFileSize(path, &size));
-    CHECK_EQ(harness.OpenAndWait(path), 0);
-    const std::string whole = std::to_string(size);
-    CHECK(harness.log().WaitFor("downloaded " + whole + " " + whole));
   }
 
-  play::test::PlayCenterHarness harness;
   base::FilePath path;
   int64_t size = 0;
 };
@@ -62,8 +98,9 @@ Record& TheRecord() {
 
 void BM_FillBuffer(benchmark::State& state) {
   Record& record = TheRecord();
+  OpenRecord(record.path);
   for (auto _ : state) {
-    const int64_t bytes = record.harness.center()->ReadAllForTesting();
+    const int64_t bytes = Harness().center()->ReadAllForTesting();
     benchmark::DoNotOptimize(bytes);
     CHECK_GT(bytes, 0);
   }
@@ -89,6 +126,126 @@ void BM_RawRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * record.size);
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+
+constexpr int64_t kSecond = 1000000;
+constexpr int64_t kHour = 3600;
+constexpr int kBoardCommands = 50000;
+constexpr int kPicturesPerSecond = 10;
+constexpr int kKeyEvery = 10 * kPicturesPerSecond;
+constexpr size_t kPicture = 2 * 1024;
+constexpr size_t kCommand = 200;
+
+// The hour-long record, opened once for both seek arms.
+struct HourRecord {
+  HourRecord() {
+    std::vector<rec::test::RecordStep> steps = {BeginStep(1, rec::kVideo),
+                                                BeginStep(2, rec::kWhiteboard)};
+    const int64_t pictures = kHour * kPicturesPerSecond;
+    const int64_t picture_gap = kSecond / kPicturesPerSecond;
+    const int64_t command_gap = (kHour * kSecond - 1) / kBoardCommands;
+    int64_t next_command = 0;
+    int commands = 0;
+    for (int64_t i = 0; i < pictures; ++i) {
+      const int64_t at = i * picture_gap;
+      while (commands < kBoardCommands && next_command <= at) {
+        rec::test::RecordStep command;
+        command.id = 2;
+        command.time = kStart + next_command;
+        command.payload =
+            rec::test::Bytes(kCommand, static_cast<uint8_t>(commands));
+        steps.push_back(std::move(command));
+        ++commands;
+        next_command += command_gap;
+      }
+      rec::test::RecordStep picture;
+      picture.id = 1;
+      picture.time = kStart + at;
+      picture.key = i % kKeyEvery == 0;
+      picture.payload = rec::test::Bytes(kPicture, static_cast<uint8_t>(i));
+      steps.push_back(std::move(picture));
+    }
+    CHECK_EQ(commands, kBoardCommands);
+    path = Harness().dir().Append("hour.emvx");
+    index = rec::test::WriteScriptedRecord(path, kStart, steps).time_index;
+    CHECK(!index.empty());
+  }
+
+  // The seconds both arms seek to, the same for each.
+  std::vector<int64_t> Targets() const {
+    std::mt19937 random(89);
+    std::uniform_int_distribution<int64_t> second(1, kHour - 1);
+    std::vector<int64_t> targets(64);
+    for (int64_t& target : targets)
+      target = second(random);
+    return targets;
+  }
+
+  base::FilePath path;
+  std::vector<rec::RecordIndexObj> index;
+};
+
+HourRecord& TheHourRecord() {
+  static HourRecord* record = new HourRecord();
+  return *record;
+}
+
+void BM_Seek(benchmark::State& state) {
+  HourRecord& record = TheHourRecord();
+  const std::vector<int64_t> targets = record.Targets();
+  OpenRecord(record.path);
+  play::test::PlayCenterHarness& harness = Harness();
+  size_t next = 0;
+  for (auto _ : state) {
+    CHECK_EQ(harness.center()->Skip(targets[next++ % targets.size()]), 0);
+    // The seek is done when the play thread has handed out what it replays
+    // and the scripted managers have taken it.
+    harness.FlushPlayThread();
+    harness.RunOnUi([] {});
+    state.PauseTiming();
+    harness.log().Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Seek)->Unit(benchmark::kMillisecond);
+
+// Reads the bytes before each seek's entry raw: from the entry's key
+// offset, or with `from_start` from the first object, which the board's
+// commands replayed by a seek span.
+void SeekRawRead(benchmark::State& state, bool from_start) {
+  HourRecord& record = TheHourRecord();
+  const std::vector<int64_t> targets = record.Targets();
+  std::vector<char> buffer(4 << 20);
+  size_t next = 0;
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    int64_t target = targets[next++ % targets.size()] * kSecond;
+    const play::SeekEntry entry = play::SeekLookup(
+        record.index.data(), record.index.size(), kStart, &target);
+    CHECK_GE(entry.index, 0);
+    base::File file(record.path, base::File::FLAG_OPEN | base::File::FLAG_READ);
+    const int64_t first = from_start ? int64_t{84} : entry.key_offset;
+    for (int64_t at = first; at < entry.entry_offset;) {
+      const int want = static_cast<int>(std::min<int64_t>(
+          static_cast<int64_t>(buffer.size()), entry.entry_offset - at));
+      const int read = file.Read(at, buffer.data(), want);
+      CHECK_GT(read, 0);
+      at += read;
+    }
+    bytes += entry.entry_offset - first;
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+void BM_SeekRawRead(benchmark::State& state) {
+  SeekRawRead(state, false);
+}
+BENCHMARK(BM_SeekRawRead)->Unit(benchmark::kMillisecond);
+
+void BM_SeekPrefixRawRead(benchmark::State& state) {
+  SeekRawRead(state, true);
+}
+BENCHMARK(BM_SeekPrefixRawRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

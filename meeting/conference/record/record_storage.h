@@ -131,6 +131,29 @@ class RecordStorage {
                  size_t capacity);
   int ReadObjectTime(int64_t offset, int64_t* time);
 
+  // One object of a run read by ReadObjectRun: its block's offset in the
+  // file, its header, and where its payload lies in the caller's buffer.
+  struct RunObject {
+    int64_t block_offset = 0;
+    uint32_t session_id = 0;
+    uint32_t object_type = 0;
+    int64_t time = 0;
+    bool key = false;
+    size_t payload_offset = 0;
+    uint32_t payload_length = 0;
+  };
+  // Reads the blocks from the block at |offset| on in one read straight
+  // into |buffer|: as many whole blocks as the file holds and |capacity|
+  // bytes take. The object blocks among them are added to |objects| with
+  // their payloads where the read left them, so a reader of many small
+  // objects pays neither a copy nor a call for each. The bytes of the whole
+  // blocks read (0 when the first is not whole in the file or does not fit
+  // |capacity|); -1 when an object's header in them is not one.
+  int64_t ReadObjectRun(int64_t offset,
+                        uint8_t* buffer,
+                        size_t capacity,
+                        std::vector<RunObject>* objects);
+
  private:
   bool ReadAt(int64_t offset, void* out, size_t size);
   // Forgets the window and the length, as after a write the storage cannot

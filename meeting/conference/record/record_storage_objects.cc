@@ -3,6 +3,9 @@
 // through the storage's read window.
 #include "meeting/conference/record/record_storage.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace rec {
 
 int RecordStorage::NextObject(int64_t* offset,
@@ -100,6 +103,52 @@ int RecordStorage::ReadObject(int64_t offset,
   *time = object.time;
   *key = object.key_flag != 0;
   return 0;
+}
+
+int64_t RecordStorage::ReadObjectRun(int64_t offset,
+                                     uint8_t* buffer,
+                                     size_t capacity,
+                                     std::vector<RunObject>* objects) {
+  if (!header_ready_ || !file_.IsValid() || offset < 0)
+    return -1;
+  const int64_t length = GetLength();
+  if (length < 0)
+    return -1;
+  if (offset >= length)
+    return 0;
+  const int want = static_cast<int>(std::min<int64_t>(
+      {length - offset, static_cast<int64_t>(capacity), INT_MAX}));
+  if (want < static_cast<int>(kBlockHeaderSize))
+    return 0;
+  const int got = file_.Read(offset, reinterpret_cast<char*>(buffer), want);
+  if (got < 0)
+    return -1;
+  const size_t size = static_cast<size_t>(got);
+  size_t at = 0;
+  while (size - at >= kBlockHeaderSize) {
+    const BlockHeader block = DecodeBlockHeader(buffer + at);
+    if (block.body_length > size - at - kBlockHeaderSize)
+      break;
+    if (block.type == kObjectBlock) {
+      ObjectHeader object;
+      if (block.body_length < kObjectHeaderSize ||
+          !DecodeObjectHeader(buffer + at + kBlockHeaderSize, &object) ||
+          object.payload_length > block.body_length - kObjectHeaderSize) {
+        return -1;
+      }
+      RunObject run;
+      run.block_offset = offset + static_cast<int64_t>(at);
+      run.session_id = object.session_id;
+      run.object_type = object.object_type;
+      run.time = object.time;
+      run.key = object.key_flag != 0;
+      run.payload_offset = at + kObjectBlockMinSize;
+      run.payload_length = object.payload_length;
+      objects->push_back(run);
+    }
+    at += kBlockHeaderSize + block.body_length;
+  }
+  return static_cast<int64_t>(at);
 }
 
 int RecordStorage::ReadObjectTime(int64_t offset, int64_t* time) {

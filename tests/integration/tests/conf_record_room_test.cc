@@ -29,10 +29,15 @@
 // client plays the host's record into the room through the engine's
 // playback (pause, seek, continue, to its end; each recorded video one more
 // camera of the player's while it plays), is refused Carol's killed
-// record until its playback has repaired it, and plays that too. Skipped
-// when no private sound server runs.
+// record until its playback has repaired it, and plays that too. Last,
+// the host of another room plays the host's record into that room: each
+// recorded video one more camera of the player's, and a viewer there hears
+// the host's and Bob's tones while it plays but not while it is paused,
+// and ends with the host's board. Skipped when no private sound server
+// runs.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -364,14 +369,18 @@ class ConfRecordRoomTest : public testing::Test {
         << Client(account).Transcript();
   }
 
-  void Enter(const RecordMember& member) {
+  // Into the record's room, or into `server`'s `room` when given.
+  void Enter(const RecordMember& member,
+             testserver::TestServer* server = nullptr,
+             const testserver::RoomDescription* room = nullptr) {
     const std::string account = member.account;
     ASSERT_TRUE(
         Client(account).Start({"--fake-camera=" + std::to_string(member.u) +
                                "," + std::to_string(member.v)}))
         << Client(account).Transcript();
     Run(account, {{"op", "stream_cipher_iv"}, {"iv", "0123456789abcdef"}});
-    Run(account, RoomEntryStep(*server_, room_, account));
+    Run(account, RoomEntryStep(server ? *server : *server_,
+                               room ? *room : room_, account));
     Expect(account, Event("entry_result", {{"result", 0}}), "its entry");
     Run(account, {{"op", "voice_devices"}});
     Run(account, {{"op", "choose_voice_devices"},
@@ -1155,6 +1164,97 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
       << Client(replayer).Transcript();
   Run(replayer, {{"op", "playback_close"}});
   EXPECT_EQ(Client(replayer).Quit(), 0) << Client(replayer).Transcript();
+
+  // Another room: its host plays the host's record into it while a viewer
+  // there listens. The played videos are cameras of the player's; the
+  // viewer hears the recorded tones but while the play is paused, and its
+  // board ends as the host's was at her record's end.
+  testserver::RoomDescription play_room;
+  play_room.name = "Play room";
+  play_room.password = "secret";
+  constexpr RecordMember kPlayer = {"pat", 1700, 128, 128};
+  constexpr RecordMember kViewer = {"quinn", 1900, 128, 128};
+  play_room.roles[kPlayer.account] = 2;
+  testserver::TestServer play_server(play_room);
+  ASSERT_TRUE(play_server.Start(testserver::ServerOptions(), &error)) << error;
+  for (const RecordMember& member : {kPlayer, kViewer}) {
+    ASSERT_TRUE(devices_.AddClient(member.account, member.hz, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Enter(member, &play_server, &play_room));
+    Expect(member.account, Event("wb", {{"what", "OnWhiteboardSynced"}}),
+           "the whiteboard's sync");
+  }
+  const std::string player = kPlayer.account;
+  const std::string viewer = kViewer.account;
+  Run(player, {{"op", "apply_speak"}, {"apply", true}});
+  Expect(player, Event("apply_speak", {{"result", 0}}), "its application");
+  Run(player, {{"op", "playback_open"}, {"path", all.value()}});
+  Expect(player, report("OnOpen", {{"result", 0}}), "the open");
+  const int64_t duration =
+      Run(player, {{"op", "playback_state"}}).value("duration", int64_t{0});
+  Run(player, {{"op", "playback_play"}});
+  Expect(player, report("OnPlay", {{"result", 0}}), "the play");
+  Expect(player, report("OnPlayProgress", {{"position", 1}}),
+         "the first second");
+  Run(player, {{"op", "playback_pause"}});
+  Expect(player, report("OnPause", {{"result", 0}}), "the pause");
+  Run(player, {{"op", "playback_seek"}, {"seconds", 10}});
+  Expect(player, report("OnSkip", {{"result", 0}}), "the seek");
+  // Each recorded camera is one of the player's beside its own.
+  EXPECT_EQ(Run(player, {{"op", "video_devices"}})
+                .value("devices", json::array())
+                .size(),
+            1u + everyone.size());
+  Run(player, {{"op", "playback_continue"}});
+  Expect(player, report("OnContinue", {{"result", 0}}), "the continue");
+  // The recorded tones on the viewer's loudspeaker, none while paused,
+  // both again after the continue.
+  const double kHostHz = kRecordMembers[0].hz;
+  const double kBobHz = kRecordMembers[1].hz;
+  const base::TimeDelta kToneWait = base::TimeDelta::FromSeconds(30);
+  auto listen =
+      [&](const std::function<bool(const std::vector<int16_t>&)>& heard) {
+        bool failed = false;
+        const bool ok = devices_.ListenUntil(viewer, heard, kToneWait, &failed);
+        EXPECT_FALSE(failed) << "the viewer's loudspeaker did not record";
+        return ok;
+      };
+  auto tones = [&](const std::vector<int16_t>& mono) {
+    return ToneHeard(mono, kHostHz, kRecordNobodyHz) &&
+           ToneHeard(mono, kBobHz, kRecordNobodyHz);
+  };
+  auto quiet = [&](const std::vector<int16_t>& mono) {
+    return ToneSilent(mono, kHostHz, {}) && ToneSilent(mono, kBobHz, {});
+  };
+  EXPECT_TRUE(listen(tones)) << "the recorded tones while playing\n"
+                             << Client(player).Transcript();
+  Run(player, {{"op", "playback_pause"}});
+  Expect(player, report("OnPause", {{"result", 0}}), "the second pause");
+  EXPECT_TRUE(listen(quiet)) << "silence while paused";
+  Run(player, {{"op", "playback_continue"}});
+  Expect(player, report("OnContinue", {{"result", 0}}), "the second continue");
+  EXPECT_TRUE(listen(tones)) << "the recorded tones after the continue";
+  // To the record's end, a second at a time.
+  const std::optional<json> complete =
+      Client(player).WaitFor(report("OnPlayComplete"), kRecordLength);
+  ASSERT_TRUE(complete) << Client(player).Transcript();
+  const std::optional<json> last = Client(player).WaitFor(
+      [&](const json& line) {
+        return report("OnPlayProgress")(line) &&
+               line.value("position", int64_t{-1}) ==
+                   line.value("duration", int64_t{-2});
+      },
+      base::TimeDelta());
+  EXPECT_TRUE(last) << "no progress at the record's duration " << duration;
+  // The viewer's board holds the host's at her record's end.
+  const json viewer_board =
+      Run(viewer, {{"op", "wb_digest"}, {"doc", board_doc_}})
+          .value("digest", json());
+  ASSERT_TRUE(viewer_board.is_object());
+  EXPECT_EQ(viewer_board.value("digest", json()),
+            host_board.value("digest", json()));
+  Run(player, {{"op", "playback_close"}});
+  for (const std::string& account : {player, viewer})
+    EXPECT_EQ(Client(account).Quit(), 0) << Client(account).Transcript();
 }
 
 }  // namespace

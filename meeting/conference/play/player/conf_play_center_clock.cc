@@ -302,6 +302,8 @@ int PlayCenterManager::FillBuffer(bool* full) {
     } else if (buffer->used + length > PlayBuffer::kBlockSize) {
       *full = true;
       return 0;
+    } else if (ReadObjectRun(buffer, offset)) {
+      // The run's whole blocks went straight into the buffer.
     } else {
       PlayObject object;
       uint32_t session_id = 0;
@@ -324,6 +326,30 @@ int PlayCenterManager::FillBuffer(bool* full) {
     if (storage_.NextObject(&offset, &length, &all) != 0)
       return -1;
   }
+}
+
+bool PlayCenterManager::ReadObjectRun(PlayBuffer* buffer, int64_t offset) {
+  run_.clear();
+  const int64_t read =
+      storage_.ReadObjectRun(offset, buffer->bytes() + buffer->used,
+                             PlayBuffer::kBlockSize - buffer->used, &run_);
+  if (read <= 0 || run_.empty())
+    return false;
+  for (const rec::RecordStorage::RunObject& run : run_) {
+    PlayObject object;
+    object.session_id = static_cast<int32_t>(run.session_id);
+    object.object_type = static_cast<int32_t>(run.object_type);
+    object.time = run.time;
+    object.key = run.key;
+    object.payload_offset =
+        static_cast<uint32_t>(buffer->used + run.payload_offset);
+    object.block_offset = run.block_offset;
+    object.length = run.payload_length;
+    buffer->objects.push_back(object);
+  }
+  buffer->read_offset = run_.back().block_offset;
+  buffer->used += static_cast<uint32_t>(read);
+  return true;
 }
 
 int64_t PlayCenterManager::ReadAllForTesting() {

@@ -172,6 +172,10 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   // Hands the play thread a filled buffer; on the get-data thread.
   void GetPlayData(base::WaitableEvent* done);
   int FillBuffer(bool* full);
+  // Reads the objects from the one at |offset| on in one piece into the
+  // free part of |buffer|, their payloads left where the read put them;
+  // false when not even the first object's block fits.
+  bool ReadObjectRun(PlayBuffer* buffer, int64_t offset);
   bool WaitForData();
   // Posts GetPlayData and waits; the state is 3 afterwards.
   bool FetchPlayData();
@@ -242,6 +246,9 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   // buffer; they swap while the play thread waits.
   std::unique_ptr<PlayBuffer> play_buffer_;
   std::unique_ptr<PlayBuffer> fill_buffer_;
+  // The objects of the last run read into the fill buffer; kept for its
+  // capacity.
+  std::vector<rec::RecordStorage::RunObject> run_;
   const scoped_refptr<PlayController> controller_;
   PlayThread play_thread_;
 };

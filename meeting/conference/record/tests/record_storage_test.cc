@@ -553,6 +553,76 @@ TEST_F(RecordStorageTest, ReadWindowEdgesGiveEveryObject) {
   }
 }
 
+// Every object from the first on, read in runs of at most |capacity|
+// bytes; each run's objects are checked against the bytes it read.
+std::vector<WalkedObject> WalkRuns(RecordStorage* copy,
+                                   size_t capacity,
+                                   int* runs) {
+  std::vector<WalkedObject> seen;
+  Bytes buffer(capacity);
+  std::vector<RecordStorage::RunObject> objects;
+  *runs = 0;
+  for (int64_t offset = 84;;) {
+    objects.clear();
+    const int64_t read =
+        copy->ReadObjectRun(offset, buffer.data(), capacity, &objects);
+    EXPECT_GE(read, 0);
+    EXPECT_LE(read, static_cast<int64_t>(capacity));
+    if (read <= 0)
+      break;
+    ++*runs;
+    for (const RecordStorage::RunObject& object : objects) {
+      EXPECT_LE(object.payload_offset + object.payload_length,
+                static_cast<size_t>(read));
+      const uint8_t* payload = buffer.data() + object.payload_offset;
+      seen.push_back({object.block_offset, object.session_id,
+                      object.object_type, object.time, object.key,
+                      Bytes(payload, payload + object.payload_length)});
+    }
+    offset += read;
+  }
+  return seen;
+}
+
+TEST_F(RecordStorageTest, ObjectRunsGiveEveryWholeObjectInPlace) {
+  const base::FilePath path = Path("window.emvx");
+  const std::vector<WalkedObject> written = WriteWindowRecord(path, &clock_);
+  const Bytes source = test::ReadFileBytes(path);
+  const size_t first_block = 36 + kWindowPayloads[0];
+  const size_t largest_block = 36 + 1000;
+  struct Case {
+    const char* what;
+    size_t capacity;
+    // Whether the whole file is there, or it ends a byte into the tables.
+    bool cut;
+    size_t objects;
+  } kCases[] = {
+      {"one read of everything", source.size(), false, written.size()},
+      {"the largest block at a time", largest_block, false, written.size()},
+      {"a block one byte short", first_block - 1, false, 0},
+      {"exactly the first block", first_block, false, 1},
+      {"a file cut inside its last object", source.size(), true,
+       written.size() - 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RecordStorage copy;
+    ASSERT_TRUE(copy.OpenForRegions(Path("copy.emvx")));
+    copy.SetFileSize(source.size());
+    Deliver(source, &copy, 0, 84, 84);
+    const int64_t end = c.cut ? written.back().offset + 40
+                              : static_cast<int64_t>(source.size());
+    Deliver(source, &copy, 84, end - 84, 4096);
+    int runs = 0;
+    const std::vector<WalkedObject> seen = WalkRuns(&copy, c.capacity, &runs);
+    ASSERT_EQ(seen.size(), c.objects);
+    EXPECT_TRUE(std::equal(seen.begin(), seen.end(), written.begin()));
+    if (c.capacity == source.size())
+      EXPECT_EQ(runs, 1);
+    copy.CloseRegions();
+  }
+}
+
 TEST_F(RecordStorageTest, ReadWindowFollowsAFileThatEndsMidObject) {
   const base::FilePath path = Path("window.emvx");
   const std::vector<WalkedObject> written = WriteWindowRecord(path, &clock_);
