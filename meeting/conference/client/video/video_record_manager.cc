@@ -149,8 +149,8 @@ void VideoModuleRecordManager::RecordLocked(const std::string& account,
   auto session = sessions_.find(key);
   if (session == sessions_.end()) {
     int32_t session_id = -1;
-    recorder_->AddSession(rec::kVideo, 0, account,
-                          DeviceText(device_id), &session_id);
+    recorder_->AddSession(rec::kVideo, 0, account, DeviceText(device_id),
+                          &session_id);
     session = sessions_.emplace(key, session_id).first;
   }
   uint8_t word[4];

@@ -185,15 +185,15 @@ TEST_F(PlayEngineTest, ASecondInitKeepsTheFirstManagers) {
 TEST_F(PlayEngineTest, WithoutAFactoryThePlayersOwnManagersAreMade) {
   EXPECT_FALSE(shared_->Init(nullptr));
   EXPECT_EQ(shared_->media_engine(), nullptr);
-  EXPECT_NE(dynamic_cast<PlayBusinessManager*>(
-                shared_->business_track_manager()),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<PlayBusinessManager*>(shared_->business_track_manager()),
+      nullptr);
   EXPECT_NE(dynamic_cast<PlayDesktopSharedManager*>(
                 shared_->desktop_shared_track_manager()),
             nullptr);
-  EXPECT_NE(dynamic_cast<PlayWhiteboardManager*>(
-                shared_->whiteboard_track_manager()),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<PlayWhiteboardManager*>(shared_->whiteboard_track_manager()),
+      nullptr);
   EXPECT_NE(dynamic_cast<PlayVideoManager*>(shared_->video_track_manager()),
             nullptr);
   EXPECT_EQ(shared_->voice_track_manager(), nullptr);
