@@ -487,6 +487,9 @@ class ConfDataCenter : public ConfWrapperHost,
 
   VirtualFileCameraEntry* FindVirtualCamera(int32_t id);
   VirtualFileCameraEntry* FindVirtualCameraByPath(const std::string& path);
+  // A new unique path (no extension) in the virtual camera folder, where a
+  // picture chosen for a virtual camera is copied; empty without folders.
+  QString NewVirtualCameraFilePath();
   // Opens the entry's file as a camera through the engine: false for an
   // unknown id; whether it is open.
   bool OpenVirtualCamera(int32_t id);

@@ -1702,6 +1702,130 @@
         <source>Change video rotate failure! %1(Error code %2)</source>
         <translation>修改视频旋转失败！%1(错误码 %2)</translation>
     </message>
+    <message>
+        <source>Network streaming device</source>
+        <translation>网络流设备</translation>
+    </message>
+    <message>
+        <source>Stream name:</source>
+        <translation>流名称：</translation>
+    </message>
+    <message>
+        <source>Authentication account:</source>
+        <translation>认证账号：</translation>
+    </message>
+    <message>
+        <source>Authentication password:</source>
+        <translation>认证密码：</translation>
+    </message>
+    <message>
+        <source>Stream address:</source>
+        <translation>流地址：</translation>
+    </message>
+    <message>
+        <source>Automatically connect</source>
+        <translation>自动连接</translation>
+    </message>
+    <message>
+        <source>Low delay</source>
+        <translation>低延迟</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Network streaming name cannot be empty!</source>
+        <translation>网络流名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Network streaming address cannot be empty!</source>
+        <translation>网络流地址不能为空！</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure!</source>
+        <translation>连接网络流设备失败！</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure! %1(Error code %2)</source>
+        <translation>连接网络流设备失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Failed to preview picture.</source>
+        <translation>预览图片失败。</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Virtual file camera</source>
+        <translation>虚拟文件摄像头</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>摄像头名称：</translation>
+    </message>
+    <message>
+        <source>Read virtual camera device file failure!</source>
+        <translation>读取虚拟摄像头设备文件失败！</translation>
+    </message>
+    <message>
+        <source>Virtual camera name cannot be empty!</source>
+        <translation>虚拟摄像头名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Please select virtual camera file!</source>
+        <translation>请选择虚拟摄像头文件！</translation>
+    </message>
+    <message>
+        <source>The picture file does not exist, please delete the device and add it again!</source>
+        <translation>图片文件不存在，请删除该设备后重新添加！</translation>
+    </message>
+    <message>
+        <source>Add virtual file camera device failure!</source>
+        <translation>添加虚拟文件摄像头设备失败！</translation>
+    </message>
+    <message>
+        <source>Web camera name:</source>
+        <translation>网络摄像头名称：</translation>
+    </message>
+    <message>
+        <source>Web camera address:</source>
+        <translation>网络摄像头地址：</translation>
+    </message>
+    <message>
+        <source>Web camera port:</source>
+        <translation>网络摄像头端口：</translation>
+    </message>
+    <message>
+        <source>Web camera name cannot be empty!</source>
+        <translation>网络摄像头名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Web camera address cannot be empty!</source>
+        <translation>网络摄像头地址不能为空！</translation>
+    </message>
+    <message>
+        <source>Web camera port cannot be empty!</source>
+        <translation>网络摄像头端口不能为空！</translation>
+    </message>
+    <message>
+        <source>Get web camera info failure! %1(Error code %2)</source>
+        <translation>获取网络摄像头信息失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure!</source>
+        <translation>连接网络摄像头设备失败！</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure! %1(Error code %2)</source>
+        <translation>连接网络摄像头设备失败！%1(错误码 %2)</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1702,6 +1702,130 @@
         <source>Change video rotate failure! %1(Error code %2)</source>
         <translation>修改視訊旋轉失敗！%1(錯誤碼 %2)</translation>
     </message>
+    <message>
+        <source>Network streaming device</source>
+        <translation>網路串流裝置</translation>
+    </message>
+    <message>
+        <source>Stream name:</source>
+        <translation>串流名稱：</translation>
+    </message>
+    <message>
+        <source>Authentication account:</source>
+        <translation>認證帳號：</translation>
+    </message>
+    <message>
+        <source>Authentication password:</source>
+        <translation>認證密碼：</translation>
+    </message>
+    <message>
+        <source>Stream address:</source>
+        <translation>串流位址：</translation>
+    </message>
+    <message>
+        <source>Automatically connect</source>
+        <translation>自動連線</translation>
+    </message>
+    <message>
+        <source>Low delay</source>
+        <translation>低延遲</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>連線</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>新增裝置</translation>
+    </message>
+    <message>
+        <source>Network streaming name cannot be empty!</source>
+        <translation>網路串流名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Network streaming address cannot be empty!</source>
+        <translation>網路串流位址不能為空！</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure!</source>
+        <translation>連線網路串流裝置失敗！</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure! %1(Error code %2)</source>
+        <translation>連線網路串流裝置失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Failed to preview picture.</source>
+        <translation>預覽圖片失敗。</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Virtual file camera</source>
+        <translation>虛擬檔案攝影機</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>攝影機名稱：</translation>
+    </message>
+    <message>
+        <source>Read virtual camera device file failure!</source>
+        <translation>讀取虛擬攝影機裝置檔案失敗！</translation>
+    </message>
+    <message>
+        <source>Virtual camera name cannot be empty!</source>
+        <translation>虛擬攝影機名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Please select virtual camera file!</source>
+        <translation>請選擇虛擬攝影機檔案！</translation>
+    </message>
+    <message>
+        <source>The picture file does not exist, please delete the device and add it again!</source>
+        <translation>圖片檔案不存在，請刪除該裝置後重新新增！</translation>
+    </message>
+    <message>
+        <source>Add virtual file camera device failure!</source>
+        <translation>新增虛擬檔案攝影機裝置失敗！</translation>
+    </message>
+    <message>
+        <source>Web camera name:</source>
+        <translation>網路攝影機名稱：</translation>
+    </message>
+    <message>
+        <source>Web camera address:</source>
+        <translation>網路攝影機位址：</translation>
+    </message>
+    <message>
+        <source>Web camera port:</source>
+        <translation>網路攝影機連接埠：</translation>
+    </message>
+    <message>
+        <source>Web camera name cannot be empty!</source>
+        <translation>網路攝影機名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Web camera address cannot be empty!</source>
+        <translation>網路攝影機位址不能為空！</translation>
+    </message>
+    <message>
+        <source>Web camera port cannot be empty!</source>
+        <translation>網路攝影機連接埠不能為空！</translation>
+    </message>
+    <message>
+        <source>Get web camera info failure! %1(Error code %2)</source>
+        <translation>取得網路攝影機資訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure!</source>
+        <translation>連線網路攝影機裝置失敗！</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure! %1(Error code %2)</source>
+        <translation>連線網路攝影機裝置失敗！%1(錯誤碼 %2)</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
