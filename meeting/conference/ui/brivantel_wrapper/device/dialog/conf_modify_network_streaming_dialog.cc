@@ -179,6 +179,10 @@ void ConfModifyNetworkStreamingDialog::OnConnected(int32_t device_id,
   }
   SetBusy(false);
   if (error != 0) {
+    // The media is gone already; the module forgets the stream here (the
+    // device tree may have done so first, which changes nothing), so that
+    // another try opens it anew.
+    CloseStream();
     ShowEntryError(this,
                    ErrorCodeText(QT_TRANSLATE_NOOP("QObject",
                                                    "Connect network streaming "
@@ -188,6 +192,10 @@ void ConfModifyNetworkStreamingDialog::OnConnected(int32_t device_id,
                    false);
     return;
   }
+  // Kept from now on, whether or not the device tree saw the result
+  // first: the save below writes only kept entries.
+  entry_->opened = true;
+  entry_->remembered = true;
   if (ConfSettingData* settings = StreamingCenter()->settings())
     settings->Save();
   accept();

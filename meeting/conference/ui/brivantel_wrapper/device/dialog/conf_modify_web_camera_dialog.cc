@@ -269,6 +269,10 @@ void ConfModifyWebCameraDialog::OnConnected(int32_t device_id, int32_t error) {
   }
   SetBusy(false);
   if (error != 0) {
+    // The media is gone already; the module forgets the camera here (the
+    // device tree may have done so first, which changes nothing), so that
+    // another try opens it anew.
+    CloseCamera();
     ShowEntryError(
         this,
         ErrorCodeText(QT_TRANSLATE_NOOP("QObject",
@@ -278,6 +282,10 @@ void ConfModifyWebCameraDialog::OnConnected(int32_t device_id, int32_t error) {
         false);
     return;
   }
+  // Kept from now on, whether or not the device tree saw the result
+  // first: the save below writes only kept entries.
+  entry_->opened = true;
+  entry_->remembered = true;
   if (ConfSettingData* settings = WebCameraCenter()->settings())
     settings->Save();
   accept();
@@ -289,6 +297,11 @@ void ConfModifyWebCameraDialog::AbandonConnection() {
     camera->StopSearch();
     return;
   }
+  CloseCamera();
+}
+
+void ConfModifyWebCameraDialog::CloseCamera() {
+  IPCamera* camera = Camera();
   if (entry_ && entry_->device_number != kNoWebCamera) {
     if (camera)
       camera->CloseCamera(entry_->device_number);

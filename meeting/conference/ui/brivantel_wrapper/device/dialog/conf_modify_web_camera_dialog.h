@@ -66,6 +66,8 @@ class ConfModifyWebCameraDialog : public CustomDialog,
   void SetBusy(bool busy);
   // Stops the outstanding request or closes the camera being connected.
   void AbandonConnection();
+  // Closes the entry's camera at the module and forgets its id.
+  void CloseCamera();
   IPCamera* Camera() const;
 
   QButtonGroup* buttons_ = nullptr;
