@@ -1826,6 +1826,38 @@
         <source>Connect web camera device failure! %1(Error code %2)</source>
         <translation>Connect web camera device failure! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>PTZ setting</source>
+        <translation>PTZ setting</translation>
+    </message>
+    <message>
+        <source>No detectable COM interface!</source>
+        <translation>No detectable COM interface!</translation>
+    </message>
+    <message>
+        <source>PTZ protocol type:</source>
+        <translation>PTZ protocol type:</translation>
+    </message>
+    <message>
+        <source>PTZ com port:</source>
+        <translation>PTZ com port:</translation>
+    </message>
+    <message>
+        <source>PTZ baud rate:</source>
+        <translation>PTZ baud rate:</translation>
+    </message>
+    <message>
+        <source>PTZ address bit:</source>
+        <translation>PTZ address bit:</translation>
+    </message>
+    <message>
+        <source>Hide PTZ setting</source>
+        <translation>Hide PTZ setting</translation>
+    </message>
+    <message>
+        <source>Display PTZ setting</source>
+        <translation>Display PTZ setting</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

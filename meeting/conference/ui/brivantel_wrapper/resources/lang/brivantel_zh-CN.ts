@@ -1826,6 +1826,38 @@
         <source>Connect web camera device failure! %1(Error code %2)</source>
         <translation>连接网络摄像头设备失败！%1(错误码 %2)</translation>
     </message>
+    <message>
+        <source>PTZ setting</source>
+        <translation>云台设置</translation>
+    </message>
+    <message>
+        <source>No detectable COM interface!</source>
+        <translation>未检测到 COM 接口！</translation>
+    </message>
+    <message>
+        <source>PTZ protocol type:</source>
+        <translation>云台协议类型：</translation>
+    </message>
+    <message>
+        <source>PTZ com port:</source>
+        <translation>云台串口：</translation>
+    </message>
+    <message>
+        <source>PTZ baud rate:</source>
+        <translation>云台波特率：</translation>
+    </message>
+    <message>
+        <source>PTZ address bit:</source>
+        <translation>云台地址位：</translation>
+    </message>
+    <message>
+        <source>Hide PTZ setting</source>
+        <translation>隐藏云台设置</translation>
+    </message>
+    <message>
+        <source>Display PTZ setting</source>
+        <translation>显示云台设置</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1826,6 +1826,38 @@
         <source>Connect web camera device failure! %1(Error code %2)</source>
         <translation>連線網路攝影機裝置失敗！%1(錯誤碼 %2)</translation>
     </message>
+    <message>
+        <source>PTZ setting</source>
+        <translation>雲台設定</translation>
+    </message>
+    <message>
+        <source>No detectable COM interface!</source>
+        <translation>未偵測到 COM 介面！</translation>
+    </message>
+    <message>
+        <source>PTZ protocol type:</source>
+        <translation>雲台協定類型：</translation>
+    </message>
+    <message>
+        <source>PTZ com port:</source>
+        <translation>雲台序列埠：</translation>
+    </message>
+    <message>
+        <source>PTZ baud rate:</source>
+        <translation>雲台鮑率：</translation>
+    </message>
+    <message>
+        <source>PTZ address bit:</source>
+        <translation>雲台位址位元：</translation>
+    </message>
+    <message>
+        <source>Hide PTZ setting</source>
+        <translation>隱藏雲台設定</translation>
+    </message>
+    <message>
+        <source>Display PTZ setting</source>
+        <translation>顯示雲台設定</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
