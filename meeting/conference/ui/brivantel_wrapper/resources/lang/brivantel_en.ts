@@ -1858,6 +1858,62 @@
         <source>Display PTZ setting</source>
         <translation>Display PTZ setting</translation>
     </message>
+    <message>
+        <source>Ptz control</source>
+        <translation>Ptz control</translation>
+    </message>
+    <message>
+        <source>Rename preset bit</source>
+        <translation>Rename preset bit</translation>
+    </message>
+    <message>
+        <source>Default_preset</source>
+        <translation>Default preset</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Goto</source>
+        <translation>Goto</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Horizontal speed</source>
+        <translation>Horizontal speed</translation>
+    </message>
+    <message>
+        <source>Vertical speed</source>
+        <translation>Vertical speed</translation>
+    </message>
+    <message>
+        <source>Zoom speed</source>
+        <translation>Zoom speed</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>Preset %1</translation>
+    </message>
+    <message>
+        <source>Preset %1(%2)</source>
+        <translation>Preset %1(%2)</translation>
+    </message>
+    <message>
+        <source>Get ptz preset info failure! %1(Error code %2)</source>
+        <translation>Get ptz preset info failure! %1(Error code %2)</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1858,6 +1858,62 @@
         <source>Display PTZ setting</source>
         <translation>显示云台设置</translation>
     </message>
+    <message>
+        <source>Ptz control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Rename preset bit</source>
+        <translation>重命名预置位</translation>
+    </message>
+    <message>
+        <source>Default_preset</source>
+        <translation>默认预置位</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Goto</source>
+        <translation>转到</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Horizontal speed</source>
+        <translation>水平速度</translation>
+    </message>
+    <message>
+        <source>Vertical speed</source>
+        <translation>垂直速度</translation>
+    </message>
+    <message>
+        <source>Zoom speed</source>
+        <translation>变焦速度</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>预置位 %1</translation>
+    </message>
+    <message>
+        <source>Preset %1(%2)</source>
+        <translation>预置位 %1(%2)</translation>
+    </message>
+    <message>
+        <source>Get ptz preset info failure! %1(Error code %2)</source>
+        <translation>获取云台预置位信息失败！%1(错误码 %2)</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1858,6 +1858,62 @@
         <source>Display PTZ setting</source>
         <translation>顯示雲台設定</translation>
     </message>
+    <message>
+        <source>Ptz control</source>
+        <translation>雲台控制</translation>
+    </message>
+    <message>
+        <source>Rename preset bit</source>
+        <translation>重新命名預置位</translation>
+    </message>
+    <message>
+        <source>Default_preset</source>
+        <translation>預設預置位</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Goto</source>
+        <translation>前往</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Horizontal speed</source>
+        <translation>水平速度</translation>
+    </message>
+    <message>
+        <source>Vertical speed</source>
+        <translation>垂直速度</translation>
+    </message>
+    <message>
+        <source>Zoom speed</source>
+        <translation>變焦速度</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>預置位 %1</translation>
+    </message>
+    <message>
+        <source>Preset %1(%2)</source>
+        <translation>預置位 %1(%2)</translation>
+    </message>
+    <message>
+        <source>Get ptz preset info failure! %1(Error code %2)</source>
+        <translation>取得雲台預置位資訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
