@@ -173,12 +173,16 @@ bool ConfModifyVirtualFileCameraDialog::PreviewPictureFile(const QString& path,
       file.unmap(mapped);
     }
   }
-  if (image.isNull()) {
+  // A sliver of a picture can scale to nothing.
+  const QImage scaled = image.isNull()
+                            ? QImage()
+                            : image.scaled(label->size(), Qt::KeepAspectRatio,
+                                           Qt::SmoothTransformation);
+  if (scaled.isNull()) {
     ShowPreviewFailure();
     return false;
   }
-  label->setPixmap(QPixmap::fromImage(image.scaled(
-      label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  label->setPixmap(QPixmap::fromImage(scaled));
   return true;
 }
 
