@@ -131,6 +131,12 @@ class QConfAttendee : public base::CopyOnWritePBProxy<ConfAttendee> {
   VideoDeviceMirror GetVideoDeviceMirror(uint32_t id) const;
   void SetVideoDeviceLevel(uint32_t id, uint32_t level);
   uint32_t GetVideoDeviceLevel(uint32_t id) const;
+  // The camera-control type the room keeps for the device (the same bits
+  // as the level): 0 none, 1 IP camera, 2 TAC, 3 VISCA, 4 Pelco-P, 5
+  // Pelco-D.
+  uint32_t GetVideoDevicePtzType(uint32_t id) const {
+    return GetVideoDeviceLevel(id);
+  }
   void SetVideoDeviceRotation(uint32_t id, int32_t degrees);
   int32_t GetVideoDeviceRotation(uint32_t id) const;
   void SetVideoDeviceName(uint32_t id, const std::string& text);

@@ -77,9 +77,9 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kFileShare, false},
     {ConfWindow::kMediaPlayer, false},
     {ConfWindow::kWhiteboard, true},
-    {ConfWindow::kWebCameraDialog, false},
-    {ConfWindow::kNetworkStreamingDialog, false},
-    {ConfWindow::kVirtualFileCameraDialog, false},
+    {ConfWindow::kWebCameraDialog, true},
+    {ConfWindow::kNetworkStreamingDialog, true},
+    {ConfWindow::kVirtualFileCameraDialog, true},
 };
 
 constexpr bool IsWindowAvailable(ConfWindow window) {

@@ -314,8 +314,10 @@ class ConfDataCenter : public ConfWrapperHost,
   // there, the machine's serial ports, the video text and the video
   // options; untouched while the engine has no own attendee record.
   void FillRemoteVideoSetting(ConfRemoteSetting::Video* video);
-  // Where the snapshot's serial ports come from (the machine's /dev by
-  // default).
+  // The serial ports a camera's control may use, as the enumerator below
+  // names them; a peer's port name is checked against the same list.
+  std::vector<std::string> GetSerialPortNames();
+  // Where the serial ports come from (the machine's /dev by default).
   void SetSerialPortEnumeratorForTesting(
       std::unique_ptr<SerialPortEnumerator> enumerator);
 
@@ -533,6 +535,9 @@ class ConfDataCenter : public ConfWrapperHost,
 
   VirtualFileCameraEntry* FindVirtualCamera(int32_t id);
   VirtualFileCameraEntry* FindVirtualCameraByPath(const std::string& path);
+  // A new unique path (no extension) in the virtual camera folder, where a
+  // picture chosen for a virtual camera is copied; empty without folders.
+  QString NewVirtualCameraFilePath();
   // Opens the entry's file as a camera through the engine: false for an
   // unknown id; whether it is open.
   bool OpenVirtualCamera(int32_t id);

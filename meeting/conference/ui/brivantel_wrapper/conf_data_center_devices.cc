@@ -215,6 +215,15 @@ VirtualFileCameraEntry* ConfDataCenter::FindVirtualCameraByPath(
   return nullptr;
 }
 
+QString ConfDataCenter::NewVirtualCameraFilePath() {
+  if (!folders_ || !settings_)
+    return QString();
+  // The same folder RemoveVirtualCamera deletes copies from.
+  const base::FilePath path = folders_->GetVirtualCameraFileDir(
+      base::FilePath(settings_->virtual_camera.file_path.toStdString()));
+  return QString::fromStdString(path.value());
+}
+
 bool ConfDataCenter::OpenVirtualCamera(int32_t id) {
   VirtualFileCameraEntry* entry = FindVirtualCamera(id);
   if (!entry)

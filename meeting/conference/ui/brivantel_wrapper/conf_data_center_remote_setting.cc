@@ -179,9 +179,14 @@ void ConfDataCenter::FillRemoteVideoSetting(ConfRemoteSetting::Video* video) {
       static_cast<uint32_t>(module->GetDegradationPreference());
   state.quality_scale = module->GetQualityScale();
   state.show_debug_info = module->IsVideoDebugInfoShown();
+  FillRemoteVideoPart(state, GetSerialPortNames(), video);
+}
+
+std::vector<std::string> ConfDataCenter::GetSerialPortNames() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!serial_ports_)
     serial_ports_ = std::make_unique<DeviceSerialPortEnumerator>();
-  FillRemoteVideoPart(state, serial_ports_->EnumerateSerialPorts(), video);
+  return serial_ports_->EnumerateSerialPorts();
 }
 
 void ConfDataCenter::SetSerialPortEnumeratorForTesting(

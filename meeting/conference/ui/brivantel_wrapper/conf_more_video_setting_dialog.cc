@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <optional>
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_operation_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_ptz_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_video_page.h"
 
 namespace conf {
@@ -152,6 +154,13 @@ void ConfMoreVideoSettingDialog::SetupContent(QWidget* workspace) {
   operation_tab->setCheckable(true);
   page_group_->addButton(operation_tab, kOperationPage);
   tabs->addWidget(operation_tab);
+  if (HasPtzTab()) {
+    auto* ptz_tab = new QPushButton(QObject::tr("Ptz control"), workspace);
+    ptz_tab->setObjectName(QStringLiteral("ptz_page_button"));
+    ptz_tab->setCheckable(true);
+    page_group_->addButton(ptz_tab, kPtzPage);
+    tabs->addWidget(ptz_tab);
+  }
   tabs->addStretch();
   column->addLayout(tabs);
 
@@ -161,7 +170,22 @@ void ConfMoreVideoSettingDialog::SetupContent(QWidget* workspace) {
   pages->setContentsMargins(0, 0, 0, 0);
   pages->addWidget(new ConfMoreVideoSettingVideoPage(this, workspace));
   pages->addWidget(new ConfMoreVideoSettingOperationPage(this, workspace));
+  // Built even without its tab: for another attendee it asks for the
+  // camera's presets at once.
+  pages->addWidget(new ConfMoreVideoSettingPtzPage(this, workspace));
   column->addLayout(pages);
+}
+
+bool ConfMoreVideoSettingDialog::HasPtzTab() const {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  const std::optional<QConfAttendee> target = center->FindAttendee(account_);
+  if (!target || target->GetVideoDevicePtzType(device_.value) == 0)
+    return false;
+  if (center->IsSelfAccount(account_))
+    return true;
+  const std::optional<QConfAttendee> own =
+      center->FindAttendee(center->GetSelfAccount());
+  return own && IsPrivilegedAttendee(own->Get().role(), own->Get().flags());
 }
 
 void ConfMoreVideoSettingDialog::OnPageButtonClicked(int id) {

@@ -2,8 +2,10 @@
 // video as one main frame's video area shows it, bound for its whole life
 // to the key (frame index, account, device identity). Its tab row switches
 // between the video page (window actions, rotation and mirror, video text,
-// fill mode, remote preview, device switch, snapshots) and the operation
-// page (speaking rights, administrator, kick out, muting). Every action
+// fill mode, remote preview, device switch, snapshots), the operation
+// page (speaking rights, administrator, kick out, muting) and, for a camera
+// with control, the "Ptz control" page (presets, direction pad, zoom,
+// speeds). Every action
 // takes effect at once; there is no OK button.
 //
 // At most one dialog exists per key: every open dialog is in one
@@ -31,7 +33,7 @@ namespace conf {
 
 class ConfMoreVideoSettingDialog : public CustomDialog {
  public:
-  enum PageId { kVideoPage = 0, kOperationPage = 1 };
+  enum PageId { kVideoPage = 0, kOperationPage = 1, kPtzPage = 2 };
 
   ConfMoreVideoSettingDialog(int frame_index,
                              const std::string& account,
@@ -72,6 +74,9 @@ class ConfMoreVideoSettingDialog : public CustomDialog {
   vv::MirrorState mirror_state() const;
 
   void OnPageButtonClicked(int id);
+  // The "Ptz control" tab: the device has camera control in the room and
+  // the video is the own one or the user is privileged.
+  bool HasPtzTab() const;
 
  private:
   void SetupContent(QWidget* workspace) override;

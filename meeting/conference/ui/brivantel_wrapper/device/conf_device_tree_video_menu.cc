@@ -8,6 +8,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_change_video_device_name_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_change_video_name_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_network_streaming_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_virtual_file_camera_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_web_camera_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_video_setting_dialog.h"
 
 namespace conf {
@@ -234,8 +237,7 @@ void ConfDeviceTreeVideoMenu::RunEntry(int code, bool checked) {
       SetDisableAudio(row, checked);
       break;
     case kConnectDevice:
-      // The connecting dialogs are not in this version; the entry is
-      // disabled.
+      ConnectDevice(row);
       break;
     case kDisconnectDevice:
       DisconnectDevice(row);
@@ -252,6 +254,21 @@ void ConfDeviceTreeVideoMenu::ShowDeviceProperties(const DeviceRowValues& row) {
   ConfVideoSettingDialog dialog(vv::DeviceIdentity{row.identity},
                                 DialogParent());
   dialog.exec();
+}
+
+void ConfDeviceTreeVideoMenu::ConnectDevice(const DeviceRowValues& row) {
+  if (MenuExternalEntry(row)) {
+    if (row.kind == 2) {
+      ConfModifyWebCameraDialog dialog(row.entry_id, DialogParent());
+      dialog.exec();
+    } else {
+      ConfModifyNetworkStreamingDialog dialog(row.entry_id, DialogParent());
+      dialog.exec();
+    }
+  } else if (MenuVirtualEntry(row)) {
+    ConfModifyVirtualFileCameraDialog dialog(row.entry_id, DialogParent());
+    dialog.exec();
+  }
 }
 
 void ConfDeviceTreeVideoMenu::RenameDevice(const DeviceRowValues& row) {

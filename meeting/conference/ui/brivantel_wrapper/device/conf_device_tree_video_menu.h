@@ -59,6 +59,9 @@ class ConfDeviceTreeVideoMenu : public ConfDeviceTreeMenu {
   // The entries' actions; each works on `row`, a copy, so that they can
   // run after the menu has gone.
   static void ShowDeviceProperties(const DeviceRowValues& row);
+  // The dialog of the row's remembered, closed device; nothing without
+  // its entry.
+  static void ConnectDevice(const DeviceRowValues& row);
   static void RenameDevice(const DeviceRowValues& row);
   static void ChangeDisplayName(const DeviceRowValues& row);
   static void SetAutoConnect(const DeviceRowValues& row, bool checked);

@@ -1,5 +1,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_external_device_menu.h"
 
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_network_streaming_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_virtual_file_camera_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_web_camera_dialog.h"
+
 namespace conf {
 
 ConfExternalDeviceMenu::ConfExternalDeviceMenu(QWidget* parent)
@@ -14,9 +18,29 @@ ConfExternalDeviceMenu::ConfExternalDeviceMenu(QWidget* parent)
 
 ConfExternalDeviceMenu::~ConfExternalDeviceMenu() = default;
 
-void ConfExternalDeviceMenu::RunEntry(int /*code*/, bool /*checked*/) {
-  // The dialogs that add external devices are not in this version; their
-  // entries stay disabled.
+void ConfExternalDeviceMenu::RunEntry(int code, bool /*checked*/) {
+  // The dialogs run their own loops; nothing here touches the menu after
+  // one has run.
+  switch (code) {
+    case kAddWebCamera: {
+      ConfModifyWebCameraDialog dialog(-1, DialogParent());
+      dialog.exec();
+      break;
+    }
+    case kAddNetworkStreaming: {
+      ConfModifyNetworkStreamingDialog dialog(-1, DialogParent());
+      dialog.exec();
+      break;
+    }
+    case kAddVirtualFileCamera: {
+      ConfModifyVirtualFileCameraDialog dialog(-1, DialogParent());
+      if (dialog.ChooseFile())
+        dialog.exec();
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 }  // namespace conf

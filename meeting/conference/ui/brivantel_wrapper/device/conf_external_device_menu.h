@@ -1,7 +1,7 @@
 // ConfExternalDeviceMenu: the menu of the "External device" row's add
 // button: "Add web camera", "Add network streaming" and "Add virtual
-// file camera". Their dialogs come with a later version; until then the
-// entries are disabled (conf_available_windows.h). UI thread only.
+// file camera", each running its dialog for a new entry (the virtual
+// camera's only once a picture was chosen). UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_EXTERNAL_DEVICE_MENU_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_EXTERNAL_DEVICE_MENU_H_
 

@@ -289,6 +289,9 @@ void ConfVideoSettingDialog::InitUI() {
             &ConfVideoSettingDialog::OnAudioVolumeChanged);
   }
 
+  if (device_.GetKind() == 0)
+    BuildPtzSection(content, grid, 7);
+
   scroll->setWidget(content);
   column->addWidget(scroll);
 
@@ -326,6 +329,7 @@ void ConfVideoSettingDialog::InitVideoControls() {
   if (!local)
     return;
   UpdateRemoteControls(FillCaptureFormats(local, device_.value));
+  LoadPtzSetting();
 }
 
 void ConfVideoSettingDialog::UpdateRemoteControls(
@@ -511,6 +515,10 @@ void ConfVideoSettingDialog::OnAudioVolumeChanged(int value) {
 }
 
 void ConfVideoSettingDialog::slot_VideoButton(int id) {
+  if (id == kShowPtzButton) {
+    OnShowPtzToggled();
+    return;
+  }
   ConfControlCenter* control = SettingControl();
   if (!control)
     return;

@@ -2,12 +2,13 @@
 // video devices while the conference runs: a live preview, mirror and
 // rotate buttons, the capture format ("Local video resolution") and what
 // is sent to the others (resolution, frame rate, quality), and for web
-// cameras and network streams their sound. Every control applies its value
-// at once through the control center; a refusal shows a 3000 ms toast and
-// leaves the control where the user put it. The dialog follows the same
-// settings when they change elsewhere (the control center's signals move
-// the controls without calling back) and rejects itself when its device
-// goes away.
+// cameras and network streams their sound; for a local camera, how its
+// pan-tilt-zoom control is wired (conf_video_setting_dialog_ptz.cc). Every
+// control applies its value at once through the control center; a refusal shows
+// a 3000 ms toast and leaves the control where the user put it. The dialog
+// follows the same settings when they change elsewhere (the control center's
+// signals move the controls without calling back) and rejects itself when its
+// device goes away.
 //
 // A frameless dialog with a title band of its own (dragged by its top 32
 // pixels). It joins the video wrapper's observers for its lifetime. UI
@@ -28,7 +29,9 @@
 #include "core/vv/video/video_format.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_video_wrapper.h"
 
+class QAbstractButton;
 class QButtonGroup;
+class QGridLayout;
 class QMouseEvent;
 class QWidget;
 
@@ -47,7 +50,7 @@ class VideoContainer;
 class ConfVideoSettingDialog : public QDialog,
                                public ConfVideoWrapper::Observer {
  public:
-  enum ButtonId { kMirrorButton = 1, kRotateButton = 2 };
+  enum ButtonId { kMirrorButton = 1, kRotateButton = 2, kShowPtzButton = 3 };
   // The highest encode frame rate the video module takes.
   static constexpr int kMaxEncodeFps = 30;
   static constexpr int kToastMs = 3000;
@@ -95,6 +98,18 @@ class ConfVideoSettingDialog : public QDialog,
   void StartPreview();
   void StopPreview();
 
+  // The camera-control section of a local camera (kind 0): its stored
+  // serial line shown, and each change stored and control reopened.
+  void LoadPtzSetting();
+  void ApplyPtzSetting();
+  void SetPtzControlsEnabled(bool enabled);
+  static void UpdatePtzCheckText(QAbstractButton* check);
+  void ScrollToBottom();
+  void OnPtzTypeActivated(int index);
+  void OnPtzComPortActivated(int index);
+  void OnPtzBaudRateActivated(int index);
+  void OnPtzAddressEdited(const QString& text);
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -104,6 +119,9 @@ class ConfVideoSettingDialog : public QDialog,
   void InitUI();
   void BuildPreview(QWidget* parent);
   void InitVideoControls();
+  // The fold check box at `row` of `grid` and the group below it.
+  void BuildPtzSection(QWidget* content, QGridLayout* grid, int row);
+  void OnShowPtzToggled();
   void UpdateRemoteControls(const vv::VideoFormat& format);
   void UpdateFpsLabel(int value);
   void UpdateQualityLabel(int value);

@@ -10,11 +10,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +34,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_external_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_local_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_network_streaming_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_virtual_file_camera_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_web_camera_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_video_name_dialog_base.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
@@ -118,6 +124,37 @@ std::vector<std::string> EntryTexts(QMenu* menu) {
     texts.push_back(text);
   }
   return texts;
+}
+
+// Runs `call`; the first dialog it shows is rejected at once, and the
+// dialog's class name is returned (empty when none showed).
+std::string RejectDialogDuring(const std::function<void()>& call) {
+  std::string shown;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!shown.empty())
+      return;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(widget);
+      if (!dialog || !dialog->isVisible())
+        continue;
+      shown = typeid(*dialog).name();
+      if (qobject_cast<QFileDialog*>(dialog))
+        shown = "QFileDialog";
+      else if (dynamic_cast<ConfModifyWebCameraDialog*>(dialog))
+        shown = "conf::ConfModifyWebCameraDialog";
+      else if (dynamic_cast<ConfModifyNetworkStreamingDialog*>(dialog))
+        shown = "conf::ConfModifyNetworkStreamingDialog";
+      else if (dynamic_cast<ConfModifyVirtualFileCameraDialog*>(dialog))
+        shown = "conf::ConfModifyVirtualFileCameraDialog";
+      dialog->reject();
+      return;
+    }
+  });
+  poll.start();
+  call();
+  return shown;
 }
 
 QAction* EntryOf(QMenu* menu, const QString& text) {
@@ -433,10 +470,10 @@ TEST_F(ConfDeviceTreeTest, TheVideoMenuOffersWhatTheRowAllows) {
         "Disable device"}},
       {"a web camera not opened",
        Category(&tree, kWebCameraCategoryItem)->child(0),
-       {"Connect device (off)", "Remove device"}},
+       {"Connect device", "Remove device"}},
       {"a virtual file camera not opened",
        Category(&tree, kVirtualCameraCategoryItem)->child(0),
-       {"Connect device (off)", "Remove device"}},
+       {"Connect device", "Remove device"}},
       {"a stream whose entry went", missing_entry, {}},
   };
   for (const Case& c : kCases) {
@@ -446,6 +483,28 @@ TEST_F(ConfDeviceTreeTest, TheVideoMenuOffersWhatTheRowAllows) {
     EXPECT_EQ(EntryTexts(&menu), c.entries);
   }
   delete missing_entry;
+
+  // "Connect device" runs the dialog of the remembered entry; closing it
+  // keeps the entry.
+  struct Connect {
+    int category;
+    const char* shown;
+  } const kConnects[] = {
+      {kWebCameraCategoryItem, "conf::ConfModifyWebCameraDialog"},
+      {kVirtualCameraCategoryItem, "conf::ConfModifyVirtualFileCameraDialog"},
+  };
+  for (const Connect& c : kConnects) {
+    SCOPED_TRACE(c.shown);
+    const size_t devices = settings()->external_device.device_list.size();
+    const size_t cameras = settings()->virtual_camera.file_list.size();
+    ConfDeviceTreeVideoMenu menu(Category(&tree, c.category)->child(0),
+                                 nullptr);
+    EXPECT_EQ(RejectDialogDuring(
+                  [&] { EntryOf(&menu, "Connect device")->trigger(); }),
+              c.shown);
+    EXPECT_EQ(settings()->external_device.device_list.size(), devices);
+    EXPECT_EQ(settings()->virtual_camera.file_list.size(), cameras);
+  }
 
   // A camera the own record no longer lists offers only to come back.
   {
@@ -629,11 +688,29 @@ TEST_F(ConfDeviceTreeTest, TheStereoMixerComesAndGoes) {
 
   ConfExternalDeviceMenu external(nullptr);
   EXPECT_EQ(EntryTexts(&external),
-            (std::vector<std::string>{"Add web camera (off)",
-                                      "Add network streaming (off)",
-                                      "Add virtual file camera (off)"}));
-  for (QAction* action : external.actions())
-    EXPECT_EQ(action->toolTip(), "Not available in this version");
+            (std::vector<std::string>{"Add web camera", "Add network streaming",
+                                      "Add virtual file camera"}));
+  // Each entry runs its dialog for a new entry (the virtual camera's file
+  // choice first); closing it without adding leaves the lists as they
+  // were.
+  struct Case {
+    const char* entry;
+    const char* shown;
+  } const kCases[] = {
+      {"Add web camera", "conf::ConfModifyWebCameraDialog"},
+      {"Add network streaming", "conf::ConfModifyNetworkStreamingDialog"},
+      {"Add virtual file camera", "QFileDialog"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.entry);
+    const size_t devices = settings()->external_device.device_list.size();
+    const size_t cameras = settings()->virtual_camera.file_list.size();
+    EXPECT_EQ(
+        RejectDialogDuring([&] { EntryOf(&external, c.entry)->trigger(); }),
+        c.shown);
+    EXPECT_EQ(settings()->external_device.device_list.size(), devices);
+    EXPECT_EQ(settings()->virtual_camera.file_list.size(), cameras);
+  }
 }
 
 TEST_F(ConfDeviceTreeTest, TheWindowPopsOutAndDocksBack) {

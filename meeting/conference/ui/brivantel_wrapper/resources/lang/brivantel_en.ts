@@ -3004,6 +3004,218 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>This document is password protected. Please enter a password.</source>
         <translation>This document is password protected. Please enter a password.</translation>
     </message>
+    <message>
+        <source>Network streaming device</source>
+        <translation>Network streaming device</translation>
+    </message>
+    <message>
+        <source>Stream name:</source>
+        <translation>Stream name:</translation>
+    </message>
+    <message>
+        <source>Authentication account:</source>
+        <translation>Authentication account:</translation>
+    </message>
+    <message>
+        <source>Authentication password:</source>
+        <translation>Authentication password:</translation>
+    </message>
+    <message>
+        <source>Stream address:</source>
+        <translation>Stream address:</translation>
+    </message>
+    <message>
+        <source>Automatically connect</source>
+        <translation>Automatically connect</translation>
+    </message>
+    <message>
+        <source>Low delay</source>
+        <translation>Low delay</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Add device</translation>
+    </message>
+    <message>
+        <source>Network streaming name cannot be empty!</source>
+        <translation>Network streaming name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Network streaming address cannot be empty!</source>
+        <translation>Network streaming address cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure!</source>
+        <translation>Connect network streaming device failure!</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure! %1(Error code %2)</source>
+        <translation>Connect network streaming device failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Failed to preview picture.</source>
+        <translation>Failed to preview picture.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Virtual file camera</source>
+        <translation>Virtual file camera</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>Camera name:</translation>
+    </message>
+    <message>
+        <source>Read virtual camera device file failure!</source>
+        <translation>Read virtual camera device file failure!</translation>
+    </message>
+    <message>
+        <source>Virtual camera name cannot be empty!</source>
+        <translation>Virtual camera name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Please select virtual camera file!</source>
+        <translation>Please select virtual camera file!</translation>
+    </message>
+    <message>
+        <source>The picture file does not exist, please delete the device and add it again!</source>
+        <translation>The picture file does not exist, please delete the device and add it again!</translation>
+    </message>
+    <message>
+        <source>Add virtual file camera device failure!</source>
+        <translation>Add virtual file camera device failure!</translation>
+    </message>
+    <message>
+        <source>Web camera name:</source>
+        <translation>Web camera name:</translation>
+    </message>
+    <message>
+        <source>Web camera address:</source>
+        <translation>Web camera address:</translation>
+    </message>
+    <message>
+        <source>Web camera port:</source>
+        <translation>Web camera port:</translation>
+    </message>
+    <message>
+        <source>Web camera name cannot be empty!</source>
+        <translation>Web camera name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Web camera address cannot be empty!</source>
+        <translation>Web camera address cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Web camera port cannot be empty!</source>
+        <translation>Web camera port cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Get web camera info failure! %1(Error code %2)</source>
+        <translation>Get web camera info failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure!</source>
+        <translation>Connect web camera device failure!</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure! %1(Error code %2)</source>
+        <translation>Connect web camera device failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>PTZ setting</source>
+        <translation>PTZ setting</translation>
+    </message>
+    <message>
+        <source>No detectable COM interface!</source>
+        <translation>No detectable COM interface!</translation>
+    </message>
+    <message>
+        <source>PTZ protocol type:</source>
+        <translation>PTZ protocol type:</translation>
+    </message>
+    <message>
+        <source>PTZ com port:</source>
+        <translation>PTZ com port:</translation>
+    </message>
+    <message>
+        <source>PTZ baud rate:</source>
+        <translation>PTZ baud rate:</translation>
+    </message>
+    <message>
+        <source>PTZ address bit:</source>
+        <translation>PTZ address bit:</translation>
+    </message>
+    <message>
+        <source>Hide PTZ setting</source>
+        <translation>Hide PTZ setting</translation>
+    </message>
+    <message>
+        <source>Display PTZ setting</source>
+        <translation>Display PTZ setting</translation>
+    </message>
+    <message>
+        <source>Ptz control</source>
+        <translation>Ptz control</translation>
+    </message>
+    <message>
+        <source>Rename preset bit</source>
+        <translation>Rename preset bit</translation>
+    </message>
+    <message>
+        <source>Default_preset</source>
+        <translation>Default preset</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Goto</source>
+        <translation>Goto</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Horizontal speed</source>
+        <translation>Horizontal speed</translation>
+    </message>
+    <message>
+        <source>Vertical speed</source>
+        <translation>Vertical speed</translation>
+    </message>
+    <message>
+        <source>Zoom speed</source>
+        <translation>Zoom speed</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>Preset %1</translation>
+    </message>
+    <message>
+        <source>Preset %1(%2)</source>
+        <translation>Preset %1(%2)</translation>
+    </message>
+    <message>
+        <source>Get ptz preset info failure! %1(Error code %2)</source>
+        <translation>Get ptz preset info failure! %1(Error code %2)</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -1344,7 +1344,7 @@
     </message>
     <message>
         <source>Keynote speaker authority</source>
-        <translation>主讲人权限</translation>
+        <translation>主讲权限</translation>
     </message>
     <message>
         <source>Temporary administrator</source>
@@ -1352,7 +1352,7 @@
     </message>
     <message>
         <source>Kickout</source>
-        <translation>请出会议</translation>
+        <translation>请出会议室</translation>
     </message>
     <message>
         <source>Remote setting</source>
@@ -3003,6 +3003,218 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>This document is password protected. Please enter a password.</source>
         <translation>该文档受密码保护，请输入密码。</translation>
+    </message>
+    <message>
+        <source>Network streaming device</source>
+        <translation>网络流设备</translation>
+    </message>
+    <message>
+        <source>Stream name:</source>
+        <translation>流名称：</translation>
+    </message>
+    <message>
+        <source>Authentication account:</source>
+        <translation>认证账号：</translation>
+    </message>
+    <message>
+        <source>Authentication password:</source>
+        <translation>认证密码：</translation>
+    </message>
+    <message>
+        <source>Stream address:</source>
+        <translation>流地址：</translation>
+    </message>
+    <message>
+        <source>Automatically connect</source>
+        <translation>自动连接</translation>
+    </message>
+    <message>
+        <source>Low delay</source>
+        <translation>低延迟</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Network streaming name cannot be empty!</source>
+        <translation>网络流名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Network streaming address cannot be empty!</source>
+        <translation>网络流地址不能为空！</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure!</source>
+        <translation>连接网络流设备失败！</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure! %1(Error code %2)</source>
+        <translation>连接网络流设备失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Failed to preview picture.</source>
+        <translation>预览图片失败。</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Virtual file camera</source>
+        <translation>虚拟文件摄像头</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>摄像头名称：</translation>
+    </message>
+    <message>
+        <source>Read virtual camera device file failure!</source>
+        <translation>读取虚拟摄像头设备文件失败！</translation>
+    </message>
+    <message>
+        <source>Virtual camera name cannot be empty!</source>
+        <translation>虚拟摄像头名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Please select virtual camera file!</source>
+        <translation>请选择虚拟摄像头文件！</translation>
+    </message>
+    <message>
+        <source>The picture file does not exist, please delete the device and add it again!</source>
+        <translation>图片文件不存在，请删除该设备后重新添加！</translation>
+    </message>
+    <message>
+        <source>Add virtual file camera device failure!</source>
+        <translation>添加虚拟文件摄像头设备失败！</translation>
+    </message>
+    <message>
+        <source>Web camera name:</source>
+        <translation>网络摄像头名称：</translation>
+    </message>
+    <message>
+        <source>Web camera address:</source>
+        <translation>网络摄像头地址：</translation>
+    </message>
+    <message>
+        <source>Web camera port:</source>
+        <translation>网络摄像头端口：</translation>
+    </message>
+    <message>
+        <source>Web camera name cannot be empty!</source>
+        <translation>网络摄像头名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Web camera address cannot be empty!</source>
+        <translation>网络摄像头地址不能为空！</translation>
+    </message>
+    <message>
+        <source>Web camera port cannot be empty!</source>
+        <translation>网络摄像头端口不能为空！</translation>
+    </message>
+    <message>
+        <source>Get web camera info failure! %1(Error code %2)</source>
+        <translation>获取网络摄像头信息失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure!</source>
+        <translation>连接网络摄像头设备失败！</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure! %1(Error code %2)</source>
+        <translation>连接网络摄像头设备失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>PTZ setting</source>
+        <translation>云台设置</translation>
+    </message>
+    <message>
+        <source>No detectable COM interface!</source>
+        <translation>未检测到 COM 接口！</translation>
+    </message>
+    <message>
+        <source>PTZ protocol type:</source>
+        <translation>云台协议类型：</translation>
+    </message>
+    <message>
+        <source>PTZ com port:</source>
+        <translation>云台串口：</translation>
+    </message>
+    <message>
+        <source>PTZ baud rate:</source>
+        <translation>云台波特率：</translation>
+    </message>
+    <message>
+        <source>PTZ address bit:</source>
+        <translation>云台地址位：</translation>
+    </message>
+    <message>
+        <source>Hide PTZ setting</source>
+        <translation>隐藏云台设置</translation>
+    </message>
+    <message>
+        <source>Display PTZ setting</source>
+        <translation>显示云台设置</translation>
+    </message>
+    <message>
+        <source>Ptz control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Rename preset bit</source>
+        <translation>重命名预置位</translation>
+    </message>
+    <message>
+        <source>Default_preset</source>
+        <translation>默认预置位</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Goto</source>
+        <translation>转到</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Horizontal speed</source>
+        <translation>水平速度</translation>
+    </message>
+    <message>
+        <source>Vertical speed</source>
+        <translation>垂直速度</translation>
+    </message>
+    <message>
+        <source>Zoom speed</source>
+        <translation>变焦速度</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>预置位 %1</translation>
+    </message>
+    <message>
+        <source>Preset %1(%2)</source>
+        <translation>预置位 %1(%2)</translation>
+    </message>
+    <message>
+        <source>Get ptz preset info failure! %1(Error code %2)</source>
+        <translation>获取云台预置位信息失败！%1(错误码 %2)</translation>
     </message>
 </context>
 <context>

@@ -1344,7 +1344,7 @@
     </message>
     <message>
         <source>Keynote speaker authority</source>
-        <translation>主講人權限</translation>
+        <translation>主講權限</translation>
     </message>
     <message>
         <source>Temporary administrator</source>
@@ -1352,7 +1352,7 @@
     </message>
     <message>
         <source>Kickout</source>
-        <translation>請出會議</translation>
+        <translation>請出會議室</translation>
     </message>
     <message>
         <source>Remote setting</source>
@@ -3003,6 +3003,218 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>This document is password protected. Please enter a password.</source>
         <translation>該文件受密碼保護，請輸入密碼。</translation>
+    </message>
+    <message>
+        <source>Network streaming device</source>
+        <translation>網路串流裝置</translation>
+    </message>
+    <message>
+        <source>Stream name:</source>
+        <translation>串流名稱：</translation>
+    </message>
+    <message>
+        <source>Authentication account:</source>
+        <translation>認證帳號：</translation>
+    </message>
+    <message>
+        <source>Authentication password:</source>
+        <translation>認證密碼：</translation>
+    </message>
+    <message>
+        <source>Stream address:</source>
+        <translation>串流位址：</translation>
+    </message>
+    <message>
+        <source>Automatically connect</source>
+        <translation>自動連線</translation>
+    </message>
+    <message>
+        <source>Low delay</source>
+        <translation>低延遲</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>連線</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>新增裝置</translation>
+    </message>
+    <message>
+        <source>Network streaming name cannot be empty!</source>
+        <translation>網路串流名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Network streaming address cannot be empty!</source>
+        <translation>網路串流位址不能為空！</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure!</source>
+        <translation>連線網路串流裝置失敗！</translation>
+    </message>
+    <message>
+        <source>Connect network streaming device failure! %1(Error code %2)</source>
+        <translation>連線網路串流裝置失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Failed to preview picture.</source>
+        <translation>預覽圖片失敗。</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Virtual file camera</source>
+        <translation>虛擬檔案攝影機</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>攝影機名稱：</translation>
+    </message>
+    <message>
+        <source>Read virtual camera device file failure!</source>
+        <translation>讀取虛擬攝影機裝置檔案失敗！</translation>
+    </message>
+    <message>
+        <source>Virtual camera name cannot be empty!</source>
+        <translation>虛擬攝影機名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Please select virtual camera file!</source>
+        <translation>請選擇虛擬攝影機檔案！</translation>
+    </message>
+    <message>
+        <source>The picture file does not exist, please delete the device and add it again!</source>
+        <translation>圖片檔案不存在，請刪除該裝置後重新新增！</translation>
+    </message>
+    <message>
+        <source>Add virtual file camera device failure!</source>
+        <translation>新增虛擬檔案攝影機裝置失敗！</translation>
+    </message>
+    <message>
+        <source>Web camera name:</source>
+        <translation>網路攝影機名稱：</translation>
+    </message>
+    <message>
+        <source>Web camera address:</source>
+        <translation>網路攝影機位址：</translation>
+    </message>
+    <message>
+        <source>Web camera port:</source>
+        <translation>網路攝影機連接埠：</translation>
+    </message>
+    <message>
+        <source>Web camera name cannot be empty!</source>
+        <translation>網路攝影機名稱不能為空！</translation>
+    </message>
+    <message>
+        <source>Web camera address cannot be empty!</source>
+        <translation>網路攝影機位址不能為空！</translation>
+    </message>
+    <message>
+        <source>Web camera port cannot be empty!</source>
+        <translation>網路攝影機連接埠不能為空！</translation>
+    </message>
+    <message>
+        <source>Get web camera info failure! %1(Error code %2)</source>
+        <translation>取得網路攝影機資訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure!</source>
+        <translation>連線網路攝影機裝置失敗！</translation>
+    </message>
+    <message>
+        <source>Connect web camera device failure! %1(Error code %2)</source>
+        <translation>連線網路攝影機裝置失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>PTZ setting</source>
+        <translation>雲台設定</translation>
+    </message>
+    <message>
+        <source>No detectable COM interface!</source>
+        <translation>未偵測到 COM 介面！</translation>
+    </message>
+    <message>
+        <source>PTZ protocol type:</source>
+        <translation>雲台協定類型：</translation>
+    </message>
+    <message>
+        <source>PTZ com port:</source>
+        <translation>雲台序列埠：</translation>
+    </message>
+    <message>
+        <source>PTZ baud rate:</source>
+        <translation>雲台鮑率：</translation>
+    </message>
+    <message>
+        <source>PTZ address bit:</source>
+        <translation>雲台位址位元：</translation>
+    </message>
+    <message>
+        <source>Hide PTZ setting</source>
+        <translation>隱藏雲台設定</translation>
+    </message>
+    <message>
+        <source>Display PTZ setting</source>
+        <translation>顯示雲台設定</translation>
+    </message>
+    <message>
+        <source>Ptz control</source>
+        <translation>雲台控制</translation>
+    </message>
+    <message>
+        <source>Rename preset bit</source>
+        <translation>重新命名預置位</translation>
+    </message>
+    <message>
+        <source>Default_preset</source>
+        <translation>預設預置位</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Goto</source>
+        <translation>前往</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Horizontal speed</source>
+        <translation>水平速度</translation>
+    </message>
+    <message>
+        <source>Vertical speed</source>
+        <translation>垂直速度</translation>
+    </message>
+    <message>
+        <source>Zoom speed</source>
+        <translation>變焦速度</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>預置位 %1</translation>
+    </message>
+    <message>
+        <source>Preset %1(%2)</source>
+        <translation>預置位 %1(%2)</translation>
+    </message>
+    <message>
+        <source>Get ptz preset info failure! %1(Error code %2)</source>
+        <translation>取得雲台預置位資訊失敗！%1(錯誤碼 %2)</translation>
     </message>
 </context>
 <context>
