@@ -38,8 +38,11 @@ enum class ConfWindow {
   kScreenShareViewer,
   kFileShare,
   kMediaPlayer,
-  // Whiteboard.
+  // Whiteboard: its window, its own page of the setting dialog, and the
+  // insertion of a video's picture into the open document.
   kWhiteboard,
+  kWhiteboardSetting,
+  kVideoSnapshotToWhiteboard,
   // External cameras: the web camera, network streaming and virtual file
   // camera dialogs, which add and connect them.
   kWebCameraDialog,
@@ -77,6 +80,8 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kFileShare, false},
     {ConfWindow::kMediaPlayer, false},
     {ConfWindow::kWhiteboard, true},
+    {ConfWindow::kWhiteboardSetting, false},
+    {ConfWindow::kVideoSnapshotToWhiteboard, false},
     {ConfWindow::kWebCameraDialog, true},
     {ConfWindow::kNetworkStreamingDialog, true},
     {ConfWindow::kVirtualFileCameraDialog, true},

@@ -247,9 +247,9 @@ void ConfMoreVideoSettingVideoPage::InitUI() {
       0);
   auto* send = new QPushButton(QObject::tr("Send"), content);
   send->setObjectName(QStringLiteral("send_to_wb_button"));
-  // The picture goes into a whiteboard document, which this version may
-  // not have.
-  if (!IsWindowAvailable(ConfWindow::kWhiteboard)) {
+  // The picture goes into the open whiteboard document, which this version
+  // may not do yet.
+  if (!IsWindowAvailable(ConfWindow::kVideoSnapshotToWhiteboard)) {
     send->setEnabled(false);
     send->setToolTip(UnavailableWindowToolTip());
   }

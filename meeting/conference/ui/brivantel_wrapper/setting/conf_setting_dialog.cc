@@ -6,6 +6,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_audio_setting_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_general_setting_page.h"
@@ -49,7 +50,8 @@ std::array<bool, ConfSettingDialog::kPageCount> OfferedPages() {
   const ConfStartupOptions& room = options->Get();
   ConfWhiteboardWrapper* whiteboard = center->whiteboard_wrapper();
   offered[ConfSettingDialog::kWhiteboard] =
-      !room.disable_whiteboard() && whiteboard && whiteboard->started();
+      !room.disable_whiteboard() && whiteboard && whiteboard->started() &&
+      IsWindowAvailable(ConfWindow::kWhiteboardSetting);
   offered[ConfSettingDialog::kScreenShare] = !room.disable_screen_share();
   offered[ConfSettingDialog::kRecord] =
       !(room.record_restriction_10() && room.disable_mix_record() &&
