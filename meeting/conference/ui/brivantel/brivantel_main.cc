@@ -22,6 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
 
@@ -94,6 +95,9 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallGroupDiscussionMakers();
       // The "System setting" dialog of the main menu and the device menus.
       conf::InstallSettingDialogMaker();
+      // The audio and video test of the device menus, the waiting room and
+      // the first entry into a room.
+      conf::InstallAVTestDialogMaker();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

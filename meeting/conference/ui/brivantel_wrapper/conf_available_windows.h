@@ -55,7 +55,7 @@ struct ConfWindowAvailability {
 // One row per window, in the order of ConfWindow.
 inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kSystemSetting, true},
-    {ConfWindow::kAudioTest, false},
+    {ConfWindow::kAudioTest, true},
     {ConfWindow::kMoreAudioSetting, true},
     {ConfWindow::kMoreVideoSetting, true},
     {ConfWindow::kRecordSetting, false},
