@@ -61,7 +61,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kRecordSetting, false},
     {ConfWindow::kLiveSetting, false},
     {ConfWindow::kRemoteParticipantSetting, false},
-    {ConfWindow::kNetworkSignal, false},
+    {ConfWindow::kNetworkSignal, true},
     {ConfWindow::kServerSwitching, false},
     {ConfWindow::kMonitoring, false},
     {ConfWindow::kWaitingRoom, true},

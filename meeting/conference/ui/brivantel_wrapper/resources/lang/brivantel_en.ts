@@ -2504,6 +2504,26 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Start audio input device test failed! %1(Error code %2)</source>
         <translation>Start audio input device test failed! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1kbps</source>
+        <translation>%1kbps</translation>
+    </message>
+    <message>
+        <source>Delay:</source>
+        <translation>Delay:</translation>
+    </message>
+    <message>
+        <source>Upload flow:</source>
+        <translation>Upload flow:</translation>
+    </message>
+    <message>
+        <source>Download flow:</source>
+        <translation>Download flow:</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -2504,6 +2504,26 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Start audio input device test failed! %1(Error code %2)</source>
         <translation>启动音频输入设备测试失败！%1（错误码 %2）</translation>
     </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 毫秒</translation>
+    </message>
+    <message>
+        <source>%1kbps</source>
+        <translation>%1kbps</translation>
+    </message>
+    <message>
+        <source>Delay:</source>
+        <translation>延迟：</translation>
+    </message>
+    <message>
+        <source>Upload flow:</source>
+        <translation>上行流量：</translation>
+    </message>
+    <message>
+        <source>Download flow:</source>
+        <translation>下行流量：</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
