@@ -22,6 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_video_wrapper.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QMouseEvent;
