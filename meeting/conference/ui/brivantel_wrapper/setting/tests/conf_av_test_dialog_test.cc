@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ using integration::ToneHeard;
 constexpr double kLowNote = 523.0;
 constexpr double kHighNote = 1046.0;
 constexpr double kNobodyHz = 3700.0;
+// The sine the test's microphone hears.
+constexpr double kMicrophoneHz = 740.0;
 
 std::vector<ConfAVTestDialog*> OpenDialogs() {
   std::vector<ConfAVTestDialog*> dialogs;
@@ -256,7 +259,8 @@ TEST_F(AVTestDialogTest, VolumesToneAndLevels) {
 TEST_F(AVTestDialogTest, TheTestsPlayAndStopEachOther) {
   PulseRoomDevices devices;
   std::string error;
-  ASSERT_TRUE(devices.AddLoudspeaker("avtest", &error)) << error;
+  ASSERT_TRUE(devices.AddClient("avtest", kMicrophoneHz, &error)) << error;
+  ASSERT_TRUE(devices.AddLoudspeaker("avother", &error)) << error;
   const base::FilePath sounds = root_.AppendASCII("resources")
                                     .AppendASCII("brivantel")
                                     .AppendASCII("sound");
@@ -269,13 +273,19 @@ TEST_F(AVTestDialogTest, TheTestsPlayAndStopEachOther) {
   Enter("chair");
   ASSERT_FALSE(HasFatalFailure());
   const std::string sink = PulseRoomDevices::OutputOf("avtest");
-  ASSERT_TRUE(PumpUntil([&] {
-    for (const AudioDeviceInfo& device : voice()->GetAudioOutputDevices()) {
-      if (device.guid == sink)
+  const std::string microphone = PulseRoomDevices::InputOf("avtest");
+  const auto listed = [](const std::vector<AudioDeviceInfo>& devices,
+                         const std::string& guid) {
+    for (const AudioDeviceInfo& device : devices) {
+      if (device.guid == guid)
         return true;
     }
     return false;
-  })) << "the test's loudspeaker did not arrive";
+  };
+  ASSERT_TRUE(PumpUntil([&] {
+    return listed(voice()->GetAudioOutputDevices(), sink) &&
+           listed(voice()->GetAudioInputDevices(), microphone);
+  })) << "the test's devices did not arrive";
   ConfAVTestDialog* dialog = Open(1);
   ASSERT_NE(dialog, nullptr);
   auto* outputs = Child<QComboBox>(dialog, "output_combo");
@@ -283,6 +293,11 @@ TEST_F(AVTestDialogTest, TheTestsPlayAndStopEachOther) {
   ASSERT_GE(index, 0);
   Choose(outputs, index);
   ASSERT_EQ(voice()->GetCurrentOutputDevice().guid, sink);
+  auto* inputs = Child<QComboBox>(dialog, "input_combo");
+  const int input_index = inputs->findData(QString::fromStdString(microphone));
+  ASSERT_GE(input_index, 0);
+  Choose(inputs, input_index);
+  ASSERT_EQ(voice()->GetCurrentInputDevice().guid, microphone);
 
   auto* output_button = Child<QPushButton>(dialog, "output_test_button");
   auto* input_button = Child<QPushButton>(dialog, "input_test_button");
@@ -297,6 +312,11 @@ TEST_F(AVTestDialogTest, TheTestsPlayAndStopEachOther) {
   EXPECT_TRUE(devices.ListenUntil("avtest", both_notes,
                                   base::TimeDelta::FromSeconds(10), &failed));
   EXPECT_FALSE(failed);
+  // Only the chosen loudspeaker plays it.
+  const std::optional<std::vector<int16_t>> other =
+      devices.RecordPlayout("avother", base::TimeDelta::FromMilliseconds(600));
+  ASSERT_TRUE(other.has_value());
+  EXPECT_FALSE(ToneHeard(*other, kLowNote, kNobodyHz));
 
   // The microphone test stops the sound test, and switches echo control
   // off while it runs.
@@ -312,6 +332,13 @@ TEST_F(AVTestDialogTest, TheTestsPlayAndStopEachOther) {
   };
   EXPECT_TRUE(devices.ListenUntil("avtest", silent,
                                   base::TimeDelta::FromSeconds(10), &failed));
+  // The microphone is played back on the loudspeaker.
+  EXPECT_TRUE(devices.ListenUntil(
+      "avtest",
+      [](const std::vector<int16_t>& pcm) {
+        return ToneHeard(pcm, kMicrophoneHz, kNobodyHz);
+      },
+      base::TimeDelta::FromSeconds(10), &failed));
 
   // And the sound test stops the microphone test, echo control back.
   output_button->click();
