@@ -23,6 +23,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_window.h"
@@ -107,6 +108,9 @@ int RunBrivantel(int argc, char* argv[]) {
       // The module panel's whiteboard, once the whiteboard library started.
       conf::ConfDataCenter::GetInstance(true)->SetWhiteboardWindowMaker(
           &MakeWhiteboardWindow);
+      // The audio and video test of the device menus, the waiting room and
+      // the first entry into a room.
+      conf::InstallAVTestDialogMaker();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

@@ -96,8 +96,12 @@ void ConfAudioDeviceMenu::InitUI() {
                            ConfWindow::kMoreAudioSetting);
   connect(more, &QActionGroup::triggered, this, [](QAction* action) {
     ConfControlCenter* center = MenuControlCenter();
-    // Entry 1 is the setting dialog's audio page.
-    if (center && action->data().toInt() == 1)
+    if (!center)
+      return;
+    // Entry 0 is the audio test, entry 1 the setting dialog's audio page.
+    if (action->data().toInt() == 0)
+      center->ShowAVTestDialog(1);
+    else if (action->data().toInt() == 1)
       center->ShowSettingDialog(1);
   });
 

@@ -58,13 +58,13 @@ struct ConfWindowAvailability {
 // One row per window, in the order of ConfWindow.
 inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kSystemSetting, true},
-    {ConfWindow::kAudioTest, false},
+    {ConfWindow::kAudioTest, true},
     {ConfWindow::kMoreAudioSetting, true},
     {ConfWindow::kMoreVideoSetting, true},
     {ConfWindow::kRecordSetting, false},
     {ConfWindow::kLiveSetting, false},
     {ConfWindow::kRemoteParticipantSetting, false},
-    {ConfWindow::kNetworkSignal, false},
+    {ConfWindow::kNetworkSignal, true},
     {ConfWindow::kServerSwitching, false},
     {ConfWindow::kMonitoring, false},
     {ConfWindow::kWaitingRoom, true},

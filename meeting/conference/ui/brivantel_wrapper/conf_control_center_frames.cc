@@ -348,7 +348,32 @@ void ConfControlCenter::SetWhiteboardEditable(bool editable, bool remember) {
     ApplySyncState(room.Get().data());
 }
 
-void ConfControlCenter::ShowAVTestDialog(int /*mode*/) {}
+namespace {
+
+// Over the primary frame while it shows; a hidden frame would hide a
+// dialog with it.
+QWidget* ShownPrimaryFrame(ConfDataCenter* center) {
+  if (ConfMainframeHost* frame = center->FindPrimaryMainframe()) {
+    QWidget* window = frame->window();
+    if (window && !window->isHidden())
+      return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ConfControlCenter::ShowAVTestDialog(int mode) {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
+  const ConfDataCenter::AVTestDialogMaker make = center->av_test_dialog_maker();
+  if (!make)
+    return;
+  QDialog* dialog = make(ShownPrimaryFrame(center), mode);
+  if (!dialog)
+    return;
+  dialog->setModal(true);
+  dialog->show();
+}
 
 void ConfControlCenter::ShowSettingDialog(int page) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
@@ -356,15 +381,7 @@ void ConfControlCenter::ShowSettingDialog(int page) {
       center->setting_dialog_maker();
   if (!make)
     return;
-  // Over the primary frame while it shows; a hidden frame would hide the
-  // dialog with it.
-  QWidget* parent = nullptr;
-  if (ConfMainframeHost* frame = center->FindPrimaryMainframe()) {
-    QWidget* window = frame->window();
-    if (window && !window->isHidden())
-      parent = window;
-  }
-  QDialog* dialog = make(parent, page);
+  QDialog* dialog = make(ShownPrimaryFrame(center), page);
   if (!dialog)
     return;
   dialog->setModal(true);

@@ -32,6 +32,7 @@ class QWidget;
 
 #include "base/sequence_checker.h"
 #include "base/weak_ptr.h"
+#include "core/vv/video/video_format.h"
 #include "meeting/conference/common/pb/conf_remote_setting.pb.h"
 #include "meeting/conference/common/serial_port_enumerator.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
@@ -459,6 +460,15 @@ class ConfDataCenter : public ConfWrapperHost,
   SettingDialogMaker setting_dialog_maker() const {
     return setting_dialog_maker_;
   }
+  // The audio and video test dialog's maker, likewise: mode 0 tests both,
+  // any other mode the sound alone.
+  using AVTestDialogMaker = QDialog* (*)(QWidget* parent, int mode);
+  void SetAVTestDialogMaker(AVTestDialogMaker maker) {
+    av_test_dialog_maker_ = maker;
+  }
+  AVTestDialogMaker av_test_dialog_maker() const {
+    return av_test_dialog_maker_;
+  }
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -494,6 +504,10 @@ class ConfDataCenter : public ConfWrapperHost,
   // One item "%1 screen" (the frame index + 1) per main frame, its frame
   // index as the item's data.
   void FillScreenIndexCombo(QComboBox* combo);
+  // The camera's capture formats (item data tag_LocalResolutionData), the
+  // one in force selected; what is in force, all zero when none of the
+  // offered formats is (conf_data_center_video_tools.cc).
+  vv::VideoFormat FillPixelFormatCombo(QComboBox* combo, uint32_t device);
   // --- The remembered camera settings and external devices
   // (conf_data_center_devices.cc). Per-camera records are kept under the
   // camera's unique identifier text; the operations that say they save
@@ -653,6 +667,7 @@ class ConfDataCenter : public ConfWrapperHost,
   // The primary frame's state when a screenshot put it aside.
   bool frame_full_screen_before_screenshot_ = false;
   bool frame_maximized_before_screenshot_ = false;
+  AVTestDialogMaker av_test_dialog_maker_ = nullptr;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_timer.h"
 #include "widgets/message_box_widget.h"
@@ -72,10 +73,12 @@ void ConfWaitingRoomDialog::SetupContent(QWidget* workspace) {
   auto* test_button =
       new QPushButton(QObject::tr("Audio and video test"), workspace);
   test_button->setObjectName("save_btn");
-  // The audio and video test comes with its own window; until then the
-  // button offers nothing.
-  test_button->setEnabled(false);
-  test_button->setToolTip(QObject::tr("Not available in this version"));
+  // While waiting there is time to check the loudspeaker and microphone.
+  connect(test_button, &QPushButton::clicked, this, [] {
+    if (ConfControlCenter* control =
+            ConfDataCenter::GetInstance(true)->control_center())
+      control->ShowAVTestDialog(1);
+  });
   left->addWidget(test_button, 0, Qt::AlignCenter);
   row->addLayout(left, 1);
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_timer.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_network_signal_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 
 namespace conf {
@@ -82,8 +84,8 @@ void ConfMainframeToolBar::InitUI() {
   network_signal_button_ = new QPushButton(this);
   network_signal_button_->setObjectName(
       QStringLiteral("network_signal_button"));
-  // The signal's details window comes with the diagnostics windows.
-  network_signal_button_->setToolTip(UnavailableWindowToolTip());
+  // Resting the pointer on the indicator shows the delay and traffic.
+  network_signal_button_->installEventFilter(this);
   buttons_->addButton(network_signal_button_, kNetworkSignal);
   left->addWidget(network_signal_button_);
 
@@ -175,7 +177,7 @@ void ConfMainframeToolBar::OnButtonClicked(int id) {
       return;
     }
     case kNetworkSignal:
-      // No details window in this version.
+      // The pop-up follows the pointer, not clicks.
       return;
     case kPinning: {
       if (cc)
@@ -355,6 +357,22 @@ void ConfMainframeToolBar::HideAnimated() {
 
 void ConfMainframeToolBar::StopAnimations() {
   slider_.Stop();
+}
+
+bool ConfMainframeToolBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == network_signal_button_) {
+    if (event->type() == QEvent::Enter) {
+      // Below the indicator, clear of the tool bar.
+      const QPoint below(0, network_signal_button_->height() + 10);
+      ConfNetworkSignalWindow::GetInstance(this, true)
+          ->ShowAt(network_signal_button_->mapToGlobal(below));
+    } else if (event->type() == QEvent::Leave) {
+      if (ConfNetworkSignalWindow* popup =
+              ConfNetworkSignalWindow::GetInstance(nullptr, false))
+        popup->StartHideTimer();
+    }
+  }
+  return BaseWidget::eventFilter(watched, event);
 }
 
 }  // namespace conf

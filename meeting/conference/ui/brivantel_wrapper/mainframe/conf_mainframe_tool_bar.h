@@ -70,6 +70,10 @@ class ConfMainframeToolBar : public BaseWidget,
   void OnRunStateChanged(const QConfRunState& previous,
                          const QConfRunState& current) override;
 
+ protected:
+  // The network signal indicator's hover shows its pop-up.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void InitUI();
   void OnConferenceEntered(bool is_first_enter);

@@ -114,6 +114,34 @@ QDialog* RecordSettingDialog(QWidget* parent, int page) {
   return dialog;
 }
 
+void CloseShownModalDialogs() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(widget);
+        dialog && dialog->isVisible() && dialog->isModal()) {
+      dialog->close();
+    }
+  }
+}
+
+// Opens the entry and tells the modes the test dialog's maker was asked
+// for; the dialog shown is closed again.
+std::vector<int> g_asked_modes;
+QDialog* RecordTestDialog(QWidget* parent, int mode) {
+  g_asked_modes.push_back(mode);
+  auto* dialog = new QDialog(parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  return dialog;
+}
+
+std::vector<int> ModesOpenedBy(QAction* action) {
+  g_asked_modes.clear();
+  ConfDataCenter::GetInstance(true)->SetAVTestDialogMaker(&RecordTestDialog);
+  action->trigger();
+  ConfDataCenter::GetInstance(true)->SetAVTestDialogMaker(nullptr);
+  CloseShownModalDialogs();
+  return g_asked_modes;
+}
+
 // Opens the entry and tells the page the maker was asked for; the dialog
 // shown is closed again.
 std::vector<int> PagesOpenedBy(QAction* action) {
@@ -122,12 +150,7 @@ std::vector<int> PagesOpenedBy(QAction* action) {
       &RecordSettingDialog);
   action->trigger();
   ConfDataCenter::GetInstance(true)->SetSettingDialogMaker(nullptr);
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* dialog = qobject_cast<QDialog*>(widget);
-        dialog && dialog->isVisible() && dialog->isModal()) {
-      dialog->close();
-    }
-  }
+  CloseShownModalDialogs();
   return g_asked_pages;
 }
 
@@ -222,14 +245,13 @@ TEST_F(ConfDeviceMenusTest, TheAudioMenuListsTheSoundServersDevices) {
   EXPECT_EQ(voice()->GetCurrentOutputDevice().guid, "brv_mic");
   EXPECT_EQ(settings()->audio.output_guid, "brv_mic");
 
-  // The test window of this version does not exist yet.
+  // The audio test opens through the data center's maker, in its
+  // sound-only mode.
   QAction* test = FindAction(&menu, "Audio test");
   ASSERT_NE(test, nullptr);
-  EXPECT_FALSE(test->isEnabled());
-  EXPECT_EQ(test->toolTip(), "Not available in this version");
-  const int windows = QApplication::topLevelWidgets().size();
-  test->trigger();
-  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  EXPECT_TRUE(test->isEnabled());
+  EXPECT_NE(test->toolTip(), "Not available in this version");
+  EXPECT_EQ(ModesOpenedBy(test), (std::vector<int>{1}));
   // The setting dialog opens on its audio page.
   QAction* setting = FindAction(&menu, "More audio setting");
   ASSERT_NE(setting, nullptr);

@@ -62,28 +62,7 @@ vv::VideoFormat SettingFormat(const tag_LocalResolutionData& item) {
 // The device's capture formats in the combo, the one in force selected;
 // what is in force (all zero when none of the offered formats is).
 vv::VideoFormat FillCaptureFormats(QComboBox* combo, uint32_t device) {
-  std::vector<tag_LocalResolutionData> items;
-  tag_LocalResolutionData current;
-  if (Video* video = SettingVideo()) {
-    std::vector<VideoDeviceFormat> formats;
-    video->GetDeviceCaptureFormats(&formats, device);
-    for (const VideoDeviceFormat& format : formats) {
-      tag_LocalResolutionData item;
-      item.width = format.width;
-      item.height = format.height;
-      item.frame_rate = format.frame_rate;
-      item.pixel_format = format.pixel_format;
-      items.push_back(item);
-    }
-    VideoCaptureSettings config;
-    if (video->GetCaptureConfig(device, &config) == 0) {
-      current.width = config.capture_width;
-      current.height = config.capture_height;
-      current.frame_rate = config.capture_fps;
-      current.pixel_format = config.capture_type;
-    }
-  }
-  return SettingFormat(FillLocalResolutionCombo(combo, items, current));
+  return SettingCenter()->FillPixelFormatCombo(combo, device);
 }
 
 bool SameSettingFormat(const vv::VideoFormat& a, const vv::VideoFormat& b) {

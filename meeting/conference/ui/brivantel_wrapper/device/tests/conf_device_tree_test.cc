@@ -601,9 +601,8 @@ TEST_F(ConfDeviceTreeTest, TheAudioMenuSetsTheCurrentDevice) {
       other->data(0, kDeviceIdRole).toString().toStdString();
   {
     ConfDeviceTreeAudioMenu menu(other, nullptr);
-    EXPECT_EQ(EntryTexts(&menu),
-              (std::vector<std::string>{"Set to current device",
-                                        "Audio test (off)"}));
+    EXPECT_EQ(EntryTexts(&menu), (std::vector<std::string>{
+                                     "Set to current device", "Audio test"}));
     EntryOf(&menu, "Set to current device")->trigger();
   }
   EXPECT_EQ(voice()->GetCurrentOutputDevice().guid, guid);
@@ -670,8 +669,8 @@ TEST_F(ConfDeviceTreeTest, TheStereoMixerComesAndGoes) {
   {
     ConfDeviceTreeAudioMenu menu(mixer, nullptr);
     EXPECT_EQ(EntryTexts(&menu),
-              (std::vector<std::string>{"Set to current device",
-                                        "Audio test (off)", "Remove device"}));
+              (std::vector<std::string>{"Set to current device", "Audio test",
+                                        "Remove device"}));
     EntryOf(&menu, "Set to current device")->trigger();
   }
   EXPECT_EQ(voice()->GetCurrentInputDevice().guid,

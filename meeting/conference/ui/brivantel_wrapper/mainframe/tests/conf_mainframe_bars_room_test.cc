@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_network_signal_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_timings.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
@@ -332,7 +334,7 @@ TEST_F(BarsRoomTest, ToolBarWidgetsAndStart) {
     bool hidden;
   } const kCases[] = {
       {"switch_layout_button", 0, "Switch layout", false},
-      {"network_signal_button", 1, "Not available in this version", false},
+      {"network_signal_button", 1, "", false},
       {"lock_button", -1, "The current conference room is locked", true},
       {"remain_time_label", -1, "", true},
       {"pinning_button", 2, "Auto hide", true},
@@ -513,6 +515,34 @@ TEST_F(BarsRoomTest, ToolBarLockFollowsTheRoom) {
   EXPECT_NE(signal->styleSheet(), with_signal);
   tool_bar()->OnEnterConference(0);
   EXPECT_EQ(signal->styleSheet(), with_signal);
+}
+
+// Resting the pointer on the network signal shows the pop-up below it;
+// leaving it starts the pop-up's hide timer.
+TEST_F(BarsRoomTest, ToolBarNetworkSignalHoverShowsThePopup) {
+  auto* signal = tool_bar()->findChild<QWidget*>("network_signal_button");
+  ASSERT_NE(signal, nullptr);
+  ASSERT_EQ(ConfNetworkSignalWindow::GetInstance(nullptr, false), nullptr);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(signal, &enter);
+  ConfNetworkSignalWindow* popup =
+      ConfNetworkSignalWindow::GetInstance(nullptr, false);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->pos(),
+            signal->mapToGlobal(QPoint(0, signal->height() + 10)));
+  EXPECT_EQ(popup->findChild<QLabel*>("delay_label")->text(), "0 ms");
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(signal, &leave);
+  auto* hide = popup->findChild<QTimer*>("hide_timer");
+  ASSERT_NE(hide, nullptr);
+  EXPECT_TRUE(hide->isActive());
+  // Back on the indicator before the timer fires: the same pop-up stays.
+  QApplication::sendEvent(signal, &enter);
+  EXPECT_FALSE(hide->isActive());
+  EXPECT_EQ(ConfNetworkSignalWindow::GetInstance(nullptr, false), popup);
+  delete popup;
+  EXPECT_EQ(center()->auxiliary_session_users(), 0);
 }
 
 // --- Control bar. ---

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -33,6 +34,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
@@ -174,6 +176,58 @@ TEST_F(MainframeTest, BarsOutsideARoom) {
   ASSERT_NE(second->tool_bar(), nullptr);
   EXPECT_TRUE(second->tool_bar()->isHidden());
   EXPECT_EQ(second->tool_bar()->objectName(), "mainframe_tool_bar");
+}
+
+// The frame's pending opening of the audio and video test: its one
+// single-shot timer of 1000 ms.
+QTimer* AVTestTimer(QWidget* frame) {
+  for (QTimer* timer : frame->findChildren<QTimer*>()) {
+    if (timer->isSingleShot() && timer->interval() == 1000 &&
+        timer->isActive()) {
+      return timer;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<ConfAVTestDialog*> ShownTestDialogs() {
+  std::vector<ConfAVTestDialog*> dialogs;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* dialog = dynamic_cast<ConfAVTestDialog*>(widget);
+        dialog && dialog->isVisible()) {
+      dialogs.push_back(dialog);
+    }
+  }
+  return dialogs;
+}
+
+// The first entry opens the audio and video test a second later, while
+// the settings ask for it; later entries and a refusal open nothing.
+TEST_F(MainframeTest, FirstEntryOpensTheAudioAndVideoTest) {
+  ConfMainframe* primary = MakeFrame(0);
+  ASSERT_NE(primary, nullptr);
+  InstallAVTestDialogMaker();
+  struct Case {
+    bool show;
+    bool first;
+    bool opens;
+  } const kCases[] = {
+      {true, true, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : kCases) {
+    center()->settings()->av_test.show = c.show;
+    emit cc()->sig_EnterConference(c.first);
+    QTimer* timer = AVTestTimer(primary);
+    ASSERT_EQ(timer != nullptr, c.opens) << c.show << c.first;
+    if (!timer)
+      continue;
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+    std::vector<ConfAVTestDialog*> dialogs = ShownTestDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->mode(), 0);
+    EXPECT_TRUE(dialogs[0]->isModal());
+    delete dialogs[0];
+  }
+  InstallAVTestDialogMaker(false);
 }
 
 TEST_F(MainframeTest, WidgetTreeNamesAndSizes) {

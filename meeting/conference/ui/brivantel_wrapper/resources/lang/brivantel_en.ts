@@ -3216,6 +3216,98 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Get ptz preset info failure! %1(Error code %2)</source>
         <translation>Get ptz preset info failure! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>Deep: +%1</source>
+        <translation>Deep: +%1</translation>
+    </message>
+    <message>
+        <source>Normal: %1</source>
+        <translation>Normal: %1</translation>
+    </message>
+    <message>
+        <source>Sharp: +%1</source>
+        <translation>Sharp: +%1</translation>
+    </message>
+    <message>
+        <source>Start test</source>
+        <translation>Start test</translation>
+    </message>
+    <message>
+        <source>Audio output device:</source>
+        <translation>Audio output device:</translation>
+    </message>
+    <message>
+        <source>Volume output level:</source>
+        <translation>Volume output level:</translation>
+    </message>
+    <message>
+        <source>Audio output volume:</source>
+        <translation>Audio output volume:</translation>
+    </message>
+    <message>
+        <source>Audio input device:</source>
+        <translation>Audio input device:</translation>
+    </message>
+    <message>
+        <source>Volume input level:</source>
+        <translation>Volume input level:</translation>
+    </message>
+    <message>
+        <source>Audio input volume:</source>
+        <translation>Audio input volume:</translation>
+    </message>
+    <message>
+        <source>Tone adjustment:</source>
+        <translation>Tone adjustment:</translation>
+    </message>
+    <message>
+        <source>Video test</source>
+        <translation>Video test</translation>
+    </message>
+    <message>
+        <source>Main video device:</source>
+        <translation>Main video device:</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>The current conference room has all the mute!</source>
+        <translation>The current conference room has all the mute!</translation>
+    </message>
+    <message>
+        <source>Start audio output device test failed! %1(Error code %2)</source>
+        <translation>Start audio output device test failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop test</source>
+        <translation>Stop test</translation>
+    </message>
+    <message>
+        <source>Start audio input device test failed! %1(Error code %2)</source>
+        <translation>Start audio input device test failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1kbps</source>
+        <translation>%1kbps</translation>
+    </message>
+    <message>
+        <source>Delay:</source>
+        <translation>Delay:</translation>
+    </message>
+    <message>
+        <source>Upload flow:</source>
+        <translation>Upload flow:</translation>
+    </message>
+    <message>
+        <source>Download flow:</source>
+        <translation>Download flow:</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

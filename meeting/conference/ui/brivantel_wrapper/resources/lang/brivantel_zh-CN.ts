@@ -1344,7 +1344,7 @@
     </message>
     <message>
         <source>Keynote speaker authority</source>
-        <translation>主讲权限</translation>
+        <translation>主讲人权限</translation>
     </message>
     <message>
         <source>Temporary administrator</source>
@@ -1352,7 +1352,7 @@
     </message>
     <message>
         <source>Kickout</source>
-        <translation>请出会议室</translation>
+        <translation>请出会议</translation>
     </message>
     <message>
         <source>Remote setting</source>
@@ -1428,15 +1428,15 @@
     </message>
     <message>
         <source>Prohibit remote preview video failure! %1(Error code %2)</source>
-        <translation>禁止远程预览视频失败！%1(错误码 %2)</translation>
+        <translation>禁止远程预览视频失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Allow remote preview video failure! %1(Error code %2)</source>
-        <translation>允许远程预览视频失败！%1(错误码 %2)</translation>
+        <translation>允许远程预览视频失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Set video text type failure! %1(Error code %2)</source>
-        <translation>设置视频文字类型失败！%1(错误码 %2)</translation>
+        <translation>设置视频文字类型失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Set to current device</source>
@@ -1448,11 +1448,11 @@
     </message>
     <message>
         <source>Set current audio output device failure! %1(Error code %2)</source>
-        <translation>设置当前音频输出设备失败！%1(错误码 %2)</translation>
+        <translation>设置当前音频输出设备失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Set current audio input device failure! %1(Error code %2)</source>
-        <translation>设置当前音频输入设备失败！%1(错误码 %2)</translation>
+        <translation>设置当前音频输入设备失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Web camera (%1) open failure! %2(Error code %3)</source>
@@ -1540,19 +1540,19 @@
     </message>
     <message>
         <source>Switch main video device failure! %1(Error code %2)</source>
-        <translation>切换主视频设备失败！%1(错误码 %2)</translation>
+        <translation>切换主视频设备失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Disable remote preview video failure! %1(Error code %2)</source>
-        <translation>禁止远程预览视频失败！%1(错误码 %2)</translation>
+        <translation>禁止远程预览视频失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Disable video failure! %1(Error code %2)</source>
-        <translation>禁用视频失败！%1(错误码 %2)</translation>
+        <translation>禁用视频失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Enable video failure! %1(Error code %2)</source>
-        <translation>启用视频失败！%1(错误码 %2)</translation>
+        <translation>启用视频失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Add web camera</source>
@@ -1600,7 +1600,7 @@
     </message>
     <message>
         <source>Change video device name failure! %1(Error code %2)</source>
-        <translation>修改视频设备名称失败！%1(错误码 %2)</translation>
+        <translation>修改视频设备名称失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Input video display name</source>
@@ -1616,7 +1616,7 @@
     </message>
     <message>
         <source>Change video display name failure! %1(Error code %2)</source>
-        <translation>修改视频显示名称失败！%1(错误码 %2)</translation>
+        <translation>修改视频显示名称失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Default_name</source>
@@ -1672,31 +1672,31 @@
     </message>
     <message>
         <source>Change video format failure! %1(Error code %2)</source>
-        <translation>修改视频格式失败！%1(错误码 %2)</translation>
+        <translation>修改视频格式失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Change video remote resolution failure! %1(Error code %2)</source>
-        <translation>修改远程视频分辨率失败！%1(错误码 %2)</translation>
+        <translation>修改远程视频分辨率失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Change video remote fps failure! %1(Error code %2)</source>
-        <translation>修改远程视频帧率失败！%1(错误码 %2)</translation>
+        <translation>修改远程视频帧率失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Change video remote qp failure! %1(Error code %2)</source>
-        <translation>修改远程视频质量失败！%1(错误码 %2)</translation>
+        <translation>修改远程视频质量失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Change audio volume failure! %1(Error code %2)</source>
-        <translation>修改音量失败！%1(错误码 %2)</translation>
+        <translation>修改音量失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Change video mirror y failure! %1(Error code %2)</source>
-        <translation>修改视频Y轴镜像失败！%1(错误码 %2)</translation>
+        <translation>修改视频Y轴镜像失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Change video rotate failure! %1(Error code %2)</source>
-        <translation>修改视频旋转失败！%1(错误码 %2)</translation>
+        <translation>修改视频旋转失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Move to</source>
@@ -1890,19 +1890,19 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Microphone mute failure! %1(Error code %2)</source>
-        <translation>麦克风静音失败！%1(错误码 %2)</translation>
+        <translation>麦克风静音失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Microphone open failure! %1(Error code %2)</source>
-        <translation>打开麦克风失败！%1(错误码 %2)</translation>
+        <translation>打开麦克风失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Loudspeaker mute failure! %1(Error code %2)</source>
-        <translation>扬声器静音失败！%1(错误码 %2)</translation>
+        <translation>扬声器静音失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Loudspeaker open failure! %1(Error code %2)</source>
-        <translation>打开扬声器失败！%1(错误码 %2)</translation>
+        <translation>打开扬声器失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Waiting room(%1)</source>
@@ -2014,7 +2014,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Send text message failure! %1(Error code %2)</source>
-        <translation>发送文字消息失败！%1(错误码 %2)</translation>
+        <translation>发送文字消息失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Reject</source>
@@ -2090,15 +2090,15 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Change codec mode failure! %1(Error code %2)</source>
-        <translation>更改编码方式失败！%1(错误码 %2)</translation>
+        <translation>更改编码方式失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Change delay mode failure! %1(Error code %2)</source>
-        <translation>更改延时模式失败！%1(错误码 %2)</translation>
+        <translation>更改延时模式失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Change io mode failure! %1(Error code %2)</source>
-        <translation>更改传输模式失败！%1(错误码 %2)</translation>
+        <translation>更改传输模式失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Self adaption</source>
@@ -2378,7 +2378,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Set video text config failure! %1(Error code %2)</source>
-        <translation>设置视频文字配置失败！%1(错误码 %2)</translation>
+        <translation>设置视频文字配置失败！%1（错误码 %2）</translation>
     </message>
     <message>
         <source>Init ui setting</source>
@@ -3215,6 +3215,98 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Get ptz preset info failure! %1(Error code %2)</source>
         <translation>获取云台预置位信息失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Deep: +%1</source>
+        <translation>低沉：+%1</translation>
+    </message>
+    <message>
+        <source>Normal: %1</source>
+        <translation>正常：%1</translation>
+    </message>
+    <message>
+        <source>Sharp: +%1</source>
+        <translation>尖锐：+%1</translation>
+    </message>
+    <message>
+        <source>Start test</source>
+        <translation>开始测试</translation>
+    </message>
+    <message>
+        <source>Audio output device:</source>
+        <translation>音频输出设备：</translation>
+    </message>
+    <message>
+        <source>Volume output level:</source>
+        <translation>输出音量级别：</translation>
+    </message>
+    <message>
+        <source>Audio output volume:</source>
+        <translation>音频输出音量：</translation>
+    </message>
+    <message>
+        <source>Audio input device:</source>
+        <translation>音频输入设备：</translation>
+    </message>
+    <message>
+        <source>Volume input level:</source>
+        <translation>输入音量级别：</translation>
+    </message>
+    <message>
+        <source>Audio input volume:</source>
+        <translation>音频输入音量：</translation>
+    </message>
+    <message>
+        <source>Tone adjustment:</source>
+        <translation>音调调节：</translation>
+    </message>
+    <message>
+        <source>Video test</source>
+        <translation>视频测试</translation>
+    </message>
+    <message>
+        <source>Main video device:</source>
+        <translation>主视频设备：</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>The current conference room has all the mute!</source>
+        <translation>当前会议室已全体静音！</translation>
+    </message>
+    <message>
+        <source>Start audio output device test failed! %1(Error code %2)</source>
+        <translation>启动音频输出设备测试失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Stop test</source>
+        <translation>停止测试</translation>
+    </message>
+    <message>
+        <source>Start audio input device test failed! %1(Error code %2)</source>
+        <translation>启动音频输入设备测试失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 毫秒</translation>
+    </message>
+    <message>
+        <source>%1kbps</source>
+        <translation>%1kbps</translation>
+    </message>
+    <message>
+        <source>Delay:</source>
+        <translation>延迟：</translation>
+    </message>
+    <message>
+        <source>Upload flow:</source>
+        <translation>上行流量：</translation>
+    </message>
+    <message>
+        <source>Download flow:</source>
+        <translation>下行流量：</translation>
     </message>
 </context>
 <context>

@@ -1344,7 +1344,7 @@
     </message>
     <message>
         <source>Keynote speaker authority</source>
-        <translation>主講權限</translation>
+        <translation>主講人權限</translation>
     </message>
     <message>
         <source>Temporary administrator</source>
@@ -1352,7 +1352,7 @@
     </message>
     <message>
         <source>Kickout</source>
-        <translation>請出會議室</translation>
+        <translation>請出會議</translation>
     </message>
     <message>
         <source>Remote setting</source>
@@ -1428,15 +1428,15 @@
     </message>
     <message>
         <source>Prohibit remote preview video failure! %1(Error code %2)</source>
-        <translation>禁止遠端預覽視訊失敗！%1(錯誤碼 %2)</translation>
+        <translation>禁止遠端預覽視訊失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Allow remote preview video failure! %1(Error code %2)</source>
-        <translation>允許遠端預覽視訊失敗！%1(錯誤碼 %2)</translation>
+        <translation>允許遠端預覽視訊失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Set video text type failure! %1(Error code %2)</source>
-        <translation>設定視訊文字類型失敗！%1(錯誤碼 %2)</translation>
+        <translation>設定視訊文字類型失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Set to current device</source>
@@ -1448,11 +1448,11 @@
     </message>
     <message>
         <source>Set current audio output device failure! %1(Error code %2)</source>
-        <translation>設定目前音訊輸出裝置失敗！%1(錯誤碼 %2)</translation>
+        <translation>設定目前音訊輸出裝置失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Set current audio input device failure! %1(Error code %2)</source>
-        <translation>設定目前音訊輸入裝置失敗！%1(錯誤碼 %2)</translation>
+        <translation>設定目前音訊輸入裝置失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Web camera (%1) open failure! %2(Error code %3)</source>
@@ -1540,19 +1540,19 @@
     </message>
     <message>
         <source>Switch main video device failure! %1(Error code %2)</source>
-        <translation>切換主視訊裝置失敗！%1(錯誤碼 %2)</translation>
+        <translation>切換主視訊裝置失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Disable remote preview video failure! %1(Error code %2)</source>
-        <translation>禁止遠端預覽視訊失敗！%1(錯誤碼 %2)</translation>
+        <translation>禁止遠端預覽視訊失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Disable video failure! %1(Error code %2)</source>
-        <translation>停用視訊失敗！%1(錯誤碼 %2)</translation>
+        <translation>停用視訊失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Enable video failure! %1(Error code %2)</source>
-        <translation>啟用視訊失敗！%1(錯誤碼 %2)</translation>
+        <translation>啟用視訊失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Add web camera</source>
@@ -1600,7 +1600,7 @@
     </message>
     <message>
         <source>Change video device name failure! %1(Error code %2)</source>
-        <translation>修改視訊裝置名稱失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改視訊裝置名稱失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Input video display name</source>
@@ -1616,7 +1616,7 @@
     </message>
     <message>
         <source>Change video display name failure! %1(Error code %2)</source>
-        <translation>修改視訊顯示名稱失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改視訊顯示名稱失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Default_name</source>
@@ -1672,31 +1672,31 @@
     </message>
     <message>
         <source>Change video format failure! %1(Error code %2)</source>
-        <translation>修改視訊格式失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改視訊格式失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Change video remote resolution failure! %1(Error code %2)</source>
-        <translation>修改遠端視訊解析度失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改遠端視訊解析度失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Change video remote fps failure! %1(Error code %2)</source>
-        <translation>修改遠端視訊幀率失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改遠端視訊幀率失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Change video remote qp failure! %1(Error code %2)</source>
-        <translation>修改遠端視訊品質失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改遠端視訊品質失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Change audio volume failure! %1(Error code %2)</source>
-        <translation>修改音量失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改音量失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Change video mirror y failure! %1(Error code %2)</source>
-        <translation>修改視訊Y軸鏡像失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改視訊Y軸鏡像失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Change video rotate failure! %1(Error code %2)</source>
-        <translation>修改視訊旋轉失敗！%1(錯誤碼 %2)</translation>
+        <translation>修改視訊旋轉失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Move to</source>
@@ -1890,19 +1890,19 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Microphone mute failure! %1(Error code %2)</source>
-        <translation>麥克風靜音失敗！%1(錯誤碼 %2)</translation>
+        <translation>麥克風靜音失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Microphone open failure! %1(Error code %2)</source>
-        <translation>開啟麥克風失敗！%1(錯誤碼 %2)</translation>
+        <translation>開啟麥克風失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Loudspeaker mute failure! %1(Error code %2)</source>
-        <translation>揚聲器靜音失敗！%1(錯誤碼 %2)</translation>
+        <translation>揚聲器靜音失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Loudspeaker open failure! %1(Error code %2)</source>
-        <translation>開啟揚聲器失敗！%1(錯誤碼 %2)</translation>
+        <translation>開啟揚聲器失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Waiting room(%1)</source>
@@ -2014,7 +2014,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Send text message failure! %1(Error code %2)</source>
-        <translation>傳送文字訊息失敗！%1(錯誤碼 %2)</translation>
+        <translation>傳送文字訊息失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Reject</source>
@@ -2090,15 +2090,15 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Change codec mode failure! %1(Error code %2)</source>
-        <translation>更改編碼方式失敗！%1(錯誤碼 %2)</translation>
+        <translation>更改編碼方式失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Change delay mode failure! %1(Error code %2)</source>
-        <translation>更改延時模式失敗！%1(錯誤碼 %2)</translation>
+        <translation>更改延時模式失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Change io mode failure! %1(Error code %2)</source>
-        <translation>更改傳輸模式失敗！%1(錯誤碼 %2)</translation>
+        <translation>更改傳輸模式失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Self adaption</source>
@@ -2378,7 +2378,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Set video text config failure! %1(Error code %2)</source>
-        <translation>設定視訊文字配置失敗！%1(錯誤碼 %2)</translation>
+        <translation>設定視訊文字配置失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
         <source>Init ui setting</source>
@@ -3215,6 +3215,98 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Get ptz preset info failure! %1(Error code %2)</source>
         <translation>取得雲台預置位資訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Deep: +%1</source>
+        <translation>低沉：+%1</translation>
+    </message>
+    <message>
+        <source>Normal: %1</source>
+        <translation>正常：%1</translation>
+    </message>
+    <message>
+        <source>Sharp: +%1</source>
+        <translation>尖銳：+%1</translation>
+    </message>
+    <message>
+        <source>Start test</source>
+        <translation>開始測試</translation>
+    </message>
+    <message>
+        <source>Audio output device:</source>
+        <translation>音訊輸出裝置：</translation>
+    </message>
+    <message>
+        <source>Volume output level:</source>
+        <translation>輸出音量級別：</translation>
+    </message>
+    <message>
+        <source>Audio output volume:</source>
+        <translation>音訊輸出音量：</translation>
+    </message>
+    <message>
+        <source>Audio input device:</source>
+        <translation>音訊輸入裝置：</translation>
+    </message>
+    <message>
+        <source>Volume input level:</source>
+        <translation>輸入音量級別：</translation>
+    </message>
+    <message>
+        <source>Audio input volume:</source>
+        <translation>音訊輸入音量：</translation>
+    </message>
+    <message>
+        <source>Tone adjustment:</source>
+        <translation>音調調節：</translation>
+    </message>
+    <message>
+        <source>Video test</source>
+        <translation>視訊測試</translation>
+    </message>
+    <message>
+        <source>Main video device:</source>
+        <translation>主視訊裝置：</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>預覽</translation>
+    </message>
+    <message>
+        <source>The current conference room has all the mute!</source>
+        <translation>目前會議室已全體靜音！</translation>
+    </message>
+    <message>
+        <source>Start audio output device test failed! %1(Error code %2)</source>
+        <translation>啟動音訊輸出裝置測試失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Stop test</source>
+        <translation>停止測試</translation>
+    </message>
+    <message>
+        <source>Start audio input device test failed! %1(Error code %2)</source>
+        <translation>啟動音訊輸入裝置測試失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 毫秒</translation>
+    </message>
+    <message>
+        <source>%1kbps</source>
+        <translation>%1kbps</translation>
+    </message>
+    <message>
+        <source>Delay:</source>
+        <translation>延遲：</translation>
+    </message>
+    <message>
+        <source>Upload flow:</source>
+        <translation>上行流量：</translation>
+    </message>
+    <message>
+        <source>Download flow:</source>
+        <translation>下行流量：</translation>
     </message>
 </context>
 <context>
