@@ -321,6 +321,13 @@ void WbMainWindow::OnCurrentPageChanged(int32_t old_page, int32_t new_page) {
                            page_id(new_page));
   HidePopup();
   ResetPageEditing(old_page);
+  // A drag on the page left behind (the sync user may switch pages under
+  // it) would end on a page no longer in front: it ends here, sending
+  // nothing.
+  if (gesture_.mode != kGestureNone && gesture_.page == old_page) {
+    DropGesture();
+    resizedItem_ = nullptr;
+  }
   if (!reentrancy_guard()) {
     const bool was = interactive_;
     interactive_ = false;
@@ -667,13 +674,19 @@ void WbMainWindow::StopTextEditing() {
   IWBItem* item = textEditor_->engine_item();
   textEditor_ = nullptr;
   DisableTextInput();
+  bool ended = false;
   if (doc) {
     doc->DeselectItem(page, item);
     const HitHold hold = ReleaseHitItem(page, item);
-    doc->EndTextEdit(page, item);
+    ended = doc->EndTextEdit(page, item);
     RetakeHitItem(page, item, hold);
   }
-  painter()->Update();
+  // The page's cached image was drawn without the text while it was being
+  // edited: it is rendered again with it.
+  if (ended)
+    RefreshPageNow(page);
+  else
+    painter()->Update();
 }
 
 WbMainWindow::HitHold WbMainWindow::ReleaseHitItem(int32_t page,
