@@ -131,9 +131,14 @@ class FFMpegMediaFileWriter::Core
                          bool key_frame,
                          int64_t time,
                          bool clock_time);
-  // Sets the video stream's codec parameters from a key frame's parameter
-  // sets and writes the header; false while the frame carries none.
+  // Sets the video stream's codec parameters from a key frame (an H.264
+  // one's parameter sets, or a VP8 one's picture size) and writes the
+  // header; false for a frame neither codec begins a stream with.
   bool WriteHeaderFrom(const base::RefCountedMemory& key_frame);
+  bool SetCopiedParameters(const base::RefCountedMemory& key_frame);
+  bool OpenTranscoder(const base::RefCountedMemory& key_frame);
+  // A VP8 picture decoded and encoded again with the stream's timestamp.
+  void TranscodeVideo(const base::RefCountedMemory& payload, int64_t pts);
   void Close(std::vector<uint8_t> audio_tail);
   base::TimeTicks Now() const {
     return clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
@@ -153,6 +158,10 @@ class FFMpegMediaFileWriter::Core
   std::optional<int64_t> last_video_input_;
   int64_t video_clock_ = 0;
   int64_t last_video_pts_ = -1;
+  // VP8 pictures, which neither container keeps, are decoded by this and
+  // encoded again by video_'s encoder.
+  AVCodecContext* transcode_decoder_ = nullptr;
+  AVFrame* decoded_ = nullptr;
   base::TimeTicks start_time_;
   MediaRecordFileParams params_;
   MediaRecordFormat format_;
@@ -362,13 +371,15 @@ void FFMpegMediaFileWriter::Core::ReceivePackets(OutputStream* ost) {
 }
 
 void FFMpegMediaFileWriter::Core::EncodeVideo(const I420Buffer* buffer) {
-  if (!video_.frame)
-    return;
   if (!buffer) {
-    if (avcodec_send_frame(video_.codec_context, nullptr) >= 0)
+    if (video_.codec_context && avcodec_is_open(video_.codec_context) &&
+        avcodec_send_frame(video_.codec_context, nullptr) >= 0) {
       ReceivePackets(&video_);
+    }
     return;
   }
+  if (!video_.frame)
+    return;
   AVFrame* frame = video_.frame;
   if (av_frame_make_writable(frame) < 0)
     return;
@@ -501,6 +512,115 @@ void FFMpegMediaFileWriter::Core::OnEncodedVideoFrame(
 
 bool FFMpegMediaFileWriter::Core::WriteHeaderFrom(
     const base::RefCountedMemory& key_frame) {
+  const uint8_t* bytes = key_frame.front();
+  const size_t size = key_frame.size();
+  const bool annex_b = size >= 4 && bytes[0] == 0 && bytes[1] == 0 &&
+                       (bytes[2] == 1 || (bytes[2] == 0 && bytes[3] == 1));
+  // A VP8 key frame: its start code after the frame tag.
+  const bool vp8_key = size >= 10 && (bytes[0] & 1) == 0 && bytes[3] == 0x9d &&
+                       bytes[4] == 0x01 && bytes[5] == 0x2a;
+  if (annex_b ? !SetCopiedParameters(key_frame)
+              : (!vp8_key || !OpenTranscoder(key_frame))) {
+    return false;
+  }
+  AVDictionary* options = nullptr;
+  header_written_ = avformat_write_header(format_context_, &options) >= 0;
+  av_dict_free(&options);
+  header_failed_ = !header_written_;
+  if (header_failed_ && error_callback_) {
+    std::move(error_callback_).Run(params_.path, kWriteFailed);
+    error_callback_.Reset();
+  }
+  // The duration limit counts from the first picture.
+  start_time_ = Now();
+  return true;
+}
+
+bool FFMpegMediaFileWriter::Core::OpenTranscoder(
+    const base::RefCountedMemory& key_frame) {
+  const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_VP8);
+  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_H264);
+  if (!decoder || !encoder)
+    return false;
+  if (!transcode_decoder_)
+    transcode_decoder_ = avcodec_alloc_context3(decoder);
+  if (!decoded_)
+    decoded_ = av_frame_alloc();
+  PacketPtr packet(av_packet_alloc());
+  if (!transcode_decoder_ || !decoded_ || !packet ||
+      (!avcodec_is_open(transcode_decoder_) &&
+       avcodec_open2(transcode_decoder_, decoder, nullptr) < 0) ||
+      av_new_packet(packet.get(), static_cast<int>(key_frame.size())) < 0) {
+    return false;
+  }
+  // The picture size comes from the key frame itself.
+  std::memcpy(packet->data, key_frame.front(), key_frame.size());
+  const bool decoded =
+      avcodec_send_packet(transcode_decoder_, packet.get()) >= 0 &&
+      avcodec_receive_frame(transcode_decoder_, decoded_) >= 0;
+  const int width = decoded ? decoded_->width : 0;
+  const int height = decoded ? decoded_->height : 0;
+  av_frame_unref(decoded_);
+  // Decoded again with the frame's timestamp by TranscodeVideo.
+  avcodec_flush_buffers(transcode_decoder_);
+  if (width <= 0 || height <= 0)
+    return false;
+
+  AVCodecContext* v = avcodec_alloc_context3(encoder);
+  if (!v)
+    return false;
+  video_.codec_context = v;
+  const int min_kbps = GetMinBitrate(width, height, format_.frame_rate);
+  const int max_kbps = GetMaxBitrate(width, height, format_.frame_rate);
+  v->thread_type = FF_THREAD_SLICE;
+  v->bit_rate = static_cast<int64_t>(min_kbps + (max_kbps - min_kbps) *
+                                                    params_.quality / 100) *
+                1000;
+  v->width = width;
+  v->height = height;
+  v->time_base = AVRational{1, kVideoClockRate};
+  v->framerate = AVRational{format_.frame_rate, 1};
+  v->gop_size = format_.frame_rate * (params_.kind == kKindLive ? 5 : 2);
+  v->pix_fmt = AV_PIX_FMT_YUV420P;
+  if (format_context_->oformat->flags & AVFMT_GLOBALHEADER)
+    v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (avcodec_open2(v, encoder, nullptr) < 0 ||
+      avcodec_parameters_from_context(video_.stream->codecpar, v) < 0) {
+    avcodec_free_context(&video_.codec_context);
+    return false;
+  }
+  video_added_ = true;
+  return true;
+}
+
+void FFMpegMediaFileWriter::Core::TranscodeVideo(
+    const base::RefCountedMemory& payload,
+    int64_t pts) {
+  PacketPtr packet(av_packet_alloc());
+  if (!packet ||
+      av_new_packet(packet.get(), static_cast<int>(payload.size())) < 0) {
+    return;
+  }
+  std::memcpy(packet->data, payload.front(), payload.size());
+  packet->pts = pts;
+  if (avcodec_send_packet(transcode_decoder_, packet.get()) < 0)
+    return;  // not a picture the decoder takes
+  AVCodecContext* encoder = video_.codec_context;
+  while (avcodec_receive_frame(transcode_decoder_, decoded_) >= 0) {
+    // The file keeps the size it began with.
+    if (decoded_->width == encoder->width &&
+        decoded_->height == encoder->height) {
+      decoded_->pts = pts;
+      decoded_->pict_type = AV_PICTURE_TYPE_NONE;
+      if (avcodec_send_frame(encoder, decoded_) >= 0)
+        ReceivePackets(&video_);
+    }
+    av_frame_unref(decoded_);
+  }
+}
+
+bool FFMpegMediaFileWriter::Core::SetCopiedParameters(
+    const base::RefCountedMemory& key_frame) {
   // The parameter sets, as FFmpeg's own filter finds them in the stream.
   const AVBitStreamFilter* filter = av_bsf_get_by_name("extract_extradata");
   AVBSFContext* bsf = nullptr;
@@ -550,17 +670,6 @@ bool FFMpegMediaFileWriter::Core::WriteHeaderFrom(
   }
   avcodec_free_context(&context);
   av_parser_close(parser);
-
-  AVDictionary* options = nullptr;
-  header_written_ = avformat_write_header(format_context_, &options) >= 0;
-  av_dict_free(&options);
-  header_failed_ = !header_written_;
-  if (header_failed_ && error_callback_) {
-    std::move(error_callback_).Run(params_.path, kWriteFailed);
-    error_callback_.Reset();
-  }
-  // The duration limit counts from the first picture.
-  start_time_ = Now();
   return true;
 }
 
@@ -598,6 +707,10 @@ void FFMpegMediaFileWriter::Core::WriteEncodedVideo(
     pts = last_video_pts_ + 1;
   last_video_pts_ = pts;
 
+  if (transcode_decoder_) {
+    TranscodeVideo(*payload, pts);
+    return;
+  }
   PacketPtr packet(av_packet_alloc());
   if (!packet ||
       av_new_packet(packet.get(), static_cast<int>(payload->size())) < 0) {
@@ -649,6 +762,8 @@ void FFMpegMediaFileWriter::Core::Close(std::vector<uint8_t> audio_tail) {
     }
     av_write_trailer(format_context_);
   }
+  avcodec_free_context(&transcode_decoder_);
+  av_frame_free(&decoded_);
   for (OutputStream* ost : {&video_, &audio_}) {
     avcodec_free_context(&ost->codec_context);
     av_frame_free(&ost->frame);

@@ -14,7 +14,9 @@
 // each H.264 access unit is copied into the file on the multiplexer's
 // thread. The file is opened at once, but its header waits for the first
 // key frame that carries the parameter sets (the stream's codec parameters
-// come from them); pictures before it, and sound, are dropped. Picture
+// come from them); pictures before it, and sound, are dropped. VP8
+// pictures, which neither container keeps, are decoded and encoded again
+// as H.264 on the multiplexer's thread, at the first key frame's size. Picture
 // timestamps come from the frames' 90 kHz timestamps, counted from the
 // first picture written.
 //

@@ -33,10 +33,11 @@ struct MediaRecordFileParams {
   int32_t quality = 80;
   // Non-zero: no writer is made for the file.
   int32_t no_writer = 0;
-  // Non-zero: the pictures come already encoded, as H.264 access units in
-  // Annex B form (OnEncodedVideoFrame), and are written as they are, from
-  // the first key frame that carries its parameter sets; raw pictures are
-  // then ignored.
+  // Non-zero: the pictures come already encoded (OnEncodedVideoFrame), as
+  // H.264 access units in Annex B form, written as they are from the first
+  // key frame that carries its parameter sets, or as VP8 frames, which
+  // neither container keeps and which are encoded again as H.264 from the
+  // first key frame on; raw pictures are then ignored.
   int32_t encoded_video = 0;
   // 1: split_limit counts minutes; otherwise bytes.
   int32_t split_mode = 0;

@@ -67,15 +67,17 @@ struct EncodedPicture {
   bool key = false;
 };
 
-// `pictures` solid pictures encoded with libx264 in Annex B form, without
-// B-frames, a key frame (with its parameter sets) every `key_interval`.
-std::vector<EncodedPicture> EncodeSolidPictures(int width,
+// `pictures` solid pictures encoded with `encoder` ("libx264": Annex B
+// form, without B-frames; "libvpx": VP8), a key frame (with its parameter
+// sets) every `key_interval`.
+std::vector<EncodedPicture> EncodeSolidPictures(const char* encoder,
+                                                int width,
                                                 int height,
                                                 int frame_rate,
                                                 int pictures,
                                                 int key_interval) {
   std::vector<EncodedPicture> out;
-  const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+  const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
   if (!codec)
     return out;
   AVCodecContext* c = avcodec_alloc_context3(codec);
@@ -86,7 +88,13 @@ std::vector<EncodedPicture> EncodeSolidPictures(int width,
   c->pix_fmt = AV_PIX_FMT_YUV420P;
   c->gop_size = key_interval;
   c->max_b_frames = 0;
-  av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+  c->bit_rate = 500000;
+  if (std::string(encoder) == "libx264") {
+    av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+  } else {
+    av_opt_set(c->priv_data, "deadline", "realtime", 0);
+    av_opt_set(c->priv_data, "lag-in-frames", "0", 0);
+  }
   AVFrame* frame = av_frame_alloc();
   AVPacket* packet = av_packet_alloc();
   if (avcodec_open2(c, codec, nullptr) >= 0) {
@@ -505,7 +513,8 @@ TEST_F(FFMpegMediaFileWriterTest, WideSourceRowsAreCopiedRowByRow) {
   }
 }
 
-TEST_F(FFMpegMediaFileWriterTest, EncodedPicturesAreCopiedWithoutEncoding) {
+TEST_F(FFMpegMediaFileWriterTest,
+       EncodedPicturesGoIntoTheFileFromTheirKeyFrame) {
   struct Case {
     int32_t kind;
     MediaRecordFormat format;
@@ -515,17 +524,27 @@ TEST_F(FFMpegMediaFileWriterTest, EncodedPicturesAreCopiedWithoutEncoding) {
     // first of them (the last ones wrap past 32 bits).
     bool timestamps;
     uint32_t first_timestamp;
+    // What the pictures come as: copied H.264, or VP8 encoded again.
+    const char* encoder;
   } kCases[] = {
-      {0, {16000, 1, 15, 320, 240}, "a.mp4", "aac", true, 1000},
-      {1, {48000, 2, 30, 640, 360}, "b.flv", "mp3", true, 0xffffffffu - 45000},
-      {0, {48000, 2, 15, 320, 240}, "c.mp4", "aac", false, 0},
+      {0, {16000, 1, 15, 320, 240}, "a.mp4", "aac", true, 1000, "libx264"},
+      {1,
+       {48000, 2, 30, 640, 360},
+       "b.flv",
+       "mp3",
+       true,
+       0xffffffffu - 45000,
+       "libx264"},
+      {0, {48000, 2, 15, 320, 240}, "c.mp4", "aac", false, 0, "libx264"},
+      {0, {48000, 2, 15, 320, 240}, "d.mp4", "aac", true, 7, "libvpx"},
+      {1, {44100, 1, 15, 640, 360}, "e.flv", "mp3", true, 7, "libvpx"},
   };
   constexpr int kSeconds = 3;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const int pictures = kSeconds * c.format.frame_rate;
     const std::vector<EncodedPicture> encoded =
-        EncodeSolidPictures(c.format.width, c.format.height,
+        EncodeSolidPictures(c.encoder, c.format.width, c.format.height,
                             c.format.frame_rate, pictures, c.format.frame_rate);
     ASSERT_EQ(static_cast<size_t>(pictures), encoded.size());
     ASSERT_TRUE(encoded.front().key);
@@ -618,7 +637,7 @@ TEST_F(FFMpegMediaFileWriterTest, AnEncodedFileWithoutAKeyFrameHasNoHeader) {
   // is written into it, and closing writes no trailer.
   const MediaRecordFormat format{16000, 1, 15, 320, 240};
   const std::vector<EncodedPicture> encoded =
-      EncodeSolidPictures(320, 240, 15, 10, 100);
+      EncodeSolidPictures("libx264", 320, 240, 15, 10, 100);
   ASSERT_EQ(10u, encoded.size());
   Reports reports;
   const std::string path = PathOf("none.mp4");
