@@ -39,6 +39,10 @@ std::vector<VideoRecordFrameAssembler::Picture> VideoRecordFrameAssembler::Add(
         },
         [] {});
   }
+  if (reset_) {
+    assembler_->Reset();
+    reset_ = false;
+  }
   frame_tag_ = frame.frame_tag;
   sequence_ = frame.sequence;
   base::circular_deque<MediaPacket> packets =
@@ -52,8 +56,8 @@ std::vector<VideoRecordFrameAssembler::Picture> VideoRecordFrameAssembler::Add(
 }
 
 void VideoRecordFrameAssembler::Reset() {
-  if (assembler_)
-    assembler_->Reset();
+  // On the next Add: the assembler belongs to the feeding thread.
+  reset_ = true;
 }
 
 }  // namespace conf

@@ -39,13 +39,15 @@ class VideoRecordFrameAssembler {
   // The pictures `frame` completes (usually one, none while a picture's
   // packets are missing or for another codec), in stream order.
   std::vector<Picture> Add(const MediaStream& frame);
-  // Forgets the packets held; the next picture must be a key frame.
+  // Forgets the packets held (at the next Add, on the feeding thread); the
+  // next picture must be a key frame. Any thread, under the owner's lock.
   void Reset();
 
  private:
   std::unique_ptr<jrtc::VideoFrameAssembler> assembler_;
   // Filled by the assembler's callback during Add.
   std::vector<Picture> completed_;
+  bool reset_ = false;
   int32_t frame_tag_ = 0;
   uint16_t sequence_ = 0;
 };
