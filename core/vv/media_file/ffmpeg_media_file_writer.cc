@@ -1,8 +1,10 @@
 #include "core/vv/media_file/ffmpeg_media_file_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "base/bind.h"
@@ -19,6 +21,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
@@ -40,6 +43,8 @@ constexpr int32_t kWriteFailed = 3;
 constexpr int kAudioBitRate = 64000;
 // Samples per frame for encoders that take frames of any length.
 constexpr int kVariableAudioFrameLength = 10000;
+// The clock of encoded pictures' timestamps.
+constexpr int kVideoClockRate = 90000;
 
 struct PacketDeleter {
   void operator()(AVPacket* packet) const { av_packet_free(&packet); }
@@ -103,6 +108,9 @@ class FFMpegMediaFileWriter::Core
 
   // Any thread; the packet is written on the multiplexer's thread.
   void WritePacket(PacketPtr packet);
+  // Any thread: queues one encoded picture for copying (see the header).
+  void OnEncodedVideoFrame(const EncodedVideoFrame& frame,
+                           const std::vector<uint64_t>& records);
   // Owner's thread, once: queues the close and leaves the pool. `audio_tail`
   // is the sound the audio encoder still held.
   void Invalid(std::vector<uint8_t> audio_tail);
@@ -115,7 +123,22 @@ class FFMpegMediaFileWriter::Core
   bool OpenVideo(const AVCodec* codec);
   bool OpenAudio(const AVCodec* codec);
   void ReceivePackets(OutputStream* ost);
+  bool AddCopiedVideoStream();
   void Open();
+  // Multiplexer thread. `time` is a 90 kHz timestamp when `clock_time` is
+  // false, else microseconds of the writer's clock.
+  void WriteEncodedVideo(scoped_refptr<base::RefCountedMemory> payload,
+                         bool key_frame,
+                         int64_t time,
+                         bool clock_time);
+  // Sets the video stream's codec parameters from a key frame (an H.264
+  // one's parameter sets, or a VP8 one's picture size) and writes the
+  // header; false for a frame neither codec begins a stream with.
+  bool WriteHeaderFrom(const base::RefCountedMemory& key_frame);
+  bool SetCopiedParameters(const base::RefCountedMemory& key_frame);
+  bool OpenTranscoder(const base::RefCountedMemory& key_frame);
+  // A VP8 picture decoded and encoded again with the stream's timestamp.
+  void TranscodeVideo(const base::RefCountedMemory& payload, int64_t pts);
   void Close(std::vector<uint8_t> audio_tail);
   base::TimeTicks Now() const {
     return clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
@@ -125,6 +148,20 @@ class FFMpegMediaFileWriter::Core
   // without the engine's pools.
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   bool opened_ = false;
+  // The header is written: packets may go into the file.
+  bool header_written_ = false;
+  bool header_failed_ = false;
+  // Set once by Initialize when the pictures come encoded.
+  std::atomic<bool> copy_video_{false};
+  // Encoded pictures' timestamps, on the multiplexer's thread: the last
+  // input time, the running 90 kHz count and the last timestamp written.
+  std::optional<int64_t> last_video_input_;
+  int64_t video_clock_ = 0;
+  int64_t last_video_pts_ = -1;
+  // VP8 pictures, which neither container keeps, are decoded by this and
+  // encoded again by video_'s encoder.
+  AVCodecContext* transcode_decoder_ = nullptr;
+  AVFrame* decoded_ = nullptr;
   base::TimeTicks start_time_;
   MediaRecordFileParams params_;
   MediaRecordFormat format_;
@@ -163,31 +200,36 @@ bool FFMpegMediaFileWriter::Core::Initialize(
     return false;
   }
   const AVOutputFormat* output = format_context_->oformat;
-  if (!AddStream(&video_, output->video_codec, &video_codec_))
+  const bool copy_video = params.encoded_video != 0;
+  if (copy_video ? !AddCopiedVideoStream()
+                 : !AddStream(&video_, output->video_codec, &video_codec_)) {
     return false;
-  AVCodecContext* v = video_.codec_context;
-  const int min_kbps =
-      GetMinBitrate(format.width, format.height, format.frame_rate);
-  const int max_kbps =
-      GetMaxBitrate(format.width, format.height, format.frame_rate);
-  v->codec_id = output->video_codec;
-  v->thread_type = FF_THREAD_SLICE;
-  v->bit_rate = static_cast<int64_t>(min_kbps + (max_kbps - min_kbps) *
-                                                    params.quality / 100) *
-                1000;
-  v->width = format.width;
-  v->height = format.height;
-  video_.stream->time_base = AVRational{1, format.frame_rate};
-  v->time_base = video_.stream->time_base;
-  v->gop_size = format.frame_rate * (params.kind == kKindLive ? 5 : 2);
-  v->pix_fmt = AV_PIX_FMT_YUV420P;
-  if (v->codec_id == AV_CODEC_ID_MPEG2VIDEO)
-    v->max_b_frames = 2;
-  if (v->codec_id == AV_CODEC_ID_MPEG1VIDEO)
-    v->mb_decision = 2;
-  if (output->flags & AVFMT_GLOBALHEADER)
-    v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  video_added_ = true;
+  }
+  if (!copy_video) {
+    AVCodecContext* v = video_.codec_context;
+    const int min_kbps =
+        GetMinBitrate(format.width, format.height, format.frame_rate);
+    const int max_kbps =
+        GetMaxBitrate(format.width, format.height, format.frame_rate);
+    v->codec_id = output->video_codec;
+    v->thread_type = FF_THREAD_SLICE;
+    v->bit_rate = static_cast<int64_t>(min_kbps + (max_kbps - min_kbps) *
+                                                      params.quality / 100) *
+                  1000;
+    v->width = format.width;
+    v->height = format.height;
+    video_.stream->time_base = AVRational{1, format.frame_rate};
+    v->time_base = video_.stream->time_base;
+    v->gop_size = format.frame_rate * (params.kind == kKindLive ? 5 : 2);
+    v->pix_fmt = AV_PIX_FMT_YUV420P;
+    if (v->codec_id == AV_CODEC_ID_MPEG2VIDEO)
+      v->max_b_frames = 2;
+    if (v->codec_id == AV_CODEC_ID_MPEG1VIDEO)
+      v->mb_decision = 2;
+    if (output->flags & AVFMT_GLOBALHEADER)
+      v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    video_added_ = true;
+  }
 
   if (!AddStream(&audio_, output->audio_codec, &audio_codec_))
     return false;
@@ -203,8 +245,9 @@ bool FFMpegMediaFileWriter::Core::Initialize(
     a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   audio_added_ = true;
 
-  if (!OpenVideo(video_codec_) || !OpenAudio(audio_codec_))
+  if ((!copy_video && !OpenVideo(video_codec_)) || !OpenAudio(audio_codec_))
     return false;
+  copy_video_ = copy_video;
   task_runner_->PostTask(FROM_HERE, base::BindOnce(&Core::Open, this));
   return true;
 }
@@ -223,6 +266,27 @@ bool FFMpegMediaFileWriter::Core::AddStream(OutputStream* ost,
   ost->stream->id = static_cast<int>(format_context_->nb_streams) - 1;
   ost->codec_context = avcodec_alloc_context3(*codec);
   return ost->codec_context != nullptr;
+}
+
+bool FFMpegMediaFileWriter::Core::AddCopiedVideoStream() {
+  // Whatever the container's default: the pictures are H.264 already.
+  if (!avformat_query_codec(format_context_->oformat, AV_CODEC_ID_H264,
+                            FF_COMPLIANCE_NORMAL)) {
+    return false;
+  }
+  video_.stream = avformat_new_stream(format_context_, nullptr);
+  if (!video_.stream)
+    return false;
+  video_.stream->id = static_cast<int>(format_context_->nb_streams) - 1;
+  AVCodecParameters* par = video_.stream->codecpar;
+  par->codec_type = AVMEDIA_TYPE_VIDEO;
+  par->codec_id = AV_CODEC_ID_H264;
+  par->format = AV_PIX_FMT_YUV420P;
+  par->width = format_.width;
+  par->height = format_.height;
+  video_.stream->time_base = AVRational{1, kVideoClockRate};
+  video_.stream->avg_frame_rate = AVRational{format_.frame_rate, 1};
+  return true;
 }
 
 bool FFMpegMediaFileWriter::Core::OpenVideo(const AVCodec* codec) {
@@ -307,13 +371,15 @@ void FFMpegMediaFileWriter::Core::ReceivePackets(OutputStream* ost) {
 }
 
 void FFMpegMediaFileWriter::Core::EncodeVideo(const I420Buffer* buffer) {
-  if (!video_.frame)
-    return;
   if (!buffer) {
-    if (avcodec_send_frame(video_.codec_context, nullptr) >= 0)
+    if (video_.codec_context && avcodec_is_open(video_.codec_context) &&
+        avcodec_send_frame(video_.codec_context, nullptr) >= 0) {
       ReceivePackets(&video_);
+    }
     return;
   }
+  if (!video_.frame)
+    return;
   AVFrame* frame = video_.frame;
   if (av_frame_make_writable(frame) < 0)
     return;
@@ -376,10 +442,13 @@ void FFMpegMediaFileWriter::Core::Open() {
     opened_ = avio_open(&format_context_->pb, params_.path.c_str(),
                         AVIO_FLAG_WRITE) >= 0;
   }
-  if (opened_) {
+  // Encoded pictures: the header waits for the first key frame's parameter
+  // sets.
+  if (opened_ && !copy_video_) {
     AVDictionary* options = nullptr;
     opened_ = avformat_write_header(format_context_, &options) >= 0;
     av_dict_free(&options);
+    header_written_ = opened_;
   }
   start_time_ = Now();
   if (opened_callback_) {
@@ -396,7 +465,7 @@ void FFMpegMediaFileWriter::Core::WritePacket(PacketPtr packet) {
         FROM_HERE, base::BindOnce(&Core::WritePacket, this, std::move(packet)));
     return;
   }
-  if (!opened_)
+  if (!header_written_)
     return;
   av_packet_rescale_ts(
       packet.get(), packet->time_base,
@@ -425,6 +494,238 @@ void FFMpegMediaFileWriter::Core::WritePacket(PacketPtr packet) {
   }
 }
 
+void FFMpegMediaFileWriter::Core::OnEncodedVideoFrame(
+    const EncodedVideoFrame& frame,
+    const std::vector<uint64_t>& records) {
+  if (!copy_video_ || !task_runner_ || !frame.payload ||
+      frame.payload->size() == 0) {
+    return;
+  }
+  const bool clock_time = records.empty();
+  const int64_t time =
+      clock_time ? (Now() - base::TimeTicks()).InMicroseconds()
+                 : static_cast<int64_t>(records.front() & 0xffffffffu);
+  task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&Core::WriteEncodedVideo, this, frame.payload,
+                                frame.key_frame, time, clock_time));
+}
+
+bool FFMpegMediaFileWriter::Core::WriteHeaderFrom(
+    const base::RefCountedMemory& key_frame) {
+  const uint8_t* bytes = key_frame.front();
+  const size_t size = key_frame.size();
+  const bool annex_b = size >= 4 && bytes[0] == 0 && bytes[1] == 0 &&
+                       (bytes[2] == 1 || (bytes[2] == 0 && bytes[3] == 1));
+  // A VP8 key frame: its start code after the frame tag.
+  const bool vp8_key = size >= 10 && (bytes[0] & 1) == 0 && bytes[3] == 0x9d &&
+                       bytes[4] == 0x01 && bytes[5] == 0x2a;
+  if (annex_b ? !SetCopiedParameters(key_frame)
+              : (!vp8_key || !OpenTranscoder(key_frame))) {
+    return false;
+  }
+  AVDictionary* options = nullptr;
+  header_written_ = avformat_write_header(format_context_, &options) >= 0;
+  av_dict_free(&options);
+  header_failed_ = !header_written_;
+  if (header_failed_ && error_callback_) {
+    std::move(error_callback_).Run(params_.path, kWriteFailed);
+    error_callback_.Reset();
+  }
+  // The duration limit counts from the first picture.
+  start_time_ = Now();
+  return true;
+}
+
+bool FFMpegMediaFileWriter::Core::OpenTranscoder(
+    const base::RefCountedMemory& key_frame) {
+  const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_VP8);
+  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_H264);
+  if (!decoder || !encoder)
+    return false;
+  if (!transcode_decoder_)
+    transcode_decoder_ = avcodec_alloc_context3(decoder);
+  if (!decoded_)
+    decoded_ = av_frame_alloc();
+  PacketPtr packet(av_packet_alloc());
+  if (!transcode_decoder_ || !decoded_ || !packet ||
+      (!avcodec_is_open(transcode_decoder_) &&
+       avcodec_open2(transcode_decoder_, decoder, nullptr) < 0) ||
+      av_new_packet(packet.get(), static_cast<int>(key_frame.size())) < 0) {
+    return false;
+  }
+  // The picture size comes from the key frame itself.
+  std::memcpy(packet->data, key_frame.front(), key_frame.size());
+  const bool decoded =
+      avcodec_send_packet(transcode_decoder_, packet.get()) >= 0 &&
+      avcodec_receive_frame(transcode_decoder_, decoded_) >= 0;
+  const int width = decoded ? decoded_->width : 0;
+  const int height = decoded ? decoded_->height : 0;
+  av_frame_unref(decoded_);
+  // Decoded again with the frame's timestamp by TranscodeVideo.
+  avcodec_flush_buffers(transcode_decoder_);
+  if (width <= 0 || height <= 0)
+    return false;
+
+  AVCodecContext* v = avcodec_alloc_context3(encoder);
+  if (!v)
+    return false;
+  video_.codec_context = v;
+  const int min_kbps = GetMinBitrate(width, height, format_.frame_rate);
+  const int max_kbps = GetMaxBitrate(width, height, format_.frame_rate);
+  v->thread_type = FF_THREAD_SLICE;
+  v->bit_rate = static_cast<int64_t>(min_kbps + (max_kbps - min_kbps) *
+                                                    params_.quality / 100) *
+                1000;
+  v->width = width;
+  v->height = height;
+  v->time_base = AVRational{1, kVideoClockRate};
+  v->framerate = AVRational{format_.frame_rate, 1};
+  v->gop_size = format_.frame_rate * (params_.kind == kKindLive ? 5 : 2);
+  v->pix_fmt = AV_PIX_FMT_YUV420P;
+  if (format_context_->oformat->flags & AVFMT_GLOBALHEADER)
+    v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (avcodec_open2(v, encoder, nullptr) < 0 ||
+      avcodec_parameters_from_context(video_.stream->codecpar, v) < 0) {
+    avcodec_free_context(&video_.codec_context);
+    return false;
+  }
+  video_added_ = true;
+  return true;
+}
+
+void FFMpegMediaFileWriter::Core::TranscodeVideo(
+    const base::RefCountedMemory& payload,
+    int64_t pts) {
+  PacketPtr packet(av_packet_alloc());
+  if (!packet ||
+      av_new_packet(packet.get(), static_cast<int>(payload.size())) < 0) {
+    return;
+  }
+  std::memcpy(packet->data, payload.front(), payload.size());
+  packet->pts = pts;
+  if (avcodec_send_packet(transcode_decoder_, packet.get()) < 0)
+    return;  // not a picture the decoder takes
+  AVCodecContext* encoder = video_.codec_context;
+  while (avcodec_receive_frame(transcode_decoder_, decoded_) >= 0) {
+    // The file keeps the size it began with.
+    if (decoded_->width == encoder->width &&
+        decoded_->height == encoder->height) {
+      decoded_->pts = pts;
+      decoded_->pict_type = AV_PICTURE_TYPE_NONE;
+      if (avcodec_send_frame(encoder, decoded_) >= 0)
+        ReceivePackets(&video_);
+    }
+    av_frame_unref(decoded_);
+  }
+}
+
+bool FFMpegMediaFileWriter::Core::SetCopiedParameters(
+    const base::RefCountedMemory& key_frame) {
+  // The parameter sets, as FFmpeg's own filter finds them in the stream.
+  const AVBitStreamFilter* filter = av_bsf_get_by_name("extract_extradata");
+  AVBSFContext* bsf = nullptr;
+  if (!filter || av_bsf_alloc(filter, &bsf) < 0)
+    return false;
+  bsf->par_in->codec_id = AV_CODEC_ID_H264;
+  PacketPtr packet(av_packet_alloc());
+  bool found = false;
+  if (packet && av_bsf_init(bsf) >= 0 &&
+      av_new_packet(packet.get(), static_cast<int>(key_frame.size())) >= 0) {
+    std::memcpy(packet->data, key_frame.front(), key_frame.size());
+    if (av_bsf_send_packet(bsf, packet.get()) >= 0 &&
+        av_bsf_receive_packet(bsf, packet.get()) >= 0) {
+      size_t size = 0;
+      const uint8_t* extradata = av_packet_get_side_data(
+          packet.get(), AV_PKT_DATA_NEW_EXTRADATA, &size);
+      AVCodecParameters* par = video_.stream->codecpar;
+      if (extradata && size > 0) {
+        par->extradata = static_cast<uint8_t*>(
+            av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (par->extradata) {
+          std::memcpy(par->extradata, extradata, size);
+          par->extradata_size = static_cast<int>(size);
+          found = true;
+        }
+      }
+    }
+  }
+  av_bsf_free(&bsf);
+  if (!found)
+    return false;
+
+  // The picture size the stream really has, from its sequence parameters.
+  AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
+  AVCodecContext* context = avcodec_alloc_context3(nullptr);
+  if (parser && context) {
+    parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+    uint8_t* out = nullptr;
+    int out_size = 0;
+    av_parser_parse2(parser, context, &out, &out_size, key_frame.front(),
+                     static_cast<int>(key_frame.size()), AV_NOPTS_VALUE,
+                     AV_NOPTS_VALUE, 0);
+    if (parser->width > 0 && parser->height > 0) {
+      video_.stream->codecpar->width = parser->width;
+      video_.stream->codecpar->height = parser->height;
+    }
+  }
+  avcodec_free_context(&context);
+  av_parser_close(parser);
+  return true;
+}
+
+void FFMpegMediaFileWriter::Core::WriteEncodedVideo(
+    scoped_refptr<base::RefCountedMemory> payload,
+    bool key_frame,
+    int64_t time,
+    bool clock_time) {
+  if (!opened_ || !format_context_)
+    return;
+  if (!header_written_) {
+    // A file begins with a key frame that carries its parameter sets; one
+    // whose header could not be written takes nothing more.
+    if (!key_frame || header_failed_ || !WriteHeaderFrom(*payload) ||
+        !header_written_) {
+      return;
+    }
+  }
+  // 90 kHz timestamps wrap at 32 bits; the difference to the last one
+  // is taken as a signed step. Clock times are converted.
+  const int64_t input =
+      clock_time ? av_rescale(time, kVideoClockRate, 1000000) : time;
+  if (last_video_input_) {
+    const int64_t step =
+        clock_time
+            ? input - *last_video_input_
+            : static_cast<int32_t>(static_cast<uint32_t>(input) -
+                                   static_cast<uint32_t>(*last_video_input_));
+    video_clock_ += step;
+  }
+  last_video_input_ = input;
+  // Timestamps never go back: a picture out of step follows the last one.
+  int64_t pts = std::max<int64_t>(video_clock_, last_video_pts_ + 1);
+  if (pts < 0)
+    pts = last_video_pts_ + 1;
+  last_video_pts_ = pts;
+
+  if (transcode_decoder_) {
+    TranscodeVideo(*payload, pts);
+    return;
+  }
+  PacketPtr packet(av_packet_alloc());
+  if (!packet ||
+      av_new_packet(packet.get(), static_cast<int>(payload->size())) < 0) {
+    return;
+  }
+  std::memcpy(packet->data, payload->front(), payload->size());
+  packet->pts = pts;
+  packet->dts = pts;
+  if (key_frame)
+    packet->flags |= AV_PKT_FLAG_KEY;
+  packet->time_base = AVRational{1, kVideoClockRate};
+  packet->stream_index = video_.stream->index;
+  WritePacket(std::move(packet));
+}
+
 void FFMpegMediaFileWriter::Core::Invalid(std::vector<uint8_t> audio_tail) {
   if (!task_runner_) {
     Close(std::move(audio_tail));
@@ -440,11 +741,13 @@ void FFMpegMediaFileWriter::Core::Invalid(std::vector<uint8_t> audio_tail) {
 void FFMpegMediaFileWriter::Core::Close(std::vector<uint8_t> audio_tail) {
   if (!format_context_)
     return;
-  if (opened_) {
+  if (header_written_) {
     // What the encoders still hold belongs to the file.
-    if (video_added_ && avcodec_is_open(video_.codec_context))
+    if (video_added_ && video_.codec_context &&
+        avcodec_is_open(video_.codec_context))
       EncodeVideo(nullptr);
-    if (audio_added_ && avcodec_is_open(audio_.codec_context)) {
+    if (audio_added_ && audio_.codec_context &&
+        avcodec_is_open(audio_.codec_context)) {
       const int bytes_per_frame = format_.channels * 2;
       int samples = static_cast<int>(audio_tail.size()) / bytes_per_frame;
       if (samples > 0) {
@@ -459,6 +762,8 @@ void FFMpegMediaFileWriter::Core::Close(std::vector<uint8_t> audio_tail) {
     }
     av_write_trailer(format_context_);
   }
+  avcodec_free_context(&transcode_decoder_);
+  av_frame_free(&decoded_);
   for (OutputStream* ost : {&video_, &audio_}) {
     avcodec_free_context(&ost->codec_context);
     av_frame_free(&ost->frame);
@@ -701,8 +1006,10 @@ void FFMpegMediaFileWriter::OnAudioFrame(
 }
 
 void FFMpegMediaFileWriter::OnEncodedVideoFrame(
-    const EncodedVideoFrame& /*frame*/,
-    const std::vector<uint64_t>& /*records*/) {}
+    const EncodedVideoFrame& frame,
+    const std::vector<uint64_t>& records) {
+  core_->OnEncodedVideoFrame(frame, records);
+}
 
 void FFMpegMediaFileWriter::SetTickClockForTesting(
     const base::TickClock* clock) {

@@ -10,6 +10,16 @@
 // dropped); every sound block is queued. Timestamps count encoded pictures
 // and samples from 0; capture times are ignored.
 //
+// A writer for encoded pictures (`encoded_video` set) has no video encoder:
+// each H.264 access unit is copied into the file on the multiplexer's
+// thread. The file is opened at once, but its header waits for the first
+// key frame that carries the parameter sets (the stream's codec parameters
+// come from them); pictures before it, and sound, are dropped. VP8
+// pictures, which neither container keeps, are decoded and encoded again
+// as H.264 on the multiplexer's thread, at the first key frame's size. Picture
+// timestamps come from the frames' 90 kHz timestamps, counted from the
+// first picture written.
+//
 // Deleting the writer detaches the encoders and queues the close on the
 // multiplexer's thread, after every packet already queued: the encoders are
 // drained (the pictures held for look-ahead and the last partial sound
@@ -48,7 +58,7 @@ class FFMpegMediaFileWriter : public MediaFileWriter {
                     int32_t sample_rate,
                     int32_t channels,
                     const base::TimeTicks& time) override;
-  // Encoded pictures are not written by this writer.
+  // Written only by a writer made for encoded pictures.
   void OnEncodedVideoFrame(const EncodedVideoFrame& frame,
                            const std::vector<uint64_t>& records) override;
 

@@ -33,6 +33,12 @@ struct MediaRecordFileParams {
   int32_t quality = 80;
   // Non-zero: no writer is made for the file.
   int32_t no_writer = 0;
+  // Non-zero: the pictures come already encoded (OnEncodedVideoFrame), as
+  // H.264 access units in Annex B form, written as they are from the first
+  // key frame that carries its parameter sets, or as VP8 frames, which
+  // neither container keeps and which are encoded again as H.264 from the
+  // first key frame on; raw pictures are then ignored.
+  int32_t encoded_video = 0;
   // 1: split_limit counts minutes; otherwise bytes.
   int32_t split_mode = 0;
   // Size or duration after which the writer asks for a new file; 0 or less
@@ -72,6 +78,9 @@ class MediaFileWriter {
                             int32_t sample_rate,
                             int32_t channels,
                             const base::TimeTicks& time) = 0;
+  // An encoded picture, any thread. `records`: the 8-byte records that
+  // came with it; the first, when there is one, holds the picture's 90 kHz
+  // timestamp in its low 32 bits (otherwise the arrival time is taken).
   virtual void OnEncodedVideoFrame(const EncodedVideoFrame& frame,
                                    const std::vector<uint64_t>& records) = 0;
 };

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/file_util.h"
@@ -24,7 +26,9 @@
 #include "gtest/gtest.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
+#include <libavutil/opt.h>
 }
 
 namespace vv {
@@ -56,6 +60,78 @@ struct Reports {
   std::atomic<int> errors{0};
   std::atomic<int> splits{0};
 };
+
+// One H.264 access unit as a sender's encoder gives it.
+struct EncodedPicture {
+  scoped_refptr<base::RefCountedMemory> bytes;
+  bool key = false;
+};
+
+// `pictures` solid pictures encoded with `encoder` ("libx264": Annex B
+// form, without B-frames; "libvpx": VP8), a key frame (with its parameter
+// sets) every `key_interval`.
+std::vector<EncodedPicture> EncodeSolidPictures(const char* encoder,
+                                                int width,
+                                                int height,
+                                                int frame_rate,
+                                                int pictures,
+                                                int key_interval) {
+  std::vector<EncodedPicture> out;
+  const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+  if (!codec)
+    return out;
+  AVCodecContext* c = avcodec_alloc_context3(codec);
+  c->width = width;
+  c->height = height;
+  c->time_base = AVRational{1, frame_rate};
+  c->framerate = AVRational{frame_rate, 1};
+  c->pix_fmt = AV_PIX_FMT_YUV420P;
+  c->gop_size = key_interval;
+  c->max_b_frames = 0;
+  c->bit_rate = 500000;
+  if (std::string(encoder) == "libx264") {
+    av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+  } else {
+    av_opt_set(c->priv_data, "deadline", "realtime", 0);
+    av_opt_set(c->priv_data, "lag-in-frames", "0", 0);
+  }
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = av_packet_alloc();
+  if (avcodec_open2(c, codec, nullptr) >= 0) {
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    av_frame_get_buffer(frame, 0);
+    auto drain = [&] {
+      while (avcodec_receive_packet(c, packet) >= 0) {
+        out.push_back({base::MakeRefCounted<base::RefCountedBytes>(
+                           packet->data, static_cast<size_t>(packet->size)),
+                       (packet->flags & AV_PKT_FLAG_KEY) != 0});
+        av_packet_unref(packet);
+      }
+    };
+    for (int i = 0; i < pictures; ++i) {
+      av_frame_make_writable(frame);
+      for (int plane = 0; plane < 3; ++plane) {
+        const int rows = plane ? height / 2 : height;
+        const uint8_t value = plane == 0 ? kRedY : plane == 1 ? kRedU : kRedV;
+        for (int y = 0; y < rows; ++y) {
+          std::memset(frame->data[plane] + y * frame->linesize[plane], value,
+                      plane ? width / 2 : width);
+        }
+      }
+      frame->pts = i;
+      if (avcodec_send_frame(c, frame) >= 0)
+        drain();
+    }
+    if (avcodec_send_frame(c, nullptr) >= 0)
+      drain();
+  }
+  av_packet_free(&packet);
+  av_frame_free(&frame);
+  avcodec_free_context(&c);
+  return out;
+}
 
 class FFMpegMediaFileWriterTest : public testing::Test {
  protected:
@@ -435,6 +511,157 @@ TEST_F(FFMpegMediaFileWriterTest, WideSourceRowsAreCopiedRowByRow) {
     EXPECT_NEAR(kRedU, point[1], 20);
     EXPECT_NEAR(kRedV, point[2], 20);
   }
+}
+
+TEST_F(FFMpegMediaFileWriterTest,
+       EncodedPicturesGoIntoTheFileFromTheirKeyFrame) {
+  struct Case {
+    int32_t kind;
+    MediaRecordFormat format;
+    const char* name;
+    const char* audio_codec;
+    // Whether the pictures come with their 90 kHz timestamps, and the
+    // first of them (the last ones wrap past 32 bits).
+    bool timestamps;
+    uint32_t first_timestamp;
+    // What the pictures come as: copied H.264, or VP8 encoded again.
+    const char* encoder;
+  } kCases[] = {
+      {0, {16000, 1, 15, 320, 240}, "a.mp4", "aac", true, 1000, "libx264"},
+      {1,
+       {48000, 2, 30, 640, 360},
+       "b.flv",
+       "mp3",
+       true,
+       0xffffffffu - 45000,
+       "libx264"},
+      {0, {48000, 2, 15, 320, 240}, "c.mp4", "aac", false, 0, "libx264"},
+      {0, {48000, 2, 15, 320, 240}, "d.mp4", "aac", true, 7, "libvpx"},
+      {1, {44100, 1, 15, 640, 360}, "e.flv", "mp3", true, 7, "libvpx"},
+  };
+  constexpr int kSeconds = 3;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int pictures = kSeconds * c.format.frame_rate;
+    const std::vector<EncodedPicture> encoded =
+        EncodeSolidPictures(c.encoder, c.format.width, c.format.height,
+                            c.format.frame_rate, pictures, c.format.frame_rate);
+    ASSERT_EQ(static_cast<size_t>(pictures), encoded.size());
+    ASSERT_TRUE(encoded.front().key);
+
+    Reports reports;
+    ManualTickClock clock;
+    const std::string path = PathOf(c.name);
+    auto writer = MakeWriter(&reports);
+    writer->SetTickClockForTesting(&clock);
+    MediaRecordFileParams params;
+    params.path = path;
+    params.kind = c.kind;
+    params.encoded_video = 1;
+    ASSERT_TRUE(writer->Initialize(params, c.format, OpenedInto(&reports)));
+    reports.opened_event.Wait();
+    ASSERT_EQ(0, reports.opened_result);
+
+    // Before the first key frame with parameter sets nothing is written:
+    // a delta picture, bytes that are no H.264, raw pictures.
+    EncodedVideoFrame stray;
+    stray.payload = encoded[1].bytes;
+    writer->OnEncodedVideoFrame(stray, {});
+    stray.key_frame = true;
+    stray.payload = base::MakeRefCounted<base::RefCountedBytes>(
+        std::vector<uint8_t>(64, 0xab));
+    writer->OnEncodedVideoFrame(stray, {});
+    writer->OnVideoFrame(
+        VideoFrame(SolidPicture(c.format.width, c.format.height, 0, 0, 0),
+                   kVideoRotation_0, 0),
+        base::TimeTicks());
+
+    const int block = c.format.sample_rate / 100;
+    int64_t samples = 0;
+    for (int i = 0; i < pictures; ++i) {
+      EncodedVideoFrame frame;
+      frame.key_frame = encoded[i].key;
+      frame.payload = encoded[i].bytes;
+      std::vector<uint64_t> records;
+      if (c.timestamps) {
+        const uint32_t timestamp = static_cast<uint32_t>(
+            c.first_timestamp +
+            static_cast<uint64_t>(i) * 90000 / c.format.frame_rate);
+        // The upper half of the record is not the timestamp's.
+        records.push_back(uint64_t{0x5a5a} << 32 | timestamp);
+      }
+      writer->OnEncodedVideoFrame(frame, records);
+      clock.Advance(
+          base::TimeDelta::FromMicroseconds(1000000 / c.format.frame_rate));
+      const int64_t due = static_cast<int64_t>(i + 1) * c.format.sample_rate /
+                          c.format.frame_rate;
+      while (samples < due) {
+        writer->OnAudioFrame(SineBlock(block, c.format.sample_rate,
+                                       c.format.channels, 440, samples),
+                             block, c.format.sample_rate, c.format.channels,
+                             base::TimeTicks());
+        samples += block;
+      }
+      writer->FlushForTesting();
+    }
+    writer.reset();
+    WaitForMultiplexer();
+    EXPECT_EQ(0, reports.errors);
+
+    const ProbedMedia media = ProbeMediaFile(path);
+    ASSERT_TRUE(media.opened);
+    ASSERT_EQ(2u, media.codecs.size());
+    EXPECT_EQ("h264", media.codecs[0]);
+    EXPECT_EQ(c.audio_codec, media.codecs[1]);
+    EXPECT_EQ(c.format.width, media.width);
+    EXPECT_EQ(c.format.height, media.height);
+    // Every picture given from the key frame on, none of the strays.
+    EXPECT_EQ(pictures, media.video_frames);
+    EXPECT_NEAR(kSeconds, media.video_seconds, 1.5 / c.format.frame_rate);
+    ASSERT_FALSE(media.points.empty());
+    EXPECT_NEAR(kRedY, media.points[0][0], 20);
+    EXPECT_NEAR(kRedU, media.points[0][1], 20);
+    EXPECT_NEAR(kRedV, media.points[0][2], 20);
+    EXPECT_EQ(c.format.sample_rate, media.sample_rate);
+    EXPECT_NEAR(440, ToneFrequency(media.sound, media.sample_rate), 10);
+    EXPECT_NEAR(kSeconds, media.sound.size() / double(media.sample_rate), 0.1);
+
+    const std::string probe = RunFfprobe(path);
+    EXPECT_NE(std::string::npos, probe.find("codec_name=h264")) << probe;
+    EXPECT_LT(probe.find("codec_type=video"), probe.find("codec_type=audio"));
+  }
+}
+
+TEST_F(FFMpegMediaFileWriterTest, AnEncodedFileWithoutAKeyFrameHasNoHeader) {
+  // Only delta pictures (and sound) reach it: the file is opened, nothing
+  // is written into it, and closing writes no trailer.
+  const MediaRecordFormat format{16000, 1, 15, 320, 240};
+  const std::vector<EncodedPicture> encoded =
+      EncodeSolidPictures("libx264", 320, 240, 15, 10, 100);
+  ASSERT_EQ(10u, encoded.size());
+  Reports reports;
+  const std::string path = PathOf("none.mp4");
+  auto writer = MakeWriter(&reports);
+  MediaRecordFileParams params;
+  params.path = path;
+  params.encoded_video = 1;
+  ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+  reports.opened_event.Wait();
+  EXPECT_EQ(0, reports.opened_result);
+  for (size_t i = 1; i < encoded.size(); ++i) {
+    EncodedVideoFrame frame;
+    frame.payload = encoded[i].bytes;
+    writer->OnEncodedVideoFrame(frame, {});
+    writer->OnAudioFrame(SineBlock(160, 16000, 1, 440, i * 160), 160, 16000, 1,
+                         base::TimeTicks());
+  }
+  writer->FlushForTesting();
+  writer.reset();
+  WaitForMultiplexer();
+  EXPECT_EQ(0, reports.errors);
+  int64_t size = -1;
+  ASSERT_TRUE(base::GetFileSize(base::FilePath(path), &size));
+  EXPECT_EQ(0, size);
 }
 
 }  // namespace

@@ -183,8 +183,10 @@ RecordUserHandle SinglePointRecordContext::AcquireUser(
   if (it == entries_.end()) {
     vv::MediaRecordFileParams params = params_;
     params.path = PathFor(account);
-    // The participant's frames arrive encoded; nothing is encoded again.
-    params.no_writer = 1;
+    // The participant's frames arrive encoded: the file copies them and
+    // encodes only the sound.
+    params.no_writer = 0;
+    params.encoded_video = 1;
     // A participant back after its entry went goes on after its last file.
     auto index = file_indexes_.find(account);
     if (index != file_indexes_.end())

@@ -76,9 +76,9 @@ class SinglePointRecordContext {
       base::RepeatingCallback<std::unique_ptr<vv::MediaRecordSink>(
           const vv::MediaRecordFileParams& params)>;
 
-  // The program's files: recording files that take the encoded frames
-  // without a writer of their own (each participant's copy of the
-  // parameters has `no_writer` set).
+  // The program's files: recording files that copy the encoded frames
+  // into the file and encode the sound (each participant's copy of the
+  // parameters has `encoded_video` set).
   static FileFactory RecordFiles();
 
   // Null when `path` is empty or names no file, when its folder cannot be

@@ -7,7 +7,8 @@ namespace conf {
 VideoPacketStore::VideoPacketStore() = default;
 VideoPacketStore::~VideoPacketStore() = default;
 
-bool VideoPacketStore::Add(const vv::EncodedVideoFrame& frame) {
+bool VideoPacketStore::Add(const vv::EncodedVideoFrame& frame,
+                           const std::vector<uint64_t>& records) {
   if (!frame.payload)
     return false;
   const size_t size = frame.payload->size();
@@ -24,12 +25,14 @@ bool VideoPacketStore::Add(const vv::EncodedVideoFrame& frame) {
     return false;
   }
   frames_.push_back(frame);
+  records_.push_back(records);
   bytes_ += size;
   return true;
 }
 
 void VideoPacketStore::Clear() {
   frames_.clear();
+  records_.clear();
   bytes_ = 0;
 }
 

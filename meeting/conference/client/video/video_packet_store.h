@@ -13,7 +13,9 @@
 #define MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_PACKET_STORE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "meeting/conference/client/common/single_point_record_interfaces.h"
 
@@ -31,16 +33,20 @@ class VideoPacketStore {
   VideoPacketStore& operator=(const VideoPacketStore&) = delete;
   ~VideoPacketStore();
 
-  // True when the frame was kept.
-  bool Add(const vv::EncodedVideoFrame& frame);
+  // True when the frame was kept, with the 8-byte records that came with it.
+  bool Add(const vv::EncodedVideoFrame& frame,
+           const std::vector<uint64_t>& records = {});
   void Clear();
 
   // From the last key frame on, oldest first.
   const std::deque<vv::EncodedVideoFrame>& frames() const { return frames_; }
+  // The records of frames()[i], in the same order.
+  const std::deque<std::vector<uint64_t>>& records() const { return records_; }
   size_t bytes() const { return bytes_; }
 
  private:
   std::deque<vv::EncodedVideoFrame> frames_;
+  std::deque<std::vector<uint64_t>> records_;
   size_t bytes_ = 0;
 };
 

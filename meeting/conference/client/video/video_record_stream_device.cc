@@ -4,13 +4,6 @@
 
 namespace conf {
 
-namespace {
-
-// The stream's frames come with no 8-byte records of their own.
-const std::vector<uint64_t> kNoRecords;
-
-}  // namespace
-
 VideoRecordStreamDevice::VideoRecordStreamDevice() = default;
 
 VideoRecordStreamDevice::~VideoRecordStreamDevice() = default;
@@ -18,20 +11,18 @@ VideoRecordStreamDevice::~VideoRecordStreamDevice() = default;
 void VideoRecordStreamDevice::InputPacket(const MediaStream& frame) {
   if (!frame.payload)
     return;
-  vv::EncodedVideoFrame encoded;
-  encoded.frame_tag = frame.frame_tag;
-  encoded.sequence = frame.sequence;
-  encoded.key_frame = frame.key_frame;
-  encoded.payload = frame.payload;
   base::AutoLock lock(lock_);
-  store_.Add(encoded);
-  for (vv::VideoPacketReceiver* receiver : receivers_)
-    receiver->OnVideoFrame(encoded, kNoRecords);
+  for (VideoRecordFrameAssembler::Picture& picture : assembler_.Add(frame)) {
+    store_.Add(picture.frame, picture.records);
+    for (vv::VideoPacketReceiver* receiver : receivers_)
+      receiver->OnVideoFrame(picture.frame, picture.records);
+  }
 }
 
 void VideoRecordStreamDevice::ClearPackets() {
   base::AutoLock lock(lock_);
   store_.Clear();
+  assembler_.Reset();
 }
 
 void VideoRecordStreamDevice::AddPacketReceiver(
@@ -42,8 +33,8 @@ void VideoRecordStreamDevice::AddPacketReceiver(
     return;
   }
   receivers_.push_back(receiver);
-  for (const vv::EncodedVideoFrame& frame : store_.frames())
-    receiver->OnVideoFrame(frame, kNoRecords);
+  for (size_t i = 0; i < store_.frames().size(); ++i)
+    receiver->OnVideoFrame(store_.frames()[i], store_.records()[i]);
 }
 
 void VideoRecordStreamDevice::RemovePacketReceiver(

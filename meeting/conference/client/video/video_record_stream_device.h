@@ -1,8 +1,10 @@
 // conf::VideoRecordStreamDevice: one video stream's source of encoded
 // frames for single-point recording. The stream's owner feeds it every
-// frame of the stream's full-size layer; it keeps the frames since the
-// last key frame in a bounded conf::VideoPacketStore and hands each frame
-// to its receivers (the participants' single-point recorders). A receiver
+// frame of the stream's full-size layer as the room carries it; the
+// device rebuilds the encoded pictures (H.264 access units or VP8
+// frames with their 90 kHz timestamps, see conf::VideoRecordFrameAssembler), keeps the frames
+// since the last key frame in a bounded conf::VideoPacketStore and hands each
+// frame to its receivers (the participants' single-point recorders). A receiver
 // added mid-stream first gets the stored frames, so it starts at a key
 // frame.
 //
@@ -20,6 +22,7 @@
 #include "meeting/conference/client/common/single_point_record_interfaces.h"
 #include "meeting/conference/client/video/media_stream.h"
 #include "meeting/conference/client/video/video_packet_store.h"
+#include "meeting/conference/client/video/video_record_frame_assembler.h"
 
 namespace conf {
 
@@ -30,9 +33,9 @@ class VideoRecordStreamDevice : public vv::VideoPacketSource {
   VideoRecordStreamDevice& operator=(const VideoRecordStreamDevice&) = delete;
   ~VideoRecordStreamDevice() override;
 
-  // One whole frame of the stream.
+  // One whole frame of the stream (a frame bundle).
   void InputPacket(const MediaStream& frame);
-  // Forgets the stored frames (the stream restarts).
+  // Forgets the stored frames and packets (the stream restarts).
   void ClearPackets();
 
   // vv::VideoPacketSource.
@@ -45,6 +48,7 @@ class VideoRecordStreamDevice : public vv::VideoPacketSource {
 
  private:
   mutable base::Lock lock_;
+  VideoRecordFrameAssembler assembler_;              // lock_
   VideoPacketStore store_;                           // lock_
   std::vector<vv::VideoPacketReceiver*> receivers_;  // lock_
 };

@@ -121,7 +121,8 @@ TEST_F(SinglePointRecordTest,
   scoped_refptr<TestMediaRecordFile> ann_file = files_.Get(ann_path);
   ASSERT_TRUE(ann_file);
   EXPECT_EQ(files_.size(), 2u);
-  EXPECT_EQ(ann_file->params().no_writer, 1);
+  EXPECT_EQ(ann_file->params().no_writer, 0);
+  EXPECT_EQ(ann_file->params().encoded_video, 1);
   EXPECT_EQ(ann_file->params().kind, 1);
   EXPECT_EQ(ann_file->params().quality, 7);
   EXPECT_EQ(ann_file->params().split_limit, 1 << 20);
@@ -277,7 +278,8 @@ TEST_F(SinglePointRecordTest, TheProgramsFilesAreRecordingFilesWithoutAWriter) {
   auto* file =
       dynamic_cast<vv::MediaRecordFileInterface*>(context->FileOf("ann"));
   ASSERT_TRUE(file);
-  EXPECT_EQ(file->GetParams().no_writer, 1);
+  EXPECT_EQ(file->GetParams().no_writer, 0);
+  EXPECT_EQ(file->GetParams().encoded_video, 1);
   EXPECT_EQ(file->GetParams().path, context->PathFor("ann"));
   EXPECT_EQ(file->GetParams().kind, 1);
   // It starts with the first key frame, takes the frames, and makes no

@@ -13,6 +13,7 @@
 #include "base/scoped_temp_dir.h"
 #include "meeting/conference/client/common/single_point_media_recorder.h"
 #include "meeting/conference/client/common/tests/support/test_media_record_file.h"
+#include "meeting/conference/client/video/tests/support/h264_stream_frames.h"
 #include "meeting/conference/client/video/video_packet_store.h"
 #include "meeting/conference/client/video/video_record_stream_device.h"
 #include "meeting/conference/client/video/video_singlepoint_record_manager.h"
@@ -28,25 +29,27 @@ vv::EncodedVideoFrame StoreFrame(bool key, size_t size, uint16_t sequence) {
   return frame;
 }
 
-MediaStream DeviceFrame(bool key, uint16_t sequence, int32_t layer = 0) {
-  MediaStream frame;
-  frame.key_frame = key;
-  frame.sequence = sequence;
-  frame.layer = layer;
-  frame.frame_tag = 2;
-  const unsigned char bytes[] = {static_cast<unsigned char>(sequence)};
-  frame.payload = base::MakeRefCounted<base::RefCountedBytes>(bytes, 1);
-  return frame;
+// One frame of `stream` as the room carries it: a small access unit whose
+// slice bytes and 90 kHz timestamp follow from `sequence`.
+MediaStream DeviceFrame(H264StreamFrames* stream, bool key, uint16_t sequence) {
+  return stream->Frame(H264StreamFrames::SyntheticAccessUnit(
+                           key, static_cast<uint8_t>(sequence)),
+                       key, uint32_t{sequence} * 3000, sequence);
 }
 
 // Collects what a source hands on; the source's thread.
 class SequenceReceiver : public vv::VideoPacketReceiver {
  public:
   void OnVideoFrame(const vv::EncodedVideoFrame& frame,
-                    const std::vector<uint64_t>& /*records*/) override {
+                    const std::vector<uint64_t>& records) override {
     sequences.push_back(frame.sequence);
+    payloads.emplace_back(frame.payload->front(),
+                          frame.payload->front() + frame.payload->size());
+    timestamps.push_back(records.empty() ? -1 : int64_t(records.front()));
   }
   std::vector<uint16_t> sequences;
+  std::vector<std::vector<uint8_t>> payloads;
+  std::vector<int64_t> timestamps;
 };
 
 TEST(VideoPacketStoreTest, KeepsTheGroupSinceTheLastKeyFrameWithinItsBounds) {
@@ -102,9 +105,10 @@ TEST(VideoPacketStoreTest, KeepsTheGroupSinceTheLastKeyFrameWithinItsBounds) {
 
 TEST(VideoRecordStreamDeviceTest, ALateReceiverStartsAtTheLastKeyFrame) {
   VideoRecordStreamDevice device;
-  device.InputPacket(DeviceFrame(false, 1));
-  device.InputPacket(DeviceFrame(true, 2));
-  device.InputPacket(DeviceFrame(false, 3));
+  H264StreamFrames stream;
+  device.InputPacket(DeviceFrame(&stream, false, 1));
+  device.InputPacket(DeviceFrame(&stream, true, 2));
+  device.InputPacket(DeviceFrame(&stream, false, 3));
   MediaStream empty;
   device.InputPacket(empty);
   EXPECT_EQ(device.stored_frames(), 2u);
@@ -114,8 +118,14 @@ TEST(VideoRecordStreamDeviceTest, ALateReceiverStartsAtTheLastKeyFrame) {
   device.AddPacketReceiver(&late);
   EXPECT_EQ(device.receiver_count(), 1u);
   EXPECT_EQ(late.sequences, (std::vector<uint16_t>{2, 3}));
-  device.InputPacket(DeviceFrame(false, 4));
+  device.InputPacket(DeviceFrame(&stream, false, 4));
   EXPECT_EQ(late.sequences, (std::vector<uint16_t>{2, 3, 4}));
+  // The pictures come back as they were encoded, with their timestamps.
+  EXPECT_EQ(late.payloads.front(),
+            H264StreamFrames::SyntheticAccessUnit(true, 2));
+  EXPECT_EQ(late.payloads.back(),
+            H264StreamFrames::SyntheticAccessUnit(false, 4));
+  EXPECT_EQ(late.timestamps, (std::vector<int64_t>{6000, 9000, 12000}));
 
   device.ClearPackets();
   EXPECT_EQ(device.stored_frames(), 0u);
@@ -123,9 +133,61 @@ TEST(VideoRecordStreamDeviceTest, ALateReceiverStartsAtTheLastKeyFrame) {
   device.AddPacketReceiver(&after_clear);
   EXPECT_TRUE(after_clear.sequences.empty());
   device.RemovePacketReceiver(&late);
-  device.InputPacket(DeviceFrame(true, 5));
+  device.InputPacket(DeviceFrame(&stream, true, 5));
   EXPECT_EQ(late.sequences.back(), 4);
   EXPECT_EQ(after_clear.sequences, (std::vector<uint16_t>{5}));
+}
+
+TEST(VideoRecordStreamDeviceTest, RebuildsPicturesFromTheRoomsFrames) {
+  struct Case {
+    const char* what;
+    size_t slice_bytes;
+    size_t max_packet_size;
+  } kCases[] = {
+      {"one packet", 16, 1200},
+      {"many packets", 20000, 1200},
+      {"packets just past the slice", 1190, 1200},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    VideoRecordStreamDevice device;
+    H264StreamFrames stream(c.max_packet_size);
+    SequenceReceiver receiver;
+    device.AddPacketReceiver(&receiver);
+    const std::vector<uint8_t> key =
+        H264StreamFrames::SyntheticAccessUnit(true, 9, c.slice_bytes);
+    const std::vector<uint8_t> delta =
+        H264StreamFrames::SyntheticAccessUnit(false, 10, c.slice_bytes);
+    device.InputPacket(stream.Frame(key, true, 0xfffff000u, 1));
+    device.InputPacket(stream.Frame(delta, false, 0x00000100u, 2));
+    ASSERT_EQ(receiver.payloads.size(), 2u);
+    EXPECT_EQ(receiver.payloads[0], key);
+    EXPECT_EQ(receiver.payloads[1], delta);
+    EXPECT_EQ(receiver.timestamps,
+              (std::vector<int64_t>{0xfffff000u, 0x00000100u}));
+    device.RemovePacketReceiver(&receiver);
+  }
+
+  // What is not a frame bundle of H.264 packets gives nothing and harms
+  // nothing after it.
+  VideoRecordStreamDevice device;
+  SequenceReceiver receiver;
+  device.AddPacketReceiver(&receiver);
+  for (int32_t tag : {0, 3, 7}) {
+    MediaStream junk;
+    junk.frame_tag = tag;
+    junk.key_frame = true;
+    const std::vector<uint8_t> bytes(300, 0xee);
+    junk.payload =
+        base::MakeRefCounted<base::RefCountedBytes>(bytes.data(), bytes.size());
+    device.InputPacket(junk);
+  }
+  EXPECT_TRUE(receiver.payloads.empty());
+  EXPECT_EQ(device.stored_frames(), 0u);
+  H264StreamFrames stream;
+  device.InputPacket(DeviceFrame(&stream, true, 3));
+  EXPECT_EQ(receiver.sequences, (std::vector<uint16_t>{3}));
+  device.RemovePacketReceiver(&receiver);
 }
 
 class SinglePointObserver : public VideoSinglePointRecordManager::Observer {
@@ -197,13 +259,14 @@ TEST_F(VideoSinglePointManagerTest, StreamsOfTheSelectionHoldTheirParticipant) {
 
   // Frames of the attached stream reach the participant's file, which
   // starts with the first key frame and gets it with the next frame.
-  ann_camera.InputPacket(DeviceFrame(true, 7));
+  H264StreamFrames ann_stream;
+  ann_camera.InputPacket(DeviceFrame(&ann_stream, true, 7));
   scoped_refptr<TestMediaRecordFile> ann_file =
       files_.Get(context_->PathFor("ann"));
   ASSERT_TRUE(ann_file);
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(ann_file->opened(), 1);
-  ann_camera.InputPacket(DeviceFrame(false, 8));
+  ann_camera.InputPacket(DeviceFrame(&ann_stream, false, 8));
   EXPECT_EQ(ann_file->sequences(), (std::vector<uint16_t>{7, 8}));
 
   // A second Start while one runs changes nothing.
@@ -253,7 +316,8 @@ TEST_F(VideoSinglePointManagerTest,
   EXPECT_TRUE(observer_.events.empty())
       << "a report posted before the manager died is dropped";
   // The device can go now without the recorder noticing.
-  camera.InputPacket(DeviceFrame(true, 1));
+  H264StreamFrames stream;
+  camera.InputPacket(DeviceFrame(&stream, true, 1));
   EXPECT_EQ(files_.Get(context_->PathFor("ann"))->frame_count(), 0u);
 }
 

@@ -5,6 +5,7 @@
 // starts that cannot work are reported as failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "meeting/conference/client/common/single_point_record_context.h"
 #include "meeting/conference/client/common/tests/support/test_media_record_file.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
-#include "meeting/conference/client/video/tests/support/wire_video_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 namespace conf {
 namespace {
@@ -70,7 +74,8 @@ TEST_F(VideoSinglePointRoomTest, TheSendersCameraGoesIntoHerOwnFile) {
   EXPECT_TRUE(ann->single_point_record()->IsRecording("ann", camera));
   ASSERT_TRUE(RunUntil([&] { return AnnFrames(*context).size() >= 10; }));
   ExpectWholeFramesInOrder(AnnFrames(*context));
-  EXPECT_EQ(files_.Get(context->PathFor("ann"))->params().no_writer, 1);
+  EXPECT_EQ(files_.Get(context->PathFor("ann"))->params().no_writer, 0);
+  EXPECT_EQ(files_.Get(context->PathFor("ann"))->params().encoded_video, 1);
 
   ann->StopSinglePointRecording();
   EXPECT_FALSE(ann->single_point_record()->running());
@@ -196,23 +201,38 @@ TEST_F(VideoSinglePointTintTest, ARemoteParticipantsFramesDecodeToHerTint) {
   const std::vector<TestMediaRecordFile::Frame> frames = AnnFrames(*context);
   ExpectWholeFramesInOrder(frames);
 
-  // The sink's frames are the stream's own encoded frames: from the key
-  // frame on, every one decodes, to ann's tint.
-  WireVideoDecoder decoder("ann", kAnnShower, Token("ann"), kTestIv);
+  // The sink's frames are the stream's own pictures, rebuilt from the
+  // room's packets (VP8, the room's codec): from the key frame on, every
+  // one decodes, to ann's tint.
+  const AVCodec* vp8 = avcodec_find_decoder(AV_CODEC_ID_VP8);
+  ASSERT_TRUE(vp8);
+  AVCodecContext* context_vp8 = avcodec_alloc_context3(vp8);
+  ASSERT_GE(avcodec_open2(context_vp8, vp8, nullptr), 0);
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* picture = av_frame_alloc();
   size_t decoded = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
     SCOPED_TRACE(i);
-    std::vector<WirePicture> pictures;
-    std::string error;
-    const std::vector<uint8_t> bundle(frames[i].bytes.begin(),
-                                      frames[i].bytes.end());
-    ASSERT_TRUE(decoder.DecodeBundle(bundle, 0, &pictures, &error)) << error;
-    ASSERT_EQ(pictures.size(), 1u) << "each frame gives its picture";
-    EXPECT_EQ(pictures[0].width, CameraParam().encode_width);
-    EXPECT_NEAR(pictures[0].mean_u, kAnnTint.u, 20);
-    EXPECT_NEAR(pictures[0].mean_v, kAnnTint.v, 20);
+    ASSERT_GE(av_new_packet(packet, static_cast<int>(frames[i].bytes.size())),
+              0);
+    std::copy(frames[i].bytes.begin(), frames[i].bytes.end(), packet->data);
+    ASSERT_GE(avcodec_send_packet(context_vp8, packet), 0);
+    av_packet_unref(packet);
+    ASSERT_GE(avcodec_receive_frame(context_vp8, picture), 0)
+        << "each frame gives its picture";
+    EXPECT_EQ(picture->width, CameraParam().encode_width);
+    // The middle chroma sample.
+    const int cx = picture->width / 4, cy = picture->height / 4;
+    EXPECT_NEAR(picture->data[1][cy * picture->linesize[1] + cx], kAnnTint.u,
+                20);
+    EXPECT_NEAR(picture->data[2][cy * picture->linesize[2] + cx], kAnnTint.v,
+                20);
+    av_frame_unref(picture);
     ++decoded;
   }
+  av_frame_free(&picture);
+  av_packet_free(&packet);
+  avcodec_free_context(&context_vp8);
   EXPECT_EQ(decoded, frames.size());
 }
 

@@ -98,7 +98,9 @@ TEST_F(VoiceSinglePointTest, TheRecordUserModeSelectsTheParticipants) {
     for (const std::string& event : c.recorded) {
       const std::string account = event.substr(1);
       ASSERT_TRUE(Recorder(*context, account));
-      EXPECT_EQ(files_.Get(context->PathFor(account))->params().no_writer, 1);
+      EXPECT_EQ(files_.Get(context->PathFor(account))->params().no_writer, 0);
+      EXPECT_EQ(files_.Get(context->PathFor(account))->params().encoded_video,
+                1);
     }
     if (Recorder(*context, "ann")) {
       EXPECT_TRUE(Recorder(*context, "ann")->HasAudioSource(&ann));
