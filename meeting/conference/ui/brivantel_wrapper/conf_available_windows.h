@@ -70,7 +70,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kGroupDiscussion, true},
     {ConfWindow::kVote, true},
     {ConfWindow::kSignIn, true},
-    {ConfWindow::kRollCall, false},
+    {ConfWindow::kRollCall, true},
     {ConfWindow::kSubtitles, false},
     {ConfWindow::kScreenShareSource, false},
     {ConfWindow::kScreenShareViewer, false},

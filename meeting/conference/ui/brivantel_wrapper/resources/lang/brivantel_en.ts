@@ -2764,6 +2764,62 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Conference subtitles</source>
         <translation>Conference subtitles</translation>
     </message>
+    <message>
+        <source>In the seat</source>
+        <translation>In the seat</translation>
+    </message>
+    <message>
+        <source>Absent</source>
+        <translation>Absent</translation>
+    </message>
+    <message>
+        <source>Sequence roll call</source>
+        <translation>Sequence roll call</translation>
+    </message>
+    <message>
+        <source>Random roll call</source>
+        <translation>Random roll call</translation>
+    </message>
+    <message>
+        <source>Voice roll call</source>
+        <translation>Voice roll call</translation>
+    </message>
+    <message>
+        <source>All stop speaking</source>
+        <translation>All stop speaking</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Roll call finish!</source>
+        <translation>Roll call finish!</translation>
+    </message>
+    <message>
+        <source>Actual number of roll call
+
+%1</source>
+        <translation>Actual number of roll call
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not roll call
+
+%1</source>
+        <translation>Number of not roll call
+
+%1</translation>
+    </message>
+    <message>
+        <source>Roll call rate
+
+%1%</source>
+        <translation>Roll call rate
+
+%1%</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -2764,6 +2764,62 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Conference subtitles</source>
         <translation>会议字幕</translation>
     </message>
+    <message>
+        <source>In the seat</source>
+        <translation>在座</translation>
+    </message>
+    <message>
+        <source>Absent</source>
+        <translation>缺席</translation>
+    </message>
+    <message>
+        <source>Sequence roll call</source>
+        <translation>顺序点名</translation>
+    </message>
+    <message>
+        <source>Random roll call</source>
+        <translation>随机点名</translation>
+    </message>
+    <message>
+        <source>Voice roll call</source>
+        <translation>语音点名</translation>
+    </message>
+    <message>
+        <source>All stop speaking</source>
+        <translation>全部停止发言</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>Roll call finish!</source>
+        <translation>点名结束！</translation>
+    </message>
+    <message>
+        <source>Actual number of roll call
+
+%1</source>
+        <translation>实际点名人数
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not roll call
+
+%1</source>
+        <translation>未点名人数
+
+%1</translation>
+    </message>
+    <message>
+        <source>Roll call rate
+
+%1%</source>
+        <translation>点名率
+
+%1%</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
