@@ -25,6 +25,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
@@ -103,8 +104,10 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallVoteDialogMaker();
       conf::InstallSignInDialogMaker();
       conf::InstallRollCallDialogMaker();
-      // The room's subtitle strip, which the control center shows.
+      // The room's subtitle strip, which the control center shows, and the
+      // dialog that composes it.
       conf::InstallSubtitleWindowMaker();
+      conf::InstallSubtitleSettingDialogMaker();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

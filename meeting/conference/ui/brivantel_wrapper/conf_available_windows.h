@@ -71,7 +71,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kVote, true},
     {ConfWindow::kSignIn, true},
     {ConfWindow::kRollCall, true},
-    {ConfWindow::kSubtitles, false},
+    {ConfWindow::kSubtitles, true},
     {ConfWindow::kScreenShareSource, false},
     {ConfWindow::kScreenShareViewer, false},
     {ConfWindow::kFileShare, false},

@@ -247,6 +247,9 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
     case kRollCall:
       ConfControlCenter::OpenWindow(ConfWindow::kRollCall);
       return;
+    case kSubtitles:
+      ConfControlCenter::OpenWindow(ConfWindow::kSubtitles);
+      return;
     case kVote:
       if (ConfControlCenter* control = center->control_center())
         control->ShowVoteDialog();

@@ -2820,6 +2820,82 @@ After deletion, users under the group will be restored to the unassigned list.</
 
 %1%</translation>
     </message>
+    <message>
+        <source>Set conference subtitles failure! %1(Error code %2)</source>
+        <translation>Set conference subtitles failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Conference subtitles setting</source>
+        <translation>Conference subtitles setting</translation>
+    </message>
+    <message>
+        <source>Subtitle content:</source>
+        <translation>Subtitle content:</translation>
+    </message>
+    <message>
+        <source>Font size:</source>
+        <translation>Font size:</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>Color:</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Transparency:</source>
+        <translation>Transparency:</translation>
+    </message>
+    <message>
+        <source>Backgroud</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>Style:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Align left</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>Enter from the right</source>
+        <translation>Enter from the right</translation>
+    </message>
+    <message>
+        <source>Slow: %1</source>
+        <translation>Slow: %1</translation>
+    </message>
+    <message>
+        <source>Normal: %1</source>
+        <translation>Normal: %1</translation>
+    </message>
+    <message>
+        <source>Fast: %1</source>
+        <translation>Fast: %1</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

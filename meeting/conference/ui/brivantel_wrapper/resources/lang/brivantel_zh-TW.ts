@@ -2820,6 +2820,82 @@ After deletion, users under the group will be restored to the unassigned list.</
 
 %1%</translation>
     </message>
+    <message>
+        <source>Set conference subtitles failure! %1(Error code %2)</source>
+        <translation>設定會議字幕失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Conference subtitles setting</source>
+        <translation>會議字幕設定</translation>
+    </message>
+    <message>
+        <source>Subtitle content:</source>
+        <translation>字幕內容：</translation>
+    </message>
+    <message>
+        <source>Font size:</source>
+        <translation>字型大小：</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>顏色：</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Transparency:</source>
+        <translation>透明度：</translation>
+    </message>
+    <message>
+        <source>Backgroud</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>樣式：</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>速度：</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>置中</translation>
+    </message>
+    <message>
+        <source>Align left</source>
+        <translation>靠左對齊</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>靠右對齊</translation>
+    </message>
+    <message>
+        <source>Enter from the right</source>
+        <translation>從右側進入</translation>
+    </message>
+    <message>
+        <source>Slow: %1</source>
+        <translation>慢：%1</translation>
+    </message>
+    <message>
+        <source>Normal: %1</source>
+        <translation>正常：%1</translation>
+    </message>
+    <message>
+        <source>Fast: %1</source>
+        <translation>快：%1</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

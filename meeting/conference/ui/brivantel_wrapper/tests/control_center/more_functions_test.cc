@@ -107,16 +107,16 @@ TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
             QObject::tr("Server record"));
   EXPECT_EQ(dialog->button(Dialog::kLockRoom)->text(),
             QObject::tr("Lock room"));
-  EXPECT_FALSE(dialog->button(Dialog::kSubtitles)->isEnabled());
   // The room authority dialog is there.
   EXPECT_TRUE(dialog->button(Dialog::kAuthority)->isEnabled());
-  // The sign-in and the roll call open through the control center's
-  // openers, each its own.
+  // The sign-in, the roll call and the subtitle setting open through the
+  // control center's openers, each its own.
   const struct {
     int id;
     ConfWindow window;
   } kOpened[] = {{Dialog::kSignIn, ConfWindow::kSignIn},
-                 {Dialog::kRollCall, ConfWindow::kRollCall}};
+                 {Dialog::kRollCall, ConfWindow::kRollCall},
+                 {Dialog::kSubtitles, ConfWindow::kSubtitles}};
   for (const auto& entry : kOpened) {
     EXPECT_TRUE(dialog->button(entry.id)->isEnabled()) << entry.id;
     static int opened = 0;
