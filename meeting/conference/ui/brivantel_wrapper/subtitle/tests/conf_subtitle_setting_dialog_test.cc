@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -267,6 +270,56 @@ TEST_F(SubtitleSettingRoomTest, TheHostStartsChangesAndStopsTheSubtitle) {
   ASSERT_TRUE(PumpUntil([] { return Room().state() == 2; }));
   Close(dialog, true);
   EXPECT_EQ(nullptr, ConfSubtitleWindow::GetInstance(false));
+}
+
+// Answers the colour dialog that `call` opens: the colour `rgb` accepted,
+// or rejected when none is given.
+void AnswerColorDialog(std::optional<QRgb> rgb,
+                       const std::function<void()>& call) {
+  QTimer::singleShot(0, [rgb] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* picker = qobject_cast<QColorDialog*>(widget);
+      if (!picker || !picker->isVisible())
+        continue;
+      if (rgb) {
+        picker->setCurrentColor(QColor::fromRgb(*rgb));
+        picker->accept();
+      } else {
+        picker->reject();
+      }
+    }
+  });
+  call();
+}
+
+// A picked colour keeps the chosen transparency; a cancelled pick changes
+// nothing. While stopped neither is sent.
+TEST_F(SubtitleSettingRoomTest, TheColourDialogKeepsTheTransparency) {
+  ConfSubtitleSettingDialog* dialog = Open();
+  ASSERT_TRUE(dialog);
+  ASSERT_FALSE(dialog->running());
+  const size_t sent = Sent();
+  Release(dialog->text_transparency_slider(), 128);
+  Release(dialog->background_transparency_slider(), 64);
+  const struct {
+    std::optional<QRgb> rgb;
+    uint32_t text;
+    uint32_t background;
+  } kCases[] = {
+      // The colours of bob's record, which the dialog took from the room.
+      {std::nullopt, 0x80FFFFFFu, 0x40000000u},
+      {qRgb(0x12, 0x34, 0x56), 0x80123456u, 0x40123456u},
+  };
+  for (const auto& c : kCases) {
+    AnswerColorDialog(c.rgb, [&] { dialog->OnTextColorClicked(); });
+    AnswerColorDialog(c.rgb, [&] { dialog->OnBackgroundColorClicked(); });
+    EXPECT_EQ(c.text, dialog->Record().Get().text_color());
+    EXPECT_EQ(c.background, dialog->Record().Get().background_color());
+  }
+  EXPECT_EQ("50%", Label(dialog, "text_transparency_label"));
+  EXPECT_EQ("25%", Label(dialog, "bk_transparency_label"));
+  EXPECT_EQ(sent, Sent());
+  Close(dialog, true);
 }
 
 }  // namespace
