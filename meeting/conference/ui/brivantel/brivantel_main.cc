@@ -24,8 +24,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
 #include "meeting/conference/ui/include/installation_secrets.h"
@@ -100,11 +102,15 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallGroupDiscussionMakers();
       // The "System setting" dialog of the main menu and the device menus.
       conf::InstallSettingDialogMaker();
-      // The vote and sign-in dialogs, which the control center opens.
+      // The vote, sign-in and roll call dialogs, which the control center
+      // opens.
       conf::InstallVoteDialogMaker();
       conf::InstallSignInDialogMaker();
-      // The room's subtitle strip, which the control center shows.
+      conf::InstallRollCallDialogMaker();
+      // The room's subtitle strip, which the control center shows, and the
+      // dialog that composes it.
       conf::InstallSubtitleWindowMaker();
+      conf::InstallSubtitleSettingDialogMaker();
       // The module panel's whiteboard, once the whiteboard library started.
       conf::ConfDataCenter::GetInstance(true)->SetWhiteboardWindowMaker(
           &MakeWhiteboardWindow);

@@ -244,6 +244,12 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
     case kSignIn:
       ConfControlCenter::OpenWindow(ConfWindow::kSignIn);
       return;
+    case kRollCall:
+      ConfControlCenter::OpenWindow(ConfWindow::kRollCall);
+      return;
+    case kSubtitles:
+      ConfControlCenter::OpenWindow(ConfWindow::kSubtitles);
+      return;
     case kVote:
       if (ConfControlCenter* control = center->control_center())
         control->ShowVoteDialog();

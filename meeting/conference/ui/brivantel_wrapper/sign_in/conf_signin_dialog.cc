@@ -1,6 +1,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <list>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_export.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_table.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_time_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_result_list_item_ex.h"
 #include "widgets/desktop_helpers.h"
@@ -31,6 +33,9 @@ ConfSigninDialog* g_instance = nullptr;
 constexpr int kStartButton = 0;
 constexpr int kExportButton = 1;
 constexpr int kCountFont = 10;
+constexpr std::array<const char*, 4> kCountLabels = {
+    "total_count_label", "signin_count_label", "not_signin_count_label",
+    "signin_rate_label"};
 constexpr int kNameFont = 11;
 constexpr int kNameWidth = 130;
 constexpr int64_t kNoEnd = 9223372036854775807;
@@ -40,15 +45,6 @@ ConfSigninResultListItemEx* NewCell(const QString& text) {
   auto* cell = new ConfSigninResultListItemEx(text);
   cell->setTextAlignment(Qt::AlignCenter);
   return cell;
-}
-
-QLabel* NewLabel(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  // Names of rooms and people come from others.
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignCenter);
-  return label;
 }
 
 int64_t NowValue() {
@@ -113,21 +109,9 @@ void ConfSigninDialog::SetupContent(QWidget* workspace) {
   auto* column = new QVBoxLayout(workspace);
   column->setSpacing(10);
   column->setContentsMargins(20, 20, 20, 20);
-  auto* label_widget = new QWidget(workspace);
-  label_widget->setObjectName(QStringLiteral("label_widget"));
-  label_widget->setFixedHeight(70);
-  auto* counts = new QHBoxLayout(label_widget);
-  counts->setSpacing(10);
-  counts->setContentsMargins(0, 0, 0, 0);
-  counts->addStretch();
-  for (const char* name : {"total_count_label", "signin_count_label",
-                           "not_signin_count_label", "signin_rate_label"}) {
-    QLabel* label = NewLabel(name, label_widget);
-    if (settings)
-      label->setFont(settings->fonts[kCountFont]);
-    counts->addWidget(label, 1);
-  }
-  counts->addStretch();
+  QWidget* label_widget =
+      NewCountLabels(workspace, kCountLabels,
+                     settings ? &settings->fonts[kCountFont] : nullptr);
   column->addWidget(label_widget);
 
   auto* middle = new QHBoxLayout();
@@ -138,13 +122,13 @@ void ConfSigninDialog::SetupContent(QWidget* workspace) {
   left_column->setSpacing(10);
   left_column->setContentsMargins(20, 20, 20, 20);
   left_column->addStretch();
-  QLabel* name_label = NewLabel("conf_name_label", left);
+  QLabel* name_label = NewResultLabel("conf_name_label", left);
   if (settings)
     name_label->setFont(settings->fonts[kNameFont]);
   left_column->addWidget(name_label);
-  left_column->addWidget(NewLabel("signin_state_label", left));
+  left_column->addWidget(NewResultLabel("signin_state_label", left));
   left_column->addStretch();
-  QLabel* time_label = NewLabel("conf_time_label", left);
+  QLabel* time_label = NewResultLabel("conf_time_label", left);
   QString conference_time;
   if (Base* base = EngineBase()) {
     conference_time = ResultTimeText(
@@ -154,23 +138,8 @@ void ConfSigninDialog::SetupContent(QWidget* workspace) {
   left_column->addWidget(time_label);
   middle->addWidget(left, 1);
 
-  table_ = new QTableWidget(workspace);
-  table_->setObjectName(QStringLiteral("result_list"));
-  table_->setColumnCount(3);
-  table_->setHorizontalHeaderLabels({QObject::tr("Account name"),
-                                     QObject::tr("Sign in state"),
-                                     QObject::tr("Sign in time")});
+  table_ = NewResultTable(workspace, SignInResultKind());
   QHeaderView* header = table_->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  header->setHighlightSections(false);
-  table_->setColumnWidth(1, 120);
-  table_->setColumnWidth(2, 150);
-  table_->verticalHeader()->setVisible(false);
-  table_->setShowGrid(false);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   middle->addWidget(table_, 2);
   column->addLayout(middle);
   ReloadList();
@@ -239,12 +208,7 @@ void ConfSigninDialog::ReloadList() {
 }
 
 int ConfSigninDialog::FindRow(const std::string& account) const {
-  for (int row = 0; row < table_->rowCount(); ++row) {
-    const QTableWidgetItem* first = table_->item(row, 0);
-    if (first && first->data(Qt::UserRole).toString().toStdString() == account)
-      return row;
-  }
-  return -1;
+  return FindResultRow(*table_, account);
 }
 
 int ConfSigninDialog::AddRow(const std::string& account) {
@@ -304,23 +268,12 @@ void ConfSigninDialog::RefreshStatistics() {
   const int done = static_cast<int>(records_.size());
   const int not_done = std::max(0, total - done);
   const double rate = total > 0 ? static_cast<double>(done) / total : 0;
-  const struct {
-    const char* name;
-    QString text;
-  } labels[] = {
-      {"total_count_label",
-       QObject::tr("Number of participants\n\n%1").arg(total)},
-      {"signin_count_label",
-       QObject::tr("Actual number of sign in\n\n%1").arg(done)},
-      {"not_signin_count_label",
-       QObject::tr("Number of not sign in\n\n%1").arg(not_done)},
-      {"signin_rate_label", QObject::tr("Sign in rate\n\n%1%")
-                                .arg(QString::number(rate * 100, 'f', 1))},
-  };
-  for (const auto& entry : labels) {
-    if (auto* label = findChild<QLabel*>(QString::fromLatin1(entry.name)))
-      label->setText(entry.text);
-  }
+  SetCountLabels(this, kCountLabels,
+                 {QObject::tr("Number of participants\n\n%1").arg(total),
+                  QObject::tr("Actual number of sign in\n\n%1").arg(done),
+                  QObject::tr("Number of not sign in\n\n%1").arg(not_done),
+                  QObject::tr("Sign in rate\n\n%1%")
+                      .arg(QString::number(rate * 100, 'f', 1))});
   if (Base* base = EngineBase()) {
     if (auto* name = findChild<QLabel*>(QStringLiteral("conf_name_label"))) {
       name->setText(

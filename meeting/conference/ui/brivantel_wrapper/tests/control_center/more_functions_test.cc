@@ -107,19 +107,25 @@ TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
             QObject::tr("Server record"));
   EXPECT_EQ(dialog->button(Dialog::kLockRoom)->text(),
             QObject::tr("Lock room"));
-  for (int id : {Dialog::kRollCall, Dialog::kSubtitles}) {
-    EXPECT_FALSE(dialog->button(id)->isEnabled()) << id;
-  }
   // The room authority dialog is there.
   EXPECT_TRUE(dialog->button(Dialog::kAuthority)->isEnabled());
-  // The sign-in opens through the control center's opener.
-  EXPECT_TRUE(dialog->button(Dialog::kSignIn)->isEnabled());
-  static int opened = 0;
-  opened = 0;
-  ConfControlCenter::SetWindowOpener(ConfWindow::kSignIn, [] { ++opened; });
-  dialog->button(Dialog::kSignIn)->click();
-  ConfControlCenter::SetWindowOpener(ConfWindow::kSignIn, nullptr);
-  EXPECT_EQ(1, opened);
+  // The sign-in, the roll call and the subtitle setting open through the
+  // control center's openers, each its own.
+  const struct {
+    int id;
+    ConfWindow window;
+  } kOpened[] = {{Dialog::kSignIn, ConfWindow::kSignIn},
+                 {Dialog::kRollCall, ConfWindow::kRollCall},
+                 {Dialog::kSubtitles, ConfWindow::kSubtitles}};
+  for (const auto& entry : kOpened) {
+    EXPECT_TRUE(dialog->button(entry.id)->isEnabled()) << entry.id;
+    static int opened = 0;
+    opened = 0;
+    ConfControlCenter::SetWindowOpener(entry.window, [] { ++opened; });
+    dialog->button(entry.id)->click();
+    ConfControlCenter::SetWindowOpener(entry.window, nullptr);
+    EXPECT_EQ(1, opened) << entry.id;
+  }
   // Five management buttons: four in the first row, the last one first in
   // a row of its own.
   QHBoxLayout* first_row = RowOf(dialog.get(), Dialog::kRollCall);
