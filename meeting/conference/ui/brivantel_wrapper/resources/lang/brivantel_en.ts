@@ -3308,6 +3308,130 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Download flow:</source>
         <translation>Download flow:</translation>
     </message>
+    <message>
+        <source>In the seat</source>
+        <translation>In the seat</translation>
+    </message>
+    <message>
+        <source>Absent</source>
+        <translation>Absent</translation>
+    </message>
+    <message>
+        <source>Sequence roll call</source>
+        <translation>Sequence roll call</translation>
+    </message>
+    <message>
+        <source>Random roll call</source>
+        <translation>Random roll call</translation>
+    </message>
+    <message>
+        <source>Voice roll call</source>
+        <translation>Voice roll call</translation>
+    </message>
+    <message>
+        <source>All stop speaking</source>
+        <translation>All stop speaking</translation>
+    </message>
+    <message>
+        <source>Roll call finish!</source>
+        <translation>Roll call finish!</translation>
+    </message>
+    <message>
+        <source>Actual number of roll call
+
+%1</source>
+        <translation>Actual number of roll call
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not roll call
+
+%1</source>
+        <translation>Number of not roll call
+
+%1</translation>
+    </message>
+    <message>
+        <source>Roll call rate
+
+%1%</source>
+        <translation>Roll call rate
+
+%1%</translation>
+    </message>
+    <message>
+        <source>Set conference subtitles failure! %1(Error code %2)</source>
+        <translation>Set conference subtitles failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Conference subtitles setting</source>
+        <translation>Conference subtitles setting</translation>
+    </message>
+    <message>
+        <source>Subtitle content:</source>
+        <translation>Subtitle content:</translation>
+    </message>
+    <message>
+        <source>Font size:</source>
+        <translation>Font size:</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>Color:</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Transparency:</source>
+        <translation>Transparency:</translation>
+    </message>
+    <message>
+        <source>Backgroud</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>Style:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Align left</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>Enter from the right</source>
+        <translation>Enter from the right</translation>
+    </message>
+    <message>
+        <source>Slow: %1</source>
+        <translation>Slow: %1</translation>
+    </message>
+    <message>
+        <source>Fast: %1</source>
+        <translation>Fast: %1</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

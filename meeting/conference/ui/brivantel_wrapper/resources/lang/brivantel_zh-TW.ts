@@ -3182,7 +3182,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Clean up</source>
-        <translation>清除</translation>
+        <translation>清空</translation>
     </message>
     <message>
         <source>Zoom out</source>
@@ -3307,6 +3307,130 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Download flow:</source>
         <translation>下行流量：</translation>
+    </message>
+    <message>
+        <source>In the seat</source>
+        <translation>在座</translation>
+    </message>
+    <message>
+        <source>Absent</source>
+        <translation>缺席</translation>
+    </message>
+    <message>
+        <source>Sequence roll call</source>
+        <translation>順序點名</translation>
+    </message>
+    <message>
+        <source>Random roll call</source>
+        <translation>隨機點名</translation>
+    </message>
+    <message>
+        <source>Voice roll call</source>
+        <translation>語音點名</translation>
+    </message>
+    <message>
+        <source>All stop speaking</source>
+        <translation>全部停止發言</translation>
+    </message>
+    <message>
+        <source>Roll call finish!</source>
+        <translation>點名結束！</translation>
+    </message>
+    <message>
+        <source>Actual number of roll call
+
+%1</source>
+        <translation>實際點名人數
+
+%1</translation>
+    </message>
+    <message>
+        <source>Number of not roll call
+
+%1</source>
+        <translation>未點名人數
+
+%1</translation>
+    </message>
+    <message>
+        <source>Roll call rate
+
+%1%</source>
+        <translation>點名率
+
+%1%</translation>
+    </message>
+    <message>
+        <source>Set conference subtitles failure! %1(Error code %2)</source>
+        <translation>設定會議字幕失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Conference subtitles setting</source>
+        <translation>會議字幕設定</translation>
+    </message>
+    <message>
+        <source>Subtitle content:</source>
+        <translation>字幕內容：</translation>
+    </message>
+    <message>
+        <source>Font size:</source>
+        <translation>字型大小：</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>顏色：</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Transparency:</source>
+        <translation>透明度：</translation>
+    </message>
+    <message>
+        <source>Backgroud</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>樣式：</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>速度：</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>置中</translation>
+    </message>
+    <message>
+        <source>Align left</source>
+        <translation>靠左對齊</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>靠右對齊</translation>
+    </message>
+    <message>
+        <source>Enter from the right</source>
+        <translation>從右側進入</translation>
+    </message>
+    <message>
+        <source>Slow: %1</source>
+        <translation>慢：%1</translation>
+    </message>
+    <message>
+        <source>Fast: %1</source>
+        <translation>快：%1</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
     </message>
 </context>
 <context>
