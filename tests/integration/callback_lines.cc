@@ -1,5 +1,6 @@
 #include "tests/integration/callback_lines.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,11 @@ class Printer {
  public:
   explicit Printer(LineSink sink) : sink_(std::move(sink)) {}
 
+  // The room the client sits in (the main venue's conference id or a
+  // discussion group's), from its own record at each entry.
+  void set_room(uint32_t room) { room_ = room; }
+  uint32_t room() const { return room_; }
+
   void Print(const char* event, nlohmann::json fields) const {
     fields["event"] = event;
     // A failed result or a lost connection's error is named too.
@@ -81,6 +87,7 @@ class Printer {
 
  private:
   LineSink sink_;
+  std::atomic<uint32_t> room_{0};
 };
 
 // Answers pass the result, pushes the acting account.
@@ -199,13 +206,15 @@ void AddVoteAndGroupLines(const std::shared_ptr<Printer>& printer,
   };
   callbacks->on_group_query = [printer](int32_t result,
                                         const conf::ConfGroup& group) {
-    printer->Print("group_query",
-                   {{"result", result}, {"groups", GroupsOf(group)}});
+    printer->Print("group_query", {{"result", result},
+                                   {"groups", GroupsOf(group)},
+                                   {"room", printer->room()}});
   };
   callbacks->on_moved_to_group = [printer](const std::string& account,
                                            uint32_t group_id) {
-    printer->Print("moved_to_group",
-                   {{"account", account}, {"group", group_id}});
+    printer->Print(
+        "moved_to_group",
+        {{"account", account}, {"group", group_id}, {"room", printer->room()}});
   };
 }
 
@@ -357,9 +366,11 @@ conf::BusinessCallbacks PrintingCallbacks(LineSink sink) {
     printer->Print("sync_state_changed", {{"syncer", now.Get().syncer()}});
   };
   callbacks.on_own_attendee = [printer](const conf::QConfAttendee& own) {
+    printer->set_room(own.Get().base().conf_id());
     printer->Print("own_attendee", {{"account", own.Get().base().account()},
                                     {"flags", own.Get().flags()},
-                                    {"role", own.Get().role()}});
+                                    {"role", own.Get().role()},
+                                    {"room", own.Get().base().conf_id()}});
   };
   callbacks.on_attendees_added =
       [printer](const std::vector<conf::QConfAttendee>& added) {

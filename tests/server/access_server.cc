@@ -128,8 +128,12 @@ void AccessServer::OnMessage(Connection* connection,
     }
     command_ = command;
     body_ = body;
+    // What an attendee says reaches the room it sits in.
+    scope_room_ = sender ? room_->RoomIdOf(sender->record.base().account()) : 0;
     (this->*request.handler)(connection, sender, reader);
+    scope_room_ = 0;
     body_ = nullptr;
+    CheckGroupEnd();
     return;
   }
   LOG(INFO) << "access server: command " << command << " from \""
@@ -159,6 +163,8 @@ void AccessServer::HandleEntry(Connection* connection, BodyReader& reader) {
   }
   ++connection->entry_requests;
   const std::string account = record.base().account();
+  // The main venue, or a discussion group's room while the discussion runs.
+  const uint32_t target = record.base().conf_id();
   connection->account = account;
   int32_t result = common::OK;
   auto refused = room_->description.refuse.find(account);
@@ -180,9 +186,16 @@ void AccessServer::HandleEntry(Connection* connection, BodyReader& reader) {
     host_->Send(connection, kEntryAnswer, answer);
     Answered(connection, kEntryAnswer, common::RELOCATE_ROUTER_SERVER);
     return;
-  } else if (room_->ended ||
-             record.base().conf_id() != room_->description.conference_id) {
+  } else if (room_->ended || (target != room_->description.conference_id &&
+                              !IsGroupRoom(target))) {
     result = common::ROOM_NO_EXIST;
+  } else if (IsGroupRoom(target) && room_->fail_next_group_entry != 0) {
+    result = room_->fail_next_group_entry;
+    room_->fail_next_group_entry = 0;
+  } else if (!IsGroupRoom(target) && IsReturning(account) &&
+             room_->fail_next_return != 0) {
+    result = room_->fail_next_return;
+    room_->fail_next_return = 0;
   } else if (proof_length != 16 ||
              proof != ComputeProof(room_->description.token,
                                    room_->password_digest)) {
@@ -217,14 +230,30 @@ void AccessServer::HandleEntry(Connection* connection, BodyReader& reader) {
 void AccessServer::Enter(Connection* connection, conf::ConfAttendee record) {
   const std::string account = record.base().account();
   conf::ConfAttendeeBase* base = record.mutable_base();
+  const uint32_t target = IsGroupRoom(base->conf_id())
+                              ? base->conf_id()
+                              : room_->description.conference_id;
   base->set_sequence(room_->next_sequence++);
-  base->set_conf_id(room_->description.conference_id);
+  base->set_conf_id(target);
   record.set_flags(record.flags() &
                    (kFlagMicrophoneMuted | kFlagLoudspeakerMuted));
   auto role = room_->description.roles.find(account);
   record.set_role(role == room_->description.roles.end() ? 0 : role->second);
 
   RoomAttendee* present = room_->Find(account);
+  // An entry into another room while the old session lasts is a switch:
+  // the old room hears of a leave, the new one of an arrival.
+  const bool switching = present && room_->RoomIdOf(account) != target;
+  if (switching) {
+    Connection* old = present->connection;
+    if (old) {
+      Leave(old, false);
+      host_->Close(old);
+    } else {
+      room_->attendees.erase(account);
+    }
+  }
+  present = room_->Find(account);
   const bool reconnect = present != nullptr;
   if (present && present->connection && present->connection != connection) {
     Connection* old = present->connection;
@@ -232,9 +261,11 @@ void AccessServer::Enter(Connection* connection, conf::ConfAttendee record) {
     present->connection = nullptr;
     host_->Close(old);
   }
+  returning_.erase(account);
   RoomAttendee& attendee = room_->attendees[account];
   attendee.record = record;
   attendee.connection = connection;
+  attendee.room_id = target;
   connection->state = Connection::kEntered;
   if (!reconnect) {
     room_->run_state.set_attendee_count(
@@ -244,23 +275,29 @@ void AccessServer::Enter(Connection* connection, conf::ConfAttendee record) {
   if (!reconnect) {
     BodyWriter push;
     push.Record(attendee.record);
+    const uint32_t scope = scope_room_;
+    scope_room_ = target;
     Broadcast(kAttendeeEnteredPush, push, connection);
+    scope_room_ = scope;
   }
+  MarkJoined(account, target);
 }
 
 void AccessServer::SendEntryAnswer(Connection* connection,
                                    const std::string& account) {
   const RoomAttendee& own = room_->attendees[account];
+  // A discussion group's room has its own attendees and its own id.
+  const uint32_t in = room_->RoomIdOf(account);
   BodyWriter answer;
   answer.I32(common::OK).Record(own.record);
-  answer.I32(static_cast<int32_t>(room_->attendees.size() - 1));
+  answer.I32(static_cast<int32_t>(room_->CountIn(in) - 1));
   for (const auto& item : room_->attendees) {
-    if (item.first != account)
+    if (item.first != account && room_->RoomIdOf(item.first) == in)
       answer.Record(item.second.record);
   }
   answer.Record(room_->startup_options)
-      .Record(room_->attribute)
-      .Record(room_->run_state)
+      .Record(RoomAttributeOf(in))
+      .Record(RunStateOf(in))
       .Record(room_->sync_state);
   answer.I32(static_cast<int32_t>(room_->voice_speakers.size()));
   for (const auto& item : room_->voice_speakers)
@@ -342,12 +379,51 @@ void AccessServer::Leave(Connection* connection, bool answer) {
   room_->voice_speakers.erase(record.base().account());
   SetScreenShare(record.base().account(), false);
   SetFlags(attendee, 0);
+  const uint32_t in = room_->RoomIdOf(record.base().account());
+  if (in != room_->description.conference_id)
+    returning_.insert(record.base().account());
   room_->attendees.erase(record.base().account());
   room_->run_state.set_attendee_count(
       static_cast<uint32_t>(room_->attendees.size()));
   BodyWriter push;
-  push.Record(record.base()).Record(room_->run_state);
+  push.Record(record.base()).Record(RunStateOf(in));
+  const uint32_t scope = scope_room_;
+  scope_room_ = in;
   Broadcast(kAttendeeLeftPush, push, connection);
+  scope_room_ = scope;
+}
+
+bool AccessServer::IsGroupRoom(uint32_t room_id) const {
+  if (!collaboration_.group || room_id == room_->description.conference_id)
+    return false;
+  for (const auto& grouping : collaboration_.group->grouping_list()) {
+    if (grouping.group_id() == room_id)
+      return true;
+  }
+  return false;
+}
+
+bool AccessServer::IsReturning(const std::string& account) const {
+  if (returning_.count(account))
+    return true;
+  auto it = room_->attendees.find(account);
+  return it != room_->attendees.end() &&
+         room_->RoomIdOf(account) != room_->description.conference_id;
+}
+
+conf::ConfAttribute AccessServer::RoomAttributeOf(uint32_t room_id) const {
+  conf::ConfAttribute attribute = room_->attribute;
+  attribute.set_conf_id(room_id);
+  return attribute;
+}
+
+conf::ConfRunState AccessServer::RunStateOf(uint32_t room_id) const {
+  conf::ConfRunState state = room_->run_state;
+  if (room_id == room_->description.conference_id)
+    return state;
+  state.set_value1(room_id);
+  state.set_attendee_count(room_->CountIn(room_id));
+  return state;
 }
 
 RoomAttendee* AccessServer::Sender(Connection* connection) {
@@ -369,9 +445,20 @@ void AccessServer::Broadcast(uint16_t command,
                              const Connection* except) {
   for (auto& item : room_->attendees) {
     Connection* to = item.second.connection;
+    if (scope_room_ != 0 && room_->RoomIdOf(item.first) != scope_room_)
+      continue;
     if (to && to != except && to->state == Connection::kEntered)
       host_->Send(to, command, body);
   }
+}
+
+void AccessServer::BroadcastAll(uint16_t command,
+                                const BodyWriter& body,
+                                const Connection* except) {
+  const uint32_t scope = scope_room_;
+  scope_room_ = 0;
+  Broadcast(command, body, except);
+  scope_room_ = scope;
 }
 
 void AccessServer::PushWaitingChange(Connection* connection, bool left) {

@@ -94,7 +94,30 @@
 //   numbered 1 to the number of options, and one submit per attendee; 740
 //   lists every vote with its results.
 // - Group discussion (741-749) takes the privilege; one at a time (-2602,
-//   -2601 none); 750 goes to the requester and to each moved attendee.
+//   -2601 none); 750 goes to the requester and to each moved attendee,
+//   whichever room it sits in. A member may move itself (749 with its own
+//   account) into a group when the record allows self-selection and to the
+//   main venue (the room id) when it allows returning; other moves of a
+//   member are dropped. The grouping with the room id stands for the main
+//   venue and is never a room of its own.
+// - While a discussion runs, an entry (576) whose conference id is one of
+//   the record's group ids enters that group's room: its entry answer, its
+//   arrivals and departures (578, 581) and everything its attendees say
+//   (text, rights, voice and video at the data servers) stay inside it; its
+//   attribute and run state carry the group id as the room's id and its own
+//   attendee count. An entry into another room while the old session lasts
+//   is a switch: the old room hears of a leave. An entry sets the record's
+//   `joined` flag of that member (cleared back in the main venue) and every
+//   room hears the changed record as an unasked answer 748. Pushes 743, 746
+//   and the record reach the attendees of every room. Once the discussion
+//   has stopped, a group id names no room (-2013); its members stay where
+//   they are until they enter the main venue.
+// - A record with `auto_end_minutes` stops on the servers' clock (real time
+//   plus what a test advanced it by) that many minutes after its start, as
+//   744 of its creator would, checked after every request and whenever a
+//   test advances the clock. A test can make the next entry into a group's
+//   room, or the next entry into the main venue of an attendee coming from
+//   a group, fail with a code it names.
 // - Shared files (784-803) are known by file name; the server names the
 //   sharer, who alone updates, removes or changes the receivers (-2509);
 //   a completed download is kept for 804.
@@ -125,11 +148,16 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
 #include "meeting/conference/common/pb/conf_attendee_base.pb.h"
+#include "meeting/conference/common/pb/conf_attribute.pb.h"
+#include "meeting/conference/common/pb/conf_group.pb.h"
+#include "meeting/conference/common/pb/conf_run_state.pb.h"
 #include "meeting/conference/common/pb/video_device_state.pb.h"
 #include "tests/server/connection.h"
 #include "tests/server/room.h"
@@ -303,6 +331,12 @@ class AccessServer {
   // open to entries, so a test can drop everybody and see them enter
   // again.
   void EndRoom();
+  // Moves the servers' clock on by `ms` and applies what falls due.
+  void AdvanceClock(int64_t ms);
+  // The running discussion's record, if any.
+  const std::optional<conf::ConfGroup>& group() const {
+    return collaboration_.group;
+  }
   // Sends a push to one attendee (or, with an empty account, to all).
   bool Push(const std::string& account,
             uint16_t command,
@@ -546,10 +580,32 @@ class AccessServer {
                RoomAttendee* target,
                uint16_t command,
                const BodyWriter& content);
-  // Sends to every entered attendee but `except` (null: to all).
+  // Sends to every entered attendee but `except` (null: to all) of the room
+  // being spoken in (all rooms when that is 0).
   void Broadcast(uint16_t command,
                  const BodyWriter& body,
                  const Connection* except);
+  // Sends to the entered attendees of every room.
+  void BroadcastAll(uint16_t command,
+                    const BodyWriter& body,
+                    const Connection* except);
+  // Group rooms: whether `room_id` names a group of the running discussion;
+  // whether `account` comes back from one; the attribute and run state its
+  // attendees see; the entered member's `joined` flag (told to every room);
+  // the automatic end.
+  bool IsGroupRoom(uint32_t room_id) const;
+  bool IsReturning(const std::string& account) const;
+  conf::ConfAttribute RoomAttributeOf(uint32_t room_id) const;
+  conf::ConfRunState RunStateOf(uint32_t room_id) const;
+  void MarkJoined(const std::string& account, uint32_t room_id);
+  void PushGroupRecord();
+  int64_t ClockMs() const;
+  void CheckGroupEnd();
+  void EndGroupDiscussion(const std::string& account);
+  // Whether `sender` may move `account` to `group_id` (749).
+  bool MayMove(const RoomAttendee* sender,
+               const std::string& account,
+               uint32_t group_id) const;
   void Answered(Connection* connection, uint16_t command, int32_t result);
   // Push 773 about the waiting `connection` to every entered privileged
   // attendee.
@@ -563,6 +619,13 @@ class AccessServer {
   // What each waiting connection asked to enter with.
   std::map<Connection*, conf::ConfAttendee> waiting_records_;
   RoomCollaboration collaboration_;
+  // The room what is being handled is said in (0: every room).
+  uint32_t scope_room_ = 0;
+  // Accounts that left a group's room and have not entered again.
+  std::set<std::string> returning_;
+  // When the running discussion ends on its own (servers' clock, ms; 0:
+  // never).
+  int64_t group_end_ms_ = 0;
 };
 
 }  // namespace testserver

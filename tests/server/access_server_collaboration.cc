@@ -1,4 +1,4 @@
-// The access server's votes, group discussion, shared files, sign-in,
+// The access server's votes, shared files, sign-in,
 // server recording, media play and playback. The sender gets the answer
 // N + 1 and the others the push N + 2, in the forms the clients read.
 #include <utility>
@@ -201,98 +201,6 @@ void AccessServer::OnVoteList(Connection* connection,
     answer.Record(vote);
   SendAnswer(connection, static_cast<uint16_t>(command_ + 1), common::OK,
              answer);
-}
-
-void AccessServer::OnGroupDiscussion(Connection* connection,
-                                     RoomAttendee* sender,
-                                     BodyReader& reader) {
-  const std::string& account = sender->record.base().account();
-  std::optional<conf::ConfGroup>& group = collaboration_.group;
-  int32_t result = common::OK;
-  BodyWriter answer;
-  BodyWriter push;
-  push.Str(account);
-  if (command_ == kStartGroupRequest) {
-    conf::ConfGroup received;
-    reader.Record(&received);
-    if (group) {
-      result = common::HAS_EXIST_GROUP;
-    } else if (!Room::IsPrivileged(sender->record)) {
-      result = common::ADMIN_PRIVILEGE;
-    } else {
-      received.set_creater(account);
-      received.set_creater_name(sender->record.name());
-      group = received;
-    }
-    answer.I32(result).Record(group ? *group : received);
-    push.Record(received);
-  } else if (command_ == kStopGroupRequest) {
-    if (!group)
-      result = common::NO_EXIST_GROUP;
-    else if (!Room::IsPrivileged(sender->record))
-      result = common::ADMIN_PRIVILEGE;
-    else
-      group.reset();
-    answer.I32(result);
-  } else {
-    result = group ? common::OK : common::NO_EXIST_GROUP;
-    answer.I32(result);
-    if (group)
-      answer.Record(*group);
-    SendAnswer(connection, static_cast<uint16_t>(command_ + 1), result, answer);
-    return;
-  }
-  SendAnswer(connection, static_cast<uint16_t>(command_ + 1), result, answer);
-  if (result == common::OK)
-    Broadcast(static_cast<uint16_t>(command_ + 2), push, connection);
-}
-
-void AccessServer::OnMoveToGroup(Connection* connection,
-                                 RoomAttendee* sender,
-                                 BodyReader& reader) {
-  const int32_t count = reader.I32();
-  // Each pair takes at least its string's length byte and the group id.
-  if (count < 0 || static_cast<size_t>(count) * 5 > reader.remaining())
-    throw new base::ByteStream::Exception("OnMoveToGroup", "%d pairs", count);
-  std::vector<std::pair<std::string, uint32_t>> moves;
-  for (int32_t i = 0; i < count; ++i) {
-    std::string account = reader.Str();
-    moves.emplace_back(std::move(account), reader.U32());
-  }
-  std::optional<conf::ConfGroup>& group = collaboration_.group;
-  if (!group || !Room::IsPrivileged(sender->record))
-    return;
-  for (const auto& [account, group_id] : moves) {
-    RoomAttendee* moved = room_->Find(account);
-    conf::ConfGroup::Grouping* to = nullptr;
-    for (conf::ConfGroup::Grouping& grouping :
-         *group->mutable_grouping_list()) {
-      if (grouping.group_id() == group_id)
-        to = &grouping;
-    }
-    if (!moved || !to)
-      continue;
-    // Out of every other group, into this one.
-    for (conf::ConfGroup::Grouping& grouping :
-         *group->mutable_grouping_list()) {
-      auto* list = grouping.mutable_attendee_list();
-      for (int i = list->size() - 1; i >= 0; --i) {
-        if (list->Get(i).account() == account)
-          list->DeleteSubrange(i, 1);
-      }
-    }
-    conf::ConfGroup::AttendeeInfo* info = to->add_attendee_list();
-    info->set_account(account);
-    info->set_name(moved->record.name());
-    BodyWriter answer;
-    answer.Str(account).U32(group_id);
-    // The requester and the moved attendee both learn the new group.
-    SendAnswer(connection, static_cast<uint16_t>(command_ + 1), common::OK,
-               answer);
-    if (moved->connection && moved->connection != connection)
-      host_->Send(moved->connection, static_cast<uint16_t>(command_ + 1),
-                  answer);
-  }
 }
 
 void AccessServer::OnFileShare(Connection* connection,

@@ -167,7 +167,7 @@ void DataServer::OnLogin(Connection* connection, BodyReader& reader) {
     result = common::FAILED;
   } else if (server_id != description_.id) {
     result = common::CLUSTER_DATA_SERVER_ID;
-  } else if (identity.conf_id() != room_->description.conference_id) {
+  } else if (identity.conf_id() != room_->RoomIdOf(identity.account())) {
     result = common::ROOM_NO_EXIST;
   } else if (!attendee || !attendee->connection) {
     result = common::USER_NO_EXIST;
@@ -227,7 +227,7 @@ int32_t DataServer::Register(Connection* connection,
   const bool unpublish = command == kUnregisterSpeaker ||
                          command == kUnregisterShower ||
                          command == kUnregisterSharer;
-  if (conference_id != room_->description.conference_id)
+  if (conference_id != room_->RoomIdOf(connection->account))
     return common::FAILED;
   // A client registers and unregisters only its own streams.
   if ((publish || unpublish) && account != connection->account)
@@ -266,7 +266,7 @@ void DataServer::OnVoiceMedia(Connection* connection,
   const uint32_t conference_id = reader.U32();
   const uint32_t stream_id = reader.U32();
   auto stream = streams_.find(stream_id);
-  if (conference_id != room_->description.conference_id ||
+  if (conference_id != room_->RoomIdOf(connection->account) ||
       stream == streams_.end() || stream->second.publisher != connection) {
     return;
   }
@@ -277,14 +277,18 @@ void DataServer::OnVoiceMedia(Connection* connection,
   }
   BodyWriter copy;
   copy.Raw(current_body_, current_length_);
+  // Voice stays inside the room (main venue or discussion group) it is
+  // spoken in.
   for (Connection* to : LoggedIn()) {
-    if (to != connection)
+    if (to != connection && room_->SameRoom(to->account, connection->account))
       host_->SendDatagram(to, command, copy);
   }
 }
 
-void DataServer::OnVoiceQuality(Connection*, uint16_t, BodyReader& reader) {
-  if (reader.U32() == room_->description.conference_id)
+void DataServer::OnVoiceQuality(Connection* connection,
+                                uint16_t,
+                                BodyReader& reader) {
+  if (reader.U32() == room_->RoomIdOf(connection->account))
     voice_relay_.OnQualityReport(reader);
 }
 
@@ -334,13 +338,15 @@ void DataServer::OnVideoStream(Connection* connection,
   conf::StreamState state;
   reader.Record(&state);
   auto stream = streams_.find(state.stream_id());
-  if (state.conference_id() != room_->description.conference_id ||
+  if (state.conference_id() != room_->RoomIdOf(connection->account) ||
       stream == streams_.end() || stream->second.publisher != connection) {
     return;
   }
   const std::set<Connection*> to = stream->second.subscribers;
   const int32_t layer = static_cast<int32_t>((state.flags() >> 21) & 0xFu);
   for (Connection* subscriber : to) {
+    if (!room_->SameRoom(subscriber->account, connection->account))
+      continue;
     if (command != kVideoStream ||
         video_relay_.Passes(subscriber, state.stream_id(), layer))
       Relay(subscriber, command, current_body_, current_length_);
@@ -399,13 +405,15 @@ void DataServer::OnScreenStream(Connection* connection,
   conf::StreamState state;
   reader.Record(&state);
   auto stream = streams_.find(state.stream_id());
-  if (state.conference_id() != room_->description.conference_id ||
+  if (state.conference_id() != room_->RoomIdOf(connection->account) ||
       stream == streams_.end() || stream->second.publisher != connection) {
     return;
   }
   const std::set<Connection*> to = stream->second.subscribers;
   ScreenRelayCount& count = screen_relayed_[state.stream_id()];
   for (Connection* subscriber : to) {
+    if (!room_->SameRoom(subscriber->account, connection->account))
+      continue;
     Relay(subscriber, command, current_body_, current_length_);
     count.messages += 1;
     count.bytes += current_length_;
@@ -415,7 +423,7 @@ void DataServer::OnScreenStream(Connection* connection,
 void DataServer::OnNoFrameNotice(Connection* connection,
                                  uint16_t,
                                  BodyReader& reader) {
-  if (reader.U32() != room_->description.conference_id)
+  if (reader.U32() != room_->RoomIdOf(connection->account))
     return;
   conf::ConfScreenSharer sharer;
   reader.Record(&sharer);
@@ -440,7 +448,7 @@ void DataServer::OnRemoteInput(Connection* connection,
   reader.Str();  // the sender's account as it claims it
   const std::string input = reader.Rest();
   auto stream = streams_.find(stream_id);
-  if (conference_id != room_->description.conference_id ||
+  if (conference_id != room_->RoomIdOf(connection->account) ||
       stream == streams_.end() || !stream->second.publisher ||
       !stream->second.subscribers.count(connection)) {
     return;

@@ -14,6 +14,10 @@
 //   While set_login_waits(n) has logins to wait, a login that passes the
 //   checks is answered -2005 instead (the client repeats it later).
 // - Every keep-alive is answered with a keep-alive.
+// - Rooms: "the room" of a channel is the one its account sits in on the
+//   access server (the main venue or a discussion group's room, whose id
+//   the login's identity and the media messages carry); media go only to
+//   channels of the same room.
 // - Voice: 900 registers the speaker's stream for the sender's account
 //   (901 0; -2020 for another account's stream, -2000 for another room);
 //   904 of a registered stream goes unchanged to every other logged-in

@@ -82,6 +82,26 @@ RoomAttendee* Room::Find(const std::string& account) {
   return it == attendees.end() ? nullptr : &it->second;
 }
 
+uint32_t Room::RoomIdOf(const std::string& account) const {
+  auto it = attendees.find(account);
+  if (it == attendees.end() || it->second.room_id == 0)
+    return description.conference_id;
+  return it->second.room_id;
+}
+
+bool Room::SameRoom(const std::string& a, const std::string& b) const {
+  return RoomIdOf(a) == RoomIdOf(b);
+}
+
+uint32_t Room::CountIn(uint32_t room_id) const {
+  uint32_t count = 0;
+  for (const auto& item : attendees) {
+    if (RoomIdOf(item.first) == room_id)
+      ++count;
+  }
+  return count;
+}
+
 bool Room::IsPrivileged(const conf::ConfAttendee& attendee) {
   const uint32_t role = attendee.role();
   return (role != 0 && role != 1 && role != 6) ||

@@ -54,6 +54,10 @@ struct RoomAttendee {
   conf::ConfAttendee record;
   // Null for an attendee that a test placed in the room.
   Connection* connection = nullptr;
+  // The conference id of the room the attendee sits in: the main venue's,
+  // or a discussion group's while a group discussion runs (0: the main
+  // venue).
+  uint32_t room_id = 0;
 };
 
 struct Room {
@@ -63,6 +67,12 @@ struct Room {
   ~Room();
 
   RoomAttendee* Find(const std::string& account);
+  // The room `account` sits in; the main venue for an unknown account.
+  uint32_t RoomIdOf(const std::string& account) const;
+  // Attendees of one room hear each other; the others do not.
+  bool SameRoom(const std::string& a, const std::string& b) const;
+  // How many attendees sit in room `room_id`.
+  uint32_t CountIn(uint32_t room_id) const;
   // Ordinary roles (0, 1 and 6) without the keynote bit lack the privilege
   // of granting and revoking rights.
   static bool IsPrivileged(const conf::ConfAttendee& attendee);
@@ -90,6 +100,14 @@ struct Room {
   // A refusal a test asked for: the next entry request that passes the
   // refusal list gets it (0: none).
   int32_t fail_next_entry = 0;
+  // The same, only for the next entry into a discussion group's room, or
+  // the next one into the main venue by an attendee coming back from a
+  // group (0: none).
+  int32_t fail_next_group_entry = 0;
+  int32_t fail_next_return = 0;
+  // The servers' clock for what the room does on its own (a group
+  // discussion's automatic end): real time plus what a test advanced it by.
+  int64_t clock_offset_ms = 0;
   // Codes a test asked the next request of a command to fail with (the
   // request is answered with the code and changes nothing).
   std::map<uint16_t, int32_t> fail_next;

@@ -221,6 +221,26 @@ bool TestServer::FailNextEntry(int32_t code) {
       [code](ConferenceServer* s) { s->room()->fail_next_entry = code; });
 }
 
+bool TestServer::FailNextGroupEntry(int32_t code) {
+  if (code == 0)
+    return false;
+  return RunOnServer(
+      [code](ConferenceServer* s) { s->room()->fail_next_group_entry = code; });
+}
+
+bool TestServer::FailNextReturn(int32_t code) {
+  if (code == 0)
+    return false;
+  return RunOnServer(
+      [code](ConferenceServer* s) { s->room()->fail_next_return = code; });
+}
+
+bool TestServer::AdvanceClock(base::TimeDelta delta) {
+  return RunOnServer([delta](ConferenceServer* s) {
+    s->access()->AdvanceClock(delta.InMilliseconds());
+  });
+}
+
 bool TestServer::FailNextRequest(uint16_t command, int32_t code) {
   if (code == 0)
     return false;
@@ -404,6 +424,21 @@ std::optional<conf::ConfAttendee> TestServer::FindAttendee(
       found = attendee->record;
   });
   return found;
+}
+
+std::optional<uint32_t> TestServer::RoomOf(const std::string& account) {
+  std::optional<uint32_t> room;
+  RunOnServer([&](ConferenceServer* s) {
+    if (s->room()->Find(account))
+      room = s->room()->RoomIdOf(account);
+  });
+  return room;
+}
+
+std::optional<conf::ConfGroup> TestServer::GroupRecord() {
+  std::optional<conf::ConfGroup> group;
+  RunOnServer([&](ConferenceServer* s) { group = s->access()->group(); });
+  return group;
 }
 
 std::vector<std::string> TestServer::WaitingAccounts() {

@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "base/time.h"
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
+#include "meeting/conference/common/pb/conf_group.pb.h"
 #include "meeting/conference/common/pb/video_device_state.pb.h"
 #include "tests/server/conference_server.h"
 #include "tests/server/room_description.h"
@@ -100,6 +102,13 @@ class TestServer {
   // with `code` (not 0), whichever room it names: a failed switch into a
   // discussion group or back to the main venue.
   bool FailNextEntry(int32_t code);
+  // The same for the next entry into a discussion group's room, or for the
+  // next entry into the main venue of an attendee coming from a group.
+  bool FailNextGroupEntry(int32_t code);
+  bool FailNextReturn(int32_t code);
+  // Moves the servers' clock on (a group discussion's automatic end falls
+  // due on it).
+  bool AdvanceClock(base::TimeDelta delta);
   // The next request `command` of a vote (718 to 736), a sign-in (664,
   // 667) or the subtitles (696) is answered with `code` and changes
   // nothing; `code` must not be 0.
@@ -168,6 +177,11 @@ class TestServer {
   std::vector<std::string> Accounts();
   std::optional<conf::ConfAttendee> FindAttendee(const std::string& account);
   std::vector<std::string> WaitingAccounts();
+  // The room an entered account sits in (the main venue's conference id or
+  // a discussion group's id).
+  std::optional<uint32_t> RoomOf(const std::string& account);
+  // The running group discussion's record.
+  std::optional<conf::ConfGroup> GroupRecord();
   // Logged-in channels of the data server at `index` of the description.
   size_t DataChannelCount(size_t index);
   // The views the data server at `index` sends `publisher`'s streams to.

@@ -542,6 +542,7 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
       });
   conf::ConfAttendee bob;
   bob.mutable_base()->set_account("bob");
+  bob.mutable_base()->set_conf_id(0x01001234);
   bob.set_flags(2);
   callbacks.on_entry_result(0);
   callbacks.on_connection_lost(-2009);
@@ -612,7 +613,8 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
       {{"event", "own_attendee"},
        {"account", "bob"},
        {"flags", 2},
-       {"role", 0}},
+       {"role", 0},
+       {"room", 0x01001234}},
       {{"event", "vote_list"},
        {"result", 0},
        {"votes",
@@ -628,8 +630,12 @@ TEST(CallbackLinesTest, EachCallbackPrintsItsLine) {
         {{{"id", 1},
           {"name", "Red"},
           {"accounts", {"bob", "carol"}},
-          {"joined", {"carol"}}}}}},
-      {{"event", "moved_to_group"}, {"account", "bob"}, {"group", 1}},
+          {"joined", {"carol"}}}}},
+       {"room", 0x01001234}},
+      {{"event", "moved_to_group"},
+       {"account", "bob"},
+       {"group", 1},
+       {"room", 0x01001234}},
       {{"event", "room_attribute"}, {"result", 0}, {"kind", 0}, {"value", 1}},
       {{"event", "room_attribute_push"},
        {"account", "alice"},

@@ -2,6 +2,7 @@
 
 #include "core/jbase/byte_stream_exception.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
+#include "meeting/conference/common/pb/conf_vote.pb.h"
 
 namespace testserver {
 
@@ -44,7 +45,13 @@ EntryAnswer ParseEntryAnswer(const std::string& body) {
     }
     reader.Record(&answer.access_state);
     answer.votes = reader.I32();
+    for (int32_t n = 0; n < answer.votes; ++n) {
+      conf::ConfVote vote;
+      reader.Record(&vote);
+    }
     answer.group = reader.Bool();
+    if (answer.group)
+      reader.Record(&answer.group_record);
     answer.complete = reader.empty();
   } catch (base::ByteStream::Exception* e) {
     delete e;
@@ -54,8 +61,10 @@ EntryAnswer ParseEntryAnswer(const std::string& body) {
 
 EntryAnswer EnterRoom(WireClient* client,
                       const RoomDescription& room,
-                      const std::string& account) {
-  const conf::ConfAttendee attendee = MakeAttendee(account, room.conference_id);
+                      const std::string& account,
+                      uint32_t conference_id) {
+  const conf::ConfAttendee attendee = MakeAttendee(
+      account, conference_id != 0 ? conference_id : room.conference_id);
   if (!client->Send(576, EntryRequest(attendee, room.token,
                                       PasswordDigest(room.password)))) {
     return EntryAnswer();

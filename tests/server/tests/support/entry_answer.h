@@ -12,6 +12,7 @@
 #include "meeting/conference/common/pb/conf_access_server_run_state.pb.h"
 #include "meeting/conference/common/pb/conf_attendee.pb.h"
 #include "meeting/conference/common/pb/conf_attribute.pb.h"
+#include "meeting/conference/common/pb/conf_group.pb.h"
 #include "meeting/conference/common/pb/conf_run_state.pb.h"
 #include "meeting/conference/common/pb/conf_screen_sharer.pb.h"
 #include "meeting/conference/common/pb/conf_startup_options.pb.h"
@@ -39,6 +40,8 @@ struct EntryAnswer {
   conf::ConfAccessServerRunState access_state;
   int32_t votes = -1;
   bool group = true;
+  // The running group discussion's record, when `group`.
+  conf::ConfGroup group_record;
   // Every field was read and nothing was left over.
   bool complete = false;
 };
@@ -46,10 +49,12 @@ struct EntryAnswer {
 // Reads a 577 body; the fields that are there are filled in.
 EntryAnswer ParseEntryAnswer(const std::string& body);
 
-// Sends 576 for `account` with the room's proof and reads the answer.
+// Sends 576 for `account` with the room's proof and reads the answer; the
+// entry names `conference_id` (0: the room's own).
 EntryAnswer EnterRoom(WireClient* client,
                       const RoomDescription& room,
-                      const std::string& account);
+                      const std::string& account,
+                      uint32_t conference_id = 0);
 
 // Enters each of `accounts` on a business connection of its own to the
 // access server at `port`; the connections and the entered identities go

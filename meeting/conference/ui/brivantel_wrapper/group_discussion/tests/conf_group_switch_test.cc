@@ -1,9 +1,10 @@
 // The primary frame carrying the client between the main venue and a
 // discussion group (offscreen): the program's data center enters a room
 // of the loopback servers as "chair" with its primary frame and the group
-// discussion makers installed. The room knows no group rooms, so every
-// entry into a group is refused and the switch comes back to the main
-// venue; a test trigger makes the return fail as well.
+// discussion makers installed. A group's room exists only while the room
+// runs the discussion, so an entry into a group the room does not run is
+// refused and the switch comes back to the main venue; test triggers make
+// a group entry of a running discussion or the return fail.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -215,6 +216,8 @@ TEST_F(GroupSwitchTest, AManagersMoveIsFollowed) {
   }));
   const size_t entries = Entries();
   const size_t refused = Entries(kRoomMissing);
+  // The running discussion's room turns the entry away.
+  ASSERT_TRUE(server_->FailNextGroupEntry(kRoomMissing));
   // Another account's move only refreshes the groups: the query goes out,
   // nobody leaves.
   const size_t queries = Received(kQueryGroup);
