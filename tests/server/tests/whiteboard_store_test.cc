@@ -605,6 +605,11 @@ TEST_F(WhiteboardStoreTest, AClientThatComesBackCatchesUp) {
 
   // While bob is away ann deletes her first line, moves the second and
   // draws a new one; bob draws one of his own that he has not sent yet.
+  const auto from_ann = [](const ServerEvent& e) {
+    return e.type == ServerEvent::kReceived && e.role == kWhiteboardServer &&
+           e.account == "ann";
+  };
+  const size_t ann_before = server_->events().Count(from_ann);
   wb::DeleteItemCommand remove;
   remove.doc = doc_;
   remove.page = page;
@@ -616,6 +621,11 @@ TEST_F(WhiteboardStoreTest, AClientThatComesBackCatchesUp) {
   wb::AddItemCommand add = MakeAddItem(doc_, page, *drawn);
   ASSERT_TRUE(ann->Send(add));
   auto offline = MakeLine(5, "bob");
+  // The store has taken ann's three changes before bob comes back: the
+  // server handles one connection's commands after another's, so bob's
+  // sync would otherwise race them.
+  ASSERT_TRUE(server_->events().WaitFor(from_ann, ann_before + 3,
+                                        base::TimeDelta::FromSeconds(10)));
 
   bob = Board("bob");
   wb::SyncWBCommand back;
