@@ -57,8 +57,10 @@ int32_t ScreenRecorder::Start(DesktopCaptureInterface* capture,
 int32_t ScreenRecorder::Stop() {
   if (!capture_)
     return -1;
-  recorder_->RemoveVideoSource(capture_);
+  // The recorder stops first: a picture it mixed after the desktop left it
+  // would be black, and the recording would end on it.
   recorder_->Stop();
+  recorder_->RemoveVideoSource(capture_);
   capture_->RemoveObserver(this);
   capture_ = nullptr;
   return 0;
