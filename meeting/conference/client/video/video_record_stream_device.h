@@ -2,11 +2,11 @@
 // frames for single-point recording. The stream's owner feeds it every
 // frame of the stream's full-size layer as the room carries it; the
 // device rebuilds the encoded pictures (H.264 access units or VP8
-// frames with their 90 kHz timestamps, see conf::VideoRecordFrameAssembler), keeps the frames
-// since the last key frame in a bounded conf::VideoPacketStore and hands each
-// frame to its receivers (the participants' single-point recorders). A receiver
-// added mid-stream first gets the stored frames, so it starts at a key
-// frame.
+// frames with their 90 kHz timestamps, see conf::VideoRecordFrameAssembler),
+// keeps the frames since the last key frame in a bounded conf::VideoPacketStore
+// and hands each frame to its receivers (the participants' single-point
+// recorders). A receiver added mid-stream first gets the stored frames, so it
+// starts at a key frame.
 //
 // Threads: frames arrive on the stream's feeding thread (the local video
 // manager's, or the video service thread for a remote stream); receivers
