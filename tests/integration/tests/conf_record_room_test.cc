@@ -4,8 +4,8 @@
 // the host shares her screen (a private Xvfb display) and Bob draws on a
 // whiteboard document of his.
 // The host records the room with every module, and beside it mixes the
-// room into a media file that shows her two remote cameras side by side in
-// their tints and whose sound holds every member's tone and nobody
+// room into a media file that shows her own camera and her two remote ones
+// in their tints and whose sound holds every member's tone and nobody
 // else's; the independent reader
 // reads the file back and finds one session per recorded stream with its
 // account (each video object one whole frame of packets, as the player
@@ -682,24 +682,26 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     EXPECT_EQ(Client(account).Quit(), 0) << account;
   ASSERT_FALSE(HasFailure());
 
-  // The mixed file shows the host's two remote cameras side by side, each
-  // in its sender's tint, and holds every member's tone and nobody else's.
+  // The mixed file shows the host's own camera and her two remote ones in
+  // three cells of the grid, each in its sender's tint, and holds every
+  // member's tone and nobody else's.
   const vv::ProbedMedia mix =
-      vv::ProbeMediaFile(mixed.value(), {{80, 60}, {240, 60}});
+      vv::ProbeMediaFile(mixed.value(), {{80, 60}, {240, 60}, {80, 180}});
   ASSERT_TRUE(mix.opened);
   EXPECT_EQ(320, mix.width);
-  ASSERT_EQ(3u, mix.points.size());
+  ASSERT_EQ(4u, mix.points.size());
   std::set<std::string> tinted;
-  for (int cell = 1; cell <= 2; ++cell) {
+  std::string cells;
+  for (int cell = 1; cell <= 3; ++cell) {
+    cells += " " + std::to_string(mix.points[cell][1]) + "," +
+             std::to_string(mix.points[cell][2]);
     for (const RecordMember& member : kRecordMembers) {
       if (std::abs(mix.points[cell][1] - member.u) <= 30 &&
           std::abs(mix.points[cell][2] - member.v) <= 30)
         tinted.insert(member.account);
     }
   }
-  EXPECT_EQ(tinted, (std::set<std::string>{"bob", "carol"}))
-      << mix.points[1][1] << "," << mix.points[1][2] << " " << mix.points[2][1]
-      << "," << mix.points[2][2];
+  EXPECT_EQ(tinted, (std::set<std::string>{"alice", "bob", "carol"})) << cells;
   ASSERT_FALSE(mix.sound.empty());
   // The voices pass the voice engine's processing and come and go with
   // speech: each tone stands well above a frequency nobody sends.
