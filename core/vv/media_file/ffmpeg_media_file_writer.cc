@@ -45,6 +45,10 @@ constexpr int kAudioBitRate = 64000;
 constexpr int kVariableAudioFrameLength = 10000;
 // The clock of encoded pictures' timestamps.
 constexpr int kVideoClockRate = 90000;
+constexpr int64_t kDefaultLiveTimeoutMs = 10000;
+
+// How long a live output's network call may wait (milliseconds).
+std::atomic<int64_t> g_live_timeout_ms{kDefaultLiveTimeoutMs};
 
 struct PacketDeleter {
   void operator()(AVPacket* packet) const { av_packet_free(&packet); }
@@ -125,6 +129,30 @@ class FFMpegMediaFileWriter::Core
   void ReceivePackets(OutputStream* ost);
   bool AddCopiedVideoStream();
   void Open();
+  // A live output's network calls give up once they have waited the live
+  // time-out; FFmpeg asks this on the multiplexer's thread while it waits.
+  static int InterruptLiveWait(void* core);
+  // Bounds the live output's network calls between its construction and
+  // its destruction; a file's calls are not bounded. A wait inside another
+  // (a packet written by the close) keeps the outer deadline.
+  class LiveWait {
+   public:
+    explicit LiveWait(Core* core)
+        : core_(core), outer_deadline_(core->wait_deadline_) {
+      if (outer_deadline_.is_null()) {
+        core_->wait_deadline_ =
+            base::TimeTicks::Now() +
+            base::TimeDelta::FromMilliseconds(g_live_timeout_ms.load());
+      }
+    }
+    LiveWait(const LiveWait&) = delete;
+    LiveWait& operator=(const LiveWait&) = delete;
+    ~LiveWait() { core_->wait_deadline_ = outer_deadline_; }
+
+   private:
+    Core* const core_;
+    const base::TimeTicks outer_deadline_;
+  };
   // Multiplexer thread. `time` is a 90 kHz timestamp when `clock_time` is
   // false, else microseconds of the writer's clock.
   void WriteEncodedVideo(scoped_refptr<base::RefCountedMemory> payload,
@@ -181,6 +209,9 @@ class FFMpegMediaFileWriter::Core
   // Samples added to the sound's timestamps (see OpenAudio).
   int64_t audio_pts_offset_ = 0;
   const base::TickClock* clock_ = nullptr;
+  // The end of the live output's network call under way; null while none
+  // waits (multiplexer's thread).
+  base::TimeTicks wait_deadline_;
 };
 
 bool FFMpegMediaFileWriter::Core::Initialize(
@@ -436,11 +467,28 @@ void FFMpegMediaFileWriter::Core::EncodeAudio(const uint8_t* data,
   ReceivePackets(&audio_);
 }
 
+int FFMpegMediaFileWriter::Core::InterruptLiveWait(void* opaque) {
+  const Core* core = static_cast<const Core*>(opaque);
+  return !core->wait_deadline_.is_null() &&
+                 base::TimeTicks::Now() >= core->wait_deadline_
+             ? 1
+             : 0;
+}
+
 void FFMpegMediaFileWriter::Core::Open() {
   opened_ = true;
+  const bool live = params_.kind == kKindLive;
+  // A live address that accepts and never answers would hold the
+  // multiplexer's thread, and every writer behind it, for good.
+  if (live)
+    format_context_->interrupt_callback = {&Core::InterruptLiveWait, this};
+  std::optional<LiveWait> wait;
+  if (live)
+    wait.emplace(this);
   if (!(format_context_->oformat->flags & AVFMT_NOFILE)) {
-    opened_ = avio_open(&format_context_->pb, params_.path.c_str(),
-                        AVIO_FLAG_WRITE) >= 0;
+    opened_ =
+        avio_open2(&format_context_->pb, params_.path.c_str(), AVIO_FLAG_WRITE,
+                   &format_context_->interrupt_callback, nullptr) >= 0;
   }
   // Encoded pictures: the header waits for the first key frame's parameter
   // sets.
@@ -471,7 +519,12 @@ void FFMpegMediaFileWriter::Core::WritePacket(PacketPtr packet) {
       packet.get(), packet->time_base,
       format_context_->streams[packet->stream_index]->time_base);
   const int64_t size = packet->buf ? packet->buf->size : 0;
-  if (av_interleaved_write_frame(format_context_, packet.get()) < 0) {
+  std::optional<LiveWait> wait;
+  if (params_.kind == kKindLive)
+    wait.emplace(this);
+  const int written = av_interleaved_write_frame(format_context_, packet.get());
+  wait.reset();
+  if (written < 0) {
     if (error_callback_)
       std::move(error_callback_).Run(params_.path, kWriteFailed);
     error_callback_.Reset();
@@ -741,6 +794,9 @@ void FFMpegMediaFileWriter::Core::Invalid(std::vector<uint8_t> audio_tail) {
 void FFMpegMediaFileWriter::Core::Close(std::vector<uint8_t> audio_tail) {
   if (!format_context_)
     return;
+  std::optional<LiveWait> wait;
+  if (params_.kind == kKindLive)
+    wait.emplace(this);
   if (header_written_) {
     // What the encoders still hold belongs to the file.
     if (video_added_ && video_.codec_context &&
@@ -1009,6 +1065,11 @@ void FFMpegMediaFileWriter::OnEncodedVideoFrame(
     const EncodedVideoFrame& frame,
     const std::vector<uint64_t>& records) {
   core_->OnEncodedVideoFrame(frame, records);
+}
+
+// static
+void FFMpegMediaFileWriter::SetLiveTimeoutForTesting(base::TimeDelta timeout) {
+  g_live_timeout_ms.store(timeout.InMilliseconds());
 }
 
 void FFMpegMediaFileWriter::SetTickClockForTesting(

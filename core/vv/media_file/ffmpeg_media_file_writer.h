@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "base/time.h"
 #include "core/vv/media_file/media_file_writer.h"
 
 namespace base {
@@ -61,6 +62,12 @@ class FFMpegMediaFileWriter : public MediaFileWriter {
   // Written only by a writer made for encoded pictures.
   void OnEncodedVideoFrame(const EncodedVideoFrame& frame,
                            const std::vector<uint64_t>& records) override;
+
+  // How long a live output's network call (connecting, a write, the
+  // close) may wait before it is given up: an address that accepts and
+  // never answers fails the open with the live code, a stalled one fails
+  // the write. 10 s unless set; process-wide, for writers opened later.
+  static void SetLiveTimeoutForTesting(base::TimeDelta timeout);
 
   // The clock of the duration limit; before Initialize. Not owned.
   void SetTickClockForTesting(const base::TickClock* clock);

@@ -4,8 +4,9 @@
 // the host shares her screen (a private Xvfb display) and Bob draws on a
 // whiteboard document of his.
 // The host records the room with every module, and beside it mixes the
-// room into a media file that shows her two remote cameras side by side in
-// their tints and whose sound holds every member's tone and nobody
+// room into a media file that shows her own camera and her two remote ones
+// in their tints (Bob mixes himself alone: his camera and his tone only)
+// and whose sound holds every member's tone and nobody
 // else's; the independent reader
 // reads the file back and finds one session per recorded stream with its
 // account (each video object one whole frame of packets, as the player
@@ -617,6 +618,23 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
                           {"success", true},
                           {"path", mixed.value()}}),
          "the mixed file open");
+  // Bob mixes himself alone (mode 2): his own camera and his own voice.
+  const base::FilePath bob_mixed = Path("bob-mixed.mp4");
+  Run("bob", {{"op", "mix_record_start"},
+              {"path", bob_mixed.value()},
+              {"kind", 0},
+              {"mode", 2},
+              {"accounts", {"bob"}},
+              {"frame_rate", 15},
+              {"width", 320},
+              {"height", 240},
+              {"sample_rate", 48000},
+              {"channels", 1}});
+  Expect("bob",
+         Event("record", {{"what", "OnMixRecordOpened"},
+                          {"success", true},
+                          {"path", bob_mixed.value()}}),
+         "his mixed file open");
 
   // Bob records one module at a time: each bit brings its module alone.
   const base::FilePath bob_voice = Path("bob-voice.emvx");
@@ -667,6 +685,12 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
                           {"success", true},
                           {"path", mixed.value()}}),
          "the mixed file closed");
+  Run("bob", {{"op", "mix_record_stop"}});
+  Expect("bob",
+         Event("record", {{"what", "OnMixRecordClosed"},
+                          {"success", true},
+                          {"path", bob_mixed.value()}}),
+         "his mixed file closed");
   // The host's board as her record ends.
   const json host_board =
       Run(kRecordHost, {{"op", "wb_digest"}, {"doc", board_doc_}})
@@ -682,24 +706,26 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     EXPECT_EQ(Client(account).Quit(), 0) << account;
   ASSERT_FALSE(HasFailure());
 
-  // The mixed file shows the host's two remote cameras side by side, each
-  // in its sender's tint, and holds every member's tone and nobody else's.
+  // The mixed file shows the host's own camera and her two remote ones in
+  // three cells of the grid, each in its sender's tint, and holds every
+  // member's tone and nobody else's.
   const vv::ProbedMedia mix =
-      vv::ProbeMediaFile(mixed.value(), {{80, 60}, {240, 60}});
+      vv::ProbeMediaFile(mixed.value(), {{80, 60}, {240, 60}, {80, 180}});
   ASSERT_TRUE(mix.opened);
   EXPECT_EQ(320, mix.width);
-  ASSERT_EQ(3u, mix.points.size());
+  ASSERT_EQ(4u, mix.points.size());
   std::set<std::string> tinted;
-  for (int cell = 1; cell <= 2; ++cell) {
+  std::string cells;
+  for (int cell = 1; cell <= 3; ++cell) {
+    cells += " " + std::to_string(mix.points[cell][1]) + "," +
+             std::to_string(mix.points[cell][2]);
     for (const RecordMember& member : kRecordMembers) {
       if (std::abs(mix.points[cell][1] - member.u) <= 30 &&
           std::abs(mix.points[cell][2] - member.v) <= 30)
         tinted.insert(member.account);
     }
   }
-  EXPECT_EQ(tinted, (std::set<std::string>{"bob", "carol"}))
-      << mix.points[1][1] << "," << mix.points[1][2] << " " << mix.points[2][1]
-      << "," << mix.points[2][2];
+  EXPECT_EQ(tinted, (std::set<std::string>{"alice", "bob", "carol"})) << cells;
   ASSERT_FALSE(mix.sound.empty());
   // The voices pass the voice engine's processing and come and go with
   // speech: each tone stands well above a frequency nobody sends.
@@ -709,6 +735,28 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     const double power = vv::TonePower(mix.sound, mix.sample_rate, member.hz);
     EXPECT_GT(power, 0.005) << member.account;
     EXPECT_GT(power, 10 * nobody) << member.account << " against " << nobody;
+  }
+
+  // Bob's mix of himself: his camera fills the one cell, his tone stands
+  // above the others'.
+  const vv::ProbedMedia bob_mix =
+      vv::ProbeMediaFile(bob_mixed.value(), {{80, 60}, {240, 180}});
+  ASSERT_TRUE(bob_mix.opened);
+  ASSERT_EQ(3u, bob_mix.points.size());
+  for (int point = 0; point < 3; ++point) {
+    EXPECT_NEAR(192, bob_mix.points[point][1], 30) << point;
+    EXPECT_NEAR(64, bob_mix.points[point][2], 30) << point;
+  }
+  ASSERT_FALSE(bob_mix.sound.empty());
+  const double bob_tone =
+      vv::TonePower(bob_mix.sound, bob_mix.sample_rate, kRecordMembers[1].hz);
+  EXPECT_GT(bob_tone, 0.005);
+  for (const RecordMember& member : kRecordMembers) {
+    if (member.account == std::string("bob"))
+      continue;
+    EXPECT_LT(10 * vv::TonePower(bob_mix.sound, bob_mix.sample_rate, member.hz),
+              bob_tone)
+        << member.account;
   }
 
   // The whole room: one session per stream, with its account.

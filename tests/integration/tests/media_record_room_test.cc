@@ -1,7 +1,9 @@
 // A headless client in a room of the loopback servers records its screen,
 // a private Xvfb on which this test shows a window of a known colour, with
-// its own voice (a tone on its microphone of the private sound server), into
-// media files through the engine's record interface, and to an RTMP server
+// its own voice (a tone on its microphone of the private sound server) and
+// the computer's sound (another tone played into the server's default
+// output), into media files through the engine's record interface, and to
+// an RTMP server
 // through a live output on the same recorder: each file and the server's
 // copy decode to the screen at the scale asked with the window's colour in
 // its place, a size limit continues the recording in " (1)" and " (2)"
@@ -41,6 +43,8 @@ constexpr int kRecordedRed[3] = {81, 90, 240};
 constexpr int kRecordedBlack[3] = {16, 128, 128};
 // The tone of the client's microphone on the private sound server.
 constexpr double kVoiceHz = 440;
+// The tone played into the server's default output: the computer's sound.
+constexpr double kSystemHz = 1000;
 
 // A red window over the screen's top left quarter, kept on top by the X
 // server itself (no window manager moves it).
@@ -86,8 +90,15 @@ class MediaRecordRoomTest : public testing::Test {
     ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
     std::string why;
     sound_ = PulseRoomDevices::ServerAvailable(&why);
-    if (sound_)
+    if (sound_) {
       ASSERT_TRUE(devices_.AddClient("ann", kVoiceHz, &error)) << error;
+      // Her loudspeaker is the computer's output, and it sounds a tone of
+      // its own.
+      ASSERT_TRUE(devices_.SetDefaultOutput("ann", &error)) << error;
+      ASSERT_TRUE(devices_.PlayInto(PulseRoomDevices::OutputOf("ann"),
+                                    kSystemHz, &error))
+          << error;
+    }
     ASSERT_TRUE(client_.Start({})) << client_.Transcript();
     Run(RoomEntryStep(*server_, room_, "ann"));
     ASSERT_TRUE(client_.WaitFor(Event("entry_result", {{"result", 0}})))
@@ -155,7 +166,7 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
                  {"scale", 50},
                  {"frame_rate", 15},
                  {"quality", 80},
-                 {"source_flags", 1},
+                 {"source_flags", 3},
                  {"sample_rate", 44100},
                  {"channels", 1},
                  {"split_type", 0},
@@ -229,10 +240,11 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
       EXPECT_NEAR(kRecordedRed[i], media.points[1][i], 24) << "the pane";
       EXPECT_NEAR(kRecordedBlack[i], media.points[2][i], 24) << "the screen";
     }
-    // Source flag 1: the own voice is in the sound.
+    // Source flags 3: the own voice and the computer's sound.
     if (sound_) {
       ASSERT_FALSE(media.sound.empty());
       EXPECT_GT(vv::TonePower(media.sound, media.sample_rate, kVoiceHz), 0.05);
+      EXPECT_GT(vv::TonePower(media.sound, media.sample_rate, kSystemHz), 0.1);
     }
   }
   EXPECT_FALSE(base::PathExists(base::FilePath(PathOf("other.mp4"))));

@@ -3,7 +3,9 @@
 // his microphone's tone from the private sound server; Alice, the host,
 // records every participant on her side, one file each. Bob's file holds
 // his pictures as the room carried them (decoded to his tint) and his tone.
-// Skipped when no private sound server runs.
+// With Alice's own camera shared too, her file holds her tint and tone; Bob
+// leaving and coming back during the record keeps his first file whole and
+// continues in " (1)". Skipped when no private sound server runs.
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -133,6 +135,45 @@ class SinglePointRecordRoomTest : public testing::Test {
                        << Client(viewer).Transcript();
   }
 
+  // Bob shares his camera and Alice shows it.
+  void ShowBob() {
+    const json devices =
+        Run(kSinglePointBob.account, {{"op", "video_devices"}});
+    const json list = devices.value("devices", json::array());
+    ASSERT_EQ(1u, list.size()) << devices;
+    const uint32_t camera = list[0].value("id", 0u);
+    Run(kSinglePointBob.account, {{"op", "share_camera"}, {"device", camera}});
+    Run(kSinglePointHost.account, {{"op", "open_remote_video"},
+                                   {"account", kSinglePointBob.account},
+                                   {"device", camera}});
+    Run(kSinglePointHost.account, {{"op", "add_viewer"},
+                                   {"account", kSinglePointBob.account},
+                                   {"device", camera},
+                                   {"width", 320},
+                                   {"height", 180}});
+  }
+
+  // A participant's file: pictures of the member's tint spanning more than
+  // `seconds`, and the member's tone well above a frequency nobody sends.
+  static void ExpectMemberFile(const base::FilePath& file,
+                               const SinglePointMember& member,
+                               double seconds) {
+    SCOPED_TRACE(file.value());
+    ASSERT_TRUE(base::PathExists(file));
+    const vv::ProbedMedia media = vv::ProbeMediaFile(file.value());
+    ASSERT_TRUE(media.opened);
+    ASSERT_EQ(2u, media.codecs.size());
+    EXPECT_EQ("h264", media.codecs[0]);
+    EXPECT_GT(media.video_seconds, seconds);
+    ASSERT_FALSE(media.points.empty());
+    EXPECT_NEAR(member.u, media.points[0][1], 30);
+    EXPECT_NEAR(member.v, media.points[0][2], 30);
+    ASSERT_FALSE(media.sound.empty());
+    EXPECT_GT(vv::TonePower(media.sound, media.sample_rate, member.hz),
+              4 * vv::TonePower(media.sound, media.sample_rate,
+                                kSinglePointNobodyHz));
+  }
+
   base::FilePath Path(const std::string& name) const {
     return folder_.GetPath().AppendASCII(name);
   }
@@ -211,6 +252,69 @@ TEST_F(SinglePointRecordRoomTest, ARemotePeersFileDecodesToHisTintAndTone) {
       4 * vv::TonePower(media.sound, media.sample_rate, kSinglePointNobodyHz));
   EXPECT_NE(std::string::npos,
             vv::RunFfprobe(bob_file.value()).find("codec_name=h264"));
+}
+
+TEST_F(SinglePointRecordRoomTest, AReturningPeerContinuesInANumberedFile) {
+  ASSERT_NO_FATAL_FAILURE(Enter(kSinglePointHost));
+  ASSERT_NO_FATAL_FAILURE(Enter(kSinglePointBob));
+  // Alice shares her own camera as well, and Bob shows it: a camera the
+  // room shows is one of her streams.
+  const json devices = Run(kSinglePointHost.account, {{"op", "video_devices"}});
+  const json list = devices.value("devices", json::array());
+  ASSERT_EQ(1u, list.size()) << devices;
+  const uint32_t alice_camera = list[0].value("id", 0u);
+  Run(kSinglePointHost.account,
+      {{"op", "share_camera"}, {"device", alice_camera}});
+  Run(kSinglePointBob.account, {{"op", "open_remote_video"},
+                                {"account", kSinglePointHost.account},
+                                {"device", alice_camera}});
+  Run(kSinglePointBob.account, {{"op", "add_viewer"},
+                                {"account", kSinglePointHost.account},
+                                {"device", alice_camera},
+                                {"width", 320},
+                                {"height", 180}});
+  ASSERT_NO_FATAL_FAILURE(
+      WaitForPictures(kSinglePointBob.account, kSinglePointHost.account, 1));
+  ASSERT_NO_FATAL_FAILURE(ShowBob());
+  ASSERT_NO_FATAL_FAILURE(TakeSpeech(kSinglePointHost.account));
+  ASSERT_NO_FATAL_FAILURE(TakeSpeech(kSinglePointBob.account));
+  ASSERT_NO_FATAL_FAILURE(
+      WaitForPictures(kSinglePointHost.account, kSinglePointBob.account, 1));
+
+  const base::FilePath path = Path("meeting.mp4");
+  Run(kSinglePointHost.account, {{"op", "single_point_start"},
+                                 {"path", path.value()},
+                                 {"kind", 0},
+                                 {"frame_rate", 15},
+                                 {"width", 320},
+                                 {"height", 180},
+                                 {"sample_rate", 48000},
+                                 {"channels", 1}});
+  ASSERT_NO_FATAL_FAILURE(WaitForPictures(
+      kSinglePointHost.account, kSinglePointBob.account, kSinglePointPictures));
+
+  // Bob leaves: his streams go, and with them his file.
+  EXPECT_EQ(Client(kSinglePointBob.account).Quit(), 0);
+  clients_.erase(kSinglePointBob.account);
+  Expect(kSinglePointHost.account,
+         Event("attendees_removed",
+               {{"accounts", json::array({kSinglePointBob.account})}}),
+         "bob leave");
+  // He comes back during the same record.
+  ASSERT_NO_FATAL_FAILURE(Enter(kSinglePointBob));
+  ASSERT_NO_FATAL_FAILURE(ShowBob());
+  ASSERT_NO_FATAL_FAILURE(TakeSpeech(kSinglePointBob.account));
+  ASSERT_NO_FATAL_FAILURE(WaitForPictures(
+      kSinglePointHost.account, kSinglePointBob.account, kSinglePointPictures));
+  Run(kSinglePointHost.account, {{"op", "single_point_stop"}});
+  for (const SinglePointMember& member : {kSinglePointHost, kSinglePointBob})
+    EXPECT_EQ(Client(member.account).Quit(), 0) << member.account;
+  ASSERT_FALSE(HasFailure());
+
+  ExpectMemberFile(Path("meetingalice.mp4"), kSinglePointHost, 6.0);
+  ExpectMemberFile(Path("meetingbob.mp4"), kSinglePointBob, 3.0);
+  ExpectMemberFile(Path("meetingbob (1).mp4"), kSinglePointBob, 3.0);
+  EXPECT_FALSE(base::PathExists(Path("meetingbob (2).mp4")));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "base/waitable_event.h"
 #include "core/vv/media_file/tests/support/media_file_probe.h"
 #include "core/vv/media_file/tests/support/rtmp_copy.h"
+#include "core/vv/media_file/tests/support/silent_listener.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/vv_thread_pool.h"
@@ -140,7 +141,11 @@ class FFMpegMediaFileWriterTest : public testing::Test {
     ASSERT_TRUE(CreateThreadPools());
     ASSERT_TRUE(dir_.CreateUniqueTempDir());
   }
-  void TearDown() override { DestroyThreadPools(); }
+  void TearDown() override {
+    DestroyThreadPools();
+    FFMpegMediaFileWriter::SetLiveTimeoutForTesting(
+        base::TimeDelta::FromSeconds(10));
+  }
 
   std::string PathOf(const std::string& name) {
     return dir_.GetPath().Append(name).value();
@@ -439,6 +444,46 @@ TEST_F(FFMpegMediaFileWriterTest, ALiveStreamReachesAnRtmpServer) {
   EXPECT_NEAR(kRedY, media.points[0][0], 20);
   EXPECT_NEAR(kRedV, media.points[0][2], 20);
   EXPECT_NEAR(440, ToneFrequency(media.sound, media.sample_rate), 10);
+}
+
+TEST_F(FFMpegMediaFileWriterTest, ALiveAddressThatNeverAnswersTimesOut) {
+  SilentListener listener;
+  ASSERT_TRUE(listener.Start());
+  FFMpegMediaFileWriter::SetLiveTimeoutForTesting(
+      base::TimeDelta::FromMilliseconds(300));
+
+  const MediaRecordFormat format{44100, 1, 15, 320, 240};
+  Reports reports;
+  auto writer = MakeWriter(&reports);
+  MediaRecordFileParams params;
+  params.path = listener.address();
+  params.kind = 3;
+  ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+  reports.opened_event.Wait();
+  // The address took the connection and never answered: the live code.
+  EXPECT_EQ(2, reports.opened_result);
+  EXPECT_EQ(1, listener.accepted());
+  // What comes afterwards is dropped without a word, and the close does
+  // not wait on the silent address.
+  Feed(writer.get(), format, 0.5);
+  writer.reset();
+  WaitForMultiplexer();
+  EXPECT_EQ(0, reports.errors);
+
+  // The multiplexer's thread is free for the writers behind it.
+  Reports file_reports;
+  auto file = MakeWriter(&file_reports);
+  MediaRecordFileParams file_params;
+  file_params.path = PathOf("after.mp4");
+  ASSERT_TRUE(file->Initialize(file_params, format, OpenedInto(&file_reports)));
+  file_reports.opened_event.Wait();
+  EXPECT_EQ(0, file_reports.opened_result);
+  Feed(file.get(), format, 1);
+  file.reset();
+  WaitForMultiplexer();
+  const ProbedMedia media = ProbeMediaFile(PathOf("after.mp4"));
+  ASSERT_TRUE(media.opened);
+  EXPECT_NEAR(15, media.video_frames, 1);
 }
 
 // Buffers whose rows are wider than their pictures, as capture devices

@@ -142,6 +142,25 @@ int LocalVideoManager::RemovePreview(uint32_t device_id,
   return 0;
 }
 
+int LocalVideoManager::AddCaptureSink(uint32_t device_id,
+                                      vv::VideoSinkInterface* sink) {
+  base::AutoLock lock(lock_);
+  LocalVideo* video = FindLocked(device_id);
+  if (!video || !video->capturer() || !sink)
+    return -2000;
+  video->capturer()->AddOrUpdateVideoSink(sink, vv::VideoSinkWants());
+  return 0;
+}
+
+void LocalVideoManager::RemoveCaptureSink(uint32_t device_id,
+                                          vv::VideoSinkInterface* sink) {
+  base::AutoLock lock(lock_);
+  LocalVideo* video = FindLocked(device_id);
+  // Once removed the capturer delivers to it no more.
+  if (video && video->capturer())
+    video->capturer()->RemoveVideoSink(sink);
+}
+
 void LocalVideoManager::SetPermission(bool allowed) {
   base::AutoLock lock(lock_);
   for (auto& video : videos_) {

@@ -88,6 +88,12 @@ class LocalVideoManager
   // The camera's pictures to a local sink (the preview); creating thread.
   int AddPreview(uint32_t device_id, vv::VideoSinkInterface* sink);
   int RemovePreview(uint32_t device_id, vv::VideoSinkInterface* sink);
+  // The camera's own pictures, without a preview's looks or preview mode
+  // (a recorder's video source); creating thread. 0, or -2000 without an
+  // open camera of the device or for a null sink. Closing the camera ends
+  // the pictures; removing from a camera that is gone does nothing.
+  int AddCaptureSink(uint32_t device_id, vv::VideoSinkInterface* sink);
+  void RemoveCaptureSink(uint32_t device_id, vv::VideoSinkInterface* sink);
   // In preview mode the previews get black pictures (the local-disabled
   // picture when one is set); the cameras go on.
   void SetPreviewMode(bool black);

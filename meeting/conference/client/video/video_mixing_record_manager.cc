@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "core/vv/include/media_record_interface.h"
+#include "meeting/conference/client/video/local_video_manager.h"
 #include "meeting/conference/client/video/remote_video_manager.h"
 
 namespace conf {
@@ -32,10 +33,12 @@ void VideoMixingRecordManager::Feed::OnFrame(const vv::VideoFrame& frame) {
 }
 
 VideoMixingRecordManager::VideoMixingRecordManager(
+    LocalVideoManager* local,
     RemoteVideoManager* remote,
     const ConfSharedDataInterface* shared_data,
     std::string own_account)
-    : remote_(remote),
+    : local_(local),
+      remote_(remote),
       shared_data_(shared_data),
       own_account_(std::move(own_account)) {}
 
@@ -44,11 +47,14 @@ VideoMixingRecordManager::~VideoMixingRecordManager() {
   Stop();
 }
 
+void VideoMixingRecordManager::set_own_account(const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  own_account_ = account;
+}
+
 void VideoMixingRecordManager::Add(const std::string& account,
                                    uint32_t device_id) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (account == own_account_)
-    return;
   for (const Entry& entry : entries_) {
     if (entry.account == account && entry.device_id == device_id)
       return;
@@ -109,8 +115,12 @@ void VideoMixingRecordManager::Join(Entry* entry) {
   auto feed = std::make_unique<Feed>();
   // The recorder takes the feed first, so no picture is lost.
   recorder_->AddVideoSource(feed.get());
-  if (remote_->AddRenderer(entry->account, entry->device_id, feed.get(),
-                           kPictureWidth, kPictureHeight) < 0) {
+  const bool own = entry->account == own_account_;
+  const int attached =
+      own ? local_->AddCaptureSink(entry->device_id, feed.get())
+          : remote_->AddRenderer(entry->account, entry->device_id, feed.get(),
+                                 kPictureWidth, kPictureHeight);
+  if (attached < 0) {
     LOG(INFO) << "video_mixing_record: no pictures of " << entry->account;
     recorder_->RemoveVideoSource(feed.get());
     return;
@@ -121,8 +131,13 @@ void VideoMixingRecordManager::Join(Entry* entry) {
 void VideoMixingRecordManager::Leave(Entry* entry) {
   if (!entry->feed)
     return;
-  // The renderer goes first: no picture reaches the feed afterwards.
-  remote_->RemoveRenderer(entry->account, entry->device_id, entry->feed.get());
+  // The capturer or renderer goes first: no picture reaches the feed
+  // afterwards.
+  if (entry->account == own_account_)
+    local_->RemoveCaptureSink(entry->device_id, entry->feed.get());
+  else
+    remote_->RemoveRenderer(entry->account, entry->device_id,
+                            entry->feed.get());
   if (recorder_)
     recorder_->RemoveVideoSource(entry->feed.get());
   entry->feed.reset();

@@ -1,14 +1,15 @@
-// conf::VideoMixingRecordManager: the other participants' videos in the
-// mixed media recording. It keeps the room's remote camera streams whether
-// or not a recording runs, and while the mixing recorder is held shows
-// every stream the record-user selection takes on a renderer of its own,
-// whose decoded pictures it hands to the recorder as one of its video
-// sources (in the order the streams came). Stopping takes every source out
-// of the recorder before it goes.
+// conf::VideoMixingRecordManager: the room's videos in the mixed media
+// recording. It keeps the room's camera streams, the client's own and the
+// remote ones, whether or not a recording runs, and while the mixing
+// recorder is held hands the pictures of every stream the record-user
+// selection takes to the recorder as one of its video sources (in the
+// order the streams came): an own camera's pictures straight from its
+// capturer, a remote camera's decoded on a renderer of its own. Stopping
+// takes every source out of the recorder before it goes.
 //
 // Threads: every operation on the video module's creating thread; the
-// pictures arrive on the remote videos' render thread and reach the
-// recorder from there.
+// pictures arrive on the capturers' and the remote videos' render threads
+// and reach the recorder from there.
 #ifndef MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_MIXING_RECORD_MANAGER_H_
 #define MEETING_CONFERENCE_CLIENT_VIDEO_VIDEO_MIXING_RECORD_MANAGER_H_
 
@@ -31,6 +32,7 @@ class MediaRecordInterface;
 namespace conf {
 
 class ConfSharedDataInterface;
+class LocalVideoManager;
 class RemoteVideoManager;
 
 class VideoMixingRecordManager {
@@ -39,9 +41,10 @@ class VideoMixingRecordManager {
   static constexpr int32_t kPictureWidth = 640;
   static constexpr int32_t kPictureHeight = 360;
 
-  // `remote` and `shared_data` (may be null) outlive the manager; streams
-  // of `own_account` are not remote.
-  VideoMixingRecordManager(RemoteVideoManager* remote,
+  // `local`, `remote` and `shared_data` (may be null) outlive the manager;
+  // streams of the own account are the local cameras.
+  VideoMixingRecordManager(LocalVideoManager* local,
+                           RemoteVideoManager* remote,
                            const ConfSharedDataInterface* shared_data,
                            std::string own_account);
   VideoMixingRecordManager(const VideoMixingRecordManager&) = delete;
@@ -55,6 +58,9 @@ class VideoMixingRecordManager {
              int32_t mode,
              const std::vector<std::string>& accounts);
   void Stop();
+
+  // The own account as the room knows it once the module starts work.
+  void set_own_account(const std::string& account);
 
   bool recording() const { return recorder_ != nullptr; }
   // Whether the stream is in the recorder's mix.
@@ -87,9 +93,10 @@ class VideoMixingRecordManager {
   void Join(Entry* entry);
   void Leave(Entry* entry);
 
+  LocalVideoManager* const local_;
   RemoteVideoManager* const remote_;
   const ConfSharedDataInterface* const shared_data_;
-  const std::string own_account_;
+  std::string own_account_;
   vv::MediaRecordInterface* recorder_ = nullptr;
   RecordUserFilter filter_;
   std::vector<Entry> entries_;

@@ -21,7 +21,7 @@ VideoModuleImpl::VideoModuleImpl(ConfSharedDataInterface* shared_data,
   single_point_record_ =
       std::make_unique<VideoSinglePointRecordManager>(shared_data);
   mixing_record_ = std::make_unique<VideoMixingRecordManager>(
-      remote_.get(), shared_data, OwnAccount());
+      local_.get(), remote_.get(), shared_data, OwnAccount());
   single_point_record_->AddObserver(record_devices_.get());
 }
 
@@ -205,6 +205,7 @@ std::unique_ptr<DataModuleAioHandler> VideoModuleImpl::CreateAioHandler() {
 void VideoModuleImpl::OnModuleStartwork() {
   record_->set_own_account(OwnAccount());
   record_devices_->set_own_account(OwnAccount());
+  mixing_record_->set_own_account(OwnAccount());
   work_started_ = true;
   ApplyStartParams();
   if (!shared_data())

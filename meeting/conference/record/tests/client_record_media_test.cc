@@ -18,7 +18,9 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "core/vv/media_file/ffmpeg_media_file_writer.h"
 #include "core/vv/media_file/tests/support/media_file_probe.h"
+#include "core/vv/media_file/tests/support/silent_listener.h"
 #include "core/vv/record/tests/support/record_test_sources.h"
 #include "core/vv/rtc/tests/support/test_media_library.h"
 #include "core/vv/vv_thread_pool.h"
@@ -449,6 +451,48 @@ TEST_F(ClientRecordMediaTest, AScreenLiveJoinsTheRunningScreenRecorder) {
   EXPECT_FALSE(voice_.HasSinks());
   EXPECT_EQ(0, system_holds_);
   module_->StopScreenLive();
+}
+
+TEST_F(ClientRecordMediaTest, ASilentLiveAddressTimesOutAndTheLiveRunsOn) {
+  vv::SilentListener listener;
+  ASSERT_TRUE(listener.Start());
+  vv::FFMpegMediaFileWriter::SetLiveTimeoutForTesting(
+      base::TimeDelta::FromMilliseconds(300));
+  const std::string live = listener.address();
+  ASSERT_EQ(0, module_->StartScreenLive(live, ScreenParameters(0, 50, 5, 0)));
+  desktop_.DeliverColour(320, 240, kRed);
+  RunUntil([&] { return outputs_.Has("OnScreenLiveOpened 0 2 " + live); });
+  vv::FFMpegMediaFileWriter::SetLiveTimeoutForTesting(
+      base::TimeDelta::FromSeconds(10));
+  EXPECT_EQ(1, listener.accepted());
+  // The failure is only told: the live output runs on until it is stopped.
+  EXPECT_TRUE(module_->IsScreenLive());
+  EXPECT_TRUE(module_->IsLive());
+  FeedScreen(3, 10, false, kRed);
+  EXPECT_TRUE(desktop_.HasSinks());
+  module_->StopScreenLive();
+  EXPECT_FALSE(module_->IsLive());
+  EXPECT_FALSE(desktop_.HasSinks());
+  WaitForWriters();
+  // Nothing was saved, so nothing is said to be.
+  EXPECT_EQ(outputs_.lines,
+            (std::vector<std::string>{"OnScreenLiveOpened 0 2 " + live}));
+}
+
+TEST_F(ClientRecordMediaTest, KindTwoWritesNoFileAndSaysItCouldNotOpenOne) {
+  const std::string path = PathOf("screen.mkv");
+  ASSERT_EQ(0, module_->StartScreenRecord(base::FilePath(path),
+                                          ScreenParameters(2, 100, 15, 0)));
+  desktop_.DeliverColour(320, 240, kRed);
+  RunUntil([&] { return outputs_.Has("OnScreenRecordOpened 0 1 " + path); });
+  // The failure is only told: the record runs on until it is stopped.
+  EXPECT_EQ(ClientRecordModule::kScreenRecording, module_->GetRecordState());
+  FeedScreen(3, 10, false, kRed);
+  module_->StopScreenRecord();
+  EXPECT_EQ(0, module_->GetRecordState());
+  WaitForWriters();
+  EXPECT_EQ(1u, outputs_.lines.size());
+  EXPECT_FALSE(base::PathExists(base::FilePath(path)));
 }
 
 TEST_F(ClientRecordMediaTest, TheMixedRecordingIsFedByTheModulesOnce) {

@@ -132,6 +132,8 @@ std::string Described(const char* kind, const std::string& name) {
 PulseRoomDevices::PulseRoomDevices() = default;
 
 PulseRoomDevices::~PulseRoomDevices() {
+  if (former_default_ && !former_default_->empty())
+    Pactl({"set-default-sink", *former_default_});
   // The sines first, then the sources over the sinks, then the sinks.
   for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
     Pactl({"unload-module", *it});
@@ -211,6 +213,28 @@ bool PulseRoomDevices::PlayInto(const std::string& sink,
       "module-sine",
       {"sink=" + sink, "frequency=" + std::to_string(static_cast<int>(hz))},
       error);
+}
+
+bool PulseRoomDevices::SetDefaultOutput(const std::string& client,
+                                        std::string* error) {
+  if (!former_default_) {
+    const CommandOutput current = Pactl({"get-default-sink"});
+    if (!current.exited || current.status != 0) {
+      *error = "the sound server did not name its default output";
+      return false;
+    }
+    std::string name = current.out;
+    while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+      name.pop_back();
+    former_default_ = name;
+  }
+  const CommandOutput set = Pactl({"set-default-sink", OutputOf(client)});
+  if (!set.exited || set.status != 0) {
+    *error = "the sound server did not take " + OutputOf(client) +
+             " as its default output";
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::vector<int16_t>> PulseRoomDevices::Record(

@@ -48,6 +48,11 @@ class PulseRoomDevices {
   // Plays a sine of `hz` into a sink (a client's loudspeaker, as its playout
   // would); false with the reason in `error`.
   bool PlayInto(const std::string& sink, double hz, std::string* error);
+  // Makes the client's loudspeaker the server's default output (the
+  // computer's sound is its monitor) until the object goes, which gives the
+  // server its former default back; false with the reason in `error`.
+  // Only for a test that holds its sound server alone.
+  bool SetDefaultOutput(const std::string& client, std::string* error);
 
   // `duration` of what the source hears, 48 kHz mono; nullopt when the
   // recording does not come in time.
@@ -73,6 +78,8 @@ class PulseRoomDevices {
             std::string* error);
 
   std::vector<std::string> modules_;
+  // The default output before SetDefaultOutput, given back at the end.
+  std::optional<std::string> former_default_;
 };
 
 // True when `hz` stands at least 20 dB above `quiet_hz` (a frequency
