@@ -1054,3 +1054,57 @@ TEST_F(WhiteboardDrawingTest, APictureFileLandsOnThePageAndABadOneSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WhiteboardDrawingTest, UncheckingBoldOnATextItemSendsTheWholeFont) {
+  Open();
+  ClickTool(WhiteboardViewToolbar::kText);
+  wb::WBItemDrawConfig config = Target()->GetItemDrawConfig(wb::kItemText);
+  config.font.bold = 1;
+  config.font.pixelSize = 20;
+  Target()->SetItemDrawConfig(wb::kItemText, config);
+  const QPoint at = At({100, 100});
+  Press(at);
+  Release(at);
+  ASSERT_TRUE(WaitFor([&] { return bob_log_.added.size() == 1; }));
+  wb::IWBItem* bobs = bob_log_.added.back();
+  QInputMethodEvent commit;
+  commit.setCommitString("Hello");
+  QApplication::sendEvent(Win(), &commit);
+  ASSERT_TRUE(
+      WaitFor([&] { return bobs->GetText() == base::UTF8ToUTF16("Hello"); }));
+  Win()->StopTextEditing();
+  ASSERT_EQ(bobs->GetFont().bold, 1);
+  // A rubber band selects it, and the views ask for the text's pop-up.
+  Target()->SetTool(wb::kToolSelect);
+  Target()->StopDrawing();
+  Draw({{20, 20}, {200, 200}, {390, 290}});
+  ASSERT_TRUE(WaitFor([&] {
+    return !popups_.shows.empty() && popups_.shows.back().mask == 89;
+  }));
+  FireShowTimer();
+  WhiteboardItemToolbar* bar = page_->item_toolbar();
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_FALSE(bar->button_group()
+                   ->button(WhiteboardItemToolbar::kLineStyle)
+                   ->isEnabled());
+  EXPECT_TRUE(bar->button_group()
+                  ->button(WhiteboardItemToolbar::kTextStyle)
+                  ->isEnabled());
+  {
+    WBTextSytleMenu text(true, bar->config(), bar);
+    auto* bold = text.findChild<QPushButton*>("bold_button");
+    ASSERT_TRUE(bold->isChecked());
+    bold->click();
+  }
+  ASSERT_TRUE(WaitFor([&] { return !bob_log_.updates.empty(); }));
+  EXPECT_EQ(bob_log_.updates.back().second, 64u);
+  EXPECT_EQ(bobs->GetFont().bold, 0);
+  EXPECT_EQ(bobs->GetFont().pixelSize, 20.0f);
+  EXPECT_EQ(bobs->GetText(), base::UTF8ToUTF16("Hello"));
+  // The text type's default follows the item.
+  EXPECT_EQ(Target()->GetItemDrawConfig(wb::kItemText).font.bold, 0);
+}
+
+}  // namespace
