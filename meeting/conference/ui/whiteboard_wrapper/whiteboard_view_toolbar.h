@@ -14,12 +14,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "meeting/conference/ui/whiteboard_wrapper/screen_shot_window.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper_observer.h"
 
 class QButtonGroup;
 class QMouseEvent;
 class QTimer;
-class ScreenShotWindow;
 
 class WhiteboardViewToolbar : public QWidget, public WhiteboardWrapperObserver {
  public:
