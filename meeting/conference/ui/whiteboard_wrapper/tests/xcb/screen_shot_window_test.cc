@@ -133,8 +133,9 @@ TEST_F(ScreenShotWindowTest, TheCursorFollowsTheHitZones) {
   }
   // A selection three pixels wide has no inside away from its handles.
   const QRectF narrow(400, 100, 3, 100);
-  for (qreal y = 104; y < 196; y += 1)
+  for (qreal y = 104; y < 196; y += 1) {
     EXPECT_NE(ScreenShotWindow::HitTest(narrow, {401.5, y}), 5) << y;
+  }
 }
 
 TEST_F(ScreenShotWindowTest, AHandleDragAfterATopLeftResizeKeepsTheNewCorner) {

@@ -533,8 +533,9 @@ TEST_F(WhiteboardDrawingTest, ThePenAndEveryShapeReachBob) {
   ASSERT_NE(pen, nullptr);
   EXPECT_EQ(pen->GetType(), static_cast<uint32_t>(wb::kItemMarker));
   ASSERT_EQ(pen->GetPoints().size(), widget.size());
-  for (size_t k = 0; k < widget.size(); ++k)
+  for (size_t k = 0; k < widget.size(); ++k) {
     EXPECT_EQ(pen->GetPoints()[k], Mapped(widget[k])) << k;
+  }
   const wb::WBItemDrawConfig pen_config =
       Target()->GetItemDrawConfig(wb::kItemMarker);
   EXPECT_EQ(pen->GetPenColor(), pen_config.penColor);
@@ -588,8 +589,9 @@ TEST_F(WhiteboardDrawingTest, ThePenAndEveryShapeReachBob) {
       EXPECT_EQ(item->GetArrowType(), c.arrow);
       EXPECT_EQ(item->GetPenStyle(), 1);
     }
-    if (c.type != wb::kItemCurve && c.type != wb::kItemLine)
+    if (c.type != wb::kItemCurve && c.type != wb::kItemLine) {
       EXPECT_EQ(item->GetBrushColor(), want.brushColor);
+    }
   }
 
   // A text box "Hello".
