@@ -14,8 +14,10 @@ Writes, under meeting/conference/ui/brivantel_wrapper/resources/:
   images/<theme>/mainframe/loading.gif  the login dialog's spinner;
   sound/test.wav        the audio test's tone sequence (16-bit PCM).
 under meeting/conference/ui/whiteboard_wrapper/resources/images/<theme>/
-whiteboard/ the conference whiteboard window's task spinner (waiting.gif)
-and its more menu's icons (save.png, rename.png);
+whiteboard/ the conference whiteboard window's task spinner (waiting.gif),
+its more menu's icons (save.png, rename.png), the graphical tool menu's
+shapes (curve.png ... ellipse_checked.png) and the order menu's arrows
+(top.png, upward.png, down.png, bottom.png);
 and under meeting/whiteboard/views/qt/resources/images/default_100_percent/
 the whiteboard's tab pieces (plain shapes), which the build packs into
 skin/wb_resource.rcc beside the whiteboard's icons, which the build renders
@@ -250,12 +252,86 @@ def whiteboard_icons(theme):
     return icons
 
 
+def whiteboard_tool_icons(theme):
+    """The graphical tool menu's shapes (each also in the accent colour for
+    the checked entry) and the order menu's four arrows, 20 pixels."""
+    _, _, _, symbol, accent = THEMES[theme]
+    s = SCALE
+    size = 20 * s
+
+    def arrow_head(draw, tip, back, colour):
+        (x1, y1), (x0, y0) = tip, back
+        dx, dy = x1 - x0, y1 - y0
+        length = math.hypot(dx, dy) or 1
+        ux, uy = dx / length, dy / length
+        side = 3.5 * s
+        base = (x1 - ux * 6 * s, y1 - uy * 6 * s)
+        draw.polygon((tip, (base[0] - uy * side, base[1] + ux * side),
+                      (base[0] + uy * side, base[1] - ux * side)),
+                     fill=colour)
+
+    def shape(kind, colour):
+        image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(image)
+        w = 2 * s
+        if kind == "curve":
+            points = [(3 * s + i * s, 10 * s + 5 * s *
+                       math.sin(i / 14 * 2 * math.pi)) for i in range(15)]
+            draw.line(points, fill=colour, width=w, joint="curve")
+        elif kind in ("no_arrow", "single_arrow", "double_arrow"):
+            a, b = (4 * s, 16 * s), (16 * s, 4 * s)
+            draw.line((a, b), fill=colour, width=w)
+            if kind != "no_arrow":
+                arrow_head(draw, b, a, colour)
+            if kind == "double_arrow":
+                arrow_head(draw, a, b, colour)
+        elif kind == "rectangle":
+            draw.rectangle((3 * s, 5 * s, 17 * s, 15 * s), outline=colour,
+                           width=w)
+        elif kind == "round_rectangle":
+            draw.rounded_rectangle((3 * s, 5 * s, 17 * s, 15 * s),
+                                   radius=3 * s, outline=colour, width=w)
+        elif kind == "rhombus":
+            draw.polygon(((10 * s, 3 * s), (17 * s, 10 * s), (10 * s, 17 * s),
+                          (3 * s, 10 * s)), outline=colour, width=w)
+        elif kind == "ellipse":
+            draw.ellipse((3 * s, 5 * s, 17 * s, 15 * s), outline=colour,
+                         width=w)
+        return image.resize((20, 20), Image.LANCZOS)
+
+    def order(kind, colour):
+        image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(image)
+        up = kind in ("top", "upward")
+        # The stack: a bar at the end the item goes to for top and bottom.
+        if kind == "top":
+            draw.rectangle((4 * s, 2 * s, 16 * s, 4 * s), fill=colour)
+        if kind == "bottom":
+            draw.rectangle((4 * s, 16 * s, 16 * s, 18 * s), fill=colour)
+        tip = (10 * s, 6 * s) if up else (10 * s, 14 * s)
+        back = (10 * s, 15 * s) if up else (10 * s, 5 * s)
+        draw.line((back, tip), fill=colour, width=2 * s)
+        arrow_head(draw, tip, back, colour)
+        return image.resize((20, 20), Image.LANCZOS)
+
+    icons = {}
+    for kind in ("curve", "no_arrow", "single_arrow", "double_arrow",
+                 "rectangle", "round_rectangle", "rhombus", "ellipse"):
+        icons[kind + ".png"] = shape(kind, symbol + (255,))
+        icons[kind + "_checked.png"] = shape(kind, accent + (255,))
+    for kind in ("top", "upward", "down", "bottom"):
+        icons[kind + ".png"] = order(kind, symbol + (255,))
+    return icons
+
+
 def whiteboard_window_pictures():
     for theme in THEMES:
         folder = os.path.join(WB_WINDOW_ROOT, theme, "whiteboard")
         os.makedirs(folder, exist_ok=True)
         save_gif(spinner(theme), os.path.join(folder, "waiting.gif"))
         for name, picture in whiteboard_icons(theme).items():
+            picture.save(os.path.join(folder, name), optimize=True)
+        for name, picture in whiteboard_tool_icons(theme).items():
             picture.save(os.path.join(folder, name), optimize=True)
 
 

@@ -168,9 +168,9 @@ bool XvfbSession::StartServer(std::string* error) {
     return false;
   }
   std::vector<jrtc::testing::XvfbDisplay::ScreenSize> screens = {
-      {options_.width, options_.height}};
+      {options_.width, options_.height, options_.depth}};
   if (options_.second_width > 0 && options_.second_height > 0)
-    screens.push_back({options_.second_width, options_.second_height});
+    screens.push_back({options_.second_width, options_.second_height, 24});
   server_ = std::make_unique<jrtc::testing::XvfbDisplay>(screens);
   if (!server_->ok()) {
     server_.reset();

@@ -21,6 +21,8 @@ namespace conf {
 struct XvfbOptions {
   int width = 1280;
   int height = 720;
+  // The first screen's bits per pixel (16 for a screen of 16-bit pixels).
+  int depth = 24;
   // A second X screen of this size when both are above 0.
   int second_width = 0;
   int second_height = 0;

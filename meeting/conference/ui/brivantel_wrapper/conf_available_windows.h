@@ -80,7 +80,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kFileShare, false},
     {ConfWindow::kMediaPlayer, false},
     {ConfWindow::kWhiteboard, true},
-    {ConfWindow::kWhiteboardSetting, false},
+    {ConfWindow::kWhiteboardSetting, true},
     {ConfWindow::kVideoSnapshotToWhiteboard, false},
     {ConfWindow::kWebCameraDialog, true},
     {ConfWindow::kNetworkStreamingDialog, true},

@@ -6,6 +6,7 @@
 
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_error_text.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_setting_page.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
 #include "meeting/whiteboard/common/wb_client_interface.h"
@@ -87,6 +88,12 @@ int OpenWhiteboardDocument(const std::string& path) {
   return result;
 }
 
-void CreateWhiteboardSettingPage(QWidget* /*parent*/) {
-  // Without a whiteboard window there is no page to show.
+void CreateWhiteboardSettingPage(QWidget* parent) {
+  WbDataCenter* center = WbDataCenter::GetInstance(false);
+  if (!parent || !center || !center->IsInitialized())
+    return;
+  auto* layout = new QVBoxLayout(parent);
+  layout->setSpacing(0);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new WhiteboardSettingPage(parent));
 }

@@ -45,8 +45,7 @@ void SetWhiteboardEditable(bool editable);
 // started, -1 while the views are not initialised, else the engine's code.
 int OpenWhiteboardDocument(const std::string& path);
 // Gives `parent` the whiteboard's own settings page, in a margin-less
-// column; it needs a successful start. Until the whiteboard's settings page
-// exists it adds nothing.
+// column; nothing before a successful start.
 void CreateWhiteboardSettingPage(QWidget* parent);
 
 #endif  // MEETING_CONFERENCE_UI_WHITEBOARD_WRAPPER_INIT_WHITEBOARD_WRAPPER_H_

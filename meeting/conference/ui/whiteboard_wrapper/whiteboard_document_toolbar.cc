@@ -74,10 +74,6 @@ void WhiteboardDocumentToolbar::InitUI() {
       new QPushButton(WbTr(QT_TRANSLATE_NOOP("QObject", "Mark")), this);
   mark->setObjectName("doc_mark_button");
   mark->setCheckable(true);
-  // The marking tool bar is not part of this version.
-  mark->setEnabled(false);
-  mark->setToolTip(
-      WbTr(QT_TRANSLATE_NOOP("QObject", "Not available in this version")));
   buttons_->addButton(mark, kMark);
   row->addWidget(mark, 0, Qt::AlignCenter);
 

@@ -29,7 +29,7 @@ constexpr int kRowHeight = 60;
 const char kAnalysisFailed[] =
     QT_TRANSLATE_NOOP("QObject",
                       "Analysis document failure! %1(Error code %2)");
-const char kOpenFailed[] =
+const char kTaskOpenFailed[] =
     QT_TRANSLATE_NOOP("QObject",
                       "Open document failed failure! %1(Error code %2)");
 
@@ -286,5 +286,5 @@ void WhiteboardTaskDialog::AskForPassword(const wb::WBID& id) {
   target->OpenDocument(path, dialog.GetText().toStdString(), &error);
   dialog.SetText(QString());
   if (error != 0)
-    ShowWhiteboardToast(WhiteboardErrorMessage(kOpenFailed, error), this);
+    ShowWhiteboardToast(WhiteboardErrorMessage(kTaskOpenFailed, error), this);
 }

@@ -13,7 +13,7 @@ namespace jrtc {
 namespace testing {
 
 XvfbDisplay::XvfbDisplay(int width, int height)
-    : XvfbDisplay(std::vector<ScreenSize>{{width, height}}) {}
+    : XvfbDisplay(std::vector<ScreenSize>{{width, height, 24}}) {}
 
 XvfbDisplay::XvfbDisplay(const std::vector<ScreenSize>& screens) {
   int fds[2];
@@ -25,7 +25,8 @@ XvfbDisplay::XvfbDisplay(const std::vector<ScreenSize>& screens) {
   for (size_t i = 0; i < screens.size(); ++i) {
     args.insert(args.end(), {"-screen", std::to_string(i),
                              std::to_string(screens[i].width) + "x" +
-                                 std::to_string(screens[i].height) + "x24"});
+                                 std::to_string(screens[i].height) + "x" +
+                                 std::to_string(screens[i].depth)});
   }
   args.insert(args.end(), {"-br", "-nolisten", "tcp", "-noreset"});
   std::vector<char*> argv;

@@ -16,11 +16,13 @@ class XvfbDisplay {
   struct ScreenSize {
     int width;
     int height;
+    // Bits per pixel: 24, or 16 for a screen of 16-bit pixels.
+    int depth = 24;
   };
 
   // A black screen of the given size at 24 bits.
   XvfbDisplay(int width, int height);
-  // One X screen per entry (":N.0", ":N.1", ...), each at 24 bits.
+  // One X screen per entry (":N.0", ":N.1", ...), each at its depth.
   explicit XvfbDisplay(const std::vector<ScreenSize>& screens);
   ~XvfbDisplay();
 

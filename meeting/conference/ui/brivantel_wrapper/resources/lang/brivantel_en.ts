@@ -3432,6 +3432,166 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Start</source>
         <translation>Start</translation>
     </message>
+    <message>
+        <source>Fill color</source>
+        <translation>Fill color</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>Straight line</source>
+        <translation>Straight line</translation>
+    </message>
+    <message>
+        <source>Single arrow</source>
+        <translation>Single arrow</translation>
+    </message>
+    <message>
+        <source>Double arrow</source>
+        <translation>Double arrow</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Round rectangle</source>
+        <translation>Round rectangle</translation>
+    </message>
+    <message>
+        <source>Rhombus</source>
+        <translation>Rhombus</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>To the top</translation>
+    </message>
+    <message>
+        <source>Upward</source>
+        <translation>One step up</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>One step down</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>To the bottom</translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation>Line width</translation>
+    </message>
+    <message>
+        <source>Line color</source>
+        <translation>Line color</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Text color</source>
+        <translation>Text color</translation>
+    </message>
+    <message>
+        <source>Line style</source>
+        <translation>Line style</translation>
+    </message>
+    <message>
+        <source>Fill style</source>
+        <translation>Fill style</translation>
+    </message>
+    <message>
+        <source>Text style</source>
+        <translation>Text style</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Attribute dialog box pops up when you create a new whiteboard</source>
+        <translation>Attribute dialog box pops up when you create a new whiteboard</translation>
+    </message>
+    <message>
+        <source>Prompt confirmation when closing whiteboard</source>
+        <translation>Prompt confirmation when closing whiteboard</translation>
+    </message>
+    <message>
+        <source>Minimize the main window for screen capture</source>
+        <translation>Minimize the main window for screen capture</translation>
+    </message>
+    <message>
+        <source>Refuse scale synchronization</source>
+        <translation>Refuse scale synchronization</translation>
+    </message>
+    <message>
+        <source>HandTool</source>
+        <translation>Hand tool</translation>
+    </message>
+    <message>
+        <source>Selector</source>
+        <translation>Selector</translation>
+    </message>
+    <message>
+        <source>Fluorescent pen</source>
+        <translation>Highlighter</translation>
+    </message>
+    <message>
+        <source>Graphical</source>
+        <translation>Shapes</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>Insert picture</source>
+        <translation>Insert picture</translation>
+    </message>
+    <message>
+        <source>Screenshots</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Clear current page</source>
+        <translation>Clear current page</translation>
+    </message>
+    <message>
+        <source>Bitmap file(*.bmp);;Jpg file(*.jpg;*.jpeg);;Png file(*.png);;Image file(*.bmp;*.jpg;*.jpeg;*.png)</source>
+        <translation>Bitmap file(*.bmp);;JPEG file(*.jpg;*.jpeg);;PNG file(*.png);;Image file(*.bmp;*.jpg;*.jpeg;*.png)</translation>
+    </message>
+    <message>
+        <source>Png file(*.png)</source>
+        <translation>PNG file(*.png)</translation>
+    </message>
+    <message>
+        <source>Insert image file failed failure!</source>
+        <translation>Insert image file failed failure!</translation>
+    </message>
+    <message>
+        <source>Screenshot failed failure!</source>
+        <translation>Screenshot failed failure!</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -3432,6 +3432,166 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Start</source>
         <translation>开始</translation>
     </message>
+    <message>
+        <source>Fill color</source>
+        <translation>填充颜色</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>Straight line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Single arrow</source>
+        <translation>单箭头</translation>
+    </message>
+    <message>
+        <source>Double arrow</source>
+        <translation>双箭头</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Round rectangle</source>
+        <translation>圆角矩形</translation>
+    </message>
+    <message>
+        <source>Rhombus</source>
+        <translation>菱形</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>置于顶层</translation>
+    </message>
+    <message>
+        <source>Upward</source>
+        <translation>上移一层</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移一层</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>置于底层</translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation>线条粗细</translation>
+    </message>
+    <message>
+        <source>Line color</source>
+        <translation>线条颜色</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>加粗</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>倾斜</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>下划线</translation>
+    </message>
+    <message>
+        <source>Text color</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>Line style</source>
+        <translation>线条样式</translation>
+    </message>
+    <message>
+        <source>Fill style</source>
+        <translation>填充样式</translation>
+    </message>
+    <message>
+        <source>Text style</source>
+        <translation>文字样式</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>叠放次序</translation>
+    </message>
+    <message>
+        <source>Attribute dialog box pops up when you create a new whiteboard</source>
+        <translation>新建白板时弹出属性对话框</translation>
+    </message>
+    <message>
+        <source>Prompt confirmation when closing whiteboard</source>
+        <translation>关闭白板时提示确认</translation>
+    </message>
+    <message>
+        <source>Minimize the main window for screen capture</source>
+        <translation>截图时最小化主窗口</translation>
+    </message>
+    <message>
+        <source>Refuse scale synchronization</source>
+        <translation>拒绝缩放同步</translation>
+    </message>
+    <message>
+        <source>HandTool</source>
+        <translation>抓手工具</translation>
+    </message>
+    <message>
+        <source>Selector</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Fluorescent pen</source>
+        <translation>荧光笔</translation>
+    </message>
+    <message>
+        <source>Graphical</source>
+        <translation>图形</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>Insert picture</source>
+        <translation>插入图片</translation>
+    </message>
+    <message>
+        <source>Screenshots</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Clear current page</source>
+        <translation>清空当前页</translation>
+    </message>
+    <message>
+        <source>Bitmap file(*.bmp);;Jpg file(*.jpg;*.jpeg);;Png file(*.png);;Image file(*.bmp;*.jpg;*.jpeg;*.png)</source>
+        <translation>位图文件(*.bmp);;Jpg文件(*.jpg;*.jpeg);;Png文件(*.png);;图片文件(*.bmp;*.jpg;*.jpeg;*.png)</translation>
+    </message>
+    <message>
+        <source>Png file(*.png)</source>
+        <translation>Png文件(*.png)</translation>
+    </message>
+    <message>
+        <source>Insert image file failed failure!</source>
+        <translation>插入图片文件失败！</translation>
+    </message>
+    <message>
+        <source>Screenshot failed failure!</source>
+        <translation>截图失败！</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -3432,6 +3432,166 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Start</source>
         <translation>開始</translation>
     </message>
+    <message>
+        <source>Fill color</source>
+        <translation>填滿色彩</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>曲線</translation>
+    </message>
+    <message>
+        <source>Straight line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>Single arrow</source>
+        <translation>單箭頭</translation>
+    </message>
+    <message>
+        <source>Double arrow</source>
+        <translation>雙箭頭</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Round rectangle</source>
+        <translation>圓角矩形</translation>
+    </message>
+    <message>
+        <source>Rhombus</source>
+        <translation>菱形</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>橢圓</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>置於頂層</translation>
+    </message>
+    <message>
+        <source>Upward</source>
+        <translation>上移一層</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移一層</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>置於底層</translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation>線條粗細</translation>
+    </message>
+    <message>
+        <source>Line color</source>
+        <translation>線條色彩</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗體</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜體</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>底線</translation>
+    </message>
+    <message>
+        <source>Text color</source>
+        <translation>文字色彩</translation>
+    </message>
+    <message>
+        <source>Line style</source>
+        <translation>線條樣式</translation>
+    </message>
+    <message>
+        <source>Fill style</source>
+        <translation>填滿樣式</translation>
+    </message>
+    <message>
+        <source>Text style</source>
+        <translation>文字樣式</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>疊放次序</translation>
+    </message>
+    <message>
+        <source>Attribute dialog box pops up when you create a new whiteboard</source>
+        <translation>新建白板時彈出屬性對話框</translation>
+    </message>
+    <message>
+        <source>Prompt confirmation when closing whiteboard</source>
+        <translation>關閉白板時提示確認</translation>
+    </message>
+    <message>
+        <source>Minimize the main window for screen capture</source>
+        <translation>截圖時最小化主視窗</translation>
+    </message>
+    <message>
+        <source>Refuse scale synchronization</source>
+        <translation>拒絕縮放同步</translation>
+    </message>
+    <message>
+        <source>HandTool</source>
+        <translation>手形工具</translation>
+    </message>
+    <message>
+        <source>Selector</source>
+        <translation>選取</translation>
+    </message>
+    <message>
+        <source>Fluorescent pen</source>
+        <translation>螢光筆</translation>
+    </message>
+    <message>
+        <source>Graphical</source>
+        <translation>圖形</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>Insert picture</source>
+        <translation>插入圖片</translation>
+    </message>
+    <message>
+        <source>Screenshots</source>
+        <translation>截圖</translation>
+    </message>
+    <message>
+        <source>Clear current page</source>
+        <translation>清空目前頁</translation>
+    </message>
+    <message>
+        <source>Bitmap file(*.bmp);;Jpg file(*.jpg;*.jpeg);;Png file(*.png);;Image file(*.bmp;*.jpg;*.jpeg;*.png)</source>
+        <translation>點陣圖檔案(*.bmp);;Jpg檔案(*.jpg;*.jpeg);;Png檔案(*.png);;圖片檔案(*.bmp;*.jpg;*.jpeg;*.png)</translation>
+    </message>
+    <message>
+        <source>Png file(*.png)</source>
+        <translation>Png檔案(*.png)</translation>
+    </message>
+    <message>
+        <source>Insert image file failed failure!</source>
+        <translation>插入圖片檔案失敗！</translation>
+    </message>
+    <message>
+        <source>Screenshot failed failure!</source>
+        <translation>截圖失敗！</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
