@@ -33,6 +33,14 @@ namespace conf {
 // The lowercase hexadecimal MD5 digest of `text`.
 std::string Md5Hex(const std::string& text);
 
+// Start-up parameters that enter `room` on `server` as `account`, named
+// `name`, with the password's digest.
+void SetRoomEntryParameters(StartupParameters* parameters,
+                            const testserver::TestServer& server,
+                            const testserver::RoomDescription& room,
+                            const std::string& account,
+                            const std::string& name);
+
 class DataCenterRoomTest : public testing::Test {
  protected:
   void SetUp() override;
