@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_list_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_tree.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_join_group_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
@@ -58,6 +60,11 @@ constexpr uint32_t kBlue = (2u << 24) | kVenue;
 // coded chroma may stray from the camera's tint.
 constexpr int kPicturesWanted = 10;
 constexpr int kChromaSlack = 24;
+constexpr int32_t kRoomMissing = -2013;
+
+ConfJoinGroupProgressDialog* ProgressDialog() {
+  return VisibleTopLevel<ConfJoinGroupProgressDialog>();
+}
 
 struct PeerTint {
   const char* account;
@@ -431,6 +438,55 @@ TEST_F(GroupRoomsEndToEndTest, TheAskedJoinAndTheEndOnTheServersClock) {
   EXPECT_TRUE(PumpUntil([&] {
     return center()->FindAttendee("bob") && center()->FindAttendee("dave");
   }));
+}
+
+TEST_F(GroupRoomsEndToEndTest, RefusedEntriesLeadBackOrEndTheConference) {
+  StartPeer(kDave);
+  ASSERT_FALSE(HasFailure());
+  // Red's room turns chair away once: chair, moved at once, is told and
+  // brought back to the main venue, where it is told once more.
+  ASSERT_TRUE(server_->FailNextGroupEntry(kRoomMissing));
+  const json groups =
+      json::array({{{"id", kRed}, {"name", "Red"}, {"accounts", {"chair"}}}});
+  PeerStep("dave", {{"op", "start_group"},
+                    {"groups", groups},
+                    {"auto_move", true},
+                    {"allow_return", true}});
+  EXPECT_TRUE(PumpUntil([] {
+    return ToastShows(
+        QObject::tr("Enter group discussion failure! %1(Error code %2)")
+            .arg(QObject::tr("The conference room does not exist"))
+            .arg(kRoomMissing));
+  }));
+  EXPECT_TRUE(PumpUntil([] {
+    ConfJoinGroupProgressDialog* progress = ProgressDialog();
+    return progress && progress->text_label()->text() ==
+                           QObject::tr("Returning to the main venue...");
+  }));
+  ASSERT_TRUE(PumpUntil([&] { return ChairIn(kVenue) && !ProgressDialog(); }));
+  const QString entered = QObject::tr("You have entered the main venue.");
+  EXPECT_TRUE(PumpUntil([&] { return PromptCount(entered) == 1; }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return center()->FindAttendee("dave").has_value(); }));
+
+  // Dave moves chair in; this time red takes it.
+  PeerStep("dave", {{"op", "move_to_groups"},
+                    {"moves", {{{"account", "chair"}, {"group", kRed}}}}});
+  ASSERT_TRUE(PumpUntil([&] { return ChairIn(kRed); }));
+
+  // The main venue turns chair's return at the end away: the conference
+  // ends with the reason.
+  ASSERT_TRUE(server_->FailNextReturn(kRoomMissing));
+  QString text;
+  UiScript script;
+  script.AnswerBox(&text, MessageBoxWidget::kOk);
+  PeerStep("dave", {{"op", "stop_group"}});
+  ASSERT_TRUE(PumpUntil([&] { return script.done(); }));
+  EXPECT_EQ(QObject::tr("Return main venue failure! %1(Error code %2)")
+                .arg(QObject::tr("The conference room does not exist"))
+                .arg(kRoomMissing),
+            text);
+  EXPECT_TRUE(PumpUntil([&] { return center()->leaving_conference(); }));
 }
 
 }  // namespace

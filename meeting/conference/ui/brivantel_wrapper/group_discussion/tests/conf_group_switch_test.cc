@@ -40,13 +40,7 @@ constexpr uint16_t kMovedPush = 750;
 constexpr uint16_t kQueryGroup = 747;
 
 ConfJoinGroupProgressDialog* ProgressDialog() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* dialog = dynamic_cast<ConfJoinGroupProgressDialog*>(widget);
-        dialog && dialog->isVisible()) {
-      return dialog;
-    }
-  }
-  return nullptr;
+  return VisibleTopLevel<ConfJoinGroupProgressDialog>();
 }
 
 class GroupSwitchTest : public testing::Test {

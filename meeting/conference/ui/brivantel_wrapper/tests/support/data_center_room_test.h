@@ -13,9 +13,11 @@
 #include <string>
 #include <utility>
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,16 @@ class LogLines {
 
   bool Contains(const std::string& part) const;
 };
+
+// The visible top-level window of type T, or null.
+template <typename T>
+T* VisibleTopLevel() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* found = dynamic_cast<T*>(widget); found && found->isVisible())
+      return found;
+  }
+  return nullptr;
+}
 
 // The message box on the screen, or null.
 MessageBoxWidget* VisibleBox();
