@@ -4,7 +4,8 @@
 // cameras of their own tints enter beside it. Each client ends in the room
 // the plan gives it (the servers' seating and the clients' own room ids
 // agree); the members of a group see each other's pictures and receive
-// each other's voice while nobody receives the other group's; a manager's
+// each other's voice while nobody receives the other group's, and chair's
+// cell shows the camera of a member of the group it sits in; a manager's
 // move carries chair into a group's room with the move toast; a member
 // returns on its own; and the end of the discussion, by hand or on the
 // servers' clock, brings chair back from inside a group, told once that it
@@ -28,6 +29,8 @@
 #include "base/time.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_cell_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
@@ -38,6 +41,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/base_native_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_windows.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
@@ -231,6 +238,48 @@ class GroupRoomsEndToEndTest : public testing::Test {
     EXPECT_NEAR(shown.v, of.value("v", -1000), kChromaSlack) << of;
   }
 
+  // A video cell of chair's, opened on `shown`'s camera as a frame's cell
+  // opens a remote video, shows that camera's tint.
+  void ExpectChairSees(const PeerTint& shown) {
+    const uint32_t device = cameras_[shown.account];
+    ASSERT_TRUE(PumpUntil([&] {
+      const std::optional<QConfAttendee> attendee =
+          center()->FindAttendee(shown.account);
+      return attendee && attendee->HasVideoDevice(device);
+    }));
+    // The cell owns its window and the window its parts.
+    auto* window = new BaseNativeWindow(nullptr, true);
+    window->resize(320, 240);
+    window->show();
+    auto* band = new ConfSoundbandWindow(window);
+    auto* display = new ConfVideoDisplayWindow(window);
+    VideoContainer cell(window, band, display, nullptr);
+    cell.SetFillMode(0);
+    cell.SetRenderer(
+        std::unique_ptr<vv::VideoRenderInterface>(CreateWindowRenderer(
+            dynamic_cast<QWidget*>(cell.video()->native_window()))));
+    cell.set_account(shown.account);
+    cell.set_device(device);
+    Video* video = center()->video_wrapper()->video();
+    cell.SetVideoSource(
+        video->GetRemoteVideoSource(shown.account, device, 320, 240));
+    center()->GetAccountInfo(shown.account)->OpenVideo(device);
+    auto* drawn = dynamic_cast<QWidget*>(cell.video()->native_window());
+    ASSERT_TRUE(drawn);
+    ChromaReading reading;
+    QImage image;
+    EXPECT_TRUE(PumpUntil([&] {
+      image = drawn->grab().toImage();
+      reading = CentralChroma(image, image.rect(), shown.u, shown.v);
+      return reading.Matches(kChromaSlack);
+    })) << reading.ToString();
+    // Another camera's tint is not what the cell shows.
+    const PeerTint& other = shown.account == kBob.account ? kCarl : kBob;
+    EXPECT_FALSE(CentralChroma(image, image.rect(), other.u, other.v)
+                     .Matches(kChromaSlack));
+    center()->GetAccountInfo(shown.account)->CloseVideo(device);
+  }
+
   // The voice units `listener` received from each account.
   std::map<std::string, int64_t> VoiceUnits(const std::string& listener) {
     std::map<std::string, int64_t> units;
@@ -367,6 +416,8 @@ TEST_F(GroupRoomsEndToEndTest, MembersMeetInTheirGroupsRoomsAndComeBack) {
   EXPECT_TRUE(
       PumpUntil([&] { return center()->FindAttendee("dave").has_value(); }));
   EXPECT_FALSE(center()->FindAttendee("bob"));
+  // Inside blue chair's cell shows dave's camera.
+  ExpectChairSees(kDave);
 
   // Carl returns on his own, as the plan allows.
   PeerStep("carl", {{"op", "move_to_groups"},
