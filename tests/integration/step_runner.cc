@@ -1,5 +1,6 @@
 #include "tests/integration/step_runner.h"
 
+#include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/pb/conf_subtitle.pb.h"
 #include "tests/integration/error_fields.h"
 #include "tests/integration/step_ops.h"
@@ -40,6 +41,12 @@ json AttendeeOf(const conf::QConfAttendee& attendee) {
           {"main_video_device", attendee.Get().main_video_device()}};
 }
 
+// An entry while the client sits in a room, or is still entering one, is a
+// switch between rooms, as the program makes it between the main venue and
+// a discussion group: the room is left without waiting for the server's
+// answer, and the other one entered at once. The engine takes no entry
+// while a leave waits for its answer, so after "exit" (waiting) the next
+// "enter" comes after "exit_result".
 StepAnswer Enter(const StepContext& c, const json& args) {
   conf::EntryConfInfo info;
   info.server_addresses = Text(args, "servers");
@@ -49,7 +56,17 @@ StepAnswer Enter(const StepContext& c, const json& args) {
   info.token = args.value("token", std::string());
   info.password = args.value("password", std::string());
   info.use_tcp = args.contains("use_tcp") ? Number(args, "use_tcp") : 0;
-  return Result(c.business->EntryConference(info));
+  const int32_t state = c.base->GetBusinessState();
+  const bool switching =
+      state == conf::kEntryEntered || state == conf::kEntryEntering;
+  if (switching)
+    c.business->ExitConference(0);
+  StepAnswer answer = Result(c.business->EntryConference(info));
+  if (switching)
+    answer.fields["switched"] = true;
+  else if (state == conf::kEntryLeaving)
+    answer.fields["leaving"] = true;
+  return answer;
 }
 
 // Base lists no attendees, so the step names the accounts it asks about;

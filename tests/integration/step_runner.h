@@ -17,8 +17,12 @@
 // and their arguments:
 //
 //   enter        servers, conference_id, account, [nickname, token,
-//                password, use_tcp (0)]
-//   exit         [wait (true)]
+//                password, use_tcp (0)]; in a room (or entering one) it
+//                switches rooms: the room is left without waiting and the
+//                answer carries "switched"; while a waiting leave runs the
+//                engine refuses (-2008) and the answer carries "leaving"
+//   exit         [wait (true)]: with wait, the next enter comes after the
+//                "exit_result" line
 //   state        [accounts]: the attendees asked about, as the store has
 //                them
 //   quit         ends the client (the program shuts the engine down)

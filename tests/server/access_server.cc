@@ -560,6 +560,13 @@ void AccessServer::OnApplyRight(Connection* connection,
   const bool holds =
       (sender->record.flags() & (pair.applying | pair.granted)) != 0;
   int32_t result = apply == holds ? pair.state_error : common::OK;
+  // A room that prohibits speech takes no application from the
+  // unprivileged.
+  if (result == common::OK && apply && pair.granted == kFlagSpeaking &&
+      (room_->run_state.mode_flags() & kRoomSpeechProhibited) != 0 &&
+      !Room::IsPrivileged(sender->record)) {
+    result = common::ROOM_STATE;
+  }
   if (result == common::OK) {
     const bool free = pair.granted == kFlagSpeaking &&
                       (room_->run_state.mode_flags() & kRoomFreeSpeech) != 0;
@@ -712,7 +719,8 @@ const AccessServer::RoomSwitch AccessServer::kRoomSwitches[] = {
     {2, 0x4, &conf::ConfRunState::mutable_disable_text_oper},
     {3, 0x8, &conf::ConfRunState::mutable_disable_record_oper},
     {4, 0x80, &conf::ConfRunState::mutable_lock_screen_oper},
-    {5, 0x20, &conf::ConfRunState::mutable_disable_microphone_oper},
+    {5, kRoomSpeechProhibited,
+     &conf::ConfRunState::mutable_disable_microphone_oper},
     {6, 0x40, &conf::ConfRunState::mutable_muted_oper},
     {7, 0, &conf::ConfRunState::mutable_preview_video_permission_oper},
     {8, 0x8000, &conf::ConfRunState::mutable_disable_live_oper},
@@ -768,6 +776,8 @@ void AccessServer::ApplyRoomSwitch(const RoomSwitch& room_switch,
                                    const std::string& account,
                                    int32_t value) {
   conf::ConfRunState& run_state = room_->run_state;
+  if (room_switch.bit == kRoomSpeechProhibited && value != 0)
+    EndUnprivilegedSpeech();
   if (room_switch.kind == 7)
     run_state.set_preview_video_permission(static_cast<uint32_t>(value));
   else if (value != 0)
@@ -775,6 +785,26 @@ void AccessServer::ApplyRoomSwitch(const RoomSwitch& room_switch,
   else
     run_state.set_mode_flags(run_state.mode_flags() & ~room_switch.bit);
   *(run_state.*room_switch.oper)() = value != 0 ? account : std::string();
+}
+
+void AccessServer::EndUnprivilegedSpeech() {
+  const RightPair& speech = *RightOf(kApplySpeechRequest);
+  for (auto& [account, attendee] : room_->attendees) {
+    if (Room::IsPrivileged(attendee.record) ||
+        (attendee.record.flags() & (speech.applying | speech.granted)) == 0) {
+      continue;
+    }
+    ChangeRight(speech, &attendee, false, false);
+    // As the privileged withdrawal's push tells it.
+    BodyWriter push;
+    push.Record(attendee.record.base())
+        .U32(attendee.record.flags())
+        .Bool(false);
+    const uint32_t scope = scope_room_;
+    scope_room_ = room_->RoomIdOf(account);
+    Broadcast(kSpeechControlPush, push, nullptr);
+    scope_room_ = scope;
+  }
 }
 
 bool AccessServer::SetRoomAttribute(int32_t kind, int32_t value) {

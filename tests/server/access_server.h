@@ -47,7 +47,11 @@
 //   run-state bit the clients restore them from (kind 7: the preview
 //   permission field) and name the operator (empty when cleared); another
 //   kind is -2031. Answer 647 of a lock lists the waiting accounts;
-//   unlocking admits everybody the lock held back.
+//   unlocking admits everybody the lock held back. Prohibiting speech
+//   (kind 5) ends the speech and the applications of every attendee
+//   without the privilege, each told to the room as a withdrawal (a
+//   speech push) before the attribute's answer and push; while speech is
+//   prohibited such an attendee's application is -2031.
 // - Room operations (636) take the privilege: 0 puts the target out (push
 //   638 to it, then it leaves as by 581 and its connection closes), 2 ends
 //   the room as EndRoom() does and for good (later entries are -2013), 3
@@ -368,6 +372,9 @@ class AccessServer {
   void ApplyRoomSwitch(const RoomSwitch& room_switch,
                        const std::string& account,
                        int32_t value);
+  // Withdraws the speech and the applications of every attendee without
+  // the privilege, each told to its room.
+  void EndUnprivilegedSpeech();
   static const RightPair* RightOf(uint16_t command);
   // Sets (applying, or granted when `grant_now`) or clears the right.
   int32_t ChangeRight(const RightPair& pair,

@@ -44,6 +44,8 @@ constexpr uint32_t kRoleTempAdministrator = 2;
 // Room flag word: the room is locked.
 constexpr uint32_t kRoomFreeSpeech = 0x1;
 constexpr uint32_t kRoomLocked = 0x2;
+// Room flag word: speech is prohibited to the unprivileged.
+constexpr uint32_t kRoomSpeechProhibited = 0x20;
 // Room flag word: the keynote speaker mode; a screen share runs.
 constexpr uint32_t kRoomKeynoteMode = 0x4000;
 constexpr uint32_t kRoomScreenShare = 0x10000;

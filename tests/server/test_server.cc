@@ -441,6 +441,12 @@ std::optional<conf::ConfGroup> TestServer::GroupRecord() {
   return group;
 }
 
+conf::ConfRunState TestServer::RunState() {
+  conf::ConfRunState run_state;
+  RunOnServer([&](ConferenceServer* s) { run_state = s->room()->run_state; });
+  return run_state;
+}
+
 std::vector<std::string> TestServer::WaitingAccounts() {
   std::vector<std::string> accounts;
   RunOnServer([&](ConferenceServer* s) {

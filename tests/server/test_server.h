@@ -182,6 +182,8 @@ class TestServer {
   std::optional<uint32_t> RoomOf(const std::string& account);
   // The running group discussion's record.
   std::optional<conf::ConfGroup> GroupRecord();
+  // The main venue's run state.
+  conf::ConfRunState RunState();
   // Logged-in channels of the data server at `index` of the description.
   size_t DataChannelCount(size_t index);
   // The views the data server at `index` sends `publisher`'s streams to.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include "core/jbase/byte_stream_exception.h"
+#include "meeting/common/error_codes.h"
 #include "meeting/common/keepalive_login_protocol.h"
 #include "meeting/common/server_address_list.h"
 #include "meeting/conference/common/pb/conf_flow_statistics.pb.h"
@@ -394,6 +395,65 @@ TEST_F(AccessServerTest, FreeSpeechGrantsOnApplying) {
   auto applied = guest->Expect(591);
   ASSERT_TRUE(applied);
   EXPECT_EQ(FlagsOf(*applied, true), 0x2u);
+}
+
+// Prohibiting speech (attribute 5) withdraws the speech and applications
+// of the unprivileged and refuses their applications until it is allowed
+// again; the privileged keep speaking and may still apply.
+TEST_F(AccessServerTest, ProhibitedSpeechEndsTheUnprivilegedSpeech) {
+  auto host = Entered("host");
+  auto guest = Entered("guest");
+  auto third = Entered("third");
+  // The host speaks, guest applies, third is granted.
+  ASSERT_TRUE(host->Send(590, WithIdentity("host").Bool(true)));
+  ASSERT_TRUE(host->Expect(591));
+  ASSERT_TRUE(guest->Send(590, WithIdentity("guest").Bool(true)));
+  ASSERT_TRUE(guest->Expect(591));
+  BodyWriter grant = WithIdentity("host");
+  grant.Record(MakeAttendee("third", 1001).base()).Bool(true);
+  ASSERT_TRUE(host->Send(592, grant));
+  ASSERT_TRUE(host->Expect(593));
+  EXPECT_EQ(0x2u, server_->FindAttendee("host")->flags());
+  EXPECT_EQ(0x1u, server_->FindAttendee("guest")->flags());
+  EXPECT_EQ(0x2u, server_->FindAttendee("third")->flags());
+
+  auto apply_result = [&](const std::string& account, WireClient* client) {
+    EXPECT_TRUE(client->Send(590, WithIdentity(account).Bool(true)));
+    const std::optional<WireMessage> answer = client->Expect(591);
+    return answer ? ParseEntryAnswer(answer->body).result : 1;
+  };
+  BodyWriter prohibit = WithIdentity("host");
+  prohibit.I32(5).I32(1);
+  ASSERT_TRUE(host->Send(646, prohibit));
+  ASSERT_TRUE(host->Expect(647));
+  const conf::ConfRunState run_state = server_->RunState();
+  EXPECT_NE(0u, run_state.mode_flags() & 0x20);
+  EXPECT_EQ("host", run_state.disable_microphone_oper());
+  EXPECT_EQ(0x2u, server_->FindAttendee("host")->flags());
+  for (const char* account : {"guest", "third"}) {
+    SCOPED_TRACE(account);
+    EXPECT_EQ(0u, server_->FindAttendee(account)->flags());
+  }
+  // Each withdrawal reaches the room, the withdrawn included (after the
+  // pushes of the applications and the grant, whose flags are not 0).
+  for (WireClient* client : {host.get(), guest.get(), third.get()}) {
+    int withdrawals = 0;
+    for (int i = 0; i < 5 && withdrawals < 2; ++i) {
+      const std::optional<WireMessage> push = client->Expect(594);
+      ASSERT_TRUE(push);
+      withdrawals += FlagsOf(*push, false) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(2, withdrawals);
+  }
+  EXPECT_EQ(common::ROOM_STATE, apply_result("guest", guest.get()));
+  EXPECT_EQ(0u, server_->FindAttendee("guest")->flags());
+
+  BodyWriter allow = WithIdentity("host");
+  allow.I32(5).I32(0);
+  ASSERT_TRUE(host->Send(646, allow));
+  ASSERT_TRUE(host->Expect(647));
+  EXPECT_EQ(0, apply_result("guest", guest.get()));
+  EXPECT_EQ(0x1u, server_->FindAttendee("guest")->flags());
 }
 
 TEST_F(AccessServerTest, TextRelayAndVoiceSpeakers) {

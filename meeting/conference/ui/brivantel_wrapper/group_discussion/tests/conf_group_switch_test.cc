@@ -40,13 +40,7 @@ constexpr uint16_t kMovedPush = 750;
 constexpr uint16_t kQueryGroup = 747;
 
 ConfJoinGroupProgressDialog* ProgressDialog() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* dialog = dynamic_cast<ConfJoinGroupProgressDialog*>(widget);
-        dialog && dialog->isVisible()) {
-      return dialog;
-    }
-  }
-  return nullptr;
+  return VisibleTopLevel<ConfJoinGroupProgressDialog>();
 }
 
 class GroupSwitchTest : public testing::Test {
@@ -59,13 +53,8 @@ class GroupSwitchTest : public testing::Test {
     std::string error;
     ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
     env_ = std::make_unique<MainframeTestEnv>(room_.conference_id);
-    StartupParameters* parameters = center()->parameters();
-    parameters->conf_json = server_->access_address_list();
-    parameters->room_token = room_.token;
-    parameters->room_password = Md5Hex(room_.password);
-    parameters->room_password_md5 = true;
-    parameters->account = "chair";
-    parameters->account_name = "Chair";
+    SetRoomEntryParameters(center()->parameters(), *server_, room_, "chair",
+                           "Chair");
     InstallGroupDiscussionMakers(true);
     frame_ = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
     ASSERT_TRUE(frame_);

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "meeting/conference/common/run_state_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_tree.h"
@@ -386,6 +387,77 @@ TEST_F(RollCallRoomTest, AVoiceRollCallGrantsSpeakingWhileCalled) {
   ASSERT_EQ(0,
             room_->center()->control_center()->AuthorizeSpeak("dave", false));
   EXPECT_TRUE(WaitSpeaking("dave", false));
+}
+
+// "All stop speaking" prohibits speech in the room: the server withdraws
+// the participants' speech and applications, their own clients hear it, and
+// an application is refused until speech is allowed again.
+TEST_F(RollCallRoomTest, AllStopSpeakingProhibitsSpeechAtTheServer) {
+  constexpr uint32_t kApplyingFlag = 1u << 0;
+  constexpr int32_t kRoomStateError = -2031;
+  ConfControlCenter* control = room_->center()->control_center();
+  ASSERT_EQ(0, control->AuthorizeSpeak("bob", true));
+  ASSERT_TRUE(WaitSpeaking("bob", true));
+  Step("carl", {{"op", "apply_speak"}, {"apply", true}});
+  integration::ClientProcess* carl = room_->peer("carl");
+  ASSERT_TRUE(carl->WaitFor(integration::Event("apply_speak", {{"result", 0}})))
+      << carl->Transcript();
+  ASSERT_TRUE(
+      PumpUntil([] { return (FlagsAtChair("carl") & kApplyingFlag) != 0; }));
+
+  Dialog* dialog = Open();
+  ASSERT_TRUE(dialog);
+  dialog->action_button(Dialog::kAllStopSpeaking)->click();
+  EXPECT_TRUE(PumpUntil([] {
+    const std::optional<QConfRunState> run_state =
+        room_->center()->GetRunState();
+    return run_state && run_state->IsSpeechDisabled();
+  }));
+  const ConfRunState at_server = room_->server()->RunState();
+  EXPECT_NE(0u, at_server.mode_flags() & kRunStateSpeechDisabled);
+  EXPECT_EQ("chair", at_server.disable_microphone_oper());
+  EXPECT_TRUE(WaitSpeaking("bob", false));
+  EXPECT_TRUE(PumpUntil([] {
+    return (FlagsAtChair("carl") & (kApplyingFlag | kSpeakingFlag)) == 0;
+  }));
+  for (const char* account : {"bob", "carl"}) {
+    SCOPED_TRACE(account);
+    EXPECT_EQ(0u, room_->server()->FindAttendee(account)->flags() &
+                      (kApplyingFlag | kSpeakingFlag));
+    // The peer's own record follows.
+    EXPECT_TRUE(PumpUntil([account] {
+      std::string error;
+      const std::optional<nlohmann::json> state =
+          room_->PeerStep(account, {{"op", "state"}}, &error);
+      return state && ((*state)["own"].value("flags", 0u) &
+                       (kApplyingFlag | kSpeakingFlag)) == 0;
+    }));
+  }
+  Step("carl", {{"op", "apply_speak"}, {"apply", true}});
+  EXPECT_TRUE(carl->WaitFor(
+      integration::Event("apply_speak", {{"result", kRoomStateError}})))
+      << carl->Transcript();
+  EXPECT_EQ(0u, room_->server()->FindAttendee("carl")->flags() &
+                    (kApplyingFlag | kSpeakingFlag));
+
+  // Allowed again, an application goes through; the room is left as the
+  // other tests expect it.
+  delete dialog;
+  ASSERT_EQ(0, control->SetRoomAllowSpeech(true));
+  ASSERT_TRUE(PumpUntil([] {
+    const std::optional<QConfRunState> run_state =
+        room_->center()->GetRunState();
+    return run_state && !run_state->IsSpeechDisabled();
+  }));
+  Step("carl", {{"op", "apply_speak"}, {"apply", true}});
+  EXPECT_TRUE(carl->WaitFor(integration::Event("apply_speak", {{"result", 0}})))
+      << carl->Transcript();
+  EXPECT_TRUE(
+      PumpUntil([] { return (FlagsAtChair("carl") & kApplyingFlag) != 0; }));
+  Step("carl", {{"op", "apply_speak"}, {"apply", false}});
+  EXPECT_TRUE(PumpUntil([] {
+    return (FlagsAtChair("carl") & (kApplyingFlag | kSpeakingFlag)) == 0;
+  }));
 }
 
 // A shown peer that leaves stops the display; its unmarked row goes, a

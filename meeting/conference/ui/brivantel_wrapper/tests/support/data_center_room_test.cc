@@ -66,6 +66,19 @@ void DataCenterRoomTest::WriteConferenceConfig(
       root_.AppendASCII("conf").AppendASCII("conference_config.json"), text));
 }
 
+void SetRoomEntryParameters(StartupParameters* parameters,
+                            const testserver::TestServer& server,
+                            const testserver::RoomDescription& room,
+                            const std::string& account,
+                            const std::string& name) {
+  parameters->conf_json = server.access_address_list();
+  parameters->room_token = room.token;
+  parameters->room_password = Md5Hex(room.password);
+  parameters->room_password_md5 = true;
+  parameters->account = account;
+  parameters->account_name = name;
+}
+
 void DataCenterRoomTest::StartServer() {
   server_ = std::make_unique<testserver::TestServer>(room_);
   std::string error;

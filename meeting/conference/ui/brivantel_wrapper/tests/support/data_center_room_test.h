@@ -13,9 +13,11 @@
 #include <string>
 #include <utility>
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,14 @@ namespace conf {
 
 // The lowercase hexadecimal MD5 digest of `text`.
 std::string Md5Hex(const std::string& text);
+
+// Start-up parameters that enter `room` on `server` as `account`, named
+// `name`, with the password's digest.
+void SetRoomEntryParameters(StartupParameters* parameters,
+                            const testserver::TestServer& server,
+                            const testserver::RoomDescription& room,
+                            const std::string& account,
+                            const std::string& name);
 
 class DataCenterRoomTest : public testing::Test {
  protected:
@@ -103,6 +113,16 @@ class LogLines {
 
   bool Contains(const std::string& part) const;
 };
+
+// The visible top-level window of type T, or null.
+template <typename T>
+T* VisibleTopLevel() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* found = dynamic_cast<T*>(widget); found && found->isVisible())
+      return found;
+  }
+  return nullptr;
+}
 
 // The message box on the screen, or null.
 MessageBoxWidget* VisibleBox();
