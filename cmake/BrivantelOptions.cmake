@@ -20,7 +20,12 @@ if(BRV_SANITIZE STREQUAL "address")
   # Stack-use-after-return checks run only when ASAN_OPTIONS turn them on,
   # which no run of ours does; compiled in, they cost every function a
   # fake-stack branch and a few per cent of the compile time.
-  set(BRV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+  # The dynamic-type check (vptr) looks up a type hash at every member access
+  # of a polymorphic object and costs the libraries about a tenth of their
+  # compile time; AddressSanitizer already stops a call on a freed object,
+  # which is the fault that check mostly finds here.
+  set(BRV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize=vptr
+                          -fno-sanitize-recover=undefined
                           -fsanitize-address-use-after-return=never
                           -fno-omit-frame-pointer)
 elseif(BRV_SANITIZE STREQUAL "thread")
@@ -42,7 +47,9 @@ if(BRV_SANITIZER_FLAGS)
     # programs, benchmarks) compiles at -O0: it is mostly fixtures and waits,
     # and optimising it under the sanitizers costs about half of its compile
     # time (brv_lower_test_code_optimisation). The code under test keeps -O1.
-    set(BRV_TEST_CODE_FLAGS -O0)
+    # All of it position-independent, as Qt asks of its users, so that the
+    # tests' one precompiled header fits every test file (brv_add_test_pch).
+    set(BRV_TEST_CODE_FLAGS -O0 -fPIC)
   endif()
   if(BRV_SANITIZE STREQUAL "address")
     # At -O0 the null and alignment checks guard every member access and
@@ -83,12 +90,17 @@ if(BRV_LLD)
 endif()
 
 # A compiler cache, when there is one, unless the caller chose a launcher.
+option(BRV_TEST_PCH "Precompile the test framework's headers once for all test code" ON)
 option(BRV_CCACHE "Compile through ccache when it is installed" ON)
 if(BRV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(BRV_CCACHE_PROGRAM ccache)
   if(BRV_CCACHE_PROGRAM)
-    set(CMAKE_C_COMPILER_LAUNCHER "${BRV_CCACHE_PROGRAM}")
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${BRV_CCACHE_PROGRAM}")
+    # ccache caches compiles that use a precompiled header only when it may
+    # ignore the header's macros and time stamps, which ours do not use.
+    set(launcher "${CMAKE_COMMAND}" -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+                 "${BRV_CCACHE_PROGRAM}")
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
   endif()
 endif()
 

@@ -297,6 +297,7 @@ function(brv_add_phase_targets)
   if(programs)
     add_dependencies(brv_tests ${programs})
   endif()
+  brv_add_test_pch()
   brv_lower_test_code_optimisation()
 endfunction()
 
@@ -330,7 +331,30 @@ function(brv_lower_test_code_optimisation)
       continue()
     endif()
     target_compile_options(${target} PRIVATE ${BRV_TEST_CODE_FLAGS})
+    if(TARGET brv_test_pch AND NOT target STREQUAL "brv_test_pch")
+      get_target_property(links ${target} LINK_LIBRARIES)
+      if(links MATCHES "GTest::")
+        target_precompile_headers(${target} REUSE_FROM brv_test_pch)
+      endif()
+    endif()
   endforeach()
+endfunction()
+
+# GoogleTest's and GoogleMock's headers cost about three seconds of every
+# test file's compile, as much as many a test file itself. Parsed once into
+# one precompiled header, every test program and support library of the tree
+# reuses it (brv_lower_test_code_optimisation). A precompiled header serves
+# only compiles of the very same language options, so this needs the uniform
+# test code flags of a sanitized debug tree; other trees compile as before.
+function(brv_add_test_pch)
+  if(NOT BRV_TEST_PCH OR NOT BRV_TESTS OR NOT BRV_TEST_CODE_FLAGS
+     OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  add_library(brv_test_pch STATIC "${PROJECT_SOURCE_DIR}/cmake/brv_test_pch.cc")
+  target_compile_options(brv_test_pch PRIVATE ${BRV_WARNING_FLAGS})
+  target_link_libraries(brv_test_pch PRIVATE GTest::gmock GTest::gtest)
+  target_precompile_headers(brv_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 # brv_test_client_beside(<targets...>): the test programs that run the
