@@ -3720,6 +3720,58 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Maximum limit</source>
         <translation>Maximum limit</translation>
     </message>
+    <message>
+        <source>At least one live type needs to be selected.</source>
+        <translation>At least one live type needs to be selected.</translation>
+    </message>
+    <message>
+        <source>Live address cannot be empty.</source>
+        <translation>Live address cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Live setting</source>
+        <translation>Live setting</translation>
+    </message>
+    <message>
+        <source>Recording setting</source>
+        <translation>Recording setting</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>At least one recording type needs to be selected.</source>
+        <translation>At least one recording type needs to be selected.</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens:</source>
+        <translation>Please select users who need to mix screens:</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens!</source>
+        <translation>Please select users who need to mix screens!</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording:</source>
+        <translation>Please select the user who needs single point recording:</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording!</source>
+        <translation>Please select the user who needs single point recording!</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording:</source>
+        <translation>Please select the user who needs module recording:</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording!</source>
+        <translation>Please select the user who needs module recording!</translation>
+    </message>
+    <message>
+        <source>Select user</source>
+        <translation>Select user</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -3720,6 +3720,58 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Maximum limit</source>
         <translation>最大限制</translation>
     </message>
+    <message>
+        <source>At least one live type needs to be selected.</source>
+        <translation>至少需要选择一种直播类型。</translation>
+    </message>
+    <message>
+        <source>Live address cannot be empty.</source>
+        <translation>直播地址不能为空。</translation>
+    </message>
+    <message>
+        <source>Live setting</source>
+        <translation>直播设置</translation>
+    </message>
+    <message>
+        <source>Recording setting</source>
+        <translation>录制设置</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>At least one recording type needs to be selected.</source>
+        <translation>至少需要选择一种录制类型。</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens:</source>
+        <translation>请选择需要混屏的用户：</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens!</source>
+        <translation>请选择需要混屏的用户！</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording:</source>
+        <translation>请选择需要单点录制的用户：</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording!</source>
+        <translation>请选择需要单点录制的用户！</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording:</source>
+        <translation>请选择需要模块录制的用户：</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording!</source>
+        <translation>请选择需要模块录制的用户！</translation>
+    </message>
+    <message>
+        <source>Select user</source>
+        <translation>选择用户</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -3720,6 +3720,58 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Maximum limit</source>
         <translation>最大限制</translation>
     </message>
+    <message>
+        <source>At least one live type needs to be selected.</source>
+        <translation>至少需要選擇一種直播類型。</translation>
+    </message>
+    <message>
+        <source>Live address cannot be empty.</source>
+        <translation>直播位址不能為空。</translation>
+    </message>
+    <message>
+        <source>Live setting</source>
+        <translation>直播設定</translation>
+    </message>
+    <message>
+        <source>Recording setting</source>
+        <translation>錄製設定</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>錄製</translation>
+    </message>
+    <message>
+        <source>At least one recording type needs to be selected.</source>
+        <translation>至少需要選擇一種錄製類型。</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens:</source>
+        <translation>請選擇需要混合畫面的使用者：</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens!</source>
+        <translation>請選擇需要混合畫面的使用者！</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording:</source>
+        <translation>請選擇需要單點錄製的使用者：</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording!</source>
+        <translation>請選擇需要單點錄製的使用者！</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording:</source>
+        <translation>請選擇需要模組錄製的使用者：</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording!</source>
+        <translation>請選擇需要模組錄製的使用者！</translation>
+    </message>
+    <message>
+        <source>Select user</source>
+        <translation>選擇使用者</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
