@@ -386,10 +386,15 @@ void ConfMonitorWindow::SetRowCount(QTableWidget* table,
 void ConfMonitorWindow::ShowMonitorInfo(const QConfRemoteMonitor& report) {
   ConfDataCenter* center = MonitorCenter();
   const std::optional<QConfAttendee> attendee = center->FindAttendee(account_);
-  if (!attendee)
-    return;
+  if (attendee)
+    ShowMonitorReport(report, *attendee);
+}
+
+void ConfMonitorWindow::ShowMonitorReport(const QConfRemoteMonitor& report,
+                                          const QConfAttendee& attendee) {
+  ConfDataCenter* center = MonitorCenter();
   const ConfRemoteMonitor& info = report.Get();
-  const ConfAttendee& record = attendee->Get();
+  const ConfAttendee& record = attendee.Get();
 
   SetIfChanged(room_id_, QStringLiteral("%1").arg(info.conf_id()));
   SetIfChanged(client_type_,

@@ -57,6 +57,9 @@ class ConfMonitorWindow : public BaseWidget,
   // Writes every field of `report`; nothing while the participant has no
   // attendee record.
   void ShowMonitorInfo(const QConfRemoteMonitor& report);
+  // The same with the participant's record given.
+  void ShowMonitorReport(const QConfRemoteMonitor& report,
+                         const QConfAttendee& attendee);
 
   // One refresh step: the own report at once, or a request for another
   // participant's.
