@@ -294,5 +294,30 @@ TEST_F(SwitchServerWindowTest, WithoutARoomOnlyAudioAndVideo) {
   EXPECT_EQ(window->GetTable(Window::kAudioTable, false)->rowCount(), 0);
 }
 
+// A room without a whiteboard.
+class SwitchServerNoWhiteboardTest : public AvRoomTest {
+ public:
+  void DescribeRoom(testserver::RoomDescription* room) override {
+    room->disable_whiteboard = true;
+  }
+  void TearDown() override {
+    delete Window::instance();
+    AvRoomTest::TearDown();
+  }
+};
+
+TEST_F(SwitchServerNoWhiteboardTest, LeavesOutTheWhiteboardGroup) {
+  Enter("chair");
+  ASSERT_FALSE(HasFatalFailure());
+  Window* window = Window::GetInstance();
+  EXPECT_EQ(window->GetTable(Window::kWhiteboardTable, true), nullptr);
+  ASSERT_NE(window->GetTable(Window::kScreenShareTable, false), nullptr);
+  EXPECT_EQ(window->findChildren<QGroupBox*>().size(), 3);
+  // The refresh and the pings leave the missing group alone.
+  Fire(RefreshTimer(window));
+  EXPECT_EQ(window->GetTable(Window::kWhiteboardTable, false), nullptr);
+  EXPECT_EQ(window->GetTable(Window::kScreenShareTable, false)->rowCount(), 1);
+}
+
 }  // namespace
 }  // namespace conf
