@@ -32,8 +32,18 @@ std::unique_ptr<aio::TestTask> DataServerMonitorImpl::CreatePingTask(
     base::TimeDelta interval,
     int32_t protocol,
     uint64_t user_data) {
-  return SharedData::Instance()->CreatePingTask(addresses, interval, protocol,
-                                                user_data);
+  return SharedData::Instance()->CreatePingTask(aio::TestCallback(), addresses,
+                                                interval, protocol, user_data);
+}
+
+std::unique_ptr<aio::TestTask> DataServerMonitorImpl::CreatePingTask(
+    const aio::TestCallback& callback,
+    const std::vector<aio::TestAddress>& addresses,
+    base::TimeDelta interval,
+    int32_t protocol,
+    uint64_t user_data) {
+  return SharedData::Instance()->CreatePingTask(callback, addresses, interval,
+                                                protocol, user_data);
 }
 
 // EngineImpl::EngineImpl() is the assembly's

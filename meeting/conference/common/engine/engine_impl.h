@@ -360,6 +360,12 @@ class DataServerMonitorImpl : public DataServerMonitor {
       base::TimeDelta interval,
       int32_t protocol,
       uint64_t user_data) override;
+  std::unique_ptr<aio::TestTask> CreatePingTask(
+      const aio::TestCallback& callback,
+      const std::vector<aio::TestAddress>& addresses,
+      base::TimeDelta interval,
+      int32_t protocol,
+      uint64_t user_data) override;
 };
 
 class EngineImpl : public BaseImpl,

@@ -1023,6 +1023,16 @@ class DataServerMonitor {
       base::TimeDelta interval,
       int32_t protocol,
       uint64_t user_data) = 0;
+  // The same ping reporting to `callback` on the calling thread (which
+  // needs a task runner for the reports to arrive); null while the hub is
+  // not started or the network is offline. `protocol` is
+  // aio::kTestProtocolUdp or aio::kTestProtocolTcp.
+  virtual std::unique_ptr<aio::TestTask> CreatePingTask(
+      const aio::TestCallback& callback,
+      const std::vector<aio::TestAddress>& addresses,
+      base::TimeDelta interval,
+      int32_t protocol,
+      uint64_t user_data) = 0;
   virtual ~DataServerMonitor() = default;
 };
 

@@ -312,6 +312,7 @@ const std::string& SharedData::net_render_identity() const {
 }
 
 std::unique_ptr<aio::TestTask> SharedData::CreatePingTask(
+    const aio::TestCallback& callback,
     const std::vector<aio::TestAddress>& addresses,
     base::TimeDelta interval,
     int32_t protocol,
@@ -320,7 +321,7 @@ std::unique_ptr<aio::TestTask> SharedData::CreatePingTask(
   if (!initialized_ || !engine_handle_ || !engine_handle_->speed_test())
     return nullptr;
   return engine_handle_->speed_test()->CreatePingTask(
-      aio::TestCallback(), addresses, interval, protocol, user_data);
+      callback, addresses, interval, protocol, user_data);
 }
 
 aio::TrafficRates SharedData::GetTrafficStatistics() const {

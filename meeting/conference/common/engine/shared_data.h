@@ -146,8 +146,10 @@ class SharedData : public BasicConfSharedData {
   std::unique_ptr<DataServerAddress> GetDataServerState(int32_t channel);
   void SwitchDataServer(int32_t channel,
                         std::unique_ptr<DataServerAddress> description);
-  // While started: the engine's ping of `addresses`, without a callback.
+  // While started: the engine's ping of `addresses`, reporting to
+  // `callback` (which may be empty) on the calling thread.
   std::unique_ptr<aio::TestTask> CreatePingTask(
+      const aio::TestCallback& callback,
       const std::vector<aio::TestAddress>& addresses,
       base::TimeDelta interval,
       int32_t protocol,

@@ -19,6 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
@@ -117,6 +118,9 @@ int RunBrivantel(int argc, char* argv[]) {
       // The audio and video test of the device menus, the waiting room and
       // the first entry into a room.
       conf::InstallAVTestDialogMaker();
+      // The monitoring and server switching windows of the main menu and
+      // the participants' operations.
+      conf::InstallDiagnosticsWindowOpeners();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

@@ -469,6 +469,19 @@ class ConfDataCenter : public ConfWrapperHost,
   AVTestDialogMaker av_test_dialog_maker() const {
     return av_test_dialog_maker_;
   }
+  // The monitoring and server switching windows live in a library above
+  // this one: their openers (null: none) show the window of an account
+  // and the process's server switching window.
+  struct DiagnosticsWindowOpeners {
+    void (*show_monitor)(const std::string& account) = nullptr;
+    void (*show_switch_server)() = nullptr;
+  };
+  void SetDiagnosticsWindowOpeners(const DiagnosticsWindowOpeners& openers) {
+    diagnostics_window_openers_ = openers;
+  }
+  // False (and nothing opened) without an opener.
+  bool ShowMonitorWindow(const std::string& account);
+  bool ShowSwitchServerWindow();
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -668,6 +681,7 @@ class ConfDataCenter : public ConfWrapperHost,
   bool frame_full_screen_before_screenshot_ = false;
   bool frame_maximized_before_screenshot_ = false;
   AVTestDialogMaker av_test_dialog_maker_ = nullptr;
+  DiagnosticsWindowOpeners diagnostics_window_openers_;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

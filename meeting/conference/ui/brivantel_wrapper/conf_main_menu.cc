@@ -141,8 +141,13 @@ void ConfMainMenu::OnActionTriggered(QAction* action) {
       if (cc)
         cc->Exit();
       return;
+    case kMonitoring:
+      center->ShowMonitorWindow(center->GetSelfAccount());
+      return;
+    case kSwitchServer:
+      center->ShowSwitchServerWindow();
+      return;
     default:
-      // Monitoring and server switching come with their windows.
       return;
   }
 }

@@ -225,9 +225,12 @@ void ConfMoreVideoSettingOperationPage::OnButtonClicked(int id) {
     case kKickout:
       emit control->sig_KickoutAccount(dialog_->GetAccount());
       break;
-    case kRemoteSetting:
     case kRemoteMonitor:
-      // Their windows are not in this version; the buttons are disabled.
+      ConfDataCenter::GetInstance(true)->ShowMonitorWindow(
+          dialog_->GetAccount());
+      break;
+    case kRemoteSetting:
+      // Its window is not in this version; the button is disabled.
       break;
     default:
       break;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/bind.h"
 #include "base/message_loop.h"
+#include "base/run_loop.h"
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/tests/support/recording_hub_module.h"
 
@@ -155,6 +157,14 @@ TEST_F(EngineTest, DataServerMonitorOverTheStoreAndTheEngine) {
   // Before the start there is no engine to ping with.
   EXPECT_EQ(nullptr, monitor->CreatePingTask(
                          addresses, base::TimeDelta::FromSeconds(1), 0, 7));
+  int reports = 0;
+  const aio::TestCallback count = base::BindRepeating(
+      [](int* reports, aio::TestTask*, const std::vector<aio::TestResult>&,
+         int32_t, int32_t) { ++*reports; },
+      &reports);
+  EXPECT_EQ(nullptr,
+            monitor->CreatePingTask(count, addresses,
+                                    base::TimeDelta::FromSeconds(1), 1, 7));
 
   QAccessServerRunState state;
   ConfDataServerRunState* server = state.Mutable()->add_data_servers();
@@ -183,6 +193,13 @@ TEST_F(EngineTest, DataServerMonitorOverTheStoreAndTheEngine) {
   // The engine refuses tests only while it reports the network offline.
   EXPECT_EQ(!base->IsNetworkOffline(), ping != nullptr);
   ping.reset();
+  // The same with a callback; a task destroyed at once reports nothing.
+  std::unique_ptr<aio::TestTask> reported = monitor->CreatePingTask(
+      count, addresses, base::TimeDelta::FromSeconds(1), 1, 7);
+  EXPECT_EQ(!base->IsNetworkOffline(), reported != nullptr);
+  reported.reset();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(reports, 0);
   EXPECT_EQ(0, monitor->Release());
 }
 

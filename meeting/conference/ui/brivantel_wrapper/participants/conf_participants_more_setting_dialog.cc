@@ -19,6 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_video_error_text.h"
 #include "widgets/custom_scroll_area.h"
@@ -395,8 +396,10 @@ void ConfParticipantsMoreSettingDialog::OnActionClicked(int id) {
     if (ConfControlCenter* control = ParticipantsControl())
       emit control->sig_KickoutAccount(account_);
   }
-  // The remote setting dialog and the monitor come with a later version;
-  // their buttons are disabled.
+  if (id == kRemoteMonitorAction)
+    ConfDataCenter::GetInstance(true)->ShowMonitorWindow(account_);
+  // The remote setting dialog comes with a later version; its button is
+  // disabled.
 }
 
 void ConfParticipantsMoreSettingDialog::OnAuthorityToggled(int id,

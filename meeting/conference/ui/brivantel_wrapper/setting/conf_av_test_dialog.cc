@@ -21,10 +21,14 @@
 #include <vector>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_cell_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_option_lists.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/base_native_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_windows.h"
 #include "widgets/clicked_slider.h"
 #include "widgets/custom_combo_box.h"
 #include "widgets/message_box_widget.h"
@@ -159,6 +163,9 @@ QDialog* MakeAVTestDialog(QWidget* parent, int mode) {
   return dialog;
 }
 
+// The preview cell's device while it shows nothing.
+constexpr uint32_t kNoPreviewDevice = 0xFFFFFFFFu;
+
 }  // namespace
 
 ConfAVTestDialog::ConfAVTestDialog(int mode, QWidget* parent)
@@ -176,6 +183,9 @@ ConfAVTestDialog::~ConfAVTestDialog() {
   }
   StopOutputTest();
   StopInputTest();
+  if (mode_ == 0)
+    StopPreview();
+  preview_cell_.reset();
 }
 
 QString ConfAVTestDialog::ToneText(int value) {
@@ -402,9 +412,6 @@ void ConfAVTestDialog::BuildVideoGroup(QVBoxLayout* content) {
   auto* preview = new QPushButton(QObject::tr("Preview"), group);
   preview->setObjectName(QStringLiteral("video_preview_button"));
   preview->setCheckable(true);
-  // The local preview needs the video cell's renderer, which this window
-  // does not build yet.
-  preview->setEnabled(false);
   buttons_->addButton(preview, kVideoPreview);
   grid->addWidget(preview, 0, 2);
   grid->addWidget(new QLabel(QObject::tr("Local video resolution:"), group), 1,
@@ -412,6 +419,22 @@ void ConfAVTestDialog::BuildVideoGroup(QVBoxLayout* content) {
   CustomComboBox* formats = MakeCombo(group, "local_resolution_combo");
   formats->setMaxVisibleItems(6);
   grid->addWidget(formats, 1, 1);
+  if (mode_ == 0) {
+    // The preview cell: idle until a preview starts, no sound band.
+    auto* cell_window = new BaseNativeWindow(group, true);
+    cell_window->setObjectName(QStringLiteral("video_preview_cell"));
+    auto* band_window = new ConfSoundbandWindow(cell_window);
+    auto* display_window = new ConfVideoDisplayWindow(cell_window);
+    preview_cell_ = std::make_unique<VideoContainer>(cell_window, band_window,
+                                                     display_window, nullptr);
+    preview_cell_->SetFlag(true);
+    preview_cell_->SetFillMode(0);
+    preview_cell_->SetSoundbandVisible(false);
+    preview_cell_->set_device(kNoPreviewDevice);
+    cell_window->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    cell_window->setFixedSize(320, 180);
+    grid->addWidget(cell_window, 2, 1, Qt::AlignLeft);
+  }
   content->addWidget(group);
   group->setVisible(mode_ == 0);
   if (mode_ != 0)
@@ -483,6 +506,7 @@ void ConfAVTestDialog::ConnectControlCenter() {
               cameras->setCurrentIndex(index);
             }
             FillResolutions();
+            RestartPreview();
           });
   connect(control, &CC::sig_ChangeVideoDeviceName, this,
           [this](vv::DeviceIdentity device, std::string name) {
@@ -647,6 +671,8 @@ void ConfAVTestDialog::OnVideoDeviceChanged(vv::DeviceIdentity device,
     }
     if (was_empty)
       FillResolutions();
+    if (CurrentCamera().value == device.value)
+      RestartPreview();
     return;
   }
   const int index = cameras->findData(device.value);
@@ -657,6 +683,52 @@ void ConfAVTestDialog::OnVideoDeviceChanged(vv::DeviceIdentity device,
     cameras->removeItem(index);
   }
   FillResolutions();
+  // A preview of the unplugged camera moves to the camera now current.
+  if (PreviewRunning() && preview_cell_->device() == device.value) {
+    StopPreview();
+    StartPreview();
+  }
+}
+
+bool ConfAVTestDialog::PreviewRunning() const {
+  return preview_cell_ && !preview_cell_->IsFlagged();
+}
+
+void ConfAVTestDialog::StartPreview() {
+  const vv::DeviceIdentity camera = CurrentCamera();
+  if (!preview_cell_ || camera.value == kNoPreviewDevice ||
+      (PreviewRunning() && preview_cell_->device() == camera.value)) {
+    return;
+  }
+  preview_cell_->SetFlag(false);
+  if (!preview_cell_->renderer()) {
+    // Null while the engine is not started: the preview shows nothing.
+    preview_cell_->SetRenderer(
+        std::unique_ptr<vv::VideoRenderInterface>(CreateWindowRenderer(
+            dynamic_cast<QWidget*>(preview_cell_->video()->native_window()))));
+  }
+  preview_cell_->set_account(TestCenter()->GetSelfAccount());
+  preview_cell_->set_device(camera.value);
+  Video* video = TestVideo();
+  preview_cell_->SetVideoSource(video ? video->GetLocalVideoSource(camera.value)
+                                      : nullptr);
+}
+
+void ConfAVTestDialog::StopPreview() {
+  if (!PreviewRunning())
+    return;
+  preview_cell_->SetVideoSource(nullptr);
+  preview_cell_->SetRenderer(nullptr);
+  preview_cell_->set_account(std::string());
+  preview_cell_->set_device(kNoPreviewDevice);
+  preview_cell_->SetFlag(true);
+}
+
+void ConfAVTestDialog::RestartPreview() {
+  if (!PreviewRunning())
+    return;
+  StopPreview();
+  StartPreview();
 }
 
 void ConfAVTestDialog::OnButtonClicked(int id) {
@@ -690,6 +762,16 @@ void ConfAVTestDialog::OnButtonClicked(int id) {
       else
         StopInputTest();
       break;
+    case kVideoPreview: {
+      QAbstractButton* preview = Button(kVideoPreview);
+      if (preview->isChecked())
+        StartPreview();
+      else
+        StopPreview();
+      preview->setText(preview->isChecked() ? QObject::tr("Stop")
+                                            : QObject::tr("Preview"));
+      break;
+    }
     case kToneReset:
       if (ConfControlCenter* control = TestControl())
         control->SetToneAdjustment(0);

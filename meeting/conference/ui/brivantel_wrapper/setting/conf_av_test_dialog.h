@@ -16,6 +16,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/vv/video/device_identity.h"
@@ -31,6 +32,8 @@ class QSlider;
 class QVBoxLayout;
 
 namespace conf {
+
+class VideoContainer;
 
 class ConfAVTestDialog : public QDialog,
                          public ConfAudioWrapper::Observer,
@@ -50,6 +53,8 @@ class ConfAVTestDialog : public QDialog,
   ~ConfAVTestDialog() override;
 
   int mode() const { return mode_; }
+  // The local preview's cell; null in mode 1.
+  VideoContainer* preview_cell() const { return preview_cell_.get(); }
 
   // ConfAudioWrapper::Observer:
   void OnAudioDeviceChanged() override;
@@ -100,6 +105,13 @@ class ConfAVTestDialog : public QDialog,
   void FinishTestStart(int id, int32_t code, const char* failure);
   void ShowTestRunning(int id, bool running);
 
+  // The current camera in the cell; stopping leaves the cell idle and
+  // without renderer. A restart does both while a preview runs.
+  void StartPreview();
+  void StopPreview();
+  void RestartPreview();
+  bool PreviewRunning() const;
+
   void OnCameraActivated(int index);
   void OnResolutionActivated(int index);
 
@@ -117,6 +129,7 @@ class ConfAVTestDialog : public QDialog,
   QSlider* tone_slider_ = nullptr;
   bool updating_output_ = false;
   bool updating_input_ = false;
+  std::unique_ptr<VideoContainer> preview_cell_;
 };
 
 // Gives the data center the maker through which the control center builds

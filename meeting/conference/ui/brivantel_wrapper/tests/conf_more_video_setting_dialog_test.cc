@@ -28,6 +28,16 @@
 namespace conf {
 namespace {
 
+// The accounts whose monitoring window was asked for, in order.
+std::vector<std::string>& MonitorOpenings() {
+  static auto* openings = new std::vector<std::string>();
+  return *openings;
+}
+
+void RecordMonitorOpening(const std::string& account) {
+  MonitorOpenings().push_back(account);
+}
+
 constexpr uint32_t kSpeakFlag = 1u << 1;
 constexpr uint32_t kSpeakerMutedFlag = 1u << 18;
 
@@ -370,12 +380,20 @@ TEST_F(ConfMoreVideoSettingDialogTest, OperationRowsByUserAndTarget) {
     EXPECT_EQ(RowsOf(Page(dialog.get(), 1)), c.rows);
     if (auto* admin = dialog->findChild<QCheckBox*>("admin_auth_checkbox"))
       EXPECT_EQ(admin->isChecked(), std::string(c.target) == "dora");
-    for (const char* name :
-         {"remote_setting_button", "remote_monitor_button"}) {
-      if (QPushButton* button = Button(dialog.get(), name)) {
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_EQ(button->toolTip(), "Not available in this version");
-      }
+    if (QPushButton* button = Button(dialog.get(), "remote_setting_button")) {
+      EXPECT_FALSE(button->isEnabled());
+      EXPECT_EQ(button->toolTip(), "Not available in this version");
+    }
+    // "Remote monitor" opens the participant's monitoring window.
+    if (QPushButton* button = Button(dialog.get(), "remote_monitor_button")) {
+      EXPECT_TRUE(button->isEnabled());
+      MonitorOpenings().clear();
+      ConfDataCenter::DiagnosticsWindowOpeners openers;
+      openers.show_monitor = &RecordMonitorOpening;
+      center()->SetDiagnosticsWindowOpeners(openers);
+      button->click();
+      center()->SetDiagnosticsWindowOpeners({});
+      EXPECT_EQ(MonitorOpenings(), std::vector<std::string>{c.target});
     }
   }
 

@@ -39,7 +39,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_network_signal_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_switch_server_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_bar_timings.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
@@ -770,21 +773,27 @@ TEST_F(BarsRoomTest, MainMenuEntriesOfAnOrdinaryParticipant) {
       codes.push_back(action->data().toInt());
   }
   EXPECT_EQ(codes, (std::vector<int>{1, 2, 4, 5, 3, 7, 8}));
-  for (int code : {1, 2}) {
-    EXPECT_FALSE(menu.FindAction(code)->isEnabled()) << code;
-    EXPECT_EQ(menu.FindAction(code)->toolTip(),
+  // "Conference monitoring", "Switch server" and "System setting" are
+  // there to open.
+  for (int code : {1, 2, 7}) {
+    EXPECT_TRUE(menu.FindAction(code)->isEnabled()) << code;
+    EXPECT_NE(menu.FindAction(code)->toolTip(),
               "Not available in this version");
   }
-  // "System setting" is there to open.
-  EXPECT_TRUE(menu.FindAction(7)->isEnabled());
-  EXPECT_NE(menu.FindAction(7)->toolTip(), "Not available in this version");
-  // The disabled entries open nothing.
-  const int windows = QApplication::topLevelWidgets().size();
-  for (int code : {1, 2}) {
-    menu.FindAction(code)->trigger();
-    menu.OnActionTriggered(menu.FindAction(code));
-  }
-  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  // Monitoring shows the own account's window, and server switching the
+  // process's window.
+  InstallDiagnosticsWindowOpeners();
+  menu.FindAction(1)->trigger();
+  ConfMonitorWindow* monitor =
+      ConfMonitorWindow::Find(center()->GetSelfAccount());
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_TRUE(monitor->isVisible());
+  menu.FindAction(2)->trigger();
+  ASSERT_NE(ConfSwitchServerWindow::instance(), nullptr);
+  EXPECT_TRUE(ConfSwitchServerWindow::instance()->isVisible());
+  delete monitor;
+  delete ConfSwitchServerWindow::instance();
+  InstallDiagnosticsWindowOpeners(false);
   EXPECT_TRUE(ShownPrompts().empty());
   EXPECT_EQ(menu.FindAction(3)->text(), "More function");
   EXPECT_EQ(menu.FindAction(8)->text(), "Exit conference");

@@ -60,6 +60,16 @@
 namespace conf {
 namespace {
 
+// The accounts whose monitoring window was asked for, in order.
+std::vector<std::string>& MonitorOpenings() {
+  static auto* openings = new std::vector<std::string>();
+  return *openings;
+}
+
+void RecordMonitorOpening(const std::string& account) {
+  MonitorOpenings().push_back(account);
+}
+
 using Seat = ConfSpeakSeatsList::Seat;
 using SeatList = std::list<std::pair<std::string, std::string>>;
 
@@ -1101,13 +1111,23 @@ TEST_F(ParticipantsPagesTest, TheMenuOffersWhatTheRolesAllow) {
             }),
         entries.end());
     EXPECT_EQ(c.entries, entries);
-    for (int id : {ConfParticipantsMoreSettingDialog::kRemoteSettingAction,
-                   ConfParticipantsMoreSettingDialog::kRemoteMonitorAction}) {
-      if (QAbstractButton* button = menu.action_button(id)) {
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_EQ("Not available in this version",
-                  button->toolTip().toStdString());
-      }
+    if (QAbstractButton* button = menu.action_button(
+            ConfParticipantsMoreSettingDialog::kRemoteSettingAction)) {
+      EXPECT_FALSE(button->isEnabled());
+      EXPECT_EQ("Not available in this version",
+                button->toolTip().toStdString());
+    }
+    // "Remote monitor" opens the participant's monitoring window.
+    if (QAbstractButton* button = menu.action_button(
+            ConfParticipantsMoreSettingDialog::kRemoteMonitorAction)) {
+      EXPECT_TRUE(button->isEnabled());
+      MonitorOpenings().clear();
+      ConfDataCenter::DiagnosticsWindowOpeners openers;
+      openers.show_monitor = &RecordMonitorOpening;
+      center()->SetDiagnosticsWindowOpeners(openers);
+      button->click();
+      center()->SetDiagnosticsWindowOpeners({});
+      EXPECT_EQ(MonitorOpenings(), std::vector<std::string>{c.target});
     }
   }
   // An ordinary attendee gets only the device rows it may operate.

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/integration/tests/support/pulse_room_devices.h"
 
@@ -390,6 +392,85 @@ TEST_F(AVTestDialogTest, CamerasAndFormats) {
   EXPECT_TRUE(
       PumpUntil([&] { return Own().Get().main_video_device() == wanted; }));
   EXPECT_EQ(cameras->currentIndex(), other);
+}
+
+// Whether the picture of `window` holds the pattern cameras' black and
+// white blocks: enough pixels of each in its middle.
+bool ShowsCameraBlocks(QWidget* window) {
+  const QImage image = window->grab().toImage();
+  int dark = 0;
+  int bright = 0;
+  const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2,
+                     image.height() / 2);
+  for (int y = middle.top(); y <= middle.bottom(); ++y) {
+    for (int x = middle.left(); x <= middle.right(); ++x) {
+      const int luma = qGray(image.pixel(x, y));
+      dark += luma < 64 ? 1 : 0;
+      bright += luma > 192 ? 1 : 0;
+    }
+  }
+  const int enough = middle.width() * middle.height() / 10;
+  return dark > enough && bright > enough;
+}
+
+TEST_F(AVTestDialogTest, PreviewShowsTheCurrentCameraInTheCell) {
+  Enter("chair");
+  ASSERT_FALSE(HasFatalFailure());
+  ConfAVTestDialog* dialog = Open(0);
+  ASSERT_NE(dialog, nullptr);
+  VideoContainer* cell = dialog->preview_cell();
+  ASSERT_NE(cell, nullptr);
+  auto* display = dynamic_cast<QWidget*>(cell->video()->native_window());
+  ASSERT_NE(display, nullptr);
+  auto* preview = Child<QPushButton>(dialog, "video_preview_button");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isEnabled());
+  EXPECT_EQ(preview->text(), "Preview");
+  // Idle at first: no renderer, nothing shown.
+  EXPECT_TRUE(cell->IsFlagged());
+  EXPECT_EQ(cell->renderer(), nullptr);
+  EXPECT_FALSE(ShowsCameraBlocks(display));
+
+  auto* cameras = Child<QComboBox>(dialog, "video_device_combo");
+  preview->click();
+  EXPECT_EQ(preview->text(), "Stop");
+  EXPECT_FALSE(cell->IsFlagged());
+  EXPECT_NE(cell->renderer(), nullptr);
+  EXPECT_EQ(cell->account(), "chair");
+  EXPECT_EQ(cell->device(), cameras->currentData().toUInt());
+  EXPECT_TRUE(PumpUntil([&] { return ShowsCameraBlocks(display); }))
+      << "the camera's picture did not reach the cell";
+
+  // Another main camera moves the running preview to it.
+  const int other = cameras->currentIndex() == 0 ? 1 : 0;
+  const uint32_t wanted = cameras->itemData(other).toUInt();
+  Choose(cameras, other);
+  ASSERT_TRUE(PumpUntil([&] { return cell->device() == wanted; }));
+  EXPECT_FALSE(cell->IsFlagged());
+  EXPECT_TRUE(PumpUntil([&] { return ShowsCameraBlocks(display); }));
+
+  // Stopping leaves the cell idle, its renderer gone.
+  preview->click();
+  EXPECT_EQ(preview->text(), "Preview");
+  EXPECT_TRUE(cell->IsFlagged());
+  EXPECT_EQ(cell->renderer(), nullptr);
+  EXPECT_EQ(cell->video_source(), nullptr);
+  EXPECT_TRUE(cell->account().empty());
+  // Closing with a preview running ends it with the dialog.
+  preview->click();
+  EXPECT_FALSE(cell->IsFlagged());
+  dialog->close();
+  EXPECT_TRUE(PumpUntil([] { return OpenDialogs().empty(); }));
+}
+
+TEST_F(AVTestDialogTest, TheSoundTestHasNoPreview) {
+  Enter("chair");
+  ASSERT_FALSE(HasFatalFailure());
+  ConfAVTestDialog* dialog = Open(1);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->preview_cell(), nullptr);
+  dialog->close();
+  EXPECT_TRUE(PumpUntil([] { return OpenDialogs().empty(); }));
 }
 
 TEST_F(AVTestDialogTest, DontPromptAgainIsStoredOnlyWhenChanged) {

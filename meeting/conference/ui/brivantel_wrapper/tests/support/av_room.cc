@@ -32,9 +32,10 @@ void AvRoomTest::SetUp() {
   room_.password = "secret";
   room_.roles["chair"] = 2;
   room_.roles["bob"] = 0;
+  DescribeRoom(&room_);
   server_ = std::make_unique<testserver::TestServer>(room_);
   std::string error;
-  ASSERT_TRUE(server_->Start(testserver::ServerOptions(), &error)) << error;
+  ASSERT_TRUE(server_->Start(RoomServerOptions(), &error)) << error;
 
   jrtc::SetCameraFactoryMaker(ThreeCameras::Maker());
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);

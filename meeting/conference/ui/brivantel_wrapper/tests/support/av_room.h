@@ -27,6 +27,13 @@ class AvRoomTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Changes the room before its servers start; nothing here.
+  virtual void DescribeRoom(testserver::RoomDescription* /*room*/) {}
+  // The options the room's servers start with; the defaults here.
+  virtual testserver::ServerOptions RoomServerOptions() const {
+    return testserver::ServerOptions();
+  }
+
   // Enters as `account`; the own record lists the three cameras when this
   // returns.
   void Enter(const std::string& account = "chair");

@@ -1,0 +1,31 @@
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
+
+#include <string>
+
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_switch_server_window.h"
+
+namespace conf {
+namespace {
+
+void ShowMonitor(const std::string& account) {
+  ConfMonitorWindow::GetInstance(account)->ShowWindow();
+}
+
+void ShowSwitchServer() {
+  ConfSwitchServerWindow::GetInstance()->ShowWindow();
+}
+
+}  // namespace
+
+void InstallDiagnosticsWindowOpeners(bool install) {
+  ConfDataCenter::DiagnosticsWindowOpeners openers;
+  if (install) {
+    openers.show_monitor = &ShowMonitor;
+    openers.show_switch_server = &ShowSwitchServer;
+  }
+  ConfDataCenter::GetInstance(true)->SetDiagnosticsWindowOpeners(openers);
+}
+
+}  // namespace conf
