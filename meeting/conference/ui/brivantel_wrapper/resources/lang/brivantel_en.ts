@@ -3592,6 +3592,346 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Screenshot failed failure!</source>
         <translation>Screenshot failed failure!</translation>
     </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>Abnormal</translation>
+    </message>
+    <message>
+        <source>Monitoring information (%1)</source>
+        <translation>Monitoring information (%1)</translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>Room id:</source>
+        <translation>Room id:</translation>
+    </message>
+    <message>
+        <source>Room token:</source>
+        <translation>Room token:</translation>
+    </message>
+    <message>
+        <source>Client type:</source>
+        <translation>Client type:</translation>
+    </message>
+    <message>
+        <source>Client os:</source>
+        <translation>Client os:</translation>
+    </message>
+    <message>
+        <source>Client version:</source>
+        <translation>Client version:</translation>
+    </message>
+    <message>
+        <source>Client netgate:</source>
+        <translation>Client netgate:</translation>
+    </message>
+    <message>
+        <source>Audio module</source>
+        <translation>Audio module</translation>
+    </message>
+    <message>
+        <source>Audio server address list:</source>
+        <translation>Audio server address list:</translation>
+    </message>
+    <message>
+        <source>Currently connected server:</source>
+        <translation>Currently connected server:</translation>
+    </message>
+    <message>
+        <source>Channel connection status:</source>
+        <translation>Channel connection status:</translation>
+    </message>
+    <message>
+        <source>Channel connection type:</source>
+        <translation>Channel connection type:</translation>
+    </message>
+    <message>
+        <source>Current device name:</source>
+        <translation>Current device name:</translation>
+    </message>
+    <message>
+        <source>Speaking state:</source>
+        <translation>Speaking state:</translation>
+    </message>
+    <message>
+        <source>Encoding type:</source>
+        <translation>Encoding type:</translation>
+    </message>
+    <message>
+        <source>Encoding delay:</source>
+        <translation>Encoding delay:</translation>
+    </message>
+    <message>
+        <source>Send state:</source>
+        <translation>Send state:</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>Device name</translation>
+    </message>
+    <message>
+        <source>Receive fps</source>
+        <translation>Receive fps</translation>
+    </message>
+    <message>
+        <source>Receive rate</source>
+        <translation>Receive rate</translation>
+    </message>
+    <message>
+        <source>Receive audio list:</source>
+        <translation>Receive audio list:</translation>
+    </message>
+    <message>
+        <source>Video module</source>
+        <translation>Video module</translation>
+    </message>
+    <message>
+        <source>Video server address list:</source>
+        <translation>Video server address list:</translation>
+    </message>
+    <message>
+        <source>Channel number</source>
+        <translation>Channel number</translation>
+    </message>
+    <message>
+        <source>Connect state</source>
+        <translation>Connect state</translation>
+    </message>
+    <message>
+        <source>Channel type</source>
+        <translation>Channel type</translation>
+    </message>
+    <message>
+        <source>Video channel list:</source>
+        <translation>Video channel list:</translation>
+    </message>
+    <message>
+        <source>Previewed state</source>
+        <translation>Previewed state</translation>
+    </message>
+    <message>
+        <source>Encode resolution</source>
+        <translation>Encode resolution</translation>
+    </message>
+    <message>
+        <source>Encode fps</source>
+        <translation>Encode fps</translation>
+    </message>
+    <message>
+        <source>Encode quality</source>
+        <translation>Encode quality</translation>
+    </message>
+    <message>
+        <source>Send state</source>
+        <translation>Send state</translation>
+    </message>
+    <message>
+        <source>Send channel</source>
+        <translation>Send channel</translation>
+    </message>
+    <message>
+        <source>Send fps</source>
+        <translation>Send fps</translation>
+    </message>
+    <message>
+        <source>Send rate</source>
+        <translation>Send rate</translation>
+    </message>
+    <message>
+        <source>Send video list:</source>
+        <translation>Send video list:</translation>
+    </message>
+    <message>
+        <source>Receive state</source>
+        <translation>Receive state</translation>
+    </message>
+    <message>
+        <source>Receive channel</source>
+        <translation>Receive channel</translation>
+    </message>
+    <message>
+        <source>Receive video list:</source>
+        <translation>Receive video list:</translation>
+    </message>
+    <message>
+        <source>Whiteboard module</source>
+        <translation>Whiteboard module</translation>
+    </message>
+    <message>
+        <source>Whiteboard server address list:</source>
+        <translation>Whiteboard server address list:</translation>
+    </message>
+    <message>
+        <source>Screen share module</source>
+        <translation>Screen share module</translation>
+    </message>
+    <message>
+        <source>Screen share server address list:</source>
+        <translation>Screen share server address list:</translation>
+    </message>
+    <message>
+        <source>Get monitor info failed! %1(Error code %2)</source>
+        <translation>Get monitor info failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Confernece client version:%1</source>
+        <translation>Confernece client version:%1</translation>
+    </message>
+    <message>
+        <source>Already speak</source>
+        <translation>Already speak</translation>
+    </message>
+    <message>
+        <source>Not speaking</source>
+        <translation>Not speaking</translation>
+    </message>
+    <message>
+        <source>Sending     Fps: %1     Rate: %2kbps</source>
+        <translation>Sending     Fps: %1     Rate: %2kbps</translation>
+    </message>
+    <message>
+        <source>Unsent</source>
+        <translation>Unsent</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>Previewed</source>
+        <translation>Previewed</translation>
+    </message>
+    <message>
+        <source>No previewed</source>
+        <translation>No previewed</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>Receiving</translation>
+    </message>
+    <message>
+        <source>Not received</source>
+        <translation>Not received</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation>n/a</translation>
+    </message>
+    <message>
+        <source>Swith server</source>
+        <translation>Swith server</translation>
+    </message>
+    <message>
+        <source>Audio server list</source>
+        <translation>Audio server list</translation>
+    </message>
+    <message>
+        <source>Video server list</source>
+        <translation>Video server list</translation>
+    </message>
+    <message>
+        <source>Whiteboard server list</source>
+        <translation>Whiteboard server list</translation>
+    </message>
+    <message>
+        <source>Screen share server list</source>
+        <translation>Screen share server list</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>Server name</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>Server delay</source>
+        <translation>Server delay</translation>
+    </message>
+    <message>
+        <source>Packet loss rate</source>
+        <translation>Packet loss rate</translation>
+    </message>
+    <message>
+        <source>Domain name</source>
+        <translation>Domain name</translation>
+    </message>
+    <message>
+        <source>Online number</source>
+        <translation>Online number</translation>
+    </message>
+    <message>
+        <source>Maximum limit</source>
+        <translation>Maximum limit</translation>
+    </message>
+    <message>
+        <source>At least one live type needs to be selected.</source>
+        <translation>At least one live type needs to be selected.</translation>
+    </message>
+    <message>
+        <source>Live address cannot be empty.</source>
+        <translation>Live address cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Live setting</source>
+        <translation>Live setting</translation>
+    </message>
+    <message>
+        <source>Recording setting</source>
+        <translation>Recording setting</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>At least one recording type needs to be selected.</source>
+        <translation>At least one recording type needs to be selected.</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens:</source>
+        <translation>Please select users who need to mix screens:</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens!</source>
+        <translation>Please select users who need to mix screens!</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording:</source>
+        <translation>Please select the user who needs single point recording:</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording!</source>
+        <translation>Please select the user who needs single point recording!</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording:</source>
+        <translation>Please select the user who needs module recording:</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording!</source>
+        <translation>Please select the user who needs module recording!</translation>
+    </message>
+    <message>
+        <source>Select user</source>
+        <translation>Select user</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

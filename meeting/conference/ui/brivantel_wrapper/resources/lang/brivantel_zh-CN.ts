@@ -3592,6 +3592,346 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Screenshot failed failure!</source>
         <translation>截图失败！</translation>
     </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>异常</translation>
+    </message>
+    <message>
+        <source>Monitoring information (%1)</source>
+        <translation>监控信息（%1）</translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>Room id:</source>
+        <translation>会议室号：</translation>
+    </message>
+    <message>
+        <source>Room token:</source>
+        <translation>会议室令牌：</translation>
+    </message>
+    <message>
+        <source>Client type:</source>
+        <translation>客户端类型：</translation>
+    </message>
+    <message>
+        <source>Client os:</source>
+        <translation>客户端系统：</translation>
+    </message>
+    <message>
+        <source>Client version:</source>
+        <translation>客户端版本：</translation>
+    </message>
+    <message>
+        <source>Client netgate:</source>
+        <translation>客户端网关：</translation>
+    </message>
+    <message>
+        <source>Audio module</source>
+        <translation>音频模块</translation>
+    </message>
+    <message>
+        <source>Audio server address list:</source>
+        <translation>音频服务器地址列表：</translation>
+    </message>
+    <message>
+        <source>Currently connected server:</source>
+        <translation>当前连接的服务器：</translation>
+    </message>
+    <message>
+        <source>Channel connection status:</source>
+        <translation>通道连接状态：</translation>
+    </message>
+    <message>
+        <source>Channel connection type:</source>
+        <translation>通道连接类型：</translation>
+    </message>
+    <message>
+        <source>Current device name:</source>
+        <translation>当前设备名称：</translation>
+    </message>
+    <message>
+        <source>Speaking state:</source>
+        <translation>发言状态：</translation>
+    </message>
+    <message>
+        <source>Encoding type:</source>
+        <translation>编码类型：</translation>
+    </message>
+    <message>
+        <source>Encoding delay:</source>
+        <translation>编码延迟：</translation>
+    </message>
+    <message>
+        <source>Send state:</source>
+        <translation>发送状态：</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>Receive fps</source>
+        <translation>接收帧率</translation>
+    </message>
+    <message>
+        <source>Receive rate</source>
+        <translation>接收码率</translation>
+    </message>
+    <message>
+        <source>Receive audio list:</source>
+        <translation>接收音频列表：</translation>
+    </message>
+    <message>
+        <source>Video module</source>
+        <translation>视频模块</translation>
+    </message>
+    <message>
+        <source>Video server address list:</source>
+        <translation>视频服务器地址列表：</translation>
+    </message>
+    <message>
+        <source>Channel number</source>
+        <translation>通道编号</translation>
+    </message>
+    <message>
+        <source>Connect state</source>
+        <translation>连接状态</translation>
+    </message>
+    <message>
+        <source>Channel type</source>
+        <translation>通道类型</translation>
+    </message>
+    <message>
+        <source>Video channel list:</source>
+        <translation>视频通道列表：</translation>
+    </message>
+    <message>
+        <source>Previewed state</source>
+        <translation>预览状态</translation>
+    </message>
+    <message>
+        <source>Encode resolution</source>
+        <translation>编码分辨率</translation>
+    </message>
+    <message>
+        <source>Encode fps</source>
+        <translation>编码帧率</translation>
+    </message>
+    <message>
+        <source>Encode quality</source>
+        <translation>编码质量</translation>
+    </message>
+    <message>
+        <source>Send state</source>
+        <translation>发送状态</translation>
+    </message>
+    <message>
+        <source>Send channel</source>
+        <translation>发送通道</translation>
+    </message>
+    <message>
+        <source>Send fps</source>
+        <translation>发送帧率</translation>
+    </message>
+    <message>
+        <source>Send rate</source>
+        <translation>发送码率</translation>
+    </message>
+    <message>
+        <source>Send video list:</source>
+        <translation>发送视频列表：</translation>
+    </message>
+    <message>
+        <source>Receive state</source>
+        <translation>接收状态</translation>
+    </message>
+    <message>
+        <source>Receive channel</source>
+        <translation>接收通道</translation>
+    </message>
+    <message>
+        <source>Receive video list:</source>
+        <translation>接收视频列表：</translation>
+    </message>
+    <message>
+        <source>Whiteboard module</source>
+        <translation>白板模块</translation>
+    </message>
+    <message>
+        <source>Whiteboard server address list:</source>
+        <translation>白板服务器地址列表：</translation>
+    </message>
+    <message>
+        <source>Screen share module</source>
+        <translation>屏幕共享模块</translation>
+    </message>
+    <message>
+        <source>Screen share server address list:</source>
+        <translation>屏幕共享服务器地址列表：</translation>
+    </message>
+    <message>
+        <source>Get monitor info failed! %1(Error code %2)</source>
+        <translation>获取监控信息失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Confernece client version:%1</source>
+        <translation>会议客户端版本：%1</translation>
+    </message>
+    <message>
+        <source>Already speak</source>
+        <translation>已发言</translation>
+    </message>
+    <message>
+        <source>Not speaking</source>
+        <translation>未发言</translation>
+    </message>
+    <message>
+        <source>Sending     Fps: %1     Rate: %2kbps</source>
+        <translation>发送中     帧率：%1     码率：%2kbps</translation>
+    </message>
+    <message>
+        <source>Unsent</source>
+        <translation>未发送</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>通道 %1</translation>
+    </message>
+    <message>
+        <source>Previewed</source>
+        <translation>已预览</translation>
+    </message>
+    <message>
+        <source>No previewed</source>
+        <translation>未预览</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>发送中</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>未发送</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>接收中</translation>
+    </message>
+    <message>
+        <source>Not received</source>
+        <translation>未接收</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation>不可用</translation>
+    </message>
+    <message>
+        <source>Swith server</source>
+        <translation>切换服务器</translation>
+    </message>
+    <message>
+        <source>Audio server list</source>
+        <translation>音频服务器列表</translation>
+    </message>
+    <message>
+        <source>Video server list</source>
+        <translation>视频服务器列表</translation>
+    </message>
+    <message>
+        <source>Whiteboard server list</source>
+        <translation>白板服务器列表</translation>
+    </message>
+    <message>
+        <source>Screen share server list</source>
+        <translation>屏幕共享服务器列表</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>服务器名称</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>Server delay</source>
+        <translation>服务器延迟</translation>
+    </message>
+    <message>
+        <source>Packet loss rate</source>
+        <translation>丢包率</translation>
+    </message>
+    <message>
+        <source>Domain name</source>
+        <translation>域名</translation>
+    </message>
+    <message>
+        <source>Online number</source>
+        <translation>在线人数</translation>
+    </message>
+    <message>
+        <source>Maximum limit</source>
+        <translation>最大限制</translation>
+    </message>
+    <message>
+        <source>At least one live type needs to be selected.</source>
+        <translation>至少需要选择一种直播类型。</translation>
+    </message>
+    <message>
+        <source>Live address cannot be empty.</source>
+        <translation>直播地址不能为空。</translation>
+    </message>
+    <message>
+        <source>Live setting</source>
+        <translation>直播设置</translation>
+    </message>
+    <message>
+        <source>Recording setting</source>
+        <translation>录制设置</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>At least one recording type needs to be selected.</source>
+        <translation>至少需要选择一种录制类型。</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens:</source>
+        <translation>请选择需要混屏的用户：</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens!</source>
+        <translation>请选择需要混屏的用户！</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording:</source>
+        <translation>请选择需要单点录制的用户：</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording!</source>
+        <translation>请选择需要单点录制的用户！</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording:</source>
+        <translation>请选择需要模块录制的用户：</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording!</source>
+        <translation>请选择需要模块录制的用户！</translation>
+    </message>
+    <message>
+        <source>Select user</source>
+        <translation>选择用户</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

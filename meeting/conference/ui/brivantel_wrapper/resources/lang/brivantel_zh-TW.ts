@@ -3592,6 +3592,346 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Screenshot failed failure!</source>
         <translation>截圖失敗！</translation>
     </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>異常</translation>
+    </message>
+    <message>
+        <source>Monitoring information (%1)</source>
+        <translation>監控資訊（%1）</translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation>基本資訊</translation>
+    </message>
+    <message>
+        <source>Room id:</source>
+        <translation>會議室號：</translation>
+    </message>
+    <message>
+        <source>Room token:</source>
+        <translation>會議室權杖：</translation>
+    </message>
+    <message>
+        <source>Client type:</source>
+        <translation>用戶端類型：</translation>
+    </message>
+    <message>
+        <source>Client os:</source>
+        <translation>用戶端系統：</translation>
+    </message>
+    <message>
+        <source>Client version:</source>
+        <translation>用戶端版本：</translation>
+    </message>
+    <message>
+        <source>Client netgate:</source>
+        <translation>用戶端閘道：</translation>
+    </message>
+    <message>
+        <source>Audio module</source>
+        <translation>音訊模組</translation>
+    </message>
+    <message>
+        <source>Audio server address list:</source>
+        <translation>音訊伺服器位址列表：</translation>
+    </message>
+    <message>
+        <source>Currently connected server:</source>
+        <translation>目前連線的伺服器：</translation>
+    </message>
+    <message>
+        <source>Channel connection status:</source>
+        <translation>通道連線狀態：</translation>
+    </message>
+    <message>
+        <source>Channel connection type:</source>
+        <translation>通道連線類型：</translation>
+    </message>
+    <message>
+        <source>Current device name:</source>
+        <translation>目前裝置名稱：</translation>
+    </message>
+    <message>
+        <source>Speaking state:</source>
+        <translation>發言狀態：</translation>
+    </message>
+    <message>
+        <source>Encoding type:</source>
+        <translation>編碼類型：</translation>
+    </message>
+    <message>
+        <source>Encoding delay:</source>
+        <translation>編碼延遲：</translation>
+    </message>
+    <message>
+        <source>Send state:</source>
+        <translation>傳送狀態：</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>裝置名稱</translation>
+    </message>
+    <message>
+        <source>Receive fps</source>
+        <translation>接收影格率</translation>
+    </message>
+    <message>
+        <source>Receive rate</source>
+        <translation>接收位元率</translation>
+    </message>
+    <message>
+        <source>Receive audio list:</source>
+        <translation>接收音訊列表：</translation>
+    </message>
+    <message>
+        <source>Video module</source>
+        <translation>視訊模組</translation>
+    </message>
+    <message>
+        <source>Video server address list:</source>
+        <translation>視訊伺服器位址列表：</translation>
+    </message>
+    <message>
+        <source>Channel number</source>
+        <translation>通道編號</translation>
+    </message>
+    <message>
+        <source>Connect state</source>
+        <translation>連線狀態</translation>
+    </message>
+    <message>
+        <source>Channel type</source>
+        <translation>通道類型</translation>
+    </message>
+    <message>
+        <source>Video channel list:</source>
+        <translation>視訊通道列表：</translation>
+    </message>
+    <message>
+        <source>Previewed state</source>
+        <translation>預覽狀態</translation>
+    </message>
+    <message>
+        <source>Encode resolution</source>
+        <translation>編碼解析度</translation>
+    </message>
+    <message>
+        <source>Encode fps</source>
+        <translation>編碼影格率</translation>
+    </message>
+    <message>
+        <source>Encode quality</source>
+        <translation>編碼品質</translation>
+    </message>
+    <message>
+        <source>Send state</source>
+        <translation>傳送狀態</translation>
+    </message>
+    <message>
+        <source>Send channel</source>
+        <translation>傳送通道</translation>
+    </message>
+    <message>
+        <source>Send fps</source>
+        <translation>傳送影格率</translation>
+    </message>
+    <message>
+        <source>Send rate</source>
+        <translation>傳送位元率</translation>
+    </message>
+    <message>
+        <source>Send video list:</source>
+        <translation>傳送視訊列表：</translation>
+    </message>
+    <message>
+        <source>Receive state</source>
+        <translation>接收狀態</translation>
+    </message>
+    <message>
+        <source>Receive channel</source>
+        <translation>接收通道</translation>
+    </message>
+    <message>
+        <source>Receive video list:</source>
+        <translation>接收視訊列表：</translation>
+    </message>
+    <message>
+        <source>Whiteboard module</source>
+        <translation>白板模組</translation>
+    </message>
+    <message>
+        <source>Whiteboard server address list:</source>
+        <translation>白板伺服器位址列表：</translation>
+    </message>
+    <message>
+        <source>Screen share module</source>
+        <translation>螢幕分享模組</translation>
+    </message>
+    <message>
+        <source>Screen share server address list:</source>
+        <translation>螢幕分享伺服器位址列表：</translation>
+    </message>
+    <message>
+        <source>Get monitor info failed! %1(Error code %2)</source>
+        <translation>取得監控資訊失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Confernece client version:%1</source>
+        <translation>會議用戶端版本：%1</translation>
+    </message>
+    <message>
+        <source>Already speak</source>
+        <translation>已發言</translation>
+    </message>
+    <message>
+        <source>Not speaking</source>
+        <translation>未發言</translation>
+    </message>
+    <message>
+        <source>Sending     Fps: %1     Rate: %2kbps</source>
+        <translation>傳送中     影格率：%1     位元率：%2kbps</translation>
+    </message>
+    <message>
+        <source>Unsent</source>
+        <translation>未傳送</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>通道 %1</translation>
+    </message>
+    <message>
+        <source>Previewed</source>
+        <translation>已預覽</translation>
+    </message>
+    <message>
+        <source>No previewed</source>
+        <translation>未預覽</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>傳送中</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>未傳送</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>接收中</translation>
+    </message>
+    <message>
+        <source>Not received</source>
+        <translation>未接收</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation>不可用</translation>
+    </message>
+    <message>
+        <source>Swith server</source>
+        <translation>切換伺服器</translation>
+    </message>
+    <message>
+        <source>Audio server list</source>
+        <translation>音訊伺服器列表</translation>
+    </message>
+    <message>
+        <source>Video server list</source>
+        <translation>視訊伺服器列表</translation>
+    </message>
+    <message>
+        <source>Whiteboard server list</source>
+        <translation>白板伺服器列表</translation>
+    </message>
+    <message>
+        <source>Screen share server list</source>
+        <translation>螢幕分享伺服器列表</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>伺服器名稱</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>伺服器位址</translation>
+    </message>
+    <message>
+        <source>Server delay</source>
+        <translation>伺服器延遲</translation>
+    </message>
+    <message>
+        <source>Packet loss rate</source>
+        <translation>封包遺失率</translation>
+    </message>
+    <message>
+        <source>Domain name</source>
+        <translation>網域名稱</translation>
+    </message>
+    <message>
+        <source>Online number</source>
+        <translation>線上人數</translation>
+    </message>
+    <message>
+        <source>Maximum limit</source>
+        <translation>最大限制</translation>
+    </message>
+    <message>
+        <source>At least one live type needs to be selected.</source>
+        <translation>至少需要選擇一種直播類型。</translation>
+    </message>
+    <message>
+        <source>Live address cannot be empty.</source>
+        <translation>直播位址不能為空。</translation>
+    </message>
+    <message>
+        <source>Live setting</source>
+        <translation>直播設定</translation>
+    </message>
+    <message>
+        <source>Recording setting</source>
+        <translation>錄製設定</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>錄製</translation>
+    </message>
+    <message>
+        <source>At least one recording type needs to be selected.</source>
+        <translation>至少需要選擇一種錄製類型。</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens:</source>
+        <translation>請選擇需要混合畫面的使用者：</translation>
+    </message>
+    <message>
+        <source>Please select users who need to mix screens!</source>
+        <translation>請選擇需要混合畫面的使用者！</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording:</source>
+        <translation>請選擇需要單點錄製的使用者：</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs single point recording!</source>
+        <translation>請選擇需要單點錄製的使用者！</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording:</source>
+        <translation>請選擇需要模組錄製的使用者：</translation>
+    </message>
+    <message>
+        <source>Please select the user who needs module recording!</source>
+        <translation>請選擇需要模組錄製的使用者！</translation>
+    </message>
+    <message>
+        <source>Select user</source>
+        <translation>選擇使用者</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
