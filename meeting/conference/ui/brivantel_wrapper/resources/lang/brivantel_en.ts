@@ -9,6 +9,56 @@
     </message>
 </context>
 <context>
+    <name>ConfScreenShareObjectLayout</name>
+    <message>
+        <source>Desktop %1</source>
+        <translation>Desktop %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfScreenShareSelectDialog</name>
+    <message>
+        <source>Please select what you want to share</source>
+        <translation>Please select what you want to share</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Desktop</translation>
+    </message>
+    <message>
+        <source>Application window</source>
+        <translation>Application window</translation>
+    </message>
+    <message>
+        <source>Share computer sound at the same time</source>
+        <translation>Share computer sound at the same time</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>Forbid sharing own program interface when sharing(Multi display not supported)</translation>
+    </message>
+    <message>
+        <source>Start share</source>
+        <translation>Start share</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Please select the objects to share!</source>
+        <translation>Please select the objects to share!</translation>
+    </message>
+    <message>
+        <source>Request screen share failure! %1(Error code %2)</source>
+        <translation>Request screen share failure! %1(Error code %2)</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -3431,6 +3481,10 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Start</source>
         <translation>Start</translation>
+    </message>
+    <message>
+        <source>The administrator has turned on your screen sharing.</source>
+        <translation>The administrator has turned on your screen sharing.</translation>
     </message>
 </context>
 <context>

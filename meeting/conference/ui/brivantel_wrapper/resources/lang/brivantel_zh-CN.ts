@@ -9,6 +9,56 @@
     </message>
 </context>
 <context>
+    <name>ConfScreenShareObjectLayout</name>
+    <message>
+        <source>Desktop %1</source>
+        <translation>桌面%1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfScreenShareSelectDialog</name>
+    <message>
+        <source>Please select what you want to share</source>
+        <translation>请选择您要共享的内容</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Application window</source>
+        <translation>应用程序窗口</translation>
+    </message>
+    <message>
+        <source>Share computer sound at the same time</source>
+        <translation>同时共享电脑声音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>共享时禁止共享本程序界面(不支持多显示器)</translation>
+    </message>
+    <message>
+        <source>Start share</source>
+        <translation>开始共享</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please select the objects to share!</source>
+        <translation>请选择要共享的对象！</translation>
+    </message>
+    <message>
+        <source>Request screen share failure! %1(Error code %2)</source>
+        <translation>申请屏幕共享失败！%1(错误码%2)</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Init data error!</source>
@@ -3431,6 +3481,10 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Start</source>
         <translation>开始</translation>
+    </message>
+    <message>
+        <source>The administrator has turned on your screen sharing.</source>
+        <translation>管理员开启了您的屏幕共享。</translation>
     </message>
 </context>
 <context>

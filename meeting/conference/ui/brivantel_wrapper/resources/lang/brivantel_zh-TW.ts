@@ -9,6 +9,56 @@
     </message>
 </context>
 <context>
+    <name>ConfScreenShareObjectLayout</name>
+    <message>
+        <source>Desktop %1</source>
+        <translation>桌面%1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfScreenShareSelectDialog</name>
+    <message>
+        <source>Please select what you want to share</source>
+        <translation>請選擇您要共享的內容</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Application window</source>
+        <translation>應用程式視窗</translation>
+    </message>
+    <message>
+        <source>Share computer sound at the same time</source>
+        <translation>同時共享電腦聲音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>共享時禁止共享本程式介面(不支援多顯示器)</translation>
+    </message>
+    <message>
+        <source>Start share</source>
+        <translation>開始共享</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Please select the objects to share!</source>
+        <translation>請選擇要共享的物件！</translation>
+    </message>
+    <message>
+        <source>Request screen share failure! %1(Error code %2)</source>
+        <translation>申請螢幕共享失敗！%1(錯誤碼%2)</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Init data error!</source>
@@ -3431,6 +3481,10 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Start</source>
         <translation>開始</translation>
+    </message>
+    <message>
+        <source>The administrator has turned on your screen sharing.</source>
+        <translation>管理員開啟了您的螢幕共享。</translation>
     </message>
 </context>
 <context>
