@@ -26,12 +26,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/vv/desktop_capturer/tests/support/desktop_test_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_object_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_object_layout.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/tests/xcb/screen_share_test_display.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -46,13 +46,6 @@ namespace {
 using nlohmann::json;
 
 constexpr char kLongTitle[] = "a title wider than the button <b>bold</b>";
-
-// The test's X server with the foreign windows, made before the Qt
-// application so that the application runs on it.
-vv::testing::DesktopTestWindows* Desk() {
-  static auto* desk = new vv::testing::DesktopTestWindows(1280, 720);
-  return desk;
-}
 
 class SelectDialogTest : public AvRoomTest {
  public:
@@ -202,9 +195,9 @@ TEST_F(SelectDialogTest, OffersTheScreenAndOtherProgramsWindowsLive) {
 
   // Live thumbnails: the red window's is red; the screen's has the
   // screen's colour, as the framebuffer shows it.
-  ASSERT_TRUE(PumpUntil(
-      [&] { return ChromaOf(Thumbnail(WindowButton(red))).cr > 200; }))
-      << ChromaOf(Thumbnail(WindowButton(red))).cr;
+  ASSERT_TRUE(PumpUntil([&] {
+    return ChromaOf(Thumbnail(WindowButton(red))).cr > 200;
+  })) << ChromaOf(Thumbnail(WindowButton(red))).cr;
   const QPixmap thumbnail = Thumbnail(WindowButton(red));
   EXPECT_LE(thumbnail.width(), ConfScreenShareObjectButton::kThumbnailWidth);
   EXPECT_LE(thumbnail.height(), ConfScreenShareObjectButton::kThumbnailHeight);
@@ -330,9 +323,8 @@ TEST_F(SelectDialogTest, ARefusalShowsTheErrorAndEnablesTheChoiceAgain) {
   // Shown without a loop of its own: the answer's handling has returned.
   bool told = false;
   for (QLabel* label : box->findChildren<QLabel*>()) {
-    told = told ||
-           (label->text().startsWith("Request screen share failure!") &&
-            label->text().endsWith("(Error code -2032)"));
+    told = told || (label->text().startsWith("Request screen share failure!") &&
+                    label->text().endsWith("(Error code -2032)"));
   }
   EXPECT_TRUE(told);
   EXPECT_TRUE(Idle());
