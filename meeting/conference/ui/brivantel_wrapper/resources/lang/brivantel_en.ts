@@ -3486,6 +3486,22 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>The administrator has turned on your screen sharing.</source>
         <translation>The administrator has turned on your screen sharing.</translation>
     </message>
+    <message>
+        <source>Start_task</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Pause_task</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Remove_task</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Open_task</source>
+        <translation>Open</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

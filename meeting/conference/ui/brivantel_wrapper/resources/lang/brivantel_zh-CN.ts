@@ -3486,6 +3486,22 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>The administrator has turned on your screen sharing.</source>
         <translation>管理员开启了您的屏幕共享。</translation>
     </message>
+    <message>
+        <source>Start_task</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Pause_task</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Remove_task</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Open_task</source>
+        <translation>打开</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

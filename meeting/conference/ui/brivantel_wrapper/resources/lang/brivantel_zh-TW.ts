@@ -3486,6 +3486,22 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>The administrator has turned on your screen sharing.</source>
         <translation>管理員開啟了您的螢幕共享。</translation>
     </message>
+    <message>
+        <source>Start_task</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Pause_task</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Remove_task</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Open_task</source>
+        <translation>開啟</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
