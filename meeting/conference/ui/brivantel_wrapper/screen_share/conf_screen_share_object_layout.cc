@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QTextDocument>
@@ -44,7 +45,9 @@ void ConfScreenShareObjectLayout::OnSourcesCreated(
                          ConfScreenShareObjectButton::kHeight);
     const QString text =
         source.kind == 0
-            ? tr("Desktop %1").arg(source.id + 1)
+            ? QCoreApplication::translate("ConfScreenShareObjectLayout",
+                                          "Desktop %1")
+                  .arg(source.id + 1)
             : QString::fromUtf8(source.title.data(),
                                 static_cast<int>(source.title.size()));
     button->SetTitle(text);

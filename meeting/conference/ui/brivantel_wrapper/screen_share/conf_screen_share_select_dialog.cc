@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -77,8 +78,10 @@ ConfScreenShareSelectDialog* ConfScreenShareSelectDialog::GetInstance() {
 }
 
 void ConfScreenShareSelectDialog::SetupContent(QWidget* workspace) {
-  SetTitle(tr("Please select what you want to share"));
-  setWindowTitle(tr("Please select what you want to share"));
+  SetTitle(QCoreApplication::translate("ConfScreenShareSelectDialog",
+                                       "Please select what you want to share"));
+  setWindowTitle(QCoreApplication::translate(
+      "ConfScreenShareSelectDialog", "Please select what you want to share"));
   resize(750, 550);
   const ConfTheme theme = DataCenter()->theme();
   const QString style =
@@ -106,14 +109,17 @@ void ConfScreenShareSelectDialog::SetupContent(QWidget* workspace) {
   auto* inner_layout = new QVBoxLayout(inner);
   inner_layout->setSpacing(10);
   inner_layout->setContentsMargins(0, 0, 0, 0);
-  QGroupBox* desktops =
-      MakeSourceBox(tr("Desktop"), inner, group_, &desktop_grid_);
+  QGroupBox* desktops = MakeSourceBox(
+      QCoreApplication::translate("ConfScreenShareSelectDialog", "Desktop"),
+      inner, group_, &desktop_grid_);
   desktops->setObjectName(QStringLiteral("desktop_group"));
   connect(desktop_grid_, &ConfScreenShareObjectLayout::sig_Select, this,
           &ConfScreenShareSelectDialog::slot_ItemSelect);
   inner_layout->addWidget(desktops);
   QGroupBox* windows =
-      MakeSourceBox(tr("Application window"), inner, group_, &window_grid_);
+      MakeSourceBox(QCoreApplication::translate("ConfScreenShareSelectDialog",
+                                                "Application window"),
+                    inner, group_, &window_grid_);
   windows->setObjectName(QStringLiteral("window_group"));
   connect(window_grid_, &ConfScreenShareObjectLayout::sig_Select, this,
           &ConfScreenShareSelectDialog::slot_ItemSelect);
@@ -128,15 +134,19 @@ void ConfScreenShareSelectDialog::SetupContent(QWidget* workspace) {
   auto* options = new QVBoxLayout();
   options->setSpacing(5);
   options->setContentsMargins(0, 0, 0, 0);
-  auto* share_audio =
-      new QCheckBox(tr("Share computer sound at the same time"), workspace);
+  auto* share_audio = new QCheckBox(
+      QCoreApplication::translate("ConfScreenShareSelectDialog",
+                                  "Share computer sound at the same time"),
+      workspace);
   share_audio->setObjectName(QLatin1String(kShareAudioCheck));
   SSProvider* provider = EngineSSProvider();
   share_audio->setChecked(provider && provider->IsCaptureAudioShared());
   options->addWidget(share_audio);
   auto* forbid_owner = new QCheckBox(
-      tr("Forbid sharing own program interface when sharing(Multi "
-         "display not supported)"),
+      QCoreApplication::translate(
+          "ConfScreenShareSelectDialog",
+          "Forbid sharing own program interface when sharing(Multi "
+          "display not supported)"),
       workspace);
   forbid_owner->setObjectName(QLatin1String(kForbidOwnerCheck));
   ConfSettingData* settings = DataCenter()->settings();
@@ -147,12 +157,16 @@ void ConfScreenShareSelectDialog::SetupContent(QWidget* workspace) {
   options->addWidget(forbid_owner);
   bottom->addLayout(options);
   bottom->addStretch(0);
-  auto* start = new QPushButton(tr("Start share"), workspace);
+  auto* start = new QPushButton(
+      QCoreApplication::translate("ConfScreenShareSelectDialog", "Start share"),
+      workspace);
   start->setObjectName(QStringLiteral("save_btn"));
   connect(start, &QPushButton::clicked, this,
           &ConfScreenShareSelectDialog::slot_StartShare);
   bottom->addWidget(start, 0, Qt::AlignBottom);
-  auto* cancel = new QPushButton(tr("Cancel"), workspace);
+  auto* cancel = new QPushButton(
+      QCoreApplication::translate("ConfScreenShareSelectDialog", "Cancel"),
+      workspace);
   cancel->setObjectName(QStringLiteral("cancel_btn"));
   connect(cancel, &QPushButton::clicked, this,
           &ConfScreenShareSelectDialog::slot_Cancel);
@@ -192,8 +206,11 @@ void ConfScreenShareSelectDialog::slot_StartShare() {
   auto* checked =
       qobject_cast<ConfScreenShareObjectButton*>(group_->checkedButton());
   if (!checked) {
-    MessageBoxWidget::Critical(this, tr("Error"),
-                               tr("Please select the objects to share!"));
+    MessageBoxWidget::Critical(
+        this,
+        QCoreApplication::translate("ConfScreenShareSelectDialog", "Error"),
+        QCoreApplication::translate("ConfScreenShareSelectDialog",
+                                    "Please select the objects to share!"));
     return;
   }
   StartShare(checked->type(), checked->id());
@@ -209,7 +226,10 @@ void ConfScreenShareSelectDialog::StartShare(int type, int id) {
     return;
   const int error = control->RequestScreenShare(type == 1, id);
   if (error != 0) {
-    MessageBoxWidget::Critical(this, tr("Error"), RequestFailureText(error));
+    MessageBoxWidget::Critical(
+        this,
+        QCoreApplication::translate("ConfScreenShareSelectDialog", "Error"),
+        RequestFailureText(error));
     return;
   }
   SetBusy(true);
@@ -227,7 +247,9 @@ void ConfScreenShareSelectDialog::SetBusy(bool busy) {
 }
 
 QString ConfScreenShareSelectDialog::RequestFailureText(int32_t error) {
-  return tr("Request screen share failure! %1(Error code %2)")
+  return QCoreApplication::translate(
+             "ConfScreenShareSelectDialog",
+             "Request screen share failure! %1(Error code %2)")
       .arg(GetErrorText(error))
       .arg(error);
 }
@@ -235,8 +257,10 @@ QString ConfScreenShareSelectDialog::RequestFailureText(int32_t error) {
 void ConfScreenShareSelectDialog::OnRequestScreenShareResult(int32_t error) {
   SetBusy(false);
   if (error != 0) {
-    MessageBoxWidget::Critical(this, tr("Error"), RequestFailureText(error),
-                               QString(), false);
+    MessageBoxWidget::Critical(
+        this,
+        QCoreApplication::translate("ConfScreenShareSelectDialog", "Error"),
+        RequestFailureText(error), QString(), false);
     return;
   }
   ConfControlCenter* control = SelectDialogControlCenter();

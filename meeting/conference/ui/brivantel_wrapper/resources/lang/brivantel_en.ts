@@ -3504,6 +3504,44 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
 </context>
 <context>
+    <name>SSControlMenu</name>
+    <message>
+        <source>Authorize others to control</source>
+        <translation>Authorize others to control</translation>
+    </message>
+    <message>
+        <source>Stop other people&apos;s control</source>
+        <translation>Stop other people&apos;s control</translation>
+    </message>
+    <message>
+        <source>Receive control request automatically</source>
+        <translation>Receive control request automatically</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>Stop remote control failure! %1(Error code %2)</translation>
+    </message>
+</context>
+<context>
+    <name>SSOptionButton</name>
+    <message>
+        <source>Fill to window</source>
+        <translation>Fill to window</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>Original size</translation>
+    </message>
+    <message>
+        <source>Apply remote control failure! %1(Error code %2)</source>
+        <translation>Apply remote control failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>Stop remote control failure! %1(Error code %2)</translation>
+    </message>
+</context>
+<context>
     <name>WBViewsHomePageWindow</name>
     <message>
         <source>New document</source>

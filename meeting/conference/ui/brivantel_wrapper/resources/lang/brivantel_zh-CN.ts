@@ -3504,6 +3504,44 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
 </context>
 <context>
+    <name>SSControlMenu</name>
+    <message>
+        <source>Authorize others to control</source>
+        <translation>授权他人控制</translation>
+    </message>
+    <message>
+        <source>Stop other people&apos;s control</source>
+        <translation>停止他人控制</translation>
+    </message>
+    <message>
+        <source>Receive control request automatically</source>
+        <translation>自动接受控制请求</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>停止远程控制失败！%1(错误码%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SSOptionButton</name>
+    <message>
+        <source>Fill to window</source>
+        <translation>填充窗口</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>原始尺寸</translation>
+    </message>
+    <message>
+        <source>Apply remote control failure! %1(Error code %2)</source>
+        <translation>申请远程控制失败！%1(错误码%2)</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>停止远程控制失败！%1(错误码%2)</translation>
+    </message>
+</context>
+<context>
     <name>WBViewsHomePageWindow</name>
     <message>
         <source>New document</source>
