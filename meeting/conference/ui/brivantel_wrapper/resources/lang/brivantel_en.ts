@@ -3523,6 +3523,53 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
 </context>
 <context>
+    <name>SSMoreButton</name>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Text message</source>
+        <translation>Text message</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>Stop record</translation>
+    </message>
+    <message>
+        <source>Share computer sound</source>
+        <translation>Share computer sound</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface</source>
+        <translation>Forbid sharing own program interface</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>Conference monitoring</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>Switch server</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>More function</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>System setting</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>Exit conference</translation>
+    </message>
+</context>
+<context>
     <name>SSOptionButton</name>
     <message>
         <source>Fill to window</source>

@@ -3523,6 +3523,53 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
 </context>
 <context>
+    <name>SSMoreButton</name>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Text message</source>
+        <translation>文字聊天</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Share computer sound</source>
+        <translation>共享电脑声音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface</source>
+        <translation>禁止共享本程序界面</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>会议监控</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>切换服务器</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>更多功能</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>退出会议</translation>
+    </message>
+</context>
+<context>
     <name>SSOptionButton</name>
     <message>
         <source>Fill to window</source>

@@ -3523,6 +3523,53 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
 </context>
 <context>
+    <name>SSMoreButton</name>
+    <message>
+        <source>Video</source>
+        <translation>視訊</translation>
+    </message>
+    <message>
+        <source>Text message</source>
+        <translation>文字聊天</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄製</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>停止錄製</translation>
+    </message>
+    <message>
+        <source>Share computer sound</source>
+        <translation>共享電腦聲音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface</source>
+        <translation>禁止共享本程式介面</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>會議監控</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>切換伺服器</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>更多功能</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>退出會議</translation>
+    </message>
+</context>
+<context>
     <name>SSOptionButton</name>
     <message>
         <source>Fill to window</source>

@@ -4,15 +4,19 @@
 // the automatic answer toggled over two openings, control handed to bob
 // and taken back, the controller dialog opened modally, and the display
 // mode stored only when it changes but always told to the viewers.
+#include <unistd.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_controller_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_control_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_option_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/tests/xcb/screen_share_test_display.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
@@ -219,6 +224,100 @@ TEST_F(ShareMenusTest, ControlSlotReportsARefusal) {
     EXPECT_TRUE(prompts[0].text.startsWith(c.text))
         << prompts[0].text.toStdString();
   }
+}
+
+}  // namespace
+}  // namespace conf
+
+namespace conf {
+namespace {
+
+// The "more" menu's entries over whose share it serves and what is
+// shared; the shown entries in menu order, and which are disabled.
+TEST_F(ShareMenusTest, MoreMenuEntriesFollowTheShare) {
+  const uint32_t window =
+      Desk()->AddWindow(0, 0, 200, 150, 0xff0000, "red", getppid());
+  struct Case {
+    const char* what;
+    bool own;
+    // 0 nothing shared, 1 the screen, 2 a window.
+    int shared;
+    std::vector<int> shown;
+  } const kCases[] = {
+      {"another's share", false, 0, {0, 1, 2, 8, 9, 10, 11, 12}},
+      {"own, nothing shared yet", true, 0, {0, 1, 2, 4, 8, 9, 10, 11, 12}},
+      {"own screen", true, 1, {0, 1, 2, 4, 5, 8, 9, 10, 11, 12}},
+      {"own window", true, 2, {0, 1, 2, 4, 8, 9, 10, 11, 12}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.shared != 0) {
+      ASSERT_EQ(control()->RequestScreenShare(c.shared == 2,
+                                              c.shared == 2 ? window : 0),
+                0);
+      ASSERT_TRUE(PumpUntil([&] {
+        SSProvider* provider = EngineSSProvider();
+        return provider && server_->ScreenSharer("chair").has_value() &&
+               provider->IsShareScreen() == (c.shared == 1);
+      }));
+      // The own share is registered with the screen-share server.
+      if (c.shared == 2) {
+        bool later = false;
+        QTimer::singleShot(300, [&] { later = true; });
+        ASSERT_TRUE(PumpUntil([&] { return later; }));
+      }
+    }
+    SSMoreButton menu(c.own ? "chair" : "bob", bar_.get());
+    EXPECT_EQ(Shown(menu.group()), c.shown);
+    for (int data : {SSMoreButton::kRecord, SSMoreButton::kMonitoring,
+                     SSMoreButton::kSwitchServer}) {
+      QAction* entry = Entry(menu.group(), data);
+      ASSERT_NE(entry, nullptr) << data;
+      EXPECT_FALSE(entry->isEnabled()) << data;
+      EXPECT_EQ(entry->toolTip(), "Not available in this version") << data;
+    }
+    EXPECT_TRUE(Entry(menu.group(), SSMoreButton::kSystemSetting)->isEnabled());
+    if (c.shared != 0) {
+      ASSERT_EQ(EngineBusiness()->ClearLocalScreenShare(), 0);
+      ASSERT_TRUE(PumpUntil(
+          [&] { return !server_->ScreenSharer("chair").has_value(); }));
+    }
+  }
+  Desk()->DestroyWindow(window);
+}
+
+TEST_F(ShareMenusTest, MoreMenuEntriesAct) {
+  settings()->screen_share.share_audio = false;
+  std::vector<std::pair<int, bool>> video;
+  int exits = 0;
+  const QMetaObject::Connection shown = QObject::connect(
+      control(), &ConfControlCenter::sig_ShowPopupVideoContainer,
+      [&](int frame, bool show) { video.emplace_back(frame, show); });
+  const QMetaObject::Connection exit = QObject::connect(
+      control(), &ConfControlCenter::sig_Exit, [&] { ++exits; });
+  {
+    SSMoreButton menu("chair", bar_.get());
+    EXPECT_EQ(Entry(menu.group(), SSMoreButton::kVideo)->text(), "Video");
+    Entry(menu.group(), SSMoreButton::kVideo)->trigger();
+    EXPECT_EQ(video, (std::vector<std::pair<int, bool>>{{0, true}}));
+    QAction* sound = Entry(menu.group(), SSMoreButton::kShareSound);
+    EXPECT_FALSE(sound->isChecked());
+    sound->trigger();
+    EXPECT_TRUE(settings()->screen_share.share_audio);
+    EXPECT_TRUE(EngineSSProvider()->IsCaptureAudioShared());
+    Entry(menu.group(), SSMoreButton::kExit)->trigger();
+    EXPECT_EQ(exits, 1);
+  }
+  {
+    SSMoreButton menu("chair", bar_.get());
+    EXPECT_TRUE(Entry(menu.group(), SSMoreButton::kShareSound)->isChecked());
+    // The entries of missing windows do nothing.
+    Entry(menu.group(), SSMoreButton::kMonitoring)->trigger();
+    EXPECT_EQ(exits, 1);
+  }
+  QObject::disconnect(shown);
+  QObject::disconnect(exit);
+  control()->EnableShareAudio(false);
 }
 
 }  // namespace
