@@ -3502,6 +3502,38 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Open_task</source>
         <translation>Open</translation>
     </message>
+    <message>
+        <source>640*360 (16:9)</source>
+        <translation>640*360 (16:9)</translation>
+    </message>
+    <message>
+        <source>640*480 (4:3)</source>
+        <translation>640*480 (4:3)</translation>
+    </message>
+    <message>
+        <source>800*450 (16:9)</source>
+        <translation>800*450 (16:9)</translation>
+    </message>
+    <message>
+        <source>800*600 (4:3)</source>
+        <translation>800*600 (4:3)</translation>
+    </message>
+    <message>
+        <source>1280*720 (16:9)</source>
+        <translation>1280*720 (16:9)</translation>
+    </message>
+    <message>
+        <source>1280*960 (4:3)</source>
+        <translation>1280*960 (4:3)</translation>
+    </message>
+    <message>
+        <source>1920*1080 (16:9)</source>
+        <translation>1920*1080 (16:9)</translation>
+    </message>
+    <message>
+        <source>1920*1440 (4:3)</source>
+        <translation>1920*1440 (4:3)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
