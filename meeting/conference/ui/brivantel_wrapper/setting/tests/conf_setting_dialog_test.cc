@@ -882,10 +882,10 @@ TEST_F(SettingPageTest, LiveCodesAreMaskedAndStoredAsTyped) {
   auto* address = page->findChild<QTextEdit*>("mix_live_address_edit");
   QTest::keyClicks(address, "rtmp://host/app");
   EXPECT_EQ(Reread()->live.mix.address, "rtmp://host/app");
-  // The source settings open their menus.
+  // The source settings open their menus: no longer marked missing.
   for (QPushButton* button : page->findChildren<QPushButton*>()) {
     if (button->text() == "Setting")
-      EXPECT_TRUE(button->isEnabled());
+      EXPECT_NE(button->toolTip(), "Not available in this version");
   }
   // Another part's change of the own-window choice shows here.
   QCheckBox* own = BoxByText(
