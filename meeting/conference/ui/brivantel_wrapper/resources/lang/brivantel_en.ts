@@ -3534,6 +3534,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>1920*1440 (4:3)</source>
         <translation>1920*1440 (4:3)</translation>
     </message>
+    <message>
+        <source>Not enough window display screen sharing!</source>
+        <translation>Not enough window display screen sharing!</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -3534,6 +3534,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>1920*1440 (4:3)</source>
         <translation>1920*1440 (4:3)</translation>
     </message>
+    <message>
+        <source>Not enough window display screen sharing!</source>
+        <translation>沒有足夠的視窗顯示螢幕共享！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

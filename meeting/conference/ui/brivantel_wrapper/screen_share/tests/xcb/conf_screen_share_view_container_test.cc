@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,9 +23,11 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_window_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/tests/xcb/screen_share_test_display.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/screenshare/views/qt/ss_viewer.h"
@@ -189,6 +192,44 @@ TEST_F(ViewContainerTest, ShowsAPeersSharedScreenAndLetsItGoWhileFramesCome) {
   bool later = false;
   QTimer::singleShot(300, [&] { later = true; });
   ASSERT_TRUE(PumpUntil([&] { return later; }));
+}
+
+// The viewer window: one sharer at a time in its one cell; a second one
+// is refused with the prompt; the cell is given back when the first ends.
+TEST_F(ViewContainerTest, TheViewWindowTakesOneSharerAtATime) {
+  CloseNotices();
+  ConfScreenShareViewWidget* window =
+      ConfScreenShareViewWidget::GetInstance(true);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), window);
+  EXPECT_EQ(window->windowTitle(), "Screen share");
+  EXPECT_EQ(window->size(), QSize(800, 600));
+  window->UpdateSharer("bob", true);
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(window->sharers().count("bob"), 1u);
+  EXPECT_EQ(window->sharers().at("bob")->account(), "bob");
+  window->UpdateSharer("bob", true);
+  EXPECT_EQ(window->sharers().size(), 1u);
+
+  window->UpdateSharer("carol", true);
+  EXPECT_EQ(window->sharers().count("carol"), 0u);
+  const std::vector<ShownPrompt> prompts = ShownPrompts();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].title, "Error");
+  EXPECT_EQ(prompts[0].text, "Not enough window display screen sharing!");
+
+  window->UpdateSharer("bob", false);
+  EXPECT_TRUE(window->sharers().empty());
+  ASSERT_TRUE(PumpUntil([&] {
+    return window->container()->root()->child_count() == 1 &&
+           window->container()->root()->child_at(0)->IsFlagged();
+  }));
+  window->UpdateSharer("carol", true);
+  EXPECT_EQ(window->sharers().count("carol"), 1u);
+  window->UpdateSharer("carol", false);
+  delete window;
+  EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), nullptr);
+  CloseNotices();
 }
 
 }  // namespace
