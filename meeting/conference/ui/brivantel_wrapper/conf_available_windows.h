@@ -75,7 +75,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kSignIn, true},
     {ConfWindow::kRollCall, true},
     {ConfWindow::kSubtitles, true},
-    {ConfWindow::kScreenShareSource, false},
+    {ConfWindow::kScreenShareSource, true},
     {ConfWindow::kScreenShareViewer, false},
     {ConfWindow::kFileShare, false},
     {ConfWindow::kMediaPlayer, false},

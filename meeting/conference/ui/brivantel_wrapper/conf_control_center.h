@@ -116,6 +116,11 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   // sig_ShareOwnerUIWhenScreenShare when it changed).
   void EnableShareAudio(bool on);
   void ShareOwnerUIWhenScreenShare(bool share);
+  // Remembers the source (a screen's index, or a window's id when
+  // `is_window`), selects it for capture and asks the room to let the own
+  // client share; the business module's code (0 when sent). The room's
+  // answer comes as OnRequestScreenShareResult.
+  int RequestScreenShare(bool is_window, int32_t source);
   // The room attribute's failure or notice as a toast.
   void PromptRoomAttributeResult(int error, int kind, int value);
   // Renames the own user and the own cameras that showed the old name.

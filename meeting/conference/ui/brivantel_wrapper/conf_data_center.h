@@ -490,6 +490,12 @@ class ConfDataCenter : public ConfWrapperHost,
   void set_remote_control_account(const std::string& account) {
     remote_control_account_ = account;
   }
+  // What the own share captures: the screen's index, or the window's id,
+  // as the last share request named it.
+  int64_t screen_share_source() const { return screen_share_source_; }
+  void set_screen_share_source(int64_t source) {
+    screen_share_source_ = source;
+  }
   // Every account's information, ordered by account.
   const std::map<std::string, std::unique_ptr<ConfAccountInfo>>& account_infos()
       const {
@@ -683,6 +689,7 @@ class ConfDataCenter : public ConfWrapperHost,
   AVTestDialogMaker av_test_dialog_maker_ = nullptr;
   DiagnosticsWindowOpeners diagnostics_window_openers_;
   std::string remote_control_account_;
+  int64_t screen_share_source_ = 0;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;
   std::map<int, ConfVideoArea*> video_areas_;

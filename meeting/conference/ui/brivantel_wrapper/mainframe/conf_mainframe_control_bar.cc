@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -13,12 +14,14 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_module_offers.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_record_wrapper.h"
 
 namespace conf {
@@ -486,15 +489,33 @@ void ConfMainframeControlBar::CheckModuleButton(int module) {
     button->setChecked(true);
 }
 
-// Sharing the screen comes with the sharing windows: a request to share
-// names the function that is missing; another's running share is left
-// alone.
+// The button (or the hot key) opens the source selection while nobody
+// shares; while the own share runs it ends that share; another's running
+// share is left alone.
 void ConfMainframeControlBar::OnScreenShare() {
   const std::optional<QConfRunState> run_state =
       ControlBarCenter()->GetRunState();
-  if (run_state && run_state->IsScreenSharing())
+  if (run_state && run_state->IsScreenSharing()) {
+    if (ControlBarCenter()->IsSelfAccount(run_state->Get().screen_share_oper()))
+      StopOwnScreenShare();
     return;
-  ShowUnavailableNotice(kScreenSharingFunction);
+  }
+  if (!ConfScreenShareSelectDialog::GetInstance())
+    OpenScreenShare();
+}
+
+void ConfMainframeControlBar::OpenScreenShare() {
+  ConfControlCenter* control = ControlBarCenter()->control_center();
+  if (!control || !control->CheckDataOperation())
+    return;
+  ConfScreenShareSelectDialog dialog(this);
+  dialog.exec();
+}
+
+// Until the share's own tool bar ends it, the room is told here.
+void ConfMainframeControlBar::StopOwnScreenShare() {
+  if (Business* business = EngineBusiness())
+    business->ClearLocalScreenShare();
 }
 
 // The recording flow comes with the record module; until then a request
@@ -603,10 +624,9 @@ void ConfMainframeControlBar::OnShareVideoChanged(const std::string& account,
   UpdateShareVideoButton(shared);
 }
 
-void ConfMainframeControlBar::OnRequestScreenShareResult(int32_t result) {
-  if (IsPrimary() && result == 0)
-    ShowUnavailableNotice(kScreenSharingFunction);
-}
+// A granted request starts the capture in the engine by itself; the
+// selection dialog reports a refusal.
+void ConfMainframeControlBar::OnRequestScreenShareResult(int32_t /*result*/) {}
 
 void ConfMainframeControlBar::OnAuthorizeScreenShareResult(
     int32_t result,
@@ -633,9 +653,22 @@ void ConfMainframeControlBar::OnScreenShareAuthorityChanged(
   if (!ControlBarCenter()->IsSelfAccount(own_account))
     return;
   if (on) {
-    ShowUnavailableNotice(kScreenSharingFunction);
+    // The administrator shares the first screen for the own client.
+    if (QGuiApplication::screens().isEmpty())
+      return;
+    if (ConfScreenShareSelectDialog* open =
+            ConfScreenShareSelectDialog::GetInstance()) {
+      open->reject();
+    }
+    ConfControlCenter* control = ControlBarCenter()->control_center();
+    if (control && control->RequestScreenShare(false, 0) == 0) {
+      ShowTimedPrompt(
+          QT_TRANSLATE_NOOP("QObject", "Prompt"),
+          QObject::tr("The administrator has turned on your screen sharing."));
+    }
     return;
   }
+  StopOwnScreenShare();
   ShowTimedPrompt(
       QT_TRANSLATE_NOOP("QObject", "Prompt"),
       QObject::tr("The administrator canceled your screen sharing."));

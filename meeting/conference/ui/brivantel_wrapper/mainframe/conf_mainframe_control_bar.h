@@ -117,6 +117,10 @@ class ConfMainframeControlBar : public BaseWidget,
   void OnCurrentModule(int frame_index, PvConferenceDataModule module);
   void CheckModuleButton(int module);
   void OnScreenShare();
+  // Runs the source selection dialog modally (after the data-operation
+  // check).
+  void OpenScreenShare();
+  void StopOwnScreenShare();
   void OnConfRecord(bool start);
   void SetButtonState(int id, bool on, const char* const texts[4]);
   bool IsPrimary() const { return frame_index_ == 0; }

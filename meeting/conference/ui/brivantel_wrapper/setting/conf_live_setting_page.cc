@@ -105,9 +105,6 @@ void ConfLiveSettingPage::AddLiveKind(QVBoxLayout* content,
   code->setCursorPosition(0);
   grid->addWidget(code, 1, 1);
   auto* source = new QPushButton(QObject::tr("Setting"), widget);
-  // The source setting menus come with their windows.
-  source->setEnabled(false);
-  source->setToolTip(UnavailableWindowToolTip());
   buttons_->addButton(source, mix ? kMixSource : kScreenSource);
   grid->addWidget(source, 1, 2);
   if (!mix) {
@@ -152,7 +149,7 @@ void ConfLiveSettingPage::slot_ButtonClicked(int id) {
       return;
     case kMixSource:
     case kScreenSource:
-      OpenVideoSourceSetting(this, id == kMixSource);
+      OpenVideoSourceSetting(this, buttons_->button(id), id == kMixSource);
       return;
     case kForbidOwnUi:
       ForbidOwnWindows(checked, false);

@@ -80,11 +80,9 @@ void ConfRecordSettingPage::InitUI() {
 
   auto* types = new QButtonGroup(this);
   types->setExclusive(true);
-  // Source settings open their menus once those exist in this version.
+  // Source settings open their menus.
   auto add_source_button = [&](QWidget* parent, QHBoxLayout* row, int id) {
     auto* button = new QPushButton(QObject::tr("Setting"), parent);
-    button->setEnabled(false);
-    button->setToolTip(UnavailableWindowToolTip());
     buttons_->addButton(button, id);
     row->addWidget(button);
   };
@@ -266,7 +264,7 @@ void ConfRecordSettingPage::slot_ButtonClicked(int id) {
       return;
     case kMixSource:
     case kScreenSource:
-      OpenVideoSourceSetting(this, id == kMixSource);
+      OpenVideoSourceSetting(this, buttons_->button(id), id == kMixSource);
       return;
     case kForbidOwnUi:
       ForbidOwnWindows(checked, false);

@@ -1,4 +1,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_page_frame.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_mix_video_source_setting_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_screen_video_source_setting_widget.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -84,7 +86,7 @@ QButtonGroup* MakeActionGroup(QObject* parent) {
   return group;
 }
 
-void OpenVideoSourceSetting(QWidget* page, bool mix) {
+void OpenVideoSourceSetting(QWidget* page, QWidget* button, bool mix) {
   ConfDataCenter* center = SettingCenter();
   const bool in_use = mix ? center->IsMixVideoSourceInUse()
                           : center->IsScreenVideoSourceInUse();
@@ -92,7 +94,15 @@ void OpenVideoSourceSetting(QWidget* page, bool mix) {
     ShowToast(
         QObject::tr("The current video source is in use and cannot be set."),
         page, kSettingToastMilliseconds);
+    return;
   }
+  if (!button)
+    return;
+  // Below the button's bottom left corner; the menu deletes itself.
+  CustomMenu* menu =
+      mix ? static_cast<CustomMenu*>(new ConfMixVideoSourceSettingWidget(page))
+          : new ConfScreenVideoSourceSettingWidget(page);
+  menu->PopupAt(button, 7, 9, QPoint());
 }
 
 void ForbidOwnWindows(bool forbid, bool from_share_page) {

@@ -64,9 +64,9 @@ QString ChooseSettingFolder(QWidget* parent, const QString& start);
 QButtonGroup* MakeActionGroup(QObject* parent);
 
 // The "Setting" button of a recording or live kind: refuses with a toast
-// over `page` while the mixed (`mix`) or desktop video source is in use.
-// The source setting menus come with their windows.
-void OpenVideoSourceSetting(QWidget* page, bool mix);
+// over `page` while the mixed (`mix`) or desktop video source is in use;
+// otherwise pops that source's setting menu up at `button`.
+void OpenVideoSourceSetting(QWidget* page, QWidget* button, bool mix);
 
 // The own-window box of the screen share, record and live pages: tells what
 // a running share changes, then stores whether the program's windows are

@@ -50,6 +50,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
@@ -570,8 +571,7 @@ TEST_F(BarsRoomTest, ControlBarButtons) {
       {4, "share_video_button", true, "Cancel_share", "Cancel share video",
        true},
       {5, "video_device_button", false, "", "", true},
-      {10, "screen_share_button", false, "Screen share",
-       "Not available in this version", false},
+      {10, "screen_share_button", false, "Screen share", "Screen share", true},
       {11, "record_button", true, "Conf_record",
        "Not available in this version", false},
       {12, "exit_button", false, "Exit", "Exit conference", true},
@@ -596,10 +596,54 @@ TEST_F(BarsRoomTest, ControlBarButtons) {
   QTest::mouseClick(Action(12), Qt::LeftButton);
   EXPECT_EQ(exit.count(), 1);
   PumpUntil([&] { return script.done(); });
-  // The disabled buttons do nothing.
-  QTest::mouseClick(Action(10), Qt::LeftButton);
+  // The disabled button does nothing.
   QTest::mouseClick(Action(11), Qt::LeftButton);
   EXPECT_FALSE(Action(11)->isChecked());
+  EXPECT_TRUE(ShownPrompts().empty());
+}
+
+// "Screen share" asks for the data-operation right first; with it, the
+// source selection opens modally over the bar, one at a time.
+TEST_F(BarsRoomTest, ScreenShareButtonOpensTheSourceSelection) {
+  QTest::mouseClick(Action(10), Qt::LeftButton);
+  EXPECT_TRUE(WaitPrompt("Error", "No data operation permission."));
+  EXPECT_EQ(ConfScreenShareSelectDialog::GetInstance(), nullptr);
+
+  // An ordinary participant operates data in a room of free speech.
+  ASSERT_TRUE(server()->SetRoomAttribute(kFreeSpeechKind, 1));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && state->IsFreeSpeech();
+  }));
+  CloseNotices();
+  QString title;
+  bool modal = false;
+  QWidget* parent = nullptr;
+  UiScript script;
+  script.Then(
+      [] {
+        ConfScreenShareSelectDialog* dialog =
+            ConfScreenShareSelectDialog::GetInstance();
+        return dialog && dialog->isVisible();
+      },
+      [&] {
+        ConfScreenShareSelectDialog* dialog =
+            ConfScreenShareSelectDialog::GetInstance();
+        title = dialog->windowTitle();
+        modal = dialog->isModal();
+        parent = dialog->parentWidget();
+        // The hot key's path while the dialog is open opens no second one.
+        cc()->ScreenShare();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cancel_btn"),
+                          Qt::LeftButton);
+      });
+  QTest::mouseClick(Action(10), Qt::LeftButton);
+  ASSERT_TRUE(PumpUntil([&] { return script.done(); }));
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_EQ(title, "Please select what you want to share");
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(parent, control_bar());
+  EXPECT_EQ(ConfScreenShareSelectDialog::GetInstance(), nullptr);
   EXPECT_TRUE(ShownPrompts().empty());
 }
 

@@ -882,12 +882,10 @@ TEST_F(SettingPageTest, LiveCodesAreMaskedAndStoredAsTyped) {
   auto* address = page->findChild<QTextEdit*>("mix_live_address_edit");
   QTest::keyClicks(address, "rtmp://host/app");
   EXPECT_EQ(Reread()->live.mix.address, "rtmp://host/app");
-  // The source settings come with their windows.
+  // The source settings open their menus: no longer marked missing.
   for (QPushButton* button : page->findChildren<QPushButton*>()) {
-    if (button->text() == "Setting") {
-      EXPECT_FALSE(button->isEnabled());
-      EXPECT_EQ(button->toolTip(), "Not available in this version");
-    }
+    if (button->text() == "Setting")
+      EXPECT_NE(button->toolTip(), "Not available in this version");
   }
   // Another part's change of the own-window choice shows here.
   QCheckBox* own = BoxByText(

@@ -1,0 +1,49 @@
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_object_button.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "widgets/desktop_helpers.h"
+
+namespace conf {
+
+ConfScreenShareObjectButton::ConfScreenShareObjectButton(int type,
+                                                         int id,
+                                                         QWidget* parent)
+    : QPushButton(parent), type_(type), id_(id) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(10);
+  layout->setContentsMargins(10, 10, 10, 10);
+  thumbnail_ = new QLabel(this);
+  thumbnail_->setObjectName(QStringLiteral("object_thumbnail"));
+  thumbnail_->setFixedSize(kThumbnailWidth, kThumbnailHeight);
+  thumbnail_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(thumbnail_, 0, Qt::AlignCenter);
+  layout->addStretch(1);
+}
+
+ConfScreenShareObjectButton::~ConfScreenShareObjectButton() = default;
+
+void ConfScreenShareObjectButton::SetThumbnail(const QPixmap& pixmap) {
+  const QSize label = thumbnail_->size();
+  if (pixmap.width() <= label.width() && pixmap.height() <= label.height()) {
+    thumbnail_->setPixmap(pixmap);
+    return;
+  }
+  thumbnail_->setPixmap(
+      pixmap.scaled(label, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void ConfScreenShareObjectButton::SetTitle(const QString& title) {
+  setText(ElideText(font(), title, width() - 20));
+}
+
+void ConfScreenShareObjectButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPushButton::mouseDoubleClickEvent(event);
+  // A disabled button gets no mouse events from Qt.
+  emit sig_Select(this);
+}
+
+}  // namespace conf
